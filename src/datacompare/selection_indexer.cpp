@@ -2,6 +2,8 @@
 
 #include "datacompare/result_reader.h"
 
+#include <algorithm>
+
 namespace orv {
 
 TIndexer::~TIndexer() { Wait(); }
@@ -32,7 +34,7 @@ void TIndexer::Execute() {
       opened = data.Open(open_file, /*ReadOnly=*/false);
     }
     if (!opened) {
-      ++FFailed;
+      NoteFailure(item.Filename);
       continue;
     }
     if (item.DoClearManual) {
@@ -41,12 +43,18 @@ void TIndexer::Execute() {
       continue;
     }
     if (!data.WriteSelectChange(item.Row, item.NewSelect, item.DType, item.IsManual))
-      ++FFailed;
+      NoteFailure(item.Filename);
   }
   data.Close();
   FItems.clear();
   FFinished = true;
   FDonePromise.set_value();
+}
+
+void TIndexer::NoteFailure(const std::string& Filename) {
+  ++FFailed;
+  if (std::find(FFailedFiles.begin(), FFailedFiles.end(), Filename) == FFailedFiles.end())
+    FFailedFiles.push_back(Filename);
 }
 
 TIndexer2::~TIndexer2() {
@@ -80,14 +88,33 @@ bool TIndexer2::Active() {
 }
 
 void TIndexer2::WaitAll() {
-  for (auto& indexer : FRunning)
+  for (auto& indexer : FRunning) {
     indexer->Wait();
+    Collect(*indexer);
+  }
   FRunning.clear();
+}
+
+std::vector<std::string> TIndexer2::FailedFiles() {
+  Prune();
+  return FFailedFiles;
+}
+
+void TIndexer2::Collect(const TIndexer& Indexer) {
+  for (const std::string& file : Indexer.FailedFiles())
+    if (std::find(FFailedFiles.begin(), FFailedFiles.end(), file) == FFailedFiles.end())
+      FFailedFiles.push_back(file);
 }
 
 void TIndexer2::Prune() {
   // A finished batch may still be the one a later batch waits for; the shared owner keeps it.
-  std::erase_if(FRunning, [](const std::shared_ptr<TIndexer>& Indexer) { return Indexer->Finished(); });
+  // Its failures are kept before it goes.
+  std::erase_if(FRunning, [this](const std::shared_ptr<TIndexer>& Indexer) {
+    if (!Indexer->Finished())
+      return false;
+    Collect(*Indexer);
+    return true;
+  });
 }
 
 } // namespace orv

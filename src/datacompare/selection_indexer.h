@@ -42,8 +42,12 @@ public:
   void WaitDone() const { FDone.wait(); }
   /// Items that could not be applied (file missing, entry absent or of another outcome).
   int Failed() const { return FFailed; }
+  /// The files of the failed items, each once; read only once the batch has finished.
+  const std::vector<std::string>& FailedFiles() const { return FFailedFiles; }
 
 private:
+  void NoteFailure(const std::string& Filename);
+
   void Execute();
 
   std::vector<TSaveIndexItem> FItems;
@@ -53,6 +57,7 @@ private:
   std::promise<void> FDonePromise;
   std::shared_future<void> FDone = FDonePromise.get_future().share();
   std::atomic<int> FFailed{0};
+  std::vector<std::string> FFailedFiles;
 };
 
 class TIndexer2 {
@@ -69,9 +74,16 @@ public:
   bool Active();
   /// Waits until every started batch has finished.
   void WaitAll();
+  /// The files of which a finished batch could not write a change, each once, since the last
+  /// ClearFailures; batches still running are not counted yet.
+  std::vector<std::string> FailedFiles();
+  void ClearFailures() { FFailedFiles.clear(); }
 
 private:
   void Prune();
+  void Collect(const TIndexer& Indexer);
+
+  std::vector<std::string> FFailedFiles;
 
   std::shared_ptr<TIndexer> FCurrent;
   std::vector<std::shared_ptr<TIndexer>> FRunning;

@@ -6,6 +6,8 @@
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "ui/data/zoom_data.h"
+#include "ui/dialogs/dialog_services.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -273,22 +275,33 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   struct TButtonDef {
     const char* Name;
     const char* Hint;
+    const char* Context;
     std::function<void()> Click;
   };
   const TButtonDef buttons[] = {
-      {"bSelect", "Check selected or all rows", [this] { ChangeSelection(KindOfPage(CurPageIndex), true); }},
-      {"bDeselect", "Uncheck selected or all rows", [this] { ChangeSelection(KindOfPage(CurPageIndex), false); }},
-      {"bPrevDiff", "Previous difference", [this] { PreviousDifference(); }},
-      {"bNextDiff", "Next difference", [this] { NextDifference(); }},
-      {"bChangeView", "Change to side by side view", [this] { ChangeView(); }},
-      {"bNoEquals", "Hide rows that are the same (Ctrl+E)", [this] { RefreshView(CurPageIndex == 9 ? 0 : 9); }},
+      {"bSelect", "Check selected or all rows", "Select", [this] { ChangeSelection(KindOfPage(CurPageIndex), true); }},
+      {"bDeselect", "Uncheck selected or all rows", "Deselect",
+       [this] { ChangeSelection(KindOfPage(CurPageIndex), false); }},
+      {"bPrevDiff", "Previous difference", "Previous Difference", [this] { PreviousDifference(); }},
+      {"bNextDiff", "Next difference", "Next Difference", [this] { NextDifference(); }},
+      {"bChangeView", "Change to side by side view", "Change View", [this] { ChangeView(); }},
+      {"bNoEquals", "Hide rows that are the same (Ctrl+E)", "Hide Equals",
+       [this] { RefreshView(CurPageIndex == 9 ? 0 : 9); }},
   };
   for (const TButtonDef& def : buttons) {
     auto* button = new QToolButton(tools);
     button->setObjectName(def.Name);
     button->setToolTip(QString::fromUtf8(def.Hint));
     button->setText(QString::fromUtf8(def.Hint).section(' ', 0, 1));
-    QObject::connect(button, &QToolButton::clicked, FRoot, [click = def.Click] { click(); });
+    QObject::connect(button, &QToolButton::clicked, FRoot, [this, click = def.Click, context = def.Context] {
+      try {
+        click();
+      } catch (const std::exception& e) {
+        // A handler of the grid's own buttons (Qt calls it): the failure goes to the log with
+        // the handler's name and the grid stays as it was.
+        GeneralErrorHandler(std::string("Data Display Error in ") + context + ": " + e.what());
+      }
+    });
     row->addWidget(button);
     FButtons[def.Name] = button;
   }
@@ -312,6 +325,10 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
     if (Index.isValid() && Index.column() == 0)
       CheckClicked(Index.row());
   });
+  QObject::connect(FTree, &QTreeView::doubleClicked, FRoot, [this](const QModelIndex& Index) {
+    if (Index.isValid())
+      ZoomData();
+  });
   column->addWidget(FTree, 1);
   FEmpty = new QLabel(FTree->viewport());
   FEmpty->setObjectName("lEmpty");
@@ -322,6 +339,9 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
 
 TfDataCmp::~TfDataCmp() {
   FIndexer.WaitAll();
+  *FAlive = false;
+  // An open zoom goes first: its pop-up loop then ends and finds the grid gone.
+  delete FZoom.data();
   // The widgets may have gone with their parent already; only a live tree lets go of the model.
   if (FRoot && FTree)
     FTree->setModel(nullptr);
@@ -375,6 +395,7 @@ void TfDataCmp::Load() {
   } catch (const std::exception& e) {
     // Whatever opening the table's files raises: the grid stays empty and says why.
     FLoadError = e.what();
+    GeneralErrorHandler(std::string("Data Display Error in Setup: ") + e.what());
     ShowEmptyText();
   }
 }
@@ -520,10 +541,10 @@ void TfDataCmp::CheckClicked(int Row) {
       }
     }
     FIndexer.Execute();
-  } catch (const std::exception&) {
-    // Recording a check is best effort here, as the grid's other handlers are: the change is
-    // recorded as a diagnostic and the grid stays as it was drawn.
-    AddCaughtDiagnostic("data grid", "Check Selection Error");
+  } catch (const std::exception& e) {
+    // Recording a check is best effort here, as the grid's other handlers are: the failure
+    // goes to the log with its context and the grid stays as it was drawn.
+    GeneralErrorHandler(std::string("Data Display Error in Check Selection: ") + e.what());
   }
   if (OnRecalcTabs)
     OnRecalcTabs();

@@ -8,6 +8,7 @@
 #include "datacompare/result_reader.h"
 #include "datacompare/selection_indexer.h"
 #include "ui/data/row_rules.h"
+#include "ui/data/zoom_rules.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QPointer>
@@ -28,11 +29,13 @@ namespace orv {
 class TDCTable;
 class TDC_Result;
 class TDataCompareProject;
+class TPreferences;
 } // namespace orv
 
 namespace orv::ui {
 
 class TfDataCmp;
+class TfZoomData;
 
 /// The rows of one page of the grid: entry numbers in order (8 bytes a row), each row read from
 /// the result file when it is painted.
@@ -50,6 +53,8 @@ public:
   bool RowChecked(int Row) const;
   void SetRowChecked(int Row, bool Checked);
   void RowChanged(int Row);
+  /// A row's outcome and its full (uncut) values by position, as the value zoom reads them.
+  TZoomRow ZoomRow(int Row) const;
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -96,6 +101,12 @@ public:
   std::function<bool()> ScriptingActive;
   /// Told after the selection counts of the table changed.
   std::function<void()> OnRecalcTabs;
+  /// Told with both values before the value zoom shows, and with two empty texts and IsClosed
+  /// after it closed.
+  std::function<void(const std::string& Src, const std::string& Trg, bool IsClosed)> OnZoom;
+  /// The tab the zoom dims and is sized after (85 %); the grid's own widget without one.
+  QWidget* ParentBase = nullptr;
+  TPreferences* SystemSettings = nullptr;
 
   /// Opens the current result's files and shows the current page; a failure leaves the grid
   /// empty with LoadError set.
@@ -119,6 +130,8 @@ public:
   /// Whether the indexer still writes selection changes.
   bool IndexerActive() { return FIndexer.Active(); }
   void WaitForIndexer() { FIndexer.WaitAll(); }
+  /// The result files of which a selection change could not be written.
+  std::vector<std::string> SelectionWriteFailures() { return FIndexer.FailedFiles(); }
   int FocusedRow() const;
   void FocusRow(int Row);
   /// The text shown over an empty grid; empty while rows show.
@@ -126,6 +139,16 @@ public:
   QLineEdit* SearchBox() const { return FSearch; }
   bool SearchFailed() const { return FSearchFailed; }
   QToolButton* Button(const std::string& Name) const;
+  /// Opens the value zoom on the focused cell (a data column): the values are taken now, the
+  /// zoom is shown by a queued call. Nothing without a focused data cell.
+  void ZoomData();
+  /// The zoom now open, nullptr when none.
+  TfZoomData* Zoom() const;
+  /// The error hook of the grid's handlers: the failure goes to the log with its context.
+  void GeneralErrorHandler(const std::string& Message);
+  /// The difference mark of a column: 1 source, 2 target column of a column with recorded
+  /// differences, 0 otherwise.
+  int ColumnTag(int Column) const;
 
   // For the model.
   TDC_Data& Data() { return FData; }
@@ -138,6 +161,7 @@ private:
   void ToggleRow(int Row, bool Checked);
   void CheckPartner(int Row, bool Checked, bool BothWays);
   void ShowEmptyText();
+  void ShowZoom();
 
   QPointer<QWidget> FRoot;
   QTreeView* FTree = nullptr;
@@ -145,6 +169,9 @@ private:
   QLabel* FEmpty = nullptr;
   std::map<std::string, QToolButton*> FButtons;
   std::unique_ptr<TRowGridModel> FModel;
+  QPointer<TfZoomData> FZoom;
+  /// Cleared when the grid goes, for a zoom's pop-up loop that outlives it.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TDC_Data FData;
   TIndexer2 FIndexer;
   std::string FLoadError;

@@ -17,6 +17,12 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
+#include "ui/data/bulk_data_export.h"
+#include "ui/data/dc_item.h"
+#include "ui/widgets/alerts_panel.h"
+#include "model/schema.h"
+#include "core/alert_list.h"
+#include <QtWidgets/QFrame>
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -52,7 +58,6 @@ QString DataQS(const std::string& Text) { return QString::fromStdString(Text); }
 
 constexpr int kDataToastMs = 6000;
 
-const TTabTypes kDataScriptTabs{TTabType::ttDataScript};
 
 // Source owner, then source name, letter case ignored: the order the summary starts in.
 int CompareResultNames(const TObject* A, const TObject* B) {
@@ -97,6 +102,8 @@ TfDataCompare::~TfDataCompare() {
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
   FCD.reset();
+  FBulkData.reset();
+  FDCItems.reset();
   if (FTree)
     FTree->setModel(nullptr);
   delete FRoot.data();
@@ -233,7 +240,10 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
     AddButton(item.Button, action);
   }
   AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Manage results column layout",
-                                         QKeySequence(Qt::Key_F4), [] {}));
+                                         QKeySequence(Qt::Key_F4), [this] { ShowDisplayOptions(); }));
+  AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Show Alerts from the data load or compare process.", {},
+                                 [this] { ShowAlerts(); }))
+      ->hide();
 
   FInfo = new QWidget(FRoot);
   FInfo->setObjectName("pInfo");
@@ -430,11 +440,15 @@ void TfDataCompare::Pending(bool AsRefresh) {
     FDimmer->ShowWaitMsg("Waiting for Data Compare Results...", true);
   if (AsRefresh) {
     FCD.reset();
+    FSelectionWriteFailure.clear();
     FModel->SetResults(nullptr);
     if (FEntry)
       FEntry->ResetVariables(false);
-    if (TDataCompareProject* project = Project())
+    // The run refuses a project that still holds results: their files go, and the list.
+    if (TDataCompareProject* project = Project()) {
       project->ClearDataCompareResults();
+      project->SetDataCompareResults(nullptr);
+    }
   }
   FInfo->hide();
   FTree->hide();
@@ -489,9 +503,12 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
     return;
   try {
     DoCancel = FCancelCmd;
-    // A run the user cancelled changes nothing: the tab keeps waiting.
-    if (FCancelCmd)
+    // A run the user cancelled changes nothing: the tab keeps waiting. The results it
+    // delivered are taken and freed with their files, which nothing will show.
+    if (FCancelCmd) {
+      DropDeliveredResults(AProject);
       return;
+    }
     if (!FEntry) {
       Dlg().Toast("Critical internal error - missing project manager item", kDataToastMs);
       return;
@@ -523,6 +540,70 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
     AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed");
     Dlg().Toast(std::string("Could not generate Data Compare display ") + e.what(), kDataToastMs);
   }
+}
+
+void TfDataCompare::LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results) {
+  if (!FDCItems) {
+    FDCItems = std::make_unique<TfDCItem>(FRoot);
+    FDCItems->OnDisplayClosed = [this] { DisplayOptionsClosed(); };
+  }
+  FDCItems->Project = &AProject;
+  FDCItems->DisplayFilterMgr(FLayout);
+  FDCItems->LoadAlerts(&Results);
+  const auto* target = dynamic_cast<const TSchema*>(AProject.TargetDataSchema());
+  const int count = (target ? target->SchemaAlerts().Count() : 0) + FDCItems->GroupErrors()->Count();
+  Button("bAlerts")->setVisible(count > 0);
+  if (count > 0) {
+    if (!FAlerts)
+      FAlerts = new TfAlerts(FRoot);
+    FAlerts->hide();
+    FAlerts->Load(target ? &target->SchemaAlerts() : nullptr, FDCItems->GroupErrors());
+  }
+}
+
+void TfDataCompare::ShowDisplayOptions() {
+  if (!FDCItems || FPending)
+    return;
+  QFrame* panel = FDCItems->DisplayPanel();
+  FDCItems->DisplayFilterMgr(FLayout);
+  QToolButton* button = Button("bDisplayOptions");
+  panel->move(button->mapToGlobal(QPoint(0, button->height())));
+  panel->show();
+}
+
+void TfDataCompare::DisplayOptionsClosed() {
+  if (FDCItems)
+    FDCItems->StoreDisplayOptions(FLayout);
+}
+
+TfAlerts* TfDataCompare::AlertsPanel() const { return FAlerts.data(); }
+
+void TfDataCompare::ShowAlerts() {
+  if (!FAlerts)
+    return;
+  FAlerts->setVisible(!FAlerts->isVisible());
+  if (FAlerts->isVisible()) {
+    FAlerts->resize(std::max(FRoot->width() / 2, 300), std::max(FRoot->height() / 2, 200));
+    FAlerts->move(FRoot->width() - FAlerts->width() - 10, 80);
+    FAlerts->raise();
+  }
+}
+
+std::string TfDataCompare::ResultNameOfFile(const std::string& File) const {
+  const TDataCompareProject* project = Project();
+  const TBaseList* results = project ? project->DataCompareResults() : nullptr;
+  for (int i = 0; results && i < results->Count(); ++i)
+    if (const auto* result = results->As<TDC_Result>(i); result && result->Filename == File)
+      return result->SrcOwner.empty() ? result->SrcName : result->SrcOwner + "." + result->SrcName;
+  return File;
+}
+
+void TfDataCompare::DropDeliveredResults(const TBaseProject* AProject) {
+  auto* project = dynamic_cast<TDataCompareProject*>(FTab.Project.get());
+  if (!project || (AProject && AProject != project))
+    return;
+  project->ClearDataCompareResults();
+  project->SetDataCompareResults(nullptr);
 }
 
 void TfDataCompare::Load() {
@@ -575,6 +656,7 @@ void TfDataCompare::Load() {
     if (auto* result = results.As<TDC_Result>(i))
       ApplyInitialSelection(*result, *project);
   results.Sort(CompareResultNames);
+  LoadItemPanel(*project, results);
   RefreshTotals();
   UpdateCaption();
   FModel->SetResults(&results);
@@ -750,6 +832,10 @@ void TfDataCompare::DisplayCompare(int Row) {
     FDetails->layout()->addWidget(FCD->Widget());
     FCD->ScriptingActive = [this] { return FScriptingActive; };
     FCD->OnRecalcTabs = [this] { RepaintRows(); };
+    FCD->ParentBase = FRoot;
+    FCD->SystemSettings = FSystemSettings;
+    // The tab's commands are locked while the value zoom is open.
+    FCD->OnZoom = [this](const std::string&, const std::string&, bool IsClosed) { LockForOmComp(IsClosed, false); };
   }
   if (FCD->CurrentResult == result)
     return;
@@ -908,6 +994,21 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
   }
+  // A choice that never reached its index file would be scripted as it was before: the script
+  // waits for a refresh, which reads the files again.
+  if (FCD && FSelectionWriteFailure.empty())
+    if (const std::vector<std::string> failed = FCD->SelectionWriteFailures(); !failed.empty())
+      FSelectionWriteFailure = ResultNameOfFile(failed.front());
+  if (!FSelectionWriteFailure.empty()) {
+    FScriptingActive = false;
+    SetInfoLayout();
+    AddDiagnostic("data compare", "The row selection of " + FSelectionWriteFailure + " could not be saved");
+    Dlg().Toast(fmt::format("The row selection of {} could not be saved. Refresh the comparison before making "
+                            "the script.",
+                            FSelectionWriteFailure),
+                kDataToastMs);
+    return;
+  }
   if (FWhenSyncAutoRun)
     FEntry->AutoRunScript = true;
   TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
@@ -1029,227 +1130,6 @@ void TfDataCompare::WriteNothingToScriptLog() {
   counts.Tables = FNumInSrc + FNumDiff + FNumInTgt + FNumSame;
   counts.Differences = FCurrentTotalSelected;
   WriteRunLogLines(*project, NothingToScriptLogLines(*project, counts), false);
-}
-
-// ---- Exports and printing ----
-
-void TfDataCompare::ExportCommand(int Kind) {
-  TDataCompareProject* project = Project();
-  if (!FEntry || FPending || !project)
-    return;
-  if (Kind == dekBulk) {
-    // Stand-in: the bulk export dialog is not built yet.
-    Dlg().Toast("Bulk data export is not available in this build", kDataToastMs);
-    return;
-  }
-  int row = FocusedRow();
-  if (row < 0)
-    row = 0;
-  TDC_Result* result = CurrentResult(row);
-  if (!result)
-    return;
-  std::string start = FBulkFolder;
-  if (start.empty() && FSystemSettings && FSystemSettings->LarchFolders())
-    start = FSystemSettings->LarchFolders()->ReportFolder;
-  const std::string folder = AskFolder ? AskFolder(start)
-                                       : QFileDialog::getExistingDirectory(FRoot, "SQL Larch Data Export", DataQS(start))
-                                             .toStdString();
-  if (folder.empty())
-    return;
-  TfDimmer* dimmer = Dlg().DimWithMsg(FRoot, "Exporting compare data...", true);
-  TTableExport done;
-  try {
-    done = ExportTableRows(*project, *result, Kind, folder, SaveAsHtml ? 2 : 0, SideBySide, OnlyChecked,
-                           [dimmer](const std::string& Text, int64_t) {
-                             if (dimmer)
-                               dimmer->ShowWaitMsg(Text, true);
-                             QCoreApplication::processEvents();
-                           });
-  } catch (const std::exception& e) {
-    // The export stops on a reader failure; the toast names it as the reader would.
-    done.Error = e.what();
-  }
-  Dlg().ClearDim(dimmer);
-  FLastExportName = ExportBaseName(*result);
-  Dlg().Toast(ExportOutcomeText(done), kDataToastMs);
-}
-
-void TfDataCompare::PrintDataCompare(bool Details) {
-  TDataCompareProject* project = Project();
-  if (!FEntry || FPending || !project)
-    return;
-  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
-  if (!tab)
-    return;
-  TPrintData request;
-  request.PrintAction = Details ? TTabPrintAction::tpaDCDetails : TTabPrintAction::tpaDCSummary;
-  request.IgnoreFilters = true;
-  request.IgnoreChecked = true;
-  project->AddPrintItem(request);
-  TfDimmer* dimmer = Details ? Dlg().DimWithMsg(FRoot, "Generating report...", true) : nullptr;
-  try {
-    if (!FTabs.PrintProjectTab(tab))
-      project->GetAndRemovePrintItem();
-  } catch (const std::exception& e) {
-    // The report tab cannot open: the request goes and the user is told why.
-    project->GetAndRemovePrintItem();
-    Dlg().Toast(e.what(), kDataToastMs);
-  }
-  if (dimmer)
-    Dlg().ClearDim(dimmer);
-}
-
-bool TfDataCompare::ProcessBulkDataOnC(TCompleteItem& Step, std::string& Error) {
-  TDataCompareProject* project = Project();
-  if (!project) {
-    Error = "the tab has no data comparison";
-    return false;
-  }
-  std::vector<std::string> failures;
-  TBulkExportHooks hooks;
-  hooks.OnTable = [this](const std::string& Label) {
-    if (FRoot)
-      PostWindowMessage(FRoot, wmOnCStatus, std::string(Label), 0, 0);
-    QCoreApplication::processEvents();
-  };
-  FLastExportName.clear();
-  RunBulkExportStep(*project, Step, failures, hooks);
-  if (failures.empty())
-    return true;
-  Error = failures.front();
-  return false;
-}
-
-// ---- On Completion and messages ----
-
-bool TfDataCompare::ScriptExecute() {
-  if (!FRoot)
-    return false;
-  DoSync(TSyncOnComp::socNone);
-  return true;
-}
-
-void TfDataCompare::ShowOnCStatus(const std::string& Text, bool End) {
-  if (FRoot)
-    PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
-}
-
-void TfDataCompare::ScriptExecuted() {
-  if (FRoot)
-    PostWindowMessage(FRoot, wmOnCScriptDone, 0, FEntry ? FEntry->ID : 0);
-}
-
-bool TfDataCompare::HandleMessage(QEvent* Event) {
-  const int type = static_cast<int>(Event->type());
-  auto own = [&] {
-    auto* message = static_cast<TWindowMessageEvent*>(Event);
-    return FEntry && message->LParam == FEntry->ID;
-  };
-  switch (type) {
-  case wmPMSelected:
-    PMSelected();
-    return true;
-  case wmOnCScriptDone:
-    if (!FClosing && !FPending && own())
-      LockForOmComp(true, true);
-    return true;
-  case wmOnCStatus: {
-    // The event owns the text: it goes with the event whatever happens here.
-    auto* message = static_cast<TPayloadEvent<std::string>*>(Event);
-    if (!FClosing && !FPending && Project()) {
-      FDoingOC->setText(DataQS(message->Payload));
-      FDoingOC->show();
-      if (message->LParam == 1)
-        LockForOmComp(true, true);
-    }
-    return true;
-  }
-  case wmScriptsDone:
-    if (!FClosing && own()) {
-      FEntry->CompletedStatusMsg.clear();
-      Action("aDataScript")->setEnabled(true);
-      if (FEntry->DataUpdated)
-        Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
-                                      "script for the target database.");
-      FStatus->clear();
-      FStatus->hide();
-      FScriptingActive = false;
-      SetInfoLayout();
-      if (FEntry->DataUpdated && FEntry->AutoRefresh && !FPending)
-        Refresh();
-    }
-    return true;
-  case wmResetStatus:
-    if (own() && static_cast<TWindowMessageEvent*>(Event)->WParam == 13) {
-      FStatus->clear();
-      FStatus->hide();
-      FPM->setFixedHeight(70);
-    }
-    return true;
-  case wmDeferredFilter:
-    if (own()) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      ApplyFilter();
-      MakeFirstFocusNode(false);
-      QApplication::restoreOverrideCursor();
-    }
-    return true;
-  case wmThemeChanged:
-    FModel->RowChanged(-1);
-    return true;
-  default:
-    return false;
-  }
-}
-
-bool TfDataCompare::CloseQuery() {
-  if (!FEntry)
-    return true;
-  if (FEntry->DataScripting) {
-    if (FRoot && FRoot->isVisible()) {
-      const int answer = Dlg().Msg(FRoot,
-                                   "A script is currently executing and closing this tab will also terminate the "
-                                   "script possibly leaving your database in an unexpected state. Are you sure you "
-                                   "want to close now?",
-                                   mtWarning, {mbYes, mbNo}, "Script Running");
-      if (answer != mrYes)
-        return false;
-    }
-    // The script stops through its own tab, and the tab goes only once the script has said it
-    // ended: nothing reports into a freed tab.
-    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kDataScriptTabs); script && script->Form)
-      script->Form->SetCancelCmd(true);
-    SetCancelCmd(true);
-    FClosing = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (FEntry->DataScripting && std::chrono::steady_clock::now() < deadline) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-  }
-  FClosing = true;
-  SetCancelCmd(true);
-  if (FThreadRunning) {
-    if (FDimmer) {
-      Dlg().ClearDim(FDimmer);
-      FDimmer = nullptr;
-    }
-    FThreadRunning = false;
-  }
-  FEntry->RunStyle = TRunStyle::rsNormal;
-  FEntry->IsOnCComplete = false;
-  return true;
-}
-
-void TfDataCompare::Close() {
-  FClosing = true;
-  *FAlive = false;
-  FCancelCmd = true;
-  FThreadRunning = false;
-  FScriptingActive = false;
-  FCD.reset();
-  FModel->SetResults(nullptr);
-  FLayout = nullptr;
 }
 
 } // namespace orv::ui

@@ -27,6 +27,7 @@ class QTreeView;
 class QWidget;
 
 namespace orv {
+class TBaseList;
 class TCompareLayout;
 class TDC_Result;
 class TDataCompareProject;
@@ -36,6 +37,9 @@ class TPreferences;
 
 namespace orv::ui {
 
+class TfAlerts;
+class TfBulkDataExport;
+class TfDCItem;
 class TfDataCmp;
 class TfDimmer;
 class TSummaryModel;
@@ -106,9 +110,23 @@ public:
   /// The row grid, nil until a table is shown.
   TfDataCmp* RowGrid() const { return FCD.get(); }
   /// Export of one kind of the focused table (0 all, 1 in source, 2 in target, 3 different,
-  /// 5 all not equal); the bulk kind (4) is not built yet and says so.
+  /// 5 all not equal); the bulk kind (4) opens the bulk export dialog.
   void ExportCommand(int Kind);
+  /// The files the bulk dialog's plan hands out (Mode 0), then "Bulk Data Export complete", or
+  /// "Export failed with" the first table's failure; a cancel stops between files, untold.
+  void ProcessBulkData(int Mode);
+  /// The bulk export dialog, nil before its first use.
+  TfBulkDataExport* BulkDialog() const { return FBulkData.get(); }
+  /// The bulk dialog's folder dialog (tests put their own).
+  std::function<std::string(const std::string& Start)> AskBulkFolder;
   void PrintDataCompare(bool Details);
+  /// Drops the display-options panel under its button; closing it writes the choices back.
+  void ShowDisplayOptions();
+  void DisplayOptionsClosed();
+  /// Shows or hides the alerts panel (the target schema's alerts and the conversion errors).
+  void ShowAlerts();
+  TfDCItem* ItemPanel() const { return FDCItems.get(); }
+  TfAlerts* AlertsPanel() const;
   void WriteRunLog();
   void WriteNothingToScriptLog();
   /// Handles the tab's posted messages; true when it was one of them.
@@ -150,6 +168,12 @@ private:
   QToolButton* AddButton(const char* Name, QAction* Action);
   void SetActionsEnabled(bool Value);
   void FailurePath(const std::string& Text, TStatusResult Status);
+  /// A cancelled run's results: their files are deleted and the list freed.
+  void DropDeliveredResults(const TBaseProject* AProject);
+  /// The owner and name of the table whose result file is File; File itself when none is.
+  std::string ResultNameOfFile(const std::string& File) const;
+  /// The item panel's layout state and conversion alerts, and the Alerts button.
+  void LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results);
   void UpdateCaption();
   void RepaintRows();
   bool ScriptRunning() const;
@@ -168,6 +192,9 @@ private:
   QLabel* FStatus = nullptr;
   QWidget* FDetails = nullptr;
   std::unique_ptr<TfDataCmp> FCD;
+  std::unique_ptr<TfBulkDataExport> FBulkData;
+  std::unique_ptr<TfDCItem> FDCItems;
+  QPointer<TfAlerts> FAlerts;
   QLineEdit* FFind = nullptr;
   QTreeView* FTree = nullptr;
   QTabBar* FRecordTabs = nullptr;
@@ -184,6 +211,8 @@ private:
   std::string FCaption = "DC";
   std::string FBulkFolder;
   std::string FLastExportName;
+  /// The table of which a row selection could not be written; the script waits for a refresh.
+  std::string FSelectionWriteFailure;
   bool FPending = false;
   bool FLoaded = false;
   bool FClosing = false;

@@ -190,6 +190,9 @@ public:
 
   // ---- What the tests and the window look at ----
   QWidget* Widget() const;
+  /// The skip dialog over ActiveItems (comma text of "<state>:<table>" items) as a pop-up; on
+  /// OK (result 1) the changed items are written back. The dialog's result.
+  int ShowSkipList(std::string& ActiveItems);
   TVirtualPMV2* List() const { return FList; }
   QAction* Action(const std::string& AName) const;
   QLineEdit* SearchBox() const { return eFind; }

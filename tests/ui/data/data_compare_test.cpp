@@ -25,6 +25,7 @@
 #include "ui/base/window_events.h"
 #include "ui/data/data_compare.h"
 #include "ui/data/data_cmp.h"
+#include "ui/data/data_tab_fixture.h"
 #include "ui/data/data_views_fixture.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -51,88 +52,6 @@ namespace orv::ui {
 namespace {
 
 using testing::HasSubstr;
-
-class DataCompareTabTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    orv::test::CloseAllToasts();
-  }
-  void TearDown() override {
-    FForm.reset();
-    FMaster.reset();
-    orv::test::CloseAllToasts();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-
-  std::shared_ptr<TDataCompareProject> ComparedProject() {
-    return test::ComparedShopProject(FManager->Preferences(), FTemp);
-  }
-
-  TProjectListItem* Entry() {
-    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
-    TProjectListItem* entry = list->Add();
-    entry->ProjectName = "Shop";
-    entry->ProjectType = TProjectType::ptDataCompare;
-    return entry;
-  }
-
-  /// The tab, waiting, then handed the finished run.
-  TfDataCompare& Open(std::shared_ptr<TDataCompareProject> Project, TStatusResult Status = TStatusResult::srProjectDone) {
-    FEntry = Entry();
-    FItem.PMItem = FEntry;
-    FItem.TabType = TTabType::ttDataCompare;
-    FForm = std::make_unique<TfDataCompare>(*FMaster->Tabs(), FItem, FMaster->centralWidget());
-    FForm->FormInit(FEntry, FManager.get());
-    EXPECT_TRUE(FForm->IsPending());
-    EXPECT_EQ(FForm->WaitText(), "Waiting for Data Compare Results...");
-    FItem.Project = std::move(Project);
-    TCommandData data;
-    bool cancel = false;
-    FForm->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, FItem.Project.get(), Status, cancel);
-    FForm->Widget()->resize(1100, 700);
-    FForm->Show();
-    Pump();
-    return *FForm;
-  }
-
-  int RowOf(const std::string& Name) const {
-    for (int row = 0; row < FForm->Model()->rowCount(); ++row)
-      if (FForm->Model()->Result(row)->SrcName == Name)
-        return row;
-    return -1;
-  }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  fs::path FTemp = FHome.Root() / "dctemp";
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
-  TProjectListItem* FEntry = nullptr;
-  TTabItem FItem;
-  std::unique_ptr<TfDataCompare> FForm;
-};
 
 TEST_F(DataCompareTabTest, TheTabWaitsThenShowsASummaryRowPerTableSortedByOwnerAndName) {
   TfDataCompare& form = Open(ComparedProject());

@@ -35,6 +35,12 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include "ui/data/data_skip.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -603,6 +609,39 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoa
   PM().CloseToolPanels();
   EXPECT_EQ(nullptr, PM().BulkManager());
   EXPECT_FALSE(PM().SidePanel()->isVisible());
+}
+
+// The skip list: the dialog over the comma list of items; OK writes the flipped item back, Cancel
+// leaves the list as it was.
+TEST_F(ProjectManagerFormTest, TheSkipListWritesBackOnlyWhatOkConfirms) {
+  Start();
+  auto run = [&](bool Confirm) {
+    std::string items = "0:dbo.Orders,2:dbo.Log";
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      TfDataSkip* dialog = nullptr;
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* skip = dynamic_cast<TfDataSkip*>(widget); skip && skip->isVisible())
+          dialog = skip;
+      if (!dialog)
+        return;
+      poll.stop();
+      EXPECT_EQ(dialog->Grid()->count(), 2);
+      dialog->RowClicked(0);
+      if (Confirm)
+        dialog->OkClicked();
+      else
+        dialog->CancelClicked();
+    });
+    poll.start();
+    const int result = PM().ShowSkipList(items);
+    poll.stop();
+    EXPECT_EQ(result, Confirm ? 1 : 2);
+    return items;
+  };
+  EXPECT_EQ(run(true), "3:dbo.Orders,2:dbo.Log");
+  EXPECT_EQ(run(false), "0:dbo.Orders,2:dbo.Log");
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// The data compare tab's On Completion calls, its posted messages and its closing.
+#include "ui/data/data_compare.h"
+
+#include "app/tab_model.h"
+#include "project/data_compare_project.h"
+#include "project/project_list.h"
+#include "ui/base/window_events.h"
+#include "ui/data/bulk_data_export.h"
+#include "ui/data/data_cmp.h"
+#include "ui/data/dc_item.h"
+#include "ui/data/summary_model.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QWidget>
+
+#include <chrono>
+
+namespace orv::ui {
+
+namespace {
+QString MessageQS(const std::string& Text) { return QString::fromStdString(Text); }
+const TTabTypes kMessageScriptTabs{TTabType::ttDataScript};
+} // namespace
+
+// ---- On Completion and messages ----
+
+bool TfDataCompare::ScriptExecute() {
+  if (!FRoot)
+    return false;
+  DoSync(TSyncOnComp::socNone);
+  return true;
+}
+
+void TfDataCompare::ShowOnCStatus(const std::string& Text, bool End) {
+  if (FRoot)
+    PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
+}
+
+void TfDataCompare::ScriptExecuted() {
+  if (FRoot)
+    PostWindowMessage(FRoot, wmOnCScriptDone, 0, FEntry ? FEntry->ID : 0);
+}
+
+bool TfDataCompare::HandleMessage(QEvent* Event) {
+  const int type = static_cast<int>(Event->type());
+  auto own = [&] {
+    auto* message = static_cast<TWindowMessageEvent*>(Event);
+    return FEntry && message->LParam == FEntry->ID;
+  };
+  switch (type) {
+  case wmPMSelected:
+    PMSelected();
+    return true;
+  case wmOnCScriptDone:
+    if (!FClosing && !FPending && own())
+      LockForOmComp(true, true);
+    return true;
+  case wmOnCStatus: {
+    // The event owns the text: it goes with the event whatever happens here.
+    auto* message = static_cast<TPayloadEvent<std::string>*>(Event);
+    if (!FClosing && !FPending && Project()) {
+      FDoingOC->setText(MessageQS(message->Payload));
+      FDoingOC->show();
+      if (message->LParam == 1)
+        LockForOmComp(true, true);
+    }
+    return true;
+  }
+  case wmScriptsDone:
+    if (!FClosing && own()) {
+      FEntry->CompletedStatusMsg.clear();
+      Action("aDataScript")->setEnabled(true);
+      if (FEntry->DataUpdated)
+        Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
+                                      "script for the target database.");
+      FStatus->clear();
+      FStatus->hide();
+      FScriptingActive = false;
+      SetInfoLayout();
+      if (FEntry->DataUpdated && FEntry->AutoRefresh && !FPending)
+        Refresh();
+    }
+    return true;
+  case wmResetStatus:
+    if (own() && static_cast<TWindowMessageEvent*>(Event)->WParam == 13) {
+      FStatus->clear();
+      FStatus->hide();
+      FPM->setFixedHeight(70);
+    }
+    return true;
+  case wmDeferredFilter:
+    if (own()) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      ApplyFilter();
+      MakeFirstFocusNode(false);
+      QApplication::restoreOverrideCursor();
+    }
+    return true;
+  case wmThemeChanged:
+    FModel->RowChanged(-1);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TfDataCompare::CloseQuery() {
+  if (!FEntry)
+    return true;
+  if (FEntry->DataScripting) {
+    if (FRoot && FRoot->isVisible()) {
+      const int answer = Dlg().Msg(FRoot,
+                                   "A script is currently executing and closing this tab will also terminate the "
+                                   "script possibly leaving your database in an unexpected state. Are you sure you "
+                                   "want to close now?",
+                                   mtWarning, {mbYes, mbNo}, "Script Running");
+      if (answer != mrYes)
+        return false;
+    }
+    // The script stops through its own tab, and the tab goes only once the script has said it
+    // ended: nothing reports into a freed tab.
+    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kMessageScriptTabs); script && script->Form)
+      script->Form->SetCancelCmd(true);
+    SetCancelCmd(true);
+    FClosing = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (FEntry->DataScripting && std::chrono::steady_clock::now() < deadline) {
+      FTabs.ProcessPending();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  }
+  FClosing = true;
+  SetCancelCmd(true);
+  if (FThreadRunning) {
+    if (FDimmer) {
+      Dlg().ClearDim(FDimmer);
+      FDimmer = nullptr;
+    }
+    FThreadRunning = false;
+  }
+  FEntry->RunStyle = TRunStyle::rsNormal;
+  FEntry->IsOnCComplete = false;
+  return true;
+}
+
+void TfDataCompare::Close() {
+  FClosing = true;
+  *FAlive = false;
+  FCancelCmd = true;
+  FThreadRunning = false;
+  FScriptingActive = false;
+  FCD.reset();
+  FBulkData.reset();
+  FDCItems.reset();
+  FModel->SetResults(nullptr);
+  FLayout = nullptr;
+}
+
+} // namespace orv::ui

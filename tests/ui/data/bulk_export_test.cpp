@@ -1,0 +1,124 @@
+// The bulk export dialog over the tab, offscreen: its rows, the check-all and check-none of a
+// kind's header, a cell's flag, the files written in order, a failed table told, and Cancel.
+
+#include "ui/data/bulk_data_export.h"
+#include "ui/data/data_tab_fixture.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class BulkExportTest : public DataCompareTabTest {
+protected:
+  /// Runs Bulk Export; Act is called once the dialog shows, and ends it.
+  void RunBulk(const std::function<void(TfBulkDataExport&)>& Act) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      TfBulkDataExport* dialog = FForm->BulkDialog();
+      if (!dialog || !dialog->isVisible())
+        return;
+      poll.stop();
+      seen = true;
+      Act(*dialog);
+    });
+    poll.start();
+    FForm->ExportCommand(dekBulk);
+    poll.stop();
+    EXPECT_TRUE(seen);
+  }
+
+  std::vector<std::string> FilesIn(const fs::path& Folder) {
+    std::vector<std::string> names;
+    if (fs::is_directory(Folder))
+      for (const auto& entry : fs::directory_iterator(Folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path FOut = FHome.Root() / "bulk";
+};
+
+TEST_F(BulkExportTest, TheChosenKindsOfEveryTableAreWrittenAndTheEndIsToasted) {
+  TfDataCompare& form = Open(ComparedProject());
+  fs::create_directories(FOut);
+  form.AskBulkFolder = [&](const std::string&) { return FOut.string(); };
+  orv::test::CloseAllToasts();
+  RunBulk([&](TfBulkDataExport& dialog) {
+    TBulkExportModel& rows = *dialog.Model();
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), "Export All");
+    EXPECT_EQ(rows.data(rows.index(0, 2), Qt::DisplayRole).toString(), "people");
+    EXPECT_EQ(rows.data(rows.index(0, 5), Qt::DisplayRole).toString(), "2");
+    EXPECT_EQ(rows.data(rows.index(0, 7), Qt::CheckStateRole).toInt(), Qt::Checked) << "every kind starts chosen";
+    dialog.HeaderClicked(7, 20); // clears "Export All" on every row
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(rows.data(rows.index(row, 7), Qt::CheckStateRole).toInt(), Qt::Unchecked) << row;
+    dialog.CellClicked(0, 5); // people: no different rows
+    EXPECT_EQ(rows.data(rows.index(0, 5), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    dialog.HeaderClicked(6, 4); // sets "In Target" everywhere: it was already
+    EXPECT_EQ(rows.data(rows.index(2, 6), Qt::CheckStateRole).toInt(), Qt::Checked);
+    dialog.ExportClicked();
+  });
+  Pump();
+  EXPECT_EQ(FilesIn(FOut), (std::vector<std::string>{"sales_orders_Diff.csv", "sales_orders_InSrc.csv",
+                                                      "sales_orders_InTgt.csv"}));
+  const std::vector<std::string> toasts = orv::test::VisibleToastTexts();
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back(), "Bulk Data Export complete");
+  orv::test::CloseAllToasts();
+}
+
+TEST_F(BulkExportTest, AFailedTableIsToldWithItsReasonAndTheOthersAreStillWritten) {
+  auto project = ComparedProject();
+  for (int i = 0; i < project->DataCompareResults()->Count(); ++i)
+    if (auto* result = project->DataCompareResults()->As<TDC_Result>(i); result->SrcName == "orders")
+      fs::remove(result->Filename);
+  TfDataCompare& form = Open(project);
+  fs::create_directories(FOut);
+  form.AskBulkFolder = [&](const std::string&) { return FOut.string(); };
+  orv::test::CloseAllToasts();
+  RunBulk([](TfBulkDataExport& dialog) { dialog.ExportClicked(); });
+  Pump();
+  const std::vector<std::string> files = FilesIn(FOut);
+  EXPECT_NE(std::find(files.begin(), files.end(), "hr_people_Diff.csv"), files.end());
+  const std::vector<std::string> toasts = orv::test::VisibleToastTexts();
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_THAT(toasts.back(), StartsWith("Export failed with "));
+  EXPECT_THAT(toasts.back(), HasSubstr("orders"));
+  orv::test::CloseAllToasts();
+}
+
+TEST_F(BulkExportTest, CancelAndAnUnchosenFolderWriteNothing) {
+  TfDataCompare& form = Open(ComparedProject());
+  form.AskBulkFolder = [&](const std::string&) { return std::string(); };
+  orv::test::CloseAllToasts();
+  RunBulk([](TfBulkDataExport& dialog) {
+    dialog.ExportClicked(); // no folder: the dialog stays
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Plan().CurExportActive);
+    dialog.CancelClicked();
+  });
+  Pump();
+  EXPECT_TRUE(FilesIn(FOut).empty());
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
+}
+
+} // namespace
+} // namespace orv::ui
