@@ -8,6 +8,7 @@
 #include "exec/run_log_lines.h"
 #include "exec/data_exports.h"
 #include "exec/data_run_log.h"
+#include "model/base_schema.h"
 #include "model/file_schema.h"
 #include "model/filter_list.h"
 #include "model/on_completion.h"
