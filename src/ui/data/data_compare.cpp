@@ -281,6 +281,12 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FTree->setModel(FModel.get());
+  QObject::connect(FTree->header(), &QHeaderView::sectionClicked, FRoot, [this](int Section) {
+    QHeaderView* header = FTree->header();
+    const QPoint at = header->viewport()->mapFromGlobal(QCursor::pos());
+    HeaderClicked(Section, at.x() - header->sectionViewportPosition(Section));
+  });
+  FTree->header()->setSectionsClickable(true);
   QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
     if (!Index.isValid())
       return;
@@ -895,6 +901,40 @@ void TfDataCompare::SelectAllOfKind(int Kind, bool Value) {
     FCD->ChangeSelection(Kind, Value);
   orv::ui::SelectAllOfKind(all, Kind, Value);
   FModel->RowChanged(-1);
+}
+
+void TfDataCompare::HeaderClicked(int Column, int X) {
+  TDataCompareProject* project = Project();
+  if (FScriptingActive || !project || !project->DataCompareResults())
+    return;
+  const TSummaryHeaderClick click = SummaryHeaderClick(Column, X);
+  if (click == TSummaryHeaderClick::shcCheckAll || click == TSummaryHeaderClick::shcCheckNone) {
+    SelectAllOfKind(KindOfColumn(Column), click == TSummaryHeaderClick::shcCheckAll);
+    return;
+  }
+  if (KindOfColumn(Column) != 0 && FTree->columnWidth(Column) < 100)
+    FTree->setColumnWidth(Column, 112);
+  if (click != TSummaryHeaderClick::shcSort)
+    return;
+  FSortDescending = Column == FSortColumn ? !FSortDescending : false;
+  FSortColumn = Column;
+  const TDC_Result* focused = FModel->Result(FocusedRow());
+  project->DataCompareResults()->Sort([this](const TObject* A, const TObject* B) {
+    const auto* left = dynamic_cast<const TDC_Result*>(A);
+    const auto* right = dynamic_cast<const TDC_Result*>(B);
+    if (!left || !right)
+      return 0;
+    const int order = CompareSummaryRows(*left, *right, FSortColumn);
+    return FSortDescending ? -order : order;
+  });
+  FModel->SetResults(project->DataCompareResults());
+  FTree->header()->setSortIndicator(Column, FSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  FTree->header()->setSortIndicatorShown(true);
+  ApplyFilter();
+  // The focused table stays focused wherever the sort put it.
+  for (int row = 0; row < FModel->rowCount(); ++row)
+    if (FModel->Result(row) == focused && !FTree->isRowHidden(row, QModelIndex()))
+      FTree->setCurrentIndex(FModel->index(row, 0));
 }
 
 void TfDataCompare::RunFind(bool Next, bool Clear) {

@@ -102,6 +102,9 @@ public:
   /// A click on a count or options cell (Option 1 to 3 in the options column).
   void CellClicked(int Row, int Column, int Option = 0);
   void SelectAllOfKind(int Kind, bool Value);
+  /// A click on the summary's header at X pixels into column Column: the check areas of the
+  /// count columns, a widening of a narrow count column, and the sort.
+  void HeaderClicked(int Column, int X);
   /// Find from the find box: forward, backward, or clearing it.
   void RunFind(bool Next, bool Clear);
   void MakeFirstFocusNode(bool Force);
@@ -223,6 +226,8 @@ private:
   bool FWhenSyncAutoRun = false;
   bool FFindIgnoreOwner = false;
   bool FFindCaseSensitive = false;
+  int FSortColumn = -1;
+  bool FSortDescending = false;
   int FTotal = 0;
   int FTotalFiltered = 0;
   int FTotalAfterFilter = 0;

@@ -237,6 +237,53 @@ int FindSummaryRow(const std::vector<const TDC_Result*>& VisibleRows, int Focuse
   return -1;
 }
 
+TSummaryHeaderClick SummaryHeaderClick(int Column, int X) {
+  if (KindOfColumn(Column) != 0) {
+    if (X >= 0 && X < 16)
+      return TSummaryHeaderClick::shcCheckAll;
+    if (X >= 18 && X <= 34)
+      return TSummaryHeaderClick::shcCheckNone;
+  }
+  return Column >= scSourceOwner && Column <= scTargetOwner ? TSummaryHeaderClick::shcSort
+                                                             : TSummaryHeaderClick::shcNone;
+}
+
+int CompareSummaryRows(const TDC_Result& A, const TDC_Result& B, int Column) {
+  auto text = [Column](const TDC_Result& Result) -> const std::string& {
+    switch (Column) {
+    case scSourceOwner: return Result.SrcOwner;
+    case scSourceName: return Result.SrcName;
+    case scTargetName: return Result.TgtName;
+    default: return Result.TgtOwner;
+    }
+  };
+  auto count = [Column](const TDC_Result& Result) -> int64_t {
+    switch (Column) {
+    case scIdentical: return Result.Identical;
+    case scInSource: return Result.InSource;
+    case scDifferent: return Result.Different;
+    default: return Result.InTarget;
+    }
+  };
+  if (Column < scSourceOwner || Column > scTargetOwner)
+    return 0;
+  if (Column >= scIdentical && Column <= scInTarget) {
+    const int64_t left = count(A);
+    const int64_t right = count(B);
+    return left < right ? -1 : left > right ? 1 : 0;
+  }
+  return AnsiLowerCase(text(A)).compare(AnsiLowerCase(text(B)));
+}
+
+void SortSummaryRows(std::vector<TDC_Result*>& Results, int Column, bool Descending) {
+  std::stable_sort(Results.begin(), Results.end(), [&](const TDC_Result* A, const TDC_Result* B) {
+    if (!A || !B)
+      return false;
+    const int order = CompareSummaryRows(*A, *B, Column);
+    return Descending ? order > 0 : order < 0;
+  });
+}
+
 TSummaryWidths EvenSummaryWidths(int ClientWidth, const std::vector<const TDC_Result*>& Rows,
                                  const std::function<int(const std::string&)>& TextWidth) {
   const int usable = ClientWidth - 20;

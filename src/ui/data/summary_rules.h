@@ -81,6 +81,16 @@ struct TSummaryFind {
 int FindSummaryRow(const std::vector<const TDC_Result*>& VisibleRows, int Focused, const std::string& Value,
                    const TSummaryFind& Find);
 
+/// What a click on the summary's header does at X pixels into column Column: check every row's
+/// kind (the first 16 px of a count column), clear it (18 to 34 px), or sort (columns 1 to 8).
+enum class TSummaryHeaderClick { shcNone, shcCheckAll, shcCheckNone, shcSort };
+TSummaryHeaderClick SummaryHeaderClick(int Column, int X);
+/// The order of two rows by column Column: names by text, letter case ignored; counts by number.
+/// Negative, zero or positive; always zero for columns that do not sort (0 and 9).
+int CompareSummaryRows(const TDC_Result& A, const TDC_Result& B, int Column);
+/// Sorts Results by column Column, stable, so equal keys keep their order.
+void SortSummaryRows(std::vector<TDC_Result*>& Results, int Column, bool Descending);
+
 /// Column widths, in column order.
 using TSummaryWidths = std::vector<int>;
 /// The even layout for a client width: fixed counts, owners fitted to their widest value

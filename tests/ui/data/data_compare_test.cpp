@@ -298,3 +298,27 @@ TEST_F(DataCompareTabTest, MissingResultFilesLeaveTheGridEmptyWithTheReason) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(DataCompareTabTest, TheHeadersCheckAreasReachHiddenTablesAndAClickSorts) {
+  TfDataCompare& form = Open(ComparedProject());
+  form.Action("aEqualFilter")->trigger(); // ops.stock, with nothing to script, is hidden
+  TDC_Result* stock = form.CurrentResult(RowOf("stock"));
+  TDC_Result* people = form.CurrentResult(RowOf("people"));
+  form.HeaderClicked(scDifferent, 20); // check none
+  EXPECT_FALSE(people->DiffSel());
+  EXPECT_FALSE(stock->DiffSel()) << "hidden tables too";
+  form.HeaderClicked(scDifferent, 3); // check all
+  EXPECT_TRUE(people->DiffSel());
+  EXPECT_TRUE(stock->DiffSel());
+  form.HeaderClicked(scSourceName, 40);
+  EXPECT_EQ(form.Model()->Result(0)->SrcName, "orders");
+  form.HeaderClicked(scSourceName, 40);
+  EXPECT_EQ(form.Model()->Result(0)->SrcName, "stock") << "a second click reverses";
+  EXPECT_TRUE(form.Tree()->isRowHidden(0, QModelIndex())) << "the filter holds after the sort";
+}
+
+} // namespace
+} // namespace orv::ui

@@ -167,3 +167,37 @@ TEST(SummaryRulesTest, StoredWidths) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(SummaryHeaderTest, ClickAreasAndSorting) {
+  struct Case {
+    int Column;
+    int X;
+    TSummaryHeaderClick Click;
+  };
+  const Case cases[] = {
+      {scDifferent, 3, TSummaryHeaderClick::shcCheckAll},  {scDifferent, 20, TSummaryHeaderClick::shcCheckNone},
+      {scInSource, 16, TSummaryHeaderClick::shcSort},      {scInTarget, 40, TSummaryHeaderClick::shcSort},
+      {scSourceName, 3, TSummaryHeaderClick::shcSort},     {scType, 3, TSummaryHeaderClick::shcNone},
+      {scOptions, 20, TSummaryHeaderClick::shcNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Column * 100 + c.X);
+    EXPECT_EQ(SummaryHeaderClick(c.Column, c.X), c.Click);
+  }
+  auto a = Result("b", "zeta", 5, 0, 0);
+  auto b = Result("A", "Alpha", 10, 0, 0);
+  auto c = Result("a", "beta", 2, 0, 0);
+  std::vector<TDC_Result*> rows{a.get(), b.get(), c.get()};
+  SortSummaryRows(rows, scSourceOwner, false);
+  EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), c.get(), a.get()})) << "letter case ignored, ties keep order";
+  SortSummaryRows(rows, scInSource, true);
+  EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), a.get(), c.get()})) << "counts by number, 10 before 5 and 2";
+  SortSummaryRows(rows, scOptions, false);
+  EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), a.get(), c.get()})) << "the options do not sort";
+}
+
+} // namespace
+} // namespace orv::ui
