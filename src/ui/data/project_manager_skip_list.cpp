@@ -1,5 +1,6 @@
 // The project manager's skip list: the tables of a data comparison whose compare is switched
-// off for now, chosen in the skip dialog.
+// off for now, chosen in the skip dialog. It lives with the data views, whose dialog it opens,
+// since the project views come before them.
 #include "ui/projects/project_manager_form.h"
 
 #include "core/string_list.h"
