@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace orv::ui {
@@ -123,7 +124,10 @@ inline void PostWindowMessage(QObject* Receiver, TWindowMessage Message, std::in
   QCoreApplication::postEvent(Receiver, new TWindowMessageEvent(Message, WParam, LParam));
 }
 
+/// A message that carries a record or a text. A number is never a payload: without this rule a
+/// call with a literal 0 as WParam would carry it as one, and its LParam would land in WParam.
 template <typename TPayload>
+  requires(!std::is_arithmetic_v<TPayload> && !std::is_enum_v<TPayload>)
 void PostWindowMessage(QObject* Receiver, TWindowMessage Message, TPayload Payload,
                        std::intptr_t WParam = 0, std::intptr_t LParam = 0) {
   QCoreApplication::postEvent(

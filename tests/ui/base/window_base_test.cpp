@@ -64,6 +64,29 @@ TEST(WindowEventsTest, APostedMessageOwnsItsPayloadWhetherReadOrDropped) {
   EXPECT_EQ(TCountedPayload::Alive, 0);
 }
 
+// A literal 0 as WParam once made the call carry it as a payload, moving LParam into WParam.
+TEST(WindowEventsTest, ANumberIsNeverTakenForAPayload) {
+  struct TPlain : QObject {
+    std::intptr_t WParam = -1;
+    std::intptr_t LParam = -1;
+    bool Payload = false;
+    bool event(QEvent* Event) override {
+      if (Event->type() != EventType(wmOnCScriptDone))
+        return QObject::event(Event);
+      auto* message = static_cast<TWindowMessageEvent*>(Event);
+      Payload = dynamic_cast<TPayloadEvent<int>*>(Event) != nullptr;
+      WParam = message->WParam;
+      LParam = message->LParam;
+      return true;
+    }
+  } receiver;
+  PostWindowMessage(&receiver, wmOnCScriptDone, 0, 7);
+  test::ProcessEventsNow();
+  EXPECT_FALSE(receiver.Payload);
+  EXPECT_EQ(receiver.WParam, 0);
+  EXPECT_EQ(receiver.LParam, 7);
+}
+
 TEST(WindowEventsTest, MessagesKeepTheirNumbersInsideTheUserRange) {
   const std::vector<std::pair<TWindowMessage, int>> cases = {
       {wmDropDownClose, 1912},  {wmOnCStatus, 11111},   {wmPMOnComplete, 11113},
