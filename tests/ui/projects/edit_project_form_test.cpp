@@ -201,7 +201,7 @@ TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCa
   Open(Fresh(TProjectType::ptDataCompare, "Rows"), Entry("Rows", TProjectType::ptDataCompare));
   EXPECT_EQ(Editor->VisibleTabs(), (TTabs{TEditTab::etConnection, TEditTab::etData, TEditTab::etMap,
                                           TEditTab::etOptions, TEditTab::etOnCompletion}));
-  EXPECT_FALSE(Editor->bChange->isEnabled()) << "the data-compare wizard is not in this build";
+  EXPECT_TRUE(Editor->bChange->isEnabled()) << "Change opens the data compare settings";
   FHost->resize(1121, 900);
   Editor->Widget()->resize(1121, 900);
   Editor->ConfigMainPosition();
