@@ -130,6 +130,8 @@ void TfDataSelection::BuildForm() {
   band_row->setContentsMargins(8, 0, 8, 0);
   lTitle = new QLabel(band);
   lTitle->setObjectName(QStringLiteral("lTitle"));
+  // The band keeps its light colour in both looks, so the title stays dark on it.
+  lTitle->setStyleSheet(QStringLiteral("color: #595959; background: transparent;"));
   lDBChanged = new QLabel(QStringLiteral("Database Changed - Tables may not exist"), band);
   lDBChanged->setObjectName(QStringLiteral("lDBChanged"));
   lDBChanged->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
@@ -212,6 +214,8 @@ void TfDataSelection::BuildForm() {
   vtMapped->setModel(&FModel);
   vtMapped->header()->setSectionsClickable(true);
   vtMapped->installEventFilter(this);
+  vtMapped->viewport()->installEventFilter(this);
+  vtMapped->header()->setStretchLastSection(false);
   vtMapped->header()->viewport()->installEventFilter(this);
   root->addWidget(vtMapped, 1);
   connect(vtMapped, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
@@ -937,7 +941,7 @@ bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
       return true;
     }
   }
-  if (Watched == vtMapped && Event->type() == QEvent::Resize)
+  if (Watched == vtMapped->viewport() && Event->type() == QEvent::Resize)
     SizeCols();
   return QWidget::eventFilter(Watched, Event);
 }

@@ -6,6 +6,7 @@
 #include "project/options.h"
 #include "ui/data/data_selection.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -38,6 +39,14 @@ TfDataWizard::TfDataWizard(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("TfDataWizard"));
   setWindowTitle(QStringLiteral("Data Project Wizard"));
   BuildForm();
+  // The action update step: while the connection card shows, Next follows the frames.
+  auto* update = new QTimer(this);
+  update->setInterval(300);
+  connect(update, &QTimer::timeout, this, [this] {
+    if (isVisible())
+      UpdateActions();
+  });
+  update->start();
 }
 
 TfDataWizard::~TfDataWizard() {
@@ -92,6 +101,7 @@ void TfDataWizard::BuildForm() {
   auto* types = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QFrame(Cards->widget(0));
+    panel->setObjectName(QStringLiteral("pType%1").arg(i));
     panel->setFrameShape(QFrame::Box);
     auto* column = new QVBoxLayout(panel);
     column->addWidget(WizardText(panels[i].Title, panel));
@@ -103,7 +113,7 @@ void TfDataWizard::BuildForm() {
     connect(button, &QPushButton::clicked, this, [this, type] { ChooseType(type); });
     column->addWidget(button);
     FTypePanels[i] = panel;
-    types->addWidget(panel);
+    types->addWidget(panel, 1);
   }
   body->addLayout(types);
   body->addStretch(1);
@@ -114,9 +124,8 @@ void TfDataWizard::BuildForm() {
   rgAutoTableCol = new QButtonGroup(card);
   const char* items[3] = {"Tables && Columns", "Columns Only", "None"};
   for (int i = 0; i < 3; ++i) {
-    QString caption = QString::fromUtf8(items[i]);
-    caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    auto* item = new QRadioButton(caption, card);
+    // A button's caption shows "&&" as one "&".
+    auto* item = new QRadioButton(QString::fromUtf8(items[i]), card);
     rgAutoTableCol->addButton(item, i);
     body->addWidget(item);
   }
@@ -411,7 +420,9 @@ void TfDataWizard::MarkChosenType() {
                      : FDataCompareStyle == TDataCompareProjectType::dcptPeristent  ? 2
                                                                                     : 0;
   for (int i = 0; i < 3; ++i)
-    FTypePanels[i]->setStyleSheet(i == chosen ? QStringLiteral("QFrame { border: 2px solid #2A7AE2; }") : QString());
+    FTypePanels[i]->setStyleSheet(
+        i == chosen ? QStringLiteral("QFrame#%1 { border: 2px solid #2A7AE2; }").arg(FTypePanels[i]->objectName())
+                    : QString());
 }
 
 void TfDataWizard::CardChanged() {
