@@ -21,6 +21,9 @@
 #include "ui/dialogs/popup_drop_down.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -295,6 +298,38 @@ TEST_F(DataSelectionTest, ClosingTheKeyPanelWithoutKeyColumnsUnchecksTheTable) {
   Page->OnDropDownClose(Page->fDataSel->dpIndexMap);
   EXPECT_FALSE(table.Selected());
   EXPECT_TRUE(table.IndexName.empty());
+}
+
+TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  auto shown = [this] {
+    std::vector<std::string> names;
+    const std::vector<bool> visible = Page->VisibleRows();
+    for (int row = 0; row < int(visible.size()); ++row)
+      if (visible[size_t(row)])
+        names.push_back(Project->MappedTables().Items(row)->SrcTable);
+    return names;
+  };
+  Page->eFilter->setText("CUST");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page->eFilter, &enter);
+  EXPECT_THAT(shown(), testing::ElementsAre("customers")) << "case-insensitive by default";
+  Page->bCaseSensitive->setChecked(true);
+  Page->ApplyFilterEdit(false);
+  EXPECT_THAT(shown(), testing::IsEmpty());
+  // The button again with the filter applied shows every row, the text kept.
+  Page->ApplyFilterEdit(true);
+  EXPECT_EQ(shown().size(), 3u);
+  EXPECT_EQ(Page->eFilter->text().toStdString(), "CUST");
+  // "Hide selected tables/views": exactly the unchecked rows show.
+  for (int row = 0; row < Project->MappedTables().Count(); ++row)
+    Project->MappedTables().Items(row)->SetSelected(Project->MappedTables().Items(row)->SrcTable == "orders");
+  Page->fDataSel->cbHideSelected->setChecked(true);
+  Page->OwnerFilterClosed();
+  EXPECT_THAT(shown(), testing::UnorderedElementsAre("customers", "audit"));
 }
 
 TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
