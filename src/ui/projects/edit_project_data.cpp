@@ -51,6 +51,9 @@ void TfEditProject::InitDataSelection() {
 void TfEditProject::DropDataSelection() {
   if (!DataSelection)
     return;
+  // A wizard that holds the page ends first and gives it back.
+  if (FDataWizard)
+    FDataWizard->Cancel();
   if (DataSelection->ThreadRunning())
     DataSelection->KeepProjectUntilLoadEnds(std::move(FProject));
   delete DataSelection;
