@@ -15,6 +15,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -41,6 +43,31 @@ QString SelectionTwoLines(const std::string& Source, const std::string& Target) 
     return QString::fromStdString(Source);
   return QString::fromStdString(Source + "\n" + Target);
 }
+
+/// The grid's header: the check column shows the check-all and uncheck-all glyphs side by
+/// side, centred, 3 px below its top; Left receives where they were drawn.
+class TSelectionHeader : public QHeaderView {
+public:
+  TSelectionHeader(int& Left, QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent), FLeft(Left) {}
+
+protected:
+  void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override {
+    QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+    if (LogicalIndex != 0)
+      return;
+    const int left = Rect.width() / 2 - 16;
+    FLeft = left;
+    for (int glyph = 0; glyph < 2; ++glyph) {
+      QStyleOptionButton box;
+      box.rect = QRect(Rect.left() + left + glyph * 16 + 1, Rect.top() + 3, 14, 14);
+      box.state = QStyle::State_Enabled | (glyph == 0 ? QStyle::State_On : QStyle::State_Off);
+      style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, Painter, this);
+    }
+  }
+
+private:
+  int& FLeft;
+};
 
 bool SelectionIsFailure(TStatusResult Status) {
   return Status >= TStatusResult::srNotSupported && Status <= TStatusResult::srCmdFailErr;
@@ -211,6 +238,7 @@ void TfDataSelection::BuildForm() {
   vtMapped->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMapped->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMapped->setUniformRowHeights(false);
+  vtMapped->setHeader(new TSelectionHeader(FCheckGlyphLeft, vtMapped));
   vtMapped->setModel(&FModel);
   vtMapped->header()->setSectionsClickable(true);
   vtMapped->installEventFilter(this);

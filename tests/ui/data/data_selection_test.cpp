@@ -332,6 +332,40 @@ TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   EXPECT_THAT(shown(), testing::UnorderedElementsAre("customers", "audit"));
 }
 
+TEST_F(DataSelectionTest, TheHeaderGlyphsCheckAndUncheckAndTheirBorderSorts) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  // Every pair included, so every row shows.
+  for (int row = 0; row < Project->MappedTables().Count(); ++row)
+    Project->MappedTables().Items(row)->Include = true;
+  Page->ApplyFilterEdit(false);
+  // The glyphs stand centred in the 60 px check column: left edge at 14.
+  ASSERT_EQ(Page->vtMapped->columnWidth(0), 60);
+  const int left = 14;
+  auto checked = [this] {
+    int count = 0;
+    for (int row = 0; row < Project->MappedTables().Count(); ++row)
+      count += Project->MappedTables().Items(row)->Selected() ? 1 : 0;
+    return count;
+  };
+  Page->HeaderClick(0, left + 8, false);
+  EXPECT_EQ(checked(), 2) << "every keyed table, never the keyless one";
+  Page->HeaderClick(0, left + 24, false);
+  EXPECT_EQ(checked(), 0);
+  Page->SetFocusedRow(0);
+  Page->ToggleCheckedSelected();
+  const std::string first_checked = Project->MappedTables().Items(0)->SrcTable;
+  // Exactly on the border between the glyphs: a sort by checked state, no check change.
+  Page->HeaderClick(0, left + 16, false);
+  Page->HeaderClick(0, left + 16, false);
+  EXPECT_EQ(checked(), 1);
+  const TDC_Tables& tables = Project->MappedTables();
+  EXPECT_TRUE(tables.Items(0)->SrcTable == first_checked || tables.Items(2)->SrcTable == first_checked)
+      << "the checked table sorts to one end";
+}
+
 TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   Page->Load();
   Page->show();
