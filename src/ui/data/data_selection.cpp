@@ -23,7 +23,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
-#include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -57,12 +56,19 @@ protected:
       return;
     const int left = Rect.width() / 2 - 16;
     FLeft = left;
+    Painter->save();
+    Painter->setRenderHint(QPainter::Antialiasing, false);
+    Painter->setPen(QPen(palette().color(QPalette::WindowText), 1));
     for (int glyph = 0; glyph < 2; ++glyph) {
-      QStyleOptionButton box;
-      box.rect = QRect(Rect.left() + left + glyph * 16 + 1, Rect.top() + 3, 14, 14);
-      box.state = QStyle::State_Enabled | (glyph == 0 ? QStyle::State_On : QStyle::State_Off);
-      style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, Painter, this);
+      const QRect box(Rect.left() + left + glyph * 16 + 2, Rect.top() + 3, 12, 12);
+      Painter->fillRect(box, palette().color(QPalette::Base));
+      Painter->drawRect(box);
+      if (glyph == 0) {
+        Painter->drawLine(box.left() + 3, box.top() + 6, box.left() + 5, box.top() + 9);
+        Painter->drawLine(box.left() + 5, box.top() + 9, box.left() + 9, box.top() + 3);
+      }
     }
+    Painter->restore();
   }
 
 private:
