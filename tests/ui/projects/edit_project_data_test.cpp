@@ -96,6 +96,35 @@ TEST_F(EditProjectDataTest, ANewProjectOpensTheWizardWhichGivesTheCardsBackWhenI
   EXPECT_EQ(Editor->lDCInfo->text().toStdString().find("Adaptive"), std::string::npos);
 }
 
+TEST_F(EditProjectDataTest, TheWizardsEndMessageGivesTheCardsBackAndMarksTheSettingsShown) {
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  TfDataSelection* page = Editor->DataSelection;
+  ASSERT_NE(page, nullptr);
+  int starts = 0;
+  page->StartLoad = [&](TDataCompareProject&, TControlCallback, TFlowControlCallback) { ++starts; };
+  page->ValidateConnect = [] { return true; };
+  Editor->FDataWizard->Cancel();
+  // The connection card stays selected: a changed mode reloads the table card only when it
+  // is the one shown.
+  ASSERT_EQ(Editor->SelectedTab(), TEditTab::etConnection);
+  struct TCase {
+    int WParam;
+    int LParam;
+    int Loads;
+  };
+  for (const TCase& c : {TCase{1, 1, 0}, TCase{0, 0, 0}, TCase{1, 2, 0}}) {
+    SCOPED_TRACE(std::to_string(c.WParam) + "," + std::to_string(c.LParam));
+    Project().ShownSettings = false;
+    page->Loaded = false;
+    const int before = starts;
+    TWindowMessageEvent message(static_cast<TWindowMessage>(int(TEditMessage::emWizardDone)), c.WParam, c.LParam);
+    QCoreApplication::sendEvent(Editor->Widget(), &message);
+    EXPECT_TRUE(Project().ShownSettings);
+    EXPECT_TRUE(Editor->ProjectTabs->isVisible());
+    EXPECT_EQ(starts - before, c.Loads);
+  }
+}
+
 TEST_F(EditProjectDataTest, TheTableCardLoadsTheSchemasAndAClosedEditorLeavesTheProjectToTheLoad) {
   ASSERT_NE(Editor->FDataWizard, nullptr);
   Editor->FDataWizard->Cancel();
