@@ -102,7 +102,6 @@ void TfEditProject::BuildConnectCard() {
   lDCInfo->setTextFormat(Qt::PlainText);
   bChange = CardButton(aChangeDataCompare, "bChange", pDCSettings);
   bChange->setText(QStringLiteral("Change"));
-  bChange->setEnabled(false);
   row->addWidget(lDCInfo, 1);
   row->addWidget(bChange);
   pDCSettings->hide();

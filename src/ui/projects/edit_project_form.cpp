@@ -15,6 +15,7 @@
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/data/data_selection.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_rules.h"
@@ -150,6 +151,10 @@ TfEditProject::~TfEditProject() {
   if (auto* view = dynamic_cast<TEditProjectView*>(FRoot.data()))
     view->Detach();
   Source = Target = nullptr;
+  // A schema load still writing into the project keeps it until the load's end report.
+  if (DataSelection && DataSelection->ThreadRunning())
+    DataSelection->KeepProjectUntilLoadEnds(std::move(FProject));
+  FDataWizard = nullptr;
   delete FRoot.data();
 }
 
@@ -192,9 +197,10 @@ void TfEditProject::BuildForm(QWidget* Host) {
   aSwap = AddAction("aSwap", "S&wap", "Swap Source and Target details", nullptr, [this] { aSwapExecute(); });
   aCopy = AddAction("aCopy", "Cop&y", "Copy source details to target", nullptr, [this] { aCopyExecute(); });
   aChangeDataCompare = AddAction("aChangeDataCompare", "Change Data Compare", "Change the project settings",
-                                 nullptr, [] {});
-  // The data-compare wizard is not part of this build: its settings stay as stored.
-  aChangeDataCompare->setEnabled(false);
+                                 nullptr, [this] {
+                                   if (DataSelection)
+                                     DataSelection->FromEditDoSettings();
+                                 });
   aChangeToSchemaCompare = AddAction("aChangeToSchemaCompare", "As Schema Compare Project", nullptr, nullptr,
                                      [this] { ChangeProjectTypeTo(TProjectType::ptSchemaCompare); });
   aChangeToDataCompare = AddAction("aChangeToDataCompare", "As Data Compare Project", nullptr, nullptr,
@@ -424,13 +430,8 @@ void TfEditProject::BuildTabs() {
   make_card("OptionsCard");
   make_card("OnCompleteCard");
   QWidget* data = make_card("DataCard");
-  // The table selection of data comparisons is not part of this build; the stored selection
-  // stays as it is.
-  lDataStandIn = new QLabel(QStringLiteral("Table selection is not available in this build"), data);
-  lDataStandIn->setObjectName(QStringLiteral("lDataStandIn"));
-  lDataStandIn->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(data);
-  layout->addWidget(lDataStandIn);
+  layout->setContentsMargins(0, 0, 0, 0);
 }
 
 // ---- Window messages, keys ----
@@ -474,10 +475,12 @@ bool TfEditProject::HandleEvent(QEvent* Event) {
       OnCompletion->SetConnectChanged(true);
     if (SchemaFilter)
       SchemaFilter->SetConnectChanged(true);
+    if (DataSelection)
+      DataSelection->SetDBChanged(true);
     SetTitle();
     return true;
   case int(TEditMessage::emWizardDone):
-    UpdateDCInfo();
+    DataWizardDone(message ? int(message->WParam) : 0, int(lparam));
     return true;
   case int(wmThemeChanged):
     SetAllColors();
@@ -771,6 +774,8 @@ void TfEditProject::SetupChangedProject(TProjectType NewType) {
   UpdateDriverToggle();
   SetActiveTabs();
   InitTabContent();
+  if (NewType == TProjectType::ptDataCompare)
+    SetupDataWizard();
 }
 
 TfDataSource* TfEditProject::MakePanel(TBaseConnection* Connection, bool IsTarget) {
@@ -952,6 +957,8 @@ void TfEditProject::TabSelected(TEditTab Id) {
     break;
   case TEditTab::etData:
     AddTrace(964);
+    if (DataSelection)
+      DataSelection->NowShow();
     break;
   }
   UpdateTabMarkers();
@@ -986,6 +993,8 @@ void TfEditProject::FocusActivePage() {
       OnCompletion->GoSetFocus();
     break;
   case TEditTab::etData:
+    if (DataSelection)
+      DataSelection->GoSetFocus();
     break;
   }
 }
@@ -998,8 +1007,8 @@ void TfEditProject::InitTabContent() {
       case TEditTab::etFilter: InitSchemaFilterPage(); break;
       case TEditTab::etOptions: InitProjectOptions(); break;
       case TEditTab::etOnCompletion: InitOnCompletion(); break;
-      case TEditTab::etConnection:
-      case TEditTab::etData: break;
+      case TEditTab::etData: InitDataSelection(); break;
+      case TEditTab::etConnection: break;
       }
     } catch (const std::exception& error) {
       // A page that cannot be set up leaves its card empty; the editor stays usable.
@@ -1210,6 +1219,9 @@ bool TfEditProject::ChangeProjectToNewType(TProjectType NewType) {
     Source->SetOriginalConnect(nullptr);
   if (Target)
     Target->SetOriginalConnect(nullptr);
+  // The table selection page belongs to the old project; a schema load still writing into
+  // that project keeps it until the load's end report.
+  DropDataSelection();
   FProject = std::move(fresh);
   // Pages of tabs the new type hides keep no pointer into the freed project.
   if (MapAndFilter)

@@ -35,7 +35,9 @@ class TProjectFilesManager;
 
 namespace orv::ui {
 
+class TfDataSelection;
 class TfDataSource;
+class TfDataWizard;
 class TfMapAndFilter;
 class TfOnCompletion;
 class TfProjectOptions;
@@ -141,8 +143,14 @@ public:
   void ApplySchemaMaps();
   void UpdateDCInfo();
   void PositionDataSource(TfDataSource* DSSource, TfDataSource* DSTarget, bool IgnoreDC);
-  /// The data-compare wizard is not part of this build: nothing opens, the settings stay.
-  void SetupDataWizard() {}
+  /// Shows the data compare wizard in the detail area when the project's settings were not
+  /// shown yet, lending it the connection card and the table selection page.
+  void SetupDataWizard();
+  /// The wizard ended (message 15029): Finished, and whether the update mode changed.
+  void DataWizardDone(int WParam, int LParam);
+  /// The table selection page of a data compare project; nullptr for other kinds.
+  TfDataSelection* DataSelection = nullptr;
+  TfDataWizard* FDataWizard = nullptr;
   /// The test of a side ended (message 11056).
   void TestDone(TSide Side);
   bool RunningTestSrc = false;
@@ -187,7 +195,6 @@ public:
   QWidget* pDCSettings = nullptr;
   QLabel* lDCInfo = nullptr;
   QPushButton* bChange = nullptr;
-  QLabel* lDataStandIn = nullptr;
   QAction* aRunEdit = nullptr;
   QAction* aSaveProject = nullptr;
   QAction* aNewGroup = nullptr;
@@ -221,6 +228,9 @@ private:
   void InitSchemaFilterPage();
   void InitProjectOptions();
   void InitOnCompletion();
+  void InitDataSelection();
+  /// Frees the table selection page, leaving the project to a load that still runs.
+  void DropDataSelection();
   void UpdateTabMarkers();
   void SetCaption();
   void SetTitle();

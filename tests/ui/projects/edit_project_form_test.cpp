@@ -16,6 +16,7 @@
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
+#include "ui/data/data_wizard.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
@@ -201,7 +202,10 @@ TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCa
   Open(Fresh(TProjectType::ptDataCompare, "Rows"), Entry("Rows", TProjectType::ptDataCompare));
   EXPECT_EQ(Editor->VisibleTabs(), (TTabs{TEditTab::etConnection, TEditTab::etData, TEditTab::etMap,
                                           TEditTab::etOptions, TEditTab::etOnCompletion}));
-  EXPECT_FALSE(Editor->bChange->isEnabled()) << "the data-compare wizard is not in this build";
+  // A new data compare project starts in its wizard; leaving it gives the cards back.
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->Cancel();
+  EXPECT_TRUE(Editor->bChange->isEnabled()) << "Change opens the data compare settings";
   FHost->resize(1121, 900);
   Editor->Widget()->resize(1121, 900);
   Editor->ConfigMainPosition();

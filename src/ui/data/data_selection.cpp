@@ -1,0 +1,1003 @@
+#include "ui/data/data_selection.h"
+
+#include "datacompare/data_mapper.h"
+#include "model/connection.h"
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/dc_tables.h"
+#include "project/options.h"
+#include "ui/data/data_col_selection.h"
+#include "ui/data/data_object_map.h"
+#include "ui/data/data_sel_item.h"
+#include "ui/data/data_tbl_list.h"
+#include "ui/data/table_selection_rules.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_down.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <stdexcept>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kSelectionToastMs = 6000;
+constexpr int kSelectionColumns = 6;
+
+/// Two lines when the sides differ, else the one name.
+QString SelectionTwoLines(const std::string& Source, const std::string& Target) {
+  if (Source == Target)
+    return QString::fromStdString(Source);
+  return QString::fromStdString(Source + "\n" + Target);
+}
+
+/// The grid's header: the check column shows the check-all and uncheck-all glyphs side by
+/// side, centred, 3 px below its top; Left receives where they were drawn.
+class TSelectionHeader : public QHeaderView {
+public:
+  TSelectionHeader(int& Left, QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent), FLeft(Left) {}
+
+protected:
+  void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override {
+    QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+    if (LogicalIndex != 0)
+      return;
+    const int left = Rect.width() / 2 - 16;
+    FLeft = left;
+    Painter->save();
+    Painter->setRenderHint(QPainter::Antialiasing, false);
+    Painter->setPen(QPen(palette().color(QPalette::WindowText), 1));
+    for (int glyph = 0; glyph < 2; ++glyph) {
+      const QRect box(Rect.left() + left + glyph * 16 + 2, Rect.top() + 3, 12, 12);
+      Painter->fillRect(box, palette().color(QPalette::Base));
+      Painter->drawRect(box);
+      if (glyph == 0) {
+        Painter->drawLine(box.left() + 3, box.top() + 6, box.left() + 5, box.top() + 9);
+        Painter->drawLine(box.left() + 5, box.top() + 9, box.left() + 9, box.top() + 3);
+      }
+    }
+    Painter->restore();
+  }
+
+private:
+  int& FLeft;
+};
+
+bool SelectionIsFailure(TStatusResult Status) {
+  return Status >= TStatusResult::srNotSupported && Status <= TStatusResult::srCmdFailErr;
+}
+
+} // namespace
+
+// ---- The grid's model ----
+
+void TSelectionTablesModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+int TSelectionTablesModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() || !Tables ? 0 : Tables->Count();
+}
+
+int TSelectionTablesModel::columnCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : kSelectionColumns;
+}
+
+QVariant TSelectionTablesModel::data(const QModelIndex& Index, int Role) const {
+  if (!Tables || !Index.isValid() || Index.row() >= Tables->Count())
+    return {};
+  const TDCTable& table = *Tables->Items(Index.row());
+  if (Role == Qt::CheckStateRole && Index.column() == 0)
+    return table.Selected() ? Qt::Checked : Qt::Unchecked;
+  if (Role == Qt::ToolTipRole)
+    return QString::fromStdString(SelectionRowHint(table));
+  if (Role == Qt::SizeHintRole)
+    return QSize(-1, SelectionRowHeight(table));
+  if (Role == Qt::TextAlignmentRole) {
+    if (Index.column() == 4)
+      return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (Index.column() == 3 || Index.column() == 5)
+      return int(Qt::AlignCenter);
+    return int(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  if (Role == Qt::ForegroundRole && Index.column() == 4 && ColumnCountChanged(table))
+    return QColor(0x80, 0x00, 0x80);
+  if (Role != Qt::DisplayRole)
+    return {};
+  switch (Index.column()) {
+  case 1: return SelectionTwoLines(table.SrcOwner, table.TgtOwner);
+  case 2: return SelectionTwoLines(table.SrcTable, table.TgtTable);
+  case 3: return QString::fromStdString(IndexCellText(table));
+  case 4: return QString::fromStdString(ColumnsCellText(table));
+  case 5:
+    if (!table.SrcFilter.empty() || !table.TgtFilter.empty())
+      return QStringLiteral("Filtered");
+    return Index.row() == FocusedRow ? QStringLiteral("filter") : QString();
+  default: return {};
+  }
+}
+
+QVariant TSelectionTablesModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  static const char* const kCaptions[kSelectionColumns] = {"", "Owner", "Name", "Compare Sort (Index)", "Columns",
+                                                            "Filtered"};
+  if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= kSelectionColumns)
+    return {};
+  return QString::fromUtf8(kCaptions[Section]);
+}
+
+// ---- The page ----
+
+TfDataSelection::TfDataSelection(QWidget* Parent) : QWidget(Parent), FTicket(std::make_shared<TSelectionLoadTicket>()) {
+  setObjectName(QStringLiteral("TfDataSelection"));
+  BuildForm();
+}
+
+TfDataSelection::~TfDataSelection() {
+  FDestroying = true;
+  // The load's end report finds the page gone and touches nothing of it; a project left in the
+  // ticket is freed with that report.
+  FTicket->PageAlive = false;
+}
+
+void TfDataSelection::BuildForm() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  auto* band = new QWidget(this);
+  band->setStyleSheet(QStringLiteral("background: #C0D7E9;"));
+  band->setFixedHeight(29);
+  auto* band_row = new QHBoxLayout(band);
+  band_row->setContentsMargins(8, 0, 8, 0);
+  lTitle = new QLabel(band);
+  lTitle->setObjectName(QStringLiteral("lTitle"));
+  // The band keeps its light colour in both looks, so the title stays dark on it.
+  lTitle->setStyleSheet(QStringLiteral("color: #595959; background: transparent;"));
+  lDBChanged = new QLabel(QStringLiteral("Database Changed - Tables may not exist"), band);
+  lDBChanged->setObjectName(QStringLiteral("lDBChanged"));
+  lDBChanged->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+  lDBChanged->hide();
+  band_row->addWidget(lTitle, 1);
+  band_row->addWidget(lDBChanged);
+  root->addWidget(band);
+
+  pHeader = new QWidget(this);
+  pHeader->setObjectName(QStringLiteral("pHeader"));
+  pHeader->setFixedHeight(84);
+  auto* header = new QVBoxLayout(pHeader);
+  auto* buttons = new QHBoxLayout;
+  auto make_button = [this, buttons](const char* Name, const char* Caption, const char* Hint) {
+    auto* button = new QPushButton(QString::fromUtf8(Caption), pHeader);
+    button->setObjectName(QString::fromUtf8(Name));
+    button->setToolTip(QString::fromUtf8(Hint));
+    buttons->addWidget(button);
+    return button;
+  };
+  bObjectMapping = make_button("bObjectMapping", "Select Tables",
+                               "Select Tables/Views to compare. Source can also be mapped to to different tables/views in Target.");
+  bColSelection = make_button("bColSelection", "Configure Columns",
+                              "Configure column details for the object. Define mapping, conversions and compare columns.");
+  bSortSelection = make_button("bSortSelection", "Select Index",
+                               "The compare requires tables to be sorted in unique order. This is normally the Primary Key "
+                               "however can be custom configured");
+  bFilters = make_button("bFilters", "Set Filters", "Display Filters for selected Table and Columns");
+  buttons->addStretch(1);
+  bSettings = make_button("bSettings", "Settings",
+                          "Project Settings defines how the table list, mapping, \ncolumns and other features operate both "
+                          "during project editing and running a project.");
+  bRefresh = make_button("bRefresh", "Reload Schema",
+                         "Load Schema details retaining existing selected schema\n\nDepending on your settings this will "
+                         "keep your existing selections. Hold SHIFT to reset the project and reload from default.");
+  header->addLayout(buttons);
+  auto* info = new QHBoxLayout;
+  auto make_info = [this, info]() {
+    auto* label = new QLabel(QStringLiteral("Not Defined"), pHeader);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #077696;"));
+    info->addWidget(label);
+    return label;
+  };
+  lUnmap = make_info();
+  lUnmap->setObjectName(QStringLiteral("lUnmap"));
+  lCols = make_info();
+  lKeys = make_info();
+  lKeys->setObjectName(QStringLiteral("lKeys"));
+  eFilter = new QLineEdit(pHeader);
+  eFilter->setObjectName(QStringLiteral("eFilter"));
+  eFilter->setPlaceholderText(QStringLiteral("Filter"));
+  eFilter->installEventFilter(this);
+  bCaseSensitive = new QPushButton(QStringLiteral("Aa"), pHeader);
+  bCaseSensitive->setCheckable(true);
+  bCaseSensitive->setToolTip(QStringLiteral("Case sensitive"));
+  bFilter = new QPushButton(QStringLiteral("Filter"), pHeader);
+  bFilter->setObjectName(QStringLiteral("bFilter"));
+  info->addWidget(bCaseSensitive);
+  info->addWidget(eFilter);
+  info->addWidget(bFilter);
+  header->addLayout(info);
+  pAdaptive = new QLabel(
+      QStringLiteral("Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only"),
+      pHeader);
+  pAdaptive->setToolTip(QStringLiteral(
+      "Adaptive projects always reload the schema and automatically map \nall available tables and columns. This list "
+      "indicates the probable mapped\ntables and columns for the data compare based on current schemas.\nChange the data "
+      "compare style if you wish to manually change and keep mapping,\nsorting or other options."));
+  pAdaptive->hide();
+  header->addWidget(pAdaptive);
+  root->addWidget(pHeader);
+
+  vtMapped = new QTreeView(this);
+  vtMapped->setObjectName(QStringLiteral("vtMapped"));
+  vtMapped->setRootIsDecorated(false);
+  vtMapped->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  vtMapped->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vtMapped->setUniformRowHeights(false);
+  vtMapped->setHeader(new TSelectionHeader(FCheckGlyphLeft, vtMapped));
+  vtMapped->setModel(&FModel);
+  vtMapped->header()->setSectionsClickable(true);
+  vtMapped->installEventFilter(this);
+  vtMapped->viewport()->installEventFilter(this);
+  vtMapped->header()->setStretchLastSection(false);
+  vtMapped->header()->viewport()->installEventFilter(this);
+  root->addWidget(vtMapped, 1);
+  connect(vtMapped, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
+    if (!Index.isValid() || !FModel.Tables || Index.row() >= FModel.Tables->Count())
+      return;
+    SetFocusedRow(Index.row());
+    switch (Index.column()) {
+    case 0: ToggleCheckedSelected(); break;
+    case 3: SelectIndexClick(); break;
+    case 4: ConfigureColumnsClick(); break;
+    case 5: SetFiltersClick(); break;
+    default: break;
+    }
+  });
+
+  pLoad = new QWidget(this);
+  pLoad->setObjectName(QStringLiteral("pLoad"));
+  pLoad->setAutoFillBackground(true);
+  auto* load = new QVBoxLayout(pLoad);
+  load->addStretch(1);
+  gWait = new QProgressBar(pLoad);
+  gWait->setRange(0, 0);
+  gWait->setTextVisible(false);
+  gWait->setFixedSize(120, 8);
+  lLoad = new QLabel(QStringLiteral("Loading Schema details..."), pLoad);
+  lLoad->setObjectName(QStringLiteral("lLoad"));
+  lLoad->setAlignment(Qt::AlignCenter);
+  load->addWidget(gWait, 0, Qt::AlignHCenter);
+  load->addWidget(lLoad);
+  load->addStretch(1);
+  pLoad->hide();
+
+  connect(bObjectMapping, &QPushButton::clicked, this, [this] { SelectTablesClick(); });
+  connect(bColSelection, &QPushButton::clicked, this, [this] { ConfigureColumnsClick(); });
+  connect(bSortSelection, &QPushButton::clicked, this, [this] { SelectIndexClick(); });
+  connect(bFilters, &QPushButton::clicked, this, [this] { SetFiltersClick(); });
+  connect(bSettings, &QPushButton::clicked, this, [this] { FromEditDoSettings(); });
+  connect(bRefresh, &QPushButton::clicked, this,
+          [this] { ReloadClick(QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)); });
+  connect(bFilter, &QPushButton::clicked, this, [this] {
+    if (fDataSel && fDataSel->dpOwnerFilter && FDropPanel)
+      FDropPanel->ShowPop(bFilter, fDataSel->dpOwnerFilter, true);
+  });
+}
+
+TDataCompareProject* TfDataSelection::DataProject() const { return dynamic_cast<TDataCompareProject*>(FProject); }
+
+bool TfDataSelection::SchemasPresent() const {
+  const TDataCompareProject* project = DataProject();
+  return project && project->SourceDataSchema() && project->TargetDataSchema();
+}
+
+void TfDataSelection::Load() {
+  if (!fDataSel) {
+    fDataSel = new TfDataSelItem(this);
+    fDataSel->hide();
+  }
+  if (fDataSel->dpOwnerFilter)
+    fDataSel->dpOwnerFilter->OnClose = [this](QObject*, bool) { OwnerFilterClosed(); };
+  SetDBChanged(false);
+  FCheckGlyphLeft = -1;
+  if (!fDataColSel) {
+    fDataColSel = new TfDataColSelection(this);
+    fDataColSel->hide();
+  }
+  if (!fDataTblList) {
+    fDataTblList = new TfDataTblList(this);
+    fDataTblList->hide();
+  }
+  if (!fDataObjMap) {
+    fDataObjMap = new TfDataObjectMap(this);
+    fDataObjMap->hide();
+  }
+  if (!FDropPanel) {
+    FDropPanel = new TDropDownPanel(this);
+    FDropPanel->FocusOnClose = false;
+  }
+  if (!FProject)
+    throw std::runtime_error("Edit List or Project nil at data schema load");
+  TDataCompareProject* project = DataProject();
+  if (!FProject->IsCompareProject() || !project)
+    throw std::runtime_error("Edit Project is not a compare project at load data");
+  fDataSel->Project = project;
+  fDataColSel->Project = fDataTblList->Project = fDataObjMap->Project = project;
+  if (const TBaseConnection* source = project->SourceConnection()) {
+    fDataColSel->SrcLeftBracket = source->LeftBracket();
+    fDataColSel->SrcRightBracket = source->RightBracket();
+  }
+  if (const TBaseConnection* target = project->TargetConnection()) {
+    fDataColSel->TgtLeftBracket = target->LeftBracket();
+    fDataColSel->TgtRightBracket = target->RightBracket();
+  }
+  if (fDataSel->dpIndexMap)
+    fDataSel->dpIndexMap->OnClose = [this](QObject* Sender, bool) { OnDropDownClose(Sender); };
+  if (fDataSel->dpFilter)
+    fDataSel->dpFilter->OnClose = [this](QObject* Sender, bool) { OnFilterDropDownClose(Sender); };
+  FModel.Tables = &project->MappedTables();
+  CurrentUpdateMode = project->UpdateMode();
+  if (project->UpdateMode() == 2 && (project->AutoNewTables() || project->Designtime())) {
+    Loaded = false;
+    SetDisplay();
+  } else if (project->MappedTables().Count() > 0) {
+    Loaded = !(project->AutoReload() || project->UpdateMode() == 1);
+    SetDisplay();
+  } else {
+    FModel.Reset();
+  }
+  SetInfo();
+  SizeCols();
+}
+
+void TfDataSelection::ShowLoadPanel(bool Show) {
+  if (Show) {
+    pLoad->setGeometry(vtMapped->geometry());
+    pLoad->show();
+    pLoad->raise();
+  } else {
+    pLoad->hide();
+    pLoad->lower();
+  }
+}
+
+void TfDataSelection::StopWait() { gWait->hide(); }
+
+void TfDataSelection::LoadSchema() {
+  if (Loaded || FThreadRunning)
+    return;
+  TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  ShowLoadPanel(true);
+  lLoad->setText(QStringLiteral("Loading Schema details..."));
+  lLoad->show();
+  gWait->show();
+  project->ClearDataSchema();
+  if (FConnectChanged) {
+    ResetTables();
+    LoadMode = TLoadMode::lmDefault;
+    SetDBChanged(false);
+  }
+  if (ValidateConnect && !ValidateConnect()) {
+    StopWait();
+    lLoad->setText(QStringLiteral("Please set the connection data first"));
+    return;
+  }
+  auto is_snapshot = [](const TBaseConnection* Connection) {
+    return Connection && Connection->ConnectType() == TConnectType::ctSnapshot;
+  };
+  if (is_snapshot(project->SourceConnection()) || is_snapshot(project->TargetConnection())) {
+    StopWait();
+    lLoad->setText(QStringLiteral("Snapshots do not contain data and cannot be used in a data compare"));
+    return;
+  }
+  EnableButtons(false);
+  SetDBChanged(false);
+  Loaded = false;
+  FThreadRunning = true;
+  CancelCmd = false;
+  if (!StartLoad) {
+    FThreadRunning = false;
+    EnableButtons(true);
+    StopWait();
+    lLoad->setText(QStringLiteral("Failed to load schema"));
+    return;
+  }
+  // The callbacks hold the ticket, never the page: a report after the page has gone only
+  // releases what the ticket kept.
+  std::shared_ptr<TSelectionLoadTicket> ticket = FTicket;
+  TControlCallback done = [this, ticket](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                                         TStatusResult AStatus, bool&) {
+    if (!ticket->PageAlive) {
+      ticket->KeptProject.reset();
+      return;
+    }
+    ThreadDone(AStatus, CommandText(Data));
+  };
+  TFlowControlCallback flow = [this, ticket](int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                                             TStatusResult AStatus, bool& DoCancel, int64_t, int64_t) {
+    if (!ticket->PageAlive) {
+      DoCancel = true;
+      return;
+    }
+    Flow(AStatus, Msg, DoCancel);
+  };
+  StartLoad(*project, std::move(done), std::move(flow));
+}
+
+void TfDataSelection::KeepProjectUntilLoadEnds(std::unique_ptr<TBaseProject> Project) {
+  FTicket->KeptProject = std::move(Project);
+  CancelCmd = true;
+}
+
+void TfDataSelection::NowShow() {
+  FWaitingForIndex = false;
+  LoadSchema();
+}
+
+void TfDataSelection::Flow(TStatusResult AStatus, const std::string& Msg, bool& DoCancel) {
+  if (CancelCmd)
+    DoCancel = true;
+  if (AStatus == TStatusResult::srFlowProgress)
+    lLoad->setText(QString::fromStdString(Msg));
+}
+
+void TfDataSelection::ThreadDone(TStatusResult AStatus, const std::string& Msg) {
+  if (FDestroying)
+    return;
+  FThreadRunning = false;
+  EnableButtons(true);
+  if (!isVisible())
+    return;
+  StopWait();
+  if (SelectionIsFailure(AStatus)) {
+    Toast("Failed to load schema\r\n" + Msg);
+    return;
+  }
+  if ((AStatus != TStatusResult::srLoadDone && AStatus != TStatusResult::srLoadDoneNoDep) || !SchemasPresent())
+    return;
+  TDataCompareProject* project = DataProject();
+  Loaded = true;
+  SetDefault();
+  FillObjMap();
+  FillColMap();
+  FillIndexMap();
+  if (FWaitingForIndex) {
+    FWaitingForIndex = false;
+    GoIndexMap();
+  }
+  switch (LoadMode) {
+  case TLoadMode::lmDefault:
+    if (!project->AutoNewTables())
+      break;
+    FMapper->MarkAllAsSelected();
+    UpdateMapList();
+    break;
+  case TLoadMode::lmObjects:
+    GoObjMap();
+    if (project->AutoNewTables()) {
+      FMapper->MarkAllAsSelected();
+      UpdateMapList();
+    }
+    break;
+  case TLoadMode::lmCols: GoColMap(); break;
+  case TLoadMode::lmIndex: GoIndexMap(); break;
+  }
+  SetInfo();
+  GoSetFocus();
+}
+
+void TfDataSelection::SetDefault() {
+  if (FDestroying)
+    return;
+  TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  FMapper = std::make_unique<TDC_DataMapper>(project);
+  FMapper->Map(true);
+  // The sub-pages make their own mappers over the schemas just loaded.
+  if (fDataSel)
+    fDataSel->Mapper.reset();
+  if (fDataColSel)
+    fDataColSel->Mapper.reset();
+  if (fDataObjMap)
+    fDataObjMap->Mapper.reset();
+  if (fDataTblList)
+    fDataTblList->Mapper.reset();
+  int state = 2;
+  if (FirstTime || project->AutoNewTables() || project->Designtime() || project->UpdateMode() == 1)
+    state = 0;
+  else if (project->AutoNTSTable())
+    state = 1;
+  project->MappedTables().MarkNewInclude(state);
+  SetInfo();
+  SetDisplay();
+  FirstTime = false;
+}
+
+void TfDataSelection::SetDisplay() {
+  ShowLoadPanel(false);
+  StopWait();
+  eFilter->clear();
+  ApplyFilterEdit(false);
+  FActiveOwnerFilter.clear();
+  FActiveSelectFilter = false;
+  InitRows();
+  RestorePastChecked();
+}
+
+void TfDataSelection::SetInfo() {
+  const TDataCompareProject* project = DataProject();
+  if (project) {
+    const bool views = project->Options() && project->Options()->DataMapOptions() &&
+                       project->Options()->DataMapOptions()->IncludeViews;
+    std::string title = SelectionTitle(views, CurrentUpdateMode);
+    // A label shows "&&" as one "&" only as a mnemonic text; a plain label shows it as it is.
+    for (size_t at = title.find("&&"); at != std::string::npos; at = title.find("&&", at + 1))
+      title.erase(at, 1);
+    lTitle->setText(QString::fromStdString(title));
+    pAdaptive->setVisible(CurrentUpdateMode == 1);
+    pHeader->setFixedHeight(SelectionHeaderHeight(CurrentUpdateMode));
+  }
+  if (FMapper) {
+    lUnmap->setText(QString::fromStdString(NotIncludedText(FMapper->NumNotIncluded())));
+    const TInfoLine keys = NoKeyText(FMapper->NumNoKey());
+    lKeys->setText(QString::fromStdString(keys.Text));
+    lKeys->setStyleSheet(QStringLiteral("color: #%1%2%3;")
+                             .arg(keys.Color & 0xFF, 2, 16, QChar('0'))
+                             .arg((keys.Color >> 8) & 0xFF, 2, 16, QChar('0'))
+                             .arg((keys.Color >> 16) & 0xFF, 2, 16, QChar('0')));
+    lCols->clear();
+    lKeys->show();
+    lCols->show();
+  } else {
+    lUnmap->setText(project ? QString::fromStdString(SelectedTablesText(project->MappedTables().Count())) : QString());
+    lUnmap->show();
+  }
+}
+
+void TfDataSelection::SetDBChanged(bool Active) {
+  if (Active) {
+    const TDataCompareProject* project = DataProject();
+    if (!project || (project->MappedTables().Count() == 0 && project->UnMappedTables().Count() == 0))
+      return;
+    lDBChanged->show();
+    bRefresh->setStyleSheet(QStringLiteral("border: 2px solid #0000B0;"));
+    bObjectMapping->setStyleSheet(QStringLiteral("border: 2px solid #0000B0;"));
+    FConnectChanged = true;
+  } else {
+    lDBChanged->hide();
+    bRefresh->setStyleSheet(QString());
+    bObjectMapping->setStyleSheet(QString());
+    FConnectChanged = false;
+  }
+}
+
+void TfDataSelection::EnableButtons(bool Enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{bSettings, bRefresh, bObjectMapping, bColSelection,
+                                                         bSortSelection, bFilters, bFilter, eFilter})
+    control->setEnabled(Enabled);
+}
+
+void TfDataSelection::SavePastchecked() {
+  const TDataCompareProject* project = DataProject();
+  if (!project || project->MappedTables().Count() == 0)
+    return;
+  FPastChecked = PastCheckedKeys(project->MappedTables());
+}
+
+void TfDataSelection::RestorePastChecked() {
+  if (TDataCompareProject* project = DataProject())
+    ::orv::ui::RestorePastChecked(project->MappedTables(), FPastChecked);
+  HideExcluded();
+  SetInfo();
+  RepaintGrid();
+}
+
+void TfDataSelection::HideExcluded() {
+  TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  const std::vector<bool> hidden = ::orv::ui::HideExcluded(project->MappedTables());
+  for (int row = 0; row < int(hidden.size()) && row < FModel.rowCount(); ++row)
+    vtMapped->setRowHidden(row, QModelIndex(), !hidden[size_t(row)]);
+}
+
+void TfDataSelection::ResetTables() {
+  Loaded = false;
+  SavePastchecked();
+  if (TDataCompareProject* project = DataProject()) {
+    project->MappedTables().Clear();
+    project->UnMappedTables().Clear();
+  }
+  FModel.Reset();
+  eFilter->clear();
+}
+
+void TfDataSelection::ResetAndReload() {
+  ResetTables();
+  LoadMode = TLoadMode::lmDefault;
+  FirstTime = true;
+  LoadSchema();
+}
+
+void TfDataSelection::InitRows() {
+  // A row's pair without a key cannot stay checked.
+  if (TDataCompareProject* project = DataProject())
+    for (int row = 0; row < project->MappedTables().Count(); ++row)
+      if (TDCTable* table = project->MappedTables().Items(row); !HasCompareKey(*table))
+        table->SetSelected(false);
+  FModel.Reset();
+}
+
+void TfDataSelection::UpdateMapList() {
+  InitRows();
+  RepaintGrid();
+}
+
+void TfDataSelection::RepaintGrid() { vtMapped->viewport()->update(); }
+
+int TfDataSelection::FocusedRow() const {
+  const QModelIndex current = vtMapped->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void TfDataSelection::SetFocusedRow(int Row) {
+  if (Row < 0 || Row >= FModel.rowCount())
+    return;
+  vtMapped->setCurrentIndex(FModel.index(Row, 0));
+  FModel.FocusedRow = Row;
+}
+
+std::vector<bool> TfDataSelection::VisibleRows() const {
+  std::vector<bool> out;
+  for (int row = 0; row < FModel.rowCount(); ++row)
+    out.push_back(!vtMapped->isRowHidden(row, QModelIndex()));
+  return out;
+}
+
+// ---- Buttons ----
+
+void TfDataSelection::SelectTablesClick() {
+  GoSetFocus();
+  if (SchemasPresent()) {
+    GoObjMap();
+    return;
+  }
+  Loaded = false;
+  LoadMode = TLoadMode::lmObjects;
+  LoadSchema();
+}
+
+void TfDataSelection::ConfigureColumnsClick() {
+  GoSetFocus();
+  if (SchemasPresent()) {
+    GoColMap();
+    return;
+  }
+  Loaded = false;
+  LoadMode = TLoadMode::lmCols;
+  LoadSchema();
+}
+
+void TfDataSelection::SelectIndexClick() {
+  FWaitingForIndex = false;
+  if (SchemasPresent()) {
+    GoIndexMap();
+    return;
+  }
+  FWaitingForIndex = true;
+  Loaded = false;
+  LoadMode = TLoadMode::lmIndex;
+  LoadSchema();
+}
+
+void TfDataSelection::SetFiltersClick() {
+  if (FModel.rowCount() == 0 || !fDataSel || !FDropPanel)
+    return;
+  fDataSel->SetFilterTxt(0);
+  const int row = FocusedRow();
+  fDataSel->LoadFilter(row < 0 ? 0 : row);
+  const QRect cell = vtMapped->visualRect(FModel.index(row < 0 ? 0 : row, 5));
+  const QPoint at = vtMapped->viewport()->mapToGlobal(cell.bottomLeft());
+  FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpFilter, true);
+}
+
+void TfDataSelection::FromEditDoSettings() {
+  if (TDataCompareProject* project = DataProject())
+    project->ShownSettings = false;
+  if (SetupDataWizard)
+    SetupDataWizard();
+}
+
+void TfDataSelection::ReloadClick(bool ShiftHeld) {
+  if (ShiftHeld) {
+    ResetAndReload();
+    return;
+  }
+  LoadMode = TLoadMode::lmDefault;
+  Loaded = false;
+  SavePastchecked();
+  LoadSchema();
+}
+
+// ---- Grid ----
+
+void TfDataSelection::ToggleCheckedSelected() {
+  TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  std::vector<int> rows;
+  for (const QModelIndex& index : vtMapped->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  if (rows.empty() && FocusedRow() >= 0)
+    rows.push_back(FocusedRow());
+  ToggleChecked(project->MappedTables(), rows);
+  FModel.Reset();
+  HideExcluded();
+  SetInfo();
+}
+
+void TfDataSelection::HeaderClick(int Column, int X, bool AltHeld) {
+  TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  TMapSortStyle style;
+  switch (Column) {
+  case 0: {
+    const THeaderCheckHit hit = HeaderCheckHit(X, FCheckGlyphLeft);
+    if (hit != THeaderCheckHit::hcSort) {
+      std::vector<int> rows;
+      const std::vector<bool> visible = VisibleRows();
+      for (int row = 0; row < int(visible.size()); ++row)
+        if (visible[size_t(row)])
+          rows.push_back(row);
+      CheckVisible(project->MappedTables(), rows, hit == THeaderCheckHit::hcCheckAll, project->UpdateMode());
+      FModel.Reset();
+      HideExcluded();
+      return;
+    }
+    style = TMapSortStyle::mssSelected;
+    break;
+  }
+  case 1: style = AltHeld ? TMapSortStyle::mssPos : TMapSortStyle::mssOwner; break;
+  case 2: style = AltHeld ? TMapSortStyle::mssPos : TMapSortStyle::mssName; break;
+  case 3: style = TMapSortStyle::mssIndex; break;
+  default: return;
+  }
+  FSortAscending = !FSortAscending;
+  project->MappedTables().SortList(style, FSortAscending);
+  FModel.Reset();
+  HideExcluded();
+}
+
+void TfDataSelection::ApplyRowFilter(bool ShowAll) {
+  const TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  TSelectionRowFilter filter;
+  filter.OwnerFilter = FActiveOwnerFilter;
+  filter.HideSelected = FActiveSelectFilter;
+  filter.Text = eFilter->text().toStdString();
+  filter.CaseSensitive = bCaseSensitive->isChecked();
+  const TDC_Tables& tables = project->MappedTables();
+  for (int row = 0; row < tables.Count() && row < FModel.rowCount(); ++row)
+    vtMapped->setRowHidden(row, QModelIndex(), !ShowAll && !SelectionRowVisible(*tables.Items(row), filter));
+}
+
+void TfDataSelection::ApplyFilterEdit(bool FromButton) {
+  if (!eFilter->text().isEmpty() && (!FFilterApplied || !FromButton)) {
+    FFilterApplied = true;
+    ApplyRowFilter(false);
+  } else {
+    FFilterApplied = false;
+    ApplyRowFilter(true);
+  }
+  RepaintGrid();
+}
+
+void TfDataSelection::OwnerFilterClosed() {
+  if (!fDataSel)
+    return;
+  FActiveSelectFilter = fDataSel->cbHideSelected && fDataSel->cbHideSelected->isChecked();
+  if (FActiveOwnerFilter.empty() && !FActiveSelectFilter) {
+    ApplyRowFilter(true);
+    bFilter->setText(QStringLiteral("Filter"));
+  } else {
+    bFilter->setText(QStringLiteral("Filter *"));
+    ApplyRowFilter(false);
+  }
+}
+
+void TfDataSelection::OnDropDownClose(QObject* Sender) {
+  try {
+    TDataCompareProject* project = DataProject();
+    if (fDataSel && Sender == fDataSel->dpIndexMap && fDataSel->FndTable && project) {
+      TDCTable& table = *fDataSel->FndTable;
+      if (project->UpdateMode() == 1 && table.MappedCols().Count() > 0 && HasCompareKey(table))
+        table.SetSelected(true);
+      if (!FMapper)
+        FMapper = std::make_unique<TDC_DataMapper>(project);
+      if (FMapper->CustomIndexColsSelected(table) == 0) {
+        FMapper->NoIndex(table);
+        table.SetSelected(false);
+      }
+      fDataSel->dpIndexMap->hide();
+    }
+  } catch (const std::exception& error) {
+    // A closing panel must not take the page down; the reason reaches the user.
+    Toast(error.what());
+  }
+  SetInfo();
+  FModel.Reset();
+  HideExcluded();
+}
+
+void TfDataSelection::OnFilterDropDownClose(QObject* Sender) {
+  if (fDataSel && Sender == fDataSel->dpFilter && fDataSel->FndTable)
+    fDataSel->dpFilterDone();
+  RepaintGrid();
+}
+
+void TfDataSelection::FillObjMap() {
+  TDataCompareProject* project = DataProject();
+  if (FDestroying || !project)
+    return;
+  if (project->HideMapTables()) {
+    fDataTblList->MappedTables = &project->MappedTables();
+    fDataTblList->Project = project;
+    fDataTblList->Load();
+  } else {
+    fDataObjMap->MappedTables = &project->MappedTables();
+    fDataObjMap->Project = project;
+    fDataObjMap->Load();
+  }
+}
+
+void TfDataSelection::FillColMap() {
+  TDataCompareProject* project = DataProject();
+  if (FDestroying || !project)
+    return;
+  fDataColSel->MappedTables = &project->MappedTables();
+  fDataColSel->Project = project;
+  const int row = FocusedRow();
+  fDataColSel->Load(row < 0 ? 0 : row);
+}
+
+void TfDataSelection::FillIndexMap() {
+  if (FDestroying || !fDataSel)
+    return;
+  const int row = FocusedRow();
+  fDataSel->Load(row < 0 ? 0 : row);
+}
+
+void TfDataSelection::Toast(const std::string& Text) {
+  if (ShowToast)
+    ShowToast(Text);
+  else
+    Dlg().Toast(Text, kSelectionToastMs);
+}
+
+int TfDataSelection::Pop(QWidget* Page) {
+  if (PopPage)
+    return PopPage(Page);
+  return Dlg().PopWithDim(BasePanel ? BasePanel : this, Page);
+}
+
+void TfDataSelection::GoObjMap() {
+  const TDataCompareProject* project = DataProject();
+  if (!project)
+    return;
+  Pop(project->HideMapTables() ? static_cast<QWidget*>(fDataTblList) : static_cast<QWidget*>(fDataObjMap));
+  ApplyFilterEdit(false);
+  UpdateMapList();
+  HideExcluded();
+  GoSetFocus();
+}
+
+void TfDataSelection::GoColMap() {
+  const int row = FocusedRow();
+  fDataColSel->Load(row < 0 ? 0 : row);
+  Pop(fDataColSel);
+  RepaintGrid();
+  GoSetFocus();
+}
+
+void TfDataSelection::GoIndexMap() {
+  if (FModel.rowCount() == 0 || FocusedRow() < 0 || !fDataSel || !FDropPanel)
+    return;
+  FillIndexMap();
+  const QRect cell = vtMapped->visualRect(FModel.index(FocusedRow(), 3));
+  const QPoint at = vtMapped->viewport()->mapToGlobal(cell.bottomLeft());
+  FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpIndexMap, true);
+}
+
+void TfDataSelection::GoSetFocus() {
+  if (FModel.rowCount() > 0) {
+    if (FocusedRow() < 0) {
+      const std::vector<bool> visible = VisibleRows();
+      int first = -1;
+      for (int row = 0; row < int(visible.size()) && first < 0; ++row)
+        if (visible[size_t(row)])
+          first = row;
+      if (first < 0)
+        return;
+      SetFocusedRow(first);
+    }
+    vtMapped->selectionModel()->select(vtMapped->currentIndex(),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (vtMapped->isVisible())
+      vtMapped->setFocus();
+  } else if (bObjectMapping->isVisible() && bObjectMapping->isEnabled()) {
+    bObjectMapping->setFocus();
+  }
+}
+
+void TfDataSelection::SizeCols() {
+  const std::vector<int> widths = SelectionColumnWidths(vtMapped->viewport()->width(), 70);
+  for (int column = 0; column < int(widths.size()) && column < kSelectionColumns; ++column)
+    vtMapped->setColumnWidth(column, widths[size_t(column)]);
+  // The check-all and uncheck-all glyphs stand centred in the check column's header.
+  FCheckGlyphLeft = vtMapped->columnWidth(0) / 2 - 16;
+}
+
+bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == eFilter && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      ApplyFilterEdit(false);
+      return true;
+    }
+  }
+  if (Watched == vtMapped && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+    ToggleCheckedSelected();
+    return true;
+  }
+  if (Watched == vtMapped->header()->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    const int column = vtMapped->header()->logicalIndexAt(mouse->position().toPoint());
+    if (column >= 0) {
+      const int x = mouse->position().toPoint().x() - vtMapped->header()->sectionViewportPosition(column);
+      HeaderClick(column, x, mouse->modifiers() == Qt::AltModifier);
+      return true;
+    }
+  }
+  if (Watched == vtMapped->viewport() && Event->type() == QEvent::Resize)
+    SizeCols();
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TfDataSelection::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  bFilters->setText(width() < 850 ? QString() : QStringLiteral("Set Filters"));
+  if (pLoad->isVisible())
+    pLoad->setGeometry(vtMapped->geometry());
+  SizeCols();
+}
+
+void TfDataSelection::keyPressEvent(QKeyEvent* Event) {
+  if (Event->modifiers() == Qt::ControlModifier && Event->key() == Qt::Key_F) {
+    eFilter->setFocus();
+    return;
+  }
+  if (Event->modifiers() == Qt::AltModifier && AltKey) {
+    AltKey(Event->key());
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
+
+} // namespace orv::ui

@@ -1,0 +1,128 @@
+// The project editor's side of a data compare project: the table selection card, the wizard
+// that walks the project through its settings, and the wizard's end (message 15029).
+#include "ui/projects/edit_project_form.h"
+
+#include "app/control_unit.h"
+#include "core/manage_preferences.h"
+#include "project/data_compare_project.h"
+#include "ui/data/data_selection.h"
+#include "ui/data/data_wizard.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/data_source_form.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QStackedWidget>
+
+namespace orv::ui {
+
+void TfEditProject::InitDataSelection() {
+  auto* project = dynamic_cast<TDataCompareProject*>(FProject.get());
+  if (!project) {
+    DropDataSelection();
+    return;
+  }
+  QWidget* card = pTabCards->widget(int(TEditTab::etData));
+  if (!DataSelection) {
+    DataSelection = new TfDataSelection(card);
+    DataSelection->setObjectName(QStringLiteral("DataSelection"));
+    card->layout()->addWidget(DataSelection);
+    DataSelection->StartLoad = [this](TDataCompareProject& Project, TControlCallback Done, TFlowControlCallback Flow) {
+      FTabs.Control().ReplayCmd(-1, TCUAction::taLoadDataSchema, &Project, TConnectSide::csiBoth, std::move(Done),
+                                std::move(Flow));
+    };
+    DataSelection->ValidateConnect = [this] { return ValidateConnect(); };
+    DataSelection->SetupDataWizard = [this] { SetupDataWizard(); };
+    DataSelection->BasePanel = pBasePanel;
+  }
+  DataSelection->SystemSettings = Prefs();
+  DataSelection->SetCurrentProject(project);
+  try {
+    DataSelection->Load();
+  } catch (const std::exception& error) {
+    // The card stays empty and the project unchanged; the reason goes to the user.
+    Dlg().Toast(error.what(), 6000);
+    DropDataSelection();
+  }
+}
+
+void TfEditProject::DropDataSelection() {
+  if (!DataSelection)
+    return;
+  // A wizard that holds the page ends first and gives it back.
+  if (FDataWizard)
+    FDataWizard->Cancel();
+  if (DataSelection->ThreadRunning())
+    DataSelection->KeepProjectUntilLoadEnds(std::move(FProject));
+  delete DataSelection;
+  DataSelection = nullptr;
+}
+
+void TfEditProject::SetupDataWizard() {
+  auto* project = dynamic_cast<TDataCompareProject*>(FProject.get());
+  if (!project || project->ShownSettings)
+    return;
+  if (!FDataWizard) {
+    FDataWizard = new TfDataWizard(pDetail);
+    FDataWizard->OnDestroyed = [this, alive = std::weak_ptr<bool>(FAlive)] {
+      if (!alive.expired())
+        FDataWizard = nullptr;
+    };
+    FDataWizard->ConnectionComplete = [this]() {
+      auto complete = [](TfDataSource* Panel) {
+        return Panel && Panel->ActiveConnectForm && Panel->ActiveConnectForm->IsComplete();
+      };
+      if (!Target)
+        return false;
+      const bool ok = complete(Source) && complete(Target);
+      for (TfDataSource* panel : {Source, Target})
+        if (panel && panel->ActiveConnectForm)
+          panel->ActiveConnectForm->SetConnectError("**STARTUP**");
+      return ok;
+    };
+    FDataWizard->PositionConnectCard = [this] { PositionDataSource(Source, Target, true); };
+    FDataWizard->Ended = [this](int WParam, int LParam) { DataWizardDone(WParam, LParam); };
+    static_cast<QBoxLayout*>(pDetail->layout())->addWidget(FDataWizard, 1);
+  }
+  FDataWizard->InitForm(project, DataSelection);
+  pDCSettings->hide();
+  ProjectTabs->hide();
+  pTabCards->hide();
+  FDataWizard->LendConnectCard(ConnectCard);
+  ConnectCard->show();
+  if (DataSelection)
+    FDataWizard->LendTables(DataSelection);
+  FDataWizard->SelectFirstCard();
+  FDataWizard->show();
+  FDataWizard->SetFirstFocus();
+}
+
+void TfEditProject::DataWizardDone(int WParam, int LParam) {
+  if (auto* project = dynamic_cast<TDataCompareProject*>(FProject.get()))
+    project->ShownSettings = true;
+  if (FDataWizard) {
+    if (QWidget* card = FDataWizard->TakeConnectCard())
+      pTabCards->insertWidget(int(TEditTab::etConnection), card);
+    if (DataSelection) {
+      QWidget* data = pTabCards->widget(int(TEditTab::etData));
+      DataSelection->setParent(data);
+      data->layout()->addWidget(DataSelection);
+      DataSelection->show();
+    }
+    FDataWizard->hide();
+    // The wizard goes once its own handler has returned.
+    FDataWizard->deleteLater();
+    FDataWizard = nullptr;
+  }
+  ProjectTabs->show();
+  pTabCards->show();
+  pTabCards->setCurrentIndex(pTabCards->indexOf(pTabCards->widget(int(FCurrentTab))));
+  UpdateDCInfo();
+  ConfigMainPosition();
+  if (WParam == 1 && LParam == 2 && FCurrentTab == TEditTab::etData && DataSelection)
+    DataSelection->NowShow();
+}
+
+} // namespace orv::ui

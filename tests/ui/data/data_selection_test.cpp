@@ -1,0 +1,407 @@
+// The table selection page in a test window, on a fixture project whose schema load is played
+// by the test: the loading panel and its texts, the grid after a load, a second load ignored
+// while one runs, the load's failures, the warning of a changed database, the reset reload,
+// closing the key panel without key columns, and a page closed while its load still runs.
+#include "ui/data/data_selection.h"
+
+#include "datacompare/data_mapper.h"
+#include "model/constraint_col.h"
+#include "model/model_classes.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+#include "project/schema_compare_project.h"
+#include "ui/data/data_object_map.h"
+#include "ui/data/data_sel_item.h"
+#include "ui/dialogs/popup_drop_down.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+/// A MySQL table of the fixture schemas: id (the primary key unless Keyless) and name.
+void AddSelectionFixtureTable(TMySQLSchema& Schema, const std::string& Owner, const std::string& Name, bool Keyless) {
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName(Name);
+  table->SetOwner(Owner);
+  int position = 1;
+  for (const char* column_name : {"id", "name"}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = column_name;
+    column->BaseType = column->ColName == "id" ? "int" : "varchar";
+    column->SetDataType(column->BaseType);
+    column->ColPos = position++;
+    table->Columns().Add(std::move(column));
+  }
+  if (!Keyless) {
+    auto index = std::make_unique<TMySQLIndex>();
+    index->SetIndexName("PRIMARY");
+    index->IndexType = TIndexType::itPrimary;
+    index->IsUnique = true;
+    auto key = std::make_unique<TMySQLConstraintCol>();
+    key->ColName = "id";
+    index->Columns().Add(std::move(key));
+    table->Indexes().Add(std::move(index));
+  }
+  Schema.Tables().Add(std::move(table));
+}
+
+std::unique_ptr<TMySQLSchema> SelectionFixtureSchema() {
+  auto schema = std::make_unique<TMySQLSchema>();
+  AddSelectionFixtureTable(*schema, "shop", "customers", false);
+  AddSelectionFixtureTable(*schema, "shop", "orders", false);
+  AddSelectionFixtureTable(*schema, "shop", "audit", true);
+  return schema;
+}
+
+class DataSelectionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterModelClasses();
+    RegisterOptionClasses();
+    Project = std::make_unique<TDataCompareProject>(nullptr, nullptr);
+    Project->SetSourceType("TMySQLConnection");
+    Project->SetTargetType("TMySQLConnection");
+    Project->CreateOptions();
+    Project->SetUpdateMode(2);
+    Page = std::make_unique<TfDataSelection>();
+    Page->resize(948, 672);
+    Page->StartLoad = [this](TDataCompareProject&, TControlCallback Done, TFlowControlCallback Flow) {
+      ++Starts;
+      PendingDone = std::move(Done);
+      PendingFlow = std::move(Flow);
+    };
+    Page->ValidateConnect = [this] { return ConnectionComplete; };
+    Page->PopPage = [this](QWidget* Shown) {
+      Popped.push_back(Shown);
+      return 1;
+    };
+    Page->ShowToast = [this](const std::string& Text) { Toasts.push_back(Text); };
+    Page->SetCurrentProject(Project.get());
+  }
+
+  /// The load ends as the controller reports it, with both schemas set on success.
+  void FinishLoad(TStatusResult Status, const std::string& Message = std::string()) {
+    ASSERT_TRUE(PendingDone);
+    if (Status == TStatusResult::srLoadDone) {
+      Project->SetSourceDataSchema(SelectionFixtureSchema());
+      Project->SetTargetDataSchema(SelectionFixtureSchema());
+    }
+    TCommandData data;
+    if (!Message.empty())
+      data = Message;
+    bool cancel = false;
+    TControlCallback done = std::move(PendingDone);
+    PendingDone = nullptr;
+    done(-1, TCUAction::taLoadDataSchema, TConnectSide::csiBoth, data, Project.get(), Status, cancel);
+  }
+
+  std::string Cell(int Row, int Column) const {
+    return Page->vtMapped->model()->index(Row, Column).data().toString().toStdString();
+  }
+
+  std::unique_ptr<TDataCompareProject> Project;
+  std::unique_ptr<TfDataSelection> Page;
+  int Starts = 0;
+  bool ConnectionComplete = true;
+  TControlCallback PendingDone;
+  TFlowControlCallback PendingFlow;
+  std::vector<QWidget*> Popped;
+  std::vector<std::string> Toasts;
+};
+
+TEST_F(DataSelectionTest, LoadRefusesAMissingProjectOrAnotherKind) {
+  TfDataSelection page;
+  EXPECT_THROW(
+      {
+        try {
+          page.Load();
+        } catch (const std::runtime_error& error) {
+          EXPECT_STREQ(error.what(), "Edit List or Project nil at data schema load");
+          throw;
+        }
+      },
+      std::runtime_error);
+  TSchemaCompareProject other;
+  page.SetCurrentProject(&other);
+  try {
+    page.Load();
+    ADD_FAILURE() << "a project of another kind was accepted";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Edit Project is not a compare project at load data");
+  }
+}
+
+TEST_F(DataSelectionTest, AProjectWithoutTablesWaitsForALoadAndIgnoresTheDatabaseWarning) {
+  Page->Load();
+  Page->show();
+  EXPECT_FALSE(Page->Loaded);
+  EXPECT_EQ(Page->vtMapped->model()->rowCount(), 0);
+  Page->SetDBChanged(true);
+  EXPECT_FALSE(Page->lDBChanged->isVisibleTo(Page.get()));
+  EXPECT_FALSE(Page->ConnectChanged());
+  EXPECT_EQ(Page->lTitle->text().toStdString(), "Select Tables for Data Compare - Persistent Project");
+}
+
+TEST_F(DataSelectionTest, TheLoadShowsItsTextThenTheGridAndASecondRequestWaits) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  EXPECT_EQ(Starts, 1);
+  EXPECT_TRUE(Page->ThreadRunning());
+  EXPECT_TRUE(Page->pLoad->isVisible());
+  EXPECT_EQ(Page->lLoad->text().toStdString(), "Loading Schema details...");
+  EXPECT_FALSE(Page->bObjectMapping->isEnabled());
+  // A second request while the first runs starts nothing.
+  Page->NowShow();
+  Page->ReloadClick(false);
+  EXPECT_EQ(Starts, 1);
+  // Progress shows in the loading text.
+  bool cancel = false;
+  PendingFlow(-1, TCUAction::taLoadDataSchema, TConnectSide::csiBoth, "Loading tables", Project.get(),
+              TStatusResult::srFlowProgress, cancel, 1, 2);
+  EXPECT_EQ(Page->lLoad->text().toStdString(), "Loading tables");
+  EXPECT_FALSE(cancel);
+
+  FinishLoad(TStatusResult::srLoadDone);
+  EXPECT_FALSE(Page->ThreadRunning());
+  EXPECT_TRUE(Page->Loaded);
+  EXPECT_FALSE(Page->pLoad->isVisible());
+  EXPECT_TRUE(Page->bObjectMapping->isEnabled());
+  ASSERT_EQ(Page->vtMapped->model()->rowCount(), 3);
+  std::vector<std::string> names;
+  for (int row = 0; row < 3; ++row)
+    names.push_back(Cell(row, 2));
+  EXPECT_THAT(names, testing::UnorderedElementsAre("customers", "orders", "audit"));
+  // The keyless table shows no key and cannot be checked.
+  for (int row = 0; row < 3; ++row) {
+    if (Cell(row, 2) != "audit")
+      continue;
+    EXPECT_EQ(Cell(row, 3), "");
+    Page->SetFocusedRow(row);
+    Page->ToggleCheckedSelected();
+    EXPECT_FALSE(Project->MappedTables().Items(row)->Selected());
+  }
+  EXPECT_NE(Page->lUnmap->text().toStdString(), "Not Defined");
+}
+
+TEST_F(DataSelectionTest, TheLoadsRefusalsAndFailuresAreShown) {
+  struct TCase {
+    const char* Name;
+    bool Complete;
+    const char* SourceType;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"incomplete connection", false, "TMySQLConnection", "Please set the connection data first"},
+      {"snapshot source", true, "TSnapshotConnection",
+       "Snapshots do not contain data and cannot be used in a data compare"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ConnectionComplete = c.Complete;
+    Project->SetSourceType(c.SourceType);
+    Page->Loaded = false;
+    Page->Load();
+    Page->show();
+    Page->NowShow();
+    EXPECT_EQ(Starts, 0);
+    EXPECT_TRUE(Page->pLoad->isVisible());
+    EXPECT_EQ(Page->lLoad->text().toStdString(), c.Text);
+    EXPECT_FALSE(Page->gWait->isVisible());
+  }
+  ConnectionComplete = true;
+  Project->SetSourceType("TMySQLConnection");
+  Page->NowShow();
+  ASSERT_EQ(Starts, 1);
+  FinishLoad(TStatusResult::srCmdFail, "failed to load schema");
+  EXPECT_FALSE(Page->ThreadRunning());
+  EXPECT_FALSE(Page->Loaded);
+  EXPECT_TRUE(Page->pLoad->isVisible());
+  EXPECT_THAT(Toasts, testing::ElementsAre("Failed to load schema\r\nfailed to load schema"));
+}
+
+TEST_F(DataSelectionTest, AChangedDatabaseIsMarkedUntilTheNextLoad) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  Page->SetDBChanged(true);
+  EXPECT_TRUE(Page->lDBChanged->isVisible());
+  EXPECT_EQ(Page->lDBChanged->text().toStdString(), "Database Changed - Tables may not exist");
+  EXPECT_TRUE(Page->ConnectChanged());
+  Page->ReloadClick(false);
+  EXPECT_FALSE(Page->lDBChanged->isVisible());
+  EXPECT_FALSE(Page->ConnectChanged());
+  EXPECT_EQ(Starts, 2);
+}
+
+TEST_F(DataSelectionTest, AResetReloadIncludesEveryTableAndChecksTheKeyedOnes) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  for (int row = 0; row < Project->MappedTables().Count(); ++row) {
+    Project->MappedTables().Items(row)->SetSelected(false);
+    Project->MappedTables().Items(row)->Include = false;
+  }
+  Page->ReloadClick(true);
+  EXPECT_EQ(Project->MappedTables().Count(), 0);
+  EXPECT_EQ(Starts, 2);
+  FinishLoad(TStatusResult::srLoadDone);
+  ASSERT_EQ(Project->MappedTables().Count(), 3);
+  for (int row = 0; row < 3; ++row) {
+    const TDCTable& table = *Project->MappedTables().Items(row);
+    SCOPED_TRACE(table.SrcTable);
+    EXPECT_TRUE(table.Include);
+    EXPECT_EQ(table.Selected(), table.SrcTable != "audit");
+  }
+  EXPECT_THAT(Page->VisibleRows(), testing::Each(true));
+}
+
+TEST_F(DataSelectionTest, ClosingTheKeyPanelWithoutKeyColumnsUnchecksTheTable) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  int orders = -1;
+  for (int row = 0; row < Project->MappedTables().Count(); ++row)
+    if (Project->MappedTables().Items(row)->SrcTable == "orders")
+      orders = row;
+  ASSERT_GE(orders, 0);
+  TDCTable& table = *Project->MappedTables().Items(orders);
+  Page->SetFocusedRow(orders);
+  Page->ToggleCheckedSelected();
+  ASSERT_TRUE(table.Selected());
+  Page->SetFocusedRow(orders);
+  Page->SelectIndexClick();
+  ASSERT_EQ(Page->fDataSel->FndTable, &table);
+  for (int column = 0; column < table.MappedCols().Count(); ++column)
+    table.MappedCols().Items(column)->IndexPos = -1;
+  Page->FDropPanel->ClosePop(true, false);
+  Page->OnDropDownClose(Page->fDataSel->dpIndexMap);
+  EXPECT_FALSE(table.Selected());
+  EXPECT_TRUE(table.IndexName.empty());
+}
+
+TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  auto shown = [this] {
+    std::vector<std::string> names;
+    const std::vector<bool> visible = Page->VisibleRows();
+    for (int row = 0; row < int(visible.size()); ++row)
+      if (visible[size_t(row)])
+        names.push_back(Project->MappedTables().Items(row)->SrcTable);
+    return names;
+  };
+  Page->eFilter->setText("CUST");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page->eFilter, &enter);
+  EXPECT_THAT(shown(), testing::ElementsAre("customers")) << "case-insensitive by default";
+  Page->bCaseSensitive->setChecked(true);
+  Page->ApplyFilterEdit(false);
+  EXPECT_THAT(shown(), testing::IsEmpty());
+  // The button again with the filter applied shows every row, the text kept.
+  Page->ApplyFilterEdit(true);
+  EXPECT_EQ(shown().size(), 3u);
+  EXPECT_EQ(Page->eFilter->text().toStdString(), "CUST");
+  // "Hide selected tables/views": exactly the unchecked rows show.
+  for (int row = 0; row < Project->MappedTables().Count(); ++row)
+    Project->MappedTables().Items(row)->SetSelected(Project->MappedTables().Items(row)->SrcTable == "orders");
+  Page->fDataSel->cbHideSelected->setChecked(true);
+  Page->OwnerFilterClosed();
+  EXPECT_THAT(shown(), testing::UnorderedElementsAre("customers", "audit"));
+}
+
+TEST_F(DataSelectionTest, TheHeaderGlyphsCheckAndUncheckAndTheirBorderSorts) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  // Every pair included, so every row shows.
+  for (int row = 0; row < Project->MappedTables().Count(); ++row)
+    Project->MappedTables().Items(row)->Include = true;
+  Page->ApplyFilterEdit(false);
+  // The glyphs stand centred in the 60 px check column: left edge at 14.
+  ASSERT_EQ(Page->vtMapped->columnWidth(0), 60);
+  const int left = 14;
+  auto checked = [this] {
+    int count = 0;
+    for (int row = 0; row < Project->MappedTables().Count(); ++row)
+      count += Project->MappedTables().Items(row)->Selected() ? 1 : 0;
+    return count;
+  };
+  Page->HeaderClick(0, left + 8, false);
+  EXPECT_EQ(checked(), 2) << "every keyed table, never the keyless one";
+  Page->HeaderClick(0, left + 24, false);
+  EXPECT_EQ(checked(), 0);
+  Page->SetFocusedRow(0);
+  Page->ToggleCheckedSelected();
+  const std::string first_checked = Project->MappedTables().Items(0)->SrcTable;
+  // Exactly on the border between the glyphs: a sort by checked state, no check change.
+  Page->HeaderClick(0, left + 16, false);
+  Page->HeaderClick(0, left + 16, false);
+  EXPECT_EQ(checked(), 1);
+  const TDC_Tables& tables = Project->MappedTables();
+  EXPECT_TRUE(tables.Items(0)->SrcTable == first_checked || tables.Items(2)->SrcTable == first_checked)
+      << "the checked table sorts to one end";
+}
+
+TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
+  Page->Load();
+  Page->show();
+  Page->SelectTablesClick();
+  EXPECT_TRUE(Popped.empty());
+  FinishLoad(TStatusResult::srLoadDone);
+  ASSERT_EQ(Popped.size(), 1u);
+  EXPECT_EQ(Popped[0], static_cast<QWidget*>(Page->fDataObjMap));
+  // With the schemas present the page opens at once.
+  Page->SelectTablesClick();
+  EXPECT_EQ(Popped.size(), 2u);
+  EXPECT_EQ(Starts, 1);
+}
+
+TEST_F(DataSelectionTest, APageClosedWhileItsLoadRunsKeepsTheProjectUntilTheLoadEnds) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  ASSERT_TRUE(Page->ThreadRunning());
+  std::weak_ptr<TSelectionLoadTicket> ticket = Page->Ticket();
+  TDataCompareProject* project = Project.get();
+  Page->KeepProjectUntilLoadEnds(std::move(Project));
+  Page.reset();
+  ASSERT_FALSE(ticket.expired());
+  EXPECT_EQ(ticket.lock()->KeptProject.get(), project);
+  // The load still writes the schemas into the kept project, then reports its end.
+  project->SetSourceDataSchema(SelectionFixtureSchema());
+  project->SetTargetDataSchema(SelectionFixtureSchema());
+  bool cancel = false;
+  PendingFlow(-1, TCUAction::taLoadDataSchema, TConnectSide::csiBoth, "x", project, TStatusResult::srFlowProgress,
+              cancel, 0, 0);
+  EXPECT_TRUE(cancel);
+  TCommandData data;
+  PendingDone(-1, TCUAction::taLoadDataSchema, TConnectSide::csiBoth, data, project, TStatusResult::srLoadDone, cancel);
+  EXPECT_EQ(ticket.lock()->KeptProject, nullptr);
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,149 @@
+// The data compare wizard in a test window: the cards each project type walks through, Next
+// waiting on the connection card for both frames, "Use Defaults", the settings saved on Finish
+// with the message's parameters, and Cancel putting every setting back, "Include Views" too.
+#include "ui/data/data_wizard.h"
+
+#include "model/model_classes.h"
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+class DataWizardTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterModelClasses();
+    RegisterOptionClasses();
+    Project.SetSourceType("TMySQLConnection");
+    Project.SetTargetType("TMySQLConnection");
+    Project.CreateOptions();
+    Wizard.ConnectionComplete = [this] { return Complete; };
+    Wizard.Ended = [this](int WParam, int LParam) { Ends.emplace_back(WParam, LParam); };
+    Wizard.resize(900, 700);
+    Wizard.show();
+  }
+  bool& IncludeViews() { return Project.Options()->DataMapOptions()->IncludeViews; }
+  /// The cards Next passes through from the type card for Type.
+  std::vector<int> Path(TDataCompareProjectType Type) {
+    Wizard.InitForm(&Project, nullptr);
+    std::vector<int> cards{Wizard.CurrentCard()};
+    Wizard.ChooseType(Type);
+    Complete = true;
+    while (cards.back() != Wizard.CurrentCard() || cards.size() == 1) {
+      cards.push_back(Wizard.CurrentCard());
+      if (cards.back() >= wcConnection && (!Wizard.bNext->isVisible() || cards.back() == wcTables))
+        break;
+      Wizard.Next();
+    }
+    return cards;
+  }
+
+  TDataCompareProject Project;
+  TfDataWizard Wizard;
+  bool Complete = false;
+  std::vector<std::pair<int, int>> Ends;
+};
+
+TEST_F(DataWizardTest, EachTypeWalksItsOwnCards) {
+  EXPECT_EQ(Path(TDataCompareProjectType::dcptAdaptive), (std::vector<int>{0, 3, 4, 5}));
+  EXPECT_EQ(Path(TDataCompareProjectType::dcptSemiAdaptive), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Path(TDataCompareProjectType::dcptPeristent), (std::vector<int>{0, 2, 3, 4, 5, 6}));
+  // Previous from the execute settings of an adaptive project returns to the type card.
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.ChooseType(TDataCompareProjectType::dcptAdaptive);
+  EXPECT_EQ(Wizard.CurrentCard(), wcExecuteSettings);
+  EXPECT_FALSE(Wizard.cbStopComp->isEnabled());
+  EXPECT_FALSE(Wizard.cbIgnoreMisCol->isChecked());
+  Wizard.Previous();
+  EXPECT_EQ(Wizard.CurrentCard(), wcProjectType);
+  EXPECT_FALSE(Wizard.bPrevious->isEnabled());
+}
+
+TEST_F(DataWizardTest, NextWaitsOnTheConnectionCardForBothFrames) {
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.UseDefaults();
+  EXPECT_EQ(Wizard.CurrentCard(), wcConnection) << "Use Defaults goes straight to the connections";
+  Wizard.ChooseType(TDataCompareProjectType::dcptPeristent);
+  Wizard.UseDefaults();
+  Complete = false;
+  Wizard.UpdateActions();
+  EXPECT_FALSE(Wizard.bNext->isEnabled());
+  Complete = true;
+  Wizard.UpdateActions();
+  EXPECT_TRUE(Wizard.bNext->isEnabled());
+  Wizard.ConnectionComplete = nullptr;
+  Wizard.UpdateActions();
+  EXPECT_FALSE(Wizard.bNext->isEnabled()) << "without a target frame";
+}
+
+TEST_F(DataWizardTest, TheSemiAdaptiveHintFollowsItsChoices) {
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.ChooseType(TDataCompareProjectType::dcptSemiAdaptive);
+  ASSERT_EQ(Wizard.CurrentCard(), wcSchemaOptions);
+  EXPECT_EQ(Wizard.rgAutoTableCol->checkedId(), atcTablesAndColumns);
+  Wizard.rgAutoTableCol->button(atcNone)->click();
+  Wizard.cbAddCols->setChecked(false);
+  Wizard.rgAutoTableCol->button(atcNone)->click();
+  EXPECT_EQ(Wizard.lHint->text().toStdString(),
+            "Like a persistent project only your selected tables and columns will be compared.");
+}
+
+TEST_F(DataWizardTest, FinishSavesTheSettingsAndTellsWhetherTheModeChanged) {
+  Project.SetUpdateMode(1);
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.Finish();
+  EXPECT_EQ(Ends, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_TRUE(Project.ShownSettings);
+
+  Ends.clear();
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.ChooseType(TDataCompareProjectType::dcptSemiAdaptive);
+  Wizard.rgAutoTableCol->button(atcColumnsOnly)->click();
+  for (QCheckBox* box : {Wizard.cbRemInSrc, Wizard.cbRemDiff, Wizard.cbRemInTgt})
+    box->setChecked(true);
+  Wizard.Finish();
+  EXPECT_EQ(Ends, (std::vector<std::pair<int, int>>{{1, 2}}));
+  EXPECT_EQ(Project.UpdateMode(), 3);
+  EXPECT_TRUE(Project.GetSelectionSetting(14));
+  EXPECT_FALSE(Project.GetSelectionSetting(13));
+  EXPECT_TRUE(Project.GetSelectionSetting(2)) << "all three de-checked: none selected";
+  EXPECT_FALSE(Project.GetSelectionSetting(1));
+}
+
+TEST_F(DataWizardTest, CancelPutsBackTheFlagsTheModeAndIncludeViews) {
+  Project.SetUpdateMode(2);
+  IncludeViews() = false;
+  const bool reload = Project.AutoReload();
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.ChooseType(TDataCompareProjectType::dcptSemiAdaptive);
+  Wizard.cbIncludeViews->setChecked(true);
+  Wizard.cbReload->setChecked(!reload);
+  // Passing the table card saves the controls into the project.
+  while (Wizard.CurrentCard() != wcTables)
+    Wizard.Next();
+  ASSERT_TRUE(IncludeViews());
+  ASSERT_EQ(Project.UpdateMode(), 3);
+  Wizard.Cancel();
+  EXPECT_EQ(Ends, (std::vector<std::pair<int, int>>{{0, 0}}));
+  EXPECT_EQ(Project.UpdateMode(), 2);
+  EXPECT_EQ(Project.AutoReload(), reload);
+  EXPECT_FALSE(IncludeViews()) << "a changed Include Views is put back too";
+  EXPECT_FALSE(Project.ShownSettings);
+}
+
+} // namespace
+} // namespace orv::ui

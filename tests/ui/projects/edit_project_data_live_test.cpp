@@ -1,0 +1,111 @@
+// A data compare project in the project editor against the PostgreSQL test server: through the
+// wizard to the table card, whose real schema load fills the grid with the database's tables.
+
+#include "app/support/tab_doubles.h"
+#include "app/tab_standins.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/link_settings.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+#include "project/project_files_manager.h"
+#include "support/test_servers.h"
+#include "ui/data/data_selection.h"
+#include "ui/data/data_wizard.h"
+#include "ui/projects/edit_project_form.h"
+
+#include "project_views_fixture.h"
+
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
+#include <set>
+
+namespace orv::ui {
+namespace {
+
+class EditProjectDataLiveTest : public test::ProjectViewsTest {
+protected:
+  void TearDown() override {
+    if (FTabs)
+      PumpUntil([this] { return FControl->RunningCount() == 0; }, 30);
+    Editor.reset();
+    if (FTabs)
+      FTabs->ProjectFilesMgr = nullptr;
+    test::ProjectViewsTest::TearDown();
+  }
+
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TfEditProject> Editor;
+};
+
+TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoad) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase database(server, "orv_edit_data_sel");
+  database.Exec("create table orders (id int primary key, v varchar(10)); "
+                "create table customers (id int primary key, name varchar(20)); "
+                "create table audit_log (at int, what varchar(20))");
+  StartViews(/*RealCommands=*/true);
+  FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+  ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
+  FTabs->ProjectFilesMgr = FFiles.get();
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+  auto& data = static_cast<TDataCompareProject&>(*project);
+  data.SetProjectName("Pg rows");
+  data.SetSourceType("TPGConnection");
+  data.SetTargetType("TPGConnection");
+  for (TBaseConnection* side : {data.SourceConnection(), data.TargetConnection()}) {
+    side->SetServerName(server.Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = server.Port;
+    side->SetUserName(server.User);
+    side->SetSavePassword(true);
+    side->SetPassword(server.Password);
+    side->SetDatabase(database.Name());
+  }
+  TProjectListItem* entry = FList->Add();
+  entry->ProjectName = "Pg rows";
+  entry->ProjectType = TProjectType::ptDataCompare;
+  TTabItem* tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
+  tab->PMItem = entry;
+  Editor = std::make_unique<TfEditProject>(*FTabs, *tab, FHost.get());
+  Editor->Widget()->resize(1121, 715);
+  Editor->FormInit(entry, FManager.get());
+  Editor->Show();
+  TCommandData loaded = std::move(project);
+  bool cancel = false;
+  Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
+                     TStatusResult::srCmdSuccess, cancel);
+
+  TfDataWizard* wizard = Editor->FDataWizard;
+  ASSERT_NE(wizard, nullptr);
+  wizard->ChooseType(TDataCompareProjectType::dcptPeristent);
+  while (wizard->CurrentCard() < wcConnection)
+    wizard->Next();
+  ASSERT_EQ(wizard->CurrentCard(), wcConnection);
+  // The wizard's own completeness check, as its action update would run it.
+  wizard->ConnectionComplete = [this] { return Editor->ValidateConnect(); };
+  wizard->UpdateActions();
+  ASSERT_TRUE(wizard->bNext->isEnabled());
+  TfDataSelection* page = Editor->DataSelection;
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> toasts;
+  page->ShowToast = [&toasts](const std::string& Text) { toasts.push_back(Text); };
+  wizard->Next();
+  ASSERT_EQ(wizard->CurrentCard(), wcTables);
+  ASSERT_TRUE(page->ThreadRunning()) << page->lLoad->text().toStdString();
+  ASSERT_TRUE(PumpUntil([page] { return !page->ThreadRunning(); }, 120));
+  ASSERT_TRUE(page->Loaded) << page->lLoad->text().toStdString() << " visible " << page->isVisible()
+                            << (toasts.empty() ? std::string() : toasts.back());
+  std::set<std::string> names;
+  const TDC_Tables& tables = static_cast<TDataCompareProject*>(Editor->GetCurrentProject())->MappedTables();
+  for (int row = 0; row < tables.Count(); ++row)
+    names.insert(tables.Items(row)->SrcTable);
+  EXPECT_TRUE(names.count("orders") && names.count("customers")) << tables.Count();
+  EXPECT_EQ(page->vtMapped->model()->rowCount(), tables.Count());
+}
+
+} // namespace
+} // namespace orv::ui
