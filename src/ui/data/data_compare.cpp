@@ -29,6 +29,7 @@
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/run_flow.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -470,21 +471,7 @@ void TfDataCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg, c
   DoCancel = FCancelCmd;
   if (FClosing || FCancelCmd || !FDimmer || Msg.empty())
     return;
-  switch (AStatus) {
-  case TStatusResult::srFlowStart:
-  case TStatusResult::srFlowProgress:
-  case TStatusResult::srFlowDone:
-  case TStatusResult::srFlowFail: break;
-  default: return;
-  }
-  if (FEntry) {
-    FEntry->UpdateMsg = Msg;
-    FEntry->ProgressPosition = CurPos;
-    FEntry->ProgressTotal = TotalCount;
-  }
-  FDimmer->ShowWaitMsg(Msg, true);
-  if (FEntry)
-    FTabs.ShowPMAlert(FEntry, Msg, AStatus, TTabAction::taNone, TTabType::ttNA);
+  ShowRunFlow(FTabs, FEntry, *FDimmer, Msg, AStatus, CurPos, TotalCount);
 }
 
 void TfDataCompare::FailurePath(const std::string& Text, TStatusResult Status) {

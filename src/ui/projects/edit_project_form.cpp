@@ -15,7 +15,6 @@
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/data/data_selection.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_rules.h"
@@ -152,8 +151,7 @@ TfEditProject::~TfEditProject() {
     view->Detach();
   Source = Target = nullptr;
   // A schema load still writing into the project keeps it until the load's end report.
-  if (DataSelection && DataSelection->ThreadRunning())
-    DataSelection->KeepProjectUntilLoadEnds(std::move(FProject));
+  KeepProjectForDataLoad();
   FDataWizard = nullptr;
   delete FRoot.data();
 }
@@ -198,8 +196,7 @@ void TfEditProject::BuildForm(QWidget* Host) {
   aCopy = AddAction("aCopy", "Cop&y", "Copy source details to target", nullptr, [this] { aCopyExecute(); });
   aChangeDataCompare = AddAction("aChangeDataCompare", "Change Data Compare", "Change the project settings",
                                  nullptr, [this] {
-                                   if (DataSelection)
-                                     DataSelection->FromEditDoSettings();
+                                   DataSettingsChange();
                                  });
   aChangeToSchemaCompare = AddAction("aChangeToSchemaCompare", "As Schema Compare Project", nullptr, nullptr,
                                      [this] { ChangeProjectTypeTo(TProjectType::ptSchemaCompare); });
@@ -475,8 +472,7 @@ bool TfEditProject::HandleEvent(QEvent* Event) {
       OnCompletion->SetConnectChanged(true);
     if (SchemaFilter)
       SchemaFilter->SetConnectChanged(true);
-    if (DataSelection)
-      DataSelection->SetDBChanged(true);
+    DataConnectionChanged();
     SetTitle();
     return true;
   case int(TEditMessage::emWizardDone):
@@ -957,8 +953,7 @@ void TfEditProject::TabSelected(TEditTab Id) {
     break;
   case TEditTab::etData:
     AddTrace(964);
-    if (DataSelection)
-      DataSelection->NowShow();
+    DataCardShown();
     break;
   }
   UpdateTabMarkers();
@@ -993,8 +988,7 @@ void TfEditProject::FocusActivePage() {
       OnCompletion->GoSetFocus();
     break;
   case TEditTab::etData:
-    if (DataSelection)
-      DataSelection->GoSetFocus();
+    DataCardFocus();
     break;
   }
 }

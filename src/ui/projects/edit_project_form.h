@@ -231,6 +231,14 @@ private:
   void InitDataSelection();
   /// Frees the table selection page, leaving the project to a load that still runs.
   void DropDataSelection();
+  // The table selection card's part in the editor's own events. They are defined with the data
+  // views (which come after the project views), beside the card's making.
+  /// A schema load still writing into the project keeps it until the load's end report.
+  void KeepProjectForDataLoad();
+  void DataSettingsChange();
+  void DataConnectionChanged();
+  void DataCardShown();
+  void DataCardFocus();
   void UpdateTabMarkers();
   void SetCaption();
   void SetTitle();

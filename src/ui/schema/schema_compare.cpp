@@ -27,6 +27,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/run_flow.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/layout_text.h"
@@ -455,21 +456,7 @@ void TfSchemaCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg,
   DoCancel = FCancelCmd;
   if (FClosing || FCancelCmd || !FDimmer || Msg.empty())
     return;
-  switch (AStatus) {
-  case TStatusResult::srFlowStart:
-  case TStatusResult::srFlowProgress:
-  case TStatusResult::srFlowDone:
-  case TStatusResult::srFlowFail: break;
-  default: return;
-  }
-  if (FEntry) {
-    FEntry->UpdateMsg = Msg;
-    FEntry->ProgressPosition = CurPos;
-    FEntry->ProgressTotal = TotalCount;
-  }
-  FDimmer->ShowWaitMsg(Msg, true);
-  if (FEntry)
-    FTabs.ShowPMAlert(FEntry, Msg, AStatus, TTabAction::taNone, TTabType::ttNA);
+  ShowRunFlow(FTabs, FEntry, *FDimmer, Msg, AStatus, CurPos, TotalCount);
 }
 
 void TfSchemaCompare::FailurePath(TCUAction Action, const std::string& Text, TStatusResult Status) {

@@ -30,6 +30,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/run_flow.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
@@ -414,21 +415,7 @@ void TfSchemaView::Flow(int, TCUAction, TConnectSide, const std::string& Msg, co
   DoCancel = FCancelCmd;
   if (FCancelCmd || !FThreadRunning || FDestroying || !FDimmer || Msg.empty())
     return;
-  switch (AStatus) {
-  case TStatusResult::srFlowStart:
-  case TStatusResult::srFlowProgress:
-  case TStatusResult::srFlowDone:
-  case TStatusResult::srFlowFail: break;
-  default: return;
-  }
-  if (FEntry) {
-    FEntry->UpdateMsg = Msg;
-    FEntry->ProgressPosition = CurPos;
-    FEntry->ProgressTotal = TotalCount;
-  }
-  FDimmer->ShowWaitMsg(Msg, true);
-  if (FEntry)
-    FTabs.ShowPMAlert(FEntry, Msg, AStatus, TTabAction::taNone, TTabType::ttNA);
+  ShowRunFlow(FTabs, FEntry, *FDimmer, Msg, AStatus, CurPos, TotalCount);
 }
 
 void TfSchemaView::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,

@@ -1,5 +1,6 @@
 // The project editor's side of a data compare project: the table selection card, the wizard
-// that walks the project through its settings, and the wizard's end (message 15029).
+// that walks the project through its settings, and the wizard's end (message 15029). It lives
+// with the data views, whose pages it makes, since the project views come before them.
 #include "ui/projects/edit_project_form.h"
 
 #include "app/control_unit.h"
@@ -46,6 +47,31 @@ void TfEditProject::InitDataSelection() {
     Dlg().Toast(error.what(), 6000);
     DropDataSelection();
   }
+}
+
+void TfEditProject::KeepProjectForDataLoad() {
+  if (DataSelection && DataSelection->ThreadRunning())
+    DataSelection->KeepProjectUntilLoadEnds(std::move(FProject));
+}
+
+void TfEditProject::DataSettingsChange() {
+  if (DataSelection)
+    DataSelection->FromEditDoSettings();
+}
+
+void TfEditProject::DataConnectionChanged() {
+  if (DataSelection)
+    DataSelection->SetDBChanged(true);
+}
+
+void TfEditProject::DataCardShown() {
+  if (DataSelection)
+    DataSelection->NowShow();
+}
+
+void TfEditProject::DataCardFocus() {
+  if (DataSelection)
+    DataSelection->GoSetFocus();
 }
 
 void TfEditProject::DropDataSelection() {
