@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "project/dc_result.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "core/base_list.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>

@@ -9,6 +9,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>

@@ -16,6 +16,9 @@
 #include "ui/theme/color_list.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QThread>

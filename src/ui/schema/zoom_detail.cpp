@@ -6,6 +6,8 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/schema/zoom_format.h"
 
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
