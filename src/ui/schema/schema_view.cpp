@@ -128,41 +128,18 @@ QWidget* TfSchemaView::Widget() const { return FRoot; }
 
 QAction* TfSchemaView::AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
                                  std::function<void()> Handler) {
-  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
-  action->setObjectName(Name);
-  action->setToolTip(QString::fromUtf8(Hint));
-  if (!Key.isEmpty()) {
-    action->setShortcut(Key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  }
-  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
-  FRoot->addAction(action);
-  FActions[Name] = action;
-  return action;
+  return FActions.Add(Name, Caption, Hint, Key, std::move(Handler));
 }
 
-QToolButton* TfSchemaView::AddButton(const char* Name, QAction* Action) {
-  auto* button = new QToolButton(FPM);
-  button->setObjectName(Name);
-  button->setDefaultAction(Action);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  FPM->layout()->addWidget(button);
-  FButtons[Name] = button;
-  return button;
-}
+QToolButton* TfSchemaView::AddButton(const char* Name, QAction* Action) { return FActions.AddButton(FPM, Name, Action); }
 
-QAction* TfSchemaView::Action(const std::string& Name) const {
-  auto it = FActions.find(Name);
-  return it == FActions.end() ? nullptr : it->second;
-}
+QAction* TfSchemaView::Action(const std::string& Name) const { return FActions.Action(Name); }
 
-QToolButton* TfSchemaView::Button(const std::string& Name) const {
-  auto it = FButtons.find(Name);
-  return it == FButtons.end() ? nullptr : it->second;
-}
+QToolButton* TfSchemaView::Button(const std::string& Name) const { return FActions.Button(Name); }
 
 void TfSchemaView::BuildWidgets(QWidget* Host) {
   FRoot = new TSchemaViewWidget(*this, Host);
+  FActions.SetOwner(FRoot);
   FRoot->setObjectName("fSchemaView");
   FRoot->setWindowTitle("Schema View");
   auto* column = new QVBoxLayout(FRoot);
@@ -226,7 +203,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Alerts of the schema load", {}, [this] {
     if (!FAlerts)
       return;
-    QToolButton* button = FButtons["bAlerts"];
+    QToolButton* button = Button("bAlerts");
     FAlerts->move(button->mapToGlobal(QPoint(0, button->height())));
     FAlerts->setVisible(!FAlerts->isVisible());
   }));
@@ -325,8 +302,7 @@ void TfSchemaView::Walk(const std::function<void()>& Step) {
 }
 
 void TfSchemaView::SetActionsEnabled(bool Value) {
-  for (auto& [name, action] : FActions)
-    action->setEnabled(Value);
+  FActions.SetAllEnabled(Value);
   if (Value)
     Action("aRunQuery")->setEnabled(false);
 }
@@ -486,7 +462,7 @@ void TfSchemaView::EndRun() {
   TDlg::HideButtons(FPM, false);
   SetActionsEnabled(true);
   // Showing the button row shows every child: the hidden ones go again.
-  FButtons["bRunQuery"]->hide();
+  Button("bRunQuery")->hide();
   FNotFound->hide();
 }
 
@@ -650,8 +626,8 @@ void TfSchemaView::Load() {
     Action("mDeepSearch")->setChecked(options.size() < 2 || options[1] == 'T');
     Action("mIgnoreSchema")->setChecked(options.size() >= 3 && options[2] == 'T');
     const bool file_source = IsFileSourceType(FEntry->SourceType);
-    FButtons["bSnapshot"]->setVisible(!file_source);
-    FButtons["bNewQuery"]->setVisible(!file_source);
+    Button("bSnapshot")->setVisible(!file_source);
+    Button("bNewQuery")->setVisible(!file_source);
     ShowAlerts();
     ApplyFilter();
     // Stand-in: custom tabs of the schema view are not set up yet.
@@ -689,7 +665,7 @@ void TfSchemaView::SetSourceInfo() {
 
 void TfSchemaView::ShowAlerts() {
   const bool any = FSchema && FSchema->SchemaAlerts().Count() > 0;
-  FButtons["bAlerts"]->setVisible(any);
+  Button("bAlerts")->setVisible(any);
   if (!any)
     return;
   if (!FAlerts) {
@@ -710,7 +686,7 @@ void TfSchemaView::LockForOmComp(bool DoRelease) {
   static const char* const kLocked[] = {"bRefresh", "bPrint", "bSnapshot", "bActions", "bNewQuery"};
   FLockedForOnC = !DoRelease;
   for (const char* name : kLocked)
-    FButtons[name]->setEnabled(DoRelease);
+    Button(name)->setEnabled(DoRelease);
   if (!DoRelease) {
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
@@ -721,7 +697,7 @@ void TfSchemaView::LockForOmComp(bool DoRelease) {
   // A PostgreSQL source has no printed report.
   TBaseProject* project = GetCurrentProject();
   const TSchema* source = project ? project->SourceSchema() : nullptr;
-  FButtons["bPrint"]->setEnabled(source && source->GetSchemaType() != TLoadType::ltPostgres);
+  Button("bPrint")->setEnabled(source && source->GetSchemaType() != TLoadType::ltPostgres);
   FDoingOC->hide();
   UpdateCommandActions();
 }

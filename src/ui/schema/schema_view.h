@@ -6,6 +6,7 @@
 // (messages 11111 and 11089) and writes the log header.
 
 #include "app/tab_model.h"
+#include "ui/base/form_actions.h"
 #include "exec/on_completion_controller.h"
 
 #include <QtCore/QPointer>
@@ -159,8 +160,7 @@ private:
   std::vector<std::string> FGroupList;
   std::vector<std::string> FBackList;
   QPointer<TfDimmer> FDimmer;
-  std::map<std::string, QAction*> FActions;
-  std::map<std::string, QToolButton*> FButtons;
+  TFormActions FActions;
   QWidget* FPM = nullptr;
   QWidget* FInfo = nullptr;
   QWidget* FBase = nullptr;
