@@ -6,11 +6,30 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <vector>
 
 namespace orv::ui {
+
+/// The "Filter Types" drop-down: one check per project type, all ticked, kept in TypeChecks.
+inline QToolButton* MakeTypeFilterButton(QWidget* Parent, std::vector<QAction*>& TypeChecks) {
+  auto* button = new QToolButton(Parent);
+  button->setObjectName("cbProjTypes");
+  button->setText("Filter Types");
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  for (const char* name : {"Schema Compare", "Data Compare", "Schema View"}) {
+    QAction* check = menu->addAction(QString::fromUtf8(name));
+    check->setCheckable(true);
+    check->setChecked(true);
+    TypeChecks.push_back(check);
+  }
+  button->setMenu(menu);
+  return button;
+}
 
 /// True when any of the bar's project type checks is ticked.
 inline bool AnyTypeChecked(const std::vector<QAction*>& TypeChecks) {

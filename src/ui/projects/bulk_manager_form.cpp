@@ -159,18 +159,7 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
   eSearch = new QLineEdit(filter);
   eSearch->setObjectName("eSearch");
   grid->addWidget(eSearch, 0, 1, 1, 3);
-  cbProjTypes = new QToolButton(filter);
-  cbProjTypes->setObjectName("cbProjTypes");
-  cbProjTypes->setText("Filter Types");
-  cbProjTypes->setPopupMode(QToolButton::InstantPopup);
-  auto* typeMenu = new QMenu(cbProjTypes);
-  for (const char* name : {"Schema Compare", "Data Compare", "Schema View"}) {
-    QAction* check = typeMenu->addAction(QString::fromUtf8(name));
-    check->setCheckable(true);
-    check->setChecked(true);
-    TypeChecks.push_back(check);
-  }
-  cbProjTypes->setMenu(typeMenu);
+  cbProjTypes = MakeTypeFilterButton(filter, TypeChecks);
   grid->addWidget(cbProjTypes, 0, 4);
   bApply = BulkButton(filter, "bApply", "Apply", nullptr);
   connect(bApply, &QPushButton::clicked, this, [this] { aFilterExecute(); });
@@ -217,20 +206,11 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
   actionRow->addWidget(lSelected, 1);
   actionRow->addWidget(bAddProjects);
   resultsColumn->addWidget(action);
-  vtList = new QTreeView(results);
-  vtList->setObjectName("vtList");
-  vtList->setRootIsDecorated(false);
-  vtList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  vtList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vtList->setSortingEnabled(true);
-  FRows = new TScanRowsModel(TScanRowsModel::TKind::kBulk, vtList);
+  const TScanList list = MakeScanList(results, TScanRowsModel::TKind::kBulk, 164);
+  vtList = list.View;
+  FRows = list.Rows;
   FRows->OnCheckChanged = [this] { RefreshSelected(); };
-  vtList->setModel(FRows);
-  vtList->header()->setStretchLastSection(true);
-  vtList->setColumnWidth(0, 75);
-  vtList->setColumnWidth(1, 164);
-  HeaderCheck = AttachHeaderCheck(vtList, FRows);
-  vtList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  HeaderCheck = list.HeaderCheck;
   resultsColumn->addWidget(vtList, 1);
   Cards->addWidget(results);
 }

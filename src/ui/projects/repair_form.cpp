@@ -290,6 +290,24 @@ QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows) {
   return box;
 }
 
+TScanList MakeScanList(QWidget* Parent, TScanRowsModel::TKind Kind, int SecondColumnWidth) {
+  TScanList list;
+  list.View = new QTreeView(Parent);
+  list.View->setObjectName("vtList");
+  list.View->setRootIsDecorated(false);
+  list.View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list.View->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list.View->setSortingEnabled(true);
+  list.Rows = new TScanRowsModel(Kind, list.View);
+  list.View->setModel(list.Rows);
+  list.View->header()->setStretchLastSection(true);
+  list.View->setColumnWidth(0, 75);
+  list.View->setColumnWidth(1, SecondColumnWidth);
+  list.HeaderCheck = AttachHeaderCheck(list.View, list.Rows);
+  list.View->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  return list;
+}
+
 // ---- The window ----
 
 TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQueue, TBulkFormServices AServices)
@@ -368,18 +386,7 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   eSearch = new QLineEdit(filter);
   eSearch->setObjectName("eSearch");
   filterGrid->addWidget(eSearch, 0, 1, 1, 2);
-  cbProjTypes = new QToolButton(filter);
-  cbProjTypes->setObjectName("cbProjTypes");
-  cbProjTypes->setText("Filter Types");
-  cbProjTypes->setPopupMode(QToolButton::InstantPopup);
-  auto* typeMenu = new QMenu(cbProjTypes);
-  for (const char* name : {"Schema Compare", "Data Compare", "Schema View"}) {
-    QAction* check = typeMenu->addAction(QString::fromUtf8(name));
-    check->setCheckable(true);
-    check->setChecked(true);
-    TypeChecks.push_back(check);
-  }
-  cbProjTypes->setMenu(typeMenu);
+  cbProjTypes = MakeTypeFilterButton(filter, TypeChecks);
   filterGrid->addWidget(cbProjTypes, 0, 3);
   bApply = Button(filter, "bApply", "Apply", "Filter list by search text");
   connect(bApply, &QPushButton::clicked, this, [this] { aApplyExecute(); });
@@ -471,19 +478,10 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   replaceGrid->addWidget(pbRepair, 2, 0, 1, 5);
   headerColumn->addWidget(gbReplace);
   resultsColumn->addWidget(pHeader);
-  vtList = new QTreeView(results);
-  vtList->setObjectName("vtList");
-  vtList->setRootIsDecorated(false);
-  vtList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  vtList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vtList->setSortingEnabled(true);
-  FRows = new TScanRowsModel(TScanRowsModel::TKind::kRepair, vtList);
-  vtList->setModel(FRows);
-  vtList->header()->setStretchLastSection(true);
-  vtList->setColumnWidth(0, 75);
-  vtList->setColumnWidth(1, 179);
-  HeaderCheck = AttachHeaderCheck(vtList, FRows);
-  vtList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  const TScanList list = MakeScanList(results, TScanRowsModel::TKind::kRepair, 179);
+  vtList = list.View;
+  FRows = list.Rows;
+  HeaderCheck = list.HeaderCheck;
   resultsColumn->addWidget(vtList, 1);
   Cards->addWidget(results);
 }

@@ -78,6 +78,15 @@ private:
 /// clearing it clears every row, with the wait cursor while it runs.
 QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows);
 
+/// The list of found projects the bulk import and repair windows show: sortable rows over a
+/// model of Kind, the header's check box, no sort until a header is clicked.
+struct TScanList {
+  QTreeView* View = nullptr;
+  TScanRowsModel* Rows = nullptr;
+  QCheckBox* HeaderCheck = nullptr;
+};
+TScanList MakeScanList(QWidget* Parent, TScanRowsModel::TKind Kind, int SecondColumnWidth);
+
 /// A Yes/No confirmation and a toast; the window's dialogs when not given.
 struct TBulkFormServices {
   std::function<bool(const std::string& AText, const std::string& ACaption)> Ask;
