@@ -1,6 +1,7 @@
 #pragma once
 // TRegExMatcher: Perl-compatible regular expressions (PCRE2) for the object filters.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +9,17 @@
 
 namespace orv {
 
+/// How patterns are compiled and how far a match may run.
+struct TRegExOptions {
+  /// \d, \w and the case rules reach past ASCII.
+  bool UnicodeClasses = false;
+  /// Bound on a match's steps; a pattern that hits it counts as no match.
+  uint32_t MatchLimit = 1000000;
+};
+
 class TRegExMatcher {
 public:
-  TRegExMatcher();
+  explicit TRegExMatcher(TRegExOptions Options = {});
   ~TRegExMatcher();
   TRegExMatcher(const TRegExMatcher&) = delete;
   TRegExMatcher& operator=(const TRegExMatcher&) = delete;
@@ -21,11 +30,14 @@ public:
                               bool IgnoreCase);
   /// Why the last pattern could not be used; empty after a success.
   const std::string& LastError() const { return FLastError; }
+  /// Whether the last match ran into the step bound.
+  bool HitLimit() const { return FHitLimit; }
 
 private:
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
   std::string FLastError;
+  bool FHitLimit = false;
 };
 
 } // namespace orv

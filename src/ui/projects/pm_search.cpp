@@ -6,8 +6,7 @@
 
 #include "core/text_compare.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include "model/regex_matcher.h"
 
 #include <cstdio>
 #include <vector>
@@ -88,12 +87,10 @@ TPMTypeShortcut ParseTypeShortcut(const std::string& AText) {
   return result;
 }
 
+// The search box's pattern: Unicode classes, no case, bounded so no pattern hangs the list.
 struct TPMSearch::TRegEx {
-  pcre2_code* Code = nullptr;
-  ~TRegEx() {
-    if (Code)
-      pcre2_code_free(Code);
-  }
+  TRegExMatcher Matcher{TRegExOptions{true, 100000}};
+  bool Valid = false;
 };
 
 TPMSearch::TPMSearch(const std::string& AText, bool AUseRegEx) {
@@ -108,10 +105,7 @@ TPMSearch::TPMSearch(const std::string& AText, bool AUseRegEx) {
   if (FRegExMode) {
     text = JoinWordsForRegEx(text);
     FRegEx = std::make_unique<TRegEx>();
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    FRegEx->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
-                                 PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+    FRegEx->Valid = FRegEx->Matcher.Matches(text, "", true).has_value();
   }
   FPattern = text;
 }
@@ -143,13 +137,9 @@ TPMSearch::TMatch TPMSearch::Match(const TProjectListItem& AItem) const {
   if (!FRegExMode)
     return subject.find(AnsiLowerCase(FPattern)) != std::string::npos ? TMatch::mMatch
                                                                       : TMatch::mNoMatch;
-  if (!FRegEx || !FRegEx->Code)
+  if (!FRegEx || !FRegEx->Valid)
     return TMatch::mBadRegEx;
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(FRegEx->Code, nullptr);
-  const int rc = pcre2_match(FRegEx->Code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                             0, 0, data, nullptr);
-  pcre2_match_data_free(data);
-  return rc >= 0 ? TMatch::mMatch : TMatch::mNoMatch;
+  return FRegEx->Matcher.Matches(FPattern, subject, true).value_or(false) ? TMatch::mMatch : TMatch::mNoMatch;
 }
 
 std::string DetailHeaderText(int AVisible, int ATotalRows, int ATotalEntries) {

@@ -8,9 +8,6 @@
 #include "project/schema_compare_project.h"
 #include "ui/schema/compare_rows.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 namespace orv {
 
 namespace {
@@ -120,65 +117,6 @@ TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& S
 }
 
 // ---- Find ----
-
-struct TFindMatcher::TImpl {
-  std::string Pattern;
-  bool IgnoreCase = false;
-  bool Invalid = false;
-  pcre2_code* Code = nullptr;
-  pcre2_match_data* Match = nullptr;
-  pcre2_match_context* Context = nullptr;
-  void Reset() {
-    if (Match)
-      pcre2_match_data_free(Match);
-    if (Code)
-      pcre2_code_free(Code);
-    Match = nullptr;
-    Code = nullptr;
-  }
-  ~TImpl() {
-    Reset();
-    if (Context)
-      pcre2_match_context_free(Context);
-  }
-};
-
-TFindMatcher::TFindMatcher() : FImpl(std::make_unique<TImpl>()) {
-  // A pattern that backtracks without end must not hang the window: matching is bounded.
-  FImpl->Context = pcre2_match_context_create(nullptr);
-  pcre2_set_match_limit(FImpl->Context, 100000);
-  pcre2_set_depth_limit(FImpl->Context, 10000);
-}
-
-TFindMatcher::~TFindMatcher() = default;
-
-std::optional<bool> TFindMatcher::Matches(std::string_view Pattern, std::string_view Subject, bool IgnoreCase) {
-  TImpl& r = *FImpl;
-  if (r.Pattern != Pattern || r.IgnoreCase != IgnoreCase || (!r.Code && !r.Invalid)) {
-    r.Reset();
-    r.Pattern = std::string(Pattern);
-    r.IgnoreCase = IgnoreCase;
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    const uint32_t options = PCRE2_UTF | PCRE2_UCP | (IgnoreCase ? PCRE2_CASELESS : 0u);
-    r.Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Pattern.data()), Pattern.size(), options, &error, &offset,
-                           nullptr);
-    r.Invalid = r.Code == nullptr;
-    if (r.Code)
-      r.Match = pcre2_match_data_create_from_pattern(r.Code, nullptr);
-  }
-  if (r.Invalid)
-    return std::nullopt;
-  const int rc = pcre2_match(r.Code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(), 0, 0, r.Match,
-                             r.Context);
-  FHitLimit = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT;
-  if (rc >= 0)
-    return true;
-  if (rc == PCRE2_ERROR_NOMATCH || FHitLimit)
-    return false;
-  // A subject that is no valid text: the plain test decides.
-  return std::nullopt;
-}
 
 namespace {
 

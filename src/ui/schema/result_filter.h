@@ -4,6 +4,8 @@
 // post-selection by the row-checking rule and counts what it hid; the find steps from the
 // focused row to the next row whose names, owners or definitions hold a text.
 
+#include "model/regex_matcher.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,23 +62,11 @@ constexpr int kFindDeepSearch = 2;
 constexpr int kFindCaseSensitive = 4;
 constexpr int kFindBackwards = 8;
 
-/// Perl-compatible patterns for the find: Unicode classes, bounded matching.
-class TFindMatcher {
+/// Perl-compatible patterns for the find: Unicode classes, and a tighter step bound than the
+/// filters', since it runs while the user types.
+class TFindMatcher : public TRegExMatcher {
 public:
-  TFindMatcher();
-  ~TFindMatcher();
-  TFindMatcher(const TFindMatcher&) = delete;
-  TFindMatcher& operator=(const TFindMatcher&) = delete;
-  /// Whether Pattern matches in Subject; nothing when the pattern is no valid expression. A
-  /// pattern that runs into the match limit does not match.
-  std::optional<bool> Matches(std::string_view Pattern, std::string_view Subject, bool IgnoreCase);
-  /// Whether the last pattern hit the match limit.
-  bool HitLimit() const { return FHitLimit; }
-
-private:
-  struct TImpl;
-  std::unique_ptr<TImpl> FImpl;
-  bool FHitLimit = false;
+  TFindMatcher() : TRegExMatcher(TRegExOptions{true, 100000}) {}
 };
 
 struct TFindRequest {
