@@ -311,6 +311,15 @@ TEST_F(TSearchFixture, SubjectsAndMatches) {
   EXPECT_EQ(TPMSearch("dev(", true).Match(cmp), TPMSearch::TMatch::mBadRegEx);
 }
 
+// A pattern that backtracks without end stops at the matcher's bound and simply does not match,
+// instead of hanging the project list while the user types.
+TEST_F(TSearchFixture, ARunawayPatternIsNoMatchInsteadOfAHang) {
+  const TProjectListItem& item =
+      Make((std::string(40, 'a') + "!").c_str(), TProjectType::ptSchemaCompare, "dev:sales", "prod:sales");
+  EXPECT_EQ(TPMSearch("/r (a|aa)+$", false).Match(item), TPMSearch::TMatch::mNoMatch);
+  EXPECT_EQ(TPMSearch("/r (a|aa)+!", false).Match(item), TPMSearch::TMatch::mMatch);
+}
+
 TEST(PMSearchTest, DetailHeaderCountsShownEntries) {
   EXPECT_EQ(DetailHeaderText(10, 10, 10), "Project Details");
   EXPECT_EQ(DetailHeaderText(3, 10, 10), "Details  (3 shown out of 10)");
