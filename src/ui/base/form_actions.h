@@ -22,10 +22,13 @@ public:
                std::function<void()> Handler);
   /// A text-only tool button for Action, added to Bar's layout.
   QToolButton* AddButton(QWidget* Bar, const char* Name, QAction* Action);
+  /// Files a button made elsewhere (a count, a drop-down) under Name.
+  void Register(const std::string& Name, QToolButton* Button) { FButtons[Name] = Button; }
   /// Nil for a name that was never added.
   QAction* Action(const std::string& Name) const;
   QToolButton* Button(const std::string& Name) const;
   void SetAllEnabled(bool Value);
+  const std::map<std::string, QAction*>& Actions() const { return FActions; }
 
 private:
   QWidget* FOwner = nullptr;

@@ -93,7 +93,7 @@ bool TCompareFilterBar::Ready() const { return !FTab.FPending && FTab.FEntry && 
 void TCompareFilterBar::BuildControls() {
   QWidget* pm = FTab.FPM;
   auto* tools = static_cast<QBoxLayout*>(pm->layout());
-  int at = tools->indexOf(FTab.FButtons["iAdded"]);
+  int at = tools->indexOf(FTab.FActions.Button("iAdded"));
   auto insert = [&](QWidget* Control) { tools->insertWidget(at++, Control); };
 
   eFind = new QLineEdit(pm);
@@ -138,7 +138,7 @@ void TCompareFilterBar::BuildControls() {
     button->setObjectName(Name);
     button->setAutoRaise(true);
     insert(button);
-    FTab.FButtons[Name] = button;
+    FTab.FActions.Register(Name, button);
     return button;
   };
   bAddFilter = tool("bAddFilter");
@@ -249,13 +249,13 @@ void TCompareFilterBar::BuildActions() {
 
 void TCompareFilterBar::WireCountButtons() {
   for (const char* name : {"iAdded", "iDiff", "iDelete", "iSum"}) {
-    QToolButton* count = FTab.FButtons[name];
+    QToolButton* count = FTab.FActions.Button(name);
     count->setCheckable(true);
     connect(count, &QToolButton::clicked, this, [this, count] { CountClicked(count); });
   }
-  FTab.FButtons["iSum"]->setToolTip("Number of objects that are equal\r\nClick to filter and hide this difference "
+  FTab.FActions.Button("iSum")->setToolTip("Number of objects that are equal\r\nClick to filter and hide this difference "
                                     "type.\r\nThese objects do not change.");
-  FTab.FButtons["iDiff"]->setToolTip("Number of different objects\r\nClick to filter and hide this difference "
+  FTab.FActions.Button("iDiff")->setToolTip("Number of different objects\r\nClick to filter and hide this difference "
                                      "type.\r\nDifferent objects will be altered or drop and created\r\nin the target "
                                      "when scripting source to target.");
 }
@@ -293,10 +293,10 @@ void TCompareFilterBar::Loaded() {
       bFilterClosed();
     };
     host.SyncCounters = [this](bool Sum, bool Added, bool Diff, bool Delete) {
-      FTab.FButtons["iSum"]->setChecked(Sum);
-      FTab.FButtons["iAdded"]->setChecked(Added);
-      FTab.FButtons["iDiff"]->setChecked(Diff);
-      FTab.FButtons["iDelete"]->setChecked(Delete);
+      FTab.FActions.Button("iSum")->setChecked(Sum);
+      FTab.FActions.Button("iAdded")->setChecked(Added);
+      FTab.FActions.Button("iDiff")->setChecked(Diff);
+      FTab.FActions.Button("iDelete")->setChecked(Delete);
     };
     host.RepaintTree = [this] {
       FTab.FModel->ShowModDate = FTab.FLayout && FTab.FLayout->ShowModDate;
@@ -403,7 +403,7 @@ void TCompareFilterBar::DeferredFilter() {
   pbFilter->SetShowMarquee(true);
   // Nothing else of the tab may change the rows while the run yields to the window.
   std::map<QAction*, bool> enabled;
-  for (auto& [name, action] : FTab.FActions) {
+  for (const auto& [name, action] : FTab.FActions.Actions()) {
     enabled[action] = action->isEnabled();
     action->setEnabled(false);
   }
@@ -535,7 +535,7 @@ void TCompareFilterBar::CountClicked(QToolButton* Count) {
                                                         {"iDelete", FItem->bNotInSource},
                                                         {"iSum", FItem->bSame}};
   for (const auto& [name, result] : pairs)
-    if (FTab.FButtons[name] == Count) {
+    if (FTab.FActions.Button(name) == Count) {
       result->setChecked(Count->isChecked());
       FItem->SetResultFilter(result, /*FromCounter=*/true);
     }

@@ -110,31 +110,16 @@ QWidget* TfSchemaCompare::Widget() const { return FRoot; }
 
 QAction* TfSchemaCompare::AddAction(const char* Name, const char* Caption, const char* Hint,
                                     const QKeySequence& Key, std::function<void()> Handler) {
-  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
-  action->setObjectName(Name);
-  action->setToolTip(QString::fromUtf8(Hint));
-  if (!Key.isEmpty()) {
-    action->setShortcut(Key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  }
-  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
-  FRoot->addAction(action);
-  FActions[Name] = action;
-  return action;
+  return FActions.Add(Name, Caption, Hint, Key, std::move(Handler));
 }
 
 QToolButton* TfSchemaCompare::AddButton(const char* Name, QAction* Action) {
-  auto* button = new QToolButton(FPM);
-  button->setObjectName(Name);
-  button->setDefaultAction(Action);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  FPM->layout()->addWidget(button);
-  FButtons[Name] = button;
-  return button;
+  return FActions.AddButton(FPM, Name, Action);
 }
 
 void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FRoot = new TSchemaCompareView(*this, Host);
+  FActions.SetOwner(FRoot);
   FRoot->setObjectName("fSchemaCompare");
   FRoot->setWindowTitle("Schema Compare");
   auto* column = new QVBoxLayout(FRoot);
@@ -334,11 +319,11 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
     count->setAutoRaise(true);
     count->setText(" 0");
     FPM->layout()->addWidget(count);
-    FButtons[name] = count;
+    FActions.Register(name, count);
   }
-  FButtons["iSum"]->setToolTip("Number of objects that are the same");
-  FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
-  FButtons["bSingleScript"]->hide();
+  FActions.Button("iSum")->setToolTip("Number of objects that are the same");
+  FActions.Button("iDiff")->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
+  FActions.Button("bSingleScript")->hide();
   FFilterBar = new TCompareFilterBar(*this);
   BuildMainMenus();
   FRoot->hide();
@@ -346,15 +331,9 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
     Host->layout()->addWidget(FRoot);
 }
 
-QAction* TfSchemaCompare::Action(const std::string& Name) const {
-  auto it = FActions.find(Name);
-  return it == FActions.end() ? nullptr : it->second;
-}
+QAction* TfSchemaCompare::Action(const std::string& Name) const { return FActions.Action(Name); }
 
-QToolButton* TfSchemaCompare::Button(const std::string& Name) const {
-  auto it = FButtons.find(Name);
-  return it == FButtons.end() ? nullptr : it->second;
-}
+QToolButton* TfSchemaCompare::Button(const std::string& Name) const { return FActions.Button(Name); }
 
 TSchemaCompareProject* TfSchemaCompare::Project() const {
   return dynamic_cast<TSchemaCompareProject*>(FTab.Project.get());
@@ -363,8 +342,7 @@ TSchemaCompareProject* TfSchemaCompare::Project() const {
 TBaseProject* TfSchemaCompare::GetCurrentProject() const { return FLoaded ? FTab.Project.get() : nullptr; }
 
 void TfSchemaCompare::SetActionsEnabled(bool Value) {
-  for (auto& [name, action] : FActions)
-    action->setEnabled(Value);
+  FActions.SetAllEnabled(Value);
 }
 
 void TfSchemaCompare::Show() {
@@ -527,7 +505,7 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     FEntry->RunStyle = TRunStyle::rsNormal;
     const bool single = FSystemSettings && FSystemSettings->GeneralSettings()->AllowSingleFeature;
     this->Action("aSingleScript")->setVisible(single);
-    FButtons["bSingleScript"]->setVisible(single);
+    FActions.Button("bSingleScript")->setVisible(single);
     FLoaded = true;
     if (Action == TCUAction::taSwitch)
       FSwitchRequestPending = false;
@@ -733,7 +711,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   for (const char* name : kButtons)
     if (QToolButton* button = Button(name))
       button->setEnabled(true);
-  FButtons["bPrint"]->setEnabled(FPrint != nullptr);
+  FActions.Button("bPrint")->setEnabled(FPrint != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;
   SetInfoLayoutSizes();
@@ -950,15 +928,15 @@ void TfSchemaCompare::SetToolStates() {
   if (!FRoot)
     return;
   const TToolStates states =
-      ToolStates(FRoot->width(), FButtons["bAlerts"] && FButtons["bAlerts"]->isVisible(), FButtons["bLog"]->isVisible());
+      ToolStates(FRoot->width(), FActions.Button("bAlerts") && FActions.Button("bAlerts")->isVisible(), FActions.Button("bLog")->isVisible());
   auto style = [](QToolButton* Button, bool Caption) {
     if (Button && Button->isVisible())
       Button->setToolButtonStyle(Caption ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
   };
-  style(FButtons["bIgnoreDep"], states.DependCaptions);
-  style(FButtons["bAllowDrops"], states.DependCaptions);
-  style(FButtons["bSingleScript"], states.SingleCaption);
-  style(FButtons["bLog"], states.LogCaption);
+  style(FActions.Button("bIgnoreDep"), states.DependCaptions);
+  style(FActions.Button("bAllowDrops"), states.DependCaptions);
+  style(FActions.Button("bSingleScript"), states.SingleCaption);
+  style(FActions.Button("bLog"), states.LogCaption);
   if (QToolButton* alerts = Button("bAlerts"); alerts && alerts->isVisible())
     alerts->setToolButtonStyle(states.AlertsCaption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }

@@ -7,6 +7,7 @@
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
+#include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
 #include "ui/schema/compare_rows.h"
 
@@ -292,8 +293,7 @@ private:
   /// Owned by the tab's widget.
   TCompareFilterBar* FFilterBar = nullptr;
   QPointer<TfDimmer> FDimmer;
-  std::map<std::string, QAction*> FActions;
-  std::map<std::string, QToolButton*> FButtons;
+  TFormActions FActions;
   QTimer FFocusTimer;
   std::string FCaption;
   bool FPending = false;

@@ -88,7 +88,7 @@ void TfSchemaCompare::BuildPanelTools() {
   alerts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   alerts->hide();
   FPM->layout()->addWidget(alerts);
-  FButtons["bAlerts"] = alerts;
+  FActions.Register("bAlerts", alerts);
   QObject::connect(alerts, &QToolButton::clicked, FRoot, [this, alerts] {
     if (!FAlerts || !FAlertsDrop)
       return;
@@ -211,7 +211,7 @@ void TfSchemaCompare::LoadAlerts() {
     source->SchemaAlerts().AddAlert(TErrorState::esWarning, "", "This project has filters applied to schema load", -1, "",
                                     false);
   const bool any = source->SchemaAlerts().Count() + target->SchemaAlerts().Count() > 0;
-  FButtons["bAlerts"]->setVisible(any);
+  FActions.Button("bAlerts")->setVisible(any);
   if (!any)
     return;
   if (!FAlerts) {

@@ -89,7 +89,7 @@ void TfSchemaCompare::BuildPrintTools() {
     report_button->setAutoRaise(true);
     report_button->setMinimumSize(96, 44);
     grid->addWidget(report_button, index / 3, index % 3);
-    FButtons[report.Button] = report_button;
+    FActions.Register(report.Button, report_button);
     FPrintMenu->addAction(action);
     ++index;
   }

@@ -101,7 +101,7 @@ void TfSchemaCompare::RebuildResults() {
     ShowNoResults();
     return;
   }
-  FButtons["bLog"]->setVisible(FRows.HasLogLines());
+  FActions.Button("bLog")->setVisible(FRows.HasLogLines());
   Action("aExpandContract")->setVisible(FRows.Grouped());
   Action("aECNode")->setVisible(FRows.Grouped());
   FModel->ShowModDate = FLayout && FLayout->ShowModDate;
@@ -223,14 +223,14 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
 
 void TfSchemaCompare::SetStatus() {
   const auto show = [this](const char* Name, int Count) {
-    FButtons[Name]->setText(QString(" %1").arg(Count));
-    FButtons[Name]->adjustSize();
+    FActions.Button(Name)->setText(QString(" %1").arg(Count));
+    FActions.Button(Name)->adjustSize();
   };
   show("iSum", FRows.TotalSame);
   show("iAdded", FRows.TotalNIT);
   show("iDiff", FRows.TotalDiff);
   show("iDelete", FRows.TotalNIS);
-  FButtons["bDirection"]->setToolTip(FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
+  FActions.Button("bDirection")->setToolTip(FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
                                          ? "Change compare and scripting direction"
                                          : "Schema equal - Nothing to script");
 }

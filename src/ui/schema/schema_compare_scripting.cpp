@@ -337,12 +337,12 @@ void TfSchemaCompare::SetSwitchDisplay() {
     FWarnSwitch->setToolTip("Compare and Script direction has been reversed and changes will deploy to original Source Database");
   }
   // The count hints: reversed, the side that loses its objects is the original source.
-  FButtons["iDelete"]->setToolTip(
+  FActions.Button("iDelete")->setToolTip(
       switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
                  "objects will be dropped from the target.\r\nDon't forget Source is the database that will be changed!!"
                : "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
                  "objects will be dropped from the target.");
-  FButtons["iAdded"]->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
+  FActions.Button("iAdded")->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
                                  "type.\r\nNot In Target objects will be added to the target.");
   FModel->Switched = switched;
   emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
