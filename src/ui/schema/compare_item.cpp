@@ -1,5 +1,7 @@
 #include "ui/schema/compare_item.h"
 
+#include "ui/schema/display_options.h"
+
 #include "compare/compare_results.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
@@ -241,124 +243,57 @@ void TfCompareItem::BuildSettings() {
 }
 
 void TfCompareItem::BuildDisplay() {
-  pDisplay = new QWidget(this);
-  pDisplay->setObjectName("pDisplay");
-  auto* grid = new QGridLayout(pDisplay);
-  grid->setContentsMargins(8, 8, 8, 8);
-  grid->addWidget(MakeItemLabel(pDisplay, "Label1", "Group Display By:"), 0, 0);
-  cbGroup = MakeItemCombo(pDisplay, "cbGroup", {"None", "By Object", "By Difference"});
-  cbGroup->setToolTip("Change Display Grouping");
-  grid->addWidget(cbGroup, 0, 1);
-  grid->addWidget(MakeItemLabel(pDisplay, "Label2", "Current Sort:"), 1, 0);
-  cbSort = MakeItemCombo(pDisplay, "cbSort", {});
-  for (const std::string& name : SortKeyNames())
-    cbSort->addItem(QItemText(name));
-  cbSort->setToolTip("Sort the schema compare results.\nAlternatively Ctrl + Click the column heading");
-  grid->addWidget(cbSort, 1, 1);
-  cbDesc = new QCheckBox("Desc", pDisplay);
-  cbDesc->setObjectName("cbDesc");
-  cbDesc->setToolTip("Force the sort to Descending order");
-  grid->addWidget(cbDesc, 1, 2);
-  cbShowModDate = new QCheckBox("Show Date Modified", pDisplay);
-  cbShowModDate->setObjectName("cbShowModDate");
-  cbShowModDate->setToolTip("Alter the schema compare display to include the object modified date.\n"
-                            "Please note not all objects have a modified date");
-  grid->addWidget(cbShowModDate, 2, 0, 1, 2);
-  cbAutoSave = new QCheckBox("Auto Save Layout Changes", pDisplay);
-  cbAutoSave->setObjectName("cbAutoSave");
-  cbAutoSave->setToolTip("Any layout change will be automatically saved");
-  grid->addWidget(cbAutoSave, 3, 0, 1, 2);
-  cbSaveSort = new QCheckBox("Save Sort Order", pDisplay);
-  cbSaveSort->setObjectName("cbSaveSort");
-  cbSaveSort->setToolTip("The current sort will persist each time you run this project.");
-  grid->addWidget(cbSaveSort, 4, 0, 1, 2);
-  bSaveLayout = MakeItemButton(pDisplay, "bSaveLayout", "Save Display Layout",
-                               "Save Current Layout\nThis is only needed when Auto Save is off");
-  bMakeDefault = MakeItemButton(pDisplay, "bMakeDefault", "Save as Default",
-                                "Make the current display layout the default layout for all new projects");
-  bRevert = MakeItemButton(pDisplay, "bRevert", "Revert to Default", "Apply the default layout to this project");
-  bReset = MakeItemButton(pDisplay, "bReset", "Reset", "Reset layout to automatic columns size and vertical height");
-  bNewStyle = MakeItemButton(pDisplay, "bNewStyle", "Use New Style", "Apply the new version 6 layout to this project");
-  bV5Style =
-      MakeItemButton(pDisplay, "bV5Style", "Use V5 Style", "Apply the original SQL Larch V5 layout to this project");
-  bNewStyle->hide();
-  bV5Style->hide();
-  grid->addWidget(bSaveLayout, 5, 0);
-  grid->addWidget(bMakeDefault, 5, 1);
-  grid->addWidget(bRevert, 6, 0);
-  grid->addWidget(bReset, 6, 1);
-  bHelp = new QToolButton(pDisplay);
-  bHelp->setObjectName("bHelp");
-  bHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-  bHelp->setAutoRaise(true);
-  bHelp->setToolTip("Drag the Compare Result Columns to the desired position.\n"
-                    "Ctrl Click Column Header to sort the Compare Results.\n"
-                    "Right Click the Column Header to change alignment of Results.");
-  grid->addWidget(bHelp, 0, 2, Qt::AlignRight);
-  pDisplay->resize(330, 265);
-  pDisplay->setFixedHeight(265);
+  // The same display options panel the tab drops under its Display button, reporting to the host.
+  auto* options = new TCompareDisplayOptions(this);
+  pDisplay = options;
+  cbGroup = options->cbGroup;
+  cbSort = options->cbSort;
+  cbDesc = options->cbDesc;
+  cbShowModDate = options->cbShowModDate;
+  cbAutoSave = options->cbAutoSave;
+  cbSaveSort = options->cbSaveSort;
+  bSaveLayout = options->bSaveLayout;
+  bMakeDefault = options->bMakeDefault;
+  bRevert = options->bRevert;
+  bReset = options->bReset;
+  bHelp = options->bHelp;
+  bNewStyle = options->bNewStyle;
+  bV5Style = options->bV5Style;
   pDisplay->hide();
-
-  connect(cbGroup, qOverload<int>(&QComboBox::activated), this, [this](int Index) {
-    if (PauseGroupChange)
-      return;
+  options->OnGroup = [this](int Index) {
     if (Host.ChangeGroupStyle)
       Host.ChangeGroupStyle(Index);
+  };
+  options->OnGroupClosed = [this] {
     if (Host.MakeFirstFocusNode)
       Host.MakeFirstFocusNode(false);
-  });
-  auto sort = [this] {
-    if (!PauseGroupChange && Host.GoSort)
-      Host.GoSort(cbSort->currentIndex(), cbDesc->isChecked(), false);
   };
-  connect(cbSort, qOverload<int>(&QComboBox::activated), this, sort);
-  connect(cbDesc, &QCheckBox::clicked, this, sort);
-  connect(cbShowModDate, &QCheckBox::clicked, this, [this](bool Checked) {
-    if (PauseGroupChange || !CompareLayout)
-      return;
-    CompareLayout->ShowModDate = Checked;
+  options->OnSort = [this](int Key, bool Desc) {
+    if (Host.GoSort)
+      Host.GoSort(Key, Desc, false);
+  };
+  options->OnShowModDate = [this] {
     if (Host.RepaintTree)
       Host.RepaintTree();
-  });
-  connect(cbAutoSave, &QCheckBox::toggled, this, [this](bool Checked) {
-    if (CompareLayout)
-      CompareLayout->AutoSave = Checked;
-  });
-  connect(cbSaveSort, &QCheckBox::clicked, this, [this](bool Checked) {
-    if (CompareLayout)
-      CompareLayout->SaveSort = Checked;
-  });
-  connect(bSaveLayout, &QPushButton::clicked, this, [this] {
-    // Saving now needs the layout's saving switched on for the duration.
-    const bool was = cbAutoSave->isChecked();
-    cbAutoSave->setChecked(true);
+  };
+  options->OnSaveLayout = [this] {
     if (Host.SaveLayout)
       Host.SaveLayout();
-    cbAutoSave->setChecked(was);
-  });
-  connect(bMakeDefault, &QPushButton::clicked, this, [this] {
+  };
+  options->OnMakeDefault = [this] {
     if (SysLayout && CompareLayout)
       SysLayout->MakeLayoutDefault(CompareLayout);
     if (Host.SaveLayout)
       Host.SaveLayout();
-  });
-  const std::pair<QPushButton*, int> styles[] = {{bRevert, 20}, {bNewStyle, 21}, {bV5Style, 22}};
-  for (const auto& [button, style_number] : styles)
-    connect(button, &QPushButton::clicked, this, [this, number = style_number] {
-      if (Host.ChangeGroupStyle)
-        Host.ChangeGroupStyle(number);
-    });
-  connect(bReset, &QPushButton::clicked, this, [this] {
-    if (!CompareLayout)
-      return;
-    CompareLayout->ManualColumnsSz = false;
-    CompareLayout->ManualVSplit = false;
-    CompareLayout->ColumnsOrder.clear();
-    CompareLayout->ColumnsAlign.clear();
-    CompareLayout->ColumnsWidths.clear();
+  };
+  options->OnStyle = [this](int Style) {
+    if (Host.ChangeGroupStyle)
+      Host.ChangeGroupStyle(Style);
+  };
+  options->OnReset = [this] {
     if (Host.SetLayout)
       Host.SetLayout();
-  });
+  };
 }
 
 // ---- The filter manager ----
@@ -433,20 +368,8 @@ void TfCompareItem::SetFilterHeader(bool AsInitial) {
 void TfCompareItem::SetDisplayGroup(int CurrentStyle, TCompareLayout* CL) {
   if (CurrentStyle < 0 || CurrentStyle >= cbGroup->count() || !CL)
     return;
-  PauseGroupChange = true;
   CompareLayout = CL;
-  cbGroup->setCurrentIndex(CurrentStyle);
-  cbAutoSave->setChecked(CL->AutoSave);
-  cbSaveSort->setChecked(CL->SaveSort);
-  cbShowModDate->setChecked(CL->ShowModDate);
-  cbSort->setCurrentIndex(0);
-  cbDesc->setChecked(false);
-  if (CL->SaveSort) {
-    cbDesc->setChecked(CL->ResultsSort < 0);
-    const int key = std::abs(CL->ResultsSort);
-    cbSort->setCurrentIndex(key < cbSort->count() ? key : 0);
-  }
-  PauseGroupChange = false;
+  static_cast<TCompareDisplayOptions*>(pDisplay)->SetDisplayGroup(CurrentStyle, CL);
 }
 
 bool TfCompareItem::SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int FilterOper, bool IsCase) {

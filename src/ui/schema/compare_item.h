@@ -60,7 +60,6 @@ public:
   /// The system layout that makes a layout the default.
   TSystemLayoutCfg* SysLayout = nullptr;
   TCompareItemHost Host;
-  bool PauseGroupChange = false;
 
   // ---- pSettings ----
   QWidget* pSettings = nullptr;
