@@ -4,6 +4,7 @@
 #include "compare/compare_engine.h"
 
 #include "core/base_list.h"
+#include "core/string_list.h"
 #include "model/column.h"
 #include "model/model_classes.h"
 #include "model/postgres/pg_classes.h"
@@ -82,6 +83,14 @@ struct TCompareRun {
   TCompareResults& Results() const { return *Engine->CompareResults(); }
   TBaseCompareOptions& CompareOptions() const { return *Project->Options()->GetCompareOptions(); }
   TBaseTableOptions& TableOptions() const { return *Project->Options()->GetTableOptions(); }
+  /// The engine's result log (with LogResults on), one line each, for a failure message.
+  std::string LogText() const {
+    std::string log;
+    if (const TStringList* lines = Engine->LogLines())
+      for (int line_idx = 0; line_idx < lines->Count(); ++line_idx)
+        log += lines->Strings(line_idx) + "\n";
+    return log;
+  }
 };
 
 /// One line per group and per result, indented by depth: "list | object | status | fields |

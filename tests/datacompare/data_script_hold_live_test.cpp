@@ -53,11 +53,7 @@ void ExpectNoSchemaDifferences(std::unique_ptr<TSchemaCompareProject> Project, s
   test::TCompareRun run(std::move(Source), std::move(Target), std::move(Project));
   run.CompareOptions().LogResults = true;
   ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
-  std::string log;
-  if (const TStringList* lines = run.Engine->LogLines())
-    for (int k = 0; k < lines->Count(); ++k)
-      log += lines->Strings(k) + "\n";
-  EXPECT_FALSE(run.Results().HasDifference()) << log;
+  EXPECT_FALSE(run.Results().HasDifference()) << run.LogText();
 }
 
 using C = test::TTableCounts;

@@ -108,13 +108,7 @@ inline std::unique_ptr<TCompareRun> CompareLive(std::unique_ptr<TSchema> Source,
 }
 
 /// The differing results of the comparison, one line each, for a failure message.
-inline std::string DifferenceLog(const TCompareRun& Run) {
-  std::string log;
-  if (const TStringList* lines = Run.Engine->LogLines())
-    for (int line_idx = 0; line_idx < lines->Count(); ++line_idx)
-      log += lines->Strings(line_idx) + "\n";
-  return log;
-}
+inline std::string DifferenceLog(const TCompareRun& Run) { return Run.LogText(); }
 
 /// Selects every top-level result that differs, as a user who selects all; returns how many.
 inline int SelectDifferences(TCompareResults& Results) {

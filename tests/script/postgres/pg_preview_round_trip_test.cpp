@@ -157,13 +157,6 @@ protected:
     return run;
   }
 
-  static std::string Log(const test::TCompareRun& Run) {
-    std::string log;
-    if (const TStringList* lines = Run.Engine->LogLines())
-      for (int line_idx = 0; line_idx < lines->Count(); ++line_idx)
-        log += lines->Strings(line_idx) + "\n";
-    return log;
-  }
 
   /// Selects exactly the top-level results whose source or target identity is listed; returns how
   /// many.
@@ -231,7 +224,7 @@ protected:
       identities.insert(expand(name, SourceA));
       identities.insert(expand(name, TargetA));
     }
-    ASSERT_GE(Select(run->Results(), identities), static_cast<int>(Case.Select.size())) << Log(*run);
+    ASSERT_GE(Select(run->Results(), identities), static_cast<int>(Case.Select.size())) << run->LogText();
 
     const TMapList* map = Map.empty() ? nullptr : run->Project->MapList();
     std::unique_ptr<TPostgreSQLScriptPlan> plan;
@@ -242,7 +235,7 @@ protected:
         EXPECT_NE(std::string(e.what()).find(expand(Case.Refusal, SourceA)), std::string::npos) << e.what();
         return;
       }
-      FAIL() << e.what() << "\n" << Log(*run);
+      FAIL() << e.what() << "\n" << run->LogText();
     }
     ASSERT_TRUE(Case.Refusal.empty()) << "expected refusal: " << Case.Refusal << "\n" << plan->AsSQL();
     // The text is the same on every run and starts with the header.
@@ -259,7 +252,7 @@ protected:
     ASSERT_NO_THROW(RunInTransaction(session, *plan)) << plan->AsSQL();
     std::unique_ptr<test::TCompareRun> after =
         Compare(Load(*FSource, source_include), Load(*FTarget, target_include), Map);
-    EXPECT_FALSE(after->Results().HasDifference()) << Log(*after) << "\nplan:\n" << plan->AsSQL();
+    EXPECT_FALSE(after->Results().HasDifference()) << after->LogText() << "\nplan:\n" << plan->AsSQL();
   }
 
   std::optional<test::TTestServer> FServer;

@@ -152,13 +152,6 @@ protected:
     return run;
   }
 
-  static std::string Log(const test::TCompareRun& Run) {
-    std::string log;
-    if (const TStringList* lines = Run.Engine->LogLines())
-      for (int line_idx = 0; line_idx < lines->Count(); ++line_idx)
-        log += lines->Strings(line_idx) + "\n";
-    return log;
-  }
 
   /// Selects the orders table alone; AForce marks it for a rebuild by hand.
   TCompareResult* SelectOrders(TCompareResults& Results, bool AForce) const {
@@ -247,7 +240,7 @@ protected:
     TCompareResult* orders = SelectOrders(ARun->Results(), AForce);
     EXPECT_NE(orders, nullptr);
     if (orders && !AForce) {
-      EXPECT_TRUE(orders->ForceTableRecreate) << Log(*ARun);
+      EXPECT_TRUE(orders->ForceTableRecreate) << ARun->LogText();
     }
     return TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(source_model, target_model, &ARun->Results(), nullptr);
   }
@@ -267,7 +260,7 @@ protected:
     EXPECT_EQ(State(*FTarget), before) << plan->AsSQL();
     EXPECT_EQ(NextIdentity(*FTarget), "100001");
     std::unique_ptr<test::TCompareRun> after = Compare(Load(*FSource), Load(*FTarget));
-    EXPECT_FALSE(after->Results().HasDifference()) << Log(*after) << "\nplan:\n" << plan->AsSQL();
+    EXPECT_FALSE(after->Results().HasDifference()) << after->LogText() << "\nplan:\n" << plan->AsSQL();
   }
 
   std::optional<test::TTestServer> FServer;
@@ -347,8 +340,8 @@ create view {S}.tv as select id, b from {S}.t;
       if (is_table)
         table = result;
     }
-  ASSERT_NE(table, nullptr) << Log(*run);
-  ASSERT_TRUE(table->ForceTableRecreate) << Log(*run);
+  ASSERT_NE(table, nullptr) << run->LogText();
+  ASSERT_TRUE(table->ForceTableRecreate) << run->LogText();
   std::unique_ptr<TPostgreSQLScriptPlan> plan;
   ASSERT_NO_THROW(plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(source_model, target_model, &run->Results(),
                                                                             run->Project->MapList()));
@@ -359,7 +352,7 @@ create view {S}.tv as select id, b from {S}.t;
   EXPECT_EQ(session.Run("select count(*)::text from " + Q(prod) + ".t where b = 'x' || a", {}).Rows[0][0].value_or(""),
             "50");
   std::unique_ptr<test::TCompareRun> after = Compare(Load(*FSource, dev), Load(*FTarget, prod), dev, prod);
-  EXPECT_FALSE(after->Results().HasDifference()) << Log(*after) << "\nplan:\n" << plan->AsSQL();
+  EXPECT_FALSE(after->Results().HasDifference()) << after->LogText() << "\nplan:\n" << plan->AsSQL();
 }
 
 } // namespace

@@ -193,11 +193,7 @@ protected:
     run.Project->Options()->IgnorePermissions = false;
     run.CompareOptions().LogResults = true;
     ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
-    std::string log;
-    if (const TStringList* lines = run.Engine->LogLines())
-      for (int line_idx = 0; line_idx < lines->Count(); ++line_idx)
-        log += lines->Strings(line_idx) + "\n";
-    EXPECT_FALSE(run.Results().HasDifference()) << log;
+    EXPECT_FALSE(run.Results().HasDifference()) << run.LogText();
   }
 
   /// Loads Source, creates it in the empty target, reloads and compares, then drops it all
