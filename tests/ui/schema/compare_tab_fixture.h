@@ -19,6 +19,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLabel>
@@ -34,23 +35,8 @@
 
 namespace orv::ui::test {
 
-class TCompareTabFixture : public ::testing::Test {
+class TCompareTabFixture : public TMasterWindowTest {
 protected:
-  void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    std::filesystem::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    CloseTabToasts();
-  }
-  void TearDown() override {
-    FMaster.reset();
-    CloseTabToasts();
-  }
-
   /// The SQL Server snapshot pair of the window's fixtures.
   static std::filesystem::path SqlPair(bool Target) {
     return orv::test::FixturesDir() / "ui" / "schema_compare" / (Target ? "sqlserver_target.xml" : "sqlserver_source.xml");
@@ -61,32 +47,13 @@ protected:
   TfSchemaCompare* RunPair(const std::string& Name, const std::filesystem::path& Source,
                            const std::filesystem::path& Target,
                            const std::function<void(TSchemaCompareProject&)>& Change = nullptr) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    project->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
-    project->CreateOptions();
-    if (Change)
-      Change(*project);
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    Pump();
-    FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
-    FEntry->ProjectName = Name;
-    FEntry->ProjectFilename = project->FullFileName();
-    FEntry->ProjectType = TProjectType::ptSchemaCompare;
+    const std::string file = SaveSnapshotProject(TProjectType::ptSchemaCompare, Name, Source, Target,
+                                                 [&](TBaseProject& Project) {
+                                                   if (Change)
+                                                     Change(static_cast<TSchemaCompareProject&>(Project));
+                                                 });
+    StartMaster();
+    FEntry = AddEntry(Name, file, TProjectType::ptSchemaCompare);
     TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
     auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
     if (!form)
@@ -96,41 +63,8 @@ protected:
     Pump();
     return form;
   }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
-  static std::vector<std::string> TabToasts() {
-    std::vector<std::string> out;
-    for (int i = 0; i < TfToast::StackCount(); ++i)
-      if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-        out.push_back(toast->MessageLabel()->text().toStdString());
-    return out;
-  }
-  static void CloseTabToasts() {
-    for (int i = 0; i < TfToast::StackCount(); ++i)
-      if (TfToast* toast = TfToast::StackItem(i))
-        toast->close();
-    QCoreApplication::processEvents();
-  }
+  static std::vector<std::string> TabToasts() { return orv::test::VisibleToastTexts(); }
 
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
   TProjectListItem* FEntry = nullptr;
   TTabItem* FTab = nullptr;
 };

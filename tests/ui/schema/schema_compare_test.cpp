@@ -34,6 +34,8 @@
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
+#include "ui/support/toast_texts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
@@ -56,95 +58,27 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-std::vector<std::string> ToastTexts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
-
-void CloseToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
-}
-
 std::string ReadFile(const fs::path& File) {
   std::ifstream in(File, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class SchemaCompareTabTest : public ::testing::Test {
+class SchemaCompareTabTest : public test::TMasterWindowTest {
 protected:
-  void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    CloseToasts();
-  }
-  void TearDown() override {
-    FMaster.reset();
-    CloseToasts();
-  }
-
   static fs::path Examples() { return orv::test::FixturesDir().parent_path().parent_path() / "examples"; }
 
   /// A saved comparison of two snapshot files.
   std::string SaveProject(const std::string& Name, const fs::path& Source, const fs::path& Target,
                           const std::function<void(TSchemaCompareProject&)>& Change = nullptr) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    project->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
-    project->CreateOptions();
-    if (Change)
-      Change(*project);
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
+    return SaveSnapshotProject(TProjectType::ptSchemaCompare, Name, Source, Target, [&](TBaseProject& Project) {
+      if (Change)
+        Change(static_cast<TSchemaCompareProject&>(Project));
+    });
   }
 
-  void Start() {
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    Pump();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
+  void Start() { StartMaster(); }
   TProjectListItem* Entry(const std::string& Name, const std::string& File) {
-    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
-    TProjectListItem* entry = list->Add();
-    entry->ProjectName = Name;
-    entry->ProjectFilename = File;
-    entry->ProjectType = TProjectType::ptSchemaCompare;
-    return entry;
+    return AddEntry(Name, File, TProjectType::ptSchemaCompare);
   }
   /// Runs the entry in its tab until the tab is ready (or gone).
   TfSchemaCompare* Run(TProjectListItem* Entry, TTabItem** Tab = nullptr) {
@@ -171,14 +105,6 @@ protected:
       *Out = entry;
     return Run(entry);
   }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
 };
 
 TEST_F(SchemaCompareTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnections) {
@@ -522,12 +448,12 @@ TEST_F(SchemaCompareTabTest, AFailedLogSaveIsToldNamingTheFile) {
   EXPECT_TRUE(form->SaveLogTo(good.string()));
   EXPECT_EQ("line one\r\n", ReadFile(good));
   const fs::path bad = fs::path(FProjects) / "no-such-folder" / "compare.txt";
-  CloseToasts();
+  orv::test::CloseAllToasts();
   EXPECT_FALSE(form->SaveLogTo(bad.string()));
   bool told = false;
-  for (const std::string& text : ToastTexts())
+  for (const std::string& text : orv::test::VisibleToastTexts())
     told = told || text.find(bad.string()) != std::string::npos;
-  EXPECT_TRUE(told) << ::testing::PrintToString(ToastTexts());
+  EXPECT_TRUE(told) << ::testing::PrintToString(orv::test::VisibleToastTexts());
 }
 
 TEST_F(SchemaCompareTabTest, TheDisplayShowsTheFocusedResultSideBySide) {
@@ -645,7 +571,7 @@ public:
 };
 
 bool Toasted(const std::string& Text) {
-  for (const std::string& shown : ToastTexts())
+  for (const std::string& shown : orv::test::VisibleToastTexts())
     if (shown == Text)
       return true;
   return false;
@@ -659,9 +585,9 @@ TEST_F(SchemaCompareTabTest, ScriptNeedsACheckedRowAndOpensTheScriptTabOnce) {
   THeldPort port;
   FMaster->Tabs()->SetCommandPort(&port);
   form->CheckSelectedRows(8);
-  CloseToasts();
+  orv::test::CloseAllToasts();
   form->Action("aScript")->trigger();
-  EXPECT_TRUE(Toasted("Please select one or more objects to script")) << ::testing::PrintToString(ToastTexts());
+  EXPECT_TRUE(Toasted("Please select one or more objects to script")) << ::testing::PrintToString(orv::test::VisibleToastTexts());
   EXPECT_FALSE(form->NoSync());
   form->CheckSelectedRows(7);
   form->Action("aScript")->trigger();
@@ -720,7 +646,7 @@ TEST_F(SchemaCompareTabTest, ASnapshotEndOnlyToastsAndNeverEndsAnotherWait) {
   TfSchemaCompare* form = RunMySQLPair("Snap");
   ASSERT_NE(nullptr, form);
   form->Pending(true); // a refresh waits
-  CloseToasts();
+  orv::test::CloseAllToasts();
   TCommandData data;
   bool cancel = false;
   form->ThreadDone(-1, TCUAction::taSaveSnapshot, TConnectSide::csiTarget, data, form->Project(),
@@ -750,7 +676,7 @@ TEST_F(SchemaCompareTabTest, TheSwitchedDirectionShowsItselfAndClosingRestoresTh
   EXPECT_EQ("Updating Source: generated scripts will change the original source database", form->WarnSwitchText());
   EXPECT_TRUE(entry->PreventOnComp);
   EXPECT_FALSE(entry->AutoRefresh);
-  CloseToasts();
+  orv::test::CloseAllToasts();
   form->SingleScript();
   EXPECT_TRUE(Toasted("Single object scripting is currently blocked in switched mode"));
   EXPECT_FALSE(form->Action("aSingleScript")->isEnabled());
