@@ -7,6 +7,7 @@
 
 #include "ui/projects/pm_panels.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
 #include "ui/shell/master_forms.h"
 #include "ui/widgets/row_list.h"
 
@@ -42,20 +43,14 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class ProjectManagerLiveTest : public ::testing::Test {
+class ProjectManagerLiveTest : public test::TMasterWindowTest {
 protected:
   void SetUp() override {
-    InstallRunServices();
     Crypto::SetPasswordKeyText(std::string("project-manager-live-test-key"));
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(TMasterWindowTest::SetUp());
   }
   void TearDown() override {
-    FMaster.reset();
+    TMasterWindowTest::TearDown();
     Crypto::SetPasswordKeyText(std::nullopt);
   }
 
@@ -87,33 +82,12 @@ protected:
   }
 
   void Start() {
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 700);
-    FMaster->show();
-    Pump();
+    StartMaster(1200, 700);
     // An empty list opens a new project's editor, which takes the front once it has loaded;
     // these tests work in the project manager.
     FMaster->Tabs()->SelectFirstTab();
     Pump();
     PM().Services.Toast = [](const std::string&) {};
-  }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& ADone) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ADone() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(20);
-      QCoreApplication::processEvents();
-    }
-    return ADone();
   }
   TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(FMaster->Tabs()->ProjectMgr()); }
   TProjectListItem* Entry(const std::string& AName, const std::string& AFile, TConnectType AType, bool AAskSource) {
@@ -134,14 +108,6 @@ protected:
       n += tab->TabType == TTabType::ttSchemaCompare ? 1 : 0;
     return n;
   }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
 };
 
 TEST_F(ProjectManagerLiveTest, AMariaDBRunWithoutASavedPasswordAsksAndRunsOnAccept) {

@@ -26,6 +26,7 @@
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
 
 #include <QtCore/QCoreApplication>
@@ -62,63 +63,24 @@ std::string ReadBytes(const fs::path& File) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class CompareFilterTabTest : public ::testing::Test {
+class CompareFilterTabTest : public test::TMasterWindowTest {
 protected:
   void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    orv::test::CloseAllToasts();
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1300, 800);
-    FMaster->show();
-    Pump();
-  }
-  void TearDown() override {
-    FMaster.reset();
-    orv::test::CloseAllToasts();
+    ASSERT_NO_FATAL_FAILURE(TMasterWindowTest::SetUp());
+    StartMaster(1300, 800);
   }
   static fs::path Examples() { return orv::test::FixturesDir().parent_path().parent_path() / "examples"; }
-  void Pump() {
-    for (int i = 0; i < 4; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
+  void Pump() { TMasterWindowTest::Pump(4); }
   /// Runs the example MySQL pair in a tab named Name until it is ready.
   TfSchemaCompare* Open(const std::string& Name) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = (Examples() / "source.xml").string();
-    project->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = (Examples() / "target.xml").string();
-    project->CreateOptions();
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
-    entry->ProjectName = Name;
-    entry->ProjectFilename = project->FullFileName();
-    entry->ProjectType = TProjectType::ptSchemaCompare;
+    const std::string file =
+        SaveSnapshotProject(TProjectType::ptSchemaCompare, Name, Examples() / "source.xml", Examples() / "target.xml");
+    TProjectListItem* entry = AddEntry(Name, file, TProjectType::ptSchemaCompare);
     TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
     if (!tab)
       return nullptr;
     auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (form && form->IsPending() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
+    PumpUntil([&] { return !form || !form->IsPending(); });
     Pump();
     return form;
   }
@@ -129,14 +91,6 @@ protected:
         out.push_back(row->Visible);
     return out;
   }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
 };
 
 TEST_F(CompareFilterTabTest, SameWithDifferentSavesTheFilterFileThatRoundTripsByteForByte) {

@@ -123,7 +123,7 @@ std::unique_ptr<TPGConnection> PgConnection(const orv::test::TTestServer& Server
 
 TEST_F(DataPageLiveTest, APostgreSQLTableOf250RowsShowsOneThenAHundredThenAll) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase db(server, "orv_data_page");
+  orv::test::TPgTestDatabase db(server, "orv_data_page");
   db.Exec("CREATE TABLE orders (id int PRIMARY KEY, note text);"
           "INSERT INTO orders SELECT g, 'n' || g FROM generate_series(1, 250) g;");
   auto connection = PgConnection(server, db.Name());
@@ -152,7 +152,7 @@ TEST_F(DataPageLiveTest, APostgreSQLTableOf250RowsShowsOneThenAHundredThenAll) {
 // SQL of its own.
 TEST_F(DataPageLiveTest, ViewsWithABlankOrASemicolonInTheirNameShowTheirRows) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase db(server, "orv_data_views");
+  orv::test::TPgTestDatabase db(server, "orv_data_views");
   db.Exec("CREATE TABLE t (id int);"
           "INSERT INTO t VALUES (1), (2);"
           "CREATE VIEW \"v x\" AS SELECT id FROM t;"
@@ -179,7 +179,7 @@ TEST_F(DataPageLiveTest, ViewsWithABlankOrASemicolonInTheirNameShowTheirRows) {
 
 TEST_F(DataPageLiveTest, MariaDBTwoResultSetsOfferTheSecond) {
   ORV_REQUIRE_MARIADB(server);
-  test::TMySQLTestDatabase db(server);
+  orv::test::TMySQLTestDatabase db(server);
   auto connection = db.Connection();
   Bind(*connection);
   FPage->SetQuery("SELECT 1 AS a;\nSELECT 2 AS b, 3 AS c UNION ALL SELECT 4, 5;\n", false);
@@ -193,7 +193,7 @@ TEST_F(DataPageLiveTest, MariaDBTwoResultSetsOfferTheSecond) {
 
 TEST_F(DataPageLiveTest, MariaDBSleepCancelledAndARunMeanwhileIsRefused) {
   ORV_REQUIRE_MARIADB(server);
-  test::TMySQLTestDatabase db(server);
+  orv::test::TMySQLTestDatabase db(server);
   auto connection = db.Connection();
   Bind(*connection);
   FPage->SetQuery("SELECT SLEEP(30)", false);

@@ -20,6 +20,7 @@
 #include "ui/schema/display_search.h"
 #include "project/layouts.h"
 #include "ui/schema/schema_compare.h"
+#include "compare_tab_fixture.h"
 #include "ui/shell/master_form.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
@@ -44,19 +45,8 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class DisplayGridsTabTest : public ::testing::Test {
+class DisplayGridsTabTest : public test::TCompareTabFixture {
 protected:
-  void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-  }
-  void TearDown() override { FMaster.reset(); }
-
   /// The SQL Server pair in its tab, run through the controller; nullptr when it did not end.
   TfSchemaCompare* RunSalesPair() {
     const fs::path fixtures = orv::test::FixturesDir() / "ui" / "schema_compare";
@@ -68,44 +58,8 @@ protected:
     return RunPair(examples / "source.xml", examples / "target.xml");
   }
   TfSchemaCompare* RunPair(const fs::path& Source, const fs::path& Target) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName("Grids");
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    project->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
-    project->CreateOptions();
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-    TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
-    entry->ProjectName = "Grids";
-    entry->ProjectFilename = project->FullFileName();
-    entry->ProjectType = TProjectType::ptSchemaCompare;
-    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
-    auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
-    if (!form)
-      return nullptr;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (form->IsPending() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    QCoreApplication::processEvents();
-    return form->IsPending() ? nullptr : form;
+    TfSchemaCompare* form = TCompareTabFixture::RunPair("Grids", Source, Target);
+    return form && !form->IsPending() ? form : nullptr;
   }
   /// Focuses the table named Name and shows it in the display.
   TfCompareDisplay* ShowTable(TfSchemaCompare& Form, const std::string& Name) {
@@ -121,14 +75,6 @@ protected:
   static std::string Cell(const TDisplayGridView& Grid, int Row, int Column) {
     return Grid.model()->index(Row, Column).data().toString().toStdString();
   }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
 };
 
 TEST_F(DisplayGridsTabTest, TheColumnsGridOfAChangedTable) {

@@ -22,6 +22,7 @@
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -40,21 +41,15 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class SchemaCompareLiveTest : public ::testing::Test {
+class SchemaCompareLiveTest : public test::TMasterWindowTest {
 protected:
   void SetUp() override {
-    InstallRunServices();
     Crypto::SetPasswordKeyText(std::string("schema-compare-live-test-key"));
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(TMasterWindowTest::SetUp());
     FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
   }
   void TearDown() override {
-    FMaster.reset();
+    TMasterWindowTest::TearDown();
     Crypto::SetPasswordKeyText(std::nullopt);
   }
   void Side(TBaseConnection* Side, const orv::test::TTestServer& Server, const std::string& Database) {
@@ -76,30 +71,10 @@ protected:
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
   }
-  void Start() {
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    FQueue.ProcessPending();
-    QCoreApplication::processEvents();
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(20);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
+  void Start() { StartMaster(); }
+  bool PumpUntil(const std::function<bool()>& Done) { return TMasterWindowTest::PumpUntil(Done, 90); }
   TfSchemaCompare* Run(const std::string& Name, const std::string& File) {
-    TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
-    entry->ProjectName = Name;
-    entry->ProjectFilename = File;
-    entry->ProjectType = TProjectType::ptSchemaCompare;
+    TProjectListItem* entry = AddEntry(Name, File, TProjectType::ptSchemaCompare);
     TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
     auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
     if (!form)
@@ -117,14 +92,6 @@ protected:
         return true;
     return false;
   }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
 };
 
 TEST_F(SchemaCompareLiveTest, APostgreSQLTargetSnapshotComparesEqualToItsDatabaseAndASwitchCompletes) {

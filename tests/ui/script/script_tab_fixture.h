@@ -22,6 +22,7 @@
 #include "ui/script/std_data_display_form.h"
 #include "ui/script/svr_sync_form.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
 #include "ui/shell/master_forms.h"
 
 #include <QtCore/QCoreApplication>
@@ -66,71 +67,29 @@ struct TRecordingServices : TScriptViewServices {
   void SetClipboard(const std::string& Plain, const std::string&) override { ClipPlain = Plain; }
 };
 
-class ScriptTabFixture : public ::testing::Test {
+class ScriptTabFixture : public test::TMasterWindowTest {
 protected:
   void SetUp() override {
-    InstallRunServices();
     SetScriptViewServices(&FServices);
     Crypto::SetPasswordKeyText(std::string("script-tab-test-key"));
-    FProjects = FHome.SuggestedProjectFolder();
-    std::filesystem::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(TMasterWindowTest::SetUp());
   }
   void TearDown() override {
-    FMaster.reset();
+    TMasterWindowTest::TearDown();
     SetScriptViewServices(nullptr);
     Crypto::SetPasswordKeyText(std::nullopt);
   }
-  void Start() {
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1100, 800);
-    FMaster->show();
-    Pump();
-  }
-  void Pump() {
-    FQueue.ProcessPending();
-    QCoreApplication::processEvents();
-  }
-  bool PumpUntil(const std::function<bool()>& Done, int Seconds = 60) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
+  void Start() { StartMaster(1100, 800); }
+  void Pump() { TMasterWindowTest::Pump(1); }
   TTabManager& Tabs() { return *FMaster->Tabs(); }
   TProjectListItem* Entry(const std::string& Name, const std::string& File,
                           TProjectType Type = TProjectType::ptSchemaCompare) {
-    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
-    TProjectListItem* entry = list->Add();
-    entry->ProjectName = Name;
-    entry->ProjectFilename = File;
-    entry->ProjectType = Type;
-    return entry;
+    return AddEntry(Name, File, Type);
   }
   /// A schema comparison of the two example snapshots, saved in the project folder.
   std::string SnapshotProject(const std::string& Name) {
     const std::filesystem::path examples = std::filesystem::path(ORV_SOURCE_DIR) / "examples";
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    p->SetProjectName(Name);
-    p->SetFilePath(FProjects);
-    p->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = (examples / "source.xml").string();
-    auto* compare = static_cast<TSchemaCompareProject*>(p.get());
-    compare->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = (examples / "target.xml").string();
-    p->CreateOptions();
-    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
-    return p->FullFileName();
+    return SaveSnapshotProject(TProjectType::ptSchemaCompare, Name, examples / "source.xml", examples / "target.xml");
   }
   /// Runs the entry's comparison tab to its end, then opens its script tab and waits for the
   /// script. The script tab's form, or nil.
@@ -160,13 +119,6 @@ protected:
 
   TRecordingServices FServices;
   int FTagAtOpen = -1;
-  TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
 };
 
 } // namespace orv::ui::test_script

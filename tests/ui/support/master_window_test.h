@@ -52,15 +52,15 @@ protected:
     Pump();
   }
   /// A few passes of the main-thread queue and the window's events.
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
+  void Pump(int Passes = 3) {
+    for (int i = 0; i < Passes; ++i) {
       FQueue.ProcessPending();
       QCoreApplication::processEvents();
     }
   }
-  /// Pumps until Done holds, for a minute at the most; whether it holds.
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  /// Pumps until Done holds, for Seconds at the most; whether it holds.
+  bool PumpUntil(const std::function<bool()>& Done, int Seconds = 60) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
     while (!Done() && std::chrono::steady_clock::now() < deadline) {
       FQueue.WaitAndProcess(10);
       QCoreApplication::processEvents();
