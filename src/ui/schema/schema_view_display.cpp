@@ -130,6 +130,7 @@ void TfSchemaView::LoadSInfoItem() {
       ApplyFilter();
     };
     host.ClientHeight = [this] { return FRoot ? FRoot->height() : 0; };
+    host.ClientWidth = [this] { return FRoot ? FRoot->width() : 0; };
     FSInfoItem->pSettings->setParent(FRoot);
     FSInfoItem->pSettings->hide();
     FSInfoItem->pDisplay->setParent(FRoot);

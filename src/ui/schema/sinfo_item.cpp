@@ -193,6 +193,13 @@ void TGroupInfoView::leaveEvent(QEvent* Event) {
   SetHotRow(-1);
 }
 
+void TGroupInfoView::changeEvent(QEvent* Event) {
+  QTreeView::changeEvent(Event);
+  // Our own palette changes (PaletteChange) come from the colours set here: only a new look counts.
+  if ((Event->type() == QEvent::StyleChange || Event->type() == QEvent::ApplicationPaletteChange) && OnLookChanged)
+    OnLookChanged();
+}
+
 void TGroupInfoView::GridColorsChanged() {
   if (FColors.Color)
     FPaint.NormalBack = ToQColor(*FColors.Color);
@@ -302,7 +309,7 @@ void TfSInfoItem::BuildSettings() {
   pFilterResults = make_host("pFilterResults");
   base->addWidget(pFilterResults, 3);
   column->addWidget(pBase, 1);
-  pSettings->resize(760, 520);
+  pSettings->resize(SInfoSettingsWidth(0), 520);
   pOwner->setFixedHeight(SInfoOwnerHeight(520));
   pSettings->hide();
 
@@ -364,6 +371,7 @@ void TfSInfoItem::BuildGroupInfo() {
     if (Host.GoToObject)
       Host.GoToObject(Name);
   };
+  vGroupInfo->OnLookChanged = [this] { SetAllColors(); };
   pGroupInfo->hide();
 }
 
@@ -604,7 +612,8 @@ void TfSInfoItem::ResizeSettings() {
   if (client <= 0)
     return;
   const int height = SInfoSettingsHeight(client);
-  pSettings->resize(pSettings->width(), height);
+  const int width = Host.ClientWidth ? SInfoSettingsWidth(Host.ClientWidth()) : pSettings->width();
+  pSettings->resize(width, height);
   pOwner->setFixedHeight(SInfoOwnerHeight(height));
 }
 

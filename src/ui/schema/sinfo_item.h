@@ -41,6 +41,8 @@ struct TSInfoItemHost {
   std::function<void(bool Pressed)> CaseSensitive;
   /// The client height of the tab, which sizes the filter drop-down.
   std::function<int()> ClientHeight;
+  /// The client width of the tab: the drop-down is never wider than 60 % of it.
+  std::function<int()> ClientWidth;
   // The buttons of the other drop-downs.
   std::function<void()> GenerateDependsList;
   std::function<void()> GenerateStarViewList;
@@ -85,6 +87,8 @@ public:
   /// Clicks and Enter on an object row.
   std::function<void(const std::string& Name)> OnObject;
   int HotRow() const { return FHotRow; }
+  /// The look changed (style or application palette): the colours are to be looked up again.
+  std::function<void()> OnLookChanged;
 
   TGridColors& GridColors() override { return FColors; }
   void GridColorsChanged() override;
@@ -99,6 +103,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   void GoTo(const QModelIndex& Index);

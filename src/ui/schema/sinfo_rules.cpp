@@ -38,6 +38,14 @@ std::string GroupRowText(const std::vector<std::string>* List, int Row) {
 
 int SInfoSettingsHeight(int ClientHeight) { return std::min(std::max(ClientHeight, 0) * 90 / 100, 680); }
 
+int SInfoSettingsWidth(int ClientWidth) {
+  constexpr int kWidest = 760;
+  constexpr int kNarrowest = 520;
+  if (ClientWidth <= 0)
+    return kWidest;
+  return std::clamp(ClientWidth * 60 / 100, kNarrowest, kWidest);
+}
+
 int SInfoOwnerHeight(int SettingsHeight) { return static_cast<int>(std::lround(SettingsHeight * 0.3)); }
 
 std::string ProposedViewFilterName(const std::string& Chosen, const std::string& ProjectName) {

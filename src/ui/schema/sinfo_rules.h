@@ -33,6 +33,9 @@ std::string GroupRowText(const std::vector<std::string>* List, int Row);
 
 /// The drop-down's height for the tab's client height: 90 % (truncated), at most 680.
 int SInfoSettingsHeight(int ClientHeight);
+/// The drop-down's width for the tab's client width: 760, or 60 % of a narrower tab, at least
+/// 520; 0 (not known yet) gives 760.
+int SInfoSettingsWidth(int ClientWidth);
 /// The owner panel's share of the drop-down's height: 30 %, to the nearest pixel.
 int SInfoOwnerHeight(int SettingsHeight);
 

@@ -75,11 +75,16 @@ TEST(SInfoRulesTest, GroupRowsShowTheirHeadingPlainLinesAndObjects) {
   }
 }
 
-TEST(SInfoRulesTest, TheDropDownTakesNinetyPercentUpTo680AndTheOwnersThirtyPercent) {
+TEST(SInfoRulesTest, TheDropDownTakesNinetyPercentUpTo680AndTheOwnersThirtyPercentOfIt) {
   const std::pair<int, int> heights[] = {{0, 0}, {-5, 0}, {100, 90}, {755, 679}, {756, 680}, {2000, 680}};
   for (const auto& [client, expected] : heights) {
     SCOPED_TRACE(client);
     EXPECT_EQ(expected, SInfoSettingsHeight(client));
+  }
+  const std::pair<int, int> widths[] = {{0, 760}, {2000, 760}, {1180, 708}, {600, 520}, {1266, 759}, {1267, 760}};
+  for (const auto& [client, expected] : widths) {
+    SCOPED_TRACE(client);
+    EXPECT_EQ(expected, SInfoSettingsWidth(client));
   }
   const std::pair<int, int> owners[] = {{679, 204}, {680, 204}, {5, 2}, {10, 3}, {0, 0}};
   for (const auto& [settings, expected] : owners) {
@@ -305,6 +310,7 @@ TEST_F(SInfoItemTabTest, TheFilterDropDownHostsTheTypeOwnerAndTextPanelsAndAppli
   EXPECT_TRUE(item->pOwner->isAncestorOf(item->FilterTree()->pOwner));
   EXPECT_TRUE(item->pFilterResults->isAncestorOf(item->FilterTree()->pFilterResults));
   EXPECT_EQ(SInfoSettingsHeight(form->Widget()->height()), item->pSettings->height());
+  EXPECT_EQ(SInfoSettingsWidth(form->Widget()->width()), item->pSettings->width());
 
   const int before = form->Tree()->TotalFiltered();
   button->ShowPanel();
