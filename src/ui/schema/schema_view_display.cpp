@@ -12,19 +12,19 @@
 #include "model/base_schema.h"
 #include "model/column.h"
 #include "model/filter_list.h"
+#include "project/base_project.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/sinfo_item.h"
 #include "ui/schema/sinfo_rules.h"
-#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtGui/QGuiApplication>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QToolTip>
 
 namespace orv::ui {
@@ -140,6 +140,8 @@ void TfSchemaView::LoadSInfoItem() {
   FSInfoItem->CurPMItem = FEntry;
   FSInfoItem->SchemaFilter = FSchemaFilter;
   FSInfoItem->SetGroupList(&FGroupList);
+  if (const TBaseProject* project = GetCurrentProject())
+    FSInfoItem->bPersistTabs->setChecked(project->PersistCustomTabs());
   FFilterButton->SetDropDownPanel(FSInfoItem->pSettings);
   FFilterButton->setEnabled(true);
   try {

@@ -416,7 +416,7 @@ void TfSInfoItem::BuildDropDowns() {
   dpActions->adjustSize();
 
   dpPrint = make_panel("dpPrint");
-  auto print = [this](const char* Name, const char* Caption, int Report) {
+  auto print = [this](const char* Name, const char* Caption, TTabPrintAction Report) {
     QPushButton* button = MakeSInfoButton(dpPrint, Name, Caption, "");
     dpPrint->layout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, Report] {
@@ -425,8 +425,8 @@ void TfSInfoItem::BuildDropDowns() {
     });
     return button;
   };
-  bSchemaTree = print("bSchemaTree", "Schema Tree", 0);
-  bCurrentObject = print("bCurrentObject", "Current Object", 1);
+  bSchemaTree = print("bSchemaTree", "Schema Tree", TTabPrintAction::tpaSCSource);
+  bCurrentObject = print("bCurrentObject", "Current Object", TTabPrintAction::tpaSCSelectedObject);
   dpPrint->adjustSize();
 
   dpTabsMgmt = make_panel("dpTabsMgmt");

@@ -4,6 +4,7 @@
 // (pGroupInfo with vGroupInfo, the objects of the group selected in the tree), the object
 // actions, print and custom-tab drop-downs, and the saved view filter files "DVF_<project>.xml".
 
+#include "project/project_types.h"
 #include "ui/theme/color_targets.h"
 
 #include <QtCore/QAbstractListModel>
@@ -47,8 +48,8 @@ struct TSInfoItemHost {
   std::function<void()> GenerateDependsList;
   std::function<void()> GenerateStarViewList;
   std::function<void()> GenerateArticles;
-  /// 0 the schema tree, 1 the current object.
-  std::function<void(int Report)> PrintReport;
+  /// tpaSCSource prints the schema tree, tpaSCSelectedObject the current object.
+  std::function<void(TTabPrintAction Report)> PrintReport;
   std::function<void()> DoSaveCustomTabs;
   std::function<void()> DoLoadCustomTabs;
   std::function<void(bool Persist)> SetPersistTabs;
