@@ -30,6 +30,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/run_flow.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
@@ -375,6 +376,9 @@ void TfSchemaView::TearDownForms() {
     FDetailsPanel = nullptr;
   }
   if (FSInfoItem) {
+    // An open drop-down would stay up, empty, once its panel goes with the item filter panel.
+    if (FFilterButton && FFilterButton->IsPanelVislble())
+      FFilterButton->HidePanel();
     delete FSInfoItem;
     FSInfoItem = nullptr;
   }

@@ -505,10 +505,10 @@ TEST_F(SInfoItemTabTest, ARefreshMakesThePanelAnewBehindTheSameButton) {
   form->NodeSelected("Tables", nullptr, 0, false);
   form->FilterButton()->ShowPanel();
   Pump();
-  form->FilterButton()->HidePanel();
-  Pump();
+  ASSERT_TRUE(form->FilterButton()->IsPanelVislble());
   form->Refresh();
   EXPECT_EQ(nullptr, form->SInfoItem()) << "the refresh tears the panel down";
+  EXPECT_FALSE(form->FilterButton()->IsPanelVislble()) << "the open drop-down closed with it";
   EXPECT_EQ(nullptr, form->FilterButton()->DropDownPanel()) << "its lent drop-down went with it";
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
