@@ -25,6 +25,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 
 namespace orv::ui {
@@ -112,7 +113,7 @@ void TfSchemaView::BuildFilterButton() {
 
 void TfSchemaView::LoadSInfoItem() {
   if (!FSInfoItem) {
-    FSInfoItem = new TfSInfoItem(FRoot);
+    FSInfoItem = new TfSInfoItem(Widget());
     TSInfoItemHost& host = FSInfoItem->Host;
     host.FilterClosed = [this] {
       if (IsTreeReady(true))
@@ -129,11 +130,11 @@ void TfSchemaView::LoadSInfoItem() {
       FSInfoItem->SetCaseState(Pressed);
       ApplyFilter();
     };
-    host.ClientHeight = [this] { return FRoot ? FRoot->height() : 0; };
-    host.ClientWidth = [this] { return FRoot ? FRoot->width() : 0; };
-    FSInfoItem->pSettings->setParent(FRoot);
+    host.ClientHeight = [this] { return Widget() ? Widget()->height() : 0; };
+    host.ClientWidth = [this] { return Widget() ? Widget()->width() : 0; };
+    FSInfoItem->pSettings->setParent(Widget());
     FSInfoItem->pSettings->hide();
-    FSInfoItem->pDisplay->setParent(FRoot);
+    FSInfoItem->pDisplay->setParent(Widget());
     FSInfoItem->pDisplay->hide();
   }
   FSInfoItem->Project = GetCurrentProject();
