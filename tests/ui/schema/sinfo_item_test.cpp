@@ -435,6 +435,41 @@ TEST_F(SInfoItemTabTest, AQuickFilterOnAnEmptyListIncludesAndClearAllShowsExclud
   EXPECT_EQ(0, filter->Count());
 }
 
+TEST_F(SInfoItemTabTest, TheHeaderShowsTheListAndWritesItsActionAndPersistBack) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSInfoItem* item = form->SInfoItem();
+  TFilterList* filter = FEntry->FilterList();
+  ToggleType(*item, "Views");
+  filter->FilterAction = TFilterAction::faSelection;
+  filter->GlobalCaseSensitive = true;
+  item->SetFilterHeader();
+  EXPECT_EQ(0, item->cbFilterAction->currentIndex()) << "a selection action hides what matches, as Exclude";
+  EXPECT_TRUE(item->bCase->isChecked());
+  filter->FilterAction = TFilterAction::faExclude;
+  item->SetFilterHeader();
+  item->pSettingsDrop();
+  EXPECT_FALSE(item->FilterChanged()) << "the drop-down opens unchanged";
+  item->cbFilterAction->setCurrentIndex(1);
+  emit item->cbFilterAction->activated(1);
+  EXPECT_EQ(TFilterAction::faInclude, filter->FilterAction);
+  EXPECT_EQ(TFilterOperator::foNotInList, filter->GetItem(0)->FilterOperator)
+      << "the type row keeps hiding its types under Include";
+  EXPECT_TRUE(item->FilterChanged());
+  item->cbPersist->click();
+  EXPECT_TRUE(filter->Persist);
+  item->cbPersist->click();
+  EXPECT_FALSE(filter->Persist);
+
+  // Without a list the header shows Exclude, unpersisted.
+  TfSInfoItem bare(nullptr);
+  bare.cbPersist->setChecked(true);
+  bare.cbFilterAction->setCurrentIndex(1);
+  bare.SetFilterHeader();
+  EXPECT_FALSE(bare.cbPersist->isChecked());
+  EXPECT_EQ(0, bare.cbFilterAction->currentIndex());
+}
+
 TEST_F(SInfoItemTabTest, TheCaseButtonRunsTheTabsCaseCommandOnEveryRow) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
