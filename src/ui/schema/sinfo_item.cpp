@@ -12,6 +12,7 @@
 #include "ui/theme/qt_colors.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -28,6 +29,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orv::ui {
@@ -482,7 +484,7 @@ void TfSInfoItem::BuildDropDowns() {
                           dpTabsMgmt);
   keys->setObjectName("Label6");
   dpTabsMgmt->layout()->addWidget(keys);
-  dpTabsMgmt->resize(460, dpTabsMgmt->sizeHint().height());
+  dpTabsMgmt->resize(std::max(500, dpTabsMgmt->sizeHint().width()), dpTabsMgmt->sizeHint().height());
 
   // The display settings have no controls that do anything: the panel only stands ready.
   pDisplay = make_panel("pDisplay");

@@ -1,6 +1,6 @@
 // The schema view's item filter panel on the SQL Server snapshot: the group list of the tables
-// with one hidden by a filter (a plain line), and the filter drop-down open with a type filter
-// and a text filter in it.
+// with one hidden by a filter (a plain line), the filter drop-down open with a type filter and a
+// text filter in it, and the custom-tab drop-down.
 
 #include "app/run_services.h"
 #include "app/tab_model.h"
@@ -142,7 +142,24 @@ int ShootSInfoItem(const std::string& Folder, const std::string& Look) {
   }
   button->HidePanel();
   shots::Settle();
-  return blank + shots::SavePicture(picture, Folder + "/schema_view_filter_dropdown_" + Look + ".png");
+  blank += shots::SavePicture(picture, Folder + "/schema_view_filter_dropdown_" + Look + ".png");
+
+  // The custom-tab drop-down, as it drops under its button.
+  TKivoPanelButton tabs_button(sales->Widget());
+  tabs_button.setText("Tabs");
+  tabs_button.move(sales->Widget()->width() - 120, 4);
+  tabs_button.show();
+  tabs_button.SetDropDownPanel(item->dpTabsMgmt);
+  tabs_button.ShowPanel();
+  shots::Settle();
+  if (QWidget* drop = tabs_button.PanelForm(); drop && drop->isVisible())
+    blank += shots::SavePicture(drop->grab().toImage(), Folder + "/schema_view_tabs_mgmt_" + Look + ".png");
+  else
+    ++blank;
+  tabs_button.HidePanel();
+  item->dpTabsMgmt->setParent(item);
+  shots::Settle();
+  return blank;
 }
 
 const bool registered = shots::RegisterShotSet("schema_view_item_filter", ShootSInfoItem);
