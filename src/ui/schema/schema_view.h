@@ -153,6 +153,8 @@ private:
   void BuildFilterButton();
   /// Makes the item filter panel on the first load and binds it to this load's project.
   void LoadSInfoItem();
+  /// The item filter panel's filters changed: applies them, and a group list on show follows.
+  void ApplyItemFilter();
   void SetSourceInfo();
   void ShowAlerts();
   void UpdateCommandActions();

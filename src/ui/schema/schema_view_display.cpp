@@ -107,8 +107,14 @@ void TfSchemaView::BuildFilterButton() {
     if (!FSInfoItem || !IsTreeReady(true))
       return;
     FSInfoItem->pSettingsClose();
-    ApplyFilter();
+    ApplyItemFilter();
   };
+}
+
+void TfSchemaView::ApplyItemFilter() {
+  ApplyFilter();
+  if (FSInfoItem && FSInfoItem->pGroupInfo->isVisible() && FTree && FTree->FocusedNode() >= 0)
+    ShowGroupLevel("");
 }
 
 void TfSchemaView::LoadSInfoItem() {
@@ -117,7 +123,7 @@ void TfSchemaView::LoadSInfoItem() {
     TSInfoItemHost& host = FSInfoItem->Host;
     host.FilterClosed = [this] {
       if (IsTreeReady(true))
-        ApplyFilter();
+        ApplyItemFilter();
     };
     host.GoToObject = [this](const std::string& Name) {
       if (IsTreeReady(true) && FTree)
@@ -128,7 +134,7 @@ void TfSchemaView::LoadSInfoItem() {
         return;
       Action("mCase")->setChecked(Pressed);
       FSInfoItem->SetCaseState(Pressed);
-      ApplyFilter();
+      ApplyItemFilter();
     };
     host.ClientHeight = [this] { return Widget() ? Widget()->height() : 0; };
     host.ClientWidth = [this] { return Widget() ? Widget()->width() : 0; };

@@ -373,6 +373,26 @@ TEST_F(SInfoItemTabTest, TheFilterDropDownHostsTheTypeOwnerAndTextPanelsAndAppli
   EXPECT_TRUE(filter->GetItem(0)->SystemFilter);
   EXPECT_EQ(TFilterObject::fioObjectType, filter->GetItem(0)->FilterObject);
   EXPECT_GT(form->Tree()->TotalFiltered(), before) << "closing the drop-down applied the type filter";
+
+  // A group list on show follows the filters the drop-down changed.
+  TfSchemaTree* tree = form->Tree();
+  tree->FindSchemaNode(TSchemaTreeModel::NodeOf(tree->View()->model()->index(0, 0)));
+  Pump();
+  ASSERT_EQ("Tables", tree->GetNodeText(tree->FocusedNode()));
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_TRUE(list->isVisibleTo(form->Widget()));
+  const int orders = RowOf(*list, "dbo.orders");
+  ASSERT_GE(orders, 1);
+  ASSERT_TRUE(list->IsObjectRow(orders));
+  button->ShowPanel();
+  Pump();
+  ToggleType(*item, "Tables");
+  ASSERT_TRUE(item->SetRemoteTextFilter("customers", static_cast<int>(TFilterObject::fioObject),
+                                        static_cast<int>(TFilterOperator::foContains), false));
+  button->HidePanel();
+  Pump();
+  EXPECT_FALSE(list->IsObjectRow(RowOf(*list, "dbo.orders"))) << "only customers is included now";
+  EXPECT_TRUE(list->IsObjectRow(RowOf(*list, "dbo.customers")));
 }
 
 TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
