@@ -30,6 +30,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -290,6 +291,19 @@ TEST_F(SInfoItemTabTest, AGroupListHeadsWithItsCountAndAClickOrEnterGoesToTheObj
   EXPECT_EQ(30, list->visualRect(list->model()->index(orders, 0)).height());
   EXPECT_FALSE(list->IsObjectRow(customers)) << "the object the filter hides is a plain line";
   EXPECT_FALSE(list->IsObjectRow(0)) << "the heading goes nowhere";
+
+  // The pointer over an object name tracks it with the hand; over a plain line it is an arrow.
+  auto hover = [&](int Row) {
+    const QPointF at = list->visualRect(list->model()->index(Row, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+  };
+  hover(orders);
+  EXPECT_EQ(orders, list->HotRow());
+  EXPECT_EQ(Qt::PointingHandCursor, list->viewport()->cursor().shape());
+  hover(customers);
+  EXPECT_NE(Qt::PointingHandCursor, list->viewport()->cursor().shape());
 
   // Enter on a plain line does nothing; Enter on an object line goes to it.
   list->setCurrentIndex(list->model()->index(customers, 0));
