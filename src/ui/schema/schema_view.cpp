@@ -30,10 +30,12 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/run_flow.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
+#include "ui/schema/sinfo_item.h"
 #include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -46,7 +48,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -208,6 +209,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
     FAlerts->setVisible(!FAlerts->isVisible());
   }));
   alerts->hide();
+  BuildFilterButton();
   FFind = new QLineEdit(FPM);
   FFind->setObjectName("eFind");
   FFind->setPlaceholderText("Find object");
@@ -272,17 +274,6 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FDetailsTab = &FTabBar->AddTab("Schema Details");
   FDetailsTab->Tag = 1;
   schema_info->addWidget(FTabBar);
-  // Stand-in: the group list is a plain list until the item filter panel draws it.
-  FGroupInfo = new QListWidget(FSchemaInfo);
-  FGroupInfo->setObjectName("vGroupInfo");
-  FGroupInfo->hide();
-  schema_info->addWidget(FGroupInfo, 1);
-  QObject::connect(FGroupInfo, &QListWidget::itemClicked, FRoot, [this](QListWidgetItem* Item) {
-    // "%%" rows are objects the filter hides: they are shown, not followed.
-    if (!Item || !(Item->flags() & Qt::ItemIsEnabled) || !IsTreeReady(true))
-      return;
-    FTree->FindItem(Item->text().toStdString());
-  });
   FSplit->setStretchFactor(1, 1);
   FSplit->setSizes({300, 700});
   QObject::connect(FSplit, &QSplitter::splitterMoved, FRoot, [this](int Position) {
@@ -383,6 +374,13 @@ void TfSchemaView::TearDownForms() {
   if (FDetailsPanel) {
     delete FDetailsPanel;
     FDetailsPanel = nullptr;
+  }
+  if (FSInfoItem) {
+    // An open drop-down would stay up, empty, once its panel goes with the item filter panel.
+    if (FFilterButton && FFilterButton->IsPanelVislble())
+      FFilterButton->HidePanel();
+    delete FSInfoItem;
+    FSInfoItem = nullptr;
   }
 }
 
@@ -614,6 +612,7 @@ void TfSchemaView::Load() {
     FDetailsPanel->FProject = project;
     FDetailsPanel->ViewLayout = FViewLayout;
     FDetailsPanel->SchemaFilter = FSchemaFilter;
+    LoadSInfoItem();
     BindDisplayScriptManager();
     FTree->show();
     FTree->Load();

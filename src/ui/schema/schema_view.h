@@ -22,7 +22,6 @@ class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QSplitter;
 class QToolButton;
 class QWidget;
@@ -42,6 +41,9 @@ class TfAlerts;
 class TfDimmer;
 class TfSchemaDetails;
 class TfSchemaTree;
+class TfSInfoItem;
+class TGroupInfoView;
+class TKivoPanelButton;
 class TLTabBar;
 class TLTabBarItem;
 class TSchemaViewWidget;
@@ -113,7 +115,12 @@ public:
   TfSchemaDetails* Details() const { return FDetailsPanel; }
   TfAlerts* AlertsPanel() const { return FAlerts; }
   TLTabBar* TabBar() const { return FTabBar; }
-  QListWidget* GroupInfo() const { return FGroupInfo; }
+  /// The item filter panel and group list; nil before the first load and after a refresh.
+  TfSInfoItem* SInfoItem() const { return FSInfoItem; }
+  /// The group list; nil while there is no item filter panel.
+  TGroupInfoView* GroupInfo() const;
+  /// The filter drop-down button (the item filter panel's filter settings).
+  TKivoPanelButton* FilterButton() const { return FFilterButton; }
   const std::vector<std::string>& GroupList() const { return FGroupList; }
   QLabel* SourceLabel() const { return FSourceLabel; }
   QLineEdit* FindEdit() const { return FFind; }
@@ -142,6 +149,12 @@ private:
   void BindDisplayScriptManager();
   void FreeDisplayScriptManager();
   void TearDownForms();
+  /// The filter drop-down button of the button row.
+  void BuildFilterButton();
+  /// Makes the item filter panel on the first load and binds it to this load's project.
+  void LoadSInfoItem();
+  /// The item filter panel's filters changed: applies them, and a group list on show follows.
+  void ApplyItemFilter();
   void SetSourceInfo();
   void ShowAlerts();
   void UpdateCommandActions();
@@ -179,7 +192,8 @@ private:
   TLTabBarItem* FDetailsTab = nullptr;
   TfSchemaTree* FTree = nullptr;
   TfSchemaDetails* FDetailsPanel = nullptr;
-  QListWidget* FGroupInfo = nullptr;
+  TfSInfoItem* FSInfoItem = nullptr;
+  TKivoPanelButton* FFilterButton = nullptr;
   /// The source schema's alerts, made on the first load that has any.
   TfAlerts* FAlerts = nullptr;
   std::string FCaption = "SV";

@@ -1,6 +1,6 @@
 // What the schema view shows for a selected tree node: the details panel for an object, the
-// group list for a group or owner; finding in the tree, the filter stand-in and the back
-// history.
+// group list (drawn by the item filter panel) for a group or owner; the filter drop-down that
+// hosts the item filter panel; finding in the tree, the filter and the back history.
 
 #include "ui/schema/schema_view.h"
 
@@ -12,21 +12,26 @@
 #include "model/base_schema.h"
 #include "model/column.h"
 #include "model/filter_list.h"
+#include "project/base_project.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
+#include "ui/schema/sinfo_item.h"
+#include "ui/schema/sinfo_rules.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 namespace orv::ui {
 
 namespace {
 
-constexpr const char* kFilteredMark = "%%";
 constexpr size_t kBackListMax = 50;
 
 } // namespace
@@ -39,7 +44,8 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
   if (ItemObject) {
     if (!CtrlOnly) {
       FDetailsPanel->setToolTip(QString::fromStdString("Details of " + ItemName));
-      FGroupInfo->hide();
+      if (FSInfoItem)
+        FSInfoItem->pGroupInfo->hide();
       FDetailsPanel->show();
       FDetailsPanel->SetObject(ItemObject);
       FDetailsPanel->SaveLayout();
@@ -59,7 +65,7 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
 
 void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {
   AddTrace(3332);
-  if (!FTree)
+  if (!FTree || !FSInfoItem)
     return;
   const std::string name = ItemName.empty() ? FTree->GetNodeText(FTree->FocusedNode()) : ItemName;
   FDetailsPanel->hide();
@@ -68,19 +74,91 @@ void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {
   if (focused >= 0 && !FTree->IsFirstConstants())
     parent = FTree->GetNodeText(FTree->Nodes().Node(focused).Parent);
   BuildObjectDisplay(name, parent);
-  FGroupInfo->clear();
-  // Stand-in: a plain list; "%%" rows are shown as plain, not clickable, lines.
-  for (size_t at = 1; at < FGroupList.size(); ++at) {
-    const std::string& line = FGroupList[at];
-    const bool filtered = line.rfind(kFilteredMark, 0) == 0;
-    auto* item = new QListWidgetItem(QString::fromStdString(filtered ? line.substr(2) : line), FGroupInfo);
-    if (filtered) {
-      item->setFlags(Qt::NoItemFlags);
-      item->setData(Qt::UserRole, 1);
-    }
+  QWidget* panel = FSInfoItem->pGroupInfo;
+  if (panel->parentWidget() != FSchemaInfo) {
+    panel->setParent(FSchemaInfo);
+    static_cast<QBoxLayout*>(FSchemaInfo->layout())->addWidget(panel, 1);
   }
-  FGroupInfo->show();
-  FGroupInfo->raise();
+  FSInfoItem->SetGroupList(&FGroupList);
+  FSInfoItem->ShowGroupRows(static_cast<int>(FGroupList.size()));
+  panel->show();
+  FSInfoItem->vGroupInfo->show();
+  panel->raise();
+  if (FSInfoItem->vGroupInfo->isVisible() && FSInfoItem->vGroupInfo->focusPolicy() != Qt::NoFocus)
+    FSInfoItem->vGroupInfo->setFocus();
+}
+
+TGroupInfoView* TfSchemaView::GroupInfo() const { return FSInfoItem ? FSInfoItem->vGroupInfo : nullptr; }
+
+void TfSchemaView::BuildFilterButton() {
+  FFilterButton = new TKivoPanelButton(FPM);
+  FFilterButton->setObjectName("bFilter");
+  FFilterButton->setText("Filter");
+  FFilterButton->setToolTip("Apply a range of different filters to the schema results.\n"
+                            "Use the persist option to save the filter so it loads every time you run this project.");
+  FFilterButton->setEnabled(false);
+  FPM->layout()->addWidget(FFilterButton);
+  FFilterButton->OnDropped = [this](QObject*) {
+    QToolTip::hideText();
+    if (FSInfoItem && IsTreeReady(true))
+      FSInfoItem->pSettingsDrop();
+  };
+  FFilterButton->OnClosed = [this](QObject*) {
+    if (!FSInfoItem || !IsTreeReady(true))
+      return;
+    FSInfoItem->pSettingsClose();
+    ApplyItemFilter();
+  };
+}
+
+void TfSchemaView::ApplyItemFilter() {
+  ApplyFilter();
+  if (FSInfoItem && FSInfoItem->pGroupInfo->isVisible() && FTree && FTree->FocusedNode() >= 0)
+    ShowGroupLevel("");
+}
+
+void TfSchemaView::LoadSInfoItem() {
+  if (!FSInfoItem) {
+    FSInfoItem = new TfSInfoItem(Widget());
+    TSInfoItemHost& host = FSInfoItem->Host;
+    host.FilterClosed = [this] {
+      if (IsTreeReady(true))
+        ApplyItemFilter();
+    };
+    host.GoToObject = [this](const std::string& Name) {
+      if (IsTreeReady(true) && FTree)
+        FTree->FindItem(Name);
+    };
+    host.CaseSensitive = [this](bool Pressed) {
+      if (!IsTreeReady(false))
+        return;
+      Action("mCase")->setChecked(Pressed);
+      FSInfoItem->SetCaseState(Pressed);
+      ApplyItemFilter();
+    };
+    host.ClientHeight = [this] { return Widget() ? Widget()->height() : 0; };
+    host.ClientWidth = [this] { return Widget() ? Widget()->width() : 0; };
+    FSInfoItem->pSettings->setParent(Widget());
+    FSInfoItem->pSettings->hide();
+    FSInfoItem->pDisplay->setParent(Widget());
+    FSInfoItem->pDisplay->hide();
+  }
+  FSInfoItem->Project = GetCurrentProject();
+  FSInfoItem->CurPMItem = FEntry;
+  FSInfoItem->SchemaFilter = FSchemaFilter;
+  FSInfoItem->SetGroupList(&FGroupList);
+  if (const TBaseProject* project = GetCurrentProject())
+    FSInfoItem->bPersistTabs->setChecked(project->PersistCustomTabs());
+  FFilterButton->SetDropDownPanel(FSInfoItem->pSettings);
+  FFilterButton->setEnabled(true);
+  try {
+    FSInfoItem->InitFilterMgr();
+    FSInfoItem->DisplayFilterMgr();
+  } catch (const std::exception& e) {
+    // The filter panel cannot be set up (no project or list): the tree shows unfiltered.
+    AddCaughtDiagnostic("schema view", std::string("The item filter panel could not be set up: ") + e.what());
+  }
+  FSInfoItem->SetAllColors();
 }
 
 void TfSchemaView::BuildObjectDisplay(const std::string& ObjectName, const std::string& ItemFilter) {
@@ -127,7 +205,7 @@ void TfSchemaView::BuildObjectDisplay(const std::string& ObjectName, const std::
     values.Active = true;
     const bool hit = FSchemaFilter->Eval(values);
     const bool shown = FSchemaFilter->FilterAction == TFilterAction::faInclude ? hit : !hit;
-    FGroupList.push_back(shown ? object->DisplayName() : kFilteredMark + object->DisplayName());
+    FGroupList.push_back(shown ? object->DisplayName() : kGroupPlainMark + object->DisplayName());
   }
 }
 

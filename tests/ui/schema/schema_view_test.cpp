@@ -31,6 +31,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
+#include "ui/schema/sinfo_item.h"
 #include "ui/shell/master_form.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
@@ -42,7 +43,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -299,12 +299,13 @@ TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeF
   EXPECT_EQ("Tables", rows.front());
   EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "%%dbo.orders"));
   EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "dbo.customers"));
-  QListWidget* list = form->GroupInfo();
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_NE(nullptr, list);
   EXPECT_TRUE(list->isVisibleTo(form->Widget()));
   bool plain = false;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text() == "dbo.orders")
-      plain = !(list->item(i)->flags() & Qt::ItemIsEnabled);
+  for (int i = 0; i < list->model()->rowCount(); ++i)
+    if (list->RowText(i) == "dbo.orders")
+      plain = !list->IsObjectRow(i);
   EXPECT_TRUE(plain) << "a hidden object's row is not clickable";
   // Closing the tab empties a filter list that is not kept.
   ASSERT_FALSE(filter->Persist);

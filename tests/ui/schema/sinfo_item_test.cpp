@@ -1,0 +1,593 @@
+// The schema view's item filter panel, offscreen, on the snapshot projects the schema view tests
+// use: the group list's heading, plain and object rows (click and Enter), the filter drop-down
+// behind bFilter with its type, owner and text panels, the quick filter and its clearing, the
+// clear-all button, the case button, the saved "DVF_" filter files and a refresh that makes the
+// panel anew. The rules without a window are tables.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/settings_env.h"
+#include "model/filter_list.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "support/fixtures.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/dialogs/toast.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/projects/filter_manager.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
+#include "ui/schema/sinfo_item.h"
+#include "ui/schema/sinfo_rules.h"
+#include "ui/shell/master_form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+// ---- Rules without a window ----
+
+TEST(SInfoRulesTest, GroupRowsShowTheirHeadingPlainLinesAndObjects) {
+  const std::vector<std::string> alone{"Views"};
+  const std::vector<std::string> group{"Tables", "dbo.orders", "%%dbo.customers", "%%"};
+  struct TCase {
+    const std::vector<std::string>* List;
+    int Row;
+    TGroupRowKind Kind;
+    std::string Text;
+  } cases[] = {
+      {&alone, 0, TGroupRowKind::grkHeading, "Schema: Views"},
+      {&group, 0, TGroupRowKind::grkHeading, "Tables - 3"},
+      {&group, 1, TGroupRowKind::grkObject, "dbo.orders"},
+      {&group, 2, TGroupRowKind::grkPlain, "dbo.customers"},
+      {&group, 3, TGroupRowKind::grkPlain, ""},
+      {&group, 4, TGroupRowKind::grkMissing, "Error Loading"},
+      {&alone, -1, TGroupRowKind::grkMissing, "Error Loading"},
+      {nullptr, 0, TGroupRowKind::grkMissing, "Error Loading"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text + " at " + std::to_string(c.Row));
+    EXPECT_EQ(c.Kind, GroupRowKind(c.List, c.Row));
+    EXPECT_EQ(c.Text, GroupRowText(c.List, c.Row));
+  }
+}
+
+TEST(SInfoRulesTest, TheDropDownTakesNinetyPercentUpTo680AndTheOwnersThirtyPercentOfIt) {
+  const std::pair<int, int> heights[] = {{0, 0}, {-5, 0}, {100, 90}, {755, 679}, {756, 680}, {2000, 680}};
+  for (const auto& [client, expected] : heights) {
+    SCOPED_TRACE(client);
+    EXPECT_EQ(expected, SInfoSettingsHeight(client));
+  }
+  const std::pair<int, int> widths[] = {{0, 760}, {2000, 760}, {1180, 708}, {600, 520}, {1266, 759}, {1267, 760}};
+  for (const auto& [client, expected] : widths) {
+    SCOPED_TRACE(client);
+    EXPECT_EQ(expected, SInfoSettingsWidth(client));
+  }
+  const std::pair<int, int> owners[] = {{679, 204}, {680, 204}, {5, 2}, {10, 3}, {0, 0}};
+  for (const auto& [settings, expected] : owners) {
+    SCOPED_TRACE(settings);
+    EXPECT_EQ(expected, SInfoOwnerHeight(settings));
+  }
+}
+
+TEST(SInfoRulesTest, ASavedFilterKeepsANameThatBeginsWithDVF) {
+  const struct {
+    std::string Chosen, Expected;
+  } cases[] = {
+      {"", "DVF_Sales.xml"},
+      {"/data/dvf_mine.xml", "/data/dvf_mine.xml"},
+      {"/data/DVF_Sales.xml", "/data/DVF_Sales.xml"},
+      {"/data/DCF_Sales.xml", "DVF_Sales.xml"},
+      {"/data/DVF/other.xml", "DVF_Sales.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    EXPECT_EQ(c.Expected, ProposedViewFilterName(c.Chosen, "Sales"));
+  }
+}
+
+// ---- The side drop-downs ----
+
+TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFirst) {
+  QWidget host;
+  host.resize(400, 300);
+  auto* button = new TKivoPanelButton(&host);
+  host.show();
+  TfSInfoItem item(&host);
+  std::vector<std::string> calls;
+  bool closed_first = false;
+  TSInfoItemHost& commands = item.Host;
+  commands.GenerateDependsList = [&] {
+    closed_first = !button->IsPanelVislble();
+    calls.push_back("depends");
+  };
+  commands.GenerateStarViewList = [&] { calls.push_back("star"); };
+  commands.GenerateArticles = [&] { calls.push_back("articles"); };
+  commands.PrintReport = [&](TTabPrintAction Report) {
+    calls.push_back(Report == TTabPrintAction::tpaSCSource ? "print tree" : "print object");
+  };
+  commands.DoSaveCustomTabs = [&] { calls.push_back("save"); };
+  commands.DoLoadCustomTabs = [&] { calls.push_back("load"); };
+  commands.SetPersistTabs = [&](bool Persist) { calls.push_back(Persist ? "persist" : "no persist"); };
+  commands.DoClearAllTabs = [&] { calls.push_back("clear"); };
+  button->SetDropDownPanel(item.dpActions);
+  button->ShowPanel();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(button->IsPanelVislble());
+  item.bDepend->click();
+  EXPECT_TRUE(closed_first) << "the drop-down closes before the list is made";
+  for (QAbstractButton* other : std::initializer_list<QAbstractButton*>{
+           item.bStarView, item.bArticles, item.bSchemaTree, item.bCurrentObject, item.bSaveTabs, item.bLoadTabs,
+           item.bPersistTabs, item.bPersistTabs, item.bClearTabs})
+    other->click();
+  const std::vector<std::string> expected{"depends", "star",    "articles", "print tree", "print object", "save",
+                                          "load",    "persist", "no persist", "clear"};
+  EXPECT_EQ(expected, calls);
+  EXPECT_EQ("Show Depends", item.bDepend->text().toStdString());
+  EXPECT_EQ(0, item.bArticles->toolTip().toStdString().find("Replication Publications can have various articles"));
+  // Without commands the buttons do nothing.
+  TfSInfoItem bare(nullptr);
+  bare.bDepend->click();
+  bare.bSchemaTree->click();
+  bare.bPersistTabs->click();
+}
+
+// ---- The panel in the schema view ----
+
+std::vector<std::string> SInfoToasts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+void CloseSInfoToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+class SInfoItemTabTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    CloseSInfoToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    CloseSInfoToasts();
+  }
+
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  TfSchemaView* Open(const std::string& Name, const fs::path& Snapshot) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1200, 800);
+    FMaster->show();
+    Pump();
+    FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
+    FEntry->ProjectName = Name;
+    FEntry->ProjectFilename = p->FullFileName();
+    FEntry->ProjectType = TProjectType::ptSchemaView;
+    FEntry->SourceType = TConnectType::ctSnapshot;
+    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
+    auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+    if (!form)
+      return nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+    Pump();
+    return form;
+  }
+  TfSchemaView* OpenSales() {
+    return Open("Sales", orv::test::FixturesDir() / "ui" / "schema_compare" / "sqlserver_source.xml");
+  }
+  /// Toggles the type entry of that caption in the panel's type tree, as a click does.
+  static void ToggleType(TfSInfoItem& Item, const std::string& Caption) {
+    QTreeWidget* types = Item.FilterTree()->vtFilter;
+    types->clearSelection();
+    for (int i = 0; i < types->topLevelItemCount(); ++i)
+      if (types->topLevelItem(i)->text(2).toStdString() == Caption)
+        types->topLevelItem(i)->setSelected(true);
+    ASSERT_EQ(1, types->selectedItems().size()) << Caption;
+    Item.FilterTree()->ChangeFilterSelect(0);
+  }
+  static int RowOf(TGroupInfoView& List, const std::string& Text) {
+    for (int i = 0; i < List.model()->rowCount(); ++i)
+      if (List.RowText(i) == Text)
+        return i;
+    return -1;
+  }
+
+  orv::test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+  TProjectListItem* FEntry = nullptr;
+};
+
+TEST_F(SInfoItemTabTest, AGroupListHeadsWithItsCountAndAClickOrEnterGoesToTheObject) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TFilterList* filter = FEntry->FilterList();
+  filter->FilterAction = TFilterAction::faExclude;
+  TFilterItem* row = filter->Add();
+  row->FilterObject = TFilterObject::fioObjectName;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "customers";
+  form->ApplyFilter();
+  form->NodeSelected("Tables", nullptr, 0, false);
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_NE(nullptr, list);
+  ASSERT_TRUE(list->isVisibleTo(form->Widget()));
+  EXPECT_FALSE(form->Details()->isVisibleTo(form->Widget())) << "the group list stands in the details' place";
+  const std::vector<std::string>& entries = form->GroupList();
+  ASSERT_EQ(static_cast<int>(entries.size()), list->model()->rowCount());
+  EXPECT_EQ("Tables - " + std::to_string(entries.size() - 1), list->RowText(0));
+  EXPECT_EQ(45, list->visualRect(list->model()->index(0, 0)).height());
+  const int orders = RowOf(*list, "dbo.orders");
+  const int customers = RowOf(*list, "dbo.customers");
+  ASSERT_GE(orders, 1);
+  ASSERT_GE(customers, 1);
+  EXPECT_EQ(30, list->visualRect(list->model()->index(orders, 0)).height());
+  EXPECT_FALSE(list->IsObjectRow(customers)) << "the object the filter hides is a plain line";
+  EXPECT_FALSE(list->IsObjectRow(0)) << "the heading goes nowhere";
+
+  // The pointer over an object name tracks it with the hand; over a plain line it is an arrow.
+  auto hover = [&](int Row) {
+    const QPointF at = list->visualRect(list->model()->index(Row, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+  };
+  hover(orders);
+  EXPECT_EQ(orders, list->HotRow());
+  EXPECT_EQ(Qt::PointingHandCursor, list->viewport()->cursor().shape());
+  hover(customers);
+  EXPECT_NE(Qt::PointingHandCursor, list->viewport()->cursor().shape());
+
+  // Enter on a plain line does nothing; Enter on an object line goes to it.
+  list->setCurrentIndex(list->model()->index(customers, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  Pump();
+  EXPECT_TRUE(list->isVisibleTo(form->Widget())) << "Enter on a plain line stays on the group";
+  list->setCurrentIndex(list->model()->index(orders, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  Pump();
+  TfSchemaTree* tree = form->Tree();
+  ASSERT_NE(nullptr, tree->GetSchemaObject(tree->FocusedNode()));
+  EXPECT_EQ("dbo.orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName());
+  EXPECT_FALSE(list->isVisibleTo(form->Widget())) << "the object's details replace the group list";
+
+  // A click on an object row goes there too.
+  form->NodeSelected("Tables", nullptr, 0, false);
+  list = form->GroupInfo();
+  const int again = RowOf(*list, "dbo.orders");
+  ASSERT_GE(again, 1);
+  list->scrollTo(list->model()->index(again, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualRect(list->model()->index(again, 0)).center());
+  Pump();
+  EXPECT_EQ("dbo.orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName());
+}
+
+TEST_F(SInfoItemTabTest, AGroupListWithOnlyItsHeadingShowsTheSchemaName) {
+  // SCOTT has a Views group with no view in it.
+  TfSchemaView* form = Open("HR", orv::test::FixturesDir() / "ui" / "schema_view" / "oracle_hr.xml");
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  QAbstractItemModel* model = tree->View()->model();
+  const QModelIndex scott = model->index(1, 0);
+  ASSERT_EQ("SCOTT", scott.data().toString().toStdString());
+  int views = -1;
+  for (int row = 0; row < model->rowCount(scott); ++row)
+    if (model->index(row, 0, scott).data().toString() == "Views")
+      views = TSchemaTreeModel::NodeOf(model->index(row, 0, scott));
+  ASSERT_GE(views, 0);
+  tree->FindSchemaNode(views);
+  Pump();
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_NE(nullptr, list);
+  ASSERT_TRUE(list->isVisibleTo(form->Widget()));
+  ASSERT_EQ(1, list->model()->rowCount());
+  EXPECT_EQ("Schema: Views", list->RowText(0));
+}
+
+TEST_F(SInfoItemTabTest, TheFilterDropDownHostsTheTypeOwnerAndTextPanelsAndAppliesOnClose) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TKivoPanelButton* button = form->FilterButton();
+  ASSERT_NE(nullptr, button);
+  EXPECT_TRUE(button->isEnabled());
+  TfSInfoItem* item = form->SInfoItem();
+  ASSERT_NE(nullptr, item);
+  ASSERT_NE(nullptr, item->FilterTree()) << "the load made the filter manager";
+  EXPECT_EQ(item->pSettings, button->DropDownPanel());
+  EXPECT_EQ(2, item->cbFilterAction->count()) << "the view has no selection action";
+  EXPECT_EQ(5u, item->FilterTree()->Mgr().LookInItems().size()) << "no \"Look in Compare Result\"";
+  EXPECT_TRUE(item->FilterTree()->Mgr().AddAnS);
+  EXPECT_GT(item->FilterTree()->vtFilter->topLevelItemCount(), 0);
+  EXPECT_GT(item->FilterTree()->vtOwner->topLevelItemCount(), 0);
+  EXPECT_TRUE(item->pFilter->isAncestorOf(item->FilterTree()->pObjectTree));
+  EXPECT_TRUE(item->pOwner->isAncestorOf(item->FilterTree()->pOwner));
+  EXPECT_TRUE(item->pFilterResults->isAncestorOf(item->FilterTree()->pFilterResults));
+  EXPECT_EQ(SInfoSettingsHeight(form->Widget()->height()), item->pSettings->height());
+  EXPECT_EQ(SInfoSettingsWidth(form->Widget()->width()), item->pSettings->width());
+  EXPECT_EQ(form->GetCurrentProject()->PersistCustomTabs(), item->bPersistTabs->isChecked());
+
+  const int before = form->Tree()->TotalFiltered();
+  button->ShowPanel();
+  Pump();
+  ASSERT_TRUE(button->IsPanelVislble());
+  EXPECT_TRUE(item->pSettings->isVisible());
+  ToggleType(*item, "Tables");
+  button->HidePanel();
+  Pump();
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_EQ(1, filter->Count());
+  EXPECT_TRUE(filter->GetItem(0)->SystemFilter);
+  EXPECT_EQ(TFilterObject::fioObjectType, filter->GetItem(0)->FilterObject);
+  EXPECT_GT(form->Tree()->TotalFiltered(), before) << "closing the drop-down applied the type filter";
+
+  // A group list on show follows the filters the drop-down changed.
+  TfSchemaTree* tree = form->Tree();
+  tree->FindSchemaNode(TSchemaTreeModel::NodeOf(tree->View()->model()->index(0, 0)));
+  Pump();
+  ASSERT_EQ("Tables", tree->GetNodeText(tree->FocusedNode()));
+  TGroupInfoView* list = form->GroupInfo();
+  ASSERT_TRUE(list->isVisibleTo(form->Widget()));
+  const int orders = RowOf(*list, "dbo.orders");
+  ASSERT_GE(orders, 1);
+  ASSERT_TRUE(list->IsObjectRow(orders));
+  button->ShowPanel();
+  Pump();
+  ToggleType(*item, "Tables");
+  ASSERT_TRUE(item->SetRemoteTextFilter("customers", static_cast<int>(TFilterObject::fioObject),
+                                        static_cast<int>(TFilterOperator::foContains), false));
+  button->HidePanel();
+  Pump();
+  EXPECT_FALSE(list->IsObjectRow(RowOf(*list, "dbo.orders"))) << "only customers is included now";
+  EXPECT_TRUE(list->IsObjectRow(RowOf(*list, "dbo.customers")));
+}
+
+TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
+  // Fault: removing the search box's text filter cleared every filter, the type and owner
+  // filters the user had set in the panel with it.
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSInfoItem* item = form->SInfoItem();
+  ASSERT_NE(nullptr, item);
+  ToggleType(*item, "Views");
+  item->FilterTree()->vtOwner->topLevelItem(0)->setSelected(true);
+  item->FilterTree()->ChangeOwnerSelect(0);
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_EQ(2, filter->Count());
+  EXPECT_TRUE(item->SetRemoteTextFilter("orders", static_cast<int>(TFilterObject::fioObject),
+                                        static_cast<int>(TFilterOperator::foContains), false));
+  ASSERT_EQ(3, filter->Count());
+  EXPECT_EQ("orders", item->GetRemoteFilter());
+  form->ApplyFilter();
+  const int hidden_with_text = form->Tree()->TotalFiltered();
+
+  item->RemoteClearAll();
+  form->ApplyFilter();
+  EXPECT_EQ("", item->GetRemoteFilter());
+  ASSERT_EQ(2, filter->Count()) << "only the quick filter row went";
+  for (int i = 0; i < filter->Count(); ++i)
+    EXPECT_TRUE(filter->GetItem(i)->SystemFilter) << i;
+  EXPECT_GT(form->Tree()->TotalFiltered(), 0) << "the views and the owner stay hidden";
+  EXPECT_LE(form->Tree()->TotalFiltered(), hidden_with_text);
+}
+
+TEST_F(SInfoItemTabTest, AQuickFilterOnAnEmptyListIncludesAndClearAllShowsExcludeAgain) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSInfoItem* item = form->SInfoItem();
+  TFilterList* filter = FEntry->FilterList();
+  filter->FilterAction = TFilterAction::faExclude;
+  filter->ForceRegEx = true;
+  ASSERT_TRUE(item->SetRemoteTextFilter("ord", static_cast<int>(TFilterObject::fioObject),
+                                        static_cast<int>(TFilterOperator::foContains), true));
+  EXPECT_EQ(TFilterAction::faInclude, filter->FilterAction);
+  EXPECT_EQ(1, item->cbFilterAction->currentIndex());
+  EXPECT_TRUE(filter->GlobalCaseSensitive);
+  EXPECT_TRUE(item->FilterTree()->Mgr().ForceRegEx()) << "the manager takes the list's switch";
+  ASSERT_EQ(1, filter->Count());
+  EXPECT_TRUE(filter->GetItem(0)->RemoteFilter);
+
+  ToggleType(*item, "Views");
+  item->bClearAll->click();
+  EXPECT_EQ(0, filter->Count());
+  EXPECT_EQ(0, item->cbFilterAction->currentIndex());
+  EXPECT_EQ(TFilterAction::faExclude, filter->FilterAction);
+  EXPECT_TRUE(item->FilterChanged());
+
+  // A panel that has no filter manager yet writes nothing.
+  TfSInfoItem bare(nullptr);
+  bare.SchemaFilter = filter;
+  EXPECT_FALSE(bare.SetRemoteTextFilter("x", 1, 0, false));
+  EXPECT_EQ("", bare.GetRemoteFilter());
+  EXPECT_EQ(0, filter->Count());
+}
+
+TEST_F(SInfoItemTabTest, TheHeaderShowsTheListAndWritesItsActionAndPersistBack) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSInfoItem* item = form->SInfoItem();
+  TFilterList* filter = FEntry->FilterList();
+  ToggleType(*item, "Views");
+  filter->FilterAction = TFilterAction::faSelection;
+  filter->GlobalCaseSensitive = true;
+  item->SetFilterHeader();
+  EXPECT_EQ(0, item->cbFilterAction->currentIndex()) << "a selection action hides what matches, as Exclude";
+  EXPECT_TRUE(item->bCase->isChecked());
+  filter->FilterAction = TFilterAction::faExclude;
+  item->SetFilterHeader();
+  item->pSettingsDrop();
+  EXPECT_FALSE(item->FilterChanged()) << "the drop-down opens unchanged";
+  item->cbFilterAction->setCurrentIndex(1);
+  emit item->cbFilterAction->activated(1);
+  EXPECT_EQ(TFilterAction::faInclude, filter->FilterAction);
+  EXPECT_EQ(TFilterOperator::foNotInList, filter->GetItem(0)->FilterOperator)
+      << "the type row keeps hiding its types under Include";
+  EXPECT_TRUE(item->FilterChanged());
+  item->cbPersist->click();
+  EXPECT_TRUE(filter->Persist);
+  item->cbPersist->click();
+  EXPECT_FALSE(filter->Persist);
+
+  // Without a list the header shows Exclude, unpersisted.
+  TfSInfoItem bare(nullptr);
+  bare.cbPersist->setChecked(true);
+  bare.cbFilterAction->setCurrentIndex(1);
+  bare.SetFilterHeader();
+  EXPECT_FALSE(bare.cbPersist->isChecked());
+  EXPECT_EQ(0, bare.cbFilterAction->currentIndex());
+}
+
+TEST_F(SInfoItemTabTest, TheCaseButtonRunsTheTabsCaseCommandOnEveryRow) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSInfoItem* item = form->SInfoItem();
+  TFilterList* filter = FEntry->FilterList();
+  ToggleType(*item, "Views");
+  ASSERT_TRUE(item->SetRemoteTextFilter("Orders", static_cast<int>(TFilterObject::fioObject),
+                                        static_cast<int>(TFilterOperator::foContains), false));
+  item->bCase->click();
+  EXPECT_TRUE(form->Action("mCase")->isChecked());
+  EXPECT_TRUE(filter->GlobalCaseSensitive);
+  for (int i = 0; i < filter->Count(); ++i)
+    EXPECT_FALSE(filter->GetItem(i)->IgnoreCase) << i;
+  item->bCase->click();
+  EXPECT_FALSE(form->Action("mCase")->isChecked());
+  for (int i = 0; i < filter->Count(); ++i)
+    EXPECT_TRUE(filter->GetItem(i)->IgnoreCase) << i;
+}
+
+TEST_F(SInfoItemTabTest, AnExportedDVFFileImportsBackAndAppliesAndAMissingOneIsToasted) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSInfoItem* item = form->SInfoItem();
+  TFilterList* filter = FEntry->FilterList();
+  ToggleType(*item, "Views");
+  ASSERT_TRUE(item->SetRemoteTextFilter("orders", static_cast<int>(TFilterObject::fioObject),
+                                        static_cast<int>(TFilterOperator::foContains), false));
+  filter->Persist = true;
+  std::string proposed;
+  const fs::path saved = fs::path(FProjects) / "DVF_mine.xml";
+  item->AskSaveFile = [&](const std::string& Proposed) {
+    proposed = Proposed;
+    return saved.string();
+  };
+  item->bSaveFilter->click();
+  EXPECT_EQ("DVF_Sales.xml", proposed);
+  ASSERT_TRUE(fs::exists(saved));
+  item->bSaveFilter->click();
+  EXPECT_EQ(saved.string(), proposed) << "a name beginning with DVF is proposed again";
+
+  item->bClearAll->click();
+  form->ApplyFilter();
+  ASSERT_EQ(0, filter->Count());
+  const int unfiltered = form->Tree()->TotalFiltered();
+  item->AskOpenFile = [&] { return saved.string(); };
+  item->bLoadFilter->click();
+  Pump();
+  ASSERT_EQ(2, filter->Count());
+  EXPECT_TRUE(filter->GetItem(0)->SystemFilter);
+  EXPECT_EQ("orders", filter->GetItem(1)->Value);
+  EXPECT_TRUE(filter->Persist);
+  EXPECT_TRUE(item->cbPersist->isChecked());
+  EXPECT_EQ(2, static_cast<int>(item->FilterTree()->CalcItems().size()));
+  EXPECT_GT(form->Tree()->TotalFiltered(), unfiltered) << "the imported filter was applied";
+
+  item->AskOpenFile = [&] { return (fs::path(FProjects) / "missing.xml").string(); };
+  item->bLoadFilter->click();
+  Pump();
+  EXPECT_EQ(2, filter->Count()) << "a file that does not read leaves the filter as it was";
+  bool told = false;
+  for (const std::string& text : SInfoToasts())
+    told = told || text.find("missing.xml") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
+TEST_F(SInfoItemTabTest, ARefreshMakesThePanelAnewBehindTheSameButton) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->NodeSelected("Tables", nullptr, 0, false);
+  form->FilterButton()->ShowPanel();
+  Pump();
+  ASSERT_TRUE(form->FilterButton()->IsPanelVislble());
+  form->Refresh();
+  EXPECT_EQ(nullptr, form->SInfoItem()) << "the refresh tears the panel down";
+  EXPECT_FALSE(form->FilterButton()->IsPanelVislble()) << "the open drop-down closed with it";
+  EXPECT_EQ(nullptr, form->FilterButton()->DropDownPanel()) << "its lent drop-down went with it";
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  ASSERT_NE(nullptr, form->SInfoItem());
+  EXPECT_EQ(form->SInfoItem()->pSettings, form->FilterButton()->DropDownPanel());
+  form->NodeSelected("Tables", nullptr, 0, false);
+  ASSERT_NE(nullptr, form->GroupInfo());
+  EXPECT_TRUE(form->GroupInfo()->isVisibleTo(form->Widget()));
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,168 @@
+// The schema view's item filter panel on the SQL Server snapshot: the group list of the tables
+// with one hidden by a filter (a plain line), the filter drop-down open with a type filter and a
+// text filter in it, and the custom-tab drop-down.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/settings_env.h"
+#include "model/filter_list.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
+#include "ui/schema/sinfo_item.h"
+#include "ui/shell/master_form.h"
+
+#include "shot_registry.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool PumpSInfoUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Done() && std::chrono::steady_clock::now() < deadline) {
+    Queue.WaitAndProcess(10);
+    QCoreApplication::processEvents();
+  }
+  return Done();
+}
+
+int ShootSInfoItem(const std::string& Folder, const std::string& Look) {
+  InstallRunServices();
+  orv::test::TSettingsHome home;
+  const std::string projects = home.SuggestedProjectFolder();
+  QDir().mkpath(QString::fromStdString(projects));
+  TLarchCoreSettings core("", "orvmain", home.Env());
+  core.UpdateProjectFolder(projects);
+  TManagePreferences preferences(core);
+  preferences.LoadSettings(projects);
+  TMainThreadQueue queue;
+  TCmdLineData command_line;
+  const fs::path fixtures = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui";
+
+  auto save = [&](const std::string& Name, const fs::path& Snapshot) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, preferences.Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(projects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
+    p->CreateOptions();
+    return p->SaveProject(false) ? p->FullFileName() : std::string();
+  };
+  TMasterServices services;
+  services.Preferences = &preferences;
+  services.Queue = &queue;
+  services.Terminate = [](int) {};
+  int blank = 0;
+  TfMaster7 master(&command_line, services);
+  master.resize(1180, 760);
+  master.show();
+  shots::Settle();
+  auto shoot = [&](const char* Name) {
+    shots::Settle();
+    blank += shots::SavePicture(master.grab().toImage(), Folder + "/" + Name + "_" + Look + ".png");
+  };
+  auto open = [&](const std::string& Name, const fs::path& Snapshot) -> TfSchemaView* {
+    const std::string file = save(Name, Snapshot);
+    if (file.empty())
+      return nullptr;
+    TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = file;
+    entry->ProjectType = TProjectType::ptSchemaView;
+    entry->SourceType = TConnectType::ctSnapshot;
+    TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
+    auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+    if (!form || !PumpSInfoUntil(queue, [&] { return !form->IsPending(); }))
+      return nullptr;
+    shots::Settle();
+    return form;
+  };
+
+  TfSchemaView* sales = open("Sales", fixtures / "schema_compare" / "sqlserver_source.xml");
+  TfSInfoItem* item = sales ? sales->SInfoItem() : nullptr;
+  if (!item || !item->FilterTree()) {
+    std::fprintf(stderr, "orv_screenshots: the SQL Server schema view did not load its item filter panel\n");
+    return 1;
+  }
+  // One table hidden by a text filter: the group list shows it as a plain line.
+  TfDPCntr* manager = item->FilterTree();
+  item->SetRemoteTextFilter("customers", static_cast<int>(TFilterObject::fioObject),
+                            static_cast<int>(TFilterOperator::foNotContains), false);
+  sales->ApplyFilter();
+  sales->NodeSelected("Tables", nullptr, 0, false);
+  // The pointer over dbo.orders: an object name tracks it; the hidden dbo.customers does not.
+  if (TGroupInfoView* list = sales->GroupInfo())
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      if (list->RowText(row) == "dbo.orders")
+      {
+        const QPointF at = list->visualRect(list->model()->index(row, 0)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+      }
+  shoot("schema_view_group_info");
+
+  // The drop-down: views filtered out and the text filter above, a second row being typed.
+  for (int i = 0; i < manager->vtFilter->topLevelItemCount(); ++i)
+    if (manager->vtFilter->topLevelItem(i)->text(2) == "Views")
+      manager->vtFilter->topLevelItem(i)->setSelected(true);
+  manager->ChangeFilterSelect(0);
+  manager->bTextFilter->click();
+  TKivoPanelButton* button = sales->FilterButton();
+  button->ShowPanel();
+  shots::Settle();
+  QImage picture = master.grab().toImage();
+  if (QWidget* drop = button->PanelForm(); drop && drop->isVisible()) {
+    QPainter painter(&picture);
+    painter.drawPixmap(drop->geometry().topLeft() - master.mapToGlobal(QPoint(0, 0)), drop->grab());
+  }
+  button->HidePanel();
+  shots::Settle();
+  blank += shots::SavePicture(picture, Folder + "/schema_view_filter_dropdown_" + Look + ".png");
+
+  // The custom-tab drop-down, as it drops under its button.
+  TKivoPanelButton tabs_button(sales->Widget());
+  tabs_button.setText("Tabs");
+  tabs_button.move(sales->Widget()->width() - 120, 4);
+  tabs_button.show();
+  tabs_button.SetDropDownPanel(item->dpTabsMgmt);
+  tabs_button.ShowPanel();
+  shots::Settle();
+  if (QWidget* drop = tabs_button.PanelForm(); drop && drop->isVisible())
+    blank += shots::SavePicture(drop->grab().toImage(), Folder + "/schema_view_tabs_mgmt_" + Look + ".png");
+  else
+    ++blank;
+  tabs_button.HidePanel();
+  item->dpTabsMgmt->setParent(item);
+  shots::Settle();
+  return blank;
+}
+
+const bool registered = shots::RegisterShotSet("schema_view_item_filter", ShootSInfoItem);
+
+} // namespace
+} // namespace orv::ui
