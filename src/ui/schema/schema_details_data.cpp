@@ -1,10 +1,11 @@
 // The details panel's "Data" tab: the data page, bound to the schema view's project, shows the
-// rows of the selected table or view.
+// rows of the selected table or view; its query editor loads, saves and runs script files.
 
 #include "ui/schema/schema_details.h"
 
 #include "model/base_schema.h"
 #include "ui/schema/data_page.h"
+#include "ui/schema/script_files.h"
 
 namespace orv::ui {
 
@@ -22,7 +23,10 @@ void AttachDataPage(TfSchemaDetails& Details, TProjectListItem* Entry, TBaseProj
   Details.CloseData = [page] { page->CloseData(); };
   Details.OnDataQuery = [page, details](const std::string&, bool) { page->SetDetails(details->Details()); };
   Details.OnDataTabShown = [page] { page->SetDataLoadFocus(false); };
+  Details.AttachScriptFiles(
+      page->Editor(), [page](const std::string& File, int32_t MaxRows) { return page->RunScriptFile(File, MaxRows); },
+      [page] { page->ScriptFileRunAbandoned(); });
+  page->SetScriptFiles(Details.ScriptFiles());
 }
-
 
 } // namespace orv::ui
