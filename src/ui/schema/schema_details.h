@@ -152,6 +152,9 @@ public:
   void AttachScriptFiles(TSynEdit& QueryEditor, std::function<bool(const std::string&, int32_t)> RunFile,
                          std::function<void()> RunAbandoned, const TScriptFileUi* Ui = nullptr);
   TScriptFiles* ScriptFiles() const { return FScriptFiles.get(); }
+  /// A query or document tab: the data page alone, the tab bar hidden, the editor holding Qry
+  /// (no completion when AsTextOnly). Nothing without a data page.
+  void SetQuery(const std::string& Qry, bool AsTextOnly);
   /// Whether the panel may close: unsaved edits of a large file are asked about first; then
   /// the data page's loads are told to stop.
   bool CloseQuery();

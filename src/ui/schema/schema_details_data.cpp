@@ -6,6 +6,9 @@
 #include "model/base_schema.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/script_files.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtWidgets/QStackedWidget>
 
 namespace orv::ui {
 
@@ -27,6 +30,17 @@ void AttachDataPage(TfSchemaDetails& Details, TProjectListItem* Entry, TBaseProj
       page->Editor(), [page](const std::string& File, int32_t MaxRows) { return page->RunScriptFile(File, MaxRows); },
       [page] { page->ScriptFileRunAbandoned(); });
   page->SetScriptFiles(Details.ScriptFiles());
+}
+
+void TfSchemaDetails::SetQuery(const std::string& Qry, bool AsTextOnly) {
+  auto* page = dynamic_cast<TDataPage*>(FDataPage);
+  if (!page)
+    return;
+  FTabBar->hide();
+  FPages->setCurrentWidget(FDataHost);
+  SetLayout();
+  SetSearchPanel(0);
+  page->SetQuery(Qry, AsTextOnly);
 }
 
 } // namespace orv::ui

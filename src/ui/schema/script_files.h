@@ -9,6 +9,7 @@
 // write the free disk space is estimated, and the loaded file's stamp tells whether another
 // program changed it meanwhile.
 
+#include "core/core_types.h"
 #include "core/file_save_checks.h"
 #include "core/main_thread_queue.h"
 #include "core/virtual_line_store.h"

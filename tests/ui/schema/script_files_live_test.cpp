@@ -60,12 +60,11 @@ protected:
     FPanel = std::make_unique<TfSchemaDetails>(nullptr, FManager->Preferences());
     FPanel->resize(1000, 600);
     AttachDataPage(*FPanel, &FItem, nullptr, nullptr, nullptr, FWorker.get());
-    FPanel->TabBar()->hide();
     Page()->SetProcessPending([this] {
       FQueue.WaitAndProcess(20);
       QCoreApplication::processEvents();
     });
-    Page()->SetQuery("", false);
+    FPanel->SetQuery("", false);
   }
   TDataPage* Page() const { return static_cast<TDataPage*>(FPanel->DataPage()); }
   bool PumpUntil(const std::function<bool()>& Done, int Seconds) {

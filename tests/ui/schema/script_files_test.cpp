@@ -117,7 +117,7 @@ struct ScriptFilesTest : ::testing::Test {
     Files = Panel->ScriptFiles();
     Page->SetScriptFiles(Files);
     // The panel as a query tab: its editor is the query editor.
-    Panel->TabBar()->hide();
+    Panel->SetQuery("", false);
   }
   ~ScriptFilesTest() override {
     platform::InjectSafeWriteFault(std::nullopt);
