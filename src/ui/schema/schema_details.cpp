@@ -635,6 +635,8 @@ void TfSchemaDetails::SaveLayout() {
 void TfSchemaDetails::SetAllColors() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   FSearchMsg->setStyleSheet(dark ? "color: #ff8080;" : "color: #c00000;");
+  if (FScriptFiles)
+    FScriptFiles->UpdateLoadingLabel();
 }
 
 void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {

@@ -8,6 +8,7 @@
 #include "ui/schema/script_files.h"
 #include "ui/widgets/tab_bar.h"
 
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStackedWidget>
 
 namespace orv::ui {
@@ -30,6 +31,7 @@ void AttachDataPage(TfSchemaDetails& Details, TProjectListItem* Entry, TBaseProj
       page->Editor(), [page](const std::string& File, int32_t MaxRows) { return page->RunScriptFile(File, MaxRows); },
       [page] { page->ScriptFileRunAbandoned(); });
   page->SetScriptFiles(Details.ScriptFiles());
+  Details.ScriptFiles()->WatchSaveKey(page->Grid());
 }
 
 void TfSchemaDetails::SetQuery(const std::string& Qry, bool AsTextOnly) {

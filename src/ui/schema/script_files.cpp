@@ -56,7 +56,7 @@ struct TScriptWaitCursor {
 };
 
 /// The first page block of a large file as text: whole lines of its first bytes.
-std::string FirstPageText(const fs::path& FileName) {
+std::string ScriptFirstPageText(const fs::path& FileName) {
   TextFileEncoding::TTextFileReader reader(FileName, TScriptFiles::kFirstPageBytes);
   std::string text;
   if (!reader.ReadBlock(text))
@@ -69,7 +69,7 @@ std::string FirstPageText(const fs::path& FileName) {
   return text;
 }
 
-QColor LoadingColor(const char* Name) {
+QColor ScriptLoadingColor(const char* Name) {
   TColorList* list = ColorList();
   if (!list)
     return {};
@@ -251,7 +251,7 @@ void TScriptFiles::OpenStore(const fs::path& FileName) {
   }
   FSettingText = false;
   // Until the store hooks the editor it shows the first page block, not for editing.
-  SetEditorText(FirstPageText(FileName));
+  SetEditorText(ScriptFirstPageText(FileName));
   FHost.DataSQL->SetReadOnly(true);
 }
 
@@ -308,6 +308,11 @@ void TScriptFiles::SetEditorText(const std::string& Text) {
 void TScriptFiles::EditorTextChanged() {
   if (FSettingText || FDestroying)
     return;
+  // A text put in by another (the read-only small file replaced) is for editing again.
+  if (FHost.ReadOnlyLabel && !FHost.ReadOnlyLabel->isHidden() && !FStore.IsHooked() && !FLoading) {
+    FHost.ReadOnlyLabel->hide();
+    FHost.DataSQL->SetReadOnly(false);
+  }
   // Someone else replaced the editor's text (a selected object's query): the large file is no
   // longer shown, so it is let go and nothing refers to it any more.
   const bool shows_store = dynamic_cast<TStoreLineSource*>(&FHost.DataSQL->Source()) != nullptr;
@@ -339,12 +344,12 @@ void TScriptFiles::UpdateLoadingLabel() {
   if (FLoading) {
     FLoadingLabel->setText("Reading file - partial load available");
     FLoadingLabel->setToolTip(kLoadingHint);
-    color = LoadingColor("Editor.Normal");
+    color = ScriptLoadingColor("Editor.Normal");
     FLoadingLabel->show();
   } else if (FStore.IsHooked() && FHost.DataSQL->Modified()) {
     FLoadingLabel->setText("Virtual file has unsaved changes");
     FLoadingLabel->setToolTip(kUnsavedHint);
-    color = LoadingColor("Editor.Find");
+    color = ScriptLoadingColor("Editor.Find");
     FLoadingLabel->show();
   } else {
     FLoadingLabel->hide();
@@ -574,12 +579,15 @@ bool TScriptFiles::ConfirmCloseWithChanges() {
 
 // ---- Keys -----------------------------------------------------------------------------------------
 
+void TScriptFiles::WatchSaveKey(QObject& Widget) { Widget.installEventFilter(this); }
+
 bool TScriptFiles::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::KeyPress || Watched != FHost.DataSQL)
+  if (Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);
   const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (mods == Qt::ControlModifier && key->key() == Qt::Key_O) {
+  // Ctrl+O imports in the query editor only; Ctrl+S saves wherever it is watched.
+  if (Watched == FHost.DataSQL && mods == Qt::ControlModifier && key->key() == Qt::Key_O) {
     ImportFile();
     return true;
   }

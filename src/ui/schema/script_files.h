@@ -101,6 +101,8 @@ public:
   bool ConfirmCloseWithChanges();
   /// Deletes the temporary script of the last run, if any.
   void DeleteTempRunScript();
+  /// Ctrl+S in Widget (the results grid) saves too.
+  void WatchSaveKey(QObject& Widget);
 
   // ---- State, for the panel and the tests ------------------------------------------------------
   const std::filesystem::path& SourceFileName() const { return FSourceFileName; }

@@ -16,6 +16,9 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
@@ -116,6 +119,7 @@ struct ScriptFilesTest : ::testing::Test {
         [this] { Page->ScriptFileRunAbandoned(); }, &ui);
     Files = Panel->ScriptFiles();
     Page->SetScriptFiles(Files);
+    Files->WatchSaveKey(Page->Grid());
     // The panel as a query tab: its editor is the query editor.
     Panel->SetQuery("", false);
   }
@@ -438,6 +442,36 @@ TEST_F(ScriptFilesTest, TheMenuEntriesAreEnabledAndImportFileLoadsTheChosenFile)
   { std::ofstream(OpenName, std::ios::binary) << "SELECT 42;"; }
   Panel->MenuAction("mImportFile")->trigger();
   EXPECT_EQ(Editor().Text(), "SELECT 42;");
+}
+
+TEST_F(ScriptFilesTest, CtrlOImportsInTheQueryEditorAndCtrlSSavesThereAndInTheGrid) {
+  OpenName = (Folder / "keys.sql").string();
+  { std::ofstream(OpenName, std::ios::binary) << "SELECT 7;"; }
+  QKeyEvent open(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(&Editor(), &open);
+  EXPECT_EQ(Editor().Text(), "SELECT 7;");
+  struct TCase {
+    const char* Name;
+    QWidget* Target;
+  } cases[] = {{"editor.sql", &Editor()}, {"grid.sql", &Page->Grid()}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SaveName = (Folder / c.Name).string();
+    QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(c.Target, &save);
+    EXPECT_EQ(ReadBytes(SaveName), "\xEF\xBB\xBFSELECT 7;");
+  }
+}
+
+TEST_F(ScriptFilesTest, AnotherTextAfterAReadOnlySmallFileIsForEditingAgain) {
+  const fs::path file = Folder / "small.sql";
+  { std::ofstream(file, std::ios::binary) << "SELECT 1;"; }
+  Files->SetFreeSpaceProbe([](const fs::path&) { return std::optional<uint64_t>(100); });
+  Files->LoadScriptFile(file);
+  ASSERT_TRUE(Editor().ReadOnly());
+  Page->SetDataSQLText("SELECT 2;", TDataTextPlace::dtpWhole, true);
+  EXPECT_FALSE(Editor().ReadOnly());
+  EXPECT_TRUE(Panel->findChild<QLabel*>("lRO")->isHidden());
 }
 
 } // namespace
