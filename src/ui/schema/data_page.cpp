@@ -814,8 +814,10 @@ void TDataPage::RunQuery() {
 }
 
 void TDataPage::ExecQuery() {
-  const std::string text = DataSQLText();
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+  // A large file is never copied out of the editor: its first ten rows come from disk.
+  const bool from_file = FWidgets->HoldsLargeFile();
+  const std::string text = from_file ? std::string() : DataSQLText();
+  if (!from_file && text.find_first_not_of(" \t\r\n") == std::string::npos)
     return;
   if (FDataList->IsActive()) {
     FWidgets->SetStatusMsg(
@@ -830,6 +832,11 @@ void TDataPage::ExecQuery() {
   TDataRows* rows =
       FDataList->GetOrNewDataRows(FWidgets->PMItem, FWidgets->SourceConnection(), FDetails);
   FWidgets->SetDataListEvents(*rows);
+  if (from_file) {
+    if (FWidgets->Files->RunLargeFile(10) == TScriptFiles::TRunStart::rsNotStarted)
+      FWidgets->LoadEnded();
+    return;
+  }
   if (!rows->ExecQuery(text))
     FWidgets->LoadEnded();
 }

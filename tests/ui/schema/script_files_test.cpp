@@ -368,6 +368,26 @@ TEST_F(ScriptFilesTest, AnUnmodifiedLargeFileRunsFromDiskWithoutAQuestion) {
   WaitLoaded();
 }
 
+TEST_F(ScriptFilesTest, AStoreWithoutASourceRunsFromAPrivateTemporaryScriptDeletedWhenTheRunEnds) {
+  const fs::path file = LargeScript();
+  Files->Store().Open(&Editor(), file);
+  ASSERT_TRUE(Files->HoldsLargeFile());
+  ASSERT_TRUE(Files->SourceFileName().empty());
+  Page->RunQuery();
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  const fs::path temp = Service.Calls[0].File;
+  EXPECT_EQ(temp, Files->TempRunScript());
+  EXPECT_NE(temp.parent_path(), file.parent_path());
+  EXPECT_EQ(ReadBytes(temp), ReadBytes(file));
+  EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(temp.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  Service.EndAll();
+  EXPECT_FALSE(Page->AnyActiveDataRows());
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(fs::exists(temp.parent_path()));
+  EXPECT_TRUE(Files->TempRunScript().empty());
+}
+
 TEST_F(ScriptFilesTest, YesToUnsavedChangesOnAFullDiskKeepsTheTabOpen) {
   const fs::path file = LoadedAndEdited();
   const std::string before = ReadBytes(file);
