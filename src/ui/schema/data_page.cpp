@@ -12,10 +12,12 @@
 #include "ui/schema/data_completion.h"
 #include "ui/schema/data_grid_model.h"
 #include "ui/schema/data_page_texts.h"
+#include "ui/schema/script_files.h"
 #include "ui/schema/zoom_detail.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -42,6 +44,9 @@ namespace orv::ui {
 namespace {
 
 enum class TDataDisplayMode { ddmNone, ddmData, ddmMsg };
+
+// Whether the editor holds no text, without copying out a large file it may hold.
+bool PageEditorEmpty(TSynEdit& Editor) { return Editor.LineCount() <= 1 && Editor.LineText(0).empty(); }
 
 QString PageQ(const std::string& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
@@ -78,6 +83,13 @@ public:
   bool DataDisplayIsActive = false;
   std::function<void(TfZoomDetail&)> PresentZoom;
   TDataCompletion* Completion = nullptr;
+  /// A large script file held in the editor runs from disk through these.
+  QPointer<TScriptFiles> Files;
+  bool HoldsLargeFile() const { return Files && Files->HoldsLargeFile(); }
+  void DeleteTempRunScript() {
+    if (Files)
+      Files->DeleteTempRunScript();
+  }
 
   QSplitter* Split;
   TSynEdit* DataSQL;
@@ -560,6 +572,7 @@ void TDataPageWidgets::DataLoadDone(TDataRows& Rows) {
     name = Rows.LoadObject->GetName();
   SetStatusMsg(LoadEndText(Rows.WasCancelled(), Rows.HasError(),
                            Rows.LoadObject ? &name : nullptr, P.FActiveLoads));
+  DeleteTempRunScript();
 }
 
 void TDataPageWidgets::InitDataDisplay(const std::string& Text, int DataItem) {
@@ -591,6 +604,11 @@ void TDataPageWidgets::InitDataDisplay(const std::string& Text, int DataItem) {
   SetDataListEvents(*rows);
   std::string name = P.FDetails ? P.FDetails->GetName() : std::string();
   SetStatusMsg(LoadStartText(Text, P.FDetails ? &name : nullptr));
+  if (HoldsLargeFile()) {
+    if (Files->RunLargeFile(limit) == TScriptFiles::TRunStart::rsNotStarted)
+      LoadEnded();
+    return;
+  }
   if (!rows->RunQuery(P.DataSQLText(), limit, /*FromFile=*/false))
     LoadEnded();
 }
@@ -719,7 +737,7 @@ void TDataPage::SetDetails(TBaseObject* Object) {
 
 void TDataPage::SetDataSQLText(const std::string& Value, TDataTextPlace Place, bool ClearMarks) {
   TSynEdit& editor = *FWidgets->DataSQL;
-  const bool was_empty = editor.Text().empty();
+  const bool was_empty = PageEditorEmpty(editor);
   if (Place == TDataTextPlace::dtpSelection)
     editor.SetSelText(PageQ(Value));
   else
@@ -732,6 +750,23 @@ void TDataPage::SetDataSQLText(const std::string& Value, TDataTextPlace Place, b
 std::string TDataPage::DataSQLText() const { return FWidgets->DataSQL->Text(); }
 
 TSynEdit& TDataPage::Editor() const { return *FWidgets->DataSQL; }
+
+void TDataPage::SetScriptFiles(TScriptFiles* Files) { FWidgets->Files = Files; }
+
+bool TDataPage::RunScriptFile(const std::string& File, int32_t MaxRows) {
+  TDataRows* rows = FDataList->GetDataRows(FDetails);
+  if (!rows) {
+    // The rows of the load were cleared while it waited: it starts on new ones.
+    rows = FDataList->GetOrNewDataRows(FWidgets->PMItem, FWidgets->SourceConnection(), FDetails);
+    FWidgets->SetDataListEvents(*rows);
+  }
+  if (rows->RunQuery(File, MaxRows, /*FromFile=*/true))
+    return true;
+  FWidgets->LoadEnded();
+  return false;
+}
+
+void TDataPage::ScriptFileRunAbandoned() { FWidgets->LoadEnded(); }
 
 void TDataPage::SetQuery(const std::string& Qry, bool AsTextOnly) {
   FWidgets->CompletionEnabled = !AsTextOnly;
@@ -746,7 +781,7 @@ void TDataPage::SetQuery(const std::string& Qry, bool AsTextOnly) {
 }
 
 void TDataPage::MakeNewQuery(const TBaseObject* Focused) {
-  if (Focused && DataSQLText().empty())
+  if (Focused && PageEditorEmpty(*FWidgets->DataSQL))
     SetDataSQLText(DataSelectText(*Focused, FWidgets->Dialect()), TDataTextPlace::dtpSelection,
                    /*ClearMarks=*/false);
   FWidgets->DataSQL->setFocus();
@@ -755,21 +790,22 @@ void TDataPage::MakeNewQuery(const TBaseObject* Focused) {
 void TDataPage::DropObject(const TBaseObject* Object, const std::string& NodeText,
                            bool ShiftDown) {
   std::string text = NodeText;
-  if (!ShiftDown && DataSQLText().empty() && Object && IsDataObject(*Object))
+  if (!ShiftDown && PageEditorEmpty(*FWidgets->DataSQL) && Object && IsDataObject(*Object))
     text = DataSelectText(*Object, FWidgets->Dialect());
   SetDataSQLText(text, TDataTextPlace::dtpSelection, /*ClearMarks=*/false);
   FWidgets->DataSQL->setFocus();
 }
 
 void TDataPage::RunQuery() {
-  const std::string text = DataSQLText();
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+  // A large file is never copied out of the editor: it runs from disk.
+  if (!FWidgets->HoldsLargeFile() && DataSQLText().find_first_not_of(" \t\r\n") == std::string::npos)
     return;
   if (FDataList->IsActive()) {
     FWidgets->SetStatusMsg(
         "A query is already running. Cancel it or wait for it to finish before running again.");
     return;
   }
+  FWidgets->DeleteTempRunScript();
   FWidgets->ShowResults();
   FDataList->ClearActive();
   if (FDetails)
@@ -778,8 +814,10 @@ void TDataPage::RunQuery() {
 }
 
 void TDataPage::ExecQuery() {
-  const std::string text = DataSQLText();
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+  // A large file is never copied out of the editor: its first ten rows come from disk.
+  const bool from_file = FWidgets->HoldsLargeFile();
+  const std::string text = from_file ? std::string() : DataSQLText();
+  if (!from_file && text.find_first_not_of(" \t\r\n") == std::string::npos)
     return;
   if (FDataList->IsActive()) {
     FWidgets->SetStatusMsg(
@@ -794,6 +832,11 @@ void TDataPage::ExecQuery() {
   TDataRows* rows =
       FDataList->GetOrNewDataRows(FWidgets->PMItem, FWidgets->SourceConnection(), FDetails);
   FWidgets->SetDataListEvents(*rows);
+  if (from_file) {
+    if (FWidgets->Files->RunLargeFile(10) == TScriptFiles::TRunStart::rsNotStarted)
+      FWidgets->LoadEnded();
+    return;
+  }
   if (!rows->ExecQuery(text))
     FWidgets->LoadEnded();
 }

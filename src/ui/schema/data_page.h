@@ -32,6 +32,7 @@ class TColorList;
 class TfZoomDetail;
 class TSynEdit;
 class TDataPageWidgets;
+class TScriptFiles;
 
 /// Where SetDataSQLText puts its text.
 enum class TDataTextPlace { dtpWhole, dtpSelection };
@@ -72,6 +73,14 @@ public:
   /// Shift, else NodeText, inserted at the caret.
   void DropObject(const TBaseObject* Object, const std::string& NodeText, bool ShiftDown);
   TSynEdit& Editor() const;
+  /// The script files of the editor: a large file held there runs from disk through them.
+  /// Nil (or once they are gone): the editor text runs.
+  void SetScriptFiles(TScriptFiles* Files);
+  /// Runs a script file from disk through the rows of the load started last; false (and the
+  /// load no longer counted) when it did not start.
+  bool RunScriptFile(const std::string& File, int32_t MaxRows);
+  /// The load started last will not run after all.
+  void ScriptFileRunAbandoned();
 
   // ---- runs -----------------------------------------------------------------------------------
   /// Runs the editor text (F6); refused with a status text while a load runs.

@@ -22,6 +22,7 @@
 #include "script/script_manager.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/schema/script_files.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/tab_bar.h"
@@ -100,6 +101,7 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent, TPreferences* SystemSettings)
 }
 
 TfSchemaDetails::~TfSchemaDetails() {
+  FScriptFiles.reset();
   FMsgTimer.stop();
   FFocusTimer.stop();
   if (CloseData)
@@ -264,6 +266,9 @@ QAction* TfSchemaDetails::MenuAction(const std::string& Name) const {
 }
 
 TSynEdit* TfSchemaDetails::CurrentEditor() const {
+  // The data page and a query tab (its tab bar hidden) edit the query editor.
+  if (FQueryEditor && (FPages->currentWidget() == FDataHost || FTabBar->isHidden()))
+    return FQueryEditor;
   const int id = SelectedTabID();
   if (id == dtSQL)
     return FSQLText;
@@ -359,10 +364,15 @@ void TfSchemaDetails::BuildMenus() {
   AddMenuAction(FTextActions, "mGotoDefinition", "Goto Definition", QKeySequence(Qt::Key_F12),
                 [this] { GotoDefinition(); });
   FTextActions->addSeparator();
-  // Stand-in: loading and saving script files in the details panel comes with the schema
-  // view's script files; until then both entries stay disabled.
-  AddMenuAction(FTextActions, "mImportFile", "Import File", QKeySequence(Qt::CTRL | Qt::Key_O), nullptr)->setEnabled(false);
-  AddMenuAction(FTextActions, "mSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr)->setEnabled(false);
+  // Enabled once the query editor's script files are attached.
+  AddMenuAction(FTextActions, "mImportFile", "Import File", QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+    if (FScriptFiles)
+      FScriptFiles->ImportFile();
+  })->setEnabled(false);
+  AddMenuAction(FTextActions, "mSaveFile", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+    if (FScriptFiles)
+      FScriptFiles->Save();
+  })->setEnabled(false);
   assert(FTextActions->actions().size() == 25 && "SchemaDetails SetSearchPanel - The menu has changed please check");
 }
 
@@ -625,6 +635,8 @@ void TfSchemaDetails::SaveLayout() {
 void TfSchemaDetails::SetAllColors() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   FSearchMsg->setStyleSheet(dark ? "color: #ff8080;" : "color: #c00000;");
+  if (FScriptFiles)
+    FScriptFiles->UpdateLoadingLabel();
 }
 
 void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
@@ -639,8 +651,12 @@ void TfSchemaDetails::SetSearchPanel(int Mode) {
     for (const char* name : {"mUndo", "mRedo", "mCut", "mPaste", "mToggleComment"})
       MenuAction(name)->setEnabled(data);
   }
-  // Narrow panels carry the search box on a row of its own.
-  FActions->setVisible(width() < 860 || FSearchMsg->isVisible());
+  // Narrow panels carry the search box on a row of its own; the row also shows while it says
+  // "Read Only" or how a large file loads.
+  const bool file_state = FRO->isVisibleTo(FActions) ||
+                          (FScriptFiles && FScriptFiles->LoadingLabel() &&
+                           FScriptFiles->LoadingLabel()->isVisibleTo(FActions));
+  FActions->setVisible(width() < 860 || FSearchMsg->isVisible() || file_state);
 }
 
 void TfSchemaDetails::SetRegEx(bool On) {
@@ -821,6 +837,10 @@ bool TfSchemaDetails::KeyDown(QWidget* Sender, QKeyEvent* Event) {
   }
   if (HostKeyDown && HostKeyDown(Event))
     return true;
+  if (key == Qt::Key_S && mods == Qt::ControlModifier && FScriptFiles) {
+    FScriptFiles->Save();
+    return true;
+  }
   if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
     ShowSearchNotFound(true);
     Find(mods == Qt::ShiftModifier);
@@ -848,6 +868,41 @@ bool TfSchemaDetails::KeyDown(QWidget* Sender, QKeyEvent* Event) {
     return true;
   }
   return false;
+}
+
+void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<bool(const std::string&, int32_t)> RunFile,
+                                        std::function<void()> RunAbandoned, const TScriptFileUi* Ui) {
+  FScriptFiles.reset();
+  FQueryEditor = &QueryEditor;
+  TScriptFileHost host;
+  host.DataSQL = &QueryEditor;
+  host.CurrentEditor = [this] { return CurrentEditor(); };
+  host.ReadOnlyLabel = FRO;
+  host.IndicatorParent = FActions;
+  host.ScriptFolder = [this] {
+    return FSystemSettings && FSystemSettings->LarchFolders() ? FSystemSettings->LarchFolders()->ScriptFolder
+                                                               : std::string();
+  };
+  host.SourceDatabase = [this] {
+    const TSchema* schema = FProject ? FProject->SourceSchema() : nullptr;
+    return schema ? schema->DatabaseName : std::string();
+  };
+  host.Style = [this] {
+    return FMasterSchema ? LoadTypeToProcessStyle(FMasterSchema->GetSchemaType()) : TProcessStyle::psSQLServer;
+  };
+  host.RunFile = std::move(RunFile);
+  host.RunAbandoned = std::move(RunAbandoned);
+  FScriptFiles = std::make_unique<TScriptFiles>(nullptr, std::move(host), Ui ? *Ui : DefaultScriptFileUi(this));
+  MenuAction("mImportFile")->setEnabled(true);
+  MenuAction("mSaveFile")->setEnabled(true);
+}
+
+bool TfSchemaDetails::CloseQuery() {
+  if (FScriptFiles && !FScriptFiles->ConfirmCloseWithChanges())
+    return false;
+  SaveLayout();
+  StopAllData();
+  return true;
 }
 
 bool TfSchemaDetails::event(QEvent* Event) {

@@ -49,6 +49,8 @@ namespace orv::ui {
 
 class TLTabBar;
 class TLTabBarItem;
+class TScriptFiles;
+struct TScriptFileUi;
 class TSynEdit;
 
 /// The details tabs by their fixed IDs (the order in which they were made).
@@ -143,6 +145,19 @@ public:
   std::function<void(const std::string& Query, bool Clear)> OnDataQuery;
   /// The query the "Data" tab runs for the shown object (names quoted by the dialect).
   const std::string& DataQuery() const { return FDataQuery; }
+
+  // ---- Script files of the query editor ----
+  /// Makes the script files of the query editor ("Import File", "Save", large files run from
+  /// disk); RunFile and RunAbandoned come from the data page. Ui replaces the dialogs (tests).
+  void AttachScriptFiles(TSynEdit& QueryEditor, std::function<bool(const std::string&, int32_t)> RunFile,
+                         std::function<void()> RunAbandoned, const TScriptFileUi* Ui = nullptr);
+  TScriptFiles* ScriptFiles() const { return FScriptFiles.get(); }
+  /// A query or document tab: the data page alone, the tab bar hidden, the editor holding Qry
+  /// (no completion when AsTextOnly). Nothing without a data page.
+  void SetQuery(const std::string& Qry, bool AsTextOnly);
+  /// Whether the panel may close: unsaved edits of a large file are asked about first; then
+  /// the data page's loads are told to stop.
+  bool CloseQuery();
 
   // ---- The pages ----
   void TabSelected(int ID);
@@ -249,6 +264,9 @@ private:
   TSynEdit* FTrigger = nullptr;
   QMenu* FTextActions = nullptr;
   QMenu* FSearchMenu = nullptr;
+  TSynEdit* FQueryEditor = nullptr;
+  /// Destroyed first: it lets go of the query editor before the pages go.
+  std::unique_ptr<TScriptFiles> FScriptFiles;
   std::map<std::string, QAction*> FMenuActions;
   QTimer FMsgTimer;
   QTimer FFocusTimer;

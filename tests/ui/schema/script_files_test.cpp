@@ -1,0 +1,498 @@
+// Script files in the query editor of the details panel, offscreen: the size that decides
+// between the editor and the paged store, hex and XML imports, saves as text or Rich Text, the
+// changed-on-disk question, the questions before running or closing a large file with edits,
+// and a failed write of the large file.
+
+#include "ui/schema/script_files.h"
+
+#include "core/file_save_checks.h"
+#include "exec/interact.h"
+#include "model/pg_connection.h"
+#include "platform/safe_file.h"
+#include "project/project_list.h"
+#include "ui/schema/data_page.h"
+#include "ui/schema/schema_details.h"
+#include "ui/support/ui_test_support.h"
+#include "ui/widgets/syn_edit.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+class TFilesRecordedService : public TInteractService {
+public:
+  struct TCall {
+    std::string File;
+    std::string Query;
+    int32_t MaxRecords = 0;
+  };
+  void Interact(int, const TBaseConnection& Connection, const std::string& QueryFilename,
+                TInteractCallback Callback) override {
+    Calls.push_back({QueryFilename, Connection.ObjectQuery, Connection.MaxRecords});
+    Callbacks.push_back(std::move(Callback));
+  }
+  /// Ends every run with its end report, as the worker would.
+  void EndAll() {
+    for (TInteractCallback& callback : Callbacks) {
+      TInteractReport end;
+      bool cancel = false;
+      if (callback)
+        callback(1, end, cancel);
+    }
+    Callbacks.clear();
+  }
+  std::vector<TCall> Calls;
+  std::vector<TInteractCallback> Callbacks;
+};
+
+/// A script of exactly Bytes bytes: lines of "SELECT n;" and a comment that fills the rest.
+void WriteScriptOfSize(const fs::path& File, int64_t Bytes) {
+  std::ofstream out(File, std::ios::binary);
+  int64_t written = 0;
+  for (int n = 1;; ++n) {
+    const std::string line = "SELECT " + std::to_string(n) + ";\r\n";
+    if (written + static_cast<int64_t>(line.size()) + 4 > Bytes)
+      break;
+    out << line;
+    written += static_cast<int64_t>(line.size());
+  }
+  out << "--" << std::string(static_cast<size_t>(Bytes - written - 2), 'x');
+}
+
+std::string ReadBytes(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ScriptFilesTest : ::testing::Test {
+  fs::path Folder = fs::temp_directory_path() / ("orv-script-files-" + std::to_string(getpid()));
+  TProjectListItem Item;
+  TPGConnection Connection;
+  TFilesRecordedService Service;
+  std::unique_ptr<TfSchemaDetails> Panel;
+  TDataPage* Page = nullptr;
+  TScriptFiles* Files = nullptr;
+  std::vector<std::string> Toasts, Questions, Warnings;
+  std::vector<int> Answers; // given in order to the questions; Cancel when none is left
+  std::string OpenName, SaveName;
+
+  ScriptFilesTest() {
+    fs::create_directories(Folder);
+    Item.SetAskSrcPassword(false);
+    Item.TmpConnect = &Connection;
+    Panel = std::make_unique<TfSchemaDetails>(nullptr, nullptr);
+    Panel->resize(1200, 700);
+    AttachDataPage(*Panel, &Item, nullptr, nullptr, nullptr, &Service);
+    Page = static_cast<TDataPage*>(Panel->DataPage());
+    TScriptFileUi ui;
+    ui.Toast = [this](const std::string& Text) { Toasts.push_back(Text); };
+    ui.Ask = [this](const std::string& Title, const std::string&, TMsgDlgType, TMsgDlgButtons) {
+      Questions.push_back(Title);
+      if (Answers.empty())
+        return int(mrCancel);
+      const int answer = Answers.front();
+      Answers.erase(Answers.begin());
+      return answer;
+    };
+    ui.Warn = [this](const std::string& Title, const std::string& Text) { Warnings.push_back(Title + ": " + Text); };
+    ui.OpenName = [this] { return OpenName; };
+    ui.SaveName = [this](const std::string&, const std::string&) { return SaveName; };
+    Panel->AttachScriptFiles(
+        Page->Editor(), [this](const std::string& File, int32_t Max) { return Page->RunScriptFile(File, Max); },
+        [this] { Page->ScriptFileRunAbandoned(); }, &ui);
+    Files = Panel->ScriptFiles();
+    Page->SetScriptFiles(Files);
+    Files->WatchSaveKey(Page->Grid());
+    // The panel as a query tab: its editor is the query editor.
+    Panel->SetQuery("", false);
+  }
+  ~ScriptFilesTest() override {
+    platform::InjectSafeWriteFault(std::nullopt);
+    Service.EndAll();
+    Panel.reset();
+    Item.TmpConnect = nullptr;
+    std::error_code error;
+    fs::permissions(Folder, fs::perms::owner_all, error);
+    fs::remove_all(Folder, error);
+  }
+  TSynEdit& Editor() { return Page->Editor(); }
+  bool ShowsStore() { return dynamic_cast<TStoreLineSource*>(&Editor().Source()) != nullptr; }
+  void WaitLoaded() { ASSERT_TRUE(test::ProcessEventsUntil([this] { return !Files->Loading(); }, 60000)); }
+  fs::path LargeScript(const std::string& Name = "big.sql") {
+    const fs::path file = Folder / Name;
+    WriteScriptOfSize(file, kLargeScriptBytes + 1);
+    return file;
+  }
+  /// A large script loaded and structured, with its first line edited.
+  fs::path LoadedAndEdited() {
+    const fs::path file = LargeScript();
+    Files->LoadScriptFile(file);
+    WaitLoaded();
+    Editor().SetCaretXY({1, 1});
+    Editor().SetSelText("-- edited\r\n");
+    return file;
+  }
+};
+
+TEST_F(ScriptFilesTest, TwentyMillionBytesGoIntoTheEditorAndOneMoreThroughTheStore) {
+  const fs::path at_limit = Folder / "limit";
+  WriteScriptOfSize(at_limit, kLargeScriptBytes);
+  Files->LoadScriptFile(at_limit);
+  EXPECT_FALSE(Files->HoldsLargeFile());
+  EXPECT_FALSE(ShowsStore());
+  EXPECT_EQ(Editor().LineText(0), "SELECT 1;");
+  EXPECT_TRUE(Files->SourceFileName().empty()); // a small file is saved through the dialog
+  EXPECT_TRUE(Files->LoadingLabel()->isHidden());
+
+  const fs::path large = LargeScript();
+  Files->LoadScriptFile(large);
+  EXPECT_TRUE(Files->HoldsLargeFile());
+  EXPECT_TRUE(Files->Loading());
+  EXPECT_EQ(Files->LoadingLabel()->text(), "Reading file - partial load available");
+  EXPECT_TRUE(Files->LoadingLabel()->toolTip().startsWith("For large scripts loaded off disk"));
+  EXPECT_FALSE(Files->WaitLoading()->isHidden());
+  // The first page block shows at once, not for editing.
+  EXPECT_EQ(Editor().LineText(0), "SELECT 1;");
+  EXPECT_TRUE(Editor().ReadOnly());
+  WaitLoaded();
+  EXPECT_TRUE(ShowsStore());
+  EXPECT_FALSE(Editor().ReadOnly());
+  EXPECT_EQ(Files->SourceFileName(), large);
+  EXPECT_EQ(Files->SourceStamp().Size, kLargeScriptBytes + 1);
+  EXPECT_TRUE(Files->LoadingLabel()->isHidden());
+  EXPECT_TRUE(Files->WaitLoading()->isHidden());
+  EXPECT_EQ(Editor().GutterDigits(), 7);
+  EXPECT_EQ(Editor().LineText(Editor().LineCount() - 1).substr(0, 4), "--xx");
+
+  Editor().SetSelText("x");
+  EXPECT_EQ(Files->LoadingLabel()->text(), "Virtual file has unsaved changes");
+  EXPECT_FALSE(Files->LoadingLabel()->isHidden());
+}
+
+TEST_F(ScriptFilesTest, ABinFileGoesInAtTheCaretAsHexOfOneHundredAndTwentySevenBytesALine) {
+  const fs::path bin = Folder / "data.bin";
+  {
+    std::ofstream out(bin, std::ios::binary);
+    for (int i = 0; i < 300; ++i)
+      out << static_cast<char>(i & 0xFF);
+  }
+  Page->SetDataSQLText("-- before", TDataTextPlace::dtpWhole, true);
+  Editor().SetCaretXY({10, 1});
+  Files->LoadScriptFile(bin);
+  EXPECT_EQ(Editor().LineCount(), 3);
+  const std::string first = Editor().LineText(0);
+  EXPECT_EQ(first.substr(0, 13), "-- before0x00");
+  EXPECT_EQ(first.size(), 9u + 2 + 127 * 2);
+  EXPECT_EQ(Editor().LineText(1).size(), 127u * 2);
+  EXPECT_EQ(Editor().LineText(1).substr(0, 4), "7F80");
+  EXPECT_EQ(Editor().LineText(2).size(), 46u * 2);
+  EXPECT_TRUE(Toasts.empty());
+}
+
+TEST_F(ScriptFilesTest, AnXmlFileInCapitalsPutsItsTagsOnLinesOfTheirOwn) {
+  const fs::path xml = Folder / "LAYOUT.XML";
+  { std::ofstream(xml, std::ios::binary) << "<a><b>1</b><c/></a>"; }
+  Files->LoadScriptFile(xml);
+  EXPECT_EQ(Editor().Text(), "<a>\r\n<b>1</b>\r\n<c/>\r\n</a>");
+}
+
+// The hex and XML imports once read any size into memory.
+TEST_F(ScriptFilesTest, HexAndXmlImportsOfMoreThanTwentyMillionBytesAreRefusedWithAToast) {
+  for (const char* name : {"huge.bin", "huge.xml"}) {
+    SCOPED_TRACE(name);
+    Toasts.clear();
+    const fs::path file = Folder / name;
+    { std::ofstream(file, std::ios::binary) << "<"; }
+    fs::resize_file(file, kLargeScriptBytes + 1);
+    Page->SetDataSQLText("kept", TDataTextPlace::dtpWhole, true);
+    Files->LoadScriptFile(file);
+    ASSERT_EQ(Toasts.size(), 1u);
+    EXPECT_NE(Toasts[0].find(file.string()), std::string::npos) << Toasts[0];
+    EXPECT_EQ(Editor().Text(), "kept");
+  }
+}
+
+TEST_F(ScriptFilesTest, MissingAndUnreadableImportsSayWhy) {
+  const fs::path missing = Folder / "gone.sql";
+  Files->LoadScriptFile(missing);
+  ASSERT_EQ(Toasts.size(), 1u);
+  EXPECT_EQ(Toasts[0], "Could not load the file " + missing.string());
+
+  const fs::path missing_bin = Folder / "gone.bin";
+  Files->LoadScriptFile(missing_bin);
+  EXPECT_EQ(Editor().LineText(0), "Cannot load file");
+  EXPECT_NE(Editor().LineText(1).find("gone.bin"), std::string::npos);
+}
+
+// ".RTF" in capitals once saved plain text: only ".rtf" exported Rich Text.
+TEST_F(ScriptFilesTest, RtfInAnyLetterCaseSavesRichTextAndOtherNamesUtf8Text) {
+  Page->SetDataSQLText("SELECT 1;\r\nSELECT 'caf\xC3\xA9';", TDataTextPlace::dtpWhole, true);
+  for (const char* name : {"a.rtf", "b.RTF", "c.Rtf"}) {
+    SCOPED_TRACE(name);
+    Files->SaveScript((Folder / name).string());
+    EXPECT_EQ(ReadBytes(Folder / name).rfind("{\\rtf1", 0), 0u);
+  }
+  Files->SaveScript((Folder / "plain").string());
+  EXPECT_EQ(ReadBytes(Folder / "plain.sql"), "\xEF\xBB\xBF" "SELECT 1;\r\nSELECT 'caf\xC3\xA9';");
+  SaveName = (Folder / "chosen.txt").string();
+  Files->Save();
+  EXPECT_TRUE(fs::exists(Folder / "chosen.txt"));
+  EXPECT_TRUE(Toasts.empty()) << Toasts.front();
+}
+
+TEST_F(ScriptFilesTest, ANewSmallFileNeedsTwentyMillionNineHundredSeventyOneThousandFiveHundredAndTwentyBytes) {
+  Page->SetDataSQLText("SELECT 1;", TDataTextPlace::dtpWhole, true);
+  struct TCase {
+    uint64_t Free;
+    bool Written;
+  } cases[] = {{20971519, false}, {20971520, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Free);
+    Warnings.clear();
+    Files->SetFreeSpaceProbe([&c](const fs::path&) { return std::optional<uint64_t>(c.Free); });
+    const fs::path target = Folder / ("new" + std::to_string(c.Free) + ".sql");
+    Files->SaveScript(target.string());
+    EXPECT_EQ(fs::exists(target), c.Written);
+    EXPECT_EQ(Warnings.empty(), c.Written);
+    if (!c.Written) {
+      EXPECT_EQ(Warnings[0], "Insufficient Disk Space: Not enough disk space to save edit.");
+    }
+  }
+}
+
+TEST_F(ScriptFilesTest, SavingALargeFileTouchedOnDiskAsksFileChanged) {
+  const fs::path file = LoadedAndEdited();
+  const std::string before = ReadBytes(file);
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+
+  Answers = {mrNo};
+  Files->Save();
+  EXPECT_EQ(Questions, std::vector<std::string>{"File Changed"});
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_TRUE(Editor().Modified());
+
+  Questions.clear();
+  Answers = {mrYes};
+  Files->Save();
+  EXPECT_EQ(Questions, std::vector<std::string>{"File Changed"});
+  EXPECT_EQ(ReadBytes(file).rfind("-- edited\r\nSELECT 1;\r\n", 0), 0u);
+  EXPECT_FALSE(Editor().Modified());
+  // The store reads the written file again, from its new places.
+  WaitLoaded();
+  EXPECT_EQ(Editor().LineText(0), "-- edited");
+  EXPECT_EQ(Editor().LineText(1), "SELECT 1;");
+  EXPECT_EQ(Files->SourceStamp().Size, static_cast<int64_t>(fs::file_size(file)));
+
+  // Saved again at once: the stamp was taken anew, so nothing is asked.
+  Questions.clear();
+  Editor().SetCaretXY({1, 2});
+  Editor().SetSelText("-- again ");
+  Files->Save();
+  EXPECT_TRUE(Questions.empty());
+  WaitLoaded();
+  EXPECT_EQ(Editor().LineText(1), "-- again SELECT 1;");
+}
+
+TEST_F(ScriptFilesTest, AStampThatCouldNotBeReadAsksNoFileChangedQuestion) {
+  const fs::path file = LoadedAndEdited();
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+  Files->SetSourceStamp({-1, 0});
+  Files->Save();
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_EQ(ReadBytes(file).rfind("-- edited\r\n", 0), 0u);
+  WaitLoaded();
+}
+
+TEST_F(ScriptFilesTest, NoToRunModifiedScriptReloadsTheFileThenRunsIt) {
+  const fs::path file = LoadedAndEdited();
+  Answers = {mrNo};
+  Page->RunQuery();
+  EXPECT_EQ(Questions, std::vector<std::string>{"Run Modified Script"});
+  EXPECT_TRUE(Service.Calls.empty()); // not before the reload has finished
+  EXPECT_TRUE(Files->PendingDiscardRun());
+  EXPECT_TRUE(Files->Loading());
+  WaitLoaded();
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  EXPECT_EQ(Service.Calls[0].File, file.string());
+  EXPECT_EQ(Service.Calls[0].MaxRecords, 1000);
+  EXPECT_TRUE(Service.Calls[0].Query.empty());
+  EXPECT_FALSE(Files->PendingDiscardRun());
+  EXPECT_FALSE(Editor().Modified());
+  EXPECT_EQ(Editor().LineText(0), "SELECT 1;"); // the edit is gone
+  EXPECT_EQ(ReadBytes(file).rfind("SELECT 1;\r\n", 0), 0u);
+  EXPECT_TRUE(Page->AnyActiveDataRows());
+}
+
+TEST_F(ScriptFilesTest, YesToRunModifiedScriptSavesThenRunsAndCancelRunsNothing) {
+  const fs::path file = LoadedAndEdited();
+  Page->RunQuery(); // no answers: Cancel
+  EXPECT_EQ(Questions, std::vector<std::string>{"Run Modified Script"});
+  EXPECT_TRUE(Service.Calls.empty());
+  EXPECT_EQ(Page->ActiveLoads(), 0);
+  EXPECT_TRUE(Editor().Modified());
+
+  Answers = {mrYes};
+  Page->RunQuery();
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  EXPECT_EQ(Service.Calls[0].File, file.string());
+  EXPECT_EQ(ReadBytes(file).rfind("-- edited\r\nSELECT 1;\r\n", 0), 0u);
+  EXPECT_FALSE(Editor().Modified());
+  WaitLoaded();
+}
+
+TEST_F(ScriptFilesTest, AnUnmodifiedLargeFileRunsFromDiskWithoutAQuestion) {
+  const fs::path file = LargeScript();
+  Files->LoadScriptFile(file);
+  // Even before the structuring ends the file runs from disk.
+  Page->RunQuery();
+  EXPECT_TRUE(Questions.empty());
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  EXPECT_EQ(Service.Calls[0].File, file.string());
+  WaitLoaded();
+}
+
+TEST_F(ScriptFilesTest, AStoreWithoutASourceRunsFromAPrivateTemporaryScriptDeletedWhenTheRunEnds) {
+  const fs::path file = LargeScript();
+  Files->Store().Open(&Editor(), file);
+  ASSERT_TRUE(Files->HoldsLargeFile());
+  ASSERT_TRUE(Files->SourceFileName().empty());
+  Page->RunQuery();
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  const fs::path temp = Service.Calls[0].File;
+  EXPECT_EQ(temp, Files->TempRunScript());
+  EXPECT_NE(temp.parent_path(), file.parent_path());
+  EXPECT_EQ(ReadBytes(temp), ReadBytes(file));
+  EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(temp.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  Service.EndAll();
+  EXPECT_FALSE(Page->AnyActiveDataRows());
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(fs::exists(temp.parent_path()));
+  EXPECT_TRUE(Files->TempRunScript().empty());
+}
+
+TEST_F(ScriptFilesTest, YesToUnsavedChangesOnAFullDiskKeepsTheTabOpen) {
+  const fs::path file = LoadedAndEdited();
+  const std::string before = ReadBytes(file);
+  Files->SetFreeSpaceProbe([](const fs::path&) { return std::optional<uint64_t>(1024 * 1024); });
+  Answers = {mrYes};
+  EXPECT_FALSE(Panel->CloseQuery());
+  EXPECT_EQ(Questions, std::vector<std::string>{"Unsaved Changes"});
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0].rfind("Insufficient Disk Space: There is not enough free space to safely save this file.", 0),
+            0u);
+  EXPECT_NE(Warnings[0].find("Free space: 1.00 MB"), std::string::npos) << Warnings[0];
+  EXPECT_NE(Warnings[0].find("Required estimate: 23.07 MB"), std::string::npos) << Warnings[0];
+  EXPECT_TRUE(Editor().Modified());
+  EXPECT_EQ(ReadBytes(file), before);
+
+  EXPECT_FALSE(Panel->CloseQuery()); // Cancel
+  Answers = {mrNo};
+  EXPECT_TRUE(Panel->CloseQuery());
+}
+
+TEST_F(ScriptFilesTest, AFailedMoveLeavesTheLoadedFileAsItWasWithNoTemporaryFile) {
+  const fs::path file = LoadedAndEdited();
+  const std::string before = ReadBytes(file);
+  platform::InjectSafeWriteFault(platform::TSafeWriteFault{platform::TSafeWriteStep::swsRename, EIO, 0});
+  Files->Save();
+  ASSERT_EQ(Toasts.size(), 1u);
+  EXPECT_NE(Toasts[0].find(file.string()), std::string::npos) << Toasts[0];
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_TRUE(Editor().Modified());
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"big.sql"});
+  // The store still reads the untouched file.
+  EXPECT_EQ(Editor().LineText(1), "SELECT 1;");
+}
+
+TEST_F(ScriptFilesTest, AReloadWithoutASourceSaysTheNameIsNoLongerAvailable) {
+  EXPECT_FALSE(Files->ReloadVirtualSource(/*PendingRun=*/true, -1));
+  EXPECT_EQ(Toasts, std::vector<std::string>{"The source filename is no longer available."});
+}
+
+TEST_F(ScriptFilesTest, AnotherTextPutInTheEditorLetsTheLargeFileGo) {
+  Files->LoadScriptFile(LargeScript());
+  WaitLoaded();
+  Page->SetDataSQLText("SELECT 2;", TDataTextPlace::dtpWhole, true);
+  EXPECT_FALSE(Files->HoldsLargeFile());
+  EXPECT_TRUE(Files->SourceFileName().empty());
+  Page->RunQuery();
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  EXPECT_TRUE(Service.Calls[0].File.empty());
+  EXPECT_EQ(Service.Calls[0].Query, "SELECT 2;");
+}
+
+TEST_F(ScriptFilesTest, ASmallFileOnAFullDiskOpensReadOnly) {
+  const fs::path file = Folder / "small.sql";
+  { std::ofstream(file, std::ios::binary) << "SELECT 1;"; }
+  Files->SetFreeSpaceProbe([](const fs::path&) { return std::optional<uint64_t>(100); });
+  Files->LoadScriptFile(file);
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0], "Insufficient Disk Space: Not enough disk space to save edit.\r\n\r\nThe file will be "
+                         "opened read only.");
+  EXPECT_TRUE(Editor().ReadOnly());
+  EXPECT_FALSE(Panel->findChild<QLabel*>("lRO")->isHidden());
+}
+
+TEST_F(ScriptFilesTest, TheMenuEntriesAreEnabledAndImportFileLoadsTheChosenFile) {
+  ASSERT_TRUE(Panel->MenuAction("mImportFile"));
+  EXPECT_TRUE(Panel->MenuAction("mImportFile")->isEnabled());
+  EXPECT_TRUE(Panel->MenuAction("mSaveFile")->isEnabled());
+  OpenName = (Folder / "pick.sql").string();
+  { std::ofstream(OpenName, std::ios::binary) << "SELECT 42;"; }
+  Panel->MenuAction("mImportFile")->trigger();
+  EXPECT_EQ(Editor().Text(), "SELECT 42;");
+}
+
+TEST_F(ScriptFilesTest, CtrlOImportsInTheQueryEditorAndCtrlSSavesThereAndInTheGrid) {
+  OpenName = (Folder / "keys.sql").string();
+  { std::ofstream(OpenName, std::ios::binary) << "SELECT 7;"; }
+  QKeyEvent open(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(&Editor(), &open);
+  EXPECT_EQ(Editor().Text(), "SELECT 7;");
+  struct TCase {
+    const char* Name;
+    QWidget* Target;
+  } cases[] = {{"editor.sql", &Editor()}, {"grid.sql", &Page->Grid()}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SaveName = (Folder / c.Name).string();
+    QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(c.Target, &save);
+    EXPECT_EQ(ReadBytes(SaveName), "\xEF\xBB\xBFSELECT 7;");
+  }
+}
+
+TEST_F(ScriptFilesTest, AnotherTextAfterAReadOnlySmallFileIsForEditingAgain) {
+  const fs::path file = Folder / "small.sql";
+  { std::ofstream(file, std::ios::binary) << "SELECT 1;"; }
+  Files->SetFreeSpaceProbe([](const fs::path&) { return std::optional<uint64_t>(100); });
+  Files->LoadScriptFile(file);
+  ASSERT_TRUE(Editor().ReadOnly());
+  Page->SetDataSQLText("SELECT 2;", TDataTextPlace::dtpWhole, true);
+  EXPECT_FALSE(Editor().ReadOnly());
+  EXPECT_TRUE(Panel->findChild<QLabel*>("lRO")->isHidden());
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,87 @@
+// A query tab of the schema view loading a large script file: the first page shows while the
+// store structures the rest, with "Reading file - partial load available" in the top row.
+
+#include "shot_registry.h"
+
+#include "model/sql_connection.h"
+#include "project/project_list.h"
+#include "ui/schema/data_page.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/script_files.h"
+#include "ui/theme/theme_mgr.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui::shots {
+namespace {
+
+/// A 60 MB script, made once per run: large enough that its structuring outlasts the picture.
+struct TShotScriptFile {
+  fs::path Path;
+  ~TShotScriptFile() {
+    std::error_code error;
+    fs::remove(Path, error);
+  }
+};
+
+const fs::path& LargeShotScript() {
+  static const TShotScriptFile file{[] {
+    const fs::path path = fs::temp_directory_path() / ("orv-shot-script-" + std::to_string(getpid()) + ".sql");
+    std::ofstream out(path, std::ios::binary);
+    int64_t bytes = 0;
+    for (int n = 1; bytes < 60 * 1000 * 1000; ++n) {
+      const std::string line =
+          n % 40 == 1 ? "-- Batch " + std::to_string(n / 40 + 1) + " of the order history import\r\n"
+                      : "INSERT INTO [dbo].[OrderHistory] ([OrderID], [Customer], [Total]) VALUES (" +
+                            std::to_string(10000 + n) + ", N'Customer " + std::to_string(n % 97) + "', " +
+                            std::to_string(100 + n % 900) + ".50);\r\n";
+      out << line;
+      bytes += static_cast<int64_t>(line.size());
+    }
+    return path;
+  }()};
+  return file.Path;
+}
+
+int ShootQueryTabLoadingLargeFile(const std::string& Folder, const std::string& Look) {
+  TProjectListItem item;
+  item.SetAskSrcPassword(false);
+  TSQLConnection connection;
+  item.TmpConnect = &connection;
+  TfSchemaDetails panel(nullptr, nullptr);
+  panel.setWindowFlag(Qt::Window);
+  panel.resize(1000, 560);
+  AttachDataPage(panel, &item, nullptr, nullptr, nullptr, nullptr);
+  panel.SetQuery("", false);
+  TThemeMgr::Instance()->ApplyTheme(&panel);
+  panel.show();
+  Settle();
+  TScriptFiles& files = *panel.ScriptFiles();
+  files.LoadScriptFile(LargeShotScript());
+  // Only the layout runs before the picture: the end of the structuring waits behind it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (!files.Loading())
+    std::cerr << "script files shot: the large file finished loading before the picture\n";
+  const int blank = SavePicture(panel.grab().toImage(), Folder + "/query_tab_loading_large_file_" + Look + ".png");
+  // The structuring ends before the panel goes.
+  for (int i = 0; i < 6000 && files.Loading(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    usleep(5000);
+  }
+  item.TmpConnect = nullptr;
+  return blank;
+}
+
+const bool registered = RegisterShotSet("script files", ShootQueryTabLoadingLargeFile);
+
+} // namespace
+} // namespace orv::ui::shots
