@@ -90,8 +90,9 @@ bool TfDataCmp::FindNext(bool Previous) {
     QElapsedTimer since;
     since.start();
     // The event loop gets its turn while the rows are read; a rebuild meanwhile ends the search.
+    int rows = 0;
     auto yield = [&]() {
-      if (since.elapsed() >= kSearchYieldMs) {
+      if ((++rows & 255) == 0 && since.elapsed() >= kSearchYieldMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         since.restart();
       }

@@ -130,6 +130,15 @@ bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSe
     return false;
   if (CaseSensitive)
     return Buffer.find(Text) != std::string::npos;
+  auto ascii = [](const std::string& Value) {
+    return std::all_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  // Plain ASCII texts compare without the full case mapping, which most values need not.
+  if (ascii(Text) && ascii(Buffer)) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(Buffer.begin(), Buffer.end(), Text.begin(), Text.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != Buffer.end();
+  }
   return AnsiLowerCase(Buffer).find(AnsiLowerCase(Text)) != std::string::npos;
 }
 
