@@ -8,6 +8,7 @@
 #include "project/data_option_families.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -173,6 +174,17 @@ int64_t TDC_Data::ReadEntries(int64_t First, int64_t Count, std::vector<TIndexDa
   for (int64_t k = 0; k < whole; ++k)
     Entries.push_back(TIndexData::Decode(bytes.data() + k * static_cast<int64_t>(kIndexEntrySize)));
   return whole;
+}
+
+int64_t TDC_Data::StoredEntries() const {
+  if (!FActive)
+    return 0;
+  struct stat info {};
+  if (::fstat(FIndexFd, &info) != 0 || info.st_size < static_cast<off_t>(kIndexHeaderSize))
+    return 0;
+  const int64_t whole = (static_cast<int64_t>(info.st_size) - static_cast<int64_t>(kIndexHeaderSize)) /
+                        static_cast<int64_t>(kIndexEntrySize);
+  return std::min(whole, TotalRows());
 }
 
 bool TDC_Data::Selectable(const TIndexData& Entry) const {

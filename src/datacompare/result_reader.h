@@ -67,6 +67,8 @@ public:
   /// Up to Count entries from First as stored, read in one block; returns how many the file
   /// holds (0 past its end or when closed).
   int64_t ReadEntries(int64_t First, int64_t Count, std::vector<TIndexData>& Entries);
+  /// The entries the index file holds whole: TotalRows, or fewer for a file cut short.
+  int64_t StoredEntries() const;
   bool GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList);
   bool GetRow(int64_t Offset, uint32_t RecLen) { return GetRow(Offset, RecLen, FDRecord); }
   bool GetRowByNumber(int64_t ARow);

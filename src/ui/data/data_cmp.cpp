@@ -14,10 +14,12 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
@@ -28,6 +30,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -43,6 +46,19 @@ namespace {
 constexpr int kIndexerBatch = 201;
 constexpr int kDefaultFontSize = 8;
 constexpr int kAlertToastMs = 6000;
+
+// Runs Handle on every event of the watched object; true consumes the event.
+class TRowGridEventFilter : public QObject {
+public:
+  TRowGridEventFilter(std::function<bool(QEvent*)> Handle, QObject* Parent)
+      : QObject(Parent), FHandle(std::move(Handle)) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    return FHandle(Event) || QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<bool(QEvent*)> FHandle;
+};
 
 } // namespace
 
@@ -106,6 +122,19 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
     if (Text.isEmpty() && FFilterActive)
       Guard("Find RBtn", [this] { ClearFilter(); });
   });
+  // Esc empties the box, searches (which beeps on an empty box) and gives the rows the focus;
+  // the key goes no further.
+  FSearch->installEventFilter(new TRowGridEventFilter(
+      [this](QEvent* Event) {
+        if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_Escape)
+          return false;
+        FSearch->clear();
+        FindNext(false);
+        if (FTree->isVisible())
+          FTree->setFocus();
+        return true;
+      },
+      FSearch));
   row->addWidget(FSearch);
   MakeMenus(tools);
   column->addWidget(tools);
@@ -117,6 +146,15 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setModel(FModel.get());
+  FTree->setItemDelegate(MakeRowGridDelegate(*this, FTree));
+  // The column widths follow the form's size.
+  FTree->viewport()->installEventFilter(new TRowGridEventFilter(
+      [this](QEvent* Event) {
+        if (Event->type() == QEvent::Resize)
+          Guard("Resize", [this] { SetColW(); });
+        return false;
+      },
+      FTree));
   FTree->header()->setSectionsClickable(true);
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(FTree, &QWidget::customContextMenuRequested, FRoot,

@@ -24,6 +24,8 @@
 class QLabel;
 class QMenu;
 class QPalette;
+class QObject;
+class QStyledItemDelegate;
 class QAction;
 class QLineEdit;
 class QToolButton;
@@ -112,6 +114,10 @@ private:
   mutable int FCachedRow = -1;
   mutable TDCCellList FCachedCells;
 };
+
+/// Paints the row grid's cells in a plain font, and the cell a find matched in red on yellow
+/// over its find colour, also in the selected (highlighted) row.
+QStyledItemDelegate* MakeRowGridDelegate(TfDataCmp& Grid, QObject* Parent);
 
 class TfDataCmp {
 public:

@@ -9,6 +9,12 @@
 #include "ui/theme/qt_colors.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -97,7 +103,8 @@ void TRowGridModel::Rebuild() {
   if (TDCTable* table = FGrid.MapTable(); table && data.Active()) {
     table->CalcIndexCols();
     FColumns = FGrid.SideBySide ? SideBySideHeaderList(*table) : StandardHeaderList(*table);
-    const int64_t total = data.TotalRows();
+    // An index file cut short shows the entries it holds.
+    const int64_t total = data.StoredEntries();
     if (FGrid.FilterActive()) {
       FFilterNext = 0;
     } else if (!FGrid.SideBySide && FGrid.CurPageIndex != 1 && FGrid.CurPageIndex != 2 && FGrid.CurPageIndex != 3 &&
@@ -134,7 +141,7 @@ bool TRowGridModel::FilterSlice(int BudgetMs) {
     return false;
   TDC_Data& data = FGrid.Data();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BudgetMs);
-  const int64_t total = data.TotalRows();
+  const int64_t total = data.StoredEntries();
   std::vector<int64_t> found;
   std::vector<TIndexData> block;
   while (FFilterNext < total) {
@@ -378,5 +385,56 @@ QVariant TRowGridModel::headerData(int Section, Qt::Orientation Orientation, int
     return QVariant(ToQColor(RowGridColours().PaintBGColor("DataGrid.Header")));
   return {};
 }
+
+namespace {
+
+class TRowGridDelegate : public QStyledItemDelegate {
+public:
+  TRowGridDelegate(TfDataCmp& Grid, QObject* Parent) : QStyledItemDelegate(Parent), FGrid(Grid) {}
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QStyleOptionViewItem option(Option);
+    initStyleOption(&option, Index);
+    option.font.setBold(false);
+    option.font.setItalic(false);
+    option.font.setUnderline(false);
+    const bool matched = FGrid.HighlightMode() == THighlightMode::hmFind && Index.row() == FGrid.HighlightedRow() &&
+                         Index.column() == FGrid.HighlightedColumn();
+    if (!matched) {
+      QStyledItemDelegate::paint(Painter, option, Index);
+      return;
+    }
+    Painter->save();
+    Painter->fillRect(option.rect, RowGridQColor({"DataGrid.Find", 0, false}, true));
+    const QRect text_rect = option.rect.adjusted(3, 0, -3, 0);
+    const QString text = option.fontMetrics.elidedText(option.text, Qt::ElideRight, text_rect.width());
+    QRect drawn = option.fontMetrics.boundingRect(text_rect, static_cast<int>(option.displayAlignment), text);
+    Painter->fillRect(drawn.intersected(option.rect), QColor(0xFF, 0xFF, 0x00));
+    Painter->setFont(option.font);
+    Painter->setPen(QColor(0xFF, 0x00, 0x00));
+    Painter->drawText(text_rect, static_cast<int>(option.displayAlignment), text);
+    Painter->restore();
+  }
+
+  // A value's hint shows only when the value does not fit its cell.
+  bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                 const QModelIndex& Index) override {
+    if (Event && Index.isValid() && Index.column() > (FGrid.SideBySide ? 1 : 2)) {
+      const QString text = Index.data(Qt::DisplayRole).toString();
+      if (Option.fontMetrics.horizontalAdvance(text) + 6 <= Option.rect.width()) {
+        QToolTip::hideText();
+        return true;
+      }
+    }
+    return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+  }
+
+private:
+  TfDataCmp& FGrid;
+};
+
+} // namespace
+
+QStyledItemDelegate* MakeRowGridDelegate(TfDataCmp& Grid, QObject* Parent) { return new TRowGridDelegate(Grid, Parent); }
 
 } // namespace orv::ui

@@ -203,7 +203,8 @@ void TfDataCmp::HighlightRow(int Row, THighlightMode Mode, int Column, int Durat
       FSavedPalette = std::make_unique<QPalette>(FTree->palette());
     QPalette palette = *FSavedPalette;
     palette.setColor(QPalette::Highlight, GridRgb(Mode == THighlightMode::hmFind ? kFindHighlightRgb : kDiffHighlightRgb));
-    palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+    // Both highlight colours are light: dark text reads on them in either look.
+    palette.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
     FTree->setPalette(palette);
     FHighlightColumn = Mode == THighlightMode::hmFind ? Column : -1;
     FHighlightRow = Row;

@@ -1,6 +1,7 @@
 // The data compare tab's row grid on the engine's results, offscreen: the search box's beep and
 // failure mark, the highlight of a found row, Ctrl+click on a column with differences, the
 // only-different-columns mode, column widths, fonts, colours, and the filter side by side.
+#include "datacompare/result_file.h"
 #include "project/layouts.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
@@ -12,6 +13,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 
 namespace orv::ui {
 namespace {
+
+namespace fs = std::filesystem;
 
 class RowGridTest : public DataCompareTabTest {
 protected:
@@ -61,6 +65,28 @@ TEST_F(RowGridTest, AnEmptySearchBeepsAndAFailedOneIsMarkedUntilItsTimerRuns) {
   Manual(grid.SearchTimer())->Fire();
   EXPECT_EQ(grid.SearchBorder(), 0x808080u) << "grey again";
   EXPECT_NE(grid.SearchBox()->styleSheet().indexOf("#FFD7D7"), -1) << "the background keeps its colour";
+
+  // Esc empties the box and searches again, which beeps.
+  QTest::keyClick(grid.SearchBox(), Qt::Key_Escape);
+  EXPECT_TRUE(grid.SearchBox()->text().isEmpty());
+  EXPECT_EQ(FBeeps, 2);
+}
+
+TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
+  auto project = ComparedProject();
+  for (int i = 0; i < project->DataCompareResults()->Count(); ++i)
+    if (auto* result = project->DataCompareResults()->As<TDC_Result>(i); result->SrcName == "orders")
+      fs::resize_file(ResultIndexFileName(result->Filename), kIndexHeaderSize + 2 * kIndexEntrySize + 10);
+  project->StoreIdenticalData = false;
+  Open(project);
+  TfDataCmp& grid = GridOn("orders");
+  EXPECT_EQ(grid.LoadError(), "");
+  EXPECT_EQ(grid.Model()->rowCount(), 2) << "two whole entries of five";
+  EXPECT_EQ(grid.Model()->data(grid.Model()->index(1, 4), Qt::DisplayRole).toString(), "b");
+  grid.RefreshView(1);
+  EXPECT_EQ(grid.Model()->rowCount(), 0);
+  EXPECT_EQ(grid.EmptyText(), "No data found");
+  EXPECT_TRUE(grid.Button("bAlert")->isVisibleTo(grid.Widget())) << "identical rows are not stored";
 }
 
 TEST_F(RowGridTest, AFoundRowIsHighlightedForThreeSecondsOrUntilTheFocusMoves) {
