@@ -235,3 +235,27 @@ TEST_F(RowGridTest, RowsTakeTheSchemesColoursAndASideBySideFilterShowsEveryOutco
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(RowGridTest, SideBySideABulkUncheckReachesBothRowsOfAPairInTheIndexFile) {
+  TfDataCmp& grid = GridOn("orders");
+  TDC_Result* orders = FForm->CurrentResult(RowOf("orders"));
+  grid.ChangeView();
+  grid.ChangeSelection(3, false);
+  EXPECT_FALSE(grid.Model()->RowChecked(3)) << "the pair's row";
+  grid.WaitForIndexer();
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(orders->Filename, true));
+  TIndexData entry;
+  for (int64_t number : {3, 4}) {
+    ASSERT_TRUE(data.ReadEntryAt(number, entry));
+    EXPECT_FALSE(entry.Selected) << "entry " << number;
+  }
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  EXPECT_TRUE(entry.Selected) << "another kind is left alone";
+}
+
+} // namespace
+} // namespace orv::ui
