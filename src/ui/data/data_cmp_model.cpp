@@ -10,6 +10,7 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
@@ -380,6 +381,15 @@ QVariant TRowGridModel::headerData(int Section, Qt::Orientation Orientation, int
     if (head.NotCompared)
       return QString::fromStdString("Column not compared - " + head.HintVal);
     return QString::fromStdString(head.HintVal);
+  }
+  if (Role == Qt::DecorationRole && FGrid.ColumnTag(Section) != 0) {
+    // The small marker of a column with recorded differences.
+    static const QPixmap marker = [] {
+      QPixmap pixmap(4, 4);
+      pixmap.fill(QColor(0xE0, 0x5A, 0x00));
+      return pixmap;
+    }();
+    return marker;
   }
   if (Role == Qt::BackgroundRole && (head.IsIndex || head.NotCompared || head.CompDiff))
     return QVariant(ToQColor(RowGridColours().PaintBGColor("DataGrid.Header")));

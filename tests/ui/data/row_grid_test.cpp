@@ -124,6 +124,8 @@ TEST_F(RowGridTest, CtrlClickInAColumnWithDifferencesGoesToTheNextDifferentPair)
   TfDataCmp& grid = GridOn("orders");
   EXPECT_EQ(grid.ColumnTag(4), 1) << "name holds differences";
   EXPECT_EQ(grid.ColumnTag(3), 0) << "the key";
+  EXPECT_TRUE(grid.Model()->headerData(4, Qt::Horizontal, Qt::DecorationRole).isValid()) << "its header is marked";
+  EXPECT_FALSE(grid.Model()->headerData(3, Qt::Horizontal, Qt::DecorationRole).isValid());
   grid.FocusRow(0);
   grid.ColumnClicked(3, /*Ctrl=*/true);
   EXPECT_EQ(grid.FocusedRow(), 0) << "a column without recorded differences does nothing";
