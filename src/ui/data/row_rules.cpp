@@ -199,10 +199,10 @@ int GotoPreviousDifference(const TGridRows& Rows, int Focused) {
 
 namespace {
 
-TGridColour Named(const char* Name) { return {Name, 0, false}; }
-TGridColour FixedColour(uint32_t Rgb) { return {{}, Rgb, true}; }
+TGridColour GridNamed(const char* Name) { return {Name, 0, false}; }
+TGridColour GridFixed(uint32_t Rgb) { return {{}, Rgb, true}; }
 
-const char* OutcomeColourName(int Status) {
+const char* GridOutcomeColour(int Status) {
   switch (Status) {
   case 1: return "DataGrid.InSource";
   case 2: return "DataGrid.InTarget";
@@ -217,48 +217,48 @@ const char* OutcomeColourName(int Status) {
 TGridColour CellBackground(const TCellPaint& Cell) {
   if (Cell.Highlight != THighlightMode::hmNone) {
     if (Cell.Highlight == THighlightMode::hmFind && Cell.MatchedCell)
-      return Named("DataGrid.Find");
-    return FixedColour(Cell.Highlight == THighlightMode::hmFind ? kFindHighlightRgb : kDiffHighlightRgb);
+      return GridNamed("DataGrid.Find");
+    return GridFixed(Cell.Highlight == THighlightMode::hmFind ? kFindHighlightRgb : kDiffHighlightRgb);
   }
   const bool identical_key = Cell.Status == 0 && Cell.IsIndex;
   if (!Cell.SideBySide) {
     if (Cell.DataColumn) {
       if (identical_key)
-        return Named("DataGrid.Index");
+        return GridNamed("DataGrid.Index");
       if (Cell.NotCompared)
-        return Named("DataGrid.NotCompared");
+        return GridNamed("DataGrid.NotCompared");
       if (Cell.Differs && (Cell.Status == 3 || Cell.Status == 4))
-        return Named("DataGrid.Different");
+        return GridNamed("DataGrid.Different");
     }
-    return Named(OutcomeColourName(Cell.Status));
+    return GridNamed(GridOutcomeColour(Cell.Status));
   }
   if (Cell.DataColumn) {
     if (!Cell.IsIndex && !Cell.TgtCol) {
       if (Cell.NotCompared || Cell.Differs)
-        return Named("DataGrid.NotCompared");
+        return GridNamed("DataGrid.NotCompared");
     } else {
       if (identical_key)
-        return Named("DataGrid.Index");
+        return GridNamed("DataGrid.Index");
       if (Cell.Tag == 2 && Cell.Differs)
-        return Named("DataGrid.NotCompared");
+        return GridNamed("DataGrid.NotCompared");
     }
   }
   const int side_status = Cell.Status == 3 ? 1 : Cell.Status == 4 ? 2 : Cell.Status;
-  return Named(OutcomeColourName(side_status));
+  return GridNamed(GridOutcomeColour(side_status));
 }
 
 TGridColour CellTextColour(const TCellPaint& Cell) {
   if (Cell.Highlight != THighlightMode::hmNone)
-    return Cell.Highlight == THighlightMode::hmFind && Cell.MatchedCell ? FixedColour(0xFF0000)
-                                                                          : Named("DataGrid.Normal");
-  TGridColour colour = Named(OutcomeColourName(Cell.Status));
+    return Cell.Highlight == THighlightMode::hmFind && Cell.MatchedCell ? GridFixed(0xFF0000)
+                                                                          : GridNamed("DataGrid.Normal");
+  TGridColour colour = GridNamed(GridOutcomeColour(Cell.Status));
   if (Cell.Tag == 2 && (Cell.Status == 1 || Cell.Status == 2))
-    colour = FixedColour(0x0000FF);
+    colour = GridFixed(0x0000FF);
   if (Cell.DataColumn && Cell.Differs) {
     if (!Cell.SideBySide || Cell.Status <= 2)
-      colour = Cell.Status == 3 ? FixedColour(0x008000) : Named(OutcomeColourName(Cell.Status));
+      colour = Cell.Status == 3 ? GridFixed(0x008000) : GridNamed(GridOutcomeColour(Cell.Status));
     else
-      colour = Named(Cell.Tag == 2 ? "DataGrid.InTarget" : "DataGrid.InSource");
+      colour = GridNamed(Cell.Tag == 2 ? "DataGrid.InTarget" : "DataGrid.InSource");
   }
   return colour;
 }
