@@ -319,10 +319,12 @@ TDCTable* TfDataCmp::MapTable() const {
 }
 
 void TfDataCmp::Load() {
-  // The widths of the table shown until now are kept before another is shown.
-  if (FShownTable && FShownTable != MapTable())
+  // The widths of the table shown until now are kept before another is shown (only while that
+  // table's project is the one set: another project's tables may be gone).
+  if (FShownTable && Project == FShownProject && FShownTable != MapTable())
     SaveColSizes();
   FShownTable = nullptr;
+  FShownProject = Project;
   FLoadError.clear();
   CloseData();
   try {

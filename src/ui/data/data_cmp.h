@@ -277,6 +277,7 @@ private:
   bool FAutoSize = false;
   /// The table whose column widths the grid shows, to keep them before another is shown.
   TDCTable* FShownTable = nullptr;
+  TDataCompareProject* FShownProject = nullptr;
   bool FShownSideBySide = false;
   THighlightMode FHighlightMode = THighlightMode::hmNone;
   int FHighlightRow = -1;
