@@ -189,6 +189,13 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   const TKeyDef keys[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_E), [this] { RefreshView(CurPageIndex == 9 ? 0 : 9); }},
       {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FSearch->setFocus(); }},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+       [this] {
+         // The data compare tab's own find box ("bFind"), when it can take the focus.
+         if (QLineEdit* find = ParentBase ? ParentBase->findChild<QLineEdit*>("bFind") : nullptr;
+             find && find->isEnabled() && find->isVisible())
+           find->setFocus();
+       }},
       {QKeySequence(Qt::Key_F3), [this] { FindNext(false); }},
       {QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindNext(true); }},
   };
