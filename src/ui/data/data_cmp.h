@@ -173,6 +173,8 @@ public:
   void SetAsFilter(bool AsTrue);
   void SetCaseSensitive(bool Value);
   void ClearFilter();
+  /// How long a filter slice reads before the event loop gets its turn.
+  int FilterSliceMs = 25;
   /// A filter pass still reads rows (it yields to the event loop between slices).
   bool FilterRunning() const { return FModel->Filtering(); }
   /// Runs the rest of a filter pass at once.

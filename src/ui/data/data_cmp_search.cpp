@@ -20,8 +20,6 @@ namespace orv::ui {
 namespace {
 
 constexpr int kSearchFailedMs = 6000;
-// A filter slice runs this long before the event loop gets its turn.
-constexpr int kFilterSliceMs = 25;
 // A search lets the event loop run this often.
 constexpr int kSearchYieldMs = 50;
 
@@ -136,7 +134,7 @@ void TfDataCmp::RunFilterSlices(uint64_t Generation) {
   if (!FModel->Filtering() || FModel->Generation() != Generation)
     return;
   bool more = false;
-  Guard("RunFilter", [&] { more = FModel->FilterSlice(kFilterSliceMs); });
+  Guard("RunFilter", [&] { more = FModel->FilterSlice(FilterSliceMs); });
   ShowEmptyText();
   if (more)
     QTimer::singleShot(0, FRoot.data(), [this, Generation] { RunFilterSlices(Generation); });

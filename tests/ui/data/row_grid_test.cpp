@@ -1,12 +1,15 @@
 // The data compare tab's row grid on the engine's results, offscreen: the search box's beep and
 // failure mark, the highlight of a found row, Ctrl+click on a column with differences, the
 // only-different-columns mode, column widths, fonts, colours, and the filter side by side.
+#include "datacompare/dc_engine.h"
+#include "datacompare/memory_data_reader.h"
 #include "datacompare/result_file.h"
 #include "project/layouts.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/widgets/manual_notice_timer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtWidgets/QHeaderView>
@@ -257,6 +260,68 @@ TEST_F(RowGridTest, SideBySideABulkUncheckReachesBothRowsOfAPairInTheIndexFile) 
   }
   ASSERT_TRUE(data.ReadEntryAt(0, entry));
   EXPECT_TRUE(entry.Selected) << "another kind is left alone";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
+  // One table of 6,000 rows, every third of them different.
+  auto project = std::make_shared<TDataCompareProject>(nullptr, FManager->Preferences());
+  project->SetSourceType("TMySQLConnection");
+  project->SetTargetType("TMySQLConnection");
+  orv::test::AddDataTable(*project, "sales", "lines");
+  std::vector<TLarchRow> source;
+  std::vector<TLarchRow> target;
+  for (int id = 0; id < 6000; ++id) {
+    const std::string name = "line " + std::to_string(id);
+    source.push_back({orv::test::DataIdField(id), orv::test::DataNameField(name)});
+    target.push_back({orv::test::DataIdField(id), orv::test::DataNameField(id % 3 == 0 ? name + " moved" : name)});
+  }
+  fs::create_directories(FTemp);
+  TBaseDCEngine engine;
+  engine.TempFolder = FTemp.string();
+  engine.MappedTables = &project->MappedTables();
+  auto source_reader = std::make_unique<TMemoryDataReader>();
+  auto target_reader = std::make_unique<TMemoryDataReader>();
+  target_reader->IsTgt = true;
+  source_reader->SetRows("lines", std::move(source));
+  target_reader->SetRows("lines", std::move(target));
+  engine.SetSrcReader(std::move(source_reader));
+  engine.SetTgtReader(std::move(target_reader));
+  ASSERT_TRUE(engine.Compare());
+  project->SetDataCompareResults(engine.ReleaseDataResults());
+
+  QWidget host;
+  TfDataCmp grid(&host);
+  grid.Project = project.get();
+  grid.CurrentResult = project->DataCompareResults()->As<TDC_Result>(0);
+  grid.Load();
+  ASSERT_EQ(grid.Model()->rowCount(), 8000) << "4,000 identical rows and 2,000 pairs";
+  grid.SetAsFilter(true);
+  grid.SearchBox()->setText("moved");
+  grid.FilterSliceMs = 0; // a block of entries a slice
+  EXPECT_TRUE(grid.FindNext(false));
+  ASSERT_TRUE(grid.FilterRunning()) << "more than one slice of entries";
+  EXPECT_EQ(grid.EmptyText(), "") << "no verdict while the pass runs";
+  const int first = grid.Model()->rowCount();
+  EXPECT_LT(first, 2000);
+  for (int turn = 0; turn < 1000 && grid.FilterRunning(); ++turn)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(grid.FilterRunning());
+  EXPECT_EQ(grid.Model()->rowCount(), 2000) << "every moved target row, in order";
+  EXPECT_EQ(grid.Model()->data(grid.Model()->index(1999, 4), Qt::DisplayRole).toString(), "line 5997 moved");
+  // A new page during a pass starts another for the page; the old one's slices stop.
+  grid.SearchBox()->setText("line");
+  grid.FindNext(false);
+  ASSERT_TRUE(grid.FilterRunning());
+  grid.RefreshView(1);
+  for (int turn = 0; turn < 1000 && grid.FilterRunning(); ++turn)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(grid.Model()->rowCount(), 4000) << "both rows of every pair, once";
 }
 
 } // namespace
