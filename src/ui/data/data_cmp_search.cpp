@@ -136,7 +136,8 @@ void TfDataCmp::RunFilterSlices(uint64_t Generation) {
   bool more = false;
   Guard("RunFilter", [&] { more = FModel->FilterSlice(FilterSliceMs); });
   ShowEmptyText();
-  if (more)
+  // The next slice goes with the form's widget: a widget gone drops it.
+  if (more && FRoot)
     QTimer::singleShot(0, FRoot.data(), [this, Generation] { RunFilterSlices(Generation); });
 }
 
