@@ -16,6 +16,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
@@ -113,8 +114,18 @@ std::unique_ptr<orv::ui::TfDataCmp> OpenGrid(QWidget& Host) {
   return grid;
 }
 
+// A filter pass reads its rows in slices between the event loop's turns: it ends here.
+template <class TGrid>
+void WaitForFilter(TGrid& Grid) {
+  if constexpr (requires { Grid.FilterRunning(); }) {
+    while (Grid.FilterRunning())
+      QCoreApplication::processEvents();
+  }
+}
+
 void BM_RowGridOpen(benchmark::State& State) {
   QWidget host;
+  Comparison(); // the comparison itself is not timed
   for (auto _ : State) {
     auto grid = OpenGrid(host);
     benchmark::DoNotOptimize(grid->Model()->rowCount());
@@ -142,7 +153,9 @@ void BM_RowGridFilter(benchmark::State& State) {
   for (auto _ : State) {
     grid->SearchBox()->setText("moved");
     grid->FindNext(false);
-    benchmark::DoNotOptimize(grid->Model()->rowCount());
+    WaitForFilter(*grid);
+    if (grid->Model()->rowCount() != Comparison().Rows / 5)
+      State.SkipWithError("the filter did not find every moved row");
     grid->ClearFilter();
   }
   State.SetItemsProcessed(State.iterations() * Comparison().Rows);

@@ -8,10 +8,12 @@
 #include "project/data_option_families.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace orv {
@@ -40,6 +42,22 @@ bool ReadFully(int Fd, void* Buffer, size_t Size, int64_t Offset) {
   }
   return true;
 }
+
+// Reads what the file holds of Size bytes at Offset (less at its end); -1 on a failed read.
+int64_t ReadUpTo(int Fd, char* Buffer, size_t Size, int64_t Offset) {
+  size_t done = 0;
+  while (done < Size) {
+    const ssize_t got = ::pread(Fd, Buffer + done, Size - done, Offset + static_cast<int64_t>(done));
+    if (got < 0)
+      return -1;
+    if (got == 0)
+      break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
+constexpr size_t kRowBlockSize = 256 * 1024;
 
 std::string CommaText(const TDCCellList& Cells) {
   std::string out;
@@ -121,6 +139,8 @@ void TDC_Data::Close() {
     ::close(FIndexFd);
   FDataFd = FIndexFd = -1;
   FActive = false;
+  FRowBlock.clear();
+  FRowBlockStart = -1;
 }
 
 void TDC_Data::ResetIndex() {
@@ -135,6 +155,36 @@ bool TDC_Data::ReadEntry(int64_t Number, TIndexData& Entry) {
     return false;
   Entry = TIndexData::Decode(bytes);
   return true;
+}
+
+int64_t TDC_Data::ReadEntries(int64_t First, int64_t Count, std::vector<TIndexData>& Entries) {
+  Entries.clear();
+  if (!FActive || First < 0 || Count <= 0)
+    return 0;
+  Count = std::min(Count, TotalRows() - First);
+  if (Count <= 0)
+    return 0;
+  std::string bytes(static_cast<size_t>(Count) * kIndexEntrySize, '\0');
+  const int64_t got = ReadUpTo(FIndexFd, bytes.data(), bytes.size(),
+                               static_cast<int64_t>(kIndexHeaderSize) + First * static_cast<int64_t>(kIndexEntrySize));
+  if (got < 0)
+    return 0;
+  const int64_t whole = got / static_cast<int64_t>(kIndexEntrySize);
+  Entries.reserve(static_cast<size_t>(whole));
+  for (int64_t k = 0; k < whole; ++k)
+    Entries.push_back(TIndexData::Decode(bytes.data() + k * static_cast<int64_t>(kIndexEntrySize)));
+  return whole;
+}
+
+int64_t TDC_Data::StoredEntries() const {
+  if (!FActive)
+    return 0;
+  struct stat info {};
+  if (::fstat(FIndexFd, &info) != 0 || info.st_size < static_cast<off_t>(kIndexHeaderSize))
+    return 0;
+  const int64_t whole = (static_cast<int64_t>(info.st_size) - static_cast<int64_t>(kIndexHeaderSize)) /
+                        static_cast<int64_t>(kIndexEntrySize);
+  return std::min(whole, TotalRows());
 }
 
 bool TDC_Data::Selectable(const TIndexData& Entry) const {
@@ -235,9 +285,24 @@ bool TDC_Data::GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList) {
     return false;
   if (IncNonDataCols)
     DataList.resize(SideMode ? 2 : 3);
-  std::string bytes(RecLen, '\0');
-  if (RecLen > 0 && !ReadFully(FDataFd, bytes.data(), RecLen, Offset))
-    return false;
+  std::string bytes;
+  if (RecLen > 0 && RecLen <= kRowBlockSize && Offset >= 0) {
+    const bool inside = FRowBlockStart >= 0 && Offset >= FRowBlockStart &&
+                        Offset + static_cast<int64_t>(RecLen) <= FRowBlockStart + static_cast<int64_t>(FRowBlock.size());
+    if (!inside) {
+      FRowBlock.resize(kRowBlockSize);
+      const int64_t got = ReadUpTo(FDataFd, FRowBlock.data(), kRowBlockSize, Offset);
+      FRowBlock.resize(got > 0 ? static_cast<size_t>(got) : 0);
+      FRowBlockStart = got > 0 ? Offset : -1;
+      if (got < static_cast<int64_t>(RecLen))
+        return false;
+    }
+    bytes.assign(FRowBlock, static_cast<size_t>(Offset - FRowBlockStart), RecLen);
+  } else {
+    bytes.assign(RecLen, '\0');
+    if (RecLen > 0 && !ReadFully(FDataFd, bytes.data(), RecLen, Offset))
+      return false;
+  }
   TLarchRow fields;
   const bool complete = DecodeAllFields(bytes, fields);
   for (const auto& field : fields) {

@@ -64,6 +64,11 @@ public:
   bool GetIndexRestricted(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force);
   /// Entry Number as stored, without any restriction or selection rule.
   bool ReadEntryAt(int64_t Number, TIndexData& Entry) { return FActive && ReadEntry(Number, Entry); }
+  /// Up to Count entries from First as stored, read in one block; returns how many the file
+  /// holds (0 past its end or when closed).
+  int64_t ReadEntries(int64_t First, int64_t Count, std::vector<TIndexData>& Entries);
+  /// The entries the index file holds whole: TotalRows, or fewer for a file cut short.
+  int64_t StoredEntries() const;
   bool GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList);
   bool GetRow(int64_t Offset, uint32_t RecLen) { return GetRow(Offset, RecLen, FDRecord); }
   bool GetRowByNumber(int64_t ARow);
@@ -144,6 +149,10 @@ private:
   int64_t FLastRequested = -1;
   int FLastIndexStatus = 0;
   std::unique_ptr<TRegExMatcher> FMatcher;
+  // Rows are read through a block of the row data file (never written once the comparison has
+  // ended), so that rows read in order cost one read a block.
+  std::string FRowBlock;
+  int64_t FRowBlockStart = -1;
 };
 
 } // namespace orv

@@ -98,6 +98,32 @@ TEST_F(ResultReaderTest, NavigationAlongOutcomes) {
   EXPECT_EQ(TRowOutcome::roNone, data.IDx().Status);
 }
 
+TEST_F(ResultReaderTest, EntriesInBlocksAndRowsReadInAnyOrder) {
+  TDC_Data data;
+  std::vector<TIndexData> entries;
+  EXPECT_EQ(data.ReadEntries(0, 4, entries), 0) << "closed";
+  ASSERT_TRUE(data.Open(FFile, true));
+  ASSERT_EQ(data.ReadEntries(2, 100, entries), 5) << "as many as the file holds";
+  EXPECT_EQ(entries[0].ID, 2u);
+  EXPECT_EQ(entries[0].Status, TRowOutcome::roDiffSource);
+  EXPECT_EQ(entries[4].Status, TRowOutcome::roDiffTarget);
+  EXPECT_EQ(data.ReadEntries(7, 1, entries), 0) << "past the end";
+  EXPECT_EQ(data.ReadEntries(-1, 1, entries), 0);
+  // Rows come from a block of the row data file, whichever order they are asked in.
+  ASSERT_EQ(data.ReadEntries(0, 7, entries), 7);
+  const char* expected[] = {"only source", "same", "a\"b", "(Null)", "<b>&", "x", "y"};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 6; k >= 0; --k) {
+      TDCCellList cells;
+      ASSERT_TRUE(data.GetRow(entries[static_cast<size_t>(k)].Start, entries[static_cast<size_t>(k)].RowLength(), cells));
+      ASSERT_EQ(cells.size(), 2u);
+      EXPECT_EQ(cells[1].Text, expected[k]) << k;
+    }
+  }
+  TDCCellList cells;
+  EXPECT_FALSE(data.GetRow(entries[6].Start, entries[6].RowLength() + 1000, cells)) << "a row past the file's end";
+}
+
 TEST_F(ResultReaderTest, RowsSideBySideAndTheFilter) {
   TDC_Data data;
   ASSERT_TRUE(data.Open(FFile, true));

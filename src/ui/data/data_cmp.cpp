@@ -1,20 +1,37 @@
+// The row grid's form: its toolbar and menus, loading a table's result files, the pages and
+// the two layouts, column widths and the only-different-columns mode, fonts, colours, and the
+// check boxes.
 #include "ui/data/data_cmp.h"
 
 #include "core/diagnostics.h"
-#include "datacompare/header_lists.h"
 #include "datacompare/result_file.h"
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "project/layouts.h"
 #include "ui/data/zoom_data.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
+#include <QtGui/QPalette>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -26,239 +43,25 @@ namespace orv::ui {
 
 namespace {
 
-constexpr size_t kShownTextLength = 256;
-constexpr size_t kHintTextLength = 128;
 // Changes are written in batches while a bulk check goes on.
 constexpr int kIndexerBatch = 201;
+constexpr int kDefaultFontSize = 8;
+constexpr int kAlertToastMs = 6000;
 
-bool PageShows(int Page, TRowOutcome Status) {
-  const int status = static_cast<int>(Status);
-  switch (Page) {
-  case 1: return status == 3 || status == 4;
-  case 2: return status == 1;
-  case 3: return status == 2;
-  case 9: return status != 0;
-  default: return true;
+// Runs Handle on every event of the watched object; true consumes the event.
+class TRowGridEventFilter : public QObject {
+public:
+  TRowGridEventFilter(std::function<bool(QEvent*)> Handle, QObject* Parent)
+      : QObject(Parent), FHandle(std::move(Handle)) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    return FHandle(Event) || QObject::eventFilter(Watched, Event);
   }
-}
 
-// A value that differs between the sides: plain, NULL or a variant's tag.
-bool CellDiffers(const TDCCell& Cell) { return Cell.Tag == 1 || Cell.Tag == 5 || (Cell.Tag >= 20 && Cell.Tag <= 30); }
-
-const char* OutcomeText(int Status) {
-  switch (Status) {
-  case 1: return "In Source";
-  case 2: return "In Target";
-  case 3:
-  case 4: return "Different";
-  default: return "Same";
-  }
-}
-
-const char* OutcomeHint(int Status) {
-  switch (Status) {
-  case 1: return "The differences will be added";
-  case 2: return "The differences will be deleted";
-  case 3:
-  case 4: return "The differences will be updated";
-  default: return "";
-  }
-}
-
-QColor OutcomeBackground(int Status, bool SideBySide) {
-  if (SideBySide)
-    Status = Status == 3 ? 1 : Status == 4 ? 2 : Status;
-  switch (Status) {
-  case 1: return QColor(0xE6, 0xF7, 0xE8);
-  case 2: return QColor(0xFF, 0xF5, 0xE8);
-  case 3:
-  case 4: return QColor(0xE3, 0xF2, 0xFF);
-  default: return {};
-  }
-}
+private:
+  std::function<bool(QEvent*)> FHandle;
+};
 
 } // namespace
-
-// ---- The model ----
-
-void TRowGridModel::Rebuild() {
-  beginResetModel();
-  FColumns.clear();
-  FEntries.clear();
-  FIndex.clear();
-  FChecked.clear();
-  FCachedRow = -1;
-  TDC_Data& data = FGrid.Data();
-  if (TDCTable* table = FGrid.MapTable(); table && data.Active()) {
-    table->CalcIndexCols();
-    FColumns = FGrid.SideBySide ? SideBySideHeaderList(*table) : StandardHeaderList(*table);
-    const int64_t total = data.TotalRows();
-    TIndexData entry;
-    for (int64_t number = 0; number < total; ++number) {
-      if (!data.ReadEntryAt(number, entry))
-        break;
-      if (!PageShows(FGrid.CurPageIndex, entry.Status))
-        continue;
-      // Side by side a pair is one row: the source row shows the target's values.
-      if (FGrid.SideBySide && entry.Status == TRowOutcome::roDiffTarget)
-        continue;
-      if (FGrid.FilterActive() && !data.IsFiltered(entry.Start, entry.RowLength()))
-        continue;
-      FEntries.push_back(number);
-      FIndex.push_back(entry);
-    }
-  }
-  endResetModel();
-}
-
-int64_t TRowGridModel::EntryOf(int Row) const {
-  return Row >= 0 && static_cast<size_t>(Row) < FEntries.size() ? FEntries[static_cast<size_t>(Row)] : -1;
-}
-
-const TIndexData* TRowGridModel::IndexOf(int Row) const {
-  return Row >= 0 && static_cast<size_t>(Row) < FIndex.size() ? &FIndex[static_cast<size_t>(Row)] : nullptr;
-}
-
-int TRowGridModel::Status(int Row) const {
-  const TIndexData* entry = IndexOf(Row);
-  return entry ? static_cast<int>(entry->Status) : -1;
-}
-
-bool TRowGridModel::RowChecked(int Row) const {
-  const TIndexData* entry = IndexOf(Row);
-  if (!entry)
-    return false;
-  if (auto found = FChecked.find(EntryOf(Row)); found != FChecked.end())
-    return found->second;
-  const TDC_Result* result = FGrid.CurrentResult;
-  return result ? InitialChecked(*result, static_cast<int>(entry->Status), entry->Selected, entry->ManualSelect)
-                : entry->Selected;
-}
-
-void TRowGridModel::SetRowChecked(int Row, bool Checked) {
-  if (EntryOf(Row) < 0)
-    return;
-  FChecked[EntryOf(Row)] = Checked;
-  RowChanged(Row);
-}
-
-void TRowGridModel::RowChanged(int Row) {
-  if (Row < 0 || Row >= rowCount() || columnCount() == 0)
-    return;
-  emit dataChanged(index(Row, 0), index(Row, columnCount() - 1));
-}
-
-const TDCCellList& TRowGridModel::RowCells(int Row) const {
-  if (Row == FCachedRow)
-    return FCachedCells;
-  FCachedRow = Row;
-  FCachedCells.clear();
-  const TIndexData* entry = IndexOf(Row);
-  TDC_Data& data = FGrid.Data();
-  if (!entry || !data.Active())
-    return FCachedCells;
-  data.IncNonDataCols = true;
-  data.SideMode = FGrid.SideBySide;
-  if (FGrid.SideBySide)
-    data.GetSideBySideRow(*entry, FCachedCells, 2);
-  else
-    data.GetRow(entry->Start, entry->RowLength(), FCachedCells);
-  if (const TDCTable* table = FGrid.MapTable())
-    LoadNodeRow(FCachedCells, FGrid.SideBySide, [table](int Position) { return table->IsActiveColumn(Position); });
-  return FCachedCells;
-}
-
-std::vector<std::string> TRowGridModel::Cells(int Row) const {
-  std::vector<std::string> cells;
-  for (int column = 0; column < columnCount(); ++column)
-    cells.push_back(data(index(Row, column), Qt::DisplayRole).toString().toStdString());
-  return cells;
-}
-
-int TRowGridModel::rowCount(const QModelIndex& Parent) const {
-  return Parent.isValid() ? 0 : static_cast<int>(FEntries.size());
-}
-
-int TRowGridModel::columnCount(const QModelIndex& Parent) const {
-  return Parent.isValid() ? 0 : static_cast<int>(FColumns.size());
-}
-
-QVariant TRowGridModel::data(const QModelIndex& Index, int Role) const {
-  const TIndexData* entry = Index.isValid() ? IndexOf(Index.row()) : nullptr;
-  if (!entry || Index.column() >= columnCount())
-    return {};
-  const int status = static_cast<int>(entry->Status);
-  const int column = Index.column();
-  const bool side = FGrid.SideBySide;
-  const int status_column = side ? 1 : 2;
-  const THeadInfo& head = FColumns[static_cast<size_t>(column)];
-  auto value = [&]() -> const TDCCell* {
-    const TDCCellList& cells = RowCells(Index.row());
-    const int at = head.OriginalPos;
-    return at >= 0 && static_cast<size_t>(at) < cells.size() ? &cells[static_cast<size_t>(at)] : nullptr;
-  };
-  switch (Role) {
-  case Qt::DisplayRole: {
-    if (column == 0)
-      return {};
-    if (!side && column == 1)
-      return QString::fromUtf8(status == 1 || status == 3 ? "A" : status == 2 || status == 4 ? "B" : "");
-    if (column == status_column)
-      return QString::fromUtf8(OutcomeText(status));
-    const TDCCell* cell = value();
-    if (!cell)
-      return {};
-    return QString::fromStdString(cell->Text.substr(0, kShownTextLength));
-  }
-  case Qt::CheckStateRole:
-    if (column != 0 || status == 0)
-      return {};
-    return RowChecked(Index.row()) ? Qt::Checked : Qt::Unchecked;
-  case Qt::ToolTipRole: {
-    if (column == 0)
-      return status == 0 ? QVariant() : QString::fromUtf8("Select to include this row in script");
-    if (!side && column == 1)
-      return QString::fromUtf8(entry->Side == 1 ? "Source Data Displayed" : "Target Data Displayed");
-    if (column == status_column)
-      return QString::fromUtf8(OutcomeHint(status));
-    const TDCCell* cell = value();
-    return cell ? QString::fromStdString(cell->Text.substr(0, kHintTextLength)) : QVariant();
-  }
-  case Qt::BackgroundRole: {
-    const QColor colour = OutcomeBackground(status, side);
-    return colour.isValid() ? QVariant(colour) : QVariant();
-  }
-  case Qt::ForegroundRole: {
-    if (column <= status_column)
-      return {};
-    const TDCCell* cell = value();
-    if (!cell || !CellDiffers(*cell))
-      return {};
-    return status == 3 ? QColor(0x00, 0x80, 0x00) : QColor(0xC0, 0x00, 0x00);
-  }
-  case Qt::TextAlignmentRole:
-    return column <= status_column ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-  default: return {};
-  }
-}
-
-QVariant TRowGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-  if (Orientation != Qt::Horizontal || Section < 0 || Section >= columnCount())
-    return {};
-  const THeadInfo& head = FColumns[static_cast<size_t>(Section)];
-  if (Role == Qt::DisplayRole)
-    return head.IsInternalGen && Section == 0 ? QString() : QString::fromStdString(head.Caption);
-  if (Role == Qt::ToolTipRole) {
-    if (head.IsIndex)
-      return QString::fromStdString("Sort Column - " + head.HintVal);
-    if (head.NotCompared)
-      return QString::fromStdString("Column not compared - " + head.HintVal);
-    return QString::fromStdString(head.HintVal);
-  }
-  return {};
-}
-
-// ---- The grid ----
 
 TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*this)) {
   FRoot = new QWidget(Parent);
@@ -275,43 +78,66 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   struct TButtonDef {
     const char* Name;
     const char* Hint;
+    const char* Text;
     const char* Context;
     std::function<void()> Click;
   };
   const TButtonDef buttons[] = {
-      {"bSelect", "Check selected or all rows", "Select", [this] { ChangeSelection(KindOfPage(CurPageIndex), true); }},
-      {"bDeselect", "Uncheck selected or all rows", "Deselect",
+      {"bSelect", "Check selected or all rows", "Check", "Select",
+       [this] { ChangeSelection(KindOfPage(CurPageIndex), true); }},
+      {"bDeselect", "Uncheck selected or all rows", "Uncheck", "Select",
        [this] { ChangeSelection(KindOfPage(CurPageIndex), false); }},
-      {"bPrevDiff", "Previous difference", "Previous Difference", [this] { PreviousDifference(); }},
-      {"bNextDiff", "Next difference", "Next Difference", [this] { NextDifference(); }},
-      {"bChangeView", "Change to side by side view", "Change View", [this] { ChangeView(); }},
-      {"bNoEquals", "Hide rows that are the same (Ctrl+E)", "Hide Equals",
+      {"bPrevDiff", "Previous difference", "Previous", "Prev Diff", [this] { PreviousDifference(); }},
+      {"bNextDiff", "Next difference", "Next", "Next Diff", [this] { NextDifference(); }},
+      {"bChangeView", "Change to side by side view", "Layout", "Change View", [this] { ChangeView(); }},
+      {"bDiffCol", "Display only different columns", "Columns", "Diff Columns", [this] { ToggleDiffColumns(); }},
+      {"bNoEquals", "Hide rows that are the same (Ctrl+E)", "Hide same", "Hide Equals",
        [this] { RefreshView(CurPageIndex == 9 ? 0 : 9); }},
+      {"bAlert", "Rows not saved", "Rows not saved", "Alert",
+       [] {
+         Dlg().Toast("This project does not save identical records. Edit the project and choose Storage to "
+                     "change this option",
+                     kAlertToastMs);
+       }},
   };
   for (const TButtonDef& def : buttons) {
     auto* button = new QToolButton(tools);
     button->setObjectName(def.Name);
     button->setToolTip(QString::fromUtf8(def.Hint));
-    button->setText(QString::fromUtf8(def.Hint).section(' ', 0, 1));
-    QObject::connect(button, &QToolButton::clicked, FRoot, [this, click = def.Click, context = def.Context] {
-      try {
-        click();
-      } catch (const std::exception& e) {
-        // A handler of the grid's own buttons (Qt calls it): the failure goes to the log with
-        // the handler's name and the grid stays as it was.
-        GeneralErrorHandler(std::string("Data Display Error in ") + context + ": " + e.what());
-      }
-    });
+    button->setText(QString::fromUtf8(def.Text));
+    QObject::connect(button, &QToolButton::clicked, FRoot,
+                     [this, click = def.Click, context = def.Context] { Guard(context, click); });
     row->addWidget(button);
     FButtons[def.Name] = button;
   }
+  Button("bAlert")->hide();
   row->addStretch(1);
   FSearch = new QLineEdit(tools);
   FSearch->setObjectName("eFind");
   FSearch->setPlaceholderText("Search");
   FSearch->setClearButtonEnabled(true);
+  FSearch->setMinimumWidth(180);
   QObject::connect(FSearch, &QLineEdit::returnPressed, FRoot, [this] { FindNext(false); });
+  QObject::connect(FSearch, &QLineEdit::textChanged, FRoot, [this](const QString& Text) {
+    // The clear button empties the box: the filter goes with it.
+    if (Text.isEmpty() && FFilterActive)
+      Guard("Find RBtn", [this] { ClearFilter(); });
+  });
+  // Esc empties the box, searches (which beeps on an empty box) and gives the rows the focus;
+  // the key goes no further.
+  FSearch->installEventFilter(new TRowGridEventFilter(
+      [this](QEvent* Event) {
+        if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_Escape)
+          return false;
+        FSearch->clear();
+        FindNext(false);
+        if (FTree->isVisible())
+          FTree->setFocus();
+        return true;
+      },
+      FSearch));
   row->addWidget(FSearch);
+  MakeMenus(tools);
   column->addWidget(tools);
   FTree = new QTreeView(FRoot);
   FTree->setObjectName("VET");
@@ -321,6 +147,19 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setModel(FModel.get());
+  FTree->setItemDelegate(MakeRowGridDelegate(*this, FTree));
+  // The column widths follow the form's size.
+  FTree->viewport()->installEventFilter(new TRowGridEventFilter(
+      [this](QEvent* Event) {
+        if (Event->type() == QEvent::Resize)
+          Guard("Resize", [this] { SetColW(); });
+        return false;
+      },
+      FTree));
+  FTree->header()->setSectionsClickable(true);
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FTree, &QWidget::customContextMenuRequested, FRoot,
+                   [this](const QPoint& At) { FOptions->popup(FTree->viewport()->mapToGlobal(At)); });
   QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
     if (Index.isValid() && Index.column() == 0)
       CheckClicked(Index.row());
@@ -329,11 +168,44 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
     if (Index.isValid())
       ZoomData();
   });
+  QObject::connect(FTree->header(), &QHeaderView::sectionClicked, FRoot, [this](int Section) {
+    ColumnClicked(Section, QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+  });
+  QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, FRoot,
+                   [this](const QModelIndex& Current) {
+                     // Moving the focus elsewhere ends a running highlight at once.
+                     if (FHighlightMode != THighlightMode::hmNone && (!Current.isValid() || Current.row() != FHighlightRow))
+                       EndHighlight();
+                   });
   column->addWidget(FTree, 1);
   FEmpty = new QLabel(FTree->viewport());
   FEmpty->setObjectName("lEmpty");
   FEmpty->setAlignment(Qt::AlignCenter);
   FEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
+  struct TKeyDef {
+    QKeySequence Keys;
+    std::function<void()> Run;
+  };
+  const TKeyDef keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_E), [this] { RefreshView(CurPageIndex == 9 ? 0 : 9); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FSearch->setFocus(); }},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+       [this] {
+         // The data compare tab's own find box ("bFind"), when it can take the focus.
+         if (QLineEdit* find = ParentBase ? ParentBase->findChild<QLineEdit*>("bFind") : nullptr;
+             find && find->isEnabled() && find->isVisible())
+           find->setFocus();
+       }},
+      {QKeySequence(Qt::Key_F3), [this] { FindNext(false); }},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindNext(true); }},
+  };
+  for (const TKeyDef& key : keys) {
+    auto* shortcut = new QShortcut(key.Keys, FRoot);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, FRoot, [this, run = key.Run] { Guard("Keys", run); });
+  }
+  SetAsFilter(false);
+  SetAllColors();
   ShowEmptyText();
 }
 
@@ -348,9 +220,100 @@ TfDataCmp::~TfDataCmp() {
   delete FRoot.data();
 }
 
+void TfDataCmp::MakeMenus(QWidget* Tools) {
+  FOptions = new QMenu(FRoot);
+  FOptions->setObjectName("popOptions");
+  struct TItemDef {
+    const char* Name;
+    const char* Text;
+    bool Checkable;
+    std::function<void()> Run;
+  };
+  const TItemDef options[] = {
+      {"mIncSize", "Increase Font Size", false, [this] { ChangeFontSize(1); }},
+      {"mDecSize", "Decrease Font Size", false, [this] { ChangeFontSize(-1); }},
+      {"mDefault", "Revert to default", false, [this] { DefaultFontSize(); }},
+      {"mHideEqual", "Hide Equals Rows", false, [this] { RefreshView(CurPageIndex == 9 ? 0 : 9); }},
+      {nullptr, nullptr, false, {}},
+      {"ZoomData1", "Zoom Data (Dbl Click)", false, [this] { ZoomData(); }},
+      {nullptr, nullptr, false, {}},
+      {"mAutoSize", "Auto Fit Column Headings", true, [this] { SetAutoSize(!FAutoSize); }},
+  };
+  auto add = [this](QMenu* Menu, const TItemDef& Def) {
+    if (!Def.Name) {
+      Menu->addSeparator();
+      return;
+    }
+    QAction* action = Menu->addAction(QString::fromUtf8(Def.Text));
+    action->setObjectName(Def.Name);
+    action->setCheckable(Def.Checkable);
+    QObject::connect(action, &QAction::triggered, FRoot, [this, run = Def.Run, name = Def.Name] { Guard(name, run); });
+    FActions[Def.Name] = action;
+  };
+  for (const TItemDef& def : options)
+    add(FOptions, def);
+  FActions["mHideEqual"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  FActions["mHideEqual"]->setShortcutContext(Qt::WidgetShortcut);
+  auto* options_button = new QToolButton(Tools);
+  options_button->setObjectName("bOptions");
+  options_button->setToolTip("Options");
+  options_button->setText("Options");
+  options_button->setMenu(FOptions);
+  options_button->setPopupMode(QToolButton::InstantPopup);
+  FButtons["bOptions"] = options_button;
+
+  FSearchMenu = new QMenu(FRoot);
+  FSearchMenu->setObjectName("Pop");
+  const TItemDef modes[] = {
+      {"mSearch", "Search", true, [this] { SetAsFilter(false); }},
+      {"mFilter", "Filter", true, [this] { SetAsFilter(true); }},
+      {nullptr, nullptr, false, {}},
+      {"mCaseSensitive", "Case sensitive", true, [this] { SetCaseSensitive(!CaseSensitive); }},
+  };
+  for (const TItemDef& def : modes)
+    add(FSearchMenu, def);
+  QAction* mode = FSearch->addAction(FRoot->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+  mode->setObjectName("eFindMode");
+  QObject::connect(mode, &QAction::triggered, FRoot,
+                   [this] { FSearchMenu->popup(FSearch->mapToGlobal(QPoint(0, FSearch->height()))); });
+
+  auto* layout = static_cast<QHBoxLayout*>(Tools->layout());
+  const struct {
+    const char* Name;
+    const char* Hint;
+    const char* Text;
+    bool Previous;
+  } finds[] = {{"bFindDown", "Find next (F3)", "Next", false}, {"bPrev", "Find Previous (Shift+F3)", "Prev", true}};
+  for (const auto& def : finds) {
+    auto* button = new QToolButton(Tools);
+    button->setObjectName(def.Name);
+    button->setToolTip(def.Hint);
+    button->setText(def.Text);
+    QObject::connect(button, &QToolButton::clicked, FRoot, [this, previous = def.Previous] { FindNext(previous); });
+    layout->addWidget(button);
+    FButtons[def.Name] = button;
+  }
+  layout->addWidget(options_button);
+}
+
+QAction* TfDataCmp::Action(const std::string& Name) const {
+  auto found = FActions.find(Name);
+  return found == FActions.end() ? nullptr : found->second;
+}
+
 QToolButton* TfDataCmp::Button(const std::string& Name) const {
   auto found = FButtons.find(Name);
   return found == FButtons.end() ? nullptr : found->second;
+}
+
+void TfDataCmp::Guard(const char* Context, const std::function<void()>& Body) {
+  try {
+    Body();
+  } catch (const std::exception& e) {
+    // A handler of the grid's own buttons, menus and keys (Qt calls it): the failure goes to
+    // the log with the handler's name and the grid stays as it was.
+    GeneralErrorHandler(std::string("Data Display Error in ") + Context + ": " + e.what());
+  }
 }
 
 TDCTable* TfDataCmp::MapTable() const {
@@ -363,9 +326,17 @@ TDCTable* TfDataCmp::MapTable() const {
 }
 
 void TfDataCmp::Load() {
+  // The widths of the table shown until now are kept before another is shown (only while that
+  // table's project is the one set: another project's tables may be gone).
+  if (FShownTable && Project == FShownProject && FShownTable != MapTable())
+    SaveColSizes();
+  FShownTable = nullptr;
+  FShownProject = Project;
   FLoadError.clear();
   CloseData();
   try {
+    if (Button("bAlert"))
+      Button("bAlert")->setVisible(Project && !Project->StoreIdenticalData);
     if (!CurrentResult) {
       FLoadError = "Cannot find the data file.";
       return;
@@ -391,7 +362,13 @@ void TfDataCmp::Load() {
       FData.ServerMode = 2;
     if (OnRecalcTabs)
       OnRecalcTabs();
+    ApplyLayoutOptions();
+    FShownTable = MapTable();
+    FShownSideBySide = SideBySide;
     RefreshView(CurPageIndex);
+    const bool differs = HasDifferences();
+    Button("bDiffCol")->setEnabled(differs);
+    Button("bNoEquals")->setEnabled(differs && (CurPageIndex == 0 || CurPageIndex == 9));
   } catch (const std::exception& e) {
     // Whatever opening the table's files raises: the grid stays empty and says why.
     FLoadError = e.what();
@@ -400,39 +377,70 @@ void TfDataCmp::Load() {
   }
 }
 
+bool TfDataCmp::HasDifferences() const {
+  if (FModel->rowCount() == 0)
+    return false;
+  const std::array<int64_t, 5>& totals = FData.DataHeader().TotalRows;
+  if (totals[1] + totals[2] + totals[3] > 0)
+    return true;
+  for (int column = 2; column < FModel->columnCount(); ++column)
+    if (ColumnTag(column) != 0)
+      return true;
+  return false;
+}
+
 void TfDataCmp::Rebuild() {
+  EndHighlight();
   FModel->Rebuild();
-  FTree->header()->setStretchLastSection(true);
+  const TDataMgrHeader& header = FData.DataHeader();
   for (int column = 0; column < FModel->columnCount(); ++column) {
     const THeadInfo& head = FModel->Columns()[static_cast<size_t>(column)];
-    // Side by side a target column shows only where the column holds differences.
+    // A target column shows only where the column holds recorded differences.
     bool hidden = false;
-    if (SideBySide && head.TgtCol) {
-      const TDataMgrHeader& header = FData.DataHeader();
+    if (SideBySide && head.TgtCol)
       hidden = head.IsIndex || head.NotCompared || header.Info[0] != 1 || !header.ColumnDiffers(head.SbsOriginalPos);
-    }
     FTree->setColumnHidden(column, hidden);
   }
+  // Column headers are dragged in the standard layout only.
+  FTree->header()->setSectionsMovable(!SideBySide);
   if (QToolButton* view = Button("bChangeView"))
     view->setToolTip(SideBySide ? "Change to above - below view" : "Change to side by side view");
-  if (QToolButton* equals = Button("bNoEquals")) {
-    equals->setToolTip(CurPageIndex == 9 ? "Remove filter and show rows that are the same" : "Hide rows that are the same");
-    equals->setEnabled(CurPageIndex == 0 || CurPageIndex == 9);
-  }
+  UpdateHideEqualButton();
+  SetColW();
   ShowEmptyText();
+  if (FModel->Filtering()) {
+    // The first slice now; the rest between the event loop's turns.
+    RunFilterSlices(FModel->Generation());
+  }
+}
+
+void TfDataCmp::UpdateHideEqualButton() {
+  QToolButton* equals = Button("bNoEquals");
+  if (!equals)
+    return;
+  equals->setToolTip(CurPageIndex == 9 ? "Remove filter and show rows that are the same" : "Hide rows that are the same");
+  equals->setEnabled(CurPageIndex == 0 || CurPageIndex == 9);
 }
 
 void TfDataCmp::RefreshView(int Index) {
   if (Index != 0 && Index != 1 && Index != 2 && Index != 3 && Index != 9)
     return;
+  if (FShownTable && FModel->columnCount() > 0)
+    SaveColSizes();
+  ResetDiffColumns();
   CurPageIndex = Index;
   if (FData.Active())
     Rebuild();
+  else
+    UpdateHideEqualButton();
 }
 
 void TfDataCmp::ChangeView() {
   ClearFilter();
+  if (FShownTable && FModel->columnCount() > 0)
+    SaveColSizes();
   SideBySide = !SideBySide;
+  FShownSideBySide = SideBySide;
   RefreshView(CurPageIndex);
 }
 
@@ -444,7 +452,7 @@ void TfDataCmp::CloseData() {
 }
 
 std::string TfDataCmp::EmptyText() const {
-  if (FModel->rowCount() > 0)
+  if (FModel->rowCount() > 0 || FModel->Filtering())
     return {};
   return FFilterActive ? "Your filter criteria has hidden all objects." : "No data found";
 }
@@ -473,6 +481,153 @@ void TfDataCmp::FocusRow(int Row) {
   FTree->scrollTo(index);
 }
 
+// ---- Columns, fonts and colours ----
+
+void TfDataCmp::SetColW() {
+  const int count = FModel->columnCount();
+  if (count == 0)
+    return;
+  TColWidthInput input;
+  if (const TDCTable* table = MapTable())
+    input.Stored = ParseColSizes(SideBySide ? table->VisColSizesSBS : table->VisColSizes);
+  const QFontMetrics metrics(FTree->header()->font());
+  for (int column = 0; column < count; ++column) {
+    input.Visible.push_back(!FTree->isColumnHidden(column));
+    input.CaptionWidths.push_back(metrics.horizontalAdvance(FModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
+  }
+  input.SideBySide = SideBySide;
+  input.ClientWidth = FTree->viewport()->width();
+  input.ScrollBarWidth = FTree->verticalScrollBar()->isVisible() ? FTree->verticalScrollBar()->width() : 0;
+  input.AutoSize = FAutoSize;
+  const TColWidths widths = ComputeColWidths(input);
+  FTree->header()->setStretchLastSection(widths.AutoResize);
+  for (int column = 0; column < count && static_cast<size_t>(column) < widths.Widths.size(); ++column)
+    if (widths.Widths[static_cast<size_t>(column)] > 0)
+      FTree->setColumnWidth(column, widths.Widths[static_cast<size_t>(column)]);
+}
+
+std::string TfDataCmp::GetColSizes() const {
+  std::vector<int> widths;
+  for (int column = 0; column < FModel->columnCount(); ++column)
+    widths.push_back(FTree->header()->sectionSize(column));
+  return ColSizesText(widths);
+}
+
+void TfDataCmp::SaveColSizes() {
+  TDCTable* table = FShownTable ? FShownTable : MapTable();
+  if (!table || !CurrentResult || table->MappedCols().Count() == 0 || FModel->columnCount() == 0)
+    return;
+  (FShownSideBySide ? table->VisColSizesSBS : table->VisColSizes) = GetColSizes();
+}
+
+void TfDataCmp::ResetDiffColumns() {
+  if (!FDiffColumnsOnly)
+    return;
+  ToggleDiffColumns();
+}
+
+void TfDataCmp::ToggleDiffColumns() {
+  FDiffColumnsOnly = !FDiffColumnsOnly;
+  if (QToolButton* button = Button("bDiffCol")) {
+    button->setToolTip(FDiffColumnsOnly ? "Display all columns" : "Display only different columns");
+    button->setCheckable(true);
+    button->setChecked(FDiffColumnsOnly);
+  }
+  const std::vector<THeadInfo>& columns = FModel->Columns();
+  const int count = static_cast<int>(columns.size());
+  for (int column = 2; column < count; ++column) {
+    const THeadInfo& head = columns[static_cast<size_t>(column)];
+    if (head.IsInternalGen)
+      continue;
+    if (!FDiffColumnsOnly) {
+      if (!SideBySide || !head.TgtCol)
+        FTree->setColumnHidden(column, false);
+      continue;
+    }
+    const int tag = ColumnTag(column);
+    const bool keep = head.IsIndex || tag == 1 || tag == 2;
+    if (!keep) {
+      FTree->setColumnHidden(column, true);
+    } else if (SideBySide && !head.TgtCol && !FTree->isColumnHidden(column)) {
+      ++column; // a visible source column keeps its target partner
+    }
+  }
+}
+
+int TfDataCmp::FontSize() const { return FTree->font().pointSize(); }
+
+void TfDataCmp::ChangeFontSize(int Step) {
+  QFont font = FTree->font();
+  font.setPointSize(std::max(1, font.pointSize() + Step));
+  FTree->setFont(font);
+  StoreLayoutOptions();
+}
+
+void TfDataCmp::DefaultFontSize() {
+  QFont font = FTree->font();
+  font.setPointSize(kDefaultFontSize);
+  FTree->setFont(font);
+  StoreLayoutOptions();
+}
+
+void TfDataCmp::SetAutoSize(bool Value) {
+  FAutoSize = Value;
+  if (QAction* action = Action("mAutoSize"))
+    action->setChecked(Value);
+  if (Value)
+    SetColW();
+  StoreLayoutOptions();
+}
+
+void TfDataCmp::ApplyLayoutOptions() {
+  if (!CompareLayout)
+    return;
+  FAutoSize = CompareLayout->GetDCOptions(1);
+  Action("mAutoSize")->setChecked(FAutoSize);
+  CaseSensitive = CompareLayout->GetDCOptions(3);
+  Action("mCaseSensitive")->setChecked(CaseSensitive);
+  // Only the mode is restored: the box's text is not run again here.
+  FilterMode = CompareLayout->GetDCOptions(2);
+  Action("mFilter")->setChecked(FilterMode);
+  Action("mSearch")->setChecked(!FilterMode);
+  UpdateFindButtons();
+  if (CompareLayout->FontSize > 0) {
+    QFont font = FTree->font();
+    font.setPointSize(CompareLayout->FontSize);
+    FTree->setFont(font);
+  }
+}
+
+void TfDataCmp::StoreLayoutOptions() {
+  if (!CompareLayout)
+    return;
+  CompareLayout->FontSize = FontSize();
+  CompareLayout->SetDCOptions(1, FAutoSize);
+  CompareLayout->SetDCOptions(2, FilterMode);
+  CompareLayout->SetDCOptions(3, CaseSensitive);
+}
+
+void TfDataCmp::SetAllColors() {
+  const TColorList* colours = ColorList();
+  if (!colours)
+    return;
+  QPalette palette = FTree->palette();
+  const QColor base = ToQColor(colours->PaintBGColor("DataGrid.Normal"));
+  const QColor text = ToQColor(colours->PaintFGColor("DataGrid.Normal"));
+  const QColor focus = ToQColor(colours->PaintBGColor("DataGrid.Focus"));
+  const QColor focus_text = ToQColor(colours->PaintFGColor("DataGrid.Focus"));
+  if (base.isValid())
+    palette.setColor(QPalette::Base, base);
+  if (text.isValid())
+    palette.setColor(QPalette::Text, text);
+  if (focus.isValid())
+    palette.setColor(QPalette::Highlight, focus);
+  if (focus_text.isValid())
+    palette.setColor(QPalette::HighlightedText, focus_text);
+  FTree->setPalette(palette);
+  FEmpty->setStyleSheet(QString("color: %1; background: transparent;").arg(text.isValid() ? text.name() : "palette(text)"));
+}
+
 // ---- Selection ----
 
 void TfDataCmp::SaveRowSelection(const TIndexData& Entry, bool Checked) {
@@ -483,7 +638,7 @@ void TfDataCmp::SaveRowSelection(const TIndexData& Entry, bool Checked) {
 }
 
 void TfDataCmp::ToggleRow(int Row, bool Checked) {
-  const TIndexData* entry = FModel->IndexOf(Row);
+  const std::optional<TIndexData> entry = FModel->IndexOf(Row);
   if (!entry || entry->Status == TRowOutcome::roIdentical)
     return;
   FModel->SetRowChecked(Row, Checked);
@@ -494,7 +649,7 @@ void TfDataCmp::ToggleRow(int Row, bool Checked) {
 // BothWays a target row's partner comes before it. Side by side the pair is one row, and the
 // target row, which has none of its own, is written as well.
 void TfDataCmp::CheckPartner(int Row, bool Checked, bool BothWays) {
-  const TIndexData* entry = FModel->IndexOf(Row);
+  const std::optional<TIndexData> entry = FModel->IndexOf(Row);
   if (!entry || !CurrentResult)
     return;
   if (entry->Status == TRowOutcome::roDiffSource && SideBySide) {
@@ -506,7 +661,7 @@ void TfDataCmp::CheckPartner(int Row, bool Checked, bool BothWays) {
     partner = Row + 1;
   else if (entry->Status == TRowOutcome::roDiffTarget && BothWays)
     partner = Row - 1;
-  const TIndexData* other = FModel->IndexOf(partner);
+  const std::optional<TIndexData> other = FModel->IndexOf(partner);
   if (!other || (other->Status != TRowOutcome::roDiffSource && other->Status != TRowOutcome::roDiffTarget))
     return;
   ToggleRow(partner, Checked);
@@ -515,7 +670,7 @@ void TfDataCmp::CheckPartner(int Row, bool Checked, bool BothWays) {
 void TfDataCmp::CheckClicked(int Row) {
   if (ScriptingActive && ScriptingActive())
     return;
-  const TIndexData* clicked = FModel->IndexOf(Row);
+  const std::optional<TIndexData> clicked = FModel->IndexOf(Row);
   if (!clicked || clicked->Status == TRowOutcome::roIdentical)
     return;
   try {
@@ -544,7 +699,10 @@ void TfDataCmp::CheckClicked(int Row) {
   } catch (const std::exception& e) {
     // Recording a check is best effort here, as the grid's other handlers are: the failure
     // goes to the log with its context and the grid stays as it was drawn.
-    GeneralErrorHandler(std::string("Data Display Error in Check Selection: ") + e.what());
+    GeneralErrorHandler(std::string("Check Selection Error##At the moment there is a problem recording the checked "
+                                    "selection. A workaround is to refresh the data compare to regenerate the "
+                                    "display files. |1 ") +
+                        e.what());
   }
   if (OnRecalcTabs)
     OnRecalcTabs();
@@ -553,24 +711,22 @@ void TfDataCmp::CheckClicked(int Row) {
 void TfDataCmp::ChangeSelection(int Kind, bool Selected) {
   if ((ScriptingActive && ScriptingActive()) || !CurrentResult)
     return;
-  if (Kind == 0) {
+  if (Kind == 0 || Kind == 1)
     CurrentResult->SetInSourceSel(Selected);
+  if (Kind == 0 || Kind == 3)
     CurrentResult->SetDiffSel(Selected);
+  if (Kind == 0 || Kind == 2)
     CurrentResult->SetInTargetSel(Selected);
-  } else if (Kind == 1) {
-    CurrentResult->SetInSourceSel(Selected);
-  } else if (Kind == 2) {
-    CurrentResult->SetInTargetSel(Selected);
-  } else if (Kind == 3) {
-    CurrentResult->SetDiffSel(Selected);
-  }
+  // The kind's new state decides every row of it; the index file follows.
+  FModel->ForgetChecks(Kind);
   int queued = 0;
   for (int row = 0; row < FModel->rowCount(); ++row) {
-    const TIndexData* entry = FModel->IndexOf(row);
+    const std::optional<TIndexData> entry = FModel->IndexOf(row);
     if (!entry || !RowMatchesKind(static_cast<int>(entry->Status), Kind))
       continue;
-    FModel->SetRowChecked(row, Selected);
     FIndexer.AddItem(CurrentResult->Filename, entry->ID, Selected, Kind, /*IsManual=*/false, /*DoClear=*/false);
+    if (entry->Status == TRowOutcome::roDiffSource && SideBySide)
+      FIndexer.AddItem(CurrentResult->Filename, entry->ID + 1, Selected, Kind, /*IsManual=*/false, /*DoClear=*/false);
     if (++queued == kIndexerBatch) {
       FIndexer.Execute();
       queued = 0;
@@ -579,52 +735,6 @@ void TfDataCmp::ChangeSelection(int Kind, bool Selected) {
   FIndexer.Execute();
   if (OnRecalcTabs)
     OnRecalcTabs();
-}
-
-// ---- Search, filter, differences ----
-
-bool TfDataCmp::FindNext(bool Previous) {
-  const std::string text = FSearch->text().toStdString();
-  FSearchFailed = false;
-  FSearch->setStyleSheet(QString());
-  if (text.empty())
-    return false;
-  if (FilterMode) {
-    FFilterActive = true;
-    FData.Filter = text;
-    FData.FilterActive = true;
-    FData.CaseSensitiveFilter = CaseSensitive;
-    Rebuild();
-    return FModel->rowCount() > 0;
-  }
-  int column = -1;
-  const int found = DoSearch(*FModel, FocusedRow(), text, Previous, CaseSensitive, column, SideBySide ? 2 : 3);
-  if (found < 0) {
-    FSearchFailed = true;
-    FSearch->setStyleSheet("QLineEdit { border: 1px solid #FF0000; background: #FFD7D7; }");
-    return false;
-  }
-  FocusRow(found);
-  return true;
-}
-
-void TfDataCmp::ClearFilter() {
-  FSearch->clear();
-  FData.Filter.clear();
-  FData.FilterActive = false;
-  FFilterActive = false;
-}
-
-void TfDataCmp::NextDifference(int Column) {
-  const int found = GotoNextDifference(*FModel, FocusedRow(), Column, SideBySide);
-  if (found >= 0)
-    FocusRow(found);
-}
-
-void TfDataCmp::PreviousDifference() {
-  const int found = GotoPreviousDifference(*FModel, FocusedRow());
-  if (found >= 0)
-    FocusRow(found);
 }
 
 } // namespace orv::ui

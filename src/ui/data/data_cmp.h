@@ -9,6 +9,7 @@
 #include "datacompare/selection_indexer.h"
 #include "ui/data/row_rules.h"
 #include "ui/data/zoom_rules.h"
+#include "ui/widgets/cmp_notice.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QPointer>
@@ -16,10 +17,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QLabel;
+class QMenu;
+class QPalette;
+class QObject;
+class QStyledItemDelegate;
+class QAction;
 class QLineEdit;
 class QToolButton;
 class QTreeView;
@@ -28,6 +35,7 @@ class QWidget;
 namespace orv {
 class TDCTable;
 class TDC_Result;
+class TCompareLayout;
 class TDataCompareProject;
 class TPreferences;
 } // namespace orv
@@ -37,24 +45,37 @@ namespace orv::ui {
 class TfDataCmp;
 class TfZoomData;
 
-/// The rows of one page of the grid: entry numbers in order (8 bytes a row), each row read from
-/// the result file when it is painted.
+/// The rows of one page of the grid. All rows of the standard layout are the entries
+/// themselves; any other view keeps the entry numbers it shows, in order (8 bytes a row), built
+/// once by reading the index file in blocks, or by the filter in slices. A row's entry and
+/// values are read from the result files when it is painted.
 class TRowGridModel : public QAbstractTableModel, public TGridRows {
 public:
   explicit TRowGridModel(TfDataCmp& Grid) : FGrid(Grid) {}
 
-  /// Rebuilds the rows and columns for the grid's page and layout.
+  /// Rebuilds the rows and columns for the grid's page and layout; with the filter on, the
+  /// rows come from FilterSlice.
   void Rebuild();
+  /// Reads the next slice of entries for the filter for about Budget milliseconds and appends
+  /// the rows it accepts; false once every entry was read.
+  bool FilterSlice(int BudgetMs);
+  bool Filtering() const { return FFilterNext >= 0; }
+  /// Changes with every rebuild: a slice scheduled for an older one does nothing.
+  uint64_t Generation() const { return FGeneration; }
   int64_t EntryOf(int Row) const;
-  const TIndexData* IndexOf(int Row) const;
-  /// The grid column that header entry Position is in.
+  /// The row's index entry as stored (its selection as read; RowChecked tells the current one).
+  std::optional<TIndexData> IndexOf(int Row) const;
   const std::vector<THeadInfo>& Columns() const { return FColumns; }
   /// Whether a stored row is selected: the user's choice since it was read, else the file's.
   bool RowChecked(int Row) const;
   void SetRowChecked(int Row, bool Checked);
+  /// Forgets the choices made by hand on rows of a kind (0 all): a bulk change decides them.
+  void ForgetChecks(int Kind);
   void RowChanged(int Row);
   /// A row's outcome and its full (uncut) values by position, as the value zoom reads them.
   TZoomRow ZoomRow(int Row) const;
+  /// The full value of a cell, as the zoom, the hints and the search read it.
+  std::string CellValue(int Row, int Column) const;
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -68,17 +89,35 @@ public:
   std::vector<std::string> Cells(int Row) const override;
 
 private:
+  struct TCheck {
+    bool Checked = false;
+    int Status = 0;
+  };
   const TDCCellList& RowCells(int Row) const;
+  const TDCCell* CellOf(int Row, int Column) const;
+  bool Accepts(const TIndexData& Entry) const;
 
   TfDataCmp& FGrid;
   std::vector<THeadInfo> FColumns;
+  /// Every entry is a row (the entry number is the row), or the rows are FEntries.
+  bool FEveryEntry = false;
+  int FEveryCount = 0;
   std::vector<int64_t> FEntries;
-  std::vector<TIndexData> FIndex;
+  /// The next entry the filter reads; -1 when no filter pass runs.
+  int64_t FFilterNext = -1;
+  uint64_t FGeneration = 0;
   /// Checks changed by the user, by entry number, until the indexer has written them.
-  std::map<int64_t, bool> FChecked;
+  std::map<int64_t, TCheck> FChecked;
+  /// A block of entries around the last one read.
+  mutable std::vector<TIndexData> FBlock;
+  mutable int64_t FBlockFirst = -1;
   mutable int FCachedRow = -1;
   mutable TDCCellList FCachedCells;
 };
+
+/// Paints the row grid's cells in a plain font, and the cell a find matched in red on yellow
+/// over its find colour, also in the selected (highlighted) row.
+QStyledItemDelegate* MakeRowGridDelegate(TfDataCmp& Grid, QObject* Parent);
 
 class TfDataCmp {
 public:
@@ -107,6 +146,12 @@ public:
   /// The tab the zoom dims and is sized after (85 %); the grid's own widget without one.
   QWidget* ParentBase = nullptr;
   TPreferences* SystemSettings = nullptr;
+  /// The tab's layout, which keeps the font size, auto-fit, filter mode and case choice.
+  TCompareLayout* CompareLayout = nullptr;
+  /// Makes the highlight and search-box timers (the Qt timer when empty); set before use.
+  TNoticeTimerFactory TimerFactory;
+  /// The short beep of an empty search; the application's beep when empty.
+  std::function<void()> OnBeep;
 
   /// Opens the current result's files and shows the current page; a failure leaves the grid
   /// empty with LoadError set.
@@ -120,13 +165,56 @@ public:
   void ChangeSelection(int Kind, bool Selected);
   /// The check box of Row was clicked: every selected row toggles when Row is among them.
   void CheckClicked(int Row);
-  /// Search or filter from the search box; false when nothing was found.
+  /// Search or filter from the search box; false when nothing was found. An empty box beeps.
   bool FindNext(bool Previous);
   bool FilterMode = false;
   bool CaseSensitive = false;
+  /// Switches the box to filter or search mode, runs it on the box's text, stores the choice.
+  void SetAsFilter(bool AsTrue);
+  void SetCaseSensitive(bool Value);
   void ClearFilter();
+  /// How long a filter slice reads before the event loop gets its turn.
+  int FilterSliceMs = 25;
+  /// A filter pass still reads rows (it yields to the event loop between slices).
+  bool FilterRunning() const { return FModel->Filtering(); }
+  /// Runs the rest of a filter pass at once.
+  void FinishFilter();
   void NextDifference(int Column = -1);
   void PreviousDifference();
+  /// A click on a column's header; with Ctrl in a column with recorded differences, to the next
+  /// pair whose values there differ.
+  void ColumnClicked(int Column, bool Ctrl);
+  /// Highlights Row for Duration milliseconds (a find marks Column).
+  void HighlightRow(int Row, THighlightMode Mode, int Column, int Duration = kHighlightMs);
+  void EndHighlight();
+  THighlightMode HighlightMode() const { return FHighlightMode; }
+  int HighlightedRow() const { return FHighlightRow; }
+  int HighlightedColumn() const { return FHighlightColumn; }
+  /// The search box's border colour (RGB): red after a failed search, grey once its timer ran.
+  uint32_t SearchBorder() const { return FSearchBorder; }
+  TNoticeTimer* SearchTimer() const { return FSearchTimer.get(); }
+  TNoticeTimer* HighlightTimer() const { return FHighlightTimer.get(); }
+
+  /// Column widths: stored ones when the table keeps one per column, else computed.
+  void SetColW();
+  std::string GetColSizes() const;
+  /// Keeps the column widths in the mapped table, for this layout.
+  void SaveColSizes();
+  /// Only the columns with recorded differences (and the keys), or all again.
+  void ToggleDiffColumns();
+  bool DiffColumnsOnly() const { return FDiffColumnsOnly; }
+  /// The rows have differences: one-sided or different rows, or columns that differ.
+  bool HasDifferences() const;
+  /// The rows' font size: one up or down, or back to 8; kept in the layout.
+  void ChangeFontSize(int Step);
+  void DefaultFontSize();
+  int FontSize() const;
+  void SetAutoSize(bool Value);
+  bool AutoSize() const { return FAutoSize; }
+  QMenu* OptionsMenu() const { return FOptions; }
+  QMenu* SearchMenu() const { return FSearchMenu; }
+  /// Applies the colour group "DataGrid" to the rows.
+  void SetAllColors();
   /// Whether the indexer still writes selection changes.
   bool IndexerActive() { return FIndexer.Active(); }
   void WaitForIndexer() { FIndexer.WaitAll(); }
@@ -162,6 +250,15 @@ private:
   void CheckPartner(int Row, bool Checked, bool BothWays);
   void ShowEmptyText();
   void ShowZoom();
+  void RunFilterSlices(uint64_t Generation);
+  void MarkSearchFailed();
+  void UpdateHideEqualButton();
+  void UpdateFindButtons();
+  void ApplyLayoutOptions();
+  void StoreLayoutOptions();
+  void ResetDiffColumns();
+  void MakeMenus(QWidget* Tools);
+  void Guard(const char* Context, const std::function<void()>& Body);
 
   QPointer<QWidget> FRoot;
   QTreeView* FTree = nullptr;
@@ -177,6 +274,28 @@ private:
   std::string FLoadError;
   bool FFilterActive = false;
   bool FSearchFailed = false;
+  uint32_t FSearchBorder = 0x808080;
+  bool FDiffColumnsOnly = false;
+  bool FAutoSize = false;
+  /// The table whose column widths the grid shows, to keep them before another is shown.
+  TDCTable* FShownTable = nullptr;
+  TDataCompareProject* FShownProject = nullptr;
+  bool FShownSideBySide = false;
+  THighlightMode FHighlightMode = THighlightMode::hmNone;
+  int FHighlightRow = -1;
+  int FHighlightColumn = -1;
+  std::unique_ptr<TNoticeTimer> FHighlightTimer;
+  std::unique_ptr<TNoticeTimer> FSearchTimer;
+  /// The rows' palette while a highlight recolours the focused row.
+  std::unique_ptr<QPalette> FSavedPalette;
+  QMenu* FOptions = nullptr;
+  QMenu* FSearchMenu = nullptr;
+  std::map<std::string, QAction*> FActions;
+
+public:
+  /// A menu item by its name (mIncSize, mDecSize, mDefault, mHideEqual, ZoomData1, mAutoSize,
+  /// mSearch, mFilter, mCaseSensitive).
+  QAction* Action(const std::string& Name) const;
 };
 
 } // namespace orv::ui

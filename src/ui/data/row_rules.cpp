@@ -2,6 +2,8 @@
 
 #include "core/text_compare.h"
 
+#include <algorithm>
+
 namespace orv::ui {
 
 namespace {
@@ -128,15 +130,26 @@ bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSe
     return false;
   if (CaseSensitive)
     return Buffer.find(Text) != std::string::npos;
+  auto ascii = [](const std::string& Value) {
+    return std::all_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  // Plain ASCII texts compare without the full case mapping, which most values need not.
+  if (ascii(Text) && ascii(Buffer)) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(Buffer.begin(), Buffer.end(), Text.begin(), Text.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != Buffer.end();
+  }
   return AnsiLowerCase(Buffer).find(AnsiLowerCase(Text)) != std::string::npos;
 }
 
 int DoSearch(const TGridRows& Rows, int Focused, const std::string& Text, bool Previous, bool CaseSensitive,
-             int& Column, int FirstData) {
+             int& Column, int FirstData, const std::function<bool()>& Yield) {
   Column = -1;
   const int step = Previous ? -1 : 1;
   int row = Focused >= 0 ? NextVisible(Rows, Focused, step) : FirstVisible(Rows, Previous);
   for (; row >= 0; row = NextVisible(Rows, row, step)) {
+    if (Yield && !Yield())
+      return -1;
     const std::vector<std::string> cells = Rows.Cells(row);
     for (size_t at = static_cast<size_t>(std::max(FirstData, 0)); at < cells.size(); ++at) {
       if (CompareData(Text, cells[at], CaseSensitive)) {
@@ -182,6 +195,151 @@ int GotoPreviousDifference(const TGridRows& Rows, int Focused) {
     if (Rows.Status(row) != 0)
       return row;
   return -1;
+}
+
+namespace {
+
+TGridColour GridNamed(const char* Name) { return {Name, 0, false}; }
+TGridColour GridFixed(uint32_t Rgb) { return {{}, Rgb, true}; }
+
+const char* GridOutcomeColour(int Status) {
+  switch (Status) {
+  case 1: return "DataGrid.InSource";
+  case 2: return "DataGrid.InTarget";
+  case 3:
+  case 4: return "DataGrid.Different";
+  default: return "DataGrid.Normal";
+  }
+}
+
+} // namespace
+
+TGridColour CellBackground(const TCellPaint& Cell) {
+  if (Cell.Highlight != THighlightMode::hmNone) {
+    if (Cell.Highlight == THighlightMode::hmFind && Cell.MatchedCell)
+      return GridNamed("DataGrid.Find");
+    return GridFixed(Cell.Highlight == THighlightMode::hmFind ? kFindHighlightRgb : kDiffHighlightRgb);
+  }
+  const bool identical_key = Cell.Status == 0 && Cell.IsIndex;
+  if (!Cell.SideBySide) {
+    if (Cell.DataColumn) {
+      if (identical_key)
+        return GridNamed("DataGrid.Index");
+      if (Cell.NotCompared)
+        return GridNamed("DataGrid.NotCompared");
+      if (Cell.Differs && (Cell.Status == 3 || Cell.Status == 4))
+        return GridNamed("DataGrid.Different");
+    }
+    return GridNamed(GridOutcomeColour(Cell.Status));
+  }
+  if (Cell.DataColumn) {
+    if (!Cell.IsIndex && !Cell.TgtCol) {
+      if (Cell.NotCompared || Cell.Differs)
+        return GridNamed("DataGrid.NotCompared");
+    } else {
+      if (identical_key)
+        return GridNamed("DataGrid.Index");
+      if (Cell.Tag == 2 && Cell.Differs)
+        return GridNamed("DataGrid.NotCompared");
+    }
+  }
+  const int side_status = Cell.Status == 3 ? 1 : Cell.Status == 4 ? 2 : Cell.Status;
+  return GridNamed(GridOutcomeColour(side_status));
+}
+
+TGridColour CellTextColour(const TCellPaint& Cell) {
+  if (Cell.Highlight != THighlightMode::hmNone)
+    return Cell.Highlight == THighlightMode::hmFind && Cell.MatchedCell ? GridFixed(0xFF0000)
+                                                                          : GridNamed("DataGrid.Normal");
+  TGridColour colour = GridNamed(GridOutcomeColour(Cell.Status));
+  if (Cell.Tag == 2 && (Cell.Status == 1 || Cell.Status == 2))
+    colour = GridFixed(0x0000FF);
+  if (Cell.DataColumn && Cell.Differs) {
+    if (!Cell.SideBySide || Cell.Status <= 2)
+      colour = Cell.Status == 3 ? GridFixed(0x008000) : GridNamed(GridOutcomeColour(Cell.Status));
+    else
+      colour = GridNamed(Cell.Tag == 2 ? "DataGrid.InTarget" : "DataGrid.InSource");
+  }
+  return colour;
+}
+
+std::vector<int> ParseColSizes(const std::string& Text) {
+  std::vector<int> widths;
+  std::string number;
+  auto take = [&]() {
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    widths.push_back(std::stoi(number));
+    number.clear();
+    return true;
+  };
+  for (char c : Text) {
+    if (c == ' ')
+      continue;
+    if (c != ',') {
+      number += c;
+      continue;
+    }
+    if (!take())
+      return widths;
+  }
+  if (!number.empty())
+    take();
+  return widths;
+}
+
+std::string ColSizesText(const std::vector<int>& Widths) {
+  std::string text;
+  for (int width : Widths)
+    text += std::to_string(width) + ",";
+  return text;
+}
+
+TColWidths ComputeColWidths(const TColWidthInput& Input) {
+  const size_t count = Input.Visible.size();
+  TColWidths out;
+  if (count > 0 && Input.Stored.size() == count) {
+    out.Widths = Input.Stored;
+    return out;
+  }
+  out.Widths.assign(count, 0);
+  const std::vector<int> leading = Input.SideBySide ? std::vector<int>{35, 60} : std::vector<int>{35, 37, 60};
+  const size_t first = leading.size();
+  int left = 0;
+  int visible = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i < first) {
+      out.Widths[i] = leading[i];
+      if (Input.Visible[i])
+        left += leading[i];
+    }
+    visible += Input.Visible[i] ? 1 : 0;
+  }
+  const int data_columns = visible - static_cast<int>(first);
+  int width = 60;
+  out.AutoResize = true;
+  if (data_columns >= 1) {
+    width = (Input.ClientWidth - left - Input.ScrollBarWidth) / data_columns;
+    if (width <= 75) {
+      width = 75;
+      out.AutoResize = false;
+    }
+  }
+  int total = left;
+  for (size_t i = first; i < count; ++i) {
+    int column_width = width;
+    if (Input.AutoSize && Input.Visible[i]) {
+      const int caption = i < Input.CaptionWidths.size() ? Input.CaptionWidths[i] + 24 : 0;
+      column_width = std::max(width, caption);
+    }
+    out.Widths[i] = column_width;
+    if (Input.Visible[i]) {
+      total += column_width;
+      if (Input.AutoSize && total > Input.ClientWidth)
+        out.AutoResize = false;
+    }
+  }
+  return out;
 }
 
 } // namespace orv::ui

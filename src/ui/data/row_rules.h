@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,9 @@ bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSe
 /// A search from the visible row after Focused (before it with Previous; the first or last
 /// visible row without a focus): the first row with a data cell (column FirstData on) that
 /// contains Text. Returns the row, and the column in Column; -1 when none.
+/// Yield, when given, runs before each row is read; false ends the search with nothing found.
 int DoSearch(const TGridRows& Rows, int Focused, const std::string& Text, bool Previous, bool CaseSensitive,
-             int& Column, int FirstData = 3);
+             int& Column, int FirstData = 3, const std::function<bool()>& Yield = {});
 /// The next difference after Focused: with Column -1 the next row that is not identical;
 /// otherwise the next different pair whose two values in Column differ (side by side, the next
 /// pair). -1 when there is none.
@@ -77,5 +79,73 @@ int GotoNextDifference(const TGridRows& Rows, int Focused, int Column, bool Side
 /// The previous row that is not identical before Focused (from the last visible row without a
 /// focus); -1 for none.
 int GotoPreviousDifference(const TGridRows& Rows, int Focused);
+
+/// The running highlight of a found row.
+enum class THighlightMode { hmNone, hmFind, hmDiff };
+inline constexpr int kHighlightMs = 3000;
+/// The highlight colours (RGB): a found text, a found difference.
+inline constexpr uint32_t kFindHighlightRgb = 0xADF30A;
+inline constexpr uint32_t kDiffHighlightRgb = 0x0DF2C5;
+
+/// A colour of the row grid: a name of the colour scheme ("DataGrid.…"), or a fixed RGB colour
+/// when Name is empty; neither (the grid's own) when Name is empty and Fixed is false.
+struct TGridColour {
+  std::string Name;
+  uint32_t Rgb = 0;
+  bool Fixed = false;
+  bool operator==(const TGridColour&) const = default;
+};
+
+/// What the colour of one cell depends on.
+struct TCellPaint {
+  /// The row's outcome: 0 identical, 1 in source, 2 in target, 3 and 4 a different pair.
+  int Status = 0;
+  bool SideBySide = false;
+  /// A data column (from the first data column on) whose value the loaded row holds.
+  bool DataColumn = false;
+  bool IsIndex = false;
+  bool NotCompared = false;
+  bool TgtCol = false;
+  /// 1 source, 2 target column of a column with recorded differences.
+  int Tag = 0;
+  /// The value shown differs from its counterpart (its tag is 1, 5 or 20 to 30).
+  bool Differs = false;
+  THighlightMode Highlight = THighlightMode::hmNone;
+  /// The cell the find highlight matched.
+  bool MatchedCell = false;
+};
+
+TGridColour CellBackground(const TCellPaint& Cell);
+TGridColour CellTextColour(const TCellPaint& Cell);
+/// Whether a cell tag marks a value that differs: plain, NULL or a variant's.
+inline bool TagDiffers(int Tag) { return Tag == 1 || Tag == 5 || (Tag >= 20 && Tag <= 30); }
+
+/// Stored column widths: characters other than "," and " " make a number, each "," ends one;
+/// the list stops at the first entry that is not a whole number.
+std::vector<int> ParseColSizes(const std::string& Text);
+/// Every column's width as "%d,", in column order.
+std::string ColSizesText(const std::vector<int>& Widths);
+
+struct TColWidthInput {
+  /// The widths stored for the table in this layout.
+  std::vector<int> Stored;
+  std::vector<bool> Visible;
+  /// The caption widths (text only) of the columns.
+  std::vector<int> CaptionWidths;
+  bool SideBySide = false;
+  int ClientWidth = 0;
+  int ScrollBarWidth = 0;
+  /// Data columns are widened to their captions.
+  bool AutoSize = false;
+};
+struct TColWidths {
+  std::vector<int> Widths;
+  /// The header stretches its columns to the client width.
+  bool AutoResize = false;
+};
+/// The widths of the row grid's columns: the stored ones when there is one per column, else the
+/// leading columns' fixed widths and the client width shared by the visible data columns (at
+/// least 75 each), or each widened to its caption with AutoSize.
+TColWidths ComputeColWidths(const TColWidthInput& Input);
 
 } // namespace orv::ui

@@ -1,6 +1,7 @@
 // The row grid of the data compare tab without its window: view counts, checks and counts,
 // search and difference navigation over a small table of rows.
 #include "ui/data/row_rules.h"
+#include "ui/theme/color_list.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,131 @@ TEST(RowRulesTest, NextDifferenceByRowOrByColumn) {
   EXPECT_EQ(GotoPreviousDifference(rows, 3), 2);
   EXPECT_EQ(GotoPreviousDifference(rows, 1), -1);
   EXPECT_EQ(GotoPreviousDifference(rows, -1), 6);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(RowRulesTest, CellColoursFollowTheOutcomeTheColumnAndTheHighlight) {
+  auto named = [](const char* Name) { return TGridColour{Name, 0, false}; };
+  auto fixed = [](uint32_t Rgb) { return TGridColour{{}, Rgb, true}; };
+  struct Case {
+    const char* What;
+    TCellPaint Cell;
+    TGridColour Back;
+    TGridColour Text;
+  };
+  auto cell = [](int Status, bool Side, auto&& Change) {
+    TCellPaint paint;
+    paint.Status = Status;
+    paint.SideBySide = Side;
+    paint.DataColumn = true;
+    Change(paint);
+    return paint;
+  };
+  auto none = [](TCellPaint&) {};
+  const Case cases[] = {
+      {"identical", cell(0, false, none), named("DataGrid.Normal"), named("DataGrid.Normal")},
+      {"in source", cell(1, false, none), named("DataGrid.InSource"), named("DataGrid.InSource")},
+      {"in target", cell(2, false, none), named("DataGrid.InTarget"), named("DataGrid.InTarget")},
+      {"identical key", cell(0, false, [](TCellPaint& P) { P.IsIndex = true; }), named("DataGrid.Index"),
+       named("DataGrid.Normal")},
+      {"not compared", cell(3, false, [](TCellPaint& P) { P.NotCompared = true; }), named("DataGrid.NotCompared"),
+       named("DataGrid.Different")},
+      {"source value differs", cell(3, false, [](TCellPaint& P) { P.Differs = true; }), named("DataGrid.Different"),
+       fixed(0x008000)},
+      {"target value differs", cell(4, false, [](TCellPaint& P) { P.Differs = true; }), named("DataGrid.Different"),
+       named("DataGrid.Different")},
+      {"one-sided row in a target column", cell(1, false, [](TCellPaint& P) { P.Tag = 2; }),
+       named("DataGrid.InSource"), fixed(0x0000FF)},
+      {"side by side pair", cell(3, true, none), named("DataGrid.InSource"), named("DataGrid.Different")},
+      {"side by side source differs", cell(3, true, [](TCellPaint& P) { P.Differs = true; }),
+       named("DataGrid.NotCompared"), named("DataGrid.InSource")},
+      {"side by side target differs",
+       cell(3, true,
+            [](TCellPaint& P) {
+              P.Differs = true;
+              P.TgtCol = true;
+              P.Tag = 2;
+            }),
+       named("DataGrid.NotCompared"), named("DataGrid.InTarget")},
+      {"find highlight", cell(3, false, [](TCellPaint& P) { P.Highlight = THighlightMode::hmFind; }),
+       fixed(kFindHighlightRgb), named("DataGrid.Normal")},
+      {"find highlight's cell",
+       cell(3, false,
+            [](TCellPaint& P) {
+              P.Highlight = THighlightMode::hmFind;
+              P.MatchedCell = true;
+            }),
+       named("DataGrid.Find"), fixed(0xFF0000)},
+      {"difference highlight", cell(0, false, [](TCellPaint& P) { P.Highlight = THighlightMode::hmDiff; }),
+       fixed(kDiffHighlightRgb), named("DataGrid.Normal")},
+  };
+  TColorList defaults("");
+  defaults.SetDefaults();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(CellBackground(c.Cell), c.Back);
+    EXPECT_EQ(CellTextColour(c.Cell), c.Text);
+    for (const TGridColour& colour : {c.Back, c.Text}) {
+      if (!colour.Name.empty()) {
+        EXPECT_NO_THROW(defaults.BGColor(colour.Name)) << colour.Name << " is a name of the built-in scheme";
+      }
+    }
+  }
+}
+
+TEST(RowRulesTest, StoredWidthsHoldOnlyWithOnePerColumn) {
+  EXPECT_EQ(ParseColSizes("35, 37,60,120,"), (std::vector<int>{35, 37, 60, 120}));
+  EXPECT_EQ(ParseColSizes("35,x7,60,"), (std::vector<int>{35})) << "the list stops at a non-number";
+  EXPECT_EQ(ParseColSizes(""), std::vector<int>{});
+  EXPECT_EQ(ColSizesText({35, 37}), "35,37,");
+
+  TColWidthInput input;
+  input.Visible.assign(5, true);
+  input.CaptionWidths = {0, 0, 0, 20, 200};
+  input.ClientWidth = 732;
+  input.Stored = {35, 37, 60, 100, 300};
+  TColWidths widths = ComputeColWidths(input);
+  EXPECT_EQ(widths.Widths, input.Stored);
+  EXPECT_FALSE(widths.AutoResize);
+  // One too few: the computed widths, the client width shared by the two data columns.
+  input.Stored = {35, 37, 60, 100};
+  widths = ComputeColWidths(input);
+  EXPECT_EQ(widths.Widths, (std::vector<int>{35, 37, 60, 300, 300}));
+  EXPECT_TRUE(widths.AutoResize);
+  // Narrow: at least 75 a column, and no stretching.
+  input.ClientWidth = 250;
+  widths = ComputeColWidths(input);
+  EXPECT_EQ(widths.Widths, (std::vector<int>{35, 37, 60, 75, 75}));
+  EXPECT_FALSE(widths.AutoResize);
+  // Auto fit widens a column to its caption.
+  input.ClientWidth = 732;
+  input.AutoSize = true;
+  widths = ComputeColWidths(input);
+  EXPECT_EQ(widths.Widths[4], 300);
+  input.CaptionWidths[4] = 400;
+  widths = ComputeColWidths(input);
+  EXPECT_EQ(widths.Widths[4], 424);
+  EXPECT_FALSE(widths.AutoResize) << "wider than the client";
+  // Side by side: two leading columns; a hidden column takes no share.
+  TColWidthInput side;
+  side.SideBySide = true;
+  side.Visible = {true, true, true, false, true};
+  side.ClientWidth = 495;
+  widths = ComputeColWidths(side);
+  EXPECT_EQ(widths.Widths, (std::vector<int>{35, 60, 200, 200, 200}));
+}
+
+TEST(RowRulesTest, CompareDataIgnoresCaseOutsideAsciiToo) {
+  EXPECT_TRUE(CompareData("NEW", "a new row", false));
+  EXPECT_FALSE(CompareData("NEW", "a new row", true));
+  EXPECT_TRUE(CompareData("ÄPFEL", "grüne äpfel", false));
+  EXPECT_FALSE(CompareData("", "x", false));
+  EXPECT_FALSE(CompareData("x", "", false));
 }
 
 } // namespace

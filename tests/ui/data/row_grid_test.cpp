@@ -1,0 +1,328 @@
+// The data compare tab's row grid on the engine's results, offscreen: the search box's beep and
+// failure mark, the highlight of a found row, Ctrl+click on a column with differences, the
+// only-different-columns mode, column widths, fonts, colours, and the filter side by side.
+#include "datacompare/dc_engine.h"
+#include "datacompare/memory_data_reader.h"
+#include "datacompare/result_file.h"
+#include "project/layouts.h"
+#include "ui/data/data_cmp.h"
+#include "ui/data/data_tab_fixture.h"
+#include "ui/widgets/manual_notice_timer.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RowGridTest : public DataCompareTabTest {
+protected:
+  /// The grid on one table, its timers the test's own.
+  TfDataCmp& GridOn(const std::string& Table) {
+    if (!FForm)
+      Open(ComparedProject());
+    FForm->Tree()->setCurrentIndex(FForm->Model()->index(RowOf(Table), 0));
+    TfDataCmp& grid = *FForm->RowGrid();
+    grid.TimerFactory = [this] {
+      auto timer = std::make_unique<test::TManualTimer>();
+      FTimers.push_back(timer.get());
+      return timer;
+    };
+    grid.OnBeep = [this] { ++FBeeps; };
+    return grid;
+  }
+  static test::TManualTimer* Manual(TNoticeTimer* Timer) { return static_cast<test::TManualTimer*>(Timer); }
+
+  std::vector<test::TManualTimer*> FTimers;
+  int FBeeps = 0;
+};
+
+TEST_F(RowGridTest, AnEmptySearchBeepsAndAFailedOneIsMarkedUntilItsTimerRuns) {
+  TfDataCmp& grid = GridOn("orders");
+  grid.FocusRow(1);
+  EXPECT_FALSE(grid.FindNext(false));
+  EXPECT_EQ(FBeeps, 1);
+  EXPECT_EQ(grid.FocusedRow(), 1) << "nothing changes";
+  EXPECT_FALSE(grid.SearchFailed());
+
+  grid.SearchBox()->setText("nothing like it");
+  EXPECT_FALSE(grid.FindNext(false));
+  EXPECT_EQ(FBeeps, 1);
+  EXPECT_EQ(grid.FocusedRow(), 1);
+  EXPECT_EQ(grid.SearchBorder(), 0xFF0000u);
+  EXPECT_NE(grid.SearchBox()->styleSheet().indexOf("#FFD7D7"), -1);
+  ASSERT_NE(grid.SearchTimer(), nullptr);
+  EXPECT_EQ(Manual(grid.SearchTimer())->Interval, 6000);
+  Manual(grid.SearchTimer())->Fire();
+  EXPECT_EQ(grid.SearchBorder(), 0x808080u) << "grey again";
+  EXPECT_NE(grid.SearchBox()->styleSheet().indexOf("#FFD7D7"), -1) << "the background keeps its colour";
+
+  // Esc empties the box and searches again, which beeps.
+  QTest::keyClick(grid.SearchBox(), Qt::Key_Escape);
+  EXPECT_TRUE(grid.SearchBox()->text().isEmpty());
+  EXPECT_EQ(FBeeps, 2);
+}
+
+TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
+  auto project = ComparedProject();
+  for (int i = 0; i < project->DataCompareResults()->Count(); ++i)
+    if (auto* result = project->DataCompareResults()->As<TDC_Result>(i); result->SrcName == "orders")
+      fs::resize_file(ResultIndexFileName(result->Filename), kIndexHeaderSize + 2 * kIndexEntrySize + 10);
+  project->StoreIdenticalData = false;
+  Open(project);
+  TfDataCmp& grid = GridOn("orders");
+  EXPECT_EQ(grid.LoadError(), "");
+  EXPECT_EQ(grid.Model()->rowCount(), 2) << "two whole entries of five";
+  EXPECT_EQ(grid.Model()->data(grid.Model()->index(1, 4), Qt::DisplayRole).toString(), "b");
+  grid.RefreshView(1);
+  EXPECT_EQ(grid.Model()->rowCount(), 0);
+  EXPECT_EQ(grid.EmptyText(), "No data found");
+  EXPECT_TRUE(grid.Button("bAlert")->isVisibleTo(grid.Widget())) << "identical rows are not stored";
+}
+
+TEST_F(RowGridTest, AFoundRowIsHighlightedForThreeSecondsOrUntilTheFocusMoves) {
+  TfDataCmp& grid = GridOn("orders");
+  grid.SearchBox()->setText("NEW");
+  ASSERT_TRUE(grid.FindNext(false));
+  EXPECT_EQ(grid.FocusedRow(), 4);
+  EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmFind);
+  EXPECT_EQ(grid.HighlightedRow(), 4);
+  EXPECT_EQ(grid.HighlightedColumn(), 4) << "the name column matched";
+  TRowGridModel& rows = *grid.Model();
+  const QColor find = rows.data(rows.index(4, 4), Qt::BackgroundRole).value<QColor>();
+  const QColor rest = rows.data(rows.index(4, 3), Qt::BackgroundRole).value<QColor>();
+  EXPECT_EQ(rest, QColor(0xAD, 0xF3, 0x0A));
+  EXPECT_NE(find, rest) << "the matched cell has the find colour";
+  EXPECT_EQ(rows.data(rows.index(4, 4), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0, 0));
+  ASSERT_NE(grid.HighlightTimer(), nullptr);
+  EXPECT_EQ(Manual(grid.HighlightTimer())->Interval, 3000);
+  Manual(grid.HighlightTimer())->Fire();
+  EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmNone);
+
+  // A difference found is highlighted without a column; moving the focus ends it.
+  grid.FocusRow(0);
+  grid.NextDifference();
+  EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmDiff);
+  EXPECT_EQ(grid.HighlightedColumn(), -1);
+  grid.FocusRow(0);
+  EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmNone);
+  // Case-sensitive, "NEW" is not found.
+  grid.SetCaseSensitive(true);
+  EXPECT_FALSE(grid.FindNext(false));
+}
+
+TEST_F(RowGridTest, CtrlClickInAColumnWithDifferencesGoesToTheNextDifferentPair) {
+  TfDataCmp& grid = GridOn("orders");
+  EXPECT_EQ(grid.ColumnTag(4), 1) << "name holds differences";
+  EXPECT_EQ(grid.ColumnTag(3), 0) << "the key";
+  EXPECT_TRUE(grid.Model()->headerData(4, Qt::Horizontal, Qt::DecorationRole).isValid()) << "its header is marked";
+  EXPECT_FALSE(grid.Model()->headerData(3, Qt::Horizontal, Qt::DecorationRole).isValid());
+  grid.FocusRow(0);
+  grid.ColumnClicked(3, /*Ctrl=*/true);
+  EXPECT_EQ(grid.FocusedRow(), 0) << "a column without recorded differences does nothing";
+  grid.ColumnClicked(4, /*Ctrl=*/false);
+  EXPECT_EQ(grid.FocusedRow(), 0) << "without Ctrl nothing happens";
+  grid.ColumnClicked(4, /*Ctrl=*/true);
+  EXPECT_EQ(grid.FocusedRow(), 4);
+  EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmDiff);
+  grid.ColumnClicked(4, /*Ctrl=*/true);
+  EXPECT_EQ(grid.FocusedRow(), 4) << "from the last difference nothing follows";
+}
+
+TEST_F(RowGridTest, OnlyDifferentColumnsAndTheButtonsOfAResultWithoutDifferences) {
+  TfDataCmp& stock = GridOn("stock");
+  EXPECT_FALSE(stock.HasDifferences());
+  EXPECT_FALSE(stock.Button("bDiffCol")->isEnabled());
+  EXPECT_FALSE(stock.Button("bNoEquals")->isEnabled());
+  stock.ToggleDiffColumns();
+  EXPECT_TRUE(stock.DiffColumnsOnly());
+  EXPECT_EQ(stock.Button("bDiffCol")->toolTip(), "Display all columns");
+  EXPECT_FALSE(stock.Tree()->isColumnHidden(3)) << "the key stays";
+  EXPECT_TRUE(stock.Tree()->isColumnHidden(4)) << "name has no differences";
+  stock.RefreshView(0);
+  EXPECT_FALSE(stock.DiffColumnsOnly()) << "a page change switches it off";
+  EXPECT_FALSE(stock.Tree()->isColumnHidden(4));
+  EXPECT_EQ(stock.Button("bDiffCol")->toolTip(), "Display only different columns");
+
+  TfDataCmp& orders = GridOn("orders");
+  EXPECT_TRUE(orders.Button("bDiffCol")->isEnabled());
+  EXPECT_TRUE(orders.Button("bNoEquals")->isEnabled());
+  orders.ToggleDiffColumns();
+  EXPECT_FALSE(orders.Tree()->isColumnHidden(4)) << "name differs";
+}
+
+TEST_F(RowGridTest, ColumnWidthsAreKeptPerTableAndAWrongListFallsBack) {
+  TfDataCmp& grid = GridOn("orders");
+  TDCTable* orders = grid.MapTable();
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(grid.Tree()->columnWidth(0), 35);
+  EXPECT_EQ(grid.Tree()->columnWidth(1), 37);
+  grid.Tree()->setColumnWidth(3, 210);
+  GridOn("people");
+  EXPECT_EQ(orders->VisColSizes.substr(0, 13), "35,37,60,210,") << "kept as the next table shows";
+  // A stored list with one width per column is used as it is; another falls back.
+  TDCTable* people = grid.MapTable();
+  people->VisColSizes = "40,40,70,90,130,";
+  grid.SetColW();
+  EXPECT_EQ(grid.Tree()->columnWidth(4), 130);
+  people->VisColSizes = "40,40,70,";
+  grid.SetColW();
+  EXPECT_EQ(grid.Tree()->columnWidth(0), 35);
+  EXPECT_NE(grid.Tree()->columnWidth(4), 130);
+  EXPECT_EQ(grid.GetColSizes().substr(0, 9), "35,37,60,");
+}
+
+TEST_F(RowGridTest, TheOptionsMenuChangesTheFontAndKeepsItInTheLayout) {
+  TfDataCmp& grid = GridOn("orders");
+  TCompareLayout layout;
+  grid.CompareLayout = &layout;
+  grid.Action("mDefault")->trigger();
+  EXPECT_EQ(grid.FontSize(), 8);
+  grid.Action("mIncSize")->trigger();
+  grid.Action("mIncSize")->trigger();
+  EXPECT_EQ(grid.FontSize(), 10);
+  grid.Action("mDecSize")->trigger();
+  EXPECT_EQ(layout.FontSize, 9);
+  grid.Action("mAutoSize")->trigger();
+  EXPECT_TRUE(layout.GetDCOptions(1));
+  grid.SetAsFilter(true);
+  EXPECT_TRUE(layout.GetDCOptions(2));
+  EXPECT_FALSE(grid.Button("bFindDown")->isVisibleTo(grid.Widget()));
+  EXPECT_EQ(grid.SearchBox()->toolTip(), "Filter rows to find matching text. Use options to change to search");
+  // Another table takes the layout's choices again.
+  layout.SetDCOptions(2, false);
+  layout.FontSize = 12;
+  GridOn("people");
+  EXPECT_FALSE(grid.FilterMode);
+  EXPECT_EQ(grid.FontSize(), 12);
+  EXPECT_TRUE(grid.Action("mAutoSize")->isChecked());
+  // Ctrl+E's menu item hides the identical rows, and again shows them.
+  GridOn("orders");
+  grid.Action("mHideEqual")->trigger();
+  EXPECT_EQ(grid.CurPageIndex, 9);
+  EXPECT_EQ(grid.Model()->rowCount(), 4);
+  grid.Action("mHideEqual")->trigger();
+  EXPECT_EQ(grid.Model()->rowCount(), 5);
+}
+
+TEST_F(RowGridTest, RowsTakeTheSchemesColoursAndASideBySideFilterShowsEveryOutcome) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  auto back = [&](int Row, int Column) { return rows.data(rows.index(Row, Column), Qt::BackgroundRole).value<QColor>(); };
+  EXPECT_EQ(back(0, 4), QColor(0xE8, 0xF7, 0xE6)) << "DataGrid.InSource";
+  EXPECT_EQ(back(1, 3), QColor(0xFF, 0xFF, 0xF0)) << "an identical row's key: DataGrid.Index";
+  EXPECT_EQ(back(3, 4), QColor(0xFF, 0xF2, 0xE3)) << "a differing value: DataGrid.Different";
+  EXPECT_EQ(rows.data(rows.index(3, 4), Qt::ForegroundRole).value<QColor>(), QColor(0, 0x80, 0));
+
+  grid.ChangeView();
+  grid.RefreshView(1);
+  ASSERT_EQ(rows.rowCount(), 1) << "the pair, as one row";
+  grid.SetAsFilter(true);
+  grid.SearchBox()->setText("a|c|old");
+  grid.FindNext(false);
+  grid.FinishFilter();
+  EXPECT_EQ(rows.rowCount(), 3) << "in source, in target and the pair, whatever the page";
+  grid.ClearFilter();
+  EXPECT_EQ(rows.rowCount(), 1) << "the page's rows come back";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(RowGridTest, SideBySideABulkUncheckReachesBothRowsOfAPairInTheIndexFile) {
+  TfDataCmp& grid = GridOn("orders");
+  TDC_Result* orders = FForm->CurrentResult(RowOf("orders"));
+  grid.ChangeView();
+  grid.ChangeSelection(3, false);
+  EXPECT_FALSE(grid.Model()->RowChecked(3)) << "the pair's row";
+  grid.WaitForIndexer();
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(orders->Filename, true));
+  TIndexData entry;
+  for (int64_t number : {3, 4}) {
+    ASSERT_TRUE(data.ReadEntryAt(number, entry));
+    EXPECT_FALSE(entry.Selected) << "entry " << number;
+  }
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  EXPECT_TRUE(entry.Selected) << "another kind is left alone";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
+  // One table of 6,000 rows, every third of them different.
+  auto project = std::make_shared<TDataCompareProject>(nullptr, FManager->Preferences());
+  project->SetSourceType("TMySQLConnection");
+  project->SetTargetType("TMySQLConnection");
+  orv::test::AddDataTable(*project, "sales", "lines");
+  std::vector<TLarchRow> source;
+  std::vector<TLarchRow> target;
+  for (int id = 0; id < 6000; ++id) {
+    const std::string name = "line " + std::to_string(id);
+    source.push_back({orv::test::DataIdField(id), orv::test::DataNameField(name)});
+    target.push_back({orv::test::DataIdField(id), orv::test::DataNameField(id % 3 == 0 ? name + " moved" : name)});
+  }
+  fs::create_directories(FTemp);
+  TBaseDCEngine engine;
+  engine.TempFolder = FTemp.string();
+  engine.MappedTables = &project->MappedTables();
+  auto source_reader = std::make_unique<TMemoryDataReader>();
+  auto target_reader = std::make_unique<TMemoryDataReader>();
+  target_reader->IsTgt = true;
+  source_reader->SetRows("lines", std::move(source));
+  target_reader->SetRows("lines", std::move(target));
+  engine.SetSrcReader(std::move(source_reader));
+  engine.SetTgtReader(std::move(target_reader));
+  ASSERT_TRUE(engine.Compare());
+  project->SetDataCompareResults(engine.ReleaseDataResults());
+
+  QWidget host;
+  TfDataCmp grid(&host);
+  grid.Project = project.get();
+  grid.CurrentResult = project->DataCompareResults()->As<TDC_Result>(0);
+  grid.Load();
+  ASSERT_EQ(grid.Model()->rowCount(), 8000) << "4,000 identical rows and 2,000 pairs";
+  grid.SetAsFilter(true);
+  grid.SearchBox()->setText("moved");
+  grid.FilterSliceMs = 0; // a block of entries a slice
+  EXPECT_TRUE(grid.FindNext(false));
+  ASSERT_TRUE(grid.FilterRunning()) << "more than one slice of entries";
+  EXPECT_EQ(grid.EmptyText(), "") << "no verdict while the pass runs";
+  const int first = grid.Model()->rowCount();
+  EXPECT_LT(first, 2000);
+  for (int turn = 0; turn < 1000 && grid.FilterRunning(); ++turn)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(grid.FilterRunning());
+  EXPECT_EQ(grid.Model()->rowCount(), 2000) << "every moved target row, in order";
+  EXPECT_EQ(grid.Model()->data(grid.Model()->index(1999, 4), Qt::DisplayRole).toString(), "line 5997 moved");
+  // A new page during a pass starts another for the page; the old one's slices stop.
+  grid.SearchBox()->setText("line");
+  grid.FindNext(false);
+  ASSERT_TRUE(grid.FilterRunning());
+  grid.RefreshView(1);
+  for (int turn = 0; turn < 1000 && grid.FilterRunning(); ++turn)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(grid.Model()->rowCount(), 4000) << "both rows of every pair, once";
+}
+
+} // namespace
+} // namespace orv::ui
