@@ -28,7 +28,7 @@ protected:
   void SetUp() override {
     Project.SetSourceType("TPGConnection");
     Project.SetTargetType("TMySQLConnection");
-    test::AddDataTable(Project, "sales", "orders");
+    orv::test::AddDataTable(Project, "sales", "orders");
     TDCColumn& notes = *Project.MappedTables().Items(0)->MappedCols().Add();
     notes.SrcCol = notes.TgtCol = "notes";
     notes.SetSrcType("text");

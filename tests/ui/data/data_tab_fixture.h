@@ -64,7 +64,7 @@ protected:
   }
 
   std::shared_ptr<TDataCompareProject> ComparedProject() {
-    return test::ComparedShopProject(FManager->Preferences(), FTemp);
+    return orv::test::ComparedShopProject(FManager->Preferences(), FTemp);
   }
 
   TProjectListItem* Entry() {
