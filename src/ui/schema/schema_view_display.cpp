@@ -1,6 +1,5 @@
 // What the schema view shows for a selected tree node: the details panel for an object, the
-// group list for a group or owner; finding in the tree, the filter stand-in and the back
-// history.
+// group list for a group or owner; the drop texts and the back history.
 
 #include "ui/schema/schema_view.h"
 
@@ -21,6 +20,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+
+#include <algorithm>
 
 namespace orv::ui {
 
@@ -43,8 +44,9 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
       FDetailsPanel->show();
       FDetailsPanel->SetObject(ItemObject);
       FDetailsPanel->SaveLayout();
+      FGroupShownBeforeTab = false;
       if (FTabBar->SelectedTab() != &first)
-        FTabBar->SetSelectedTab(&first);
+        SelectBarTab(&first);
       FDetailsPanel->SetSearchPanel(1);
     }
     if (FSearchActive && Action("mDeepSearch")->isChecked())
@@ -53,7 +55,7 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
     return;
   }
   if (!CtrlOnly && FTabBar->SelectedTab() != &first)
-    FTabBar->SetSelectedTab(&first);
+    SelectBarTab(&first);
   ShowGroupLevel(ItemName);
 }
 
@@ -142,59 +144,25 @@ std::string TfSchemaView::CalcDropNodeText(int Node) const {
   return FTree->GetNodeText(Node);
 }
 
-void TfSchemaView::FindNext(bool Backwards) {
-  if (!IsTreeReady(true) || !FTree)
-    return;
-  const std::string text = FFind->text().toStdString();
-  if (TrimmedText(text).empty())
-    return;
-  FSearchActive = true;
-  TFindFeatures features;
-  if (Action("mDeepSearch")->isChecked())
-    features.Include(TFindFeature::ffDeepSearch);
-  if (Action("mCase")->isChecked())
-    features.Include(TFindFeature::ffCaseSensitive);
-  if (Action("mIgnoreSchema")->isChecked())
-    features.Include(TFindFeature::ffIgnoreName);
-  if (Backwards)
-    features.Include(TFindFeature::ffBackwards);
-  FTree->SetForceRegEx(Action("mRegEx")->isChecked());
-  if (FTree->SearchItem(text, features)) {
-    FNotFound->hide();
-    return;
-  }
-  // A miss is shown for five seconds.
-  FNotFound->show();
-  if (auto* timer = Widget()->findChild<QTimer*>("tNotFound"))
-    timer->start();
-}
-
-void TfSchemaView::ApplyFilter() {
-  // Stand-in: the item filter panel applies the filter through the tree's own filter walk.
-  if (!IsTreeReady(true) || !FTree)
-    return;
-  FTree->ApplyFilter();
-  if (FDetailsPanel)
-    FDetailsPanel->SetFilterHighlight();
-  if (FSchemaFilter && FSchemaFilter->HasFilters())
-    FFilterLabel->setText(QString("Including %1 objects").arg(FTree->TotalAfterFilter()));
-  else
-    FFilterLabel->clear();
-}
-
 void TfSchemaView::AddBack(const std::string& Text) {
-  if (Text.empty() || (!FBackList.empty() && FBackList.back() == Text))
+  if (Text.empty())
     return;
+  // A place visited again moves to the end: going back steps over it once.
+  const std::string key = AnsiLowerCase(Text);
+  FBackList.erase(std::remove_if(FBackList.begin(), FBackList.end(),
+                                 [&](const std::string& Entry) { return AnsiLowerCase(Entry) == key; }),
+                  FBackList.end());
   FBackList.push_back(Text);
   if (FBackList.size() > kBackListMax)
     FBackList.erase(FBackList.begin());
 }
 
 std::string TfSchemaView::GetBack() {
-  if (FBackList.size() < 2)
+  if (FBackList.empty())
     return {};
+  // The last entry is the current place; the one before it is where to go.
   FBackList.pop_back();
-  return FBackList.back();
+  return FBackList.empty() ? std::string() : FBackList.back();
 }
 
 } // namespace orv::ui
