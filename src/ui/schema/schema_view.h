@@ -150,6 +150,8 @@ public:
   void Resized();
 
   // ---- Commands: actions and menus, tabs, search and filter, the actions menu, printing ----
+  /// menuPM: merged into the window's menu bar while the tab is active.
+  std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Query"}; }
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
   /// The main menu of that title ("&File" ...), nil for none.
   QMenu* MainMenu(const std::string& Title) const;
