@@ -35,6 +35,7 @@
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
 #include "ui/widgets/alerts_panel.h"
+#include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
@@ -686,6 +687,8 @@ void TfSchemaView::PMSelected() {
     FDetailsPanel->SetFilterHighlight();
   if (selected == FDetailsTab && FDetailsPanel->isVisible())
     FDetailsPanel->TabSelected(FDetailsPanel->SelectedTabID());
+  if (selected == FDetailsTab && FDetailsPanel->SQLText()->isVisible())
+    FDetailsPanel->SQLText()->setFocus();
 }
 
 void TfSchemaView::Resized() {}

@@ -312,6 +312,8 @@ private:
   QAction* FClearFind = nullptr;
   QWidget* FFilterBar = nullptr;
   QLabel* FFilterSummary = nullptr;
+  /// pbFilter: the marquee bar shown while a filter runs.
+  QWidget* FFilterProgress = nullptr;
   /// The forms of the query, document and text tabs, and every tab's item ID.
   struct TViewTab {
     int ID = 0;

@@ -27,6 +27,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -200,6 +201,13 @@ void TfSchemaView::BuildCommands() {
   alerts->hide();
   AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Custom tabs", {}, [] {}));
   AddButton("bFilter", AddAction("aFilter", "Filter", "Show the filters", {}, [this] { ToggleFilterPanel(); }));
+  auto* progress = new QProgressBar(FPM);
+  progress->setObjectName("pbFilter");
+  progress->setRange(0, 0);
+  progress->setMaximumWidth(80);
+  progress->hide();
+  FFilterProgress = progress;
+  FPM->layout()->addWidget(progress);
   FPM->layout()->addItem(new QSpacerItem(5, 1));
   QToolButton* regex = AddButton("bRegEx", AddAction("aRegExButton", ".*", "Toggle RegEx for filters and searches", {},
                                                      [this] {

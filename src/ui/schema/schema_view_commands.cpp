@@ -202,8 +202,10 @@ bool TfSchemaView::FormKeyDown(QKeyEvent* Event) {
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   // Alt+C and Alt+R toggle the search's case and regular expressions, except in a details form,
   // whose editors have keys of their own.
-  const bool from_details = FDetailsPanel && QApplication::focusWidget() &&
-                            FDetailsPanel->isAncestorOf(QApplication::focusWidget());
+  QWidget* focus = QApplication::focusWidget();
+  bool from_details = focus && FDetailsPanel && FDetailsPanel->isAncestorOf(focus);
+  for (const auto& [tab, view_tab] : FViewTabs)
+    from_details = from_details || (focus && view_tab.Form && view_tab.Form->isAncestorOf(focus));
   if (mods == Qt::AltModifier && !from_details && (Event->key() == Qt::Key_C || Event->key() == Qt::Key_R)) {
     Action(Event->key() == Qt::Key_C ? "aCaseSensitive" : "aToggleRegEx")->trigger();
     SaveLayout();

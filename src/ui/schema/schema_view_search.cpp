@@ -296,6 +296,7 @@ void TfSchemaView::ApplyFilterMsg(int WParam, const std::string& Name) {
     FTree->FindItem(Name);
     return;
   }
+  FFilterProgress->show();
   try {
     FTree->View()->setUpdatesEnabled(false);
     FTree->ApplyFilter();
@@ -327,6 +328,7 @@ void TfSchemaView::ApplyFilterMsg(int WParam, const std::string& Name) {
     AddCaughtDiagnostic("schema view", "Applying the filter failed");
   }
   FTree->View()->setUpdatesEnabled(true);
+  FFilterProgress->hide();
 }
 
 std::string TfSchemaView::FilterSummary() const {

@@ -19,6 +19,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -627,6 +628,113 @@ TEST_F(SchemaViewPrintTest, WhileAPrintRunsRefreshIsOff) {
   ASSERT_EQ(1u, FReports->Seen.size());
   EXPECT_EQ(TTabPrintAction::tpaSCSelectedObject, FReports->Seen[0]);
   EXPECT_TRUE(form->GetCurrentProject()->PrintList().empty()) << "the command took its one request";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewCommandsTest, SwitchWindowPaneMovesTheFocusBetweenTheTwoPanesOnly) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  Pump();
+  details->Grid()->setFocus();
+  ASSERT_TRUE(details->Grid()->hasFocus());
+  form->Action("aSwitchResults")->trigger();
+  EXPECT_TRUE(details->Props()->hasFocus()) << "from the grid to the properties";
+  QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+  EXPECT_TRUE(form->FormKeyDown(&f7));
+  EXPECT_TRUE(details->Grid()->hasFocus()) << "and back";
+  // The focus in neither pane: nothing moves.
+  form->FindEdit()->setFocus();
+  form->SwitchPane();
+  EXPECT_TRUE(form->FindEdit()->hasFocus());
+}
+
+TEST_F(SchemaViewCommandsTest, FocusActionsAndTheTabMessageReshowTheSelectedTab) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  form->Action("aFindorFilter")->trigger();
+  EXPECT_TRUE(form->FindEdit()->hasFocus());
+  form->Action("aFocusTree")->trigger();
+  EXPECT_TRUE(form->Tree()->View()->hasFocus());
+  form->NewQry("select 1");
+  TLTabBarItem* query = form->TabBar()->SelectedTab();
+  TfSchemaDetails* panel = form->TabForm(query);
+  ASSERT_NE(nullptr, panel);
+  panel->hide();
+  // Message 11037: the tab manager brought the tab to the front.
+  PostWindowMessage(form->Widget(), wmPMSelected);
+  Pump();
+  EXPECT_TRUE(panel->isVisibleTo(form->Widget()));
+  EXPECT_TRUE(form->Button("bRunQuery")->isVisibleTo(form->Widget()));
+}
+
+TEST_F(SchemaViewCommandsTest, NoStarViewsShowTheTextPanelMessage) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->GenerateStarViewList();
+  TLTabBar* bar = form->TabBar();
+  ASSERT_EQ(2, bar->Count());
+  EXPECT_EQ("Refresh Star Views", bar->Tab(1).Caption);
+  EXPECT_EQ("No Star (*) Views or Functions found", TabText(*form, &bar->Tab(1)));
+}
+
+TEST_F(SchemaViewCommandsTest, TheItemFilterPanelTakesTheTextFilterWhenItHasSetItsHooks) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  std::vector<std::string> calls;
+  std::string applied;
+  form->ItemFilter.SetRemoteTextFilter = [&](const std::string& Text, int Object, int Operator, bool Case) {
+    calls.push_back(fmt::format("set {} {} {} {}", Text, Object, Operator, Case));
+    applied = Text;
+  };
+  form->ItemFilter.RemoteClearAll = [&] {
+    calls.push_back("clear");
+    applied.clear();
+  };
+  form->ItemFilter.GetRemoteFilter = [&] { return applied; };
+  form->ItemFilter.SetCaseButton = [&](bool On) { calls.push_back(fmt::format("case {}", On)); };
+  form->Action("mCase")->setChecked(true);
+  form->FindEdit()->setText("orders");
+  form->bAddFilterClick(false);
+  form->FindEdit()->setText("other");
+  form->eFindRightButtonClick();
+  EXPECT_EQ("orders", form->FindEdit()->text().toStdString());
+  form->eFindRightButtonClick();
+  form->SetCaseSensitive(false);
+  const std::vector<std::string> expected = {
+      fmt::format("set orders {} {} true", int(TFilterObject::fioData), int(TFilterOperator::foContains)), "clear",
+      "case false"};
+  EXPECT_EQ(expected, calls);
+  EXPECT_EQ(0, FEntry->FilterList()->Count()) << "the view's own quick row is not used beside the panel's";
+}
+
+TEST_F(SchemaViewCommandsTest, ALoadPutsTheAppliedTextFilterBackInTheSearchBox) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->FindEdit()->setText("orders");
+  form->bAddFilterClick(false);
+  Pump();
+  form->FindEdit()->clear();
+  form->eFindRightButtonClick();
+  Pump();
+  form->FindEdit()->setText("cust");
+  form->bAddFilterClick(false);
+  Pump();
+  form->FindEdit()->clear();
+  form->Load();
+  Pump();
+  EXPECT_EQ("cust", form->FindEdit()->text().toStdString());
+  EXPECT_TRUE(form->ClearButtonShown());
+  EXPECT_FALSE(form->FilterSummary().empty()) << "the load applies the filter";
 }
 
 } // namespace
