@@ -739,3 +739,37 @@ TEST_F(SchemaViewCommandsTest, ALoadPutsTheAppliedTextFilterBackInTheSearchBox) 
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewCommandsTest, TheKeysReachTheirActionsFromTheTree) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  QApplication::setActiveWindow(FMaster.get());
+  Select(*form, "dbo.orders");
+  QTreeView* tree = form->Tree()->View();
+  tree->setFocus();
+  // Alt+R through the tree's key handler.
+  QTest::keyClick(tree, Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(form->Action("mRegEx")->isChecked());
+  QTest::keyClick(tree, Qt::Key_R, Qt::AltModifier);
+  EXPECT_FALSE(form->Action("mRegEx")->isChecked());
+  // Ctrl+Shift+F focuses the search box.
+  QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(form->FindEdit()->hasFocus());
+  // Ctrl+N opens a query tab.
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(2, form->TabBar()->Count());
+  EXPECT_EQ("Query", form->TabBar()->SelectedTab()->Caption);
+  // Alt+Left goes back to "Schema Details".
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(form->DetailsTab(), form->TabBar()->SelectedTab());
+  ReleaseModifiers(form->Widget());
+}
+
+} // namespace
+} // namespace orv::ui
