@@ -169,9 +169,9 @@ void TfSchemaView::BuildCommands() {
 
   // The button row.
   AddButton("bRefresh", Action("aRefreshSchema"));
-  QToolButton* print = AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the schema", {}, [] {}));
+  QToolButton* print = AddButton("bPrint", AddAction("aPrint", "Print", "Print the schema", {}, [] {}));
   AddButton("bSnapshot", Action("aSnapshot"));
-  QToolButton* actions = AddButton("bActions", AddAction("aActions", "Actions", "Schema actions", {}, [] {}));
+  QToolButton* actions = AddButton("bActions", AddAction("aActions", "Actions", "General actions to apply to the object", {}, [] {}));
   AddButton("bNewQuery", Action("aNewQry"));
   AddButton("bRunQuery", Action("aRunQuery"))->hide();
   BuildPopups();
@@ -191,7 +191,7 @@ void TfSchemaView::BuildCommands() {
   not_found->setSingleShot(true);
   QObject::connect(not_found, &QTimer::timeout, FNotFound, &QLabel::hide);
   // From the right: bSearch, bAddFilter, eFind, bRegEx, then bFilter, bDisplayOptions, bAlerts.
-  QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Alerts of the schema load", {}, [this] {
+  QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Display alerts relating to the load or schema compare", {}, [this] {
     if (!FAlerts)
       return;
     QToolButton* button = Button("bAlerts");
@@ -199,8 +199,15 @@ void TfSchemaView::BuildCommands() {
     FAlerts->setVisible(!FAlerts->isVisible());
   }));
   alerts->hide();
-  AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Custom tabs", {}, [] {}));
-  AddButton("bFilter", AddAction("aFilter", "Filter", "Show the filters", {}, [this] { ToggleFilterPanel(); }));
+  AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display",
+                                                  "Manage custom tabs for this project.\nSave tabs and content to file "
+                                                  "(Ctrl+Shift+S)\nLoad any past tabs from file (Ctrl+Shift+L)\n"
+                                                  "Optionally persist tabs across sessions.",
+                                                  {}, [] {}));
+  AddButton("bFilter", AddAction("aFilter", "Filter",
+                                          "Apply a range of different filters to the schema results.\nUse the persist "
+                                          "option to save the filter so it loads every time you run this project.",
+                                          {}, [this] { ToggleFilterPanel(); }));
   auto* progress = new QProgressBar(FPM);
   progress->setObjectName("pbFilter");
   progress->setRange(0, 0);
@@ -208,6 +215,7 @@ void TfSchemaView::BuildCommands() {
   progress->hide();
   FFilterProgress = progress;
   FPM->layout()->addWidget(progress);
+  // A wider gap between the drop-down buttons and the search controls.
   FPM->layout()->addItem(new QSpacerItem(5, 1));
   QToolButton* regex = AddButton("bRegEx", AddAction("aRegExButton", ".*", "Toggle RegEx for filters and searches", {},
                                                      [this] {
@@ -234,9 +242,13 @@ void TfSchemaView::BuildCommands() {
   QObject::connect(FClearFind, &QAction::triggered, FRoot, [this] { eFindRightButtonClick(); });
   FPM->layout()->addWidget(FFind);
   FindOrFilterKeys();
-  AddButton("bAddFilter", AddAction("aAddFilter", "Add Filter", "Add the text as a filter", {},
+  AddButton("bAddFilter", AddAction("aAddFilter", "Add Filter",
+                                    "Apply as Filter \nShift+Click to apply filter to object names\nSee Filters for more details", {},
                                     [this] { bAddFilterClick(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); }));
-  AddButton("bSearch", AddAction("aSearch", "Search", "Search the object tree", {}, [this] { FindNext(false); }));
+  AddButton("bSearch", AddAction("aSearch", "Search",
+                                 "Search down the object tree \nShift+Click to force look in objects names only\n"
+                                 "Ctrl+Enter to search instead of filter\nF8 to Find again and Shift+F8 to Find Previous again",
+                                 {}, [this] { FindNext(false); }));
 }
 
 QAction* TfSchemaView::MenuItem(QMenu* Menu, const char* Caption, const char* ActionName) {

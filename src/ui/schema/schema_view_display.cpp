@@ -28,7 +28,6 @@ namespace orv::ui {
 namespace {
 
 constexpr const char* kFilteredMark = "%%";
-constexpr size_t kBackListMax = 50;
 
 } // namespace
 
@@ -153,8 +152,6 @@ void TfSchemaView::AddBack(const std::string& Text) {
                                  [&](const std::string& Entry) { return AnsiLowerCase(Entry) == key; }),
                   FBackList.end());
   FBackList.push_back(Text);
-  if (FBackList.size() > kBackListMax)
-    FBackList.erase(FBackList.begin());
 }
 
 std::string TfSchemaView::GetBack() {
