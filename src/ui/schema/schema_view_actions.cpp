@@ -19,6 +19,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
+#include "ui/widgets/alerts_panel.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -28,6 +29,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -156,13 +158,13 @@ void TfSchemaView::BuildCommands() {
   Action("mDeepSearch")->setChecked(true);
   Action("mCase")->setText("Case Sensitive");
   Action("mRegEx")->setText("Use Regular Expression");
-  QObject::connect(Action("mCase"), &QAction::triggered, FRoot, [this](bool Checked) {
+  QObject::connect(Action("mCase"), &QAction::triggered, Widget(), [this](bool Checked) {
     if (!IsTreeReady(false))
       return;
     SetCaseSensitive(Checked);
     bFilterClosed(false);
   });
-  QObject::connect(Action("mRegEx"), &QAction::triggered, FRoot, [this](bool Checked) {
+  QObject::connect(Action("mRegEx"), &QAction::triggered, Widget(), [this](bool Checked) {
     if (IsTreeReady(false))
       SetRegEx(Checked);
   });
@@ -185,7 +187,7 @@ void TfSchemaView::BuildCommands() {
   FNotFound->setObjectName("lNotFound");
   FNotFound->hide();
   FPM->layout()->addWidget(FNotFound);
-  auto* not_found = new QTimer(FRoot);
+  auto* not_found = new QTimer(Widget());
   not_found->setObjectName("tNotFound");
   not_found->setInterval(5000);
   not_found->setSingleShot(true);
@@ -230,16 +232,16 @@ void TfSchemaView::BuildCommands() {
   FFind->setToolTip("Filter or Search the object tree\n\nToggle Search in Content to search within object contents\n"
                     "Press Shift+Enter to apply filter to object names only.\n\n"
                     "As filter automatically adds new filter, use F4 to view active filters");
-  QAction* magnifier = FFind->addAction(FRoot->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+  QAction* magnifier = FFind->addAction(Widget()->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                         QLineEdit::LeadingPosition);
   magnifier->setObjectName("eFindLeft");
-  QObject::connect(magnifier, &QAction::triggered, FRoot,
+  QObject::connect(magnifier, &QAction::triggered, Widget(),
                    [this] { FFilterMenu->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
-  FClearFind = FFind->addAction(FRoot->style()->standardIcon(QStyle::SP_LineEditClearButton),
+  FClearFind = FFind->addAction(Widget()->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                 QLineEdit::TrailingPosition);
   FClearFind->setObjectName("eFindRight");
   FClearFind->setVisible(false);
-  QObject::connect(FClearFind, &QAction::triggered, FRoot, [this] { eFindRightButtonClick(); });
+  QObject::connect(FClearFind, &QAction::triggered, Widget(), [this] { eFindRightButtonClick(); });
   FPM->layout()->addWidget(FFind);
   FindOrFilterKeys();
   AddButton("bAddFilter", AddAction("aAddFilter", "Add Filter",
@@ -269,7 +271,7 @@ QAction* TfSchemaView::MenuItem(QMenu* Menu, const char* Caption, const char* Ac
 }
 
 void TfSchemaView::BuildPopups() {
-  FFilterMenu = new QMenu(FRoot);
+  FFilterMenu = new QMenu(Widget());
   FFilterMenu->setObjectName("popFilter");
   FFilterMenu->addAction(Action("mIgnoreSchema"));
   FFilterMenu->addAction(Action("mDeepSearch"));
@@ -277,18 +279,18 @@ void TfSchemaView::BuildPopups() {
   FFilterMenu->addAction(Action("mCase"));
   FFilterMenu->addAction(Action("mRegEx"));
 
-  FPrintMenu = new QMenu(FRoot);
+  FPrintMenu = new QMenu(Widget());
   FPrintMenu->setObjectName("dpPrint");
   FPrintMenu->addAction(Action("aPrintTree"));
   FPrintMenu->addAction(Action("aPrintObject"));
 
-  FActionsMenu = new QMenu(FRoot);
+  FActionsMenu = new QMenu(Widget());
   FActionsMenu->setObjectName("popActions");
   FActionsMenu->addAction(Action("aShowDepend"));
   auto item = [this](const char* Name, const char* Caption, std::function<void()> Run) {
     QAction* made = FActionsMenu->addAction(QString::fromUtf8(Caption));
     made->setObjectName(Name);
-    QObject::connect(made, &QAction::triggered, FRoot, [Run = std::move(Run)] { Run(); });
+    QObject::connect(made, &QAction::triggered, Widget(), [Run = std::move(Run)] { Run(); });
     return made;
   };
   item("RefreshViews1", "Refresh * Views", [this] { GenerateStarViewList(); });
@@ -299,13 +301,13 @@ void TfSchemaView::BuildPopups() {
   });
   // The action is its own menu item: hidden with it, and disabled whenever the menu opens.
   FActionsMenu->addAction(Action("aFixDatabase"));
-  QObject::connect(FActionsMenu, &QMenu::aboutToShow, FRoot, [this] { Action("aFixDatabase")->setEnabled(false); });
+  QObject::connect(FActionsMenu, &QMenu::aboutToShow, Widget(), [this] { Action("aFixDatabase")->setEnabled(false); });
   BuildMainMenus();
 }
 
 void TfSchemaView::BuildMainMenus() {
   auto menu = [this](const char* Title, const char* Name, int MergeGroup) {
-    auto* made = new QMenu(QString::fromUtf8(Title), FRoot);
+    auto* made = new QMenu(QString::fromUtf8(Title), Widget());
     made->setObjectName(Name);
     made->setProperty("GroupIndex", MergeGroup);
     FMainMenus.append(made);
@@ -320,9 +322,9 @@ void TfSchemaView::BuildMainMenus() {
   file->addSeparator();
   QAction* exit = file->addAction("Exit");
   exit->setObjectName("mExit");
-  QObject::connect(exit, &QAction::triggered, FRoot, [this] {
+  QObject::connect(exit, &QAction::triggered, Widget(), [this] {
     // A close request to the window, after this handler has returned.
-    if (QWidget* window = FRoot ? FRoot->window() : nullptr)
+    if (QWidget* window = Widget() ? Widget()->window() : nullptr)
       QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
   });
   QMenu* edit = menu("&Edit", "mEdit", 1);

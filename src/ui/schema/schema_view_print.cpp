@@ -64,10 +64,10 @@ void TfSchemaView::WatchPrint(TTabItem* PrintTab) {
     return;
   FPrintCommand = PrintTab->Commands.back();
   UpdateCommandActions();
-  auto* watch = new QTimer(FRoot);
+  auto* watch = new QTimer(Widget());
   watch->setInterval(kPrintWatchMs);
   std::weak_ptr<TActionThread> command = FPrintCommand;
-  QObject::connect(watch, &QTimer::timeout, FRoot, [this, watch, command] {
+  QObject::connect(watch, &QTimer::timeout, Widget(), [this, watch, command] {
     std::shared_ptr<TActionThread> running = command.lock();
     if (running && !running->Finished())
       return;

@@ -281,7 +281,7 @@ void TfSchemaView::bFilterClosed(bool FromPanel) {
   if (FSchemaFilter)
     Action("mCase")->setChecked(FSchemaFilter->GlobalCaseSensitive);
   if (FShowingFilter || !FromPanel)
-    PostWindowMessage(FRoot, wmApplyFilter);
+    PostWindowMessage(Widget(), wmApplyFilter);
   FShowingFilter = false;
 }
 
@@ -332,7 +332,7 @@ void TfSchemaView::ApplyFilterMsg(int WParam, const std::string& Name) {
 }
 
 std::string TfSchemaView::FilterSummary() const {
-  return FFilterSummary && FFilterSummary->isVisibleTo(FRoot) ? FFilterSummary->text().toStdString() : std::string();
+  return FFilterSummary && FFilterSummary->isVisibleTo(Widget()) ? FFilterSummary->text().toStdString() : std::string();
 }
 
 // ---- The filter file ----
@@ -342,7 +342,7 @@ void TfSchemaView::ExportFilter() {
     return;
   const std::string proposed = fmt::format("DVF_{}.xml", FEntry->ProjectName);
   const std::string file = AskFilterFile ? AskFilterFile(proposed)
-                                         : QFileDialog::getSaveFileName(FRoot, {}, QString::fromStdString(proposed),
+                                         : QFileDialog::getSaveFileName(Widget(), {}, QString::fromStdString(proposed),
                                                                         "XML (*.xml)")
                                                .toStdString();
   if (file.empty())

@@ -4,6 +4,7 @@
 
 #include "ui/schema/schema_view.h"
 
+#include "app/control_unit.h"
 #include "core/diagnostics.h"
 #include "core/trace_ids.h"
 #include "project/base_project.h"
@@ -30,12 +31,12 @@ constexpr int kQueryTabTag = 0;
 constexpr int kDocumentTabTag = 2;
 constexpr int kTextTabIcon = 37;
 
-bool IsFormTab(const TLTabBarItem& Item) { return Item.Tag == kQueryTabTag || Item.Tag == kDocumentTabTag; }
+bool IsQueryOrDocTab(const TLTabBarItem& Item) { return Item.Tag == kQueryTabTag || Item.Tag == kDocumentTabTag; }
 
-TDataPage* QueryPage(const TfSchemaDetails& Form) { return qobject_cast<TDataPage*>(Form.DataPage()); }
+TDataPage* TabQueryPage(const TfSchemaDetails& Form) { return qobject_cast<TDataPage*>(Form.DataPage()); }
 
 /// Whether the widget can take the focus now.
-bool CanFocus(const QWidget* Widget) {
+bool CanFocusPane(const QWidget* Widget) {
   return Widget && Widget->isVisible() && Widget->isEnabled() && Widget->focusPolicy() != Qt::NoFocus;
 }
 
@@ -74,7 +75,7 @@ void TfSchemaView::TabBarTabSelected(TLTabBarItem* Item, bool ByUser) {
   if (!Item || !IsTreeReady(true))
     return;
   try {
-    if (IsFormTab(*Item)) {
+    if (IsQueryOrDocTab(*Item)) {
       ShowQueryTab(*Item);
       return;
     }
@@ -108,7 +109,7 @@ void TfSchemaView::ShowQueryTab(TLTabBarItem& Item) {
   }
   if (FDetailsPanel)
     FDetailsPanel->hide();
-  FGroupShownBeforeTab = FGroupShownBeforeTab || FGroupInfo->isVisibleTo(FRoot);
+  FGroupShownBeforeTab = FGroupShownBeforeTab || FGroupInfo->isVisibleTo(Widget());
   FGroupInfo->hide();
   for (auto& [tab, view_tab] : FViewTabs)
     if (view_tab.Form && view_tab.Form != form)
@@ -117,13 +118,13 @@ void TfSchemaView::ShowQueryTab(TLTabBarItem& Item) {
   ShowQueryButtons(query);
   form->SetLayout();
   form->show();
-  TDataPage* page = QueryPage(*form);
+  TDataPage* page = TabQueryPage(*form);
   if (!page)
     return;
   form->Pages()->setCurrentWidget(page->parentWidget());
   if (query)
     form->SetSearchPanel(0);
-  if (CanFocus(&page->Editor()))
+  if (CanFocusPane(&page->Editor()))
     page->Editor().setFocus();
 }
 
@@ -150,7 +151,7 @@ void TfSchemaView::TabBarDblClick() {
 bool TfSchemaView::TabBarTabCloseQuery(TLTabBarItem& Item) {
   AddTrace(3335);
   // "Schema Details" never closes.
-  if (&Item == FDetailsTab || !IsFormTab(Item))
+  if (&Item == FDetailsTab || !IsQueryOrDocTab(Item))
     return false;
   auto found = FViewTabs.find(&Item);
   if (found != FViewTabs.end()) {
@@ -168,7 +169,7 @@ void TfSchemaView::CloseAllQueryTabs() {
   AddTrace(3319);
   std::vector<TLTabBarItem*> closing;
   for (int at = 0; at < FTabBar->Count(); ++at)
-    if (IsFormTab(FTabBar->Tab(at)) && &FTabBar->Tab(at) != FDetailsTab)
+    if (IsQueryOrDocTab(FTabBar->Tab(at)) && &FTabBar->Tab(at) != FDetailsTab)
       closing.push_back(&FTabBar->Tab(at));
   for (TLTabBarItem* tab : closing)
     FTabBar->TryCloseTab(*tab);
@@ -193,7 +194,7 @@ TfSchemaDetails* TfSchemaView::MakeTabForm(bool Query) {
   AttachDataPage(*form, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
   // Query mode: the data page alone, without the details tabs.
   form->TabBar()->hide();
-  if (TDataPage* page = QueryPage(*form)) {
+  if (TDataPage* page = TabQueryPage(*form)) {
     form->Pages()->setCurrentWidget(page->parentWidget());
     page->SetDetails(nullptr);
   }
@@ -215,7 +216,7 @@ void TfSchemaView::NewQry(const std::string& Qry) {
   if (!IsTreeReady(true))
     return;
   TfSchemaDetails* form = MakeTabForm(true);
-  if (TDataPage* page = QueryPage(*form))
+  if (TDataPage* page = TabQueryPage(*form))
     page->SetQuery(Qry, false);
   SelectBarTab(&AddFormTab("Query", kQueryTabTag, form));
   ShowQueryButtons(true);
@@ -226,7 +227,7 @@ void TfSchemaView::NewDoc(const std::string& Title, const std::string& TxtData) 
   if (!IsTreeReady(true))
     return;
   TfSchemaDetails* form = MakeTabForm(false);
-  if (TDataPage* page = QueryPage(*form))
+  if (TDataPage* page = TabQueryPage(*form))
     page->SetQuery(TxtData, true);
   SelectBarTab(&AddFormTab(Title, kDocumentTabTag, form));
   ShowQueryButtons(false);
@@ -237,7 +238,7 @@ void TfSchemaView::NewTxtPanel(const std::string& Title, const std::string& TxtD
   if (!IsTreeReady(true))
     return;
   TfSchemaDetails* form = MakeTabForm(false);
-  if (TDataPage* page = QueryPage(*form))
+  if (TDataPage* page = TabQueryPage(*form))
     page->SetQuery(TxtData, true);
   TLTabBarItem& tab = AddFormTab(Title, kDocumentTabTag, form);
   FViewTabs[&tab].TextPanel = true;
@@ -253,7 +254,7 @@ void TfSchemaView::UpdateTxtPanel(int TagValue, const std::string& Title, const 
     if (tab.Tag != TagValue || found == FViewTabs.end() || !found->second.TextPanel)
       continue;
     if (TfSchemaDetails* form = found->second.Form)
-      if (TDataPage* page = QueryPage(*form))
+      if (TDataPage* page = TabQueryPage(*form))
         page->SetQuery(TxtData, true);
     if (FTabBar->SelectedTab() == &tab)
       ShowQueryTab(tab);
@@ -273,7 +274,7 @@ void TfSchemaView::MakeQuery() {
   TfSchemaDetails* form = TabForm(selected);
   if (!selected || selected->Tag != kQueryTabTag || !form)
     return;
-  if (TDataPage* page = QueryPage(*form))
+  if (TDataPage* page = TabQueryPage(*form))
     page->MakeNewQuery(FTree->GetSchemaObject(FTree->FocusedNode()));
 }
 
@@ -286,15 +287,15 @@ void TfSchemaView::RunQuery() {
     return;
   if (selected->Tag == kQueryTabTag) {
     if (TfSchemaDetails* form = TabForm(selected))
-      if (TDataPage* page = QueryPage(*form))
+      if (TDataPage* page = TabQueryPage(*form))
         page->RunQuery();
     return;
   }
   if (selected != FDetailsTab || !FDetailsPanel || FDetailsPanel->SelectedTabID() != dtData)
     return;
-  if (TDataPage* page = QueryPage(*FDetailsPanel)) {
+  if (TDataPage* page = TabQueryPage(*FDetailsPanel)) {
     page->SetDataLoadFocus(true);
-    if (CanFocus(&page->Grid()))
+    if (CanFocusPane(&page->Grid()))
       page->Grid().setFocus();
   }
 }
@@ -310,7 +311,7 @@ void TfSchemaView::SwitchPane() {
   TfSchemaDetails* form = selected == FDetailsTab ? FDetailsPanel : TabForm(selected);
   if (!form || (selected != FDetailsTab && selected->Tag != kQueryTabTag))
     return;
-  TDataPage* page = QueryPage(*form);
+  TDataPage* page = TabQueryPage(*form);
   if (selected != FDetailsTab || form->SelectedTabID() == dtData) {
     if (!page)
       return;
@@ -324,9 +325,9 @@ void TfSchemaView::SwitchPane() {
   const bool in_first = focus && (focus == first || first->isAncestorOf(focus));
   const bool in_second = focus && (focus == second || second->isAncestorOf(focus));
   // Nothing happens when the focus is in neither pane.
-  if (in_first && CanFocus(second))
+  if (in_first && CanFocusPane(second))
     second->setFocus();
-  else if (in_second && CanFocus(first))
+  else if (in_second && CanFocusPane(first))
     first->setFocus();
 }
 
