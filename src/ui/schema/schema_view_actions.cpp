@@ -158,6 +158,11 @@ void TfSchemaView::BuildCommands() {
   Action("mDeepSearch")->setChecked(true);
   Action("mCase")->setText("Case Sensitive");
   Action("mRegEx")->setText("Use Regular Expression");
+  // Alt+C and Alt+R reach the view's key handler; the menu only shows them.
+  for (auto [name, key] : {std::pair{"mCase", Qt::ALT | Qt::Key_C}, std::pair{"mRegEx", Qt::ALT | Qt::Key_R}}) {
+    Action(name)->setShortcut(QKeySequence(key));
+    Action(name)->setShortcutContext(Qt::WidgetShortcut);
+  }
   QObject::connect(Action("mCase"), &QAction::triggered, Widget(), [this](bool Checked) {
     if (!IsTreeReady(false))
       return;
