@@ -32,11 +32,13 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/run_flow.h"
+#include "ui/projects/filter_manager.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
 #include "ui/schema/sinfo_item.h"
 #include "ui/widgets/alerts_panel.h"
+#include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
@@ -153,69 +155,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   tools->setSpacing(5);
   column->addWidget(FPM);
 
-  // Stand-in: the schema view's command set (menus, filter panel, actions menu) comes with the
-  // schema view tools; until then these actions and keys are bound here directly.
-  AddButton("bRefresh", AddAction("aRefreshSchema", "Refresh", "Reload the schema and refresh the view",
-                                  QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
-  AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the schema", {}, [] {}));
-  AddButton("bSnapshot", AddAction("aSnapshot", "Snapshot", "Save the schema as an XML snapshot", {},
-                                   [this] { Snapshot(); }));
-  AddButton("bActions", AddAction("aActions", "Actions", "Schema actions", {}, [] {}));
-  AddButton("bNewQuery", AddAction("aNewQry", "New Query", "Open a new query tab", {}, [] {}));
-  QToolButton* run = AddButton("bRunQuery", AddAction("aRunQuery", "Run Query", "Run the query (F6)",
-                                                      QKeySequence(Qt::Key_F6), [] {}));
-  run->hide();
-  AddAction("aEditSchemaProject", "Edit",
-            "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically reflected "
-            "here. \r\nAfter saving the changes click Refresh.",
-            QKeySequence(Qt::CTRL | Qt::Key_E), [this] { EditProject(); });
-  AddAction("aNextObject", "Next Object", "", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] {
-    if (IsTreeReady(true))
-      Walk([this] { FTree->NextObject(true); });
-  });
-  AddAction("aPrevObject", "Previous Object", "", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] {
-    if (IsTreeReady(true))
-      Walk([this] { FTree->PrevObject(true); });
-  });
-  AddAction("aNextChild", "Next Child", "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), [this] {
-    if (IsTreeReady(true))
-      Walk([this] { FTree->NextObject(false); });
-  });
-  AddAction("aPrevChild", "Previous Child", "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), [this] {
-    if (IsTreeReady(true))
-      Walk([this] { FTree->PrevObject(false); });
-  });
-  AddAction("aFindNext", "Find Next", "", QKeySequence(Qt::Key_F8), [this] { FindNext(false); });
-  AddAction("aFindPrev", "Find Previous", "", QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { FindNext(true); });
-  for (const char* name : {"mCase", "mDeepSearch", "mIgnoreSchema", "mRegEx"})
-    AddAction(name, name, "", {}, [] {})->setCheckable(true);
-  Action("mDeepSearch")->setChecked(true);
-  Action("aRunQuery")->setEnabled(false);
-  static_cast<QHBoxLayout*>(FPM->layout())->addStretch();
-  FNotFound = new QLabel("Not Found", FPM);
-  FNotFound->setObjectName("lNotFound");
-  FNotFound->hide();
-  FPM->layout()->addWidget(FNotFound);
-  auto* not_found = new QTimer(FRoot);
-  not_found->setObjectName("tNotFound");
-  not_found->setInterval(5000);
-  not_found->setSingleShot(true);
-  QObject::connect(not_found, &QTimer::timeout, FNotFound, &QLabel::hide);
-  QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Alerts of the schema load", {}, [this] {
-    if (!FAlerts)
-      return;
-    QToolButton* button = Button("bAlerts");
-    FAlerts->move(button->mapToGlobal(QPoint(0, button->height())));
-    FAlerts->setVisible(!FAlerts->isVisible());
-  }));
-  alerts->hide();
-  BuildFilterButton();
-  FFind = new QLineEdit(FPM);
-  FFind->setObjectName("eFind");
-  FFind->setPlaceholderText("Find object");
-  FFind->setMinimumWidth(220);
-  FPM->layout()->addWidget(FFind);
-  QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { FindNext(false); });
+  BuildCommands();
 
   FInfo = new QWidget(FRoot);
   FInfo->setObjectName("gpInfo");
@@ -238,10 +178,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   info->addWidget(FDoingOC);
   auto* expand = new QToolButton(FInfo);
   expand->setObjectName("bExpandContract");
-  expand->setDefaultAction(AddAction("aExpandContractTree", "Expand", "Expand or contract the tree", {}, [this] {
-    if (IsTreeReady(true))
-      FTree->ExpandContract();
-  }));
+  expand->setDefaultAction(Action("aExpandContractTree"));
   info->addWidget(expand);
   column->addWidget(FInfo);
 
@@ -257,6 +194,11 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FLeft->setObjectName("pLeft");
   auto* left = new QVBoxLayout(FLeft);
   left->setContentsMargins(0, 0, 0, 0);
+  FFilterSummary = new QLabel("Including 5 objects", FLeft);
+  FFilterSummary->setObjectName("pFilter");
+  FFilterSummary->setContentsMargins(6, 3, 6, 3);
+  FFilterSummary->hide();
+  left->addWidget(FFilterSummary);
   FTreeHost = new QWidget(FLeft);
   FTreeHost->setObjectName("pTree");
   new QVBoxLayout(FTreeHost);
@@ -273,6 +215,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FTabBar->AllowTabMoving = true;
   FDetailsTab = &FTabBar->AddTab("Schema Details");
   FDetailsTab->Tag = 1;
+  WireTabBar();
   schema_info->addWidget(FTabBar);
   FSplit->setStretchFactor(1, 1);
   FSplit->setSizes({300, 700});
@@ -294,8 +237,10 @@ void TfSchemaView::Walk(const std::function<void()>& Step) {
 
 void TfSchemaView::SetActionsEnabled(bool Value) {
   FActions.SetAllEnabled(Value);
-  if (Value)
+  if (Value) {
     Action("aRunQuery")->setEnabled(false);
+    Action("aMakeQuery")->setEnabled(false);
+  }
 }
 
 void TfSchemaView::Show() {
@@ -359,6 +304,7 @@ void TfSchemaView::Pending(bool AsRefresh) {
     FDetailsPanel->DoingRefresh = true;
     FDetailsPanel->StopAllData();
   }
+  CloseAllQueryTabs();
   TearDownForms();
   FreeDisplayScriptManager();
   // The run replaces the project's schema: nothing may read the old one until the load.
@@ -628,9 +574,10 @@ void TfSchemaView::Load() {
     Button("bSnapshot")->setVisible(!file_source);
     Button("bNewQuery")->setVisible(!file_source);
     ShowAlerts();
-    ApplyFilter();
+    LoadSearchState();
+    bFilterClosed(false);
     // Stand-in: custom tabs of the schema view are not set up yet.
-    FTabBar->SetSelectedTab(FDetailsTab);
+    SelectBarTab(FDetailsTab);
     FDoingRefresh = false;
     TOnCompletion* completion = project->OnCompletion();
     if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
@@ -676,7 +623,7 @@ void TfSchemaView::ShowAlerts() {
 
 void TfSchemaView::UpdateCommandActions() {
   // One command on the project at a time: a snapshot being written keeps the schema as it is.
-  const bool idle = !FSnapshotRunning && !FPending && !FLockedForOnC;
+  const bool idle = !FSnapshotRunning && !FPending && !FLockedForOnC && !PrintRunning();
   Action("aRefreshSchema")->setEnabled(idle);
   Action("aSnapshot")->setEnabled(idle);
 }
@@ -728,10 +675,19 @@ void TfSchemaView::SaveLayout() {
 }
 
 void TfSchemaView::PMSelected() {
-  if (!IsTreeReady(true) || !FDetailsPanel)
+  AddTrace(3328);
+  if (!IsTreeReady(true) || !FDetailsPanel || !FTree)
     return;
-  if (FTabBar->SelectedTab() == FDetailsTab && FDetailsPanel->isVisible())
+  TLTabBarItem* selected = FTabBar->SelectedTab();
+  if (!selected)
+    return;
+  TabBarTabSelected(selected, false);
+  if (!FDetailsPanel->HighlightActive())
+    FDetailsPanel->SetFilterHighlight();
+  if (selected == FDetailsTab && FDetailsPanel->isVisible())
     FDetailsPanel->TabSelected(FDetailsPanel->SelectedTabID());
+  if (selected == FDetailsTab && FDetailsPanel->SQLText()->isVisible())
+    FDetailsPanel->SQLText()->setFocus();
 }
 
 void TfSchemaView::Resized() {}

@@ -7,6 +7,7 @@
 
 #include "app/tab_model.h"
 #include "ui/base/form_actions.h"
+#include "ui/base/form_menus.h"
 #include "exec/on_completion_controller.h"
 
 #include <QtCore/QPointer>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSplitter;
 class QToolButton;
 class QWidget;
@@ -30,6 +33,7 @@ namespace orv {
 class TBaseObject;
 class TBaseSchema;
 class TFilterList;
+class TFilterManager;
 class TPreferences;
 class TScriptManager;
 class TViewLayout;
@@ -48,7 +52,21 @@ class TLTabBar;
 class TLTabBarItem;
 class TSchemaViewWidget;
 
-class TfSchemaView : public TTabForm, public TOncCompareForm {
+/// What the view asks of its item filter panel: the quick text filter row, its case button and
+/// its drop-down. The panel sets these when it is made; while one is unset the view keeps the
+/// quick row in the filter list itself.
+struct TItemFilterHooks {
+  /// Object and Operator are TFilterObject and TFilterOperator ordinals.
+  std::function<void(const std::string& Text, int Object, int Operator, bool CaseSensitive)> SetRemoteTextFilter;
+  std::function<void()> RemoteClearAll;
+  std::function<std::string()> GetRemoteFilter;
+  std::function<void(bool Pressed)> SetCaseButton;
+  /// Shows (true) or hides the filter drop-down of bFilter; returns whether it is shown now.
+  std::function<bool(bool Show)> ShowFilterPanel;
+  std::function<bool()> FilterPanelShown;
+};
+
+class TfSchemaView : public TTabForm, public TOncCompareForm, public TFormMenus {
 public:
   TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaView() override;
@@ -97,9 +115,9 @@ public:
   void ShowGroupLevel(const std::string& ItemName);
   void BuildObjectDisplay(const std::string& ObjectName, const std::string& ItemFilter);
   std::string CalcDropNodeText(int Node) const;
-  /// Searches the tree with eFind (F8, Shift+F8); a miss shows "Not Found".
+  /// Searches the tree with eFind (F8, Shift+F8, Ctrl+Enter); a miss shows "Not Found".
   void FindNext(bool Backwards);
-  /// The filter stand-in: applies the item's filter list to the tree.
+  /// Applies the item's filter list to the tree now (message 35073 without its parameters).
   void ApplyFilter();
   bool FormKeyDown(QKeyEvent* Event);
   void AddBack(const std::string& Text);
@@ -138,7 +156,102 @@ public:
   std::function<bool(const std::string& Text)> AskRefresh;
   void Resized();
 
+  // ---- Commands: actions and menus, tabs, search and filter, the actions menu, printing ----
+  /// menuPM: merged into the window's menu bar while the tab is active.
+  std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Query"}; }
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  /// The main menu of that title ("&File" ...), nil for none.
+  QMenu* MainMenu(const std::string& Title) const;
+  QMenu* ActionsMenu() const { return FActionsMenu; }
+  QMenu* FilterMenu() const { return FFilterMenu; }
+  /// The item filter panel's side of the search box; set by the panel.
+  TItemFilterHooks ItemFilter;
+  /// The filter panel was closed (FromPanel) or the filters are to be applied (false): posts
+  /// message 35073 when the panel had been shown or without a panel.
+  void bFilterClosed(bool FromPanel);
+  /// Message 35073: WParam 1 finds Name in the tree; otherwise the filter is applied and the
+  /// summary above the tree is set ("Including 1 object of 12"), hidden when nothing is hidden.
+  void ApplyFilterMsg(int WParam, const std::string& Name);
+  /// The summary above the tree; empty while it is hidden.
+  std::string FilterSummary() const;
+  /// Enter adds the text filter (an empty box removes it), Ctrl+Enter searches; true consumes.
+  bool eFindKeyDown(QKeyEvent* Event);
+  void bAddFilterClick(bool ShiftDown);
+  void eFindRightButtonClick();
+  bool ClearButtonShown() const;
+  void SetCaseSensitive(bool On);
+  void SetRegEx(bool On);
+  /// F4: the filter panel shows, or hides when shown.
+  void ToggleFilterPanel();
+  /// The item filter list written as a file, proposed as "DVF_<project>.xml".
+  void ExportFilter();
+  /// Where the filter list is written; empty cancels. Tests put their own.
+  std::function<std::string(const std::string& Proposed)> AskFilterFile;
+
+  void NewQry(const std::string& Qry);
+  void NewDoc(const std::string& Title, const std::string& TxtData);
+  void NewTxtPanel(const std::string& Title, const std::string& TxtData);
+  /// The first tab whose tag is TagValue takes the text (its caption stays) and is selected;
+  /// without one a new text panel opens.
+  void UpdateTxtPanel(int TagValue, const std::string& Title, const std::string& TxtData);
+  void ShowQueryButtons(bool On);
+  /// ByUser: the user selected the tab (not the view itself).
+  void TabBarTabSelected(TLTabBarItem* Item, bool ByUser);
+  void TabBarDblClick();
+  /// Whether the tab may close; a query, document or text tab's form goes with it.
+  bool TabBarTabCloseQuery(TLTabBarItem& Item);
+  void CloseAllQueryTabs();
+  /// The details form a query, document or text tab holds; nil for others.
+  TfSchemaDetails* TabForm(const TLTabBarItem* Item) const;
+  /// The tab's item ID, its creation order on the bar; -1 for none.
+  int TabItemID(const TLTabBarItem* Item) const;
+  TLTabBarItem* DetailsTab() const { return FDetailsTab; }
+  void MakeQuery();
+  void RunQuery();
+  /// F7: the focus goes between the two panes of the selected tab.
+  void SwitchPane();
+
+  void GenerateDependsList();
+  void GenerateStarViewList();
+  void GenerateArticles();
+  /// "Generate Laravel Migration": with Shift down the table's JSON layout instead.
+  void GenerateLaravelMigration(bool ShiftDown);
+  void MakeJsonTable();
+  void MakeLaravelTable();
+  void FixDatabase();
+  /// The one-line input dialog: the answer, nothing for Cancel. Tests put their own.
+  std::function<std::optional<std::string>(const std::string& Caption, const std::string& Prompt,
+                                           const std::string& Value)>
+      AskText;
+
+  void PrintReport(TTabPrintAction AReportType);
+  /// A print started here is still being made: the schema must stay as it is.
+  bool PrintRunning() const;
+
+  // The custom tabs' load, save and clear.
+  void DoLoadCustomTabs();
+  void DoSaveCustomTabs();
+  void DoClearAllTabs();
+
 private:
+  void BuildCommands();
+  void WireTabBar();
+  /// The search options and the text filter as the layout and the filter list hold them.
+  void LoadSearchState();
+  void BuildMainMenus();
+  void BuildPopups();
+  QAction* MenuItem(QMenu* Menu, const char* Caption, const char* ActionName);
+  void FindOrFilterKeys();
+  void ShowQueryTab(TLTabBarItem& Item);
+  void SelectBarTab(TLTabBarItem* Item);
+  TfSchemaDetails* MakeTabForm(bool Query);
+  TLTabBarItem& AddFormTab(const std::string& Caption, int Tag, TfSchemaDetails* Form);
+  void ShowClearButton(bool Show);
+  void ApplyTextFilter(const std::string& Text, int Object);
+  void RemoveTextFilter();
+  std::string TextFilter() const;
+  void Toast(const std::string& Text);
+  void WatchPrint(TTabItem* PrintTab);
   void BuildWidgets(QWidget* Host);
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
                      std::function<void()> Handler);
@@ -155,6 +268,8 @@ private:
   void LoadSInfoItem();
   /// The item filter panel's filters changed: applies them, and a group list on show follows.
   void ApplyItemFilter();
+  /// The item filter panel's group list panel; nil before the first load.
+  QWidget* GroupPanel() const;
   void SetSourceInfo();
   void ShowAlerts();
   void UpdateCommandActions();
@@ -205,6 +320,33 @@ private:
   bool FSearchActive = false;
   bool FLockedForOnC = false;
   bool FWalking = false;
+  bool FShowingFilter = false;
+  QList<QMenu*> FMainMenus;
+  QMenu* FActionsMenu = nullptr;
+  QMenu* FFilterMenu = nullptr;
+  QMenu* FPrintMenu = nullptr;
+  QAction* FClearFind = nullptr;
+  QWidget* FFilterBar = nullptr;
+  QLabel* FFilterSummary = nullptr;
+  /// pbFilter: the marquee bar shown while a filter runs.
+  QWidget* FFilterProgress = nullptr;
+  /// The forms of the query, document and text tabs, and every tab's item ID.
+  struct TViewTab {
+    int ID = 0;
+    QPointer<TfSchemaDetails> Form;
+    /// A text panel of the view (never saved), not a custom document tab.
+    bool TextPanel = false;
+  };
+  std::map<const TLTabBarItem*, TViewTab> FViewTabs;
+  int FNextTabID = 1;
+  /// The view itself selects a tab (not the user).
+  bool FTabSelectByView = false;
+  /// The first tab showed the group list when another tab was selected.
+  bool FGroupShownBeforeTab = false;
+  /// The quick text filter while no item filter panel keeps it.
+  std::unique_ptr<TFilterManager> FTextFilter;
+  /// The print command of the last print, while it runs.
+  std::shared_ptr<TActionThread> FPrintCommand;
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

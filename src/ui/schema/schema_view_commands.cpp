@@ -42,7 +42,8 @@ constexpr int kCommandToastMs = 6000;
 
 void TfSchemaView::Refresh() {
   AddTrace(3304);
-  if (!IsTreeReady(true) || FSnapshotRunning || FLockedForOnC)
+  // A print's worker reads the schema: no reload under it.
+  if (!IsTreeReady(true) || FSnapshotRunning || FLockedForOnC || PrintRunning())
     return;
   if (FDetailsPanel && FDetailsPanel->AnyActiveDataRows()) {
     const std::string question =
@@ -153,9 +154,12 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
     }
     return true;
   }
-  case wmApplyFilter:
-    ApplyFilter();
+  case wmApplyFilter: {
+    auto* message = static_cast<TWindowMessageEvent*>(Event);
+    auto* named = dynamic_cast<TPayloadEvent<std::string>*>(Event);
+    ApplyFilterMsg(int(message->WParam), named ? named->Payload : std::string());
     return true;
+  }
   default: return false;
   }
 }
@@ -184,6 +188,7 @@ void TfSchemaView::Close() {
   *FAlive = false;
   if (FDetailsPanel)
     FDetailsPanel->StopAllData();
+  CloseAllQueryTabs();
   TearDownForms();
   FreeDisplayScriptManager();
   if (FSchemaFilter && !FSchemaFilter->Persist)
@@ -197,14 +202,26 @@ bool TfSchemaView::FormKeyDown(QKeyEvent* Event) {
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   // Alt+C and Alt+R toggle the search's case and regular expressions, except in a details form,
   // whose editors have keys of their own.
-  const bool from_details = FDetailsPanel && QApplication::focusWidget() &&
-                            FDetailsPanel->isAncestorOf(QApplication::focusWidget());
+  QWidget* focus = QApplication::focusWidget();
+  bool from_details = focus && FDetailsPanel && FDetailsPanel->isAncestorOf(focus);
+  for (const auto& [tab, view_tab] : FViewTabs)
+    from_details = from_details || (focus && view_tab.Form && view_tab.Form->isAncestorOf(focus));
   if (mods == Qt::AltModifier && !from_details && (Event->key() == Qt::Key_C || Event->key() == Qt::Key_R)) {
-    QAction* toggle = Action(Event->key() == Qt::Key_C ? "mCase" : "mRegEx");
-    toggle->setChecked(!toggle->isChecked());
-    if (Event->key() == Qt::Key_R && FTree)
-      FTree->SetForceRegEx(toggle->isChecked());
+    Action(Event->key() == Qt::Key_C ? "aCaseSensitive" : "aToggleRegEx")->trigger();
     SaveLayout();
+    return true;
+  }
+  if (mods == (Qt::ShiftModifier | Qt::AltModifier) && Event->key() == Qt::Key_C && !from_details) {
+    Action("aCaseSensitive")->trigger();
+    return true;
+  }
+  // Go to Item and Go Back from the tree; the details panel answers them itself.
+  if (!from_details && mods == Qt::NoModifier && Event->key() == Qt::Key_F12) {
+    Action("aGotoDef")->trigger();
+    return true;
+  }
+  if (!from_details && mods == Qt::AltModifier && Event->key() == Qt::Key_Minus) {
+    Action("aBack")->trigger();
     return true;
   }
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && Event->key() == Qt::Key_W) {
@@ -218,11 +235,8 @@ bool TfSchemaView::FormKeyDown(QKeyEvent* Event) {
       FTabBar->SetSelectedTab(next);
     return true;
   }
-  if (mods == Qt::NoModifier && Event->key() == Qt::Key_F7 && FTree && FDetailsPanel) {
-    if (FTree->View()->hasFocus())
-      FDetailsPanel->setFocus();
-    else
-      FTree->View()->setFocus();
+  if (mods == Qt::NoModifier && Event->key() == Qt::Key_F7) {
+    SwitchPane();
     return true;
   }
   return false;

@@ -1,6 +1,6 @@
 // What the schema view shows for a selected tree node: the details panel for an object, the
 // group list (drawn by the item filter panel) for a group or owner; the filter drop-down that
-// hosts the item filter panel; finding in the tree, the filter and the back history.
+// hosts the item filter panel; the drop texts and the back history.
 
 #include "ui/schema/schema_view.h"
 
@@ -28,13 +28,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
+
 namespace orv::ui {
-
-namespace {
-
-constexpr size_t kBackListMax = 50;
-
-} // namespace
 
 void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemObject, int, bool CtrlOnly) {
   AddTrace(3326);
@@ -49,8 +45,9 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
       FDetailsPanel->show();
       FDetailsPanel->SetObject(ItemObject);
       FDetailsPanel->SaveLayout();
+      FGroupShownBeforeTab = false;
       if (FTabBar->SelectedTab() != &first)
-        FTabBar->SetSelectedTab(&first);
+        SelectBarTab(&first);
       FDetailsPanel->SetSearchPanel(1);
     }
     if (FSearchActive && Action("mDeepSearch")->isChecked())
@@ -59,7 +56,7 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
     return;
   }
   if (!CtrlOnly && FTabBar->SelectedTab() != &first)
-    FTabBar->SetSelectedTab(&first);
+    SelectBarTab(&first);
   ShowGroupLevel(ItemName);
 }
 
@@ -111,11 +108,10 @@ void TfSchemaView::BuildFilterButton() {
   };
 }
 
-void TfSchemaView::ApplyItemFilter() {
-  ApplyFilter();
-  if (FSInfoItem && FSInfoItem->pGroupInfo->isVisible() && FTree && FTree->FocusedNode() >= 0)
-    ShowGroupLevel("");
-}
+// Applying the filter also brings a group list on screen up to date.
+void TfSchemaView::ApplyItemFilter() { ApplyFilter(); }
+
+QWidget* TfSchemaView::GroupPanel() const { return FSInfoItem ? FSInfoItem->pGroupInfo : nullptr; }
 
 void TfSchemaView::LoadSInfoItem() {
   if (!FSInfoItem) {
@@ -132,10 +128,35 @@ void TfSchemaView::LoadSInfoItem() {
     host.CaseSensitive = [this](bool Pressed) {
       if (!IsTreeReady(false))
         return;
-      Action("mCase")->setChecked(Pressed);
-      FSInfoItem->SetCaseState(Pressed);
+      SetCaseSensitive(Pressed);
       ApplyItemFilter();
     };
+    host.GenerateDependsList = [this] { GenerateDependsList(); };
+    host.GenerateStarViewList = [this] { GenerateStarViewList(); };
+    host.GenerateArticles = [this] { GenerateArticles(); };
+    host.PrintReport = [this](TTabPrintAction Report) { PrintReport(Report); };
+    host.DoSaveCustomTabs = [this] { DoSaveCustomTabs(); };
+    host.DoLoadCustomTabs = [this] { DoLoadCustomTabs(); };
+    host.DoClearAllTabs = [this] { DoClearAllTabs(); };
+    host.SetPersistTabs = [this](bool Persist) {
+      if (TBaseProject* project = GetCurrentProject())
+        project->SetPersistCustomTabs(Persist);
+    };
+    // The search box's quick filter row, the case button and the drop-down live in the panel.
+    ItemFilter.SetRemoteTextFilter = [this](const std::string& Text, int Object, int Operator, bool CaseSensitive) {
+      FSInfoItem->SetRemoteTextFilter(Text, Object, Operator, CaseSensitive);
+    };
+    ItemFilter.RemoteClearAll = [this] { FSInfoItem->RemoteClearAll(); };
+    ItemFilter.GetRemoteFilter = [this] { return FSInfoItem->GetRemoteFilter(); };
+    ItemFilter.SetCaseButton = [this](bool Pressed) { FSInfoItem->SetCaseState(Pressed); };
+    ItemFilter.ShowFilterPanel = [this](bool Show) {
+      if (Show)
+        FFilterButton->ShowPanel();
+      else
+        FFilterButton->HidePanel();
+      return FFilterButton->IsPanelVislble();
+    };
+    ItemFilter.FilterPanelShown = [this] { return FFilterButton->IsPanelVislble(); };
     host.ClientHeight = [this] { return Widget() ? Widget()->height() : 0; };
     host.ClientWidth = [this] { return Widget() ? Widget()->width() : 0; };
     FSInfoItem->pSettings->setParent(Widget());
@@ -220,59 +241,23 @@ std::string TfSchemaView::CalcDropNodeText(int Node) const {
   return FTree->GetNodeText(Node);
 }
 
-void TfSchemaView::FindNext(bool Backwards) {
-  if (!IsTreeReady(true) || !FTree)
-    return;
-  const std::string text = FFind->text().toStdString();
-  if (TrimmedText(text).empty())
-    return;
-  FSearchActive = true;
-  TFindFeatures features;
-  if (Action("mDeepSearch")->isChecked())
-    features.Include(TFindFeature::ffDeepSearch);
-  if (Action("mCase")->isChecked())
-    features.Include(TFindFeature::ffCaseSensitive);
-  if (Action("mIgnoreSchema")->isChecked())
-    features.Include(TFindFeature::ffIgnoreName);
-  if (Backwards)
-    features.Include(TFindFeature::ffBackwards);
-  FTree->SetForceRegEx(Action("mRegEx")->isChecked());
-  if (FTree->SearchItem(text, features)) {
-    FNotFound->hide();
-    return;
-  }
-  // A miss is shown for five seconds.
-  FNotFound->show();
-  if (auto* timer = Widget()->findChild<QTimer*>("tNotFound"))
-    timer->start();
-}
-
-void TfSchemaView::ApplyFilter() {
-  // Stand-in: the item filter panel applies the filter through the tree's own filter walk.
-  if (!IsTreeReady(true) || !FTree)
-    return;
-  FTree->ApplyFilter();
-  if (FDetailsPanel)
-    FDetailsPanel->SetFilterHighlight();
-  if (FSchemaFilter && FSchemaFilter->HasFilters())
-    FFilterLabel->setText(QString("Including %1 objects").arg(FTree->TotalAfterFilter()));
-  else
-    FFilterLabel->clear();
-}
-
 void TfSchemaView::AddBack(const std::string& Text) {
-  if (Text.empty() || (!FBackList.empty() && FBackList.back() == Text))
+  if (Text.empty())
     return;
+  // A place visited again moves to the end: going back steps over it once.
+  const std::string key = AnsiLowerCase(Text);
+  FBackList.erase(std::remove_if(FBackList.begin(), FBackList.end(),
+                                 [&](const std::string& Entry) { return AnsiLowerCase(Entry) == key; }),
+                  FBackList.end());
   FBackList.push_back(Text);
-  if (FBackList.size() > kBackListMax)
-    FBackList.erase(FBackList.begin());
 }
 
 std::string TfSchemaView::GetBack() {
-  if (FBackList.size() < 2)
+  if (FBackList.empty())
     return {};
+  // The last entry is the current place; the one before it is where to go.
   FBackList.pop_back();
-  return FBackList.back();
+  return FBackList.empty() ? std::string() : FBackList.back();
 }
 
 } // namespace orv::ui
