@@ -273,6 +273,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
 
   auto* split = new QSplitter(Qt::Vertical, FRoot);
   split->setObjectName("Splitter");
+  FSplitter = split;
   FTree = new QTreeView(split);
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
@@ -288,6 +289,13 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
     HeaderClicked(Section, at.x() - header->sectionViewportPosition(Section));
   });
   FTree->header()->setSectionsClickable(true);
+  // The columns share the grid's width themselves: no section stretches.
+  FTree->header()->setStretchLastSection(false);
+  QObject::connect(FTree->header(), &QHeaderView::sectionResized, FRoot, [this](int Section, int, int) {
+    if (!FChangingColSize)
+      ColumnResized(Section);
+  });
+  WatchSummaryWidth();
   QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
     if (!Index.isValid())
       return;
@@ -315,7 +323,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, FRoot,
                    [this](const QModelIndex& Current) {
                      if (Current.isValid() && !FPending)
-                       DisplayCompare(Current.row());
+                       StartFocusTimer();
                    });
   QObject::connect(FRecordTabs, &QTabBar::currentChanged, FRoot, [this](int Index) {
     if (FCD && Index >= 0)
@@ -656,6 +664,7 @@ void TfDataCompare::Load() {
   FModel->SetResults(&results);
   FTotal = results.Count();
   FTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+  SetLayout();
   ApplyFilter();
   SetInfoLayout();
   TOnCompletion* completion = project->OnCompletion();
@@ -754,6 +763,7 @@ void TfDataCompare::Refresh() {
                 mtWarning, "Script Running");
     return;
   }
+  SaveLayout();
   FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
   FEntry->RunStyle = TRunStyle::rsRefreshData;
   TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttDataCompare});

@@ -9,6 +9,7 @@
 #include "project/project_list.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
+#include "ui/widgets/cmp_notice.h"
 
 #include <QtCore/QPointer>
 
@@ -21,6 +22,7 @@ class QAction;
 class QEvent;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTabBar;
 class QToolButton;
 class QTreeView;
@@ -108,6 +110,27 @@ public:
   /// Find from the find box: forward, backward, or clearing it.
   void RunFind(bool Next, bool Clear);
   void MakeFirstFocusNode(bool Force);
+  /// The summary's column widths, order and alignment, and the grid's height, from the compare
+  /// layout: the stored widths when the layout is kept by hand (a list of another length is
+  /// not used), else the even widths.
+  void SetLayout();
+  /// Writes the columns, the heights and the record tabs' order into the compare layout.
+  void SaveLayout();
+  /// The even widths for the grid's width (and then SaveLayout).
+  void SetEvenColumns(bool AllowProcessMsg);
+  /// The grid changed its width: even widths unless the layout is kept by hand and still fits.
+  void FormResize();
+  /// The user resized Column: the name and owner columns take up the slack or the excess.
+  void ColumnResized(int Column);
+  /// The focused summary row changed: its rows are shown when the focus timer ends.
+  void StartFocusTimer();
+  void FocusTimerTimer();
+  /// Makes the focus timer (15 ms, once); the Qt timer when empty. Tests put their own.
+  TNoticeTimerFactory FocusTimerFactory;
+  /// The focus timer, nil before the first focus change.
+  TNoticeTimer* FocusTimer() const { return FFocusTimer.get(); }
+  /// The compare layout in use, nil before the first load.
+  TCompareLayout* CompareLayout() const { return FLayout; }
   /// Shows the rows of summary row Row in the row grid.
   void DisplayCompare(int Row);
   /// The row grid, nil until a table is shown.
@@ -178,6 +201,11 @@ private:
   /// The item panel's layout state and conversion alerts, and the Alerts button.
   void LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results);
   void UpdateCaption();
+  /// Resizes of the summary's viewport reach FormResize.
+  void WatchSummaryWidth();
+  std::vector<int> SummaryWidths() const;
+  /// Sets every column's width, no resize handling meanwhile.
+  void ApplySummaryWidths(const std::vector<int>& Widths);
   void RepaintRows();
   bool ScriptRunning() const;
   bool ReadOnlyRefused();
@@ -224,6 +252,10 @@ private:
   bool FNoSync = false;
   bool FDispOnComp = false;
   bool FWhenSyncAutoRun = false;
+  bool FChangingColSize = false;
+  bool FChangingFocus = false;
+  std::unique_ptr<TNoticeTimer> FFocusTimer;
+  QSplitter* FSplitter = nullptr;
   bool FFindIgnoreOwner = false;
   bool FFindCaseSensitive = false;
   int FSortColumn = -1;

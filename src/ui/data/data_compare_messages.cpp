@@ -113,6 +113,9 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
 bool TfDataCompare::CloseQuery() {
   if (!FEntry)
     return true;
+  if (FFocusTimer)
+    FFocusTimer->Stop();
+  SaveLayout();
   if (FEntry->DataScripting) {
     if (FRoot && FRoot->isVisible()) {
       const int answer = Dlg().Msg(FRoot,
@@ -151,6 +154,8 @@ bool TfDataCompare::CloseQuery() {
 
 void TfDataCompare::Close() {
   FClosing = true;
+  if (FFocusTimer)
+    FFocusTimer->Stop();
   *FAlive = false;
   FCancelCmd = true;
   FThreadRunning = false;

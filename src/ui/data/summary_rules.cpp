@@ -348,4 +348,60 @@ TSummaryWidths ParseColumnsWidths(const std::string& Text, int Count) {
   return widths;
 }
 
+int ColumnsWidthsCount(const std::string& Text) {
+  if (Text.empty())
+    return 0;
+  const auto commas = static_cast<int>(std::count(Text.begin(), Text.end(), ','));
+  return Text.back() == ',' ? commas : commas + 1;
+}
+
+int SummaryColumnMinimum(int Column) {
+  static const int kMinimums[kSummaryColumnCount] = {40, 50, 50, 30, 90, 88, 88, 50, 50, 85};
+  return Column >= 0 && Column < kSummaryColumnCount ? kMinimums[Column] : 0;
+}
+
+TSummaryWidths StoredSummaryWidths(const std::string& Text) {
+  if (ColumnsWidthsCount(Text) != kSummaryColumnCount)
+    return {};
+  TSummaryWidths widths = ParseColumnsWidths(Text, kSummaryColumnCount);
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    widths[static_cast<size_t>(column)] = std::max(widths[static_cast<size_t>(column)], SummaryColumnMinimum(column));
+  return widths;
+}
+
+std::string SummaryWidthsText(const TSummaryWidths& Widths) {
+  std::string text;
+  for (int width : Widths)
+    text += fmt::format("{},", width);
+  return text;
+}
+
+std::string SummaryOrderText(const std::vector<int>& Positions) {
+  std::string text;
+  for (int position : Positions)
+    text += std::to_string(position);
+  return text;
+}
+
+std::vector<int> StoredSummaryOrder(const std::string& Text) {
+  if (Text.size() != static_cast<size_t>(kSummaryColumnCount))
+    return {};
+  std::vector<int> positions;
+  for (int column = 0; column < kSummaryColumnCount; ++column) {
+    const char c = Text[static_cast<size_t>(column)];
+    positions.push_back(c >= '0' && c <= '9' ? c - '0' : column);
+  }
+  return positions;
+}
+
+std::string RecordTabsOrderText(const std::vector<int>& CreationAt) {
+  std::string text(4, ' ');
+  for (size_t position = 0; position < CreationAt.size() && position < 10; ++position) {
+    const int creation = CreationAt[position];
+    if (creation >= 0 && creation < 4)
+      text[static_cast<size_t>(creation)] = static_cast<char>('0' + position);
+  }
+  return text;
+}
+
 } // namespace orv::ui

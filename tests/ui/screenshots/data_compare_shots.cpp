@@ -83,6 +83,7 @@ int ShootDataCompare(const std::string& Folder, const std::string& Look) {
     if (form->Model()->Result(row)->SrcName == "orders")
       orders = row;
   form->Tree()->setCurrentIndex(form->Model()->index(orders, 0));
+  form->FocusTimerTimer(); // the focus has settled: its rows show
   shots::Settle();
   TfDataCmp* grid = form->RowGrid();
   if (!grid) {
