@@ -69,6 +69,8 @@ public:
   void Hide() override;
   bool IsDestroying() const override { return FDestroying; }
   bool CloseQuery() override;
+  /// Its own command, or, once closed while its data script ran, that script's command.
+  bool ThreadRunning() const override;
   void Close() override;
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Filter"}; }
@@ -253,6 +255,8 @@ private:
   bool FDispOnComp = false;
   bool FWhenSyncAutoRun = false;
   bool FChangingColSize = false;
+  /// The script tab whose command was cancelled as this tab closed; 0 for none.
+  int FClosingScriptTab = 0;
   bool FChangingFocus = false;
   std::unique_ptr<TNoticeTimer> FFocusTimer;
   QSplitter* FSplitter = nullptr;

@@ -19,7 +19,6 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
-#include <chrono>
 
 namespace orv::ui {
 
@@ -110,6 +109,16 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
   }
 }
 
+bool TfDataCompare::ThreadRunning() const {
+  if (FThreadRunning)
+    return true;
+  // A tab closed while its data script ran goes once that script's command has ended.
+  if (FClosingScriptTab == 0)
+    return false;
+  const TTabItem* script = FTabs.FindTab(FClosingScriptTab);
+  return script && (script->CommandRunning() || (script->Form && script->Form->ThreadRunning()));
+}
+
 bool TfDataCompare::CloseQuery() {
   if (!FEntry)
     return true;
@@ -126,17 +135,15 @@ bool TfDataCompare::CloseQuery() {
       if (answer != mrYes)
         return false;
     }
-    // The script stops through its own tab, and the tab goes only once the script has said it
-    // ended: nothing reports into a freed tab.
-    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kMessageScriptTabs); script && script->Form)
+    // The script stops through its own tab. This tab is not waited for here: it hides, and the
+    // tab manager's clean-up pass frees it once the script tab's command has ended (see
+    // ThreadRunning); the script's results reach the tabs by their IDs, never a freed form.
+    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kMessageScriptTabs); script && script->Form) {
+      FClosingScriptTab = script->TabID;
       script->Form->SetCancelCmd(true);
-    SetCancelCmd(true);
-    FClosing = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (FEntry->DataScripting && std::chrono::steady_clock::now() < deadline) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    SetCancelCmd(true);
+    FTabs.ResetRunState(FEntry);
   }
   FClosing = true;
   SetCancelCmd(true);
