@@ -182,14 +182,7 @@ std::string SummaryCellHint(const TDC_Result& Result, int Column, int Option) {
 bool HasScriptableRows(const TDC_Result& Result) { return Result.InSource + Result.Different + Result.InTarget > 0; }
 
 void ApplyInitialSelection(TDC_Result& Result, const TDataCompareProject& Project) {
-  SetKind(Result, 0, true);
-  const bool none = Project.Selection_CheckNone();
-  if (none || Project.Selection_RCSource())
-    Result.SetInSourceSel(false);
-  if (none || Project.Selection_RCDiff())
-    Result.SetDiffSel(false);
-  if (none || Project.Selection_RCTarget())
-    Result.SetInTargetSel(false);
+  Project.ApplyInitialSelection(Result);
 }
 
 int ToggleCellSelection(TDC_Result& Result, int Column, int Option) {

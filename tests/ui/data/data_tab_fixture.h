@@ -43,6 +43,24 @@ public:
   bool IsActive() const override { return false; }
 };
 
+/// A focus timer the test ends by hand.
+class TManualFocusTimer : public TNoticeTimer {
+public:
+  void Start(int AMilliseconds) override {
+    Interval = AMilliseconds;
+    Active = true;
+  }
+  void Stop() override { Active = false; }
+  bool IsActive() const override { return Active; }
+  void Fire() {
+    Active = false;
+    if (OnTimeout)
+      OnTimeout();
+  }
+  int Interval = 0;
+  bool Active = false;
+};
+
 class DataCompareTabTest : public ::testing::Test {
 protected:
   void SetUp() override {

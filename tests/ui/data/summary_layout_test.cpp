@@ -7,7 +7,6 @@
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
-#include "ui/widgets/manual_notice_timer.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
@@ -138,9 +137,9 @@ TEST_F(SummaryLayoutTest, AStoredWidthListOfAnotherLengthGivesTheComputedWidths)
 }
 
 TEST_F(SummaryLayoutTest, TheFocusedTablesRowsShowWhenTheFocusTimerEnds) {
-  std::vector<ui::test::TManualTimer*> timers;
+  std::vector<TManualFocusTimer*> timers;
   FocusTimers = [&timers] {
-    auto timer = std::make_unique<ui::test::TManualTimer>();
+    auto timer = std::make_unique<TManualFocusTimer>();
     timers.push_back(timer.get());
     return timer;
   };
