@@ -26,6 +26,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -159,12 +161,23 @@ TEST_F(DataCompareTabMoreTest, AHistoryRunScriptsAtOnceOnlyWhenItFoundDifference
   EXPECT_FALSE(FEntry->AsHistory) << "nothing to script: the entry is no longer a history run";
 }
 
-TEST_F(DataCompareTabMoreTest, AnExportOfAKindWithoutRowsSaysSo) {
+TEST_F(DataCompareTabMoreTest, AnExportWithoutRowsOrIntoAFolderThatCannotBeWrittenSaysSo) {
   TfDataCompare& form = Open(ComparedProject());
   form.AskFolder = [this](const std::string&) { return FHome.Root().string(); };
   form.Tree()->setCurrentIndex(form.Model()->index(RowOf("stock"), 0));
   form.Action("aExportInTgt")->trigger();
   EXPECT_THAT(orv::test::VisibleToastTexts(), Contains("There were no rows found to export"));
+  // A folder that cannot be written: the failure is told and nothing is written.
+  orv::test::CloseAllToasts();
+  const std::filesystem::path file = FHome.Root() / "a file";
+  { std::ofstream(file) << "not a folder"; }
+  form.AskFolder = [&file](const std::string&) { return file.string(); };
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  form.Action("aExportDiff")->trigger();
+  const std::vector<std::string> toasts = orv::test::VisibleToastTexts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_THAT(toasts[0], testing::StartsWith("Export failed with "));
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
 // ---- Faults mended ----
