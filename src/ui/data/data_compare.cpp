@@ -197,10 +197,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
                                     [this] { SelectAllOfKind(0, true); }));
   AddButton("bSelectNone", AddAction("aSelectNone", "Select None", "Remove check for All differences for All objects", {},
                                      [this] { SelectAllOfKind(0, false); }));
-  AddAction("aSwitch", "Switch Window Focus", "", QKeySequence(Qt::Key_F7), [this] {
-    if (FTree && !FTree->hasFocus())
-      FTree->setFocus();
-  });
+  AddAction("aSwitch", "Switch Window Focus", "", QKeySequence(Qt::Key_F7), [this] { SwitchFocus(); });
   tools->addStretch(1);
 
   FFind = new QLineEdit(FPM);
@@ -296,6 +293,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
       ColumnResized(Section);
   });
   WatchSummaryWidth();
+  WatchSummaryKeys();
   QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
     if (!Index.isValid())
       return;
@@ -665,6 +663,7 @@ void TfDataCompare::Load() {
   FTotal = results.Count();
   FTree->header()->setSectionResizeMode(QHeaderView::Interactive);
   SetLayout();
+  SetAllColors();
   ApplyFilter();
   SetInfoLayout();
   TOnCompletion* completion = project->OnCompletion();

@@ -106,6 +106,13 @@ public:
   /// A click on a count or options cell (Option 1 to 3 in the options column).
   void CellClicked(int Row, int Column, int Option = 0);
   void SelectAllOfKind(int Kind, bool Value);
+  /// Flips the three kinds of rows: Action 3 or 4 every visible row, any other the selected
+  /// ones (Space on the summary). Nothing while the script is made.
+  void CheckSelectedRows(int Action);
+  /// F7: the focus goes from the summary to the row grid and back.
+  void SwitchFocus();
+  /// The info strip's label colours and the grid's, for the current look.
+  void SetAllColors();
   /// A click on the summary's header at X pixels into column Column: the check areas of the
   /// count columns, a widening of a narrow count column, and the sort.
   void HeaderClicked(int Column, int X);
@@ -205,6 +212,8 @@ private:
   void UpdateCaption();
   /// Resizes of the summary's viewport reach FormResize.
   void WatchSummaryWidth();
+  /// Space on the summary and Escape in the find box.
+  void WatchSummaryKeys();
   std::vector<int> SummaryWidths() const;
   /// Sets every column's width, no resize handling meanwhile.
   void ApplySummaryWidths(const std::vector<int>& Widths);

@@ -102,6 +102,7 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
     }
     return true;
   case wmThemeChanged:
+    SetAllColors();
     FModel->RowChanged(-1);
     return true;
   default:

@@ -19,8 +19,12 @@
 #include "ui/dialogs/std_dlg_types.h"
 
 #include <QtCore/QTimer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QItemSelectionModel>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
 #include <gmock/gmock.h>
@@ -178,6 +182,31 @@ TEST_F(DataCompareTabMoreTest, AnExportWithoutRowsOrIntoAFolderThatCannotBeWritt
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_THAT(toasts[0], testing::StartsWith("Export failed with "));
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+TEST_F(DataCompareTabMoreTest, SpaceFlipsTheSelectedTablesKindsAndEscapeEmptiesTheFindBox) {
+  TfDataCompare& form = Open(ComparedProject());
+  const int orders = RowOf("orders");
+  const int stock = RowOf("stock");
+  form.Tree()->setCurrentIndex(form.Model()->index(orders, 0));
+  form.Tree()->selectionModel()->select(form.Model()->index(orders, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QCoreApplication::sendEvent(form.Tree(), &space);
+  EXPECT_FALSE(form.CurrentResult(orders)->InSourceSel());
+  EXPECT_FALSE(form.CurrentResult(orders)->DiffSel());
+  EXPECT_FALSE(form.CurrentResult(orders)->InTargetSel());
+  EXPECT_TRUE(form.CurrentResult(RowOf("people"))->DiffSel()) << "a table not selected keeps its choice";
+  EXPECT_TRUE(form.CurrentResult(stock)->DiffSel()) << "a kind without rows is not flipped";
+  // "Select all" rows of the summary (Action 3): every visible table flips back.
+  form.CheckSelectedRows(3);
+  EXPECT_TRUE(form.CurrentResult(orders)->InSourceSel());
+  EXPECT_FALSE(form.CurrentResult(RowOf("people"))->DiffSel());
+
+  form.FindBox()->setText("orders");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.FindBox(), &escape);
+  EXPECT_TRUE(form.FindBox()->text().isEmpty());
 }
 
 // ---- Faults mended ----
