@@ -74,6 +74,18 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
   case wmScriptsDone:
     if (!FClosing && own()) {
       FEntry->CompletedStatusMsg.clear();
+      // The project manager shows the entry's row again, after this message.
+      if (FTabs.ProjectMgr() && !FTabs.ProjectMgr()->IsDestroying()) {
+        std::weak_ptr<bool> alive = FAlive;
+        const int32_t id = FEntry->ID;
+        QMetaObject::invokeMethod(
+            FRoot,
+            [this, alive, id] {
+              if (auto live = alive.lock(); live && *live && FTabs.ProjectMgr())
+                FTabs.ProjectMgr()->UpdateItemByID(id);
+            },
+            Qt::QueuedConnection);
+      }
       Action("aDataScript")->setEnabled(true);
       if (FEntry->DataUpdated)
         Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "

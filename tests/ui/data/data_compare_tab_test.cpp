@@ -25,6 +25,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <gmock/gmock.h>
@@ -207,6 +208,21 @@ TEST_F(DataCompareTabMoreTest, SpaceFlipsTheSelectedTablesKindsAndEscapeEmptiesT
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(form.FindBox(), &escape);
   EXPECT_TRUE(form.FindBox()->text().isEmpty());
+}
+
+TEST_F(DataCompareTabMoreTest, TheEndOfItsEntrysScriptsAsksForARefreshOrRefreshesByItself) {
+  TfDataCompare& form = Open(ComparedProject());
+  form.Action("aDataScript")->setEnabled(false);
+  FEntry->DataUpdated = true;
+  FEntry->AutoRefresh = false;
+  PostWindowMessage(form.Widget(), wmScriptsDone, 0, FEntry->ID + 1000);
+  Pump();
+  EXPECT_FALSE(form.Action("aDataScript")->isEnabled()) << "another entry's scripts";
+  PostWindowMessage(form.Widget(), wmScriptsDone, 0, FEntry->ID);
+  Pump();
+  EXPECT_TRUE(form.Action("aDataScript")->isEnabled());
+  EXPECT_THAT(form.Button("bScript")->toolTip().toStdString(), HasSubstr("Scripts have run and refresh is required."));
+  EXPECT_FALSE(form.IsPending()) << "without auto refresh the user refreshes";
 }
 
 // ---- Faults mended ----
