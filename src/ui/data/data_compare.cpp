@@ -519,6 +519,10 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
       FDimmer = nullptr;
     }
     FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+    // A report of these results ends here: loading them again would lose what the user chose
+    // for the script and log the run a second time.
+    if (Action == TCUAction::taPrint && FLoaded)
+      return;
     FLoaded = true;
     if (!AProject || !Project() || IsFailureStatus(AStatus)) {
       FailurePath(text, AStatus);

@@ -249,6 +249,26 @@ TEST_F(DataCompareTabMoreTest, ClosingWhileTheScriptRunsCancelsItWithoutWaitingF
   EXPECT_FALSE(form.ThreadRunning()) << "no script tab runs: nothing holds the tab back";
 }
 
+TEST_F(DataCompareTabMoreTest, TheEndOfAReportKeepsWhatTheUserChoseAndLogsNothingMore) {
+  auto project = ComparedProject();
+  project->OnCompletion()->LogFileName = (FHome.Root() / "print.log").string();
+  TfDataCompare& form = Open(project);
+  FEntry->DoDefaultLog = true;
+  const int orders = RowOf("orders");
+  form.CellClicked(orders, scDifferent);
+  ASSERT_FALSE(form.CurrentResult(orders)->DiffSel());
+  const TBaseList* results = form.Project()->DataCompareResults();
+  // The report command's end reaches the data tab as well as the report's tab.
+  TCommandData data;
+  bool cancel = false;
+  form.ThreadDone(2, TCUAction::taPrint, TConnectSide::csiBoth, data, project.get(), TStatusResult::srProjectDone,
+                  cancel);
+  Pump();
+  EXPECT_FALSE(form.CurrentResult(orders)->DiffSel()) << "the user's choice is kept";
+  EXPECT_EQ(form.Project()->DataCompareResults(), results);
+  EXPECT_FALSE(std::filesystem::exists(project->LogFileName())) << "the run is not logged again";
+}
+
 TEST_F(DataCompareTabMoreTest, TheInitialSelectionReachesEveryTableAlsoThoseNeverShown) {
   auto project = ComparedProject();
   project->SetSelectionSetting(5, true); // different rows start unchecked
