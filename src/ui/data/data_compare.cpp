@@ -425,20 +425,32 @@ void TfDataCompare::SetCancelCmd(bool Value) {
 
 void TfDataCompare::UpdateCaption() {
   FCaption = "DC";
+  std::string hint = "Comparing data of two databases";
   try {
     const TDataCompareProject* project = Project();
     const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
     const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+    if (source && target) {
+      FCaption = fmt::format("DC: {} - {}", source->ShortDisplayName(), target->ShortDisplayName());
+      hint = fmt::format("Data Compare: {} - {}", source->DisplayName(), target->DisplayName());
+    }
     if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry)
       FCaption = fmt::format("DC: {}", FEntry->ProjectName);
-    else if (source && target)
-      FCaption = fmt::format("DC: {} - {}", source->ShortDisplayName(), target->ShortDisplayName());
   } catch (const std::exception&) {
     // A connection that cannot name itself: the tab keeps the plain caption.
     AddCaughtDiagnostic("data compare", "The tab caption could not be made");
+    FCaption = "DC";
   }
   if (FRoot)
     FRoot->setWindowTitle(DataQS(FCaption));
+  FTab.TabCaption = FCaption;
+  FTab.TabHint = hint;
+  if (TTabBarItem* bar = FTabs.FindTab(&FTab)) {
+    bar->Caption = FCaption;
+    bar->Hint = hint;
+    if (FTabs.TabBar())
+      FTabs.TabBar()->ItemChanged(bar);
+  }
 }
 
 void TfDataCompare::Pending(bool AsRefresh) {

@@ -9,6 +9,8 @@
 #include "app/on_completion_standin.h"
 #include "core/base_list.h"
 #include "core/log_file.h"
+#include "core/preferences.h"
+#include "model/connection.h"
 #include "model/on_completion.h"
 #include "ui/base/window_events.h"
 #include "ui/data/data_cmp.h"
@@ -223,6 +225,29 @@ TEST_F(DataCompareTabMoreTest, TheEndOfItsEntrysScriptsAsksForARefreshOrRefreshe
   EXPECT_TRUE(form.Action("aDataScript")->isEnabled());
   EXPECT_THAT(form.Button("bScript")->toolTip().toStdString(), HasSubstr("Scripts have run and refresh is required."));
   EXPECT_FALSE(form.IsPending()) << "without auto refresh the user refreshes";
+}
+
+TEST_F(DataCompareTabMoreTest, TheTabsCaptionAndHintNameTheConnectionsOrTheProject) {
+  // MySQL connections: the caption names their databases, the hint their servers.
+  auto name = [](TDataCompareProject& Project) {
+    for (auto [side, server] : {std::pair{Project.SourceConnection(), "alpha"}, {Project.TargetConnection(), "beta"}}) {
+      side->SetServerName(server);
+      side->SetDatabase(std::string(server) + "db");
+    }
+  };
+  auto project = ComparedProject();
+  name(*project);
+  TfDataCompare& form = Open(project);
+  EXPECT_EQ(form.Caption(), "DC: alphadb - betadb");
+  EXPECT_EQ(FItem.TabCaption, "DC: alphadb - betadb");
+  EXPECT_THAT(FItem.TabHint, testing::StartsWith("Data Compare: "));
+  const std::string hint = FItem.TabHint;
+  FManager->Preferences()->GeneralSettings()->TabDisplay = 1;
+  auto named = ComparedProject();
+  name(*named);
+  Open(named);
+  EXPECT_EQ(FItem.TabCaption, "DC: Shop");
+  EXPECT_EQ(FItem.TabHint, hint) << "the hint still names the connections";
 }
 
 // ---- Faults mended ----
