@@ -84,6 +84,11 @@ public:
       return;
     }
     Bind(*tab);
+    // Without a view nothing has applied the project's initial selection: the steps' data
+    // script would read the selection the comparison left.
+    if (!dynamic_cast<TOncCompareForm*>(tab->Form.get()))
+      if (const auto* data = dynamic_cast<const TDataCompareProject*>(PassThru.AProject))
+        data->ApplyInitialSelection();
     try {
       FHandler->ProcessOnComplete(tab->TabID, TCUAction::taRunProject, PassThru.ConnectSide, nullptr,
                                   *PassThru.AProject, TStatusResult::srCmdSuccess);

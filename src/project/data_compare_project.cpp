@@ -115,6 +115,19 @@ void TDataCompareProject::CreateOptions() {
   ReplaceOptions(static_cast<int>(type));
 }
 
+void TDataCompareProject::ApplyInitialSelection(TDC_Result& Result) const {
+  const bool none = Selection_CheckNone();
+  Result.SetInSourceSel(!(none || Selection_RCSource()));
+  Result.SetDiffSel(!(none || Selection_RCDiff()));
+  Result.SetInTargetSel(!(none || Selection_RCTarget()));
+}
+
+void TDataCompareProject::ApplyInitialSelection() const {
+  for (int index = 0; FDataCompareResults && index < FDataCompareResults->Count(); ++index)
+    if (auto* result = FDataCompareResults->As<TDC_Result>(index))
+      ApplyInitialSelection(*result);
+}
+
 TResultTotals TDataCompareProject::GetCompareTotals() const {
   TResultTotals totals = TSchemaCompareProject::GetCompareTotals();
   if (!FDataCompareResults)

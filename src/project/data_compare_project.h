@@ -71,6 +71,11 @@ public:
   bool Selection_RCSource() const { return GetSelectionSetting(3); }
   bool Selection_RCTarget() const { return GetSelectionSetting(4); }
   bool Selection_RCDiff() const { return GetSelectionSetting(5); }
+  /// Every result's three kinds selected, then cleared as the initial selection says: check none
+  /// or the kind's de-check setting clears it. What the data script of a run reads when no view
+  /// chose otherwise.
+  void ApplyInitialSelection() const;
+  void ApplyInitialSelection(TDC_Result& Result) const;
   bool AutoReload() const { return GetSelectionSetting(6); }
   bool AutoNewTables() const { return GetSelectionSetting(7); }
   bool AutoNewCols() const { return GetSelectionSetting(8); }

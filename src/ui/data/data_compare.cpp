@@ -197,10 +197,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
                                     [this] { SelectAllOfKind(0, true); }));
   AddButton("bSelectNone", AddAction("aSelectNone", "Select None", "Remove check for All differences for All objects", {},
                                      [this] { SelectAllOfKind(0, false); }));
-  AddAction("aSwitch", "Switch Window Focus", "", QKeySequence(Qt::Key_F7), [this] {
-    if (FTree && !FTree->hasFocus())
-      FTree->setFocus();
-  });
+  AddAction("aSwitch", "Switch Window Focus", "", QKeySequence(Qt::Key_F7), [this] { SwitchFocus(); });
   tools->addStretch(1);
 
   FFind = new QLineEdit(FPM);
@@ -273,6 +270,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
 
   auto* split = new QSplitter(Qt::Vertical, FRoot);
   split->setObjectName("Splitter");
+  FSplitter = split;
   FTree = new QTreeView(split);
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
@@ -288,6 +286,14 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
     HeaderClicked(Section, at.x() - header->sectionViewportPosition(Section));
   });
   FTree->header()->setSectionsClickable(true);
+  // The columns share the grid's width themselves: no section stretches.
+  FTree->header()->setStretchLastSection(false);
+  QObject::connect(FTree->header(), &QHeaderView::sectionResized, FRoot, [this](int Section, int, int) {
+    if (!FChangingColSize)
+      ColumnResized(Section);
+  });
+  WatchSummaryWidth();
+  WatchSummaryKeys();
   QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
     if (!Index.isValid())
       return;
@@ -315,7 +321,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, FRoot,
                    [this](const QModelIndex& Current) {
                      if (Current.isValid() && !FPending)
-                       DisplayCompare(Current.row());
+                       StartFocusTimer();
                    });
   QObject::connect(FRecordTabs, &QTabBar::currentChanged, FRoot, [this](int Index) {
     if (FCD && Index >= 0)
@@ -419,20 +425,32 @@ void TfDataCompare::SetCancelCmd(bool Value) {
 
 void TfDataCompare::UpdateCaption() {
   FCaption = "DC";
+  std::string hint = "Comparing data of two databases";
   try {
     const TDataCompareProject* project = Project();
     const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
     const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+    if (source && target) {
+      FCaption = fmt::format("DC: {} - {}", source->ShortDisplayName(), target->ShortDisplayName());
+      hint = fmt::format("Data Compare: {} - {}", source->DisplayName(), target->DisplayName());
+    }
     if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry)
       FCaption = fmt::format("DC: {}", FEntry->ProjectName);
-    else if (source && target)
-      FCaption = fmt::format("DC: {} - {}", source->ShortDisplayName(), target->ShortDisplayName());
   } catch (const std::exception&) {
     // A connection that cannot name itself: the tab keeps the plain caption.
     AddCaughtDiagnostic("data compare", "The tab caption could not be made");
+    FCaption = "DC";
   }
   if (FRoot)
     FRoot->setWindowTitle(DataQS(FCaption));
+  FTab.TabCaption = FCaption;
+  FTab.TabHint = hint;
+  if (TTabBarItem* bar = FTabs.FindTab(&FTab)) {
+    bar->Caption = FCaption;
+    bar->Hint = hint;
+    if (FTabs.TabBar())
+      FTabs.TabBar()->ItemChanged(bar);
+  }
 }
 
 void TfDataCompare::Pending(bool AsRefresh) {
@@ -513,6 +531,10 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
       FDimmer = nullptr;
     }
     FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+    // A report of these results ends here: loading them again would lose what the user chose
+    // for the script and log the run a second time.
+    if (Action == TCUAction::taPrint && FLoaded)
+      return;
     FLoaded = true;
     if (!AProject || !Project() || IsFailureStatus(AStatus)) {
       FailurePath(text, AStatus);
@@ -656,6 +678,8 @@ void TfDataCompare::Load() {
   FModel->SetResults(&results);
   FTotal = results.Count();
   FTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+  SetLayout();
+  SetAllColors();
   ApplyFilter();
   SetInfoLayout();
   TOnCompletion* completion = project->OnCompletion();
@@ -734,205 +758,6 @@ void TfDataCompare::SetInfoLayout() {
   }
   FFilterLabel->hide();
   FInfo->setFixedHeight(FDispOnComp ? 41 : 40);
-}
-
-// ---- Commands ----
-
-bool TfDataCompare::ScriptRunning() const {
-  return FEntry && (FEntry->DataScripting || FEntry->DataRunning || FEntry->Scripting);
-}
-
-void TfDataCompare::Refresh() {
-  if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || FTabs.ClosingApplication())
-    return;
-  if (QAction* refresh = Action("aDataRefresh"); refresh && !refresh->isEnabled())
-    return;
-  if (FEntry->DataScripting || FEntry->DataRunning) {
-    Dlg().MsgOk(FRoot,
-                "A script is currently executing and refresh may result in unexpected data loss. Either wait for the "
-                "script to finish or close the active script tab",
-                mtWarning, "Script Running");
-    return;
-  }
-  FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
-  FEntry->RunStyle = TRunStyle::rsRefreshData;
-  TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttDataCompare});
-  if (!bar)
-    return;
-  Pending(true);
-  if (FClosing || FCancelCmd || FTabs.ClosingApplication())
-    return;
-  try {
-    FTabs.RefreshProjectTab(bar);
-  } catch (const std::exception& e) {
-    // The tabs refuse or fail to start the refresh (a command action, from Qt): the user is
-    // told why, and the tab waits as it is.
-    Dlg().Toast(e.what(), kDataToastMs);
-  }
-}
-
-void TfDataCompare::Edit() {
-  if (!FPending && FEntry)
-    FTabs.EditProjectEditTab(FEntry);
-}
-
-void TfDataCompare::DoSync(TSyncOnComp OnComp) {
-  if (!FEntry || FPending)
-    return;
-  const bool quiet = OnComp == TSyncOnComp::socRun || OnComp == TSyncOnComp::socSave || OnComp == TSyncOnComp::socPrint;
-  FEntry->ScriptDisplay = quiet ? TScriptDisplay::sdNever : TScriptDisplay::sdAlways;
-  FEntry->DataUpdated = false;
-  if (FCurrentTotalSelected == 0) {
-    Dlg().Toast("Please select one or more objects to script", kDataToastMs);
-    WriteNothingToScriptLog();
-    return;
-  }
-  FScriptingActive = true;
-  SetInfoLayout();
-  QCoreApplication::processEvents();
-  // The script reads the selections from the index files: every queued change is written first.
-  if (FCD) {
-    while (FCD->IndexerActive()) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-  }
-  // A choice that never reached its index file would be scripted as it was before: the script
-  // waits for a refresh, which reads the files again.
-  if (FCD && FSelectionWriteFailure.empty())
-    if (const std::vector<std::string> failed = FCD->SelectionWriteFailures(); !failed.empty())
-      FSelectionWriteFailure = ResultNameOfFile(failed.front());
-  if (!FSelectionWriteFailure.empty()) {
-    FScriptingActive = false;
-    SetInfoLayout();
-    AddDiagnostic("data compare", "The row selection of " + FSelectionWriteFailure + " could not be saved");
-    Dlg().Toast(fmt::format("The row selection of {} could not be saved. Refresh the comparison before making "
-                            "the script.",
-                            FSelectionWriteFailure),
-                kDataToastMs);
-    return;
-  }
-  if (FWhenSyncAutoRun)
-    FEntry->AutoRunScript = true;
-  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
-  if (!tab) {
-    FScriptingActive = false;
-    SetInfoLayout();
-    return;
-  }
-  std::weak_ptr<bool> alive = FAlive;
-  try {
-    FTabs.ScriptProjectTab(tab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
-      if (auto live = alive.lock(); live && *live)
-        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
-    }, false);
-  } catch (const std::exception& e) {
-    // The script tab cannot be opened (a command action, from Qt): the user is told why and
-    // the results are no longer read-only.
-    FScriptingActive = false;
-    SetInfoLayout();
-    Dlg().Toast(e.what(), kDataToastMs);
-    return;
-  }
-  Action("aDataScript")->setEnabled(false);
-  if (OnComp == TSyncOnComp::socRun)
-    FNoSync = true;
-}
-
-void TfDataCompare::ScriptFlow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
-                               TStatusResult, bool& DoCancel, int64_t, int64_t) {
-  DoCancel = FCancelCmd;
-  if (!FScriptingActive || FClosing || Msg.empty())
-    return;
-  FStatus->setText(DataQS(Msg));
-  FStatus->show();
-}
-
-void TfDataCompare::ScriptThreadDone(int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*, TStatusResult,
-                                     bool& DoCancel) {
-  DoCancel = FCancelCmd;
-  if (!FScriptingActive || FClosing)
-    return;
-  FScriptingActive = false;
-  FStatus->clear();
-  FStatus->hide();
-  FPM->setFixedHeight(70);
-  SetInfoLayout();
-}
-
-void TfDataCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
-  if (FClosing || !FEntry)
-    return;
-  FScriptingActive = false;
-  SetInfoLayout();
-  Action("aDataScript")->setEnabled(IsSyncComplete || !FNoSync);
-  if (HasAutoDelete && !FEntry->ScriptFilename.empty()) {
-    std::error_code gone;
-    std::filesystem::remove(FEntry->ScriptFilename, gone);
-    FEntry->ScriptFilename.clear();
-  }
-  if (!IsSyncComplete)
-    return;
-  if (FEntry->SOC == TSyncOnComp::socRun) {
-    FEntry->SOC = TSyncOnComp::socNone;
-    return;
-  }
-  if (!FCancelCmd && !FPending && (HasAutoRefresh || FEntry->AsCmdDone))
-    Refresh();
-}
-
-void TfDataCompare::LockForOmComp(bool DoRelease, bool ShowOnC) {
-  static const char* const kLocked[] = {"aDataRefresh",  "aDataPrint",   "aPrintSummary", "aPrintDetails",
-                                        "aDataEdit",     "aDisplayOptions", "aExport",    "aExportAll",
-                                        "aExportInSrc",  "aExportInTgt", "aExportDiff",   "aExportBulk",
-                                        "aExportNotEq",  "aSelectAll",   "aSelectNone"};
-  for (const char* name : kLocked)
-    if (QAction* action = Action(name))
-      action->setEnabled(DoRelease);
-  Action("aDataScript")->setEnabled(DoRelease && !FNoSync);
-  if (DoRelease) {
-    FDoingOC->hide();
-    FDispOnComp = false;
-  } else if (ShowOnC) {
-    FDoingOC->setText("Running On Completion Events");
-    FDoingOC->show();
-    FDispOnComp = true;
-  }
-  SetInfoLayout();
-}
-
-void TfDataCompare::PMSelected() {
-  if (FPending || !FRoot)
-    return;
-  if (FModel->rowCount() > 0)
-    MakeFirstFocusNode(false);
-}
-
-void TfDataCompare::WriteRunLog() {
-  TDataCompareProject* project = Project();
-  if (!FEntry || FPending || !project)
-    return;
-  TOnCompletion* completion = project->OnCompletion();
-  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
-    return;
-  if (completion)
-    completion->LastDErrorCount = FCurrentTotalSelected;
-  BuildDataCompareLog(*project, project->GetCompareTotals());
-}
-
-void TfDataCompare::WriteNothingToScriptLog() {
-  TDataCompareProject* project = Project();
-  if (!FEntry || FPending || !project)
-    return;
-  TOnCompletion* completion = project->OnCompletion();
-  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
-    return;
-  TNothingToScriptCounts counts;
-  counts.Source = FEntry->Source();
-  counts.Target = FEntry->Target();
-  counts.Tables = FNumInSrc + FNumDiff + FNumInTgt + FNumSame;
-  counts.Differences = FCurrentTotalSelected;
-  WriteRunLogLines(*project, NothingToScriptLogLines(*project, counts), false);
 }
 
 } // namespace orv::ui

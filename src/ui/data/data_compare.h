@@ -9,6 +9,7 @@
 #include "project/project_list.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
+#include "ui/widgets/cmp_notice.h"
 
 #include <QtCore/QPointer>
 
@@ -21,6 +22,7 @@ class QAction;
 class QEvent;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTabBar;
 class QToolButton;
 class QTreeView;
@@ -67,6 +69,8 @@ public:
   void Hide() override;
   bool IsDestroying() const override { return FDestroying; }
   bool CloseQuery() override;
+  /// Its own command, or, once closed while its data script ran, that script's command.
+  bool ThreadRunning() const override;
   void Close() override;
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Filter"}; }
@@ -102,12 +106,40 @@ public:
   /// A click on a count or options cell (Option 1 to 3 in the options column).
   void CellClicked(int Row, int Column, int Option = 0);
   void SelectAllOfKind(int Kind, bool Value);
+  /// Flips the three kinds of rows: Action 3 or 4 every visible row, any other the selected
+  /// ones (Space on the summary). Nothing while the script is made.
+  void CheckSelectedRows(int Action);
+  /// F7: the focus goes from the summary to the row grid and back.
+  void SwitchFocus();
+  /// The info strip's label colours and the grid's, for the current look.
+  void SetAllColors();
   /// A click on the summary's header at X pixels into column Column: the check areas of the
   /// count columns, a widening of a narrow count column, and the sort.
   void HeaderClicked(int Column, int X);
   /// Find from the find box: forward, backward, or clearing it.
   void RunFind(bool Next, bool Clear);
   void MakeFirstFocusNode(bool Force);
+  /// The summary's column widths, order and alignment, and the grid's height, from the compare
+  /// layout: the stored widths when the layout is kept by hand (a list of another length is
+  /// not used), else the even widths.
+  void SetLayout();
+  /// Writes the columns, the heights and the record tabs' order into the compare layout.
+  void SaveLayout();
+  /// The even widths for the grid's width (and then SaveLayout).
+  void SetEvenColumns(bool AllowProcessMsg);
+  /// The grid changed its width: even widths unless the layout is kept by hand and still fits.
+  void FormResize();
+  /// The user resized Column: the name and owner columns take up the slack or the excess.
+  void ColumnResized(int Column);
+  /// The focused summary row changed: its rows are shown when the focus timer ends.
+  void StartFocusTimer();
+  void FocusTimerTimer();
+  /// Makes the focus timer (15 ms, once); the Qt timer when empty. Tests put their own.
+  TNoticeTimerFactory FocusTimerFactory;
+  /// The focus timer, nil before the first focus change.
+  TNoticeTimer* FocusTimer() const { return FFocusTimer.get(); }
+  /// The compare layout in use, nil before the first load.
+  TCompareLayout* CompareLayout() const { return FLayout; }
   /// Shows the rows of summary row Row in the row grid.
   void DisplayCompare(int Row);
   /// The row grid, nil until a table is shown.
@@ -178,6 +210,13 @@ private:
   /// The item panel's layout state and conversion alerts, and the Alerts button.
   void LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results);
   void UpdateCaption();
+  /// Resizes of the summary's viewport reach FormResize.
+  void WatchSummaryWidth();
+  /// Space on the summary and Escape in the find box.
+  void WatchSummaryKeys();
+  std::vector<int> SummaryWidths() const;
+  /// Sets every column's width, no resize handling meanwhile.
+  void ApplySummaryWidths(const std::vector<int>& Widths);
   void RepaintRows();
   bool ScriptRunning() const;
   bool ReadOnlyRefused();
@@ -224,6 +263,12 @@ private:
   bool FNoSync = false;
   bool FDispOnComp = false;
   bool FWhenSyncAutoRun = false;
+  bool FChangingColSize = false;
+  /// The script tab whose command was cancelled as this tab closed; 0 for none.
+  int FClosingScriptTab = 0;
+  bool FChangingFocus = false;
+  std::unique_ptr<TNoticeTimer> FFocusTimer;
+  QSplitter* FSplitter = nullptr;
   bool FFindIgnoreOwner = false;
   bool FFindCaseSensitive = false;
   int FSortColumn = -1;

@@ -19,7 +19,6 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
-#include <chrono>
 
 namespace orv::ui {
 
@@ -75,6 +74,18 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
   case wmScriptsDone:
     if (!FClosing && own()) {
       FEntry->CompletedStatusMsg.clear();
+      // The project manager shows the entry's row again, after this message.
+      if (FTabs.ProjectMgr() && !FTabs.ProjectMgr()->IsDestroying()) {
+        std::weak_ptr<bool> alive = FAlive;
+        const int32_t id = FEntry->ID;
+        QMetaObject::invokeMethod(
+            FRoot,
+            [this, alive, id] {
+              if (auto live = alive.lock(); live && *live && FTabs.ProjectMgr())
+                FTabs.ProjectMgr()->UpdateItemByID(id);
+            },
+            Qt::QueuedConnection);
+      }
       Action("aDataScript")->setEnabled(true);
       if (FEntry->DataUpdated)
         Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
@@ -103,6 +114,7 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
     }
     return true;
   case wmThemeChanged:
+    SetAllColors();
     FModel->RowChanged(-1);
     return true;
   default:
@@ -110,9 +122,22 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
   }
 }
 
+bool TfDataCompare::ThreadRunning() const {
+  if (FThreadRunning)
+    return true;
+  // A tab closed while its data script ran goes once that script's command has ended.
+  if (FClosingScriptTab == 0)
+    return false;
+  const TTabItem* script = FTabs.FindTab(FClosingScriptTab);
+  return script && (script->CommandRunning() || (script->Form && script->Form->ThreadRunning()));
+}
+
 bool TfDataCompare::CloseQuery() {
   if (!FEntry)
     return true;
+  if (FFocusTimer)
+    FFocusTimer->Stop();
+  SaveLayout();
   if (FEntry->DataScripting) {
     if (FRoot && FRoot->isVisible()) {
       const int answer = Dlg().Msg(FRoot,
@@ -123,17 +148,15 @@ bool TfDataCompare::CloseQuery() {
       if (answer != mrYes)
         return false;
     }
-    // The script stops through its own tab, and the tab goes only once the script has said it
-    // ended: nothing reports into a freed tab.
-    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kMessageScriptTabs); script && script->Form)
+    // The script stops through its own tab. This tab is not waited for here: it hides, and the
+    // tab manager's clean-up pass frees it once the script tab's command has ended (see
+    // ThreadRunning); the script's results reach the tabs by their IDs, never a freed form.
+    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kMessageScriptTabs); script && script->Form) {
+      FClosingScriptTab = script->TabID;
       script->Form->SetCancelCmd(true);
-    SetCancelCmd(true);
-    FClosing = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (FEntry->DataScripting && std::chrono::steady_clock::now() < deadline) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    SetCancelCmd(true);
+    FTabs.ResetRunState(FEntry);
   }
   FClosing = true;
   SetCancelCmd(true);
@@ -151,6 +174,8 @@ bool TfDataCompare::CloseQuery() {
 
 void TfDataCompare::Close() {
   FClosing = true;
+  if (FFocusTimer)
+    FFocusTimer->Stop();
   *FAlive = false;
   FCancelCmd = true;
   FThreadRunning = false;

@@ -11,8 +11,12 @@
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -30,7 +34,91 @@ namespace {
 
 constexpr int kSummaryToastMs = 6000;
 
+/// Hands the watched widget's key presses to a handler; true swallows the key.
+class TSummaryKeyWatch : public QObject {
+public:
+  TSummaryKeyWatch(QObject* Parent, std::function<bool(int Key)> OnKey) : QObject(Parent), FOnKey(std::move(OnKey)) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::KeyPress && FOnKey && FOnKey(static_cast<QKeyEvent*>(Event)->key()))
+      return true;
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<bool(int Key)> FOnKey;
+};
+
 } // namespace
+
+void TfDataCompare::WatchSummaryKeys() {
+  FTree->installEventFilter(new TSummaryKeyWatch(FTree, [this](int Key) {
+    if (Key != Qt::Key_Space)
+      return false;
+    if (!FScriptingActive)
+      CheckSelectedRows(0);
+    return true;
+  }));
+  FFind->installEventFilter(new TSummaryKeyWatch(FFind, [this](int Key) {
+    if (Key != Qt::Key_Escape)
+      return false;
+    if (!FFind->text().isEmpty())
+      FFind->clear();
+    if (FTree->isVisible())
+      FTree->setFocus();
+    return true;
+  }));
+}
+
+void TfDataCompare::CheckSelectedRows(int Action) {
+  if (!FEntry || FPending || FScriptingActive || !FTree)
+    return;
+  std::vector<int> rows;
+  if (Action == 3 || Action == 4) {
+    for (int row = 0; row < FModel->rowCount(); ++row)
+      rows.push_back(row);
+  } else {
+    for (const QModelIndex& index : FTree->selectionModel()->selectedRows())
+      rows.push_back(index.row());
+    if (rows.empty() && FocusedRow() >= 0)
+      rows.push_back(FocusedRow());
+  }
+  for (int row : rows) {
+    TDC_Result* result = CurrentResult(row);
+    if (!result || FTree->isRowHidden(row, QModelIndex()))
+      continue;
+    for (int column : {scInSource, scDifferent, scInTarget}) {
+      const bool was = column == scInSource ? result->InSourceSel()
+                       : column == scDifferent ? result->DiffSel()
+                                               : result->InTargetSel();
+      const int kind = ToggleCellSelection(*result, column, 0);
+      if (kind != 0 && FCD && FCD->CurrentResult == result)
+        FCD->ChangeSelection(kind, !was);
+    }
+  }
+  FModel->RowChanged(-1);
+}
+
+void TfDataCompare::SwitchFocus() {
+  QWidget* rows = FCD && FCD->Tree() && FCD->Widget()->isVisible() ? FCD->Tree() : nullptr;
+  if (FTree && FTree->hasFocus() && rows && rows->focusPolicy() != Qt::NoFocus)
+    rows->setFocus();
+  else if (FTree && FTree->isVisible())
+    FTree->setFocus();
+}
+
+void TfDataCompare::SetAllColors() {
+  // The sides' colours as the program gives them (blue in the high byte).
+  const QColor source = ToQColor(TColorList::AsColor(TColor(0x006600), TColor(0x96D696)));
+  const QColor target = ToQColor(TColorList::AsColor(TColor(0xCC6600), TColor(0xFFBE89)));
+  if (FSourceLabel)
+    FSourceLabel->setStyleSheet(QString("color: %1;").arg(source.name()));
+  if (FTargetLabel)
+    FTargetLabel->setStyleSheet(QString("color: %1;").arg(target.name()));
+  if (FTree)
+    FTree->viewport()->update();
+}
 
 // ---- Filter, find, selection ----
 

@@ -84,7 +84,7 @@ QVariant TSummaryModel::data(const QModelIndex& Index, int Role) const {
     default: return {};
     }
   case Qt::ToolTipRole: return QString::fromStdString(SummaryCellHint(*result, column, 0));
-  case Qt::TextAlignmentRole: return QVariant::fromValue(SummaryAlignment(column));
+  case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(column));
   case Qt::AccessibleTextRole: return QString::fromStdString(SummaryCellHint(*result, column, 0));
   default: return {};
   }
@@ -96,8 +96,33 @@ QVariant TSummaryModel::headerData(int Section, Qt::Orientation Orientation, int
   if (Role == Qt::DisplayRole)
     return QString::fromUtf8(kSummaryCaptions[Section]);
   if (Role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(SummaryAlignment(Section));
+    return QVariant::fromValue(AlignmentOf(Section));
   return {};
+}
+
+Qt::Alignment TSummaryModel::AlignmentOf(int Column) const {
+  if (Column < 0 || Column >= kSummaryColumnCount)
+    return Qt::AlignLeft | Qt::AlignVCenter;
+  return FAlignMade ? FAlign[static_cast<size_t>(Column)] : SummaryAlignment(Column);
+}
+
+char TSummaryModel::AlignLetter(int Column) const {
+  const Qt::Alignment horizontal = AlignmentOf(Column) & Qt::AlignHorizontal_Mask;
+  return horizontal == Qt::AlignRight ? 'R' : horizontal == Qt::AlignHCenter ? 'C' : 'L';
+}
+
+void TSummaryModel::SetAlignLetter(int Column, char Letter) {
+  if (Column < 0 || Column >= kSummaryColumnCount || (Letter != 'L' && Letter != 'R' && Letter != 'C'))
+    return;
+  if (!FAlignMade) {
+    for (int column = 0; column < kSummaryColumnCount; ++column)
+      FAlign[static_cast<size_t>(column)] = SummaryAlignment(column);
+    FAlignMade = true;
+  }
+  const Qt::Alignment horizontal = Letter == 'R' ? Qt::AlignRight : Letter == 'C' ? Qt::AlignHCenter : Qt::AlignLeft;
+  FAlign[static_cast<size_t>(Column)] = horizontal | Qt::AlignVCenter;
+  RowChanged(-1);
+  emit headerDataChanged(Qt::Horizontal, Column, Column);
 }
 
 int OptionAtX(int X, int Width) {

@@ -5,6 +5,8 @@
 
 #include <QtCore/QAbstractTableModel>
 
+#include <array>
+
 namespace orv {
 class TBaseList;
 class TDC_Result;
@@ -19,6 +21,10 @@ public:
   const TDC_Result* Result(int Row) const;
   /// The cells of Row changed; nil row: every row.
   void RowChanged(int Row);
+  /// A column's alignment as the layout stores it: 'L', 'R' or 'C'.
+  char AlignLetter(int Column) const;
+  /// Takes a stored alignment letter; any other character leaves the column as it is.
+  void SetAlignLetter(int Column, char Letter);
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -27,6 +33,9 @@ public:
 
 private:
   const TBaseList* FResults = nullptr;
+  std::array<Qt::Alignment, 10> FAlign;
+  bool FAlignMade = false;
+  Qt::Alignment AlignmentOf(int Column) const;
 };
 
 /// The option (1 to 3) whose third of an options cell of Width holds X; 0 outside.

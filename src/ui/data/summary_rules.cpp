@@ -182,14 +182,7 @@ std::string SummaryCellHint(const TDC_Result& Result, int Column, int Option) {
 bool HasScriptableRows(const TDC_Result& Result) { return Result.InSource + Result.Different + Result.InTarget > 0; }
 
 void ApplyInitialSelection(TDC_Result& Result, const TDataCompareProject& Project) {
-  SetKind(Result, 0, true);
-  const bool none = Project.Selection_CheckNone();
-  if (none || Project.Selection_RCSource())
-    Result.SetInSourceSel(false);
-  if (none || Project.Selection_RCDiff())
-    Result.SetDiffSel(false);
-  if (none || Project.Selection_RCTarget())
-    Result.SetInTargetSel(false);
+  Project.ApplyInitialSelection(Result);
 }
 
 int ToggleCellSelection(TDC_Result& Result, int Column, int Option) {
@@ -346,6 +339,62 @@ TSummaryWidths ParseColumnsWidths(const std::string& Text, int Count) {
     at = comma + 1;
   }
   return widths;
+}
+
+int ColumnsWidthsCount(const std::string& Text) {
+  if (Text.empty())
+    return 0;
+  const auto commas = static_cast<int>(std::count(Text.begin(), Text.end(), ','));
+  return Text.back() == ',' ? commas : commas + 1;
+}
+
+int SummaryColumnMinimum(int Column) {
+  static const int kMinimums[kSummaryColumnCount] = {40, 50, 50, 30, 90, 88, 88, 50, 50, 85};
+  return Column >= 0 && Column < kSummaryColumnCount ? kMinimums[Column] : 0;
+}
+
+TSummaryWidths StoredSummaryWidths(const std::string& Text) {
+  if (ColumnsWidthsCount(Text) != kSummaryColumnCount)
+    return {};
+  TSummaryWidths widths = ParseColumnsWidths(Text, kSummaryColumnCount);
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    widths[static_cast<size_t>(column)] = std::max(widths[static_cast<size_t>(column)], SummaryColumnMinimum(column));
+  return widths;
+}
+
+std::string SummaryWidthsText(const TSummaryWidths& Widths) {
+  std::string text;
+  for (int width : Widths)
+    text += fmt::format("{},", width);
+  return text;
+}
+
+std::string SummaryOrderText(const std::vector<int>& Positions) {
+  std::string text;
+  for (int position : Positions)
+    text += std::to_string(position);
+  return text;
+}
+
+std::vector<int> StoredSummaryOrder(const std::string& Text) {
+  if (Text.size() != static_cast<size_t>(kSummaryColumnCount))
+    return {};
+  std::vector<int> positions;
+  for (int column = 0; column < kSummaryColumnCount; ++column) {
+    const char c = Text[static_cast<size_t>(column)];
+    positions.push_back(c >= '0' && c <= '9' ? c - '0' : column);
+  }
+  return positions;
+}
+
+std::string RecordTabsOrderText(const std::vector<int>& CreationAt) {
+  std::string text(4, ' ');
+  for (size_t position = 0; position < CreationAt.size() && position < 10; ++position) {
+    const int creation = CreationAt[position];
+    if (creation >= 0 && creation < 4)
+      text[static_cast<size_t>(creation)] = static_cast<char>('0' + position);
+  }
+  return text;
 }
 
 } // namespace orv::ui

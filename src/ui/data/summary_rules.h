@@ -102,6 +102,25 @@ TSummaryWidths EvenSummaryWidths(int ClientWidth, const std::vector<const TDC_Re
 void AdjustAfterResize(TSummaryWidths& Widths, int Resized, int ClientWidth);
 /// A stored width list ("60,90,...,"): an unreadable entry counts 10, a missing one 0.
 TSummaryWidths ParseColumnsWidths(const std::string& Text, int Count);
+/// The number of entries of a stored width list; the comma after the last one ends the list.
+int ColumnsWidthsCount(const std::string& Text);
+/// The narrowest a column may be.
+int SummaryColumnMinimum(int Column);
+/// The widths a stored list gives every column, each at least its column's minimum; empty
+/// when the list has another number of entries than there are columns (the computed widths
+/// are used then).
+TSummaryWidths StoredSummaryWidths(const std::string& Text);
+/// Widths as stored: each followed by ",".
+std::string SummaryWidthsText(const TSummaryWidths& Widths);
+/// Positions as stored: each column's position as a decimal number, one after another.
+std::string SummaryOrderText(const std::vector<int>& Positions);
+/// The positions a stored order gives the columns: digit i for column i, its own index for a
+/// character that is not a digit; empty when the text has not one character per column.
+std::vector<int> StoredSummaryOrder(const std::string& Text);
+/// The record tabs' order as stored: four characters, blank at first, character (creation
+/// index + 1) the digit of that tab's position. CreationAt gives the creation index of the tab
+/// at each position.
+std::string RecordTabsOrderText(const std::vector<int>& CreationAt);
 
 } // namespace ui
 } // namespace orv

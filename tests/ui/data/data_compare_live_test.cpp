@@ -19,11 +19,14 @@
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_compare.h"
 #include "ui/data/summary_model.h"
+#include "ui/data/summary_rules.h"
+#include "ui/support/toast_texts.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/script/script_tab_fixture.h"
 #include "ui/widgets/syn_edit.h"
 #include "exec/result_rows.h"
+#include "model/connection.h"
 #include "model/link_settings.h"
 
 #include <QtGui/QAction>
@@ -31,7 +34,10 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv::ui::test_script {
 namespace {
@@ -122,9 +128,13 @@ protected:
     return false;
   }
 
-  /// F9, then the script tab's script; nil without one.
-  TfSvrSync* ScriptFromTab(TfDataCompare& Form, TProjectListItem& Entry) {
+  /// F9, then the script tab's script; nil without one. WhileScripting runs as soon as the
+  /// script is asked for, while it is being made.
+  TfSvrSync* ScriptFromTab(TfDataCompare& Form, TProjectListItem& Entry,
+                           const std::function<void()>& WhileScripting = {}) {
     Form.Action("aDataScript")->trigger();
+    if (WhileScripting)
+      WhileScripting();
     TTabItem* tab = Tabs().FindActiveTab(&Entry, {TTabType::ttDataScript});
     auto* script = tab ? dynamic_cast<TfSvrSync*>(tab->Form.get()) : nullptr;
     if (!script || !PumpUntil([script] { return !script->Pending(); }))
@@ -132,13 +142,35 @@ protected:
     return script;
   }
 
-  /// Executes the script tab's script to its end; its error count.
+  /// Executes the script tab's script to its end; its error count. The script tab offers its
+  /// Execute button for SQL Server, Oracle and MySQL targets only; a PostgreSQL target's script
+  /// is run through the same call the button makes.
   int Execute(TfSvrSync& Script) {
-    EXPECT_TRUE(Script.ExecuteButton()->isEnabled());
+    const TBaseProject* project = Script.GetCurrentProject();
+    const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+    if (target && target->ConnectType() != TConnectType::ctPostgres)
+      EXPECT_TRUE(Script.ExecuteButton()->isEnabled());
     Script.StartScriptExecution();
     EXPECT_TRUE(PumpUntil([&] { return !Script.Runner()->Running() && !Script.IsScripting(); }));
     const TResultRows* rows = Script.Runner()->Runner().Runner();
     return rows ? rows->FTotalErrors : -1;
+  }
+
+  /// Executes the script made with in-target row 3 unchecked: after the refresh only that row
+  /// differs; the next script, everything checked, leaves nothing that differs.
+  void ExecuteAndExpectOnlyTheUncheckedRowLeft(TfDataCompare& Form, TProjectListItem& Entry, TfSvrSync& Script) {
+    EXPECT_EQ(Execute(Script), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseScriptAndRefresh(Form, Entry));
+    TResultTotals totals = Totals(Form);
+    EXPECT_EQ(totals.FInSource, 0);
+    EXPECT_EQ(totals.FDifferent, 0);
+    EXPECT_EQ(totals.FInTarget, 1) << "the unchecked row stays, and only it";
+    TfSvrSync* again = ScriptFromTab(Form, Entry);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Execute(*again), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseScriptAndRefresh(Form, Entry));
+    totals = Totals(Form);
+    EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);
   }
 
   /// Closes the script tab (a finished script refreshes the comparison) and waits for the
@@ -180,22 +212,22 @@ TEST_F(DataCompareLiveTest, OnMariaDBAnUncheckedRowIsAllThatDiffersAfterTheScrip
   EXPECT_EQ(totals.FInTarget, 2);
 
   ASSERT_TRUE(UncheckInTargetRow(*form, "3"));
-  TfSvrSync* script = ScriptFromTab(*form, *entry);
+  // While the script is made the results are read-only: a count cell, the header's check
+  // areas and Space change nothing.
+  const auto selected = form->CurrentResult(0)->InSrcTotal;
+  TfSvrSync* script = ScriptFromTab(*form, *entry, [&] {
+    EXPECT_TRUE(form->ScriptingActive());
+    EXPECT_EQ(form->FilterText(), "Script active - Read Only Mode");
+    form->CellClicked(0, scInSource);
+    form->HeaderClicked(scInSource, 20);
+    form->Action("aSelectNone")->trigger();
+    EXPECT_TRUE(form->CurrentResult(0)->InSourceSel());
+    EXPECT_EQ(form->CurrentResult(0)->InSrcTotal, selected);
+    EXPECT_THAT(orv::test::VisibleToastTexts(),
+                ::testing::Contains("While generating the script the results are read-only"));
+  });
   ASSERT_NE(script, nullptr) << ::testing::PrintToString(FServices.Toasts);
-  EXPECT_EQ(Execute(*script), 0);
-  ASSERT_NO_FATAL_FAILURE(CloseScriptAndRefresh(*form, *entry));
-  totals = Totals(*form);
-  EXPECT_EQ(totals.FInSource, 0);
-  EXPECT_EQ(totals.FDifferent, 0);
-  EXPECT_EQ(totals.FInTarget, 1) << "the unchecked row stays, and only it";
-
-  // Everything checked: the script leaves nothing that differs.
-  script = ScriptFromTab(*form, *entry);
-  ASSERT_NE(script, nullptr);
-  EXPECT_EQ(Execute(*script), 0);
-  ASSERT_NO_FATAL_FAILURE(CloseScriptAndRefresh(*form, *entry));
-  totals = Totals(*form);
-  EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);
+  ASSERT_NO_FATAL_FAILURE(ExecuteAndExpectOnlyTheUncheckedRowLeft(*form, *entry, *script));
 
   // "Print Compare Details": the report tab opens behind "Generating report...".
   std::string dim_text;
@@ -220,7 +252,7 @@ TEST_F(DataCompareLiveTest, OnMariaDBAnUncheckedRowIsAllThatDiffersAfterTheScrip
   EXPECT_NE(Tabs().FindActiveTab(entry, {TTabType::ttPrint}), nullptr);
 }
 
-TEST_F(DataCompareLiveTest, OnPostgreSQLTheScriptLeavesOutTheUncheckedRow) {
+TEST_F(DataCompareLiveTest, OnPostgreSQLAnUncheckedRowIsAllThatDiffersAfterTheScriptRan) {
   ORV_REQUIRE_POSTGRES(server);
   orv::test::TPgTestDatabase source(server, "orv_ds");
   orv::test::TPgTestDatabase target(server, "orv_dt");
@@ -260,6 +292,7 @@ TEST_F(DataCompareLiveTest, OnPostgreSQLTheScriptLeavesOutTheUncheckedRow) {
   EXPECT_EQ(count("\"id\"=3"), 0) << text;
   EXPECT_EQ(count("INSERT INTO"), 1) << text;
   EXPECT_EQ(count("UPDATE "), 1) << text;
+  ASSERT_NO_FATAL_FAILURE(ExecuteAndExpectOnlyTheUncheckedRowLeft(*form, *entry, *script));
 }
 
 } // namespace

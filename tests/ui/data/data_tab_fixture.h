@@ -32,6 +32,35 @@
 
 namespace orv::ui {
 
+/// A focus timer that ends as it starts: the focused table's rows show at once.
+class TAtOnceTimer : public TNoticeTimer {
+public:
+  void Start(int) override {
+    if (OnTimeout)
+      OnTimeout();
+  }
+  void Stop() override {}
+  bool IsActive() const override { return false; }
+};
+
+/// A focus timer the test ends by hand.
+class TManualFocusTimer : public TNoticeTimer {
+public:
+  void Start(int AMilliseconds) override {
+    Interval = AMilliseconds;
+    Active = true;
+  }
+  void Stop() override { Active = false; }
+  bool IsActive() const override { return Active; }
+  void Fire() {
+    Active = false;
+    if (OnTimeout)
+      OnTimeout();
+  }
+  int Interval = 0;
+  bool Active = false;
+};
+
 class DataCompareTabTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -81,6 +110,7 @@ protected:
     FItem.PMItem = FEntry;
     FItem.TabType = TTabType::ttDataCompare;
     FForm = std::make_unique<TfDataCompare>(*FMaster->Tabs(), FItem, FMaster->centralWidget());
+    FForm->FocusTimerFactory = FocusTimers;
     FForm->FormInit(FEntry, FManager.get());
     EXPECT_TRUE(FForm->IsPending());
     EXPECT_EQ(FForm->WaitText(), "Waiting for Data Compare Results...");
@@ -112,6 +142,8 @@ protected:
   TProjectListItem* FEntry = nullptr;
   TTabItem FItem;
   std::unique_ptr<TfDataCompare> FForm;
+  /// The tab's focus timer; a test of the timer puts a manual one.
+  TNoticeTimerFactory FocusTimers = [] { return std::make_unique<TAtOnceTimer>(); };
 };
 
 } // namespace orv::ui

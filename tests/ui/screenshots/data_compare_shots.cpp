@@ -77,12 +77,26 @@ int ShootDataCompare(const std::string& Folder, const std::string& Look) {
   form->Show();
   shots::Settle();
 
-  // The summary with part of a kind checked: one different row of orders unchecked.
+  // The summary with part of a kind checked: one of the two different rows of people, and the
+  // in-source row of orders, unchecked.
   int orders = 0;
-  for (int row = 0; row < form->Model()->rowCount(); ++row)
+  int people = 0;
+  for (int row = 0; row < form->Model()->rowCount(); ++row) {
     if (form->Model()->Result(row)->SrcName == "orders")
       orders = row;
+    if (form->Model()->Result(row)->SrcName == "people")
+      people = row;
+  }
+  form->Tree()->setCurrentIndex(form->Model()->index(people, 0));
+  form->FocusTimerTimer();
+  shots::Settle();
+  if (TfDataCmp* rows = form->RowGrid()) {
+    rows->FocusRow(0);
+    rows->CheckClicked(0);
+    rows->WaitForIndexer();
+  }
   form->Tree()->setCurrentIndex(form->Model()->index(orders, 0));
+  form->FocusTimerTimer(); // the focus has settled: its rows show
   shots::Settle();
   TfDataCmp* grid = form->RowGrid();
   if (!grid) {

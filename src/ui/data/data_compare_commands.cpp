@@ -1,0 +1,233 @@
+// The data compare tab's commands: refresh, the data script and the script tab's close, the On
+// Completion lock, and the run log.
+#include "ui/data/data_compare.h"
+
+#include "app/tab_model.h"
+#include "core/diagnostics.h"
+#include "exec/data_run_log.h"
+#include "exec/run_log_lines.h"
+#include "model/on_completion.h"
+#include "project/data_compare_project.h"
+#include "project/project_list.h"
+#include "ui/data/data_cmp.h"
+#include "ui/data/summary_model.h"
+#include "ui/dialogs/dialog_services.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace orv::ui {
+
+namespace {
+QString CommandQS(const std::string& Text) { return QString::fromStdString(Text); }
+constexpr int kCommandToastMs = 6000;
+} // namespace
+
+// ---- Commands ----
+
+bool TfDataCompare::ScriptRunning() const {
+  return FEntry && (FEntry->DataScripting || FEntry->DataRunning || FEntry->Scripting);
+}
+
+void TfDataCompare::Refresh() {
+  if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || FTabs.ClosingApplication())
+    return;
+  if (QAction* refresh = Action("aDataRefresh"); refresh && !refresh->isEnabled())
+    return;
+  if (FEntry->DataScripting || FEntry->DataRunning) {
+    Dlg().MsgOk(FRoot,
+                "A script is currently executing and refresh may result in unexpected data loss. Either wait for the "
+                "script to finish or close the active script tab",
+                mtWarning, "Script Running");
+    return;
+  }
+  SaveLayout();
+  FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
+  FEntry->RunStyle = TRunStyle::rsRefreshData;
+  TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttDataCompare});
+  if (!bar)
+    return;
+  Pending(true);
+  if (FClosing || FCancelCmd || FTabs.ClosingApplication())
+    return;
+  try {
+    FTabs.RefreshProjectTab(bar);
+  } catch (const std::exception& e) {
+    // The tabs refuse or fail to start the refresh (a command action, from Qt): the user is
+    // told why, and the tab waits as it is.
+    Dlg().Toast(e.what(), kCommandToastMs);
+  }
+}
+
+void TfDataCompare::Edit() {
+  if (!FPending && FEntry)
+    FTabs.EditProjectEditTab(FEntry);
+}
+
+void TfDataCompare::DoSync(TSyncOnComp OnComp) {
+  if (!FEntry || FPending)
+    return;
+  const bool quiet = OnComp == TSyncOnComp::socRun || OnComp == TSyncOnComp::socSave || OnComp == TSyncOnComp::socPrint;
+  FEntry->ScriptDisplay = quiet ? TScriptDisplay::sdNever : TScriptDisplay::sdAlways;
+  FEntry->DataUpdated = false;
+  if (FCurrentTotalSelected == 0) {
+    Dlg().Toast("Please select one or more objects to script", kCommandToastMs);
+    WriteNothingToScriptLog();
+    return;
+  }
+  FScriptingActive = true;
+  SetInfoLayout();
+  QCoreApplication::processEvents();
+  // The script reads the selections from the index files: every queued change is written first.
+  if (FCD) {
+    while (FCD->IndexerActive()) {
+      FTabs.ProcessPending();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+  }
+  // A choice that never reached its index file would be scripted as it was before: the script
+  // waits for a refresh, which reads the files again.
+  if (FCD && FSelectionWriteFailure.empty())
+    if (const std::vector<std::string> failed = FCD->SelectionWriteFailures(); !failed.empty())
+      FSelectionWriteFailure = ResultNameOfFile(failed.front());
+  if (!FSelectionWriteFailure.empty()) {
+    FScriptingActive = false;
+    SetInfoLayout();
+    AddDiagnostic("data compare", "The row selection of " + FSelectionWriteFailure + " could not be saved");
+    Dlg().Toast(fmt::format("The row selection of {} could not be saved. Refresh the comparison before making "
+                            "the script.",
+                            FSelectionWriteFailure),
+                kCommandToastMs);
+    return;
+  }
+  if (FWhenSyncAutoRun)
+    FEntry->AutoRunScript = true;
+  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
+  if (!tab) {
+    FScriptingActive = false;
+    SetInfoLayout();
+    return;
+  }
+  std::weak_ptr<bool> alive = FAlive;
+  try {
+    FTabs.ScriptProjectTab(tab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+      if (auto live = alive.lock(); live && *live)
+        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
+    }, false);
+  } catch (const std::exception& e) {
+    // The script tab cannot be opened (a command action, from Qt): the user is told why and
+    // the results are no longer read-only.
+    FScriptingActive = false;
+    SetInfoLayout();
+    Dlg().Toast(e.what(), kCommandToastMs);
+    return;
+  }
+  Action("aDataScript")->setEnabled(false);
+  if (OnComp == TSyncOnComp::socRun)
+    FNoSync = true;
+}
+
+void TfDataCompare::ScriptFlow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                               TStatusResult, bool& DoCancel, int64_t, int64_t) {
+  DoCancel = FCancelCmd;
+  if (!FScriptingActive || FClosing || Msg.empty())
+    return;
+  FStatus->setText(CommandQS(Msg));
+  FStatus->show();
+}
+
+void TfDataCompare::ScriptThreadDone(int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*, TStatusResult,
+                                     bool& DoCancel) {
+  DoCancel = FCancelCmd;
+  if (!FScriptingActive || FClosing)
+    return;
+  FScriptingActive = false;
+  FStatus->clear();
+  FStatus->hide();
+  FPM->setFixedHeight(70);
+  SetInfoLayout();
+}
+
+void TfDataCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+  if (FClosing || !FEntry)
+    return;
+  FScriptingActive = false;
+  SetInfoLayout();
+  Action("aDataScript")->setEnabled(IsSyncComplete || !FNoSync);
+  if (HasAutoDelete && !FEntry->ScriptFilename.empty()) {
+    std::error_code gone;
+    std::filesystem::remove(FEntry->ScriptFilename, gone);
+    FEntry->ScriptFilename.clear();
+  }
+  if (!IsSyncComplete)
+    return;
+  if (FEntry->SOC == TSyncOnComp::socRun) {
+    FEntry->SOC = TSyncOnComp::socNone;
+    return;
+  }
+  if (!FCancelCmd && !FPending && (HasAutoRefresh || FEntry->AsCmdDone))
+    Refresh();
+}
+
+void TfDataCompare::LockForOmComp(bool DoRelease, bool ShowOnC) {
+  static const char* const kLocked[] = {"aDataRefresh",  "aDataPrint",   "aPrintSummary", "aPrintDetails",
+                                        "aDataEdit",     "aDisplayOptions", "aExport",    "aExportAll",
+                                        "aExportInSrc",  "aExportInTgt", "aExportDiff",   "aExportBulk",
+                                        "aExportNotEq",  "aSelectAll",   "aSelectNone"};
+  for (const char* name : kLocked)
+    if (QAction* action = Action(name))
+      action->setEnabled(DoRelease);
+  Action("aDataScript")->setEnabled(DoRelease && !FNoSync);
+  if (DoRelease) {
+    FDoingOC->hide();
+    FDispOnComp = false;
+  } else if (ShowOnC) {
+    FDoingOC->setText("Running On Completion Events");
+    FDoingOC->show();
+    FDispOnComp = true;
+  }
+  SetInfoLayout();
+}
+
+void TfDataCompare::PMSelected() {
+  if (FPending || !FRoot)
+    return;
+  if (FModel->rowCount() > 0)
+    MakeFirstFocusNode(false);
+}
+
+void TfDataCompare::WriteRunLog() {
+  TDataCompareProject* project = Project();
+  if (!FEntry || FPending || !project)
+    return;
+  TOnCompletion* completion = project->OnCompletion();
+  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
+    return;
+  if (completion)
+    completion->LastDErrorCount = FCurrentTotalSelected;
+  BuildDataCompareLog(*project, project->GetCompareTotals());
+}
+
+void TfDataCompare::WriteNothingToScriptLog() {
+  TDataCompareProject* project = Project();
+  if (!FEntry || FPending || !project)
+    return;
+  TOnCompletion* completion = project->OnCompletion();
+  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
+    return;
+  TNothingToScriptCounts counts;
+  counts.Source = FEntry->Source();
+  counts.Target = FEntry->Target();
+  counts.Tables = FNumInSrc + FNumDiff + FNumInTgt + FNumSame;
+  counts.Differences = FCurrentTotalSelected;
+  WriteRunLogLines(*project, NothingToScriptLogLines(*project, counts), false);
+}
+
+} // namespace orv::ui

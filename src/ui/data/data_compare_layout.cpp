@@ -1,0 +1,218 @@
+// The data compare tab's summary layout: the column widths, order and alignment kept in and
+// restored from the project's compare layout, the even widths and their sharing after a resize,
+// and the focus timer that shows the focused table's rows once the focus has settled.
+#include "ui/data/data_compare.h"
+
+#include "core/diagnostics.h"
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "project/dc_result.h"
+#include "ui/data/data_cmp.h"
+#include "ui/data/summary_model.h"
+#include "ui/data/summary_rules.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kFocusDelayMs = 15;
+constexpr int kLayoutManualOption = 4;
+
+/// Calls its handler when the watched widget is resized.
+class TSummaryResizeWatch : public QObject {
+public:
+  TSummaryResizeWatch(QObject* Parent, std::function<void()> OnResize)
+      : QObject(Parent), FOnResize(std::move(OnResize)) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Resize && FOnResize)
+      FOnResize();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> FOnResize;
+};
+
+} // namespace
+
+void TfDataCompare::WatchSummaryWidth() {
+  FTree->viewport()->installEventFilter(new TSummaryResizeWatch(FTree, [this] { FormResize(); }));
+}
+
+std::vector<int> TfDataCompare::SummaryWidths() const {
+  std::vector<int> widths;
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    widths.push_back(FTree->columnWidth(column));
+  return widths;
+}
+
+void TfDataCompare::ApplySummaryWidths(const std::vector<int>& Widths) {
+  const bool was = FChangingColSize;
+  FChangingColSize = true;
+  for (int column = 0; column < kSummaryColumnCount && column < static_cast<int>(Widths.size()); ++column)
+    FTree->setColumnWidth(column, std::max(Widths[static_cast<size_t>(column)], SummaryColumnMinimum(column)));
+  FChangingColSize = was;
+}
+
+void TfDataCompare::SetEvenColumns(bool AllowProcessMsg) {
+  if (FChangingColSize || !FTree)
+    return;
+  FChangingColSize = true;
+  if (AllowProcessMsg)
+    FTree->setUpdatesEnabled(false);
+  std::vector<const TDC_Result*> rows;
+  for (int row = 0; row < FModel->rowCount() && row < 200; ++row)
+    rows.push_back(FModel->Result(row));
+  const QFontMetrics metrics(FTree->font());
+  const TSummaryWidths widths = EvenSummaryWidths(FTree->viewport()->width(), rows, [&metrics](const std::string& Text) {
+    return metrics.horizontalAdvance(QString::fromStdString(Text));
+  });
+  FChangingColSize = false;
+  ApplySummaryWidths(widths);
+  if (AllowProcessMsg)
+    FTree->setUpdatesEnabled(true);
+  SaveLayout();
+}
+
+void TfDataCompare::FormResize() {
+  if (FPending || !FLoaded || !FTree || FChangingColSize || FModel->rowCount() == 0)
+    return;
+  int total = 0;
+  for (int width : SummaryWidths())
+    total += width;
+  const bool manual = FLayout && FLayout->GetDCOptions(kLayoutManualOption);
+  if (FTree->viewport()->width() < total || !manual)
+    SetEvenColumns(true);
+}
+
+void TfDataCompare::ColumnResized(int Column) {
+  if (FChangingColSize || FPending || !FTree || FModel->rowCount() == 0)
+    return;
+  TSummaryWidths widths = SummaryWidths();
+  AdjustAfterResize(widths, Column, FTree->viewport()->width());
+  ApplySummaryWidths(widths);
+}
+
+void TfDataCompare::SetLayout() {
+  if (!FTree)
+    return;
+  // The grid has just been shown again: its width is the one the even widths share.
+  if (FRoot && FRoot->layout())
+    FRoot->layout()->activate();
+  try {
+    const bool manual = FLayout && FLayout->GetDCOptions(kLayoutManualOption);
+    // Read before the even widths are saved over them.
+    const std::string stored_order = FLayout ? FLayout->ColumnsOrder : std::string();
+    const std::string stored_align = FLayout ? FLayout->ColumnsAlign : std::string();
+    // A stored list of another length belongs to another set of columns: the even widths.
+    const TSummaryWidths stored = FLayout ? StoredSummaryWidths(FLayout->ColumnsWidths) : TSummaryWidths{};
+    if (manual && !stored.empty())
+      ApplySummaryWidths(stored);
+    else
+      SetEvenColumns(false);
+    if (!FLayout || !(FLayout->AutoSave || manual))
+      return;
+    const std::vector<int> order = StoredSummaryOrder(stored_order);
+    if (!order.empty()) {
+      QHeaderView* header = FTree->header();
+      // Columns in the order of their stored positions, ties in column order.
+      std::vector<int> columns(kSummaryColumnCount);
+      for (int column = 0; column < kSummaryColumnCount; ++column)
+        columns[static_cast<size_t>(column)] = column;
+      std::stable_sort(columns.begin(), columns.end(), [&order](int A, int B) {
+        return order[static_cast<size_t>(A)] < order[static_cast<size_t>(B)];
+      });
+      FChangingColSize = true;
+      for (int visual = 0; visual < kSummaryColumnCount; ++visual) {
+        const int column = columns[static_cast<size_t>(visual)];
+        if (header->visualIndex(column) != visual)
+          header->moveSection(header->visualIndex(column), visual);
+      }
+      FChangingColSize = false;
+      std::vector<int> widths = SummaryWidths();
+      for (int column = 0; column < kSummaryColumnCount; ++column)
+        if (!stored.empty() && stored[static_cast<size_t>(column)] > 10)
+          widths[static_cast<size_t>(column)] = stored[static_cast<size_t>(column)];
+      ApplySummaryWidths(widths);
+      for (int column = 0; column < kSummaryColumnCount; ++column) {
+        if (static_cast<size_t>(column) < stored_align.size())
+          FModel->SetAlignLetter(column, stored_align[static_cast<size_t>(column)]);
+      }
+    }
+    // The grid's height, when it leaves the window room for the rows below.
+    const QWidget* window = FRoot ? FRoot->window() : nullptr;
+    const int limit = static_cast<int>(0.75 * (window ? window->height() : 0));
+    if (FSplitter && FLayout->SplitHeight > 30 && FLayout->SplitHeight < limit) {
+      const int total = std::max(FSplitter->height(), FLayout->SplitHeight + 1);
+      FSplitter->setSizes({FLayout->SplitHeight, total - FLayout->SplitHeight});
+    }
+  } catch (const std::exception& e) {
+    // A layout that cannot be applied leaves the grid as it is and usable.
+    AddCaughtDiagnostic("data compare", std::string("The summary layout could not be applied: ") + e.what());
+  }
+}
+
+void TfDataCompare::SaveLayout() {
+  if (!FLayout || !FEntry || !FTree || FPending)
+    return;
+  QHeaderView* header = FTree->header();
+  std::vector<int> positions;
+  std::string align;
+  for (int column = 0; column < kSummaryColumnCount; ++column) {
+    positions.push_back(header->visualIndex(column));
+    align += FModel->AlignLetter(column);
+  }
+  FLayout->ColumnsOrder = SummaryOrderText(positions);
+  FLayout->ColumnsAlign = align;
+  FLayout->ColumnsWidths = SummaryWidthsText(SummaryWidths());
+  if (FSplitter) {
+    FLayout->TopHeight = FSplitter->height();
+    FLayout->SplitHeight = FTree->height();
+  }
+  if (FCD && FRecordTabs) {
+    std::vector<int> creation;
+    for (int position = 0; position < FRecordTabs->count(); ++position)
+      creation.push_back(FRecordTabs->tabData(position).toInt());
+    FLayout->TabsOrder = RecordTabsOrderText(creation);
+  }
+}
+
+// ---- Rows of the focused table ----
+
+void TfDataCompare::StartFocusTimer() {
+  if (FChangingFocus)
+    return;
+  if (!FFocusTimer) {
+    FFocusTimer = FocusTimerFactory ? FocusTimerFactory() : MakeQtNoticeTimer();
+    FFocusTimer->OnTimeout = [this] { FocusTimerTimer(); };
+  }
+  FFocusTimer->Start(kFocusDelayMs);
+}
+
+void TfDataCompare::FocusTimerTimer() {
+  if (!FEntry || FPending || FChangingFocus || FClosing)
+    return;
+  if (FFocusTimer)
+    FFocusTimer->Stop();
+  const int focused = FocusedRow();
+  if (focused < 0)
+    return;
+  FChangingFocus = true;
+  DisplayCompare(focused);
+  FChangingFocus = false;
+}
+
+} // namespace orv::ui
