@@ -218,6 +218,8 @@ void TfDataCompare::DisplayCompare(int Row) {
   if (FCD->CurrentResult == result)
     return;
   FCD->Project = project;
+  // The grid keeps its widths, font and search choices in the tab's compare layout.
+  FCD->CompareLayout = FLayout;
   FCD->CurrentResult = result;
   FCD->CurPageIndex = FRecordTabs->currentIndex() >= 0 ? FRecordTabs->tabData(FRecordTabs->currentIndex()).toInt() : 0;
   FCD->Load();

@@ -186,8 +186,10 @@ TEST_F(RowGridTest, ColumnWidthsAreKeptPerTableAndAWrongListFallsBack) {
 
 TEST_F(RowGridTest, TheOptionsMenuChangesTheFontAndKeepsItInTheLayout) {
   TfDataCmp& grid = GridOn("orders");
-  TCompareLayout layout;
-  grid.CompareLayout = &layout;
+  // The tab hands the grid its own compare layout.
+  ASSERT_NE(FForm->CompareLayout(), nullptr);
+  ASSERT_EQ(grid.CompareLayout, FForm->CompareLayout());
+  TCompareLayout& layout = *FForm->CompareLayout();
   grid.Action("mDefault")->trigger();
   EXPECT_EQ(grid.FontSize(), 8);
   grid.Action("mIncSize")->trigger();
