@@ -119,6 +119,7 @@ TfSchemaView::~TfSchemaView() {
   *FAlive = false;
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
+  EndCustomTabs();
   TearDownForms();
   FreeDisplayScriptManager();
   delete FRoot.data();
@@ -630,7 +631,7 @@ void TfSchemaView::Load() {
     Button("bNewQuery")->setVisible(!file_source);
     ShowAlerts();
     ApplyFilter();
-    // Stand-in: custom tabs of the schema view are not set up yet.
+    SetupCustomTabs();
     FTabBar->SetSelectedTab(FDetailsTab);
     FDoingRefresh = false;
     TOnCompletion* completion = project->OnCompletion();

@@ -8,6 +8,7 @@
 #include "app/tab_model.h"
 #include "ui/base/form_actions.h"
 #include "exec/on_completion_controller.h"
+#include "ui/schema/custom_tabs.h"
 
 #include <QtCore/QPointer>
 
@@ -24,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -34,6 +36,7 @@ class TFilterList;
 class TPreferences;
 class TScriptManager;
 class TViewLayout;
+class TCustomTabsRunner;
 } // namespace orv
 
 namespace orv::ui {
@@ -45,8 +48,9 @@ class TfSchemaTree;
 class TLTabBar;
 class TLTabBarItem;
 class TSchemaViewWidget;
+class TTabsMgmtPanel;
 
-class TfSchemaView : public TTabForm, public TOncCompareForm {
+class TfSchemaView : public TTabForm, public TOncCompareForm, public ICustomTabHost {
 public:
   TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaView() override;
@@ -131,7 +135,66 @@ public:
   std::function<bool(const std::string& Text)> AskRefresh;
   void Resized();
 
+  // ---- Custom tabs (schema_view_tabs.cpp) ----
+  /// Makes the manager, the automatic save's timer and the tab-management drop-down on the
+  /// first load; loads the project's saved tabs, or after a refresh rebuilds those it had.
+  void SetupCustomTabs();
+  /// Saves the tabs of a project that keeps them and waits for it, pauses the automatic save,
+  /// keeps a copy of the tabs for the reload and closes them.
+  void SaveCustomTabsBeforeRefresh();
+  void DoLoadCustomTabs();
+  void DoSaveCustomTabs();
+  void DoClearAllTabs();
+  void SetPersistTabs(bool TurnOn);
+  /// One turn of the automatic save's timer.
+  void CustomTabsTimerTick();
+  TCustomTabMgr* CustomTabs() const { return FCustomTabs.get(); }
+  TCustomTabsRunner* CustomTabsRunner() const;
+  bool CustomTabsRunning() const;
+  TTabsMgmtPanel* TabsMgmtPanel() const { return FTabsMgmt; }
+  /// The bar tab and details panel of a custom tab's id; 0 and nil for none.
+  TLTabBarItem* CustomBarTab(int TabID) const;
+  TfSchemaDetails* CustomTabPanel(int TabID) const;
+  int CustomTabID(const TLTabBarItem* Item) const;
+  std::string CustomTabHint(int TabID) const;
+  /// The automatic save's clock in milliseconds; a steady clock unless set (tests put theirs).
+  std::function<int64_t()> CustomTabsClock;
+
+  // ICustomTabHost
+  int AddBarTab(const std::string& Name, bool IsDocument) override;
+  int BarTabIndex(int TabID) const override;
+  int BarTabCount() const override;
+  std::string BarTabCaption(int TabID) const override;
+  void SetBarTabCaption(int TabID, const std::string& Caption) override;
+  void MoveBarTab(int TabID, int Index) override;
+  void SetBarTabKind(int TabID, bool IsDocument) override;
+  void PushText(int TabID, const std::string& Text, bool IsDocument) override;
+  bool LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument, std::function<void()> Done) override;
+  TPulled PullText(int TabID) override;
+  void CloseTab(int TabID) override;
+  void SelectBarTab(int TabID) override;
+
 private:
+  struct TCustomBarTab {
+    TLTabBarItem* Item = nullptr;
+    TfSchemaDetails* Panel = nullptr;
+    std::string Hint;
+  };
+  void InstallCustomTabHooks();
+  void SetupTabsMgmtPanel();
+  void MakeCustomTabsRunner();
+  void SetupCustomTabsSaveTimer();
+  void ShowCustomTab(TLTabBarItem* Item);
+  void CloseCustomBarTab(TLTabBarItem& Item);
+  void CustomTabsRunEnded();
+  void CloseAllCustomTabs();
+  /// Saves the tabs of a project that keeps them and waits for the save (once per close).
+  void SaveCustomTabsOnClose();
+  /// Stops the timer, waits for a running load or save and closes every custom tab.
+  void EndCustomTabs();
+  void PumpCustomTabsOnce(int WaitMs);
+  std::string CustomTabHintFor(bool IsDocument) const;
+
   void BuildWidgets(QWidget* Host);
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
                      std::function<void()> Handler);
@@ -194,6 +257,16 @@ private:
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  // Custom tabs: the manager, its file's runs, the automatic save and the bar tabs by id.
+  std::unique_ptr<TCustomTabMgr> FCustomTabs;
+  std::unique_ptr<TCustomTabsRunner> FCustomTabsRunner;
+  QTimer* FCustomTabsSaveTimer = nullptr;
+  TTabsMgmtPanel* FTabsMgmt = nullptr;
+  std::map<int, TCustomBarTab> FCustomBarTabs;
+  int FLastCustomTabID = 0;
+  bool FCustomTabsCloseSaved = false;
+  /// "Schema Details" showed the group list when a custom tab took its place.
+  bool FCustomTabsGroupShown = false;
 };
 
 } // namespace orv::ui

@@ -68,6 +68,7 @@ void TfSchemaView::Refresh() {
     }
   }
   if (TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttSchemaView})) {
+    SaveCustomTabsBeforeRefresh();
     FEntry->RunStyle = TRunStyle::rsRefreshSchema;
     Pending(true);
     try {
@@ -163,6 +164,7 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
 bool TfSchemaView::CloseQuery() {
   FClosing = true;
   FCancelCmd = true;
+  SaveCustomTabsOnClose();
   if (FThreadRunning) {
     if (FDimmer) {
       Dlg().ClearDim(FDimmer);
@@ -181,6 +183,9 @@ void TfSchemaView::Close() {
   FClosing = true;
   FCancelCmd = true;
   FThreadRunning = false;
+  // A tab closed while hidden had no close query: its custom tabs are saved here.
+  SaveCustomTabsOnClose();
+  EndCustomTabs();
   *FAlive = false;
   if (FDetailsPanel)
     FDetailsPanel->StopAllData();

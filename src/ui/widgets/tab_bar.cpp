@@ -80,6 +80,16 @@ void TLTabBar::DeleteTab(TLTabBarItem& ATab, bool SelectNext) {
   RemoveTab(ATab);
 }
 
+void TLTabBar::MoveTab(TLTabBarItem& ATab, int AIndex) {
+  const int from = IndexOf(&ATab);
+  if (from < 0 || AIndex < 0 || AIndex >= Count() || AIndex == from)
+    return;
+  auto moved = std::move(FTabs[std::size_t(from)]);
+  FTabs.erase(FTabs.begin() + from);
+  FTabs.insert(FTabs.begin() + AIndex, std::move(moved));
+  Relayout();
+}
+
 int TLTabBar::IndexOf(const TLTabBarItem* ATab) const {
   for (std::size_t i = 0; i < FTabs.size(); ++i)
     if (FTabs[i].get() == ATab)
@@ -266,12 +276,7 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
     TLTabBarItem* dragged = FDragTab;
     FDragTab = nullptr;
     if (tab && tab != dragged && (!OnDragOver || OnDragOver(*dragged, *tab))) {
-      const int from = IndexOf(dragged);
-      const int to = IndexOf(tab);
-      auto moved = std::move(FTabs[std::size_t(from)]);
-      FTabs.erase(FTabs.begin() + from);
-      FTabs.insert(FTabs.begin() + to, std::move(moved));
-      Relayout();
+      MoveTab(*dragged, IndexOf(tab));
     }
     update();
     return;

@@ -57,6 +57,8 @@ public:
   int Count() const { return int(FTabs.size()); }
   TLTabBarItem& Tab(int AIndex) const { return *FTabs[std::size_t(AIndex)]; }
   int IndexOf(const TLTabBarItem* ATab) const;
+  /// Moves ATab to AIndex, as a drop on the tab there does; an index outside the bar does nothing.
+  void MoveTab(TLTabBarItem& ATab, int AIndex);
 
   TLTabBarItem* SelectedTab() const { return FSelectedTab; }
   void SetSelectedTab(TLTabBarItem* ATab);
