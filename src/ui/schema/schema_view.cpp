@@ -119,8 +119,9 @@ TfSchemaView::~TfSchemaView() {
   *FAlive = false;
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
-  EndCustomTabs();
   TearDownForms();
+  // After the tree: closing a panel lets paints run, and the project may be gone already.
+  EndCustomTabs();
   FreeDisplayScriptManager();
   delete FRoot.data();
 }
