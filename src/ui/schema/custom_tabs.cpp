@@ -219,7 +219,14 @@ TCustomTabItem& TCustomTabMgr::Append(std::unique_ptr<TCustomTabItem> Item) {
   return raw;
 }
 
+void TCustomTabMgr::WaitBeforeChange() const {
+  // A load appends to the list on its own thread: the main thread changes it only after.
+  if (WaitForFileRuns && FQueue->IsMainThread())
+    WaitForFileRuns();
+}
+
 TCustomTabItem& TCustomTabMgr::CreateNewTab(const std::string& TabName, const std::string& SQL) {
+  WaitBeforeChange();
   TCustomTabItem& item = Append(CreateTabItem(TabName, /*IsDocument=*/false));
   FChanged = true;
   if (!SQL.empty())
@@ -229,6 +236,7 @@ TCustomTabItem& TCustomTabMgr::CreateNewTab(const std::string& TabName, const st
 
 TCustomTabItem& TCustomTabMgr::CreateNewDocumentTab(const std::string& TabName,
                                                     const std::string& Text) {
+  WaitBeforeChange();
   TCustomTabItem& item = Append(CreateTabItem(TabName, /*IsDocument=*/true));
   FChanged = true;
   item.SetSQLContent(Text);
@@ -240,6 +248,7 @@ std::unique_ptr<TCustomTabItem> TCustomTabMgr::CreateJsonTab() {
 }
 
 void TCustomTabMgr::DeleteTab(int TabID, bool WithCloseForm) {
+  WaitBeforeChange();
   for (int item_idx = 0; item_idx < FList->Count(); ++item_idx) {
     auto* item = FList->As<TCustomTabItem>(item_idx);
     if (!item || item->TabID != TabID)

@@ -173,11 +173,16 @@ public:
   bool HasAnyViewChanged() const;
   void FinishedAnyThreads();
 
+  /// Called on the main thread before the list changes there (a new tab, a deleted one): the
+  /// view waits in it for a load or save that works on the list.
+  std::function<void()> WaitForFileRuns;
+
   ICustomTabHost& Host() const { return *FHost; }
   TMainThreadQueue& Queue() const { return *FQueue; }
 
 private:
   TCustomTabItem& Append(std::unique_ptr<TCustomTabItem> Item);
+  void WaitBeforeChange() const;
   /// Builds the item and its tab on the main thread.
   std::unique_ptr<TCustomTabItem> CreateTabItem(const std::string& Name, bool IsDocument);
 

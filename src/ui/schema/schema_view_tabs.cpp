@@ -317,6 +317,10 @@ void TfSchemaView::SetupCustomTabs() {
   SetupCustomTabsSaveTimer();
   if (!FCustomTabs) {
     FCustomTabs = std::make_unique<TCustomTabMgr>(*this, FTabs.Queue());
+    FCustomTabs->WaitForFileRuns = [this] {
+      if (FCustomTabsRunner)
+        FCustomTabsRunner->WaitIdle();
+    };
     InstallCustomTabHooks();
     SetupTabsMgmtPanel();
   }

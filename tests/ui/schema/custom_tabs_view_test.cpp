@@ -303,6 +303,25 @@ TEST_F(CustomTabsViewTest, ADamagedTabFileIsToastedKeptAsideAndTheViewStaysUsabl
   EXPECT_NE(std::string::npos, TabsFileText(TabsFile()).find("\"Mine\""));
 }
 
+// A load appends its tabs on its own thread: a tab made meanwhile on the main thread changed
+// the same list at once.
+TEST_F(CustomTabsViewTest, ATabMadeWhileALoadRunsWaitsForIt) {
+  TfSchemaView* form = Open();
+  ASSERT_NE(nullptr, form);
+  std::ofstream(TabsFile(), std::ios::binary)
+      << "{\"CustomTabList\":[{\"TabName\":\"A\",\"SQLContent\":\"select 1\"},"
+         "{\"TabName\":\"B\",\"SQLContent\":\"select 2\"}]}";
+  form->DoLoadCustomTabs();
+  ASSERT_TRUE(form->CustomTabsRunning());
+  form->CustomTabs()->CreateNewTab("Mine", "select 3");
+  EXPECT_FALSE(form->CustomTabsRunning()) << "the new tab waited for the load";
+  std::vector<std::string> names;
+  for (int tab_idx = 0; tab_idx < form->CustomTabs()->Count(); ++tab_idx)
+    names.push_back(form->CustomTabs()->GetTabItem(tab_idx)->TabName());
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "Mine"}), names);
+  EXPECT_EQ(3u, BarTabs(*form).size());
+}
+
 TEST_F(CustomTabsViewTest, TheTabsDropDownSavesLoadsPersistsAndClears) {
   TfSchemaView* form = Open();
   ASSERT_NE(nullptr, form);
