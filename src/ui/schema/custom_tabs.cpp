@@ -2,6 +2,7 @@
 
 #include "core/main_thread_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -376,6 +377,7 @@ void TCustomTabMgr::SetIsRefreshing(bool Value) {
     throw std::logic_error("Expecting no tabs before refresh restore and found " +
                            std::to_string(FList->Count()));
   std::unique_ptr<TObjectList> snapshot = std::move(FSnapshot);
+  std::vector<std::pair<int32_t, TCustomTabItem*>> places;
   for (TObject* object : *snapshot) {
     auto* copy = dynamic_cast<TCustomTabItem*>(object);
     if (!copy)
@@ -387,7 +389,15 @@ void TCustomTabMgr::SetIsRefreshing(bool Value) {
     item.FRowCount = copy->RowCount();
     item.Changed = false;
     item.FContentLoadedToForm = false;
+    places.emplace_back(copy->OrdinalPosition(), &item);
   }
+  // The tabs go back where the user had dragged them: the lowest place first, so that each
+  // move leaves the places already taken as they are.
+  std::stable_sort(places.begin(), places.end(),
+                   [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& [position, item] : places)
+    if (position >= 0)
+      item->SetOrdinalPosition(position);
   FChanged = false;
 }
 

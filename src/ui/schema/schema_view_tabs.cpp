@@ -447,6 +447,9 @@ void TfSchemaView::SaveCustomTabsBeforeRefresh() {
     FCustomTabsRunner->WaitIdle();
     FCustomTabsRunner->PauseAutoSave(true);
   }
+  // The copy kept for the reload takes what the panels hold now: their text and the bar's
+  // captions and places, also when nothing was saved.
+  FCustomTabs->SaveAllViews();
   FCustomTabs->SetIsRefreshing(true);
   CloseAllCustomTabs();
 }

@@ -228,6 +228,30 @@ TEST_F(CustomTabsViewTest, ARefreshKeepsVirtualAndDocumentTabs) {
   EXPECT_TRUE(form->CustomTabsRunner()->TimerRunning());
 }
 
+// The copy a refresh rebuilds the tabs from took the model's text, which holds the editor's
+// only after a save: a project that does not keep its tabs lost the user's edits.
+TEST_F(CustomTabsViewTest, ARefreshKeepsEditedTextAndDraggedPlacesWithoutPersisting) {
+  TfSchemaView* form = Open();
+  ASSERT_NE(nullptr, form);
+  form->SetPersistTabs(false);
+  form->CustomTabsRunner()->WaitIdle();
+  TCustomTabItem& query = form->CustomTabs()->CreateNewTab("Query", "select 1");
+  form->CustomTabs()->CreateNewDocumentTab("Doc", "text");
+  form->CustomTabs()->SelectTabItem(query);
+  Editor(*form, query.TabID).SetText("select 42");
+  form->TabBar()->MoveTab(*form->CustomBarTab(query.TabID), 2);
+  form->Refresh();
+  EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  const std::vector<std::pair<std::string, int>> expected = {{"Doc", 2}, {"Query", 0}};
+  EXPECT_EQ(expected, BarTabs(*form));
+  TCustomTabItem* again = form->CustomTabs()->GetTabItem(0);
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ("select 42", again->SQLContent());
+  form->SelectBarTab(again->TabID);
+  EXPECT_EQ("select 42", Editor(*form, again->TabID).Text());
+}
+
 TEST_F(CustomTabsViewTest, ASaveAskedForDuringAnAutoSaveWaitsForIt) {
   TfSchemaView* form = Open();
   ASSERT_NE(nullptr, form);
