@@ -31,6 +31,8 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/run_flow.h"
+#include "ui/schema/custom_tabs.h"
+#include "ui/schema/custom_tabs_runner.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"

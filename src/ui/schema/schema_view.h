@@ -8,7 +8,7 @@
 #include "app/tab_model.h"
 #include "ui/base/form_actions.h"
 #include "exec/on_completion_controller.h"
-#include "ui/schema/custom_tabs.h"
+#include "ui/schema/custom_tab_host.h"
 
 #include <QtCore/QPointer>
 
@@ -36,6 +36,7 @@ class TFilterList;
 class TPreferences;
 class TScriptManager;
 class TViewLayout;
+class TCustomTabMgr;
 class TCustomTabsRunner;
 } // namespace orv
 

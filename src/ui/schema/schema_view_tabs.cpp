@@ -13,6 +13,7 @@
 #include "project/base_project.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_controls.h"
+#include "ui/schema/custom_tabs.h"
 #include "ui/schema/custom_tabs_runner.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"

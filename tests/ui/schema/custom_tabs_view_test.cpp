@@ -28,6 +28,7 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
 
@@ -76,6 +77,9 @@ protected:
     FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
     FMaster->resize(1200, 800);
     FMaster->show();
+    // A Ctrl key an earlier test left down would make a tree click keep the shown details.
+    if (QWindow* window = FMaster->windowHandle())
+      QTest::keyRelease(window, Qt::Key_Control);
     Pump();
     FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
     FEntry->ProjectName = "Sales";
