@@ -13,7 +13,8 @@ class ICustomTabHost {
 public:
   virtual ~ICustomTabHost() = default;
   /// Builds a details panel and its bar tab (tag 2 and hint "Reference document" for a
-  /// document, tag 0 for a query); returns the tab's id.
+  /// document, tag 0 for a query); returns the tab's id, or 0 when the view is going and makes
+  /// none (the item then has no tab).
   virtual int AddBarTab(const std::string& Name, bool IsDocument) = 0;
   /// The tab's index on the bar; -1 when it is gone.
   virtual int BarTabIndex(int TabID) const = 0;

@@ -71,6 +71,10 @@ std::string CustomTabVirtualFile(TSynEdit& Editor) {
 // ---- The bar tabs and panels the manager asks for ----
 
 int TfSchemaView::AddBarTab(const std::string& Name, bool IsDocument) {
+  // A load still running while the view is destroyed makes tabs without a place: the project
+  // they would show may be gone already.
+  if (FDestroying)
+    return 0;
   TBaseProject* project = GetCurrentProject();
   auto* panel = new TfSchemaDetails(FSchemaInfo, FSystemSettings);
   panel->setObjectName(IsDocument ? "fDocumentTab" : "fQueryTab");

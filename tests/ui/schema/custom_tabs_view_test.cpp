@@ -350,6 +350,20 @@ TEST_F(CustomTabsViewTest, ATabMadeWhileALoadRunsWaitsForIt) {
   EXPECT_EQ(3u, BarTabs(*form).size());
 }
 
+// The window going while a load still makes tabs: the tab's project is freed before its view,
+// so the load's last tabs get no panels.
+TEST_F(CustomTabsViewTest, AViewDestroyedWhileItsLoadRunsWaitsForItWithoutTabs) {
+  TfSchemaView* form = Open();
+  ASSERT_NE(nullptr, form);
+  std::ofstream(TabsFile(), std::ios::binary)
+      << "{\"CustomTabList\":[{\"TabName\":\"A\",\"SQLContent\":\"select 1\"},"
+         "{\"TabName\":\"B\",\"SQLContent\":\"select 2\"}]}";
+  form->DoLoadCustomTabs();
+  ASSERT_TRUE(form->CustomTabsRunning());
+  FMaster.reset();
+  EXPECT_TRUE(fs::exists(TabsFile())) << "the file is left as it was";
+}
+
 TEST_F(CustomTabsViewTest, TheTabsDropDownSavesLoadsPersistsAndClears) {
   TfSchemaView* form = Open();
   ASSERT_NE(nullptr, form);
