@@ -157,7 +157,6 @@ public:
   TLTabBarItem* CustomBarTab(int TabID) const;
   TfSchemaDetails* CustomTabPanel(int TabID) const;
   int CustomTabID(const TLTabBarItem* Item) const;
-  std::string CustomTabHint(int TabID) const;
   /// The automatic save's clock in milliseconds; a steady clock unless set (tests put theirs).
   std::function<int64_t()> CustomTabsClock;
 
@@ -179,7 +178,6 @@ private:
   struct TCustomBarTab {
     TLTabBarItem* Item = nullptr;
     TfSchemaDetails* Panel = nullptr;
-    std::string Hint;
   };
   void InstallCustomTabHooks();
   void SetupTabsMgmtPanel();

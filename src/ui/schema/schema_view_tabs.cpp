@@ -5,6 +5,7 @@
 
 #include "ui/schema/schema_view.h"
 
+#include "app/control_unit.h"
 #include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
@@ -108,8 +109,9 @@ int TfSchemaView::AddBarTab(const std::string& Name, bool IsDocument) {
   TLTabBarItem& item = FTabBar->AddTab(Name);
   item.Tag = IsDocument ? 2 : 0;
   item.ImageIndex = kCustomTabImage;
+  item.Hint = CustomTabHintFor(IsDocument);
   const int id = ++FLastCustomTabID;
-  FCustomBarTabs[id] = {&item, panel, CustomTabHintFor(IsDocument)};
+  FCustomBarTabs[id] = {&item, panel};
   return id;
 }
 
@@ -149,7 +151,7 @@ void TfSchemaView::SetBarTabKind(int TabID, bool IsDocument) {
     return;
   found->second.Item->Tag = IsDocument ? 2 : 0;
   if (IsDocument)
-    found->second.Hint = CustomTabHintFor(true);
+    found->second.Item->Hint = CustomTabHintFor(true);
 }
 
 void TfSchemaView::PushText(int TabID, const std::string& Text, bool IsDocument) {
@@ -229,11 +231,6 @@ int TfSchemaView::CustomTabID(const TLTabBarItem* Item) const {
     if (tab.Item == Item)
       return id;
   return 0;
-}
-
-std::string TfSchemaView::CustomTabHint(int TabID) const {
-  auto found = FCustomBarTabs.find(TabID);
-  return found == FCustomBarTabs.end() ? std::string() : found->second.Hint;
 }
 
 TCustomTabsRunner* TfSchemaView::CustomTabsRunner() const { return FCustomTabsRunner.get(); }
@@ -383,7 +380,7 @@ void TfSchemaView::MakeCustomTabsRunner() {
       [this] { return CustomTabsClock ? CustomTabsClock() : CustomTabsSteadyMs(); });
   // The end of a run is told inside the run's own done event: what it sets off waits a turn.
   FCustomTabsRunner->OnRunDone = [this, alive] {
-    QTimer::singleShot(0, FRoot, [this, alive] {
+    QTimer::singleShot(0, Widget(), [this, alive] {
       if (auto live = alive.lock(); live && *live)
         CustomTabsRunEnded();
     });
@@ -393,10 +390,10 @@ void TfSchemaView::MakeCustomTabsRunner() {
 void TfSchemaView::SetupCustomTabsSaveTimer() {
   if (FCustomTabsSaveTimer)
     return;
-  FCustomTabsSaveTimer = new QTimer(FRoot);
+  FCustomTabsSaveTimer = new QTimer(Widget());
   FCustomTabsSaveTimer->setObjectName("tCustomTabsSave");
   FCustomTabsSaveTimer->setInterval(kCustomTabsPollMs);
-  QObject::connect(FCustomTabsSaveTimer, &QTimer::timeout, FRoot, [this] { CustomTabsTimerTick(); });
+  QObject::connect(FCustomTabsSaveTimer, &QTimer::timeout, Widget(), [this] { CustomTabsTimerTick(); });
   FCustomTabsSaveTimer->start();
 }
 
@@ -416,7 +413,7 @@ void TfSchemaView::SetupTabsMgmtPanel() {
     auto* row = static_cast<QHBoxLayout*>(FPM->layout());
     row->insertWidget(row->indexOf(FFind), button);
   }
-  FTabsMgmt = new TTabsMgmtPanel(FRoot);
+  FTabsMgmt = new TTabsMgmtPanel(Widget());
   FTabsMgmt->hide();
   auto close_then = [this, button](void (TfSchemaView::*Command)()) {
     return [this, button, Command] {

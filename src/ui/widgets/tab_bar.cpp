@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -287,6 +288,20 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
       TryCloseTab(*closing);
     update();
   }
+}
+
+bool TLTabBar::event(QEvent* AEvent) {
+  if (AEvent->type() != QEvent::ToolTip)
+    return QWidget::event(AEvent);
+  // Each tab's own hint; the bar's when the tab has none.
+  auto* help = static_cast<QHelpEvent*>(AEvent);
+  const TLTabBarItem* tab = TabAt(help->pos());
+  const QString text = tab && !tab->Hint.empty() ? QString::fromStdString(tab->Hint) : toolTip();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, this);
+  return true;
 }
 
 void TLTabBar::leaveEvent(QEvent* AEvent) {

@@ -152,8 +152,8 @@ TEST_F(CustomTabsViewTest, ClosingAndReopeningTheViewRestoresItsTabs) {
   const std::string query = "select \"id\"\r\nfrom orders -- \xC3\xA9t\xC3\xA9";
   TCustomTabItem& first = form->CustomTabs()->CreateNewTab("Query", query);
   form->CustomTabs()->CreateNewDocumentTab("Notes", "read me");
-  EXPECT_EQ("Execute a query against sales", form->CustomTabHint(first.TabID));
-  EXPECT_EQ("Reference document", form->CustomTabHint(form->CustomTabs()->GetTabItem(1)->TabID));
+  EXPECT_EQ("Execute a query against sales", form->CustomBarTab(first.TabID)->Hint);
+  EXPECT_EQ("Reference document", form->CustomBarTab(form->CustomTabs()->GetTabItem(1)->TabID)->Hint);
   // The user renames the query tab, drags the document before it and edits the query.
   form->TabBar()->Tab(1).Caption = "Orders";
   form->TabBar()->MoveTab(form->TabBar()->Tab(2), 1);
@@ -180,6 +180,7 @@ TEST_F(CustomTabsViewTest, ClosingAndReopeningTheViewRestoresItsTabs) {
   EXPECT_FALSE(form->Details()->isVisibleTo(form->Widget())) << "the tab's panel takes the details' place";
   EXPECT_FALSE(form->GroupInfo()->isVisibleTo(form->Widget()));
   TCustomTabItem* notes = form->CustomTabs()->GetTabItem(1);
+  EXPECT_EQ("Reference document", form->CustomBarTab(notes->TabID)->Hint) << "the loaded one is a document again";
   form->SelectBarTab(notes->TabID);
   Pump();
   EXPECT_EQ("read me", Editor(*form, notes->TabID).Text());
