@@ -121,6 +121,9 @@ TfSchemaView::~TfSchemaView() {
   *FAlive = false;
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
+  // Closing a panel lets events run; nothing may paint the objects of a project already freed.
+  if (FRoot)
+    FRoot->hide();
   TearDownForms();
   // After the tree: closing a panel lets paints run, and the project may be gone already.
   EndCustomTabs();
