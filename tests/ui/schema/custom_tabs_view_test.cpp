@@ -282,6 +282,13 @@ TEST_F(CustomTabsViewTest, ASaveAskedForDuringAnAutoSaveWaitsForIt) {
   EXPECT_TRUE(PumpUntil([&] { return !runner->Running(); }));
   EXPECT_EQ(runs + 2, runner->RunsDone());
   EXPECT_NE(std::string::npos, TabsFileText(TabsFile()).find("select 2"));
+  // A tab closed during the automatic save waits for it too: the save reads every panel.
+  now += TCustomTabsRunner::kAutoSaveMs;
+  form->CustomTabsTimerTick();
+  ASSERT_TRUE(runner->Saving());
+  ASSERT_TRUE(form->TabBar()->TryCloseTab(*form->CustomBarTab(tab.TabID)));
+  EXPECT_EQ(runs + 3, runner->RunsDone());
+  EXPECT_EQ(0, form->CustomTabs()->Count());
   EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
 }
 
