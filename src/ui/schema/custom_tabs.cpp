@@ -2,6 +2,7 @@
 
 #include "core/main_thread_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -219,7 +220,14 @@ TCustomTabItem& TCustomTabMgr::Append(std::unique_ptr<TCustomTabItem> Item) {
   return raw;
 }
 
+void TCustomTabMgr::WaitBeforeChange() const {
+  // A load appends to the list on its own thread: the main thread changes it only after.
+  if (WaitForFileRuns && FQueue->IsMainThread())
+    WaitForFileRuns();
+}
+
 TCustomTabItem& TCustomTabMgr::CreateNewTab(const std::string& TabName, const std::string& SQL) {
+  WaitBeforeChange();
   TCustomTabItem& item = Append(CreateTabItem(TabName, /*IsDocument=*/false));
   FChanged = true;
   if (!SQL.empty())
@@ -229,6 +237,7 @@ TCustomTabItem& TCustomTabMgr::CreateNewTab(const std::string& TabName, const st
 
 TCustomTabItem& TCustomTabMgr::CreateNewDocumentTab(const std::string& TabName,
                                                     const std::string& Text) {
+  WaitBeforeChange();
   TCustomTabItem& item = Append(CreateTabItem(TabName, /*IsDocument=*/true));
   FChanged = true;
   item.SetSQLContent(Text);
@@ -240,6 +249,7 @@ std::unique_ptr<TCustomTabItem> TCustomTabMgr::CreateJsonTab() {
 }
 
 void TCustomTabMgr::DeleteTab(int TabID, bool WithCloseForm) {
+  WaitBeforeChange();
   for (int item_idx = 0; item_idx < FList->Count(); ++item_idx) {
     auto* item = FList->As<TCustomTabItem>(item_idx);
     if (!item || item->TabID != TabID)
@@ -367,6 +377,7 @@ void TCustomTabMgr::SetIsRefreshing(bool Value) {
     throw std::logic_error("Expecting no tabs before refresh restore and found " +
                            std::to_string(FList->Count()));
   std::unique_ptr<TObjectList> snapshot = std::move(FSnapshot);
+  std::vector<std::pair<int32_t, TCustomTabItem*>> places;
   for (TObject* object : *snapshot) {
     auto* copy = dynamic_cast<TCustomTabItem*>(object);
     if (!copy)
@@ -378,7 +389,15 @@ void TCustomTabMgr::SetIsRefreshing(bool Value) {
     item.FRowCount = copy->RowCount();
     item.Changed = false;
     item.FContentLoadedToForm = false;
+    places.emplace_back(copy->OrdinalPosition(), &item);
   }
+  // The tabs go back where the user had dragged them: the lowest place first, so that each
+  // move leaves the places already taken as they are.
+  std::stable_sort(places.begin(), places.end(),
+                   [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& [position, item] : places)
+    if (position >= 0)
+      item->SetOrdinalPosition(position);
   FChanged = false;
 }
 

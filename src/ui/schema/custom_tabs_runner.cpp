@@ -18,9 +18,13 @@ TCustomTabsRunner::TCustomTabsRunner(TCustomTabMgr& Manager, const TCustomTabsPl
 TCustomTabsRunner::~TCustomTabsRunner() { WaitIdle(); }
 
 void TCustomTabsRunner::SetPersist(bool Value) {
+  UsePersist(Value);
+  StartSave();
+}
+
+void TCustomTabsRunner::UsePersist(bool Value) {
   FPersist = Value;
   PauseAutoSave(false);
-  StartSave();
 }
 
 void TCustomTabsRunner::PauseAutoSave(bool Pause) {
@@ -52,6 +56,8 @@ void TCustomTabsRunner::RunDone(TCustomTabsThread& Sender) {
   if (!Sender.Outcome().Ok && FToast)
     FToast(Sender.Outcome().Message);
   PauseAutoSave(false);
+  if (OnRunDone)
+    OnRunDone();
 }
 
 void TCustomTabsRunner::WaitIdle() {

@@ -38,9 +38,11 @@ public:
   ~TCustomTabsRunner();
 
   const TCustomTabsFileNames& FileNames() const { return FNames; }
-  /// Whether the project keeps its custom tabs; switching on starts a save.
+  /// Whether the project keeps its custom tabs; switching starts a save.
   bool Persist() const { return FPersist; }
   void SetPersist(bool Value);
+  /// Takes the project's setting as it stands (the timer runs only with it), saving nothing.
+  void UsePersist(bool Value);
 
   /// Loads the tabs from the current file, or an older one while the current is missing.
   void StartLoad();
@@ -58,6 +60,8 @@ public:
   void Tick();
 
   int RunsDone() const { return FRunsDone; }
+  /// Told on the main thread after each run has ended (and its failure was toasted).
+  std::function<void()> OnRunDone;
   /// The stamp of a kept file; tests give their own.
   TStampClock Stamp = UtcFileStamp;
 

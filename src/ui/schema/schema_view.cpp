@@ -33,6 +33,8 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/run_flow.h"
 #include "ui/projects/filter_manager.h"
+#include "ui/schema/custom_tabs.h"
+#include "ui/schema/custom_tabs_runner.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
@@ -122,7 +124,12 @@ TfSchemaView::~TfSchemaView() {
   *FAlive = false;
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
+  // Closing a panel lets events run; nothing may paint the objects of a project already freed.
+  if (FRoot)
+    FRoot->hide();
   TearDownForms();
+  // After the tree: closing a panel lets paints run, and the project may be gone already.
+  EndCustomTabs();
   FreeDisplayScriptManager();
   delete FRoot.data();
 }
@@ -576,7 +583,7 @@ void TfSchemaView::Load() {
     ShowAlerts();
     LoadSearchState();
     bFilterClosed(false);
-    // Stand-in: custom tabs of the schema view are not set up yet.
+    SetupCustomTabs();
     SelectBarTab(FDetailsTab);
     FDoingRefresh = false;
     TOnCompletion* completion = project->OnCompletion();

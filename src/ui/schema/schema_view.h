@@ -9,6 +9,7 @@
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
 #include "exec/on_completion_controller.h"
+#include "ui/schema/custom_tab_host.h"
 
 #include <QtCore/QPointer>
 
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -37,6 +39,8 @@ class TFilterManager;
 class TPreferences;
 class TScriptManager;
 class TViewLayout;
+class TCustomTabMgr;
+class TCustomTabsRunner;
 } // namespace orv
 
 namespace orv::ui {
@@ -51,6 +55,7 @@ class TKivoPanelButton;
 class TLTabBar;
 class TLTabBarItem;
 class TSchemaViewWidget;
+class TTabsMgmtPanel;
 
 /// What the view asks of its item filter panel: the quick text filter row, its case button and
 /// its drop-down. The panel sets these when it is made; while one is unset the view keeps the
@@ -66,7 +71,7 @@ struct TItemFilterHooks {
   std::function<bool()> FilterPanelShown;
 };
 
-class TfSchemaView : public TTabForm, public TOncCompareForm, public TFormMenus {
+class TfSchemaView : public TTabForm, public TOncCompareForm, public TFormMenus, public ICustomTabHost {
 public:
   TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaView() override;
@@ -228,10 +233,46 @@ public:
   /// A print started here is still being made: the schema must stay as it is.
   bool PrintRunning() const;
 
-  // The custom tabs' load, save and clear.
+
+
+  // ---- Custom tabs (schema_view_tabs.cpp) ----
+  /// Makes the manager, the automatic save's timer and the tab-management drop-down on the
+  /// first load; loads the project's saved tabs, or after a refresh rebuilds those it had.
+  void SetupCustomTabs();
+  /// Saves the tabs of a project that keeps them and waits for it, pauses the automatic save,
+  /// keeps a copy of the tabs for the reload and closes them.
+  void SaveCustomTabsBeforeRefresh();
   void DoLoadCustomTabs();
   void DoSaveCustomTabs();
   void DoClearAllTabs();
+  void SetPersistTabs(bool TurnOn);
+  /// One turn of the automatic save's timer.
+  void CustomTabsTimerTick();
+  TCustomTabMgr* CustomTabs() const { return FCustomTabs.get(); }
+  TCustomTabsRunner* CustomTabsRunner() const;
+  bool CustomTabsRunning() const;
+  TTabsMgmtPanel* TabsMgmtPanel() const { return FTabsMgmt; }
+  /// The bar tab and details panel of a custom tab's id; 0 and nil for none.
+  TLTabBarItem* CustomBarTab(int TabID) const;
+  TfSchemaDetails* CustomTabPanel(int TabID) const;
+  int CustomTabID(const TLTabBarItem* Item) const;
+  /// The automatic save's clock in milliseconds; a steady clock unless set (tests put theirs).
+  std::function<int64_t()> CustomTabsClock;
+
+  // ICustomTabHost
+  int AddBarTab(const std::string& Name, bool IsDocument) override;
+  int BarTabIndex(int TabID) const override;
+  int BarTabCount() const override;
+  std::string BarTabCaption(int TabID) const override;
+  void SetBarTabCaption(int TabID, const std::string& Caption) override;
+  void MoveBarTab(int TabID, int Index) override;
+  void SetBarTabKind(int TabID, bool IsDocument) override;
+  void PushText(int TabID, const std::string& Text, bool IsDocument) override;
+  bool LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument, std::function<void()> Done) override;
+  TPulled PullText(int TabID) override;
+  void CloseTab(int TabID) override;
+  void SelectBarTab(int TabID) override;
+
 
 private:
   void BuildCommands();
@@ -252,6 +293,25 @@ private:
   std::string TextFilter() const;
   void Toast(const std::string& Text);
   void WatchPrint(TTabItem* PrintTab);
+  struct TCustomBarTab {
+    TLTabBarItem* Item = nullptr;
+    TfSchemaDetails* Panel = nullptr;
+  };
+  void InstallCustomTabHooks();
+  void SetupTabsMgmtPanel();
+  void MakeCustomTabsRunner();
+  void SetupCustomTabsSaveTimer();
+  void ShowCustomTab(TLTabBarItem* Item);
+  void CloseCustomBarTab(TLTabBarItem& Item);
+  void CustomTabsRunEnded();
+  void CloseAllCustomTabs();
+  /// Saves the tabs of a project that keeps them and waits for the save (once per close).
+  void SaveCustomTabsOnClose();
+  /// Stops the timer, waits for a running load or save and closes every custom tab.
+  void EndCustomTabs();
+  void PumpCustomTabsOnce(int WaitMs);
+  std::string CustomTabHintFor(bool IsDocument) const;
+
   void BuildWidgets(QWidget* Host);
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
                      std::function<void()> Handler);
@@ -350,6 +410,16 @@ private:
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  // Custom tabs: the manager, its file's runs, the automatic save and the bar tabs by id.
+  std::unique_ptr<TCustomTabMgr> FCustomTabs;
+  std::unique_ptr<TCustomTabsRunner> FCustomTabsRunner;
+  QTimer* FCustomTabsSaveTimer = nullptr;
+  TTabsMgmtPanel* FTabsMgmt = nullptr;
+  std::map<int, TCustomBarTab> FCustomBarTabs;
+  int FLastCustomTabID = 0;
+  bool FCustomTabsCloseSaved = false;
+  /// "Schema Details" showed the group list when a custom tab took its place.
+
 };
 
 } // namespace orv::ui

@@ -69,6 +69,7 @@ void TfSchemaView::Refresh() {
     }
   }
   if (TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttSchemaView})) {
+    SaveCustomTabsBeforeRefresh();
     FEntry->RunStyle = TRunStyle::rsRefreshSchema;
     Pending(true);
     try {
@@ -165,8 +166,15 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
 }
 
 bool TfSchemaView::CloseQuery() {
+  // A query editor holding an unsaved large file asks first; keeping it keeps the tab open.
+  for (auto& [tab, view_tab] : FViewTabs)
+    if (view_tab.Form && !view_tab.Form->CloseQuery())
+      return false;
+  if (FDetailsPanel && !FDetailsPanel->CloseQuery())
+    return false;
   FClosing = true;
   FCancelCmd = true;
+  SaveCustomTabsOnClose();
   if (FThreadRunning) {
     if (FDimmer) {
       Dlg().ClearDim(FDimmer);
@@ -185,6 +193,9 @@ void TfSchemaView::Close() {
   FClosing = true;
   FCancelCmd = true;
   FThreadRunning = false;
+  // A tab closed while hidden had no close query: its custom tabs are saved here.
+  SaveCustomTabsOnClose();
+  EndCustomTabs();
   *FAlive = false;
   if (FDetailsPanel)
     FDetailsPanel->StopAllData();

@@ -158,6 +158,9 @@ bool TfSchemaView::TabBarTabCloseQuery(TLTabBarItem& Item) {
   auto found = FViewTabs.find(&Item);
   if (found != FViewTabs.end()) {
     if (TfSchemaDetails* form = found->second.Form) {
+      // Unsaved edits of a large file are asked about; keeping them keeps the tab.
+      if (!FClosing && !FDestroying && !form->CloseQuery())
+        return false;
       form->hide();
       // The form may be inside its own key handler (Ctrl+Shift+W): it goes once that returns.
       form->deleteLater();
@@ -192,7 +195,14 @@ TfSchemaDetails* TfSchemaView::MakeTabForm(bool Query) {
   form->AddBack = [this](const std::string& Text) { AddBack(Text); };
   form->GetBack = [this] { return GetBack(); };
   form->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
-  form->BindScriptManager(FSchema, FDisplayScriptManager.get());
+  TScriptManager* manager = nullptr;
+  try {
+    manager = DisplayScriptManager();
+  } catch (const std::exception&) {
+    // No writer for this schema: the tab holds its text without object descriptions.
+    AddCaughtDiagnostic("schema view", "A query tab was made without the display script manager");
+  }
+  form->BindScriptManager(FSchema, manager);
   AttachDataPage(*form, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
   // Query mode: the data page alone, without the details tabs.
   form->TabBar()->hide();
@@ -217,6 +227,12 @@ void TfSchemaView::NewQry(const std::string& Qry) {
   AddTrace(3324);
   if (!IsTreeReady(true))
     return;
+  if (FCustomTabs) {
+    // Query tabs belong to the custom tabs, which keep them with the project.
+    SelectBarTab(FCustomTabs->CreateNewTab("Query", Qry).TabID);
+    ShowQueryButtons(true);
+    return;
+  }
   TfSchemaDetails* form = MakeTabForm(true);
   if (TDataPage* page = TabQueryPage(*form))
     page->SetQuery(Qry, false);
@@ -228,6 +244,11 @@ void TfSchemaView::NewDoc(const std::string& Title, const std::string& TxtData) 
   AddTrace(3324);
   if (!IsTreeReady(true))
     return;
+  if (FCustomTabs) {
+    SelectBarTab(FCustomTabs->CreateNewDocumentTab(Title, TxtData).TabID);
+    ShowQueryButtons(false);
+    return;
+  }
   TfSchemaDetails* form = MakeTabForm(false);
   if (TDataPage* page = TabQueryPage(*form))
     page->SetQuery(TxtData, true);

@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,16 @@ void TLTabBar::DeleteTab(TLTabBarItem& ATab, bool SelectNext) {
   if (!SelectNext && FSelectedTab == &ATab)
     FSelectedTab = nullptr;
   RemoveTab(ATab);
+}
+
+void TLTabBar::MoveTab(TLTabBarItem& ATab, int AIndex) {
+  const int from = IndexOf(&ATab);
+  if (from < 0 || AIndex < 0 || AIndex >= Count() || AIndex == from)
+    return;
+  auto moved = std::move(FTabs[std::size_t(from)]);
+  FTabs.erase(FTabs.begin() + from);
+  FTabs.insert(FTabs.begin() + AIndex, std::move(moved));
+  Relayout();
 }
 
 int TLTabBar::IndexOf(const TLTabBarItem* ATab) const {
@@ -266,12 +277,7 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
     TLTabBarItem* dragged = FDragTab;
     FDragTab = nullptr;
     if (tab && tab != dragged && (!OnDragOver || OnDragOver(*dragged, *tab))) {
-      const int from = IndexOf(dragged);
-      const int to = IndexOf(tab);
-      auto moved = std::move(FTabs[std::size_t(from)]);
-      FTabs.erase(FTabs.begin() + from);
-      FTabs.insert(FTabs.begin() + to, std::move(moved));
-      Relayout();
+      MoveTab(*dragged, IndexOf(tab));
     }
     update();
     return;
@@ -282,6 +288,20 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
       TryCloseTab(*closing);
     update();
   }
+}
+
+bool TLTabBar::event(QEvent* AEvent) {
+  if (AEvent->type() != QEvent::ToolTip)
+    return QWidget::event(AEvent);
+  // Each tab's own hint; the bar's when the tab has none.
+  auto* help = static_cast<QHelpEvent*>(AEvent);
+  const TLTabBarItem* tab = TabAt(help->pos());
+  const QString text = tab && !tab->Hint.empty() ? QString::fromStdString(tab->Hint) : toolTip();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, this);
+  return true;
 }
 
 void TLTabBar::leaveEvent(QEvent* AEvent) {

@@ -34,6 +34,8 @@ public:
   int Tag = 0;
   bool Visible = true;
   bool Enabled = true;
+  /// Shown when the pointer rests on the tab; empty: the bar's own hint.
+  std::string Hint;
   /// Index into the bar's Images, or -1.
   int ImageIndex = -1;
   /// Where the bar laid the tab out last.
@@ -57,6 +59,8 @@ public:
   int Count() const { return int(FTabs.size()); }
   TLTabBarItem& Tab(int AIndex) const { return *FTabs[std::size_t(AIndex)]; }
   int IndexOf(const TLTabBarItem* ATab) const;
+  /// Moves ATab to AIndex, as a drop on the tab there does; an index outside the bar does nothing.
+  void MoveTab(TLTabBarItem& ATab, int AIndex);
 
   TLTabBarItem* SelectedTab() const { return FSelectedTab; }
   void SetSelectedTab(TLTabBarItem* ATab);
@@ -111,6 +115,7 @@ protected:
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  bool event(QEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;

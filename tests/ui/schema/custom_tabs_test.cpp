@@ -137,17 +137,17 @@ TEST(CustomTabsFileNames, EachNameInFullAndTheOlderForms) {
 TEST(CustomTabsFileNames, RawNamesNeitherMakePathsNorShareFiles) {
   const fs::path folder = "/p/";
   struct TCase {
-    const char* Server;
-    const char* Database;
+    std::string Server;
+    std::string Database;
   };
   const TCase cases[] = {
       {"srv", "../../etc/passwd"}, {"srv", "a/b"},          {"srv", "ab"},
       {"a", "b_c"},                {"a_b", "c"},            {"srv", "sales_2024_q1_europe"},
-      {"srv", "sales_2024_q1_asia"}, {"srv", "x:y\\z"},     {"srv", std::string(300, 'd').c_str()},
+      {"srv", "sales_2024_q1_asia"}, {"srv", "x:y\\z"},     {"srv", std::string(300, 'd')},
   };
   std::map<fs::path, std::string> seen;
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Server) + " / " + c.Database);
+    SCOPED_TRACE(c.Server + " / " + c.Database);
     const TCustomTabsFileNames names = CustomTabsFileNames(folder, "LarchTabs_", c.Server, c.Database);
     EXPECT_EQ(names.Current.parent_path(), "/p");
     EXPECT_LE(names.Current.filename().string().size(), 255u);

@@ -425,7 +425,7 @@ TEST_F(SchemaViewCommandsTest, SchemaDetailsNeverClosesAndAClosedTextTabTakesIts
   EXPECT_TRUE(form->Details()->isVisibleTo(form->Widget()));
 }
 
-TEST_F(SchemaViewCommandsTest, QueryTabsShowTheQueryButtonsAndGoWithARefresh) {
+TEST_F(SchemaViewCommandsTest, QueryTabsShowTheQueryButtonsAndOnlyTextTabsGoWithARefresh) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
   Select(*form, "dbo.orders");
@@ -444,12 +444,14 @@ TEST_F(SchemaViewCommandsTest, QueryTabsShowTheQueryButtonsAndGoWithARefresh) {
   Pump();
   EXPECT_FALSE(form->Button("bRunQuery")->isVisibleTo(form->Widget()));
   EXPECT_FALSE(form->Action("aRunQuery")->isEnabled());
-  // Text tabs are never kept: a refresh closes them.
+  // Text tabs are never kept: a refresh closes them, while the query tab, a custom tab, stays.
   form->NewTxtPanel("Notes", "x");
+  ASSERT_EQ(3, bar->Count());
   form->Refresh();
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
-  EXPECT_EQ(1, bar->Count());
+  ASSERT_EQ(2, bar->Count());
+  EXPECT_EQ("Query", bar->Tab(1).Caption);
 }
 
 TEST_F(SchemaViewCommandsTest, GeneratorsOpenTheirTabsOrSayWhatIsMissing) {

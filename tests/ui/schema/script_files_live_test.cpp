@@ -89,7 +89,7 @@ protected:
 
 TEST_F(ScriptFilesLiveTest, AGeneratedThirtyMegabyteScriptRunsFromDiskAndItsRowsExist) {
   ORV_REQUIRE_MARIADB(server);
-  test::TMySQLTestDatabase db(server);
+  orv::test::TMySQLTestDatabase db(server);
   db.Exec("CREATE TABLE big_rows (id INT PRIMARY KEY, note VARCHAR(40))");
   // 30 MB of INSERTs of 500 rows each.
   FScript = fs::temp_directory_path() / ("orv-live-script-" + std::to_string(getpid()) + ".sql");

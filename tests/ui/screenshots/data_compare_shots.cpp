@@ -68,7 +68,7 @@ int ShootDataCompare(const std::string& Folder, const std::string& Look) {
   item.TabType = TTabType::ttDataCompare;
   auto form = std::make_unique<TfDataCompare>(*master.Tabs(), item, master.centralWidget());
   form->FormInit(entry, &preferences);
-  item.Project = test::ComparedShopProject(preferences.Preferences(), home.Root() / "dctemp");
+  item.Project = orv::test::ComparedShopProject(preferences.Preferences(), home.Root() / "dctemp");
   TCommandData data;
   bool cancel = false;
   form->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, item.Project.get(),

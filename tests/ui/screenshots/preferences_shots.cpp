@@ -18,7 +18,7 @@ namespace orv::ui {
 namespace {
 
 int ShootPreferences(const std::string& Folder, const std::string& Look) {
-  test::TSettingsHome home;
+  orv::test::TSettingsHome home;
   const std::string projects = home.SuggestedProjectFolder();
   QDir().mkpath(QString::fromStdString(projects));
   TLarchCoreSettings core("", "orvmain", home.Env());

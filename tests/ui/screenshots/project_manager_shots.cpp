@@ -79,7 +79,7 @@ void SeedProjects(TManagePreferences& APreferences) {
 }
 
 int ShootProjectManager(const std::string& Folder, const std::string& Look) {
-  test::TSettingsHome home;
+  orv::test::TSettingsHome home;
   const std::string projects = home.SuggestedProjectFolder();
   QDir().mkpath(QString::fromStdString(projects));
   TLarchCoreSettings core("", "orvmain", home.Env());

@@ -26,7 +26,7 @@ namespace orv::ui {
 namespace {
 
 int ShootRepair(const std::string& Folder, const std::string& Look) {
-  test::TSettingsHome home;
+  orv::test::TSettingsHome home;
   const std::string projects = home.SuggestedProjectFolder();
   QDir().mkpath(QString::fromStdString(projects));
   TLarchCoreSettings core("", "orvmain", home.Env());
@@ -85,7 +85,7 @@ int ShootRepair(const std::string& Folder, const std::string& Look) {
 }
 
 int ShootBulk(const std::string& Folder, const std::string& Look) {
-  test::TSettingsHome home;
+  orv::test::TSettingsHome home;
   const std::string projects = home.SuggestedProjectFolder();
   QDir().mkpath(QString::fromStdString(projects));
   TLarchCoreSettings core("", "orvmain", home.Env());

@@ -20,7 +20,7 @@ namespace {
 int ShootSetup(const std::string& Folder, const std::string& Look) {
   int blank = 0;
   {
-    test::TSetupFixture fixture;
+    orv::test::TSetupFixture fixture;
     setup::TfNewMain wizard(fixture.Context());
     wizard.PauseMs = 0;
     wizard.show();

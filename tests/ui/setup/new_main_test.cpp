@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 class WizardTest : public ::testing::Test {
 protected:
   void Open(int UpdaterCode = 0, const std::string& FilesJson = {}) {
-    FFixture = FilesJson.empty() ? std::make_unique<test::TSetupFixture>(UpdaterCode)
-                                 : std::make_unique<test::TSetupFixture>(UpdaterCode, FilesJson);
+    FFixture = FilesJson.empty() ? std::make_unique<orv::test::TSetupFixture>(UpdaterCode)
+                                 : std::make_unique<orv::test::TSetupFixture>(UpdaterCode, FilesJson);
     FWizard = std::make_unique<TfNewMain>(FFixture->Context());
     FWizard->PauseMs = 0;
     FWizard->Inform = [this](const QString& Text) { FInformed.push_back(Text.toStdString()); };
@@ -50,7 +50,7 @@ protected:
   }
   std::string RowText(int Row) const { return FWizard->Rows[static_cast<size_t>(Row)].Label->text().toStdString(); }
 
-  std::unique_ptr<test::TSetupFixture> FFixture;
+  std::unique_ptr<orv::test::TSetupFixture> FFixture;
   std::unique_ptr<TfNewMain> FWizard;
   std::vector<std::string> FInformed;
   std::vector<std::string> FStarted;

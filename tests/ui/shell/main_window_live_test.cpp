@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class MainWindowLiveTest : public test::TSettingsHomeTest {
+class MainWindowLiveTest : public orv::test::TSettingsHomeTest {
 protected:
   void SetUp() override {
     InstallRunServices();
@@ -54,7 +54,7 @@ protected:
     Crypto::SetPasswordKeyText(std::nullopt);
   }
 
-  std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
+  std::string SaveProject(const std::string& Name, const orv::test::TTestServer& Server,
                           const std::string& SourceDb, const std::string& TargetDb) {
     return SaveLiveProject(Name, "TMySQLConnection", Server, SourceDb, TargetDb,
                            {.StoredPassword = Server.Password});
@@ -98,8 +98,8 @@ protected:
 
 TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfterItsThread) {
   ORV_REQUIRE_MARIADB(server);
-  test::TMySQLTestDatabase source(server, "_s");
-  test::TMySQLTestDatabase target(server, "_t");
+  orv::test::TMySQLTestDatabase source(server, "_s");
+  orv::test::TMySQLTestDatabase target(server, "_t");
   source.Exec("create table t (id integer primary key, v varchar(10))");
   target.Exec("create table t (id integer primary key, v varchar(10), w integer)");
   const std::string file = SaveProject("LiveWindow", server, source.Name, target.Name);
@@ -147,7 +147,7 @@ TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfte
 // for a target (which here names no server at all).
 TEST_F(MainWindowLiveTest, APostgreSQLSchemaViewRunsOnItsSourceAlone) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase database(server, "orv_view");
+  orv::test::TPgTestDatabase database(server, "orv_view");
   database.Exec("create table orders (id integer primary key, placed date not null)");
   std::unique_ptr<TBaseProject> p;
   TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());

@@ -103,7 +103,7 @@ public:
   bool ColorChangeRequired() const override { return false; }
 };
 
-class MainWindowTest : public test::TSettingsHomeTest {
+class MainWindowTest : public orv::test::TSettingsHomeTest {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
@@ -792,7 +792,7 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
 // The window's feedback pop-up sends through the real web client to the loopback HTTPS stub:
 // a success closes the pop-up, a failure keeps it with the reason.
 TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeShows) {
-  if (!test::HaveTestCerts())
+  if (!orv::test::HaveTestCerts())
     GTEST_SKIP() << "openssl is missing: no test CA";
   struct TCase {
     nlohmann::json Reply;
@@ -803,14 +803,14 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
       {{{"body", R"({"status":"SUCCESS","message":"Thank you"})"}}, "Thank you", true},
       {{{"status", 500}, {"body", R"({"status":"failed"})"}}, "Server failed to receive feedback", false},
   };
-  test::TTempFolder folder;
+  orv::test::TTempFolder folder;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Shown);
     orv::test::CloseAllToasts();
     std::filesystem::remove(folder / "requests.log");
     std::ofstream(folder / "routes.json") << nlohmann::json{{"/api/feedback", c.Reply}}.dump();
-    const auto certs = test::TestCertDir();
-    test::TChildServer server({test::kSystemPython, (test::AppSupportDir() / "https_stub.py").string(),
+    const auto certs = orv::test::TestCertDir();
+    orv::test::TChildServer server({orv::test::kSystemPython, (orv::test::AppSupportDir() / "https_stub.py").string(),
                                (certs / "server.pem").string(), (certs / "server.key").string(),
                                (folder / "routes.json").string(), (folder / "requests.log").string()});
     ASSERT_TRUE(server.Running()) << "the HTTPS stub did not start";
@@ -839,7 +839,7 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
     EXPECT_TRUE(form->SendButton()->isEnabled());
     // What was posted: the comment, the address as typed and the window's capture.
     // The window's start-up version check may reach the same service first: take the feedback.
-    std::istringstream lines(test::ReadWholeFile(folder / "requests.log"));
+    std::istringstream lines(orv::test::ReadWholeFile(folder / "requests.log"));
     std::string body;
     for (std::string line; body.empty() && std::getline(lines, line);) {
       const nlohmann::json request = nlohmann::json::parse(line);
