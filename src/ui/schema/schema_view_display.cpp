@@ -135,13 +135,6 @@ void TfSchemaView::LoadSInfoItem() {
     host.GenerateStarViewList = [this] { GenerateStarViewList(); };
     host.GenerateArticles = [this] { GenerateArticles(); };
     host.PrintReport = [this](TTabPrintAction Report) { PrintReport(Report); };
-    host.DoSaveCustomTabs = [this] { DoSaveCustomTabs(); };
-    host.DoLoadCustomTabs = [this] { DoLoadCustomTabs(); };
-    host.DoClearAllTabs = [this] { DoClearAllTabs(); };
-    host.SetPersistTabs = [this](bool Persist) {
-      if (TBaseProject* project = GetCurrentProject())
-        project->SetPersistCustomTabs(Persist);
-    };
     // The search box's quick filter row, the case button and the drop-down live in the panel.
     ItemFilter.SetRemoteTextFilter = [this](const std::string& Text, int Object, int Operator, bool CaseSensitive) {
       FSInfoItem->SetRemoteTextFilter(Text, Object, Operator, CaseSensitive);
@@ -168,8 +161,6 @@ void TfSchemaView::LoadSInfoItem() {
   FSInfoItem->CurPMItem = FEntry;
   FSInfoItem->SchemaFilter = FSchemaFilter;
   FSInfoItem->SetGroupList(&FGroupList);
-  if (const TBaseProject* project = GetCurrentProject())
-    FSInfoItem->bPersistTabs->setChecked(project->PersistCustomTabs());
   FFilterButton->SetDropDownPanel(FSInfoItem->pSettings);
   FFilterButton->setEnabled(true);
   try {

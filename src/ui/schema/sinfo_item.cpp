@@ -231,7 +231,7 @@ TfSInfoItem::TfSInfoItem(QWidget* Owner) : QWidget(Owner) {
   BuildSettings();
   BuildGroupInfo();
   BuildDropDowns();
-  for (QWidget* panel : {pSettings, pGroupInfo, dpActions, dpPrint, dpTabsMgmt, pDisplay})
+  for (QWidget* panel : {pSettings, pGroupInfo, dpActions, dpPrint, pDisplay})
     FLent.emplace_back(panel);
 }
 
@@ -430,61 +430,6 @@ void TfSInfoItem::BuildDropDowns() {
   bSchemaTree = print("bSchemaTree", "Schema Tree", TTabPrintAction::tpaSCSource);
   bCurrentObject = print("bCurrentObject", "Current Object", TTabPrintAction::tpaSCSelectedObject);
   dpPrint->adjustSize();
-
-  dpTabsMgmt = make_panel("dpTabsMgmt");
-  auto* info = new QLabel("Save and load all custom tabs and script to file. Persist will automatically save the tabs "
-                          "before closing the project and load the tabs when opening the project.",
-                          dpTabsMgmt);
-  info->setObjectName("Label5");
-  info->setWordWrap(true);
-  dpTabsMgmt->layout()->addWidget(info);
-  auto* buttons = new QWidget(dpTabsMgmt);
-  auto* row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 0, 0, 0);
-  dpTabsMgmt->layout()->addWidget(buttons);
-  auto tab_button = [&](const char* Name, const char* Caption, const char* Hint, std::function<void()>* Call) {
-    QPushButton* button = MakeSInfoButton(buttons, Name, Caption, Hint);
-    row->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [Call] {
-      if (*Call)
-        (*Call)();
-    });
-    return button;
-  };
-  bSaveTabs = tab_button("bSaveTabs", "Save",
-                         "Save all custom tabs and tab contents (Ctrl+Shift+S)\nUse this function to ensure the save "
-                         "of existing custom tabs\nThis doesn't save the schema detail tab.",
-                         &Host.DoSaveCustomTabs);
-  bLoadTabs = tab_button("bLoadTabs", "Load",
-                         "Restore past saved tabs and content (Ctrl+Shift+L)\nIf there are active tabs they will be "
-                         "deleted first.\nLoad is more common when persistent tabs are switched off.",
-                         &Host.DoLoadCustomTabs);
-  bPersistTabs = new QToolButton(buttons);
-  bPersistTabs->setObjectName("bPersistTabs");
-  bPersistTabs->setText("Persist");
-  bPersistTabs->setCheckable(true);
-  bPersistTabs->setToolTip("Persist the tabs between sessions");
-  row->addWidget(bPersistTabs);
-  connect(bPersistTabs, &QToolButton::clicked, this, [this](bool Pressed) {
-    if (Host.SetPersistTabs)
-      Host.SetPersistTabs(Pressed);
-  });
-  bClearTabs = tab_button("bClearTabs", "Clear All",
-                          "Clear all active tabs and content. (Ctrl+Alt+C)\nThis doesn't delete the tab content file "
-                          "and doesn't\nautomatically save the changes",
-                          &Host.DoClearAllTabs);
-  auto* keys = new QLabel("Alt+Left, Alt+Right - Change tab     F7 - Switch between Script and Results\n"
-                          "Ctrl+Shift+F - Filter/Search             F8/Shift+F8 - Next/Previous search item\n"
-                          "Ctrl+F - Local Search                        F3/Shift+F3 - Next/Previous search\n\n"
-                          "Search Options\n"
-                          "Alt+W - Toggle Whole Words         Alt+R - Toggle RegEx search\n"
-                          "Alt+Shift+C - Toggle Case sensitive\n\n"
-                          "Alt+Up - Move line up                     Alt+Down - Move line down\n"
-                          "Cltr+Shift+D - Duplicate line",
-                          dpTabsMgmt);
-  keys->setObjectName("Label6");
-  dpTabsMgmt->layout()->addWidget(keys);
-  dpTabsMgmt->resize(std::max(500, dpTabsMgmt->sizeHint().width()), dpTabsMgmt->sizeHint().height());
 
   // The display settings have no controls that do anything: the panel only stands ready.
   pDisplay = make_panel("pDisplay");

@@ -50,10 +50,6 @@ struct TSInfoItemHost {
   std::function<void()> GenerateArticles;
   /// tpaSCSource prints the schema tree, tpaSCSelectedObject the current object.
   std::function<void(TTabPrintAction Report)> PrintReport;
-  std::function<void()> DoSaveCustomTabs;
-  std::function<void()> DoLoadCustomTabs;
-  std::function<void(bool Persist)> SetPersistTabs;
-  std::function<void()> DoClearAllTabs;
 };
 
 /// The rows of a group list: row 0 the heading, then one row per entry.
@@ -156,11 +152,6 @@ public:
   QWidget* dpPrint = nullptr;
   QPushButton* bSchemaTree = nullptr;
   QPushButton* bCurrentObject = nullptr;
-  QWidget* dpTabsMgmt = nullptr;
-  QPushButton* bSaveTabs = nullptr;
-  QPushButton* bLoadTabs = nullptr;
-  QToolButton* bPersistTabs = nullptr;
-  QPushButton* bClearTabs = nullptr;
   /// Display settings the tab parents but binds to no button.
   QWidget* pDisplay = nullptr;
 

@@ -131,10 +131,6 @@ TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFi
   commands.PrintReport = [&](TTabPrintAction Report) {
     calls.push_back(Report == TTabPrintAction::tpaSCSource ? "print tree" : "print object");
   };
-  commands.DoSaveCustomTabs = [&] { calls.push_back("save"); };
-  commands.DoLoadCustomTabs = [&] { calls.push_back("load"); };
-  commands.SetPersistTabs = [&](bool Persist) { calls.push_back(Persist ? "persist" : "no persist"); };
-  commands.DoClearAllTabs = [&] { calls.push_back("clear"); };
   button->SetDropDownPanel(item.dpActions);
   button->ShowPanel();
   QCoreApplication::processEvents();
@@ -142,11 +138,9 @@ TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFi
   item.bDepend->click();
   EXPECT_TRUE(closed_first) << "the drop-down closes before the list is made";
   for (QAbstractButton* other : std::initializer_list<QAbstractButton*>{
-           item.bStarView, item.bArticles, item.bSchemaTree, item.bCurrentObject, item.bSaveTabs, item.bLoadTabs,
-           item.bPersistTabs, item.bPersistTabs, item.bClearTabs})
+           item.bStarView, item.bArticles, item.bSchemaTree, item.bCurrentObject})
     other->click();
-  const std::vector<std::string> expected{"depends", "star",    "articles", "print tree", "print object", "save",
-                                          "load",    "persist", "no persist", "clear"};
+  const std::vector<std::string> expected{"depends", "star", "articles", "print tree", "print object"};
   EXPECT_EQ(expected, calls);
   EXPECT_EQ("Show Depends", item.bDepend->text().toStdString());
   EXPECT_EQ(0, item.bArticles->toolTip().toStdString().find("Replication Publications can have various articles"));
@@ -154,7 +148,6 @@ TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFi
   TfSInfoItem bare(nullptr);
   bare.bDepend->click();
   bare.bSchemaTree->click();
-  bare.bPersistTabs->click();
 }
 
 // ---- The panel in the schema view ----
@@ -372,7 +365,6 @@ TEST_F(SInfoItemTabTest, TheFilterDropDownHostsTheTypeOwnerAndTextPanelsAndAppli
   EXPECT_TRUE(item->pFilterResults->isAncestorOf(item->FilterTree()->pFilterResults));
   EXPECT_EQ(SInfoSettingsHeight(form->Widget()->height()), item->pSettings->height());
   EXPECT_EQ(SInfoSettingsWidth(form->Widget()->width()), item->pSettings->width());
-  EXPECT_EQ(form->GetCurrentProject()->PersistCustomTabs(), item->bPersistTabs->isChecked());
 
   const int before = form->Tree()->TotalFiltered();
   button->ShowPanel();

@@ -144,21 +144,6 @@ int ShootSInfoItem(const std::string& Folder, const std::string& Look) {
   shots::Settle();
   blank += shots::SavePicture(picture, Folder + "/schema_view_filter_dropdown_" + Look + ".png");
 
-  // The custom-tab drop-down, as it drops under its button.
-  TKivoPanelButton tabs_button(sales->Widget());
-  tabs_button.setText("Tabs");
-  tabs_button.move(sales->Widget()->width() - 120, 4);
-  tabs_button.show();
-  tabs_button.SetDropDownPanel(item->dpTabsMgmt);
-  tabs_button.ShowPanel();
-  shots::Settle();
-  if (QWidget* drop = tabs_button.PanelForm(); drop && drop->isVisible())
-    blank += shots::SavePicture(drop->grab().toImage(), Folder + "/schema_view_tabs_mgmt_" + Look + ".png");
-  else
-    ++blank;
-  tabs_button.HidePanel();
-  item->dpTabsMgmt->setParent(item);
-  shots::Settle();
   return blank;
 }
 
