@@ -4,6 +4,7 @@
 #include "model/connection.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -40,23 +41,6 @@ std::vector<int> SelectedRows(const QListWidget& List) {
   return rows;
 }
 
-const char* GlyphText(TColumnGlyph Glyph) {
-  switch (Glyph) {
-  case TColumnGlyph::cgChecked:
-    return "\u2611";
-  case TColumnGlyph::cgUnchecked:
-    return "\u2610";
-  case TColumnGlyph::cgIgnored:
-    return "\u2298";
-  case TColumnGlyph::cgKey:
-    return "\u26bf";
-  case TColumnGlyph::cgMayJoinKey:
-  case TColumnGlyph::cgNone:
-    return "";
-  }
-  return "";
-}
-
 } // namespace
 
 void TMappedColumnsModel::Reset() {
@@ -90,6 +74,8 @@ QVariant TMappedColumnsModel::data(const QModelIndex& Index, int Role) const {
       return QColor(0xB0, 0x00, 0x00);
     return QCol(fault + ". The table is not compared until it is corrected.");
   }
+  if (Role == kSetupGlyphRole)
+    return Index.column() == 2 ? int(SelectedGlyph(column)) : int(TColumnGlyph::cgNone);
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -99,7 +85,7 @@ QVariant TMappedColumnsModel::data(const QModelIndex& Index, int Role) const {
   case 3:
     return QCol(ColumnPageCellText(column, Index.column())).replace("\r\n", "\n");
   case 2:
-    return QString::fromUtf8(GlyphText(SelectedGlyph(column)));
+    return QString();
   default:
     return QCol(ShownConversion(column.TgtCvt, column.TgtCol, FPage.TgtLeftBracket, FPage.TgtRightBracket));
   }
@@ -127,6 +113,7 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   vtMapCols->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMapCols->setModel(&FModel);
+  vtMapCols->setItemDelegate(new TColumnPageDelegate(vtMapCols));
   vtMapCols->viewport()->installEventFilter(this);
   layout->addWidget(vtMapCols, 2);
   auto* lists = new QGridLayout;

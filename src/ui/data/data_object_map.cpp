@@ -1,3 +1,4 @@
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_object_map.h"
 
 #include "datacompare/data_mapper.h"
@@ -42,6 +43,8 @@ QVariant TObjectMapModel::data(const QModelIndex& Index, int Role) const {
   const TDCTable& table = *FPage.MappedTables->Items(Index.row());
   if (Index.column() == 0 && Role == Qt::CheckStateRole)
     return table.Include ? Qt::Checked : Qt::Unchecked;
+  if (Index.column() == 0 && Role == kSetupGlyphRole)
+    return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -87,6 +90,8 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMap->setModel(&FModel);
+  // The Include column: the included or excluded glyph, centred, 2 px below the top; rows of 24 px.
+  vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
   layout->addWidget(vtMap, 2);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("Unmapped Source", this), 0, 0);

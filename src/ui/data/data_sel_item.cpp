@@ -2,12 +2,15 @@
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
+#include "model/filter_list.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/data/column_completion.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/dp_cntr.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QApplication>
@@ -77,6 +80,8 @@ QVariant TKeyColumnsModel::data(const QModelIndex& Index, int Role) const {
       return int(Qt::AlignCenter);
     return int((column_index < 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
+  if (Role == kSetupGlyphRole)
+    return Index.column() == 2 ? int(PosGlyph(column)) : int(TColumnGlyph::cgNone);
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -133,6 +138,8 @@ void TfDataSelItem::BuildKeyPanel() {
   vtMapCols->setAccessibleName("Key columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setModel(&FKeyColumns);
+  // Rows of 24 px; the "Pos" cell carries the key or may-join glyph at its right edge.
+  vtMapCols->setItemDelegate(new TGlyphCellDelegate(2, true, 24, vtMapCols));
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   layout->addWidget(vtMapCols, 1);
   vtMapCols->viewport()->installEventFilter(this);
@@ -197,8 +204,47 @@ void TfDataSelItem::BuildOwnerPanel() {
   cbHideSelected = new QCheckBox("Hide selected tables/views", dpOwnerFilter);
   cbHideSelected->setToolTip("Hide the selected (active) tables/views\ndisplaying only the unselected items.");
   layout->addWidget(cbHideSelected);
-  layout->addStretch(1);
+  pOFilter = new QWidget(dpOwnerFilter);
+  pOFilter->setObjectName("pOFilter");
+  auto* owners = new QVBoxLayout(pOFilter);
+  owners->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pOFilter, 1);
   dpOwnerFilter->hide();
+}
+
+void TfDataSelItem::InitFilterMgr() {
+  if (!fFilterTree) {
+    fFilterTree = new TfDPCntr(this);
+    fFilterTree->hide();
+    fFilterTree->pOwner->setParent(pOFilter);
+    pOFilter->layout()->addWidget(fFilterTree->pOwner);
+    fFilterTree->pOwner->show();
+    if (!DCompareFilter)
+      DCompareFilter = std::make_unique<TFilterList>();
+    fFilterTree->Mgr().CompareFilter = DCompareFilter.get();
+  }
+  fFilterTree->Mgr().Project = Project;
+  fFilterTree->InitOwners(/*AsDataSelect=*/true);
+  fFilterTree->DisplayFilterMgr();
+}
+
+void TfDataSelItem::RefreshFilterMgr() {
+  if (!fFilterTree)
+    return;
+  fFilterTree->Mgr().Project = Project;
+  fFilterTree->InitOwners(/*AsDataSelect=*/true);
+  fFilterTree->DisplayFilterMgr();
+}
+
+std::string TfDataSelItem::OwnerFilterText() const {
+  if (!DCompareFilter)
+    return {};
+  // The owner row is the only row this list is given.
+  for (int i = 0; i < DCompareFilter->Count(); ++i)
+    if (const TFilterItem* item = DCompareFilter->GetItem(i);
+        item->SystemFilter && item->FilterObject == TFilterObject::fioSchemaName)
+      return item->Value;
+  return {};
 }
 
 void TfDataSelItem::Load(int TableNumber) {

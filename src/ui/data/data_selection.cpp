@@ -9,10 +9,12 @@
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/theme/svg_icons.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -51,24 +53,15 @@ public:
 
 protected:
   void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override {
+    // The base leaves a clip of its own on the painter: nothing drawn after it would show.
+    Painter->save();
     QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+    Painter->restore();
     if (LogicalIndex != 0)
       return;
     const int left = Rect.width() / 2 - 16;
     FLeft = left;
-    Painter->save();
-    Painter->setRenderHint(QPainter::Antialiasing, false);
-    Painter->setPen(QPen(palette().color(QPalette::WindowText), 1));
-    for (int glyph = 0; glyph < 2; ++glyph) {
-      const QRect box(Rect.left() + left + glyph * 16 + 2, Rect.top() + 3, 12, 12);
-      Painter->fillRect(box, palette().color(QPalette::Base));
-      Painter->drawRect(box);
-      if (glyph == 0) {
-        Painter->drawLine(box.left() + 3, box.top() + 6, box.left() + 5, box.top() + 9);
-        Painter->drawLine(box.left() + 5, box.top() + 9, box.left() + 9, box.top() + 3);
-      }
-    }
-    Painter->restore();
+    PaintCheckAllPair(*Painter, Rect.left() + left, Rect.top() + 3);
   }
 
 private:
@@ -122,10 +115,6 @@ QVariant TSelectionTablesModel::data(const QModelIndex& Index, int Role) const {
   case 2: return SelectionTwoLines(table.SrcTable, table.TgtTable);
   case 3: return QString::fromStdString(IndexCellText(table));
   case 4: return QString::fromStdString(ColumnsCellText(table));
-  case 5:
-    if (!table.SrcFilter.empty() || !table.TgtFilter.empty())
-      return QStringLiteral("Filtered");
-    return Index.row() == FocusedRow ? QStringLiteral("filter") : QString();
   default: return {};
   }
 }
@@ -201,6 +190,12 @@ void TfDataSelection::BuildForm() {
                          "Load Schema details retaining existing selected schema\n\nDepending on your settings this will "
                          "keep your existing selections. Hold SHIFT to reset the project and reload from default.");
   header->addLayout(buttons);
+  RegisterDataSetupIcons();
+  const std::pair<QPushButton*, const char*> button_icons[] = {
+      {bObjectMapping, "table-list"}, {bColSelection, "double-column-edit"}, {bSortSelection, "arrow-down-a-z"},
+      {bFilters, "filter"},           {bSettings, "gear-complex"},           {bRefresh, "rotate-right"}};
+  for (const auto& [button, icon] : button_icons)
+    button->setIcon(MasterIcons().Icon(icon, 16));
   auto* info = new QHBoxLayout;
   auto make_info = [this, info]() {
     auto* label = new QLabel(QStringLiteral("Not Defined"), pHeader);
@@ -246,6 +241,12 @@ void TfDataSelection::BuildForm() {
   vtMapped->setUniformRowHeights(false);
   vtMapped->setHeader(new TSelectionHeader(FCheckGlyphLeft, vtMapped));
   vtMapped->setModel(&FModel);
+  vtMapped->setItemDelegate(new TSelectionCellDelegate(FModel, *vtMapped));
+  // The key and column icons follow the focused row.
+  connect(vtMapped->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& Current) {
+    FModel.FocusedRow = Current.isValid() ? Current.row() : -1;
+    vtMapped->viewport()->update();
+  });
   vtMapped->header()->setSectionsClickable(true);
   vtMapped->installEventFilter(this);
   vtMapped->viewport()->installEventFilter(this);
@@ -346,6 +347,7 @@ void TfDataSelection::Load() {
     fDataSel->dpIndexMap->OnClose = [this](QObject* Sender, bool) { OnDropDownClose(Sender); };
   if (fDataSel->dpFilter)
     fDataSel->dpFilter->OnClose = [this](QObject* Sender, bool) { OnFilterDropDownClose(Sender); };
+  fDataSel->InitFilterMgr();
   FModel.Tables = &project->MappedTables();
   CurrentUpdateMode = project->UpdateMode();
   if (project->UpdateMode() == 2 && (project->AutoNewTables() || project->Designtime())) {
@@ -474,6 +476,8 @@ void TfDataSelection::ThreadDone(TStatusResult AStatus, const std::string& Msg) 
   FillObjMap();
   FillColMap();
   FillIndexMap();
+  if (fDataSel)
+    fDataSel->RefreshFilterMgr();
   if (FWaitingForIndex) {
     FWaitingForIndex = false;
     GoIndexMap();

@@ -179,8 +179,9 @@ void TfDataSelection::ApplyFilterEdit(bool FromButton) {
 }
 
 void TfDataSelection::OwnerFilterClosed() {
-  if (!fDataSel)
+  if (!fDataSel || !fDataSel->DCompareFilter)
     return;
+  FActiveOwnerFilter = fDataSel->OwnerFilterText();
   FActiveSelectFilter = fDataSel->cbHideSelected && fDataSel->cbHideSelected->isChecked();
   if (FActiveOwnerFilter.empty() && !FActiveSelectFilter) {
     ApplyRowFilter(true);
@@ -274,6 +275,8 @@ void TfDataSelection::GoObjMap() {
   ApplyFilterEdit(false);
   UpdateMapList();
   HideExcluded();
+  if (fDataSel)
+    fDataSel->RefreshFilterMgr();
   GoSetFocus();
 }
 

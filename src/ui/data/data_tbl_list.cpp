@@ -1,3 +1,4 @@
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
 
 #include "core/text_compare.h"
@@ -7,6 +8,8 @@
 #include "ui/data/setup_page_rules.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -51,6 +54,8 @@ QVariant TTableListModel::data(const QModelIndex& Index, int Role) const {
   const TDCTable& table = *FPage.MappedTables->Items(Index.row());
   if (Index.column() == 0 && Role == Qt::CheckStateRole)
     return table.Include ? Qt::Checked : Qt::Unchecked;
+  if (Index.column() == 0 && Role == kSetupGlyphRole)
+    return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
   if (Role == Qt::BackgroundRole && table.NewMap)
     return table.Include ? QColor(0xDF, 0xF5, 0xDF) : QColor(0xF5, 0xE6, 0xE6);
   if (Role != Qt::DisplayRole)
@@ -84,8 +89,16 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   auto* header = new QHBoxLayout;
   cbOptions = new QComboBox(this);
   cbOptions->hide();
-  iCheckNoCheck = new QLabel(QString::fromUtf8("\u2611\u2610"), this);
+  iCheckNoCheck = new QLabel(this);
   iCheckNoCheck->setFixedSize(32, 16);
+  {
+    QPixmap pair(32, 16);
+    pair.fill(Qt::transparent);
+    QPainter painter(&pair);
+    PaintCheckAllPair(painter, 0, 0);
+    painter.end();
+    iCheckNoCheck->setPixmap(pair);
+  }
   iCheckNoCheck->setAccessibleName("Check or uncheck all");
   iCheckNoCheck->installEventFilter(this);
   auto* mapping_off = new QLabel("Mapping has been disabled, only auto mapped shown", this);
@@ -111,6 +124,8 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMap->setModel(&FModel);
+  // The Include column: the included or excluded glyph, centred, 2 px below the top; rows of 24 px.
+  vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
   layout->addWidget(vtMap, 2);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("In Source Only", this), 0, 0);

@@ -19,6 +19,7 @@
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/dp_cntr.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -28,6 +29,9 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -330,6 +334,42 @@ TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   Page->fDataSel->cbHideSelected->setChecked(true);
   Page->OwnerFilterClosed();
   EXPECT_THAT(shown(), testing::UnorderedElementsAre("customers", "audit"));
+}
+
+TEST_F(DataSelectionTest, TheOwnerFilterListsTheMappedOwnersAndHidesWholeOwnersOnly) {
+  const std::tuple<const char*, const char*, const char*> pairs[] = {
+      {"sales", "sales", "orders"}, {"sales2", "sales2", "orders"}, {"hr", "hr_archive", "people"}};
+  for (const auto& [source_owner, target_owner, name] : pairs) {
+    TDCTable& table = *Project->MappedTables().Add();
+    table.SrcOwner = source_owner;
+    table.TgtOwner = target_owner;
+    table.SrcTable = table.TgtTable = name;
+    table.IndexName = "PRIMARY";
+    table.Include = true;
+  }
+  Page->Load();
+  Page->show();
+  ASSERT_NE(Page->fDataSel->fFilterTree, nullptr);
+  QTreeWidget* owners = Page->fDataSel->fFilterTree->vtOwner;
+  // The manager's owner list sits in the owner filter panel.
+  EXPECT_TRUE(Page->fDataSel->dpOwnerFilter->isAncestorOf(owners));
+  std::vector<std::string> listed;
+  for (int row = 0; row < owners->topLevelItemCount(); ++row)
+    listed.push_back(owners->topLevelItem(row)->text(1).toStdString());
+  EXPECT_THAT(listed, testing::ElementsAre("HR", "HR_ARCHIVE", "SALES", "SALES2"));
+  // Unchecking SALES2 hides its pair and keeps SALES's.
+  owners->clearSelection();
+  owners->topLevelItem(3)->setSelected(true);
+  Page->fDataSel->fFilterTree->ChangeOwnerSelect(0);
+  EXPECT_EQ(Page->fDataSel->OwnerFilterText(), "SALES2");
+  Page->OwnerFilterClosed();
+  EXPECT_THAT(Page->VisibleRows(), testing::ElementsAre(true, false, true));
+  EXPECT_EQ(Page->bFilter->text().toStdString(), "Filter *");
+  // Every owner checked again: every row shows and the button is plain.
+  Page->fDataSel->fFilterTree->ChangeOwnerSelect(2);
+  Page->OwnerFilterClosed();
+  EXPECT_THAT(Page->VisibleRows(), testing::ElementsAre(true, true, true));
+  EXPECT_EQ(Page->bFilter->text().toStdString(), "Filter");
 }
 
 TEST_F(DataSelectionTest, TheHeaderGlyphsCheckAndUncheckAndTheirBorderSorts) {
