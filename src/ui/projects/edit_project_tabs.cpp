@@ -345,6 +345,8 @@ void TfEditProject::ConfigMainPosition() {
   lBaseCaption->setGeometry(0, 0, pBasePanel->width(), pBasePanel->height());
   if (QLayout* layout = pProject->layout())
     layout->activate();
+  if (PositionWizardConnectCard())
+    return;
   switch (FCurrentTab) {
   case TEditTab::etConnection:
     PositionDataSource(Source, IsCompareType() ? Target : nullptr, false);
