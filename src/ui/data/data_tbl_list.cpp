@@ -1,11 +1,12 @@
-#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
 
 #include "core/text_compare.h"
 #include "datacompare/data_mapper.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/std_dlg_types.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -238,12 +239,14 @@ void TfDataTblList::ApplyTextFilter(bool ShowAll) {
 }
 
 void TfDataTblList::Done() {
-  if (!Project || !MappedTables)
-    return;
-  if (Project->AutoCheckTables() && Project->AutoNewTables())
-    MappedTables->AdjustIncluded(0);
-  else if (Project->AutoCheckTables() && Project->AutoNTSTable())
-    MappedTables->AdjustIncluded(1);
+  if (Project && MappedTables) {
+    if (Project->AutoCheckTables() && Project->AutoNewTables())
+      MappedTables->AdjustIncluded(0);
+    else if (Project->AutoCheckTables() && Project->AutoNTSTable())
+      MappedTables->AdjustIncluded(1);
+  }
+  // The pop-up over the editor ends on this.
+  SetModalResult(this, mrOk);
 }
 
 bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {

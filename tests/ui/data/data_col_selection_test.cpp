@@ -7,6 +7,7 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtGui/QColor>
@@ -155,7 +156,9 @@ TEST_F(DataColSelectionTest, DoneWithEveryKeyColumnUnmappedDropsTheKeyAndTheChec
   Page.lbSrc->item(0)->setSelected(true);
   Page.lbTgt->item(0)->setSelected(true);
   Page.MapSelected();
+  EXPECT_EQ(0, ModalResult(&Page));
   Page.Done();
+  EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
   EXPECT_FALSE(Table().HasCustomIndex);
   EXPECT_FALSE(Table().Selected());
   EXPECT_TRUE(Table().IndexCols().empty());

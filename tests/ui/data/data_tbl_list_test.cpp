@@ -6,6 +6,8 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 
+#include "ui/dialogs/std_dlg_types.h"
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -121,6 +123,7 @@ TEST_F(DataTblListTest, DoneChecksTheIncludedTablesAsTheSettingsSay) {
   Project.SetSelectionSetting(7, true);
   Page.Done();
   EXPECT_TRUE(Project.MappedTables().Items(0)->Selected());
+  EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
 }
 
 } // namespace
