@@ -5,6 +5,8 @@
 #include "project/dc_tables.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "core/preferences.h"
@@ -53,6 +55,9 @@ QVariant TObjectMapModel::data(const QModelIndex& Index, int Role) const {
     return table.Include ? Qt::Checked : Qt::Unchecked;
   if (Index.column() == 0 && Role == kSetupGlyphRole)
     return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
+  // Newly found pairs stand out by their Include state, in the look's own shades.
+  if (Role == Qt::BackgroundRole && table.NewMap)
+    return ToQColor(TColorList::GetRowBackgroundColor(table.Include ? TRowKind::rkIncluded : TRowKind::rkExcluded));
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -100,6 +105,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   eFilter = new QLineEdit(this);
   eFilter->setObjectName("eFilter");
   eFilter->setPlaceholderText("Filter");
+  eFilter->setMinimumWidth(150);
   eFilter->installEventFilter(this);
   header->addWidget(bCaseSensitive);
   header->addWidget(eFilter);

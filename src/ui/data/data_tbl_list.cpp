@@ -6,6 +6,8 @@
 #include "project/dc_tables.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/dialogs/std_dlg_types.h"
 
 #include <QtGui/QMouseEvent>
@@ -58,7 +60,7 @@ QVariant TTableListModel::data(const QModelIndex& Index, int Role) const {
   if (Index.column() == 0 && Role == kSetupGlyphRole)
     return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
   if (Role == Qt::BackgroundRole && table.NewMap)
-    return table.Include ? QColor(0xDF, 0xF5, 0xDF) : QColor(0xF5, 0xE6, 0xE6);
+    return ToQColor(TColorList::GetRowBackgroundColor(table.Include ? TRowKind::rkIncluded : TRowKind::rkExcluded));
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -106,6 +108,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   mapping_off->setToolTip("Table mapping has been hidden by a project setting.\nSee Settings to change the option.");
   eFilter = new QLineEdit(this);
   eFilter->setPlaceholderText("Filter");
+  eFilter->setMinimumWidth(150);
   mCaseSensitive = new QCheckBox("Case sensitive", this);
   header->addWidget(cbOptions);
   header->addWidget(iCheckNoCheck);
