@@ -12,6 +12,8 @@
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -108,6 +110,17 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   head->addWidget(lTitle, 1);
   head->addWidget(bClose);
   layout->addLayout(head);
+  // The help line starts with a zero-width space, as the page's text always has.
+  auto* info = new QLabel(QString::fromUtf8(
+                              "\u200BSource and Target Columns are automatically matched (mapped) and checked ready for "
+                              "data compare and scripting. De-check the select option to stop comparing the column but "
+                              "retain the column for display and scripting. Unmap the column to exclude entirely from the "
+                              "data compare process. Use Convert to load the data in the converted format, any SQL "
+                              "function can be used."),
+                          this);
+  info->setObjectName("lInfo");
+  info->setWordWrap(true);
+  layout->addWidget(info);
   vtMapCols = new QTreeView(this);
   vtMapCols->setAccessibleName("Mapped columns");
   vtMapCols->setRootIsDecorated(false);
@@ -127,14 +140,33 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   lists->addWidget(lbSrc, 1, 0);
   lists->addWidget(lbTgt, 1, 1);
   auto* buttons = new QHBoxLayout;
-  bAutoMap = new QPushButton("Auto Map", this);
-  bMap = new QPushButton("&Map", this);
-  bUnmap = new QPushButton("&Remove Map", this);
+  auto make_button = [this, buttons](const char* Caption, const char* Hint) {
+    auto* button = new QPushButton(QString::fromUtf8(Caption), this);
+    button->setToolTip(QString::fromUtf8(Hint));
+    buttons->addWidget(button);
+    return button;
+  };
+  bResort = make_button("Re-Sort", "Re-sort the columns into the original column order using the source as the base for "
+                                   "the order.");
+  bGuess = make_button("&Guess", "Match columns based on best guess");
+  bAutoMap = make_button("Auto Map", "Automatically matches source and target columns with the same name and add to the "
+                                     "map list");
+  bMap = make_button("&Map", "Map Selected Source and Target Objects. A shortcut us to double click once both are "
+                             "selected.");
+  bUnmap = make_button("&Remove Map", "Removing mapping from selected columns. Shortcut: Double click");
   bUnmap->setEnabled(false);
-  buttons->addWidget(bAutoMap);
-  buttons->addWidget(bMap);
-  buttons->addWidget(bUnmap);
+  bClearAll = make_button("Clear All Mapped", "Clear all mapped columns");
   buttons->addStretch(1);
+  iSelectAll = new QPushButton(this);
+  iSelectAll->setIcon(QIcon(QPixmap::fromImage(ColumnGlyphImage(TColumnGlyph::cgChecked))));
+  iSelectAll->setToolTip("Check all mapped columns");
+  iSelectAll->setFlat(true);
+  iSelectNone = new QPushButton(this);
+  iSelectNone->setIcon(QIcon(QPixmap::fromImage(ColumnGlyphImage(TColumnGlyph::cgUnchecked))));
+  iSelectNone->setToolTip("Remove check from all mapped columns");
+  iSelectNone->setFlat(true);
+  buttons->addWidget(iSelectAll);
+  buttons->addWidget(iSelectNone);
   lists->addLayout(buttons, 2, 0, 1, 2);
   layout->addLayout(lists, 1);
 
@@ -145,6 +177,10 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   dpConvert->setFrameShape(QFrame::Box);
   auto* convert = new QVBoxLayout(dpConvert);
   lConvertTitle = new QLabel("Data Conversion", dpConvert);
+  bCopy = new QPushButton("Copy", dpConvert);
+  bCopy->setToolTip("Copy over to the opposite column conversion");
+  bFrom = new QPushButton("Copy", dpConvert);
+  bFrom->setToolTip("Copy from the opposite column conversion");
   cbOnlyCompare = new QCheckBox("Only Compare", dpConvert);
   cbOnlyCompare->setToolTip("Use the data conversion for compare only and save/display the original value ");
   lConvertFault = new QLabel(dpConvert);
@@ -153,8 +189,12 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   lConvertFault->hide();
   eDataConvert = new TSynEdit(dpConvert);
   eDataConvert->SetGutterVisible(false);
-  convert->addWidget(lConvertTitle);
-  convert->addWidget(cbOnlyCompare);
+  auto* title_row = new QHBoxLayout;
+  title_row->addWidget(lConvertTitle, 1);
+  title_row->addWidget(bCopy);
+  title_row->addWidget(bFrom);
+  title_row->addWidget(cbOnlyCompare);
+  convert->addLayout(title_row);
   convert->addWidget(lConvertFault);
   convert->addWidget(eDataConvert, 1);
   convert->addWidget(new QLabel("Eg. ROUND([MYCol], 1) where [MyCol] is the selected column and the column is a "
@@ -165,6 +205,19 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   connect(bMap, &QPushButton::clicked, this, [this] { MapSelected(); });
   connect(bUnmap, &QPushButton::clicked, this, [this] { UnmapSelected(); });
   connect(bAutoMap, &QPushButton::clicked, this, [this] { AutoMap(); });
+  connect(bGuess, &QPushButton::clicked, this, [this] { AutoMap(); });
+  connect(bResort, &QPushButton::clicked, this, [this] { Resort(); });
+  connect(bClearAll, &QPushButton::clicked, this, [this] { ClearAllMapped(); });
+  connect(iSelectAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
+  connect(iSelectNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
+  connect(bCopy, &QPushButton::clicked, this, [this] { CopyConversion(true); });
+  connect(bFrom, &QPushButton::clicked, this, [this] { CopyConversion(false); });
+  connect(lbSrc, &QListWidget::itemDoubleClicked, this, [this] { DoubleClickList(true); });
+  connect(lbTgt, &QListWidget::itemDoubleClicked, this, [this] { DoubleClickList(false); });
+  vtMapCols->header()->setSectionsClickable(true);
+  connect(vtMapCols->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
+    SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+  });
   connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
   connect(vtMapCols, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
     bUnmap->setEnabled(true);
@@ -265,6 +318,80 @@ void TfDataColSelection::AutoMap() {
   FndTable->MappedCols().SortByOrgPos();
   ShowMapped();
   ShowUnmapped();
+}
+
+void TfDataColSelection::Resort() {
+  if (!FndTable)
+    return;
+  FndTable->MappedCols().SortByOrgPos();
+  ShowMapped();
+}
+
+void TfDataColSelection::ClearAllMapped() {
+  if (!FndTable || !Mapper)
+    return;
+  while (FndTable->MappedCols().Count() > 0)
+    Mapper->DoUnMapCol(*FndTable, 0, nullptr, nullptr);
+  ShowUnmapped();
+  ShowMapped();
+}
+
+void TfDataColSelection::SelectAll(bool Check) {
+  if (!FndTable)
+    return;
+  for (int row = 0; row < FndTable->MappedCols().Count(); ++row)
+    if (TDCColumn& column = *FndTable->MappedCols().Items(row); !column.IgnoreCompare)
+      column.Selected = Check;
+  FModel.Reset();
+}
+
+void TfDataColSelection::DoubleClickList(bool FromSource) {
+  QListWidget& list = FromSource ? *lbSrc : *lbTgt;
+  QListWidget& other = FromSource ? *lbTgt : *lbSrc;
+  if (!FndTable || !list.currentItem())
+    return;
+  if (SelectedRows(other).empty()) {
+    // The entry of the other side with the same column name, ignoring case.
+    const TDCColumn& clicked = *FndTable->UnMappedCols().Items(list.currentItem()->data(Qt::UserRole).toInt());
+    const QString name = QCol(FromSource ? clicked.SrcCol : clicked.TgtCol);
+    for (int row = 0; row < other.count(); ++row) {
+      const TDCColumn& candidate = *FndTable->UnMappedCols().Items(other.item(row)->data(Qt::UserRole).toInt());
+      if (QCol(FromSource ? candidate.TgtCol : candidate.SrcCol).compare(name, Qt::CaseInsensitive) == 0) {
+        other.item(row)->setSelected(true);
+        break;
+      }
+    }
+  }
+  list.currentItem()->setSelected(true);
+  MapSelected();
+}
+
+void TfDataColSelection::SortByHeader(int Column, bool AltHeld) {
+  if (!FndTable || (Column != 1 && Column != 3))
+    return;
+  FSortAscending = !FSortAscending;
+  const TMapColSortStyle style = AltHeld       ? TMapColSortStyle::mcssPos
+                                 : Column == 1 ? TMapColSortStyle::mcssName
+                                               : TMapColSortStyle::mcssTgtName;
+  FndTable->MappedCols().SortList(style, FSortAscending);
+  vtMapCols->header()->setSortIndicatorShown(!AltHeld);
+  if (!AltHeld)
+    vtMapCols->header()->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  FModel.Reset();
+}
+
+void TfDataColSelection::CopyConversion(bool CopyOver) {
+  if (!FActiveEditCol)
+    return;
+  std::string& other = FEditSrc ? FActiveEditCol->TgtCvt : FActiveEditCol->SrcCvt;
+  // Source to target while the source is edited, or target to source while the target is:
+  // the editor's text goes over; otherwise the other side's comes into the editor.
+  if (CopyOver == FEditSrc) {
+    other = eDataConvert->Text();
+    FModel.Reset();
+  } else {
+    eDataConvert->SetText(other);
+  }
 }
 
 void TfDataColSelection::ClickCell(int Row, int Column) {

@@ -174,5 +174,70 @@ TEST_F(DataColSelectionTest, ClicksOnSelectedFlipItExceptForAPairNotCompared) {
   EXPECT_EQ(nullptr, Page.ActiveEditCol());
 }
 
+TEST_F(DataColSelectionTest, ResortClearAllCheckAllAndHeaderSorting) {
+  Page.lbSrc->item(0)->setSelected(true);
+  Page.lbTgt->item(0)->setSelected(true);
+  Page.MapSelected();
+  ASSERT_EQ(2, Table().MappedCols().Count());
+  Table().MappedCols().Items(0)->IgnoreCompare = true;
+  Table().MappedCols().Items(0)->Selected = false;
+  Page.SelectAll(true);
+  EXPECT_FALSE(Table().MappedCols().Items(0)->Selected) << "a pair not compared keeps its check";
+  EXPECT_TRUE(Table().MappedCols().Items(1)->Selected);
+  Page.SelectAll(false);
+  EXPECT_FALSE(Table().MappedCols().Items(1)->Selected);
+  // Target names "id" and "x": the header sorts by them, the direction flipping.
+  Page.SortByHeader(3, false);
+  EXPECT_EQ("id", Table().MappedCols().Items(0)->TgtCol);
+  Page.SortByHeader(3, false);
+  EXPECT_EQ("x", Table().MappedCols().Items(0)->TgtCol);
+  Page.SortByHeader(2, false);
+  EXPECT_EQ("x", Table().MappedCols().Items(0)->TgtCol) << "Selected does not sort";
+  Page.ClearAllMapped();
+  EXPECT_EQ(0, Table().MappedCols().Count());
+  EXPECT_EQ(0, Page.vtMapCols->model()->rowCount());
+  EXPECT_EQ(3, Page.lbSrc->count()) << "id, a and b";
+}
+
+TEST_F(DataColSelectionTest, ADoubleClickPairsTheColumnOfTheSameName) {
+  TDCColumn& same = *Table().UnMappedCols().Add();
+  same.TgtCol = "B";
+  same.SetTgtType("text");
+  same.MapState = TDCMapState::cmsNoSource;
+  Page.ShowUnmapped();
+  Page.lbSrc->setCurrentRow(1);
+  Page.DoubleClickList(/*FromSource=*/true);
+  ASSERT_EQ(2, Table().MappedCols().Count());
+  EXPECT_EQ("b", Table().MappedCols().Items(1)->SrcCol);
+  EXPECT_EQ("B", Table().MappedCols().Items(1)->TgtCol);
+}
+
+TEST_F(DataColSelectionTest, TheCopyButtonsOfTheConversionEditor) {
+  TDCColumn& id = *Table().MappedCols().Items(0);
+  id.SrcCvt = "CAST(id AS text)";
+  id.TgtCvt = "id::text";
+  struct TCase {
+    int GridColumn;  // 0 edits the source, 4 the target
+    bool CopyOver;   // bCopy, else bFrom
+    std::string Editor, Src, Tgt;
+  };
+  const TCase cases[] = {
+      {0, true, "CAST(id AS text)", "CAST(id AS text)", "CAST(id AS text)"}, // the editor over the target
+      {0, false, "id::text", "CAST(id AS text)", "id::text"},               // the target into the editor
+      {4, true, "CAST(id AS text)", "CAST(id AS text)", "id::text"},        // the source into the editor
+      {4, false, "id::text", "id::text", "id::text"},                       // the editor over the source
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.GridColumn * 10 + c.CopyOver);
+    id.SrcCvt = "CAST(id AS text)";
+    id.TgtCvt = "id::text";
+    Page.ClickCell(0, c.GridColumn);
+    Page.CopyConversion(c.CopyOver);
+    EXPECT_EQ(c.Editor, Page.eDataConvert->Text());
+    EXPECT_EQ(c.Src, id.SrcCvt);
+    EXPECT_EQ(c.Tgt, id.TgtCvt);
+  }
+}
+
 } // namespace
 } // namespace orv::ui
