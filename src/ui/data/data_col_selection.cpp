@@ -9,6 +9,7 @@
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QEvent>
@@ -177,10 +178,16 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   dpConvert->setFrameShape(QFrame::Box);
   auto* convert = new QVBoxLayout(dpConvert);
   lConvertTitle = new QLabel("Data Conversion", dpConvert);
-  bCopy = new QPushButton("Copy", dpConvert);
+  // The two buttons show the copy picture; "Copy" stays their name for the reader.
+  bCopy = new QPushButton(dpConvert);
   bCopy->setToolTip("Copy over to the opposite column conversion");
-  bFrom = new QPushButton("Copy", dpConvert);
+  bFrom = new QPushButton(dpConvert);
   bFrom->setToolTip("Copy from the opposite column conversion");
+  for (QPushButton* button : {bCopy, bFrom}) {
+    button->setAccessibleName("Copy");
+    button->setIcon(MasterIcons().Icon("copy", 16));
+    button->setFixedSize(28, 24);
+  }
   cbOnlyCompare = new QCheckBox("Only Compare", dpConvert);
   cbOnlyCompare->setToolTip("Use the data conversion for compare only and save/display the original value ");
   lConvertFault = new QLabel(dpConvert);

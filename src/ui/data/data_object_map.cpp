@@ -101,6 +101,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   header->addWidget(new QLabel("Double Click Mapped object to Unmap", this));
   bCaseSensitive = new QPushButton("Aa", this);
   bCaseSensitive->setCheckable(true);
+  bCaseSensitive->setFixedWidth(36);
   bCaseSensitive->setToolTip("Case sensitive");
   eFilter = new QLineEdit(this);
   eFilter->setObjectName("eFilter");

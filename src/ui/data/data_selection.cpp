@@ -215,6 +215,7 @@ void TfDataSelection::BuildForm() {
   eFilter->installEventFilter(this);
   bCaseSensitive = new QPushButton(QStringLiteral("Aa"), pHeader);
   bCaseSensitive->setCheckable(true);
+  bCaseSensitive->setFixedWidth(36);
   bCaseSensitive->setToolTip(QStringLiteral("Case sensitive"));
   bFilter = new QPushButton(QStringLiteral("Filter"), pHeader);
   bFilter->setObjectName(QStringLiteral("bFilter"));

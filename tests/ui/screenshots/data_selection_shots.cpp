@@ -1,14 +1,18 @@
 // Pictures of a data compare project's table selection page (a renamed pair on two lines, a
-// filtered pair) and of the wizard's type, semi-adaptive, execute and storage cards.
+// filtered pair), its owner filter panel, and of the wizard's type, semi-adaptive, execute and storage cards.
 
 #include "ui/screenshots/shot_registry.h"
 
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/data/data_selection.h"
+#include "ui/data/data_sel_item.h"
 #include "ui/data/data_wizard.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/dp_cntr.h"
 
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTreeWidget>
 
 namespace orv::ui {
 namespace {
@@ -48,6 +52,18 @@ int ShootDataSelection(const std::string& Folder, const std::string& Look) {
     page.SetFocusedRow(0);
     shots::Settle();
     failed += shots::SavePicture(page.grab().toImage(), Folder + "/data_table_selection_" + Look + ".png");
+    // The owner filter panel with HR unchecked.
+    TKivoDropPanel* owners = page.fDataSel->dpOwnerFilter;
+    QTreeWidget* list = page.fDataSel->fFilterTree->vtOwner;
+    list->clearSelection();
+    if (list->topLevelItemCount() > 0)
+      list->topLevelItem(0)->setSelected(true);
+    page.fDataSel->fFilterTree->ChangeOwnerSelect(0);
+    owners->move(0, 0);
+    owners->show();
+    shots::Settle();
+    failed += shots::SavePicture(owners->grab().toImage(), Folder + "/data_owner_filter_" + Look + ".png");
+    owners->hide();
   }
   TfDataWizard wizard;
   wizard.resize(900, 620);
