@@ -208,6 +208,20 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
                                 "decimal type",
                                 dpConvert));
   dpConvert->hide();
+  DropPanel = new TDropDownPanel(this);
+  DropPanel->FocusOnClose = false;
+  // Closing the editor stores its text; a refused text drops the editor again, kept.
+  dpConvert->OnClose = [this](QObject*, bool) {
+    if (CloseConversion())
+      return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (FActiveEditCol && DropPanel && !DropPanel->isVisible())
+            DropPanel->ShowPop(FConvertAt.x(), FConvertAt.y(), dpConvert, true);
+        },
+        Qt::QueuedConnection);
+  };
 
   connect(bMap, &QPushButton::clicked, this, [this] { MapSelected(); });
   connect(bUnmap, &QPushButton::clicked, this, [this] { UnmapSelected(); });
@@ -420,7 +434,12 @@ void TfDataColSelection::ClickCell(int Row, int Column) {
   cbOnlyCompare->setChecked(FEditSrc ? column.SrcOC : column.TgtOC);
   lConvertTitle->setText(FEditSrc ? "Source Conversion" : "Target Conversion");
   lConvertFault->hide();
-  dpConvert->show();
+  // The editor drops at the cell, 3 px lower, as wide as the column (wide enough for its
+  // buttons).
+  const QRect cell = vtMapCols->visualRect(FModel.index(Row, Column));
+  dpConvert->resize(std::max(vtMapCols->columnWidth(Column), 320), dpConvert->height());
+  FConvertAt = PopupInsideWorkArea(vtMapCols->viewport()->mapToGlobal(cell.topLeft()) + QPoint(0, 3), dpConvert->size());
+  DropPanel->ShowPop(FConvertAt.x(), FConvertAt.y(), dpConvert, true);
 }
 
 std::string TfDataColSelection::ConversionFaultOf(const TDCColumn& Column, bool Source) const {
@@ -447,6 +466,8 @@ bool TfDataColSelection::CloseConversion() {
   FActiveEditCol = nullptr;
   lConvertFault->hide();
   dpConvert->hide();
+  if (DropPanel->isVisible())
+    DropPanel->ClosePop(/*Selected=*/true, /*FocusParentControl=*/false);
   FModel.Reset();
   return true;
 }

@@ -6,6 +6,7 @@
 // dialect.
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -27,6 +28,7 @@ class TDCTable;
 
 namespace orv::ui {
 
+class TDropDownPanel;
 class TKivoDropPanel;
 class TSynEdit;
 class TfDataColSelection;
@@ -118,6 +120,8 @@ public:
   QPushButton* bCopy = nullptr;
   QPushButton* bFrom = nullptr;
   QPushButton* bClose = nullptr;
+  /// The drop-down host of the conversion editor; it does not take the focus back on closing.
+  TDropDownPanel* DropPanel = nullptr;
   TKivoDropPanel* dpConvert = nullptr;
   QLabel* lConvertTitle = nullptr;
   QLabel* lConvertFault = nullptr;
@@ -133,6 +137,8 @@ private:
   TDCColumn* FActiveEditCol = nullptr;
   bool FEditSrc = false;
   bool FSortAscending = false;
+  /// Where the conversion editor was dropped, to drop it again when its text was refused.
+  QPoint FConvertAt;
 };
 
 } // namespace orv::ui

@@ -9,6 +9,7 @@
 #include "app/control_types.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -207,6 +208,8 @@ private:
   std::string FActiveOwnerFilter;
   bool FActiveSelectFilter = false;
   int FCheckGlyphLeft = -1;
+  /// Where the row-filter panel was dropped, to drop it again when a filter was refused.
+  QPoint FFilterAt;
 };
 
 } // namespace orv::ui

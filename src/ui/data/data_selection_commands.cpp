@@ -10,6 +10,7 @@
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
@@ -81,8 +82,8 @@ void TfDataSelection::SetFiltersClick() {
   const int row = FocusedRow();
   fDataSel->LoadFilter(row < 0 ? 0 : row);
   const QRect cell = vtMapped->visualRect(FModel.index(row < 0 ? 0 : row, 5));
-  const QPoint at = vtMapped->viewport()->mapToGlobal(cell.bottomLeft());
-  FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpFilter, true);
+  FFilterAt = PopupInsideWorkArea(vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpFilter->size());
+  FDropPanel->ShowPop(FFilterAt.x(), FFilterAt.y(), fDataSel->dpFilter, true);
 }
 
 void TfDataSelection::FromEditDoSettings() {
@@ -217,8 +218,16 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
 }
 
 void TfDataSelection::OnFilterDropDownClose(QObject* Sender) {
-  if (fDataSel && Sender == fDataSel->dpFilter && fDataSel->FndTable)
-    fDataSel->dpFilterDone();
+  if (fDataSel && Sender == fDataSel->dpFilter && fDataSel->FndTable && !fDataSel->dpFilterDone()) {
+    // A refused filter keeps its text and its reason: the panel drops again where it was.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (fDataSel && FDropPanel && !FDropPanel->isVisible())
+            FDropPanel->ShowPop(FFilterAt.x(), FFilterAt.y(), fDataSel->dpFilter, true);
+        },
+        Qt::QueuedConnection);
+  }
   RepaintGrid();
 }
 
@@ -294,7 +303,8 @@ void TfDataSelection::GoIndexMap() {
     return;
   FillIndexMap();
   const QRect cell = vtMapped->visualRect(FModel.index(FocusedRow(), 3));
-  const QPoint at = vtMapped->viewport()->mapToGlobal(cell.bottomLeft());
+  const QPoint at =
+      PopupInsideWorkArea(vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpIndexMap->size());
   FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpIndexMap, true);
 }
 

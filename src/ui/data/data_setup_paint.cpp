@@ -8,10 +8,13 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -126,6 +129,18 @@ QImage ColumnGlyphImage(TColumnGlyph Glyph) {
 void PaintCheckAllPair(QPainter& Painter, int Left, int Top) {
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgChecked), Left, Top);
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgUnchecked), Left + kSetupIconSize, Top);
+}
+
+QPoint PopupInsideWorkArea(QPoint At, QSize Size) {
+  QScreen* screen = QGuiApplication::screenAt(At);
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return At;
+  const QRect area = screen->availableGeometry().adjusted(5, 5, -5, -5);
+  const int x = std::max(area.left(), std::min(At.x(), area.right() + 1 - Size.width()));
+  const int y = std::max(area.top(), std::min(At.y(), area.bottom() + 1 - Size.height()));
+  return {x, y};
 }
 
 void DrawSetupCellText(QPainter& Painter, const QRect& Cell, const QString& Text, TCellLine Line,

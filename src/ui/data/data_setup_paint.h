@@ -31,6 +31,10 @@ QImage ColumnGlyphImage(TColumnGlyph Glyph);
 /// Draws the check-all glyph at Left and the uncheck-all glyph 16 px to its right, Top down.
 void PaintCheckAllPair(QPainter& Painter, int Left, int Top);
 
+/// Where a pop-up of Size dropped at At (screen coordinates) stands: moved inside the work area
+/// of the screen that holds At, 5 px from its edges.
+QPoint PopupInsideWorkArea(QPoint At, QSize Size);
+
 /// Vertical place of a setup cell's text: 5 px below the top, centred, or ending 6 px above the
 /// bottom.
 enum class TCellLine { clTop, clMiddle, clBottom };

@@ -10,6 +10,7 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QColor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -237,6 +238,29 @@ TEST_F(DataColSelectionTest, TheCopyButtonsOfTheConversionEditor) {
     EXPECT_EQ(c.Src, id.SrcCvt);
     EXPECT_EQ(c.Tgt, id.TgtCvt);
   }
+}
+
+// The editor drops at its cell through its host; a click outside closes it, storing a sound
+// text, or dropping it again, text and reason kept, when the text is refused.
+TEST_F(DataColSelectionTest, ClosingTheConversionEditorStoresItOrDropsItAgain) {
+  TDCColumn& id = *Table().MappedCols().Items(0);
+  const std::string before = id.TgtCvt;
+  Page.ClickCell(0, 4);
+  ASSERT_TRUE(Page.DropPanel->isVisible());
+  EXPECT_TRUE(Page.DropPanel->isAncestorOf(Page.dpConvert));
+  Page.eDataConvert->SetText("id; DELETE FROM orders");
+  Page.DropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  EXPECT_EQ(before, id.TgtCvt);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Page.DropPanel->isVisible()) << "dropped again";
+  EXPECT_EQ("id; DELETE FROM orders", Page.eDataConvert->Text());
+  EXPECT_FALSE(Page.lConvertFault->isHidden());
+  Page.eDataConvert->SetText("CAST(id AS CHAR)");
+  Page.DropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ("CAST(id AS CHAR)", id.TgtCvt);
+  EXPECT_FALSE(Page.DropPanel->isVisible());
+  EXPECT_EQ(nullptr, Page.ActiveEditCol());
 }
 
 } // namespace

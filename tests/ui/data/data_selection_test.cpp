@@ -20,6 +20,7 @@
 #include "ui/data/data_sel_item.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/dp_cntr.h"
+#include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -370,6 +371,32 @@ TEST_F(DataSelectionTest, TheOwnerFilterListsTheMappedOwnersAndHidesWholeOwnersO
   Page->OwnerFilterClosed();
   EXPECT_THAT(Page->VisibleRows(), testing::ElementsAre(true, true, true));
   EXPECT_EQ(Page->bFilter->text().toStdString(), "Filter");
+}
+
+// "Set Filters" drops the row-filter panel; a click outside stores sound filters without their
+// WHERE, and drops the panel again, texts kept, when one is refused.
+TEST_F(DataSelectionTest, ARefusedFilterDropsItsPanelAgain) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  Page->SetFocusedRow(0);
+  Page->SetFiltersClick();
+  ASSERT_TRUE(Page->FDropPanel->isVisible());
+  TDCTable& table = *Project->MappedTables().Items(0);
+  Page->fDataSel->eSrcWhere->SetText("  WHERE id > 10 ");
+  Page->fDataSel->eTgtWhere->SetText("1=1; DELETE FROM orders");
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Page->FDropPanel->isVisible()) << "dropped again";
+  EXPECT_EQ(Page->fDataSel->eTgtWhere->Text(), "1=1; DELETE FROM orders");
+  EXPECT_TRUE(table.SrcFilter.empty() && table.TgtFilter.empty()) << "nothing stored";
+  Page->fDataSel->eTgtWhere->SetText("where id > 10");
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Page->FDropPanel->isVisible());
+  EXPECT_EQ(table.SrcFilter, "id > 10");
+  EXPECT_EQ(table.TgtFilter, "id > 10");
 }
 
 TEST_F(DataSelectionTest, TheHeaderGlyphsCheckAndUncheckAndTheirBorderSorts) {

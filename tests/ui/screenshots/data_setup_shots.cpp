@@ -129,9 +129,15 @@ int ShootDataPages(const std::string& Folder, const std::string& Look) {
     page.ClickCell(2, 4);
     page.eDataConvert->SetText("customer; DROP TABLE orders_hist");
     page.CloseConversion();
-    page.dpConvert->move(460, 200);
     shots::Settle();
-    blank += shots::SavePicture(page.grab().toImage(), Folder + "/data_column_page_" + Look + ".png");
+    // The editor drops in its own pop-up at the cell: drawn over the page where it stands.
+    QImage picture = page.grab().toImage();
+    {
+      QPainter painter(&picture);
+      painter.drawPixmap(page.DropPanel->pos() - page.mapToGlobal(QPoint(0, 0)), page.DropPanel->grab());
+    }
+    page.DropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+    blank += shots::SavePicture(picture, Folder + "/data_column_page_" + Look + ".png");
   }
   {
     TfDataTblList page;
