@@ -702,7 +702,10 @@ bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TfDataSelection::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
-  bFilters->setText(width() < 850 ? QString() : QStringLiteral("Set Filters"));
+  // A narrow page keeps only the picture of "Set Filters".
+  const bool narrow = width() < 850;
+  bFilters->setText(narrow ? QString() : QStringLiteral("Set Filters"));
+  bFilters->setFixedWidth(narrow ? 36 : 105);
   if (pLoad->isVisible())
     pLoad->setGeometry(vtMapped->geometry());
   SizeCols();

@@ -150,6 +150,10 @@ void TfDataSelection::HeaderClick(int Column, int X, bool AltHeld) {
   }
   FSortAscending = !FSortAscending;
   project->MappedTables().SortList(style, FSortAscending);
+  // The check column and the position order show no sort glyph.
+  QHeaderView* header = vtMapped->header();
+  header->setSortIndicatorShown(Column != 0 && style != TMapSortStyle::mssPos);
+  header->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   FModel.Reset();
   HideExcluded();
 }
