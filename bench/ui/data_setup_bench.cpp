@@ -12,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,18 @@ void BM_TableSelectionLoad(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * SetupBench().Count);
 }
 BENCHMARK(BM_TableSelectionLoad)->Unit(benchmark::kMillisecond);
+
+// The same, then shown and laid out: every row's height is asked for once.
+void BM_TableSelectionLoadAndShow(benchmark::State& State) {
+  for (auto _ : State) {
+    auto page = OpenSetupPage();
+    page->show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page->vtMapped->verticalScrollBar()->maximum());
+  }
+  State.SetItemsProcessed(State.iterations() * SetupBench().Count);
+}
+BENCHMARK(BM_TableSelectionLoadAndShow)->Unit(benchmark::kMillisecond);
 
 void BM_TableSelectionTextFilter(benchmark::State& State) {
   auto page = OpenSetupPage();
