@@ -218,6 +218,7 @@ void TfDataSelection::BuildForm() {
   bCaseSensitive->setFixedWidth(36);
   bCaseSensitive->setToolTip(QStringLiteral("Case sensitive"));
   bFilter = new QPushButton(QStringLiteral("Filter"), pHeader);
+  bFilter->setIcon(MasterIcons().Icon("filter", 16));
   bFilter->setObjectName(QStringLiteral("bFilter"));
   info->addWidget(bCaseSensitive);
   info->addWidget(eFilter);
@@ -539,6 +540,8 @@ void TfDataSelection::SetDisplay() {
   ApplyFilterEdit(false);
   FActiveOwnerFilter.clear();
   FActiveSelectFilter = false;
+  bFilter->setText(QStringLiteral("Filter"));
+  bFilter->setIcon(MasterIcons().Icon("filter", 16));
   InitRows();
   RestorePastChecked();
 }

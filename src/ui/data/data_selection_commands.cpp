@@ -15,6 +15,7 @@
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/theme/svg_icons.h"
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -191,8 +192,10 @@ void TfDataSelection::OwnerFilterClosed() {
   if (FActiveOwnerFilter.empty() && !FActiveSelectFilter) {
     ApplyRowFilter(true);
     bFilter->setText(QStringLiteral("Filter"));
+    bFilter->setIcon(MasterIcons().Icon("filter", 16));
   } else {
     bFilter->setText(QStringLiteral("Filter *"));
+    bFilter->setIcon(MasterIcons().Icon("filter-circle-xmark", 16));
     ApplyRowFilter(false);
   }
 }
