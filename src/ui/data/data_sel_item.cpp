@@ -112,7 +112,11 @@ TfDataSelItem::TfDataSelItem(QWidget* Parent) : QWidget(Parent) {
   BuildOwnerPanel();
 }
 
-TfDataSelItem::~TfDataSelItem() = default;
+TfDataSelItem::~TfDataSelItem() {
+  // The owner filter manager goes before the filter list it writes.
+  delete fFilterTree;
+  fFilterTree = nullptr;
+}
 
 void TfDataSelItem::BuildKeyPanel() {
   dpIndexMap = new TKivoDropPanel(this);
