@@ -1,26 +1,25 @@
 #include "ui/data/data_object_map.h"
 
+#include "core/preferences.h"
 #include "datacompare/data_mapper.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
-#include "ui/theme/color_list.h"
-#include "ui/theme/qt_colors.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/std_dlg_types.h"
-#include "core/preferences.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QHeaderView>
-#include <QtWidgets/QLineEdit>
-
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>

@@ -1,6 +1,7 @@
 // The table selection page's commands: its buttons, the grid's checks, header and filters,
 // and the pages it opens for a table's objects, columns and key.
 #include "ui/data/data_selection.h"
+
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
 #include "project/data_compare_project.h"
@@ -16,6 +17,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/theme/svg_icons.h"
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -28,6 +30,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
+
 #include <stdexcept>
 
 namespace orv::ui {

@@ -6,13 +6,15 @@
 #include "project/dc_tables.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
-#include "ui/dialogs/std_dlg_types.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -147,6 +149,25 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
     if (Index.column() == 0)
       ChangeSelect(0);
   });
+  vtMap->installEventFilter(this);
+  vtMap->header()->setSectionsClickable(true);
+  connect(vtMap->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
+    SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+  });
+}
+
+void TfDataTblList::SortByHeader(int Column, bool AltHeld) {
+  if (!MappedTables || (Column != 1 && Column != 2))
+    return;
+  FSortAscending = AltHeld ? true : !FSortAscending;
+  const TMapSortStyle style = AltHeld       ? TMapSortStyle::mssPos
+                              : Column == 1 ? TMapSortStyle::mssOwner
+                                            : TMapSortStyle::mssName;
+  MappedTables->SortList(style, FSortAscending);
+  vtMap->header()->setSortIndicatorShown(!AltHeld);
+  if (!AltHeld)
+    vtMap->header()->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  vtMap->viewport()->update();
 }
 
 TfDataTblList::~TfDataTblList() = default;
@@ -253,6 +274,12 @@ void TfDataTblList::Done() {
 }
 
 bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
+  // Space in the grid toggles Include, as a click in its column does.
+  if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+    ChangeSelect(0);
+    return true;
+  }
   if (Watched == iCheckNoCheck && Event->type() == QEvent::MouseButtonRelease) {
     PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
     return true;
