@@ -5,7 +5,6 @@
 #include "model/mysql/mysql_schema.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
-
 #include "ui/dialogs/std_dlg_types.h"
 
 #include <QtCore/QCoreApplication>
