@@ -31,17 +31,21 @@ const char* const kCustomSort = "Custom Sort";
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
+/// The band keeps its light blue in a light look; a dark look gets a dark band to keep the
+/// title readable.
+void ColourTitleBand(QLabel& Title) {
+  QPalette palette = QApplication::palette();
+  const bool dark = palette.color(QPalette::Window).lightness() < 128;
+  palette.setColor(QPalette::Window, dark ? QColor(0x3A, 0x4A, 0x5C) : QColor(0xC0, 0xD7, 0xE9));
+  palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x59, 0x59, 0x59));
+  Title.setPalette(palette);
+}
+
 QLabel* TitleBand(QWidget* Panel, QVBoxLayout* Layout, const char* Text) {
   auto* title = new QLabel(QString::fromUtf8(Text), Panel);
   title->setAutoFillBackground(true);
   title->setMinimumHeight(29);
-  QPalette palette = title->palette();
-  // The band keeps its light blue in a light look; a dark look gets a dark band to keep the
-  // title readable.
-  const bool dark = palette.color(QPalette::Window).lightness() < 128;
-  palette.setColor(QPalette::Window, dark ? QColor(0x3A, 0x4A, 0x5C) : QColor(0xC0, 0xD7, 0xE9));
-  palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x59, 0x59, 0x59));
-  title->setPalette(palette);
+  ColourTitleBand(*title);
   Layout->addWidget(title);
   return title;
 }
@@ -214,6 +218,12 @@ void TfDataSelItem::BuildOwnerPanel() {
   owners->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pOFilter, 1);
   dpOwnerFilter->hide();
+}
+
+void TfDataSelItem::SetAllColors() {
+  for (QLabel* title : {lTitle, lFilterTitle})
+    ColourTitleBand(*title);
+  vtMapCols->viewport()->update();
 }
 
 void TfDataSelItem::InitFilterMgr() {

@@ -80,6 +80,8 @@ public:
   /// differing target owner, upper-cased and sorted, each checked unless the filter list
   /// names it.
   void InitFilterMgr();
+  /// The look changed: the title bands and the key grid take its colours.
+  void SetAllColors();
   /// Fills the owner list again from the mapped pairs; nothing before InitFilterMgr.
   void RefreshFilterMgr();
   /// The comma list of the unchecked owners (the filter list's owner row); empty for none.

@@ -190,12 +190,6 @@ void TfDataSelection::BuildForm() {
                          "Load Schema details retaining existing selected schema\n\nDepending on your settings this will "
                          "keep your existing selections. Hold SHIFT to reset the project and reload from default.");
   header->addLayout(buttons);
-  RegisterDataSetupIcons();
-  const std::pair<QPushButton*, const char*> button_icons[] = {
-      {bObjectMapping, "table-list"}, {bColSelection, "double-column-edit"}, {bSortSelection, "arrow-down-a-z"},
-      {bFilters, "filter"},           {bSettings, "gear-complex"},           {bRefresh, "rotate-right"}};
-  for (const auto& [button, icon] : button_icons)
-    button->setIcon(MasterIcons().Icon(icon, 16));
   auto* info = new QHBoxLayout;
   auto make_info = [this, info]() {
     auto* label = new QLabel(QStringLiteral("Not Defined"), pHeader);
@@ -218,7 +212,6 @@ void TfDataSelection::BuildForm() {
   bCaseSensitive->setFixedWidth(36);
   bCaseSensitive->setToolTip(QStringLiteral("Case sensitive"));
   bFilter = new QPushButton(QStringLiteral("Filter"), pHeader);
-  bFilter->setIcon(MasterIcons().Icon("filter", 16));
   bFilter->setObjectName(QStringLiteral("bFilter"));
   info->addWidget(bCaseSensitive);
   info->addWidget(eFilter);
@@ -296,6 +289,21 @@ void TfDataSelection::BuildForm() {
     if (fDataSel && fDataSel->dpOwnerFilter && FDropPanel)
       FDropPanel->ShowPop(bFilter, fDataSel->dpOwnerFilter, true);
   });
+  SetAllColors();
+}
+
+void TfDataSelection::SetAllColors() {
+  RegisterDataSetupIcons();
+  const std::pair<QPushButton*, const char*> button_icons[] = {
+      {bObjectMapping, "table-list"}, {bColSelection, "double-column-edit"}, {bSortSelection, "arrow-down-a-z"},
+      {bFilters, "filter"},           {bSettings, "gear-complex"},           {bRefresh, "rotate-right"}};
+  for (const auto& [button, icon] : button_icons)
+    button->setIcon(MasterIcons().Icon(icon, 16));
+  const bool filtering = !FActiveOwnerFilter.empty() || FActiveSelectFilter;
+  bFilter->setIcon(MasterIcons().Icon(filtering ? "filter-circle-xmark" : "filter", 16));
+  if (fDataSel)
+    fDataSel->SetAllColors();
+  vtMapped->viewport()->update();
 }
 
 TDataCompareProject* TfDataSelection::DataProject() const { return dynamic_cast<TDataCompareProject*>(FProject); }

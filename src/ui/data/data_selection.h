@@ -121,6 +121,9 @@ public:
   void OnFilterDropDownClose(QObject* Sender);
   void OwnerFilterClosed();
   void SizeCols();
+  /// The look changed: the buttons' pictures take the icon colour, and the sub-pages and the
+  /// grid their colours.
+  void SetAllColors();
 
   /// The editor closes while the load runs: the project stays with the load until its end.
   void KeepProjectUntilLoadEnds(std::unique_ptr<TBaseProject> Project);

@@ -129,6 +129,11 @@ void TfEditProject::SetupDataWizard() {
   FDataWizard->SetFirstFocus();
 }
 
+void TfEditProject::DataSetAllColors() {
+  if (DataSelection)
+    DataSelection->SetAllColors();
+}
+
 bool TfEditProject::PositionWizardConnectCard() {
   if (!FDataWizard || !FDataWizard->isVisible())
     return false;

@@ -150,6 +150,8 @@ public:
   void DataWizardDone(int WParam, int LParam);
   /// While the wizard shows, the frames are placed on its connection card; true then.
   bool PositionWizardConnectCard();
+  /// The look changed: the table selection page takes its colours.
+  void DataSetAllColors();
   /// The table selection page of a data compare project; nullptr for other kinds.
   TfDataSelection* DataSelection = nullptr;
   TfDataWizard* FDataWizard = nullptr;

@@ -413,6 +413,7 @@ void TfEditProject::SetAllColors() {
     SchemaFilter->SetAllColors();
   if (POptions)
     POptions->SetAllColors();
+  DataSetAllColors();
 }
 
 } // namespace orv::ui

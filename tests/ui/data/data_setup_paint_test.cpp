@@ -10,9 +10,11 @@
 #include "ui/data/data_sel_item.h"
 #include "ui/data/data_selection.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/theme/svg_icons.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,18 @@ TEST_F(TableSelectionPaintTest, TheFocusedRowShowsItsIconsAndAFilteredRowItsMark
   // Every row's check column holds the checked glyph.
   for (int row = 0; row < 3; ++row)
     EXPECT_GT(PixelsNear(grid, Cell(row, 0), kCheckedBlue), 20) << "row " << row;
+}
+
+// A change of look redraws the buttons' pictures in the icon colour of the new look.
+TEST_F(TableSelectionPaintTest, TheButtonPicturesFollowTheIconColour) {
+  TSVGIconCollection& icons = MasterIcons();
+  const TColor before = icons.FixedColor();
+  icons.SetFixedColor(0x0000FF);  // red, in the stored colour order
+  Page.SetAllColors();
+  const QImage picture = Page.bObjectMapping->icon().pixmap(16, 16).toImage();
+  icons.SetFixedColor(before);
+  Page.SetAllColors();
+  EXPECT_GT(PixelsNear(picture, picture.rect(), QColor(0xFF, 0x00, 0x00)), 20);
 }
 
 TEST(SetupGlyphPaintTest, TheKeyPanelMarksKeyColumnsAndColumnsThatMayJoin) {
