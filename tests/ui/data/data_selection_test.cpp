@@ -16,6 +16,7 @@
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/schema_compare_project.h"
+#include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -445,6 +446,12 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   Page->SelectTablesClick();
   EXPECT_EQ(Popped.size(), 2u);
   EXPECT_EQ(Starts, 1);
+  // The popped page stands over the page, 20 px less high, 843 px wide.
+  EXPECT_EQ(Page->fDataObjMap->size(), QSize(843, Page->height() - 20));
+  Page->resize(700, 500);
+  Page->ConfigureColumnsClick();
+  ASSERT_LT(Page->width(), 853);
+  EXPECT_EQ(Page->fDataColSel->size(), QSize(Page->width() - 10, Page->height() - 20)) << "a narrow page: its width less 10";
 }
 
 TEST_F(DataSelectionTest, APageClosedWhileItsLoadRunsKeepsTheProjectUntilTheLoadEnds) {
