@@ -137,8 +137,8 @@ int ShootDataPages(const std::string& Folder, const std::string& Look) {
   return blank;
 }
 
-const bool registered = shots::RegisterShotSet("data_setup", ShootDataSetup);
-const bool pages_registered = shots::RegisterShotSet("data_setup_pages", ShootDataPages);
+const bool kDataSetupShotsRegistered = shots::RegisterShotSet("data_setup", ShootDataSetup);
+const bool kDataSetupPagesShotsRegistered = shots::RegisterShotSet("data_setup_pages", ShootDataPages);
 
 } // namespace
 } // namespace orv::ui
