@@ -94,10 +94,13 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   cbOptions = new QComboBox(this);
   cbOptions->hide();
   lCheckTables = new QLabel("Checked Tables are added to project", this);
+  // The header's notes wrap rather than widen the page past its design width.
+  lCheckTables->setWordWrap(true);
+  auto* unmap_note = new QLabel("Double Click Mapped object to Unmap", this);
+  unmap_note->setWordWrap(true);
   header->addWidget(cbOptions);
-  header->addWidget(lCheckTables);
-  header->addStretch(1);
-  header->addWidget(new QLabel("Double Click Mapped object to Unmap", this));
+  header->addWidget(lCheckTables, 1);
+  header->addWidget(unmap_note, 1);
   bCaseSensitive = new QPushButton("Aa", this);
   bCaseSensitive->setCheckable(true);
   bCaseSensitive->setFixedWidth(36);

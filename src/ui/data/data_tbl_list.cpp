@@ -108,15 +108,18 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   iCheckNoCheck->installEventFilter(this);
   auto* mapping_off = new QLabel("Mapping has been disabled, only auto mapped shown", this);
   mapping_off->setToolTip("Table mapping has been hidden by a project setting.\nSee Settings to change the option.");
+  // The header's notes wrap rather than widen the page past its design width.
+  mapping_off->setWordWrap(true);
   eFilter = new QLineEdit(this);
   eFilter->setPlaceholderText("Filter");
   eFilter->setMinimumWidth(150);
   mCaseSensitive = new QCheckBox("Case sensitive", this);
   header->addWidget(cbOptions);
   header->addWidget(iCheckNoCheck);
-  header->addWidget(new QLabel("Checked Tables are added to project", this));
-  header->addStretch(1);
-  header->addWidget(mapping_off);
+  auto* checked_note = new QLabel("Checked Tables are added to project", this);
+  checked_note->setWordWrap(true);
+  header->addWidget(checked_note, 1);
+  header->addWidget(mapping_off, 1);
   header->addWidget(eFilter);
   header->addWidget(mCaseSensitive);
   layout->addLayout(header);
