@@ -217,13 +217,22 @@ void TfDataSelection::BuildForm() {
   info->addWidget(eFilter);
   info->addWidget(bFilter);
   header->addLayout(info);
-  pAdaptive = new QLabel(
-      QStringLiteral("Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only"),
-      pHeader);
-  pAdaptive->setToolTip(QStringLiteral(
+  // The adaptive band: its caption and an information picture whose hint explains it.
+  pAdaptive = new QWidget(pHeader);
+  pAdaptive->setObjectName(QStringLiteral("pAdaptive"));
+  auto* adaptive = new QHBoxLayout(pAdaptive);
+  adaptive->setContentsMargins(0, 0, 0, 0);
+  iAdaptiveHelp = new QLabel(pAdaptive);
+  iAdaptiveHelp->setToolTip(QStringLiteral(
       "Adaptive projects always reload the schema and automatically map \nall available tables and columns. This list "
       "indicates the probable mapped\ntables and columns for the data compare based on current schemas.\nChange the data "
       "compare style if you wish to manually change and keep mapping,\nsorting or other options."));
+  adaptive->addWidget(new QLabel(
+      QStringLiteral("Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only"),
+      pAdaptive));
+  adaptive->addWidget(iAdaptiveHelp);
+  adaptive->addStretch(1);
+  pAdaptive->setFixedHeight(24);
   pAdaptive->hide();
   header->addWidget(pAdaptive);
   root->addWidget(pHeader);
@@ -301,6 +310,7 @@ void TfDataSelection::SetAllColors() {
     button->setIcon(MasterIcons().Icon(icon, 16));
   const bool filtering = !FActiveOwnerFilter.empty() || FActiveSelectFilter;
   bFilter->setIcon(MasterIcons().Icon(filtering ? "filter-circle-xmark" : "filter", 16));
+  iAdaptiveHelp->setPixmap(MasterIcons().Icon("circle-info", 16).pixmap(16, 16));
   if (fDataSel)
     fDataSel->SetAllColors();
   vtMapped->viewport()->update();

@@ -165,6 +165,8 @@ public:
   QLineEdit* eFilter = nullptr;
   QPushButton* bCaseSensitive = nullptr;
   QWidget* pAdaptive = nullptr;
+  /// The adaptive band's information picture; its hint explains adaptive projects.
+  QLabel* iAdaptiveHelp = nullptr;
   QTreeView* vtMapped = nullptr;
   QWidget* pLoad = nullptr;
   QLabel* lLoad = nullptr;
