@@ -66,6 +66,21 @@ int ShootDataSelection(const std::string& Folder, const std::string& Look) {
     failed += shots::SavePicture(owners->grab().toImage(), Folder + "/data_owner_filter_" + Look + ".png");
     owners->hide();
   }
+  {
+    // The shop as an adaptive project, mapped again after the change of mode emptied its map:
+    // the band and its information picture show.
+    std::unique_ptr<TDataCompareProject> adaptive = shots::SetupShotProject();
+    adaptive->SetUpdateMode(1);
+    TDC_DataMapper(adaptive.get()).Map(/*WithUpdate=*/true);
+    adaptive->MappedTables().MarkNewInclude(0);
+    TfDataSelection page;
+    page.resize(948, 520);
+    page.SetCurrentProject(adaptive.get());
+    page.Load();
+    page.show();
+    shots::Settle();
+    failed += shots::SavePicture(page.grab().toImage(), Folder + "/data_table_selection_adaptive_" + Look + ".png");
+  }
   TfDataWizard wizard;
   wizard.resize(900, 620);
   wizard.InitForm(&project, nullptr);
