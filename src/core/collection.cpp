@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace orv {
 
@@ -139,10 +140,15 @@ int TBaseCollection::IndexOf(const TCollectionItem* Item) const {
 void TBaseCollection::Loaded() {}
 
 void TBaseCollection::Exchange(int Index1, int Index2) {
-  TCollectionItem* first = Items(Index1);
-  TCollectionItem* second = Items(Index2);
-  first->SetIndex(Index2);
-  second->SetIndex(Index1);
+  // Both indexes are checked first. The two items trade places in the list, which is what
+  // moving one and then the other comes to, without the linear search and the two shifts of
+  // the list that made a sort of many items take seconds.
+  Items(Index1);
+  Items(Index2);
+  // The list is this collection's own (not a const object); only its const view is reachable
+  // from here.
+  auto& items = const_cast<std::vector<std::unique_ptr<TCollectionItem>>&>(ItemList());
+  std::swap(items[static_cast<size_t>(Index1)], items[static_cast<size_t>(Index2)]);
 }
 
 void TBaseCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 
 namespace orv {
 
@@ -106,6 +107,9 @@ TEST(BaseCollection, ExchangeSwapsTwoItems) {
   values.Exchange(0, 2);
   EXPECT_EQ(values.Values(), (std::vector<int>{30, 20, 10, 40}));
   values.Exchange(3, 2);
+  EXPECT_EQ(values.Values(), (std::vector<int>{30, 20, 40, 10}));
+  // An index outside the list changes nothing.
+  EXPECT_THROW(values.Exchange(1, 4), std::out_of_range);
   EXPECT_EQ(values.Values(), (std::vector<int>{30, 20, 40, 10}));
 }
 

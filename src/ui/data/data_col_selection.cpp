@@ -4,12 +4,17 @@
 #include "model/connection.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -38,23 +43,6 @@ std::vector<int> SelectedRows(const QListWidget& List) {
     if (List.item(row)->isSelected())
       rows.push_back(row);
   return rows;
-}
-
-const char* GlyphText(TColumnGlyph Glyph) {
-  switch (Glyph) {
-  case TColumnGlyph::cgChecked:
-    return "\u2611";
-  case TColumnGlyph::cgUnchecked:
-    return "\u2610";
-  case TColumnGlyph::cgIgnored:
-    return "\u2298";
-  case TColumnGlyph::cgKey:
-    return "\u26bf";
-  case TColumnGlyph::cgMayJoinKey:
-  case TColumnGlyph::cgNone:
-    return "";
-  }
-  return "";
 }
 
 } // namespace
@@ -90,6 +78,8 @@ QVariant TMappedColumnsModel::data(const QModelIndex& Index, int Role) const {
       return QColor(0xB0, 0x00, 0x00);
     return QCol(fault + ". The table is not compared until it is corrected.");
   }
+  if (Role == kSetupGlyphRole)
+    return Index.column() == 2 ? int(SelectedGlyph(column)) : int(TColumnGlyph::cgNone);
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -99,7 +89,7 @@ QVariant TMappedColumnsModel::data(const QModelIndex& Index, int Role) const {
   case 3:
     return QCol(ColumnPageCellText(column, Index.column())).replace("\r\n", "\n");
   case 2:
-    return QString::fromUtf8(GlyphText(SelectedGlyph(column)));
+    return QString();
   default:
     return QCol(ShownConversion(column.TgtCvt, column.TgtCol, FPage.TgtLeftBracket, FPage.TgtRightBracket));
   }
@@ -121,12 +111,24 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   head->addWidget(lTitle, 1);
   head->addWidget(bClose);
   layout->addLayout(head);
+  // The help line starts with a zero-width space, as the page's text always has.
+  auto* info = new QLabel(QString::fromUtf8(
+                              "\u200BSource and Target Columns are automatically matched (mapped) and checked ready for "
+                              "data compare and scripting. De-check the select option to stop comparing the column but "
+                              "retain the column for display and scripting. Unmap the column to exclude entirely from the "
+                              "data compare process. Use Convert to load the data in the converted format, any SQL "
+                              "function can be used."),
+                          this);
+  info->setObjectName("lInfo");
+  info->setWordWrap(true);
+  layout->addWidget(info);
   vtMapCols = new QTreeView(this);
   vtMapCols->setAccessibleName("Mapped columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMapCols->setModel(&FModel);
+  vtMapCols->setItemDelegate(new TColumnPageDelegate(vtMapCols));
   vtMapCols->viewport()->installEventFilter(this);
   layout->addWidget(vtMapCols, 2);
   auto* lists = new QGridLayout;
@@ -139,14 +141,33 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   lists->addWidget(lbSrc, 1, 0);
   lists->addWidget(lbTgt, 1, 1);
   auto* buttons = new QHBoxLayout;
-  bAutoMap = new QPushButton("Auto Map", this);
-  bMap = new QPushButton("&Map", this);
-  bUnmap = new QPushButton("&Remove Map", this);
+  auto make_button = [this, buttons](const char* Caption, const char* Hint) {
+    auto* button = new QPushButton(QString::fromUtf8(Caption), this);
+    button->setToolTip(QString::fromUtf8(Hint));
+    buttons->addWidget(button);
+    return button;
+  };
+  bResort = make_button("Re-Sort", "Re-sort the columns into the original column order using the source as the base for "
+                                   "the order.");
+  bGuess = make_button("&Guess", "Match columns based on best guess");
+  bAutoMap = make_button("Auto Map", "Automatically matches source and target columns with the same name and add to the "
+                                     "map list");
+  bMap = make_button("&Map", "Map Selected Source and Target Objects. A shortcut us to double click once both are "
+                             "selected.");
+  bUnmap = make_button("&Remove Map", "Removing mapping from selected columns. Shortcut: Double click");
   bUnmap->setEnabled(false);
-  buttons->addWidget(bAutoMap);
-  buttons->addWidget(bMap);
-  buttons->addWidget(bUnmap);
+  bClearAll = make_button("Clear All Mapped", "Clear all mapped columns");
   buttons->addStretch(1);
+  iSelectAll = new QPushButton(this);
+  iSelectAll->setIcon(QIcon(QPixmap::fromImage(ColumnGlyphImage(TColumnGlyph::cgChecked))));
+  iSelectAll->setToolTip("Check all mapped columns");
+  iSelectAll->setFlat(true);
+  iSelectNone = new QPushButton(this);
+  iSelectNone->setIcon(QIcon(QPixmap::fromImage(ColumnGlyphImage(TColumnGlyph::cgUnchecked))));
+  iSelectNone->setToolTip("Remove check from all mapped columns");
+  iSelectNone->setFlat(true);
+  buttons->addWidget(iSelectAll);
+  buttons->addWidget(iSelectNone);
   lists->addLayout(buttons, 2, 0, 1, 2);
   layout->addLayout(lists, 1);
 
@@ -157,6 +178,16 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   dpConvert->setFrameShape(QFrame::Box);
   auto* convert = new QVBoxLayout(dpConvert);
   lConvertTitle = new QLabel("Data Conversion", dpConvert);
+  // The two buttons show the copy picture; "Copy" stays their name for the reader.
+  bCopy = new QPushButton(dpConvert);
+  bCopy->setToolTip("Copy over to the opposite column conversion");
+  bFrom = new QPushButton(dpConvert);
+  bFrom->setToolTip("Copy from the opposite column conversion");
+  for (QPushButton* button : {bCopy, bFrom}) {
+    button->setAccessibleName("Copy");
+    button->setIcon(MasterIcons().Icon("copy", 16));
+    button->setFixedSize(28, 24);
+  }
   cbOnlyCompare = new QCheckBox("Only Compare", dpConvert);
   cbOnlyCompare->setToolTip("Use the data conversion for compare only and save/display the original value ");
   lConvertFault = new QLabel(dpConvert);
@@ -165,18 +196,49 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   lConvertFault->hide();
   eDataConvert = new TSynEdit(dpConvert);
   eDataConvert->SetGutterVisible(false);
-  convert->addWidget(lConvertTitle);
-  convert->addWidget(cbOnlyCompare);
+  auto* title_row = new QHBoxLayout;
+  title_row->addWidget(lConvertTitle, 1);
+  title_row->addWidget(bCopy);
+  title_row->addWidget(bFrom);
+  title_row->addWidget(cbOnlyCompare);
+  convert->addLayout(title_row);
   convert->addWidget(lConvertFault);
   convert->addWidget(eDataConvert, 1);
   convert->addWidget(new QLabel("Eg. ROUND([MYCol], 1) where [MyCol] is the selected column and the column is a "
                                 "decimal type",
                                 dpConvert));
   dpConvert->hide();
+  DropPanel = new TDropDownPanel(this);
+  DropPanel->FocusOnClose = false;
+  // Closing the editor stores its text; a refused text drops the editor again, kept.
+  dpConvert->OnClose = [this](QObject*, bool) {
+    if (CloseConversion())
+      return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (FActiveEditCol && DropPanel && !DropPanel->isVisible())
+            DropPanel->ShowPop(FConvertAt.x(), FConvertAt.y(), dpConvert, true);
+        },
+        Qt::QueuedConnection);
+  };
 
   connect(bMap, &QPushButton::clicked, this, [this] { MapSelected(); });
   connect(bUnmap, &QPushButton::clicked, this, [this] { UnmapSelected(); });
   connect(bAutoMap, &QPushButton::clicked, this, [this] { AutoMap(); });
+  connect(bGuess, &QPushButton::clicked, this, [this] { AutoMap(); });
+  connect(bResort, &QPushButton::clicked, this, [this] { Resort(); });
+  connect(bClearAll, &QPushButton::clicked, this, [this] { ClearAllMapped(); });
+  connect(iSelectAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
+  connect(iSelectNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
+  connect(bCopy, &QPushButton::clicked, this, [this] { CopyConversion(true); });
+  connect(bFrom, &QPushButton::clicked, this, [this] { CopyConversion(false); });
+  connect(lbSrc, &QListWidget::itemDoubleClicked, this, [this] { DoubleClickList(true); });
+  connect(lbTgt, &QListWidget::itemDoubleClicked, this, [this] { DoubleClickList(false); });
+  vtMapCols->header()->setSectionsClickable(true);
+  connect(vtMapCols->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
+    SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+  });
   connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
   connect(vtMapCols, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
     bUnmap->setEnabled(true);
@@ -279,6 +341,80 @@ void TfDataColSelection::AutoMap() {
   ShowUnmapped();
 }
 
+void TfDataColSelection::Resort() {
+  if (!FndTable)
+    return;
+  FndTable->MappedCols().SortByOrgPos();
+  ShowMapped();
+}
+
+void TfDataColSelection::ClearAllMapped() {
+  if (!FndTable || !Mapper)
+    return;
+  while (FndTable->MappedCols().Count() > 0)
+    Mapper->DoUnMapCol(*FndTable, 0, nullptr, nullptr);
+  ShowUnmapped();
+  ShowMapped();
+}
+
+void TfDataColSelection::SelectAll(bool Check) {
+  if (!FndTable)
+    return;
+  for (int row = 0; row < FndTable->MappedCols().Count(); ++row)
+    if (TDCColumn& column = *FndTable->MappedCols().Items(row); !column.IgnoreCompare)
+      column.Selected = Check;
+  FModel.Reset();
+}
+
+void TfDataColSelection::DoubleClickList(bool FromSource) {
+  QListWidget& list = FromSource ? *lbSrc : *lbTgt;
+  QListWidget& other = FromSource ? *lbTgt : *lbSrc;
+  if (!FndTable || !list.currentItem())
+    return;
+  if (SelectedRows(other).empty()) {
+    // The entry of the other side with the same column name, ignoring case.
+    const TDCColumn& clicked = *FndTable->UnMappedCols().Items(list.currentItem()->data(Qt::UserRole).toInt());
+    const QString name = QCol(FromSource ? clicked.SrcCol : clicked.TgtCol);
+    for (int row = 0; row < other.count(); ++row) {
+      const TDCColumn& candidate = *FndTable->UnMappedCols().Items(other.item(row)->data(Qt::UserRole).toInt());
+      if (QCol(FromSource ? candidate.TgtCol : candidate.SrcCol).compare(name, Qt::CaseInsensitive) == 0) {
+        other.item(row)->setSelected(true);
+        break;
+      }
+    }
+  }
+  list.currentItem()->setSelected(true);
+  MapSelected();
+}
+
+void TfDataColSelection::SortByHeader(int Column, bool AltHeld) {
+  if (!FndTable || (Column != 1 && Column != 3))
+    return;
+  FSortAscending = !FSortAscending;
+  const TMapColSortStyle style = AltHeld       ? TMapColSortStyle::mcssPos
+                                 : Column == 1 ? TMapColSortStyle::mcssName
+                                               : TMapColSortStyle::mcssTgtName;
+  FndTable->MappedCols().SortList(style, FSortAscending);
+  vtMapCols->header()->setSortIndicatorShown(!AltHeld);
+  if (!AltHeld)
+    vtMapCols->header()->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  FModel.Reset();
+}
+
+void TfDataColSelection::CopyConversion(bool CopyOver) {
+  if (!FActiveEditCol)
+    return;
+  std::string& other = FEditSrc ? FActiveEditCol->TgtCvt : FActiveEditCol->SrcCvt;
+  // Source to target while the source is edited, or target to source while the target is:
+  // the editor's text goes over; otherwise the other side's comes into the editor.
+  if (CopyOver == FEditSrc) {
+    other = eDataConvert->Text();
+    FModel.Reset();
+  } else {
+    eDataConvert->SetText(other);
+  }
+}
+
 void TfDataColSelection::ClickCell(int Row, int Column) {
   if (!FndTable || Row < 0 || Row >= FndTable->MappedCols().Count())
     return;
@@ -298,7 +434,12 @@ void TfDataColSelection::ClickCell(int Row, int Column) {
   cbOnlyCompare->setChecked(FEditSrc ? column.SrcOC : column.TgtOC);
   lConvertTitle->setText(FEditSrc ? "Source Conversion" : "Target Conversion");
   lConvertFault->hide();
-  dpConvert->show();
+  // The editor drops at the cell, 3 px lower, as wide as the column (wide enough for its
+  // buttons).
+  const QRect cell = vtMapCols->visualRect(FModel.index(Row, Column));
+  dpConvert->resize(std::max(vtMapCols->columnWidth(Column), 320), dpConvert->height());
+  FConvertAt = PopupInsideWorkArea(vtMapCols->viewport()->mapToGlobal(cell.topLeft()) + QPoint(0, 3), dpConvert->size());
+  DropPanel->ShowPop(FConvertAt.x(), FConvertAt.y(), dpConvert, true);
 }
 
 std::string TfDataColSelection::ConversionFaultOf(const TDCColumn& Column, bool Source) const {
@@ -325,6 +466,8 @@ bool TfDataColSelection::CloseConversion() {
   FActiveEditCol = nullptr;
   lConvertFault->hide();
   dpConvert->hide();
+  if (DropPanel->isVisible())
+    DropPanel->ClosePop(/*Selected=*/true, /*FocusParentControl=*/false);
   FModel.Reset();
   return true;
 }
@@ -332,6 +475,8 @@ bool TfDataColSelection::CloseConversion() {
 void TfDataColSelection::Done() {
   if (FndTable && Mapper)
     FinishColumnPage(*Mapper, *FndTable);
+  // The pop-up over the editor ends on this.
+  SetModalResult(this, mrOk);
 }
 
 } // namespace orv::ui

@@ -6,6 +6,7 @@
 // dialect.
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -27,6 +28,7 @@ class TDCTable;
 
 namespace orv::ui {
 
+class TDropDownPanel;
 class TKivoDropPanel;
 class TSynEdit;
 class TfDataColSelection;
@@ -70,6 +72,23 @@ public:
   void UnmapSelected();
   /// "Auto Map" (and "Guess"): pairs the unmapped columns by name.
   void AutoMap();
+  /// "Re-Sort": the mapped columns back into the source's column order.
+  void Resort();
+  /// "Clear All Mapped": every mapped pair goes back to the unmapped lists.
+  void ClearAllMapped();
+  /// The check-all (true) and check-none pictures: every compared pair's Selected.
+  void SelectAll(bool Check);
+  /// A double click in the source (FromSource) or target list: with nothing selected in the
+  /// other list, its entry of the same column name (ignoring case) is selected first; then the
+  /// selected entries are paired.
+  void DoubleClickList(bool FromSource);
+  /// A header click on column 1 or 3: the mapped columns sorted by source or target name, the
+  /// direction flipping; with Alt held, by their position. Other columns do nothing.
+  void SortByHeader(int Column, bool AltHeld);
+  /// The conversion editor's two "Copy" buttons: CopyOver (bCopy) copies the source conversion
+  /// to the target, else (bFrom) the target to the source; the side being edited is the
+  /// editor's text.
+  void CopyConversion(bool CopyOver);
   /// A click in the grid: columns 0 and 4 open the conversion editor on that side, column 2
   /// flips Selected; nothing for a pair that is not compared or a row beyond the pairs.
   void ClickCell(int Row, int Column);
@@ -93,7 +112,16 @@ public:
   QPushButton* bMap = nullptr;
   QPushButton* bUnmap = nullptr;
   QPushButton* bAutoMap = nullptr;
+  QPushButton* bGuess = nullptr;
+  QPushButton* bResort = nullptr;
+  QPushButton* bClearAll = nullptr;
+  QPushButton* iSelectAll = nullptr;
+  QPushButton* iSelectNone = nullptr;
+  QPushButton* bCopy = nullptr;
+  QPushButton* bFrom = nullptr;
   QPushButton* bClose = nullptr;
+  /// The drop-down host of the conversion editor; it does not take the focus back on closing.
+  TDropDownPanel* DropPanel = nullptr;
   TKivoDropPanel* dpConvert = nullptr;
   QLabel* lConvertTitle = nullptr;
   QLabel* lConvertFault = nullptr;
@@ -108,6 +136,9 @@ private:
   TMappedColumnsModel FModel;
   TDCColumn* FActiveEditCol = nullptr;
   bool FEditSrc = false;
+  bool FSortAscending = false;
+  /// Where the conversion editor was dropped, to drop it again when its text was refused.
+  QPoint FConvertAt;
 };
 
 } // namespace orv::ui

@@ -1,15 +1,25 @@
 #include "ui/data/data_object_map.h"
 
+#include "core/preferences.h"
 #include "datacompare/data_mapper.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/data/table_selection_rules.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
@@ -42,6 +52,11 @@ QVariant TObjectMapModel::data(const QModelIndex& Index, int Role) const {
   const TDCTable& table = *FPage.MappedTables->Items(Index.row());
   if (Index.column() == 0 && Role == Qt::CheckStateRole)
     return table.Include ? Qt::Checked : Qt::Unchecked;
+  if (Index.column() == 0 && Role == kSetupGlyphRole)
+    return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
+  // Newly found pairs stand out by their Include state, in the look's own shades.
+  if (Role == Qt::BackgroundRole && table.NewMap)
+    return ToQColor(TColorList::GetRowBackgroundColor(table.Include ? TRowKind::rkIncluded : TRowKind::rkExcluded));
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -68,15 +83,35 @@ QVariant TObjectMapModel::headerData(int Section, Qt::Orientation Orientation, i
 TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   setObjectName("fDataObjectMap");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Mapped and Unmapped Tables and Views", this));
+  auto* head = new QHBoxLayout;
+  head->addWidget(new QLabel("Mapped and Unmapped Tables and Views", this), 1);
+  bClose = new QPushButton("Done", this);
+  bClose->setObjectName("bClose");
+  bClose->setToolTip("Finalize Table selection and mapping");
+  head->addWidget(bClose);
+  layout->addLayout(head);
   auto* header = new QHBoxLayout;
   cbOptions = new QComboBox(this);
   cbOptions->hide();
   lCheckTables = new QLabel("Checked Tables are added to project", this);
+  // The header's notes wrap rather than widen the page past its design width.
+  lCheckTables->setWordWrap(true);
+  auto* unmap_note = new QLabel("Double Click Mapped object to Unmap", this);
+  unmap_note->setWordWrap(true);
   header->addWidget(cbOptions);
-  header->addWidget(lCheckTables);
-  header->addStretch(1);
-  header->addWidget(new QLabel("Double Click Mapped object to Unmap", this));
+  header->addWidget(lCheckTables, 1);
+  header->addWidget(unmap_note, 1);
+  bCaseSensitive = new QPushButton("Aa", this);
+  bCaseSensitive->setCheckable(true);
+  bCaseSensitive->setFixedWidth(36);
+  bCaseSensitive->setToolTip("Case sensitive");
+  eFilter = new QLineEdit(this);
+  eFilter->setObjectName("eFilter");
+  eFilter->setPlaceholderText("Filter");
+  eFilter->setMinimumWidth(150);
+  eFilter->installEventFilter(this);
+  header->addWidget(bCaseSensitive);
+  header->addWidget(eFilter);
   layout->addLayout(header);
   lLoad = new QLabel("Loading Schema details...", this);
   lLoad->hide();
@@ -87,6 +122,13 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMap->setModel(&FModel);
+  // The Include column: the included or excluded glyph, centred, 2 px below the top; rows of 24 px.
+  vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
+  vtMap->installEventFilter(this);
+  vtMap->header()->setSectionsClickable(true);
+  connect(vtMap->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
+    SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+  });
   layout->addWidget(vtMap, 2);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("Unmapped Source", this), 0, 0);
@@ -97,15 +139,23 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   lists->addWidget(lbTgt, 1, 1);
   auto* buttons = new QHBoxLayout;
   auto* clear_auto = new QPushButton("Clear Auto", this);
+  clear_auto->setToolTip("Clear Auto Map Items or fresh Auto Map items");
   auto* guess = new QPushButton("Guess", this);
+  guess->setToolTip("Match tables based on best guess");
   auto* auto_map = new QPushButton("Auto Map", this);
+  auto_map->setToolTip("Automatically map objects with matching names");
   bMap = new QPushButton("Map", this);
+  bMap->setToolTip("Map Selected Source and Target Objects");
   bMap->setEnabled(false);
   bUnmap = new QPushButton("Remove Map", this);
+  bUnmap->setToolTip("Removing mapping from selected objects");
   bUnmap->setEnabled(false);
+  bClearAll = new QPushButton("Clear All", this);
+  bClearAll->setToolTip("Clear all mapped objects");
   cbAuto = new QCheckBox("Auto Find Target", this);
+  cbAuto->setToolTip("Automatically select target object when selecting a source of the same name");
   cbAuto->setChecked(true);
-  for (QWidget* widget : std::initializer_list<QWidget*>{clear_auto, guess, auto_map, bMap, bUnmap, cbAuto})
+  for (QWidget* widget : std::initializer_list<QWidget*>{clear_auto, guess, auto_map, bMap, bUnmap, bClearAll, cbAuto})
     buttons->addWidget(widget);
   lists->addLayout(buttons, 2, 0, 1, 2);
   layout->addLayout(lists, 1);
@@ -120,7 +170,114 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
     UpdateMapButton();
   });
   connect(lbTgt, &QListWidget::itemClicked, this, [this] { UpdateMapButton(); });
-  connect(vtMap, &QTreeView::clicked, this, [this] { bUnmap->setEnabled(true); });
+  connect(bClearAll, &QPushButton::clicked, this, [this] { ClearAll(); });
+  connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
+  connect(lbSrc, &QListWidget::itemDoubleClicked, this, [this] { MapSelected(); });
+  connect(lbTgt, &QListWidget::itemDoubleClicked, this, [this] { MapSelected(); });
+  connect(vtMap, &QTreeView::doubleClicked, this, [this] { UnmapSelected(); });
+  connect(vtMap, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
+    bUnmap->setEnabled(true);
+    if (Index.column() == 0 && MappedTables && Index.row() < MappedTables->Count())
+      ChangeSelect(0);
+  });
+  connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
+}
+
+std::vector<int> TfDataObjectMap::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : vtMap->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  if (rows.empty() && vtMap->currentIndex().isValid())
+    rows.push_back(vtMap->currentIndex().row());
+  return rows;
+}
+
+void TfDataObjectMap::ChangeSelect(int NewState) {
+  if (!MappedTables || !Project)
+    return;
+  const bool auto_check = Project->AutoCheckTables() || (SystemSettings && SystemSettings->GeneralSettings() && SystemSettings->GeneralSettings()->AutoCheckDM);
+  ChangeInclude(*MappedTables, SelectedRows(), NewState, auto_check);
+  vtMap->viewport()->update();
+}
+
+void TfDataObjectMap::SortByHeader(int Column, bool AltHeld) {
+  static const TMapSortStyle kStyles[] = {TMapSortStyle::mssSelected, TMapSortStyle::mssOwner, TMapSortStyle::mssName,
+                                          TMapSortStyle::mssTgtName, TMapSortStyle::mssTgtOwner};
+  if (!MappedTables || Column < 0 || Column > 4)
+    return;
+  FSortAscending = !FSortAscending;
+  MappedTables->SortList(AltHeld ? TMapSortStyle::mssPos : kStyles[Column], FSortAscending);
+  vtMap->header()->setSortIndicatorShown(!AltHeld);
+  if (!AltHeld)
+    vtMap->header()->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  ShowMapped();
+  if (FFilterApplied)
+    ApplyFilterEdit(false);
+}
+
+void TfDataObjectMap::ApplyFilterEdit(bool FromButton) {
+  if (!MappedTables)
+    return;
+  const bool apply = !eFilter->text().isEmpty() && (!FFilterApplied || !FromButton);
+  FFilterApplied = apply;
+  TSelectionRowFilter filter;
+  filter.Text = eFilter->text().toStdString();
+  filter.CaseSensitive = bCaseSensitive->isChecked();
+  for (int row = 0; row < MappedTables->Count(); ++row)
+    vtMap->setRowHidden(row, QModelIndex(), apply && !SelectionRowVisible(*MappedTables->Items(row), filter));
+}
+
+void TfDataObjectMap::ApplyNewObjectChoice(int Item) {
+  if (!MappedTables || (Item != 1 && Item != 2))
+    return;
+  int first = -1;
+  for (int row = 0; row < MappedTables->Count(); ++row) {
+    TDCTable& table = *MappedTables->Items(row);
+    if (!table.NewMap)
+      continue;
+    table.SetSelected(Item == 1);
+    table.Include = Item == 1;
+    if (first < 0)
+      first = row;
+  }
+  vtMap->viewport()->update();
+  if (first >= 0)
+    vtMap->scrollTo(FModel.index(first, 0), QAbstractItemView::PositionAtCenter);
+}
+
+void TfDataObjectMap::ClearAll() {
+  if (!Mapper || !MappedTables)
+    return;
+  while (MappedTables->Count() > 0)
+    Mapper->RemoveMapTable(0);
+  ShowMapped();
+  ShowUnmapped();
+  bUnmap->setEnabled(false);
+}
+
+void TfDataObjectMap::Done() {
+  if (Project && MappedTables) {
+    if (Project->AutoCheckTables() && Project->AutoNewTables())
+      MappedTables->AdjustIncluded(0);
+    else if (Project->AutoCheckTables() && Project->AutoNTSTable())
+      MappedTables->AdjustIncluded(1);
+  }
+  SetModalResult(this, mrOk);
+}
+
+bool TfDataObjectMap::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    if (Watched == eFilter && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      ApplyFilterEdit(false);
+      return true;
+    }
+    if (Watched == vtMap && key == Qt::Key_Space) {
+      ChangeSelect(0);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 TfDataObjectMap::~TfDataObjectMap() = default;

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeView;
@@ -21,6 +22,7 @@ namespace orv {
 class TDataCompareProject;
 class TDC_DataMapper;
 class TDC_Tables;
+class TPreferences;
 } // namespace orv
 
 namespace orv::ui {
@@ -49,6 +51,8 @@ public:
   TDataCompareProject* Project = nullptr;
   TDC_Tables* MappedTables = nullptr;
   std::unique_ptr<TDC_DataMapper> Mapper;
+  /// The preferences: their "AutoCheckDM" checks a table as it is included.
+  TPreferences* SystemSettings = nullptr;
 
   /// Fills the page; without both data schemas only "Schema load failed - Please try again
   /// later" shows.
@@ -65,6 +69,22 @@ public:
   void ClearAuto();
   /// With "Auto Find Target" checked, selects the target for the selected source entry.
   void AutoFindTarget();
+  /// "Clear All": every mapped pair goes back to the unmapped lists.
+  void ClearAll();
+  /// Includes (1), excludes (2) or toggles (0) the selected rows; an excluded table is
+  /// unchecked, an included one checked when the project or the preferences say so.
+  void ChangeSelect(int NewState);
+  /// A header click on column Column: the mapped tables sorted by it, the direction flipping;
+  /// with Alt held, by their position.
+  void SortByHeader(int Column, bool AltHeld);
+  /// The filter edit's button (FromButton false: Enter): applies the text, or clears it when
+  /// it is applied or empty.
+  void ApplyFilterEdit(bool FromButton);
+  /// The options drop-down closed on item Item: 1 checks and includes every new table, 2
+  /// unchecks and excludes them.
+  void ApplyNewObjectChoice(int Item);
+  /// "Done": the included tables checked as the project's settings say; the pop-up closes.
+  void Done();
 
   QLabel* lLoad = nullptr;
   QLabel* lCheckTables = nullptr;
@@ -75,9 +95,19 @@ public:
   QPushButton* bMap = nullptr;
   QPushButton* bUnmap = nullptr;
   QCheckBox* cbAuto = nullptr;
+  QPushButton* bClose = nullptr;
+  QPushButton* bClearAll = nullptr;
+  QLineEdit* eFilter = nullptr;
+  QPushButton* bCaseSensitive = nullptr;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void UpdateMapButton();
+  std::vector<int> SelectedRows() const;
+  bool FFilterApplied = false;
+  bool FSortAscending = false;
   TObjectMapModel FModel;
 };
 

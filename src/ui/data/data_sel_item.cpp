@@ -2,12 +2,15 @@
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
+#include "model/filter_list.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/data/column_completion.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/dp_cntr.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QApplication>
@@ -28,17 +31,21 @@ const char* const kCustomSort = "Custom Sort";
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
+/// The band keeps its light blue in a light look; a dark look gets a dark band to keep the
+/// title readable.
+void ColourTitleBand(QLabel& Title) {
+  QPalette palette = QApplication::palette();
+  const bool dark = palette.color(QPalette::Window).lightness() < 128;
+  palette.setColor(QPalette::Window, dark ? QColor(0x3A, 0x4A, 0x5C) : QColor(0xC0, 0xD7, 0xE9));
+  palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x59, 0x59, 0x59));
+  Title.setPalette(palette);
+}
+
 QLabel* TitleBand(QWidget* Panel, QVBoxLayout* Layout, const char* Text) {
   auto* title = new QLabel(QString::fromUtf8(Text), Panel);
   title->setAutoFillBackground(true);
   title->setMinimumHeight(29);
-  QPalette palette = title->palette();
-  // The band keeps its light blue in a light look; a dark look gets a dark band to keep the
-  // title readable.
-  const bool dark = palette.color(QPalette::Window).lightness() < 128;
-  palette.setColor(QPalette::Window, dark ? QColor(0x3A, 0x4A, 0x5C) : QColor(0xC0, 0xD7, 0xE9));
-  palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x59, 0x59, 0x59));
-  title->setPalette(palette);
+  ColourTitleBand(*title);
   Layout->addWidget(title);
   return title;
 }
@@ -77,6 +84,8 @@ QVariant TKeyColumnsModel::data(const QModelIndex& Index, int Role) const {
       return int(Qt::AlignCenter);
     return int((column_index < 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
+  if (Role == kSetupGlyphRole)
+    return Index.column() == 2 ? int(PosGlyph(column)) : int(TColumnGlyph::cgNone);
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -107,7 +116,11 @@ TfDataSelItem::TfDataSelItem(QWidget* Parent) : QWidget(Parent) {
   BuildOwnerPanel();
 }
 
-TfDataSelItem::~TfDataSelItem() = default;
+TfDataSelItem::~TfDataSelItem() {
+  // The owner filter manager goes before the filter list it writes.
+  delete fFilterTree;
+  fFilterTree = nullptr;
+}
 
 void TfDataSelItem::BuildKeyPanel() {
   dpIndexMap = new TKivoDropPanel(this);
@@ -133,6 +146,8 @@ void TfDataSelItem::BuildKeyPanel() {
   vtMapCols->setAccessibleName("Key columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setModel(&FKeyColumns);
+  // Rows of 24 px; the "Pos" cell carries the key or may-join glyph at its right edge.
+  vtMapCols->setItemDelegate(new TGlyphCellDelegate(2, true, 24, vtMapCols));
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   layout->addWidget(vtMapCols, 1);
   vtMapCols->viewport()->installEventFilter(this);
@@ -197,8 +212,53 @@ void TfDataSelItem::BuildOwnerPanel() {
   cbHideSelected = new QCheckBox("Hide selected tables/views", dpOwnerFilter);
   cbHideSelected->setToolTip("Hide the selected (active) tables/views\ndisplaying only the unselected items.");
   layout->addWidget(cbHideSelected);
-  layout->addStretch(1);
+  pOFilter = new QWidget(dpOwnerFilter);
+  pOFilter->setObjectName("pOFilter");
+  auto* owners = new QVBoxLayout(pOFilter);
+  owners->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pOFilter, 1);
   dpOwnerFilter->hide();
+}
+
+void TfDataSelItem::SetAllColors() {
+  for (QLabel* title : {lTitle, lFilterTitle})
+    ColourTitleBand(*title);
+  vtMapCols->viewport()->update();
+}
+
+void TfDataSelItem::InitFilterMgr() {
+  if (!fFilterTree) {
+    fFilterTree = new TfDPCntr(this);
+    fFilterTree->hide();
+    fFilterTree->pOwner->setParent(pOFilter);
+    pOFilter->layout()->addWidget(fFilterTree->pOwner);
+    fFilterTree->pOwner->show();
+    if (!DCompareFilter)
+      DCompareFilter = std::make_unique<TFilterList>();
+    fFilterTree->Mgr().CompareFilter = DCompareFilter.get();
+  }
+  fFilterTree->Mgr().Project = Project;
+  fFilterTree->InitOwners(/*AsDataSelect=*/true);
+  fFilterTree->DisplayFilterMgr();
+}
+
+void TfDataSelItem::RefreshFilterMgr() {
+  if (!fFilterTree)
+    return;
+  fFilterTree->Mgr().Project = Project;
+  fFilterTree->InitOwners(/*AsDataSelect=*/true);
+  fFilterTree->DisplayFilterMgr();
+}
+
+std::string TfDataSelItem::OwnerFilterText() const {
+  if (!DCompareFilter)
+    return {};
+  // The owner row is the only row this list is given.
+  for (int i = 0; i < DCompareFilter->Count(); ++i)
+    if (const TFilterItem* item = DCompareFilter->GetItem(i);
+        item->SystemFilter && item->FilterObject == TFilterObject::fioSchemaName)
+      return item->Value;
+  return {};
 }
 
 void TfDataSelItem::Load(int TableNumber) {

@@ -4,7 +4,7 @@
 // or a custom key built by clicking the "Pos" column) and a row-filter panel (the WHERE
 // conditions of each side, checked as one expression of the side's dialect before they are
 // stored), which the table selection page drops under a row of its grid, and the owner filter
-// panel's "Hide selected tables/views" box.
+// panel: the owners of the mapped pairs to check or uncheck, and "Hide selected tables/views".
 
 #include <QtCore/QAbstractTableModel>
 #include <QtWidgets/QWidget>
@@ -19,6 +19,7 @@ class QPushButton;
 class QTreeView;
 
 namespace orv {
+class TFilterList;
 class TDataCompareProject;
 class TDC_DataMapper;
 class TDCTable;
@@ -27,6 +28,7 @@ class TDCTable;
 namespace orv::ui {
 
 class TColumnCompletion;
+class TfDPCntr;
 class TKivoDropPanel;
 class TSynEdit;
 
@@ -73,6 +75,18 @@ public:
   /// A click in the "Pos" column of Row: the column joins the custom key (which starts empty
   /// when the pair had none) or leaves it; nothing for a column not allowed in a key.
   void ClickPos(int Row);
+  /// Builds the owner filter panel's list on first use (the owner list of the filter
+  /// manager), then fills it from the project's mapped pairs: every source owner and every
+  /// differing target owner, upper-cased and sorted, each checked unless the filter list
+  /// names it.
+  void InitFilterMgr();
+  /// The look changed: the title bands and the key grid take its colours.
+  void SetAllColors();
+  /// Fills the owner list again from the mapped pairs; nothing before InitFilterMgr.
+  void RefreshFilterMgr();
+  /// The comma list of the unchecked owners (the filter list's owner row); empty for none.
+  std::string OwnerFilterText() const;
+
   /// A header click on the key panel's column Column: columns 1 to 3 sort the mapped columns
   /// by name, key position or target name, the direction flipping each time; with Alt held,
   /// by their position in the table, ascending. Other columns do nothing.
@@ -95,6 +109,12 @@ public:
   TColumnCompletion* SrcCompletion = nullptr;
   TColumnCompletion* TgtCompletion = nullptr;
   QCheckBox* cbHideSelected = nullptr;
+  /// The owner filter panel's area that holds the filter manager's owner list.
+  QWidget* pOFilter = nullptr;
+  /// The owner filter manager; nullptr until InitFilterMgr.
+  TfDPCntr* fFilterTree = nullptr;
+  /// The owner filter's list: its owner row holds the unchecked owners.
+  std::unique_ptr<TFilterList> DCompareFilter;
 
 protected:
   /// The key grid's columns follow its width.

@@ -9,10 +9,12 @@
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/theme/svg_icons.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -51,24 +53,15 @@ public:
 
 protected:
   void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override {
+    // The base leaves a clip of its own on the painter: nothing drawn after it would show.
+    Painter->save();
     QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+    Painter->restore();
     if (LogicalIndex != 0)
       return;
     const int left = Rect.width() / 2 - 16;
     FLeft = left;
-    Painter->save();
-    Painter->setRenderHint(QPainter::Antialiasing, false);
-    Painter->setPen(QPen(palette().color(QPalette::WindowText), 1));
-    for (int glyph = 0; glyph < 2; ++glyph) {
-      const QRect box(Rect.left() + left + glyph * 16 + 2, Rect.top() + 3, 12, 12);
-      Painter->fillRect(box, palette().color(QPalette::Base));
-      Painter->drawRect(box);
-      if (glyph == 0) {
-        Painter->drawLine(box.left() + 3, box.top() + 6, box.left() + 5, box.top() + 9);
-        Painter->drawLine(box.left() + 5, box.top() + 9, box.left() + 9, box.top() + 3);
-      }
-    }
-    Painter->restore();
+    PaintCheckAllPair(*Painter, Rect.left() + left, Rect.top() + 3);
   }
 
 private:
@@ -122,10 +115,6 @@ QVariant TSelectionTablesModel::data(const QModelIndex& Index, int Role) const {
   case 2: return SelectionTwoLines(table.SrcTable, table.TgtTable);
   case 3: return QString::fromStdString(IndexCellText(table));
   case 4: return QString::fromStdString(ColumnsCellText(table));
-  case 5:
-    if (!table.SrcFilter.empty() || !table.TgtFilter.empty())
-      return QStringLiteral("Filtered");
-    return Index.row() == FocusedRow ? QStringLiteral("filter") : QString();
   default: return {};
   }
 }
@@ -220,6 +209,7 @@ void TfDataSelection::BuildForm() {
   eFilter->installEventFilter(this);
   bCaseSensitive = new QPushButton(QStringLiteral("Aa"), pHeader);
   bCaseSensitive->setCheckable(true);
+  bCaseSensitive->setFixedWidth(36);
   bCaseSensitive->setToolTip(QStringLiteral("Case sensitive"));
   bFilter = new QPushButton(QStringLiteral("Filter"), pHeader);
   bFilter->setObjectName(QStringLiteral("bFilter"));
@@ -227,13 +217,22 @@ void TfDataSelection::BuildForm() {
   info->addWidget(eFilter);
   info->addWidget(bFilter);
   header->addLayout(info);
-  pAdaptive = new QLabel(
-      QStringLiteral("Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only"),
-      pHeader);
-  pAdaptive->setToolTip(QStringLiteral(
+  // The adaptive band: its caption and an information picture whose hint explains it.
+  pAdaptive = new QWidget(pHeader);
+  pAdaptive->setObjectName(QStringLiteral("pAdaptive"));
+  auto* adaptive = new QHBoxLayout(pAdaptive);
+  adaptive->setContentsMargins(0, 0, 0, 0);
+  iAdaptiveHelp = new QLabel(pAdaptive);
+  iAdaptiveHelp->setToolTip(QStringLiteral(
       "Adaptive projects always reload the schema and automatically map \nall available tables and columns. This list "
       "indicates the probable mapped\ntables and columns for the data compare based on current schemas.\nChange the data "
       "compare style if you wish to manually change and keep mapping,\nsorting or other options."));
+  adaptive->addWidget(new QLabel(
+      QStringLiteral("Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only"),
+      pAdaptive));
+  adaptive->addWidget(iAdaptiveHelp);
+  adaptive->addStretch(1);
+  pAdaptive->setFixedHeight(24);
   pAdaptive->hide();
   header->addWidget(pAdaptive);
   root->addWidget(pHeader);
@@ -246,6 +245,12 @@ void TfDataSelection::BuildForm() {
   vtMapped->setUniformRowHeights(false);
   vtMapped->setHeader(new TSelectionHeader(FCheckGlyphLeft, vtMapped));
   vtMapped->setModel(&FModel);
+  vtMapped->setItemDelegate(new TSelectionCellDelegate(FModel, *vtMapped));
+  // The key and column icons follow the focused row.
+  connect(vtMapped->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& Current) {
+    FModel.FocusedRow = Current.isValid() ? Current.row() : -1;
+    vtMapped->viewport()->update();
+  });
   vtMapped->header()->setSectionsClickable(true);
   vtMapped->installEventFilter(this);
   vtMapped->viewport()->installEventFilter(this);
@@ -293,6 +298,22 @@ void TfDataSelection::BuildForm() {
     if (fDataSel && fDataSel->dpOwnerFilter && FDropPanel)
       FDropPanel->ShowPop(bFilter, fDataSel->dpOwnerFilter, true);
   });
+  SetAllColors();
+}
+
+void TfDataSelection::SetAllColors() {
+  RegisterDataSetupIcons();
+  const std::pair<QPushButton*, const char*> button_icons[] = {
+      {bObjectMapping, "table-list"}, {bColSelection, "double-column-edit"}, {bSortSelection, "arrow-down-a-z"},
+      {bFilters, "filter"},           {bSettings, "gear-complex"},           {bRefresh, "rotate-right"}};
+  for (const auto& [button, icon] : button_icons)
+    button->setIcon(MasterIcons().Icon(icon, 16));
+  const bool filtering = !FActiveOwnerFilter.empty() || FActiveSelectFilter;
+  bFilter->setIcon(MasterIcons().Icon(filtering ? "filter-circle-xmark" : "filter", 16));
+  iAdaptiveHelp->setPixmap(MasterIcons().Icon("circle-info", 16).pixmap(16, 16));
+  if (fDataSel)
+    fDataSel->SetAllColors();
+  vtMapped->viewport()->update();
 }
 
 TDataCompareProject* TfDataSelection::DataProject() const { return dynamic_cast<TDataCompareProject*>(FProject); }
@@ -346,6 +367,7 @@ void TfDataSelection::Load() {
     fDataSel->dpIndexMap->OnClose = [this](QObject* Sender, bool) { OnDropDownClose(Sender); };
   if (fDataSel->dpFilter)
     fDataSel->dpFilter->OnClose = [this](QObject* Sender, bool) { OnFilterDropDownClose(Sender); };
+  fDataSel->InitFilterMgr();
   FModel.Tables = &project->MappedTables();
   CurrentUpdateMode = project->UpdateMode();
   if (project->UpdateMode() == 2 && (project->AutoNewTables() || project->Designtime())) {
@@ -474,6 +496,8 @@ void TfDataSelection::ThreadDone(TStatusResult AStatus, const std::string& Msg) 
   FillObjMap();
   FillColMap();
   FillIndexMap();
+  if (fDataSel)
+    fDataSel->RefreshFilterMgr();
   if (FWaitingForIndex) {
     FWaitingForIndex = false;
     GoIndexMap();
@@ -534,6 +558,8 @@ void TfDataSelection::SetDisplay() {
   ApplyFilterEdit(false);
   FActiveOwnerFilter.clear();
   FActiveSelectFilter = false;
+  bFilter->setText(QStringLiteral("Filter"));
+  bFilter->setIcon(MasterIcons().Icon("filter", 16));
   InitRows();
   RestorePastChecked();
 }
@@ -697,7 +723,10 @@ bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TfDataSelection::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
-  bFilters->setText(width() < 850 ? QString() : QStringLiteral("Set Filters"));
+  // A narrow page keeps only the picture of "Set Filters".
+  const bool narrow = width() < 850;
+  bFilters->setText(narrow ? QString() : QStringLiteral("Set Filters"));
+  bFilters->setFixedWidth(narrow ? 36 : 105);
   if (pLoad->isVisible())
     pLoad->setGeometry(vtMapped->geometry());
   SizeCols();

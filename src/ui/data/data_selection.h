@@ -9,6 +9,7 @@
 #include "app/control_types.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -120,6 +121,9 @@ public:
   void OnFilterDropDownClose(QObject* Sender);
   void OwnerFilterClosed();
   void SizeCols();
+  /// The look changed: the buttons' pictures take the icon colour, and the sub-pages and the
+  /// grid their colours.
+  void SetAllColors();
 
   /// The editor closes while the load runs: the project stays with the load until its end.
   void KeepProjectUntilLoadEnds(std::unique_ptr<TBaseProject> Project);
@@ -161,6 +165,8 @@ public:
   QLineEdit* eFilter = nullptr;
   QPushButton* bCaseSensitive = nullptr;
   QWidget* pAdaptive = nullptr;
+  /// The adaptive band's information picture; its hint explains adaptive projects.
+  QLabel* iAdaptiveHelp = nullptr;
   QTreeView* vtMapped = nullptr;
   QWidget* pLoad = nullptr;
   QLabel* lLoad = nullptr;
@@ -207,6 +213,8 @@ private:
   std::string FActiveOwnerFilter;
   bool FActiveSelectFilter = false;
   int FCheckGlyphLeft = -1;
+  /// Where the row-filter panel was dropped, to drop it again when a filter was refused.
+  QPoint FFilterAt;
 };
 
 } // namespace orv::ui

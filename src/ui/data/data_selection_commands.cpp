@@ -1,6 +1,7 @@
 // The table selection page's commands: its buttons, the grid's checks, header and filters,
 // and the pages it opens for a table's objects, columns and key.
 #include "ui/data/data_selection.h"
+
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
 #include "project/data_compare_project.h"
@@ -10,10 +11,13 @@
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/theme/svg_icons.h"
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -26,6 +30,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv::ui {
@@ -81,8 +87,8 @@ void TfDataSelection::SetFiltersClick() {
   const int row = FocusedRow();
   fDataSel->LoadFilter(row < 0 ? 0 : row);
   const QRect cell = vtMapped->visualRect(FModel.index(row < 0 ? 0 : row, 5));
-  const QPoint at = vtMapped->viewport()->mapToGlobal(cell.bottomLeft());
-  FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpFilter, true);
+  FFilterAt = PopupInsideWorkArea(vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpFilter->size());
+  FDropPanel->ShowPop(FFilterAt.x(), FFilterAt.y(), fDataSel->dpFilter, true);
 }
 
 void TfDataSelection::FromEditDoSettings() {
@@ -149,6 +155,10 @@ void TfDataSelection::HeaderClick(int Column, int X, bool AltHeld) {
   }
   FSortAscending = !FSortAscending;
   project->MappedTables().SortList(style, FSortAscending);
+  // The check column and the position order show no sort glyph.
+  QHeaderView* header = vtMapped->header();
+  header->setSortIndicatorShown(Column != 0 && style != TMapSortStyle::mssPos);
+  header->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   FModel.Reset();
   HideExcluded();
 }
@@ -179,14 +189,17 @@ void TfDataSelection::ApplyFilterEdit(bool FromButton) {
 }
 
 void TfDataSelection::OwnerFilterClosed() {
-  if (!fDataSel)
+  if (!fDataSel || !fDataSel->DCompareFilter)
     return;
+  FActiveOwnerFilter = fDataSel->OwnerFilterText();
   FActiveSelectFilter = fDataSel->cbHideSelected && fDataSel->cbHideSelected->isChecked();
   if (FActiveOwnerFilter.empty() && !FActiveSelectFilter) {
     ApplyRowFilter(true);
     bFilter->setText(QStringLiteral("Filter"));
+    bFilter->setIcon(MasterIcons().Icon("filter", 16));
   } else {
     bFilter->setText(QStringLiteral("Filter *"));
+    bFilter->setIcon(MasterIcons().Icon("filter-circle-xmark", 16));
     ApplyRowFilter(false);
   }
 }
@@ -216,8 +229,16 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
 }
 
 void TfDataSelection::OnFilterDropDownClose(QObject* Sender) {
-  if (fDataSel && Sender == fDataSel->dpFilter && fDataSel->FndTable)
-    fDataSel->dpFilterDone();
+  if (fDataSel && Sender == fDataSel->dpFilter && fDataSel->FndTable && !fDataSel->dpFilterDone()) {
+    // A refused filter keeps its text and its reason: the panel drops again where it was.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (fDataSel && FDropPanel && !FDropPanel->isVisible())
+            FDropPanel->ShowPop(FFilterAt.x(), FFilterAt.y(), fDataSel->dpFilter, true);
+        },
+        Qt::QueuedConnection);
+  }
   RepaintGrid();
 }
 
@@ -232,6 +253,7 @@ void TfDataSelection::FillObjMap() {
   } else {
     fDataObjMap->MappedTables = &project->MappedTables();
     fDataObjMap->Project = project;
+    fDataObjMap->SystemSettings = SystemSettings;
     fDataObjMap->Load();
   }
 }
@@ -261,6 +283,14 @@ void TfDataSelection::Toast(const std::string& Text) {
 }
 
 int TfDataSelection::Pop(QWidget* Page) {
+  // The pages stand over the editor's base panel: 20 px less high than it, 843 px wide or, on
+  // a page narrower than that, 10 px less than this page; the mapping page takes three
+  // quarters of a base panel wider than 1024 px.
+  const QWidget* region = BasePanel ? BasePanel : this;
+  int page_width = width() < 853 ? std::max(width() - 10, 200) : 843;
+  if (Page == fDataObjMap && region->width() > 1024)
+    page_width = region->width() * 3 / 4;
+  Page->resize(page_width, std::max(region->height() - 20, 200));
   if (PopPage)
     return PopPage(Page);
   return Dlg().PopWithDim(BasePanel ? BasePanel : this, Page);
@@ -274,6 +304,8 @@ void TfDataSelection::GoObjMap() {
   ApplyFilterEdit(false);
   UpdateMapList();
   HideExcluded();
+  if (fDataSel)
+    fDataSel->RefreshFilterMgr();
   GoSetFocus();
 }
 
@@ -290,7 +322,8 @@ void TfDataSelection::GoIndexMap() {
     return;
   FillIndexMap();
   const QRect cell = vtMapped->visualRect(FModel.index(FocusedRow(), 3));
-  const QPoint at = vtMapped->viewport()->mapToGlobal(cell.bottomLeft());
+  const QPoint at =
+      PopupInsideWorkArea(vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpIndexMap->size());
   FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpIndexMap, true);
 }
 

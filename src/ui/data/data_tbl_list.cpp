@@ -4,9 +4,17 @@
 #include "datacompare/data_mapper.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -51,8 +59,10 @@ QVariant TTableListModel::data(const QModelIndex& Index, int Role) const {
   const TDCTable& table = *FPage.MappedTables->Items(Index.row());
   if (Index.column() == 0 && Role == Qt::CheckStateRole)
     return table.Include ? Qt::Checked : Qt::Unchecked;
+  if (Index.column() == 0 && Role == kSetupGlyphRole)
+    return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
   if (Role == Qt::BackgroundRole && table.NewMap)
-    return table.Include ? QColor(0xDF, 0xF5, 0xDF) : QColor(0xF5, 0xE6, 0xE6);
+    return ToQColor(TColorList::GetRowBackgroundColor(table.Include ? TRowKind::rkIncluded : TRowKind::rkExcluded));
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -84,20 +94,32 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   auto* header = new QHBoxLayout;
   cbOptions = new QComboBox(this);
   cbOptions->hide();
-  iCheckNoCheck = new QLabel(QString::fromUtf8("\u2611\u2610"), this);
+  iCheckNoCheck = new QLabel(this);
   iCheckNoCheck->setFixedSize(32, 16);
+  {
+    QPixmap pair(32, 16);
+    pair.fill(Qt::transparent);
+    QPainter painter(&pair);
+    PaintCheckAllPair(painter, 0, 0);
+    painter.end();
+    iCheckNoCheck->setPixmap(pair);
+  }
   iCheckNoCheck->setAccessibleName("Check or uncheck all");
   iCheckNoCheck->installEventFilter(this);
   auto* mapping_off = new QLabel("Mapping has been disabled, only auto mapped shown", this);
   mapping_off->setToolTip("Table mapping has been hidden by a project setting.\nSee Settings to change the option.");
+  // The header's notes wrap rather than widen the page past its design width.
+  mapping_off->setWordWrap(true);
   eFilter = new QLineEdit(this);
   eFilter->setPlaceholderText("Filter");
+  eFilter->setMinimumWidth(150);
   mCaseSensitive = new QCheckBox("Case sensitive", this);
   header->addWidget(cbOptions);
   header->addWidget(iCheckNoCheck);
-  header->addWidget(new QLabel("Checked Tables are added to project", this));
-  header->addStretch(1);
-  header->addWidget(mapping_off);
+  auto* checked_note = new QLabel("Checked Tables are added to project", this);
+  checked_note->setWordWrap(true);
+  header->addWidget(checked_note, 1);
+  header->addWidget(mapping_off, 1);
   header->addWidget(eFilter);
   header->addWidget(mCaseSensitive);
   layout->addLayout(header);
@@ -111,6 +133,8 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMap->setModel(&FModel);
+  // The Include column: the included or excluded glyph, centred, 2 px below the top; rows of 24 px.
+  vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
   layout->addWidget(vtMap, 2);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("In Source Only", this), 0, 0);
@@ -128,6 +152,25 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
     if (Index.column() == 0)
       ChangeSelect(0);
   });
+  vtMap->installEventFilter(this);
+  vtMap->header()->setSectionsClickable(true);
+  connect(vtMap->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
+    SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+  });
+}
+
+void TfDataTblList::SortByHeader(int Column, bool AltHeld) {
+  if (!MappedTables || (Column != 1 && Column != 2))
+    return;
+  FSortAscending = AltHeld ? true : !FSortAscending;
+  const TMapSortStyle style = AltHeld       ? TMapSortStyle::mssPos
+                              : Column == 1 ? TMapSortStyle::mssOwner
+                                            : TMapSortStyle::mssName;
+  MappedTables->SortList(style, FSortAscending);
+  vtMap->header()->setSortIndicatorShown(!AltHeld);
+  if (!AltHeld)
+    vtMap->header()->setSortIndicator(Column, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  vtMap->viewport()->update();
 }
 
 TfDataTblList::~TfDataTblList() = default;
@@ -223,15 +266,23 @@ void TfDataTblList::ApplyTextFilter(bool ShowAll) {
 }
 
 void TfDataTblList::Done() {
-  if (!Project || !MappedTables)
-    return;
-  if (Project->AutoCheckTables() && Project->AutoNewTables())
-    MappedTables->AdjustIncluded(0);
-  else if (Project->AutoCheckTables() && Project->AutoNTSTable())
-    MappedTables->AdjustIncluded(1);
+  if (Project && MappedTables) {
+    if (Project->AutoCheckTables() && Project->AutoNewTables())
+      MappedTables->AdjustIncluded(0);
+    else if (Project->AutoCheckTables() && Project->AutoNTSTable())
+      MappedTables->AdjustIncluded(1);
+  }
+  // The pop-up over the editor ends on this.
+  SetModalResult(this, mrOk);
 }
 
 bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
+  // Space in the grid toggles Include, as a click in its column does.
+  if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+    ChangeSelect(0);
+    return true;
+  }
   if (Watched == iCheckNoCheck && Event->type() == QEvent::MouseButtonRelease) {
     PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
     return true;

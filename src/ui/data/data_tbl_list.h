@@ -68,6 +68,9 @@ public:
   void ApplyTextFilter(bool ShowAll);
   /// "Done": included tables are checked as the project's settings say.
   void Done();
+  /// A header click on column 1 (owner) or 2 (name): the mapped tables sorted by it, the
+  /// direction flipping; with Alt held, by their position, ascending. Other columns do nothing.
+  void SortByHeader(int Column, bool AltHeld);
 
   QLabel* lTitle = nullptr;
   QLabel* lLoad = nullptr;
@@ -86,6 +89,7 @@ protected:
 private:
   std::vector<int> SelectedGridRows() const;
   TTableListModel FModel;
+  bool FSortAscending = false;
 };
 
 } // namespace orv::ui

@@ -6,6 +6,7 @@
 #include "project/options.h"
 #include "ui/data/data_selection.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -13,6 +14,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -55,16 +57,64 @@ TfDataWizard::~TfDataWizard() {
 }
 
 QWidget* TfDataWizard::AddOptionCard(const char* Name, const char* Heading, QVBoxLayout*& Body) {
+  // The card holds a scroll box, placed by PlaceOptionBoxes; the options sit in the box.
   auto* card = new QWidget(Cards);
   card->setObjectName(QString::fromUtf8(Name));
-  Body = new QVBoxLayout(card);
-  auto* heading = new QLabel(QString::fromUtf8(Heading), card);
+  const int index = Cards->count();
+  auto* box = new QScrollArea(card);
+  box->setObjectName(QString::fromUtf8(Name) + QStringLiteral("Box"));
+  box->setFrameShape(QFrame::NoFrame);
+  box->setWidgetResizable(true);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* content = new QWidget(box);
+  Body = new QVBoxLayout(content);
+  box->setWidget(content);
+  auto* heading = new QLabel(QString::fromUtf8(Heading), content);
   QFont font = heading->font();
   font.setPointSize(font.pointSize() + 4);
   heading->setFont(font);
+  // The heading of the type card stands centred over its three panels.
+  if (index == wcProjectType)
+    heading->setAlignment(Qt::AlignHCenter);
   Body->addWidget(heading);
   Cards->addWidget(card);
+  if (index < kOptionCards)
+    FOptionBoxes[index] = box;
+  card->installEventFilter(this);
   return card;
+}
+
+QWidget* TfDataWizard::OptionBox(int Card) const {
+  return Card >= 0 && Card < kOptionCards ? FOptionBoxes[Card] : nullptr;
+}
+
+void TfDataWizard::PlaceOptionBoxes() {
+  const int panel = ProjectPanelWidth ? ProjectPanelWidth() : width();
+  for (int card = 0; card < kOptionCards; ++card) {
+    QWidget* box = FOptionBoxes[card];
+    if (!box)
+      continue;
+    QWidget* host = box->parentWidget();
+    const TWizardBox place = WizardOptionBox(panel, host->width(), host->height());
+    box->setGeometry(place.Left, place.Top, place.Width, place.Height);
+  }
+}
+
+bool TfDataWizard::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Resize)
+    for (QWidget* box : FOptionBoxes)
+      if (box && Watched == box->parentWidget()) {
+        PlaceOptionBoxes();
+        break;
+      }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TfDataWizard::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  PlaceOptionBoxes();
+  if (CurrentCard() == wcConnection && FConnectCard && ConfigMainPosition)
+    ConfigMainPosition();
 }
 
 void TfDataWizard::BuildForm() {
@@ -264,6 +314,8 @@ void TfDataWizard::BuildForm() {
   Cards->addWidget(complete);
 
   auto* bar = new QHBoxLayout;
+  // Finish, Next and Use Defaults stand left of Cancel, 10 px apart.
+  bar->setSpacing(10);
   auto make_button = [this, bar](const char* Name, const char* Caption, const char* Hint) {
     auto* button = new QPushButton(QString::fromUtf8(Caption), this);
     button->setObjectName(QString::fromUtf8(Name));

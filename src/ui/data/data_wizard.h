@@ -16,6 +16,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -42,6 +43,12 @@ public:
   std::function<void(int WParam, int LParam)> Ended;
   /// Called when the wizard goes.
   std::function<void()> OnDestroyed;
+  /// The editor's layout: called on a resize while the connection card shows, to place the
+  /// frames on it again.
+  std::function<void()> ConfigMainPosition;
+  /// The width of the editor's project panel, which chooses between the full card and the
+  /// centred 800 px band; without it the wizard's own width.
+  std::function<int()> ProjectPanelWidth;
 
   /// Backs the project up, loads the controls from it and shows the first card.
   void InitForm(TDataCompareProject* Project, TfDataSelection* Selection);
@@ -63,6 +70,8 @@ public:
   void UpdateActions();
 
   int CurrentCard() const;
+  /// The scroll box of option card Card (0 to 4); nullptr for another card.
+  QWidget* OptionBox(int Card) const;
   TDataCompareProjectType ChosenType() const { return FDataCompareStyle; }
   TDataWizardControls Controls() const;
 
@@ -93,8 +102,14 @@ public:
   QCheckBox* cbSaveDiff = nullptr;
   QCheckBox* cbSaveInTgt = nullptr;
 
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
 private:
   void BuildForm();
+  /// Places each option card's box in its card: the whole card or the centred band.
+  void PlaceOptionBoxes();
   QWidget* AddOptionCard(const char* Name, const char* Heading, QVBoxLayout*& Body);
   void ShowCard(int Card);
   void CardChanged();
@@ -113,6 +128,8 @@ private:
   QWidget* FConnectPlaceholder = nullptr;
   QWidget* cTables = nullptr;
   QWidget* FTypePanels[3] = {nullptr, nullptr, nullptr};
+  static constexpr int kOptionCards = 5;
+  QWidget* FOptionBoxes[kOptionCards] = {};
   bool FEnded = false;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/data/data_wizard_rules.h"
 
+#include <algorithm>
+
 namespace orv::ui {
 
 TDataCompareProjectType WizardTypeOfMode(int32_t UpdateMode) {
@@ -161,6 +163,14 @@ void TDataWizardBackup::Restore(bool& IncludeViews) {
   FBackup.Restore("UpdateMode");
   FBackup.Restore("InitialSelection");
   IncludeViews = FIncludeViews;
+}
+
+TWizardBox WizardOptionBox(int PanelWidth, int CardWidth, int CardHeight) {
+  constexpr int kBand = 800;
+  if (PanelWidth <= kBand)
+    return {0, 0, CardWidth, CardHeight};
+  const int width = std::min(kBand, CardWidth);
+  return {(CardWidth - width) / 2, 5, width, std::max(CardHeight - 10, 0)};
 }
 
 } // namespace orv::ui

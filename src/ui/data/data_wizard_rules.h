@@ -75,6 +75,17 @@ TWizardSaveOutcome SaveWizardControls(TDataWizardControls& Controls, TDataCompar
                                       TDataCompareProject& Project, bool& IncludeViews);
 
 /// The user message that ends the wizard.
+/// Where an option card's box stands in its card (CardWidth x CardHeight): filling the card
+/// while the editor's project panel is at most 800 px wide, else a band 800 px wide (never
+/// wider than the card), centred, 5 px from the top and the bottom.
+struct TWizardBox {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+TWizardBox WizardOptionBox(int PanelWidth, int CardWidth, int CardHeight);
+
 constexpr int kDataWizardEndedMessage = 15029;
 /// Its two parameters: (1, 1) after Finish with the update mode unchanged, (1, 2) after Finish
 /// with it changed, (0, 0) after Cancel.

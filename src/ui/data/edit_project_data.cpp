@@ -11,6 +11,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
+#include "ui/widgets/small_controls.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtWidgets/QLabel>
@@ -109,6 +110,9 @@ void TfEditProject::SetupDataWizard() {
       return ok;
     };
     FDataWizard->PositionConnectCard = [this] { PositionDataSource(Source, Target, true); };
+    // The editor's layout for the card the wizard holds; the rest of it is laid out already.
+    FDataWizard->ConfigMainPosition = [this] { PositionWizardConnectCard(); };
+    FDataWizard->ProjectPanelWidth = [this] { return pProject->width(); };
     FDataWizard->Ended = [this](int WParam, int LParam) { DataWizardDone(WParam, LParam); };
     static_cast<QBoxLayout*>(pDetail->layout())->addWidget(FDataWizard, 1);
   }
@@ -123,6 +127,20 @@ void TfEditProject::SetupDataWizard() {
   FDataWizard->SelectFirstCard();
   FDataWizard->show();
   FDataWizard->SetFirstFocus();
+}
+
+void TfEditProject::DataSetAllColors() {
+  if (DataSelection)
+    DataSelection->SetAllColors();
+}
+
+bool TfEditProject::PositionWizardConnectCard() {
+  if (!FDataWizard || !FDataWizard->isVisible())
+    return false;
+  // The card lives in the wizard: the frames go on it without the settings band.
+  if (FDataWizard->CurrentCard() == wcConnection)
+    PositionDataSource(Source, Target, true);
+  return true;
 }
 
 void TfEditProject::DataWizardDone(int WParam, int LParam) {

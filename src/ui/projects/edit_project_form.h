@@ -148,6 +148,10 @@ public:
   void SetupDataWizard();
   /// The wizard ended (message 15029): Finished, and whether the update mode changed.
   void DataWizardDone(int WParam, int LParam);
+  /// While the wizard shows, the frames are placed on its connection card; true then.
+  bool PositionWizardConnectCard();
+  /// The look changed: the table selection page takes its colours.
+  void DataSetAllColors();
   /// The table selection page of a data compare project; nullptr for other kinds.
   TfDataSelection* DataSelection = nullptr;
   TfDataWizard* FDataWizard = nullptr;

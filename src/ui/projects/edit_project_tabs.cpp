@@ -345,6 +345,8 @@ void TfEditProject::ConfigMainPosition() {
   lBaseCaption->setGeometry(0, 0, pBasePanel->width(), pBasePanel->height());
   if (QLayout* layout = pProject->layout())
     layout->activate();
+  if (PositionWizardConnectCard())
+    return;
   switch (FCurrentTab) {
   case TEditTab::etConnection:
     PositionDataSource(Source, IsCompareType() ? Target : nullptr, false);
@@ -411,6 +413,7 @@ void TfEditProject::SetAllColors() {
     SchemaFilter->SetAllColors();
   if (POptions)
     POptions->SetAllColors();
+  DataSetAllColors();
 }
 
 } // namespace orv::ui

@@ -7,8 +7,10 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QColor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -155,7 +157,9 @@ TEST_F(DataColSelectionTest, DoneWithEveryKeyColumnUnmappedDropsTheKeyAndTheChec
   Page.lbSrc->item(0)->setSelected(true);
   Page.lbTgt->item(0)->setSelected(true);
   Page.MapSelected();
+  EXPECT_EQ(0, ModalResult(&Page));
   Page.Done();
+  EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
   EXPECT_FALSE(Table().HasCustomIndex);
   EXPECT_FALSE(Table().Selected());
   EXPECT_TRUE(Table().IndexCols().empty());
@@ -168,6 +172,94 @@ TEST_F(DataColSelectionTest, ClicksOnSelectedFlipItExceptForAPairNotCompared) {
   Page.ClickCell(0, 2);
   Page.ClickCell(0, 0);
   EXPECT_FALSE(Table().MappedCols().Items(0)->Selected);
+  EXPECT_EQ(nullptr, Page.ActiveEditCol());
+}
+
+TEST_F(DataColSelectionTest, ResortClearAllCheckAllAndHeaderSorting) {
+  Page.lbSrc->item(0)->setSelected(true);
+  Page.lbTgt->item(0)->setSelected(true);
+  Page.MapSelected();
+  ASSERT_EQ(2, Table().MappedCols().Count());
+  Table().MappedCols().Items(0)->IgnoreCompare = true;
+  Table().MappedCols().Items(0)->Selected = false;
+  Page.SelectAll(true);
+  EXPECT_FALSE(Table().MappedCols().Items(0)->Selected) << "a pair not compared keeps its check";
+  EXPECT_TRUE(Table().MappedCols().Items(1)->Selected);
+  Page.SelectAll(false);
+  EXPECT_FALSE(Table().MappedCols().Items(1)->Selected);
+  // Target names "id" and "x": the header sorts by them, the direction flipping.
+  Page.SortByHeader(3, false);
+  EXPECT_EQ("id", Table().MappedCols().Items(0)->TgtCol);
+  Page.SortByHeader(3, false);
+  EXPECT_EQ("x", Table().MappedCols().Items(0)->TgtCol);
+  Page.SortByHeader(2, false);
+  EXPECT_EQ("x", Table().MappedCols().Items(0)->TgtCol) << "Selected does not sort";
+  Page.ClearAllMapped();
+  EXPECT_EQ(0, Table().MappedCols().Count());
+  EXPECT_EQ(0, Page.vtMapCols->model()->rowCount());
+  EXPECT_EQ(3, Page.lbSrc->count()) << "id, a and b";
+}
+
+TEST_F(DataColSelectionTest, ADoubleClickPairsTheColumnOfTheSameName) {
+  TDCColumn& same = *Table().UnMappedCols().Add();
+  same.TgtCol = "B";
+  same.SetTgtType("text");
+  same.MapState = TDCMapState::cmsNoSource;
+  Page.ShowUnmapped();
+  Page.lbSrc->setCurrentRow(1);
+  Page.DoubleClickList(/*FromSource=*/true);
+  ASSERT_EQ(2, Table().MappedCols().Count());
+  EXPECT_EQ("b", Table().MappedCols().Items(1)->SrcCol);
+  EXPECT_EQ("B", Table().MappedCols().Items(1)->TgtCol);
+}
+
+TEST_F(DataColSelectionTest, TheCopyButtonsOfTheConversionEditor) {
+  TDCColumn& id = *Table().MappedCols().Items(0);
+  id.SrcCvt = "CAST(id AS text)";
+  id.TgtCvt = "id::text";
+  struct TCase {
+    int GridColumn;  // 0 edits the source, 4 the target
+    bool CopyOver;   // bCopy, else bFrom
+    std::string Editor, Src, Tgt;
+  };
+  const TCase cases[] = {
+      {0, true, "CAST(id AS text)", "CAST(id AS text)", "CAST(id AS text)"}, // the editor over the target
+      {0, false, "id::text", "CAST(id AS text)", "id::text"},               // the target into the editor
+      {4, true, "CAST(id AS text)", "CAST(id AS text)", "id::text"},        // the source into the editor
+      {4, false, "id::text", "id::text", "id::text"},                       // the editor over the source
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.GridColumn * 10 + c.CopyOver);
+    id.SrcCvt = "CAST(id AS text)";
+    id.TgtCvt = "id::text";
+    Page.ClickCell(0, c.GridColumn);
+    Page.CopyConversion(c.CopyOver);
+    EXPECT_EQ(c.Editor, Page.eDataConvert->Text());
+    EXPECT_EQ(c.Src, id.SrcCvt);
+    EXPECT_EQ(c.Tgt, id.TgtCvt);
+  }
+}
+
+// The editor drops at its cell through its host; a click outside closes it, storing a sound
+// text, or dropping it again, text and reason kept, when the text is refused.
+TEST_F(DataColSelectionTest, ClosingTheConversionEditorStoresItOrDropsItAgain) {
+  TDCColumn& id = *Table().MappedCols().Items(0);
+  const std::string before = id.TgtCvt;
+  Page.ClickCell(0, 4);
+  ASSERT_TRUE(Page.DropPanel->isVisible());
+  EXPECT_TRUE(Page.DropPanel->isAncestorOf(Page.dpConvert));
+  Page.eDataConvert->SetText("id; DELETE FROM orders");
+  Page.DropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  EXPECT_EQ(before, id.TgtCvt);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Page.DropPanel->isVisible()) << "dropped again";
+  EXPECT_EQ("id; DELETE FROM orders", Page.eDataConvert->Text());
+  EXPECT_FALSE(Page.lConvertFault->isHidden());
+  Page.eDataConvert->SetText("CAST(id AS CHAR)");
+  Page.DropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ("CAST(id AS CHAR)", id.TgtCvt);
+  EXPECT_FALSE(Page.DropPanel->isVisible());
   EXPECT_EQ(nullptr, Page.ActiveEditCol());
 }
 

@@ -13,7 +13,12 @@
 #include "project/dc_tables.h"
 #include "project/option_classes.h"
 
+#include "ui/dialogs/std_dlg_types.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
@@ -119,6 +124,51 @@ TEST_F(DataObjectMapTest, MappingByHandAndRemovingThePair) {
   EXPECT_EQ(0, Page.vtMap->model()->rowCount());
   EXPECT_EQ(3, Page.lbTgt->count());
   EXPECT_FALSE(Page.bUnmap->isEnabled());
+}
+
+// Both pairs mapped by hand: Space includes and excludes, the header sorts, the filter finds a
+// target owner, "Clear All" unmaps everything and "Done" ends the pop-up.
+TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
+  Page.lbSrc->setCurrentRow(0);
+  Page.lbTgt->setCurrentRow(0);
+  Page.MapSelected();
+  Page.lbSrc->setCurrentRow(0);
+  Page.lbTgt->setCurrentRow(0);
+  Page.MapSelected();
+  ASSERT_EQ(2, Project.MappedTables().Count());
+  TDCTable& second = *Project.MappedTables().Items(1);
+  ASSERT_EQ("a", second.TgtOwner);
+  // Space on the focused row toggles Include; excluding unchecks, including checks only when
+  // the project says so.
+  Page.vtMap->setCurrentIndex(Page.vtMap->model()->index(1, 1));
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page.vtMap, &space);
+  EXPECT_FALSE(second.Include);
+  EXPECT_FALSE(second.Selected());
+  QCoreApplication::sendEvent(Page.vtMap, &space);
+  EXPECT_TRUE(second.Include);
+  EXPECT_EQ(second.Selected(), Project.AutoCheckTables());
+  // The target name column sorts, the direction flipping on the next click.
+  Page.SortByHeader(3, false);
+  EXPECT_EQ("audit", Project.MappedTables().Items(0)->TgtTable);
+  Page.SortByHeader(3, false);
+  EXPECT_EQ("orders_hist", Project.MappedTables().Items(0)->TgtTable);
+  // The target owner of a pair whose owners differ finds it.
+  Page.eFilter->setText("a");
+  Page.bCaseSensitive->setChecked(true);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page.eFilter, &enter);
+  EXPECT_TRUE(Page.vtMap->isRowHidden(0, QModelIndex())) << "shop.orders / shop.orders_hist has no \"a\"";
+  EXPECT_FALSE(Page.vtMap->isRowHidden(1, QModelIndex()));
+  Page.ApplyFilterEdit(true);
+  EXPECT_FALSE(Page.vtMap->isRowHidden(0, QModelIndex())) << "the button again shows every row";
+  Page.ClearAll();
+  EXPECT_EQ(0, Project.MappedTables().Count());
+  EXPECT_EQ(2, Page.lbSrc->count());
+  EXPECT_EQ(3, Page.lbTgt->count());
+  EXPECT_EQ(0, ModalResult(&Page));
+  Page.bClose->click();
+  EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
 }
 
 TEST(DataObjectMapEmptyTest, WithoutSchemasOnlyTheFailureShows) {

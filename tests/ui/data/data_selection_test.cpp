@@ -16,9 +16,12 @@
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/schema_compare_project.h"
+#include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -28,6 +31,9 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -332,6 +338,68 @@ TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   EXPECT_THAT(shown(), testing::UnorderedElementsAre("customers", "audit"));
 }
 
+TEST_F(DataSelectionTest, TheOwnerFilterListsTheMappedOwnersAndHidesWholeOwnersOnly) {
+  const std::tuple<const char*, const char*, const char*> pairs[] = {
+      {"sales", "sales", "orders"}, {"sales2", "sales2", "orders"}, {"hr", "hr_archive", "people"}};
+  for (const auto& [source_owner, target_owner, name] : pairs) {
+    TDCTable& table = *Project->MappedTables().Add();
+    table.SrcOwner = source_owner;
+    table.TgtOwner = target_owner;
+    table.SrcTable = table.TgtTable = name;
+    table.IndexName = "PRIMARY";
+    table.Include = true;
+  }
+  Page->Load();
+  Page->show();
+  ASSERT_NE(Page->fDataSel->fFilterTree, nullptr);
+  QTreeWidget* owners = Page->fDataSel->fFilterTree->vtOwner;
+  // The manager's owner list sits in the owner filter panel.
+  EXPECT_TRUE(Page->fDataSel->dpOwnerFilter->isAncestorOf(owners));
+  std::vector<std::string> listed;
+  for (int row = 0; row < owners->topLevelItemCount(); ++row)
+    listed.push_back(owners->topLevelItem(row)->text(1).toStdString());
+  EXPECT_THAT(listed, testing::ElementsAre("HR", "HR_ARCHIVE", "SALES", "SALES2"));
+  // Unchecking SALES2 hides its pair and keeps SALES's.
+  owners->clearSelection();
+  owners->topLevelItem(3)->setSelected(true);
+  Page->fDataSel->fFilterTree->ChangeOwnerSelect(0);
+  EXPECT_EQ(Page->fDataSel->OwnerFilterText(), "SALES2");
+  Page->OwnerFilterClosed();
+  EXPECT_THAT(Page->VisibleRows(), testing::ElementsAre(true, false, true));
+  EXPECT_EQ(Page->bFilter->text().toStdString(), "Filter *");
+  // Every owner checked again: every row shows and the button is plain.
+  Page->fDataSel->fFilterTree->ChangeOwnerSelect(2);
+  Page->OwnerFilterClosed();
+  EXPECT_THAT(Page->VisibleRows(), testing::ElementsAre(true, true, true));
+  EXPECT_EQ(Page->bFilter->text().toStdString(), "Filter");
+}
+
+// "Set Filters" drops the row-filter panel; a click outside stores sound filters without their
+// WHERE, and drops the panel again, texts kept, when one is refused.
+TEST_F(DataSelectionTest, ARefusedFilterDropsItsPanelAgain) {
+  Page->Load();
+  Page->show();
+  Page->NowShow();
+  FinishLoad(TStatusResult::srLoadDone);
+  Page->SetFocusedRow(0);
+  Page->SetFiltersClick();
+  ASSERT_TRUE(Page->FDropPanel->isVisible());
+  TDCTable& table = *Project->MappedTables().Items(0);
+  Page->fDataSel->eSrcWhere->SetText("  WHERE id > 10 ");
+  Page->fDataSel->eTgtWhere->SetText("1=1; DELETE FROM orders");
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Page->FDropPanel->isVisible()) << "dropped again";
+  EXPECT_EQ(Page->fDataSel->eTgtWhere->Text(), "1=1; DELETE FROM orders");
+  EXPECT_TRUE(table.SrcFilter.empty() && table.TgtFilter.empty()) << "nothing stored";
+  Page->fDataSel->eTgtWhere->SetText("where id > 10");
+  Page->FDropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Page->FDropPanel->isVisible());
+  EXPECT_EQ(table.SrcFilter, "id > 10");
+  EXPECT_EQ(table.TgtFilter, "id > 10");
+}
+
 TEST_F(DataSelectionTest, TheHeaderGlyphsCheckAndUncheckAndTheirBorderSorts) {
   Page->Load();
   Page->show();
@@ -378,6 +446,12 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   Page->SelectTablesClick();
   EXPECT_EQ(Popped.size(), 2u);
   EXPECT_EQ(Starts, 1);
+  // The popped page stands over the page, 20 px less high, 843 px wide.
+  EXPECT_EQ(Page->fDataObjMap->size(), QSize(843, Page->height() - 20));
+  Page->resize(700, 500);
+  Page->ConfigureColumnsClick();
+  ASSERT_LT(Page->width(), 853);
+  EXPECT_EQ(Page->fDataColSel->size(), QSize(Page->width() - 10, Page->height() - 20)) << "a narrow page: its width less 10";
 }
 
 TEST_F(DataSelectionTest, APageClosedWhileItsLoadRunsKeepsTheProjectUntilTheLoadEnds) {

@@ -5,7 +5,10 @@
 #include "model/mysql/mysql_schema.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/dialogs/std_dlg_types.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -121,6 +124,33 @@ TEST_F(DataTblListTest, DoneChecksTheIncludedTablesAsTheSettingsSay) {
   Project.SetSelectionSetting(7, true);
   Page.Done();
   EXPECT_TRUE(Project.MappedTables().Items(0)->Selected());
+  EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
+}
+
+TEST_F(DataTblListTest, SpaceTogglesIncludeAndTheHeaderSortsByOwnerOrName) {
+  Page.Load();
+  TDCTable& staff = *Project.MappedTables().Items(2);
+  staff.Include = true;
+  staff.SetSelected(true);
+  Page.vtMap->setCurrentIndex(Page.vtMap->model()->index(2, 1));
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page.vtMap, &space);
+  EXPECT_FALSE(staff.Include);
+  EXPECT_FALSE(staff.Selected()) << "an excluded table is unchecked";
+  auto names = [this] {
+    std::string text;
+    for (int row = 0; row < Project.MappedTables().Count(); ++row)
+      text += Project.MappedTables().Items(row)->SrcTable + " ";
+    return text;
+  };
+  Page.SortByHeader(2, false);
+  EXPECT_EQ("Orders People Staff ", names());
+  Page.SortByHeader(2, false);
+  EXPECT_EQ("Staff People Orders ", names());
+  Page.SortByHeader(1, false);
+  EXPECT_EQ("Staff", Project.MappedTables().Items(0)->SrcTable) << "hr before sales";
+  Page.SortByHeader(0, false);
+  EXPECT_EQ("Staff", Project.MappedTables().Items(0)->SrcTable) << "Include does not sort";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <vector>
 
 namespace orv::ui {
@@ -147,6 +149,26 @@ TEST(DataWizardRulesTest, CancelRestoresFlagsUpdateModeAndIncludeViews) {
   EXPECT_TRUE(project.StoreIdenticalData);
   EXPECT_FALSE(project.ShownSettings);
   EXPECT_FALSE(include_views);
+}
+
+TEST(DataWizardRulesTest, OptionBoxesFillTheCardUpTo800PixelsThenStandInACentredBand) {
+  struct TCase {
+    int Panel, CardWidth, CardHeight;
+    TWizardBox Box;
+  };
+  const TCase cases[] = {
+      {800, 780, 500, {0, 0, 780, 500}},    // at most 800: the whole card
+      {600, 580, 400, {0, 0, 580, 400}},
+      {801, 790, 500, {0, 5, 790, 490}},    // wider panel, card still narrower than the band
+      {1200, 1180, 600, {190, 5, 800, 590}}, // the band, centred, 5 px from top and bottom
+      {1201, 1181, 8, {190, 5, 800, 0}},    // a card too low for the margins gets no height
+  };
+  for (const TCase& c : cases) {
+    const TWizardBox box = WizardOptionBox(c.Panel, c.CardWidth, c.CardHeight);
+    EXPECT_EQ((std::array{box.Left, box.Top, box.Width, box.Height}),
+              (std::array{c.Box.Left, c.Box.Top, c.Box.Width, c.Box.Height}))
+        << c.Panel << " " << c.CardWidth << " " << c.CardHeight;
+  }
 }
 
 } // namespace

@@ -145,5 +145,33 @@ TEST_F(DataWizardTest, CancelPutsBackTheFlagsTheModeAndIncludeViews) {
   EXPECT_FALSE(Project.ShownSettings);
 }
 
+TEST_F(DataWizardTest, OptionCardsStandInACentredBandOnAWidePanelAndTheFramesFollowAResize) {
+  int placed = 0;
+  Wizard.ConfigMainPosition = [&placed] { ++placed; };
+  Wizard.InitForm(&Project, nullptr);
+  Wizard.resize(1300, 700);
+  QWidget* box = Wizard.OptionBox(wcProjectType);
+  ASSERT_NE(box, nullptr);
+  const QWidget* card = box->parentWidget();
+  EXPECT_EQ(box->width(), 800);
+  EXPECT_EQ(box->y(), 5);
+  EXPECT_EQ(box->height(), card->height() - 10);
+  EXPECT_EQ(box->x(), (card->width() - 800) / 2);
+  // A card shown later takes the band too.
+  Wizard.ChooseType(TDataCompareProjectType::dcptPeristent);
+  EXPECT_EQ(Wizard.OptionBox(wcGeneralOptions)->width(), 800);
+  // At most 800 px: the boxes fill their cards.
+  Wizard.resize(780, 700);
+  EXPECT_EQ(Wizard.OptionBox(wcGeneralOptions)->geometry(), Wizard.OptionBox(wcGeneralOptions)->parentWidget()->rect());
+  EXPECT_EQ(placed, 0) << "the frames are placed only while their card shows";
+  // The connection card: every resize places the frames again.
+  QWidget connect_card;
+  Wizard.LendConnectCard(&connect_card);
+  Wizard.UseDefaults();
+  Wizard.resize(1000, 700);
+  EXPECT_EQ(placed, 1);
+  Wizard.TakeConnectCard();
+}
+
 } // namespace
 } // namespace orv::ui

@@ -1,58 +1,57 @@
-// Pictures of a data compare project's per-table settings: the key panel with a custom key
-// being built, and the row-filter panel refusing a filter that is more than one expression.
+// Pictures of a data compare project's setup pages over the fixture schemas of a small shop,
+// mapped by the data mapper: the key panel with a custom key being built, the row-filter panel
+// refusing a filter that is more than one expression with the completion list open, the column
+// page with the conversion editor refusing a conversion, and the table list and table mapping
+// pages.
 
 #include "ui/screenshots/shot_registry.h"
+#include "ui/screenshots/data_setup_fixture.h"
 
-#include "project/data_compare_project.h"
-#include "project/dc_tables.h"
-#include "model/mysql/mysql_schema.h"
 #include "ui/data/column_completion.h"
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
-#include "ui/data/data_tbl_list.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_tbl_list.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QListWidget>
 
-#include <tuple>
-
 namespace orv::ui {
 namespace {
 
-void AddShotTable(TDataCompareProject& Project) {
-  TDCTable& table = *Project.MappedTables().Add();
-  table.SrcOwner = table.TgtOwner = "sales";
-  table.SrcTable = "orders";
-  table.TgtTable = "orders_hist";
-  const char* const columns[][2] = {{"id", "integer"}, {"placed", "timestamp"}, {"customer", "varchar(40)"},
-                                    {"total", "numeric(12,2)"}, {"notes", "text"}};
-  for (const auto& [name, type] : columns) {
-    TDCColumn& column = *table.MappedCols().Add();
-    column.SrcCol = column.TgtCol = name;
-    column.SetSrcType(type);
-    column.SetTgtType(type);
-    column.Selected = true;
-  }
+/// The row of the shop's orders pair.
+int SetupShotOrders(const TDataCompareProject& Project) {
+  for (int row = 0; row < Project.MappedTables().Count(); ++row)
+    if (Project.MappedTables().Items(row)->SrcTable == "orders")
+      return row;
+  return 0;
+}
+
+/// The mapped column of that name in Table.
+int SetupShotColumn(TDCTable& Table, const std::string& Name) {
+  for (int row = 0; row < Table.MappedCols().Count(); ++row)
+    if (Table.MappedCols().Items(row)->SrcCol == Name)
+      return row;
+  return 0;
 }
 
 int ShootDataSetup(const std::string& Folder, const std::string& Look) {
-  TDataCompareProject project;
-  project.SetSourceType("TPGConnection");
-  project.SetTargetType("TPGConnection");
-  AddShotTable(project);
+  std::unique_ptr<TDataCompareProject> project = shots::SetupShotProject();
+  const int orders = SetupShotOrders(*project);
+  TDCTable& table = *project->MappedTables().Items(orders);
   QWidget window;
   window.resize(800, 420);
   TfDataSelItem page(&window);
-  page.Project = &project;
+  page.Project = project.get();
   page.resize(800, 420);
   window.show();
 
-  page.Load(0);
-  page.ClickPos(2);
-  page.ClickPos(0);
+  // A custom key of customer, then id.
+  page.Load(orders);
+  page.ClickPos(SetupShotColumn(table, "customer"));
+  page.ClickPos(SetupShotColumn(table, "id"));
   page.dpIndexMap->move(0, 0);
   page.dpIndexMap->show();
   shots::Settle();
@@ -60,14 +59,13 @@ int ShootDataSetup(const std::string& Folder, const std::string& Look) {
   page.dpIndexMap->hide();
 
   page.SetFilterTxt(0);
-  page.LoadFilter(0);
+  page.LoadFilter(orders);
   page.eSrcWhere->SetText("WHERE placed >= '2024-01-01'\nAND customer <> 'test'");
-  page.eTgtWhere->SetText("1=1; DELETE FROM orders_hist");
+  page.eTgtWhere->SetText("1=1; DELETE FROM orders");
   page.dpFilter->move(0, 0);
   page.dpFilter->show();
   page.dpFilterDone();
   // The completion list in the source editor, after "cu" on its second line.
-  page.ACSrcList = "\"id\",\"placed\",\"customer\",\"total\",\"notes\"";
   page.eSrcWhere->SetText("WHERE placed >= '2024-01-01'\nAND cu");
   page.eSrcWhere->SetCaretXY({7, 2});
   page.SrcCompletion->Open();
@@ -83,60 +81,43 @@ int ShootDataSetup(const std::string& Folder, const std::string& Look) {
   return blank;
 }
 
-// The column page with one pair left on each side and the conversion editor refusing a
-// conversion; the table list and table mapping pages over the same map.
+// The column page of the orders pair (notes only in the source, region only in the target)
+// with the conversion editor refusing a conversion; the table list and table mapping pages
+// over the same map, the customers pair newly found.
 int ShootDataPages(const std::string& Folder, const std::string& Look) {
-  TDataCompareProject project;
-  project.SetSourceType("TPGConnection");
-  project.SetTargetType("TPGConnection");
-  project.SetSourceDataSchema(std::make_unique<TMySQLSchema>());
-  project.SetTargetDataSchema(std::make_unique<TMySQLSchema>());
-  AddShotTable(project);
-  TDCTable& table = *project.MappedTables().Items(0);
-  table.MappedCols().Items(3)->SrcCvt = "ROUND(\"total\", 1)";
-  for (const auto& [name, target_side] : {std::pair{"legacy_code", false}, std::pair{"region", true}}) {
-    TDCColumn& column = *table.UnMappedCols().Add();
-    (target_side ? column.TgtCol : column.SrcCol) = name;
-    column.SetSrcType(target_side ? "" : "char(4)");
-    column.SetTgtType(target_side ? "varchar(20)" : "");
-    column.MapState = target_side ? TDCMapState::cmsNoSource : TDCMapState::cmsNoTarget;
-  }
-  for (const auto& [owner, name, is_new] : {std::tuple{"sales", "customers", true}, std::tuple{"hr", "staff", false}}) {
-    TDCTable& pair = *project.MappedTables().Add();
-    pair.SrcOwner = pair.TgtOwner = owner;
-    pair.SrcTable = pair.TgtTable = name;
-    pair.NewMap = is_new;
-    pair.Include = true;
-  }
-  TDCTable& only_source = *project.UnMappedTables().Add();
-  only_source.SrcOwner = "sales";
-  only_source.SrcTable = "returns";
-  only_source.MapState = TDCMapState::cmsNoTarget;
-  TDCTable& only_target = *project.UnMappedTables().Add();
-  only_target.TgtOwner = "archive";
-  only_target.TgtTable = "returns_2023";
-  only_target.MapState = TDCMapState::cmsNoSource;
+  std::unique_ptr<TDataCompareProject> project = shots::SetupShotProject();
+  const int orders = SetupShotOrders(*project);
+  TDCTable& table = *project->MappedTables().Items(orders);
+  table.MappedCols().Items(SetupShotColumn(table, "total"))->SrcCvt = "ROUND(`total`, 1)";
+  for (int row = 0; row < project->MappedTables().Count(); ++row)
+    project->MappedTables().Items(row)->NewMap = project->MappedTables().Items(row)->SrcTable == "customers";
 
   int blank = 0;
   {
     TfDataColSelection page;
-    page.Project = &project;
-    page.MappedTables = &project.MappedTables();
-    page.SrcLeftBracket = page.SrcRightBracket = page.TgtLeftBracket = page.TgtRightBracket = "\"";
+    page.Project = project.get();
+    page.MappedTables = &project->MappedTables();
+    page.SrcLeftBracket = page.SrcRightBracket = page.TgtLeftBracket = page.TgtRightBracket = "`";
     page.resize(853, 526);
     page.show();
-    page.Load(0);
-    page.ClickCell(2, 4);
-    page.eDataConvert->SetText("customer; DROP TABLE orders_hist");
+    page.Load(orders);
+    page.ClickCell(SetupShotColumn(table, "customer"), 4);
+    page.eDataConvert->SetText("customer; DROP TABLE orders");
     page.CloseConversion();
-    page.dpConvert->move(460, 200);
     shots::Settle();
-    blank += shots::SavePicture(page.grab().toImage(), Folder + "/data_column_page_" + Look + ".png");
+    // The editor drops in its own pop-up at the cell: drawn over the page where it stands.
+    QImage picture = page.grab().toImage();
+    {
+      QPainter painter(&picture);
+      painter.drawPixmap(page.DropPanel->pos() - page.mapToGlobal(QPoint(0, 0)), page.DropPanel->grab());
+    }
+    page.DropPanel->ClosePop(/*Selected=*/false, /*FocusParentControl=*/false);
+    blank += shots::SavePicture(picture, Folder + "/data_column_page_" + Look + ".png");
   }
   {
     TfDataTblList page;
-    page.Project = &project;
-    page.MappedTables = &project.MappedTables();
+    page.Project = project.get();
+    page.MappedTables = &project->MappedTables();
     page.resize(853, 534);
     page.show();
     page.Load();
@@ -145,8 +126,8 @@ int ShootDataPages(const std::string& Folder, const std::string& Look) {
   }
   {
     TfDataObjectMap page;
-    page.Project = &project;
-    page.MappedTables = &project.MappedTables();
+    page.Project = project.get();
+    page.MappedTables = &project->MappedTables();
     page.resize(853, 534);
     page.show();
     page.Load();
@@ -156,8 +137,8 @@ int ShootDataPages(const std::string& Folder, const std::string& Look) {
   return blank;
 }
 
-const bool registered = shots::RegisterShotSet("data_setup", ShootDataSetup);
-const bool pages_registered = shots::RegisterShotSet("data_setup_pages", ShootDataPages);
+const bool kDataSetupShotsRegistered = shots::RegisterShotSet("data_setup", ShootDataSetup);
+const bool kDataSetupPagesShotsRegistered = shots::RegisterShotSet("data_setup_pages", ShootDataPages);
 
 } // namespace
 } // namespace orv::ui

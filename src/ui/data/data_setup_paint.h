@@ -1,0 +1,83 @@
+#pragma once
+// The pictures and cell painting of a data compare project's setup grids: the named icons of
+// the table selection page (Select Index, Configure Columns, the filter marks), the glyphs of
+// the key and column grids (checked, unchecked, ignored, key, may join a key), the check-all
+// and uncheck-all pair of a header, and the delegates that draw the cells by the pages' rules.
+
+#include "ui/data/setup_column_rules.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <string>
+
+class QAbstractItemView;
+
+namespace orv::ui {
+
+class TSelectionTablesModel;
+
+/// The model role that names a cell's glyph (a TColumnGlyph ordinal).
+constexpr int kSetupGlyphRole = Qt::UserRole + 41;
+
+/// Adds the setup pages' pictures to the master icon collection (once).
+void RegisterDataSetupIcons();
+/// The named icon drawn Size x Size in Color (an invalid colour: the collection's fixed
+/// colour); a null image for an unknown name. Kept once drawn.
+QImage DataSetupIcon(const std::string& Name, int Size, const QColor& Color = QColor());
+/// A glyph of the setup grids, 16 x 16; a null image for cgNone.
+QImage ColumnGlyphImage(TColumnGlyph Glyph);
+/// Draws the check-all glyph at Left and the uncheck-all glyph 16 px to its right, Top down.
+void PaintCheckAllPair(QPainter& Painter, int Left, int Top);
+
+/// Where a pop-up of Size dropped at At (screen coordinates) stands: moved inside the work area
+/// of the screen that holds At, 5 px from its edges.
+QPoint PopupInsideWorkArea(QPoint At, QSize Size);
+
+/// Vertical place of a setup cell's text: 5 px below the top, centred, or ending 6 px above the
+/// bottom.
+enum class TCellLine { clTop, clMiddle, clBottom };
+/// Draws Text in Cell with an end ellipsis: left-aligned 3 px in, right-aligned 3 px before
+/// the right edge, or centred when it fits with more than 2 px to spare (else as left-aligned).
+void DrawSetupCellText(QPainter& Painter, const QRect& Cell, const QString& Text, TCellLine Line,
+                       Qt::Alignment Horizontal, const QColor& Color);
+
+/// The table selection grid: the check glyph, the owners and names on one or two lines, the
+/// key and column cells with their icons on the focused row, and the filter mark.
+class TSelectionCellDelegate : public QStyledItemDelegate {
+public:
+  TSelectionCellDelegate(const TSelectionTablesModel& Model, QAbstractItemView& View);
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+private:
+  const TSelectionTablesModel& FModel;
+  QAbstractItemView& FView;
+};
+
+/// A grid whose cells may carry a glyph (kSetupGlyphRole): the cell as usual, the glyph either
+/// at the right edge (2 px in, 2 px below the top) or centred 2 px below the top in place of
+/// the text.
+class TGlyphCellDelegate : public QStyledItemDelegate {
+public:
+  /// Rows are RowHeight pixels high.
+  TGlyphCellDelegate(int GlyphColumn, bool AtRightEdge, int RowHeight, QObject* Parent);
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+private:
+  int FGlyphColumn;
+  bool FAtRightEdge;
+  int FRowHeight;
+};
+
+/// The column page's grid: the glyph of "Selected", the two-line source and target cells
+/// (the second line smaller, in the focus colour on a selected row), and the conversions 3 px
+/// in and 5 px down with the room the page keeps free at their outer edge; rows of 35 px.
+class TColumnPageDelegate : public TGlyphCellDelegate {
+public:
+  explicit TColumnPageDelegate(QObject* Parent);
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+};
+
+} // namespace orv::ui
