@@ -346,7 +346,10 @@ TResultsHeader::TResultsHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Pa
 }
 
 void TResultsHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+  // The base painting leaves its clip on the painter, which would hide the glyphs drawn after.
+  Painter->save();
   QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+  Painter->restore();
   if (LogicalIndex != 4)
     return;
   // The check and uncheck glyphs side by side, at left + 3, top + 3.
