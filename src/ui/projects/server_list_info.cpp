@@ -299,7 +299,11 @@ bool TServerListInfo::eventFilter(QObject* Watched, QEvent* Event) {
       return true;
     }
   }
-  if (FTree && Watched == FTree->viewport()) {
+  // Only the events looked at here ask for the viewport: the tree's own tear-down sends others
+  // while it is no longer a whole tree.
+  const QEvent::Type type = Event->type();
+  const bool viewport_event = type == QEvent::ToolTip || type == QEvent::DragEnter || type == QEvent::DragMove;
+  if (FTree && viewport_event && Watched == FTree->viewport()) {
     if (Event->type() == QEvent::ToolTip) {
       ShowHint(static_cast<QHelpEvent*>(Event));
       return true;
