@@ -25,6 +25,7 @@
 #include "ui/schema/sinfo_item.h"
 #include "ui/schema/tabs_mgmt_panel.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -50,62 +51,21 @@ std::string TabsFileText(const fs::path& File) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class CustomTabsViewTest : public ::testing::Test {
+class CustomTabsViewTest : public test::TMasterWindowTest {
 protected:
   void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    orv::test::CloseAllToasts();
+    ASSERT_NO_FATAL_FAILURE(TMasterWindowTest::SetUp());
     const fs::path snapshot = orv::test::FixturesDir() / "ui" / "schema_compare" / "sqlserver_source.xml";
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
-    p->SetProjectName("Sales");
-    p->SetFilePath(FProjects);
-    p->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = snapshot.string();
-    p->CreateOptions();
-    ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
+    const std::string file = SaveSnapshotProject(TProjectType::ptSchemaView, "Sales", snapshot);
+    StartMaster();
     // A Ctrl key an earlier test left down would make a tree click keep the shown details.
     if (QWindow* window = FMaster->windowHandle())
       QTest::keyRelease(window, Qt::Key_Control);
     Pump();
-    FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
-    FEntry->ProjectName = "Sales";
-    FEntry->ProjectFilename = p->FullFileName();
-    FEntry->ProjectType = TProjectType::ptSchemaView;
+    FEntry = AddEntry("Sales", file, TProjectType::ptSchemaView);
     FEntry->SourceType = TConnectType::ctSnapshot;
   }
-  void TearDown() override {
-    FMaster.reset();
-    orv::test::CloseAllToasts();
-  }
 
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
   /// Opens the view and waits for its schema and for the load of its saved tabs.
   TfSchemaView* Open() {
     TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
@@ -135,13 +95,6 @@ protected:
     return static_cast<TDataPage*>(Form.CustomTabPanel(TabID)->DataPage())->Editor();
   }
 
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
   TProjectListItem* FEntry = nullptr;
 };
 

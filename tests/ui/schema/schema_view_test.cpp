@@ -33,6 +33,8 @@
 #include "ui/schema/schema_view.h"
 #include "ui/schema/sinfo_item.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/master_window_test.h"
+#include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -57,83 +59,19 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-std::vector<std::string> ViewToasts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
+std::vector<std::string> ViewToasts() { return orv::test::VisibleToastTexts(); }
 
-void CloseViewToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
-}
-
-class SchemaViewTabTest : public ::testing::Test {
+class SchemaViewTabTest : public test::TMasterWindowTest {
 protected:
-  void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    CloseViewToasts();
-  }
-  void TearDown() override {
-    FMaster.reset();
-    CloseViewToasts();
-  }
-
   static fs::path Fixtures() { return orv::test::FixturesDir() / "ui"; }
 
   std::string SaveProject(const std::string& Name, const fs::path& Snapshot,
                           const std::function<void(TBaseProject&)>& Change = nullptr) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
-    p->SetProjectName(Name);
-    p->SetFilePath(FProjects);
-    p->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
-    p->CreateOptions();
-    if (Change)
-      Change(*p);
-    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
-    return p->FullFileName();
+    return SaveSnapshotProject(TProjectType::ptSchemaView, Name, Snapshot, {}, Change);
   }
-  void Start() {
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    Pump();
-  }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
+  void Start() { StartMaster(); }
   TProjectListItem* Entry(const std::string& Name, const std::string& File) {
-    TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
-    entry->ProjectName = Name;
-    entry->ProjectFilename = File;
-    entry->ProjectType = TProjectType::ptSchemaView;
+    TProjectListItem* entry = AddEntry(Name, File, TProjectType::ptSchemaView);
     entry->SourceType = TConnectType::ctSnapshot;
     return entry;
   }
@@ -166,13 +104,6 @@ protected:
     Pump();
   }
 
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
   TProjectListItem* FEntry = nullptr;
 };
 

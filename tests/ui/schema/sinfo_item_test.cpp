@@ -25,6 +25,8 @@
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
 #include "ui/schema/sinfo_item.h"
+#include "schema_view_cmd_fixture.h"
+#include "ui/support/toast_texts.h"
 #include "ui/schema/sinfo_rules.h"
 #include "ui/shell/master_form.h"
 
@@ -152,82 +154,11 @@ TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFi
 
 // ---- The panel in the schema view ----
 
-std::vector<std::string> SInfoToasts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
+std::vector<std::string> SInfoToasts() { return orv::test::VisibleToastTexts(); }
 
-void CloseSInfoToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
-}
-
-class SInfoItemTabTest : public ::testing::Test {
+class SInfoItemTabTest : public test::TSchemaViewFixture {
 protected:
-  void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    CloseSInfoToasts();
-  }
-  void TearDown() override {
-    FMaster.reset();
-    CloseSInfoToasts();
-  }
-
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
-  }
-  TfSchemaView* Open(const std::string& Name, const fs::path& Snapshot) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
-    p->SetProjectName(Name);
-    p->SetFilePath(FProjects);
-    p->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
-    p->CreateOptions();
-    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    Pump();
-    FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
-    FEntry->ProjectName = Name;
-    FEntry->ProjectFilename = p->FullFileName();
-    FEntry->ProjectType = TProjectType::ptSchemaView;
-    FEntry->SourceType = TConnectType::ctSnapshot;
-    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
-    auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
-    if (!form)
-      return nullptr;
-    EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
-    Pump();
-    return form;
-  }
+  TfSchemaView* Open(const std::string& Name, const fs::path& Snapshot) { return OpenView(Name, Snapshot); }
   TfSchemaView* OpenSales() {
     return Open("Sales", orv::test::FixturesDir() / "ui" / "schema_compare" / "sqlserver_source.xml");
   }
@@ -247,15 +178,6 @@ protected:
         return i;
     return -1;
   }
-
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
-  TProjectListItem* FEntry = nullptr;
 };
 
 TEST_F(SInfoItemTabTest, AGroupListHeadsWithItsCountAndAClickOrEnterGoesToTheObject) {
