@@ -7,6 +7,7 @@
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QEvent>
@@ -332,6 +333,8 @@ bool TfDataColSelection::CloseConversion() {
 void TfDataColSelection::Done() {
   if (FndTable && Mapper)
     FinishColumnPage(*Mapper, *FndTable);
+  // The page is shown as a modal pop-up: "Done" ends it.
+  SetModalResult(this, mrOk);
 }
 
 } // namespace orv::ui

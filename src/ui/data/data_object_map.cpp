@@ -4,6 +4,7 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/std_dlg_types.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -68,7 +69,12 @@ QVariant TObjectMapModel::headerData(int Section, Qt::Orientation Orientation, i
 TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   setObjectName("fDataObjectMap");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Mapped and Unmapped Tables and Views", this));
+  auto* head = new QHBoxLayout;
+  head->addWidget(new QLabel("Mapped and Unmapped Tables and Views", this), 1);
+  bClose = new QPushButton("Done", this);
+  bClose->setToolTip("Finalize Table selection and mapping");
+  head->addWidget(bClose);
+  layout->addLayout(head);
   auto* header = new QHBoxLayout;
   cbOptions = new QComboBox(this);
   cbOptions->hide();
@@ -113,6 +119,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   connect(clear_auto, &QPushButton::clicked, this, [this] { ClearAuto(); });
   connect(guess, &QPushButton::clicked, this, [this] { AutoMap(/*ByGuess=*/true); });
   connect(auto_map, &QPushButton::clicked, this, [this] { AutoMap(/*ByGuess=*/false); });
+  connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
   connect(bMap, &QPushButton::clicked, this, [this] { MapSelected(); });
   connect(bUnmap, &QPushButton::clicked, this, [this] { UnmapSelected(); });
   connect(lbSrc, &QListWidget::itemClicked, this, [this] {
@@ -211,6 +218,17 @@ void TfDataObjectMap::ClearAuto() {
     return;
   ShowMapped();
   ShowUnmapped();
+}
+
+void TfDataObjectMap::Done() {
+  if (Project && MappedTables) {
+    if (Project->AutoCheckTables() && Project->AutoNewTables())
+      MappedTables->AdjustIncluded(0);
+    else if (Project->AutoCheckTables() && Project->AutoNTSTable())
+      MappedTables->AdjustIncluded(1);
+  }
+  // The page is shown as a modal pop-up: "Done" ends it, with or without a project.
+  SetModalResult(this, mrOk);
 }
 
 void TfDataObjectMap::AutoFindTarget() {

@@ -65,6 +65,9 @@ public:
   void ClearAuto();
   /// With "Auto Find Target" checked, selects the target for the selected source entry.
   void AutoFindTarget();
+  /// "Done": the included tables are checked as the project's settings say, and the page
+  /// closes.
+  void Done();
 
   QLabel* lLoad = nullptr;
   QLabel* lCheckTables = nullptr;
@@ -72,6 +75,7 @@ public:
   QTreeView* vtMap = nullptr;
   QListWidget* lbSrc = nullptr;
   QListWidget* lbTgt = nullptr;
+  QPushButton* bClose = nullptr;
   QPushButton* bMap = nullptr;
   QPushButton* bUnmap = nullptr;
   QCheckBox* cbAuto = nullptr;

@@ -115,7 +115,8 @@ void TfDataSelection::ToggleCheckedSelected() {
   if (rows.empty() && FocusedRow() >= 0)
     rows.push_back(FocusedRow());
   ToggleChecked(project->MappedTables(), rows);
-  FModel.Reset();
+  // The rows stay where they are: the focused one keeps the focus for the next command.
+  FModel.Refresh();
   HideExcluded();
   SetInfo();
 }
@@ -135,7 +136,7 @@ void TfDataSelection::HeaderClick(int Column, int X, bool AltHeld) {
         if (visible[size_t(row)])
           rows.push_back(row);
       CheckVisible(project->MappedTables(), rows, hit == THeaderCheckHit::hcCheckAll, project->UpdateMode());
-      FModel.Reset();
+      FModel.Refresh();
       HideExcluded();
       return;
     }
@@ -211,7 +212,7 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
     Toast(error.what());
   }
   SetInfo();
-  FModel.Reset();
+  FModel.Refresh();
   HideExcluded();
 }
 

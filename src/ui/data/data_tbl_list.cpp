@@ -5,6 +5,7 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/std_dlg_types.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
@@ -223,12 +224,14 @@ void TfDataTblList::ApplyTextFilter(bool ShowAll) {
 }
 
 void TfDataTblList::Done() {
-  if (!Project || !MappedTables)
-    return;
-  if (Project->AutoCheckTables() && Project->AutoNewTables())
-    MappedTables->AdjustIncluded(0);
-  else if (Project->AutoCheckTables() && Project->AutoNTSTable())
-    MappedTables->AdjustIncluded(1);
+  if (Project && MappedTables) {
+    if (Project->AutoCheckTables() && Project->AutoNewTables())
+      MappedTables->AdjustIncluded(0);
+    else if (Project->AutoCheckTables() && Project->AutoNTSTable())
+      MappedTables->AdjustIncluded(1);
+  }
+  // The page is shown as a modal pop-up: "Done" ends it, with or without a project.
+  SetModalResult(this, mrOk);
 }
 
 bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {

@@ -1,0 +1,296 @@
+// The setup pages of a data compare project end to end on the test servers: a new persistent
+// project in the project editor, through the wizard to the table card filled by a real schema
+// load, the tables, keys, filters, columns and table pairs chosen on the pages as a user would,
+// then Run: the editor saves the project and the data compare tab shows what the pages set up.
+
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/link_settings.h"
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "support/test_servers.h"
+#include "ui/data/data_col_selection.h"
+#include "ui/data/data_compare.h"
+#include "ui/data/data_object_map.h"
+#include "ui/data/data_sel_item.h"
+#include "ui/data/data_selection.h"
+#include "ui/data/data_wizard.h"
+#include "ui/data/summary_model.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/projects/edit_project_form.h"
+#include "ui/script/script_tab_fixture.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace orv::ui::test_script {
+namespace {
+
+class DataSetupLiveTest : public ScriptTabFixture {
+protected:
+  void TearDown() override {
+    if (FMaster)
+      PumpUntil([this] { return !Page() || !Page()->ThreadRunning(); }, 30);
+    Editor.reset();
+    ScriptTabFixture::TearDown();
+  }
+
+  /// A new data compare project of the two databases in the editor, as the editor's own load
+  /// hands it over; the wizard opens.
+  void OpenNewProject(const std::string& Name, const std::string& Type, const orv::test::TTestServer& Server,
+                      const std::string& SourceDb, const std::string& TargetDb) {
+    std::unique_ptr<TBaseProject> project;
+    TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+    auto& data = static_cast<TDataCompareProject&>(*project);
+    data.SetProjectName(Name);
+    data.SetFilePath(FProjects);
+    data.SetSourceType(Type);
+    data.SetTargetType(Type);
+    const std::pair<TBaseConnection*, std::string> sides[] = {{data.SourceConnection(), SourceDb},
+                                                              {data.TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetSavePassword(true);
+      side->SetPassword(Server.Password);
+      side->SetDatabase(database);
+    }
+    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
+    EntryItem = list->Add();
+    EntryItem->ProjectName = Name;
+    EntryItem->ProjectType = TProjectType::ptDataCompare;
+    EntryItem->IsNew = true;
+    EntryItem->SetAskSrcPassword(false);
+    EntryItem->SetAskTgtPassword(false);
+    TTabItem* tab = Tabs().MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
+    tab->PMItem = EntryItem;
+    Editor = std::make_unique<TfEditProject>(Tabs(), *tab, FMaster->centralWidget());
+    Editor->Widget()->resize(1121, 715);
+    Editor->FormInit(EntryItem, FManager.get());
+    Editor->Show();
+    TCommandData loaded = std::move(project);
+    bool cancel = false;
+    Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
+                       TStatusResult::srCmdSuccess, cancel);
+  }
+
+  TfDataSelection* Page() const { return Editor ? Editor->DataSelection : nullptr; }
+  TDataCompareProject& Project() const { return *static_cast<TDataCompareProject*>(Editor->GetCurrentProject()); }
+
+  /// Persistent, Next up to the connection card, Next to the table card, whose schema load runs
+  /// on the controller to its end.
+  void WizardToTheTableCard() {
+    TfDataWizard* wizard = Editor->FDataWizard;
+    ASSERT_NE(wizard, nullptr);
+    wizard->bPersistSelect->click();
+    while (wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled())
+      wizard->bNext->click();
+    ASSERT_EQ(wizard->CurrentCard(), wcConnection);
+    wizard->UpdateActions();
+    ASSERT_TRUE(wizard->bNext->isEnabled()) << "both connection frames are complete";
+    ASSERT_NE(Page(), nullptr);
+    Page()->ShowToast = [this](const std::string& Text) { PageToasts.push_back(Text); };
+    wizard->bNext->click();
+    ASSERT_EQ(wizard->CurrentCard(), wcTables);
+    ASSERT_TRUE(Page()->ThreadRunning()) << Page()->lLoad->text().toStdString();
+    ASSERT_TRUE(PumpUntil([this] { return !Page()->ThreadRunning(); }, 120));
+    ASSERT_TRUE(Page()->Loaded) << Page()->lLoad->text().toStdString() << ::testing::PrintToString(PageToasts);
+    EXPECT_EQ(Page()->vtMapped->model()->rowCount(), Project().MappedTables().Count());
+  }
+
+  int RowOf(const std::string& Table) const {
+    const TDC_Tables& tables = Project().MappedTables();
+    for (int row = 0; row < tables.Count(); ++row)
+      if (tables.Items(row)->SrcTable == Table)
+        return row;
+    return -1;
+  }
+  TDCTable& Table(const std::string& Name) const { return *Project().MappedTables().Items(RowOf(Name)); }
+
+  /// The header's "uncheck all" glyph.
+  void UncheckAll() {
+    const int left = Page()->vtMapped->columnWidth(0) / 2 - 16;
+    Page()->HeaderClick(0, left + 24, false);
+  }
+
+  /// Space on the row of Table.
+  void ToggleRow(const std::string& Table) {
+    Page()->SetFocusedRow(RowOf(Table));
+    Page()->ToggleCheckedSelected();
+  }
+
+  /// Clicks Button, which shows Shown as a modal page over the editor; Act runs while it is
+  /// up and ends with the page's own close. A page that does not close is cancelled (and the
+  /// test fails), so that the test never waits for ever.
+  void PopThrough(QPushButton* Button, QWidget* Shown, const std::function<void()>& Act) {
+    bool acted = false;
+    bool closed_by_page = false;
+    QTimer::singleShot(0, Shown, [&] {
+      acted = Shown->isVisible();
+      Act();
+      closed_by_page = ModalResult(Shown) == mrOk;
+      if (!closed_by_page)
+        Dlg().CancelPop();
+    });
+    Button->click();
+    EXPECT_FALSE(Shown->isVisible());
+    EXPECT_TRUE(acted) << "the page was shown";
+    EXPECT_TRUE(closed_by_page) << "the page's Done closes it";
+  }
+
+  /// Run: the editor saves the project and opens its data compare tab, run to its end.
+  TfDataCompare* Run() {
+    Editor->aRunEdit->trigger();
+    TTabItem* run = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataCompare});
+    auto* form = run ? dynamic_cast<TfDataCompare*>(run->Form.get()) : nullptr;
+    if (!form || !PumpUntil([form] { return !form->IsPending(); }, 120))
+      return nullptr;
+    EXPECT_NE(EntryItem->ItemStatus, TItemStatus::psLoadFailed) << EntryItem->AlertMsg;
+    return form;
+  }
+
+  /// The tab's tables by source name.
+  static std::map<std::string, const TDC_Result*> Results(const TfDataCompare& Form) {
+    std::map<std::string, const TDC_Result*> out;
+    for (int row = 0; row < Form.Model()->rowCount(); ++row)
+      if (const TDC_Result* result = Form.Model()->Result(row))
+        out[result->SrcName] = result;
+    return out;
+  }
+
+  TProjectListItem* EntryItem = nullptr;
+  std::unique_ptr<TfEditProject> Editor;
+  std::vector<std::string> PageToasts;
+};
+
+// PostgreSQL: two tables of three are checked; the keyless one gets a custom key on the key
+// panel and the row filter "WHERE id > 10", the other has a column unmapped and a conversion.
+TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_setup_s");
+  orv::test::TPgTestDatabase target(server, "orv_setup_t");
+  for (auto* db : {&source, &target})
+    db->Exec("create table orders (id int not null, v varchar(10)); "
+             "create table customers (id int primary key, name varchar(20), note varchar(20)); "
+             "create table audit_log (id int primary key, what varchar(20))");
+  // orders: below the filter, id 3 is in the target only and id 5 differs; above it, id 11
+  // differs and id 12 is in the source only.
+  source.Exec("insert into orders select g, 'o' || g from generate_series(1, 12) g where g <> 3");
+  target.Exec("insert into orders select g, case when g in (5, 11) then 'changed' else 'o' || g end "
+              "from generate_series(1, 11) g");
+  // customers: 1 differs only in case (upper-cased on the source by the conversion), 2 really
+  // differs, 3 differs only in the unmapped note.
+  source.Exec("insert into customers values (1, 'ABC', 'n'), (2, 'def', 'n'), (3, 'ghi', 'same')");
+  target.Exec("insert into customers values (1, 'abc', 'n'), (2, 'xyz', 'n'), (3, 'ghi', 'other')");
+  source.Exec("insert into audit_log values (1, 'a')");
+  target.Exec("insert into audit_log values (1, 'b')");
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("Pg setup", "TPGConnection", server, source.Name(), target.Name());
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  ASSERT_GE(RowOf("orders"), 0);
+  ASSERT_GE(RowOf("customers"), 0);
+  ASSERT_GE(RowOf("audit_log"), 0);
+  TfDataSelection& page = *Page();
+  UncheckAll();
+  ToggleRow("orders");
+  EXPECT_FALSE(Table("orders").Selected()) << "a table without a key cannot be checked";
+
+  // The key panel: "Custom Sort" is all a keyless table offers; chosen, it starts a key of no
+  // columns, a click on id's "Pos" makes id the key, and closing the panel keeps it.
+  page.SetFocusedRow(RowOf("orders"));
+  page.bSortSelection->click();
+  TfDataSelItem& item = *page.fDataSel;
+  ASSERT_TRUE(item.dpIndexMap->isVisible());
+  ASSERT_EQ(item.FndTable, &Table("orders"));
+  ASSERT_EQ(item.cbSort->count(), 1);
+  EXPECT_EQ(item.cbSort->itemText(0).toStdString(), "Custom Sort");
+  item.cbSort->setCurrentIndex(0);
+  int id_row = -1;
+  for (int row = 0; row < item.vtMapCols->model()->rowCount(); ++row)
+    if (item.vtMapCols->model()->index(row, 1).data().toString() == "id")
+      id_row = row;
+  ASSERT_GE(id_row, 0);
+  item.ClickPos(id_row);
+  EXPECT_EQ(item.vtMapCols->model()->index(id_row, 2).data().toString().toStdString(), "1");
+  page.FDropPanel->ClosePop(true, false);
+  EXPECT_TRUE(Table("orders").HasCustomIndex);
+  ToggleRow("orders");
+  EXPECT_TRUE(Table("orders").Selected());
+
+  // The row filter of the row still focused after its check, typed on the source and copied
+  // to the target.
+  page.bFilters->click();
+  ASSERT_TRUE(item.dpFilter->isVisible());
+  item.eSrcWhere->SetText("WHERE id > 10");
+  item.bCopy->click();
+  page.FDropPanel->ClosePop(true, false);
+  EXPECT_TRUE(item.lFilterFault->isHidden()) << item.lFilterFault->text().toStdString();
+  EXPECT_EQ(Table("orders").SrcFilter, "id > 10");
+  EXPECT_EQ(Table("orders").TgtFilter, "id > 10");
+
+  // The column page of customers: note unmapped, an upper-casing conversion on the source name.
+  ToggleRow("customers");
+  ASSERT_TRUE(Table("customers").Selected());
+  TfDataColSelection& columns = *page.fDataColSel;
+  PopThrough(page.bColSelection, &columns, [&] {
+    auto row_of = [&](const char* Name) {
+      for (int row = 0; row < columns.vtMapCols->model()->rowCount(); ++row)
+        if (Table("customers").MappedCols().Items(row)->SrcCol == Name)
+          return row;
+      return -1;
+    };
+    const int note = row_of("note");
+    ASSERT_GE(note, 0);
+    columns.vtMapCols->selectionModel()->select(columns.vtMapCols->model()->index(note, 1),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    columns.bUnmap->setEnabled(true);
+    columns.bUnmap->click();
+    EXPECT_EQ(columns.lbSrc->count(), 1);
+    const int name = row_of("name");
+    ASSERT_GE(name, 0);
+    columns.ClickCell(name, 0);
+    ASSERT_TRUE(columns.dpConvert->isVisible());
+    columns.eDataConvert->SetText("upper(\"name\")");
+    EXPECT_TRUE(columns.CloseConversion());
+    columns.bClose->click();
+  });
+  EXPECT_EQ(Table("customers").MappedCols().Count(), 2);
+  EXPECT_TRUE(Table("customers").Selected()) << "the key column is still mapped";
+
+  // Finish gives the cards back; Run saves and compares.
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  ASSERT_EQ(Editor->FDataWizard, nullptr);
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_EQ(results.size(), 2u) << "the two checked tables only";
+  ASSERT_TRUE(results.count("orders") && results.count("customers"));
+  const TDC_Result& orders = *results.at("orders");
+  EXPECT_EQ(orders.InSource, 1) << "id 12";
+  EXPECT_EQ(orders.Different, 1) << "id 11; id 5 is filtered out";
+  EXPECT_EQ(orders.InTarget, 0) << "id 3 is filtered out";
+  EXPECT_EQ(orders.Identical, 0);
+  const TDC_Result& customers = *results.at("customers");
+  EXPECT_EQ(customers.Different, 1) << "only id 2: the conversion evens out 1, the unmapped note 3";
+  EXPECT_EQ(customers.Identical, 2);
+  EXPECT_EQ(customers.InSource + customers.InTarget, 0);
+}
+
+} // namespace
+} // namespace orv::ui::test_script
