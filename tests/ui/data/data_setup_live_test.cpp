@@ -292,5 +292,68 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
   EXPECT_EQ(customers.InSource + customers.InTarget, 0);
 }
 
+
+// MariaDB: the source's orders has no table of its name in the target; "Map" on the table
+// mapping page pairs it with orders_hist by hand, and the run compares that pair.
+TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_sus");
+  orv::test::TMySQLTestDatabase target(server, "_sut");
+  source.Exec("create table orders (id integer primary key, v varchar(10))");
+  target.Exec("create table orders_hist (id integer primary key, v varchar(10))");
+  for (auto* db : {&source, &target})
+    db->Exec("create table items (id integer primary key, v varchar(10))");
+  source.Exec("insert into orders values (1, 'a'), (2, 'b'), (4, 'new')");
+  target.Exec("insert into orders_hist values (2, 'b'), (3, 'c'), (4, 'old'), (5, 'e')");
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("My setup", "TMySQLConnection", server, source.Name, target.Name);
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  EXPECT_EQ(RowOf("orders"), -1) << "no target of its name";
+  ASSERT_GE(RowOf("items"), 0);
+  UncheckAll();
+
+  TfDataObjectMap& map = *page.fDataObjMap;
+  PopThrough(page.bObjectMapping, &map, [&] {
+    auto click_entry = [](QListWidget& List, const QString& Text) {
+      const QList<QListWidgetItem*> found = List.findItems(Text, Qt::MatchEndsWith);
+      if (found.size() != 1)
+        return false;
+      List.setCurrentItem(found[0]);
+      emit List.itemClicked(found[0]);
+      return true;
+    };
+    ASSERT_TRUE(click_entry(*map.lbSrc, "orders")) << map.lbSrc->count();
+    ASSERT_TRUE(click_entry(*map.lbTgt, "orders_hist")) << map.lbTgt->count();
+    ASSERT_TRUE(map.bMap->isEnabled());
+    map.bMap->click();
+    EXPECT_EQ(map.lbSrc->count(), 0);
+    EXPECT_EQ(map.lbTgt->count(), 0);
+    map.bClose->click();
+  });
+  ASSERT_GE(RowOf("orders"), 0);
+  const TDCTable& pair = Table("orders");
+  EXPECT_EQ(pair.TgtTable, "orders_hist");
+  EXPECT_TRUE(pair.Include);
+  EXPECT_TRUE(pair.Selected()) << "a pair made by hand is checked";
+  EXPECT_FALSE(Table("items").Selected());
+  EXPECT_FALSE(page.vtMapped->isRowHidden(RowOf("orders"), QModelIndex()));
+
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_TRUE(results.count("orders"));
+  const TDC_Result& orders = *results.at("orders");
+  EXPECT_EQ(orders.TgtName, "orders_hist");
+  EXPECT_EQ(orders.InSource, 1) << "id 1";
+  EXPECT_EQ(orders.Different, 1) << "id 4";
+  EXPECT_EQ(orders.InTarget, 2) << "ids 3 and 5";
+  EXPECT_EQ(orders.Identical, 1) << "id 2";
+}
+
 } // namespace
 } // namespace orv::ui::test_script
