@@ -353,6 +353,46 @@ TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
   EXPECT_EQ(orders.Different, 1) << "id 4";
   EXPECT_EQ(orders.InTarget, 2) << "ids 3 and 5";
   EXPECT_EQ(orders.Identical, 1) << "id 2";
+
+  // A stored target filter of more than one expression, as a shared project file may carry
+  // (no page stores one): the row-filter panel shows it unchanged and marked, closing the
+  // panel keeps it, and the run reads nothing of the table and deletes nothing.
+  // Back to the editor's tab and its table card.
+  if (TTabItem* run = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataCompare}); run && run->Form)
+    run->Form->Hide();
+  Editor->Show();
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
+  ASSERT_TRUE(page.isVisible());
+  // The card reloads the schemas once (the wizard changed the project's kind), keeping the pair.
+  ASSERT_TRUE(PumpUntil([&] { return !page.ThreadRunning(); }, 120));
+  ASSERT_TRUE(page.Loaded) << ::testing::PrintToString(PageToasts);
+  ASSERT_GE(RowOf("orders"), 0);
+  EXPECT_EQ(Table("orders").TgtTable, "orders_hist");
+  EXPECT_TRUE(Table("orders").Selected());
+  const std::string crafted = "1=1; DELETE FROM orders_hist";
+  Table("orders").TgtFilter = crafted;
+  page.SetFocusedRow(RowOf("orders"));
+  page.bFilters->click();
+  TfDataSelItem& item = *page.fDataSel;
+  ASSERT_TRUE(item.dpFilter->isVisible());
+  EXPECT_EQ(item.eTgtWhere->Text(), crafted);
+  EXPECT_FALSE(item.lFilterFault->isHidden());
+  EXPECT_NE(item.lFilterFault->text().toStdString().find("The table is not compared until it is corrected"),
+            std::string::npos)
+      << item.lFilterFault->text().toStdString();
+  page.FDropPanel->ClosePop(true, false);
+  EXPECT_EQ(Table("orders").TgtFilter, crafted);
+  // The run fails with the reason, naming the side and the table.
+  Editor->aRunEdit->trigger();
+  ASSERT_TRUE(PumpUntil([this] { return EntryItem->ItemStatus == TItemStatus::psLoadFailed; }, 120))
+      << EntryItem->AlertMsg;
+  EXPECT_NE(EntryItem->AlertMsg.find("Target row filter of table orders_hist refused, the table is not read"),
+            std::string::npos)
+      << EntryItem->AlertMsg;
+  auto query = target.Admin().CreateQuery();
+  query->SetSQL("SELECT COUNT(*) FROM orders_hist");
+  query->Open();
+  EXPECT_EQ(query->AsInt64(0), 4) << "nothing was deleted";
 }
 
 } // namespace
