@@ -1,0 +1,155 @@
+// Faults the live setup runs showed, on fixture schemas offscreen: a check changed with Space
+// or by the key panel's close lost the grid's focused row, so the next "Set Filters", "Select
+// Index" or "Configure Columns" worked on the first table instead; and the column, table list
+// and table mapping pages, shown as modal pop-ups, never closed with "Done".
+#include "ui/data/data_selection.h"
+
+#include "model/constraint_col.h"
+#include "model/model_classes.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+#include "project/option_classes.h"
+#include "ui/data/data_col_selection.h"
+#include "ui/data/data_object_map.h"
+#include "ui/data/data_sel_item.h"
+#include "ui/data/data_tbl_list.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/std_dlg_types.h"
+
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+/// A MySQL table of id (the primary key) and name.
+void AddSetupFaultTable(TMySQLSchema& Schema, const std::string& Name) {
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName(Name);
+  table->SetOwner("shop");
+  int position = 1;
+  for (const char* column_name : {"id", "name"}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = column_name;
+    column->BaseType = column->ColName == "id" ? "int" : "varchar";
+    column->SetDataType(column->BaseType);
+    column->ColPos = position++;
+    table->Columns().Add(std::move(column));
+  }
+  auto index = std::make_unique<TMySQLIndex>();
+  index->SetIndexName("PRIMARY");
+  index->IndexType = TIndexType::itPrimary;
+  index->IsUnique = true;
+  auto key = std::make_unique<TMySQLConstraintCol>();
+  key->ColName = "id";
+  index->Columns().Add(std::move(key));
+  table->Indexes().Add(std::move(index));
+  Schema.Tables().Add(std::move(table));
+}
+
+std::unique_ptr<TMySQLSchema> SetupFaultSchema() {
+  auto schema = std::make_unique<TMySQLSchema>();
+  for (const char* name : {"customers", "orders", "stock"})
+    AddSetupFaultTable(*schema, name);
+  return schema;
+}
+
+class DataSetupFaultsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterModelClasses();
+    RegisterOptionClasses();
+    Project.SetSourceType("TMySQLConnection");
+    Project.SetTargetType("TMySQLConnection");
+    Project.CreateOptions();
+    Project.SetUpdateMode(2);
+    Page.resize(948, 672);
+    Page.StartLoad = [this](TDataCompareProject&, TControlCallback Done, TFlowControlCallback) {
+      Pending = std::move(Done);
+    };
+    Page.ValidateConnect = [] { return true; };
+    Page.PopPage = [](QWidget*) { return 1; };
+    Page.ShowToast = [](const std::string&) {};
+    Page.SetCurrentProject(&Project);
+    Page.Load();
+    Page.show();
+    Page.NowShow();
+    ASSERT_TRUE(Pending);
+    Project.SetSourceDataSchema(SetupFaultSchema());
+    Project.SetTargetDataSchema(SetupFaultSchema());
+    TCommandData none;
+    bool cancel = false;
+    Pending(-1, TCUAction::taLoadDataSchema, TConnectSide::csiBoth, none, &Project, TStatusResult::srLoadDone,
+            cancel);
+    ASSERT_EQ(Project.MappedTables().Count(), 3);
+  }
+
+  int RowOf(const std::string& Name) const {
+    for (int row = 0; row < Project.MappedTables().Count(); ++row)
+      if (Project.MappedTables().Items(row)->SrcTable == Name)
+        return row;
+    return -1;
+  }
+
+  TDataCompareProject Project{nullptr, nullptr};
+  TfDataSelection Page;
+  TControlCallback Pending;
+};
+
+TEST_F(DataSetupFaultsTest, ACheckChangedOnARowLeavesItFocusedForTheNextCommand) {
+  // Not the first row: losing the focus sends the next command to row 0.
+  const int row = RowOf("stock") == 0 ? RowOf("orders") : RowOf("stock");
+  TDCTable* table = Project.MappedTables().Items(row);
+  Page.SetFocusedRow(row);
+  Page.ToggleCheckedSelected();
+  EXPECT_EQ(Page.FocusedRow(), row) << "Space";
+  Page.SetFiltersClick();
+  EXPECT_EQ(Page.fDataSel->FndTable, table) << "the row filter of the row toggled";
+  Page.FDropPanel->ClosePop(true, false);
+
+  // The header's check-all glyph, then the key panel and its close.
+  const int left = Page.vtMapped->columnWidth(0) / 2 - 16;
+  Page.HeaderClick(0, left + 8, false);
+  EXPECT_EQ(Page.FocusedRow(), row) << "check all";
+  Page.SelectIndexClick();
+  ASSERT_EQ(Page.fDataSel->FndTable, table);
+  Page.FDropPanel->ClosePop(true, false);
+  EXPECT_EQ(Page.FocusedRow(), row) << "the key panel's close";
+  Page.ConfigureColumnsClick();
+  EXPECT_EQ(Page.fDataColSel->FndTable, table);
+}
+
+TEST_F(DataSetupFaultsTest, DoneEndsTheColumnTableListAndMappingPages) {
+  Page.SetFocusedRow(0);
+  TfDataColSelection& columns = *Page.fDataColSel;
+  columns.MappedTables = &Project.MappedTables();
+  columns.Project = &Project;
+  columns.Load(0);
+  SetModalResult(&columns, mrNone);
+  columns.bClose->click();
+  EXPECT_EQ(ModalResult(&columns), mrOk);
+
+  TfDataObjectMap map;
+  map.Project = &Project;
+  map.MappedTables = &Project.MappedTables();
+  map.Load();
+  map.bClose->click();
+  EXPECT_EQ(ModalResult(&map), mrOk);
+
+  // Without a project both lists close at once.
+  TfDataTblList list;
+  list.bClose->click();
+  EXPECT_EQ(ModalResult(&list), mrOk);
+  TfDataObjectMap bare;
+  bare.bClose->click();
+  EXPECT_EQ(ModalResult(&bare), mrOk);
+}
+
+} // namespace
+} // namespace orv::ui
