@@ -10,6 +10,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "support/test_servers.h"
+#include "ui/data/data_cmp.h"
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_compare.h"
 #include "ui/data/data_object_map.h"
@@ -290,6 +291,76 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
   EXPECT_EQ(customers.Different, 1) << "only id 2: the conversion evens out 1, the unmapped note 3";
   EXPECT_EQ(customers.Identical, 2);
   EXPECT_EQ(customers.InSource + customers.InTarget, 0);
+
+  // The row grid of customers has no column for the unmapped note.
+  for (int row = 0; row < form->Model()->rowCount(); ++row)
+    if (form->Model()->Result(row)->SrcName == "customers")
+      form->DisplayCompare(row);
+  TfDataCmp* grid = form->RowGrid();
+  ASSERT_NE(grid, nullptr);
+  std::string headers;
+  for (int column = 0; column < grid->Model()->columnCount(); ++column)
+    headers += grid->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() + "|";
+  EXPECT_NE(headers.find("name"), std::string::npos) << headers;
+  EXPECT_EQ(headers.find("note"), std::string::npos) << headers;
+
+  // The saved project opened again in an editor tab of its own: the table card shows the two
+  // checked tables with their key, filter and columns as they were set, without a reload.
+  Editor.reset();
+  TTabItem* edit = Tabs().EditProjectEditTab(EntryItem);
+  ASSERT_NE(edit, nullptr);
+  auto* reopened = dynamic_cast<TfEditProject*>(edit->Form.get());
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_TRUE(PumpUntil([reopened] { return reopened->GetCurrentProject() != nullptr; }, 60));
+  if (reopened->FDataWizard)
+    reopened->FDataWizard->bCancel->click();
+  TfDataSelection* card = reopened->DataSelection;
+  ASSERT_NE(card, nullptr);
+  auto& saved = *static_cast<TDataCompareProject*>(reopened->GetCurrentProject());
+  std::map<std::string, const TDCTable*> checked;
+  for (int row = 0; row < saved.MappedTables().Count(); ++row)
+    if (saved.MappedTables().Items(row)->Selected())
+      checked[saved.MappedTables().Items(row)->SrcTable] = saved.MappedTables().Items(row);
+  ASSERT_EQ(checked.size(), 2u);
+  ASSERT_TRUE(checked.count("orders") && checked.count("customers"));
+  EXPECT_TRUE(checked["orders"]->HasCustomIndex);
+  EXPECT_EQ(checked["orders"]->SrcFilter, "id > 10");
+  EXPECT_EQ(checked["customers"]->MappedCols().Count(), 2);
+  for (int row = 0; row < saved.MappedTables().Count(); ++row) {
+    const std::string name = saved.MappedTables().Items(row)->SrcTable;
+    auto cell = [&](int Column) {
+      return card->vtMapped->model()->index(row, Column).data().toString().toStdString();
+    };
+    if (name == "orders") {
+      EXPECT_EQ(cell(3), "Custom Sort");
+      EXPECT_EQ(cell(5), "Filtered");
+    }
+    if (name == "customers")
+      EXPECT_EQ(cell(4), "2 of 2") << "the unmapped columns are not stored";
+  }
+  reopened->SelectTab(TEditTab::etData);
+  EXPECT_FALSE(card->ThreadRunning()) << "a persistent project's saved tables show without a reload";
+
+  // "Reload Schema" keeps the persistent project's choices: note stays out of the pairs.
+  card->bRefresh->click();
+  ASSERT_TRUE(card->ThreadRunning());
+  ASSERT_TRUE(PumpUntil([card] { return !card->ThreadRunning(); }, 120));
+  ASSERT_TRUE(card->Loaded);
+  checked.clear();
+  for (int row = 0; row < saved.MappedTables().Count(); ++row)
+    if (saved.MappedTables().Items(row)->Selected())
+      checked[saved.MappedTables().Items(row)->SrcTable] = saved.MappedTables().Items(row);
+  ASSERT_EQ(checked.size(), 2u);
+  ASSERT_TRUE(checked.count("orders") && checked.count("customers"));
+  EXPECT_TRUE(checked["orders"]->HasCustomIndex);
+  EXPECT_EQ(checked["orders"]->SrcFilter, "id > 10");
+  std::string mapped;
+  for (int column = 0; column < checked["customers"]->MappedCols().Count(); ++column)
+    mapped += checked["customers"]->MappedCols().Items(column)->SrcCol + " ";
+  EXPECT_EQ(mapped, "id name ");
+  EXPECT_EQ(checked["customers"]->UnMappedCols().Count(), 2) << "note, on each side";
+  if (reopened->FDataWizard)
+    reopened->FDataWizard->bCancel->click();
 }
 
 
