@@ -27,6 +27,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -267,6 +268,8 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
     columns.ClickCell(name, 0);
     ASSERT_TRUE(columns.dpConvert->isVisible());
     columns.eDataConvert->SetText("upper(\"name\")");
+    // Compared upper-cased, saved and shown as stored.
+    columns.cbOnlyCompare->setChecked(true);
     EXPECT_TRUE(columns.CloseConversion());
     columns.bClose->click();
   });
@@ -303,6 +306,13 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
     headers += grid->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() + "|";
   EXPECT_NE(headers.find("name"), std::string::npos) << headers;
   EXPECT_EQ(headers.find("note"), std::string::npos) << headers;
+  // The compare-only conversion leaves the stored value in the grid.
+  std::string cells;
+  for (int row = 0; row < grid->Model()->rowCount(); ++row)
+    for (const std::string& cell : grid->Model()->Cells(row))
+      cells += cell + "|";
+  EXPECT_NE(cells.find("def"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("DEF"), std::string::npos) << cells;
 
   // The saved project opened again in an editor tab of its own: the table card shows the two
   // checked tables with their key, filter and columns as they were set, without a reload.
