@@ -476,5 +476,85 @@ TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
   EXPECT_EQ(query->AsInt64(0), 4) << "nothing was deleted";
 }
 
+
+// MariaDB, the target holding a table of the same name too: the automatic pair is removed on
+// the table mapping page and orders paired with orders_hist instead; a schema reload keeps the
+// pair made by hand, and the run compares it.
+TEST_F(DataSetupLiveTest, OnMariaDBAPairMadeByHandInPlaceOfTheSameNameOutlivesAReload) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_sur");
+  orv::test::TMySQLTestDatabase target(server, "_sug");
+  source.Exec("create table orders (id integer primary key, v varchar(10))");
+  target.Exec("create table orders (id integer primary key, v varchar(10))");
+  target.Exec("create table orders_hist (id integer primary key, v varchar(10))");
+  source.Exec("insert into orders values (1, 'a'), (2, 'b'), (4, 'new')");
+  target.Exec("insert into orders values (1, 'a'), (2, 'b'), (4, 'new')");
+  target.Exec("insert into orders_hist values (2, 'b'), (3, 'c'), (4, 'old'), (5, 'e')");
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("My rename", "TMySQLConnection", server, source.Name, target.Name);
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  ASSERT_GE(RowOf("orders"), 0);
+  EXPECT_EQ(Table("orders").TgtTable, "orders");
+
+  TfDataObjectMap& map = *page.fDataObjMap;
+  PopThrough(page.bObjectMapping, &map, [&] {
+    ASSERT_EQ(map.vtMap->model()->rowCount(), 1);
+    map.vtMap->selectionModel()->select(map.vtMap->model()->index(0, 2),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit map.vtMap->clicked(map.vtMap->model()->index(0, 2));
+    ASSERT_TRUE(map.bUnmap->isEnabled());
+    map.bUnmap->click();
+    EXPECT_EQ(map.vtMap->model()->rowCount(), 0);
+    auto click_entry = [](QListWidget& List, const QString& Text) {
+      const QList<QListWidgetItem*> found = List.findItems(Text, Qt::MatchExactly);
+      if (found.size() != 1)
+        return false;
+      List.setCurrentItem(found[0]);
+      emit List.itemClicked(found[0]);
+      return true;
+    };
+    ASSERT_TRUE(click_entry(*map.lbSrc, "orders")) << map.lbSrc->count();
+    ASSERT_NE(map.lbTgt->currentItem(), nullptr);
+    EXPECT_EQ(map.lbTgt->currentItem()->text().toStdString(), "orders") << "Auto Find Target";
+    ASSERT_TRUE(click_entry(*map.lbTgt, "orders_hist")) << map.lbTgt->count();
+    map.bMap->click();
+    EXPECT_EQ(map.lbSrc->count(), 0);
+    ASSERT_EQ(map.lbTgt->count(), 1);
+    EXPECT_EQ(map.lbTgt->item(0)->text().toStdString(), "orders");
+    map.bClose->click();
+  });
+  ASSERT_GE(RowOf("orders"), 0);
+  EXPECT_EQ(Table("orders").TgtTable, "orders_hist");
+  EXPECT_TRUE(Table("orders").Selected());
+
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
+  PumpUntil([&] { return !page.ThreadRunning(); }, 120);
+  page.bRefresh->click();
+  ASSERT_TRUE(PumpUntil([&] { return !page.ThreadRunning(); }, 120));
+  ASSERT_TRUE(page.Loaded) << ::testing::PrintToString(PageToasts);
+  std::string pairs;
+  for (int row = 0; row < Project().MappedTables().Count(); ++row) {
+    const TDCTable& table = *Project().MappedTables().Items(row);
+    pairs += table.SrcTable + ">" + table.TgtTable + (table.Selected() ? "+" : "-") + " ";
+  }
+  EXPECT_EQ(pairs, "orders>orders_hist+ ") << "the reload keeps the pair made by hand";
+
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_TRUE(results.count("orders"));
+  const TDC_Result& orders = *results.at("orders");
+  EXPECT_EQ(orders.TgtName, "orders_hist");
+  EXPECT_EQ(orders.InSource, 1);
+  EXPECT_EQ(orders.Different, 1);
+  EXPECT_EQ(orders.InTarget, 2);
+  EXPECT_EQ(orders.Identical, 1);
+}
+
 } // namespace
 } // namespace orv::ui::test_script
