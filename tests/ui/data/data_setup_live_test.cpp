@@ -27,6 +27,8 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -92,12 +94,17 @@ protected:
   TfDataSelection* Page() const { return Editor ? Editor->DataSelection : nullptr; }
   TDataCompareProject& Project() const { return *static_cast<TDataCompareProject*>(Editor->GetCurrentProject()); }
 
-  /// Persistent, Next up to the connection card, Next to the table card, whose schema load runs
+  /// Persistent (or semi-adaptive with the choice of what is included when found), Next up to
+  /// the connection card, Next to the table card, whose schema load runs
   /// on the controller to its end.
-  void WizardToTheTableCard() {
+  void WizardToTheTableCard(bool SemiAdaptive = false, int AutoTableCol = atcTablesAndColumns) {
     TfDataWizard* wizard = Editor->FDataWizard;
     ASSERT_NE(wizard, nullptr);
-    wizard->bPersistSelect->click();
+    (SemiAdaptive ? wizard->bSemiAdaptiveSelect : wizard->bPersistSelect)->click();
+    if (SemiAdaptive) {
+      ASSERT_EQ(wizard->CurrentCard(), wcSchemaOptions);
+      wizard->rgAutoTableCol->button(AutoTableCol)->click();
+    }
     while (wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled())
       wizard->bNext->click();
     ASSERT_EQ(wizard->CurrentCard(), wcConnection);
@@ -554,6 +561,56 @@ TEST_F(DataSetupLiveTest, OnMariaDBAPairMadeByHandInPlaceOfTheSameNameOutlivesAR
   EXPECT_EQ(orders.Different, 1);
   EXPECT_EQ(orders.InTarget, 2);
   EXPECT_EQ(orders.Identical, 1);
+}
+
+
+// MariaDB, semi-adaptive with "Columns Only": the tables stay as checked, and a column added
+// to a checked table after the project was saved is found and compared by the next run.
+TEST_F(DataSetupLiveTest, OnMariaDBASemiAdaptiveRunComparesANewColumnOfTheCheckedTableOnly) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_sua");
+  orv::test::TMySQLTestDatabase target(server, "_sub");
+  for (auto* db : {&source, &target})
+    db->ExecAll({"create table customers (id integer primary key, name varchar(10))",
+                 "create table items (id integer primary key, v varchar(10))"});
+  source.Exec("insert into customers values (1, 'a'), (2, 'b'), (3, 'c')");
+  target.Exec("insert into customers values (1, 'a'), (2, 'b'), (3, 'c')");
+  source.Exec("insert into items values (1, 'a')");
+  target.Exec("insert into items values (1, 'changed')");
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("My semi", "TMySQLConnection", server, source.Name, target.Name);
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(/*SemiAdaptive=*/true, atcColumnsOnly));
+  ASSERT_GE(RowOf("customers"), 0);
+  ASSERT_GE(RowOf("items"), 0);
+  UncheckAll();
+  ToggleRow("customers");
+  ASSERT_TRUE(Table("customers").Selected());
+  ASSERT_FALSE(Table("items").Selected());
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  EXPECT_EQ(Project().UpdateMode(), 3);
+  EXPECT_TRUE(Project().AutoNSWCol());
+  EXPECT_FALSE(Project().AutoNTSTable());
+
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  auto results = Results(*form);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_TRUE(results.count("customers"));
+  EXPECT_EQ(results.at("customers")->Identical, 3);
+
+  // A new column, differing in one row.
+  for (auto* db : {&source, &target})
+    db->Exec("alter table customers add column extra integer not null default 0");
+  target.Exec("update customers set extra = 7 where id = 2");
+  form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  results = Results(*form);
+  ASSERT_EQ(results.size(), 1u) << "items stays unchecked";
+  ASSERT_TRUE(results.count("customers"));
+  EXPECT_EQ(results.at("customers")->Different, 1) << "the new column is compared";
+  EXPECT_EQ(results.at("customers")->Identical, 2);
 }
 
 } // namespace
