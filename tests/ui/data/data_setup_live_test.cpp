@@ -613,5 +613,53 @@ TEST_F(DataSetupLiveTest, OnMariaDBASemiAdaptiveRunComparesANewColumnOfTheChecke
   EXPECT_EQ(results.at("customers")->Identical, 2);
 }
 
+
+// PostgreSQL: a column renamed in the target is left unmapped by the load; "Map" on the column
+// page pairs it by hand, and the run compares the pair.
+TEST_F(DataSetupLiveTest, OnPostgreSQLAColumnPairMadeByHandIsCompared) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_setup_cs");
+  orv::test::TPgTestDatabase target(server, "orv_setup_ct");
+  source.Exec("create table people (id int primary key, name varchar(20)); "
+              "insert into people values (1, 'ann'), (2, 'bob'), (3, 'cid')");
+  target.Exec("create table people (id int primary key, full_name varchar(20)); "
+              "insert into people values (1, 'ann'), (2, 'rob'), (3, 'cid')");
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("Pg columns", "TPGConnection", server, source.Name(), target.Name());
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  ASSERT_GE(RowOf("people"), 0);
+  ASSERT_EQ(Table("people").MappedCols().Count(), 1) << "id only";
+  page.SetFocusedRow(RowOf("people"));
+  if (!Table("people").Selected())
+    page.ToggleCheckedSelected();
+  ASSERT_TRUE(Table("people").Selected());
+  TfDataColSelection& columns = *page.fDataColSel;
+  PopThrough(page.bColSelection, &columns, [&] {
+    ASSERT_EQ(columns.lbSrc->count(), 1);
+    ASSERT_EQ(columns.lbTgt->count(), 1);
+    EXPECT_EQ(columns.lbSrc->item(0)->text().toStdString().rfind("name (", 0), 0u)
+        << columns.lbSrc->item(0)->text().toStdString();
+    columns.lbSrc->item(0)->setSelected(true);
+    columns.lbTgt->item(0)->setSelected(true);
+    columns.bMap->click();
+    EXPECT_EQ(columns.lbSrc->count(), 0);
+    EXPECT_EQ(columns.vtMapCols->model()->rowCount(), 2);
+    columns.bClose->click();
+  });
+  ASSERT_EQ(Table("people").MappedCols().Count(), 2);
+  EXPECT_EQ(Table("people").MappedCols().Items(1)->TgtCol, "full_name");
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_TRUE(results.count("people"));
+  EXPECT_EQ(results.at("people")->Different, 1) << "bob and rob";
+  EXPECT_EQ(results.at("people")->Identical, 2);
+}
+
 } // namespace
 } // namespace orv::ui::test_script
