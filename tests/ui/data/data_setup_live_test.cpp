@@ -97,7 +97,8 @@ protected:
   /// Persistent (or semi-adaptive with the choice of what is included when found), Next up to
   /// the connection card, Next to the table card, whose schema load runs
   /// on the controller to its end.
-  void WizardToTheTableCard(bool SemiAdaptive = false, int AutoTableCol = atcTablesAndColumns) {
+  void WizardToTheTableCard(bool SemiAdaptive = false, int AutoTableCol = atcTablesAndColumns,
+                            bool IncludeViews = false) {
     TfDataWizard* wizard = Editor->FDataWizard;
     ASSERT_NE(wizard, nullptr);
     (SemiAdaptive ? wizard->bSemiAdaptiveSelect : wizard->bPersistSelect)->click();
@@ -105,8 +106,11 @@ protected:
       ASSERT_EQ(wizard->CurrentCard(), wcSchemaOptions);
       wizard->rgAutoTableCol->button(AutoTableCol)->click();
     }
-    while (wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled())
+    while (wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled()) {
+      if (wizard->CurrentCard() == wcGeneralOptions && IncludeViews)
+        wizard->cbIncludeViews->setChecked(true);
       wizard->bNext->click();
+    }
     ASSERT_EQ(wizard->CurrentCard(), wcConnection);
     wizard->UpdateActions();
     ASSERT_TRUE(wizard->bNext->isEnabled()) << "both connection frames are complete";
@@ -659,6 +663,73 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAColumnPairMadeByHandIsCompared) {
   ASSERT_TRUE(results.count("people"));
   EXPECT_EQ(results.at("people")->Different, 1) << "bob and rob";
   EXPECT_EQ(results.at("people")->Identical, 2);
+}
+
+
+// PostgreSQL with "Include Views in table list": a view is offered on the table mapping page
+// and paired there by hand; it has no index, so it gets a custom key on the key panel, and the
+// run compares its rows.
+TEST_F(DataSetupLiveTest, OnPostgreSQLAViewPairedByHandWithACustomKeyIsCompared) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_setup_vs");
+  orv::test::TPgTestDatabase target(server, "orv_setup_vt");
+  for (auto* db : {&source, &target})
+    db->Exec("create table base (id int primary key, v varchar(10), hidden int); "
+             "create view shown as select id, v from base where id < 100");
+  source.Exec("insert into base values (1, 'a', 0), (2, 'b', 0), (500, 'x', 0)");
+  target.Exec("insert into base values (1, 'a', 0), (2, 'changed', 0), (3, 'c', 0), (600, 'y', 0)");
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("Pg views", "TPGConnection", server, source.Name(), target.Name());
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(false, atcTablesAndColumns, /*IncludeViews=*/true));
+  TfDataSelection& page = *Page();
+  EXPECT_EQ(page.lTitle->text().toStdString().rfind("Select Tables & Views for Data Compare", 0), 0u)
+      << page.lTitle->text().toStdString();
+  EXPECT_EQ(RowOf("shown"), -1) << "a view is a candidate, never paired by itself";
+  UncheckAll();
+  TfDataObjectMap& map = *page.fDataObjMap;
+  PopThrough(page.bObjectMapping, &map, [&] {
+    const QList<QListWidgetItem*> found = map.lbSrc->findItems("shown", Qt::MatchEndsWith);
+    ASSERT_EQ(found.size(), 1) << map.lbSrc->count();
+    map.lbSrc->setCurrentItem(found[0]);
+    emit map.lbSrc->itemClicked(found[0]);
+    ASSERT_NE(map.lbTgt->currentItem(), nullptr) << "Auto Find Target";
+    EXPECT_TRUE(map.lbTgt->currentItem()->text().endsWith("shown"));
+    ASSERT_TRUE(map.bMap->isEnabled());
+    map.bMap->click();
+    map.bClose->click();
+  });
+  ASSERT_GE(RowOf("shown"), 0) << "the view is paired by hand";
+  page.SetFocusedRow(RowOf("shown"));
+  page.bSortSelection->click();
+  TfDataSelItem& item = *page.fDataSel;
+  ASSERT_TRUE(item.dpIndexMap->isVisible());
+  ASSERT_EQ(item.cbSort->count(), 1) << "Custom Sort only";
+  item.cbSort->setCurrentIndex(0);
+  int id_row = -1;
+  for (int row = 0; row < item.vtMapCols->model()->rowCount(); ++row)
+    if (item.vtMapCols->model()->index(row, 1).data().toString() == "id")
+      id_row = row;
+  ASSERT_GE(id_row, 0);
+  item.ClickPos(id_row);
+  page.FDropPanel->ClosePop(true, false);
+  if (!Table("shown").Selected())
+    page.ToggleCheckedSelected();
+  ASSERT_TRUE(Table("shown").Selected());
+  EXPECT_TRUE(Table("shown").HasCustomIndex);
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_TRUE(results.count("shown"));
+  const TDC_Result& shown = *results.at("shown");
+  EXPECT_EQ(shown.Identical, 1);
+  EXPECT_EQ(shown.Different, 1);
+  EXPECT_EQ(shown.InTarget, 1);
+  EXPECT_EQ(shown.InSource, 0);
 }
 
 } // namespace
