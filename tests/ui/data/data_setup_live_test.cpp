@@ -22,6 +22,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/script/svr_sync_form.h"
 #include "ui/script/script_tab_fixture.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -324,6 +325,28 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
       cells += cell + "|";
   EXPECT_NE(cells.find("def"), std::string::npos) << cells;
   EXPECT_EQ(cells.find("DEF"), std::string::npos) << cells;
+
+  // The synchronisation script (F9) works by the custom key and within the filter: id 11 is
+  // updated, id 12 inserted, and nothing at or below 10 is touched.
+  form->Action("aDataScript")->trigger();
+  TTabItem* script_tab = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataScript});
+  auto* script = script_tab ? dynamic_cast<TfSvrSync*>(script_tab->Form.get()) : nullptr;
+  ASSERT_NE(script, nullptr) << ::testing::PrintToString(FServices.Toasts);
+  ASSERT_TRUE(PumpUntil([script] { return !script->Pending(); }));
+  std::string text;
+  EXPECT_TRUE(PumpUntil([&] {
+    text = script->Runner()->Editor().Text();
+    return text.find("Data Synchronization script") != std::string::npos &&
+           text.find("Just a moment") == std::string::npos;
+  }, 20));
+  EXPECT_NE(text.find("\"id\"=11"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"id\"=5"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"id\"=3"), std::string::npos) << text;
+  EXPECT_NE(text.find("INSERT INTO"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DELETE FROM"), std::string::npos) << text;
+  EXPECT_EQ(text.find("note"), std::string::npos) << "the unmapped column is not scripted";
+  EXPECT_NE(text.find("'def'"), std::string::npos) << "the compare-only conversion scripts the stored value";
+  EXPECT_EQ(text.find("'DEF'"), std::string::npos) << text;
 
   // The saved project opened again in an editor tab of its own: the table card shows the two
   // checked tables with their key, filter and columns as they were set, without a reload.
