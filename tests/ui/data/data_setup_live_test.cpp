@@ -32,13 +32,17 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace orv::ui::test_script {
 namespace {
@@ -379,8 +383,9 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
       EXPECT_EQ(cell(3), "Custom Sort");
       EXPECT_EQ(cell(5), "Filtered");
     }
-    if (name == "customers")
+    if (name == "customers") {
       EXPECT_EQ(cell(4), "2 of 2") << "the unmapped columns are not stored";
+    }
   }
   reopened->SelectTab(TEditTab::etData);
   EXPECT_FALSE(card->ThreadRunning()) << "a persistent project's saved tables show without a reload";
