@@ -760,5 +760,62 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAViewPairedByHandWithACustomKeyIsCompared)
   EXPECT_EQ(shown.InSource, 0);
 }
 
+
+// PostgreSQL names that need quoting: a schema and a table of mixed case, a key column of mixed
+// case in the filter, and a conversion on a mixed-case column.
+TEST_F(DataSetupLiveTest, OnPostgreSQLMixedCaseNamesTakeTheirFilterAndConversion) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_setup_qs");
+  orv::test::TPgTestDatabase target(server, "orv_setup_qt");
+  for (auto* db : {&source, &target})
+    db->Exec("create schema \"Sales\"; "
+             "create table \"Sales\".\"Orders\" (\"OrderId\" int primary key, \"Amount\" numeric(10,2))");
+  source.Exec("insert into \"Sales\".\"Orders\" values (1, 1.00), (2, 2.40), (3, 3.00), (4, 4.00)");
+  target.Exec("insert into \"Sales\".\"Orders\" values (1, 9.00), (2, 2.10), (3, 3.60), (4, 4.00)");
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("Pg quoted", "TPGConnection", server, source.Name(), target.Name());
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  ASSERT_GE(RowOf("Orders"), 0);
+  EXPECT_EQ(Table("Orders").SrcOwner, "Sales");
+  UncheckAll();
+  ToggleRow("Orders");
+  ASSERT_TRUE(Table("Orders").Selected());
+  page.bFilters->click();
+  TfDataSelItem& item = *page.fDataSel;
+  ASSERT_TRUE(item.dpFilter->isVisible());
+  item.eSrcWhere->SetText("where \"OrderId\" > 1");
+  item.bCopy->click();
+  page.FDropPanel->ClosePop(true, false);
+  EXPECT_EQ(Table("Orders").SrcFilter, "\"OrderId\" > 1");
+  TfDataColSelection& columns = *page.fDataColSel;
+  PopThrough(page.bColSelection, &columns, [&] {
+    int amount = -1;
+    for (int row = 0; row < Table("Orders").MappedCols().Count(); ++row)
+      if (Table("Orders").MappedCols().Items(row)->SrcCol == "Amount")
+        amount = row;
+    ASSERT_GE(amount, 0);
+    for (int side : {0, 4}) {
+      columns.ClickCell(amount, side);
+      ASSERT_TRUE(columns.dpConvert->isVisible());
+      columns.eDataConvert->SetText("round(\"Amount\", 0)");
+      EXPECT_TRUE(columns.CloseConversion()) << columns.lConvertFault->text().toStdString();
+    }
+    columns.bClose->click();
+  });
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_TRUE(results.count("Orders"));
+  const TDC_Result& orders = *results.at("Orders");
+  EXPECT_EQ(orders.Identical, 2) << "2.40 and 2.10 round alike, as 4 and 4 are";
+  EXPECT_EQ(orders.Different, 1) << "3.00 and 3.60 do not; id 1 is filtered out";
+  EXPECT_EQ(orders.InSource + orders.InTarget, 0);
+}
+
 } // namespace
 } // namespace orv::ui::test_script
