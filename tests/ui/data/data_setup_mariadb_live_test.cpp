@@ -1,6 +1,6 @@
 // The setup pages of a data compare project end to end on the MariaDB test server: table pairs
 // made by hand on the table mapping page, a stored filter the pages refuse to run, and a
-// semi-adaptive project, each run from the editor.
+// semi-adaptive and a fully adaptive project, each run from the editor.
 
 #include "ui/data/data_setup_live_fixture.h"
 
@@ -237,6 +237,40 @@ TEST_F(DataSetupLiveTest, OnMariaDBASemiAdaptiveRunComparesANewColumnOfTheChecke
   ASSERT_TRUE(results.count("customers"));
   EXPECT_EQ(results.at("customers")->Different, 1) << "the new column is compared";
   EXPECT_EQ(results.at("customers")->Identical, 2);
+}
+
+// MariaDB, fully adaptive: the wizard's type, "Use Defaults" to the connection card and Finish
+// there; the run maps and checks every pair by itself.
+TEST_F(DataSetupLiveTest, OnMariaDBAnAdaptiveProjectComparesEveryPairByItself) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_suf");
+  orv::test::TMySQLTestDatabase target(server, "_sud");
+  for (auto* db : {&source, &target})
+    db->ExecAll({"create table a (id integer primary key, v varchar(10))",
+                 "create table b (id integer primary key, v varchar(10))"});
+  source.ExecAll({"insert into a values (1, 'x')", "insert into b values (1, 'y')"});
+  target.ExecAll({"insert into a values (1, 'x')", "insert into b values (1, 'changed')"});
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("My adaptive", "TMySQLConnection", server, source.Name, target.Name);
+  TfDataWizard* wizard = Editor->FDataWizard;
+  ASSERT_NE(wizard, nullptr);
+  wizard->bAdaptiveSelect->click();
+  EXPECT_EQ(wizard->CurrentCard(), wcExecuteSettings);
+  wizard->bUseDefaults->click();
+  ASSERT_EQ(wizard->CurrentCard(), wcConnection);
+  EXPECT_FALSE(wizard->bNext->isVisible()) << "an adaptive project has no table card";
+  wizard->bFinish->click();
+  ASSERT_EQ(Editor->FDataWizard, nullptr);
+  EXPECT_EQ(Project().UpdateMode(), 1);
+
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_TRUE(results.count("a") && results.count("b"));
+  EXPECT_EQ(results.at("a")->Identical, 1);
+  EXPECT_EQ(results.at("b")->Different, 1);
 }
 
 } // namespace
