@@ -102,7 +102,7 @@ protected:
   /// the connection card, Next to the table card, whose schema load runs
   /// on the controller to its end.
   void WizardToTheTableCard(bool SemiAdaptive = false, int AutoTableCol = atcTablesAndColumns,
-                            bool IncludeViews = false) {
+                            bool IncludeViews = false, const std::function<void()>& OnConnectionCard = {}) {
     TfDataWizard* wizard = Editor->FDataWizard;
     ASSERT_NE(wizard, nullptr);
     (SemiAdaptive ? wizard->bSemiAdaptiveSelect : wizard->bPersistSelect)->click();
@@ -116,6 +116,8 @@ protected:
       wizard->bNext->click();
     }
     ASSERT_EQ(wizard->CurrentCard(), wcConnection);
+    if (OnConnectionCard)
+      OnConnectionCard();
     wizard->UpdateActions();
     ASSERT_TRUE(wizard->bNext->isEnabled()) << "both connection frames are complete";
     ASSERT_NE(Page(), nullptr);

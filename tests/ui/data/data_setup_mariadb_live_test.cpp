@@ -3,6 +3,13 @@
 // semi-adaptive and a fully adaptive project, each run from the editor.
 
 #include "ui/data/data_setup_live_fixture.h"
+#include "ui/projects/data_source_form.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/projects/mysql_connect.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QLineEdit>
 
 namespace orv::ui::test_script {
 namespace {
@@ -271,6 +278,69 @@ TEST_F(DataSetupLiveTest, OnMariaDBAnAdaptiveProjectComparesEveryPairByItself) {
   ASSERT_TRUE(results.count("a") && results.count("b"));
   EXPECT_EQ(results.at("a")->Identical, 1);
   EXPECT_EQ(results.at("b")->Different, 1);
+}
+
+// MariaDB: the target database changed on the connection card after the tables were chosen;
+// back on the table card the change is marked, and Reload Schema maps the new database's
+// tables.
+TEST_F(DataSetupLiveTest, OnMariaDBAChangedDatabaseIsMarkedOnTheTableCardAndReloaded) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_suc");
+  orv::test::TMySQLTestDatabase target(server, "_sue");
+  orv::test::TMySQLTestDatabase other(server, "_suo");
+  for (auto* db : {&source, &target})
+    db->ExecAll({"create table t1 (id integer primary key, v varchar(10))",
+                 "create table t2 (id integer primary key, v varchar(10))"});
+  other.Exec("create table t2 (id integer primary key, v varchar(10))");
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("My moved", "TMySQLConnection", server, source.Name, target.Name);
+  // Typed into the frame's database box: a FocusIn, the text, a FocusOut.
+  auto type_database = [this](const std::string& Name) {
+    auto* frame = dynamic_cast<TfMySQLConnect*>(Editor->Target->ActiveConnectForm);
+    ASSERT_NE(frame, nullptr);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(frame->cbDatabase, &in);
+    frame->cbDatabase->setText(QString::fromStdString(Name));
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(frame->cbDatabase, &out);
+  };
+  // In the wizard the database is typed, changed and typed back before the tables load.
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(false, atcTablesAndColumns, false, [&] {
+    type_database(other.Name);
+    type_database(target.Name);
+  }));
+
+  TfDataSelection& page = *Page();
+  ASSERT_GE(RowOf("t1"), 0);
+  ASSERT_GE(RowOf("t2"), 0);
+  UncheckAll();
+  ToggleRow("t2");
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
+  ASSERT_TRUE(PumpUntil([&] { return !page.ThreadRunning(); }, 120));
+  EXPECT_FALSE(page.lDBChanged->isVisible()) << "what was typed before the load is no change";
+  ASSERT_GE(RowOf("t1"), 0);
+  EXPECT_FALSE(Table("t1").Selected()) << "the tables are not reset as for a changed database";
+  EXPECT_TRUE(Table("t2").Selected());
+  EXPECT_EQ(Project().TargetConnection()->Database(), target.Name);
+
+  // The target database typed anew on the connection card.
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etConnection));
+  type_database(other.Name);
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
+  PumpUntil([&] { return !page.ThreadRunning(); }, 120);
+  EXPECT_EQ(Project().TargetConnection()->Database(), other.Name);
+  EXPECT_TRUE(page.lDBChanged->isVisible());
+  EXPECT_EQ(page.lDBChanged->text().toStdString(), "Database Changed - Tables may not exist");
+
+  page.bRefresh->click();
+  ASSERT_TRUE(PumpUntil([&] { return !page.ThreadRunning(); }, 120));
+  ASSERT_TRUE(page.Loaded) << ::testing::PrintToString(PageToasts);
+  EXPECT_FALSE(page.lDBChanged->isVisible());
+  EXPECT_EQ(RowOf("t1"), -1) << "not in the new target";
+  EXPECT_GE(RowOf("t2"), 0);
 }
 
 } // namespace
