@@ -2,6 +2,7 @@
 
 #include "datacompare/data_mapper.h"
 #include "project/data_compare_project.h"
+#include "core/preferences.h"
 #include "project/dc_tables.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/std_dlg_types.h"
@@ -127,7 +128,19 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
     UpdateMapButton();
   });
   connect(lbTgt, &QListWidget::itemClicked, this, [this] { UpdateMapButton(); });
-  connect(vtMap, &QTreeView::clicked, this, [this] { bUnmap->setEnabled(true); });
+  connect(vtMap, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
+    bUnmap->setEnabled(true);
+    if (Index.column() == 0)
+      ChangeSelect(0);
+  });
+  // A double click maps the two selected candidates, or unmaps the selected pairs.
+  for (QListWidget* list : {lbSrc, lbTgt})
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] {
+      UpdateMapButton();
+      if (bMap->isEnabled())
+        MapSelected();
+    });
+  connect(vtMap, &QTreeView::doubleClicked, this, [this] { UnmapSelected(); });
 }
 
 TfDataObjectMap::~TfDataObjectMap() = default;
@@ -218,6 +231,21 @@ void TfDataObjectMap::ClearAuto() {
     return;
   ShowMapped();
   ShowUnmapped();
+}
+
+void TfDataObjectMap::ChangeSelect(int NewState) {
+  if (!Project || !MappedTables)
+    return;
+  std::vector<int> rows;
+  for (const QModelIndex& index : vtMap->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  if (rows.empty() && vtMap->currentIndex().isValid())
+    rows.push_back(vtMap->currentIndex().row());
+  const bool auto_check = Project->AutoCheckTables() ||
+                          (SystemSettings && SystemSettings->GeneralSettings() &&
+                           SystemSettings->GeneralSettings()->AutoCheckDM);
+  ChangeInclude(*MappedTables, rows, NewState, auto_check);
+  vtMap->viewport()->update();
 }
 
 void TfDataObjectMap::Done() {

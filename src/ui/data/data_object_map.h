@@ -21,6 +21,7 @@ namespace orv {
 class TDataCompareProject;
 class TDC_DataMapper;
 class TDC_Tables;
+class TPreferences;
 } // namespace orv
 
 namespace orv::ui {
@@ -48,6 +49,8 @@ public:
 
   TDataCompareProject* Project = nullptr;
   TDC_Tables* MappedTables = nullptr;
+  /// The user's preferences ("AutoCheckDM" checks the tables included here); may be nil.
+  TPreferences* SystemSettings = nullptr;
   std::unique_ptr<TDC_DataMapper> Mapper;
 
   /// Fills the page; without both data schemas only "Schema load failed - Please try again
@@ -65,6 +68,10 @@ public:
   void ClearAuto();
   /// With "Auto Find Target" checked, selects the target for the selected source entry.
   void AutoFindTarget();
+  /// Include (1), exclude (2) or toggle (0) the selected pairs: an excluded one is
+  /// unchecked, an included one checked when the project or the preferences say so. Also a
+  /// click in the "Include" column (toggle).
+  void ChangeSelect(int NewState);
   /// "Done": the included tables are checked as the project's settings say, and the page
   /// closes.
   void Done();

@@ -233,6 +233,7 @@ void TfDataSelection::FillObjMap() {
   } else {
     fDataObjMap->MappedTables = &project->MappedTables();
     fDataObjMap->Project = project;
+    fDataObjMap->SystemSettings = SystemSettings;
     fDataObjMap->Load();
   }
 }

@@ -1,7 +1,8 @@
 // Faults the live setup runs showed, on fixture schemas offscreen: a check changed with Space
 // or by the key panel's close lost the grid's focused row, so the next "Set Filters", "Select
-// Index" or "Configure Columns" worked on the first table instead; and the column, table list
-// and table mapping pages, shown as modal pop-ups, never closed with "Done".
+// Index" or "Configure Columns" worked on the first table instead; the column, table list and
+// table mapping pages, shown as modal pop-ups, never closed with "Done"; and the table mapping
+// page took no clicks in its "Include" column and no double clicks.
 #include "ui/data/data_selection.h"
 
 #include "model/constraint_col.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
 
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
@@ -149,6 +151,43 @@ TEST_F(DataSetupFaultsTest, DoneEndsTheColumnTableListAndMappingPages) {
   TfDataObjectMap bare;
   bare.bClose->click();
   EXPECT_EQ(ModalResult(&bare), mrOk);
+}
+
+// The table mapping page took no clicks in its "Include" column and no double clicks: a pair
+// could not be left out there, and the page's own hint to double-click did nothing.
+TEST_F(DataSetupFaultsTest, TheMappingPageIncludesOnAClickAndMapsOrUnmapsOnADoubleClick) {
+  TfDataObjectMap& map = *Page.fDataObjMap;
+  map.MappedTables = &Project.MappedTables();
+  map.Project = &Project;
+  map.resize(853, 534);
+  map.show();
+  map.Load();
+  ASSERT_EQ(map.vtMap->model()->rowCount(), 3);
+  const QModelIndex include = map.vtMap->model()->index(1, 0);
+  TDCTable& pair = *Project.MappedTables().Items(1);
+  pair.Include = true;
+  pair.SetSelected(true);
+  map.vtMap->setCurrentIndex(include);
+  emit map.vtMap->clicked(include);
+  EXPECT_FALSE(pair.Include);
+  EXPECT_FALSE(pair.Selected()) << "an excluded pair is unchecked";
+  emit map.vtMap->clicked(include);
+  EXPECT_TRUE(pair.Include);
+  EXPECT_EQ(map.vtMap->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+  // A double click on the grid unmaps the selected pair, one in a list maps the candidates.
+  const std::string name = pair.SrcTable;
+  map.vtMap->selectionModel()->select(include, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  emit map.vtMap->doubleClicked(map.vtMap->model()->index(1, 2));
+  ASSERT_EQ(map.vtMap->model()->rowCount(), 2);
+  ASSERT_EQ(map.lbSrc->count(), 1);
+  ASSERT_EQ(map.lbTgt->count(), 1);
+  map.lbSrc->setCurrentRow(0);
+  map.lbTgt->setCurrentRow(0);
+  emit map.lbTgt->itemDoubleClicked(map.lbTgt->item(0));
+  EXPECT_EQ(map.vtMap->model()->rowCount(), 3);
+  EXPECT_EQ(map.lbSrc->count(), 0);
+  EXPECT_GE(RowOf(name), 0);
 }
 
 } // namespace
