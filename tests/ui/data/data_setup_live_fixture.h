@@ -102,7 +102,8 @@ protected:
   /// the connection card, Next to the table card, whose schema load runs
   /// on the controller to its end.
   void WizardToTheTableCard(bool SemiAdaptive = false, int AutoTableCol = atcTablesAndColumns,
-                            bool IncludeViews = false, const std::function<void()>& OnConnectionCard = {}) {
+                            bool IncludeViews = false, const std::function<void()>& OnConnectionCard = {},
+                            bool HideMapping = false) {
     TfDataWizard* wizard = Editor->FDataWizard;
     ASSERT_NE(wizard, nullptr);
     (SemiAdaptive ? wizard->bSemiAdaptiveSelect : wizard->bPersistSelect)->click();
@@ -113,6 +114,8 @@ protected:
     while (wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled()) {
       if (wizard->CurrentCard() == wcGeneralOptions && IncludeViews)
         wizard->cbIncludeViews->setChecked(true);
+      if (wizard->CurrentCard() == wcGeneralOptions && HideMapping)
+        wizard->cbHideMapping->setChecked(true);
       wizard->bNext->click();
     }
     ASSERT_EQ(wizard->CurrentCard(), wcConnection);

@@ -1,8 +1,10 @@
 // The setup pages of a data compare project end to end on the MariaDB test server: table pairs
 // made by hand on the table mapping page, a stored filter the pages refuse to run, and a
-// semi-adaptive and a fully adaptive project, each run from the editor.
+// semi-adaptive and a fully adaptive project, a table left out on the table list page and a
+// database changed on the connection card, each run from the editor.
 
 #include "ui/data/data_setup_live_fixture.h"
+#include "ui/data/data_tbl_list.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/mysql_connect.h"
@@ -341,6 +343,51 @@ TEST_F(DataSetupLiveTest, OnMariaDBAChangedDatabaseIsMarkedOnTheTableCardAndRelo
   EXPECT_FALSE(page.lDBChanged->isVisible());
   EXPECT_EQ(RowOf("t1"), -1) << "not in the new target";
   EXPECT_GE(RowOf("t2"), 0);
+}
+
+// MariaDB with the table mapping hidden: "Select Tables" opens the table list page, where a
+// table is left out with a click in its "Include" column; the run compares the others only.
+TEST_F(DataSetupLiveTest, OnMariaDBATableLeftOutOnTheTableListIsNotCompared) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_sul");
+  orv::test::TMySQLTestDatabase target(server, "_sum");
+  for (auto* db : {&source, &target})
+    db->ExecAll({"create table a (id integer primary key, v varchar(10))",
+                 "create table b (id integer primary key, v varchar(10))"});
+  source.ExecAll({"insert into a values (1, 'x')", "insert into b values (1, 'y')"});
+  target.ExecAll({"insert into a values (1, 'changed')", "insert into b values (1, 'changed')"});
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("My list", "TMySQLConnection", server, source.Name, target.Name);
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(false, atcTablesAndColumns, false, {}, /*HideMapping=*/true));
+  TfDataSelection& page = *Page();
+  ASSERT_TRUE(Project().HideMapTables());
+  ASSERT_GE(RowOf("a"), 0);
+  ASSERT_GE(RowOf("b"), 0);
+  for (const char* name : {"a", "b"})
+    if (!Table(name).Selected())
+      ToggleRow(name);
+  ASSERT_TRUE(Table("a").Selected() && Table("b").Selected());
+
+  TfDataTblList& list = *page.fDataTblList;
+  PopThrough(page.bObjectMapping, &list, [&] {
+    const QModelIndex include = list.vtMap->model()->index(RowOf("b"), 0);
+    list.vtMap->selectionModel()->select(include, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.vtMap->setCurrentIndex(include);
+    emit list.vtMap->clicked(include);
+    EXPECT_FALSE(Table("b").Include);
+    list.bClose->click();
+  });
+  EXPECT_FALSE(Table("b").Selected()) << "a table left out is unchecked";
+  EXPECT_TRUE(page.vtMapped->isRowHidden(RowOf("b"), QModelIndex())) << "and not listed";
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_TRUE(results.count("a"));
+  EXPECT_EQ(results.at("a")->Different, 1);
 }
 
 } // namespace
