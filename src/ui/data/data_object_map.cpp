@@ -7,6 +7,7 @@
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/std_dlg_types.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -95,6 +96,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMap->setModel(&FModel);
   layout->addWidget(vtMap, 2);
+  vtMap->installEventFilter(this);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("Unmapped Source", this), 0, 0);
   lists->addWidget(new QLabel("Unmapped Target", this), 0, 1, Qt::AlignRight);
@@ -246,6 +248,15 @@ void TfDataObjectMap::ChangeSelect(int NewState) {
                            SystemSettings->GeneralSettings()->AutoCheckDM);
   ChangeInclude(*MappedTables, rows, NewState, auto_check);
   vtMap->viewport()->update();
+}
+
+bool TfDataObjectMap::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+    ChangeSelect(0);
+    return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TfDataObjectMap::Done() {

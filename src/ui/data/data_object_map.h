@@ -87,6 +87,10 @@ public:
   QPushButton* bUnmap = nullptr;
   QCheckBox* cbAuto = nullptr;
 
+protected:
+  /// Space in the grid includes or excludes the selected pairs.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   void UpdateMapButton();
   TObjectMapModel FModel;

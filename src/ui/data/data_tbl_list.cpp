@@ -7,6 +7,7 @@
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/std_dlg_types.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -38,6 +39,11 @@ bool TableTextHolds(const TDCTable& Table, const std::string& Filter, bool CaseS
 void TTableListModel::Reset() {
   beginResetModel();
   endResetModel();
+}
+
+void TTableListModel::Refresh() {
+  if (rowCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TTableListModel::rowCount(const QModelIndex& Parent) const {
@@ -113,6 +119,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMap->setModel(&FModel);
   layout->addWidget(vtMap, 2);
+  vtMap->installEventFilter(this);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("In Source Only", this), 0, 0);
   lists->addWidget(new QLabel("In Target Only", this), 0, 1, Qt::AlignRight);
@@ -180,7 +187,7 @@ void TfDataTblList::ChangeSelect(int NewState) {
   if (!MappedTables || !Project)
     return;
   ChangeInclude(*MappedTables, SelectedGridRows(), NewState, Project->AutoCheckTables());
-  FModel.Reset();
+  FModel.Refresh();
 }
 
 void TfDataTblList::PictureReleased(int X) {
@@ -196,7 +203,7 @@ void TfDataTblList::PictureReleased(int X) {
     if (!vtMap->isRowHidden(row, QModelIndex()))
       visible.push_back(row);
   ChangeInclude(*MappedTables, visible, state, Project->AutoCheckTables());
-  FModel.Reset();
+  FModel.Refresh();
 }
 
 void TfDataTblList::ApplyNewObjectChoice(int Item) {
@@ -209,7 +216,7 @@ void TfDataTblList::ApplyNewObjectChoice(int Item) {
     table.SetSelected(Item == 1);
     table.Include = Item == 1;
   }
-  FModel.Reset();
+  FModel.Refresh();
 }
 
 void TfDataTblList::ApplyTextFilter(bool ShowAll) {
@@ -237,6 +244,12 @@ void TfDataTblList::Done() {
 bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == iCheckNoCheck && Event->type() == QEvent::MouseButtonRelease) {
     PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
+    return true;
+  }
+  // Space in the grid includes or excludes the selected rows.
+  if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+    ChangeSelect(0);
     return true;
   }
   return QWidget::eventFilter(Watched, Event);

@@ -21,6 +21,9 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
@@ -153,8 +156,9 @@ TEST_F(DataSetupFaultsTest, DoneEndsTheColumnTableListAndMappingPages) {
   EXPECT_EQ(ModalResult(&bare), mrOk);
 }
 
-// The table mapping page took no clicks in its "Include" column and no double clicks: a pair
-// could not be left out there, and the page's own hint to double-click did nothing.
+// The table mapping page took no clicks in its "Include" column, no Space and no double
+// clicks: a pair could not be left out there, and the page's own hint to double-click did
+// nothing.
 TEST_F(DataSetupFaultsTest, TheMappingPageIncludesOnAClickAndMapsOrUnmapsOnADoubleClick) {
   TfDataObjectMap& map = *Page.fDataObjMap;
   map.MappedTables = &Project.MappedTables();
@@ -174,6 +178,13 @@ TEST_F(DataSetupFaultsTest, TheMappingPageIncludesOnAClickAndMapsOrUnmapsOnADoub
   emit map.vtMap->clicked(include);
   EXPECT_TRUE(pair.Include);
   EXPECT_EQ(map.vtMap->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  // Space toggles the selected pairs as well.
+  map.vtMap->selectionModel()->select(include, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(map.vtMap, &space);
+  EXPECT_FALSE(pair.Include);
+  QCoreApplication::sendEvent(map.vtMap, &space);
+  EXPECT_TRUE(pair.Include);
 
   // A double click on the grid unmaps the selected pair, one in a list maps the candidates.
   const std::string name = pair.SrcTable;
@@ -188,6 +199,31 @@ TEST_F(DataSetupFaultsTest, TheMappingPageIncludesOnAClickAndMapsOrUnmapsOnADoub
   EXPECT_EQ(map.vtMap->model()->rowCount(), 3);
   EXPECT_EQ(map.lbSrc->count(), 0);
   EXPECT_GE(RowOf(name), 0);
+}
+
+// Space on the table list page's grid includes or excludes the selected rows; a change of
+// Include rebuilt the grid, so the selection and the text filter's hidden rows were lost.
+TEST_F(DataSetupFaultsTest, SpaceOnTheTableListIncludesOrExcludesTheSelectedRowsAndKeepsTheFilter) {
+  TfDataTblList& list = *Page.fDataTblList;
+  list.MappedTables = &Project.MappedTables();
+  list.Project = &Project;
+  list.resize(853, 534);
+  list.show();
+  list.Load();
+  const int row = RowOf("stock");
+  TDCTable& table = *Project.MappedTables().Items(row);
+  table.Include = true;
+  list.eFilter->setText("stock");
+  list.ApplyTextFilter(false);
+  list.vtMap->selectionModel()->select(list.vtMap->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.vtMap, &space);
+  EXPECT_FALSE(table.Include);
+  EXPECT_FALSE(table.Selected());
+  QCoreApplication::sendEvent(list.vtMap, &space);
+  EXPECT_TRUE(table.Include);
+  EXPECT_TRUE(list.vtMap->isRowHidden(RowOf("orders"), QModelIndex())) << "the filter still hides it";
 }
 
 } // namespace
