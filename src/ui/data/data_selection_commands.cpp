@@ -115,9 +115,9 @@ void TfDataSelection::ToggleCheckedSelected() {
   if (rows.empty() && FocusedRow() >= 0)
     rows.push_back(FocusedRow());
   ToggleChecked(project->MappedTables(), rows);
-  // The rows stay where they are: the focused one keeps the focus for the next command.
+  // The rows stay where they are and as filtered: the focused one keeps the focus for the next
+  // command.
   FModel.Refresh();
-  HideExcluded();
   SetInfo();
 }
 
@@ -137,7 +137,6 @@ void TfDataSelection::HeaderClick(int Column, int X, bool AltHeld) {
           rows.push_back(row);
       CheckVisible(project->MappedTables(), rows, hit == THeaderCheckHit::hcCheckAll, project->UpdateMode());
       FModel.Refresh();
-      HideExcluded();
       return;
     }
     style = TMapSortStyle::mssSelected;
@@ -213,7 +212,6 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
   }
   SetInfo();
   FModel.Refresh();
-  HideExcluded();
 }
 
 void TfDataSelection::OnFilterDropDownClose(QObject* Sender) {

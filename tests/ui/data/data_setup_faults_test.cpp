@@ -226,5 +226,34 @@ TEST_F(DataSetupFaultsTest, SpaceOnTheTableListIncludesOrExcludesTheSelectedRows
   EXPECT_TRUE(list.vtMap->isRowHidden(RowOf("orders"), QModelIndex())) << "the filter still hides it";
 }
 
+// A check changed on a grid narrowed by the text filter showed every row again.
+TEST_F(DataSetupFaultsTest, ACheckChangedOnAFilteredGridKeepsTheFilter) {
+  auto shown = [this] {
+    std::vector<std::string> names;
+    const std::vector<bool> visible = Page.VisibleRows();
+    for (int row = 0; row < int(visible.size()); ++row)
+      if (visible[size_t(row)])
+        names.push_back(Project.MappedTables().Items(row)->SrcTable);
+    return names;
+  };
+  for (int row = 0; row < Project.MappedTables().Count(); ++row) {
+    Project.MappedTables().Items(row)->Include = true;
+    Project.MappedTables().Items(row)->SetSelected(true);
+  }
+  Page.eFilter->setText("cust");
+  Page.ApplyFilterEdit(false);
+  ASSERT_EQ(shown(), std::vector<std::string>{"customers"});
+  Page.SetFocusedRow(RowOf("customers"));
+  Page.ToggleCheckedSelected();
+  EXPECT_EQ(shown(), std::vector<std::string>{"customers"}) << "Space";
+  const int left = Page.vtMapped->columnWidth(0) / 2 - 16;
+  Page.HeaderClick(0, left + 24, false);
+  EXPECT_EQ(shown(), std::vector<std::string>{"customers"}) << "uncheck all";
+  EXPECT_TRUE(Project.MappedTables().Items(RowOf("orders"))->Selected()) << "a row the filter hides keeps its check";
+  Page.SelectIndexClick();
+  Page.FDropPanel->ClosePop(true, false);
+  EXPECT_EQ(shown(), std::vector<std::string>{"customers"}) << "the key panel's close";
+}
+
 } // namespace
 } // namespace orv::ui
