@@ -223,11 +223,19 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
     mapped += checked["customers"]->MappedCols().Items(column)->SrcCol + " ";
   EXPECT_EQ(mapped, "id name ");
   EXPECT_EQ(checked["customers"]->UnMappedCols().Count(), 2) << "note, on each side";
-  if (reopened->FDataWizard)
-    reopened->FDataWizard->bCancel->click();
+
+  // The column page opens over the reopened editor as well, lists note as unmapped, and
+  // closes with Done.
+  for (int row = 0; row < saved.MappedTables().Count(); ++row)
+    if (saved.MappedTables().Items(row)->SrcTable == "customers")
+      card->SetFocusedRow(row);
+  TfDataColSelection& columns_again = *card->fDataColSel;
+  PopThrough(card->bColSelection, &columns_again, [&] {
+    ASSERT_EQ(columns_again.lbSrc->count(), 1);
+    EXPECT_EQ(columns_again.lbSrc->item(0)->text().toStdString().rfind("note (", 0), 0u);
+    columns_again.bClose->click();
+  });
 }
-
-
 
 // PostgreSQL: a column renamed in the target is left unmapped by the load; "Map" on the column
 // page pairs it by hand, and the run compares the pair.
