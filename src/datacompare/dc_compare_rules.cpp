@@ -341,7 +341,9 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
     if (rule)
       return SameOrDiffers(*rule == 0);
-  const bool case_sensitive = C.Options && !C.Options->IgnoreCase;
+  // A project without data-compare options (a PostgreSQL pair with another kind of server)
+  // compares as the options' defaults say: letter case counts.
+  const bool case_sensitive = !C.Options || !C.Options->IgnoreCase;
   auto same_texts = [&] {
     return SameOrDiffers(
         CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0);

@@ -59,22 +59,34 @@ protected:
   /// hands it over; the wizard opens.
   void OpenNewProject(const std::string& Name, const std::string& Type, const orv::test::TTestServer& Server,
                       const std::string& SourceDb, const std::string& TargetDb) {
+    OpenNewProject(Name, {Type, &Server, SourceDb}, {Type, &Server, TargetDb});
+  }
+
+  /// One side of a new project: its connection type, server and database.
+  struct TSetupSide {
+    std::string Type;
+    const orv::test::TTestServer* Server;
+    std::string Database;
+  };
+
+  /// The same with a source and a target of their own kinds and servers.
+  void OpenNewProject(const std::string& Name, const TSetupSide& Source, const TSetupSide& Target) {
     std::unique_ptr<TBaseProject> project;
     TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
     auto& data = static_cast<TDataCompareProject&>(*project);
     data.SetProjectName(Name);
     data.SetFilePath(FProjects);
-    data.SetSourceType(Type);
-    data.SetTargetType(Type);
-    const std::pair<TBaseConnection*, std::string> sides[] = {{data.SourceConnection(), SourceDb},
-                                                              {data.TargetConnection(), TargetDb}};
-    for (const auto& [side, database] : sides) {
-      side->SetServerName(Server.Host);
-      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
-      side->SetUserName(Server.User);
+    data.SetSourceType(Source.Type);
+    data.SetTargetType(Target.Type);
+    const std::pair<TBaseConnection*, const TSetupSide*> sides[] = {{data.SourceConnection(), &Source},
+                                                                    {data.TargetConnection(), &Target}};
+    for (const auto& [side, setup] : sides) {
+      side->SetServerName(setup->Server->Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = setup->Server->Port;
+      side->SetUserName(setup->Server->User);
       side->SetSavePassword(true);
-      side->SetPassword(Server.Password);
-      side->SetDatabase(database);
+      side->SetPassword(setup->Server->Password);
+      side->SetDatabase(setup->Database);
     }
     TProjectList* list = FMaster->ProjectFiles()->ProjectList();
     EntryItem = list->Add();

@@ -408,5 +408,55 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLMixedCaseNamesTakeTheirFilterAndConversion
   EXPECT_EQ(orders.InSource + orders.InTarget, 0);
 }
 
+// PostgreSQL rows against MariaDB rows: the pages pair the tables across the two kinds of
+// server, with a filter checked in each side's own dialect, and the run compares the values.
+TEST_F(DataSetupLiveTest, APostgreSQLTableAgainstAMariaDBTableIsSetUpAndCompared) {
+  ORV_REQUIRE_POSTGRES(pg);
+  ORV_REQUIRE_MARIADB(my);
+  orv::test::TPgTestDatabase source(pg, "orv_setup_xs");
+  orv::test::TMySQLTestDatabase target(my, "_sux");
+  source.Exec("create table items (id int primary key, v varchar(10), amount numeric(8,2)); "
+              "insert into items values (1, 'a', 1.50), (2, 'b', 2.00), (3, 'c', 3.25), (20, 'z', 0)");
+  target.ExecAll({"create table items (id int primary key, v varchar(10), amount decimal(8,2))",
+                  "insert into items values (1, 'a', 1.50), (2, 'B', 2.00), (4, 'd', 4.00), (20, 'y', 0)"});
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("Cross", {"TPGConnection", &pg, source.Name()}, {"TMySQLConnection", &my, target.Name});
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  // The owners differ (public against none), so the pair is made by "Guess", by name alone.
+  EXPECT_EQ(RowOf("items"), -1);
+  TfDataObjectMap& map = *page.fDataObjMap;
+  PopThrough(page.bObjectMapping, &map, [&] {
+    map.AutoMap(/*ByGuess=*/true);
+    EXPECT_EQ(map.vtMap->model()->rowCount(), 1);
+    map.bClose->click();
+  });
+  ASSERT_GE(RowOf("items"), 0);
+  UncheckAll();
+  ToggleRow("items");
+  ASSERT_TRUE(Table("items").Selected());
+  page.bFilters->click();
+  TfDataSelItem& item = *page.fDataSel;
+  ASSERT_TRUE(item.dpFilter->isVisible());
+  item.eSrcWhere->SetText("\"id\" < 10");
+  item.eTgtWhere->SetText("`id` < 10");
+  page.FDropPanel->ClosePop(true, false);
+  EXPECT_EQ(Table("items").SrcFilter, "\"id\" < 10") << item.lFilterFault->text().toStdString();
+  EXPECT_EQ(Table("items").TgtFilter, "`id` < 10");
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_TRUE(results.count("items"));
+  const TDC_Result& items = *results.at("items");
+  EXPECT_EQ(items.Identical, 1) << "id 1";
+  EXPECT_EQ(items.Different, 1) << "id 2: b and B";
+  EXPECT_EQ(items.InSource, 1) << "id 3";
+  EXPECT_EQ(items.InTarget, 1) << "id 4; id 20 is filtered out";
+}
+
 } // namespace
 } // namespace orv::ui::test_script
