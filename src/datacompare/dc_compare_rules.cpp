@@ -281,9 +281,12 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
     return *r;
   if (auto r = DateTimeTextRule(S, T, Column, C))
     return *r;
-  const bool case_sensitive = C.Options && !C.Options->IgnoreKeyCase;
-  if (case_sensitive && !C.Options->ConvertToCRLF && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) &&
-      C.SourceText(S.ValType) && C.TargetText(T.ValType))
+  // Without data-compare options the readers sort text keys with letter case (IgnoreKeyCase
+  // off), and so does the comparer: else the rows would seem out of key order.
+  const bool case_sensitive = !C.Options || !C.Options->IgnoreKeyCase;
+  const bool crlf = C.Options && C.Options->ConvertToCRLF;
+  if (case_sensitive && !crlf && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) && C.SourceText(S.ValType) &&
+      C.TargetText(T.ValType))
     return CompareUtf16CodePoints(S.Value, T.Value);
   if (C.SourceText(S.ValType) || C.TargetText(T.ValType))
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);

@@ -1,6 +1,7 @@
 // The data compare engine without data-compare options, as a PostgreSQL pair with another kind
 // of server runs: non-key texts that differ only in letter case were counted the same, so the
-// script left the target's value as it was.
+// script left the target's value as it was; and text keys were compared ignoring case while
+// the readers sort them with case, so such a table was refused as out of key order.
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/memory_data_reader.h"
@@ -73,6 +74,46 @@ TEST(DCEngineWithoutOptions, TextsDifferingInCaseOnlyAreDifferentAsWithTheDefaul
   EXPECT_EQ(none.Identical, 1);
   EXPECT_EQ(none.Different, 1) << "without options letter case counts";
   EXPECT_EQ(CompareCase("b", "b").Different, 0);
+}
+
+TEST(DCEngineWithoutOptions, TextKeysInCodePointOrderAreComparedWithTheirCase) {
+  RegisterOptionClasses();
+  test::TTempFolder folder;
+  TDC_Tables tables;
+  TDCTable* table = tables.Add();
+  table->SrcTable = table->TgtTable = "codes";
+  table->SetSelected(true);
+  for (const char* name : {"code", "v"}) {
+    TDCColumn* column = table->MappedCols().Add();
+    column->SrcCol = column->TgtCol = name;
+    column->SetSrcType("varchar(10)");
+    column->SetTgtType(column->SrcType());
+    column->Selected = true;
+    column->IndexPos = std::string(name) == "code" ? 1 : -1;
+  }
+  TBaseDCEngine engine;
+  engine.TempFolder = folder.Path();
+  engine.MappedTables = &tables;
+  auto source = std::make_unique<TMemoryDataReader>();
+  auto target = std::make_unique<TMemoryDataReader>();
+  target->IsTgt = true;
+  // Code point order, as both readers sort: upper case before lower case.
+  auto rows = [](const std::vector<std::pair<std::string, std::string>>& Values) {
+    std::vector<TLarchRow> out;
+    for (const auto& [code, value] : Values)
+      out.push_back({NoOptionsText(code), NoOptionsText(value)});
+    return out;
+  };
+  source->SetRows("codes", rows({{"B", "1"}, {"Z", "2"}, {"a", "3"}, {"c", "4"}}));
+  target->SetRows("codes", rows({{"B", "1"}, {"Z", "2"}, {"a", "30"}, {"b", "5"}, {"c", "4"}}));
+  engine.SetSrcReader(std::move(source));
+  engine.SetTgtReader(std::move(target));
+  EXPECT_TRUE(engine.Compare());
+  const auto& result = *static_cast<TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_TRUE(result.Completed);
+  EXPECT_EQ(result.Identical, 3);
+  EXPECT_EQ(result.Different, 1) << "a";
+  EXPECT_EQ(result.InTarget, 1) << "b is not B";
 }
 
 } // namespace

@@ -458,5 +458,44 @@ TEST_F(DataSetupLiveTest, APostgreSQLTableAgainstAMariaDBTableIsSetUpAndCompared
   EXPECT_EQ(items.InTarget, 1) << "id 4; id 20 is filtered out";
 }
 
+// Text keys across the two kinds of server: both readers sort them by code point with their
+// letter case, and the run compares the pair instead of refusing it as out of key order.
+TEST_F(DataSetupLiveTest, APostgreSQLTableAgainstAMariaDBTableWithTextKeysIsCompared) {
+  ORV_REQUIRE_POSTGRES(pg);
+  ORV_REQUIRE_MARIADB(my);
+  orv::test::TPgTestDatabase source(pg, "orv_setup_xk");
+  orv::test::TMySQLTestDatabase target(my, "_suk");
+  source.Exec("create table codes (code varchar(10) primary key, v int); "
+              "insert into codes values ('a', 1), ('B', 2), ('c', 3), ('D', 4), ('_x', 5), ('Z', 6)");
+  target.ExecAll({"create table codes (code varchar(10) primary key, v int)",
+                  "insert into codes values ('a', 1), ('B', 2), ('c', 30), ('D', 4), ('_x', 5), ('Z', 6)"});
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  Start();
+  OpenNewProject("Cross keys", {"TPGConnection", &pg, source.Name()}, {"TMySQLConnection", &my, target.Name});
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  TfDataObjectMap& map = *page.fDataObjMap;
+  PopThrough(page.bObjectMapping, &map, [&] {
+    map.AutoMap(/*ByGuess=*/true);
+    map.bClose->click();
+  });
+  ASSERT_GE(RowOf("codes"), 0);
+  if (!Table("codes").Selected())
+    ToggleRow("codes");
+  ASSERT_TRUE(Table("codes").Selected());
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->bFinish->click();
+  TfDataCompare* form = Run();
+  ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
+  const auto results = Results(*form);
+  ASSERT_TRUE(results.count("codes"));
+  const TDC_Result& codes = *results.at("codes");
+  EXPECT_TRUE(codes.Completed);
+  EXPECT_EQ(codes.Identical, 5);
+  EXPECT_EQ(codes.Different, 1) << "c";
+  EXPECT_EQ(codes.InSource + codes.InTarget, 0);
+}
+
 } // namespace
 } // namespace orv::ui::test_script
