@@ -6,6 +6,7 @@
 #include "datacompare/dc_engine.h"
 #include "datacompare/memory_data_reader.h"
 
+#include "core/base_list.h"
 #include "core/temp_folder.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"

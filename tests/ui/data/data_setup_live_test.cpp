@@ -1,8 +1,8 @@
-// The setup pages of a data compare project end to end on the PostgreSQL test server: a new
-// persistent project in the project editor, through the wizard to the table card filled by a
-// real schema load, the tables, keys, filters, columns and conversions chosen on the pages as a
-// user would, then Run: the editor saves the project and the data compare tab shows what the
-// pages set up.
+// The setup pages of a data compare project end to end on the PostgreSQL test server (and, for
+// a pair across the two kinds of server, on the MariaDB one too): a new persistent project in
+// the project editor, through the wizard to the table card filled by a real schema load, the
+// tables, keys, filters, columns and conversions chosen on the pages as a user would, then
+// Run: the editor saves the project and the data compare tab shows what the pages set up.
 
 #include "ui/data/data_setup_live_fixture.h"
 
