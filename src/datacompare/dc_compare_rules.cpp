@@ -281,9 +281,12 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
     return *r;
   if (auto r = DateTimeTextRule(S, T, Column, C))
     return *r;
-  const bool case_sensitive = C.Options && !C.Options->IgnoreKeyCase;
-  if (case_sensitive && !C.Options->ConvertToCRLF && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) &&
-      C.SourceText(S.ValType) && C.TargetText(T.ValType))
+  // Without data-compare options the readers sort text keys with letter case (IgnoreKeyCase
+  // off), and so does the comparer: else the rows would seem out of key order.
+  const bool case_sensitive = !C.Options || !C.Options->IgnoreKeyCase;
+  const bool crlf = C.Options && C.Options->ConvertToCRLF;
+  if (case_sensitive && !crlf && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) && C.SourceText(S.ValType) &&
+      C.TargetText(T.ValType))
     return CompareUtf16CodePoints(S.Value, T.Value);
   if (C.SourceText(S.ValType) || C.TargetText(T.ValType))
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
@@ -341,7 +344,9 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
     if (rule)
       return SameOrDiffers(*rule == 0);
-  const bool case_sensitive = C.Options && !C.Options->IgnoreCase;
+  // A project without data-compare options (a PostgreSQL pair with another kind of server)
+  // compares as the options' defaults say: letter case counts.
+  const bool case_sensitive = !C.Options || !C.Options->IgnoreCase;
   auto same_texts = [&] {
     return SameOrDiffers(
         CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0);

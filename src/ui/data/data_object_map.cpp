@@ -163,6 +163,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   connect(clear_auto, &QPushButton::clicked, this, [this] { ClearAuto(); });
   connect(guess, &QPushButton::clicked, this, [this] { AutoMap(/*ByGuess=*/true); });
   connect(auto_map, &QPushButton::clicked, this, [this] { AutoMap(/*ByGuess=*/false); });
+  connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
   connect(bMap, &QPushButton::clicked, this, [this] { MapSelected(); });
   connect(bUnmap, &QPushButton::clicked, this, [this] { UnmapSelected(); });
   connect(lbSrc, &QListWidget::itemClicked, this, [this] {

@@ -101,6 +101,7 @@ public:
   QPushButton* bCaseSensitive = nullptr;
 
 protected:
+  /// Space in the grid includes or excludes the selected pairs; Enter in the filter edit applies it.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -81,6 +81,11 @@ void TSelectionTablesModel::Reset() {
   endResetModel();
 }
 
+void TSelectionTablesModel::Refresh() {
+  if (rowCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int TSelectionTablesModel::rowCount(const QModelIndex& Parent) const {
   return Parent.isValid() || !Tables ? 0 : Tables->Count();
 }

@@ -49,6 +49,8 @@ public:
   /// The row shown as focused (the icons of the key and column cells).
   int FocusedRow = -1;
   void Reset();
+  /// Repaints every row in place; the focused and selected rows stay.
+  void Refresh();
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& Index, int Role) const override;

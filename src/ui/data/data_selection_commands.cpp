@@ -121,8 +121,9 @@ void TfDataSelection::ToggleCheckedSelected() {
   if (rows.empty() && FocusedRow() >= 0)
     rows.push_back(FocusedRow());
   ToggleChecked(project->MappedTables(), rows);
-  FModel.Reset();
-  HideExcluded();
+  // The rows stay where they are and as filtered: the focused one keeps the focus for the next
+  // command.
+  FModel.Refresh();
   SetInfo();
 }
 
@@ -141,8 +142,7 @@ void TfDataSelection::HeaderClick(int Column, int X, bool AltHeld) {
         if (visible[size_t(row)])
           rows.push_back(row);
       CheckVisible(project->MappedTables(), rows, hit == THeaderCheckHit::hcCheckAll, project->UpdateMode());
-      FModel.Reset();
-      HideExcluded();
+      FModel.Refresh();
       return;
     }
     style = TMapSortStyle::mssSelected;
@@ -224,8 +224,7 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
     Toast(error.what());
   }
   SetInfo();
-  FModel.Reset();
-  HideExcluded();
+  FModel.Refresh();
 }
 
 void TfDataSelection::OnFilterDropDownClose(QObject* Sender) {

@@ -47,6 +47,11 @@ void TTableListModel::Reset() {
   endResetModel();
 }
 
+void TTableListModel::Refresh() {
+  if (rowCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int TTableListModel::rowCount(const QModelIndex& Parent) const {
   return Parent.isValid() || !FPage.MappedTables ? 0 : FPage.MappedTables->Count();
 }
@@ -136,6 +141,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   // The Include column: the included or excluded glyph, centred, 2 px below the top; rows of 24 px.
   vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
   layout->addWidget(vtMap, 2);
+  vtMap->installEventFilter(this);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("In Source Only", this), 0, 0);
   lists->addWidget(new QLabel("In Target Only", this), 0, 1, Qt::AlignRight);
@@ -222,7 +228,7 @@ void TfDataTblList::ChangeSelect(int NewState) {
   if (!MappedTables || !Project)
     return;
   ChangeInclude(*MappedTables, SelectedGridRows(), NewState, Project->AutoCheckTables());
-  FModel.Reset();
+  FModel.Refresh();
 }
 
 void TfDataTblList::PictureReleased(int X) {
@@ -238,7 +244,7 @@ void TfDataTblList::PictureReleased(int X) {
     if (!vtMap->isRowHidden(row, QModelIndex()))
       visible.push_back(row);
   ChangeInclude(*MappedTables, visible, state, Project->AutoCheckTables());
-  FModel.Reset();
+  FModel.Refresh();
 }
 
 void TfDataTblList::ApplyNewObjectChoice(int Item) {
@@ -251,7 +257,7 @@ void TfDataTblList::ApplyNewObjectChoice(int Item) {
     table.SetSelected(Item == 1);
     table.Include = Item == 1;
   }
-  FModel.Reset();
+  FModel.Refresh();
 }
 
 void TfDataTblList::ApplyTextFilter(bool ShowAll) {
@@ -285,6 +291,12 @@ bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == iCheckNoCheck && Event->type() == QEvent::MouseButtonRelease) {
     PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
+    return true;
+  }
+  // Space in the grid includes or excludes the selected rows.
+  if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+    ChangeSelect(0);
     return true;
   }
   return QWidget::eventFilter(Watched, Event);

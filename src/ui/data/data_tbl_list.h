@@ -33,6 +33,8 @@ class TTableListModel : public QAbstractTableModel {
 public:
   explicit TTableListModel(TfDataTblList& Page) : FPage(Page) {}
   void Reset();
+  /// Repaints every row in place; the selected and hidden rows stay.
+  void Refresh();
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& Index, int Role) const override;

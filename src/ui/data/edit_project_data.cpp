@@ -32,6 +32,11 @@ void TfEditProject::InitDataSelection() {
     DataSelection->setObjectName(QStringLiteral("DataSelection"));
     card->layout()->addWidget(DataSelection);
     DataSelection->StartLoad = [this](TDataCompareProject& Project, TControlCallback Done, TFlowControlCallback Flow) {
+      // The load reads the connection details as they stand: what was typed before it is no
+      // change of the database its tables come from.
+      for (TfDataSource* panel : {Source, Target})
+        if (panel && panel->ActiveConnectForm)
+          panel->ActiveConnectForm->SetConnectChanged(false);
       FTabs.Control().ReplayCmd(-1, TCUAction::taLoadDataSchema, &Project, TConnectSide::csiBoth, std::move(Done),
                                 std::move(Flow));
     };

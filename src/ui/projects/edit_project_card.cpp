@@ -11,10 +11,12 @@
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
 #include "project/options.h"
+#include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "project/schema_option_families.h"
 #include "project/view_projects.h"
 #include "ui/base/ui_log.h"
+#include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/connect_rules.h"
@@ -24,6 +26,7 @@
 #include "ui/projects/map_and_filter_form.h"
 #include "ui/projects/mapping_form.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -250,6 +253,19 @@ void TfEditProject::ConnectTypeChanged() {
     // the next resize.
     Dlg().Toast(error.what(), 6000);
   }
+}
+
+void TfEditProject::ReportConnectChanges() {
+  bool changed = false;
+  for (TfDataSource* panel : {Source, Target})
+    if (panel && panel->ActiveConnectForm && panel->ActiveConnectForm->ConnectChanged()) {
+      panel->ActiveConnectForm->SetConnectChanged(false);
+      changed = true;
+    }
+  if (!changed || !CurPMItem)
+    return;
+  TWindowMessageEvent message(static_cast<TWindowMessage>(int(TEditMessage::emConnectChanged)), 0, CurPMItem->ID);
+  QCoreApplication::sendEvent(Widget(), &message);
 }
 
 bool TfEditProject::ValidateConnect() {

@@ -243,6 +243,8 @@ private:
   void DataConnectionChanged();
   void DataCardShown();
   void DataCardFocus();
+  /// Leaving the connection card: details changed in a frame tell the cards (message 11060).
+  void ReportConnectChanges();
   void UpdateTabMarkers();
   void SetCaption();
   void SetTitle();

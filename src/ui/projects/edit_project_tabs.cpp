@@ -166,6 +166,8 @@ bool TfEditProject::TabSelecting(TEditTab From, TEditTab To) {
 
 void TfEditProject::TabSelected(TEditTab Id) {
   AddTrace(943);
+  if (FCurrentTab == TEditTab::etConnection && Id != TEditTab::etConnection)
+    ReportConnectChanges();
   FCurrentTab = Id;
   QWidget* card = pTabCards->widget(int(Id));
   switch (Id) {

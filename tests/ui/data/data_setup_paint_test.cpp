@@ -65,7 +65,7 @@ protected:
     Project.CreateOptions();
     Project.SetUpdateMode(2);
     for (const char* name : {"orders", "customers", "people"}) {
-      test::AddDataTable(Project, "sales", name);
+      orv::test::AddDataTable(Project, "sales", name);
       Project.MappedTables().Items(Project.MappedTables().Count() - 1)->IndexName = "PRIMARY";
     }
     Project.MappedTables().Items(1)->SrcFilter = "id > 10";
@@ -133,7 +133,7 @@ TEST(SetupGlyphPaintTest, TheKeyPanelMarksKeyColumnsAndColumnsThatMayJoin) {
   TDataCompareProject project;
   project.SetSourceType("TPGConnection");
   project.SetTargetType("TPGConnection");
-  test::AddDataTable(project, "sales", "orders");
+  orv::test::AddDataTable(project, "sales", "orders");
   TDCColumn& notes = *project.MappedTables().Items(0)->MappedCols().Add();
   notes.SrcCol = notes.TgtCol = "notes";
   notes.SetSrcType("text");
@@ -161,7 +161,7 @@ TEST(SetupGlyphPaintTest, TheColumnPageDrawsTheSelectedGlyphs) {
   TDataCompareProject project;
   project.SetSourceType("TPGConnection");
   project.SetTargetType("TPGConnection");
-  test::AddDataTable(project, "sales", "orders");
+  orv::test::AddDataTable(project, "sales", "orders");
   TDCTable& table = *project.MappedTables().Items(0);
   TDCColumn& ignored = *table.MappedCols().Add();
   ignored.SrcCol = ignored.TgtCol = "blob";
