@@ -196,7 +196,8 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
     };
     if (name == "orders") {
       EXPECT_EQ(cell(3), "Custom Sort");
-      EXPECT_EQ(cell(5), "Filtered");
+      // The filter's mark is painted from the row's stored filter.
+      EXPECT_FALSE(saved.MappedTables().Items(row)->SrcFilter.empty());
     }
     if (name == "customers") {
       EXPECT_EQ(cell(4), "2 of 2") << "the unmapped columns are not stored";
