@@ -1,5 +1,7 @@
 #include "ui/projects/dp_cntr.h"
 
+#include "model/filter_list.h"
+
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/db_list_info.h"
@@ -11,7 +13,29 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
+#include <fmt/format.h>
+
 namespace orv::ui {
+
+std::string ReadFilterFile(const std::string& FileName, TFilterList& Into) {
+  try {
+    if (!Into.ImportList(FileName))
+      return Into.LastError().empty() ? fmt::format("\"{}\" could not be read", FileName) : Into.LastError();
+  } catch (const EFilterFile& e) {
+    return fmt::format("\"{}\": {}", FileName, e.what());
+  }
+  return {};
+}
+
+std::string WriteFilterFile(TFilterList& List, const std::string& FileName) {
+  try {
+    if (!List.ExportList(FileName))
+      return List.LastError().empty() ? fmt::format("\"{}\" could not be written", FileName) : List.LastError();
+  } catch (const EFilterFile& e) {
+    return e.what();
+  }
+  return {};
+}
 
 static QTreeView* MakeTree(QWidget* Parent, const char* Name) {
   auto* tree = new QTreeView(Parent);

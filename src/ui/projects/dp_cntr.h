@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -20,7 +21,17 @@ class QToolButton;
 class QTreeView;
 class QTreeWidget;
 
+namespace orv {
+class TFilterList;
+}
+
 namespace orv::ui {
+
+/// Reads the filter file FileName into Into (a list of its own, so that a file that does not
+/// read leaves the caller's filter as it was); why it could not, empty when it did.
+std::string ReadFilterFile(const std::string& FileName, TFilterList& Into);
+/// Writes List as the filter file FileName; why it could not, empty when it did.
+std::string WriteFilterFile(TFilterList& List, const std::string& FileName);
 
 class TDBListInfo;
 class TEditComboPanel;

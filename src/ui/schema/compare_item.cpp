@@ -472,14 +472,7 @@ bool TfCompareItem::LoadFilterFile(const std::string& FileName) {
   // The file is read into a list of its own: a file that does not read leaves the filter as it
   // was.
   TFilterList loaded;
-  std::string error;
-  try {
-    if (!loaded.ImportList(FileName))
-      error = loaded.LastError().empty() ? fmt::format("\"{}\" could not be read", FileName) : loaded.LastError();
-  } catch (const EFilterFile& e) {
-    error = fmt::format("\"{}\": {}", FileName, e.what());
-  }
-  if (!error.empty()) {
+  if (const std::string error = ReadFilterFile(FileName, loaded); !error.empty()) {
     Dlg().Toast("Load filter failed: " + error, kItemToastMs);
     return false;
   }
@@ -496,15 +489,7 @@ bool TfCompareItem::LoadFilterFile(const std::string& FileName) {
 bool TfCompareItem::SaveFilterFile(const std::string& FileName) {
   if (!CompareFilter)
     return false;
-  std::string error;
-  try {
-    if (!CompareFilter->ExportList(FileName))
-      error = CompareFilter->LastError().empty() ? fmt::format("\"{}\" could not be written", FileName)
-                                                 : CompareFilter->LastError();
-  } catch (const EFilterFile& e) {
-    error = e.what();
-  }
-  if (!error.empty()) {
+  if (const std::string error = WriteFilterFile(*CompareFilter, FileName); !error.empty()) {
     Dlg().Toast("Save filter failed: " + error, kItemToastMs);
     return false;
   }

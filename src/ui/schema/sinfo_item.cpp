@@ -604,14 +604,7 @@ bool TfSInfoItem::LoadFilterFile(const std::string& FileName) {
     return false;
   // The file is read into a list of its own: one that does not read leaves the filter as it was.
   TFilterList loaded;
-  std::string error;
-  try {
-    if (!loaded.ImportList(FileName))
-      error = loaded.LastError().empty() ? fmt::format("\"{}\" could not be read", FileName) : loaded.LastError();
-  } catch (const EFilterFile& e) {
-    error = fmt::format("\"{}\": {}", FileName, e.what());
-  }
-  if (!error.empty()) {
+  if (const std::string error = ReadFilterFile(FileName, loaded); !error.empty()) {
     Dlg().Toast("Import filter failed: " + error, kSInfoToastMs);
     return false;
   }
@@ -630,15 +623,7 @@ bool TfSInfoItem::LoadFilterFile(const std::string& FileName) {
 bool TfSInfoItem::SaveFilterFile(const std::string& FileName) {
   if (!SchemaFilter)
     return false;
-  std::string error;
-  try {
-    if (!SchemaFilter->ExportList(FileName))
-      error = SchemaFilter->LastError().empty() ? fmt::format("\"{}\" could not be written", FileName)
-                                                : SchemaFilter->LastError();
-  } catch (const EFilterFile& e) {
-    error = e.what();
-  }
-  if (!error.empty()) {
+  if (const std::string error = WriteFilterFile(*SchemaFilter, FileName); !error.empty()) {
     Dlg().Toast("Export filter failed: " + error, kSInfoToastMs);
     return false;
   }
