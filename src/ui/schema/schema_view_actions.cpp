@@ -4,6 +4,8 @@
 
 #include "ui/schema/schema_view.h"
 
+#include "ui/dialogs/popup_drop_controls.h"
+
 #include "core/diagnostics.h"
 #include "core/trace_ids.h"
 #include "model/base_schema.h"
@@ -206,11 +208,19 @@ void TfSchemaView::BuildCommands() {
     FAlerts->setVisible(!FAlerts->isVisible());
   }));
   alerts->hide();
-  AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display",
-                                                  "Manage custom tabs for this project.\nSave tabs and content to file "
-                                                  "(Ctrl+Shift+S)\nLoad any past tabs from file (Ctrl+Shift+L)\n"
-                                                  "Optionally persist tabs across sessions.",
-                                                  {}, [] {}));
+  // The custom tabs' drop-down (dpTabsMgmt) hangs from this button once the first load made it.
+  auto* display = new TKivoPanelButton(FPM);
+  display->setObjectName("bDisplayOptions");
+  display->setText("Display");
+  display->setToolTip("Manage custom tabs for this project.\nSave tabs and content to file (Ctrl+Shift+S)\n"
+                      "Load any past tabs from file (Ctrl+Shift+L)\nOptionally persist tabs across sessions.");
+  FPM->layout()->addWidget(display);
+  AddAction("aDisplayOptions", "Display", "", {}, [display] {
+    if (display->IsPanelVislble())
+      display->HidePanel();
+    else
+      display->ShowPanel();
+  });
   AddAction("aFilter", "Filter",
             "Apply a range of different filters to the schema results.\nUse the persist "
             "option to save the filter so it loads every time you run this project.",

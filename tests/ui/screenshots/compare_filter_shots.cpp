@@ -23,6 +23,7 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -41,56 +42,20 @@ namespace {
 namespace fs = std::filesystem;
 
 int ShootCompareFilter(const std::string& Folder, const std::string& Look) {
-  InstallRunServices();
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-
-  const fs::path fixtures = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui" / "schema_compare";
-  std::unique_ptr<TBaseProject> p;
-  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, preferences.Preferences());
-  auto* project = static_cast<TSchemaCompareProject*>(p.get());
-  project->SetProjectName("Sales to test");
-  project->SetFilePath(projects);
-  project->SetSourceType("TSnapshotConnection");
-  static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = (fixtures / "sqlserver_source.xml").string();
-  project->SetTargetType("TSnapshotConnection");
-  static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = (fixtures / "sqlserver_target.xml").string();
-  project->CreateOptions();
-  if (!project->SaveProject(false)) {
+  shots::TShotWindow window(1180, 760);
+  TfMaster7& master = window.Master();
+  const fs::path fixtures = shots::UiFixtures() / "schema_compare";
+  const std::string file = window.SaveSnapshotProject(TProjectType::ptSchemaCompare, "Sales to test",
+                                                      fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml");
+  if (file.empty()) {
     std::fprintf(stderr, "orv_screenshots: the filter project could not be saved\n");
     return 1;
   }
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  services.Terminate = [](int) {};
-  TfMaster7 master(&command_line, services);
-  master.resize(1180, 760);
-  master.show();
-  shots::Settle();
-  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
-  entry->ProjectName = project->ProjectName();
-  entry->ProjectFilename = project->FullFileName();
-  entry->ProjectType = TProjectType::ptSchemaCompare;
-  TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
-  auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (form && form->IsPending() && std::chrono::steady_clock::now() < deadline) {
-    queue.WaitAndProcess(10);
-    QCoreApplication::processEvents();
-  }
-  if (!form || form->IsPending() || !form->FilterBar()->CompareItem()) {
+  auto* form = window.RunTab<TfSchemaCompare>("Sales to test", file, TProjectType::ptSchemaCompare);
+  if (!form || !form->FilterBar()->CompareItem()) {
     std::fprintf(stderr, "orv_screenshots: the filter comparison did not complete\n");
     return 1;
   }
-  shots::Settle();
 
   // A filter to show: equal objects hidden, views filtered out, one text filter applied and a
   // second one being typed.

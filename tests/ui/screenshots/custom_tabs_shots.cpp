@@ -19,6 +19,7 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -34,50 +35,14 @@ namespace {
 namespace fs = std::filesystem;
 
 int ShootCustomTabs(const std::string& Folder, const std::string& Look) {
-  InstallRunServices();
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-  const fs::path snapshot = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui" / "schema_compare" /
-                            "sqlserver_source.xml";
-  std::unique_ptr<TBaseProject> project;
-  TBaseProject::CreateProject(TProjectType::ptSchemaView, project, preferences.Preferences());
-  project->SetProjectName("Sales");
-  project->SetFilePath(projects);
-  project->SetSourceType("TSnapshotConnection");
-  static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = snapshot.string();
-  project->CreateOptions();
-  if (!project->SaveProject(false)) {
-    std::fprintf(stderr, "orv_screenshots: the custom tabs project could not be saved\n");
-    return 1;
-  }
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  services.Terminate = [](int) {};
-  TfMaster7 master(&command_line, services);
-  master.resize(1180, 760);
-  master.show();
-  shots::Settle();
-  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
-  entry->ProjectName = "Sales";
-  entry->ProjectFilename = project->FullFileName();
-  entry->ProjectType = TProjectType::ptSchemaView;
-  entry->SourceType = TConnectType::ctSnapshot;
-  TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
-  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (form && (form->IsPending() || form->CustomTabsRunning()) && std::chrono::steady_clock::now() < deadline) {
-    queue.WaitAndProcess(10);
-    QCoreApplication::processEvents();
-  }
-  if (!form || form->IsPending() || !form->CustomTabs()) {
+  shots::TShotWindow window(1180, 760);
+  TfMaster7& master = window.Master();
+  const std::string file = window.SaveSnapshotProject(TProjectType::ptSchemaView, "Sales",
+                                                      shots::UiFixtures() / "schema_compare" / "sqlserver_source.xml");
+  auto* form = window.RunTab<TfSchemaView>("Sales", file, TProjectType::ptSchemaView);
+  if (form)
+    window.PumpUntil([&] { return !form->CustomTabsRunning(); });
+  if (!form || !form->CustomTabs()) {
     std::fprintf(stderr, "orv_screenshots: the schema view for its custom tabs did not load\n");
     return 1;
   }

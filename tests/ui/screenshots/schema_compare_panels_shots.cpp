@@ -20,6 +20,7 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -36,15 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool PanelsPumpUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!Done() && std::chrono::steady_clock::now() < deadline) {
-    Queue.WaitAndProcess(10);
-    QCoreApplication::processEvents();
-  }
-  return Done();
-}
-
 /// The window with a dropped panel painted where it stands (it is a window of its own).
 QImage WithDropped(QWidget& Window, QWidget* Panel) {
   QImage picture = Window.grab().toImage();
@@ -56,61 +48,31 @@ QImage WithDropped(QWidget& Window, QWidget* Panel) {
 }
 
 int ShootSchemaComparePanels(const std::string& Folder, const std::string& Look) {
-  InstallRunServices();
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-
-  const fs::path fixtures = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui" / "schema_compare";
-  std::unique_ptr<TBaseProject> p;
-  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, preferences.Preferences());
-  auto* project = static_cast<TSchemaCompareProject*>(p.get());
-  project->SetProjectName("Sales to test");
-  project->SetFilePath(projects);
-  project->SetSourceType("TSnapshotConnection");
-  static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = (fixtures / "sqlserver_source.xml").string();
-  project->SourceConnection()->SetServerName("sql01");
-  project->SourceConnection()->SetDatabase("sales");
-  project->SetTargetType("TSnapshotConnection");
-  static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = (fixtures / "sqlserver_target.xml").string();
-  project->TargetConnection()->SetServerName("sql01");
-  project->TargetConnection()->SetDatabase("sales_test");
-  project->SetObjectLoadFilter("{Audit}");
-  project->CreateOptions();
-  if (!project->SaveProject(false)) {
+  shots::TShotWindow window(1180, 760);
+  TfMaster7& master = window.Master();
+  const fs::path fixtures = shots::UiFixtures() / "schema_compare";
+  const std::string file = window.SaveSnapshotProject(
+      TProjectType::ptSchemaCompare, "Sales to test", fixtures / "sqlserver_source.xml",
+      fixtures / "sqlserver_target.xml", [](TBaseProject& Project) {
+        Project.SourceConnection()->SetServerName("sql01");
+        Project.SourceConnection()->SetDatabase("sales");
+        Project.TargetConnection()->SetServerName("sql01");
+        Project.TargetConnection()->SetDatabase("sales_test");
+        static_cast<TSchemaCompareProject&>(Project).SetObjectLoadFilter("{Audit}");
+      });
+  if (file.empty()) {
     std::fprintf(stderr, "orv_screenshots: the schema compare panels project could not be saved\n");
     return 1;
   }
-
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  services.Terminate = [](int) {};
   int blank = 0;
   auto shoot = [&](const char* Name, const QImage& Picture) {
     blank += shots::SavePicture(Picture, Folder + "/" + Name + "_" + Look + ".png");
   };
-  TfMaster7 master(&command_line, services);
-  master.resize(1180, 760);
-  master.show();
-  shots::Settle();
-  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
-  entry->ProjectName = project->ProjectName();
-  entry->ProjectFilename = project->FullFileName();
-  entry->ProjectType = TProjectType::ptSchemaCompare;
-  TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
-  auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
-  if (!form || !PanelsPumpUntil(queue, [&] { return !form->IsPending(); })) {
+  auto* form = window.RunTab<TfSchemaCompare>("Sales to test", file, TProjectType::ptSchemaCompare);
+  if (!form) {
     std::fprintf(stderr, "orv_screenshots: the schema comparison for the panels did not complete\n");
     return 1;
   }
-  shots::Settle();
   form->ChangeGroupStyle(1);
   form->ExpandContract(0);
   form->MakeFirstFocusNode(true);

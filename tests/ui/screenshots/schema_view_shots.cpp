@@ -22,6 +22,7 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -35,15 +36,6 @@ namespace orv::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool PumpViewUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!Done() && std::chrono::steady_clock::now() < deadline) {
-    Queue.WaitAndProcess(10);
-    QCoreApplication::processEvents();
-  }
-  return Done();
-}
 
 /// Two indexes on the shown table, so that the grid and its properties have something to show.
 void AddShotIndexes(TBaseTable& Table) {
@@ -69,56 +61,17 @@ void AddShotIndexes(TBaseTable& Table) {
 }
 
 int ShootSchemaView(const std::string& Folder, const std::string& Look) {
-  InstallRunServices();
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-  const fs::path fixtures = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui";
-
-  auto save = [&](const std::string& Name, const fs::path& Snapshot) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, preferences.Preferences());
-    p->SetProjectName(Name);
-    p->SetFilePath(projects);
-    p->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
-    p->CreateOptions();
-    return p->SaveProject(false) ? p->FullFileName() : std::string();
-  };
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  services.Terminate = [](int) {};
+  shots::TShotWindow window(1180, 760);
+  TfMaster7& master = window.Master();
+  const fs::path fixtures = shots::UiFixtures();
   int blank = 0;
-  TfMaster7 master(&command_line, services);
-  master.resize(1180, 760);
-  master.show();
-  shots::Settle();
   auto shoot = [&](const char* Name) {
     shots::Settle();
     blank += shots::SavePicture(master.grab().toImage(), Folder + "/" + Name + "_" + Look + ".png");
   };
-  auto open = [&](const std::string& Name, const fs::path& Snapshot) -> TfSchemaView* {
-    const std::string file = save(Name, Snapshot);
-    if (file.empty())
-      return nullptr;
-    TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
-    entry->ProjectName = Name;
-    entry->ProjectFilename = file;
-    entry->ProjectType = TProjectType::ptSchemaView;
-    entry->SourceType = TConnectType::ctSnapshot;
-    TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
-    auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
-    if (!form || !PumpViewUntil(queue, [&] { return !form->IsPending(); }))
-      return nullptr;
-    shots::Settle();
-    return form;
+  auto open = [&](const std::string& Name, const fs::path& Snapshot) {
+    return window.RunTab<TfSchemaView>(Name, window.SaveSnapshotProject(TProjectType::ptSchemaView, Name, Snapshot),
+                                       TProjectType::ptSchemaView);
   };
 
   TfSchemaView* sales = open("Sales", fixtures / "schema_compare" / "sqlserver_source.xml");
