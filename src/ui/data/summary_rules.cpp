@@ -397,4 +397,23 @@ std::string RecordTabsOrderText(const std::vector<int>& CreationAt) {
   return text;
 }
 
+int SummaryGroupStyleOfCode(int Code) { return Code >= 0 && Code <= 2 ? Code : -1; }
+
+bool SummaryExpandedAfter(int Style, bool Expanded) {
+  switch (Style) {
+  case 0: return true;
+  case 1: return false;
+  case 2: return !Expanded;
+  default: return Expanded;
+  }
+}
+
+int RestoredResultsHeight(int TopHeight, int TabClientHeight) {
+  return TopHeight >= 50 ? TopHeight : TabClientHeight * 7 / 10;
+}
+
+int RestoredGridHeight(int SplitHeight, int MainClientHeight) {
+  return SplitHeight > 30 && SplitHeight < MainClientHeight * 3 / 4 ? SplitHeight : -1;
+}
+
 } // namespace orv::ui

@@ -122,5 +122,19 @@ std::vector<int> StoredSummaryOrder(const std::string& Text);
 /// at each position.
 std::string RecordTabsOrderText(const std::vector<int>& CreationAt);
 
+/// The grouping a style code chooses (0 none, 1 by object, 2 by difference, as the layout's
+/// style ordinals); -1 for any other code, which leaves the layout's style as it is.
+int SummaryGroupStyleOfCode(int Code);
+/// Whether a summary row is expanded after an expand (0), collapse (1) or toggle (2); any other
+/// style leaves it.
+bool SummaryExpandedAfter(int Style, bool Expanded);
+
+/// The height the results panel is given back: the stored one when at least 50, else 70% of
+/// the tab's client height.
+int RestoredResultsHeight(int TopHeight, int TabClientHeight);
+/// The summary grid's stored height when it leaves room below it (more than 30 and less than
+/// 75% of the main window's client height); -1 when the grid keeps its height.
+int RestoredGridHeight(int SplitHeight, int MainClientHeight);
+
 } // namespace ui
 } // namespace orv

@@ -199,5 +199,40 @@ TEST(SummaryHeaderTest, ClickAreasAndSorting) {
   EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), a.get(), c.get()})) << "the options do not sort";
 }
 
+TEST(SummaryRulesTest, GroupStyleCodesAndExpandStyles) {
+  struct StyleCase {
+    int Code;
+    int Style;
+  };
+  const StyleCase styles[] = {{0, 0}, {1, 1}, {2, 2}, {3, -1}, {-1, -1}, {20, -1}};
+  for (const StyleCase& c : styles)
+    EXPECT_EQ(SummaryGroupStyleOfCode(c.Code), c.Style) << c.Code;
+  struct ExpandCase {
+    int Style;
+    bool Before;
+    bool After;
+  };
+  const ExpandCase expands[] = {{0, false, true}, {0, true, true},  {1, true, false}, {1, false, false},
+                                {2, true, false}, {2, false, true}, {5, true, true},  {5, false, false}};
+  for (const ExpandCase& c : expands)
+    EXPECT_EQ(SummaryExpandedAfter(c.Style, c.Before), c.After) << c.Style << " " << c.Before;
+}
+
+TEST(SummaryRulesTest, StoredHeightsAreGivenBackWithinTheirBounds) {
+  struct Case {
+    int Stored;
+    int Client;
+    int Height;
+  };
+  // The results panel: the stored height from 50, else 70% of the tab.
+  const Case panels[] = {{400, 700, 400}, {50, 700, 50}, {49, 700, 490}, {0, 701, 490}, {-5, 0, 0}};
+  for (const Case& c : panels)
+    EXPECT_EQ(RestoredResultsHeight(c.Stored, c.Client), c.Height) << c.Stored;
+  // The grid: more than 30 and under 75% of the main window, else it keeps its height.
+  const Case grids[] = {{31, 800, 31}, {30, 800, -1}, {599, 800, 599}, {600, 800, -1}, {200, 0, -1}};
+  for (const Case& c : grids)
+    EXPECT_EQ(RestoredGridHeight(c.Stored, c.Client), c.Height) << c.Stored;
+}
+
 } // namespace
 } // namespace orv::ui
