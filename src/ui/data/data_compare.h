@@ -225,6 +225,10 @@ private:
   /// Sets every column's width, no resize handling meanwhile.
   void ApplySummaryWidths(const std::vector<int>& Widths);
   void RepaintRows();
+  /// Shows or removes the Script button's red frame.
+  void SetScriptFrame(bool Frame);
+  /// The Script action's picture (its ImageIndex).
+  void SetScriptImage(int Image);
   /// The summary filled again from the same results: the row grid waits for the focus.
   void RefillSummary(bool Filter);
   bool ScriptRunning() const;

@@ -416,4 +416,11 @@ int RestoredGridHeight(int SplitHeight, int MainClientHeight) {
   return SplitHeight > 30 && SplitHeight < MainClientHeight * 3 / 4 ? SplitHeight : -1;
 }
 
+TScriptButtonLook ScriptButtonLookOnSelect(bool HasEntry, bool DataScripting, bool DataUpdated) {
+  TScriptButtonLook look;
+  look.Frame = HasEntry && !DataScripting && !DataUpdated;
+  look.PaintBorder = !look.Frame;
+  return look;
+}
+
 } // namespace orv::ui

@@ -136,5 +136,18 @@ int RestoredResultsHeight(int TopHeight, int TabClientHeight);
 /// 75% of the main window's client height); -1 when the grid keeps its height.
 int RestoredGridHeight(int SplitHeight, int MainClientHeight);
 
+/// How the tab's Script button looks: a frame (in red, 255 as a colour with blue in the high
+/// byte) when its tab becomes the active one and its entry neither makes nor has run a data
+/// script, and the button's own border only without the frame.
+struct TScriptButtonLook {
+  bool Frame = false;
+  int FrameColour = 255;
+  bool PaintBorder = true;
+};
+TScriptButtonLook ScriptButtonLookOnSelect(bool HasEntry, bool DataScripting, bool DataUpdated);
+/// The Script action's pictures: while the tab waits for results, and once a script is done.
+constexpr int kScriptImageWaiting = 12;
+constexpr int kScriptImageDone = 32;
+
 } // namespace ui
 } // namespace orv
