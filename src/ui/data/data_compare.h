@@ -229,6 +229,8 @@ private:
   void SetScriptFrame(bool Frame);
   /// The Script action's picture (its ImageIndex).
   void SetScriptImage(int Image);
+  /// A shown bulk export dialog takes its size and place in the results panel.
+  void PlaceBulkDialog();
   /// The summary filled again from the same results: the row grid waits for the focus.
   void RefillSummary(bool Filter);
   bool ScriptRunning() const;

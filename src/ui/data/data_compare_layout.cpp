@@ -9,6 +9,7 @@
 #include "project/project_list.h"
 #include "project/dc_result.h"
 #include "project/data_compare_project.h"
+#include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -89,8 +90,41 @@ void TfDataCompare::SetEvenColumns(bool AllowProcessMsg) {
   SaveLayout();
 }
 
+void TfDataCompare::PlaceBulkDialog() {
+  QWidget* dialog = FBulkData.get();
+  QWidget* parent = dialog ? dialog->parentWidget() : nullptr;
+  if (!dialog || !dialog->isVisible() || !parent || !FRoot || !FInfo)
+    return;
+  // The results panel: everything under the toolbar.
+  const int top = FInfo->geometry().top();
+  const TPanelPlace place = BulkDialogPlace(FRoot->width(), FRoot->height() - top);
+  dialog->resize(place.Width, place.Height);
+  dialog->move(parent->mapFromGlobal(FRoot->mapToGlobal(QPoint(place.X, top + place.Y))));
+}
+
 void TfDataCompare::FormResize() {
-  if (FPending || !FLoaded || !FTree || FChangingColSize || FModel->rowCount() == 0)
+  if (FPending)
+    return;
+  if (FBulkData && FRoot) {
+    // The dimmer under the dialog places it again once it has taken the resized background,
+    // which it does through a message posted while the tab resized: the dialog takes its place
+    // in the results panel after that message.
+    std::weak_ptr<bool> alive = FAlive;
+    QMetaObject::invokeMethod(
+        FRoot,
+        [this, alive] {
+          if (auto live = alive.lock(); live && *live && FRoot)
+            QMetaObject::invokeMethod(
+                FRoot,
+                [this, alive] {
+                  if (auto again = alive.lock(); again && *again)
+                    PlaceBulkDialog();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+  }
+  if (!FLoaded || !FTree || FChangingColSize || FModel->rowCount() == 0)
     return;
   int total = 0;
   for (int width : SummaryWidths())

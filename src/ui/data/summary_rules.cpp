@@ -423,4 +423,13 @@ TScriptButtonLook ScriptButtonLookOnSelect(bool HasEntry, bool DataScripting, bo
   return look;
 }
 
+TPanelPlace BulkDialogPlace(int PanelWidth, int PanelHeight) {
+  TPanelPlace place;
+  place.Width = PanelWidth * 8 / 10 >= 800 ? 800 : PanelWidth * 81 / 100;
+  place.Height = std::min(570, PanelHeight * 9 / 10);
+  place.X = (PanelWidth - place.Width) / 2;
+  place.Y = (PanelHeight - place.Height) / 2;
+  return place;
+}
+
 } // namespace orv::ui

@@ -149,5 +149,16 @@ TScriptButtonLook ScriptButtonLookOnSelect(bool HasEntry, bool DataScripting, bo
 constexpr int kScriptImageWaiting = 12;
 constexpr int kScriptImageDone = 32;
 
+/// A place inside a panel, relative to its top left corner.
+struct TPanelPlace {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+/// The bulk export dialog in a results panel of that size: 800 wide when 80% of the panel is
+/// at least that, else 81% of it; 570 high at most, else 90% of the panel; centred.
+TPanelPlace BulkDialogPlace(int PanelWidth, int PanelHeight);
+
 } // namespace ui
 } // namespace orv

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace orv::ui {
 namespace {
@@ -232,6 +233,30 @@ TEST(SummaryRulesTest, StoredHeightsAreGivenBackWithinTheirBounds) {
   const Case grids[] = {{31, 800, 31}, {30, 800, -1}, {599, 800, 599}, {600, 800, -1}, {200, 0, -1}};
   for (const Case& c : grids)
     EXPECT_EQ(RestoredGridHeight(c.Stored, c.Client), c.Height) << c.Stored;
+}
+
+TEST(SummaryRulesTest, TheBulkDialogIsSizedAndCentredInTheResultsPanel) {
+  struct Case {
+    int Width;
+    int Height;
+    int DialogWidth;
+    int DialogHeight;
+  };
+  const Case cases[] = {
+      {1000, 700, 800, 570}, // 80% is exactly 800
+      {999, 700, 809, 570},  // under it: 81%
+      {600, 400, 486, 360},  // 90% of the height is under 570
+      {1600, 634, 800, 570}, // 90% of 634 is 570
+      {0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    const TPanelPlace place = BulkDialogPlace(c.Width, c.Height);
+    EXPECT_EQ(place.Width, c.DialogWidth);
+    EXPECT_EQ(place.Height, c.DialogHeight);
+    EXPECT_EQ(place.X, (c.Width - c.DialogWidth) / 2);
+    EXPECT_EQ(place.Y, (c.Height - c.DialogHeight) / 2);
+  }
 }
 
 } // namespace
