@@ -197,9 +197,9 @@ void TfDataCompare::SetLayout() {
     if (FSplitter) {
       const int panel = RestoredResultsHeight(stored_top, FRoot ? FRoot->height() : 0);
       const int stored_grid = RestoredGridHeight(stored_split, window ? window->height() : 0);
-      const int grid = stored_grid >= 0 ? stored_grid : FTree->height();
-      if (panel > 0 && grid > 0)
-        FSplitter->setSizes({grid, std::max(panel - grid, 1)});
+      // Without a stored grid height the splitter keeps the share it has.
+      if (panel > 0 && stored_grid > 0)
+        FSplitter->setSizes({stored_grid, std::max(panel - stored_grid, 1)});
     }
   } catch (const std::exception& e) {
     // A layout that cannot be applied leaves the grid as it is and usable.
