@@ -213,9 +213,11 @@ TEST_F(SummaryLayoutTest, ANewGroupStyleFillsTheGridAgainAndKeepsTheTablesChoice
   }
 }
 
-TEST_F(SummaryLayoutTest, TheStoredResultsPanelHeightGivesTheGridItsShare) {
+TEST_F(SummaryLayoutTest, TheStoredHeightsAreRestoredNotSavedOverByTheEvenWidthsFirst) {
   Open(ComparedProject());
-  // Heights stored as the tab saved them: the panel 400 high, the grid 100 of it.
+  // The even widths save the layout as they are made: the stored heights are read before, or
+  // the grid would get back the height it already has. Heights stored as the tab saved them:
+  // the panel 400 high, the grid 100 of it.
   TfDataCompare& quarter = Reopen([](TCompareLayout& Layout) {
     Layout.AutoSave = true;
     Layout.TopHeight = 400;
