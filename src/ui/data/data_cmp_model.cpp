@@ -5,6 +5,8 @@
 #include "datacompare/header_lists.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "ui/base/shared_images.h"
+#include "ui/data/row_rules.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
@@ -27,7 +29,6 @@ namespace orv::ui {
 namespace {
 
 constexpr size_t kRowShownTextLength = 256;
-constexpr size_t kRowHintTextLength = 128;
 // Entries are read in blocks: a painted screen's from one block, a page's list in large ones.
 constexpr int64_t kEntryBlock = 512;
 constexpr int64_t kScanBlock = 16384;
@@ -61,6 +62,18 @@ const char* RowOutcomeHint(int Status) {
   case 3:
   case 4: return "The differences will be updated";
   default: return "";
+  }
+}
+
+// The outcome images of the grid's list drawn with the window's shared small pictures: a green
+// plus for rows to add, a red minus for rows to delete, an orange arrow for rows to update, a
+// grey equals for identical rows.
+QIcon RowOutcomeIcon(int Image) {
+  switch (Image) {
+  case roiInSource: return SmallImage(0);
+  case roiInTarget: return SmallImage(1);
+  case roiDifferent: return SmallImage(3);
+  default: return SmallImage(4);
   }
 }
 
@@ -275,8 +288,6 @@ std::string TRowGridModel::CellValue(int Row, int Column) const {
   const bool side = FGrid.SideBySide;
   if (!side && Column == 1)
     return status == 1 || status == 3 ? "A" : status == 2 || status == 4 ? "B" : "";
-  if (Column == (side ? 1 : 2))
-    return RowOutcomeText(status);
   const TDCCell* cell = CellOf(Row, Column);
   return cell ? cell->Text : std::string();
 }
@@ -333,7 +344,19 @@ QVariant TRowGridModel::data(const QModelIndex& Index, int Role) const {
     if (column == status_column)
       return QString::fromUtf8(RowOutcomeHint(status));
     const TDCCell* cell = CellOf(row, column);
-    return cell ? QString::fromStdString(cell->Text.substr(0, kRowHintTextLength)) : QVariant();
+    return cell ? QString::fromStdString(RowCellHint(cell->Text)) : QVariant();
+  }
+  case Qt::DecorationRole: {
+    const int status = Status(row);
+    if (column != status_column || status < 0)
+      return {};
+    return RowOutcomeIcon(RowOutcomeImage(status));
+  }
+  case Qt::AccessibleTextRole: {
+    const int status = Status(row);
+    if (column != status_column || status < 0)
+      return {};
+    return QString::fromUtf8(RowOutcomeText(status));
   }
   case Qt::BackgroundRole:
   case Qt::ForegroundRole: {

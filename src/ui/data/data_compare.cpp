@@ -459,6 +459,7 @@ void TfDataCompare::Pending(bool AsRefresh) {
   FNoSync = false;
   FPending = true;
   FStatus->hide();
+  SetScriptImage(kScriptImageWaiting);
   SetActionsEnabled(false);
   if (!FDimmer)
     FDimmer = Dlg().DimWithMsg(FRoot, "Waiting for Data Compare Results...", true);

@@ -127,6 +127,13 @@ public:
   void SaveLayout();
   /// The even widths for the grid's width (and then SaveLayout).
   void SetEvenColumns(bool AllowProcessMsg);
+  /// Groups the summary by style code (0 none, 1 by object, 2 by difference; any other code
+  /// leaves it); a new style fills the grid again. The tables' choices are kept.
+  void ChangeGroupStyle(int NewStyle);
+  /// Fills the grid again in the layout's current style.
+  void ChangeLayout(int Mode);
+  /// Expands (0), collapses (1) or toggles (2) every top-level summary row.
+  void ExpandContract(int Style);
   /// The grid changed its width: even widths unless the layout is kept by hand and still fits.
   void FormResize();
   /// The user resized Column: the name and owner columns take up the slack or the excess.
@@ -218,6 +225,14 @@ private:
   /// Sets every column's width, no resize handling meanwhile.
   void ApplySummaryWidths(const std::vector<int>& Widths);
   void RepaintRows();
+  /// Shows or removes the Script button's red frame.
+  void SetScriptFrame(bool Frame);
+  /// The Script action's picture (its ImageIndex).
+  void SetScriptImage(int Image);
+  /// A shown bulk export dialog takes its size and place in the results panel.
+  void PlaceBulkDialog();
+  /// The summary filled again from the same results: the row grid waits for the focus.
+  void RefillSummary(bool Filter);
   bool ScriptRunning() const;
   bool ReadOnlyRefused();
 

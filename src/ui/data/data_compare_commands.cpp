@@ -11,6 +11,7 @@
 #include "project/project_list.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
+#include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QCoreApplication>
@@ -168,6 +169,7 @@ void TfDataCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool
   }
   if (!IsSyncComplete)
     return;
+  SetScriptImage(kScriptImageDone);
   if (FEntry->SOC == TSyncOnComp::socRun) {
     FEntry->SOC = TSyncOnComp::socNone;
     return;
@@ -196,9 +198,27 @@ void TfDataCompare::LockForOmComp(bool DoRelease, bool ShowOnC) {
   SetInfoLayout();
 }
 
+void TfDataCompare::SetScriptFrame(bool Frame) {
+  QToolButton* script = Button("bScript");
+  if (!script)
+    return;
+  // The frame stands in for the button's own border while it shows.
+  script->setProperty("ShowFrame", Frame);
+  script->setStyleSheet(Frame ? QStringLiteral("QToolButton#bScript { border: 2px solid #FF0000; }") : QString());
+}
+
+void TfDataCompare::SetScriptImage(int Image) {
+  if (QAction* script = Action("aDataScript"))
+    script->setProperty("ImageIndex", Image);
+}
+
 void TfDataCompare::PMSelected() {
   if (FPending || !FRoot)
     return;
+  if (FTree)
+    SetScriptFrame(ScriptButtonLookOnSelect(FEntry != nullptr, FEntry && FEntry->DataScripting,
+                                            FEntry && FEntry->DataUpdated)
+                       .Frame);
   if (FModel->rowCount() > 0)
     MakeFirstFocusNode(false);
 }

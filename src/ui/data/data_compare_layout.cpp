@@ -3,10 +3,13 @@
 // and the focus timer that shows the focused table's rows once the focus has settled.
 #include "ui/data/data_compare.h"
 
+#include "core/base_list.h"
 #include "core/diagnostics.h"
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "project/dc_result.h"
+#include "project/data_compare_project.h"
+#include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -87,8 +90,41 @@ void TfDataCompare::SetEvenColumns(bool AllowProcessMsg) {
   SaveLayout();
 }
 
+void TfDataCompare::PlaceBulkDialog() {
+  QWidget* dialog = FBulkData.get();
+  QWidget* parent = dialog ? dialog->parentWidget() : nullptr;
+  if (!dialog || !dialog->isVisible() || !parent || !FRoot || !FInfo)
+    return;
+  // The results panel: everything under the toolbar.
+  const int top = FInfo->geometry().top();
+  const TPanelPlace place = BulkDialogPlace(FRoot->width(), FRoot->height() - top);
+  dialog->resize(place.Width, place.Height);
+  dialog->move(parent->mapFromGlobal(FRoot->mapToGlobal(QPoint(place.X, top + place.Y))));
+}
+
 void TfDataCompare::FormResize() {
-  if (FPending || !FLoaded || !FTree || FChangingColSize || FModel->rowCount() == 0)
+  if (FPending)
+    return;
+  if (FBulkData && FRoot) {
+    // The dimmer under the dialog places it again once it has taken the resized background,
+    // which it does through a message posted while the tab resized: the dialog takes its place
+    // in the results panel after that message.
+    std::weak_ptr<bool> alive = FAlive;
+    QMetaObject::invokeMethod(
+        FRoot,
+        [this, alive] {
+          if (auto live = alive.lock(); live && *live && FRoot)
+            QMetaObject::invokeMethod(
+                FRoot,
+                [this, alive] {
+                  if (auto again = alive.lock(); again && *again)
+                    PlaceBulkDialog();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+  }
+  if (!FLoaded || !FTree || FChangingColSize || FModel->rowCount() == 0)
     return;
   int total = 0;
   for (int width : SummaryWidths())
@@ -117,6 +153,8 @@ void TfDataCompare::SetLayout() {
     // Read before the even widths are saved over them.
     const std::string stored_order = FLayout ? FLayout->ColumnsOrder : std::string();
     const std::string stored_align = FLayout ? FLayout->ColumnsAlign : std::string();
+    const int stored_top = FLayout ? FLayout->TopHeight : 0;
+    const int stored_split = FLayout ? FLayout->SplitHeight : 0;
     // A stored list of another length belongs to another set of columns: the even widths.
     const TSummaryWidths stored = FLayout ? StoredSummaryWidths(FLayout->ColumnsWidths) : TSummaryWidths{};
     if (manual && !stored.empty())
@@ -152,12 +190,16 @@ void TfDataCompare::SetLayout() {
           FModel->SetAlignLetter(column, stored_align[static_cast<size_t>(column)]);
       }
     }
-    // The grid's height, when it leaves the window room for the rows below.
+    // The results panel's stored height, and in it the grid's, when it leaves the window room
+    // for the rows below. The panel fills the tab: the stored heights give the grid its share,
+    // which stays as the tab's height changes.
     const QWidget* window = FRoot ? FRoot->window() : nullptr;
-    const int limit = static_cast<int>(0.75 * (window ? window->height() : 0));
-    if (FSplitter && FLayout->SplitHeight > 30 && FLayout->SplitHeight < limit) {
-      const int total = std::max(FSplitter->height(), FLayout->SplitHeight + 1);
-      FSplitter->setSizes({FLayout->SplitHeight, total - FLayout->SplitHeight});
+    if (FSplitter) {
+      const int panel = RestoredResultsHeight(stored_top, FRoot ? FRoot->height() : 0);
+      const int stored_grid = RestoredGridHeight(stored_split, window ? window->height() : 0);
+      // Without a stored grid height the splitter keeps the share it has.
+      if (panel > 0 && stored_grid > 0)
+        FSplitter->setSizes({stored_grid, std::max(panel - stored_grid, 1)});
     }
   } catch (const std::exception& e) {
     // A layout that cannot be applied leaves the grid as it is and usable.
@@ -188,6 +230,59 @@ void TfDataCompare::SaveLayout() {
       creation.push_back(FRecordTabs->tabData(position).toInt());
     FLayout->TabsOrder = RecordTabsOrderText(creation);
   }
+}
+
+// ---- Grouping ----
+
+void TfDataCompare::RefillSummary(bool Filter) {
+  TDataCompareProject* project = Project();
+  TBaseList* results = project ? project->DataCompareResults() : nullptr;
+  if (!results || !FTree)
+    return;
+  // The row grid shows the focused table again once the refilled grid has a focus. Loading the
+  // tab again would reset every table's choices, log the run again and lock the tab again: only
+  // the grid is filled again.
+  if (FCD) {
+    FCD->CurrentResult = nullptr;
+    FCD->Widget()->hide();
+  }
+  FModel->SetResults(nullptr);
+  FModel->SetResults(results);
+  FTotal = results->Count();
+  SetLayout();
+  if (FDetails && FDetails->layout())
+    FDetails->layout()->activate();
+  if (Filter)
+    ApplyFilter();
+  MakeFirstFocusNode(false);
+}
+
+void TfDataCompare::ChangeGroupStyle(int NewStyle) {
+  if (!FLayout || FPending || !FLoaded)
+    return;
+  const int style = SummaryGroupStyleOfCode(NewStyle);
+  if (style < 0 || style == static_cast<int>(FLayout->GroupStyle))
+    return;
+  FLayout->GroupStyle = static_cast<TGroupStyle>(style);
+  RefillSummary(true);
+}
+
+void TfDataCompare::ChangeLayout(int Mode) {
+  (void)Mode; // every mode fills the grid again in the current style
+  if (!FLayout || FPending || !FLoaded)
+    return;
+  RefillSummary(false);
+}
+
+void TfDataCompare::ExpandContract(int Style) {
+  if (!FTree || FPending)
+    return;
+  FTree->setUpdatesEnabled(false);
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    const QModelIndex index = FModel->index(row, 0);
+    FTree->setExpanded(index, SummaryExpandedAfter(Style, FTree->isExpanded(index)));
+  }
+  FTree->setUpdatesEnabled(true);
 }
 
 // ---- Rows of the focused table ----

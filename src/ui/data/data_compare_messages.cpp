@@ -87,9 +87,11 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
             Qt::QueuedConnection);
       }
       Action("aDataScript")->setEnabled(true);
-      if (FEntry->DataUpdated)
+      if (FEntry->DataUpdated) {
+        SetScriptFrame(true);
         Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
                                       "script for the target database.");
+      }
       FStatus->clear();
       FStatus->hide();
       FScriptingActive = false;

@@ -133,6 +133,7 @@ void TfDataCompare::SyncFilterButtons() {
     const QSignalBlocker quiet(action);
     action->setChecked(item && item->GetResultFilters(filter));
   }
+  SetScriptFrame(false);
   if (QToolButton* script = Button("bScript"))
     script->setToolTip("Generate data deployment script for the target database.");
 }

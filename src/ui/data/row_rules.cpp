@@ -142,6 +142,29 @@ bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSe
   return AnsiLowerCase(Buffer).find(AnsiLowerCase(Text)) != std::string::npos;
 }
 
+int RowOutcomeImage(int Status) {
+  switch (Status) {
+  case 1: return roiInSource;
+  case 2: return roiInTarget;
+  case 3:
+  case 4: return roiDifferent;
+  default: return roiIdentical;
+  }
+}
+
+std::string RowCellHint(const std::string& Value) {
+  std::string hint = Value.substr(0, 128);
+  if (hint.rfind("0x", 0) != 0)
+    return hint;
+  std::string lines;
+  for (size_t at = 0; at < hint.size(); at += kRowHexHintLine) {
+    if (at > 0)
+      lines += '\n';
+    lines += hint.substr(at, kRowHexHintLine);
+  }
+  return lines;
+}
+
 int DoSearch(const TGridRows& Rows, int Focused, const std::string& Text, bool Previous, bool CaseSensitive,
              int& Column, int FirstData, const std::function<bool()>& Yield) {
   Column = -1;

@@ -33,6 +33,21 @@ bool InitialChecked(const TDC_Result& Result, int Status, bool EntrySelected, in
 /// moves by one (a pair's target row is not counted, so a pair counts once).
 void RecordManualCheck(TDC_Result& Result, int Status, bool Checked);
 
+/// The outcome images of the status column, by their place in the grid's image list.
+enum TRowOutcomeImage : int {
+  roiInTarget = 11,
+  roiInSource = 12,
+  roiDifferent = 13,
+  roiIdentical = 14,
+};
+/// The image of a row's outcome: identical (0 and anything unknown), in source only (1), in
+/// target only (2), different (3 and 4).
+int RowOutcomeImage(int Status);
+/// The hint of a value cell: its first 128 characters; a value beginning with "0x" is shown on
+/// lines of kRowHexHintLine characters, as a hex string has no place to break.
+constexpr size_t kRowHexHintLine = 64;
+std::string RowCellHint(const std::string& Value);
+
 /// A stored row as the grid shows it: a column compared through conversions on both sides
 /// stores the compare value (not active) before its original value; the original takes the
 /// compare value's place. Standard rows start with three leading cells, side-by-side rows with

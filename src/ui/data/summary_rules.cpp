@@ -397,4 +397,39 @@ std::string RecordTabsOrderText(const std::vector<int>& CreationAt) {
   return text;
 }
 
+int SummaryGroupStyleOfCode(int Code) { return Code >= 0 && Code <= 2 ? Code : -1; }
+
+bool SummaryExpandedAfter(int Style, bool Expanded) {
+  switch (Style) {
+  case 0: return true;
+  case 1: return false;
+  case 2: return !Expanded;
+  default: return Expanded;
+  }
+}
+
+int RestoredResultsHeight(int TopHeight, int TabClientHeight) {
+  return TopHeight >= 50 ? TopHeight : TabClientHeight * 7 / 10;
+}
+
+int RestoredGridHeight(int SplitHeight, int MainClientHeight) {
+  return SplitHeight > 30 && SplitHeight < MainClientHeight * 3 / 4 ? SplitHeight : -1;
+}
+
+TScriptButtonLook ScriptButtonLookOnSelect(bool HasEntry, bool DataScripting, bool DataUpdated) {
+  TScriptButtonLook look;
+  look.Frame = HasEntry && !DataScripting && !DataUpdated;
+  look.PaintBorder = !look.Frame;
+  return look;
+}
+
+TPanelPlace BulkDialogPlace(int PanelWidth, int PanelHeight) {
+  TPanelPlace place;
+  place.Width = PanelWidth * 8 / 10 >= 800 ? 800 : PanelWidth * 81 / 100;
+  place.Height = std::min(570, PanelHeight * 9 / 10);
+  place.X = (PanelWidth - place.Width) / 2;
+  place.Y = (PanelHeight - place.Height) / 2;
+  return place;
+}
+
 } // namespace orv::ui

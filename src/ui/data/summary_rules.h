@@ -122,5 +122,43 @@ std::vector<int> StoredSummaryOrder(const std::string& Text);
 /// at each position.
 std::string RecordTabsOrderText(const std::vector<int>& CreationAt);
 
+/// The grouping a style code chooses (0 none, 1 by object, 2 by difference, as the layout's
+/// style ordinals); -1 for any other code, which leaves the layout's style as it is.
+int SummaryGroupStyleOfCode(int Code);
+/// Whether a summary row is expanded after an expand (0), collapse (1) or toggle (2); any other
+/// style leaves it.
+bool SummaryExpandedAfter(int Style, bool Expanded);
+
+/// The height the results panel is given back: the stored one when at least 50, else 70% of
+/// the tab's client height.
+int RestoredResultsHeight(int TopHeight, int TabClientHeight);
+/// The summary grid's stored height when it leaves room below it (more than 30 and less than
+/// 75% of the main window's client height); -1 when the grid keeps its height.
+int RestoredGridHeight(int SplitHeight, int MainClientHeight);
+
+/// How the tab's Script button looks: a frame (in red, 255 as a colour with blue in the high
+/// byte) when its tab becomes the active one and its entry neither makes nor has run a data
+/// script, and the button's own border only without the frame.
+struct TScriptButtonLook {
+  bool Frame = false;
+  int FrameColour = 255;
+  bool PaintBorder = true;
+};
+TScriptButtonLook ScriptButtonLookOnSelect(bool HasEntry, bool DataScripting, bool DataUpdated);
+/// The Script action's pictures: while the tab waits for results, and once a script is done.
+constexpr int kScriptImageWaiting = 12;
+constexpr int kScriptImageDone = 32;
+
+/// A place inside a panel, relative to its top left corner.
+struct TPanelPlace {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+/// The bulk export dialog in a results panel of that size: 800 wide when 80% of the panel is
+/// at least that, else 81% of it; 570 high at most, else 90% of the panel; centred.
+TPanelPlace BulkDialogPlace(int PanelWidth, int PanelHeight);
+
 } // namespace ui
 } // namespace orv

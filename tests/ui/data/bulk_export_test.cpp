@@ -3,7 +3,9 @@
 
 #include "ui/data/bulk_data_export.h"
 #include "ui/data/data_tab_fixture.h"
+#include "ui/data/summary_rules.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
@@ -118,6 +120,33 @@ TEST_F(BulkExportTest, CancelAndAnUnchosenFolderWriteNothing) {
   Pump();
   EXPECT_TRUE(FilesIn(FOut).empty());
   EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
+}
+
+TEST_F(BulkExportTest, TheShownDialogTakesItsSizeFromTheResultsPanelAsTheTabResizes) {
+  TfDataCompare& form = Open(ComparedProject());
+  struct Case {
+    int Width;
+    int Height;
+  };
+  const Case cases[] = {{1400, 900}, {900, 600}};
+  RunBulk([&](TfBulkDataExport& dialog) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+      form.Widget()->resize(c.Width, c.Height);
+      for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+      const QWidget* info = form.Widget()->findChild<QWidget*>("pInfo");
+      ASSERT_NE(info, nullptr);
+      const int panel_top = info->geometry().top();
+      const TPanelPlace place = BulkDialogPlace(c.Width, c.Height - panel_top);
+      EXPECT_EQ(dialog.size(), QSize(place.Width, place.Height));
+      const QPoint centre = form.Widget()->mapFromGlobal(dialog.mapToGlobal(dialog.rect().center()));
+      EXPECT_NEAR(centre.x(), c.Width / 2, 2) << "centred in the panel";
+      EXPECT_NEAR(centre.y(), panel_top + (c.Height - panel_top) / 2, 2);
+    }
+    dialog.CancelClicked();
+  });
+  Pump();
 }
 
 } // namespace

@@ -227,6 +227,49 @@ TEST_F(DataCompareTabMoreTest, TheEndOfItsEntrysScriptsAsksForARefreshOrRefreshe
   EXPECT_FALSE(form.IsPending()) << "without auto refresh the user refreshes";
 }
 
+TEST_F(DataCompareTabMoreTest, TheScriptButtonIsFramedInRedUntilItsEntryScriptsAndShowsTheScriptsState) {
+  TfDataCompare& form = Open(ComparedProject());
+  QToolButton* script = form.Button("bScript");
+  auto framed = [script] { return script->property("ShowFrame").toBool(); };
+  auto image = [&form] { return form.Action("aDataScript")->property("ImageIndex").toInt(); };
+  struct Case {
+    bool Scripting;
+    bool Updated;
+    bool Framed;
+  };
+  const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Scripting) + " " + std::to_string(c.Updated));
+    FEntry->DataScripting = c.Scripting;
+    FEntry->DataUpdated = c.Updated;
+    form.PMSelected();
+    EXPECT_EQ(framed(), c.Framed);
+    EXPECT_EQ(script->styleSheet().contains("#FF0000"), c.Framed) << "the frame is red";
+  }
+  FEntry->DataScripting = false;
+  FEntry->DataUpdated = false;
+  form.PMSelected();
+  ASSERT_TRUE(framed());
+  form.SyncFilterButtons();
+  EXPECT_FALSE(framed()) << "a load takes the frame away";
+  EXPECT_EQ(script->toolTip().toStdString(), "Generate data deployment script for the target database.");
+
+  // Scripts that ran frame it again, asking for a refresh.
+  FEntry->DataUpdated = true;
+  FEntry->AutoRefresh = false;
+  PostWindowMessage(form.Widget(), wmScriptsDone, 0, FEntry->ID);
+  Pump();
+  EXPECT_TRUE(framed());
+
+  // The script's picture: done once its tab closed complete, waiting while results come.
+  form.SyncTabClosed(false, false, false);
+  EXPECT_NE(image(), kScriptImageDone) << "an incomplete script keeps the picture";
+  form.SyncTabClosed(true, false, false);
+  EXPECT_EQ(image(), kScriptImageDone);
+  form.Pending(false);
+  EXPECT_EQ(image(), kScriptImageWaiting);
+}
+
 TEST_F(DataCompareTabMoreTest, TheTabsCaptionAndHintNameTheConnectionsOrTheProject) {
   // MySQL connections: the caption names their databases, the hint their servers.
   auto name = [](TDataCompareProject& Project) {

@@ -5,6 +5,7 @@
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/result_file.h"
 #include "project/layouts.h"
+#include "ui/base/shared_images.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/widgets/manual_notice_timer.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
+#include <QtGui/QIcon>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 namespace orv::ui {
@@ -139,6 +143,31 @@ TEST_F(RowGridTest, CtrlClickInAColumnWithDifferencesGoesToTheNextDifferentPair)
   EXPECT_EQ(grid.HighlightMode(), THighlightMode::hmDiff);
   grid.ColumnClicked(4, /*Ctrl=*/true);
   EXPECT_EQ(grid.FocusedRow(), 4) << "from the last difference nothing follows";
+}
+
+TEST_F(RowGridTest, TheStatusColumnShowsEachRowsOutcomeAsAnImageInBothLayouts) {
+  TfDataCmp& grid = GridOn("orders");
+  const std::map<int, int> pictures = {{0, 4}, {1, 0}, {2, 1}, {3, 3}, {4, 3}};
+  std::set<int> seen;
+  for (bool side : {false, true}) {
+    SCOPED_TRACE(side ? "side by side" : "standard");
+    if (side)
+      grid.ChangeView();
+    TRowGridModel& rows = *grid.Model();
+    const int status_column = side ? 1 : 2;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      const int status = rows.Status(row);
+      seen.insert(status);
+      const QModelIndex cell = rows.index(row, status_column);
+      const QVariant image = rows.data(cell, Qt::DecorationRole);
+      ASSERT_TRUE(image.canConvert<QIcon>()) << row;
+      EXPECT_EQ(image.value<QIcon>().cacheKey(), SmallImage(pictures.at(status)).cacheKey()) << row;
+      EXPECT_TRUE(rows.data(cell, Qt::DisplayRole).toString().isEmpty()) << "no text stands in";
+      EXPECT_FALSE(rows.data(cell, Qt::AccessibleTextRole).toString().isEmpty());
+      EXPECT_FALSE(rows.data(rows.index(row, status_column + 1), Qt::DecorationRole).isValid());
+    }
+  }
+  EXPECT_GE(seen.size(), 3u) << "the table has rows of several outcomes";
 }
 
 TEST_F(RowGridTest, OnlyDifferentColumnsAndTheButtonsOfAResultWithoutDifferences) {

@@ -242,5 +242,32 @@ TEST(RowRulesTest, CompareDataIgnoresCaseOutsideAsciiToo) {
   EXPECT_FALSE(CompareData("x", "", false));
 }
 
+TEST(RowRulesTest, OutcomeImagesAndValueHints) {
+  const std::pair<int, int> images[] = {{0, roiIdentical}, {1, roiInSource}, {2, roiInTarget},
+                                        {3, roiDifferent}, {4, roiDifferent}, {9, roiIdentical}};
+  for (const auto& [status, image] : images)
+    EXPECT_EQ(RowOutcomeImage(status), image) << status;
+  EXPECT_EQ(roiInTarget, 11);
+  EXPECT_EQ(roiInSource, 12);
+  EXPECT_EQ(roiDifferent, 13);
+  EXPECT_EQ(roiIdentical, 14);
+
+  const std::string hex = "0x" + std::string(200, 'A');
+  struct Case {
+    std::string Value;
+    std::string Hint;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {std::string(300, 'x'), std::string(128, 'x')},    // cut to 128
+      {"0x48656C6C6F", "0x48656C6C6F"},                  // short: one line
+      {"0X48656C6C6F" + std::string(100, '0'), ("0X48656C6C6F" + std::string(100, '0')).substr(0, 128)},
+      {hex, hex.substr(0, 64) + "\n" + hex.substr(64, 64)}, // the 128 characters on two lines
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RowCellHint(c.Value), c.Hint) << c.Value.substr(0, 20);
+}
+
 } // namespace
 } // namespace orv::ui

@@ -9,6 +9,7 @@
 #include "ui/data/summary_rules.h"
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,84 @@ TEST_F(SummaryLayoutTest, TheFocusedTablesRowsShowWhenTheFocusTimerEnds) {
   form.Pending(false);
   timers[0]->Fire();
   EXPECT_EQ(form.RowGrid()->CurrentResult, form.CurrentResult(2));
+}
+
+TEST_F(SummaryLayoutTest, ANewGroupStyleFillsTheGridAgainAndKeepsTheTablesChoices) {
+  std::vector<TManualFocusTimer*> timers;
+  FocusTimers = [&timers] {
+    auto timer = std::make_unique<TManualFocusTimer>();
+    timers.push_back(timer.get());
+    return timer;
+  };
+  TfDataCompare& form = Open(ComparedProject());
+  TCompareLayout* layout = form.CompareLayout();
+  ASSERT_NE(layout, nullptr);
+  layout->GroupStyle = TGroupStyle::gsNone;
+  const int orders = RowOf("orders");
+  form.CellClicked(orders, scDifferent);
+  ASSERT_FALSE(form.CurrentResult(orders)->DiffSel());
+  form.DisplayCompare(orders);
+  ASSERT_NE(form.RowGrid(), nullptr);
+  const int rows = form.Model()->rowCount();
+
+  form.ChangeGroupStyle(7); // not a style: nothing changes
+  EXPECT_EQ(layout->GroupStyle, TGroupStyle::gsNone);
+  EXPECT_EQ(form.RowGrid()->CurrentResult, form.CurrentResult(orders)) << "the row grid stays";
+
+  form.ChangeGroupStyle(2);
+  EXPECT_EQ(layout->GroupStyle, TGroupStyle::gsDifferences);
+  EXPECT_EQ(form.RowGrid()->CurrentResult, nullptr) << "the row grid waits for the focus";
+  EXPECT_FALSE(form.RowGrid()->Widget()->isVisible());
+  EXPECT_EQ(form.Model()->rowCount(), rows);
+  EXPECT_FALSE(form.CurrentResult(orders)->DiffSel()) << "the user's choice is not reset";
+  ASSERT_GE(form.FocusedRow(), 0) << "a row has the focus";
+  ASSERT_FALSE(timers.empty());
+  timers[0]->Fire();
+  EXPECT_EQ(form.RowGrid()->CurrentResult, form.CurrentResult(form.FocusedRow()));
+  EXPECT_TRUE(form.RowGrid()->Widget()->isVisible()) << "the focused table's rows show again";
+
+  // The same style again fills nothing; a layout change does, in the same style.
+  form.ChangeGroupStyle(2);
+  EXPECT_NE(form.RowGrid()->CurrentResult, nullptr);
+  form.ChangeLayout(0);
+  EXPECT_EQ(form.RowGrid()->CurrentResult, nullptr) << "a layout change fills the grid again";
+  EXPECT_EQ(layout->GroupStyle, TGroupStyle::gsDifferences);
+
+  // Every top-level row is a table: expanding or collapsing them keeps every row shown.
+  for (int style : {0, 2, 1}) {
+    form.ExpandContract(style);
+    EXPECT_EQ(form.Model()->rowCount(), rows);
+    EXPECT_FALSE(form.Tree()->isRowHidden(orders, QModelIndex()));
+  }
+}
+
+TEST_F(SummaryLayoutTest, TheStoredHeightsAreRestoredNotSavedOverByTheEvenWidthsFirst) {
+  Open(ComparedProject());
+  // The even widths save the layout as they are made: the stored heights are read before, or
+  // the grid would get back the height it already has. Heights stored as the tab saved them:
+  // the panel 400 high, the grid 100 of it.
+  TfDataCompare& quarter = Reopen([](TCompareLayout& Layout) {
+    Layout.AutoSave = true;
+    Layout.TopHeight = 400;
+    Layout.SplitHeight = 100;
+  });
+  const QSplitter* split = quarter.Widget()->findChild<QSplitter*>("Splitter");
+  ASSERT_NE(split, nullptr);
+  const double share = double(quarter.Tree()->height()) / split->height();
+  EXPECT_NEAR(share, 0.25, 0.03) << quarter.Tree()->height() << " of " << split->height();
+  // A panel stored under 50 high counts 70% of the tab: the same grid has another share.
+  TfDataCompare& small = Reopen([](TCompareLayout& Layout) {
+    Layout.AutoSave = true;
+    Layout.TopHeight = 20;
+    Layout.SplitHeight = 100;
+  });
+  split = small.Widget()->findChild<QSplitter*>("Splitter");
+  ASSERT_NE(split, nullptr);
+  const double expected = 100.0 / (small.Widget()->height() * 7 / 10);
+  EXPECT_NEAR(double(small.Tree()->height()) / split->height(), expected, 0.03)
+      << small.Tree()->height() << " of " << split->height() << " in " << small.Widget()->height();
+  EXPECT_GT(expected, 0.1);
+  EXPECT_LT(expected, 0.25);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace orv::ui {
 namespace {
@@ -197,6 +198,65 @@ TEST(SummaryHeaderTest, ClickAreasAndSorting) {
   EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), a.get(), c.get()})) << "counts by number, 10 before 5 and 2";
   SortSummaryRows(rows, scOptions, false);
   EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), a.get(), c.get()})) << "the options do not sort";
+}
+
+TEST(SummaryRulesTest, GroupStyleCodesAndExpandStyles) {
+  struct StyleCase {
+    int Code;
+    int Style;
+  };
+  const StyleCase styles[] = {{0, 0}, {1, 1}, {2, 2}, {3, -1}, {-1, -1}, {20, -1}};
+  for (const StyleCase& c : styles)
+    EXPECT_EQ(SummaryGroupStyleOfCode(c.Code), c.Style) << c.Code;
+  struct ExpandCase {
+    int Style;
+    bool Before;
+    bool After;
+  };
+  const ExpandCase expands[] = {{0, false, true}, {0, true, true},  {1, true, false}, {1, false, false},
+                                {2, true, false}, {2, false, true}, {5, true, true},  {5, false, false}};
+  for (const ExpandCase& c : expands)
+    EXPECT_EQ(SummaryExpandedAfter(c.Style, c.Before), c.After) << c.Style << " " << c.Before;
+}
+
+TEST(SummaryRulesTest, StoredHeightsAreGivenBackWithinTheirBounds) {
+  struct Case {
+    int Stored;
+    int Client;
+    int Height;
+  };
+  // The results panel: the stored height from 50, else 70% of the tab.
+  const Case panels[] = {{400, 700, 400}, {50, 700, 50}, {49, 700, 490}, {0, 701, 490}, {-5, 0, 0}};
+  for (const Case& c : panels)
+    EXPECT_EQ(RestoredResultsHeight(c.Stored, c.Client), c.Height) << c.Stored;
+  // The grid: more than 30 and under 75% of the main window, else it keeps its height.
+  const Case grids[] = {{31, 800, 31}, {30, 800, -1}, {599, 800, 599}, {600, 800, -1}, {200, 0, -1}};
+  for (const Case& c : grids)
+    EXPECT_EQ(RestoredGridHeight(c.Stored, c.Client), c.Height) << c.Stored;
+}
+
+TEST(SummaryRulesTest, TheBulkDialogIsSizedAndCentredInTheResultsPanel) {
+  struct Case {
+    int Width;
+    int Height;
+    int DialogWidth;
+    int DialogHeight;
+  };
+  const Case cases[] = {
+      {1000, 700, 800, 570}, // 80% is exactly 800
+      {999, 700, 809, 570},  // under it: 81%
+      {600, 400, 486, 360},  // 90% of the height is under 570
+      {1600, 634, 800, 570}, // 90% of 634 is 570
+      {0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    const TPanelPlace place = BulkDialogPlace(c.Width, c.Height);
+    EXPECT_EQ(place.Width, c.DialogWidth);
+    EXPECT_EQ(place.Height, c.DialogHeight);
+    EXPECT_EQ(place.X, (c.Width - c.DialogWidth) / 2);
+    EXPECT_EQ(place.Y, (c.Height - c.DialogHeight) / 2);
+  }
 }
 
 } // namespace
