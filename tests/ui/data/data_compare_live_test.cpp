@@ -148,8 +148,9 @@ protected:
   int Execute(TfSvrSync& Script) {
     const TBaseProject* project = Script.GetCurrentProject();
     const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
-    if (target && target->ConnectType() != TConnectType::ctPostgres)
+    if (target && target->ConnectType() != TConnectType::ctPostgres) {
       EXPECT_TRUE(Script.ExecuteButton()->isEnabled());
+    }
     Script.StartScriptExecution();
     EXPECT_TRUE(PumpUntil([&] { return !Script.Runner()->Running() && !Script.IsScripting(); }));
     const TResultRows* rows = Script.Runner()->Runner().Runner();
