@@ -50,13 +50,8 @@ QVariant TObjectMapModel::data(const QModelIndex& Index, int Role) const {
   if (!FPage.MappedTables || Index.row() >= FPage.MappedTables->Count())
     return {};
   const TDCTable& table = *FPage.MappedTables->Items(Index.row());
-  if (Index.column() == 0 && Role == Qt::CheckStateRole)
-    return table.Include ? Qt::Checked : Qt::Unchecked;
-  if (Index.column() == 0 && Role == kSetupGlyphRole)
-    return int(table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
-  // Newly found pairs stand out by their Include state, in the look's own shades.
-  if (Role == Qt::BackgroundRole && table.NewMap)
-    return ToQColor(TColorList::GetRowBackgroundColor(table.Include ? TRowKind::rkIncluded : TRowKind::rkExcluded));
+  if (std::optional<QVariant> shared = IncludeRowData(table, Index.column(), Role))
+    return *shared;
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {

@@ -21,6 +21,17 @@
 
 namespace orv::ui {
 
+std::optional<QVariant> IncludeRowData(const TDCTable& Table, int Column, int Role) {
+  if (Column == 0 && Role == Qt::CheckStateRole)
+    return Table.Include ? Qt::Checked : Qt::Unchecked;
+  if (Column == 0 && Role == kSetupGlyphRole)
+    return int(Table.Include ? TColumnGlyph::cgChecked : TColumnGlyph::cgUnchecked);
+  // Newly found pairs stand out by their Include state, in the look's own shades.
+  if (Role == Qt::BackgroundRole && Table.NewMap)
+    return ToQColor(TColorList::GetRowBackgroundColor(Table.Include ? TRowKind::rkIncluded : TRowKind::rkExcluded));
+  return std::nullopt;
+}
+
 namespace {
 
 // Our own pictures on a 16 by 16 view box. Black fills are recoloured when drawn; the glyphs

@@ -6,10 +6,12 @@
 
 #include "ui/data/setup_column_rules.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <optional>
 #include <string>
 
 class QAbstractItemView;
@@ -20,6 +22,11 @@ class TSelectionTablesModel;
 
 /// The model role that names a cell's glyph (a TColumnGlyph ordinal).
 constexpr int kSetupGlyphRole = Qt::UserRole + 41;
+
+/// What the table list and table mapping pages show alike for a row of Table: the Include
+/// column's check state and glyph (Column 0), and a newly found pair's row shade in the look's
+/// own colours; nothing for the other cells and roles.
+std::optional<QVariant> IncludeRowData(const TDCTable& Table, int Column, int Role);
 
 /// Adds the setup pages' pictures to the master icon collection (once).
 void RegisterDataSetupIcons();
