@@ -65,32 +65,14 @@ std::string Counted(int ACount, const char* AWord) {
 
 TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFormServices AServices)
     : QWidget(AOwner), FQueue(AQueue), FServices(std::move(AServices)) {
-  if (!FServices.Ask)
-    FServices.Ask = [this](const std::string& AText, const std::string& ACaption) {
-      return Dlg().MsgShort(this, AText, mtConfirmation, {mbYes, mbNo}, ACaption) == mrYes;
-    };
-  if (!FServices.Toast)
-    FServices.Toast = [](const std::string& AText) { Dlg().Toast(AText, kTimedMs); };
+  FillBulkFormServices(FServices, this, kTimedMs);
   RegisterProjectIcons();
   setObjectName("fBulkManager");
   resize(591, 831);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* top = new QWidget(this);
-  top->setObjectName("pTop");
-  top->setFixedHeight(32);
-  top->setAutoFillBackground(true);
-  QPalette topPalette = top->palette();
-  topPalette.setColor(QPalette::Window, QColor(217, 236, 255));
-  topPalette.setColor(QPalette::WindowText, Qt::black);
-  top->setPalette(topPalette);
-  auto* topRow = new QHBoxLayout(top);
-  topRow->setContentsMargins(8, 0, 4, 0);
-  auto* title = new QLabel("Bulk Project Loader", top);
-  QFont titleFont = title->font();
-  titleFont.setPointSize(12);
-  title->setFont(titleFont);
-  topRow->addWidget(title, 1);
+  QHBoxLayout* topRow = AddTitleBand(this, outer, "Bulk Project Loader");
+  QWidget* top = topRow->parentWidget();
   bBack = BulkFlatButton(top, "bBack", "Back", "Return to search page", "angle-right");
   bForward = BulkFlatButton(top, "bForward", "Forward", nullptr, "circle-right");
   bClose = BulkFlatButton(top, "bClose", "", "Close the repair view", "circle-xmark");
@@ -102,7 +84,6 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
   topRow->addWidget(bClose);
   bBack->hide();
   bForward->hide();
-  outer->addWidget(top);
 
   Cards = new QStackedWidget(this);
   Cards->setObjectName("Cards");

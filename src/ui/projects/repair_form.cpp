@@ -310,38 +310,48 @@ TScanList MakeScanList(QWidget* Parent, TScanRowsModel::TKind Kind, int SecondCo
 
 // ---- The window ----
 
+void FillBulkFormServices(TBulkFormServices& Services, QWidget* Window, int ToastMs) {
+  if (!Services.Ask)
+    Services.Ask = [Window](const std::string& AText, const std::string& ACaption) {
+      return Dlg().MsgShort(Window, AText, mtConfirmation, {mbYes, mbNo}, ACaption) == mrYes;
+    };
+  if (!Services.Toast)
+    Services.Toast = [ToastMs](const std::string& AText) { Dlg().Toast(AText, ToastMs); };
+}
+
+QHBoxLayout* AddTitleBand(QWidget* Window, QVBoxLayout* Outer, const char* Title) {
+  auto* top = new QWidget(Window);
+  top->setObjectName("pTop");
+  top->setFixedHeight(32);
+  top->setAutoFillBackground(true);
+  QPalette palette = top->palette();
+  palette.setColor(QPalette::Window, QColor(217, 236, 255));
+  palette.setColor(QPalette::WindowText, Qt::black);
+  top->setPalette(palette);
+  auto* row = new QHBoxLayout(top);
+  row->setContentsMargins(8, 0, 4, 0);
+  auto* title = new QLabel(QString::fromUtf8(Title), top);
+  QFont font = title->font();
+  font.setPointSize(12);
+  title->setFont(font);
+  row->addWidget(title, 1);
+  Outer->addWidget(top);
+  return row;
+}
+
 TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQueue, TBulkFormServices AServices)
     : QWidget(AOwner), FControl(AControl), FQueue(AQueue), FServices(std::move(AServices)) {
-  if (!FServices.Ask)
-    FServices.Ask = [this](const std::string& AText, const std::string& ACaption) {
-      return Dlg().MsgShort(this, AText, mtConfirmation, {mbYes, mbNo}, ACaption) == mrYes;
-    };
-  if (!FServices.Toast)
-    FServices.Toast = [](const std::string& AText) { Dlg().Toast(AText, kTimedMs); };
+  FillBulkFormServices(FServices, this, kTimedMs);
   RegisterProjectIcons();
   setObjectName("fRepair");
   resize(591, 822);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* top = new QWidget(this);
-  top->setObjectName("pTop");
-  top->setFixedHeight(32);
-  top->setAutoFillBackground(true);
-  QPalette topPalette = top->palette();
-  topPalette.setColor(QPalette::Window, FromBGR(16772313));
-  topPalette.setColor(QPalette::WindowText, Qt::black);
-  top->setPalette(topPalette);
-  auto* topRow = new QHBoxLayout(top);
-  topRow->setContentsMargins(8, 0, 4, 0);
-  auto* title = new QLabel("Repair and Manage Projects", top);
-  QFont titleFont = title->font();
-  titleFont.setPointSize(12);
-  title->setFont(titleFont);
-  topRow->addWidget(title, 1);
+  QHBoxLayout* topRow = AddTitleBand(this, outer, "Repair and Manage Projects");
+  QWidget* top = topRow->parentWidget();
   bClose = FlatButton(top, "bClose", "", "Close the repair view", "circle-xmark");
   connect(bClose, &QToolButton::clicked, this, [this] { aCloseExecute(); });
   topRow->addWidget(bClose);
-  outer->addWidget(top);
 
   Cards = new QStackedWidget(this);
   Cards->setObjectName("Cards");

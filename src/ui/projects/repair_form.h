@@ -27,6 +27,8 @@ class QStackedWidget;
 class QToolButton;
 class QTreeView;
 
+class QHBoxLayout;
+class QVBoxLayout;
 namespace orv {
 class TBaseProject;
 class TControlUnit;
@@ -92,6 +94,13 @@ struct TBulkFormServices {
   std::function<bool(const std::string& AText, const std::string& ACaption)> Ask;
   std::function<void(const std::string& AText)> Toast;
 };
+
+/// Gives the services a window was not given the window's own dialogs (toasts of ToastMs).
+void FillBulkFormServices(TBulkFormServices& Services, QWidget* Window, int ToastMs);
+
+/// The light blue title band across the top of the bulk import and repair windows, added to
+/// Outer: the title at 12 points, stretching; the buttons go into the returned row.
+QHBoxLayout* AddTitleBand(QWidget* Window, QVBoxLayout* Outer, const char* Title);
 
 class TfRepair : public QWidget {
 public:
