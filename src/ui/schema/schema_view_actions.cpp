@@ -17,6 +17,7 @@
 #include "script/view_refresh_scripts.h"
 #include "script/view_text.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/widgets/alerts_panel.h"
@@ -176,14 +177,17 @@ void TfSchemaView::BuildCommands() {
 
   // The button row.
   AddButton("bRefresh", Action("aRefreshSchema"));
-  QToolButton* print = AddButton("bPrint", AddAction("aPrint", "Print", "Print the schema", {}, [] {}));
+  // The print choices drop down from the item filter panel, bound on every load.
+  FPrintButton = new TKivoPanelButton(FPM);
+  FPrintButton->setObjectName("bPrint");
+  FPrintButton->setText("Print");
+  FPrintButton->setToolTip("Print the schema");
+  FPM->layout()->addWidget(FPrintButton);
   AddButton("bSnapshot", Action("aSnapshot"));
   QToolButton* actions = AddButton("bActions", AddAction("aActions", "Actions", "General actions to apply to the object", {}, [] {}));
   AddButton("bNewQuery", Action("aNewQry"));
   AddButton("bRunQuery", Action("aRunQuery"))->hide();
   BuildPopups();
-  print->setMenu(FPrintMenu);
-  print->setPopupMode(QToolButton::InstantPopup);
   actions->setMenu(FActionsMenu);
   actions->setPopupMode(QToolButton::InstantPopup);
 
@@ -206,11 +210,13 @@ void TfSchemaView::BuildCommands() {
     FAlerts->setVisible(!FAlerts->isVisible());
   }));
   alerts->hide();
-  AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display",
-                                                  "Manage custom tabs for this project.\nSave tabs and content to file "
-                                                  "(Ctrl+Shift+S)\nLoad any past tabs from file (Ctrl+Shift+L)\n"
-                                                  "Optionally persist tabs across sessions.",
-                                                  {}, [] {}));
+  // The custom-tab management drop-down; its panel is the view's own, bound with the custom tabs.
+  FDisplayOptionsButton = new TKivoPanelButton(FPM);
+  FDisplayOptionsButton->setObjectName("bDisplayOptions");
+  FDisplayOptionsButton->setText("Tabs");
+  FDisplayOptionsButton->setToolTip("Manage custom tabs for this project.\nSave tabs and content to file (Ctrl+Shift+S)\n"
+                                    "Load any past tabs from file (Ctrl+Shift+L)\nOptionally persist tabs across sessions.");
+  FPM->layout()->addWidget(FDisplayOptionsButton);
   AddAction("aFilter", "Filter",
             "Apply a range of different filters to the schema results.\nUse the persist "
             "option to save the filter so it loads every time you run this project.",
@@ -284,11 +290,6 @@ void TfSchemaView::BuildPopups() {
   FFilterMenu->addSeparator();
   FFilterMenu->addAction(Action("mCase"));
   FFilterMenu->addAction(Action("mRegEx"));
-
-  FPrintMenu = new QMenu(Widget());
-  FPrintMenu->setObjectName("dpPrint");
-  FPrintMenu->addAction(Action("aPrintTree"));
-  FPrintMenu->addAction(Action("aPrintObject"));
 
   FActionsMenu = new QMenu(Widget());
   FActionsMenu->setObjectName("popActions");
