@@ -667,7 +667,9 @@ void TfSchemaView::LookChanged() {
       return;
     FLookChangePosted = false;
     // Only a change of the tab's own colours is a new look; the other notices leave it be.
-    if (FClosing || FDestroying || !IsTreeReady(false) || FRoot->palette().color(QPalette::Window).rgba() == FAppliedLook)
+    if (FClosing || FDestroying || !IsTreeReady(true))
+      return;
+    if (FRoot->palette().color(QPalette::Window).rgba() == FAppliedLook)
       return;
     SelectBarTab(FDetailsTab);
     SetAllColors();
