@@ -37,6 +37,25 @@ static bool IsOracleDependencySchema(const TSchema& Schema) {
   return Schema.GetSchemaType() == TLoadType::ltOracle;
 }
 
+// An object without an id (0: a snapshot or a hand-made schema) shares that 0 with every other
+// such object; its records are then told apart by the object they point to, or by its name.
+static bool IsDependencyEnd(const TBaseObject& Object, int32_t ID, const TBaseObject* Pointed,
+                            const std::string& Name) {
+  if (Object.ID() != 0)
+    return ID == Object.ID();
+  if (Pointed)
+    return Pointed == &Object;
+  return ID == 0 && Name == Object.DisplayName();
+}
+
+static bool IsReferencedBy(const TDependency& Dep, const TBaseObject& Object) {
+  return IsDependencyEnd(Object, Dep.ReferencedID, Dep.ReferencedObject, Dep.ReferencedName);
+}
+
+static bool IsReferencing(const TDependency& Dep, const TBaseObject& Object) {
+  return IsDependencyEnd(Object, Dep.ReferencingID, Dep.ReferencingObject, Dep.ReferencingName);
+}
+
 static std::string DependentsText(const TSchema& Schema, const TBaseObject& Object) {
   const bool oracle = IsOracleDependencySchema(Schema);
   std::string out =
@@ -52,7 +71,7 @@ static std::string DependentsText(const TSchema& Schema, const TBaseObject& Obje
       out += fmt::format("{}-{}/{}) {}\r\n", dep->DependencyID, dep->ReferencedID,
                          dep->ReferencingID, dep->ReferencingName);
       any = true;
-    } else if (!oracle && dep->ReferencedID == Object.ID()) {
+    } else if (!oracle && IsReferencedBy(*dep, Object)) {
       out += fmt::format("{}) {}\r\n", dep->ReferencingID, dep->ReferencingName);
       any = true;
     }
@@ -66,7 +85,7 @@ static std::string DependsOnText(const TSchema& Schema, const TBaseObject& Objec
   bool any = false;
   for (TObject* item : Schema.ComplexDependencyList()) {
     const auto* dep = dynamic_cast<const TDependency*>(item);
-    if (!dep || dep->ReferencingID != Object.ID())
+    if (!dep || !IsReferencing(*dep, Object))
       continue;
     out += fmt::format("{}) {}\r\n", dep->ReferencedID, dep->ReferencedName);
     any = true;
@@ -82,7 +101,7 @@ static std::string DependsOnText(const TSchema& Schema, const TBaseObject& Objec
     const auto* dep = dynamic_cast<const TDependency*>(item);
     if (!dep)
       continue;
-    if (oracle ? dep->ReferencingName == quoted : dep->ReferencingID == Object.ID())
+    if (oracle ? dep->ReferencingName == quoted : IsReferencing(*dep, Object))
       out += "Depends on Schema " + dep->ReferencedName + "\r\n";
   }
   return out;

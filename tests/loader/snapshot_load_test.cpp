@@ -13,6 +13,10 @@
 #include "model/postgres/pg_schema_model.h"
 #include "model/routines.h"
 #include "model/snapshot_connection.h"
+#include "model/sqlserver/sql_classes.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
 #include "model/table.h"
 #include "project/option_classes.h"
 #include "project/options.h"
@@ -139,6 +143,56 @@ TEST_F(SnapshotLoadTest, ASavedSnapshotReloadsIdentically) {
   sorted->Procedures().SortNameOwnerList();
   fs::path expected = Save(*sorted, "sorted");
   EXPECT_EQ(strip_created(second), strip_created(text(expected)));
+}
+
+// What the migration document and the size texts read: a SQL Server column's base type, set by
+// the catalog loaders, comes back from its snapshot, also for a column of an alias type.
+TEST_F(SnapshotLoadTest, ASqlServerColumnKeepsItsBaseTypeThroughTheSnapshot) {
+  RegisterSQLServerClasses();
+  TSQL2000Schema schema;
+  auto table = std::make_unique<TSQLTable>();
+  table->SetName("customers");
+  table->SetOwner("dbo");
+  struct TCase {
+    const char* Name;
+    const char* DataType;
+    const char* BaseType;
+    int32_t RawSize;
+    const char* Size;
+  } cases[] = {
+      {"id", "int", "int", 4, ""},
+      {"name", "varchar", "varchar", 50, "50"},
+      {"phone", "Phone", "varchar", 20, ""},
+      {"title", "nvarchar", "nvarchar", 40, "20"},
+  };
+  for (const TCase& c : cases) {
+    auto column = std::make_unique<TSQLColumn>();
+    column->ColName = c.Name;
+    column->SetDataType(c.DataType);
+    column->BaseType = c.BaseType;
+    column->UDTType = std::string(c.DataType) == c.BaseType ? -1 : 257;
+    column->SetRawSize(c.RawSize);
+    table->Columns().Add(std::move(column));
+  }
+  schema.Tables().Add(std::move(table));
+  std::string error;
+  auto back = Load(Save(schema, "sqlserver_columns"), "", TLoadType::ltSQLServer, false, &error);
+  ASSERT_NE(back, nullptr) << error;
+  auto* base = dynamic_cast<TBaseSchema*>(back.get());
+  ASSERT_NE(base, nullptr);
+  ASSERT_EQ(base->Tables().Count(), 1);
+  const TBaseList& columns = static_cast<TBaseTable*>(base->Tables()[0])->Columns();
+  ASSERT_EQ(columns.Count(), 4);
+  for (int column_idx = 0; column_idx < columns.Count(); ++column_idx) {
+    const TCase& c = cases[column_idx];
+    SCOPED_TRACE(c.Name);
+    const auto* column = dynamic_cast<const TSQLColumn*>(columns[column_idx]);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetDataType(), c.DataType);
+    EXPECT_EQ(column->BaseType, c.BaseType);
+    EXPECT_EQ(column->RawSize(), c.RawSize);
+    EXPECT_EQ(column->Size(), c.Size);
+  }
 }
 
 TEST_F(SnapshotLoadTest, ObjectFilterTokensAndPatterns) {

@@ -111,6 +111,63 @@ TEST(DependencyList, IdSearchMatchesDigitsInside) {
   EXPECT_EQ(DependencyListText(&schema, ViewT().get(), "12a").rfind("Objects that Depend", 0), 0u);
 }
 
+// Objects without an id all carry 0: a record of one of them never lists under another.
+TEST(DependencyList, ObjectsWithoutAnIdDoNotMatchEachOther) {
+  TSQL2019Schema schema;
+  auto make = [](const char* Name) {
+    auto view = std::make_unique<TBaseView>();
+    view->SetOwner("dbo");
+    view->SetName(Name);
+    return view;
+  };
+  auto orders = make("orders");
+  auto customers = make("customers");
+  auto v_orders = make("v_orders");
+  TBaseList& deps = schema.ComplexDependencyList();
+  // The analysis points its records at the objects; a record read back has only the names.
+  AddDependency(deps, 1, 0, "dbo.v_orders", 0, "dbo.orders");
+  auto* pointed = static_cast<TDependency*>(deps[0]);
+  pointed->ReferencingObject = v_orders.get();
+  pointed->ReferencedObject = orders.get();
+  AddDependency(deps, 2, 0, "dbo.v_customers", 0, "dbo.customers");
+  auto schema_deps = std::make_unique<TBaseList>();
+  AddDependency(*schema_deps, 3, 0, "dbo.v_orders", 0, "sales");
+  schema.SetSchemaDependList(std::move(schema_deps));
+  struct TCase {
+    const TBaseView* Object;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {orders.get(),
+       "Objects that Depend on dbo.orders (0)\r\n"
+       "0) dbo.v_orders\r\n"
+       "\r\n"
+       "Objects on which dbo.orders (0) depends\r\n"
+       "No dependents\r\n"},
+      {customers.get(),
+       "Objects that Depend on dbo.customers (0)\r\n"
+       "0) dbo.v_customers\r\n"
+       "\r\n"
+       "Objects on which dbo.customers (0) depends\r\n"
+       "No dependents\r\n"},
+      {v_orders.get(),
+       "Objects that Depend on dbo.v_orders (0)\r\n"
+       "No Dependents found\r\n"
+       "Objects on which dbo.v_orders (0) depends\r\n"
+       "0) dbo.orders\r\n"
+       "Depends on Schema sales\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Object->DisplayName());
+    EXPECT_EQ(DependencyListText(&schema, c.Object, ""), c.Text);
+  }
+  // An object with an id still matches by id alone.
+  auto with_id = make("other");
+  with_id->SetID(7);
+  AddDependency(deps, 4, 9, "dbo.p", 7, "renamed");
+  EXPECT_NE(DependencyListText(&schema, with_id.get(), "").find("9) dbo.p\r\n"), std::string::npos);
+}
+
 TEST(DependencyList, NoObjectOrNoSchema) {
   TSQL2019Schema schema;
   EXPECT_EQ(DependencyListText(&schema, nullptr, ""),

@@ -47,6 +47,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -591,8 +592,7 @@ void TfSchemaView::Load() {
       LockForOmComp(false);
     FEntry->RunStyle = TRunStyle::rsNormal;
     GenerateLog();
-    FTree->SetAllColors();
-    FDetailsPanel->SetAllColors();
+    SetAllColors();
     FTree->MakeFirstFocusNode(false);
     UpdateCommandActions();
   } catch (const std::exception&) {
@@ -635,11 +635,61 @@ void TfSchemaView::UpdateCommandActions() {
   Action("aSnapshot")->setEnabled(idle);
 }
 
+void TfSchemaView::SetAllColors() {
+  if (FRoot)
+    FAppliedLook = FRoot->palette().color(QPalette::Window).rgba();
+  try {
+    if (FTree)
+      FTree->SetAllColors();
+    if (FSInfoItem)
+      FSInfoItem->SetAllColors();
+    if (FDetailsPanel)
+      FDetailsPanel->SetAllColors();
+    // The query, document and text tabs: hidden ones too, or they show the old look when chosen.
+    for (auto& [tab, view_tab] : FViewTabs)
+      if (view_tab.Form)
+        view_tab.Form->SetAllColors();
+  } catch (const std::exception& e) {
+    // A colour that cannot be applied leaves that panel in its old colours; the view goes on.
+    AddCaughtDiagnostic("schema view", std::string("The colours could not be applied: ") + e.what());
+  }
+}
+
+void TfSchemaView::LookChanged() {
+  // The style and the palette change one after the other: the colours go on once, after both.
+  if (FLookChangePosted || FClosing || FDestroying)
+    return;
+  FLookChangePosted = true;
+  std::weak_ptr<bool> alive = FAlive;
+  QTimer::singleShot(0, Widget(), [this, alive] {
+    const std::shared_ptr<bool> still = alive.lock();
+    if (!still || !*still)
+      return;
+    FLookChangePosted = false;
+    // Only a change of the tab's own colours is a new look; the other notices leave it be.
+    if (FClosing || FDestroying || !IsTreeReady(true))
+      return;
+    if (FRoot->palette().color(QPalette::Window).rgba() == FAppliedLook)
+      return;
+    SelectBarTab(FDetailsTab);
+    SetAllColors();
+    if (TLTabBarItem* selected = FTabBar->SelectedTab())
+      TabBarTabSelected(selected, /*ByUser=*/false);
+  });
+}
+
 void TfSchemaView::LockForOmComp(bool DoRelease) {
-  static const char* const kLocked[] = {"bRefresh", "bPrint", "bSnapshot", "bActions", "bNewQuery"};
+  static const char* const kLocked[] = {"bRefresh", "bSnapshot", "bActions", "bNewQuery", "bRegEx"};
   FLockedForOnC = !DoRelease;
   for (const char* name : kLocked)
     Button(name)->setEnabled(DoRelease);
+  for (TKivoPanelButton* drop_down : {FPrintButton, FDisplayOptionsButton, FFilterButton}) {
+    if (!drop_down)
+      continue;
+    if (!DoRelease && drop_down->IsPanelVislble())
+      drop_down->HidePanel();
+    drop_down->setEnabled(DoRelease);
+  }
   if (!DoRelease) {
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
@@ -650,7 +700,7 @@ void TfSchemaView::LockForOmComp(bool DoRelease) {
   // A PostgreSQL source has no printed report.
   TBaseProject* project = GetCurrentProject();
   const TSchema* source = project ? project->SourceSchema() : nullptr;
-  Button("bPrint")->setEnabled(source && source->GetSchemaType() != TLoadType::ltPostgres);
+  FPrintButton->setEnabled(source && source->GetSchemaType() != TLoadType::ltPostgres);
   FDoingOC->hide();
   UpdateCommandActions();
 }

@@ -144,6 +144,13 @@ public:
   TGroupInfoView* GroupInfo() const;
   /// The filter drop-down button (the item filter panel's filter settings).
   TKivoPanelButton* FilterButton() const { return FFilterButton; }
+  /// The print drop-down button (the item filter panel's print choices).
+  TKivoPanelButton* PrintButton() const { return FPrintButton; }
+  /// The custom-tab management drop-down button.
+  TKivoPanelButton* DisplayOptionsButton() const { return FDisplayOptionsButton; }
+  /// The tree, the item filter panel, the details panel and every query, document and text
+  /// tab's panel take the colours of the current look.
+  void SetAllColors();
   const std::vector<std::string>& GroupList() const { return FGroupList; }
   QLabel* SourceLabel() const { return FSourceLabel; }
   QLineEdit* FindEdit() const { return FFind; }
@@ -333,6 +340,8 @@ private:
   void SetSourceInfo();
   void ShowAlerts();
   void UpdateCommandActions();
+  /// The style-changed notification: the first tab, the colours, then that tab shown again.
+  void LookChanged();
   std::string ObjectText(TBaseObject& Object);
 
   TTabManager& FTabs;
@@ -369,6 +378,9 @@ private:
   TfSchemaDetails* FDetailsPanel = nullptr;
   TfSInfoItem* FSInfoItem = nullptr;
   TKivoPanelButton* FFilterButton = nullptr;
+  /// bPrint drops the item filter panel's print choices; bDisplayOptions the custom-tab panel.
+  TKivoPanelButton* FPrintButton = nullptr;
+  TKivoPanelButton* FDisplayOptionsButton = nullptr;
   /// The source schema's alerts, made on the first load that has any.
   TfAlerts* FAlerts = nullptr;
   std::string FCaption = "SV";
@@ -384,7 +396,10 @@ private:
   QList<QMenu*> FMainMenus;
   QMenu* FActionsMenu = nullptr;
   QMenu* FFilterMenu = nullptr;
-  QMenu* FPrintMenu = nullptr;
+  /// The look changed: the colours are applied once the switch has ended.
+  bool FLookChangePosted = false;
+  /// The window colour of the look the colours were last applied for.
+  unsigned FAppliedLook = 0;
   QAction* FClearFind = nullptr;
   QWidget* FFilterBar = nullptr;
   QLabel* FFilterSummary = nullptr;

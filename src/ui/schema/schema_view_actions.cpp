@@ -19,6 +19,7 @@
 #include "script/view_refresh_scripts.h"
 #include "script/view_text.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/widgets/alerts_panel.h"
@@ -178,14 +179,17 @@ void TfSchemaView::BuildCommands() {
 
   // The button row.
   AddButton("bRefresh", Action("aRefreshSchema"));
-  QToolButton* print = AddButton("bPrint", AddAction("aPrint", "Print", "Print the schema", {}, [] {}));
+  // The print choices drop down from the item filter panel, bound on every load.
+  FPrintButton = new TKivoPanelButton(FPM);
+  FPrintButton->setObjectName("bPrint");
+  FPrintButton->setText("Print");
+  FPrintButton->setToolTip("Print the schema");
+  FPM->layout()->addWidget(FPrintButton);
   AddButton("bSnapshot", Action("aSnapshot"));
   QToolButton* actions = AddButton("bActions", AddAction("aActions", "Actions", "General actions to apply to the object", {}, [] {}));
   AddButton("bNewQuery", Action("aNewQry"));
   AddButton("bRunQuery", Action("aRunQuery"))->hide();
   BuildPopups();
-  print->setMenu(FPrintMenu);
-  print->setPopupMode(QToolButton::InstantPopup);
   actions->setMenu(FActionsMenu);
   actions->setPopupMode(QToolButton::InstantPopup);
 
@@ -208,19 +212,13 @@ void TfSchemaView::BuildCommands() {
     FAlerts->setVisible(!FAlerts->isVisible());
   }));
   alerts->hide();
-  // The custom tabs' drop-down (dpTabsMgmt) hangs from this button once the first load made it.
-  auto* display = new TKivoPanelButton(FPM);
-  display->setObjectName("bDisplayOptions");
-  display->setText("Display");
-  display->setToolTip("Manage custom tabs for this project.\nSave tabs and content to file (Ctrl+Shift+S)\n"
-                      "Load any past tabs from file (Ctrl+Shift+L)\nOptionally persist tabs across sessions.");
-  FPM->layout()->addWidget(display);
-  AddAction("aDisplayOptions", "Display", "", {}, [display] {
-    if (display->IsPanelVislble())
-      display->HidePanel();
-    else
-      display->ShowPanel();
-  });
+  // The custom-tab management drop-down; its panel is the view's own, bound with the custom tabs.
+  FDisplayOptionsButton = new TKivoPanelButton(FPM);
+  FDisplayOptionsButton->setObjectName("bDisplayOptions");
+  FDisplayOptionsButton->setText("Tabs");
+  FDisplayOptionsButton->setToolTip("Manage custom tabs for this project.\nSave tabs and content to file (Ctrl+Shift+S)\n"
+                                    "Load any past tabs from file (Ctrl+Shift+L)\nOptionally persist tabs across sessions.");
+  FPM->layout()->addWidget(FDisplayOptionsButton);
   AddAction("aFilter", "Filter",
             "Apply a range of different filters to the schema results.\nUse the persist "
             "option to save the filter so it loads every time you run this project.",
@@ -294,11 +292,6 @@ void TfSchemaView::BuildPopups() {
   FFilterMenu->addSeparator();
   FFilterMenu->addAction(Action("mCase"));
   FFilterMenu->addAction(Action("mRegEx"));
-
-  FPrintMenu = new QMenu(Widget());
-  FPrintMenu->setObjectName("dpPrint");
-  FPrintMenu->addAction(Action("aPrintTree"));
-  FPrintMenu->addAction(Action("aPrintObject"));
 
   FActionsMenu = new QMenu(Widget());
   FActionsMenu->setObjectName("popActions");

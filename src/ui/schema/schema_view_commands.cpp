@@ -161,6 +161,12 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
     ApplyFilterMsg(int(message->WParam), named ? named->Payload : std::string());
     return true;
   }
+  case QEvent::StyleChange:
+  case QEvent::ApplicationPaletteChange:
+  case QEvent::PaletteChange:
+    // Perhaps a new look: the window's colours reach the tab in steps. The event goes on as usual.
+    LookChanged();
+    return false;
   default: return false;
   }
 }

@@ -163,6 +163,7 @@ void TfSchemaView::LoadSInfoItem() {
   FSInfoItem->SetGroupList(&FGroupList);
   FFilterButton->SetDropDownPanel(FSInfoItem->pSettings);
   FFilterButton->setEnabled(true);
+  FPrintButton->SetDropDownPanel(FSInfoItem->dpPrint);
   try {
     FSInfoItem->InitFilterMgr();
     FSInfoItem->DisplayFilterMgr();

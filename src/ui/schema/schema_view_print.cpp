@@ -10,6 +10,7 @@
 #include "project/project_list.h"
 #include "script/view_text.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_tree.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,6 +27,9 @@ constexpr int kPrintWatchMs = 200;
 } // namespace
 
 void TfSchemaView::PrintReport(TTabPrintAction AReportType) {
+  // The choice is made: its drop-down goes before anything else happens.
+  if (FPrintButton && FPrintButton->IsPanelVislble())
+    FPrintButton->HidePanel();
   QCoreApplication::processEvents();
   TBaseProject* project = GetCurrentProject();
   if (!IsTreeReady(true) || !FEntry || !project)

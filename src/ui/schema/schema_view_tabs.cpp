@@ -357,16 +357,7 @@ void TfSchemaView::CustomTabsTimerTick() {
 }
 
 void TfSchemaView::SetupTabsMgmtPanel() {
-  auto* button = FPM->findChild<TKivoPanelButton*>("bDisplayOptions");
-  if (!button) {
-    button = new TKivoPanelButton(FPM);
-    button->setObjectName("bDisplayOptions");
-    button->setText("Tabs");
-    button->setToolTip("Manage custom tabs for this project.\nSave tabs and content to file (Ctrl+Shift+S)\n"
-                       "Load any past tabs from file (Ctrl+Shift+L)\nOptionally persist tabs across sessions.");
-    auto* row = static_cast<QHBoxLayout*>(FPM->layout());
-    row->insertWidget(row->indexOf(FFind), button);
-  }
+  TKivoPanelButton* button = FDisplayOptionsButton;
   FTabsMgmt = new TTabsMgmtPanel(Widget());
   FTabsMgmt->hide();
   auto close_then = [this, button](void (TfSchemaView::*Command)()) {

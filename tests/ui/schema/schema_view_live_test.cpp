@@ -20,6 +20,7 @@
 #include "project/project_list.h"
 #include "project/view_projects.h"
 #include "support/test_servers.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/toast.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
@@ -148,7 +149,7 @@ TEST_F(SchemaViewLiveTest, APostgreSQLViewLoadsAndSavesItsSourceSnapshot) {
 
   form->LockForOmComp(false);
   form->LockForOmComp(true);
-  EXPECT_FALSE(form->Button("bPrint")->isEnabled()) << "a PostgreSQL source has no printed report";
+  EXPECT_FALSE(form->PrintButton()->isEnabled()) << "a PostgreSQL source has no printed report";
   EXPECT_TRUE(form->Button("bRefresh")->isEnabled());
 
   std::string proposed;

@@ -28,6 +28,7 @@
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/toast.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
@@ -306,7 +307,7 @@ TEST_F(SchemaViewTabTest, OnCompletionMessagesLockAndReleaseTheButtons) {
   form->ScriptExecuted();
   Pump();
   EXPECT_TRUE(form->Button("bRefresh")->isEnabled()) << "message 11089 releases the lock";
-  EXPECT_TRUE(form->Button("bPrint")->isEnabled()) << "a SQL Server source can print";
+  EXPECT_TRUE(form->PrintButton()->isEnabled()) << "a SQL Server source can print";
   EXPECT_EQ("", form->OnCText());
 }
 

@@ -4,6 +4,7 @@
 // and a failed write of the large file.
 
 #include "ui/schema/script_files.h"
+#include "ui/schema/script_file_rules.h"
 
 #include "core/file_save_checks.h"
 #include "exec/interact.h"
