@@ -394,9 +394,7 @@ void TfDataCompare::Hide() {
 }
 
 std::string TfDataCompare::WaitText() const {
-  if (!FDimmer || !FDimmer->MsgPanel())
-    return {};
-  return FDimmer->MsgPanel()->text().toStdString();
+  return FDimmer ? FDimmer->WaitText() : std::string();
 }
 std::string TfDataCompare::FilterText() const {
   return FFilterLabel && !FFilterLabel->isHidden() ? FFilterLabel->text().toStdString() : std::string();

@@ -69,6 +69,8 @@ QRect TfDimmer::RegionRect() const {
   return FCurrentObject->rect().adjusted(1, 1, -1, -1);
 }
 
+std::string TfDimmer::WaitText() const { return pMsgPanel ? pMsgPanel->text().toStdString() : std::string(); }
+
 bool TfDimmer::IsActive() const { return !FCurrentBackroundImage.isNull() && isVisible(); }
 
 void TfDimmer::ShowDim(bool WithStateManagement) {

@@ -39,6 +39,8 @@ public:
   QWidget* CurrentForm() const { return FCurrentForm; }
   const QImage& DimImage() const { return FDim; }
   QLabel* MsgPanel() const { return pMsgPanel; }
+  /// The wait text shown; empty without one.
+  std::string WaitText() const;
   std::function<void()> OnBeforeBackground;
   std::function<void()> OnAfterBackground;
 

@@ -358,9 +358,7 @@ void TfSchemaCompare::Hide() {
 }
 
 std::string TfSchemaCompare::WaitText() const {
-  if (!FDimmer || !FDimmer->MsgPanel())
-    return {};
-  return FDimmer->MsgPanel()->text().toStdString();
+  return FDimmer ? FDimmer->WaitText() : std::string();
 }
 
 std::string TfSchemaCompare::SelectedText() const { return FSelected->text().toStdString(); }

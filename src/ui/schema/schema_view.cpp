@@ -264,9 +264,7 @@ void TfSchemaView::Hide() {
 }
 
 std::string TfSchemaView::WaitText() const {
-  if (!FDimmer || !FDimmer->MsgPanel())
-    return {};
-  return FDimmer->MsgPanel()->text().toStdString();
+  return FDimmer ? FDimmer->WaitText() : std::string();
 }
 
 std::string TfSchemaView::OnCText() const {
