@@ -19,6 +19,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/shell/master_form.h"
 #include "ui/support/toast_texts.h"
+#include "ui/widgets/manual_notice_timer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLabel>
@@ -44,22 +45,7 @@ public:
 };
 
 /// A focus timer the test ends by hand.
-class TManualFocusTimer : public TNoticeTimer {
-public:
-  void Start(int AMilliseconds) override {
-    Interval = AMilliseconds;
-    Active = true;
-  }
-  void Stop() override { Active = false; }
-  bool IsActive() const override { return Active; }
-  void Fire() {
-    Active = false;
-    if (OnTimeout)
-      OnTimeout();
-  }
-  int Interval = 0;
-  bool Active = false;
-};
+using TManualFocusTimer = test::TManualTimer;
 
 class DataCompareTabTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "ui/support/master_window_test.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -71,20 +72,7 @@ public:
   std::string SaveSnapshotProject(TProjectType Type, const std::string& Name, const std::filesystem::path& Source,
                                   const std::filesystem::path& Target = {},
                                   const std::function<void(TBaseProject&)>& Change = nullptr) {
-    std::unique_ptr<TBaseProject> project;
-    TBaseProject::CreateProject(Type, project, FPreferences.Preferences());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get()); compare && !Target.empty()) {
-      compare->SetTargetType("TSnapshotConnection");
-      static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = Target.string();
-    }
-    project->CreateOptions();
-    if (Change)
-      Change(*project);
-    return project->SaveProject(false) ? project->FullFileName() : std::string();
+    return test::SaveSnapshotProjectIn(FPreferences, FProjects, Type, Name, Source, Target, Change);
   }
 
   /// Runs the saved project File in its tab until the tab's form is no longer pending; the

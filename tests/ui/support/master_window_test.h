@@ -7,6 +7,7 @@
 #include "app/tab_model.h"
 #include "core/cmd_line_data.h"
 #include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/project_files_manager.h"
@@ -27,6 +28,34 @@
 #include <string>
 
 namespace orv::ui::test {
+
+/// A project of Type over snapshot files (no Target for a schema view) saved in Folder; its full
+/// file name, empty when it could not be saved (and why in Error).
+inline std::string SaveSnapshotProjectIn(TManagePreferences& Preferences, const std::string& Folder, TProjectType Type,
+                                         const std::string& Name, const std::filesystem::path& Source,
+                                         const std::filesystem::path& Target = {},
+                                         const std::function<void(TBaseProject&)>& Change = nullptr,
+                                         std::string* Error = nullptr) {
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(Type, project, Preferences.Preferences());
+  project->SetProjectName(Name);
+  project->SetFilePath(Folder);
+  project->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
+  if (auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get()); compare && !Target.empty()) {
+    compare->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = Target.string();
+  }
+  project->CreateOptions();
+  if (Change)
+    Change(*project);
+  if (!project->SaveProject(false)) {
+    if (Error)
+      *Error = project->ProcessError();
+    return {};
+  }
+  return project->FullFileName();
+}
 
 class TMasterWindowTest : public orv::test::TSettingsHomeTest {
 protected:
@@ -73,21 +102,10 @@ protected:
   std::string SaveSnapshotProject(TProjectType Type, const std::string& Name, const std::filesystem::path& Source,
                                   const std::filesystem::path& Target = {},
                                   const std::function<void(TBaseProject&)>& Change = nullptr) {
-    std::unique_ptr<TBaseProject> project;
-    TBaseProject::CreateProject(Type, project, FManager->Preferences());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get()); compare && !Target.empty()) {
-      compare->SetTargetType("TSnapshotConnection");
-      static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
-    }
-    project->CreateOptions();
-    if (Change)
-      Change(*project);
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
+    std::string error;
+    const std::string file = SaveSnapshotProjectIn(*FManager, FProjects, Type, Name, Source, Target, Change, &error);
+    EXPECT_FALSE(file.empty()) << error;
+    return file;
   }
   /// A new entry of the window's project list for the saved project File.
   TProjectListItem* AddEntry(const std::string& Name, const std::string& File, TProjectType Type) {

@@ -15,7 +15,8 @@ public:
   bool IsActive() const override { return Active; }
   void Fire() {
     Active = false;
-    OnTimeout();
+    if (OnTimeout)
+      OnTimeout();
   }
   int Interval = 0;
   bool Active = false;
