@@ -4,6 +4,8 @@
 
 #include "ui/schema/schema_view.h"
 
+#include "ui/schema/custom_tabs.h"
+
 #include "app/control_unit.h"
 #include "core/diagnostics.h"
 #include "core/trace_ids.h"

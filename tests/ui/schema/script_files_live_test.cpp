@@ -1,6 +1,7 @@
 // A large script file against MariaDB through the interactive worker: a generated 30 MB script
 // loaded into a query tab's editor runs from disk, and its rows are there afterwards.
 
+#include "ui/schema/script_file_rules.h"
 #include "ui/schema/script_files.h"
 
 #include "app/run_services.h"
