@@ -171,8 +171,11 @@ protected:
     try {
       FAdmin->Execute("drop event trigger if exists " + Q(E) + ";" + "drop schema if exists " +
                       Q(B) + " cascade;" + "drop schema if exists " + Q(A) + " cascade;" +
-                      "drop role if exists " + Q(RW) + ";" + "drop role if exists " + Q(RR) + ";" +
-                      "select pg_catalog.pg_advisory_unlock(7412019);");
+                      "drop role if exists " + Q(RW) + ";" + "drop role if exists " + Q(RR) + ";");
+    // Only once the drops are committed may the next reader take the lock: in the same string
+    // the unlock would run inside their transaction, and a reader could see the objects, then
+    // fail to look them up.
+    FAdmin->Execute("select pg_catalog.pg_advisory_unlock(7412019)");
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }

@@ -145,7 +145,11 @@ protected:
       FReader->Execute("drop event trigger if exists " + Q(FEventTrigger) + ";" +
                        "drop schema if exists " + Q(FSchema) + " cascade;" +
                        "drop role if exists " + Q(FRoleB) + ";" + "drop role if exists " +
-                       Q(FRoleA) + ";" + "select pg_catalog.pg_advisory_unlock(7412019);");
+                       Q(FRoleA) + ";");
+      // Only once the drops are committed may the next test take the lock: in the same string
+      // the unlock would run inside their transaction, and the next test's catalog read could
+      // see a function, then fail to look it up ("cache lookup failed").
+      FReader->Execute("select pg_catalog.pg_advisory_unlock(7412019)");
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }
