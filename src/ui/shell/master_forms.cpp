@@ -7,87 +7,9 @@
 #include "ui/schema/schema_view.h"
 #include "ui/script/svr_sync_form.h"
 
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLayout>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace orv::ui {
-
-// ---- TFormPanel ----
-
-TFormPanel::TFormPanel(QWidget* Host, const char* Name) {
-  FPanel = new QWidget(Host);
-  FPanel->setObjectName(Name);
-  auto* column = new QVBoxLayout(FPanel);
-  column->setContentsMargins(8, 8, 8, 8);
-  FList = new QListWidget(FPanel);
-  FList->setObjectName("lbLines");
-  column->addWidget(FList, 1);
-  FButtons = new QWidget(FPanel);
-  auto* row = new QHBoxLayout(FButtons);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch();
-  FButtons->hide();
-  column->addWidget(FButtons);
-  if (Host && Host->layout())
-    Host->layout()->addWidget(FPanel);
-  FPanel->hide();
-}
-
-TFormPanel::~TFormPanel() { delete FPanel.data(); }
-
-void TFormPanel::SetLines(const std::vector<std::string>& Lines) {
-  if (!FPanel)
-    return;
-  FList->clear();
-  for (const std::string& line : Lines)
-    FList->addItem(QString::fromStdString(line));
-}
-
-void TFormPanel::SetVisible(bool Value) {
-  if (FPanel)
-    FPanel->setVisible(Value);
-}
-
-void TFormPanel::AddButton(const char* Caption, std::function<void()> OnClick) {
-  auto* button = new QPushButton(QString::fromUtf8(Caption), FButtons);
-  button->setObjectName(QString("b") + Caption);
-  QObject::connect(button, &QPushButton::clicked, button, [OnClick = std::move(OnClick)] { OnClick(); });
-  static_cast<QHBoxLayout*>(FButtons->layout())->addWidget(button);
-  FButtons->show();
-}
-
-// ---- TQtProjectManagerForm ----
-
-TQtProjectManagerForm::TQtProjectManagerForm(TProjectList* List, QWidget* Host)
-    : TProjectManagerStandIn(List), FPanel(Host, "fProjectManager") {}
-
-void TQtProjectManagerForm::LoadList() {
-  TProjectManagerStandIn::LoadList();
-  FPanel.SetLines(Lines());
-}
-
-void TQtProjectManagerForm::ProcessingError(const std::string& Msg, TProjectListItem* Entry) {
-  TProjectManagerStandIn::ProcessingError(Msg, Entry);
-  FPanel.SetLines(Lines());
-}
-
-void TQtProjectManagerForm::Processing(const std::string& Msg, TProjectListItem* Entry) {
-  TProjectManagerStandIn::Processing(Msg, Entry);
-  FPanel.SetLines(Lines());
-}
-
-void TQtProjectManagerForm::Show() {
-  TTabForm::Show();
-  FPanel.SetVisible(true);
-}
-
-void TQtProjectManagerForm::Hide() {
-  TTabForm::Hide();
-  FPanel.SetVisible(false);
-}
 
 // ---- TMasterFormFactory ----
 
@@ -148,8 +70,6 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return editor->Widget();
   if (auto* view = dynamic_cast<TfSchemaView*>(Form))
     return view->Widget();
-  if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
-    return manager->Panel();
   return nullptr;
 }
 
