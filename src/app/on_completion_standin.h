@@ -1,9 +1,9 @@
 #pragma once
-// STAND-IN: the On Completion handler and the report writers are built in the execution layer
-// by another part of the program. Until they are linked in, the controller and the tab model
-// reach them only through the two small interfaces below, and the stand-ins installed by
-// default say plainly that they are missing (a run that needs them fails; it never reads as
-// success). The real ones replace these by installing themselves with the Set… calls.
+// The On Completion handler and the report writers live in the execution layer, above this one:
+// the controller and the tab model reach them only through the two small interfaces below,
+// which the program's entry fills (InstallOnCompletionHost). Left unfilled (a test, a program
+// without them) the defaults say plainly that they are missing: a run that needs them fails;
+// it never reads as success.
 
 #include "app/control_types.h"
 
@@ -36,13 +36,13 @@ public:
   virtual int ActiveOnC() const { return 0; }
 };
 
-/// The installed services (the stand-ins until others are set). Set nullptr to go back to them.
+/// The installed services (the defaults until others are set). Set nullptr to go back to them.
 TReportService& ReportService();
 void SetReportService(std::shared_ptr<TReportService> Service);
 TOnCompletionService& OnCompletionService();
 void SetOnCompletionService(std::shared_ptr<TOnCompletionService> Service);
 
-/// The stand-ins' texts.
+/// The defaults' texts.
 inline constexpr const char* kReportsMissing = "The report writers are not available in this build";
 inline constexpr const char* kOnCompletionMissing =
     "On Completion steps are not available in this build";

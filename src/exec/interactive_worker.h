@@ -1,6 +1,6 @@
 #pragma once
-// TInteractiveWorker: a stand-in for the controller's interactive command until the controller
-// is built. One worker thread per run executes the script through the target's physical
+// TInteractiveWorker: the controller's interactive command, a script run against a target. One
+// worker thread per run executes the script through the target's physical
 // connection; its reports reach the main thread through the main-thread queue, at most 50 per
 // pass, the end report last.
 
