@@ -48,6 +48,13 @@ namespace orv::ui::test_script {
 
 class DataSetupLiveTest : public ScriptTabFixture {
 protected:
+  /// The window for the pages: the project is saved when the run starts, not on every change,
+  /// and PostgreSQL sides are read by the clean loader.
+  void StartForSetup() {
+    FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+    Start();
+  }
   void TearDown() override {
     if (FMaster)
       PumpUntil([this] { return !Page() || !Page()->ThreadRunning(); }, 30);
@@ -186,6 +193,23 @@ protected:
   }
 
   /// Run: the editor saves the project and opens its data compare tab, run to its end.
+  /// Finish on the wizard: the cards go back to the editor.
+  void FinishWizard() {
+    ASSERT_NE(Editor->FDataWizard, nullptr);
+    Editor->FDataWizard->bFinish->click();
+  }
+  /// "Guess" on the table mapping page pairs the tables by name alone; the mapped pairs' count.
+  int PairByGuess() {
+    TfDataSelection& page = *Page();
+    TfDataObjectMap& map = *page.fDataObjMap;
+    int pairs = -1;
+    PopThrough(page.bObjectMapping, &map, [&] {
+      map.AutoMap(/*ByGuess=*/true);
+      pairs = map.vtMap->model()->rowCount();
+      map.bClose->click();
+    });
+    return pairs;
+  }
   TfDataCompare* Run() {
     Editor->aRunEdit->trigger();
     TTabItem* run = Tabs().FindActiveTab(EntryItem, {TTabType::ttDataCompare});

@@ -30,9 +30,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
   target.Exec("insert into customers values (1, 'abc', 'n'), (2, 'xyz', 'n'), (3, 'ghi', 'other')");
   source.Exec("insert into audit_log values (1, 'a')");
   target.Exec("insert into audit_log values (1, 'b')");
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("Pg setup", "TPGConnection", server, source.Name(), target.Name());
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
   ASSERT_GE(RowOf("orders"), 0);
@@ -108,8 +106,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLTheRunComparesWhatThePagesSetUp) {
   EXPECT_TRUE(Table("customers").Selected()) << "the key column is still mapped";
 
   // Finish gives the cards back; Run saves and compares.
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   ASSERT_EQ(Editor->FDataWizard, nullptr);
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
@@ -248,9 +245,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAColumnPairMadeByHandIsCompared) {
               "insert into people values (1, 'ann'), (2, 'bob'), (3, 'cid')");
   target.Exec("create table people (id int primary key, full_name varchar(20)); "
               "insert into people values (1, 'ann'), (2, 'rob'), (3, 'cid')");
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("Pg columns", "TPGConnection", server, source.Name(), target.Name());
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
   TfDataSelection& page = *Page();
@@ -275,8 +270,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAColumnPairMadeByHandIsCompared) {
   });
   ASSERT_EQ(Table("people").MappedCols().Count(), 2);
   EXPECT_EQ(Table("people").MappedCols().Items(1)->TgtCol, "full_name");
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);
@@ -298,9 +292,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAViewPairedByHandWithACustomKeyIsCompared)
              "create view shown as select id, v from base where id < 100");
   source.Exec("insert into base values (1, 'a', 0), (2, 'b', 0), (500, 'x', 0)");
   target.Exec("insert into base values (1, 'a', 0), (2, 'changed', 0), (3, 'c', 0), (600, 'y', 0)");
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("Pg views", "TPGConnection", server, source.Name(), target.Name());
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(false, atcTablesAndColumns, /*IncludeViews=*/true));
   TfDataSelection& page = *Page();
@@ -338,8 +330,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAViewPairedByHandWithACustomKeyIsCompared)
     page.ToggleCheckedSelected();
   ASSERT_TRUE(Table("shown").Selected());
   EXPECT_TRUE(Table("shown").HasCustomIndex);
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);
@@ -364,9 +355,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLMixedCaseNamesTakeTheirFilterAndConversion
              "create table \"Sales\".\"Orders\" (\"OrderId\" int primary key, \"Amount\" numeric(10,2))");
   source.Exec("insert into \"Sales\".\"Orders\" values (1, 1.00), (2, 2.40), (3, 3.00), (4, 4.00)");
   target.Exec("insert into \"Sales\".\"Orders\" values (1, 9.00), (2, 2.10), (3, 3.60), (4, 4.00)");
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("Pg quoted", "TPGConnection", server, source.Name(), target.Name());
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
   TfDataSelection& page = *Page();
@@ -397,8 +386,7 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLMixedCaseNamesTakeTheirFilterAndConversion
     }
     columns.bClose->click();
   });
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);
@@ -420,20 +408,13 @@ TEST_F(DataSetupLiveTest, APostgreSQLTableAgainstAMariaDBTableIsSetUpAndCompared
               "insert into items values (1, 'a', 1.50), (2, 'b', 2.00), (3, 'c', 3.25), (20, 'z', 0)");
   target.ExecAll({"create table items (id int primary key, v varchar(10), amount decimal(8,2))",
                   "insert into items values (1, 'a', 1.50), (2, 'B', 2.00), (4, 'd', 4.00), (20, 'y', 0)"});
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("Cross", {"TPGConnection", &pg, source.Name()}, {"TMySQLConnection", &my, target.Name});
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
   TfDataSelection& page = *Page();
   // The owners differ (public against none), so the pair is made by "Guess", by name alone.
   EXPECT_EQ(RowOf("items"), -1);
-  TfDataObjectMap& map = *page.fDataObjMap;
-  PopThrough(page.bObjectMapping, &map, [&] {
-    map.AutoMap(/*ByGuess=*/true);
-    EXPECT_EQ(map.vtMap->model()->rowCount(), 1);
-    map.bClose->click();
-  });
+  EXPECT_EQ(PairByGuess(), 1);
   ASSERT_GE(RowOf("items"), 0);
   UncheckAll();
   ToggleRow("items");
@@ -446,8 +427,7 @@ TEST_F(DataSetupLiveTest, APostgreSQLTableAgainstAMariaDBTableIsSetUpAndCompared
   page.FDropPanel->ClosePop(true, false);
   EXPECT_EQ(Table("items").SrcFilter, "\"id\" < 10") << item.lFilterFault->text().toStdString();
   EXPECT_EQ(Table("items").TgtFilter, "`id` < 10");
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);
@@ -470,23 +450,15 @@ TEST_F(DataSetupLiveTest, APostgreSQLTableAgainstAMariaDBTableWithTextKeysIsComp
               "insert into codes values ('a', 1), ('B', 2), ('c', 3), ('D', 4), ('_x', 5), ('Z', 6)");
   target.ExecAll({"create table codes (code varchar(10) primary key, v int)",
                   "insert into codes values ('a', 1), ('B', 2), ('c', 30), ('D', 4), ('_x', 5), ('Z', 6)"});
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("Cross keys", {"TPGConnection", &pg, source.Name()}, {"TMySQLConnection", &my, target.Name});
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
-  TfDataSelection& page = *Page();
-  TfDataObjectMap& map = *page.fDataObjMap;
-  PopThrough(page.bObjectMapping, &map, [&] {
-    map.AutoMap(/*ByGuess=*/true);
-    map.bClose->click();
-  });
+  PairByGuess();
   ASSERT_GE(RowOf("codes"), 0);
   if (!Table("codes").Selected())
     ToggleRow("codes");
   ASSERT_TRUE(Table("codes").Selected());
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);

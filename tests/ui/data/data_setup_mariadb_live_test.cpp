@@ -28,8 +28,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
     db->Exec("create table items (id integer primary key, v varchar(10))");
   source.Exec("insert into orders values (1, 'a'), (2, 'b'), (4, 'new')");
   target.Exec("insert into orders_hist values (2, 'b'), (3, 'c'), (4, 'old'), (5, 'e')");
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("My setup", "TMySQLConnection", server, source.Name, target.Name);
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
   TfDataSelection& page = *Page();
@@ -63,8 +62,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBATablePairedByHandIsThePairTheRunCompares) {
   EXPECT_FALSE(Table("items").Selected());
   EXPECT_FALSE(page.vtMapped->isRowHidden(RowOf("orders"), QModelIndex()));
 
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);
@@ -132,8 +130,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBAPairMadeByHandInPlaceOfTheSameNameOutlivesAR
   source.Exec("insert into orders values (1, 'a'), (2, 'b'), (4, 'new')");
   target.Exec("insert into orders values (1, 'a'), (2, 'b'), (4, 'new')");
   target.Exec("insert into orders_hist values (2, 'b'), (3, 'c'), (4, 'old'), (5, 'e')");
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("My rename", "TMySQLConnection", server, source.Name, target.Name);
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
   TfDataSelection& page = *Page();
@@ -171,8 +168,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBAPairMadeByHandInPlaceOfTheSameNameOutlivesAR
   EXPECT_EQ(Table("orders").TgtTable, "orders_hist");
   EXPECT_TRUE(Table("orders").Selected());
 
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
   PumpUntil([&] { return !page.ThreadRunning(); }, 120);
   page.bRefresh->click();
@@ -212,8 +208,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBASemiAdaptiveRunComparesANewColumnOfTheChecke
   target.Exec("insert into customers values (1, 'a'), (2, 'b'), (3, 'c')");
   source.Exec("insert into items values (1, 'a')");
   target.Exec("insert into items values (1, 'changed')");
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("My semi", "TMySQLConnection", server, source.Name, target.Name);
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(/*SemiAdaptive=*/true, atcColumnsOnly));
   ASSERT_GE(RowOf("customers"), 0);
@@ -222,8 +217,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBASemiAdaptiveRunComparesANewColumnOfTheChecke
   ToggleRow("customers");
   ASSERT_TRUE(Table("customers").Selected());
   ASSERT_FALSE(Table("items").Selected());
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   EXPECT_EQ(Project().UpdateMode(), 3);
   EXPECT_TRUE(Project().AutoNSWCol());
   EXPECT_FALSE(Project().AutoNTSTable());
@@ -259,8 +253,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBAnAdaptiveProjectComparesEveryPairByItself) {
                  "create table b (id integer primary key, v varchar(10))"});
   source.ExecAll({"insert into a values (1, 'x')", "insert into b values (1, 'y')"});
   target.ExecAll({"insert into a values (1, 'x')", "insert into b values (1, 'changed')"});
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("My adaptive", "TMySQLConnection", server, source.Name, target.Name);
   TfDataWizard* wizard = Editor->FDataWizard;
   ASSERT_NE(wizard, nullptr);
@@ -294,8 +287,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBAChangedDatabaseIsMarkedOnTheTableCardAndRelo
     db->ExecAll({"create table t1 (id integer primary key, v varchar(10))",
                  "create table t2 (id integer primary key, v varchar(10))"});
   other.Exec("create table t2 (id integer primary key, v varchar(10))");
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("My moved", "TMySQLConnection", server, source.Name, target.Name);
   // Typed into the frame's database box: a FocusIn, the text, a FocusOut.
   auto type_database = [this](const std::string& Name) {
@@ -318,8 +310,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBAChangedDatabaseIsMarkedOnTheTableCardAndRelo
   ASSERT_GE(RowOf("t2"), 0);
   UncheckAll();
   ToggleRow("t2");
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   ASSERT_TRUE(Editor->SelectTab(TEditTab::etData));
   ASSERT_TRUE(PumpUntil([&] { return !page.ThreadRunning(); }, 120));
   EXPECT_FALSE(page.lDBChanged->isVisible()) << "what was typed before the load is no change";
@@ -356,8 +347,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBATableLeftOutOnTheTableListIsNotCompared) {
                  "create table b (id integer primary key, v varchar(10))"});
   source.ExecAll({"insert into a values (1, 'x')", "insert into b values (1, 'y')"});
   target.ExecAll({"insert into a values (1, 'changed')", "insert into b values (1, 'changed')"});
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  Start();
+  StartForSetup();
   OpenNewProject("My list", "TMySQLConnection", server, source.Name, target.Name);
   ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard(false, atcTablesAndColumns, false, {}, /*HideMapping=*/true));
   TfDataSelection& page = *Page();
@@ -380,8 +370,7 @@ TEST_F(DataSetupLiveTest, OnMariaDBATableLeftOutOnTheTableListIsNotCompared) {
   });
   EXPECT_FALSE(Table("b").Selected()) << "a table left out is unchecked";
   EXPECT_TRUE(page.vtMapped->isRowHidden(RowOf("b"), QModelIndex())) << "and not listed";
-  ASSERT_NE(Editor->FDataWizard, nullptr);
-  Editor->FDataWizard->bFinish->click();
+  ASSERT_NO_FATAL_FAILURE(FinishWizard());
   TfDataCompare* form = Run();
   ASSERT_NE(form, nullptr) << EntryItem->AlertMsg << ::testing::PrintToString(FServices.Toasts);
   const auto results = Results(*form);
