@@ -21,6 +21,8 @@
 #include "../support/qt_bench_main.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -205,6 +207,58 @@ void BM_ScriptEditSaveRunFromDisk(benchmark::State& State) {
   State.counters["statements"] = static_cast<double>(statements);
 }
 BENCHMARK(BM_ScriptEditSaveRunFromDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// The user's path right after Import File: Ctrl+End until the file's last line is painted,
+// then the search box's find of a word that stands only on the last line, from the top and
+// from the end (F3, Shift+F3 with wrap off).
+void BM_ScriptGoToEndAndFindLastLine(benchmark::State& State) {
+  const TBenchScriptFile& file = ScriptFile();
+  const auto bytes = static_cast<double>(std::filesystem::file_size(file.Path));
+  TBenchQueryTab tab;
+  tab.Panel.show();
+  orv::ui::TSynEdit& editor = tab.Page->Editor();
+  const std::string wanted = "(" + std::to_string(file.Lines - 1) + ",";
+  double end_s = 0, find_top_s = 0, find_end_s = 0;
+  for (auto _ : State) {
+    tab.Files->LoadScriptFile(file.Path);
+    const auto start = TClock::now();
+    auto ctrl_end = [&editor] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+      QCoreApplication::sendEvent(&editor, &press);
+    };
+    ctrl_end();
+    // Shown once the caret stands on the file's last line and a paint has read it.
+    while (editor.CaretXY().Line < static_cast<int>(file.Lines)) {
+      tab.Pump();
+      ctrl_end();
+    }
+    editor.viewport()->repaint();
+    end_s += Seconds(start);
+    tab.WaitStructured();
+    tab.Panel.FindEdit()->setText(QString::fromStdString(wanted));
+    editor.SetCaretXY({1, 1});
+    const auto top = TClock::now();
+    tab.Panel.Find(false);
+    find_top_s += Seconds(top);
+    if (editor.CaretXY().Line != static_cast<int>(file.Lines))
+      State.SkipWithError("the word on the last line is not found from the top");
+    const int64_t last = editor.LineCount();
+    editor.SetCaretXY({static_cast<int>(editor.LineQText(last - 1).size()) + 1, static_cast<int>(last)});
+    const auto back = TClock::now();
+    tab.Panel.Find(true);
+    find_end_s += Seconds(back);
+    if (editor.CaretXY().Line != static_cast<int>(file.Lines))
+      State.SkipWithError("the word on the last line is not found from the end");
+    State.SetIterationTime(Seconds(start));
+  }
+  const double n = static_cast<double>(State.iterations());
+  State.counters["file_MiB"] = bytes / (1 << 20);
+  State.counters["go_to_end_s"] = end_s / n;
+  State.counters["find_from_top_s"] = find_top_s / n;
+  State.counters["find_from_end_s"] = find_end_s / n;
+  State.counters["find_MiB_per_s"] = bytes / (1 << 20) / (find_top_s / n);
+}
+BENCHMARK(BM_ScriptGoToEndAndFindLastLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
+#include <QtCore/QEvent>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -48,6 +50,82 @@ QToolButton* TFormActions::Button(const std::string& Name) const {
 void TFormActions::SetAllEnabled(bool Value) {
   for (auto& [name, action] : FActions)
     action->setEnabled(Value);
+}
+
+namespace form_actions {
+
+/// Keeps a menu item's enabled state with its button's, which the form switches directly.
+class TButtonStateMirror : public QObject {
+public:
+  TButtonStateMirror(QToolButton* Button, QAction* Item) : QObject(Item), FButton(Button), FItem(Item) {
+    Button->installEventFilter(this);
+    Sync();
+  }
+  void Sync() {
+    FItem->setEnabled(FButton->isEnabled());
+    if (FButton->isCheckable())
+      FItem->setChecked(FButton->isChecked());
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == FButton && Event->type() == QEvent::EnabledChange)
+      Sync();
+    return false;
+  }
+
+private:
+  QToolButton* FButton;
+  QAction* FItem;
+};
+
+QAction* NewMenuItem(QMenu* Menu, const char* Name, const char* Caption, const QKeySequence& Key) {
+  QAction* item = Menu->addAction(QString::fromUtf8(Caption));
+  item->setObjectName(Name);
+  // Shown in the menu, answered only while the menu itself has the focus: the form's own
+  // key stays the one that acts, without an ambiguous second binding.
+  item->setShortcut(Key);
+  item->setShortcutContext(Qt::WidgetShortcut);
+  return item;
+}
+
+} // namespace form_actions
+
+QAction* AddMenuItem(QMenu* Menu, const char* Name, const char* Caption, QAction* Source) {
+  QAction* item = form_actions::NewMenuItem(Menu, Name, Caption, Source ? Source->shortcut() : QKeySequence());
+  if (!Source) {
+    item->setEnabled(false);
+    return item;
+  }
+  auto sync = [item, Source] {
+    item->setEnabled(Source->isEnabled());
+    item->setVisible(Source->isVisible());
+    item->setCheckable(Source->isCheckable());
+    item->setChecked(Source->isChecked());
+    item->setIcon(Source->icon());
+  };
+  sync();
+  QObject::connect(Source, &QAction::changed, item, sync);
+  QObject::connect(Source, &QAction::toggled, item, sync);
+  // The item's own tick flips on the click; the command's state is what counts.
+  QObject::connect(item, &QAction::triggered, Source, [Source, sync] {
+    Source->trigger();
+    sync();
+  });
+  return item;
+}
+
+QAction* AddMenuItem(QMenu* Menu, const char* Name, const char* Caption, QToolButton* Source,
+                     const QKeySequence& Key) {
+  QAction* item = form_actions::NewMenuItem(Menu, Name, Caption, Key);
+  item->setCheckable(Source->isCheckable());
+  auto* mirror = new form_actions::TButtonStateMirror(Source, item);
+  QObject::connect(Source, &QToolButton::toggled, item, [mirror] { mirror->Sync(); });
+  QObject::connect(item, &QAction::triggered, Source, [Source, mirror] {
+    Source->click();
+    mirror->Sync();
+  });
+  return item;
 }
 
 } // namespace orv::ui

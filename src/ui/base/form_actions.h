@@ -8,6 +8,7 @@
 
 class QAction;
 class QKeySequence;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -35,5 +36,15 @@ private:
   std::map<std::string, QAction*> FActions;
   std::map<std::string, QToolButton*> FButtons;
 };
+
+/// A main-menu item of its own caption for Source: it shows Source's shortcut (the key stays
+/// Source's) and picture, follows Source's enabled, visible and checked state, and choosing it
+/// triggers Source. Nil Source gives a disabled item, so a missing command never looks usable.
+QAction* AddMenuItem(QMenu* Menu, const char* Name, const char* Caption, QAction* Source);
+/// The same for a tool button without an action: the item follows the button's enabled and
+/// checked state (not its visibility: a hidden button's command stays reachable from the menu)
+/// and choosing it clicks the button; Key is the shortcut the button's form answers.
+QAction* AddMenuItem(QMenu* Menu, const char* Name, const char* Caption, QToolButton* Source,
+                     const QKeySequence& Key);
 
 } // namespace orv::ui

@@ -32,6 +32,16 @@ static const char* ConnectSideWord(TConnectSide Side) {
   return Side == TConnectSide::csiTarget ? "Target" : "Source";
 }
 
+// The side word before the message, unless the message already starts with it ("Source
+// database connect failed: ..."), which would read "Source Source database ...".
+static std::string SidedMessage(TConnectSide Side, const std::string& Message) {
+  const std::string word = ConnectSideWord(Side);
+  const std::string trimmed = TrimmedText(Message);
+  if (trimmed.size() > word.size() && trimmed[word.size()] == ' ' && SameText(trimmed.substr(0, word.size()), word))
+    return Message;
+  return word + " " + Message;
+}
+
 std::optional<std::string> ConnectResultText(TStatusResult Status, TConnectSide Side,
                                              const std::string& Message, bool ShowOK) {
   const std::string trimmed = TrimmedText(Message);
@@ -47,13 +57,13 @@ std::optional<std::string> ConnectResultText(TStatusResult Status, TConnectSide 
                        ConnectSideWord(Side), Message);
   case TStatusResult::srConnectFail:
   case TStatusResult::srConnectError:
-    return fmt::format("Connection Error (More...)|{} {}", ConnectSideWord(Side), Message);
+    return fmt::format("Connection Error (More...)|{}", SidedMessage(Side, Message));
   default:
     break;
   }
   // A command that failed otherwise is never shown as a success.
   if (IsFailureStatus(Status) || Status == TStatusResult::srFlowFail)
-    return fmt::format("Connection Error (More...)|{} {}", ConnectSideWord(Side), Message);
+    return fmt::format("Connection Error (More...)|{}", SidedMessage(Side, Message));
   if (!ShowOK)
     return std::nullopt;
   if (trimmed.empty() || SameText(trimmed, "Connected successfully"))

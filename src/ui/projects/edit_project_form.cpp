@@ -1,5 +1,7 @@
 #include "ui/projects/edit_project_form.h"
 
+#include "ui/base/form_actions.h"
+
 #include "app/control_unit.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -16,6 +18,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/projects/connect_form.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_local.h"
 #include "ui/projects/edit_project_rules.h"
@@ -190,6 +193,12 @@ void TfEditProject::BuildForm(QWidget* Host) {
   aTestTarget = AddAction("aTestTarget", "Test", "Test Target Connection", nullptr,
                           [this] { TestConnectButton(TSide::tsTarget); });
   aToggleDriver = AddAction("aToggleDriver", "Toggle SQL Driver", nullptr, nullptr, [this] { aToggleDriverExecute(); });
+  // The pictures of the commands, shown beside their menu items.
+  for (const auto& [action, icon] : {std::pair{aRunEdit, "circle-play"}, std::pair{aSaveProject, "floppy-disk"},
+                                     std::pair{aNewGroup, "plus"}, std::pair{aSwap, "arrows-rotate"},
+                                     std::pair{aCopy, "rotate-right"}, std::pair{aChangeDataCompare, "pen-to-square"},
+                                     std::pair{aTestSource, "router"}, std::pair{aTestTarget, "router"}})
+    action->setIcon(MasterIcons().Icon(icon, 16));
 
   auto* column = new QVBoxLayout(FRoot);
   column->setContentsMargins(0, 0, 0, 0);
@@ -266,10 +275,9 @@ void TfEditProject::BuildForm(QWidget* Host) {
 
 void TfEditProject::BuildMenus() {
   auto* file = new QMenu(QStringLiteral("&File"), FRoot);
-  QAction* run = file->addAction(QStringLiteral("Run Project"));
-  QObject::connect(run, &QAction::triggered, aRunEdit, &QAction::trigger);
-  QAction* save = file->addAction(QStringLiteral("Save Project"));
-  QObject::connect(save, &QAction::triggered, aSaveProject, &QAction::trigger);
+  // Each item shows its command's key, picture and state, and runs the command.
+  AddMenuItem(file, "mRunEdit", "Run Project", aRunEdit);
+  AddMenuItem(file, "mSaveProject", "Save Project", aSaveProject);
   file->addSeparator();
   QAction* exit = file->addAction(QStringLiteral("Exit"));
   QObject::connect(exit, &QAction::triggered, FRoot, [this] {
@@ -282,14 +290,11 @@ void TfEditProject::BuildMenus() {
   edit->addAction(aChangeToDataCompare);
   edit->addAction(aChangeToSchemaViewProject);
   edit->addSeparator();
-  QAction* copy = edit->addAction(QStringLiteral("Cop&y Source to Target"));
-  QObject::connect(copy, &QAction::triggered, aCopy, &QAction::trigger);
-  QAction* swap = edit->addAction(QStringLiteral("S&wap Source and Target"));
-  QObject::connect(swap, &QAction::triggered, aSwap, &QAction::trigger);
+  AddMenuItem(edit, "mCopy", "Cop&y Source to Target", aCopy);
+  AddMenuItem(edit, "mSwap", "S&wap Source and Target", aSwap);
   edit->addSeparator();
   edit->addAction(aNewGroup);
-  QAction* driver = edit->addAction(QStringLiteral("Show Driver Selection"));
-  QObject::connect(driver, &QAction::triggered, aToggleDriver, &QAction::trigger);
+  AddMenuItem(edit, "mToggleDriver", "Show Driver Selection", aToggleDriver);
   FMainMenus = {file, edit};
 }
 
@@ -347,6 +352,11 @@ void TfEditProject::BuildHeader() {
   lProjectError = new QLabel(pProjectError);
   lProjectError->setObjectName(QStringLiteral("lProjectError"));
   lProjectError->setStyleSheet(QStringLiteral("color: red"));
+  // A long reason (a server's connect error) wraps within the strip instead of running past
+  // its right edge; the strip never widens the tab for it.
+  lProjectError->setWordWrap(true);
+  lProjectError->setMinimumWidth(1);
+  lProjectError->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   error_row->addWidget(iError);
   error_row->addWidget(lProjectError, 1);
   pProjectError->hide();

@@ -42,6 +42,7 @@ void TfEditProject::SetProjectNameError(const std::string& Msg, bool Clear) {
   pProjectError->setVisible(!Clear);
   lHint->setVisible(Clear);
   lProjectError->setText(Clear ? QString() : QString::fromStdString(Msg));
+  lProjectError->setToolTip(lProjectError->text());
   pHead->setFixedHeight(Clear ? 118 : 150);
   eProjectName->setStyleSheet(Clear ? QStringLiteral("QLineEdit { border: 1px solid #0080FF; }")
                                     : QStringLiteral("QLineEdit { border: 1px solid red; }"));

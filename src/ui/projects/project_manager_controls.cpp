@@ -2,6 +2,8 @@
 
 #include "ui/projects/project_manager_form.h"
 
+#include "ui/base/form_actions.h"
+
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/hints_types.h"
@@ -331,10 +333,9 @@ void TfProjectManager::BuildMainMenus() {
     FMainMenus.push_back(made);
     return made;
   };
+  // An item of its own caption that shows its command's key, picture and state.
   auto add = [this](QMenu* AMenu, const char* ACaption, const char* AAction) {
-    QAction* entry = AMenu->addAction(QString::fromUtf8(ACaption));
-    QObject::connect(entry, &QAction::triggered, Action(AAction), &QAction::trigger);
-    return entry;
+    return AddMenuItem(AMenu, (std::string("m") + AAction).c_str(), ACaption, Action(AAction));
   };
   QMenu* file = menu("&File", "mFile");
   file->addAction(Action("aNewProject"));

@@ -12,6 +12,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "ui/base/form_actions.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/schema/display_options.h"
 #include "ui/schema/info_panel.h"
@@ -152,8 +153,16 @@ void TfSchemaCompare::BuildPanelTools() {
 }
 
 void TfSchemaCompare::BuildMainMenus() {
+  auto item = [this](QMenu* Menu, const char* Name, const char* Caption, const char* ActionName) {
+    return AddMenuItem(Menu, Name, Caption, Action(ActionName));
+  };
   auto* file = new QMenu("&File", FRoot);
   file->setObjectName("mFile");
+  item(file, "mGenerateScript", "Generate Sync Script", "aScript");
+  file->addSeparator();
+  item(file, "mSaveSrcSnap", "Save Source Snapshot", "aSaveSrcSnap");
+  item(file, "mSaveTgtSnap", "Save Target Snapshot", "aSaveTgtSnap");
+  file->addSeparator();
   QAction* exit = AddAction("aExit", "Exit", "", {}, [this] {
     // A close request to the window, after this handler has returned.
     if (QWidget* window = FRoot ? FRoot->window() : nullptr)
@@ -174,8 +183,26 @@ void TfSchemaCompare::BuildMainMenus() {
       item->setEnabled(action->isEnabled());
       item->setVisible(action->isVisible());
     });
+  for (QAction* shown : {edit_project, refresh}) {
+    shown->setShortcutContext(Qt::WidgetShortcut);
+    shown->setShortcut(shown == refresh ? Action("aRefresh")->shortcut() : Action("aEdit")->shortcut());
+  }
+  edit->addSeparator();
+  item(edit, "mSingleScript", "Script Single", "aSingleScript");
+  item(edit, "mIgnoreDepend", "Include Dependencies", "aIgnoreDepend");
+  item(edit, "mAllowDrop", "Allow Drop", "aAllowDrop");
+  item(edit, "mDirection", "Change Direction", "aDirection");
+  edit->addSeparator();
+  item(edit, "mCheck", "Check All", "aCheck");
+  item(edit, "mUnCheck", "Uncheck All", "aUnCheck");
+  item(edit, "mExpandContract", "Toggle Expand Groups", "aExpandContract");
+  item(edit, "mSwitchWindows", "Switch Windows", "mSwitch");
   auto* search = new QMenu("&Search", FRoot);
   search->setObjectName("mSearch");
+  item(search, "mFind", "Find text", "aFind");
+  item(search, "mFilter", "Show/Hide Filters", "aFilter");
+  item(search, "mNextSearch", "Next Search", "aNextSearch");
+  item(search, "mPrevSearch", "Previous Search", "aPrevSearch");
   FMainMenus = {file, edit, search, FPrintMenu};
 }
 

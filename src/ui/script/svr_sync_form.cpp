@@ -17,6 +17,7 @@
 #include "core/manage_preferences.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "ui/base/form_actions.h"
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
 #include "ui/theme/color_list.h"
@@ -29,6 +30,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
@@ -41,6 +43,8 @@
 namespace orv::ui {
 
 namespace svr_sync_form {
+
+constexpr int kFailureToastMs = 6000;
 
 QToolButton* HeaderButton(QWidget* Parent, const char* Caption, const char* Hint) {
   auto* b = new QToolButton(Parent);
@@ -177,6 +181,7 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
       CurPMItem->AutoDeleteDS = V;
   });
   connect(FNotes, &QToolButton::clicked, this, [this] { ShowAlerts(); });
+  BuildMainMenus();
   QWidget::hide();
 }
 
@@ -280,12 +285,17 @@ void TfSvrSync::FailureReport(TProjectListItem* Item, const std::string& Text, T
   if (!Text.empty()) {
     Item->SetStatus(TItemStatus::psLoadFailed, Text);
     FTabs.ShowPMAlert(Item, Text, TStatusResult::srCmdFail, TTabAction::taClose, GetScriptType());
+    FServices->Toast(Text, svr_sync_form::kFailureToastMs);
     return;
   }
   const std::string* message = std::get_if<std::string>(&Data);
   if (message && !message->empty())
     Item->SetStatus(TItemStatus::psLoadFailed, *message);
   FTabs.ShowPMAlert(Item, message ? *message : std::string(), Status, TTabAction::taClose, GetScriptType());
+  // The tab closes with the alert: the reason is shown over the window, where the user asked for
+  // the script, not only in the project lists.
+  FServices->Toast(message && !message->empty() ? *message : std::string("The script could not be made"),
+              svr_sync_form::kFailureToastMs);
 }
 
 void TfSvrSync::ThreadDone(int, TCUAction Action, TConnectSide, TCommandData& Data,
@@ -362,7 +372,8 @@ void TfSvrSync::Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScri
   CurPMItem = ACurPMItem;
   SetActionsEnabled(true);
   FNotes->hide();
-  FAutoDelete->hide();
+  FDataNotes = false;
+  ShowAutoDelete(false);
   if (!SQLDetail) {
     SQLDetail = new TfStdDataDisplay(CurPMItem, FTabs.Control(), &FTabs.Queue(), FResults);
     FResults->layout()->addWidget(SQLDetail);
@@ -376,6 +387,8 @@ void TfSvrSync::Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScri
     SQLDetail->OnProjectManagerAlert = [this](TProjectListItem* Item, const std::string& Text) {
       FTabs.ShowPMAlert(Item, Text, TStatusResult::srFlowDone, TTabAction::taNone, TTabType::ttNA);
     };
+    if (FSwitchItem)
+      BindMenuItem(FSwitchItem, SQLDetail->SwitchFocusAction());
   }
   SQLDetail->IsSyncStyle = true;
   SQLDetail->SyncForm = this;
@@ -412,8 +425,9 @@ void TfSvrSync::ScriptData() {
     FResultsCaption->setText("Nothing to script");
     auto* data = dynamic_cast<TDataCompareProject*>(Project);
     SQLDetail->LoadFromFile(data ? static_cast<TSchema*>(data->TargetDataSchema()) : nullptr, DataScriptFilename);
-    FNotes->setVisible(data && data->Notes().Count() > 0);
-    FAutoDelete->setVisible(true);
+    FDataNotes = data && data->Notes().Count() > 0;
+    FNotes->setVisible(FDataNotes);
+    ShowAutoDelete(true);
     FAutoDelete->setChecked(CurPMItem && CurPMItem->AutoDeleteDS);
     FNotesAlerts = std::make_unique<TAlertList>();
     if (data)
@@ -450,7 +464,7 @@ void TfSvrSync::FinalizeDisplay() {
     ClearAlertDisplay();
     return;
   }
-  if (!FNotes->isVisible())
+  if (!FDataNotes)
     ShowAlerts();
   FAutoRefresh->setVisible(!switched);
   const TBaseConnection* source = Project ? Project->SourceConnection() : nullptr;
@@ -574,7 +588,10 @@ void TfSvrSync::ShowDirectionNotice() {
 
 void TfSvrSync::ShowAlerts() {
   FNotes->setEnabled(false);
-  const TAlertList* alerts = FNotes->isVisible() ? FNotesAlerts.get() : FActiveAlerts.get();
+  const TAlertList* alerts = FDataNotes ? FNotesAlerts.get() : FActiveAlerts.get();
+  // The notes of a schema script come back through the Notes button once their pane is closed.
+  if (!FDataNotes && !FAsNewDB)
+    FNotes->setVisible(alerts && alerts->Count() > 0);
   if (!alerts || alerts->Count() == 0) {
     ClearAlertDisplay();
     return;
@@ -624,6 +641,54 @@ void TfSvrSync::ClearAlertDisplay() {
   FSizeAlertPane = false;
   FAlertPane->hide();
   FNotes->setEnabled(true);
+}
+
+void TfSvrSync::BuildMainMenus() {
+  auto* file = new QMenu("&File", this);
+  file->setObjectName("mFile");
+  AddMenuItem(file, "mRunScript", "Execute", FExecute, FExecute->shortcut());
+  AddMenuItem(file, "mPrintScript", "Print", FPrint, FPrint->shortcut());
+  AddMenuItem(file, "mSaveScript", "Save", FSave, {});
+  file->addSeparator();
+  QAction* exit = file->addAction("Exit");
+  exit->setObjectName("mExit");
+  connect(exit, &QAction::triggered, this, [this] { Exit(); });
+  auto* edit = new QMenu("&Edit", this);
+  edit->setObjectName("mEdit");
+  AddMenuItem(edit, "mCopyScript", "Copy Script", FCopy, {});
+  // The runner's own switch action, once the runner exists (Load).
+  FSwitchItem = edit->addAction("Switch Window Focus");
+  FSwitchItem->setObjectName("mSwitchFocus");
+  FSwitchItem->setEnabled(false);
+  AddMenuItem(edit, "mAutoRefresh", "Auto Refresh", FAutoRefresh, {});
+  FAutoDeleteItem = AddMenuItem(edit, "mAutoDelete", "Auto Delete", FAutoDelete, {});
+  FAutoDeleteItem->setVisible(false);
+  AddMenuItem(edit, "mShowAlerts", "Notes", FNotes, {});
+  FMainMenus = {file, edit};
+}
+
+void TfSvrSync::BindMenuItem(QAction* Item, QAction* Source) {
+  if (!Source)
+    return;
+  Item->setShortcut(Source->shortcut());
+  Item->setShortcutContext(Qt::WidgetShortcut);
+  auto sync = [Item, Source] { Item->setEnabled(Source->isEnabled()); };
+  sync();
+  connect(Source, &QAction::changed, Item, sync);
+  connect(Item, &QAction::triggered, Source, &QAction::trigger);
+}
+
+void TfSvrSync::ShowAutoDelete(bool Value) {
+  FAutoDelete->setVisible(Value);
+  if (FAutoDeleteItem)
+    FAutoDeleteItem->setVisible(Value);
+}
+
+QMenu* TfSvrSync::MainMenu(const std::string& Title) const {
+  for (QMenu* menu : FMainMenus)
+    if (menu && menu->title().toStdString() == Title)
+      return menu;
+  return nullptr;
 }
 
 void TfSvrSync::Log(const std::string& Line) {

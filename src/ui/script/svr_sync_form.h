@@ -5,6 +5,7 @@
 // and the actions to execute, print, save, copy or reveal it, and over the notes pane.
 
 #include "app/tab_model.h"
+#include "ui/base/form_menus.h"
 #include "ui/base/window_events.h"
 
 #include <QtCore/QPointer>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QToolButton;
 
@@ -29,7 +32,7 @@ class TfStdDataDisplay;
 class TfAlerts;
 class TScriptViewServices;
 
-class TfSvrSync : public QWidget, public TTabForm {
+class TfSvrSync : public QWidget, public TTabForm, public TFormMenus {
   Q_OBJECT
 public:
   /// Stop request for a project list entry (LParam its identity): StopScripting.
@@ -60,6 +63,9 @@ public:
   /// The tab was selected (message 11037): the runner's editor takes the focus.
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit"}; }
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  /// The main menu of that title ("&File", "&Edit"); nil for another.
+  QMenu* MainMenu(const std::string& Title) const;
 
   void Pending(TProjectListItem* APMItem);
   void Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScript);
@@ -112,6 +118,9 @@ protected:
 
 private:
   void SetActionsEnabled(bool Value);
+  void BuildMainMenus();
+  void BindMenuItem(QAction* Item, QAction* Source);
+  void ShowAutoDelete(bool Value);
   void SizeAlertPane();
   void FailureReport(TProjectListItem* Item, const std::string& Text, TStatusResult Status,
                      const TCommandData& Data);
@@ -146,7 +155,12 @@ private:
   bool FSaveReveals = false;
   bool FExecuted = false;
   bool FVisible = false;
+  /// The Notes button shows a data project's notes, not the script's alerts.
+  bool FDataNotes = false;
   std::string FCaption;
+  QList<QMenu*> FMainMenus;
+  QAction* FSwitchItem = nullptr;
+  QAction* FAutoDeleteItem = nullptr;
 
   QWidget* FHeader = nullptr;
   QToolButton* FExecute = nullptr;

@@ -40,6 +40,11 @@ TEST(ConnectRules, AStatusBecomesTheFramesResultText) {
        "Connection Failed|Target Connection details are incomplete or invalid|no host"},
       {S::srConnectFail, src, "Access denied", true, "Connection Error (More...)|Source Access denied"},
       {S::srConnectError, tgt, "refused", false, "Connection Error (More...)|Target refused"},
+      // The loader's own text names the side already: the word is not doubled.
+      {S::srConnectError, src, "Source database connect failed: timeout", false,
+       "Connection Error (More...)|Source database connect failed: timeout"},
+      {S::srConnectError, tgt, "Sources of error: none", false,
+       "Connection Error (More...)|Target Sources of error: none"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Message) + " / " + std::to_string(static_cast<int>(c.Status)));

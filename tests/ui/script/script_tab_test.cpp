@@ -160,6 +160,36 @@ TEST_F(ScriptTabTest, FailedScriptsCloseTheTab) {
   EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
   EXPECT_EQ(entry->AlertMsg, "Schema no longer exists in project");
   EXPECT_FALSE(bar->Visible) << "the alert closes the tab";
+  // The reason is shown in the window too, not only in the project lists.
+  ASSERT_FALSE(FServices.Toasts.empty());
+  EXPECT_EQ(FServices.Toasts.back(), "Schema no longer exists in project");
+}
+
+TEST_F(ScriptTabTest, ARefusedScriptShowsTheCommandsReasonWhereTheUserAskedForIt) {
+  Start();
+  TProjectListItem* entry = Entry("SnapRefused", SnapshotProject("SnapRefused"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  FServices.Toasts.clear();
+  const std::string reason = "PostgreSQL target: the preview refuses ALTER TYPE ... DROP VALUE";
+  TCommandData data = reason;
+  bool cancel = false;
+  form->ThreadDone(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, data, form->GetCurrentProject(),
+                   TStatusResult::srCmdFail, cancel);
+  EXPECT_EQ(entry->AlertMsg, reason);
+  ASSERT_EQ(FServices.Toasts.size(), 1u);
+  EXPECT_EQ(FServices.Toasts[0], reason) << "the command line's words, over the window";
+  // A failure without a reason still says that the script was not made.
+  TProjectListItem* other = Entry("SnapRefused2", SnapshotProject("SnapRefused2"));
+  TfSvrSync* second = OpenScriptTab(*other, &tab);
+  ASSERT_NE(second, nullptr);
+  FServices.Toasts.clear();
+  TCommandData none = std::string();
+  second->ThreadDone(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, none, second->GetCurrentProject(),
+                     TStatusResult::srCmdFailErr, cancel);
+  ASSERT_EQ(FServices.Toasts.size(), 1u);
+  EXPECT_EQ(FServices.Toasts[0], "The script could not be made");
 }
 
 TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {

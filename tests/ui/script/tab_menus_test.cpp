@@ -1,0 +1,250 @@
+// Every tab's main menus as the table in tests/fixtures/ui/tab_menus.txt gives them (caption,
+// shortcut, shown or hidden, picture), merged into the real window, and every item of the
+// schema compare and script tabs chosen once on the example snapshots: it does what its
+// command does, or is disabled where the command cannot run.
+
+#include "script_tab_fixture.h"
+
+#include "core/alert_list.h"
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/schema/compare_filter_bar.h"
+#include "ui/projects/project_manager_form.h"
+#include "ui/schema/schema_view.h"
+#include "ui/support/menu_table.h"
+#include "ui/support/toast_texts.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace orv::ui::test_script {
+namespace {
+
+namespace fs = std::filesystem;
+using orv::ui::test::MenuItem;
+using orv::ui::test::MenuTableRows;
+using orv::ui::test::MergedMenuRows;
+
+class TabMenusTest : public ScriptTabFixture {
+protected:
+  std::vector<QMenu*> Merged() const { return FMaster->MergedMenus(); }
+  /// Compares the merged menus with the table's rows of Tab; ORV_DUMP_MENUS prints them.
+  void ExpectTable(const std::string& Tab) {
+    SCOPED_TRACE(Tab);
+    const std::vector<std::string> shown = MergedMenuRows(Tab, Merged());
+    if (std::getenv("ORV_DUMP_MENUS"))
+      for (const std::string& row : shown)
+        std::cout << row << "\n";
+    EXPECT_EQ(MenuTableRows(Tab), shown);
+  }
+  /// The window's menu bar shows the merged menus before "Help", the tab's "&Edit" in place
+  /// of the window's own.
+  void ExpectMergedInBar() {
+    std::vector<QMenu*> bar;
+    for (QAction* action : FMaster->menuBar()->actions())
+      if (action->isVisible() && action->menu())
+        bar.push_back(action->menu());
+    const std::vector<QMenu*> merged = Merged();
+    ASSERT_GE(bar.size(), merged.size() + 2);
+    EXPECT_EQ("Help", bar.back()->title().toStdString());
+    EXPECT_EQ(merged, std::vector<QMenu*>(bar.end() - 1 - std::ptrdiff_t(merged.size()), bar.end() - 1));
+  }
+  TfSchemaCompare* OpenCompare(TProjectListItem& Entry) {
+    TTabItem* run = Tabs().RunProjectTab(Entry, false);
+    auto* form = run ? dynamic_cast<TfSchemaCompare*>(run->Form.get()) : nullptr;
+    if (!form || !PumpUntil([form] { return !form->IsPending(); }))
+      return nullptr;
+    Pump();
+    return form;
+  }
+};
+
+TEST_F(TabMenusTest, EveryTabMergesTheMenusOfTheTable) {
+  Start();
+  Tabs().SelectFirstTab();
+  Pump();
+  ExpectTable("project manager");
+  ExpectMergedInBar();
+
+  TProjectListItem* entry = Entry("MenuCompare", SnapshotProject("MenuCompare"));
+  ASSERT_NE(OpenCompare(*entry), nullptr);
+  ExpectTable("schema compare");
+  ExpectMergedInBar();
+
+  ASSERT_NE(OpenScriptTab(*entry), nullptr);
+  Pump();
+  ExpectTable("script");
+  ExpectMergedInBar();
+
+  TTabItem* edit = Tabs().EditProjectEditTab(entry);
+  ASSERT_NE(edit, nullptr);
+  Tabs().SelectTabByItem(edit);
+  Pump();
+  ExpectTable("project editor");
+
+  const fs::path examples = fs::path(ORV_SOURCE_DIR) / "examples";
+  const std::string view_file = SaveSnapshotProject(TProjectType::ptSchemaView, "MenuView", examples / "source.xml");
+  TProjectListItem* view_entry = Entry("MenuView", view_file, TProjectType::ptSchemaView);
+  view_entry->SourceType = TConnectType::ctSnapshot;
+  TTabItem* view = Tabs().RunProjectTab(*view_entry, false);
+  ASSERT_NE(view, nullptr);
+  auto* view_form = dynamic_cast<TfSchemaView*>(view->Form.get());
+  ASSERT_NE(view_form, nullptr);
+  ASSERT_TRUE(PumpUntil([view_form] { return !view_form->IsPending(); }));
+  Pump();
+  ExpectTable("schema view");
+
+  TTabItem* data = Tabs().CreateBlankTab("MenuData", -1, TTabType::ttDataCompare);
+  ASSERT_NE(data, nullptr);
+  Tabs().SelectTabByItem(data);
+  Pump();
+  ExpectTable("data compare");
+}
+
+TEST_F(TabMenusTest, TheSchemaCompareItemsDoWhatTheirCommandsDo) {
+  Start();
+  TProjectListItem* entry = Entry("MenuItems", SnapshotProject("MenuItems"));
+  TfSchemaCompare* form = OpenCompare(*entry);
+  ASSERT_NE(form, nullptr);
+  const std::vector<QMenu*> menus = Merged();
+  auto item = [&](const char* Menu, const char* Caption) {
+    QAction* found = MenuItem(menus, Menu, Caption);
+    EXPECT_NE(found, nullptr) << Menu << " " << Caption;
+    return found;
+  };
+
+  // Toggles: the item and the tool button show the same state, whichever was used.
+  for (const auto& [caption, action] : {std::pair{"Include Dependencies", "aIgnoreDepend"},
+                                        std::pair{"Allow Drop", "aAllowDrop"}}) {
+    SCOPED_TRACE(caption);
+    QAction* toggle = item("&Edit", caption);
+    ASSERT_NE(toggle, nullptr);
+    const bool before = form->Action(action)->isChecked();
+    EXPECT_EQ(before, toggle->isChecked());
+    toggle->trigger();
+    EXPECT_EQ(!before, form->Action(action)->isChecked());
+    EXPECT_EQ(!before, toggle->isChecked());
+    form->Action(action)->trigger();
+    EXPECT_EQ(before, toggle->isChecked()) << "the item follows the button";
+  }
+
+  // Check All and Uncheck All: the script has something to make, then nothing.
+  QAction* uncheck = item("&Edit", "Uncheck All");
+  QAction* check = item("&Edit", "Check All");
+  ASSERT_TRUE(uncheck && check);
+  uncheck->trigger();
+  EXPECT_EQ(0, form->CurrentTotalSelected());
+  // With nothing selected Generate Sync Script says so instead of doing nothing.
+  orv::test::CloseAllToasts();
+  QAction* generate = item("&File", "Generate Sync Script");
+  ASSERT_NE(generate, nullptr);
+  EXPECT_TRUE(generate->isEnabled());
+  generate->trigger();
+  Pump();
+  EXPECT_EQ(nullptr, Tabs().FindActiveTab(entry, {TTabType::ttScript}));
+  const std::vector<std::string> toasts = orv::test::VisibleToastTexts();
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Please select one or more objects to script"), toasts.end());
+  check->trigger();
+  EXPECT_GT(form->CurrentTotalSelected(), 0);
+
+  // Snapshots of snapshot sides cannot be saved: both items are disabled, as their commands.
+  EXPECT_FALSE(item("&File", "Save Source Snapshot")->isEnabled());
+  EXPECT_FALSE(item("&File", "Save Target Snapshot")->isEnabled());
+
+  // Search: Find text puts the focus in the find box, Show/Hide Filters drops the filters.
+  FMaster->activateWindow();
+  item("&Search", "Find text")->trigger();
+  Pump();
+  ASSERT_NE(form->FilterBar(), nullptr);
+  EXPECT_TRUE(form->FilterBar()->eFind->hasFocus());
+  QAction* filters = item("&Search", "Show/Hide Filters");
+  filters->trigger();
+  Pump();
+  EXPECT_TRUE(form->FilterBar()->bFilter->IsPanelVislble());
+  filters->trigger();
+  Pump();
+  EXPECT_FALSE(form->FilterBar()->bFilter->IsPanelVislble());
+  EXPECT_TRUE(item("&Search", "Next Search")->isEnabled());
+  EXPECT_TRUE(item("&Search", "Previous Search")->isEnabled());
+
+  // Toggle Expand Groups flips the groups of the results tree.
+  ASSERT_NE(form->Layout(), nullptr);
+  const bool expanded = form->Layout()->ExpandAll;
+  item("&Edit", "Toggle Expand Groups")->trigger();
+  EXPECT_NE(expanded, form->Layout()->ExpandAll);
+
+  // Generate Sync Script opens the script tab; then the item is disabled until it closes.
+  generate->trigger();
+  Pump();
+  EXPECT_NE(nullptr, Tabs().FindActiveTab(entry, {TTabType::ttScript}));
+  EXPECT_FALSE(generate->isEnabled());
+}
+
+TEST_F(TabMenusTest, TheScriptTabsItemsDoWhatTheirButtonsDo) {
+  Start();
+  TProjectListItem* entry = Entry("MenuScript", SnapshotProject("MenuScript"));
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  Pump();
+  const std::vector<QMenu*> menus = Merged();
+  auto item = [&](const char* Menu, const char* Caption) {
+    QAction* found = MenuItem(menus, Menu, Caption);
+    EXPECT_NE(found, nullptr) << Menu << " " << Caption;
+    return found;
+  };
+  // A snapshot target cannot be run against: Execute is disabled, as its button.
+  EXPECT_FALSE(item("&File", "Execute")->isEnabled());
+  EXPECT_FALSE(form->ExecuteButton()->isEnabled());
+
+  // Copy Script puts the script on the clipboard.
+  FServices.ClipPlain.clear();
+  item("&Edit", "Copy Script")->trigger();
+  Pump();
+  auto plain = [](std::string Text) {
+    std::erase(Text, '\r');
+    return Text;
+  };
+  EXPECT_EQ(plain(form->Runner()->Editor().Text()), plain(FServices.ClipPlain));
+
+  // Print prints the script.
+  const int prints = FServices.Prints;
+  item("&File", "Print")->trigger();
+  Pump();
+  EXPECT_EQ(prints + 1, FServices.Prints);
+
+  // Auto Refresh: the item, the button and the entry agree.
+  QAction* refresh = item("&Edit", "Auto Refresh");
+  const bool before = form->AutoRefreshButton()->isChecked();
+  refresh->trigger();
+  EXPECT_EQ(!before, form->AutoRefreshButton()->isChecked());
+  EXPECT_EQ(!before, entry->AutoRefresh);
+  EXPECT_EQ(!before, refresh->isChecked());
+
+  // Auto Delete belongs to data scripts: hidden for a schema script.
+  EXPECT_FALSE(item("&Edit", "Auto Delete")->isVisible());
+
+  // Switch Window Focus is the runner's own command.
+  QAction* switch_focus = item("&Edit", "Switch Window Focus");
+  ASSERT_NE(form->Runner()->SwitchFocusAction(), nullptr);
+  EXPECT_EQ(form->Runner()->SwitchFocusAction()->isEnabled(), switch_focus->isEnabled());
+
+  // Notes: the script's alerts, back in their pane after it was closed, from the button too.
+  if (form->ActiveAlerts() && form->ActiveAlerts()->Count() > 0) {
+    EXPECT_TRUE(form->AlertPane()->isVisibleTo(form));
+    form->ClearAlertDisplay();
+    EXPECT_FALSE(form->AlertPane()->isVisibleTo(form));
+    EXPECT_TRUE(form->NotesButton()->isVisibleTo(form)) << "the Notes button brings them back";
+    item("&Edit", "Notes")->trigger();
+    EXPECT_TRUE(form->AlertPane()->isVisibleTo(form));
+    EXPECT_FALSE(item("&Edit", "Notes")->isEnabled()) << "while they show";
+  }
+}
+
+} // namespace
+} // namespace orv::ui::test_script
