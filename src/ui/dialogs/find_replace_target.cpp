@@ -38,6 +38,9 @@ TTextSearcher::TTextSearcher(const std::string& Pattern, bool RegEx, bool MatchC
     throw ESearchPattern("Regular expression error: " + std::string(reinterpret_cast<char*>(text)) +
                          " at offset " + std::to_string(offset));
   }
+  // Compiled to machine code where the library can: a search walks every line of a script of
+  // any size. Without it the matcher interprets the pattern, with the same results.
+  pcre2_jit_compile(F->Code, PCRE2_JIT_COMPLETE);
   F->Match = pcre2_match_data_create_from_pattern(F->Code, nullptr);
 }
 

@@ -21,6 +21,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,49 @@ TEST_F(ScriptFilesTest, TwentyMillionBytesGoIntoTheEditorAndOneMoreThroughTheSto
   Editor().SetSelText("x");
   EXPECT_EQ(Files->LoadingLabel()->text(), "Virtual file has unsaved changes");
   EXPECT_FALSE(Files->LoadingLabel()->isHidden());
+}
+
+// A word that stands only on the last line of a large file is reached by Ctrl+End and found
+// by the search box from the top and from the end, whatever the file's line breaks.
+TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothEnds) {
+  struct TCase {
+    const char* Name;
+    const char* Break;
+    bool TrailingBreak;
+  };
+  const TCase cases[] = {{"crlf.sql", "\r\n", false}, {"lf.sql", "\n", true}, {"lf-open.sql", "\n", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = Folder / c.Name;
+    {
+      std::ofstream out(file, std::ios::binary);
+      int64_t written = 0;
+      for (int n = 1; written <= kLargeScriptBytes; ++n) {
+        const std::string line = "SELECT " + std::to_string(n) + ";" + c.Break;
+        out << line;
+        written += static_cast<int64_t>(line.size());
+      }
+      out << "SELECT 'needle_at_the_end';" << (c.TrailingBreak ? c.Break : "");
+    }
+    Files->LoadScriptFile(file);
+    WaitLoaded();
+    ASSERT_TRUE(ShowsStore());
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&Editor(), &end);
+    // A trailing break ends the last line; it makes no empty line after it.
+    const int64_t last = Editor().LineCount() - 1;
+    EXPECT_EQ(Editor().LineText(last), "SELECT 'needle_at_the_end';");
+    EXPECT_GE(Editor().CaretXY().Line, last + 1);
+    Panel->FindEdit()->setText("needle_at_the_end");
+    Editor().SetCaretXY({1, 1});
+    Panel->Find(false);
+    EXPECT_EQ(Editor().CaretXY().Line, last + 1) << "found from the top";
+    EXPECT_EQ(Editor().SelectedText(), "needle_at_the_end");
+    Editor().SetCaretXY({int(Editor().LineQText(Editor().LineCount() - 1).size()) + 1, int(Editor().LineCount())});
+    Panel->Find(true);
+    EXPECT_EQ(Editor().CaretXY().Line, last + 1) << "found from the end";
+    EXPECT_EQ(Editor().SelectedText(), "needle_at_the_end");
+  }
 }
 
 TEST_F(ScriptFilesTest, ABinFileGoesInAtTheCaretAsHexOfOneHundredAndTwentySevenBytesALine) {
