@@ -33,6 +33,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
+
 namespace orv::ui {
 
 /// The find's pattern engine, kept between searches.
@@ -164,12 +166,16 @@ void TCompareFilterBar::BuildControls() {
   pbFilter->hide();
   insert(pbFilter);
   if (QWidget* info = FTab.FInfo; info && info->layout()) {
-    auto* row = static_cast<QBoxLayout*>(info->layout());
+    // On the panel's second line, which the panel grows to while the note shows: in a line of
+    // its own above the names it covered them.
+    auto* rows = static_cast<QBoxLayout*>(info->layout());
+    auto* row = rows->count() > 1 && rows->itemAt(1)->layout() ? static_cast<QBoxLayout*>(rows->itemAt(1)->layout())
+                                                              : rows;
     lFilter = new QLabel(info);
-    lFilter->setObjectName("lFilter");
+    lFilter->setObjectName("lFilterInfo");
     lFilter->setStyleSheet("color: #c00000;");
     lFilter->hide();
-    row->insertWidget(row->indexOf(FTab.FSelected) + 1, lFilter);
+    row->insertWidget(std::max(0, row->count() - 1), lFilter);
   }
   bFilter->OnDropped = [this](QObject*) { bFilterDropped(); };
   bFilter->OnClosed = [this](QObject*) { bFilterClosed(); };
@@ -386,6 +392,7 @@ void TCompareFilterBar::ApplyFilter() {
     const std::string info = FilterInfoText(*FTab.FCompareFilter, FTotalFiltered, FTab.FRows.Total);
     lFilter->setText(QString::fromStdString(info));
     lFilter->setVisible(!info.empty());
+    FTab.SetInfoLayoutSizes();
   }
   SetFilterImg();
 }

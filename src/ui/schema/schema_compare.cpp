@@ -325,6 +325,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FActions.Button("iDiff")->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FActions.Button("bSingleScript")->hide();
   FFilterBar = new TCompareFilterBar(*this);
+  ArrangeToolBar();
   BuildMainMenus();
   FRoot->hide();
   if (Host && Host->layout())
@@ -928,9 +929,13 @@ void TfSchemaCompare::SetToolStates() {
   const TToolStates states =
       ToolStates(FRoot->width(), FActions.Button("bAlerts") && FActions.Button("bAlerts")->isVisible(), FActions.Button("bLog")->isVisible());
   auto style = [](QToolButton* Button, bool Caption) {
+    // A button without a picture keeps its caption: an empty face would hide its command.
     if (Button && Button->isVisible())
-      Button->setToolButtonStyle(Caption ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+      Button->setToolButtonStyle(Caption || Button->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                                    : Qt::ToolButtonIconOnly);
   };
+  if (FDependTools)
+    FDependTools->setDirection(states.Compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   style(FActions.Button("bIgnoreDep"), states.DependCaptions);
   style(FActions.Button("bAllowDrops"), states.DependCaptions);
   style(FActions.Button("bSingleScript"), states.SingleCaption);

@@ -23,6 +23,7 @@ class QAction;
 class QEvent;
 class QKeyEvent;
 class QKeySequence;
+class QBoxLayout;
 class QLabel;
 class QModelIndex;
 class QPoint;
@@ -261,6 +262,9 @@ private:
   void BuildPrintTools();
   void BuildPanelTools();
   void BuildMainMenus();
+  /// The find and filter tools over the count buttons at the tool bar's right, so that the
+  /// bar fits the window's minimum width.
+  void ArrangeToolBar();
   void LoadAlerts();
   void SetSideIcons();
   /// The information panel's height and its warning icon, by the direction and the lock.
@@ -343,6 +347,8 @@ private:
   QLabel* FSourceIcon = nullptr;
   QLabel* FTargetIcon = nullptr;
   QLabel* FFilterNote = nullptr;
+  /// Depend and Allow Drop: side by side, or one over the other on a compact tool bar.
+  QBoxLayout* FDependTools = nullptr;
   QLabel* FWarnIcon = nullptr;
   QList<QMenu*> FMainMenus;
   TResultsTreeColors* FTreeColors = nullptr;

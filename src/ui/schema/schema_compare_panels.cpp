@@ -14,6 +14,7 @@
 #include "project/schema_compare_project.h"
 #include "ui/base/form_actions.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/display_options.h"
 #include "ui/schema/info_panel.h"
 #include "ui/schema/results_view.h"
@@ -21,6 +22,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_targets.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/alerts_panel.h"
 
 #include <QtGui/QAction>
@@ -32,7 +34,13 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
+#include <vector>
+
 namespace orv::ui {
+
+/// The information panel with a second line (the On Completion height).
+static constexpr int kInfoTwoLineHeight = 40;
 
 /// The results tree as the colour layout's grids see it: the grid colours become the tree's
 /// base, text and selection colours.
@@ -149,7 +157,93 @@ void TfSchemaCompare::BuildPanelTools() {
   FFilterNote = new QLabel(FInfo);
   FFilterNote->setObjectName("lFilter");
   FFilterNote->hide();
-  info->insertWidget(info->indexOf(FDoingOC), FFilterNote);
+  // The note takes the second line, beside the direction warning: in the first it pushed the
+  // names out of their places on narrow windows.
+  warn_row->insertWidget(warn_row->count() - 1, FFilterNote);
+  // The names give way on a narrow window (their full text in the hint) instead of overlapping.
+  for (QLabel* label : {FProjectLabel, FSourceLabel, FTargetLabel, FSelected, FDoingOC})
+    label->setMinimumWidth(1);
+
+  // Change Direction is a picture between the two sides' names, as the information it changes.
+  if (QToolButton* direction = FActions.Button("bDirection")) {
+    Action("aDirection")->setIcon(MasterIcons().Icon("rotate-left", 16));
+    direction->setParent(FInfo);
+    direction->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    direction->setAutoRaise(true);
+    info->insertWidget(info->indexOf(FTargetIcon), direction);
+    direction->show();
+  }
+  // Check All over Uncheck All, in one column of the tool bar.
+  QToolButton* check = FActions.Button("bCheck");
+  QToolButton* uncheck = FActions.Button("bUnCheck");
+  auto* tools = static_cast<QBoxLayout*>(FPM->layout());
+  if (check && uncheck && tools->indexOf(check) >= 0) {
+    const int at = tools->indexOf(check);
+    tools->removeWidget(check);
+    tools->removeWidget(uncheck);
+    auto* checks = new QVBoxLayout;
+    checks->setContentsMargins(0, 0, 0, 0);
+    checks->setSpacing(2);
+    checks->addWidget(check);
+    checks->addWidget(uncheck);
+    tools->insertLayout(at, checks);
+  }
+}
+
+void TfSchemaCompare::ArrangeToolBar() {
+  auto* tools = static_cast<QBoxLayout*>(FPM->layout());
+  // Everything from the find box on moves into a block of two lines: the find and filter tools
+  // over the count buttons, right-aligned.
+  const int from = FFilterBar && FFilterBar->eFind ? tools->indexOf(FFilterBar->eFind) : -1;
+  if (from < 0)
+    return;
+  auto* block = new QVBoxLayout;
+  block->setContentsMargins(0, 0, 0, 0);
+  block->setSpacing(4);
+  auto* find_row = new QHBoxLayout;
+  find_row->setContentsMargins(0, 0, 0, 0);
+  find_row->setSpacing(3);
+  auto* count_row = new QHBoxLayout;
+  count_row->setContentsMargins(0, 0, 0, 0);
+  count_row->setSpacing(5);
+  count_row->addStretch();
+  std::vector<QWidget*> moved;
+  for (int i = from; i < tools->count(); ++i)
+    if (QWidget* widget = tools->itemAt(i)->widget())
+      moved.push_back(widget);
+  for (QWidget* widget : moved) {
+    tools->removeWidget(widget);
+    const bool count = widget->objectName().startsWith('i');
+    (count ? count_row : find_row)->addWidget(widget);
+  }
+  count_row->addSpacing(10);
+  block->addLayout(find_row);
+  block->addLayout(count_row);
+  tools->addLayout(block);
+  QToolButton* depend = FActions.Button("bIgnoreDep");
+  QToolButton* drops = FActions.Button("bAllowDrops");
+  if (depend && drops && tools->indexOf(depend) >= 0) {
+    const int at = tools->indexOf(depend);
+    tools->removeWidget(depend);
+    tools->removeWidget(drops);
+    FDependTools = new QBoxLayout(QBoxLayout::LeftToRight);
+    FDependTools->setContentsMargins(0, 0, 0, 0);
+    FDependTools->setSpacing(4);
+    FDependTools->addWidget(depend);
+    FDependTools->addWidget(drops);
+    tools->insertLayout(at, FDependTools);
+  }
+  // The find box gives way first on a narrow window.
+  FFilterBar->eFind->setMinimumWidth(90);
+  // Expand or contract the groups belongs to the results: at the information panel's left.
+  if (QToolButton* expand = FActions.Button("bExpandContract"); expand && FInfo) {
+    tools->removeWidget(expand);
+    expand->setParent(FInfo);
+    auto* info = static_cast<QBoxLayout*>(static_cast<QBoxLayout*>(FInfo->layout())->itemAt(0)->layout());
+    info->insertWidget(0, expand);
+    expand->setAutoRaise(true);
+    expand->show();
+  }
 }
 
 void TfSchemaCompare::BuildMainMenus() {
@@ -273,7 +367,13 @@ void TfSchemaCompare::SetInfoLayoutSizes() {
   const bool switched = FEntry && FEntry->SwitchActive;
   if (FWarnIcon)
     FWarnIcon->setVisible(switched);
-  FInfo->setFixedHeight(InfoPanelHeight(switched, FDispOnComp));
+  // A filter note on the second line needs the two-line height at least.
+  const bool note = (FFilterNote && !FFilterNote->isHidden()) ||
+                    (FFilterBar && FFilterBar->lFilter && !FFilterBar->lFilter->isHidden());
+  FInfo->setFixedHeight(std::max(InfoPanelHeight(switched, FDispOnComp), note ? kInfoTwoLineHeight : 0));
+  for (QLabel* label : {FProjectLabel, FSourceLabel, FTargetLabel, FSelected})
+    if (label)
+      label->setToolTip(label->text());
 }
 
 void TfSchemaCompare::SetFilterNote(int TotalFiltered) {
@@ -284,6 +384,7 @@ void TfSchemaCompare::SetFilterNote(int TotalFiltered) {
                      : std::string();
   FFilterNote->setText(QString::fromStdString(text));
   FFilterNote->setVisible(!text.empty());
+  SetInfoLayoutSizes();
 }
 
 std::string TfSchemaCompare::FilterNote() const {

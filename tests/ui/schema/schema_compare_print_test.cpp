@@ -277,7 +277,8 @@ TEST_F(SchemaComparePrintTest, CompareDetailsOpensThePrintTabWithTheReportOfTheR
       merged = item->menu();
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(merged, form->PrintMenu());
-  EXPECT_EQ(form->MainMenu("&Edit")->actions().size(), 2);
+  // The Edit menu's items are those of the menu table (tests/fixtures/ui/tab_menus.txt).
+  EXPECT_EQ(form->MainMenu("&Edit")->actions().front()->text().section('\t', 0, 0).toStdString(), "Edit Project");
 
   form->Action("aPrintCompareDetails")->trigger();
   ASSERT_EQ(FRequests.size(), 1u);

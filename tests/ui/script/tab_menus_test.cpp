@@ -6,6 +6,7 @@
 #include "script_tab_fixture.h"
 
 #include "core/alert_list.h"
+#include "model/filter_list.h"
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "ui/dialogs/popup_drop_controls.h"
@@ -16,6 +17,7 @@
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
@@ -184,6 +186,79 @@ TEST_F(TabMenusTest, TheSchemaCompareItemsDoWhatTheirCommandsDo) {
   Pump();
   EXPECT_NE(nullptr, Tabs().FindActiveTab(entry, {TTabType::ttScript}));
   EXPECT_FALSE(generate->isEnabled());
+}
+
+// At every width down to the window's minimum each tool button of the compare and script tabs
+// shows its whole caption (or its picture), and the information line's texts do not overlap.
+TEST_F(TabMenusTest, ToolBarCaptionsFitDownToTheWindowsMinimumWidth) {
+  Start();
+  TProjectListItem* entry = Entry("MenuBars", SnapshotProject("MenuBars"));
+  TfSchemaCompare* form = OpenCompare(*entry);
+  ASSERT_NE(form, nullptr);
+  // A filter note on the information line.
+  ASSERT_NE(entry->FilterList(), nullptr);
+  entry->FilterList()->Add();
+  form->SetFilterNote(std::max(1, form->Total() - 1));
+  auto check_bar = [&](QWidget* Bar) {
+    if (std::getenv("ORV_DUMP_MENUS")) {
+      std::cout << "bar " << Bar->objectName().toStdString() << " " << Bar->width() << " min "
+                << Bar->minimumSizeHint().width() << "\n";
+      for (QWidget* child : Bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+          std::cout << "  " << child->objectName().toStdString() << " " << child->metaObject()->className() << " x "
+                    << child->x() << " w " << child->width() << " hint " << child->sizeHint().width() << " min "
+                    << child->minimumSizeHint().width() << "\n";
+    }
+    for (QToolButton* button : Bar->findChildren<QToolButton*>()) {
+      if (!button->isVisible() || button->objectName().isEmpty())
+        continue;
+      SCOPED_TRACE(button->objectName().toStdString() + " \"" + button->text().toStdString() + "\"");
+      EXPECT_GE(button->width(), button->sizeHint().width()) << "the caption is cut";
+      EXPECT_GT(button->height(), 0);
+    }
+  };
+  auto check_info = [&](QWidget* Info) {
+    std::vector<QWidget*> shown;
+    for (QWidget* child : Info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && child->width() > 1)
+        shown.push_back(child);
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        SCOPED_TRACE(shown[i]->objectName().toStdString() + " / " + shown[j]->objectName().toStdString());
+        EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry())) << "they overlap";
+      }
+    for (QWidget* child : shown)
+      EXPECT_LE(child->geometry().right(), Info->width()) << child->objectName().toStdString();
+  };
+  for (const int width : {1400, 1100, 1000, 950, 900, 876}) {
+    SCOPED_TRACE(width);
+    FMaster->resize(width, 700);
+    Pump();
+    QWidget* root = form->Widget();
+    ASSERT_NE(root, nullptr);
+    check_bar(root->findChild<QWidget*>("PM"));
+    QWidget* info = root->findChild<QWidget*>("gpInfo");
+    check_bar(info);
+    check_info(info);
+    QLabel* note = info->findChild<QLabel*>("lFilter");
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(std::string::npos, note->text().toStdString().find("filtered from results"));
+    EXPECT_GE(note->width(), note->sizeHint().width()) << "the note is whole";
+    // Change Direction is its picture.
+    QToolButton* direction = info->findChild<QToolButton*>("bDirection");
+    ASSERT_NE(direction, nullptr);
+    EXPECT_FALSE(direction->icon().isNull());
+    EXPECT_EQ(Qt::ToolButtonIconOnly, direction->toolButtonStyle());
+  }
+
+  TfSvrSync* script = OpenScriptTab(*entry);
+  ASSERT_NE(script, nullptr);
+  for (const int width : {1100, 876}) {
+    SCOPED_TRACE(width);
+    FMaster->resize(width, 700);
+    Pump();
+    check_bar(script->findChild<QWidget*>("PM"));
+  }
 }
 
 TEST_F(TabMenusTest, TheScriptTabsItemsDoWhatTheirButtonsDo) {
