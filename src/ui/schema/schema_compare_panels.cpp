@@ -291,6 +291,8 @@ void TfSchemaCompare::BuildMainMenus() {
   item(edit, "mUnCheck", "Uncheck All", "aUnCheck");
   item(edit, "mExpandContract", "Toggle Expand Groups", "aExpandContract");
   item(edit, "mSwitchWindows", "Switch Windows", "mSwitch");
+  // The tool bar's Display button, reachable from the menu as well.
+  item(edit, "mDisplay", "Display Options", "aDisplay");
   auto* search = new QMenu("&Search", FRoot);
   search->setObjectName("mSearch");
   item(search, "mFind", "Find text", "aFind");

@@ -181,6 +181,22 @@ TEST_F(TabMenusTest, TheSchemaCompareItemsDoWhatTheirCommandsDo) {
   item("&Edit", "Toggle Expand Groups")->trigger();
   EXPECT_NE(expanded, form->Layout()->ExpandAll);
 
+  // Display Options drops the display options and takes them away again.
+  QAction* display = item("&Edit", "Display Options");
+  display->trigger();
+  Pump();
+  EXPECT_TRUE(form->DisplayOptionsDropped());
+  display->trigger();
+  Pump();
+  EXPECT_FALSE(form->DisplayOptionsDropped());
+
+  // Edit Project opens the project's editor tab.
+  item("&Edit", "Edit Project")->trigger();
+  Pump();
+  EXPECT_NE(nullptr, Tabs().FindActiveTab(entry, {TTabType::ttProjectEdit}));
+  Tabs().SelectTabByItem(Tabs().FindActiveTab(entry, {TTabType::ttSchemaCompare}));
+  Pump();
+
   // Generate Sync Script opens the script tab; then the item is disabled until it closes.
   generate->trigger();
   Pump();
@@ -318,6 +334,9 @@ TEST_F(TabMenusTest, TheScriptTabsItemsDoWhatTheirButtonsDo) {
     item("&Edit", "Notes")->trigger();
     EXPECT_TRUE(form->AlertPane()->isVisibleTo(form));
     EXPECT_FALSE(item("&Edit", "Notes")->isEnabled()) << "while they show";
+  } else {
+    std::cout << "(the example script has no notes)\n";
+    EXPECT_FALSE(form->NotesButton()->isVisibleTo(form)) << "no notes, no Notes button";
   }
 }
 
