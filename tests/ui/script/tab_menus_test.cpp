@@ -22,6 +22,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
