@@ -209,8 +209,9 @@ void BM_ScriptEditSaveRunFromDisk(benchmark::State& State) {
 BENCHMARK(BM_ScriptEditSaveRunFromDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 // The user's path right after Import File: Ctrl+End until the file's last line is painted,
-// then the search box's find of a word that stands only on the last line, from the top and
-// from the end (F3, Shift+F3 with wrap off).
+// then, right after importing it again, the search box's find of a word that stands only on
+// the last line from the top, and from the end (F3, Shift+F3 with wrap off). Both include
+// the wait for the store's structure.
 void BM_ScriptGoToEndAndFindLastLine(benchmark::State& State) {
   const TBenchScriptFile& file = ScriptFile();
   const auto bytes = static_cast<double>(std::filesystem::file_size(file.Path));
@@ -228,7 +229,8 @@ void BM_ScriptGoToEndAndFindLastLine(benchmark::State& State) {
     };
     ctrl_end();
     // Shown once the caret stands on the file's last line and a paint has read it.
-    while (editor.CaretXY().Line < static_cast<int>(file.Lines)) {
+    // (The edit benchmark may have added lines to the file: its last line is what counts.)
+    while (tab.Files->Loading() || editor.CaretXY().Line < static_cast<int>(editor.LineCount())) {
       tab.Pump();
       ctrl_end();
     }
@@ -236,18 +238,20 @@ void BM_ScriptGoToEndAndFindLastLine(benchmark::State& State) {
     end_s += Seconds(start);
     tab.WaitStructured();
     tab.Panel.FindEdit()->setText(QString::fromStdString(wanted));
+    // The search right after the next import: it waits for the structure, then walks the file.
+    tab.Files->LoadScriptFile(file.Path);
     editor.SetCaretXY({1, 1});
     const auto top = TClock::now();
     tab.Panel.Find(false);
     find_top_s += Seconds(top);
-    if (editor.CaretXY().Line != static_cast<int>(file.Lines))
+    if (editor.CaretXY().Line != static_cast<int>(editor.LineCount()))
       State.SkipWithError("the word on the last line is not found from the top");
     const int64_t last = editor.LineCount();
     editor.SetCaretXY({static_cast<int>(editor.LineQText(last - 1).size()) + 1, static_cast<int>(last)});
     const auto back = TClock::now();
     tab.Panel.Find(true);
     find_end_s += Seconds(back);
-    if (editor.CaretXY().Line != static_cast<int>(file.Lines))
+    if (editor.CaretXY().Line != static_cast<int>(editor.LineCount()))
       State.SkipWithError("the word on the last line is not found from the end");
     State.SetIterationTime(Seconds(start));
   }

@@ -757,6 +757,10 @@ void TfSchemaDetails::Find(bool Previous) {
     target->setFocus();
     return;
   }
+  // A large file still being structured shows only its first page: the search waits for the
+  // whole file, so that it finds text anywhere in it.
+  if (FScriptFiles && target == FQueryEditor && FScriptFiles->Loading())
+    FScriptFiles->WaitUntilStructured();
   TSearchOptions options;
   options.Backwards = Previous;
   options.MatchCase = MenuAction("mCaseSensitive")->isChecked();

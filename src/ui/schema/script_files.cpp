@@ -23,7 +23,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 namespace orv::ui {
 
@@ -581,11 +583,34 @@ bool TScriptFiles::ConfirmCloseWithChanges() {
 
 void TScriptFiles::WatchSaveKey(QObject& Widget) { Widget.installEventFilter(this); }
 
+bool TScriptFiles::WaitUntilStructured() {
+  if (!FLoading)
+    return true;
+  if (FWaiting)
+    return false;
+  FWaiting = true;
+  TScriptWaitCursor wait;
+  // The store reports its end through the main-thread queue, which the event loop pumps; user
+  // input waits meanwhile.
+  while (FLoading && !FDestroying) {
+    FQueue.ProcessPending();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  FWaiting = false;
+  return FStore.IsHooked();
+}
+
 bool TScriptFiles::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);
   const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  // The end of a file still being structured is the end of its first page: Ctrl+End waits for
+  // the whole file instead (the editor then takes the key as usual).
+  if (Watched == FHost.DataSQL && FLoading && key->key() == Qt::Key_End &&
+      (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+    WaitUntilStructured();
   // Ctrl+O imports in the query editor only; Ctrl+S saves wherever it is watched.
   if (Watched == FHost.DataSQL && mods == Qt::ControlModifier && key->key() == Qt::Key_O) {
     ImportFile();

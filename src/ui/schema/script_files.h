@@ -109,6 +109,10 @@ public:
   const TFileStamp& SourceStamp() const { return FSourceStamp; }
   void SetSourceStamp(const TFileStamp& Stamp) { FSourceStamp = Stamp; }
   bool Loading() const { return FLoading; }
+  /// While a large file is still being structured (its first page shown), waits for the
+  /// structure, so that a search or a jump to the end reaches the whole file; returns at once
+  /// otherwise. False when the load ended without the file (a failure, another text).
+  bool WaitUntilStructured();
   bool PendingDiscardRun() const { return FPendingDiscardRun; }
   const std::filesystem::path& TempRunScript() const { return FTempRunScript; }
   TVirtualSynEditStringList& Store() { return FStore; }
@@ -152,6 +156,8 @@ private:
   std::filesystem::path FSourceFileName;
   TFileStamp FSourceStamp;
   bool FLoading = false;
+  /// WaitUntilStructured runs (a key repeated meanwhile does not wait again).
+  bool FWaiting = false;
   bool FPendingDiscardRun = false;
   int32_t FPendingDiscardRunMaxRows = -1;
   /// The view's place to restore when the store reopens after a save over the source.

@@ -211,15 +211,21 @@ TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothE
       out << "SELECT 'needle_at_the_end';" << (c.TrailingBreak ? c.Break : "");
     }
     Files->LoadScriptFile(file);
-    WaitLoaded();
-    ASSERT_TRUE(ShowsStore());
+    // Right after the import, while the store still structures the file: Ctrl+End waits for
+    // the whole file instead of stopping at the end of the first page.
+    EXPECT_TRUE(Files->Loading());
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(&Editor(), &end);
+    EXPECT_FALSE(Files->Loading());
+    ASSERT_TRUE(ShowsStore());
     // A trailing break ends the last line; it makes no empty line after it.
     const int64_t last = Editor().LineCount() - 1;
     EXPECT_EQ(Editor().LineText(last), "SELECT 'needle_at_the_end';");
     EXPECT_GE(Editor().CaretXY().Line, last + 1);
     Panel->FindEdit()->setText("needle_at_the_end");
+    // A search right after the next import waits for the structure too.
+    Files->LoadScriptFile(file);
+    EXPECT_TRUE(Files->Loading());
     Editor().SetCaretXY({1, 1});
     Panel->Find(false);
     EXPECT_EQ(Editor().CaretXY().Line, last + 1) << "found from the top";
