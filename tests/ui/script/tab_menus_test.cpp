@@ -276,6 +276,21 @@ TEST_F(TabMenusTest, ToolBarCaptionsFitDownToTheWindowsMinimumWidth) {
     Pump();
     check_bar(script->findChild<QWidget*>("PM"));
   }
+
+  // The other tabs' tool bars at the window's minimum width.
+  TTabItem* edit = Tabs().EditProjectEditTab(entry);
+  ASSERT_NE(edit, nullptr);
+  Tabs().SelectTabByItem(edit);
+  FMaster->resize(876, 700);
+  Pump();
+  if (QWidget* root = TabFormWidget(edit->Form.get()))
+    if (QWidget* bar = root->findChild<QWidget*>("PM"))
+      check_bar(bar);
+  Tabs().SelectFirstTab();
+  Pump();
+  if (QWidget* root = TabFormWidget(Tabs().ProjectMgr()))
+    for (QWidget* bar : root->findChildren<QWidget*>("PM"))
+      check_bar(bar);
 }
 
 TEST_F(TabMenusTest, TheScriptTabsItemsDoWhatTheirButtonsDo) {
