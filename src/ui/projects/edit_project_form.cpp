@@ -372,6 +372,8 @@ void TfEditProject::BuildHeader() {
   grid->addWidget(cbProjectGroup, 2, 1);
   grid->addWidget(bGroupAdd, 2, 2, Qt::AlignLeft);
   grid->addWidget(pProjectError, 3, 0, 1, 5);
+  // A taller header for a long reason is the error strip's.
+  grid->setRowStretch(3, 1);
   grid->setColumnStretch(2, 1);
 
   QObject::connect(cbProjectType, &QComboBox::activated, FRoot, [this](int) {

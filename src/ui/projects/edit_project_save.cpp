@@ -22,10 +22,13 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace orv::ui {
 
@@ -44,6 +47,17 @@ void TfEditProject::SetProjectNameError(const std::string& Msg, bool Clear) {
   lProjectError->setText(Clear ? QString() : QString::fromStdString(Msg));
   lProjectError->setToolTip(lProjectError->text());
   pHead->setFixedHeight(Clear ? 118 : 150);
+  // A reason longer than the strip holds, wrapped at the tab's width, makes the header taller
+  // by what it needs more.
+  if (!Clear && pHead->layout()) {
+    pHead->layout()->activate();
+    const int wanted = lProjectError->heightForWidth(lProjectError->width());
+    // At most three lines more (a tab not laid out yet has no width to wrap at); the hint
+    // holds the whole text.
+    const int most = 3 * lProjectError->fontMetrics().lineSpacing();
+    if (lProjectError->width() > 1 && wanted > lProjectError->height())
+      pHead->setFixedHeight(150 + std::min(most, wanted - lProjectError->height()));
+  }
   eProjectName->setStyleSheet(Clear ? QStringLiteral("QLineEdit { border: 1px solid #0080FF; }")
                                     : QStringLiteral("QLineEdit { border: 1px solid red; }"));
 }

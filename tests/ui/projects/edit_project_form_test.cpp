@@ -409,6 +409,28 @@ TEST_F(EditProjectFormTest, SavingWithANameAnotherProjectHasUsesTheFirstFreeNumb
   EXPECT_FALSE(own->IsNew);
 }
 
+// A long reason (a server's connect error) wraps inside the error strip at the window's
+// minimum width instead of running past its right edge.
+TEST_F(EditProjectFormTest, ALongErrorLineWrapsInsideItsStrip) {
+  TProjectListItem* own = Entry("Wrap");
+  Open(Fresh(TProjectType::ptSchemaCompare, "Wrap"), own);
+  Editor->Widget()->resize(876, 650);
+  Editor->Widget()->show();
+  const std::string reason =
+      "Source database connect failed: connection to server at \"db.example.com\" (10.1.2.3), port 5432 "
+      "failed: FATAL: password authentication failed for user \"reporting_reader\"";
+  Editor->SetProjectNameError(reason, false);
+  QCoreApplication::processEvents();
+  QLabel* line = Editor->lProjectError;
+  EXPECT_EQ(line->text().toStdString(), reason);
+  EXPECT_EQ(line->toolTip().toStdString(), reason);
+  EXPECT_TRUE(line->wordWrap());
+  const QPoint right = line->mapTo(Editor->Widget(), QPoint(line->width(), 0));
+  EXPECT_LE(right.x(), Editor->Widget()->width()) << "the line ends inside the tab";
+  EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "every wrapped line shows";
+  Editor->Widget()->hide();
+}
+
 TEST_F(EditProjectFormTest, BlankAndUnusableNamesKeepAUsableName) {
   TProjectListItem* own = Entry("Keep");
   Open(Fresh(TProjectType::ptSchemaCompare, "Keep"), own);
