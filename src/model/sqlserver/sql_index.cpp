@@ -262,17 +262,10 @@ void TSQL2008Index::GuessSpatialSettings() {
     }
 }
 
-void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
-  TSQL2005Index::SetTableView(TableViewObject, OriginalObject);
+void TSQL2005Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TSQLIndex::SetTableView(TableViewObject, OriginalObject);
   if (!TableViewObject || !OriginalObject)
     return;
-  if (TableViewObject->Is<TSQL2008Table>() && !Statistic && FPartitions->Empty())
-    AddDefaultPartition(*FPartitions, 1);
-  if (IndexType == TIndexType::itPXML && !XMLPrimaryIndex.empty())
-    IndexType = TIndexType::itXML;
-  if (IsFromDialect(OriginalObject, TOrigin::tdboMySQL) && IndexType == TIndexType::itSpatial &&
-      InTableView)
-    GuessSpatialSettings();
   if (IsFromDialect(OriginalObject, TOrigin::tdboOracle)) {
     // SQL Server indexes no expression (it indexes a computed column instead): an Oracle
     // function-based index such as UPPER("NAME") is left out, said.
@@ -293,6 +286,19 @@ void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObje
         break;
       }
   }
+}
+
+void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TSQL2005Index::SetTableView(TableViewObject, OriginalObject);
+  if (!TableViewObject || !OriginalObject)
+    return;
+  if (TableViewObject->Is<TSQL2008Table>() && !Statistic && FPartitions->Empty())
+    AddDefaultPartition(*FPartitions, 1);
+  if (IndexType == TIndexType::itPXML && !XMLPrimaryIndex.empty())
+    IndexType = TIndexType::itXML;
+  if (IsFromDialect(OriginalObject, TOrigin::tdboMySQL) && IndexType == TIndexType::itSpatial &&
+      InTableView)
+    GuessSpatialSettings();
 }
 
 // ---- Later generations ------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
                    TDataMapList* FuncMapList) override;
   /// An XML index of an old snapshot without a primary index name is a primary XML index.
   void FixUpSnapshot() override;
+  /// An index copied from an Oracle function-based index is left out, with a warning: SQL Server
+  /// indexes no expression.
+  void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
 
   /// The included columns, each bracketed, joined by ", "; empty without any.
   std::string DisplayIncColumns() const;
