@@ -63,6 +63,8 @@ public:
   bool IsJson = false;
   std::string VMetric;
   std::string VTypeDesc;
+  /// The schema of a conversion, for the warnings of indexes left out (not owned).
+  TSchema* TmpSchema = nullptr;
 
   /// Drops an index the target generation cannot hold; carries the included columns over.
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
@@ -99,8 +101,6 @@ public:
   bool Optimize_for_sequential_key = false;
   bool XMLCompression = false;
   bool InternalNodeCol = false;
-  /// The schema of a MySQL conversion, for the spatial index warning (not owned).
-  TSchema* TmpSchema = nullptr;
 
   /// The grid level; while comparing an unset level reads as the server's default, medium.
   TGridLevel Lvl1Grid() const { return Grid(FLvl1Grid); }
