@@ -131,14 +131,58 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
   Track(thread);
 }
 
-void TControlUnit::Interact(int ID, const TBaseConnection& Connection,
-                            const std::string& QueryFilename, TInteractCallback Callback) {
+std::shared_ptr<TInteractRunHandle> TControlUnit::StartInteract(int ID, const TBaseConnection& Connection,
+                                                                TInteractRequest Request,
+                                                                TInteractCallback Callback) {
   FAction = TCUAction::taLoadData;
   FProjectFileName.clear();
   FProjectType = TProjectType::ptNone;
   if (!FInteract)
     FInteract = std::make_unique<TInteractiveWorker>(FQueue, FPreferences);
-  FInteract->Interact(ID, Connection, QueryFilename, std::move(Callback));
+  return FInteract->Start(ID, Connection, std::move(Request), std::move(Callback));
+}
+
+void TControlUnit::Interact(int ID, const TBaseConnection& Connection,
+                            const std::string& QueryFilename, TInteractCallback Callback) {
+  TInteractRequest request;
+  request.QueryFilename = QueryFilename;
+  request.ServerOnly = true; // as the views have always run their scripts
+  StartInteract(ID, Connection, std::move(request), std::move(Callback));
+}
+
+void TControlUnit::Interact(int ID, const TBaseConnection& AConnect, TInteractCallback CallBack) {
+  StartInteract(ID, AConnect, TInteractRequest{}, std::move(CallBack));
+}
+
+void TControlUnit::Interact(int AID, const std::string& QueryText, int MaxRows, const TBaseConnection& AConnection,
+                            TInteractCallback AOnCallback) {
+  TInteractRequest request;
+  request.QueryText = QueryText;
+  request.MaxRows = MaxRows;
+  StartInteract(AID, AConnection, std::move(request), std::move(AOnCallback));
+}
+
+std::shared_ptr<TInteractRunHandle> TControlUnit::InteractWaitable(int ID, const TBaseConnection& AConnect,
+                                                                   TInteractCallback CallBack) {
+  return StartInteract(ID, AConnect, TInteractRequest{}, std::move(CallBack));
+}
+
+void TControlUnit::InteractWithSync(int ID, const TBaseConnection& AConnect, TInteractCallback CallBack) {
+  InteractWithSync(ID, AConnect, std::string(), std::move(CallBack));
+}
+
+void TControlUnit::InteractWithSync(int ID, const TBaseConnection& AConnect, const std::string& AQueryFilename,
+                                    TInteractCallback CallBack) {
+  TInteractRequest request;
+  request.QueryFilename = AQueryFilename;
+  request.Synchronous = true;
+  StartInteract(ID, AConnect, std::move(request), std::move(CallBack));
+}
+
+void TControlUnit::InteractToServer(int AID, const TBaseConnection& AConnect, TInteractCallback CallBack) {
+  TInteractRequest request;
+  request.ServerOnly = true;
+  StartInteract(AID, AConnect, std::move(request), std::move(CallBack));
 }
 
 } // namespace orv

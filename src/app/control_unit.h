@@ -8,6 +8,7 @@
 
 #include "core/core_types.h"
 #include "exec/interact.h"
+#include "exec/interactive_worker.h"
 #include "project/project_types.h"
 
 #include <functional>
@@ -19,7 +20,6 @@ namespace orv {
 
 class TActionThread;
 class TBaseConnection;
-class TInteractiveWorker;
 class TLarchCoreSettings;
 class TMainThreadQueue;
 class TManagePreferences;
@@ -60,6 +60,23 @@ public:
   /// Connection; reports arrive on the main thread.
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override;
+  /// The connection's object query (ObjectQuery, at most MaxRecords rows) on a copy of
+  /// AConnect, which must name its database.
+  void Interact(int ID, const TBaseConnection& AConnect, TInteractCallback CallBack);
+  /// QueryText, at most MaxRows rows, on a copy of AConnection.
+  void Interact(int AID, const std::string& QueryText, int MaxRows, const TBaseConnection& AConnection,
+                TInteractCallback AOnCallback);
+  /// The object query, returning the run for the caller to wait for (TInteractRunHandle::WaitFor).
+  std::shared_ptr<TInteractRunHandle> InteractWaitable(int ID, const TBaseConnection& AConnect,
+                                                       TInteractCallback CallBack);
+  /// The object query, each report delivered while the worker waits for the main thread.
+  void InteractWithSync(int ID, const TBaseConnection& AConnect, TInteractCallback CallBack);
+  /// The script file when AQueryFilename is not empty, else the object query; reports delivered
+  /// while the worker waits.
+  void InteractWithSync(int ID, const TBaseConnection& AConnect, const std::string& AQueryFilename,
+                        TInteractCallback CallBack);
+  /// The object query on the server alone: the connection is checked without a database.
+  void InteractToServer(int AID, const TBaseConnection& AConnect, TInteractCallback CallBack);
 
   TTempPassword TempPassword;
   TProjectFilesManager* ProjectFilesMgr = nullptr;
@@ -76,6 +93,8 @@ private:
                                            TProjectType Type, TControlCallback CallBack);
   void Track(const std::shared_ptr<TActionThread>& Thread);
   void Reap();
+  std::shared_ptr<TInteractRunHandle> StartInteract(int ID, const TBaseConnection& Connection,
+                                                    TInteractRequest Request, TInteractCallback Callback);
 
   TMainThreadQueue& FQueue;
   TLarchCoreSettings* FCoreSettings;

@@ -8,6 +8,7 @@
 #include "exec/data_run_log.h"
 #include "exec/on_completion.h"
 #include "exec/schema_run_log.h"
+#include "exec/script_run_texts.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -499,13 +500,8 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
       if (FCurrentCmdLineData->IsAutoLog) {
         const std::string log = TrimmedText(AProject->LogFileName());
         RecordLogFile(log);
-        std::string summary = "Completed Deployment Script at " + CmdLogTimeStamp() + "\n";
-        if (count > 0) {
-          summary += fmt::format("{} Error{} occurred during deployment\n", count, count > 1 ? "s" : "");
-          summary += "Last error recorded was:\n" + errors.FLastMsg + "\n";
-        } else {
-          summary += "No Errors occurred during deployment\n";
-        }
+        const std::string summary = "Completed Deployment Script at " + CmdLogTimeStamp() + "\n" +
+                                    DeploymentLogSummary(count, errors.FLastMsg, LogScriptErrorsOption(*AProject));
         if (!log.empty())
           AppendLine(log, summary);
         WriteCmdLogLine(AProject, "Deployment script completed with " + std::to_string(count) +

@@ -1,6 +1,7 @@
 #include "core/json_local.h"
 
 #include "core/collection.h"
+#include "core/dyn_array.h"
 #include "core/lists.h"
 #include "core/text_compare.h"
 #include "core/text_encoding.h"
@@ -83,6 +84,35 @@ static TJson SimpleToJson(const TPropInfo& Prop, const TObject& Object) {
   }
 }
 
+static const TDynArrayBase& DynArrayOf(const TPropInfo& Prop, const TObject& Object) {
+  const auto* array = dynamic_cast<const TDynArrayBase*>(Prop.GetObject(Object));
+  if (!array)
+    throw EJsonConversion("property \"" + Prop.Name() + "\" of " + Object.ClassName() + " holds no dynamic array");
+  return *array;
+}
+
+// A record is written with one member per field its type declares.
+static TJson RecordToJson(const TObject& Record) {
+  TJson result = TJson::object();
+  for (const TPropInfo* field : Record.ClassType().PublishedProperties())
+    if (field->HasGetter())
+      result[field->Name()] = SimpleToJson(*field, Record);
+  return result;
+}
+
+TJson TJsonLocal::DynArrayToJson(const TPropInfo& Prop, const TObject& Object) const {
+  const TDynArrayBase& array = DynArrayOf(Prop, Object);
+  TJson items = TJson::array();
+  for (size_t index = 0; index < array.Count(); ++index) {
+    const TObject* element = array.Element(index);
+    if (array.ElementKind() == TDynArrayElements::deRecords)
+      items.push_back(element ? RecordToJson(*element) : TJson::object());
+    else
+      items.push_back(ObjectToJsonObject(element, /*AllowPublic=*/false));
+  }
+  return items;
+}
+
 TJson TJsonLocal::ObjectToJsonObject(const TObject* AnObject, bool AllowPublic) const {
   TJson result = TJson::object();
   if (!AnObject)
@@ -90,6 +120,10 @@ TJson TJsonLocal::ObjectToJsonObject(const TObject* AnObject, bool AllowPublic) 
   for (const TPropInfo* prop : OwnProperties(*AnObject, AllowPublic)) {
     if (!prop->HasGetter())
       continue;
+    if (prop->Kind() == TTypeKind::tkDynArray) {
+      result[prop->Name()] = DynArrayToJson(*prop, *AnObject);
+      continue;
+    }
     if (prop->Kind() != TTypeKind::tkClass) {
       result[prop->Name()] = SimpleToJson(*prop, *AnObject);
       continue;
@@ -161,6 +195,8 @@ void TJsonLocal::ReadProperty(const TJson& Member, const TPropInfo& Prop, TObjec
   try {
     if (Prop.Kind() == TTypeKind::tkClass)
       ReadObjectProperty(Member, Prop, Object, AllowPublic);
+    else if (Prop.Kind() == TTypeKind::tkDynArray)
+      ReadDynArrayProperty(Member, Prop, Object);
     else
       ReadSimpleProperty(Member, Prop, Object);
   } catch (const nlohmann::json::exception& e) {
@@ -199,6 +235,47 @@ void TJsonLocal::ReadObjectProperty(const TJson& Member, const TPropInfo& Prop, 
     FillList(Member, *target, Object, Prop.Name());
   else
     JsonObjectToObject(Member, target, AllowPublic);
+}
+
+void TJsonLocal::ReadDynArrayProperty(const TJson& Member, const TPropInfo& Prop, TObject& Object) {
+  if (Member.is_null())
+    return;
+  if (!Member.is_array())
+    throw EJsonConversion("Expected a dynamic array to be a json array");
+  auto* array = const_cast<TDynArrayBase*>(&DynArrayOf(Prop, Object));
+  const TClass& element_class = array->ElementClass();
+  TJsonRevertEvent* entry = FindEntry(Prop.Name());
+  std::vector<std::unique_ptr<TObject>> elements;
+  elements.reserve(Member.size());
+  for (const TJson& value : Member) {
+    std::unique_ptr<TObject> element;
+    if (array->ElementKind() == TDynArrayElements::deObjects && entry && entry->ClassReverter)
+      element = std::move(entry->ClassReverter(*entry, nullptr, Prop.Name()).Created);
+    if (!element)
+      element = element_class.Create();
+    if (!element)
+      throw EJsonConversion("property \"" + Prop.Name() + "\" of " + Object.ClassName() + ": " +
+                            element_class.Name() + " cannot be created");
+    if (value.is_object()) {
+      if (array->ElementKind() == TDynArrayElements::deRecords)
+        ReadRecordFields(value, *element);
+      else
+        JsonObjectToObject(value, element.get(), /*AllowPublic=*/false);
+    }
+    elements.push_back(std::move(element));
+  }
+  array->Assign(std::move(elements));
+  if (array->Count() != Member.size())
+    throw EJsonConversion("JsonArrayToDynamic Array has a count mismatch");
+}
+
+void TJsonLocal::ReadRecordFields(const TJson& Value, TObject& Record) {
+  for (const TPropInfo* field : Record.ClassType().PublishedProperties()) {
+    const auto member = Value.find(field->Name());
+    if (member == Value.end() || member->is_null())
+      continue;
+    ReadSimpleProperty(*member, *field, Record);
+  }
 }
 
 void TJsonLocal::FillList(const TJson& Array, TObject& List, TObject& Owner,

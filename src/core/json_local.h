@@ -102,6 +102,9 @@ private:
                           TObject& Object, bool AllowPublic);
   void ReadSimpleProperty(const nlohmann::ordered_json& Member, const TPropInfo& Prop,
                           TObject& Object);
+  nlohmann::ordered_json DynArrayToJson(const TPropInfo& Prop, const TObject& Object) const;
+  void ReadDynArrayProperty(const nlohmann::ordered_json& Member, const TPropInfo& Prop, TObject& Object);
+  void ReadRecordFields(const nlohmann::ordered_json& Value, TObject& Record);
   void FillList(const nlohmann::ordered_json& Array, TObject& List, TObject& Owner,
                 const std::string& PropertyName);
 

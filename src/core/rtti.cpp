@@ -146,7 +146,8 @@ TVariant TPropInfo::GetVariant(const TObject& Instance) const {
 }
 
 TObject* TPropInfo::GetObject(const TObject& Instance) const {
-  if (Kind() != TTypeKind::tkClass)
+  // A dynamic array is held in a member object of its own (TDynArray).
+  if (Kind() != TTypeKind::tkClass && Kind() != TTypeKind::tkDynArray)
     Fail("does not hold an object");
   TPropValue v = GetValue(Instance);
   return std::get<TObject*>(v);
@@ -177,7 +178,8 @@ TPropInfo& TPropInfo::DefaultValue(int64_t Value) {
 
 TPropInfo& TPropInfo::AsType(const TTypeInfo& Type) {
   // Only a type of the same value shape may replace the deduced one (a Double as TDateTime).
-  if (Type.Kind() != FType->Kind() && !(Type.IsString() && FType->IsString()))
+  const bool array_holder = FType->Kind() == TTypeKind::tkClass && Type.Kind() == TTypeKind::tkDynArray;
+  if (Type.Kind() != FType->Kind() && !(Type.IsString() && FType->IsString()) && !array_holder)
     Fail("cannot change its kind");
   FType = &Type;
   return *this;

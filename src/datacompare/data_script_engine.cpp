@@ -521,13 +521,34 @@ TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) cons
   return nullptr;
 }
 
+// A unique key identifies a row only when none of its columns can hold NULL: rows that are
+// NULL in a key column may repeat, as in a table without a key.
+static bool KeyIdentifiesRows(const TConstraintObject& Key, TBaseTable& Table) {
+  if (Key.IsPK())
+    return true;
+  if (!Key.IsIdxUnique() || Key.Columns().Count() == 0)
+    return false;
+  for (int k = 0; k < Key.Columns().Count(); ++k) {
+    const auto* part = dynamic_cast<const TConstraintCol*>(Key.Columns().Get(k));
+    if (!part || !part->Expression.empty())
+      return false;
+    const TColumn* column = nullptr;
+    for (TObject* item : Table.Columns())
+      if (const auto* candidate = dynamic_cast<const TColumn*>(item); candidate && SameText(candidate->ColName, part->ColName))
+        column = candidate;
+    if (!column || column->Nullable)
+      return false;
+  }
+  return true;
+}
+
 bool TData_MakeScriptEngine::TargetHasKey(const TDCTable& Table) const {
   auto* table = dynamic_cast<TBaseTable*>(LocateTgtObject(Table));
   if (!table)
     return true; // nothing known against the map's key
   TCustomList& list = table->GetIndexList();
   for (int k = 0; k < list.Count(); ++k)
-    if (const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k)); index && (index->IsPK() || index->IsIdxUnique()))
+    if (const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k)); index && KeyIdentifiesRows(*index, *table))
       return true;
   return false;
 }

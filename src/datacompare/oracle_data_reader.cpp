@@ -88,9 +88,20 @@ std::string TOracleDataReader::BuildSelectSQL(bool ForColumnCheck) {
 }
 
 std::optional<int64_t> TOracleDataReader::EstimateRowCount() {
-  return QueryCount("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?",
+  // The first index row the catalog returns carries the table's row total (its statistics).
+  return QueryCount("SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
                     {Unquoted(OwnerName()), Unquoted(TableName())})
       .value_or(0);
+}
+
+void TOracleDataReader::ReportOpenFailure(const std::exception& Error) {
+  // An Oracle side is known to the user by its service (the TNS name), else by its host.
+  const std::string display = FParams.Database.empty() ? FParams.Host : FParams.Database;
+  AlertBad(fmt::format("Cannot open query to {}|{}", display, Error.what()));
+}
+
+bool TOracleDataReader::CheckColumns(const db::TDbQuery& Probe) {
+  return TSqlDataReader::CheckColumns(Probe) && CheckMappedColumns(Probe, TColumnNameForm::Unquoted);
 }
 
 TFieldPlan TOracleDataReader::PlanField(const db::TFieldDef& Field) const {

@@ -22,6 +22,8 @@ protected:
   std::string KeyOrderItem(const TDCColumn& Column) const override;
   bool IsCharBase(const std::string& Base) const override;
   std::optional<int64_t> EstimateRowCount() override;
+  bool CheckColumns(const db::TDbQuery& Probe) override;
+  void ReportOpenFailure(const std::exception& Error) override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
 };
 

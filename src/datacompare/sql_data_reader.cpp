@@ -159,6 +159,41 @@ bool TSqlDataReader::CheckColumns(const db::TDbQuery& Probe) {
   return false;
 }
 
+bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameForm NameForm) {
+  bool all_found = true;
+  const TDC_Columns& columns = FTableItem->MappedCols();
+  for (int index = 0; index < columns.Count(); ++index) {
+    TDCColumn& column = *columns.Items(index);
+    if (column.IgnoreCompare)
+      continue;
+    std::string name = Trimmed(Col(column));
+    if (NameForm == TColumnNameForm::Unquoted)
+      std::erase(name, '"');
+    bool found = false;
+    for (const db::TFieldDef& field : Probe.FieldDefs()) {
+      std::string field_name = field.Name;
+      if (const auto at = field_name.find("__LNum__"); at != std::string::npos)
+        field_name.erase(at, 8);
+      if (field_name == name) {
+        found = true;
+        break;
+      }
+    }
+    if (found) {
+      column.Lost = false;
+      continue;
+    }
+    if (OC(column))
+      continue;
+    column.Lost = true;
+    all_found = false;
+    AlertBad(fmt::format("{} Column {} not found in {}", SideWord(), name, TableName()));
+    if (CurrentResult && Cvt(column).find(name) == std::string::npos)
+      CurrentResult->ConvertError().Add(fmt::format("{} Column {} not found", SideWord(), name));
+  }
+  return all_found;
+}
+
 bool TSqlDataReader::ValidateConnection() {
   if (!FDB) {
     ErrorResponse(fmt::format("{} Data Compare connection is not configured", SideWord()), TErrorState::esFatal, 0);
@@ -267,6 +302,7 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
     FQuery->SetSQL(FCurQuery);
     FQuery->Open();
   } catch (const std::exception& error) {
+    ReportOpenFailure(error);
     AlertBad(fmt::format("{} query failed for {}\r\n{}", SideWord(), table, error.what()));
     ErrorState = TErrorState::esFatal;
     FinishTable();
@@ -300,6 +336,7 @@ bool TSqlDataReader::OpenFull() {
       FFieldNames.push_back(field.Name);
     }
   } catch (const std::exception& error) {
+    ReportOpenFailure(error);
     AlertBad(fmt::format("{} query failed for {} {}", SideWord(), table, error.what()));
     ErrorState = TErrorState::esFatal;
     FinishTable();

@@ -99,6 +99,13 @@ protected:
   virtual std::optional<int64_t> EstimateRowCount() { return std::nullopt; }
   /// The check of the probe's columns; false when the table cannot be read.
   virtual bool CheckColumns(const db::TDbQuery& Probe);
+  /// How a mapped column's name is matched against the probe's fields.
+  enum class TColumnNameForm { AsStored, Unquoted };
+  /// Each compared mapped column looked up among the probe's fields ("__LNum__" aliases
+  /// included): a missing one is marked lost and reported; false when any is missing.
+  bool CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameForm NameForm);
+  /// Told first when the probe or the full query cannot be opened; nothing by default.
+  virtual void ReportOpenFailure(const std::exception& Error) { (void)Error; }
   /// How a result field is stored.
   virtual TFieldPlan PlanField(const db::TFieldDef& Field) const = 0;
   /// A field's value as stored, from the driver's text (nothing for NULL).

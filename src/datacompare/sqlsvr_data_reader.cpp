@@ -86,33 +86,7 @@ std::optional<int64_t> TSQLSvrDataReader::EstimateRowCount() {
 }
 
 bool TSQLSvrDataReader::CheckColumns(const db::TDbQuery& Probe) {
-  if (!TSqlDataReader::CheckColumns(Probe))
-    return false;
-  bool all_found = true;
-  const TDC_Columns& columns = FTableItem->MappedCols();
-  for (int index = 0; index < columns.Count(); ++index) {
-    TDCColumn& column = *columns.Items(index);
-    if (column.IgnoreCompare)
-      continue;
-    const std::string name = Trimmed(Col(column));
-    bool found = false;
-    for (const db::TFieldDef& field : Probe.FieldDefs()) {
-      std::string field_name = field.Name;
-      if (const auto at = field_name.find("__LNum__"); at != std::string::npos)
-        field_name.erase(at, 8);
-      if (field_name == name) {
-        found = true;
-        break;
-      }
-    }
-    if (found || OC(column))
-      continue;
-    all_found = false;
-    AlertBad(fmt::format("{} Column {} not found in {}", SideWord(), name, TableName()));
-    if (CurrentResult && Cvt(column).find(name) == std::string::npos)
-      CurrentResult->ConvertError().Add(fmt::format("{} Column {} not found", SideWord(), name));
-  }
-  return all_found;
+  return TSqlDataReader::CheckColumns(Probe) && CheckMappedColumns(Probe, TColumnNameForm::AsStored);
 }
 
 TFieldPlan TSQLSvrDataReader::PlanField(const db::TFieldDef& Field) const {

@@ -12,8 +12,13 @@
 
 namespace orv {
 
-struct TInteractiveWorker::TRun {
+struct TInteractiveWorker::TRun final : TInteractRunHandle {
+  explicit TRun(TMainThreadQueue& AQueue) : Queue(AQueue) {}
+  bool WaitFor(int TimeoutMs) override;
+
+  TMainThreadQueue& Queue;
   int ID = 0;
+  bool Synchronous = false;
   TInteractCallback Callback;
   std::thread Thread;
   std::mutex Lock;
@@ -128,6 +133,11 @@ static void Push(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWork
   }
   if (post)
     Queue.Post([&Queue, Run] { Drain(Queue, Run); });
+  if (!Run->Synchronous)
+    return;
+  // Delivered on the main thread while this worker waits, as a synchronised call would be.
+  std::unique_lock<std::mutex> guard(Run->Lock);
+  Run->Delivered.wait_for(guard, kDeliveryWait, [&] { return Run->Pending.empty() || !Run->Callback; });
 }
 
 static void Report(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run,
@@ -147,7 +157,8 @@ static void Report(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWo
 
 static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
                       const std::shared_ptr<TInteractiveWorker::TRun>& Run,
-                      std::unique_ptr<TBaseConnection> Connection, std::string QueryFilename) {
+                      std::unique_ptr<TBaseConnection> Connection, const TInteractRequest& Request) {
+  const std::string& QueryFilename = Request.QueryFilename;
   auto end_run = [&](TDataStatus Status) {
     TInteractReport end;
     end.Status = Status;
@@ -162,7 +173,13 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
     Push(Queue, Run, std::move(failed));
     end_run(TDataStatus::dsDone);
   };
-  if (!Connection || !Connection->Validate(/*Full=*/false)) {
+  if (Connection && Request.QueryText) {
+    Connection->ObjectQuery = *Request.QueryText;
+    if (Request.MaxRows >= 0)
+      Connection->MaxRecords = Request.MaxRows;
+  }
+  // A run against a database needs one named; listing a server's databases does not.
+  if (!Connection || !Connection->Validate(/*Full=*/!Request.ServerOnly)) {
     never_started("Could not validate the connection data");
     return;
   }
@@ -235,14 +252,24 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
 
 void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
                                   const std::string& QueryFilename, TInteractCallback Callback) {
-  auto run = std::make_shared<TRun>();
+  TInteractRequest request;
+  request.QueryFilename = QueryFilename;
+  // The views' runs (query tabs, the new-database panel) may name no database.
+  request.ServerOnly = true;
+  Start(ID, Connection, std::move(request), std::move(Callback));
+}
+
+std::shared_ptr<TInteractRunHandle> TInteractiveWorker::Start(int ID, const TBaseConnection& Connection,
+                                                              TInteractRequest Request, TInteractCallback Callback) {
+  auto run = std::make_shared<TRun>(FQueue);
   run->ID = ID;
+  run->Synchronous = Request.Synchronous;
   run->Callback = std::move(Callback);
   std::unique_ptr<TBaseConnection> copy = CopyConnection(Connection);
   TMainThreadQueue& queue = FQueue;
   TManagePreferences* preferences = FPreferences;
   run->Thread = std::thread([&queue, preferences, run, copy = std::move(copy),
-                             QueryFilename]() mutable {
+                             request = std::move(Request)]() mutable {
     // A run that fails on its way says why before its end, so that it never reads as a clean
     // run.
     auto failed = [&](const std::string& Why) {
@@ -253,7 +280,7 @@ void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
       Push(queue, run, TInteractReport());
     };
     try {
-      RunScript(queue, preferences, run, std::move(copy), QueryFilename);
+      RunScript(queue, preferences, run, std::move(copy), request);
     } catch (const std::exception& e) {
       failed(e.what());
     } catch (...) {
@@ -267,7 +294,18 @@ void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
     run->Finished = true;
   });
   std::lock_guard<std::mutex> guard(FLock);
-  FRuns.push_back(std::move(run));
+  FRuns.push_back(run);
+  return run;
+}
+
+bool TInteractiveWorker::TRun::WaitFor(int TimeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (!Finished || Queue.HasPending()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    Queue.WaitAndProcess(20);
+  }
+  return true;
 }
 
 bool TInteractiveWorker::WaitIdle(int TimeoutMs) {

@@ -7,6 +7,8 @@
 #include "exec/interact.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,6 +17,29 @@ namespace orv {
 
 class TMainThreadQueue;
 class TManagePreferences;
+
+/// What one interactive run executes and how its reports travel.
+struct TInteractRequest {
+  /// A script file to run; empty: the query text.
+  std::string QueryFilename;
+  /// The text to run, with MaxRows (-1: the connection's own limit) as its row limit; nullopt:
+  /// the connection's ObjectQuery and MaxRecords.
+  std::optional<std::string> QueryText;
+  int MaxRows = -1;
+  /// The connection is checked without a database (a server's list of databases).
+  bool ServerOnly = false;
+  /// Each report waits on the worker until the main thread has delivered it.
+  bool Synchronous = false;
+};
+
+/// A started run that its caller waits for (the waitable form).
+class TInteractRunHandle {
+public:
+  virtual ~TInteractRunHandle() = default;
+  /// Pumps the main thread's queue until the run has ended and its reports were delivered; false
+  /// when TimeoutMs passed first. Call it on the main thread.
+  virtual bool WaitFor(int TimeoutMs) = 0;
+};
 
 class TInteractiveWorker : public TInteractService {
 public:
@@ -25,6 +50,9 @@ public:
 
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override;
+  /// Starts one run of Request on a copy of Connection and returns at once.
+  std::shared_ptr<TInteractRunHandle> Start(int ID, const TBaseConnection& Connection, TInteractRequest Request,
+                                            TInteractCallback Callback);
 
   /// Pumps the queue on the main thread until every run has ended and delivered its reports;
   /// false when TimeoutMs passed first.

@@ -29,6 +29,9 @@ std::string StepDescription(const TCompleteItem* Step);
 /// What a script's writers raised, as lines for the run's console and log: one per critical or
 /// warning alert ("Project "P": script alert: ..." or "... script warning: ..."), and after
 /// them, when any is critical, one saying that the script is incomplete. Empty for none.
+/// The project's LogScriptErrors script option (its data script options for a data
+/// comparison); 0 without options.
+int LogScriptErrorsOption(const TBaseProject& Project);
 std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts);
 
 /// Text with every password it may hold replaced by asterisks: the values in Secrets, and the

@@ -43,14 +43,6 @@ void AppendLines(const std::string& FileName, const std::vector<std::string>& Li
     log.WriteLine(Lines[i], i + 1 == Lines.size());
 }
 
-int LogScriptErrorsOption(const TBaseProject& Project) {
-  TOptions* options = Project.Options();
-  if (!options)
-    return 0;
-  if (Project.ProjectType() == TProjectType::ptDataCompare)
-    return options->GetDataScriptOptions() ? options->GetDataScriptOptions()->LogScriptErrors : 0;
-  return options->GetScriptOptions() ? options->GetScriptOptions()->LogScriptErrors : 0;
-}
 
 std::vector<std::string> ErrorTexts(const std::string& Joined) {
   std::vector<std::string> texts;
@@ -68,6 +60,15 @@ std::vector<std::string> ErrorTexts(const std::string& Joined) {
 }
 
 } // namespace
+
+int LogScriptErrorsOption(const TBaseProject& Project) {
+  TOptions* options = Project.Options();
+  if (!options)
+    return 0;
+  if (Project.ProjectType() == TProjectType::ptDataCompare)
+    return options->GetDataScriptOptions() ? options->GetDataScriptOptions()->LogScriptErrors : 0;
+  return options->GetScriptOptions() ? options->GetScriptOptions()->LogScriptErrors : 0;
+}
 
 std::string MaskSecrets(const std::string& Text, const std::vector<std::string>& Secrets) {
   std::string out = Text;

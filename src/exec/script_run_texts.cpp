@@ -233,4 +233,15 @@ std::string MaskSecrets(std::string_view Text) {
   return TMasker(Text).Run();
 }
 
+std::string DeploymentLogSummary(int Errors, const std::string& LastError, int LogScriptErrors) {
+  if (Errors <= 0)
+    return "No Errors occurred during deployment\n\n";
+  std::string text = fmt::format("{} Error{} occurred during deployment\n", Errors, Errors > 1 ? "s" : "");
+  // With errors logged in the results the log says no more here.
+  if (LogScriptErrors == 0)
+    text += "Logging Script Errors switched off (see project options/script)\nLast error recorded was:\n" +
+            LastError + "\n";
+  return text + "\n";
+}
+
 } // namespace orv

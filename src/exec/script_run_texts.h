@@ -25,6 +25,12 @@ std::string ConsecutiveErrorsStopText(int Errors);
 inline constexpr const char* kFatalStopText =
     "*** Script stopped after a fatal server, connection, or storage error ***";
 
+/// The lines a deployment adds to the project's log after "Completed Deployment Script at ...":
+/// the error count, and, when errors are not logged in the results (LogScriptErrors 0), the
+/// switch-off note with the last error; "No Errors occurred during deployment" without errors.
+/// Each line ends with "\n", and an empty line closes the block.
+std::string DeploymentLogSummary(int Errors, const std::string& LastError, int LogScriptErrors);
+
 /// Text with the values of password clauses replaced by "*****": PASSWORD = '..',
 /// PASSWORD '..', IDENTIFIED [WITH plugin] BY '..' or a bare word, SECRET = '..', and
 /// PASSWORD('..'). Nothing else changes.

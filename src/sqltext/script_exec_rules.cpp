@@ -282,6 +282,18 @@ bool TScriptExec2::HandleDelimiterMode(const TScriptElement& Element) {
 
 // ---- messages ------------------------------------------------------------------------------
 
+
+// The line break that ends Element's line ("\r\n" or "\n"), or nothing when it ends none.
+static std::string LineBreakEnding(const TScriptElement& Element) {
+  for (const std::string* text : {&Element.Ending, &Element.Source}) {
+    const auto at = text->find('\n');
+    if (at == std::string::npos)
+      continue;
+    return at > 0 && (*text)[at - 1] == '\r' ? "\r\n" : "\n";
+  }
+  return {};
+}
+
 // SQL Server: PRINT of one literal, alone on the rest of its line, at the start of a batch or
 // between merged data-change statements, is a message; any other PRINT goes to the server.
 bool TScriptExec2::TryPrint(const TScriptElement& Element, bool& Handled) {
@@ -295,6 +307,7 @@ bool TScriptExec2::TryPrint(const TScriptElement& Element, bool& Handled) {
     ReadRestOfLine(line);
   std::optional<std::string> message;
   bool fits = !line.empty();
+  bool ended_by_semicolon = false;
   for (const TScriptElement& next : line) {
     if (next.IsEof() || next.IsBlank() || next.IsComment())
       continue;
@@ -303,13 +316,19 @@ bool TScriptExec2::TryPrint(const TScriptElement& Element, bool& Handled) {
       fits = message.has_value();
       if (!fits)
         break;
+      ended_by_semicolon = next.EndsWithSemicolon();
       continue;
     }
-    if (message && next.Token == ';')
+    if (message && next.Token == ';') {
+      ended_by_semicolon = true;
       continue;
+    }
     fits = false;
     break;
   }
+  // A message that runs to the end of its line keeps that line's break, as it was written.
+  if (fits && message && !ended_by_semicolon)
+    *message += LineBreakEnding(line.back());
   if (!fits || !message) {
     for (auto it = line.rbegin(); it != line.rend(); ++it)
       Unread(std::move(*it));

@@ -1,6 +1,7 @@
 #include "core/json_local.h"
 
 #include "core/collection.h"
+#include "core/dyn_array.h"
 #include "core/lists.h"
 #include "core/temp_folder.h"
 
@@ -107,6 +108,53 @@ public:
 };
 ORV_IMPLEMENT_CLASS(TJsonTabs)
 void TJsonTabs::DeclareProperties(TClassBuilder<TJsonTabs>&) {}
+
+// A record type: its fields are what its class declares.
+class TJsonPoint : public TPersistent {
+  ORV_CLASS(TJsonPoint, TPersistent)
+public:
+  TJsonPoint() = default;
+  int32_t X = 0;
+  std::string Name;
+};
+ORV_IMPLEMENT_CLASS(TJsonPoint)
+void TJsonPoint::DeclareProperties(TClassBuilder<TJsonPoint>& B) {
+  B.Field("X", &TJsonPoint::X);
+  B.Field("Name", &TJsonPoint::Name);
+}
+
+// Holds at most two elements, so that a longer JSON array cannot be taken whole.
+class TCappedChildren final : public TDynArrayBase {
+public:
+  std::vector<std::unique_ptr<TObject>> Items;
+  const TClass& ElementClass() const override { return TJsonChild::StaticClass(); }
+  TDynArrayElements ElementKind() const override { return TDynArrayElements::deObjects; }
+  size_t Count() const override { return Items.size(); }
+  const TObject* Element(size_t Index) const override { return Items.at(Index).get(); }
+  void Assign(std::vector<std::unique_ptr<TObject>> Elements) override {
+    if (Elements.size() > 2)
+      Elements.resize(2);
+    Items = std::move(Elements);
+  }
+};
+
+class TJsonArrays : public TPersistent {
+  ORV_CLASS(TJsonArrays, TPersistent)
+public:
+  TJsonArrays()
+      : Children(std::make_unique<TDynArray<TJsonChild>>()),
+        Points(std::make_unique<TDynArray<TJsonPoint, TDynArrayElements::deRecords>>()),
+        Capped(std::make_unique<TCappedChildren>()) {}
+  std::unique_ptr<TDynArray<TJsonChild>> Children;
+  std::unique_ptr<TDynArray<TJsonPoint, TDynArrayElements::deRecords>> Points;
+  std::unique_ptr<TCappedChildren> Capped;
+};
+ORV_IMPLEMENT_CLASS(TJsonArrays)
+void TJsonArrays::DeclareProperties(TClassBuilder<TJsonArrays>& B) {
+  B.Field("Children", &TJsonArrays::Children).AsType(DynArrayTypeInfo());
+  B.Field("Points", &TJsonArrays::Points).AsType(DynArrayTypeInfo());
+  B.Field("Capped", &TJsonArrays::Capped).AsType(DynArrayTypeInfo());
+}
 
 void FillRecord(TJsonRecord& r) {
   r.AncestorOnly = "from the ancestor";
@@ -324,6 +372,78 @@ TEST(JsonLocalTest, StringEscapes) {
   EXPECT_EQ(TJsonLocal::JsonDecodeStr("end\\", false), "end\\");
   EXPECT_EQ(TJsonLocal::JsonDecodeStr("\\q", false), "q");
   EXPECT_EQ(TJsonLocal::JsonDecodeStr("\\uD83D", false), "\xEF\xBF\xBD") << "lone surrogate";
+}
+
+TEST(JsonLocalTest, DynamicArraysOfObjectsAndRecordsRoundTrip) {
+  TJsonArrays written;
+  for (const auto& [label, weight] : {std::pair{"a", 1}, std::pair{"b \"q\"", 2}}) {
+    auto child = std::make_unique<TJsonChild>();
+    child->Label = label;
+    child->Weight = weight;
+    written.Children->Items.push_back(std::move(child));
+  }
+  auto point = std::make_unique<TJsonPoint>();
+  point->X = 4;
+  point->Name = "p";
+  written.Points->Items.push_back(std::move(point));
+  TJsonLocal json;
+  const TJson object = json.ObjectToJsonObject(&written, false);
+  EXPECT_EQ(object["Children"].dump(), R"([{"Label":"a","Weight":1},{"Label":"b \\\"q\\\"","Weight":2}])");
+  EXPECT_EQ(object["Points"].dump(), R"([{"X":4,"Name":"p"}])");
+
+  TJsonArrays read;
+  json.JsonObjectToObject(object, &read, false);
+  ASSERT_EQ(read.Children->Items.size(), 2u);
+  EXPECT_EQ(read.Children->Items[1]->Label, "b \"q\"");
+  EXPECT_EQ(read.Children->Items[1]->Weight, 2);
+  ASSERT_EQ(read.Points->Items.size(), 1u);
+  EXPECT_EQ(read.Points->Items[0]->X, 4);
+  EXPECT_EQ(read.Points->Items[0]->Name, "p");
+
+  // Record fields are matched by their exact names, and null leaves a field as it is.
+  json.JsonObjectToObject(TJson::parse(R"({"Points":[{"x":9,"Name":null},{"X":5}]})"), &read, false);
+  ASSERT_EQ(read.Points->Items.size(), 2u);
+  EXPECT_EQ(read.Points->Items[0]->X, 0);
+  EXPECT_EQ(read.Points->Items[1]->X, 5);
+}
+
+TEST(JsonLocalTest, DynamicArrayElementsComeFromTheClassReverter) {
+  TJsonLocal json;
+  int made = 0;
+  json.AddClassReverter("Children", [&made](TJsonRevertEvent&, TObject* Current, const std::string&) {
+    EXPECT_EQ(Current, nullptr);
+    ++made;
+    auto child = std::make_unique<TJsonChild>();
+    child->Weight = 99;
+    return TRevertTarget{nullptr, std::move(child)};
+  });
+  TJsonArrays read;
+  json.JsonObjectToObject(TJson::parse(R"({"Children":[{"Label":"x"},[]]})"), &read, false);
+  EXPECT_EQ(made, 2);
+  ASSERT_EQ(read.Children->Items.size(), 2u);
+  EXPECT_EQ(read.Children->Items[0]->Label, "x");
+  EXPECT_EQ(read.Children->Items[1]->Weight, 99); // an element that is no object is left unfilled
+}
+
+TEST(JsonLocalTest, DynamicArrayErrors) {
+  const struct {
+    const char* Json;
+    const char* Message;
+  } cases[] = {
+      {R"({"Children":{"Label":"x"}})", "Expected a dynamic array to be a json array"},
+      {R"({"Capped":[{},{},{}]})", "JsonArrayToDynamic Array has a count mismatch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Json);
+    TJsonLocal json;
+    TJsonArrays read;
+    try {
+      json.JsonObjectToObject(TJson::parse(c.Json), &read, false);
+      ADD_FAILURE() << "accepted";
+    } catch (const EJsonConversion& error) {
+      EXPECT_STREQ(error.what(), c.Message);
+    }
+  }
 }
 
 } // namespace

@@ -238,6 +238,17 @@ TEST_F(PgRoundTripTest, KeylessTablesCountDuplicatesAsRows) {
   RoundTrip(server, pair);
 }
 
+// A unique key with a nullable column lets equal rows repeat: a delete removes one copy.
+TEST_F(PgRoundTripTest, AUniqueKeyOverANullableColumnDeletesOneOfTwoEqualRows) {
+  ORV_REQUIRE_POSTGRES(server);
+  const std::string table = "create table t (a integer not null, b integer, c text, unique (a, b));";
+  TPairCase pair;
+  pair.Source = table + "insert into t values (1, null, 'x'), (1, null, 'y'), (2, 1, 'z'), (3, null, 'w'), (5, 5, 'same');";
+  pair.Target = table + "insert into t values (1, null, 'x'), (3, null, 'w'), (3, null, 'w'), (4, null, 'q'), (5, 5, 'same');";
+  pair.Expected = {{"t", C{3, 2, 2, 0, true}}};
+  RoundTrip(server, pair);
+}
+
 TEST_F(PgRoundTripTest, IgnoreTimestampsKeepsTheTimestampInTheKey) {
   ORV_REQUIRE_POSTGRES(server);
   const std::string table = "create table events (ts timestamp, id integer, v text, primary key (ts, id));";
@@ -488,6 +499,16 @@ TEST_F(MariaDBRoundTripTest, KeylessTablesCountDuplicatesAsRows) {
   pair.Target = table + "INSERT INTO bag VALUES (1, 'x', 0.1), (2, 'y', 1), (2, 'y', 1), (2, 'y', 1), "
                         "(3, NULL, NULL), (4, 'z', 2);\n";
   pair.Expected = {{"bag", C{3, 3, 3, 0, true}}};
+  RoundTrip(server, pair);
+}
+
+TEST_F(MariaDBRoundTripTest, AUniqueKeyOverANullableColumnDeletesOneOfTwoEqualRows) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string table = "CREATE TABLE t (a INT NOT NULL, b INT, c VARCHAR(10), UNIQUE KEY u (a, b));\n";
+  TPairCase pair;
+  pair.Source = table + "INSERT INTO t VALUES (1, NULL, 'x'), (1, NULL, 'y'), (2, 1, 'z'), (3, NULL, 'w'), (5, 5, 'same');\n";
+  pair.Target = table + "INSERT INTO t VALUES (1, NULL, 'x'), (3, NULL, 'w'), (3, NULL, 'w'), (4, NULL, 'q'), (5, 5, 'same');\n";
+  pair.Expected = {{"t", C{3, 2, 2, 0, true}}};
   RoundTrip(server, pair);
 }
 

@@ -60,7 +60,7 @@ TEST(OracleRecordedCompareTest, GoldenSelectsRowsAndScript) {
        Cell("2024-02-02 10:00:00 -05:00"), NullCell()},
       {Cell("4"), Cell("gone"), NullCell(), NullCell(), NullCell(), NullCell(), NullCell()},
   };
-  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?";
+  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?";
   auto side = [&](const std::vector<db::TDbRow>& Rows) {
     return test::RecordedSide("Oracle", SelectOf(true), count_sql, {db::TDbValue("SALES"), db::TDbValue("Ord \"x")},
                               SelectOf(false), Fields(), Rows);
@@ -144,6 +144,70 @@ TEST(OracleRecordedCompareTest, LiteralsAndDates) {
   }
   EXPECT_THROW(TOracle_Data_MakeScriptEngine::OracleTextLiteral(std::string("a\0b", 3), true), std::runtime_error)
       << "a NUL fails the row instead of cutting the value";
+}
+
+// A mapped column the probe does not return is lost and named, rather than pairing the
+// remaining fields with the wrong columns of the other side.
+TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(project, "SALES", "T",
+                                         {{"ID", "number", "NUMBER(10)", true}, {"NAME", "varchar2", "VARCHAR2(9)"}});
+  const std::string probe =
+      "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"";
+  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?";
+  const std::vector<db::TFieldDef> without_name{test::Field("__LNum__ID", TFieldType::ftString, "12")};
+  auto side = [&](const std::vector<db::TFieldDef>& Fields) {
+    return test::RecordedSide("Oracle", probe, count_sql, {db::TDbValue("SALES"), db::TDbValue("T")},
+                              "unused", Fields, {{Cell("1")}});
+  };
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TOracleDataReader>(side(without_name), db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TOracleDataReader>(side(without_name), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  engine.Compare();
+  const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_NE(std::string::npos, alerts.find("Source Column NAME not found")) << alerts;
+  EXPECT_TRUE(table.MappedCols().Items(1)->Lost);
+  EXPECT_FALSE(table.MappedCols().Items(0)->Lost);
+}
+
+TEST(OracleRecordedCompareTest, AQueryThatCannotBeOpenedNamesTheService) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  test::AddMappedTable(project, "SALES", "T", {{"ID", "number", "NUMBER(10)", true}});
+  // Nothing recorded answers the probe, so opening it fails as a refused query would.
+  auto side = [] {
+    return test::RecordedSide("Oracle", "SELECT 1 FROM dual", "SELECT 2 FROM dual", {}, "SELECT 3 FROM dual", {}, {});
+  };
+  db::TDbConnectParams params;
+  params.Database = "ORCLPDB";
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TOracleDataReader>(side(), params));
+  auto target_reader = std::make_unique<TOracleDataReader>(side(), params);
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  engine.Compare();
+  const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_NE(std::string::npos, alerts.find("Cannot open query to ORCLPDB|")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("Source query failed for T")) << alerts;
 }
 
 } // namespace

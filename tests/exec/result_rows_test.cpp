@@ -48,6 +48,26 @@ TEST(ScriptRunTextsTest, CompletionStopAndElapsedTexts) {
   EXPECT_EQ(StripStatusStars("  *** *** Script completed ***  "), "Script completed");
 }
 
+TEST(ScriptRunTextsTest, TheDeploymentSummaryNamesTheLastErrorOnlyWhenErrorsAreNotLogged) {
+  const struct {
+    int Errors;
+    int LogScriptErrors;
+    const char* Expected;
+  } cases[] = {
+      {0, 0, "No Errors occurred during deployment\n\n"},
+      {0, 1, "No Errors occurred during deployment\n\n"},
+      {1, 1, "1 Error occurred during deployment\n\n"},
+      {3, 2, "3 Errors occurred during deployment\n\n"},
+      {2, 0,
+       "2 Errors occurred during deployment\nLogging Script Errors switched off (see project options/script)\n"
+       "Last error recorded was:\nno such table\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Errors << " errors, LogScriptErrors " << c.LogScriptErrors);
+    EXPECT_EQ(DeploymentLogSummary(c.Errors, "no such table", c.LogScriptErrors), c.Expected);
+  }
+}
+
 TEST(ScriptRunTextsTest, PasswordLiteralsAreMasked) {
   const struct {
     const char* text;

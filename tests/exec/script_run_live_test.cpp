@@ -293,5 +293,70 @@ TEST_F(ScriptRunLiveTest, ConnectionDataThatFailValidationEndTheRunAsFailed) {
   EXPECT_EQ(item.ErrorState, 1);
 }
 
+// The forms of a run: a query text with a row limit, a run that needs its database named, one on
+// the server alone, one whose reports are delivered while the worker waits, and one its caller
+// waits for.
+TEST_F(ScriptRunLiveTest, TheRunFormsTakeTheirQueryTheirDatabaseRuleAndTheirDelivery) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_forms");
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(db.Name());
+  connection.ObjectQuery = "select 'object query' as q;";
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  struct TSeen {
+    std::vector<std::string> Texts;
+    int Rows = 0;
+    std::vector<TDataStatus> Statuses;
+  };
+  auto collect = [](TSeen& Seen) {
+    return [&Seen](int, TInteractReport& Report, bool&) {
+      Seen.Statuses.push_back(Report.Status);
+      if (Report.Status == TDataStatus::dsRow && Report.Row) {
+        ++Seen.Rows;
+        if (!Report.Row->ColData.empty())
+          Seen.Texts.push_back(Report.Row->ColData[0]);
+      }
+      if (Report.Status == TDataStatus::dsError && Report.Msg)
+        Seen.Texts.push_back(*Report.Msg);
+    };
+  };
+
+  TSeen limited;
+  TInteractRequest text;
+  text.QueryText = "select generate_series(1, 50) as n;";
+  text.MaxRows = 5;
+  auto handle = worker.Start(1, connection, text, collect(limited));
+  ASSERT_TRUE(handle->WaitFor(60000));
+  EXPECT_EQ(limited.Rows, 5) << ::testing::PrintToString(limited.Texts);
+
+  TPGConnection no_database;
+  no_database.Assign(&connection);
+  no_database.SetPassword(server.Password);
+  no_database.SetDatabase("");
+  no_database.ObjectQuery = "select 1;";
+  TSeen refused;
+  ASSERT_TRUE(worker.Start(2, no_database, TInteractRequest{}, collect(refused))->WaitFor(60000));
+  EXPECT_EQ(refused.Texts, std::vector<std::string>{"Could not validate the connection data"});
+  TSeen server_only;
+  TInteractRequest on_server;
+  on_server.ServerOnly = true;
+  ASSERT_TRUE(worker.Start(3, no_database, on_server, collect(server_only))->WaitFor(60000));
+  EXPECT_EQ(server_only.Rows, 1) << ::testing::PrintToString(server_only.Texts);
+
+  TSeen synchronous;
+  TInteractRequest sync;
+  sync.Synchronous = true;
+  ASSERT_TRUE(worker.Start(4, connection, sync, collect(synchronous))->WaitFor(60000));
+  EXPECT_EQ(synchronous.Texts, std::vector<std::string>{"object query"});
+  ASSERT_FALSE(synchronous.Statuses.empty());
+  EXPECT_EQ(synchronous.Statuses.back(), TDataStatus::dsDone);
+  EXPECT_TRUE(worker.WaitIdle(60000));
+}
+
 } // namespace
 } // namespace orv

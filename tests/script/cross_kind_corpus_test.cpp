@@ -535,6 +535,7 @@ CREATE TABLE parent (
   a_column_name_that_is_much_too_long_for_it_2 int,
   `größe_der_bestellung_in_kilogramm_brutto` int,
   UNIQUE KEY parent_long (a_column_name_that_is_much_too_long_for_it_1),
+  UNIQUE KEY parent_long_2 (a_column_name_that_is_much_too_long_for_it_2),
   KEY parent_size (`größe_der_bestellung_in_kilogramm_brutto`)
 );
 CREATE TABLE child (
@@ -573,6 +574,8 @@ CREATE TABLE child (
   EXPECT_TRUE(names.count(cut)) << cut;
   EXPECT_NE(run.Script.find("REFERENCES \"parent\" (\"" + cut + "\")"), std::string::npos);
   EXPECT_NE(alerts.find("a_column_name_that_is_much_too_long_for_it_2"), std::string::npos);
+  // The key on the second long name names that column's own short name, never the first's.
+  EXPECT_NE(run.Script.find("(\"a_column_name_that_is_mu_r_i_2\")"), std::string::npos);
   ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 11g", "11g", run.Script}});
 }
 

@@ -36,6 +36,8 @@
 
 #include "../loader/oracle/oracle_test_catalog.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace orv::test {
@@ -141,17 +143,24 @@ TEST_F(CrossKindRecorded, SqlServerDatabaseGrantsAndUnreadableViewsAreLeftOutFor
   EXPECT_EQ(run.Script.find("GRANT SELECT TO"), std::string::npos);
 }
 
-TEST_F(CrossKindRecorded, OracleFunctionBasedIndexIsLeftOutForSqlServer) {
-  TOptions options;
-  TTargetRun run = ScriptAgainstEmpty(LoadOracleHR(options), "TOracleConnection",
-                                      std::make_unique<TSQL2019Schema>(), "TSQLConnection");
-  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
-  std::string alerts;
-  for (const std::string& alert : run.SchemaAlerts)
-    alerts += alert + "\n";
-  SCOPED_TRACE(alerts);
-  EXPECT_NE(alerts.find("which SQL Server cannot index"), std::string::npos);
-  EXPECT_EQ(run.Script.find("(UPPER("), std::string::npos);
+TEST_F(CrossKindRecorded, OracleFunctionBasedIndexIsLeftOutForEverySqlServerLevel) {
+  const std::pair<const char*, std::function<std::unique_ptr<TSchema>()>> levels[] = {
+      {"2005", [] { return std::make_unique<TSQL2005Schema>(); }},
+      {"2019", [] { return std::make_unique<TSQL2019Schema>(); }},
+      {"2025", [] { return std::make_unique<TSQL2025Schema>(); }},
+  };
+  for (const auto& [level, make] : levels) {
+    SCOPED_TRACE(level);
+    TOptions options;
+    TTargetRun run = ScriptAgainstEmpty(LoadOracleHR(options), "TOracleConnection", make(), "TSQLConnection");
+    ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+    std::string alerts;
+    for (const std::string& alert : run.SchemaAlerts)
+      alerts += alert + "\n";
+    SCOPED_TRACE(alerts);
+    EXPECT_NE(alerts.find("which SQL Server cannot index"), std::string::npos);
+    EXPECT_EQ(run.Script.find("(UPPER("), std::string::npos);
+  }
 }
 
 TEST_F(CrossKindRecorded, OracleDefaultsVirtualColumnsAndSchemasReachSqlServer) {

@@ -101,23 +101,25 @@ TEST(ScriptExecTest, SqlServerPrintOfALiteralIsAMessage) {
   RunCases({
       {"literals, doubled quotes and N strings", kSql,
        "print 'It''s'\nprint N'done';\nprint 'a' + @x\ngo",
-       {"0|P|It's", "1|P|done", "2|-|print 'a' + @x"}},
+       {"0|P|It's\n", "1|P|done", "2|-|print 'a' + @x"}},
       {"inside a block or after a statement it stays in the batch", kSql,
        "if 1 = 1\n  print 'x'\nwhile 1 = 0 begin print 'y' end\ngo\nselect 1\nprint 'z'\ngo",
        {"0|-|if 1 = 1\n  print 'x'\nwhile 1 = 0 begin print 'y' end",
         "4|Q|select 1\nprint 'z'"}},
       {"between data changes the first runs, then the message", kSql,
        "insert into t values (1)\nprint 'half'\ninsert into t values (2)\ngo",
-       {"0|-|insert into t values (1)", "1|P|half", "2|-|insert into t values (2)"}},
+       {"0|-|insert into t values (1)", "1|P|half\n", "2|-|insert into t values (2)"}},
       {"not a command on other dialects", kPg, "print 'x';", {"0|-|print 'x';"}},
+      {"a message at the end of its line keeps that line's break", kSql, "print 'eol'\r\nprint 'last'",
+       {"0|P|eol\r\n", "1|P|last"}},
       // The comment used to stay behind and join the next batch across the message's line.
       {"a comment before a message goes with it", kSql, "-- c\nprint 'x'\nselect 1\ngo",
-       {"1|P|x", "2|Q|select 1"}},
+       {"1|P|x\n", "2|Q|select 1"}},
       {"a comment before REM goes with it", kOra, "-- c\nREM r\nSELECT 1 FROM dual;",
        {"1|P|r", "2|Q|SELECT 1 FROM dual"}},
       // A fuzzing finding: the bare ";" stayed behind and the next batch ran as ";x".
       {"a bare semicolon before a message goes with it", kSql, ";print ''\nx",
-       {"0|P|", "1|-|x"}},
+       {"0|P|\n", "1|-|x"}},
   });
 }
 

@@ -58,15 +58,25 @@ TPostgreSQLConnectionSettings TPostgreSQLConnectionSettings::FromEnvironment() {
 }
 
 bool TPostgreSQLConnectionSettings::Validate(std::string& Message) const {
+  return Check(Message, TEmptyFields::Refused);
+}
+
+bool TPostgreSQLConnectionSettings::ValidateForRun(std::string& Message) const {
+  return Check(Message, TEmptyFields::LeftToClientLibrary);
+}
+
+bool TPostgreSQLConnectionSettings::Check(std::string& Message, TEmptyFields Empty) const {
   Message.clear();
-  // An empty host, user or port is libpq's to fill, when it has a source for it.
   using db::TClientValue;
-  if (FHost.empty() && !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvHost))
+  const bool lenient = Empty == TEmptyFields::LeftToClientLibrary;
+  const auto library_has = [lenient](TClientValue Value) {
+    return lenient && db::ClientLibraryProvides(db::TDbProvider::dpPostgres, Value);
+  };
+  if (FHost.empty() && !library_has(TClientValue::cvHost))
     Message = "Enter the PostgreSQL server name or IP address.";
-  else if (FPort < 0 || FPort > 65535)
+  else if (FPort < 0 || FPort > 65535 || (FPort == 0 && !lenient))
     Message = "The PostgreSQL port must be between 1 and 65535.";
-  else if (FUserName.empty() &&
-           !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvUser))
+  else if (FUserName.empty() && !library_has(TClientValue::cvUser))
     Message = "Enter the PostgreSQL user name.";
   else if (FConnectionTimeoutSeconds <= 0)
     Message = "The PostgreSQL connection timeout must be greater than zero.";

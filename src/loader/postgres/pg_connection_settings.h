@@ -46,11 +46,19 @@ struct TPostgreSQLConnectionSettings {
   /// SQLLARCH_PG_COMMAND_TIMEOUT; throws std::invalid_argument for an unsupported PGSSLMODE.
   static TPostgreSQLConnectionSettings FromEnvironment();
 
-  /// False with the first failing rule's message; Message is empty on success.
+  /// False with the first failing rule's message; Message is empty on success. What the user
+  /// gave is checked as given: an empty host or user and port 0 are refused.
   bool Validate(std::string& Message) const;
+  /// As Validate, but for opening a connection: an empty host or user that libpq can fill (its
+  /// environment, service file) and port 0 (libpq's default or PGPORT) are left to libpq.
+  bool ValidateForRun(std::string& Message) const;
   bool IsConfigured() const;
   /// "host:port/database".
   std::string DisplayTarget() const;
+
+private:
+  enum class TEmptyFields { Refused, LeftToClientLibrary };
+  bool Check(std::string& Message, TEmptyFields Empty) const;
 };
 
 namespace PostgreSQL::Load {

@@ -15,7 +15,7 @@ TPostgreSQLDbCatalogReader::TPostgreSQLDbCatalogReader(const TPostgreSQLConnecti
                                                        TPostgreSQLProbeCancelCheck CancelCheck)
     : FSettings(Settings), FCancelCheck(std::move(CancelCheck)) {
   std::string message;
-  if (!FSettings.Validate(message))
+  if (!FSettings.ValidateForRun(message))
     throw std::invalid_argument(message);
 }
 

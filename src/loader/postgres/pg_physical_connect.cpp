@@ -192,7 +192,7 @@ bool TPostgreSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
   }
   const TPostgreSQLConnectionSettings settings = SettingsFromConnection(*connection);
   std::string message;
-  if (!settings.Validate(message)) {
+  if (!settings.ValidateForRun(message)) {
     SetErrorMsg(message);
     return false;
   }

@@ -13,6 +13,7 @@
 #include "model/sqlserver/sql_udt.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "core/utility_helper.h"
 
 #include <fmt/format.h>
 
@@ -183,10 +184,13 @@ void TSQL2005Load::ReadTableRow() {
     }
     if (InVersionSet(FVersion, VS::vs10AndLater)) {
       // One row per partition of the table; the query is left on the next table's row.
+      // A memory-optimised table's partitions carry no numbers: its rows live outside them.
+      const bool numberless = t2008 && t2008->IsMemoryOpt && InVersionSet(FVersion, VS::vs14AndLater);
       while (!query.Eof() && Int(0, 0) == id) {
-        if (!IsNull(11)) {
+        if (!IsNull(11) || (numberless && FTotalFileGroups > 0)) {
           auto partition = std::make_unique<TSQLTablePartition>();
-          partition->Partition = Int(11, -1);
+          if (!numberless)
+            partition->Partition = Int(11, -1);
           const int32_t compression = Int(10, 0);
           partition->Compression = compression >= 0 && compression <= 4
                                        ? static_cast<TDataCompression>(compression)
@@ -273,10 +277,10 @@ void TSQL2005Load::LoadLedgerTables() {
       schema.AddHistory(name, owner, id);
   }
   query.Close();
-  if (!schema.DroppedLedgers.empty())
-    AddAlert(fmt::format("{} dropped or history ledger tables are not loaded",
-                         schema.DroppedLedgers.size()),
-             TErrorState::esWarning, "Tables");
+  if (const auto count = static_cast<int64_t>(schema.DroppedLedgers.size()); count > 0)
+    AddAlert(fmt::format("Found:{} Dropped or History Ledger {}. These are not shown.", count,
+                         Utility::Helper::Pluralize("Table", count)),
+             TErrorState::esWarning, schema.DatabaseName + " Tables");
 }
 
 bool TSQL2005Load::LoadSystemTables() {
@@ -304,7 +308,7 @@ bool TSQL2005Load::LoadSystemTables() {
                           fmt::format("Owner is Null for Table {}", table->GetName()), "-1"));
       if (!IsNull(3))
         table->SetModified(query.FieldAsDateTime(3, 0));
-      table->FileGroup = table->TextFileGroup = schema.DefaultFileGroup;
+      table->FileGroup = table->TextFileGroup = "primary";
       table->SetSystemObject(true);
       FTablesByID[id] = table.get();
       schema.Tables().AddByID(id, std::move(table));

@@ -173,6 +173,28 @@ static std::string OracleNow(const std::string& Value) {
   return {};
 }
 
+// A MySQL bit literal (b'0101', B'1', 0b11) as the RAW value Oracle takes: HEXTORAW of its
+// bytes; empty for any other text.
+static std::string OracleRawOfBitLiteral(const std::string& Value) {
+  std::string_view digits = Value;
+  if (digits.size() >= 3 && (digits[0] == 'b' || digits[0] == 'B') && digits[1] == '\'' && digits.back() == '\'')
+    digits = digits.substr(2, digits.size() - 3);
+  else if (digits.size() >= 3 && digits[0] == '0' && digits[1] == 'b')
+    digits = digits.substr(2);
+  else
+    return {};
+  if (digits.empty() || digits.size() > 64 || digits.find_first_not_of("01") != std::string_view::npos)
+    return {};
+  uint64_t bits = 0;
+  for (const char digit : digits)
+    bits = bits << 1 | static_cast<uint64_t>(digit - '0');
+  const size_t bytes = std::max<size_t>(1, (digits.size() + 7) / 8);
+  std::string hex;
+  for (size_t index = bytes; index-- > 0;)
+    hex += fmt::format("{:02X}", (bits >> (8 * index)) & 0xFF);
+  return "HEXTORAW('" + hex + "')";
+}
+
 std::string TOracleColumn::TransFromMySQL(const std::string& Value, const std::string& PropName,
                                           TDataMapList* FuncMapList) {
   if (PropName == "DataType") {
@@ -194,6 +216,10 @@ std::string TOracleColumn::TransFromMySQL(const std::string& Value, const std::s
         result = now;
     } else if (SameText(Value, "CURRENT_TIMESTAMP")) {
       result.clear();
+    } else if (base == "bit") {
+      // A bit column becomes RAW, which takes no MySQL bit literal.
+      if (const std::string raw = OracleRawOfBitLiteral(Value); !raw.empty())
+        result = raw;
     }
     if (InCommaList(base, ",tinyint,smallint,int,integer,mediumint,bit,bigint,"))
       result = "(" + result + ")";

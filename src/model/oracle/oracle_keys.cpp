@@ -35,9 +35,13 @@ void TOracleConstraintCol::DeclareProperties(TClassBuilder<TOracleConstraintCol>
 std::string TOracleConstraintCol::TransStr(const std::string& Value, const std::string& PropName,
                                            const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TConstraintCol::TransStr(Value, PropName, ObjClass, FuncMapList);
-  if (PropName == "ColName" && IsOtherClass(ObjClass, *this))
-    return FixedQuoted(*this, result, FuncMapList);
-  return result;
+  if (PropName != "ColName" || !IsOtherClass(ObjClass, *this))
+    return result;
+  // A MySQL column keeps its whole name until the schema's long names are made short and
+  // unique: two names that cut alike would otherwise leave the key naming either column.
+  if (IsMySQL(ObjClass))
+    return QuotedOrRefused(*this, result, FuncMapList);
+  return FixedQuoted(*this, result, FuncMapList);
 }
 
 // Key columns joined by ", ": expressions bare, names through Quote, " DESC" after descending

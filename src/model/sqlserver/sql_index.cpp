@@ -115,6 +115,10 @@ static bool TargetCannotHold(const TSQL2005Index& Target, TIndexType Type, int X
 int64_t TSQL2005Index::TransInt(int64_t Value, const std::string& PropName,
                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
   int64_t result = TSQLIndex::TransInt(Value, PropName, ObjClass, FuncMapList);
+  // A conversion from another dialect tells its schema, which hears of indexes left out.
+  if ((IsFromDialect(ObjClass, TOrigin::tdboMySQL) || IsFromDialect(ObjClass, TOrigin::tdboOracle)) &&
+      FuncMapList)
+    TmpSchema = DataMapOwnerSchema(FuncMapList);
   // Generations are only ranked within the SQL Server family.
   if (!IsFromDialect(ObjClass, TOrigin::tdboSQLSvr))
     return result;
@@ -214,10 +218,6 @@ int64_t TSQL2008Index::TransInt(int64_t Value, const std::string& PropName,
       ObjClass->ClassName() != ClassName() && dynamic_cast<const TSQL2014Index*>(ObjClass) &&
       (result == Ord(TIndexType::itClusterColumnStore) || result == Ord(TIndexType::itHashIndex)))
     result = Ord(TIndexType::itIndex);
-  if ((IsFromDialect(ObjClass, TOrigin::tdboMySQL) ||
-       IsFromDialect(ObjClass, TOrigin::tdboOracle)) &&
-      FuncMapList)
-    TmpSchema = DataMapOwnerSchema(FuncMapList);
   return result;
 }
 
@@ -262,17 +262,10 @@ void TSQL2008Index::GuessSpatialSettings() {
     }
 }
 
-void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
-  TSQL2005Index::SetTableView(TableViewObject, OriginalObject);
+void TSQL2005Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TSQLIndex::SetTableView(TableViewObject, OriginalObject);
   if (!TableViewObject || !OriginalObject)
     return;
-  if (TableViewObject->Is<TSQL2008Table>() && !Statistic && FPartitions->Empty())
-    AddDefaultPartition(*FPartitions, 1);
-  if (IndexType == TIndexType::itPXML && !XMLPrimaryIndex.empty())
-    IndexType = TIndexType::itXML;
-  if (IsFromDialect(OriginalObject, TOrigin::tdboMySQL) && IndexType == TIndexType::itSpatial &&
-      InTableView)
-    GuessSpatialSettings();
   if (IsFromDialect(OriginalObject, TOrigin::tdboOracle)) {
     // SQL Server indexes no expression (it indexes a computed column instead): an Oracle
     // function-based index such as UPPER("NAME") is left out, said.
@@ -293,6 +286,19 @@ void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObje
         break;
       }
   }
+}
+
+void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TSQL2005Index::SetTableView(TableViewObject, OriginalObject);
+  if (!TableViewObject || !OriginalObject)
+    return;
+  if (TableViewObject->Is<TSQL2008Table>() && !Statistic && FPartitions->Empty())
+    AddDefaultPartition(*FPartitions, 1);
+  if (IndexType == TIndexType::itPXML && !XMLPrimaryIndex.empty())
+    IndexType = TIndexType::itXML;
+  if (IsFromDialect(OriginalObject, TOrigin::tdboMySQL) && IndexType == TIndexType::itSpatial &&
+      InTableView)
+    GuessSpatialSettings();
 }
 
 // ---- Later generations ------------------------------------------------------------------------

@@ -63,12 +63,17 @@ public:
   bool IsJson = false;
   std::string VMetric;
   std::string VTypeDesc;
+  /// The schema of a conversion, for the warnings of indexes left out (not owned).
+  TSchema* TmpSchema = nullptr;
 
   /// Drops an index the target generation cannot hold; carries the included columns over.
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
                    TDataMapList* FuncMapList) override;
   /// An XML index of an old snapshot without a primary index name is a primary XML index.
   void FixUpSnapshot() override;
+  /// An index copied from an Oracle function-based index is left out, with a warning: SQL Server
+  /// indexes no expression.
+  void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
 
   /// The included columns, each bracketed, joined by ", "; empty without any.
   std::string DisplayIncColumns() const;
@@ -96,8 +101,6 @@ public:
   bool Optimize_for_sequential_key = false;
   bool XMLCompression = false;
   bool InternalNodeCol = false;
-  /// The schema of a MySQL conversion, for the spatial index warning (not owned).
-  TSchema* TmpSchema = nullptr;
 
   /// The grid level; while comparing an unset level reads as the server's default, medium.
   TGridLevel Lvl1Grid() const { return Grid(FLvl1Grid); }

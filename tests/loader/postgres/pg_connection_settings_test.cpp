@@ -52,10 +52,7 @@ TEST(PostgreSQLSettings, ValidateStopsAtTheFirstFailingRule) {
   no_host.FHost.clear();
   no_host.FPort = 0;
   cases.push_back({"host first", no_host, "Enter the PostgreSQL server name or IP address."});
-  auto library_port = base();
-  library_port.FPort = 0;
-  cases.push_back({"port 0 is libpq's default or PGPORT", library_port, ""});
-  for (int port : {65536, -1}) {
+  for (int port : {65536, -1, 0}) {
     auto bad_port = base();
     bad_port.FPort = port;
     cases.push_back({"port", bad_port, "The PostgreSQL port must be between 1 and 65535."});
@@ -78,6 +75,17 @@ TEST(PostgreSQLSettings, ValidateStopsAtTheFirstFailingRule) {
     EXPECT_EQ(message, c.Message);
     EXPECT_EQ(c.Settings.IsConfigured(), std::string(c.Message).empty());
   }
+}
+
+TEST(PostgreSQLSettings, ARunLeavesPortZeroToLibpqButTheUsersValuesAreCheckedAsGiven) {
+  auto settings = TPostgreSQLConnectionSettings::Create("h", 0, "", "u", "", TPostgreSQLSSLMode::pgsslDisable);
+  std::string message;
+  EXPECT_FALSE(settings.Validate(message));
+  EXPECT_EQ(message, "The PostgreSQL port must be between 1 and 65535.");
+  EXPECT_TRUE(settings.ValidateForRun(message)) << message;
+  settings.FPort = 70000;
+  EXPECT_FALSE(settings.ValidateForRun(message));
+  EXPECT_EQ(message, "The PostgreSQL port must be between 1 and 65535.");
 }
 
 TEST(PostgreSQLSettings, SSLModeTexts) {
@@ -123,7 +131,10 @@ TEST_F(PostgreSQLSettingsEnvTest, FromEnvironment) {
   EXPECT_EQ(settings.FPort, 0);
   EXPECT_EQ(settings.FCommandTimeoutSeconds, -1);
   EXPECT_FALSE(settings.Validate(message));
-  // Port 0 is libpq's own choice; the command timeout is what is refused.
+  EXPECT_EQ(message, "The PostgreSQL port must be between 1 and 65535.");
+  // Opening a connection leaves port 0 to libpq (its default or PGPORT); the command timeout is
+  // what is refused there.
+  EXPECT_FALSE(settings.ValidateForRun(message));
   EXPECT_EQ(message, "The PostgreSQL command timeout must be greater than zero.");
 
   ::setenv("PGSSLMODE", " strict ", 1);

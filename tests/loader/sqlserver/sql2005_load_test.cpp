@@ -569,7 +569,12 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   // Dropped and history ledger tables are recorded, not loaded.
   EXPECT_EQ(Find<TSQLTable>(schema.Tables(), "AccountsHistory"), nullptr);
   EXPECT_EQ(schema.DroppedLedgers.size(), 2u);
-  EXPECT_NE(alerts.find("dropped or history ledger tables are not loaded"), std::string::npos);
+  EXPECT_NE(alerts.find("Found:2 Dropped or History Ledger Tables. These are not shown."), std::string::npos)
+      << alerts;
+  bool named_after_the_database = false;
+  for (int k = 0; k < loader.SchemaAlerts()->Count(); ++k)
+    named_after_the_database |= loader.SchemaAlerts()->Items(k)->ObjectName == schema.DatabaseName + " Tables";
+  EXPECT_TRUE(named_after_the_database);
   // A view keeps its ledger kind.
   auto* view = Find<TSQL2022View>(schema.Views(), "vCustomers");
   ASSERT_NE(view, nullptr);

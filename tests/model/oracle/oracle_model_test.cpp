@@ -487,6 +487,10 @@ TEST_F(OracleModelTest, MySQLColumnsBecomeOracleColumns) {
       {"datetime", "now()", "(CURRENT_TIMESTAMP)"},
       {"datetime", "current_timestamp(6)", "(CURRENT_TIMESTAMP(6))"},
       {"double", "CURRENT_TIMESTAMP", ""},
+      // A bit column becomes RAW: its bit literal is given as the raw bytes Oracle takes.
+      {"bit", "b'0'", "((HEXTORAW('00')))"},
+      {"bit", "b'101'", "((HEXTORAW('05')))"},
+      {"bit", "0b1000000001", "((HEXTORAW('0201')))"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Type) + " " + c.Default);
