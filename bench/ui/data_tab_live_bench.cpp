@@ -6,8 +6,9 @@
 //    its last row and drawn again.
 // The window's figures stand beside the command line's (window_ratio); resident memory is
 // read before and after each run (rss_*_MiB) to show it stays flat from run to run.
-// The pair has ORV_TAB_BENCH_ROWS rows (default 1,000,000) with 1,000 updates, 1,200 inserts
-// and 1,000 deletes. With ORV_TAB_BENCH_KEEP=1 the scratch databases keep a fixed name and stay
+// The pair has ORV_TAB_BENCH_ROWS rows (default 1,000,000) with 1,000 updates, 1,000 inserts
+// and 1,000 deletes (ORV_TAB_BENCH_EVERY=N: one row in N updated, one in N deleted, as many
+// inserted). With ORV_TAB_BENCH_KEEP=1 the scratch databases keep a fixed name and stay
 // for the next run. Offscreen unless another platform is set. Without a server nothing is
 // measured and the program says so.
 #include "app/cmd_line_parse.h"
@@ -38,6 +39,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,12 @@ int64_t BenchRows() {
 }
 
 bool KeepDatabases() { return EnvText("ORV_TAB_BENCH_KEEP") == "1"; }
+
+/// One row in this many differs on each side (updated, deleted; as many inserted).
+int64_t DiffEvery() {
+  const std::string every = EnvText("ORV_TAB_BENCH_EVERY");
+  return every.empty() || std::atoll(every.c_str()) < 2 ? 1000 : std::atoll(every.c_str());
+}
 
 double CurrentMiB() {
   std::ifstream status("/proc/self/statm");
@@ -95,7 +103,7 @@ void Exec(const std::string& Database, const std::string& Sql) {
 }
 
 std::string ScratchName(const char* Side) {
-  return KeepDatabases() ? fmt::format("orv_tabbench_{}_keep_{}", Side, BenchRows())
+  return KeepDatabases() ? fmt::format("orv_tabbench_{}_keep_{}_{}", Side, BenchRows(), DiffEvery())
                          : fmt::format("orv_tabbench_{}_{}", Side, ::getpid());
 }
 
@@ -130,11 +138,12 @@ void Seed(const std::string& Source, const std::string& Target) {
                            "seq * 0.25, timestamp'2024-01-01 00:00:00' + interval seq second from seq_1_to_{}",
                            rows));
   Exec(Target, fmt::format("insert into bench_rows select * from {}.bench_rows", Source));
-  Exec(Target, fmt::format("delete from bench_rows where id % 1000 = 7 and id <= {}", rows));
+  const int64_t every = DiffEvery();
+  Exec(Target, fmt::format("delete from bench_rows where id % {} = 7", every));
   Exec(Target, fmt::format("insert into bench_rows select {} + seq, 1, 'new', 1, timestamp'2030-01-01 00:00:00' "
-                           "from seq_1_to_1200",
-                           rows));
-  Exec(Target, fmt::format("update bench_rows set amount = amount + 1 where id % 1000 = 500 and id <= {}", rows));
+                           "from seq_1_to_{}",
+                           rows, std::max<int64_t>(1, rows / every)));
+  Exec(Target, fmt::format("update bench_rows set amount = amount + 1 where id % {} = {}", every, every / 2));
 }
 
 /// The home, settings and saved project both ways of running share.
@@ -220,7 +229,7 @@ void Pump(TMainThreadQueue& Queue) {
 void BM_WindowRefresh(benchmark::State& State) {
   TMainThreadQueue queue;
   TCmdLineData cmd;
-  TMasterServices services;
+  ui::TMasterServices services;
   services.Preferences = g_home->Manager.get();
   services.Queue = &queue;
   services.Terminate = [](int) {};
@@ -243,8 +252,11 @@ void BM_WindowRefresh(benchmark::State& State) {
     return;
   }
   const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(5); };
-  for (auto until = deadline(); form->IsPending() && std::chrono::steady_clock::now() < until;)
+  const auto opened = std::chrono::steady_clock::now();
+  for (auto until = deadline(); (form->IsPending() || !form->RowGrid()) && std::chrono::steady_clock::now() < until;)
     Pump(queue);
+  (void)master->grab();
+  const double first_run = Seconds(opened);
   double first_screen = 0, last_row = 0, before = CurrentMiB(), after = before;
   int64_t grid_rows = 0;
   for (auto _ : State) {
@@ -268,6 +280,7 @@ void BM_WindowRefresh(benchmark::State& State) {
   }
   State.counters["rows"] = static_cast<double>(BenchRows());
   State.counters["grid_rows"] = static_cast<double>(grid_rows);
+  State.counters["first_run_s"] = first_run;
   State.counters["first_screen_s"] = first_screen;
   State.counters["scroll_to_last_s"] = last_row;
   State.counters["command_line_s"] = g_command_line_seconds;

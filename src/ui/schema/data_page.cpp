@@ -948,7 +948,7 @@ bool TDataPage::FindInData(const QString& Text) {
   const QPointer<TDataPage> alive(this);
   const QMetaObject::Connection on_reset =
       connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { StopDataSearch(); });
-  FDataSearching = true;
+  ++FSearchesRunning;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QModelIndex current = FWidgets->Grid->currentIndex();
   int row = current.isValid() ? current.row() : 0;
@@ -979,9 +979,7 @@ bool TDataPage::FindInData(const QString& Text) {
   if (!alive)
     return false;
   disconnect(on_reset);
-  // A later search owns the flag now; an ended one leaves it to that search.
-  if (generation == FSearchGeneration)
-    FDataSearching = false;
+  --FSearchesRunning;
   if (stopped)
     return false;
   if (!hit) {

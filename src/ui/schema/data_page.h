@@ -130,7 +130,7 @@ public:
   bool FindInData(const QString& Text);
   /// Ends a data search under way at its next slice.
   void StopDataSearch() { ++FSearchGeneration; }
-  bool DataSearching() const { return FDataSearching; }
+  bool DataSearching() const { return FSearchesRunning > 0; }
   /// The zoom of the focused cell (a double click).
   void ZoomDataCell();
   /// Chooses result set Number (1-based) of a query tab (its layer menu).
@@ -153,7 +153,8 @@ private:
   int FActiveLoads = 0;
   /// Counts searches and the events that end one: a search goes on while it holds its own.
   uint64_t FSearchGeneration = 0;
-  bool FDataSearching = false;
+  /// Searches under way: one, or a second started from the window's events during the first.
+  int FSearchesRunning = 0;
 };
 
 } // namespace orv::ui

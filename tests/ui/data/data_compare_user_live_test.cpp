@@ -31,6 +31,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -186,12 +187,18 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBTheTabMarksChangedCellsZoomsBlobsAsByte
   const int id = GridColumn(*grid, "id");
   ASSERT_GE(v, 0);
   ASSERT_GE(b, 0);
-  auto background = [&](int Row, int Column) {
-    return grid->Model()->data(grid->Model()->index(Row, Column), Qt::BackgroundRole).value<QColor>();
+  // The changed values of the pair's source row are drawn in green, its key and unchanged
+  // values in the row's colour.
+  auto text_colour = [&](int Row, int Column) {
+    return grid->Model()->data(grid->Model()->index(Row, Column), Qt::ForegroundRole).value<QColor>();
   };
-  EXPECT_NE(background(pair, v), background(pair, id)) << "a changed value is marked";
-  EXPECT_NE(background(pair, b), background(pair, id));
-  EXPECT_EQ(background(pair + 1, v), background(pair, v)) << "on both rows of the pair";
+  EXPECT_EQ(text_colour(pair, v), QColor(0x00, 0x80, 0x00)) << "a changed value is marked";
+  EXPECT_EQ(text_colour(pair, b), QColor(0x00, 0x80, 0x00));
+  EXPECT_NE(text_colour(pair, id), QColor(0x00, 0x80, 0x00)) << "the key is the same on both sides";
+  for (int r = 0; r < grid->Model()->rowCount(); ++r) {
+    if (grid->Model()->Status(r) == 0)
+      EXPECT_NE(text_colour(r, v), QColor(0x00, 0x80, 0x00)) << "an identical row has nothing marked";
+  }
 
   // The zoom of the long text: its sizes in characters; of the blob: its bytes.
   WithZoom(*grid, pair, note, [&](TfZoomData& Zoom) {

@@ -449,6 +449,9 @@ TEST_F(DataPageTest, FindInDataIsEndedByACloseARunOrAnotherSearchThatComesMeanwh
     EXPECT_TRUE(interrupted) << "the window worked while the search ran";
     EXPECT_NE(Status(), "needle not found");
     EXPECT_FALSE(Page.DataSearching());
+    // A run started meanwhile ends as its rows come.
+    if (Page.AnyActiveDataRows())
+      Reports("H2 V:a|b D", Service.Calls.size() - 1);
   }
   // Left alone, the search reads to the hit past the first slices.
   Page.CloseData();
