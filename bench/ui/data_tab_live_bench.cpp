@@ -257,13 +257,16 @@ void BM_WindowRefresh(benchmark::State& State) {
     Pump(queue);
   (void)master->grab();
   const double first_run = Seconds(opened);
-  double first_screen = 0, last_row = 0, before = CurrentMiB(), after = before;
+  double first_screen = 0, last_row = 0, results = 0, before = CurrentMiB(), after = before;
   int64_t grid_rows = 0;
   for (auto _ : State) {
     before = CurrentMiB();
     const auto start = std::chrono::steady_clock::now();
     form->Refresh();
-    for (auto until = deadline(); (form->IsPending() || !form->RowGrid()) && std::chrono::steady_clock::now() < until;)
+    for (auto until = deadline(); form->IsPending() && std::chrono::steady_clock::now() < until;)
+      Pump(queue);
+    results = Seconds(start);
+    for (auto until = deadline(); !form->RowGrid() && std::chrono::steady_clock::now() < until;)
       Pump(queue);
     QPixmap screen = master->grab();
     first_screen = Seconds(start);
@@ -282,6 +285,7 @@ void BM_WindowRefresh(benchmark::State& State) {
   State.counters["grid_rows"] = static_cast<double>(grid_rows);
   State.counters["first_run_s"] = first_run;
   State.counters["first_screen_s"] = first_screen;
+  State.counters["results_s"] = results;
   State.counters["scroll_to_last_s"] = last_row;
   State.counters["command_line_s"] = g_command_line_seconds;
   State.counters["window_ratio"] = g_command_line_seconds > 0 ? (first_screen + last_row) / g_command_line_seconds : 0;
