@@ -9,7 +9,8 @@
 // The pair has ORV_TAB_BENCH_ROWS rows (default 1,000,000) with 1,000 updates, 1,000 inserts
 // and 1,000 deletes (ORV_TAB_BENCH_EVERY=N: one row in N updated, one in N deleted, as many
 // inserted). With ORV_TAB_BENCH_KEEP=1 the scratch databases keep a fixed name and stay
-// for the next run. Offscreen unless another platform is set. Without a server nothing is
+// for the next run; ORV_TAB_BENCH_ITERATIONS sets the runs of each way (3), best_s and
+// best_ratio their best. Offscreen unless another platform is set. Without a server nothing is
 // measured and the program says so.
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
@@ -201,6 +202,13 @@ struct TBenchHome {
 
 TBenchHome* g_home = nullptr;
 double g_command_line_seconds = 0;
+/// The best run of each way: on a machine others load too, the runs they disturbed least.
+double g_command_line_best = 0;
+
+int Iterations() {
+  const std::string count = EnvText("ORV_TAB_BENCH_ITERATIONS");
+  return count.empty() || std::atoi(count.c_str()) < 1 ? 3 : std::atoi(count.c_str());
+}
 
 void BM_CommandLine(benchmark::State& State) {
   double before = CurrentMiB();
@@ -213,10 +221,12 @@ void BM_CommandLine(benchmark::State& State) {
     const double took = Seconds(start);
     State.SetIterationTime(took);
     g_command_line_seconds = took;
+    g_command_line_best = g_command_line_best > 0 ? std::min(g_command_line_best, took) : took;
     if (data.ExitErrorCode != kExitDifferencesFound)
       State.SkipWithError(fmt::format("the run ended with {}", data.ExitErrorCode).c_str());
   }
   State.counters["rows"] = static_cast<double>(BenchRows());
+  State.counters["best_s"] = g_command_line_best;
   State.counters["rss_before_MiB"] = before;
   State.counters["rss_after_MiB"] = CurrentMiB();
 }
@@ -257,7 +267,7 @@ void BM_WindowRefresh(benchmark::State& State) {
     Pump(queue);
   (void)master->grab();
   const double first_run = Seconds(opened);
-  double first_screen = 0, last_row = 0, results = 0, before = CurrentMiB(), after = before;
+  double first_screen = 0, last_row = 0, results = 0, best = 0, before = CurrentMiB(), after = before;
   int64_t grid_rows = 0;
   for (auto _ : State) {
     before = CurrentMiB();
@@ -279,6 +289,7 @@ void BM_WindowRefresh(benchmark::State& State) {
     }
     last_row = Seconds(scroll);
     State.SetIterationTime(first_screen + last_row);
+    best = best > 0 ? std::min(best, first_screen + last_row) : first_screen + last_row;
     after = CurrentMiB();
   }
   State.counters["rows"] = static_cast<double>(BenchRows());
@@ -288,6 +299,8 @@ void BM_WindowRefresh(benchmark::State& State) {
   State.counters["results_s"] = results;
   State.counters["scroll_to_last_s"] = last_row;
   State.counters["command_line_s"] = g_command_line_seconds;
+  State.counters["best_s"] = best;
+  State.counters["best_ratio"] = g_command_line_best > 0 ? best / g_command_line_best : 0;
   State.counters["window_ratio"] = g_command_line_seconds > 0 ? (first_screen + last_row) / g_command_line_seconds : 0;
   State.counters["rss_before_MiB"] = before;
   State.counters["rss_after_MiB"] = after;
@@ -319,11 +332,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_CommandLine", BM_CommandLine)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(3);
+        ->Iterations(Iterations());
     benchmark::RegisterBenchmark("BM_WindowRefresh", BM_WindowRefresh)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(3);
+        ->Iterations(Iterations());
     benchmark::RunSpecifiedBenchmarks();
     g_home = nullptr;
   } catch (const std::exception& error) {

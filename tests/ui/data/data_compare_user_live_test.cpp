@@ -7,6 +7,8 @@
 #include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
 #include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "core/preferences.h"
 #include "support/test_servers.h"
 #include "ui/base/window_events.h"
 #include "ui/data/data_cmp.h"
@@ -58,14 +60,15 @@ protected:
   }
 
   std::string SaveDataProject(const std::string& Name, const orv::test::TTestServer& Server,
-                              const std::string& SourceDb, const std::string& TargetDb) {
+                              const std::string& SourceDb, const std::string& TargetDb,
+                              const std::string& Type = "TMySQLConnection") {
     std::unique_ptr<TBaseProject> p;
     TBaseProject::CreateProject(TProjectType::ptDataCompare, p, FManager->Preferences());
     auto* project = dynamic_cast<TDataCompareProject*>(p.get());
     project->SetProjectName(Name);
     project->SetFilePath(FProjects);
-    project->SetSourceType("TMySQLConnection");
-    project->SetTargetType("TMySQLConnection");
+    project->SetSourceType(Type);
+    project->SetTargetType(Type);
     const std::pair<TBaseConnection*, std::string> sides[] = {{project->SourceConnection(), SourceDb},
                                                               {project->TargetConnection(), TargetDb}};
     for (const auto& [side, database] : sides) {
@@ -252,16 +255,16 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBTheTabMarksChangedCellsZoomsBlobsAsByte
   EXPECT_TRUE(form->ReportPages()->Names().empty());
 }
 
-TEST_F(DataCompareUserLiveTest, OnMariaDBATableDroppedBeforeARefreshIsReportedAndTheOtherStays) {
+TEST_F(DataCompareUserLiveTest, OnMariaDBATableAndAColumnDroppedBeforeARefreshAreReportedAndTheRestStays) {
   ORV_REQUIRE_MARIADB(server);
   orv::test::TMySQLTestDatabase source(server, "_gs");
   orv::test::TMySQLTestDatabase target(server, "_gt");
   for (auto* db : {&source, &target}) {
-    db->Exec("create table keep_me (id integer primary key, v varchar(10))");
+    db->Exec("create table keep_me (id integer primary key, v varchar(10), extra integer)");
     db->Exec("create table gone (id integer primary key, v varchar(10))");
   }
-  source.Exec("insert into keep_me values (1, 'a'), (2, 'b')");
-  target.Exec("insert into keep_me values (1, 'a'), (2, 'x')");
+  source.Exec("insert into keep_me values (1, 'a', 1), (2, 'b', 2)");
+  target.Exec("insert into keep_me values (1, 'a', 1), (2, 'x', 2)");
   source.Exec("insert into gone values (1, 'a')");
   target.Exec("insert into gone values (1, 'b')");
   const std::string file = SaveDataProject("GoneData", server, source.Name, target.Name);
@@ -272,6 +275,7 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBATableDroppedBeforeARefreshIsReportedAn
   ASSERT_EQ(form->Model()->rowCount(), 2);
 
   target.Exec("drop table gone");
+  target.Exec("alter table keep_me drop column extra");
   form->Refresh();
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }, 60));
   // Whatever the project kind, the run never reads as "no differences": the kept table's
@@ -286,6 +290,38 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBATableDroppedBeforeARefreshIsReportedAn
       told += "\n" + alerts->AlertList()->Items(k)->Msg;
   told += "\n" + form->StatusText();
   EXPECT_THAT(told, HasSubstr("gone")) << told;
+  EXPECT_THAT(told, HasSubstr("extra")) << "the lost column is named too: " << told;
+}
+
+TEST_F(DataCompareUserLiveTest, OnPostgreSQLABlobZoomsAsItsBytesWithOffsets) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_zs");
+  orv::test::TPgTestDatabase target(server, "orv_zt");
+  for (auto* db : {&source, &target})
+    db->Exec("create table t (id integer primary key, b bytea)");
+  source.Exec(fmt::format("insert into t values (1, '\\x{}')", HexBytes(32, 2)));
+  target.Exec(fmt::format("insert into t values (1, '\\x{}')", HexBytes(32, 3)));
+  const std::string file = SaveDataProject("PgBlob", server, source.Name(), target.Name(), "TPGConnection");
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  Start();
+  TProjectListItem* entry = DataEntry("PgBlob", file);
+  TfDataCompare* form = RunDataTab(*entry);
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(entry->ItemStatus, TItemStatus::psLoadFailed) << entry->AlertMsg;
+  form->DisplayCompare(0);
+  TfDataCmp* grid = form->RowGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->Model()->rowCount(), 2);
+  const int b = GridColumn(*grid, "b");
+  ASSERT_GE(b, 0);
+  WithZoom(*grid, 0, b, [&](TfZoomData& Zoom) {
+    Zoom.SetGoHex(true);
+    EXPECT_THAT(Zoom.SizeLabel()->text().toStdString(),
+                HasSubstr("Source: 32 bytes (raw bytes)  Target: 32 bytes (raw bytes)"));
+    const std::vector<std::string>& left = Zoom.Panel()->LeftText;
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(left[1].rfind("00000000  02 09 10 17", 0), 0u) << left[1];
+  });
 }
 
 } // namespace
