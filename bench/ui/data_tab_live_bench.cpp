@@ -267,12 +267,13 @@ void BM_WindowRefresh(benchmark::State& State) {
     Pump(queue);
   (void)master->grab();
   const double first_run = Seconds(opened);
-  double first_screen = 0, last_row = 0, results = 0, best = 0, before = CurrentMiB(), after = before;
+  double first_screen = 0, last_row = 0, results = 0, best = 0, refresh_call = 0, before = CurrentMiB(), after = before;
   int64_t grid_rows = 0;
   for (auto _ : State) {
     before = CurrentMiB();
     const auto start = std::chrono::steady_clock::now();
     form->Refresh();
+    refresh_call = Seconds(start);
     for (auto until = deadline(); form->IsPending() && std::chrono::steady_clock::now() < until;)
       Pump(queue);
     results = Seconds(start);
@@ -297,6 +298,7 @@ void BM_WindowRefresh(benchmark::State& State) {
   State.counters["first_run_s"] = first_run;
   State.counters["first_screen_s"] = first_screen;
   State.counters["results_s"] = results;
+  State.counters["refresh_call_s"] = refresh_call;
   State.counters["scroll_to_last_s"] = last_row;
   State.counters["command_line_s"] = g_command_line_seconds;
   State.counters["best_s"] = best;
