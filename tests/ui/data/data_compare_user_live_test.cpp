@@ -199,8 +199,9 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBTheTabMarksChangedCellsZoomsBlobsAsByte
   EXPECT_EQ(text_colour(pair, b), QColor(0x00, 0x80, 0x00));
   EXPECT_NE(text_colour(pair, id), QColor(0x00, 0x80, 0x00)) << "the key is the same on both sides";
   for (int r = 0; r < grid->Model()->rowCount(); ++r) {
-    if (grid->Model()->Status(r) == 0)
+    if (grid->Model()->Status(r) == 0) {
       EXPECT_NE(text_colour(r, v), QColor(0x00, 0x80, 0x00)) << "an identical row has nothing marked";
+    }
   }
 
   // The zoom of the long text: its sizes in characters; of the blob: its bytes.
