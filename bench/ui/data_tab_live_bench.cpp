@@ -269,6 +269,7 @@ void BM_WindowRefresh(benchmark::State& State) {
   const double first_run = Seconds(opened);
   double first_screen = 0, last_row = 0, results = 0, best = 0, refresh_call = 0, before = CurrentMiB(), after = before;
   int64_t grid_rows = 0;
+  const double at_first_refresh = CurrentMiB();
   for (auto _ : State) {
     before = CurrentMiB();
     const auto start = std::chrono::steady_clock::now();
@@ -304,6 +305,9 @@ void BM_WindowRefresh(benchmark::State& State) {
   State.counters["best_s"] = best;
   State.counters["best_ratio"] = g_command_line_best > 0 ? best / g_command_line_best : 0;
   State.counters["window_ratio"] = g_command_line_seconds > 0 ? (first_screen + last_row) / g_command_line_seconds : 0;
+  // Resident memory before the first measured Refresh, before the last and after it: flat
+  // when the last two stay near the first.
+  State.counters["rss_first_MiB"] = at_first_refresh;
   State.counters["rss_before_MiB"] = before;
   State.counters["rss_after_MiB"] = after;
   master.reset();
