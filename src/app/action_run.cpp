@@ -16,6 +16,7 @@
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/connection.h"
+#include "model/schema.h"
 #include "model/snapshot_connection.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
@@ -410,6 +411,14 @@ void TActionThread::CompareData(TRunProject& Run) {
     Report(TStatusResult::srCmdFail, FForSide,
            "You must free the data compare results in main thread before refresh", project);
     return;
+  }
+  // What the map refresh and the run met on the way (a table or view gone since the setup, a
+  // column lost) stays with the results: the tab lists the target schema's alerts.
+  if (auto* target = dynamic_cast<TSchema*>(project->TargetDataSchema())) {
+    for (int k = 0; k < mapper->AlertList().Count(); ++k)
+      target->SchemaAlerts().AddAlert(TErrorState::esWarning, "Data Map", mapper->AlertList()[k], -1, "", false);
+    if (engine.DataAlerts().Count() > 0)
+      target->SchemaAlerts().AddList(&engine.DataAlerts());
   }
   project->SetDataCompareResults(engine.ReleaseDataResults());
   ReportNoData(TStatusResult::srProjectDone, FForSide, project);

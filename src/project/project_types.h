@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -25,6 +27,28 @@ ORV_ENUM(TRunAction, raLoadSourceSchema, raLoadTargetSchema, raCompareSchema, ra
 
 ORV_ENUM(TSoundOnDone, sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone)
 
+/// The detail pages a data report wrote beside its main page: the view that asked for the
+/// report deletes them when the report is dropped. The report's thread adds, the view takes.
+class TReportDetailPages {
+public:
+  void Add(const std::vector<std::string>& Pages) {
+    const std::lock_guard<std::mutex> lock(FLock);
+    FPages.insert(FPages.end(), Pages.begin(), Pages.end());
+  }
+  std::vector<std::string> Names() const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FPages;
+  }
+  std::vector<std::string> TakeAll() {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return std::exchange(FPages, {});
+  }
+
+private:
+  mutable std::mutex FLock;
+  std::vector<std::string> FPages;
+};
+
 /// One pending print request. The tree and node belong to the view that made it, unless Keep
 /// holds them: then they live as long as the request, whatever becomes of the view.
 struct TPrintData {
@@ -37,6 +61,8 @@ struct TPrintData {
   void* ANode = nullptr;
   std::string AName;
   std::shared_ptr<TObject> Keep;
+  /// Receives the names of the detail pages the report wrote, when set.
+  std::shared_ptr<TReportDetailPages> DetailPages;
 };
 using TPrintList = std::vector<TPrintData>;
 

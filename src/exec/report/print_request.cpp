@@ -59,6 +59,9 @@ bool RunPrintRequest(TBaseProject& Project, TPreferences* Preferences, const TPr
     ok = writer->PrintDataCompare();
     break;
   }
+  // Detail pages stay on disk until the view that asked for them drops its report data.
+  if (Request.DetailPages && !writer->DataItemNames().empty())
+    Request.DetailPages->Add(writer->DataItemNames());
   if (!ok)
     Error = writer->ErrorMsg().empty() ? "The project is not of the kind this report needs" : writer->ErrorMsg();
   return ok;

@@ -494,8 +494,16 @@ void TfDataCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg, c
 void TfDataCompare::FailurePath(const std::string& Text, TStatusResult Status) {
   if (!FEntry)
     return;
-  FEntry->SetStatus(TItemStatus::psLoadFailed, Text.empty() ? "Internal error" : Text);
-  FTabs.ShowPMAlert(FEntry, Text.empty() ? "Internal error" : Text, Status, TTabAction::taClose, TTabType::ttNA);
+  const std::string why = Text.empty() ? "Internal error" : Text;
+  FEntry->SetStatus(TItemStatus::psLoadFailed, why);
+  FTabs.ShowPMAlert(FEntry, why, Status, TTabAction::taClose, TTabType::ttNA);
+  // The tab itself says why it shows no results: a failed run never looks like one that found
+  // nothing to show.
+  if (FInfo && FStatus) {
+    FInfo->show();
+    FStatus->setText(QString::fromStdString(why));
+    FStatus->show();
+  }
 }
 
 void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,

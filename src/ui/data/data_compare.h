@@ -7,6 +7,7 @@
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
+#include "project/project_types.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
 #include "ui/widgets/cmp_notice.h"
@@ -162,6 +163,11 @@ public:
   /// The bulk dialog's folder dialog (tests put their own).
   std::function<std::string(const std::string& Start)> AskBulkFolder;
   void PrintDataCompare(bool Details);
+  /// Deletes the detail pages of the reports printed from this tab (message 11112, sent when
+  /// the report tab deleted its page).
+  void ClearPrintData();
+  /// The detail pages the tab's reports wrote and it has not deleted yet.
+  const std::shared_ptr<TReportDetailPages>& ReportPages() const { return FReportPages; }
   /// Drops the display-options panel under its button; closing it writes the choices back.
   void ShowDisplayOptions();
   void DisplayOptionsClosed();
@@ -299,6 +305,7 @@ private:
   int64_t FNumInTgt = 0;
   int64_t FNumSame = 0;
   int64_t FCurrentTotalSelected = 0;
+  std::shared_ptr<TReportDetailPages> FReportPages = std::make_shared<TReportDetailPages>();
   /// Cleared when the form goes: callbacks that outlive it (the script tab's close) do nothing.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -78,7 +78,8 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
   const bool quiet = OnComp == TSyncOnComp::socRun || OnComp == TSyncOnComp::socSave || OnComp == TSyncOnComp::socPrint;
   FEntry->ScriptDisplay = quiet ? TScriptDisplay::sdNever : TScriptDisplay::sdAlways;
   FEntry->DataUpdated = false;
-  if (FCurrentTotalSelected == 0) {
+  // Differences the user has all unchecked give a script with nothing in it: that is no script.
+  if (FCurrentTotalSelected == 0 || !Project() || RowsCheckedForScript(*Project()) == 0) {
     Dlg().Toast("Please select one or more objects to script", kCommandToastMs);
     WriteNothingToScriptLog();
     return;

@@ -19,6 +19,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QTreeView>
 
+#include <filesystem>
+
 namespace orv::ui {
 
 namespace {
@@ -87,6 +89,7 @@ void TfDataCompare::PrintDataCompare(bool Details) {
   request.PrintAction = Details ? TTabPrintAction::tpaDCDetails : TTabPrintAction::tpaDCSummary;
   request.IgnoreFilters = true;
   request.IgnoreChecked = true;
+  request.DetailPages = FReportPages;
   project->AddPrintItem(request);
   TfDimmer* dimmer = Details ? Dlg().DimWithMsg(FRoot, "Generating report...", true) : nullptr;
   try {
@@ -99,6 +102,13 @@ void TfDataCompare::PrintDataCompare(bool Details) {
   }
   if (dimmer)
     Dlg().ClearDim(dimmer);
+}
+
+void TfDataCompare::ClearPrintData() {
+  for (const std::string& page : FReportPages->TakeAll()) {
+    std::error_code ignored;
+    std::filesystem::remove(page, ignored);
+  }
 }
 
 void TfDataCompare::ProcessBulkData(int Mode) {

@@ -115,6 +115,10 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
       QApplication::restoreOverrideCursor();
     }
     return true;
+  case wmDropReportData:
+    if (own() && Project() && !FPending)
+      ClearPrintData();
+    return true;
   case wmThemeChanged:
     SetAllColors();
     FModel->RowChanged(-1);

@@ -471,6 +471,8 @@ void TfDataSelection::KeepProjectUntilLoadEnds(std::unique_ptr<TBaseProject> Pro
 
 void TfDataSelection::NowShow() {
   FWaitingForIndex = false;
+  // The wizard may have changed the kind of project since the page was bound.
+  SetInfo();
   LoadSchema();
 }
 

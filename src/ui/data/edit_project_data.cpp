@@ -37,6 +37,9 @@ void TfEditProject::InitDataSelection() {
       for (TfDataSource* panel : {Source, Target})
         if (panel && panel->ActiveConnectForm)
           panel->ActiveConnectForm->SetConnectChanged(false);
+      // The load reads the project's connections: what is typed in the frames goes there first,
+      // or a project never saved would load with empty details.
+      SetConnection(false);
       FTabs.Control().ReplayCmd(-1, TCUAction::taLoadDataSchema, &Project, TConnectSide::csiBoth, std::move(Done),
                                 std::move(Flow));
     };
@@ -132,6 +135,12 @@ void TfEditProject::SetupDataWizard() {
   FDataWizard->SelectFirstCard();
   FDataWizard->show();
   FDataWizard->SetFirstFocus();
+}
+
+void TfEditProject::FinishOpenDataWizard() {
+  // A wizard that ended already has given its settings to the project.
+  if (FDataWizard && !FDataWizard->isHidden())
+    FDataWizard->Finish();
 }
 
 void TfEditProject::DataSetAllColors() {

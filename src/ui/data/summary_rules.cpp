@@ -181,6 +181,18 @@ std::string SummaryCellHint(const TDC_Result& Result, int Column, int Option) {
 
 bool HasScriptableRows(const TDC_Result& Result) { return Result.InSource + Result.Different + Result.InTarget > 0; }
 
+int64_t RowsCheckedForScript(const TDataCompareProject& Project) {
+  const TBaseList* results = Project.DataCompareResults();
+  if (!results)
+    return 0;
+  int64_t checked = 0;
+  for (int index = 0; index < results->Count(); ++index)
+    if (const auto* result = dynamic_cast<const TDC_Result*>(results->Get(index)))
+      checked += std::max<int64_t>(0, result->InSrcTotal) + std::max<int64_t>(0, result->DiffSelTotal) +
+                 std::max<int64_t>(0, result->InTgtTotal);
+  return checked;
+}
+
 void ApplyInitialSelection(TDC_Result& Result, const TDataCompareProject& Project) {
   Project.ApplyInitialSelection(Result);
 }

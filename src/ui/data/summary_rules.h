@@ -50,6 +50,8 @@ std::string SummaryCellText(const TDC_Result& Result, int Column);
 std::string SummaryCellHint(const TDC_Result& Result, int Column, int Option);
 /// Whether a row shows option icons: it has rows to script.
 bool HasScriptableRows(const TDC_Result& Result);
+/// The rows the user has left checked for the data script, over every result.
+int64_t RowsCheckedForScript(const TDataCompareProject& Project);
 
 /// The three kinds selected, then cleared as the project's initial selection says.
 void ApplyInitialSelection(TDC_Result& Result, const TDataCompareProject& Project);

@@ -148,6 +148,8 @@ public:
   void SetupDataWizard();
   /// The wizard ended (message 15029): Finished, and whether the update mode changed.
   void DataWizardDone(int WParam, int LParam);
+  /// A wizard still open on the screen ends as by Finish, so that Save and Run keep its settings.
+  void FinishOpenDataWizard();
   /// While the wizard shows, the frames are placed on its connection card; true then.
   bool PositionWizardConnectCard();
   /// The look changed: the table selection page takes its colours.

@@ -84,6 +84,7 @@ bool TfEditProject::Save() {
     return true;
   if (!FProject)
     return false;
+  FinishOpenDataWizard();
   SetConnection(true);
   const std::string typed = eProjectName->text().toStdString();
   if (typed != FProject->ProjectName())
@@ -183,6 +184,7 @@ void TfEditProject::aRunEditExecute() {
                 kSaveToastMs);
     return;
   }
+  FinishOpenDataWizard();
   if (Source && Source->ActiveSvrConnect)
     Source->ActiveSvrConnect();
   if (Source && Target && Target->ActiveSvrConnect)

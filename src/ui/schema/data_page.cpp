@@ -27,6 +27,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -685,6 +686,7 @@ TDataPage::TDataPage(QWidget* Parent)
 }
 
 TDataPage::~TDataPage() {
+  StopDataSearch();
   // The rows go first, so that no event of theirs reaches the widgets being taken down. No
   // waiting here: a load still running loses its ticket with its rows and is told to stop.
   FDataList->ProcessPending = nullptr;
@@ -797,6 +799,7 @@ void TDataPage::DropObject(const TBaseObject* Object, const std::string& NodeTex
 }
 
 void TDataPage::RunQuery() {
+  StopDataSearch();
   // A large file is never copied out of the editor: it runs from disk.
   if (!FWidgets->HoldsLargeFile() && DataSQLText().find_first_not_of(" \t\r\n") == std::string::npos)
     return;
@@ -814,6 +817,7 @@ void TDataPage::RunQuery() {
 }
 
 void TDataPage::ExecQuery() {
+  StopDataSearch();
   // A large file is never copied out of the editor: its first ten rows come from disk.
   const bool from_file = FWidgets->HoldsLargeFile();
   const std::string text = from_file ? std::string() : DataSQLText();
@@ -868,6 +872,7 @@ bool TDataPage::AnyActiveDataRows() const { return FDataList->IsActive(); }
 bool TDataPage::AnyFailedDataRows() const { return FDataList->HasFailed(); }
 
 void TDataPage::CloseData() {
+  StopDataSearch();
   FDataList->Clear();
   FWidgets->Model->Reset();
   FWidgets->LoadEnded();
@@ -936,15 +941,47 @@ bool TDataPage::FindInData(const QString& Text) {
   TDataGridModel& model = *FWidgets->Model;
   if (needle.empty() || model.NodeCount() == 0 || !FDataList->ActiveDataRows())
     return false;
-  // The search reads the records at once, without handing control back between rows, so
-  // that no run, clear or close can free them under it.
+  // A slice of rows at a time, the window's events between slices: the rows are read only
+  // while this search is still the page's own, so a run, clear or close that frees them ends
+  // it first (their model reset moves the generation on).
+  const uint64_t generation = ++FSearchGeneration;
+  const QPointer<TDataPage> alive(this);
+  const QMetaObject::Connection on_reset =
+      connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { StopDataSearch(); });
+  ++FSearchesRunning;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const QModelIndex current = FWidgets->Grid->currentIndex();
-  const int start_row = current.isValid() ? current.row() : 0;
-  const int start_column = current.isValid() ? current.column() + 1 : 0;
-  const auto hit = FindInRows(model.NodeCount(), start_row, start_column, needle, [&](int Row) {
-    const TRowData* row = model.RowAt(Row);
-    return row ? &row->ColData : nullptr;
-  });
+  int row = current.isValid() ? current.row() : 0;
+  int column = current.isValid() ? current.column() + 1 : 0;
+  constexpr int kSliceRows = 256;
+  std::optional<std::pair<int, int>> hit;
+  bool stopped = false;
+  while (!hit) {
+    const int count = model.NodeCount();
+    if (row >= count)
+      break;
+    const int end = std::min(count, row + kSliceRows);
+    hit = FindInRows(end, row, column, needle, [&](int Row) {
+      const TRowData* data = model.RowAt(Row);
+      return data ? &data->ColData : nullptr;
+    });
+    if (hit)
+      break;
+    row = end;
+    column = 0;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!alive || generation != FSearchGeneration) {
+      stopped = true;
+      break;
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (!alive)
+    return false;
+  disconnect(on_reset);
+  --FSearchesRunning;
+  if (stopped)
+    return false;
   if (!hit) {
     FWidgets->SetStatusMsg(needle + " not found");
     return false;

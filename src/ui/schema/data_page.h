@@ -125,7 +125,12 @@ public:
   void CopyCells();
   void CopyRows();
   /// The data search: the first cell after the focused one that holds Text; false when none.
+  /// It reads the rows a slice at a time and lets the window work between slices; a run, a
+  /// clear, a close or another search ends it (false, and nothing reported as not found).
   bool FindInData(const QString& Text);
+  /// Ends a data search under way at its next slice.
+  void StopDataSearch() { ++FSearchGeneration; }
+  bool DataSearching() const { return FSearchesRunning > 0; }
   /// The zoom of the focused cell (a double click).
   void ZoomDataCell();
   /// Chooses result set Number (1-based) of a query tab (its layer menu).
@@ -146,6 +151,10 @@ private:
   std::unique_ptr<TDataPageWidgets> FWidgets;
   TBaseObject* FDetails = nullptr;
   int FActiveLoads = 0;
+  /// Counts searches and the events that end one: a search goes on while it holds its own.
+  uint64_t FSearchGeneration = 0;
+  /// Searches under way: one, or a second started from the window's events during the first.
+  int FSearchesRunning = 0;
 };
 
 } // namespace orv::ui

@@ -105,6 +105,25 @@ TEST_F(DataCompareTabMoreTest, ALoadWithoutAProjectMarksTheEntry) {
   EXPECT_EQ(FForm->Model()->rowCount(), 0);
 }
 
+TEST_F(DataCompareTabMoreTest, AFailedRunSaysWhyInTheTabAndReadsAsNoResults) {
+  FEntry = Entry();
+  FItem.PMItem = FEntry;
+  FItem.TabType = TTabType::ttDataCompare;
+  FForm = std::make_unique<TfDataCompare>(*FMaster->Tabs(), FItem, FMaster->centralWidget());
+  FForm->FormInit(FEntry, FManager.get());
+  FItem.Project = ComparedProject();
+  TCommandData data = std::string("Lost connection to server during query");
+  bool cancel = false;
+  FForm->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, FItem.Project.get(),
+                    TStatusResult::srCmdFail, cancel);
+  Pump();
+  EXPECT_EQ(FEntry->ItemStatus, TItemStatus::psLoadFailed);
+  EXPECT_EQ(FEntry->AlertMsg, "Lost connection to server during query");
+  EXPECT_EQ(FForm->StatusText(), "Lost connection to server during query") << "the tab itself says why";
+  EXPECT_EQ(FForm->Model()->rowCount(), 0) << "nothing is shown as if it were the results";
+  EXPECT_FALSE(FForm->Action("aDataScript")->isEnabled());
+}
+
 TEST_F(DataCompareTabMoreTest, AFilterThatHidesEveryTableClosesTheRowGridAndClearingItFocusesTheFirst) {
   TfDataCompare& form = Open(ComparedProject());
   ASSERT_NE(form.RowGrid(), nullptr) << "the first table's rows show as the tab opens";

@@ -4,6 +4,7 @@
 #include "app/support/tab_doubles.h"
 #include "app/tab_standins.h"
 #include "loader/postgres/pg_test_database.h"
+#include "model/connection.h"
 #include "model/link_settings.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
@@ -11,6 +12,8 @@
 #include "support/test_servers.h"
 #include "ui/data/data_selection.h"
 #include "ui/data/data_wizard.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
 
 #include "project_views_fixture.h"
@@ -105,6 +108,69 @@ TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoa
     names.insert(tables.Items(row)->SrcTable);
   EXPECT_TRUE(names.count("orders") && names.count("customers")) << tables.Count();
   EXPECT_EQ(page->vtMapped->model()->rowCount(), tables.Count());
+}
+
+// A new project that was never saved: the connection details are typed into the frames (their
+// working connections), and the table card loads with them, not with the project's empty ones.
+TEST_F(EditProjectDataLiveTest, TheTableCardLoadsWithTheDetailsTypedBeforeAnySave) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase database(server, "orv_edit_data_typed");
+  database.Exec("create table orders (id int primary key, v varchar(10))");
+  StartViews(/*RealCommands=*/true);
+  FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+  ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
+  FTabs->ProjectFilesMgr = FFiles.get();
+  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+  auto& data = static_cast<TDataCompareProject&>(*project);
+  data.SetProjectName("Typed rows");
+  data.SetSourceType("TPGConnection");
+  data.SetTargetType("TPGConnection");
+  TProjectListItem* entry = FList->Add();
+  entry->ProjectName = "Typed rows";
+  entry->ProjectType = TProjectType::ptDataCompare;
+  TTabItem* tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
+  tab->PMItem = entry;
+  Editor = std::make_unique<TfEditProject>(*FTabs, *tab, FHost.get());
+  Editor->Widget()->resize(1121, 715);
+  Editor->FormInit(entry, FManager.get());
+  Editor->Show();
+  TCommandData loaded = std::move(project);
+  bool cancel = false;
+  Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
+                     TStatusResult::srCmdSuccess, cancel);
+  TfDataWizard* wizard = Editor->FDataWizard;
+  ASSERT_NE(wizard, nullptr);
+  wizard->ChooseType(TDataCompareProjectType::dcptPeristent);
+  while (wizard->CurrentCard() < wcConnection)
+    wizard->Next();
+  for (TfDataSource* panel : {Editor->Source, Editor->Target}) {
+    ASSERT_NE(panel, nullptr);
+    TBaseConnection* typed = panel->DSConnect();
+    ASSERT_NE(typed, nullptr);
+    typed->SetServerName(server.Host);
+    dynamic_cast<TLinkSettings&>(*typed).Port = server.Port;
+    typed->SetUserName(server.User);
+    typed->SetSavePassword(true);
+    typed->SetPassword(server.Password);
+    typed->SetDatabase(database.Name());
+    // The frame shows them as if typed; its update copies them back.
+    ASSERT_NE(panel->ActiveConnectForm, nullptr);
+    panel->ActiveConnectForm->RefreshData();
+  }
+  ASSERT_TRUE(Editor->GetCurrentProject()->SourceConnection()->ServerName().empty()) << "nothing saved yet";
+  TfDataSelection* page = Editor->DataSelection;
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> toasts;
+  page->ShowToast = [&toasts](const std::string& Text) { toasts.push_back(Text); };
+  wizard->Next();
+  ASSERT_EQ(wizard->CurrentCard(), wcTables);
+  ASSERT_TRUE(PumpUntil([page] { return !page->ThreadRunning(); }, 120));
+  ASSERT_TRUE(page->Loaded) << page->lLoad->text().toStdString() << " "
+                            << (toasts.empty() ? std::string() : toasts.back());
+  EXPECT_EQ(static_cast<TDataCompareProject*>(Editor->GetCurrentProject())->MappedTables().Count(), 1);
 }
 
 } // namespace

@@ -152,5 +152,38 @@ TEST_F(EditProjectDataTest, TheTableCardLoadsTheSchemasAndAClosedEditorLeavesThe
   EXPECT_EQ(ticket.lock()->KeptProject, nullptr) << "the end report frees it";
 }
 
+// The table card names the kind chosen in the wizard, and Save (like Run) finishes a wizard
+// still open, so that what it holds is what is saved.
+TEST_F(EditProjectDataTest, TheTableCardNamesTheChosenKindAndSaveFinishesTheOpenWizard) {
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  TfDataSelection* page = Editor->DataSelection;
+  ASSERT_NE(page, nullptr);
+  int starts = 0;
+  page->StartLoad = [&](TDataCompareProject&, TControlCallback, TFlowControlCallback) { ++starts; };
+  page->ValidateConnect = [] { return true; };
+  TfDataWizard* wizard = Editor->FDataWizard;
+  wizard->ChooseType(TDataCompareProjectType::dcptPeristent);
+  while (wizard->CurrentCard() != wcTables) {
+    const int card = wizard->CurrentCard();
+    wizard->Next();
+    ASSERT_NE(wizard->CurrentCard(), card);
+  }
+  EXPECT_EQ(starts, 1) << "the table card loads the schemas";
+  EXPECT_NE(page->lTitle->text().toStdString().find("Persistent Project"), std::string::npos)
+      << page->lTitle->text().toStdString();
+  EXPECT_FALSE(page->pAdaptive->isVisibleTo(page)) << "the adaptive band is for adaptive projects";
+
+  bool saved = false;
+  Editor->StartSave = [&](TBaseProject& Copy, TControlCallback) {
+    saved = true;
+    EXPECT_EQ(static_cast<TDataCompareProject&>(Copy).UpdateMode(), 2);
+    EXPECT_TRUE(static_cast<TDataCompareProject&>(Copy).ShownSettings);
+  };
+  EXPECT_TRUE(Editor->Save());
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Editor->FDataWizard, nullptr) << "the wizard finished first";
+  EXPECT_TRUE(Editor->ProjectTabs->isVisible());
+}
+
 } // namespace
 } // namespace orv::ui

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -421,23 +423,43 @@ TEST_F(DataPageTest, ZoomShowsJsonFormattedAndRemembersTheFormatButton) {
   EXPECT_EQ(shown.size(), 4u);
 }
 
-// The data search once handed control back between rows, so that a new run, a clear or a
-// close freed the rows it was reading.
-TEST_F(DataPageTest, FindInDataReadsTheRowsWithoutLettingACloseInBetween) {
+// The data search reads the rows a slice at a time and lets the window work in between: a
+// close, a new run or a second search that comes meanwhile ends it, never reading the rows they
+// freed, and it never says "not found" for rows it did not read.
+TEST_F(DataPageTest, FindInDataIsEndedByACloseARunOrAnotherSearchThatComesMeanwhile) {
+  const std::vector<std::pair<const char*, std::function<void()>>> interruptions = {
+      {"close", [this] { Page.CloseData(); }},
+      {"run", [this] { Page.RunQuery(); }},
+      {"another search", [this] { Page.FindInData("x"); }},
+  };
+  for (const auto& [what, interrupt] : interruptions) {
+    SCOPED_TRACE(what);
+    Page.CloseData();
+    Page.SetQuery("select 1", false);
+    Page.RunQuery();
+    Reports("H2 R20000 V:needle|x D", Service.Calls.size() - 1);
+    ASSERT_GT(Page.ShownRowCount(), 20000);
+    Page.Grid().setCurrentIndex(QModelIndex());
+    bool interrupted = false;
+    QTimer::singleShot(0, &Page, [&] {
+      interrupted = true;
+      interrupt();
+    });
+    EXPECT_FALSE(Page.FindInData("needle"));
+    EXPECT_TRUE(interrupted) << "the window worked while the search ran";
+    EXPECT_NE(Status(), "needle not found");
+    EXPECT_FALSE(Page.DataSearching());
+    // A run started meanwhile ends as its rows come.
+    if (Page.AnyActiveDataRows())
+      Reports("H2 V:a|b D", Service.Calls.size() - 1);
+  }
+  // Left alone, the search reads to the hit past the first slices.
+  Page.CloseData();
   Page.SetQuery("select 1", false);
   Page.RunQuery();
-  Reports("H2 R3000 V:needle|x D");
-  bool closed = false;
-  QTimer::singleShot(0, &Page, [&] {
-    Page.CloseData();
-    closed = true;
-  });
+  Reports("H2 R3000 V:needle|x D", Service.Calls.size() - 1);
   EXPECT_TRUE(Page.FindInData("needle"));
-  EXPECT_FALSE(closed);
   EXPECT_EQ(Page.Grid().currentIndex().row(), 3000);
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(closed);
-  EXPECT_FALSE(Page.FindInData("needle")); // nothing left to search
 }
 
 TEST_F(DataPageTest, ZoomPopsUpDimmedOverThePageAndClosesWithItsButton) {

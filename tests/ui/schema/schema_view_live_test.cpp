@@ -36,10 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -206,6 +209,61 @@ TEST_F(SchemaViewLiveTest, TheDataTabShowsTheRowsOfTheSelectedTableAndAQuotedVie
   }
   EXPECT_EQ(3, shown_rows());
   db.Exec("select count(*) from t"); // table t still exists
+}
+
+// Every object list of the schema is a group of the tree, each object under its list's group;
+// a table's triggers are on its Triggers page, the database's event triggers in "DDL Triggers".
+TEST_F(SchemaViewLiveTest, TheTreeGroupsEveryKindOfObjectAndATablesTriggersAreOnItsPage) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase db(server, "orv_sv_kinds");
+  db.Exec("create table orders (id integer primary key, note varchar(20))");
+  db.Exec("create view recent as select id from orders");
+  db.Exec("create sequence order_numbers");
+  db.Exec("create function stamp() returns trigger language plpgsql as $$ begin return new; end $$");
+  db.Exec("create trigger orders_stamp before insert on orders for each row execute function stamp()");
+  db.Exec("create function on_ddl() returns event_trigger language plpgsql as $$ begin end $$");
+  const std::string event_trigger = db.Name() + "_ddl";
+  db.Exec("create event trigger " + event_trigger + " on ddl_command_start execute function on_ddl()");
+  const std::string file = Save("PgKinds", server, db.Name());
+  Start();
+  TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "PgKinds";
+  entry->ProjectFilename = file;
+  entry->ProjectType = TProjectType::ptSchemaView;
+  entry->SourceType = TConnectType::ctPostgres;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  db.Exec("drop event trigger " + event_trigger);
+  ASSERT_NE(nullptr, form->Tree());
+  QAbstractItemModel& tree = *form->Tree()->Model();
+  std::map<std::string, std::vector<std::string>> groups;
+  for (int row = 0; row < tree.rowCount(); ++row) {
+    const QModelIndex group = tree.index(row, 0);
+    std::vector<std::string>& names = groups[tree.data(group, Qt::DisplayRole).toString().toStdString()];
+    for (int child = 0; child < tree.rowCount(group); ++child)
+      names.push_back(tree.data(tree.index(child, 0, group), Qt::DisplayRole).toString().toStdString());
+  }
+  auto holds = [&](const std::string& Group, const std::string& Name) {
+    const auto found = groups.find(Group);
+    return found != groups.end() && std::find(found->second.begin(), found->second.end(), Name) != found->second.end();
+  };
+  std::string shown;
+  for (const auto& [group, names] : groups)
+    shown += group + "(" + std::to_string(names.size()) + ") ";
+  EXPECT_TRUE(holds("Tables", "public.orders")) << shown;
+  EXPECT_TRUE(holds("Views", "public.recent")) << shown;
+  EXPECT_TRUE(holds("Sequences", "public.order_numbers")) << shown;
+  EXPECT_TRUE(holds("Functions", "public.stamp") || holds("Functions", "public.stamp()")) << shown;
+  EXPECT_TRUE(holds("DDL Triggers", event_trigger)) << shown;
+  EXPECT_EQ(groups.count("Triggers"), 0u) << "no schema list holds the tables' triggers: " << shown;
+
+  ASSERT_TRUE(form->Tree()->FindItem("public.orders"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->Details()->TabVisible(dtTriggers));
+  form->Details()->SelectTab(dtTriggers);
+  ASSERT_EQ(1, form->Details()->GridModel()->rowCount()) << "the table's trigger on its Triggers page";
 }
 
 } // namespace

@@ -651,7 +651,8 @@ void TfEdgeBrowser::AutoDeleteReport() {
     return;
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
-  // No data comparison tab keeps report data for printing yet, so none is told to drop it.
+  if (OnReportDeleted)
+    OnReportDeleted(FCurPMItem);
 }
 
 void TfEdgeBrowser::closeEvent(QCloseEvent* Event) {

@@ -122,6 +122,9 @@ public:
   TNotifyEvent OnReady;
   /// The project manager's alert for the tab's item (the print is ready).
   std::function<void(TProjectListItem* Item, const std::string& Msg, TStatusResult Status)> OnProjectAlert;
+  /// The report page of Item was deleted on close: the item's data compare tab drops the report
+  /// data it kept for printing.
+  std::function<void(TProjectListItem* Item)> OnReportDeleted;
   /// The print dialog over Printer: true when the user chose to print.
   std::function<bool(QPrinter& Printer)> AskPrinter;
   /// A print is being made (the printer is kept until the engine has finished with it).

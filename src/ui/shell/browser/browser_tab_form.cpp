@@ -1,6 +1,8 @@
 #include "ui/shell/browser/browser_tab_form.h"
 
 #include "project/project_list.h"
+#include "ui/base/window_events.h"
+#include "ui/data/data_compare.h"
 #include "ui/shell/browser/browser_tab.h"
 #include "ui/shell/browser/embedded_browser.h"
 #include "ui/shell/master_forms.h"
@@ -19,6 +21,14 @@ TBrowserTabForm::TBrowserTabForm(TTabManager& Tabs, TTabType Type, QWidget* Host
   // "Print ready" and the print's failures reach the project manager's entry.
   FBrowser->OnProjectAlert = [this](TProjectListItem* Item, const std::string& Msg, TStatusResult Status) {
     FTabs.ShowPMAlert(Item, Msg, Status, TTabAction::taNone, TTabType::ttPrint);
+  };
+  // Message 11112: the item's data compare tab deletes the detail pages of its reports.
+  FBrowser->OnReportDeleted = [this](TProjectListItem* Item) {
+    if (!Item)
+      return;
+    if (TTabItem* tab = FTabs.FindActiveTab(Item, {TTabType::ttDataCompare}))
+      if (auto* form = dynamic_cast<TfDataCompare*>(tab->Form.get()); form && form->Widget())
+        PostWindowMessage(form->Widget(), wmDropReportData, 0, Item->ID);
   };
 }
 
