@@ -327,8 +327,6 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FFilterBar = new TCompareFilterBar(*this);
   BuildMainMenus();
   FRoot->hide();
-  if (Host && Host->layout())
-    Host->layout()->addWidget(FRoot);
 }
 
 QAction* TfSchemaCompare::Action(const std::string& Name) const { return FActions.Action(Name); }
