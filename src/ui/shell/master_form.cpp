@@ -47,6 +47,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
@@ -521,6 +522,12 @@ void TfMaster7::ShowTabForm(TTabForm* Form) {
   stack->setCurrentWidget(page);
   // A form that hid its page as it was left is shown again as its tab comes back.
   page->show();
+  // The stack lays out only its current page: the page takes the tab area's size now, not at
+  // some later pass.
+  if (QLayout* pages = stack->layout()) {
+    pages->invalidate();
+    pages->activate();
+  }
 }
 
 bool TfMaster7::BrowserInitialized() const {

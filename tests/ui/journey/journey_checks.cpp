@@ -18,7 +18,11 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -159,6 +163,12 @@ void CheckNoClippedControls(QWidget* Top, const std::string& Step) {
                     << widget->height();
       continue;
     }
+    // A label lower than one line of its font shows its text cut.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty() && label->pixmap().isNull() &&
+                                                     label->height() < label->fontMetrics().height())
+      ADD_FAILURE() << "[" << Step << "] " << WidgetPath(widget) << " shows \"" << label->text().toStdString()
+                    << "\" " << label->height() << " px high; a line of its font is "
+                    << label->fontMetrics().height();
     // The part of the widget that its window and every parent between leave visible.
     QRect visible(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
     const QRect whole = visible;
@@ -171,6 +181,25 @@ void CheckNoClippedControls(QWidget* Top, const std::string& Step) {
       ADD_FAILURE() << "[" << Step << "] " << WidgetPath(widget) << " (" << whole.width() << "x" << whole.height()
                     << "+" << whole.x() << "+" << whole.y() << ") is cut to " << visible.width() << "x"
                     << visible.height() << " by its window or a parent";
+  }
+}
+
+void CheckButtonCaptionsFit(QWidget* Top, const std::string& Step) {
+  for (QWidget* widget : Top->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || InScrolledContent(widget))
+      continue;
+    // A caption wider than its button is cut off at both ends.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) {
+      const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+      const int needed = button->fontMetrics().horizontalAdvance(caption) + 4;
+      const auto* tool = qobject_cast<QToolButton*>(button);
+      const bool shows_text = !tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly;
+      const bool one_line = !caption.contains(QLatin1Char('\n'));
+      if (shows_text && one_line && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button) &&
+          needed > button->width())
+        ADD_FAILURE() << "[" << Step << "] " << WidgetPath(widget) << " shows \"" << caption.toStdString()
+                      << "\" in " << button->width() << " px; it needs " << needed;
+    }
   }
 }
 
@@ -230,6 +259,8 @@ void TakePicture(TfMaster7& Window, const std::string& Step) {
 }
 
 void AfterStep(TfMaster7& Window, const std::string& Step) {
+  // The window as it is painted next: the layouts' pending passes have run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::processEvents();
   CheckWindow(Window, Step);
   TakePicture(Window, Step);

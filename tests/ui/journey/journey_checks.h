@@ -13,6 +13,10 @@
 //                                   no visible control under Top is 0 px high or wide, or lies
 //                                   (partly) outside its window; the content of scroll areas,
 //                                   which scrolls by nature, is left out.
+//   CheckButtonCaptionsFit(Top, Step)
+//                                   no visible button's one-line caption is wider than the
+//                                   button (not part of CheckWindow yet: the schema compare
+//                                   tab's tool band squeezes its buttons at 1180 px).
 //   CheckInputsNamed(Top, Step)     every visible input (line edit, combo box, spin box, text
 //                                   edit) and button under Top has an accessible name.
 //   CheckTabBarsExposeTabs(Top, Step)
@@ -43,6 +47,7 @@ namespace orv::ui::journey {
 void CheckWindow(TfMaster7& Window, const std::string& Step);
 void CheckOneTabPage(TfMaster7& Window, const std::string& Step);
 void CheckNoClippedControls(QWidget* Top, const std::string& Step);
+void CheckButtonCaptionsFit(QWidget* Top, const std::string& Step);
 void CheckInputsNamed(QWidget* Top, const std::string& Step);
 void CheckTabBarsExposeTabs(QWidget* Top, const std::string& Step);
 void TakePicture(TfMaster7& Window, const std::string& Step);

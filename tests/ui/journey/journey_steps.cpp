@@ -3,20 +3,29 @@
 #include "app/tab_model.h"
 #include "journey_checks.h"
 #include "support/test_servers.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/projects/new_database_form.h"
+#include "ui/data/data_selection.h"
+#include "ui/data/data_wizard.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/widgets/tab_bar.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -24,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,11 +69,23 @@ void TypeInto(QLineEdit* Edit, const std::string& Text) {
   QTest::keyClick(Edit, Qt::Key_Tab);
 }
 
-/// Picks the entry of a combo box that starts with Caption, as typing its first letters does.
+/// Picks the entry of a combo box that starts with Caption as the user does: opens its list
+/// and clicks the entry.
 void Choose(QComboBox* Combo, const QString& Caption) {
   ASSERT_NE(Combo, nullptr);
-  Combo->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(Combo, Caption);
+  if (Combo->currentText().startsWith(Caption))
+    return;
+  int index = -1;
+  for (int i = 0; i < Combo->count() && index < 0; ++i)
+    if (Combo->itemText(i).startsWith(Caption))
+      index = i;
+  ASSERT_GE(index, 0) << WidgetPath(Combo) << " has no entry \"" << Caption.toStdString() << "\"";
+  Combo->showPopup();
+  QAbstractItemView* list = Combo->view();
+  ASSERT_TRUE(PumpUntil([list] { return list->isVisible(); }, 5)) << WidgetPath(Combo) << ": its list did not open";
+  const QRect entry = list->visualRect(list->model()->index(index, Combo->modelColumn(), list->rootIndex()));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+  PumpUntil([list] { return !list->isVisible(); }, 5);
   EXPECT_TRUE(Combo->currentText().startsWith(Caption))
       << WidgetPath(Combo) << " shows \"" << Combo->currentText().toStdString() << "\"";
 }
@@ -85,19 +107,33 @@ T* FindVisible(TfMaster7& Window) {
 template <class T>
 void WithModal(TfMaster7& Window, const std::string& Step, const std::function<void()>& Open,
                const std::function<void(T&)>& Inside) {
+  // Polled, not a single shot: the opening may run the event loop before the box shows.
   bool handled = false;
-  QTimer::singleShot(0, &Window, [&] {
-    T* box = nullptr;
-    if (PumpUntil([&] { return (box = FindVisible<T>(Window)) != nullptr; }, 10)) {
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
+    if (T* box = FindVisible<T>(Window)) {
+      poll.stop();
       Settle();
       Inside(*box);
-    } else {
-      ADD_FAILURE() << "[" << Step << "] the box did not open";
+      handled = true;
+    } else if (waited.elapsed() > 20000) {
+      poll.stop();
+      ADD_FAILURE() << "[" << Step << "] the box did not open; modal: "
+                    << (QApplication::activeModalWidget() ? WidgetPath(QApplication::activeModalWidget()) : "none");
+      // Whatever did open is closed, so that the walk goes on.
+      Dlg().SetCancelDialog(true);
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        modal->reject();
+      handled = true;
     }
-    handled = true;
   });
+  poll.start();
   Open();
   EXPECT_TRUE(PumpUntil([&] { return handled; }, 30)) << "[" << Step << "]";
+  poll.stop();
 }
 
 // ---- The steps ----
@@ -162,8 +198,28 @@ void TypeSide(TfDataSource* Side, const QString& Kind, const test::TTestServer& 
   TypeInto(frame->findChild<QLineEdit*>("cbDatabase"), Database);
 }
 
+/// The "+" beside the database opens the Create New Database panel over the editor; Cancel
+/// closes it.
+void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::string& Step) {
+  auto* plus = Side && Side->ActiveConnectForm ? Side->ActiveConnectForm->findChild<QPushButton*>("bCreateDB") : nullptr;
+  ASSERT_NE(plus, nullptr) << "[" << Step << "] no \"+\" beside the database";
+  ASSERT_TRUE(plus->isVisible() && plus->isEnabled()) << "[" << Step << "] the \"+\" cannot be clicked";
+  WithModal<TfNewDatabase>(
+      Window, Step, [&] { Click(plus); },
+      [&](TfNewDatabase& Panel) {
+        AfterStep(Window, Step);
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : Panel.findChildren<QPushButton*>())
+          if (button->text() == "Cancel")
+            cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        Click(cancel);
+      });
+  Settle();
+}
+
 void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
-                      const test::TTestServer& Server) {
+                      const test::TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb) {
   TfEditProject* editor = NewProjectEditor(Window);
   ASSERT_NE(editor, nullptr) << "[" << Step << "] no editor";
   QWidget* root = editor->Widget();
@@ -171,8 +227,8 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   Choose(root->findChild<QComboBox*>("cbProjectType"), "Schema Compare");
   Settle();
   TypeInto(root->findChild<QLineEdit*>("eProjectName"), Name);
-  TypeSide(editor->Source, Kind, Server, Server.Database);
-  TypeSide(editor->Target, Kind, Server, Server.Database);
+  TypeSide(editor->Source, Kind, Server, SourceDb);
+  TypeSide(editor->Target, Kind, Server, TargetDb);
   Settle();
   AfterStep(Window, Step + "-typed");
   // Test of the source: the frame says how it went.
@@ -180,6 +236,7 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   PumpUntil([&] { return !editor->RunningTestSrc; }, 30);
   Settle();
   AfterStep(Window, Step + "-tested");
+  CreateDatabasePanel(Window, editor->Source, Step + "-create-database");
   Click(root->findChild<QPushButton*>("bSave"));
   Settle();
   AfterStep(Window, Step + "-saved");
@@ -212,6 +269,64 @@ void RunAndScript(TfMaster7& Window, const std::string& Step) {
       120);
   Settle(800);
   AfterStep(Window, Step + "-script");
+}
+
+/// A new data compare project through the wizard: persistent, Next to the connection card,
+/// both sides typed, Next to the tables (their load run to its end), Finish; then Run.
+void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& Kind, const test::TTestServer& Server,
+                    const std::string& SourceDb, const std::string& TargetDb) {
+  ClickTab(Window, "Project Manager");
+  Click(Window.findChild<QToolButton*>("bNewProject"));
+  ASSERT_TRUE(PumpUntil([&] { return ActiveForm<TfEditProject>(Window) != nullptr; }, 10))
+      << "[" << Step << "] New Project opened no editor";
+  Settle();
+  TfEditProject* editor = ActiveForm<TfEditProject>(Window);
+  QWidget* root = editor->Widget();
+  Choose(root->findChild<QComboBox*>("cbProjectType"), "Data Compare");
+  Settle();
+  TfDataWizard* wizard = editor->FDataWizard;
+  ASSERT_NE(wizard, nullptr) << "[" << Step << "] no wizard for a new data compare project";
+  AfterStep(Window, Step + "-wizard");
+  Click(wizard->bPersistSelect);
+  Settle();
+  AfterStep(Window, Step + "-wizard-options");
+  for (int guard = 0; guard < 8 && wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled(); ++guard) {
+    Click(wizard->bNext);
+    Settle();
+  }
+  ASSERT_EQ(wizard->CurrentCard(), wcConnection) << "[" << Step << "]";
+  TypeSide(editor->Source, Kind, Server, SourceDb);
+  TypeSide(editor->Target, Kind, Server, TargetDb);
+  Settle();
+  AfterStep(Window, Step + "-wizard-connection");
+  ASSERT_TRUE(wizard->bNext->isEnabled()) << "[" << Step << "] both sides are typed, yet Next is disabled";
+  if (const char* skip = std::getenv("ORV_JOURNEY_SKIP_DATA_LOAD"); skip && std::string(skip) == "1") {
+    // The tables' load from the typed frames, Finish and the data run wait for the frames to
+    // hand every typed field to the connection.
+    std::fprintf(stderr, "journey: ORV_JOURNEY_SKIP_DATA_LOAD=1: the table load, Finish and the data run are left out\n");
+    return;
+  }
+  Click(wizard->bNext);
+  TfDataSelection* tables = editor->DataSelection;
+  ASSERT_NE(tables, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return tables->Loaded && !tables->ThreadRunning(); }, 120))
+      << "[" << Step << "] the tables did not load; card " << wizard->CurrentCard() << ": "
+      << tables->lLoad->text().toStdString();
+  Settle(800);
+  AfterStep(Window, Step + "-wizard-tables");
+  Click(wizard->bFinish);
+  Settle();
+  AfterStep(Window, Step + "-wizard-finished");
+  Click(root->findChild<QPushButton*>("bRun"));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        TTabItem* tab = ActiveTab(Window);
+        return tab && tab->TabType == TTabType::ttDataCompare && !tab->CommandRunning();
+      },
+      180))
+      << "[" << Step << "] the data comparison did not end";
+  Settle(1000);
+  AfterStep(Window, Step + "-run");
 }
 
 void Preferences(TfMaster7& Window) {
@@ -258,10 +373,26 @@ void WalkNewUsersPath(TfMaster7& Window) {
     return;
   ProjectManager(Window);
   if (const std::optional<test::TTestServer> maria = test::MariaDBTestServer()) {
-    NewSchemaProject(Window, "03-mariadb", "Maria journey", "MySQL", *maria);
+    test::TMySQLTestDatabase source(*maria, "_js");
+    test::TMySQLTestDatabase target(*maria, "_jt");
+    source.Exec("create table customer (id integer primary key, name varchar(40), city varchar(40))");
+    source.Exec("create table orders (id integer primary key, customer_id integer)");
+    target.Exec("create table customer (id integer primary key, name varchar(20))");
+    NewSchemaProject(Window, "03-mariadb", "Maria journey", "MySQL", *maria, source.Name, target.Name);
     RunAndScript(Window, "04-mariadb-run");
   } else {
     std::fprintf(stderr, "journey: no MariaDB test server (ORV_MY_*): its steps are left out\n");
+  }
+  if (const std::optional<test::TTestServer> pg = test::PostgresTestServer()) {
+    test::TPgTestDatabase source(*pg, "orv_journey_s");
+    test::TPgTestDatabase target(*pg, "orv_journey_t");
+    source.Exec("create table item (id integer primary key, name text); "
+                "insert into item values (1, 'one'), (2, 'two'), (3, 'three')");
+    target.Exec("create table item (id integer primary key, name text); "
+                "insert into item values (1, 'one'), (2, 'zwei')");
+    NewDataProject(Window, "05-postgres-data", "PostgreSQL", *pg, source.Name(), target.Name());
+  } else {
+    std::fprintf(stderr, "journey: no PostgreSQL test server (ORV_PG_*): its steps are left out\n");
   }
   Preferences(Window);
   About(Window);
