@@ -276,6 +276,10 @@ void TTabManager::DoTabSelected(TTabBarItem* Item) {
 void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
   if (!Item)
     return;
+  // The bar's selection is the one shown: the message of an earlier selection handled after a
+  // later one's shows the later tab all the same.
+  if (FTabBar && FTabBar->SelectedTab())
+    Item = FTabBar->SelectedTab();
   RestartTimer();
   if (FDeselectTab) {
     try {
