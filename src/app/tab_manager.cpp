@@ -276,6 +276,10 @@ void TTabManager::DoTabSelected(TTabBarItem* Item) {
 void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
   if (!Item)
     return;
+  // The bar's selection is the one shown: the message of an earlier selection handled after a
+  // later one's shows the later tab all the same.
+  if (FTabBar && FTabBar->SelectedTab())
+    Item = FTabBar->SelectedTab();
   RestartTimer();
   if (FDeselectTab) {
     try {
@@ -296,10 +300,18 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
   if (tab && tab->Form) {
     try {
       TTabForm* form = tab->Form.get();
+      // Two selections may both be under way before the first is handled here, and the tab
+      // remembered as left is then the second one's: every other form still shown is hidden,
+      // so exactly the selected tab's form is visible.
+      for (const std::unique_ptr<TTabItem>& other : FTabs)
+        if (other->Form && other->Form.get() != form && other->Form->IsVisible())
+          other->Form->Hide();
       FMergedMenus = form->Menus();
       if (!FMergedMenus.empty() && FShell)
         FShell->MergeMenus(form, FMergedMenus);
       form->Show();
+      if (FShell)
+        FShell->ShowTabForm(form);
       form->FocusFirst();
       TPostedMessage message;
       message.Message = TTabMessage::TabActivated;

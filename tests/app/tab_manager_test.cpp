@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -133,6 +134,32 @@ TEST_F(TabManagerTest, IdsAreNeverReusedAndProjectTabsCountWithoutTheManagerOrHe
   TControlUnit control(FQueue, FCore.get(), FManager.get());
   TTabManager bare(control, FQueue, *FManager, FList.get());
   EXPECT_EQ(-1, bare.ProjectTabCount());
+}
+
+TEST_F(TabManagerTest, TwoSelectionsBeforeTheFirstIsHandledLeaveOnlyTheLastFormShown) {
+  // As on a first start: the manager shows, then a new tab is selected and another selection
+  // follows before the window has handled the first one's message.
+  TTabItem* manager = FTabs->FindTabItemByBarItem(FBar.Item(0), false);
+  Select(manager);
+  ASSERT_TRUE(manager->Form->IsVisible());
+  TTabItem* a = IdleRunTab("A");
+  TTabItem* b = IdleRunTab("B");
+  a->Form->Hide();
+  b->Form->Hide();
+  FBar.SetSelectedTab(BarOf(a));
+  FBar.SetSelectedTab(BarOf(b));
+  FShell.DeliverSelections(*FTabs);
+  EXPECT_FALSE(manager->Form->IsVisible()) << "the tab left first is hidden too";
+  EXPECT_FALSE(a->Form->IsVisible());
+  EXPECT_TRUE(b->Form->IsVisible());
+  // Handled in the other order, the tab the bar shows selected is the one whose form shows.
+  FBar.SetSelectedTab(BarOf(manager));
+  FBar.SetSelectedTab(BarOf(a));
+  std::reverse(FShell.Posted.begin(), FShell.Posted.end());
+  FShell.DeliverSelections(*FTabs);
+  EXPECT_TRUE(a->Form->IsVisible());
+  EXPECT_FALSE(manager->Form->IsVisible());
+  EXPECT_FALSE(b->Form->IsVisible());
 }
 
 TEST_F(TabManagerTest, CtrlTabWalksTheHistoryThenTheBarAndReleasingCtrlRecordsTheTab) {

@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "project/dc_result.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "ui/base/relative_font.h"
 #include "core/base_list.h"
 
 #include <QtGui/QMouseEvent>
@@ -125,7 +126,7 @@ TfBulkDataExport::TfBulkDataExport(QWidget* Parent)
   title->setObjectName("lTitle");
   QFont bold = title->font();
   bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 2);
+  bold = RelativeFont(bold, 2);
   title->setFont(bold);
   column->addWidget(title);
   auto* text = new QLabel(

@@ -5,6 +5,7 @@
 #include "project/dc_tables.h"
 #include "project/options.h"
 #include "ui/data/data_selection.h"
+#include "ui/base/relative_font.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -57,11 +58,15 @@ TfDataWizard::~TfDataWizard() {
 }
 
 QWidget* TfDataWizard::AddOptionCard(const char* Name, const char* Heading, QVBoxLayout*& Body) {
-  // The card holds a scroll box, placed by PlaceOptionBoxes; the options sit in the box.
+  // The card's layout holds a scroll box, in the band PlaceOptionBoxes gives its margins; the
+  // options sit in the box.
   auto* card = new QWidget(Cards);
   card->setObjectName(QString::fromUtf8(Name));
+  auto* band = new QVBoxLayout(card);
+  band->setContentsMargins(0, 0, 0, 0);
   const int index = Cards->count();
   auto* box = new QScrollArea(card);
+  band->addWidget(box);
   box->setObjectName(QString::fromUtf8(Name) + QStringLiteral("Box"));
   box->setFrameShape(QFrame::NoFrame);
   box->setWidgetResizable(true);
@@ -71,7 +76,7 @@ QWidget* TfDataWizard::AddOptionCard(const char* Name, const char* Heading, QVBo
   box->setWidget(content);
   auto* heading = new QLabel(QString::fromUtf8(Heading), content);
   QFont font = heading->font();
-  font.setPointSize(font.pointSize() + 4);
+  font = RelativeFont(font, 4);
   heading->setFont(font);
   // The heading of the type card stands centred over its three panels.
   if (index == wcProjectType)
@@ -96,7 +101,11 @@ void TfDataWizard::PlaceOptionBoxes() {
       continue;
     QWidget* host = box->parentWidget();
     const TWizardBox place = WizardOptionBox(panel, host->width(), host->height());
-    box->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    if (QLayout* band = host->layout()) {
+      band->setContentsMargins(place.Left, place.Top, host->width() - place.Left - place.Width,
+                               host->height() - place.Top - place.Height);
+      band->activate();
+    }
   }
 }
 

@@ -128,8 +128,8 @@ void TfEditProject::SetupDataWizard() {
   pDCSettings->hide();
   ProjectTabs->hide();
   pTabCards->hide();
+  // A page of the wizard's cards now: the cards show it when its turn comes.
   FDataWizard->LendConnectCard(ConnectCard);
-  ConnectCard->show();
   if (DataSelection)
     FDataWizard->LendTables(DataSelection);
   FDataWizard->SelectFirstCard();

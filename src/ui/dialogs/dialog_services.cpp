@@ -203,8 +203,15 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
   if (QWidget* grabber = QWidget::mouseGrabber())
     grabber->releaseMouse();
 
+  // A pop-up larger than the region it drops from would lie partly outside it: it opens over
+  // the nearest enclosing area that holds it whole (at most the window), dimmed as its region.
+  const QSize pop_size = PopDlg->size().expandedTo(PopDlg->minimumSizeHint());
+  QWidget* dim_region = ARegion;
+  while (dim_region && !dim_region->isWindow() && dim_region->parentWidget() &&
+         (pop_size.width() > dim_region->width() || pop_size.height() > dim_region->height()))
+    dim_region = dim_region->parentWidget();
   if (ARegion) {
-    TfDimmer* dimmer = Dim(ARegion, DialogMainForm(), PopDlg);
+    TfDimmer* dimmer = Dim(dim_region, DialogMainForm(), PopDlg);
     guard->WatchDimmer(dimmer);
     PopDlg->setParent(dimmer, Qt::Widget);
     d.FDlgs[size_t(index)].FDimmer = dimmer;

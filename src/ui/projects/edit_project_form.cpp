@@ -164,8 +164,6 @@ void TfEditProject::BuildForm(QWidget* Host) {
   font.setPixelSize(15);
   FRoot->setFont(font);
   PaintBackground(FRoot, QColor(Qt::white));
-  if (Host && Host->layout())
-    Host->layout()->addWidget(FRoot);
   FRoot->hide();
 
   aRunEdit = AddAction("aRunEdit", "Run",

@@ -13,6 +13,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/base/relative_font.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -101,7 +102,7 @@ TfNewDatabase::TfNewDatabase(TTabManager& Tabs, QWidget* Owner)
   lTitle = new QLabel(QStringLiteral("Create New Database on Server"), pTitle);
   lTitle->setObjectName(QStringLiteral("lTitle"));
   QFont title_font = lTitle->font();
-  title_font.setPointSize(title_font.pointSize() + 2);
+  title_font = RelativeFont(title_font, 2);
   lTitle->setFont(title_font);
   title_layout->addWidget(lTitle);
   layout->addWidget(pTitle);

@@ -9,6 +9,7 @@
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
+#include "ui/base/relative_font.h"
 
 #include "app/web/email.h"
 #include "app/web/smtp_sender.h"
@@ -188,7 +189,7 @@ QWidget* TfPreferences::MakeCard(const char* AName, const char* ATitle, const ch
   auto* title = new QLabel(QString::fromUtf8(ATitle), card);
   QFont font = title->font();
   font.setBold(true);
-  font.setPointSize(font.pointSize() + 3);
+  font = RelativeFont(font, 3);
   title->setFont(font);
   column->addWidget(title);
   if (AIntro) {

@@ -137,8 +137,6 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   FSaveTimer = new QTimer(FWidget);
   FSaveTimer->setInterval(kSaveTimerMs);
   QObject::connect(FSaveTimer, &QTimer::timeout, FWidget, [this] { SaveTimerTimer(); });
-  if (AHost && AHost->layout())
-    AHost->layout()->addWidget(FWidget);
   FWidget->hide();
 }
 

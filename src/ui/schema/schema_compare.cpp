@@ -328,8 +328,6 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   ArrangeToolBar();
   BuildMainMenus();
   FRoot->hide();
-  if (Host && Host->layout())
-    Host->layout()->addWidget(FRoot);
 }
 
 QAction* TfSchemaCompare::Action(const std::string& Name) const { return FActions.Action(Name); }

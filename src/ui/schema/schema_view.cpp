@@ -233,8 +233,6 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
       FSplit->setSizes({FRoot->width() - 160, 160});
   });
   FRoot->hide();
-  if (Host && Host->layout())
-    Host->layout()->addWidget(FRoot);
 }
 
 void TfSchemaView::Walk(const std::function<void()>& Step) {

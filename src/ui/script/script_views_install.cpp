@@ -35,13 +35,11 @@ void InstallScriptViews(TTabManager& Tabs, QWidget* BasePanel) {
   SetRunPlatform(&Installed()->Platform);
   QPointer<QWidget> base = BasePanel;
   SetOnCompletionScriptTabs([&Tabs, base](TOncTab& Parent, TBaseProject& Project) -> TStdDataDisplay& {
-    // A runner filling the base panel, hidden: the steps load, save and name scripts with it.
+    // A runner in the base panel, never shown: the steps load, save and name scripts with it.
     auto* runner = new TfStdDataDisplay(Parent.PMItem, Tabs.Control(), &Tabs.Queue(), base.data());
     runner->IsSyncStyle = true;
     runner->FormInit(Parent.PMItem, &Project, Project.Preferences());
     runner->hide();
-    if (base)
-      runner->setGeometry(base->rect());
     Installed()->Runners.emplace_back(runner);
     return runner->Runner();
   });

@@ -79,13 +79,7 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   using svr_sync_form::HeaderButton;
   setObjectName("TfSvrSync");
   setWindowTitle("Script Manager");
-  if (Host) {
-    if (!Host->layout()) {
-      auto* host_layout = new QVBoxLayout(Host);
-      host_layout->setContentsMargins(0, 0, 0, 0);
-    }
-    Host->layout()->addWidget(this);
-  }
+  hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

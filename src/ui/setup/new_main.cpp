@@ -1,4 +1,5 @@
 #include "ui/setup/new_main.h"
+#include "ui/base/relative_font.h"
 
 #include "core/core_settings.h"
 #include "core/diagnostics.h"
@@ -46,7 +47,7 @@ std::string S(const QString& Text) { return Text.toStdString(); }
 QLabel* Heading(const QString& Text, QWidget* Parent) {
   auto* label = new QLabel(Text, Parent);
   QFont font = label->font();
-  font.setPointSize(font.pointSize() + 6);
+  font = RelativeFont(font, 6);
   font.setBold(true);
   label->setFont(font);
   return label;
@@ -143,7 +144,7 @@ void TfNewMain::BuildPages() {
   banner->setObjectName("iOrv");
   banner->setFixedHeight(64);
   QFont banner_font = banner->font();
-  banner_font.setPointSize(banner_font.pointSize() + 10);
+  banner_font = RelativeFont(banner_font, 10);
   banner_font.setBold(true);
   banner->setFont(banner_font);
   banner->setStyleSheet("QLabel#iOrv { background: #2f6f4f; color: #f4c542; padding-left: 16px; }");

@@ -47,9 +47,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
@@ -322,13 +324,14 @@ void TfMaster7::BuildFrame() {
   ApplyTabBarColors();
   row->addWidget(FMenuPanel);
 
-  FBasePanel = new QWidget(central);
+  // One page per tab: the stack shows exactly the selected tab's page and gives it the whole
+  // tab area, whatever order the selections reach the tab manager in.
+  auto* stack = new QStackedWidget(central);
+  FBasePanel = stack;
   FBasePanel->setObjectName("pBasePanel");
-  auto* host = new QVBoxLayout(FBasePanel);
-  host->setContentsMargins(0, 0, 0, 0);
   FBaseCaption = new QLabel(kLoadingCaption, FBasePanel);
   FBaseCaption->setAlignment(Qt::AlignCenter);
-  host->addWidget(FBaseCaption);
+  stack->addWidget(FBaseCaption);
   FBasePanel->hide();
   column->addWidget(FTabPanel);
   column->addWidget(FBasePanel, 1);
@@ -510,6 +513,22 @@ void TfMaster7::ProcessEvents() {
 void TfMaster7::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
 
 bool TfMaster7::IsDimActive() const { return Dlg().IsDimActive(); }
+
+void TfMaster7::ShowTabForm(TTabForm* Form) {
+  auto* stack = qobject_cast<QStackedWidget*>(FBasePanel);
+  QWidget* page = TabFormWidget(Form);
+  if (!stack || !page || stack->indexOf(page) < 0)
+    return;
+  stack->setCurrentWidget(page);
+  // A form that hid its page as it was left is shown again as its tab comes back.
+  page->show();
+  // The stack lays out only its current page: the page takes the tab area's size now, not at
+  // some later pass.
+  if (QLayout* pages = stack->layout()) {
+    pages->invalidate();
+    pages->activate();
+  }
+}
 
 bool TfMaster7::BrowserInitialized() const {
   const TBrowserTabSupport* browser = BrowserTabs();

@@ -167,6 +167,7 @@ public:
   void Toast(const std::string& Text, int DurationMs) override;
   bool IsDimActive() const override;
   bool IsAppCloseRequested() const override { return FCloseStarted; }
+  void ShowTabForm(TTabForm* Form) override;
   bool BrowserInitialized() const override;
   bool InitializeBrowser() override;
   void MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus) override;

@@ -8,12 +8,19 @@
 #include "ui/script/svr_sync_form.h"
 
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QStackedWidget>
 
 namespace orv::ui {
 
 // ---- TMasterFormFactory ----
 
 std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& Tab) {
+  std::unique_ptr<TTabForm> form = MakeTypedForm(Type, Tab);
+  HostTabForm(FHost, form.get());
+  return form;
+}
+
+std::unique_ptr<TTabForm> TMasterFormFactory::MakeTypedForm(TTabType Type, TTabItem& Tab) {
   switch (Type) {
   case TTabType::ttProjectMgr:
     return std::make_unique<TfProjectManager>(FTabs, FHost);
@@ -70,7 +77,24 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return editor->Widget();
   if (auto* view = dynamic_cast<TfSchemaView*>(Form))
     return view->Widget();
+  if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->FormWidget)
+    return browser->FormWidget(Form);
   return nullptr;
+}
+
+void HostTabForm(QWidget* Host, TTabForm* Form) {
+  QWidget* page = TabFormWidget(Form);
+  if (!Host || !page)
+    return;
+  if (auto* stack = qobject_cast<QStackedWidget*>(Host)) {
+    if (stack->indexOf(page) < 0)
+      stack->addWidget(page);
+    return;
+  }
+  if (page->parentWidget() != Host)
+    page->setParent(Host);
+  if (Host->layout() && Host->layout()->indexOf(page) < 0)
+    Host->layout()->addWidget(page);
 }
 
 } // namespace orv::ui

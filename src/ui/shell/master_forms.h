@@ -23,6 +23,8 @@ struct TBrowserTabSupport {
   std::function<bool()> Initialize;
   /// A form for ttPrint or ttHelp in Host.
   std::function<std::unique_ptr<TTabForm>(TTabManager& Tabs, TTabType Type, QWidget* Host)> MakeForm;
+  /// The page of one of its forms.
+  std::function<QWidget*(TTabForm* Form)> FormWidget;
 };
 /// Registered once, before main runs, by the program's entry; nil when not linked.
 void RegisterBrowserTabs(TBrowserTabSupport Support);
@@ -32,13 +34,19 @@ const TBrowserTabSupport* BrowserTabs();
 /// nil for none.
 QWidget* TabFormWidget(TTabForm* Form);
 
-/// The forms of every tab type, hosted in the base panel.
+/// Makes Form's widget a page of Host: of the main window's page stack, or of another host's
+/// layout (a test's). The window hosts every form; a form never joins its host itself.
+void HostTabForm(QWidget* Host, TTabForm* Form);
+
+/// The forms of every tab type, each a page of the base panel's stack.
 class TMasterFormFactory : public TTabFormFactory {
 public:
   TMasterFormFactory(TTabManager& Tabs, QWidget* Host) : FTabs(Tabs), FHost(Host) {}
   std::unique_ptr<TTabForm> MakeForm(TTabType Type, TTabItem& Tab) override;
 
 private:
+  std::unique_ptr<TTabForm> MakeTypedForm(TTabType Type, TTabItem& Tab);
+
   TTabManager& FTabs;
   QWidget* FHost;
 };

@@ -69,7 +69,14 @@ std::string ProjectFolder(const TManagePreferences& Preferences) {
   return Preferences.CoreSettings().ProjectFolder();
 }
 
+std::function<void(TfMaster7&)>& WindowShownHook() {
+  static std::function<void(TfMaster7&)> hook;
+  return hook;
+}
+
 } // namespace
+
+void SetWindowShownHook(std::function<void(TfMaster7&)> Hook) { WindowShownHook() = std::move(Hook); }
 
 int RunDesktopWindow(TWindowStartArgs& Args) {
   if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->BeforeApplication)
@@ -110,6 +117,8 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
       [link](int) { link->Post([](TfMaster7& Form) { Form.close(); }); });
   if (platform::CancelSignal())
     master.close();
+  else if (WindowShownHook())
+    WindowShownHook()(master);
   const int result = app.exec();
   link->Close();
   app.SetErrorHandler(nullptr);

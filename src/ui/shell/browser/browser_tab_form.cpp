@@ -15,8 +15,6 @@ namespace orv::ui {
 TBrowserTabForm::TBrowserTabForm(TTabManager& Tabs, TTabType Type, QWidget* Host)
     : FTabs(Tabs), FType(Type) {
   FBrowser = Type == TTabType::ttHelp ? OpenHelpTab(Host) : new TfEdgeBrowser(Host);
-  if (Host && Host->layout())
-    Host->layout()->addWidget(FBrowser);
   FBrowser->hide();
   // "Print ready" and the print's failures reach the project manager's entry.
   FBrowser->OnProjectAlert = [this](TProjectListItem* Item, const std::string& Msg, TStatusResult Status) {
@@ -98,6 +96,10 @@ TBrowserTabSupport BrowserTabSupport() {
   };
   support.MakeForm = [](TTabManager& Tabs, TTabType Type, QWidget* Host) -> std::unique_ptr<TTabForm> {
     return std::make_unique<TBrowserTabForm>(Tabs, Type, Host);
+  };
+  support.FormWidget = [](TTabForm* Form) -> QWidget* {
+    auto* browser = dynamic_cast<TBrowserTabForm*>(Form);
+    return browser ? static_cast<QWidget*>(browser->Browser()) : nullptr;
   };
   return support;
 }

@@ -1,0 +1,263 @@
+// The start of orvmain, whatever it runs. It runs the projects named on its command line with
+// no display and ends with their merged exit code. Given two snapshot files (not projects) instead, it
+// loads both sides through the same side-of-comparison driver a project run uses and writes a
+// load summary (the shipped example job). Given no project, it opens the desktop window; the
+// command line is parsed and judged before anything of the window exists, so the runs that
+// need no display never load one.
+
+#include "app/orv_main.h"
+
+#include "app/cmd_line_parse.h"
+#include "app/cmd_line_runner.h"
+#include "app/on_completion_host.h"
+#include "app/run_services.h"
+#include "app/secret_args.h"
+#include "app/single_instance.h"
+#include "app/version.h"
+#include "app/window_start.h"
+#include "core/alert_list.h"
+#include "core/base_list.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/manage_preferences.h"
+#include "core/password_key.h"
+#include "core/preferences.h"
+#include "datacompare/result_file.h"
+#include "loader/server.h"
+#include "model/base_schema.h"
+#include "model/snapshot_connection.h"
+#include "platform/cancel_signals.h"
+#include "platform/safe_file.h"
+#include "project/base_project.h"
+#include "project/options.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TSideResult {
+  std::unique_ptr<orv::TSchema> Schema;
+  std::string Error;
+  /// What the side knows beyond the fixed text of its failure.
+  std::vector<std::string> Details;
+};
+
+TSideResult LoadSide(const std::string& File, orv::TConnectSide Side) {
+  orv::TSnapshotConnection connection;
+  connection.Filename = File;
+  orv::TOptions options;
+  orv::TServer server(&connection, Side, nullptr, &options);
+  TSideResult result;
+  server.OnCallback = [&](int, orv::TCUAction, orv::TConnectSide, orv::TCommandData& Data,
+                          const orv::TBaseProject*, orv::TStatusResult Status, bool&) {
+    if (Status == orv::TStatusResult::srLoadDone || Status == orv::TStatusResult::srLoadDoneNoDep)
+      return;
+    if (Status == orv::TStatusResult::srCmdFail || Status == orv::TStatusResult::srCmdFailErr)
+      result.Error = orv::CommandText(Data);
+  };
+  server.LoadSchema(/*AsDataLoad=*/false);
+  result.Schema = server.TakeSchema();
+  for (int i = 0; i < server.Alerts().Count(); ++i)
+    if (server.Alerts().Items(i)->Msg != result.Error)
+      result.Details.push_back(server.Alerts().Items(i)->Msg);
+  if (!result.Schema && result.Error.empty())
+    result.Error = "the load of " + File + " was cancelled";
+  return result;
+}
+
+std::string Summary(const char* Title, const std::string& File, const orv::TSchema& Schema) {
+  std::string text = fmt::format("{}: {}\n", Title, File);
+  for (const orv::TPropInfo* prop : Schema.ClassType().PublishedProperties()) {
+    if (prop->Kind() != orv::TTypeKind::tkClass)
+      continue;
+    auto* list = dynamic_cast<orv::TBaseList*>(prop->GetObject(Schema));
+    if (list && list->Count() > 0)
+      text += fmt::format("  {:<24} {}\n", prop->Name(), list->Count());
+  }
+  text += fmt::format("  alerts                   {}\n", Schema.SchemaAlerts().Count());
+  for (int i = 0; i < Schema.SchemaAlerts().Count(); ++i)
+    text += fmt::format("    {}\n", Schema.SchemaAlerts().Items(i)->Msg);
+  return text;
+}
+
+/// A snapshot file is named with an extension other than a project's; whether it exists or can
+/// be read is for the snapshot loader to say, with its own message.
+bool IsSnapshotFile(const std::string& Arg) {
+  const std::filesystem::path path = Arg;
+  return !orv::IsCmdLineSwitch(Arg) && path.has_extension() && path.extension() != orv::kProjectFileExt;
+}
+
+/// Two snapshot files, and optionally an output folder, and nothing else.
+bool IsSnapshotPairJob(const std::vector<std::string>& Args) {
+  if (Args.size() < 2 || Args.size() > 3)
+    return false;
+  return IsSnapshotFile(Args[0]) && IsSnapshotFile(Args[1]) &&
+         (Args.size() == 2 || !orv::IsCmdLineSwitch(Args[2]));
+}
+
+int RunSnapshotPair(const std::vector<std::string>& Args) {
+  std::printf("%s %s\n", orv::kProductName, orv::kProductVersion);
+  TSideResult source = LoadSide(Args[0], orv::TConnectSide::csiSource);
+  TSideResult target = LoadSide(Args[1], orv::TConnectSide::csiTarget);
+  for (const TSideResult* side : {&source, &target})
+    if (!side->Error.empty()) {
+      std::fprintf(stderr, "%s\n", side->Error.c_str());
+      for (const std::string& detail : side->Details)
+        std::fprintf(stderr, "  %s\n", detail.c_str());
+      return orv::ProcessExitStatus(orv::kExitCannotProcess);
+    }
+  std::string report = Summary("Source", Args[0], *source.Schema) +
+                       Summary("Target", Args[1], *target.Schema);
+  std::fputs(report.c_str(), stdout);
+  if (Args.size() > 2) {
+    const std::filesystem::path folder = Args[2];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto file = folder / "load-summary.txt";
+    try {
+      orv::platform::WriteFileAtomic(file, report);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return orv::ProcessExitStatus(orv::kExitCannotProcess);
+    }
+    std::printf("Load summary written to %s\n", file.string().c_str());
+  }
+  return 0;
+}
+
+/// A start that opens the window: no project, nothing for an unattended run, no monitor
+/// request for a running window.
+bool OpensWindow(const orv::TCmdLineData& Data, bool HasProjects) {
+  return !HasProjects && !Data.IsSilentRunning && !Data.IsChangeMonitor;
+}
+
+int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
+  const char* Program = Argv[0];
+  orv::TCmdLineData data;
+  const orv::TCmdLineParse parse = orv::ParseCmdLine(Args, data);
+  if (!parse.Error.empty()) {
+    std::fprintf(stderr, "orvmain: %s\n", parse.Error.c_str());
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (parse.ShowVersion) {
+    std::printf("%s %s\n", orv::kProductName, orv::kProductVersion);
+    return 0;
+  }
+  if (data.DoHelp) {
+    std::fputs(orv::CmdLineHelpText().c_str(), stdout);
+    return 0;
+  }
+  try {
+    orv::ResolveCmdLinePasswords(parse, data, orv::platform::ProcessEnvironment);
+  } catch (const orv::EPasswordSource& e) {
+    std::fprintf(stderr, "orvmain: %s\n", e.what());
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  for (const std::string& problem : parse.Problems)
+    std::fprintf(stderr, "orvmain: %s\n", problem.c_str());
+  const bool has_projects = !data.ProjectList.empty() || !data.FileList.empty();
+  orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
+  data.IsFirstTime = instance.IsFirstTime();
+  if (!data.IsFirstTime && data.IsChangeMonitor) {
+    // Only the monitor request crosses to the running instance.
+    const bool delivered = instance.SendMonitor(data.NewMonitor);
+    if (!delivered)
+      std::fprintf(stderr, "orvmain: the running SQL Larch did not take the monitor request\n");
+    if (!has_projects)
+      return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  const bool opens_window = OpensWindow(data, has_projects);
+  if (opens_window && !data.IsFirstTime) {
+    // One window per user: a second one would share the list and settings files, and its
+    // later save would drop the first's changes.
+    if (instance.SendRaise())
+      return 0;
+    std::fprintf(stderr, "orvmain: SQL Larch is already running without a window (an "
+                         "unattended run); open the window when that run has ended\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  const orv::TWindowStart window_start = orv::RegisteredWindowStart();
+  if (opens_window && !window_start) {
+    std::fprintf(stderr, "orvmain: no project given, and this program has no desktop window "
+                         "(see orvmain --help)\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (!has_projects && !opens_window) {
+    std::fprintf(stderr, "orvmain: no project given (see orvmain --help)\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (data.IsFirstTime && !opens_window)
+    instance.Listen([](int Monitor) {
+      std::fprintf(stderr, "orvmain: a later start asked for monitor %d; this run has no window\n",
+                   Monitor);
+    });
+  // A second start runs its projects itself only when asked to run quietly: it never ends
+  // with 0 having run nothing.
+  if (!data.IsFirstTime && !data.IsSilentRunning) {
+    std::fprintf(stderr, "orvmain: SQL Larch is already running; use /Q to run projects "
+                         "unattended beside it\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  orv::TLarchCoreSettings core(Program, "orvmain");
+  core.CreateDefaultData(/*PerformLoad=*/true);
+  // Saves of a killed earlier run may have left their temporary files.
+  orv::platform::RemoveStaleTemporaries(core.ProjectFolder());
+  orv::TManagePreferences preferences(core);
+  if (!preferences.LoadSettings(""))
+    std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
+                 core.ProjectFolder().c_str());
+  if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
+    for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
+                                      &folders->ReportFolder, &folders->TmpDataFolder})
+      if (!folder->empty())
+        orv::platform::RemoveStaleTemporaries(*folder);
+  // A data comparison killed mid-run left its result files in the Temp folder.
+  if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
+    if (!folders->TmpDataFolder.empty())
+      orv::RemoveStaleResultFiles(folders->TmpDataFolder);
+  if (opens_window) {
+    orv::TWindowStartArgs window{Argc, Argv, data, instance, preferences};
+    return window_start(window);
+  }
+  orv::InstallOnCompletionHost(preferences);
+  orv::TCmdLineRunner runner(data, preferences);
+  runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+  orv::platform::InstallCancelSignals([&runner](int) { runner.RequestCancel(); });
+  runner.HandleCmdLine();
+  if (const int signal = orv::platform::CancelSignal()) {
+    orv::SetOnCompletionService(nullptr);
+    std::fprintf(stderr, "orvmain: cancelled by signal %d; nothing was saved\n", signal);
+    return orv::platform::CancelledExitStatus(signal);
+  }
+  // The handler's commands must end while the runner's queue still exists.
+  orv::SetOnCompletionService(nullptr);
+  if (!parse.Problems.empty())
+    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
+  return orv::ProcessExitStatus(data.ExitErrorCode);
+}
+
+} // namespace
+
+
+namespace orv {
+
+int OrvMain(int& Argc, char** Argv) {
+  const std::vector<std::string> args(Argv + 1, Argv + Argc);
+  orv::ScrubPasswordArguments(Argc, Argv);
+  // From here a signal cancels: whatever starts later sees it and ends as cancelled.
+  orv::platform::InstallCancelSignals(nullptr);
+  orv::InstallRunServices();
+  // The program keeps stored passwords under a key of the user's own, made on the first save.
+  orv::Crypto::SetCreateUserPasswordKey(true);
+  if (IsSnapshotPairJob(args))
+    return RunSnapshotPair(args);
+  return RunCmdLine(Argc, Argv, args);
+}
+
+} // namespace orv

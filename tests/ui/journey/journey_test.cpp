@@ -1,0 +1,86 @@
+// A new user's first path through the real window: orvmain's own start, run in this process in
+// an empty home, opens the window; the test walks what a user walks first, typing into the
+// widgets, and after every step checks the whole window (journey_checks.h) and takes its
+// picture into build/screenshots/journeys/.
+
+#include "app/orv_main.h"
+#include "journey_checks.h"
+#include "journey_steps.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/window_start.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace orv::ui::journey {
+namespace {
+
+TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
+  bool walked = false;
+  QTimer ready;
+  SetWindowShownHook([&walked, &ready](TfMaster7& Window) {
+    // The walk starts once the start has ended (its caption gone), never inside the start's
+    // own waits.
+    ready.setInterval(100);
+    QObject::connect(&ready, &QTimer::timeout, &Window, [&walked, &ready, &Window] {
+      if (!WindowStarted(Window))
+        return;
+      ready.stop();
+      WalkNewUsersPath(Window);
+      walked = true;
+      CloseWindow(Window);
+    });
+    ready.start();
+  });
+  std::string program = "orvmain";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  const int status = OrvMain(argc, argv);
+  SetWindowShownHook(nullptr);
+  EXPECT_TRUE(walked);
+  EXPECT_EQ(status, 0);
+}
+
+} // namespace
+} // namespace orv::ui::journey
+
+namespace {
+
+/// An empty home of the test's own, as a new user's: HOME and the XDG folders under a fresh
+/// temporary folder, left for inspection when the run fails.
+void MakeEmptyHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orv-journey-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
+  if (!made) {
+    std::perror("mkdtemp");
+    std::exit(2);
+  }
+  const std::filesystem::path root = made;
+  const std::filesystem::path home = root / "home";
+  std::filesystem::create_directories(home / "Documents");
+  std::filesystem::create_directories(root / "run");
+  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+  unsetenv("XDG_DATA_DIRS");
+  std::fprintf(stderr, "journey home: %s\n", home.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+  MakeEmptyHome();
+  return RUN_ALL_TESTS();
+}
