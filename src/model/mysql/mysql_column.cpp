@@ -28,6 +28,9 @@ static std::string TypeName(const TColumn& Col) { return TextBeforeParen(Col.Get
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLColumn, TOrigin::tdboMySQL)
 void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("Extra", &TMySQLColumn::Extra);
+  B.Field("ColumnType", &TMySQLColumn::ColumnType).NotCompared().Stored([](const TObject& Object) {
+    return !static_cast<const TMySQLColumn&>(Object).ColumnType.empty();
+  });
   B.Field("CharSetName", &TMySQLColumn::CharSetName);
   B.Field("Comment", &TMySQLColumn::Comment);
   B.Field("HasDefault", &TMySQLColumn::HasDefault);

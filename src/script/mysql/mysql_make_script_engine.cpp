@@ -3,6 +3,7 @@
 #include "script/compare_links.h"
 #include "script/mysql/mysql_quote.h"
 #include "script/mysql/mysql_script_manager.h"
+#include "script/mysql/mysql_table_script.h"
 
 #include "core/text_compare.h"
 #include "model/column.h"
@@ -166,6 +167,10 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
     // A new storage engine is a new table: the rebuild keeps the rows.
     if (!options->IgnoreEngine && LowerCaseAscii(source->Engine) != LowerCaseAscii(target->Engine))
       ReCreate = true;
+    // An option of the target that no ALTER takes back goes with a rebuild.
+    if (source->CreateOptions != target->CreateOptions &&
+        !TMySQLTableScript::CreateOptionsChange(source->CreateOptions, target->CreateOptions))
+      ReCreate = true;
   }
   const bool answer = TMakeScriptEngine::ScriptModifiedTable(ResValue, ReCreate, CheckOnly);
   if (ReCreate || CheckOnly || !source || !target)
@@ -173,7 +178,8 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
   // Both table-level changes are written: one left out would stay a difference.
   if (AutoIncrementChanged(*source, *target))
     FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterAutoInc, false);
-  if (source->TableComment != target->TableComment)
+  // The comment's ALTER carries the create options too.
+  if (source->TableComment != target->TableComment || source->CreateOptions != target->CreateOptions)
     FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterComment, false);
   return answer;
 }
