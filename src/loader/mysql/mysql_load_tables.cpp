@@ -81,7 +81,7 @@ bool TMySQLLoad::LoadTables() {
       table->TableComment = Str(f_comment);
       const std::string options = Str(f_options);
       table->HasPartitions = !FindCreateOption("partitioned", options).empty();
-      table->CreateOptions = MySQLTableCreateOptions(options);
+      table->CreateOptions = MySQLTableCreateOptions(options, table->Engine);
       if (HasVersion57Features(version)) {
         if (!IsNull(f_row_format) && SameText(Str(f_row_format), "compressed"))
           table->Compression = FindCreateOption("KEY_BLOCK_SIZE", options);
@@ -162,12 +162,15 @@ bool TMySQLLoad::LoadPartitions(const std::vector<TMySQLTable*>& Tables) {
   return result;
 }
 
-std::string MySQLTableCreateOptions(const std::string& Listed) {
-  // Options are separated by blanks; a quoted value (an engine's option) may hold one.
+std::string MySQLTableCreateOptions(const std::string& Listed, const std::string& Engine) {
+  // Options are separated by blanks; a quoted value (an engine's option) may hold one. Aria
+  // states its defaults on every ALTER of a table: they are no option of its own.
+  const bool aria = SameText(Engine, "Aria");
   std::string kept, option;
   char quote = 0;
   const auto flush = [&] {
-    if (!option.empty() && !SameText(option, "partitioned"))
+    if (!option.empty() && !SameText(option, "partitioned") &&
+        !(aria && (SameText(option, "page_checksum=1") || SameText(option, "transactional=1"))))
       kept += (kept.empty() ? "" : " ") + option;
     option.clear();
   };

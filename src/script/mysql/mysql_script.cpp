@@ -254,10 +254,10 @@ std::string TMySQLScript::DescribeIndex(TIndex* IItem, const std::string& Source
                name_part + bracketed + using_part;
       }
     } else if (IItem->IndexType == TIndexType::itSpatial) {
-      const std::string plain = "(" + KeyColumns(IItem->Columns(), false, false) + ")";
+      // A spatial key's column is a name like any other key's: quoted.
       text = ForceInline
-                 ? fmt::format("{}SPATIAL KEY {} ", ISpaces(), Q(IItem->IndexName())) + plain
-                 : "CREATE SPATIAL INDEX " + name_part + plain;
+                 ? fmt::format("{}SPATIAL KEY {} ", ISpaces(), Q(IItem->IndexName())) + bracketed
+                 : "CREATE SPATIAL INDEX " + name_part + bracketed;
     }
   }
   if (my_index && !my_index->Comment.empty())

@@ -174,7 +174,7 @@ bool TMySQLTableScript::DescribeOtherTableProperties(int Style) {
   if (Style == 4) {
     join("COMMENT = " + MySQLLiteral(table->TableComment));
     if (OptionsTarget && OptionsTarget->CreateOptions != table->CreateOptions)
-      if (const auto change = CreateOptionsChange(table->CreateOptions, OptionsTarget->CreateOptions);
+      if (const auto change = CreateOptionsChange(*table, *OptionsTarget);
           change && !change->empty())
         p += " " + *change;
   }
@@ -210,8 +210,12 @@ static std::vector<std::pair<std::string, std::string>> SplitCreateOptions(const
   return options;
 }
 
-std::optional<std::string> TMySQLTableScript::CreateOptionsChange(const std::string& Source,
-                                                                  const std::string& Target) {
+std::optional<std::string> TMySQLTableScript::CreateOptionsChange(const TMySQLTable& SourceTable,
+                                                                  const TMySQLTable& TargetTable) {
+  if (!SameText(SourceTable.Engine, "InnoDB") || !SameText(TargetTable.Engine, "InnoDB"))
+    return std::nullopt;
+  const std::string& Source = SourceTable.CreateOptions;
+  const std::string& Target = TargetTable.CreateOptions;
   // What an option the source lacks goes back to; the others (an engine's own options, the
   // Aria page options) keep a value of their own once set, and only a rebuild loses them.
   static const std::vector<std::pair<std::string, std::string>> kResets = {

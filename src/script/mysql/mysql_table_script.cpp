@@ -329,13 +329,17 @@ bool TMySQLTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const st
     writer->SetItems(*this);
     AppendLines(Script(), DescribeName(1), LineQuoting);
     writer->AsAlter = false;
+    // The definition states a comment the column has; one taken away is stated empty, before
+    // the column's own check, which ends a definition.
+    const std::string check = writer->DescribeColumnCheck();
+    writer->WithColumnCheck = false;
     std::string text = ISpaces() + " MODIFY COLUMN " + TrimmedText(writer->DescribeAsAlter());
-    // The definition states a comment the column has; one taken away is stated empty.
     if (Mode == 4) {
       const auto* column = dynamic_cast<const TMySQLColumn*>(ColItem);
       if (!column || column->Comment.empty())
         text += " COMMENT ''";
     }
+    text += check;
     AddStr(text, TEOC::teSemi);
     break;
   }

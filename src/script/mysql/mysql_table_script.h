@@ -57,11 +57,12 @@ public:
   bool DescribeOtherTableProperties(int Style);
   /// The table whose options an ALTER of style 4 replaces (not owned).
   const TMySQLTable* OptionsTarget = nullptr;
-  /// The clause that turns the create options Target into Source ("row_format=DEFAULT
-  /// checksum=1"); nullopt when an option of Target has no way back to its default but a
-  /// rebuild.
-  static std::optional<std::string> CreateOptionsChange(const std::string& Source,
-                                                        const std::string& Target);
+  /// The clause that turns the create options of Target into those of Source
+  /// ("ROW_FORMAT=DEFAULT checksum=1"); nullopt when only a rebuild gets there: an option of
+  /// Target has no way back to its default, or the engine is not InnoDB (Aria and MyISAM
+  /// state options of their own after an ALTER).
+  static std::optional<std::string> CreateOptionsChange(const TMySQLTable& Source,
+                                                        const TMySQLTable& Target);
   bool DescribePartitions(TMySQLTable* CItem);
 
   /// The temporary name of a rebuild: fixed prefix, the name cut short, and a hash of the

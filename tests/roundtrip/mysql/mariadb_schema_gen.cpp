@@ -59,7 +59,7 @@ const std::vector<std::string> kCharsets = {
 // Names that break careless quoting; a number keeps each one apart.
 const std::vector<std::string> kDecorations = {
     "",        "",       "",        "",         "a b ",    " lead ", "it's ", "dq\"",
-    "back`",   "cr\r",   "\xC3\xB1and\xC3\xBA ", "na\xC3\xAFve\xE2\x82\xAC", "semi;", "bs\\",
+    "back`",   "cr\r",   "\xC3\xB1" "and\xC3\xBA ", "na\xC3\xAFve\xE2\x82\xAC", "semi;", "bs\\",
     "dash--",  "\xE6\x97\xA5\xE6\x9C\xAC", "Upper", "lf\n"};
 
 const std::vector<std::string> kReserved = {"order", "select", "key", "group", "from"};
@@ -166,8 +166,11 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
   c.Nullable = c.Kind == kGeometry ? Chance(30) : Chance(70);
   if (AllowGenerated && Chance(12)) {
     std::vector<const TGenColumn*> bases;
+    // Not the auto-increment column, nor a char one (its padding makes concat() depend on
+    // the SQL mode).
     for (const TGenColumn& other : Table.Columns)
-      if (other.Generated.empty() && (other.Kind == kInt || other.Kind == kString))
+      if (other.Generated.empty() && !other.AutoIncrement &&
+          (other.Kind == kInt || other.Type.rfind("varchar", 0) == 0))
         bases.push_back(&other);
     if (!bases.empty()) {
       const TGenColumn& base = *bases[Draw(static_cast<uint32_t>(bases.size()))];
@@ -197,8 +200,9 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
 
 void TMariaDBSchemaGenerator::AddIndex(TGenTable& T) {
   std::vector<const TGenColumn*> keyable;
+  // Only InnoDB keys a generated column.
   for (const TGenColumn& c : T.Columns)
-    if (Keyable(c))
+    if (Keyable(c) && (c.Generated.empty() || T.Engine == "InnoDB"))
       keyable.push_back(&c);
   if (keyable.empty())
     return;
@@ -256,10 +260,15 @@ void TMariaDBSchemaGenerator::AddForeignKey(TGenTable& T, TGenSchema& Schema) {
 }
 
 void TMariaDBSchemaGenerator::AddCheck(TGenTable& T) {
+  // Not a foreign key's column: its referential actions rule checks out.
   std::vector<const TGenColumn*> candidates;
-  for (const TGenColumn& c : T.Columns)
-    if ((c.Kind == kInt || c.Kind == kString) && c.Generated.empty())
+  for (const TGenColumn& c : T.Columns) {
+    bool referencing = false;
+    for (const TGenForeignKey& fk : T.ForeignKeys)
+      referencing = referencing || fk.Column == c.Name;
+    if ((c.Kind == kInt || c.Kind == kString) && c.Generated.empty() && !c.AutoIncrement && !referencing)
       candidates.push_back(&c);
+  }
   if (candidates.empty())
     return;
   const TGenColumn& c = *candidates[Draw(static_cast<uint32_t>(candidates.size()))];
@@ -296,7 +305,7 @@ void TMariaDBSchemaGenerator::DrawTableOptions(TGenTable& T) {
                             " DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci",
                             " DEFAULT CHARSET=utf8mb3"};
   T.Charset = charsets[Draw(5)];
-  const char* comments[] = {"", "", "", "table it's", "t\xC3\xA4ble \\ \"x\"", "line\nbreak"};
+  const char* comments[] = {"", "", "", "table it's", "t\xC3\xA4" "ble \\ \"x\"", "line\nbreak"};
   T.Comment = comments[Draw(6)];
 }
 
@@ -645,7 +654,7 @@ void TMariaDBSchemaGenerator::DropColumn(TGenSchema&, TGenTable& T, const std::s
                   T.Columns.end());
 }
 
-void TMariaDBSchemaGenerator::DropView(TGenSchema& Schema, const std::string& Name) {
+void TMariaDBSchemaGenerator::DropView(TGenSchema& Schema, std::string Name) {
   Schema.Views.erase(std::remove_if(Schema.Views.begin(), Schema.Views.end(),
                                     [&](const TGenView& V) { return V.Name == Name; }),
                      Schema.Views.end());
@@ -657,7 +666,7 @@ void TMariaDBSchemaGenerator::DropView(TGenSchema& Schema, const std::string& Na
     DropView(Schema, dependant);
 }
 
-void TMariaDBSchemaGenerator::DropTable(TGenSchema& Schema, const std::string& Name) {
+void TMariaDBSchemaGenerator::DropTable(TGenSchema& Schema, std::string Name) {
   for (TGenTable& table : Schema.Tables)
     table.ForeignKeys.erase(std::remove_if(table.ForeignKeys.begin(), table.ForeignKeys.end(),
                                            [&](const TGenForeignKey& F) { return F.RefTable == Name; }),

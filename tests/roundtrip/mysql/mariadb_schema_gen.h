@@ -137,8 +137,8 @@ private:
   void AddUncompared(TGenSchema& Schema);
   void MutateOnce(TGenSchema& Schema);
   void DropColumn(TGenSchema& Schema, TGenTable& Table, const std::string& Column);
-  void DropTable(TGenSchema& Schema, const std::string& Name);
-  void DropView(TGenSchema& Schema, const std::string& Name);
+  void DropTable(TGenSchema& Schema, std::string Name);
+  void DropView(TGenSchema& Schema, std::string Name);
   bool ColumnInUse(const TGenSchema& Schema, const TGenTable& Table, const std::string& Column) const;
 
   std::mt19937 FRandom;
