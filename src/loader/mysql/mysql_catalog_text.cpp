@@ -96,7 +96,7 @@ std::string TrimViewAliases(std::string_view Query) {
       std::string_view token = Query.substr(i, std::min(end + 1, Query.size()) - i);
       if (c == '`' && last_word == "as" && token.size() > 2 && token[1] == ' ') {
         std::size_t first = 1;
-        while (first + 1 < token.size() && token[first] == ' ')
+        while (first + 2 < token.size() && token[first] == ' ')
           ++first;
         out += '`';
         out += token.substr(first);

@@ -28,9 +28,6 @@ static std::string TypeName(const TColumn& Col) { return TextBeforeParen(Col.Get
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLColumn, TOrigin::tdboMySQL)
 void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("Extra", &TMySQLColumn::Extra);
-  B.Field("ColumnType", &TMySQLColumn::ColumnType).NotCompared().Stored([](const TObject& Object) {
-    return !static_cast<const TMySQLColumn&>(Object).ColumnType.empty();
-  });
   B.Field("CharSetName", &TMySQLColumn::CharSetName);
   B.Field("Comment", &TMySQLColumn::Comment);
   B.Field("HasDefault", &TMySQLColumn::HasDefault);
@@ -42,6 +39,8 @@ void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("IsPersistent", &TMySQLColumn::IsPersistent);
   B.Field("SRS_ID", &TMySQLColumn::SRS_ID);
   B.Field("IsUnsigned", &TMySQLColumn::IsUnsigned);
+  // Newer than the rest: files without it read as before.
+  B.Field("ColumnType", &TMySQLColumn::ColumnType).NotCompared();
   B.NotComparedWhen("DefaultValue", &TColumn::InAzureTable);
 }
 

@@ -839,8 +839,12 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
       t.Charset = charset;
     break;
   }
-  case 15: { // engine
+  case 15: { // engine; only InnoDB keys a generated column
     bool linked = !t.ForeignKeys.empty() || !t.Partition.empty();
+    for (const TGenIndex& index : t.Indexes)
+      for (const TGenIndex::TPart& part : index.Parts)
+        for (const TGenColumn& c : t.Columns)
+          linked = linked || (c.Name == part.Column && !c.Generated.empty());
     for (const TGenTable& other : S.Tables)
       for (const TGenForeignKey& fk : other.ForeignKeys)
         linked = linked || fk.RefTable == t.Name;
