@@ -159,6 +159,10 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
   TGenColumn c;
   c.Name = NewName("c");
   c.Kind = static_cast<int>(Draw(kKindCount));
+  // Aria and MyISAM refuse a table with a BIT and a virtual column ("Incorrect information in
+  // file"): BIT goes to InnoDB tables.
+  if (c.Kind == kBit && Table.Engine != "InnoDB")
+    c.Kind = kInt;
   const auto& types = kTypes[c.Kind];
   c.Type = types[Draw(static_cast<uint32_t>(types.size()))];
   if ((c.Kind == kString || c.Kind == kText || c.Kind == kEnum) && Chance(30))
@@ -839,8 +843,10 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
       t.Charset = charset;
     break;
   }
-  case 15: { // engine; only InnoDB keys a generated column
+  case 15: { // engine; only InnoDB keys a generated column or has BIT beside one
     bool linked = !t.ForeignKeys.empty() || !t.Partition.empty();
+    for (const TGenColumn& c : t.Columns)
+      linked = linked || c.Kind == kBit;
     for (const TGenIndex& index : t.Indexes)
       for (const TGenIndex::TPart& part : index.Parts)
         for (const TGenColumn& c : t.Columns)
@@ -953,9 +959,12 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
       AddUncompared(S);
     break;
   }
-  default: { // a column's own check
+  default: { // a column's own check; not on a foreign key's column
     const int at = column_index();
-    if (at > 0 && t.Columns[at].Kind == kInt && t.Columns[at].Generated.empty())
+    bool referencing = false;
+    for (const TGenForeignKey& fk : t.ForeignKeys)
+      referencing = referencing || (at > 0 && fk.Column == t.Columns[at].Name);
+    if (at > 0 && !referencing && t.Columns[at].Kind == kInt && t.Columns[at].Generated.empty())
       t.Columns[at].Check = t.Columns[at].Check.empty() ? GenQuote(t.Columns[at].Name) + " > -100" : "";
     break;
   }
