@@ -64,7 +64,6 @@ const std::vector<std::string> kDecorations = {
 
 const std::vector<std::string> kReserved = {"order", "select", "key", "group", "from"};
 
-bool IsInteger(const TGenColumn& C) { return C.Kind == kInt; }
 
 bool Unsigned(const std::string& Type) { return Type.find("unsigned") != std::string::npos || Type.find("zerofill") != std::string::npos; }
 
