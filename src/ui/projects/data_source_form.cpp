@@ -476,7 +476,7 @@ bool TfDataSource::event(QEvent* Event) {
     PositionConnect();
     return true;
   }
-  if (Event->type() == QEvent::StyleChange && pDSType)
+  if ((Event->type() == QEvent::StyleChange || Event->type() == QEvent::ApplicationPaletteChange) && pDSType)
     SetColFromType();
   return QWidget::event(Event);
 }

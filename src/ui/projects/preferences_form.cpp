@@ -556,7 +556,8 @@ void TfPreferences::Load(TManagePreferences& AManagePreferences) {
   cbPGSort->setChecked(db.PGIgnoreCaseSort);
   cbUpdates->setChecked(g.AutoUpdateCheck);
   cbAllowDelete->setChecked(g.AllowDelete);
-  cbTabStyle->setCurrentIndex(g.TabDisplay >= 0 && g.TabDisplay < 2 ? g.TabDisplay : -1);
+  // 1 names the tabs by project; every other stored value (the first run's 2 too) by database.
+  cbTabStyle->setCurrentIndex(g.TabDisplay == 1 ? 1 : 0);
   cbAutoRunTab->setChecked(g.AutoJumpToRun);
   cbTab->setChecked(g.TabHistoryAsLastFocus);
   cbAllowMove->setChecked(g.AllowTabMove);
