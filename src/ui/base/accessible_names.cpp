@@ -23,6 +23,7 @@ namespace {
 
 // Marks a name this filter gave, so that a later hint replaces it and a form's own never is.
 constexpr const char* kHintNameProperty = "orvNameFromHint";
+constexpr const char* kNamingInstalledProperty = "orvAccessibleNaming";
 
 bool IsNamedField(const QWidget* Widget) {
   if (qobject_cast<const QComboBox*>(Widget) || qobject_cast<const QAbstractSpinBox*>(Widget) ||
@@ -77,7 +78,10 @@ QWidget* FieldAfter(QLabel& Label) {
   if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(index, &row, &column, &rows, &columns);
-    return FirstFieldOf(grid->itemAtPosition(row, column + columns));
+    // The next cell of its row, else (a heading label) the cell under it.
+    if (QLayoutItem* right = grid->itemAtPosition(row, column + columns))
+      return FirstFieldOf(right);
+    return FirstFieldOf(grid->itemAtPosition(row + rows, column));
   }
   if (auto* form = qobject_cast<QFormLayout*>(layout)) {
     int row = 0;
@@ -119,9 +123,12 @@ QString HintWithLineBreaks(const QString& Hint) {
 }
 
 void TAccessibleNaming::Install() {
+  // One filter per application: marked on the application, as the filter has no meta-object
+  // of its own to be found by.
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || app->findChild<TAccessibleNaming*>(QString(), Qt::FindDirectChildrenOnly))
+  if (!app || app->property(kNamingInstalledProperty).toBool())
     return;
+  app->setProperty(kNamingInstalledProperty, true);
   app->installEventFilter(new TAccessibleNaming(app));
 }
 

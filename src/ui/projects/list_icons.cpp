@@ -8,6 +8,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -91,6 +92,8 @@ QColor ViewColor(QColor Light) {
 
 namespace {
 
+constexpr const char* kBackgroundKeeperProperty = "orvBackgroundKeeper";
+
 void FillBackground(QWidget& Widget, QColor Light) {
   QPalette palette = Widget.palette();
   palette.setColor(QPalette::Window, ViewColor(Light));
@@ -131,10 +134,12 @@ private:
 void PaintBackground(QWidget* Widget, QColor Light) {
   Widget->setAutoFillBackground(true);
   FillBackground(*Widget, Light);
-  if (auto* keeper = Widget->findChild<TBackgroundKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+  // The keeper has no meta-object to be found by: the widget holds the one it got.
+  if (auto* keeper = static_cast<TBackgroundKeeper*>(Widget->property(kBackgroundKeeperProperty).value<QObject*>()))
     keeper->SetLight(Light);
   else
-    new TBackgroundKeeper(*Widget, Light);
+    Widget->setProperty(kBackgroundKeeperProperty,
+                        QVariant::fromValue<QObject*>(new TBackgroundKeeper(*Widget, Light)));
 }
 
 QPushButton* PageButton(const char* Text, const char* Hint, QWidget* Parent) {

@@ -442,6 +442,7 @@ void TfPreferences::BuildEmail() {
   eSender->setPlaceholderText("From email address");
   eSendTo = new QLineEdit(card);
   eSendTo->setObjectName("eSendTo");
+  eSendTo->setAccessibleName("Send test to Address");
   eSendTo->setPlaceholderText("Send test to Address");
   grid->addWidget(eSendTo, 6, 1);
   bTestEmail = new QPushButton("Send Test Email", card);

@@ -79,10 +79,12 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   FComment = new QPlainTextEdit(this);
   FComment->setObjectName("mComment");
   FComment->setPlaceholderText("Your comment");
+  FComment->setAccessibleName("Your comment");
   column->addWidget(FComment, 1);
   FEmail = new QLineEdit(this);
   FEmail->setObjectName("eEmail");
   FEmail->setPlaceholderText("Email address");
+  FEmail->setAccessibleName("Email Address");
   column->addWidget(FEmail);
   FContact = new QCheckBox("Please contact me", this);
   FContact->setChecked(true);

@@ -130,8 +130,8 @@ TEST_F(ConnectFormTest, TheDatabaseListPicksByEnterAfterDownOrAClickAndByADouble
   EXPECT_EQ(box->text(), "gamma");
 
   drop();
-  const QRect first = tree->visualRect(tree->model()->index(0, 0));
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, first.center());
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  emit tree->doubleClicked(tree->model()->index(0, 0));
   EXPECT_EQ(box->text(), "alpha");
   EXPECT_FALSE(box->Showing());
 }

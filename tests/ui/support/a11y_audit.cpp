@@ -69,7 +69,17 @@ int ShownTabCount(const QWidget* Widget) {
 
 std::string AccessibleNameOf(const QWidget* Widget) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(Widget));
-  return face ? face->text(QAccessible::Name).trimmed().toStdString() : std::string();
+  if (!face)
+    return {};
+  if (!Widget->accessibleName().isEmpty())
+    return Widget->accessibleName().trimmed().toStdString();
+  // A label that names the field (its buddy) is what a reader says for it; on Linux a combo
+  // box's own name is its value, and the label comes through this relation.
+  for (const auto& [label, relation] : face->relations(QAccessible::Label))
+    if (label)
+      if (const QString text = label->text(QAccessible::Name).trimmed(); !text.isEmpty())
+        return text.toStdString();
+  return face->text(QAccessible::Name).trimmed().toStdString();
 }
 
 std::vector<TA11yFault> A11yFaults(const QWidget* Root) {
