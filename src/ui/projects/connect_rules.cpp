@@ -35,6 +35,10 @@ static const char* ConnectSideWord(TConnectSide Side) {
 std::optional<std::string> ConnectResultText(TStatusResult Status, TConnectSide Side,
                                              const std::string& Message, bool ShowOK) {
   const std::string trimmed = TrimmedText(Message);
+  // The side once: a message that already begins with it ("Source database connect failed")
+  // is not given it again.
+  const std::string side = ConnectSideWord(Side);
+  const std::string sided = trimmed.rfind(side + " ", 0) == 0 ? Message : side + " " + Message;
   switch (Status) {
   case TStatusResult::srNotSupported:
     if (!trimmed.empty())
@@ -47,13 +51,13 @@ std::optional<std::string> ConnectResultText(TStatusResult Status, TConnectSide 
                        ConnectSideWord(Side), Message);
   case TStatusResult::srConnectFail:
   case TStatusResult::srConnectError:
-    return fmt::format("Connection Error (More...)|{} {}", ConnectSideWord(Side), Message);
+    return "Connection Error (More...)|" + sided;
   default:
     break;
   }
   // A command that failed otherwise is never shown as a success.
   if (IsFailureStatus(Status) || Status == TStatusResult::srFlowFail)
-    return fmt::format("Connection Error (More...)|{} {}", ConnectSideWord(Side), Message);
+    return "Connection Error (More...)|" + sided;
   if (!ShowOK)
     return std::nullopt;
   if (trimmed.empty() || SameText(trimmed, "Connected successfully"))

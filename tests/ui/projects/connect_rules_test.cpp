@@ -40,6 +40,9 @@ TEST(ConnectRules, AStatusBecomesTheFramesResultText) {
        "Connection Failed|Target Connection details are incomplete or invalid|no host"},
       {S::srConnectFail, src, "Access denied", true, "Connection Error (More...)|Source Access denied"},
       {S::srConnectError, tgt, "refused", false, "Connection Error (More...)|Target refused"},
+      // The engine's own text already names the side: it is not named twice.
+      {S::srConnectError, src, "Source database connect failed: Access denied", true,
+       "Connection Error (More...)|Source database connect failed: Access denied"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Message) + " / " + std::to_string(static_cast<int>(c.Status)));

@@ -17,6 +17,7 @@
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/mysql_connect.h"
 
@@ -244,6 +245,7 @@ TEST_F(EditProjectLiveTest, ATypedPasswordIsTakenEveryTimeItChangesOnBothServers
   orv::test::TMySQLTestDatabase source(*maria, "_pw");
   orv::test::TPgTestDatabase pg_source(*pg, "orv_edit_pw");
   StartLive();
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
   struct TCase {
     const char* Kind;
     std::function<std::unique_ptr<TBaseProject>()> Project;
@@ -300,7 +302,9 @@ TEST_F(EditProjectLiveTest, ATypedPasswordIsTakenEveryTimeItChangesOnBothServers
       EXPECT_TRUE(PumpUntil([this] { return !Editor->RunningTestSrc; }));
       return frame->ConnectError();
     };
+    // A new password empties the database box: the user names the database again.
     TypeOver(frame->ePassword, "wrong " + c.Server.Password);
+    TypeOver(frame->cbDatabase, c.Database);
     const std::string failed = test();
     EXPECT_NE(failed.rfind("OK", 0), 0u) << "a wrong password passed: " << failed;
     EXPECT_THAT(failed, ::testing::HasSubstr(c.Server.Host + ":" + std::to_string(c.Server.Port)));
@@ -311,6 +315,7 @@ TEST_F(EditProjectLiveTest, ATypedPasswordIsTakenEveryTimeItChangesOnBothServers
     EXPECT_EQ(servers ? servers->Count() : 0, remembered) << "a failed test remembers nothing";
 
     TypeOver(frame->ePassword, c.Server.Password);
+    TypeOver(frame->cbDatabase, c.Database);
     const std::string passed = test();
     EXPECT_EQ(passed.rfind("OK", 0), 0u) << passed;
     EXPECT_EQ(frame->lError->text().toStdString(), "Test connection successful");
