@@ -247,15 +247,13 @@ void TEditComboPanel::keyPressEvent(QKeyEvent* Event) {
   const int key = Event->key();
   const bool list_key = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||
                         key == Qt::Key_PageUp || key == Qt::Key_Return || key == Qt::Key_Enter;
+  // A panel without a list shown (none, or still loading) opens and shuts with them as before.
   if (FShowing && list_key && Event->modifiers() == Qt::NoModifier) {
     if (QAbstractItemView* list = ShownList()) {
       QKeyEvent copy(Event->type(), key, Event->modifiers(), Event->text());
       QCoreApplication::sendEvent(list, &copy);
       return;
     }
-    // The list is still loading: moving keys wait for it instead of closing the panel.
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-      return;
   }
   switch (key) {
   case Qt::Key_Down:

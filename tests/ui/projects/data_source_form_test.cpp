@@ -10,6 +10,7 @@
 #include "project/data_compare_project.h"
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
@@ -24,9 +25,11 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 
 #include <cstdlib>

@@ -13,6 +13,7 @@
 #include "ui/data/data_wizard.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/projects/click_label.h"
+#include "ui/projects/data_source_form.h"
 #include "ui/projects/mysql_connect.h"
 
 #include "project_views_fixture.h"
