@@ -119,8 +119,10 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
   copy->SetPassword(connection->Password());
   copy->IsTarget = connection->IsTarget;
   const bool is_target = copy->IsTarget;
+  // The connection goes as the frame holds it: the passwords given for the last run must not
+  // replace the one the user typed (a test would then pass on a wrong password and fail on
+  // the right one, while the run uses what is typed).
   auto thread = std::make_shared<TActionThread>(FQueue, Action, std::move(copy), CallBack);
-  thread->SetTempPassword(TempPassword);
   thread->SetTabID(-1);
   if (DefaultCmdActionCallback)
     thread->SetOnCmdCallback(DefaultCmdActionCallback);

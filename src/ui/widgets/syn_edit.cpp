@@ -52,6 +52,7 @@ void TMemoryLineSource::DeleteLines(int64_t Index, int64_t Count) {
 
 TSynEdit::TSynEdit(QWidget* AParent)
     : QAbstractScrollArea(AParent), FOwnLines(std::make_unique<TMemoryLineSource>()) {
+  InstallSynEditAccessible();
   FHighlighter = new TLarchSQLHighlight(this);
   FSearchPlugin = std::make_unique<TSearchTextHightlightPlugin>(this);
   FSource = FOwnLines.get();

@@ -134,6 +134,10 @@ enum class TEditorCommand {
 /// return true.
 using TSpecialLineColorsEvent = std::function<bool(int64_t Line, QColor& Fore, QColor& Back)>;
 
+/// Makes TSynEdit views readable by assistive tools (their text, caret and selection); the
+/// view installs it when the first one is made.
+void InstallSynEditAccessible();
+
 class TSynEdit : public QAbstractScrollArea,
                  public TSearchTarget,
                  public TLineStoreEditor,
