@@ -207,7 +207,9 @@ TEST_F(WizardTest, FinishMessages) {
       EXPECT_TRUE(FWizard->MC().ExecFilename.empty());
     }
     if (c.UpdaterCode == 22) {
-      EXPECT_EQ(RowText(5), "Orvupdate install failed with exit code 22.");
+      EXPECT_EQ(RowText(5).rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running)", 0),
+                0u)
+          << RowText(5);
     }
     if (c.BlankProject) {
       EXPECT_EQ(RowText(1), "\" \" is an invalid folder name");
