@@ -14,6 +14,7 @@
 #include "core/string_list.h"
 #include "core/text_compare.h"
 #include "core/xml_attributes.h"
+#include "core/xml_reader.h"
 
 #include <expat.h>
 
@@ -186,8 +187,9 @@ void TXMLObjectStream::Stop() {
 }
 
 void TXMLObjectStream::Start(const XML_Char* Name, const XML_Char** Attrs) {
+  // Past a limit the tree reader takes over, which refuses the file naming the line.
   if (++FDepth > kMaxXMLDepth || FTop >= kMaxXMLDepth + 1 ||
-      AttributeSize(Attrs) > kMaxXMLAttributeText)
+      AttributeSize(Attrs) > kMaxXMLAttributeText || std::strlen(Name) > kMaxXMLElementName)
     throw ETreeNeeded{};
   if (FTop == 0) {
     if (FSawRoot)
@@ -469,8 +471,11 @@ void TXMLObjectStream::Text(const XML_Char* Text, int Len) {
     return;
   const TFrame& frame = Top();
   if ((frame.Kind == TFrameKind::fkValue || frame.Kind == TFrameKind::fkStringList) &&
-      !frame.HasChildren)
+      !frame.HasChildren) {
+    if (FText.size() + static_cast<size_t>(Len) > MaxXMLTextLength(frame.Prop ? frame.Prop->Name() : std::string()))
+      throw ETreeNeeded{};
     FText.append(Text, static_cast<size_t>(Len));
+  }
 }
 
 void TXMLObjectStream::Undo() {

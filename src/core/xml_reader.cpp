@@ -21,6 +21,7 @@ struct TLoadXML::TParseState {
   TXMLItem* Current = nullptr; // the innermost open element
   TXMLItem* AttachTo = nullptr; // parent for top-level elements of a tail parse
   std::string Text;            // character data of the innermost element
+  size_t TextLimit = kMaxXMLText; // how long that may grow
   int Depth = 0;
   int BaseDepth = 0; // depth of the synthetic root in a tail parse
   bool StoppedForPreview = false;
@@ -60,8 +61,15 @@ static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** A
     XML_StopParser(s.Parser, XML_FALSE);
     return;
   }
+  if (std::strlen(Name) > kMaxXMLElementName) {
+    s.Error = fmt::format("an element name at line {} is longer than {} bytes (\"{}...\")",
+                          XML_GetCurrentLineNumber(s.Parser), kMaxXMLElementName, std::string_view(Name).substr(0, 40));
+    XML_StopParser(s.Parser, XML_FALSE);
+    return;
+  }
   TXMLItem* parent = s.Current ? s.Current : s.AttachTo;
   TXMLItem* node = s.Owner->NewNode(parent, Name);
+  s.TextLimit = MaxXMLTextLength(node->NodeName);
   node->NodeAttr = std::move(attrs);
   s.Text.clear();
   s.Current = node;
@@ -93,8 +101,24 @@ static void XMLCALL OnEnd(void* Data, const XML_Char*) {
 
 static void XMLCALL OnText(void* Data, const XML_Char* Text, int Len) {
   auto& s = *static_cast<TLoadXML::TParseState*>(Data);
-  if (s.Current && !s.Current->Child)
-    s.Text.append(Text, static_cast<size_t>(Len));
+  if (!s.Current || s.Current->Child)
+    return;
+  if (s.Text.size() + static_cast<size_t>(Len) > s.TextLimit) {
+    std::string begins = s.Text.substr(0, 40);
+    if (begins.size() < 40)
+      begins.append(Text, std::min<size_t>(static_cast<size_t>(Len), 40 - begins.size()));
+    s.Error = fmt::format("the text of element \"{}\" at line {} is longer than {} bytes (\"{}...\")",
+                          s.Current->NodeName, XML_GetCurrentLineNumber(s.Parser), s.TextLimit, begins);
+    XML_StopParser(s.Parser, XML_FALSE);
+    return;
+  }
+  s.Text.append(Text, static_cast<size_t>(Len));
+}
+
+size_t MaxXMLTextLength(std::string_view ElementName) {
+  const bool name_like = SameText(ElementName, "Owner") ||
+                         (ElementName.size() >= 4 && SameText(ElementName.substr(ElementName.size() - 4), "name"));
+  return name_like ? kMaxXMLNameText : kMaxXMLText;
 }
 
 static void XMLCALL OnDoctype(void* Data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
