@@ -55,6 +55,9 @@ def program_units(build_dir):
         output = os.path.relpath(os.path.join(entry["directory"], output), build_dir)
         if not output.startswith(("src/", "packaging/")) or "cmake_pch" in entry["file"] or "_pch.dir" in output:
             continue
+        # Generated units (moc, rcc) exist once their target is built; a test run builds first.
+        if entry["file"].startswith(build_dir + os.sep) and not os.path.exists(entry["file"]):
+            continue
         units.append(entry)
     units.sort(key=lambda entry: entry["file"])
     return units
