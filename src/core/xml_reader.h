@@ -57,6 +57,11 @@ inline constexpr size_t kMaxXMLElementName = 1024;
 inline constexpr size_t kMaxXMLNameText = 64 * 1024;
 /// The text of any other element (definitions, comments): far above any real definition.
 inline constexpr size_t kMaxXMLText = 64 * 1024 * 1024;
+/// Bytes the XML parser may be given past the start of the markup it is in before it reports
+/// anything: far above the longest start tag the limits above let through. A longer piece (a
+/// huge name, a comment) is refused, as the parser would otherwise rescan it from its start
+/// with every piece of the file it is given.
+inline constexpr int64_t kMaxXMLMarkup = 1024 * 1024;
 /// The limit of the text of the element Name.
 size_t MaxXMLTextLength(std::string_view ElementName);
 

@@ -419,6 +419,12 @@ TEST_F(PFXMLTest, BadFilesGiveClearErrorsNamingTheFile) {
       // One oversized value is refused where it stands, before it is copied on.
       {"tag.xml", "<Record>\n<" + std::string(2000, 'T') + "/></Record>",
        "an element name at line 2 is longer than 1024 bytes (\"TTTT"},
+      // A name too long for the parser to take in one piece is stopped long before its end,
+      // not rescanned for every piece of the file.
+      {"huge-tag.xml", "<Record>\n<Count>1</Count>\n<" + std::string(16 * 1024 * 1024, 'T') + "/></Record>",
+       "the markup after line 2 runs on for more than 1048576 bytes without an end"},
+      {"comment.xml", "<Record><!--" + std::string(2 * 1024 * 1024, 'c') + "--></Record>",
+       "the markup after line 1 runs on for more than 1048576 bytes without an end"},
       {"text.xml", "<Record><Text>" + std::string(kMaxXMLText + 1, 't') + "</Text></Record>",
        "the text of element \"Text\" at line 1 is longer than 67108864 bytes"},
   };
