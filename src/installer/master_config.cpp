@@ -239,7 +239,9 @@ bool TMasterConfig::RunUpdaterInstall(const std::string& InstallFolderPath, cons
     return false;
   }
   if (code != 0) {
-    Alert = fmt::format("Orvupdate install failed with exit code {}.", code);
+    // Orvupdate has said why on standard error and in the log: the code's meaning and the log go here.
+    Alert = fmt::format("Orvupdate install failed with exit code {} ({}); its log is \"{}\".", code,
+                        inst::UpdaterExitCodeText(code), request.LogPath);
     return false;
   }
   Warning = RemoveLegacyExecutables(folder);
@@ -448,7 +450,8 @@ bool TMasterConfig::Uninstall() {
     return false;
   }
   if (code != 0) {
-    Alert = fmt::format("SQL Orv uninstall failed with exit code {}.", code);
+    Alert = fmt::format("SQL Orv uninstall failed with exit code {} ({}); its log is \"{}\".", code,
+                        inst::UpdaterExitCodeText(code), request.LogPath);
     return false;
   }
   Alert = "SQL Orv has been uninstalled";

@@ -157,7 +157,11 @@ TEST(MasterConfig, UpdaterLaunchFailures) {
   WriteStubUpdater(home.Path("stub/orvupdate"), 22);
   EXPECT_FALSE(config.RunUpdaterInstall(home.Path("apps"), home.Path("pkg"), home.Path("stub/orvupdate"),
                                         "setup-1", manifest));
-  EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
+  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running); "
+                               "its log is \"",
+                               0),
+            0u)
+      << config.Alert;
 }
 
 TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
@@ -179,7 +183,11 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
   // A failing run leaves no staged copies behind either.
   WriteStubUpdater(home.Path("orvupdate"), 22);
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
-  EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
+  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running); "
+                               "its log is \"",
+                               0),
+            0u)
+      << config.Alert;
   EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
 }
 
@@ -282,7 +290,11 @@ TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
   std::ostringstream out;
   bool ran = false;
   EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 2);
-  EXPECT_EQ(out.str(), "SQL Orv uninstall failed with exit code 22.\n");
+  EXPECT_EQ(out.str().rfind("SQL Orv uninstall failed with exit code 22 (a program of the install folder is running); "
+                            "its log is \"",
+                            0),
+            0u)
+      << out.str();
   const std::string args = ReadText(home.Path("apps/orv/orvupdate.args"));
   EXPECT_NE(args.find("/uninstall\n"), std::string::npos) << args;
   EXPECT_NE(args.find("/installpath=" + home.Path("apps/orv") + "\n"), std::string::npos) << args;
