@@ -130,9 +130,12 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
   const int64_t old_count = To.Line - From.Line + 1;
   const int64_t new_count = int64_t(parts.size());
   const int64_t common = std::min(old_count, new_count);
+  std::vector<bool> rewritten(size_t(common), false);
   for (int64_t i = 0; i < common; ++i)
-    if (FSource->Line(From.Line - 1 + i) != parts[size_t(i)])
+    if (FSource->Line(From.Line - 1 + i) != parts[size_t(i)]) {
       FSource->PutLine(From.Line - 1 + i, parts[size_t(i)]);
+      rewritten[size_t(i)] = true;
+    }
   if (old_count > new_count)
     FSource->DeleteLines(From.Line - 1 + common, old_count - common);
   else if (new_count > old_count)
@@ -144,6 +147,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
     else if (mark > From.Line)
       mark = std::min<int>(mark, From.Line + int(new_count) - 1);
   }
+  MarkChangedLines(From.Line - 1, old_count, new_count, rewritten);
   if (RecordUndo) {
     FUndo.push_back({From, end, old_text, FCaret, FAnchor, FUndoGroup});
     FRedo.clear();
@@ -151,6 +155,35 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
   UpdateWrap(From.Line - 1, old_count, new_count);
   Changed();
   return end;
+}
+
+// Lines From.. went from OldCount to NewCount lines, the first of them rewritten as flagged:
+// marks below move with their lines, marks on deleted lines go, and the place of deleted lines
+// is marked on the line that now holds it.
+void TSynEdit::MarkChangedLines(int64_t From, int64_t OldCount, int64_t NewCount,
+                                const std::vector<bool>& Rewritten) {
+  const int64_t delta = NewCount - OldCount;
+  if (delta != 0) {
+    std::vector<int64_t> moved;
+    for (auto it = FChangedLines.lower_bound(From + std::min(OldCount, NewCount)); it != FChangedLines.end();) {
+      if (*it >= From + OldCount)
+        moved.push_back(*it + delta);
+      it = FChangedLines.erase(it);
+    }
+    FChangedLines.insert(moved.begin(), moved.end());
+  }
+  for (size_t i = 0; i < Rewritten.size(); ++i)
+    if (Rewritten[i])
+      FChangedLines.insert(From + int64_t(i));
+  for (int64_t line = From + OldCount; line < From + NewCount; ++line)
+    FChangedLines.insert(line);
+  if (delta < 0)
+    FChangedLines.insert(std::max<int64_t>(0, From + NewCount - 1));
+}
+
+void TSynEdit::ClearChangeMarks() {
+  FChangedLines.clear();
+  viewport()->update();
 }
 
 void TSynEdit::Changed() {
@@ -306,6 +339,83 @@ void TSynEdit::ApplyTextEdit(const std::function<void(TEditorText&)>& Edit) {
   if (text.BlockBegin == text.BlockEnd)
     FAnchor = FCaret;
   MoveCaret(FCaret, /*Select=*/true);
+}
+
+std::pair<int, int> TSynEdit::BlockLines() const {
+  const int from = BlockBegin().Line;
+  int to = BlockEnd().Line;
+  if (SelAvail() && BlockEnd().Char == 1 && to > from)
+    --to;
+  return {from, to};
+}
+
+void TSynEdit::ReplaceBlockLines(int From, const std::vector<QString>& Lines, const std::vector<int>& Shift) {
+  const int to = From + int(Lines.size()) - 1;
+  QString joined;
+  for (size_t i = 0; i < Lines.size(); ++i)
+    joined += (i ? QStringLiteral("\n") : QString()) + Lines[i];
+  // A position keeps its place in its line's text: it moves by what was added or removed
+  // before it, a position in the removed blanks going to where they were.
+  const auto moved = [&](TBufferCoord P) {
+    if (P.Line < From || P.Line > to || P.Char == 1)
+      return P;
+    const int shift = Shift[size_t(P.Line - From)];
+    return TBufferCoord{std::max(1, P.Char + shift), P.Line};
+  };
+  const TBufferCoord anchor = moved(FAnchor);
+  const TBufferCoord caret = moved(FCaret);
+  ++FUndoGroup;
+  ReplaceRange({1, From}, {int(LineQText(to - 1).size()) + 1, to}, joined);
+  FAnchor = Clamp(anchor);
+  MoveCaret(caret, /*Select=*/true);
+}
+
+bool TSynEdit::BlockIndent() {
+  if (FReadOnly || FSource->LineCount() == 0)
+    return false;
+  const auto [from, to] = BlockLines();
+  const QString indent = TabsToSpaces ? QString(std::max(1, FTabWidth), u' ') : QStringLiteral("\t");
+  std::vector<QString> lines;
+  for (int line = from; line <= to; ++line)
+    lines.push_back(indent + LineQText(line - 1));
+  ReplaceBlockLines(from, lines, std::vector<int>(lines.size(), int(indent.size())));
+  return true;
+}
+
+// The leading blanks of one indent level: a tab, or up to TabWidth spaces (and a tab after
+// them, which ends the level).
+static int SynEditUnindentLength(const QString& Text, int TabWidth) {
+  int length = 0;
+  int width = 0;
+  while (length < Text.size() && width < std::max(1, TabWidth)) {
+    if (Text[length] == u'\t')
+      return length + 1;
+    if (Text[length] != u' ')
+      break;
+    ++length;
+    ++width;
+  }
+  return length;
+}
+
+bool TSynEdit::BlockUnindent() {
+  if (FReadOnly || FSource->LineCount() == 0)
+    return false;
+  const auto [from, to] = BlockLines();
+  std::vector<QString> lines;
+  std::vector<int> shift;
+  bool any = false;
+  for (int line = from; line <= to; ++line) {
+    const QString text = LineQText(line - 1);
+    const int length = SynEditUnindentLength(text, FTabWidth);
+    any = any || length > 0;
+    lines.push_back(text.mid(length));
+    shift.push_back(-length);
+  }
+  if (!any)
+    return false;
+  ReplaceBlockLines(from, lines, shift);
+  return true;
 }
 
 std::string TSynEdit::CaretSQLName() const {
@@ -676,8 +786,19 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
     NewLine();
     return;
   case Qt::Key_Tab:
+    if (shift) {
+      BlockUnindent();
+      return;
+    }
+    if (SelAvail() && BlockBegin().Line != BlockEnd().Line) {
+      BlockIndent();
+      return;
+    }
     FGrouping = grouping;
     InsertTyped(QStringLiteral("\t"));
+    return;
+  case Qt::Key_Backtab:
+    BlockUnindent();
     return;
   case Qt::Key_Slash:
   case Qt::Key_Question:
