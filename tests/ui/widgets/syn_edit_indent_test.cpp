@@ -220,6 +220,7 @@ TEST(SynEditChangeMarksTest, AHookedStoreStartsUnmarkedAndMarksItsEditedLines) {
   }
   TSynEdit editor;
   editor.resize(500, 300);
+  editor.SetTabWidth(3);
   editor.SetText("own");
   editor.SetCaretXY({1, 1});
   QTest::keyClicks(&editor, "x");
