@@ -485,7 +485,8 @@ private:
   // Changed lines, kept sparse (a few marks in a script of millions of lines) and moved along
   // when lines are inserted or deleted above them.
   std::set<int64_t> FChangedLines;
-  void MarkChangedLines(int64_t From, int64_t OldCount, int64_t NewCount, const std::vector<bool>& Rewritten);
+  void MarkChangedLines(int64_t From, const std::vector<std::string>& OldLines,
+                        const std::vector<std::string>& NewLines);
   /// The selected lines From..To (1-based) a block command works on.
   std::pair<int, int> BlockLines() const;
   /// Replaces lines From..To (1-based) with Lines as one undo step, moving the caret and the

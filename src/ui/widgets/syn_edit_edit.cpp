@@ -130,12 +130,13 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
   const int64_t old_count = To.Line - From.Line + 1;
   const int64_t new_count = int64_t(parts.size());
   const int64_t common = std::min(old_count, new_count);
-  std::vector<bool> rewritten(size_t(common), false);
+  std::vector<std::string> old_lines;
+  old_lines.reserve(size_t(old_count));
+  for (int64_t i = 0; i < old_count; ++i)
+    old_lines.push_back(FSource->Line(From.Line - 1 + i));
   for (int64_t i = 0; i < common; ++i)
-    if (FSource->Line(From.Line - 1 + i) != parts[size_t(i)]) {
+    if (old_lines[size_t(i)] != parts[size_t(i)])
       FSource->PutLine(From.Line - 1 + i, parts[size_t(i)]);
-      rewritten[size_t(i)] = true;
-    }
   if (old_count > new_count)
     FSource->DeleteLines(From.Line - 1 + common, old_count - common);
   else if (new_count > old_count)
@@ -147,7 +148,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
     else if (mark > From.Line)
       mark = std::min<int>(mark, From.Line + int(new_count) - 1);
   }
-  MarkChangedLines(From.Line - 1, old_count, new_count, rewritten);
+  MarkChangedLines(From.Line - 1, old_lines, parts);
   if (RecordUndo) {
     FUndo.push_back({From, end, old_text, FCaret, FAnchor, FUndoGroup});
     FRedo.clear();
@@ -157,28 +158,37 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
   return end;
 }
 
-// Lines From.. went from OldCount to NewCount lines, the first of them rewritten as flagged:
-// marks below move with their lines, marks on deleted lines go, and the place of deleted lines
-// is marked on the line that now holds it.
-void TSynEdit::MarkChangedLines(int64_t From, int64_t OldCount, int64_t NewCount,
-                                const std::vector<bool>& Rewritten) {
-  const int64_t delta = NewCount - OldCount;
+// Lines From.. were OldLines and are NewLines now. Lines equal at both ends of the two lists
+// only moved (a line break typed at a line's start leaves that line as it was): the lines
+// between are marked, or, when lines were only deleted, the line now where they were. Marks
+// below move with their lines; marks on deleted lines go.
+void TSynEdit::MarkChangedLines(int64_t From, const std::vector<std::string>& OldLines,
+                                const std::vector<std::string>& NewLines) {
+  const size_t shorter = std::min(OldLines.size(), NewLines.size());
+  size_t prefix = 0;
+  while (prefix < shorter && OldLines[prefix] == NewLines[prefix])
+    ++prefix;
+  size_t suffix = 0;
+  while (prefix + suffix < shorter &&
+         OldLines[OldLines.size() - 1 - suffix] == NewLines[NewLines.size() - 1 - suffix])
+    ++suffix;
+  const int64_t old_end = From + int64_t(OldLines.size() - suffix);
+  const int64_t new_end = From + int64_t(NewLines.size() - suffix);
+  const int64_t delta = new_end - old_end;
+  // An edit within lines (typing) moves nothing: only then is every mark below left alone.
   if (delta != 0) {
     std::vector<int64_t> moved;
-    for (auto it = FChangedLines.lower_bound(From + std::min(OldCount, NewCount)); it != FChangedLines.end();) {
-      if (*it >= From + OldCount)
+    for (auto it = FChangedLines.lower_bound(From + int64_t(prefix)); it != FChangedLines.end();) {
+      if (*it >= old_end)
         moved.push_back(*it + delta);
       it = FChangedLines.erase(it);
     }
     FChangedLines.insert(moved.begin(), moved.end());
   }
-  for (size_t i = 0; i < Rewritten.size(); ++i)
-    if (Rewritten[i])
-      FChangedLines.insert(From + int64_t(i));
-  for (int64_t line = From + OldCount; line < From + NewCount; ++line)
+  for (int64_t line = From + int64_t(prefix); line < new_end; ++line)
     FChangedLines.insert(line);
-  if (delta < 0)
-    FChangedLines.insert(std::max<int64_t>(0, From + NewCount - 1));
+  if (new_end == From + int64_t(prefix) && old_end > new_end)
+    FChangedLines.insert(std::clamp<int64_t>(new_end, 0, std::max<int64_t>(0, FSource->LineCount() - 1)));
 }
 
 void TSynEdit::ClearChangeMarks() {

@@ -150,13 +150,13 @@ TEST(SynEditChangeMarksTest, EditsMarkTheirLinesAndLoadingClearsThem) {
   QTest::keyClicks(&f.Editor, "x"); // typed on line 1
   EXPECT_EQ(f.Editor.ChangedLines(), (std::vector<int64_t>{1}));
   f.Editor.SetCaretXY({1, 5});
-  f.Key(Qt::Key_Return); // a line inserted above l4: the mark of l1 stays, l4 moves down
+  f.Key(Qt::Key_Return); // a line inserted above l4: the mark of l1 stays, l4 moves unmarked
   EXPECT_EQ(f.Lines(), "l0|l1x|l2|l3||l4|l5");
-  EXPECT_EQ(f.Editor.ChangedLines(), (std::vector<int64_t>{1, 4, 5}));
+  EXPECT_EQ(f.Editor.ChangedLines(), (std::vector<int64_t>{1, 4}));
   // Indenting marks the lines it changes.
   f.Select(3, 1, 1, 1);
   f.Key(Qt::Key_Tab);
-  EXPECT_EQ(f.Editor.ChangedLines(), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(f.Editor.ChangedLines(), (std::vector<int64_t>{1, 2, 3, 4}));
   // Deleting lines marks the line where they were and moves the marks below up.
   f.Editor.SetText("a\nb\nc\nd\ne");
   EXPECT_TRUE(f.Editor.ChangedLines().empty());
@@ -237,7 +237,7 @@ TEST(SynEditChangeMarksTest, AHookedStoreStartsUnmarkedAndMarksItsEditedLines) {
     EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{3999, 4000}));
     editor.SetCaretXY({1, 10});
     QTest::keyClick(&editor, Qt::Key_Return);
-    EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{9, 10, 4000, 4001}));
+    EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{9, 4000, 4001}));
     store.Clear();
   }
   std::filesystem::remove(path);
