@@ -97,6 +97,7 @@ void TSynEdit::SetSource(TEditorLineSource* Source) {
 
 void TSynEdit::ResetView() {
   std::fill(std::begin(FBookmarks), std::end(FBookmarks), 0);
+  FChangedLines.clear();
   FUndo.clear();
   FRedo.clear();
   FCaret = FAnchor = {1, 1};
