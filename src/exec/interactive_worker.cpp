@@ -5,6 +5,8 @@
 #include "loader/server.h"
 #include "model/connection.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +24,9 @@ struct TInteractiveWorker::TRun {
   bool DrainPosted = false;
   std::atomic<bool> Cancel{false};
   std::atomic<bool> Finished{false};
+  /// Statements the server executed without error, and those that failed, so far.
+  std::atomic<int64_t> Executed{0};
+  std::atomic<int64_t> Failed{0};
   TBasePhysicalConnect* Connect = nullptr; // guarded by Lock
 };
 
@@ -49,6 +54,14 @@ std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connectio
 }
 
 } // namespace
+
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack) {
+  std::string text = fmt::format("The script run was cancelled after {} statement{} ({} failed)",
+                                 Executed + Failed, Executed + Failed == 1 ? "" : "s", Failed);
+  if (RolledBack)
+    text += "; the open transaction was rolled back";
+  return text;
+}
 
 TInteractiveWorker::TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences)
     : FQueue(Queue), FPreferences(Preferences) {}
@@ -133,6 +146,10 @@ static void Push(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWork
 static void Report(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run,
                    std::unique_ptr<TRowData> Row, TDataStatus Status, int64_t RowsProcessed,
                    TDataStatus& Answer) {
+  if (Status == TDataStatus::dsExecute)
+    ++Run->Executed;
+  else if (Status == TDataStatus::dsError)
+    ++Run->Failed;
   TInteractReport report;
   report.Row = std::move(Row);
   report.Status = Status;
@@ -204,7 +221,17 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
   };
   connect->OnDataComplete = [&](TObject*, int64_t, TDataStatus& Status, std::unique_ptr<TRowData>) {
     ended = true;
-    end_run(Run->Cancel ? TDataStatus::dsCancelDone : Status);
+    if (!Run->Cancel) {
+      end_run(Status);
+      return;
+    }
+    // The receiver of a cancelled run learns how far it got; the reports still queued are
+    // never delivered after a cancel.
+    TInteractReport end;
+    end.Status = TDataStatus::dsCancelDone;
+    end.Msg = CancelledRunText(Run->Executed, Run->Failed, connect->RolledBackOnStop());
+    end.RowsProcessed = static_cast<int32_t>(Run->Executed);
+    Push(Queue, Run, std::move(end));
   };
   {
     // A cancel reaches the connection only while it runs: it is forgotten however the run ends,
@@ -268,6 +295,16 @@ void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
   });
   std::lock_guard<std::mutex> guard(FLock);
   FRuns.push_back(std::move(run));
+}
+
+void TInteractiveWorker::CancelAll() {
+  std::lock_guard<std::mutex> guard(FLock);
+  for (const auto& run : FRuns) {
+    run->Cancel = true;
+    std::lock_guard<std::mutex> run_guard(run->Lock);
+    if (run->Connect)
+      run->Connect->SetStopDataLoad(true);
+  }
 }
 
 bool TInteractiveWorker::WaitIdle(int TimeoutMs) {

@@ -6,7 +6,9 @@
 
 #include "exec/interact.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,6 +17,10 @@ namespace orv {
 
 class TMainThreadQueue;
 class TManagePreferences;
+
+/// The end text of a script run stopped between statements: how many ran, how many of them
+/// failed, and whether the transaction the script had open was rolled back.
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack);
 
 class TInteractiveWorker : public TInteractService {
 public:
@@ -25,6 +31,10 @@ public:
 
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override;
+
+  /// Asks every run to stop after its current statement (any thread). The runs go on to
+  /// deliver their end reports (dsCancelDone), so that their receivers learn how far they got.
+  void CancelAll();
 
   /// Pumps the queue on the main thread until every run has ended and delivered its reports;
   /// false when TimeoutMs passed first.

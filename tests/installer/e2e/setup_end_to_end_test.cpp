@@ -195,5 +195,20 @@ TEST_F(SetupEndToEnd, InstallUpdateTamperUninstall) {
   EXPECT_NE(all_logs.find("[UNINSTALL]"), std::string::npos) << all_logs;
 }
 
+// Without a display the wizard cannot open: the program says so with its usage instead of
+// aborting, and its help needs no display at all.
+TEST_F(SetupEndToEnd, WithoutADisplayTheSetupSaysSoAndGivesItsUsage) {
+  std::string out;
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {"--help"}, out), 0) << out;
+  EXPECT_EQ(out.rfind("Usage: orvsetup [switches]\n", 0), 0u) << out;
+  EXPECT_NE(out.find("/opt/orv"), std::string::npos) << out;
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {}, out), 2) << out;
+  EXPECT_NE(out.find("orvsetup: no display is available (DISPLAY and WAYLAND_DISPLAY are not set) for the setup "
+                     "wizard; install without one with orvsetup /S\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Usage: orvsetup [switches]\n"), std::string::npos) << out;
+}
+
 } // namespace
 } // namespace orv::installer
