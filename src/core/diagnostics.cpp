@@ -40,8 +40,12 @@ static void RecordLine(std::string_view Category, std::string_view Text, TDiagno
       std::lock_guard guard(store.HandlerLock);
       handler = store.Handler;
     }
-    if (handler)
-      handler(line);
+    try {
+      if (handler)
+        handler(line);
+    } catch (...) {
+      // The line is kept; a handler that failed to pass it on loses nothing here.
+    }
   } catch (...) {
     // No memory for the line (std::bad_alloc) or a lock that failed (std::system_error): a
     // diagnostic must never turn the failure it describes into another one, so the line is

@@ -27,6 +27,8 @@ struct TInteractiveWorker::TRun {
   /// Statements the server executed without error, and those that failed, so far.
   std::atomic<int64_t> Executed{0};
   std::atomic<int64_t> Failed{0};
+  /// A cancel interrupted the statement that was running (a merged batch of many).
+  std::atomic<bool> Interrupted{false};
   TBasePhysicalConnect* Connect = nullptr; // guarded by Lock
 };
 
@@ -55,9 +57,11 @@ std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connectio
 
 } // namespace
 
-std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack) {
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted) {
   std::string text = fmt::format("The script run was cancelled after {} statement{} ({} failed)",
                                  Executed + Failed, Executed + Failed == 1 ? "" : "s", Failed);
+  if (Interrupted)
+    text += "; the statement that was running was interrupted";
   if (RolledBack)
     text += "; the open transaction was rolled back";
   return text;
@@ -146,9 +150,10 @@ static void Push(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWork
 static void Report(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run,
                    std::unique_ptr<TRowData> Row, TDataStatus Status, int64_t RowsProcessed,
                    TDataStatus& Answer) {
+  // What a cancel interrupted is no failure of the script.
   if (Status == TDataStatus::dsExecute)
     ++Run->Executed;
-  else if (Status == TDataStatus::dsError)
+  else if (Status == TDataStatus::dsError && !Run->Cancel)
     ++Run->Failed;
   TInteractReport report;
   report.Row = std::move(Row);
@@ -229,7 +234,7 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
     // never delivered after a cancel.
     TInteractReport end;
     end.Status = TDataStatus::dsCancelDone;
-    end.Msg = CancelledRunText(Run->Executed, Run->Failed, connect->RolledBackOnStop());
+    end.Msg = CancelledRunText(Run->Executed, Run->Failed, connect->RolledBackOnStop(), Run->Interrupted);
     end.RowsProcessed = static_cast<int32_t>(Run->Executed);
     Push(Queue, Run, std::move(end));
   };
@@ -302,8 +307,12 @@ void TInteractiveWorker::CancelAll() {
   for (const auto& run : FRuns) {
     run->Cancel = true;
     std::lock_guard<std::mutex> run_guard(run->Lock);
-    if (run->Connect)
-      run->Connect->SetStopDataLoad(true);
+    if (!run->Connect)
+      continue;
+    run->Connect->SetStopDataLoad(true);
+    // A merged batch of data statements may run for many seconds: the one running stops too.
+    if (run->Connect->InterruptStatement())
+      run->Interrupted = true;
   }
 }
 

@@ -19,8 +19,9 @@ class TMainThreadQueue;
 class TManagePreferences;
 
 /// The end text of a script run stopped between statements: how many ran, how many of them
-/// failed, and whether the transaction the script had open was rolled back.
-std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack);
+/// failed, whether the statement running was interrupted, and whether the transaction the
+/// script had open was rolled back.
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted = false);
 
 class TInteractiveWorker : public TInteractService {
 public:
@@ -32,8 +33,9 @@ public:
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override;
 
-  /// Asks every run to stop after its current statement (any thread). The runs go on to
-  /// deliver their end reports (dsCancelDone), so that their receivers learn how far they got.
+  /// Asks every run to stop (any thread): the statement running is interrupted, and no further
+  /// one starts. The runs go on to deliver their end reports (dsCancelDone), so that their
+  /// receivers learn how far they got.
   void CancelAll();
 
   /// Pumps the queue on the main thread until every run has ended and delivered its reports;

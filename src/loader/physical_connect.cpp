@@ -310,6 +310,13 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     OnDataComplete(this, 0, status, nullptr);
 }
 
+bool TBasePhysicalConnect::InterruptStatement() {
+  if (!FDB || !DataLoadActive)
+    return false;
+  FDB->Cancel();
+  return true;
+}
+
 void TBasePhysicalConnect::RollBackStoppedScript() {
   // The script's own BEGIN is left without its COMMIT: what it changed so far goes, rather
   // than waiting for the server to notice the closed connection.

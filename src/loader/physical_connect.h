@@ -110,6 +110,9 @@ public:
   /// rolled back before the end is reported (RolledBackOnStop).
   bool ProcessScriptBlock(const std::string& Script);
   bool ProcessScriptFile(const std::string& Filename);
+  /// Asks the server to stop the statement that runs now (any thread); it then fails as
+  /// interrupted, and the server undoes it. False when none runs.
+  bool InterruptStatement();
   /// Whether the last script run was stopped with a transaction open, which was rolled back.
   bool RolledBackOnStop() const { return FRolledBackOnStop; }
   virtual bool OpenQuery(const std::string& Query);

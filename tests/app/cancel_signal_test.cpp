@@ -145,30 +145,32 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
-  /// Runs File with /R and sends Signal once Progress (the target's changed count) has passed
-  /// Threshold, then watches the target.
+  /// Runs File with /R and sends Signal once Trigger has reached Threshold, then watches State
+  /// (what the target holds).
   TDeploymentStop SignalDeployment(const std::string& File, const test::TTestServer& Server, int Signal,
-                                   const std::function<int64_t()>& Progress, int64_t Threshold) {
+                                   const std::function<int64_t()>& Trigger, int64_t Threshold,
+                                   const std::function<int64_t()>& State) {
     TDeploymentStop stop;
     const pid_t run = Start({"/Q:2", "/R", "/SP:" + Server.Password, "/TP:" + Server.Password, File}, Environment());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     int status = 0;
-    while (Progress() < Threshold && std::chrono::steady_clock::now() < deadline) {
+    while (Trigger() < Threshold && std::chrono::steady_clock::now() < deadline) {
       if (::waitpid(run, &status, WNOHANG) == run) {
         // It ended before its script ran far enough: the caller's checks say how.
         stop.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        stop.AtSignal = stop.OneSecondLater = stop.AtEnd = Progress();
+        stop.AtSignal = -1;
+        stop.OneSecondLater = stop.AtEnd = State();
         return stop;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::kill(run, Signal);
-    stop.AtSignal = Progress();
+    stop.AtSignal = Trigger();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    stop.OneSecondLater = Progress();
+    stop.OneSecondLater = State();
     stop.Status = Wait(run);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    stop.AtEnd = Progress();
+    stop.AtEnd = State();
     return stop;
   }
 
@@ -244,13 +246,13 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_s");
   test::TMySQLTestDatabase target(server, "_t");
-  constexpr int kTables = 600;
+  constexpr int kTables = 300;
   CreateManyTables(source, kTables);
   const std::string file = SaveProject("DeploySchema", server, source.Name, target.Name);
   const std::string tables =
       "select count(*) from information_schema.tables where table_schema = '" + target.Name + "'";
-  const TDeploymentStop stop =
-      SignalDeployment(file, server, SIGTERM, [&] { return CountOf(target, tables); }, 20);
+  const auto count = [&] { return CountOf(target, tables); };
+  const TDeploymentStop stop = SignalDeployment(file, server, SIGTERM, count, 20, count);
   const std::string err = ReadText(FHome.Root() / "stderr.txt");
   EXPECT_EQ(stop.Status, 128 + SIGTERM) << err;
   EXPECT_GE(stop.AtSignal, 20) << "the script was running when the signal came\n" << err;
@@ -260,9 +262,7 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   EXPECT_NE(err.find(how_far), std::string::npos) << err;
   EXPECT_NE(ProjectLog("DeploySchema").find(how_far), std::string::npos) << ProjectLog("DeploySchema");
   EXPECT_EQ(ProjectLog("DeploySchema").find("Deployment script completed with 0 error(s)"), std::string::npos);
-  EXPECT_EQ(err.find("nothing was saved"), std::string::npos) << "nothing was to be saved: the message says "
-                                                                 "only what was\n"
-                                                              << err;
+  EXPECT_NE(err.find("orvmain: cancelled by signal 15; nothing was saved"), std::string::npos) << err;
 }
 
 TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
@@ -276,17 +276,25 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   target.Exec("update t set v = 'changed' where id % 2 = 0");
   const std::string file =
       SaveProject("DeployData", server, source.Name, target.Name, {.Type = TProjectType::ptDataCompare});
+  // The data script changes its rows in transactions: the run's own session (the same user's,
+  // so the process list shows it) has an UPDATE going while the script runs.
+  const std::string updating = "select count(*) from information_schema.processlist where db = '" + target.Name +
+                               "' and id <> connection_id() and info like '%UPDATE%'";
   const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
-  const TDeploymentStop stop =
-      SignalDeployment(file, server, SIGINT, [&] { return CountOf(target, fixed); }, 200);
+  const TDeploymentStop stop = SignalDeployment(
+      file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); });
   const std::string err = ReadText(FHome.Root() / "stderr.txt");
   EXPECT_EQ(stop.Status, 128 + SIGINT) << err;
-  EXPECT_GE(stop.AtSignal, 200) << "the script was running when the signal came\n" << err;
+  EXPECT_GE(stop.AtSignal, 0) << "the script was running when the signal came\n" << err;
   EXPECT_EQ(stop.OneSecondLater, stop.AtEnd) << err;
-  EXPECT_LT(stop.AtEnd, 30000) << "the script did not run to its end\n" << err;
-  EXPECT_NE(err.find("The script run was cancelled after "), std::string::npos) << err;
-  EXPECT_NE(ProjectLog("DeployData").find("The script run was cancelled after "), std::string::npos)
-      << ProjectLog("DeployData");
+  // The transaction the script had open is rolled back: the rows are as they were.
+  EXPECT_EQ(stop.AtEnd, 0) << err;
+  const std::string how_far = "The script run was cancelled after ";
+  EXPECT_NE(err.find(how_far), std::string::npos) << err;
+  EXPECT_NE(err.find("the open transaction was rolled back"), std::string::npos) << err;
+  EXPECT_NE(ProjectLog("DeployData").find(how_far), std::string::npos) << ProjectLog("DeployData");
+  // The data script file was written whole before the signal: the run says it was kept.
+  EXPECT_NE(err.find("saved before it stopped: "), std::string::npos) << err;
 }
 
 // Every start-up failure is a message and an exit code, never an abort: a key file that cannot

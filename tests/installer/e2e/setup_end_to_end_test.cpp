@@ -140,7 +140,12 @@ TEST_F(SetupEndToEnd, InstallUpdateTamperUninstall) {
   std::string out;
   // Install the carried package.
   ASSERT_EQ(Run(ORV_SETUP_FILE, {"/S"}, out), 0) << out;
-  for (const char* line : {"Starting SQL Orv install...\n", "Process done!\n", "SQL Orv installed\n"})
+  // Where it goes is said before and after: the install folder and the desktop entries' folder.
+  const std::string who = ::geteuid() == 0 ? "for all users (run as root)" : "for this user";
+  const std::string place = who + " into " + InstallFolder() + ", desktop entry in " +
+                            (FRoot / "home/.local/share/applications") + ", log ";
+  for (const std::string& line : {std::string("Starting SQL Orv install...\n"), std::string("Process done!\n"),
+                                  "Installing " + place, "SQL Orv installed " + place})
     EXPECT_NE(out.find(line), std::string::npos) << line << " in:\n" << out;
   inst::TInstallRecord record;
   ExpectRecordMatchesFiles(record);
