@@ -15,6 +15,8 @@ struct TDiagnosticStore {
   TDiagnosticHandler Handler;
   /// Lines that could not be recorded; counting them needs no memory.
   std::atomic<std::size_t> Lost = 0;
+  /// Lines the handler failed to pass on.
+  std::atomic<std::size_t> NotHandled = 0;
 };
 
 TDiagnosticStore& Store() {
@@ -44,7 +46,9 @@ static void RecordLine(std::string_view Category, std::string_view Text, TDiagno
       if (handler)
         handler(line);
     } catch (...) {
-      // The line is kept; a handler that failed to pass it on loses nothing here.
+      // The line is kept; that the handler could not pass it on (a log that failed) is
+      // counted, and the list says so.
+      store.NotHandled.fetch_add(1, std::memory_order_relaxed);
     }
   } catch (...) {
     // No memory for the line (std::bad_alloc) or a lock that failed (std::system_error): a
@@ -79,6 +83,8 @@ std::vector<TDiagnosticLine> DiagnosticLines() {
   std::vector<TDiagnosticLine> lines = store.Lines;
   if (const std::size_t lost = store.Lost.load(std::memory_order_relaxed))
     lines.push_back({"diagnostics", std::to_string(lost) + " lines could not be recorded"});
+  if (const std::size_t missed = store.NotHandled.load(std::memory_order_relaxed))
+    lines.push_back({"diagnostics", std::to_string(missed) + " lines did not reach the log"});
   return lines;
 }
 
@@ -87,6 +93,7 @@ void ClearDiagnostics() {
   std::lock_guard guard(store.Lock);
   store.Lines.clear();
   store.Lost = 0;
+  store.NotHandled = 0;
 }
 
 } // namespace orv

@@ -50,9 +50,9 @@ TEST(DiagnosticsTest, EveryLineReachesTheHandlerAndTheReportText) {
   EXPECT_EQ(TDiagnosticTell::dtTellUser, seen[0].Tell);
   EXPECT_EQ(TDiagnosticTell::dtRecordOnly, seen[1].Tell);
   EXPECT_EQ("[schema view] Saving the custom tabs failed: no space left on device\n[tabs] a plain line\n"
-            "[tabs] after the handler failed\n",
+            "[tabs] after the handler failed\n[diagnostics] 1 lines did not reach the log\n",
             DiagnosticReportText());
-  EXPECT_EQ("[tabs] after the handler failed\n", DiagnosticReportText(1));
+  EXPECT_EQ("[diagnostics] 1 lines did not reach the log\n", DiagnosticReportText(1));
   ClearDiagnostics();
   EXPECT_EQ("", DiagnosticReportText());
 }
