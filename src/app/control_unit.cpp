@@ -27,7 +27,19 @@ int TControlUnit::RunningCount() {
   return static_cast<int>(FThreads.size());
 }
 
+void TControlUnit::CancelAll() {
+  Reap();
+  for (const auto& thread : FThreads)
+    thread->RequestCancel();
+  for (const auto& weak : FWaitables)
+    if (const auto thread = weak.lock())
+      thread->RequestCancel();
+  if (FInteract)
+    FInteract->CancelAll();
+}
+
 void TControlUnit::Reap() {
+  std::erase_if(FWaitables, [](const std::weak_ptr<TActionThread>& T) { return T.expired(); });
   FThreads.erase(std::remove_if(FThreads.begin(), FThreads.end(),
                                 [](const std::shared_ptr<TActionThread>& T) { return T->Finished(); }),
                  FThreads.end());
@@ -67,6 +79,8 @@ std::shared_ptr<TActionThread> TControlUnit::CmdEventWaitable(int TabID, TCUActi
   if (AFlowCallback)
     thread->SetOnFlowCallback(std::move(AFlowCallback));
   thread->Start();
+  Reap();
+  FWaitables.push_back(thread);
   return thread;
 }
 
@@ -95,6 +109,8 @@ std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUActio
   if (OnFinished)
     thread->SetOnFinished(std::move(OnFinished));
   thread->Start();
+  Reap();
+  FWaitables.push_back(thread);
   return thread;
 }
 

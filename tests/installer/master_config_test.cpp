@@ -254,6 +254,10 @@ TEST(ConsoleModes, ExitCodesAndLines) {
     int Code;
     std::vector<std::string> Lines;
   };
+  // Where a user's install goes, said before the install and again after it.
+  const std::string place = "for this user into " + home.Path("home/.local/opt/orv") + ", desktop entry in " +
+                            home.Path("home/.local/share/applications") + ", log " +
+                            home.Path("home/.local/state") + "/SQL Larch/Logs/setup-install.log";
   const TCase cases[] = {
       // Nothing installed yet: an uninstall that removes nothing is a failure.
       {{"/U"}, 2, {"SQL Orv was not found: there was nothing to uninstall."}},
@@ -265,8 +269,14 @@ TEST(ConsoleModes, ExitCodesAndLines) {
       {{"/P", package, "/S"},
        0,
        {"Starting SQL Orv install...", "Checking App folder " + home.Path("home/.local/opt") + "/...",
-        "Checking other folders...", "Saving settings...", "Process done!", "SQL Orv installed"}},
+        "Checking other folders...", "Saving settings...", "Process done!", "Installing " + place,
+        "SQL Orv installed " + place}},
       {{"/X"}, 0, {}},
+      // The usage needs no display and names both install places.
+      {{"--help"},
+       0,
+       {"Usage: orvsetup [switches]", "Run as root, orvsetup installs for all users: /opt/orv, desktop entry in"}},
+      {{"-?"}, 0, {"Usage: orvsetup [switches]"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args.front());
@@ -277,6 +287,21 @@ TEST(ConsoleModes, ExitCodesAndLines) {
     for (const std::string& line : c.Lines)
       EXPECT_NE(out.str().find(line + "\n"), std::string::npos) << line << " in:\n" << out.str();
   }
+}
+
+// Root installs for every user: the console says so, with the system folders it writes.
+TEST(ConsoleModes, TheInstallPlaceFollowsWhoRunsTheSetup) {
+  test::TInstallerHome home;
+  installer::TSetupContext context = home.Context();
+  context.AsRoot = true;
+  const TMasterConfig root(context, false);
+  EXPECT_EQ(root.InstallPlaceText(), "for all users (run as root) into /opt/orv, desktop entry in "
+                                     "/usr/share/applications, log " +
+                                         home.Path("home/.local/state") + "/SQL Larch/Logs/setup-install.log");
+  test::TInstallerHome own;
+  const TMasterConfig user(own.Context(), false);
+  EXPECT_EQ(user.InstallPlaceText().rfind("for this user into " + own.Path("home/.local/opt/orv") + ",", 0), 0u)
+      << user.InstallPlaceText();
 }
 
 TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {

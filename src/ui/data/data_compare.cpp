@@ -560,7 +560,8 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
   } catch (const std::exception& e) {
     // Whatever showing the finished run raises: this ends a command's message on the window's
     // thread, which an exception must not leave; the user is told the results are not shown.
-    AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed");
+    AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed",
+                        TDiagnosticTell::dtTellUser);
     Dlg().Toast(std::string("Could not generate Data Compare display ") + e.what(), kDataToastMs);
   }
 }

@@ -869,7 +869,11 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
         body = request["body"].get<std::string>();
     }
     ASSERT_FALSE(body.empty()) << "no feedback request reached the service";
-    EXPECT_NE(std::string::npos, body.find("&comment=The%20tabs%20are%20quick&")) << body.substr(0, 200);
+    // The typed comment leads; the failures the program caught on the way follow it, for support.
+    const size_t comment = body.find("&comment=The%20tabs%20are%20quick");
+    EXPECT_NE(std::string::npos, comment) << body.substr(0, 200);
+    const std::string rest = body.substr(comment + std::string("&comment=The%20tabs%20are%20quick").size(), 40);
+    EXPECT_TRUE(rest.starts_with("&") || rest.starts_with("%0A%0ARecent%20caught%20failures%3A")) << rest;
     EXPECT_EQ(0u, body.find("EM=me%40example.org&")) << body.substr(0, 200);
     EXPECT_NE(std::string::npos, body.find("&cap=ffd8ff")) << "the capture as JPEG hex";
     FMaster.reset();
