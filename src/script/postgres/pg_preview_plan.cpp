@@ -245,7 +245,7 @@ static const TBaseList* GrantsOf(const TBaseObject& AObject) {
 void TPreviewBuilder::CollectGrantChanges(const TBaseObject& ASource, const TBaseObject& ATarget) {
   const TBaseList* source = GrantsOf(ASource);
   const TBaseList* target = GrantsOf(ATarget);
-  if (!source || !target)
+  if (!source || !target || !FResults.PermissionsCompared())
     return;
   // A grant is its grantee, privilege, column and grant option; the grantor is not compared.
   auto by_name = [](const TBaseList& AList) {
@@ -504,7 +504,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPreviewBuilder::Build() {
   ValidateDrops();
   FindMissingSchemas();
   FPlan = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(FCreated).get(),
-                                            ToStringList(FMissingSchemas).get());
+                                            ToStringList(FMissingSchemas).get(), FResults.PermissionsCompared());
   EmitAll();
   CheckEnumIsolation();
   CheckCoverage();
