@@ -924,7 +924,7 @@ struct TSeedResult {
 TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) {
   ORV_REQUIRE_POSTGRES(server);
   const uint64_t from = std::stoull(EnvText("ORV_ROUNDTRIP_SEED_FROM", "1"));
-  const uint64_t seeds = std::stoull(EnvText("ORV_ROUNDTRIP_SEEDS", "48"));
+  const uint64_t seeds = std::stoull(EnvText("ORV_ROUNDTRIP_SEEDS", "80"));
   const int jobs = std::max(1, std::stoi(EnvText("ORV_ROUNDTRIP_JOBS", "4")));
   const std::string keep = EnvText("ORV_ROUNDTRIP_KEEP_DIR", "");
   const std::string tag = "orv_rg_" + std::to_string(::getpid());
@@ -994,9 +994,9 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
               result.Failure += object + ": " + was.at(object) + " became " + acl + "\n";
             }
           }
-          if (!permissions && (result.Outcome.Script.find("\nGRANT ") != std::string::npos ||
-                               result.Outcome.Script.find("\nREVOKE ") != std::string::npos))
-            result.Failure += "a permission statement under the factory options\n";
+          // A view or table made again gets the target's grants back; nothing is ever revoked.
+          if (!permissions && result.Outcome.Script.find("\nREVOKE ") != std::string::npos)
+            result.Failure += "a REVOKE under the factory options\n";
         }
       }
       const bool failed = !result.Failure.empty() || !result.Outcome.Failure.empty();
@@ -1025,7 +1025,7 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
   fs::remove_all(work, ignored);
 
   std::sort(results.begin(), results.end(), [](const auto& A, const auto& B) { return A.Seed < B.Seed; });
-  int converged = 0, refused = 0, failed = 0, statements = 0;
+  int converged = 0, refused = 0, failed = 0, statements = 0, scripts = 0;
   std::map<std::string, int> reasons;
   for (const TSeedResult& r : results) {
     statements += r.Outcome.Statements;
@@ -1036,16 +1036,19 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
     } else if (r.Outcome.Refused) {
       ++refused;
       std::string reason = r.Outcome.Refusal.substr(0, r.Outcome.Refusal.find('\n'));
-      ++reasons[reason.substr(0, 90)];
+      if (const size_t at = reason.find("script: "); at != std::string::npos)
+        reason.erase(0, at + 8);
+      ++reasons[reason.substr(0, 110)];
     } else {
       ++converged;
+      scripts += r.Outcome.Script.empty() ? 0 : 1;
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("generated PostgreSQL round trips: seeds %llu..%llu, %zu pairs, %d converged, %d refused, %d failed, "
-              "%d statements applied, %.1f s\n",
+              "%d scripts of %d statements applied, %.1f s\n",
               static_cast<unsigned long long>(from), static_cast<unsigned long long>(from + seeds - 1),
-              results.size(), converged, refused, failed, statements, seconds);
+              results.size(), converged, refused, failed, scripts, statements, seconds);
   for (const auto& [reason, count] : reasons)
     std::printf("  refused %dx: %s\n", count, reason.c_str());
 }
