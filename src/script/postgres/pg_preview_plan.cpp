@@ -187,9 +187,13 @@ void TPreviewBuilder::ClassifyTable(const TCompareResult& AResult) {
       FPersistenceChanges.push_back(std::move(change));
     }
   }
+  // An owner that changes beside the table's other changes is set as well, not left behind.
+  const bool owner = AResult.Changed("RoleOwner");
+  if (owner)
+    CollectOwnerChange(AResult, FContext, TOwnerChangeScope::ocsAlongside, FOwnerChanges);
   const bool some_flag = AResult.ColumnModified || AResult.ConstraintModified || AResult.IndexModified ||
                          AResult.CheckConstraintModified || AResult.FKModified || AResult.SubPropertyModified;
-  if (!some_flag && !security && !persistence)
+  if (!some_flag && !security && !persistence && !owner)
     Refuse(Format("Selected PostgreSQL table %s has no supported changes", source->DisplayName()));
   FHandled.insert(source->DisplayName());
 }

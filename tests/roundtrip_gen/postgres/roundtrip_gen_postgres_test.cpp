@@ -346,6 +346,7 @@ void AddRandomConstraint(TGenRandom& R, TGenModel& M, TGenTable& T) {
     k.Columns = {c.Name};
   } else if (kind == 1 || !T.Partitions.empty()) {
     k.Kind = "check";
+    k.Columns = {c.Name};
     if (c.Kind == "int" || c.Kind == "num")
       k.Text = "(" + QI(c.Name) + " >= 0)";
     else if (c.Kind == "text")

@@ -21,14 +21,17 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orv::test {
 
@@ -83,7 +86,7 @@ inline int PgPairFile(const TTestServer& Server, const std::string& Database, co
 /// the source has it.
 inline std::string PgPairPrivilegeQuery() {
   return "select 'r ' || n.nspname || '.' || c.relname || ' ' || c.relowner::regrole::text || ' ' || "
-         "coalesce(c.relacl, pg_catalog.acldefault(case when c.relkind = 'S' then 's' else 'r' end, "
+         "coalesce(c.relacl, pg_catalog.acldefault((case when c.relkind = 'S' then 's' else 'r' end)::\"char\", "
          "c.relowner))::text from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = "
          "c.relnamespace where c.relkind in ('r', 'p', 'v', 'm', 'S') and n.nspname not like 'pg\\_%' and "
          "n.nspname <> 'information_schema' union all "
@@ -94,6 +97,62 @@ inline std::string PgPairPrivilegeQuery() {
          "select 'n ' || n.nspname || ' ' || n.nspowner::regrole::text || ' ' || coalesce(n.nspacl, "
          "pg_catalog.acldefault('n', n.nspowner))::text from pg_catalog.pg_namespace n where n.nspname not like "
          "'pg\\_%' and n.nspname <> 'information_schema' and n.nspname <> 'public' order by 1";
+}
+
+/// The lines of a privilege listing by object: owner and ACL, the ACL's entries sorted and their
+/// grantors left out (who granted is not what a script restores).
+inline std::map<std::string, std::string> PgPairPrivileges(const std::string& Listing) {
+  std::map<std::string, std::string> lines;
+  size_t start = 0;
+  while (start < Listing.size()) {
+    size_t end = Listing.find('\n', start);
+    if (end == std::string::npos)
+      end = Listing.size();
+    const std::string line = Listing.substr(start, end - start);
+    start = end + 1;
+    const size_t brace = line.rfind(" {");
+    if (brace == std::string::npos || brace == 0)
+      continue;
+    const size_t owner_at = line.rfind(' ', brace - 1);
+    if (owner_at == std::string::npos)
+      continue;
+    std::string acl = line.substr(brace + 2);
+    if (!acl.empty() && acl.back() == '}')
+      acl.pop_back();
+    std::vector<std::string> items;
+    for (size_t at = 0; !acl.empty() && at <= acl.size();) {
+      size_t comma = acl.find(',', at);
+      if (comma == std::string::npos)
+        comma = acl.size();
+      std::string item = acl.substr(at, comma - at);
+      if (const size_t slash = item.rfind('/'); slash != std::string::npos)
+        item.erase(slash);
+      items.push_back(item);
+      at = comma + 1;
+    }
+    std::sort(items.begin(), items.end());
+    std::string value = line.substr(owner_at + 1, brace - owner_at - 1) + " {";
+    for (const std::string& item : items)
+      value += item + ",";
+    lines[line.substr(0, owner_at)] = value + "}";
+  }
+  return lines;
+}
+
+/// Where the owners and privileges of two databases differ, one line each; empty when they agree.
+inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const std::string& SourceDb,
+                                              const std::string& TargetDb) {
+  std::string source, target;
+  if (PgPairSql(Server, SourceDb, PgPairPrivilegeQuery(), source) != 0)
+    return "privilege query failed: " + source;
+  if (PgPairSql(Server, TargetDb, PgPairPrivilegeQuery(), target) != 0)
+    return "privilege query failed: " + target;
+  const auto wanted = PgPairPrivileges(source), got = PgPairPrivileges(target);
+  std::string differences;
+  for (const auto& [object, value] : wanted)
+    if (got.count(object) && got.at(object) != value)
+      differences += object + ": " + got.at(object) + ", the source has " + value + "\n";
+  return differences;
 }
 
 /// A schema-compare project of two live PostgreSQL databases whose On Completion step saves

@@ -60,7 +60,7 @@ protected:
   }
 
   /// A pair runner under the factory options, or with permissions compared.
-  test::TPgPairRunner& Runner(bool ComparePermissions) {
+  test::TPgPairRunner& Runner(bool ComparePermissions, bool KeepColumnOrder = false) {
     const std::string name = FTag + "_" + std::to_string(FRunners.size());
     FRunners.push_back(std::make_unique<test::TPgPairRunner>(
         *FServer, FFolder / name, name, [=](TOptions& Options) {
@@ -68,6 +68,8 @@ protected:
             Options.GetCompareOptions()->IgnorePermissions = false;
             Options.IgnorePermissions = false;
           }
+          if (KeepColumnOrder)
+            Options.GetTableOptions()->PreserveColumnOrder = true;
         }));
     return *FRunners.back();
   }
@@ -178,6 +180,72 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, SchemasNamedWithLeadingOrTrailingBlanksAr
     EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
     EXPECT_EQ(Sql("select count(*) from pg_namespace where nspname in (' lead', 'trail ')", runner.TargetDb()),
               drop ? "0" : "2");
+  }
+}
+
+// Faults the generated round trips found, each a pair that must converge when its script runs
+// with the plain psql, and what the target must hold afterwards.
+TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge) {
+  struct TCase {
+    const char* Label;
+    bool ComparePermissions, KeepColumnOrder;
+    const char* Source;
+    const char* Target;
+    const char* Check; // a query on the target after the script, and the answer it must give
+    const char* Answer;
+  };
+  const std::vector<TCase> cases = {
+      // The rebuild's LOCK TABLE needs a transaction: the saved script opens its own.
+      {"columns reordered, order kept: the table is rebuilt", false, true,
+       "create table t (id integer primary key, b text, a integer);",
+       "create table t (id integer primary key, a integer, b text);",
+       "select string_agg(attname, ',' order by attnum) from pg_attribute where attrelid = 't'::regclass and "
+       "attnum > 0 and not attisdropped",
+       "id,b,a"},
+      // A retyped column keeps its collation.
+      {"a column with a collation retyped", false, false,
+       "create table t (id integer, f varchar(30) collate \"C\" default '');",
+       "create table t (id integer, f varchar(20) collate \"C\" default '');",
+       "select collname from pg_attribute a join pg_collation c on c.oid = a.attcollation where attrelid = "
+       "'t'::regclass and attname = 'f'",
+       "C"},
+      // Owner and grants changed together: both reach the target.
+      {"owner and grant changed together", true, false,
+       "create table t (id integer); alter table t owner to {O}; grant select on t to {R};",
+       "create table t (id integer);",
+       "select pg_get_userbyid(relowner) || ' ' || has_table_privilege('{r}', 't', 'select') from pg_class where "
+       "oid = 't'::regclass",
+       "{o} true"},
+      // Grants and a new column on one table: the grant changes are no refusal.
+      {"grant and column changed together", true, false,
+       "create table t (id integer, v integer); grant insert on t to {R};",
+       "create table t (id integer); grant select on t to {R};",
+       "select has_table_privilege('{r}', 't', 'insert')::text || has_table_privilege('{r}', 't', 'select')::text",
+       "truefalse"},
+      // Permissions not compared: a view made again keeps the target's grants, a new one gets none.
+      {"a view made again under the factory options", false, false,
+       "create table t (id integer, v varchar(30)); create view w as select id, v from t; grant select on w to {R};",
+       "create table t (id integer, v varchar(20)); create view w as select id, v from t; grant insert on w to {R};",
+       "select has_table_privilege('{r}', 'w', 'select')::text || has_table_privilege('{r}', 'w', 'insert')::text",
+       "falsetrue"},
+      {"a view created under the factory options", false, false,
+       "create table t (id integer); create view n as select id from t; grant select on n to {R};",
+       "create table t (id integer);", "select has_table_privilege('{r}', 'n', 'select')::text", "false"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(c.ComparePermissions, c.KeepColumnOrder);
+    ASSERT_EQ(runner.Prepare(Roles(c.Source), Roles(c.Target)), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    std::string check = c.Check, answer = c.Answer;
+    for (auto* text : {&check, &answer})
+      for (const auto& [mark, role] : {std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
+        for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
+          text->replace(at, mark.size(), role);
+    EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
+    if (!c.ComparePermissions)
+      EXPECT_EQ(outcome.Script.find("REVOKE "), std::string::npos) << outcome.Script;
   }
 }
 
