@@ -244,8 +244,9 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
         for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
           text->replace(at, mark.size(), role);
     EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
-    if (!c.ComparePermissions)
+    if (!c.ComparePermissions) {
       EXPECT_EQ(outcome.Script.find("REVOKE "), std::string::npos) << outcome.Script;
+    }
   }
 }
 
