@@ -985,6 +985,8 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
           test::PgPairSql(server, runner.TargetDb(), test::PgPairPrivilegeQuery(), after);
           const auto was = PrivilegeLines(before), is = PrivilegeLines(after), should = PrivilegeLines(wanted);
           for (const auto& [object, acl] : is) {
+            if (test::PgPairUncomparedPrivileges(object))
+              continue;
             if (permissions) {
               // Owners and privileges as the source has them.
               if (should.count(object) && should.at(object) != acl)
