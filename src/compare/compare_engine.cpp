@@ -175,6 +175,7 @@ bool TCompareEngine::CompareSchemas() {
   }
   for (const auto& [object, owner] : FSubstitutedOwners)
     FResults->SetSubstitutedOwner(object, owner);
+  FResults->SetPermissionsCompared(!FOptions || AllowCompare("Permissions", "Permissions", "Permissions"));
   if (FLogResults && FLogFile) {
     auto copy = std::make_unique<TStringList>();
     for (int line_idx = 0; line_idx < FLogFile->Count(); ++line_idx)

@@ -137,6 +137,7 @@ void TCompareResults::ClearRunFacts() {
   FMappedTablespaces.clear();
   FSubstitutedOwners.clear();
   FTableFlags.clear();
+  FPermissionsCompared = true;
 }
 
 } // namespace orv

@@ -56,6 +56,10 @@ public:
   bool TableHasColDiff(const TBasicObject* Table) const;
   /// Records the table's flags; a flag once set stays set.
   void SetTableFlags(const TBasicObject* Table, bool MustRecreate, bool HasColDiff);
+  /// Whether the run compared permissions (the options may leave them out): a script writer
+  /// writes no permission statement when they were not compared. True until a run says.
+  bool PermissionsCompared() const { return FPermissionsCompared; }
+  void SetPermissionsCompared(bool Value) { FPermissionsCompared = Value; }
   /// Forgets the run-local facts (kept apart from ClearList, which only frees groups).
   void ClearRunFacts();
 
@@ -71,6 +75,7 @@ private:
     bool HasColDiff = false;
   };
   std::unordered_map<const TBasicObject*, TTableFlags> FTableFlags;
+  bool FPermissionsCompared = true;
 };
 
 } // namespace orv

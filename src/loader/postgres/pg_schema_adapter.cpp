@@ -483,14 +483,13 @@ void AddColumns(TBuild& B) {
       if (object->Computed)
         object->SetComputedValue(column.DefaultExpression);
       object->InTable = table->second;
-      // The position among the live columns, not attnum: a column dropped earlier leaves a gap
-      // in attnum that a freshly made copy of the table does not have.
-      object->ColPos = table->second->Columns().Count() + 1;
+      // The attribute number, gaps left by dropped columns and all: a column the server appends
+      // takes the number after the last one ever used, so only that number tells whether a
+      // source column lies past every column of the target.
       table->second->Columns().AddItem(std::move(object));
     } else if (const auto view = B.Views.find(column.RelationOid); view != B.Views.end()) {
       auto object = B.Make<TPostgreSQLModelColumn>();
       FillColumnType(*object, column);
-      object->ColPos = view->second->Columns().Count() + 1;
       view->second->Columns().AddItem(std::move(object));
     }
   }

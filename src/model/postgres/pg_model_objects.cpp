@@ -2,6 +2,8 @@
 
 #include "model/postgres/pg_model_grant.h"
 
+#include "core/text_compare.h"
+
 namespace orv {
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelSchema)
@@ -13,6 +15,12 @@ void TPostgreSQLModelSchema::DeclareProperties(TClassBuilder<TPostgreSQLModelSch
 TPostgreSQLModelSchema::TPostgreSQLModelSchema() {
   SetObjectType(TObjectType::otSchema);
   Permissions().ChangeStoreClass(TPostgreSQLModelGrant::StaticClass());
+}
+
+std::string TPostgreSQLModelSchema::DisplayName() const {
+  if (!TrimmedText(GetOwner()).empty())
+    return TGeneralDefinition::DisplayName();
+  return GetName();
 }
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelExtension)

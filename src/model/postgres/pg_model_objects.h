@@ -14,6 +14,9 @@ class TPostgreSQLModelSchema : public TGeneralDefinition {
 public:
   TPostgreSQLModelSchema();
 
+  /// The name exactly: " lead" and "lead" are two schemas, and a trimmed name names neither.
+  std::string DisplayName() const override;
+
   std::string RoleOwner;
 };
 

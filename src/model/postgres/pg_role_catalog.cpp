@@ -55,10 +55,19 @@ namespace PostgreSQL::GrantCatalog {
 
 namespace {
 
-/// The shared tail of one privilege source: the exploded entries of AclExpr.
-std::string Explode(const std::string& AclExpr) {
-  return " cross join lateral pg_catalog.aclexplode(" + AclExpr + ") x ";
+/// The shared tail of one privilege source: the exploded entries of AclExpr, the owner's own
+/// left out. A NULL list stands for the object kind's default privileges (Kind, as acldefault
+/// takes it: those of the owner and, for routines and types, of PUBLIC); empty Kind keeps a
+/// NULL list empty, as a column's is. The owner's own rights go with the object and its owner,
+/// never with a grant: a script that revoked them would lock the owner out.
+std::string Explode(const std::string& AclExpr, const std::string& Kind, const std::string& OwnerExpr) {
+  const std::string acl =
+      Kind.empty() ? AclExpr : "coalesce(" + AclExpr + ", pg_catalog.acldefault(" + Kind + ", " + OwnerExpr + "))";
+  return " cross join lateral pg_catalog.aclexplode(" + acl + ") x ";
 }
+
+/// The clause that leaves the owner's own entries out, for the start of a where clause.
+std::string NotOwner(const std::string& OwnerExpr) { return " x.grantee <> " + OwnerExpr + " and "; }
 
 const std::string kEntryColumns = "x.grantor, x.grantee, x.privilege_type, x.is_grantable ";
 
@@ -72,7 +81,8 @@ std::string GrantCatalogQuery() {
       "''::pg_catalog.text as identity_arguments, ''::pg_catalog.text as column_name, " +
       kEntryColumns +
       "from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace" +
-      Explode("c.relacl") + "where c.relkind in ('r', 'p', 'v', 'm', 'S') and " +
+      Explode("c.relacl", "case c.relkind when 'S' then 's' else 'r' end::\"char\"", "c.relowner") +
+      "where" + NotOwner("c.relowner") + "c.relkind in ('r', 'p', 'v', 'm', 'S') and " +
       Sql::SystemSchemaClauses("n") + "and " +
       Sql::NotExtensionMember("pg_class", "c.oid", "'e', 'i'");
   const std::string columns =
@@ -81,13 +91,14 @@ std::string GrantCatalogQuery() {
       kEntryColumns +
       "from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid "
       "join pg_catalog.pg_namespace n on n.oid = c.relnamespace" +
-      Explode("a.attacl") +
-      "where a.attnum > 0 and not a.attisdropped and c.relkind in ('r', 'p', 'v', 'm') and " +
+      Explode("a.attacl", "", "c.relowner") + "where" + NotOwner("c.relowner") +
+      "a.attnum > 0 and not a.attisdropped and c.relkind in ('r', 'p', 'v', 'm') and " +
       Sql::SystemSchemaClauses("n") + "and " +
       Sql::NotExtensionMember("pg_class", "c.oid", "'e', 'i'");
   const std::string schemas =
       "select 'schema', n.nspname::pg_catalog.text, n.nspname::pg_catalog.text, '', '', " +
-      kEntryColumns + "from pg_catalog.pg_namespace n" + Explode("n.nspacl") + "where " +
+      kEntryColumns + "from pg_catalog.pg_namespace n" + Explode("n.nspacl", "'n'", "n.nspowner") + "where" +
+      NotOwner("n.nspowner") +
       Sql::SystemSchemaClauses("n");
   const std::string routines =
       "select case p.prokind when 'p' then 'procedure' else 'function' end, "
@@ -95,14 +106,17 @@ std::string GrantCatalogQuery() {
       "pg_catalog.pg_get_function_identity_arguments(p.oid), '', " +
       kEntryColumns +
       "from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace" +
-      Explode("p.proacl") + "where p.prokind in ('f', 'p') and " +
+      Explode("p.proacl", "'f'", "p.proowner") + "where" + NotOwner("p.proowner") +
+      "p.prokind in ('f', 'p') and " +
       Sql::SystemSchemaClauses("n") + "and " +
       Sql::NotExtensionMember("pg_proc", "p.oid", "'e', 'i'");
   const std::string types =
       "select 'type', n.nspname::pg_catalog.text, t.typname::pg_catalog.text, '', '', " +
       kEntryColumns +
       "from pg_catalog.pg_type t join pg_catalog.pg_namespace n on n.oid = t.typnamespace" +
-      Explode("t.typacl") + "where " + Sql::SystemSchemaClauses("n") + "and " +
+      Explode("t.typacl", "'T'", "t.typowner") + "where" + NotOwner("t.typowner") +
+      "t.typelem = 0 and (t.typrelid = 0 or exists (select 1 from pg_catalog.pg_class r where r.oid = "
+      "t.typrelid and r.relkind = 'c')) and " + Sql::SystemSchemaClauses("n") + "and " +
       Sql::NotExtensionMember("pg_type", "t.oid", "'e', 'i'");
   // Ordered byte-wise ("C"), so that the order does not depend on the database's collation.
   return "with acl as (" + relations + " union all " + columns + " union all " + schemas +

@@ -188,7 +188,14 @@ bool IsPermissionOnlyChange(const TCompareResult& AResult) {
 
 bool IsNameOnlyChange(const TCompareResult& AResult) { return IsSingleFieldChange(AResult, "Name"); }
 bool IsRoleOwnerOnlyChange(const TCompareResult& AResult) {
-  return IsSingleFieldChange(AResult, "RoleOwner");
+  // Grants that change beside the owner are revoked and granted on their own.
+  if (!AResult.OnlyChanged("RoleOwner") || HasAnyDifferenceFlag(AResult))
+    return false;
+  for (TObject* item : AResult.Properties())
+    if (auto* group = dynamic_cast<const TCompareResultGroup*>(item);
+        group && GroupHasDifferences(*group) && !SameText(group->ObjectType(), "Permissions"))
+      return false;
+  return true;
 }
 bool IsPopulatedOnlyChange(const TCompareResult& AResult) {
   return IsSingleFieldChange(AResult, "Populated");

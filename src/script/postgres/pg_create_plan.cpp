@@ -44,8 +44,8 @@ bool HasText(const std::string& Value) { return !DDL::TrimSQLText(Value).empty()
 class TCreatePlanBuilder {
 public:
   TCreatePlanBuilder(const TPostgreSQLSchemaModel& ASchema, const TBaseList* ADependencies,
-                     const TStringList* ASelection, const TStringList* ASchemaNames)
-      : FSchema(ASchema), FObjects(ASchema, ASelection), FDependencies(ADependencies) {
+                     const TStringList* ASelection, const TStringList* ASchemaNames, bool AWithGrants)
+      : FSchema(ASchema), FObjects(ASchema, ASelection), FDependencies(ADependencies), FWithGrants(AWithGrants) {
     if (ASchemaNames)
       for (int name_idx = 0; name_idx < ASchemaNames->Count(); ++name_idx)
         FSchemaNames.insert(ASchemaNames->Strings(name_idx));
@@ -80,6 +80,8 @@ private:
 
   /// The object's grants, each behind what came before it in the ownership phase.
   void AddGrants(const std::string& Root, const TBaseList& Permissions) {
+    if (!FWithGrants)
+      return;
     for (TObject* item : Permissions)
       if (auto* grant = dynamic_cast<TPostgreSQLModelGrant*>(item))
         FPlan->Add(P::pgspOwnership, Root, Root + "." + grant->DisplayName(), DDL::GrantSQL(grant));
@@ -258,6 +260,7 @@ private:
   const TPostgreSQLSchemaModel& FSchema;
   TPlanObjects FObjects;
   const TBaseList* FDependencies;
+  bool FWithGrants;
   std::set<std::string, TOrdinalLess> FSchemaNames;
   std::unique_ptr<TPostgreSQLScriptPlan> FPlan = std::make_unique<TPostgreSQLScriptPlan>();
 };
@@ -267,10 +270,11 @@ private:
 std::unique_ptr<TPostgreSQLScriptPlan> BuildSchemaCreatePlan(const TPostgreSQLSchemaModel* ASchema,
                                                              const TBaseList* ADependencies,
                                                              const TStringList* ASelection,
-                                                             const TStringList* ASchemaNames) {
+                                                             const TStringList* ASchemaNames,
+                                                             bool AWithGrants) {
   if (!ASchema)
     throw EPostgreSQLScriptPlan("PostgreSQL schema model cannot be nil");
-  return TCreatePlanBuilder(*ASchema, ADependencies, ASelection, ASchemaNames).Build();
+  return TCreatePlanBuilder(*ASchema, ADependencies, ASelection, ASchemaNames, AWithGrants).Build();
 }
 
 } // namespace orv::PostgreSQL::ScriptPlan

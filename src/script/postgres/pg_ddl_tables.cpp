@@ -258,8 +258,15 @@ std::string AlterColumnTypeSQL(const TPostgreSQLModelTable* ATable,
     throw EPostgreSQLDDL("PostgreSQL table and column are required for a type change");
   const std::string data_type = AColumn->GetDataType();
   RequireText(data_type, "PostgreSQL column data type");
+  // Without COLLATE the column would take the new type's default collation.
+  std::string collation;
+  if (!AColumn->CollationName.empty()) {
+    if (AColumn->CollationSchema.empty())
+      throw EPostgreSQLDDL("PostgreSQL collation schema cannot be empty");
+    collation = " COLLATE " + QualifiedNameSQL(AColumn->CollationSchema, AColumn->CollationName);
+  }
   return "ALTER TABLE " + TableName(*ATable) + " ALTER COLUMN " + Q(AColumn->ColName) + " TYPE " +
-         TrimSQLText(data_type) + ";";
+         TrimSQLText(data_type) + collation + ";";
 }
 
 std::string RenameColumnSQL(const TPostgreSQLModelTable* ATable, const std::string& AOldName,

@@ -79,6 +79,9 @@ void ValidateAdditiveTableChange(const TCompareResult& AResult, const TPostgreSQ
     auto* group = dynamic_cast<const TCompareResultGroup*>(item);
     if (!group || !GroupHasDifferences(*group))
       continue;
+    // Grants are revoked and granted in the ownership phase, beside whatever else changes.
+    if (SameText(group->ObjectType(), "Permissions"))
+      continue;
     bool known = false;
     for (const TGroupFlag& flag : flags)
       if (SameText(group->ObjectType(), flag.Name)) {

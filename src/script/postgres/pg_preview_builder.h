@@ -57,6 +57,7 @@ private:
   void EmitRenamesAndOwners();
   void EmitGrantChanges();
   void EmitTypeChangeViews();
+  std::string RestoredView(const TPostgreSQLModelView& AView) const;
   void EmitSequenceAlterations();
   void EmitColumnChanges();
   void EmitViews();

@@ -8,6 +8,8 @@
 #include "script/postgres/pg_ddl_builders.h"
 #include "script/postgres/pg_view_restore.h"
 
+#include "compare/compare_results.h"
+#include "compare/postgres/pg_schema_mapping.h"
 #include "core/string_list.h"
 #include "model/postgres/pg_model_column.h"
 #include "model/postgres/pg_model_grant.h"
@@ -294,6 +296,14 @@ void TPreviewBuilder::EmitRenamesAndOwners() {
   }
 }
 
+// A view made again from the source; without permissions compared it keeps the target's grants.
+std::string TPreviewBuilder::RestoredView(const TPostgreSQLModelView& AView) const {
+  if (FResults.PermissionsCompared())
+    return Restore::ViewRestoreSQL(AView, FSourceModel, &FSeparateRules);
+  return Restore::ViewRestoreSQL(AView, FSourceModel, &FSeparateRules, false,
+                                 FTarget.FindViewByDisplayName(SchemaMapping::MapQualifiedName(AView.DisplayName(), FMap)));
+}
+
 // Views read by a retyped column go before the ALTER and come back after it, each with what
 // DROP VIEW took along: triggers, rules, grants and owner.
 void TPreviewBuilder::EmitTypeChangeViews() {
@@ -320,7 +330,7 @@ void TPreviewBuilder::EmitTypeChangeViews() {
     if (!view)
       Refuse("PostgreSQL target rebuild plan contains an unknown view");
     Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-        Restore::ViewRestoreSQL(*view, FSourceModel, &FSeparateRules));
+        RestoredView(*view));
   }
 }
 
@@ -401,7 +411,8 @@ void TPreviewBuilder::EmitViews() {
       identities.insert(replacement->View->DisplayName());
   if (!identities.empty()) {
     const auto order =
-        ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(identities).get(), nullptr);
+        ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(identities).get(), nullptr,
+                                          FResults.PermissionsCompared());
     for (int32_t idx = 0; idx < order->Count(); ++idx) {
       const TPostgreSQLScriptStatement& statement = order->GetStatement(idx);
       const TPostgreSQLViewReplacement* replacement =
@@ -409,7 +420,7 @@ void TPreviewBuilder::EmitViews() {
       if (replacement && !replacement->View->Materialized && replacement->RequiresRebuild) {
         if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
           Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-              Restore::ViewRestoreSQL(*replacement->View, FSourceModel, &FSeparateRules));
+              RestoredView(*replacement->View));
         continue;
       }
       if (statement.Phase() == P::pgspViews && replacement && !replacement->View->Materialized) {
@@ -463,7 +474,8 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
 void TPreviewBuilder::EmitMaterializedViews() {
   if (!FMaterializedToRebuild.empty()) {
     const auto rebuilt = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr,
-                                                           ToStringList(FMaterializedToRebuild).get(), nullptr);
+                                                           ToStringList(FMaterializedToRebuild).get(), nullptr,
+                                                           FResults.PermissionsCompared());
     // Each rebuilt view comes back whole, as its restore text writes it: indexes, grants, owner.
     for (int32_t idx = 0; idx < rebuilt->Count(); ++idx) {
       const TPostgreSQLScriptStatement& statement = rebuilt->GetStatement(idx);
@@ -476,7 +488,7 @@ void TPreviewBuilder::EmitMaterializedViews() {
       }
       if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
         Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-            Restore::ViewRestoreSQL(*view, FSourceModel, &FSeparateRules));
+            RestoredView(*view));
     }
   }
   for (const TPostgreSQLMaterializedRefresh* refresh : Sorted(FRefreshes, [](auto* A, auto* B) {

@@ -187,9 +187,13 @@ void TPreviewBuilder::ClassifyTable(const TCompareResult& AResult) {
       FPersistenceChanges.push_back(std::move(change));
     }
   }
+  // An owner that changes beside the table's other changes is set as well, not left behind.
+  const bool owner = AResult.Changed("RoleOwner");
+  if (owner)
+    CollectOwnerChange(AResult, FContext, TOwnerChangeScope::ocsAlongside, FOwnerChanges);
   const bool some_flag = AResult.ColumnModified || AResult.ConstraintModified || AResult.IndexModified ||
                          AResult.CheckConstraintModified || AResult.FKModified || AResult.SubPropertyModified;
-  if (!some_flag && !security && !persistence)
+  if (!some_flag && !security && !persistence && !owner)
     Refuse(Format("Selected PostgreSQL table %s has no supported changes", source->DisplayName()));
   FHandled.insert(source->DisplayName());
 }
@@ -245,7 +249,7 @@ static const TBaseList* GrantsOf(const TBaseObject& AObject) {
 void TPreviewBuilder::CollectGrantChanges(const TBaseObject& ASource, const TBaseObject& ATarget) {
   const TBaseList* source = GrantsOf(ASource);
   const TBaseList* target = GrantsOf(ATarget);
-  if (!source || !target)
+  if (!source || !target || !FResults.PermissionsCompared())
     return;
   // A grant is its grantee, privilege, column and grant option; the grantor is not compared.
   auto by_name = [](const TBaseList& AList) {
@@ -504,7 +508,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPreviewBuilder::Build() {
   ValidateDrops();
   FindMissingSchemas();
   FPlan = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(FCreated).get(),
-                                            ToStringList(FMissingSchemas).get());
+                                            ToStringList(FMissingSchemas).get(), FResults.PermissionsCompared());
   EmitAll();
   CheckEnumIsolation();
   CheckCoverage();

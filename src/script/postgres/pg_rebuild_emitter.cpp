@@ -210,7 +210,7 @@ const TPostgreSQLModelSequence* FindIdentitySequence(const TPostgreSQLSchemaMode
 std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
     const TPostgreSQLModelTable* ASource, const TPostgreSQLModelTable* ATarget, const TTableRebuildPlan* APlan,
     const TRebuildActions* AActions, const TPostgreSQLSchemaModel* ASourceModel,
-    const TPostgreSQLSchemaModel* ATargetModel) {
+    const TPostgreSQLSchemaModel* ATargetModel, bool AGrantsFromSource) {
   if (!ASource || !ATarget || !APlan)
     throw EPostgreSQLTableRebuildEmitter("PostgreSQL rebuild emission requires source, target, and plan");
   if (ASource->GetName() != ATarget->GetName())
@@ -297,7 +297,7 @@ std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
         sql->Add(P::trpRestoreDependants, DDL::CreateRuleSQL(rule));
   if (ASource->RowSecurity || ASource->ForceRowSecurity)
     sql->Add(P::trpRestoreDependants, DDL::RowSecuritySQL(ASource));
-  for (TObject* item : ASource->Permissions())
+  for (TObject* item : (AGrantsFromSource ? ASource : ATarget)->Permissions())
     if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item))
       sql->Add(P::trpRestoreDependants, DDL::GrantSQL(grant));
   // A source that does not name the owner keeps the old table's: the serial sequences linked to

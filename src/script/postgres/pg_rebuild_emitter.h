@@ -69,11 +69,13 @@ const TPostgreSQLModelSequence* FindIdentitySequence(const TPostgreSQLSchemaMode
                                                      const TPostgreSQLModelColumn& AColumn);
 /// The statements of APlan. ASourceModel (may be nil) gives rules and identity sequences;
 /// ATargetModel (may be nil) the sequences owned by the old table, released before it is
-/// dropped so that they survive with their positions. Nothing is returned on any error.
+/// dropped so that they survive with their positions. The new table gets the source table's
+/// grants, or with AGrantsFromSource false (permissions not compared) the old table's again.
+/// Nothing is returned on any error.
 std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
     const TPostgreSQLModelTable* ASource, const TPostgreSQLModelTable* ATarget, const TTableRebuildPlan* APlan,
     const TRebuildActions* AActions, const TPostgreSQLSchemaModel* ASourceModel,
-    const TPostgreSQLSchemaModel* ATargetModel = nullptr);
+    const TPostgreSQLSchemaModel* ATargetModel = nullptr, bool AGrantsFromSource = true);
 
 } // namespace PostgreSQL::TableRebuild
 

@@ -72,7 +72,8 @@ void TPostgreSQLTableRebuildPreparation::AddUnique(std::vector<std::string>& ALi
 std::unique_ptr<TPostgreSQLTableRebuildPreparation> TPostgreSQLTableRebuildPreparation::Prepare(
     const TPostgreSQLSchemaModel* ASourceModel, const TPostgreSQLSchemaModel* ATargetModel,
     const TPostgreSQLModelTable* ASourceTable, const TPostgreSQLModelTable* ATargetTable,
-    const std::vector<std::string>* ASelected, TTableRebuildReason AReason, const TMapList* AMap) {
+    const std::vector<std::string>* ASelected, TTableRebuildReason AReason, const TMapList* AMap,
+    bool AGrantsFromSource) {
   if (!ASourceModel || !ATargetModel || !ASourceTable || !ATargetTable)
     Refuse("PostgreSQL rebuild preparation requires source and target models and tables");
   if (Mapping::MapQualifiedName(ASourceTable->GetOwner(), AMap) != ATargetTable->GetOwner() ||
@@ -191,7 +192,8 @@ std::unique_ptr<TPostgreSQLTableRebuildPreparation> TPostgreSQLTableRebuildPrepa
   for (const std::string& column : result->FPlan->UntransferredColumns())
     result->FUntransferredColumns.push_back(ATargetTable->DisplayName() + "." + column);
   result->FSQL = PostgreSQL::TableRebuild::EmitTableRebuildSQL(ASourceTable, ATargetTable, result->FPlan.get(),
-                                                               &result->FActions, ASourceModel, ATargetModel);
+                                                               &result->FActions, ASourceModel, ATargetModel,
+                                                               AGrantsFromSource);
   result->FPreviewPlan = std::make_unique<TPostgreSQLScriptPlan>();
   const std::string root = map(source_name);
   for (int32_t idx = 0; idx < result->FSQL->Count(); ++idx)

@@ -26,11 +26,12 @@ public:
   /// A fully prepared rebuild of ATargetTable into ASourceTable; ASelected (may be nil) are
   /// the identities the user selected. Throws EPostgreSQLTableRebuildPreparation for the
   /// refusals of this step and lets the closure, planner, emitter, builder and mapping errors
-  /// through; nothing is returned on any error.
+  /// through; nothing is returned on any error. AGrantsFromSource as the emitter takes it.
   static std::unique_ptr<TPostgreSQLTableRebuildPreparation>
   Prepare(const TPostgreSQLSchemaModel* ASourceModel, const TPostgreSQLSchemaModel* ATargetModel,
           const TPostgreSQLModelTable* ASourceTable, const TPostgreSQLModelTable* ATargetTable,
-          const std::vector<std::string>* ASelected, TTableRebuildReason AReason, const TMapList* AMap);
+          const std::vector<std::string>* ASelected, TTableRebuildReason AReason, const TMapList* AMap,
+          bool AGrantsFromSource = true);
 
   const TRebuildActions& Actions() const { return FActions; }
   /// The table, its identity sequences, the dependants and the inbound foreign keys.

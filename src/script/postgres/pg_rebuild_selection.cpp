@@ -118,7 +118,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> PrepareSelectedTableRebuild(
     try {
       preparation = TPostgreSQLTableRebuildPreparation::Prepare(&ASource, &ATarget, source, target, &selection,
                                                                 TTableRebuildReason::trrRequiredStructuralChange,
-                                                                AMap);
+                                                                AMap, AResults->PermissionsCompared());
     } catch (const EPostgreSQLTableRebuildPreparation& error) {
       report.BlockingMessage = error.what();
       return nullptr;

@@ -53,6 +53,12 @@ std::string FormatPreview(const TPostgreSQLScriptPlan* APlan) {
   return PreviewHeader() + APlan->AsSQL();
 }
 
+std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan) {
+  if (!APlan)
+    throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview formatting requires a typed plan");
+  return PreviewHeader() + "BEGIN;\r\n" + APlan->AsSQL() + "\r\nCOMMIT;\r\n";
+}
+
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
                              const TCompareResults* AResults, const TMapList* AMap) {
   const std::unique_ptr<TPostgreSQLScriptPlan> plan =
@@ -85,8 +91,10 @@ void RegisterPostgreSQLScriptPlanner() {
     // The map goes along on this path too, so a mapped project's script names the target's schemas.
     planner.BuildCleanScript = [](TSchema& ASource, TSchema& ATarget, TCompareResults* AResults,
                                   const TMapList* AMap) {
-      return BuildCleanScript(dynamic_cast<const TPostgreSQLSchemaModel*>(&ASource),
-                              dynamic_cast<const TPostgreSQLSchemaModel*>(&ATarget), AResults, AMap);
+      const std::unique_ptr<TPostgreSQLScriptPlan> plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(
+          dynamic_cast<const TPostgreSQLSchemaModel*>(&ASource), dynamic_cast<const TPostgreSQLSchemaModel*>(&ATarget),
+          AResults, AMap);
+      return FormatPreviewTransaction(plan.get());
     };
   ScriptRegistry().SetPostgresPlanner(std::move(planner));
 }

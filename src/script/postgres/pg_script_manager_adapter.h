@@ -35,6 +35,10 @@ namespace PostgreSQL::ScriptManagerAdapter {
 const std::string& PreviewHeader();
 /// The header followed by the plan's statements; throws for a nil plan.
 std::string FormatPreview(const TPostgreSQLScriptPlan* APlan);
+/// The saved script: the header, then the plan's statements in one transaction of the script's
+/// own (BEGIN ... COMMIT), so that a plain client runs it whole or not at all and a rebuild's
+/// LOCK TABLE finds the transaction it needs.
+std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan);
 /// BuildPreviewPlan, then FormatPreview.
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
                              const TCompareResults* AResults, const TMapList* AMap);

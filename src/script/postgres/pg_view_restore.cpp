@@ -34,7 +34,8 @@ static void AddGrants(std::vector<std::string>& APieces, const TBaseList& APermi
 }
 
 std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel,
-                           const std::set<std::string>* ASeparateRules) {
+                           const std::set<std::string>* ASeparateRules, bool AWithGrants,
+                           const TPostgreSQLModelView* AGrantsOf) {
   std::vector<std::string> pieces{DDL::CreateViewSQL(&AView)};
   for (TObject* item : AView.Indexes())
     if (auto* index = dynamic_cast<const TPostgreSQLModelIndex*>(item); index && !index->ConstraintBacked)
@@ -47,7 +48,10 @@ std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLS
         rule && rule->RelationSchema == AView.GetOwner() && rule->RelationName == AView.GetName() &&
         !(ASeparateRules && ASeparateRules->count(rule->DisplayName())))
       pieces.push_back(DDL::CreateRuleSQL(rule));
-  AddGrants(pieces, AView.Permissions());
+  if (AWithGrants)
+    AddGrants(pieces, AView.Permissions());
+  else if (AGrantsOf)
+    AddGrants(pieces, AGrantsOf->Permissions());
   if (!DDL::TrimSQLText(AView.RoleOwner).empty())
     pieces.push_back(DDL::AlterViewOwnerSQL(&AView));
   return Join(pieces);

@@ -18,9 +18,11 @@ namespace PostgreSQL::Restore {
 /// CREATE VIEW, its indexes other than constraint-backed ones, its triggers, the rules of
 /// AModel on it, its grants and ALTER ... OWNER TO when it has an owner; pieces joined by CR LF,
 /// blank pieces skipped. Rules named (by display name) in ASeparateRules are left out: the plan
-/// creates them on their own, and a second CREATE RULE would fail.
+/// creates them on their own, and a second CREATE RULE would fail. AWithGrants false (permissions
+/// not compared) writes the grants of AGrantsOf instead, the view as the target has it, or none.
 std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel,
-                           const std::set<std::string>* ASeparateRules = nullptr);
+                           const std::set<std::string>* ASeparateRules = nullptr, bool AWithGrants = true,
+                           const TPostgreSQLModelView* AGrantsOf = nullptr);
 std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction);
 std::string ProcedureRestoreSQL(const TPostgreSQLModelProcedure& AProcedure);
 

@@ -1,7 +1,7 @@
-// Column positions with the column order kept: a column dropped earlier leaves a gap in the
-// server's attribute numbers that a fresh copy of the table does not have, so positions count
-// the live columns; a table whose order survives dropping and appending columns is altered in
-// place, and one whose order does not is rebuilt.
+// Column positions with the column order kept: positions are the server's attribute numbers,
+// with the gap a column dropped earlier leaves (a column the server appends takes the number
+// after the last one ever used); the gap itself is no difference, a table whose order survives
+// dropping and appending columns is altered in place, and one whose order does not is rebuilt.
 
 #include "pg_live_round_trip.h"
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-TEST(PostgreSQLColumnOrderTest, PositionsCountLiveColumnsAndKeptOrderConverges) {
+TEST(PostgreSQLColumnOrderTest, PositionsAreAttributeNumbersAndKeptOrderConverges) {
   ORV_REQUIRE_POSTGRES(server);
   RegisterModelClasses();
   RegisterOptionClasses();
@@ -72,7 +72,7 @@ TEST(PostgreSQLColumnOrderTest, PositionsCountLiveColumnsAndKeptOrderConverges) 
       for (TObject* item : table->Columns())
         if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item))
           positions += column->ColName + std::to_string(column->ColPos) + " ";
-      EXPECT_EQ(positions, "a1 c2 d3 e4 ");
+      EXPECT_EQ(positions, "a1 c3 d4 e5 ");
     }
     const test::TRoundTripOutcome outcome = test::RunLiveRoundTrip(server, source, target, "public", true,
                                                                    work / "script.sql");

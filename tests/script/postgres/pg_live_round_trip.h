@@ -21,6 +21,8 @@
 #include "support/test_servers.h"
 #include "support/shell_text.h"
 
+#include "pg_orvmain_pair.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +173,12 @@ inline TRoundTripOutcome RunLiveRoundTrip(const TTestServer& Server, const std::
                                                    LoadLiveModel(Server, TargetDb, Schemas), PreserveColumnOrder);
   if (after->Results().HasDifference()) {
     ADD_FAILURE() << "differences left after the script:\n" << DifferenceLog(*after) << "\nscript:\n" << script;
+    return outcome;
+  }
+  // Permissions are compared: owners and privileges read from the catalogs as the source has
+  // them, the owners' own rights included.
+  if (const std::string privileges = PgPairPrivilegeDifferences(Server, SourceDb, TargetDb); !privileges.empty()) {
+    ADD_FAILURE() << "owners or privileges differ after the script:\n" << privileges << "\nscript:\n" << script;
     return outcome;
   }
   outcome.Converged = true;

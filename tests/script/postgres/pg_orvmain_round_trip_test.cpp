@@ -1,0 +1,254 @@
+// Small PostgreSQL pairs run as a user runs them: `orvmain /Q:2` saves the script, psql applies
+// it, orvmain runs again and finds nothing. Each case is a fault a script once had on schemas
+// edited the way migrations edit them, or a fault the generated round trips found.
+
+#include "pg_orvmain_pair.h"
+
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+class PostgreSQLOrvmainRoundTripTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FServer = test::PostgresTestServer();
+    if (!FServer)
+      GTEST_SKIP() << "no PostgreSQL test server: run through scripts/test";
+    FTag = "orv_om_" + std::to_string(::getpid());
+    FFolder = fs::temp_directory_path() / FTag;
+    FOwner = FTag + "_owner";
+    FReader = FTag + "_reader";
+    for (const std::string& role : {FOwner, FReader}) {
+      Sql("drop role if exists \"" + role + "\"");
+      Sql("create role \"" + role + "\"");
+    }
+  }
+
+  void TearDown() override {
+    if (!FServer)
+      return;
+    for (auto& runner : FRunners)
+      runner->DropDatabases();
+    FRunners.clear();
+    for (const std::string& role : {FOwner, FReader})
+      Sql("drop role if exists \"" + role + "\"");
+    std::error_code ignored;
+    fs::remove_all(FFolder, ignored);
+  }
+
+  std::string Sql(const std::string& SQL, const std::string& Database = {}) {
+    std::string output;
+    EXPECT_EQ(test::PgPairSql(*FServer, Database.empty() ? FServer->Database : Database, SQL, output), 0)
+        << SQL << "\n" << output;
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+      output.pop_back();
+    return output;
+  }
+
+  /// A pair runner under the factory options, or with permissions compared.
+  test::TPgPairRunner& Runner(bool ComparePermissions, bool KeepColumnOrder = false) {
+    const std::string name = FTag + "_" + std::to_string(FRunners.size());
+    FRunners.push_back(std::make_unique<test::TPgPairRunner>(
+        *FServer, FFolder / name, name, [=](TOptions& Options) {
+          if (ComparePermissions) {
+            Options.GetCompareOptions()->IgnorePermissions = false;
+            Options.IgnorePermissions = false;
+          }
+          if (KeepColumnOrder)
+            Options.GetTableOptions()->PreserveColumnOrder = true;
+        }));
+    return *FRunners.back();
+  }
+
+  /// Replaces each {O} and {R} by the test's owner and reader roles.
+  std::string Roles(std::string Text) const {
+    for (const auto& [mark, role] : {std::pair{std::string("{O}"), FOwner}, std::pair{std::string("{R}"), FReader}})
+      for (size_t at = Text.find(mark); at != std::string::npos; at = Text.find(mark, at + role.size()))
+        Text.replace(at, mark.size(), "\"" + role + "\"");
+    return Text;
+  }
+
+  std::optional<test::TTestServer> FServer;
+  std::string FTag, FOwner, FReader;
+  fs::path FFolder;
+  std::vector<std::unique_ptr<test::TPgPairRunner>> FRunners;
+};
+
+// The script once took the table owner's own privileges away (eight REVOKEs, seven from the
+// owner) while it only had a column to add: under the factory options permissions are not
+// compared at all, and with them compared the owner's default privileges (a NULL ACL) are the
+// owner's, not "no privileges".
+TEST_F(PostgreSQLOrvmainRoundTripTest, TheOwnersOwnPrivilegesAreNeverRevoked) {
+  const std::string source = Roles("create table t (id integer, v integer); alter table t owner to {O};");
+  const std::string target =
+      Roles("create table t (id integer); alter table t owner to {O}; grant select on t to {R};");
+  for (bool compare_permissions : {false, true}) {
+    SCOPED_TRACE(compare_permissions ? "permissions compared" : "factory options");
+    test::TPgPairRunner& runner = Runner(compare_permissions);
+    ASSERT_EQ(runner.Prepare(source, target), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    EXPECT_EQ(outcome.Script.find("REVOKE ALL"), std::string::npos) << outcome.Script;
+    EXPECT_EQ(outcome.Script.find("FROM \"" + FOwner + "\""), std::string::npos) << outcome.Script;
+    if (compare_permissions) {
+      // The reader's grant is the only difference in privileges.
+      EXPECT_NE(outcome.Script.find("REVOKE SELECT ON TABLE \"public\".\"t\" FROM \"" + FReader + "\";"), std::string::npos)
+          << outcome.Script;
+      EXPECT_EQ(Sql("select has_table_privilege('" + FReader + "', 'public.t', 'select')", runner.TargetDb()), "f");
+    } else {
+      EXPECT_EQ(outcome.Script.find("GRANT "), std::string::npos) << outcome.Script;
+      EXPECT_EQ(outcome.Script.find("REVOKE "), std::string::npos) << outcome.Script;
+      EXPECT_EQ(Sql("select has_table_privilege('" + FReader + "', 'public.t', 'select')", runner.TargetDb()), "t");
+    }
+    for (const char* privilege : {"select", "insert", "update", "delete", "truncate", "references", "trigger"})
+      EXPECT_EQ(Sql("select has_table_privilege('" + FOwner + "', 'public.t', '" + privilege + "')", runner.TargetDb()),
+                "t")
+          << privilege;
+    EXPECT_EQ(Sql("select count(*) from public.t", runner.TargetDb()), "0");
+  }
+}
+
+// Privileges the source grants reach the target, and a created table gets its owner and
+// grants; the privileges compared are those past the owner's own.
+TEST_F(PostgreSQLOrvmainRoundTripTest, GrantsAndOwnersFollowTheSourceWhenPermissionsAreCompared) {
+  const std::string source = Roles(
+      "create table t (id integer); alter table t owner to {O}; grant select, insert on t to {R};"
+      "create table u (id integer); alter table u owner to {O}; grant update (id) on u to {R};"
+      "create function f(x integer) returns integer language sql as 'select x'; revoke execute on function "
+      "f(integer) from public;");
+  const std::string target = Roles(
+      "create table t (id integer); alter table t owner to {O}; grant delete on t to {R};"
+      "create function f(x integer) returns integer language sql as 'select x';");
+  test::TPgPairRunner& runner = Runner(true);
+  ASSERT_EQ(runner.Prepare(source, target), "");
+  const test::TPgPairOutcome outcome = runner.Run();
+  EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  std::string wanted, got;
+  test::PgPairSql(*FServer, runner.SourceDb(), test::PgPairPrivilegeQuery(), wanted);
+  test::PgPairSql(*FServer, runner.TargetDb(), test::PgPairPrivilegeQuery(), got);
+  EXPECT_EQ(got, wanted) << outcome.Script;
+  EXPECT_EQ(Sql("select has_function_privilege('" + FReader + "', 'public.f(integer)', 'execute')", runner.TargetDb()),
+            "f");
+}
+
+// Column positions are the attribute numbers, gaps left by dropped columns and all: y lies past
+// every column of the target, so x is dropped and y added, where positions counted among the
+// live columns refused the pair ("can only add columns at the end").
+TEST_F(PostgreSQLOrvmainRoundTripTest, AColumnPastADroppedOneIsAddedAtTheEnd) {
+  struct TCase {
+    const char* Label;
+    const char* Source;
+    const char* Target;
+  };
+  const std::vector<TCase> cases = {
+      {"dropped in the source", "create table t (id integer, x text, y text); alter table t drop column x;",
+       "create table t (id integer, x text not null);"},
+      {"dropped in both", "create table t (id integer, g integer, x text, y text); alter table t drop column g;",
+       "create table t (id integer, g integer, x text); alter table t drop column g;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(false);
+    ASSERT_EQ(runner.Prepare(c.Source, c.Target), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+  }
+}
+
+// Schemas whose names begin or end with a blank are created and dropped under their own names.
+TEST_F(PostgreSQLOrvmainRoundTripTest, SchemasNamedWithLeadingOrTrailingBlanksAreCreatedAndDropped) {
+  const std::string blanks = "create schema \" lead\"; create schema \"trail \"; create table \" lead\".t (id integer);";
+  for (bool drop : {true, false}) {
+    SCOPED_TRACE(drop ? "dropped" : "created");
+    test::TPgPairRunner& runner = Runner(false);
+    ASSERT_EQ(runner.Prepare(drop ? "" : blanks, drop ? blanks : ""), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    EXPECT_EQ(Sql("select count(*) from pg_namespace where nspname in (' lead', 'trail ')", runner.TargetDb()),
+              drop ? "0" : "2");
+  }
+}
+
+// Faults the generated round trips found, each a pair that must converge when its script runs
+// with the plain psql, and what the target must hold afterwards.
+TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge) {
+  struct TCase {
+    const char* Label;
+    bool ComparePermissions, KeepColumnOrder;
+    const char* Source;
+    const char* Target;
+    const char* Check; // a query on the target after the script, and the answer it must give
+    const char* Answer;
+  };
+  const std::vector<TCase> cases = {
+      // The rebuild's LOCK TABLE needs a transaction: the saved script opens its own.
+      {"columns reordered, order kept: the table is rebuilt", false, true,
+       "create table t (id integer primary key, b text, a integer);",
+       "create table t (id integer primary key, a integer, b text);",
+       "select string_agg(attname, ',' order by attnum) from pg_attribute where attrelid = 't'::regclass and "
+       "attnum > 0 and not attisdropped",
+       "id,b,a"},
+      // A retyped column keeps its collation.
+      {"a column with a collation retyped", false, false,
+       "create table t (id integer, f varchar(30) collate \"C\" default '');",
+       "create table t (id integer, f varchar(20) collate \"C\" default '');",
+       "select collname from pg_attribute a join pg_collation c on c.oid = a.attcollation where attrelid = "
+       "'t'::regclass and attname = 'f'",
+       "C"},
+      // Owner and grants changed together: both reach the target.
+      {"owner and grant changed together", true, false,
+       "create table t (id integer); alter table t owner to {O}; grant select on t to {R};",
+       "create table t (id integer);",
+       "select pg_get_userbyid(relowner) || ' ' || has_table_privilege('{r}', 't', 'select') from pg_class where "
+       "oid = 't'::regclass",
+       "{o} true"},
+      // Grants and a new column on one table: the grant changes are no refusal.
+      {"grant and column changed together", true, false,
+       "create table t (id integer, v integer); grant insert on t to {R};",
+       "create table t (id integer); grant select on t to {R};",
+       "select has_table_privilege('{r}', 't', 'insert')::text || has_table_privilege('{r}', 't', 'select')::text",
+       "truefalse"},
+      // Permissions not compared: a view made again keeps the target's grants, a new one gets none.
+      {"a view made again under the factory options", false, false,
+       "create table t (id integer, v varchar(30)); create view w as select id, v from t; grant select on w to {R};",
+       "create table t (id integer, v varchar(20)); create view w as select id, v from t; grant insert on w to {R};",
+       "select has_table_privilege('{r}', 'w', 'select')::text || has_table_privilege('{r}', 'w', 'insert')::text",
+       "falsetrue"},
+      {"a view created under the factory options", false, false,
+       "create table t (id integer); create view n as select id from t; grant select on n to {R};",
+       "create table t (id integer);", "select has_table_privilege('{r}', 'n', 'select')::text", "false"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(c.ComparePermissions, c.KeepColumnOrder);
+    ASSERT_EQ(runner.Prepare(Roles(c.Source), Roles(c.Target)), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    std::string check = c.Check, answer = c.Answer;
+    for (auto* text : {&check, &answer})
+      for (const auto& [mark, role] : {std::pair{std::string("{o}"), FOwner}, std::pair{std::string("{r}"), FReader}})
+        for (size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + role.size()))
+          text->replace(at, mark.size(), role);
+    EXPECT_EQ(Sql(check, runner.TargetDb()), answer) << outcome.Script;
+    if (!c.ComparePermissions) {
+      EXPECT_EQ(outcome.Script.find("REVOKE "), std::string::npos) << outcome.Script;
+    }
+  }
+}
+
+} // namespace
+} // namespace orv
