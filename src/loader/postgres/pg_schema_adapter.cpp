@@ -708,6 +708,7 @@ void AddIndexes(TBuild& B) {
     index->Partition = row.IsPartition;
     index->ParentIndexSchema = row.ParentIndexSchema;
     index->ParentIndexName = row.ParentIndexName;
+    index->CreationOrder = row.Oid;
     index->InTableView = table ? static_cast<TBaseObject*>(table) : view;
     AddIndexColumns(B, *index, row);
     TBaseList& list = table ? table->Indexes() : view->Indexes();

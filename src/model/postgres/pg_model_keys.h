@@ -6,6 +6,7 @@
 #include "model/foreign_key.h"
 #include "model/index.h"
 
+#include <cstdint>
 #include <string>
 
 namespace orv {
@@ -52,6 +53,11 @@ public:
   bool Partition = false;
   std::string ParentIndexSchema;
   std::string ParentIndexName;
+  /// The order the server made the index in (its catalog oid) when it was loaded live, else 0.
+  /// Not saved nor compared: it only orders the indexes a script makes, because the names the
+  /// server gives a partitioned table's partition indexes follow the order their parents were
+  /// made in.
+  uint64_t CreationOrder = 0;
 
   /// A materialized view, too, becomes the index's owner: a snapshot of a view's indexes must
   /// point back to the view.
