@@ -89,13 +89,14 @@ void SortIndexes(std::vector<TPostgreSQLModelIndex*>& AIndexes) {
                      const std::string relation_b = RelationName(*B);
                      if (relation_a != relation_b)
                        return OrdinalLess(relation_a, relation_b);
-                     // A partitioned table's indexes are made in the order the source made
-                     // them: the server names the partitions' indexes in that order.
-                     if (A->Partitioned && B->Partitioned && A->CreationOrder && B->CreationOrder &&
-                         A->CreationOrder != B->CreationOrder)
-                       return A->CreationOrder < B->CreationOrder;
-                     return OrdinalLess(A->IndexName(), B->IndexName());
+                     return IndexMadeBefore(*A, *B);
                    });
+}
+
+bool IndexMadeBefore(const TPostgreSQLModelIndex& A, const TPostgreSQLModelIndex& B) {
+  if (A.Partitioned && B.Partitioned && A.CreationOrder && B.CreationOrder && A.CreationOrder != B.CreationOrder)
+    return A.CreationOrder < B.CreationOrder;
+  return OrdinalLess(A.IndexName(), B.IndexName());
 }
 
 void SortForeignKeys(std::vector<TPostgreSQLModelForeignKey*>& AForeignKeys) {

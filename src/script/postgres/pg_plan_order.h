@@ -29,7 +29,10 @@ struct TOrdinalLess {
 void SortObjects(std::vector<TBaseObject*>& AObjects);
 /// Plain functions before aggregates, each group in the object order.
 void SortFunctions(std::vector<TPostgreSQLModelFunction*>& AFunctions);
-/// The owning relation's display name, then the index name.
+/// Within one relation: a partitioned table's indexes in the order the source made them (the
+/// server names their partitions' indexes in that order), others by name.
+bool IndexMadeBefore(const TPostgreSQLModelIndex& A, const TPostgreSQLModelIndex& B);
+/// The owning relation's display name, then IndexMadeBefore.
 void SortIndexes(std::vector<TPostgreSQLModelIndex*>& AIndexes);
 void SortForeignKeys(std::vector<TPostgreSQLModelForeignKey*>& AForeignKeys);
 /// The object order with every partition moved behind its parent; throws EPostgreSQLScriptPlan

@@ -6,6 +6,7 @@
 
 #include "script/postgres/pg_create_plan.h"
 #include "script/postgres/pg_ddl_builders.h"
+#include "script/postgres/pg_plan_order.h"
 #include "script/postgres/pg_view_restore.h"
 
 #include "compare/compare_results.h"
@@ -548,7 +549,8 @@ void TPreviewBuilder::EmitConstraintsAndIndexes() {
         DDL::AddConstraintSQL(change->Table, change->SourceConstraint, TPostgreSQLValidation::pgvNotValid));
   }
   for (const TPostgreSQLIndexAddition* addition : Sorted(FIndexAdditions, [](auto* A, auto* B) {
-         return ByTableThen(A, B, A->Index->IndexName(), B->Index->IndexName());
+         const std::string a = Name(A->Table), b = Name(B->Table);
+         return a != b ? a < b : ScriptPlan::IndexMadeBefore(*A->Index, *B->Index);
        })) {
     const std::string n = Name(addition->Table);
     Add(P::pgspIndexes, n, n + "." + addition->Index->IndexName(), DDL::CreateIndexSQL(addition->Index));
