@@ -1,5 +1,6 @@
 #include "ui/shell/feedback_form.h"
 
+#include "ui/base/relative_font.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QBuffer>
@@ -33,9 +34,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   auto* column = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* title = new QLabel("Feedback", this);
-  QFont big = title->font();
-  big.setPointSize(big.pointSize() + 4);
-  title->setFont(big);
+  title->setFont(RelativeFont(title->font(), 4));
   top->addWidget(title);
   top->addStretch();
   FPrivacy = new QLabel("<a href=\"#\">Privacy Information</a>", this);
