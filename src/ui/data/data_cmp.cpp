@@ -3,6 +3,7 @@
 // check boxes.
 #include "ui/data/data_cmp.h"
 
+#include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
 #include "datacompare/result_file.h"
 #include "project/data_compare_project.h"
@@ -554,19 +555,15 @@ void TfDataCmp::ToggleDiffColumns() {
   }
 }
 
-int TfDataCmp::FontSize() const { return FTree->font().pointSize(); }
+int TfDataCmp::FontSize() const { return FontPoints(FTree->font()); }
 
 void TfDataCmp::ChangeFontSize(int Step) {
-  QFont font = FTree->font();
-  font.setPointSize(std::max(1, font.pointSize() + Step));
-  FTree->setFont(font);
+  FTree->setFont(RelativeFont(FTree->font(), Step));
   StoreLayoutOptions();
 }
 
 void TfDataCmp::DefaultFontSize() {
-  QFont font = FTree->font();
-  font.setPointSize(kDefaultFontSize);
-  FTree->setFont(font);
+  FTree->setFont(WithFontPoints(FTree->font(), kDefaultFontSize));
   StoreLayoutOptions();
 }
 
@@ -592,9 +589,7 @@ void TfDataCmp::ApplyLayoutOptions() {
   Action("mSearch")->setChecked(!FilterMode);
   UpdateFindButtons();
   if (CompareLayout->FontSize > 0) {
-    QFont font = FTree->font();
-    font.setPointSize(CompareLayout->FontSize);
-    FTree->setFont(font);
+    FTree->setFont(WithFontPoints(FTree->font(), CompareLayout->FontSize));
   }
 }
 

@@ -122,8 +122,6 @@ bool TfDataWizard::eventFilter(QObject* Watched, QEvent* Event) {
 void TfDataWizard::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   PlaceOptionBoxes();
-  if (CurrentCard() == wcConnection && FConnectCard && ConfigMainPosition)
-    ConfigMainPosition();
 }
 
 void TfDataWizard::BuildForm() {

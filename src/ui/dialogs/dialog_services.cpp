@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -187,6 +188,24 @@ std::string TDlg::FirstResponse() const { return F->FValues.empty() ? "" : F->FV
 
 // ---- Pop-ups -------------------------------------------------------------------------------
 
+namespace {
+
+/// Where a pop-up that opens as a window goes: centred across the region it drops from, its top
+/// a little below the region's top, kept on the region's screen.
+QPoint PopWindowPlace(const QWidget* Region, QSize Size) {
+  const QRect region(Region->mapToGlobal(QPoint(0, 0)), Region->size());
+  QPoint place(region.center().x() - Size.width() / 2, region.top() + std::min(20, region.height() / 8));
+  if (const QScreen* screen = Region->screen()) {
+    const QRect avail = screen->availableGeometry();
+    place.setX(std::clamp(place.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - Size.width())));
+    place.setY(std::clamp(place.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - Size.height())));
+  }
+  return place;
+}
+
+} // namespace
+
+
 int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl) {
   if (!PopDlg)
     return -2;
@@ -203,35 +222,48 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
   if (QWidget* grabber = QWidget::mouseGrabber())
     grabber->releaseMouse();
 
-  // A pop-up larger than the region it drops from would lie partly outside it: it opens over
-  // the nearest enclosing area that holds it whole (at most the window), dimmed as its region.
+  // A pop-up larger than the region it drops from would lie partly outside it: it opens as a
+  // window of its own, sized to its content, over the region (which is dimmed all the same).
   const QSize pop_size = PopDlg->size().expandedTo(PopDlg->minimumSizeHint());
-  QWidget* dim_region = ARegion;
-  while (dim_region && !dim_region->isWindow() && dim_region->parentWidget() &&
-         (pop_size.width() > dim_region->width() || pop_size.height() > dim_region->height()))
-    dim_region = dim_region->parentWidget();
+  const bool own_window = ARegion && !ARegion->isWindow() &&
+                          (pop_size.width() > ARegion->width() || pop_size.height() > ARegion->height());
   if (ARegion) {
-    TfDimmer* dimmer = Dim(dim_region, DialogMainForm(), PopDlg);
+    TfDimmer* dimmer = Dim(ARegion, DialogMainForm(), PopDlg);
     guard->WatchDimmer(dimmer);
-    PopDlg->setParent(dimmer, Qt::Widget);
     d.FDlgs[size_t(index)].FDimmer = dimmer;
-    PopDlg->move(GetCenterInDim(PopDlg->geometry(), /*AdjustHigher=*/true));
     QPointer<QWidget> pop = PopDlg;
-    dimmer->OnBeforeBackground = [pop] {
-      if (pop)
-        pop->hide();
-    };
-    dimmer->OnAfterBackground = [this, pop, dimmer] {
-      if (!pop)
-        return;
-      if (F->FPopActive) {
-        const QRect bounds = pop->geometry();
-        pop->move(std::max(dimmer->width() - bounds.width(), 1) / 2,
-                  std::max(dimmer->height() - bounds.height(), 1) / 2 / 2);
-      }
-      pop->show();
-      pop->raise();
-    };
+    if (own_window) {
+      // A tool window of the region's window: it stays above it and is not a Qt::Popup, which
+      // closes itself as soon as it cannot grab the mouse.
+      PopDlg->setParent(ARegion->window(), Qt::Tool);
+      PopDlg->resize(pop_size);
+      PopDlg->move(PopWindowPlace(ARegion, pop_size));
+      dimmer->OnBeforeBackground = nullptr;
+      dimmer->OnAfterBackground = [pop] {
+        if (pop) {
+          pop->raise();
+          pop->activateWindow();
+        }
+      };
+    } else {
+      PopDlg->setParent(dimmer, Qt::Widget);
+      PopDlg->move(GetCenterInDim(PopDlg->geometry(), /*AdjustHigher=*/true));
+      dimmer->OnBeforeBackground = [pop] {
+        if (pop)
+          pop->hide();
+      };
+      dimmer->OnAfterBackground = [this, pop, dimmer] {
+        if (!pop)
+          return;
+        if (F->FPopActive) {
+          const QRect bounds = pop->geometry();
+          pop->move(std::max(dimmer->width() - bounds.width(), 1) / 2,
+                    std::max(dimmer->height() - bounds.height(), 1) / 2 / 2);
+        }
+        pop->show();
+        pop->raise();
+      };
+    }
   } else if (QWidget* owner = PopDlg->parentWidget() ? PopDlg->parentWidget()->window() : nullptr) {
     QRect frame = PopDlg->geometry();
     frame.moveCenter(owner->geometry().center());

@@ -4,6 +4,7 @@
 
 #include "ui/projects/edit_project_form.h"
 
+#include "ui/base/rule_layout.h"
 #include "core/trace_ids.h"
 #include "model/connection.h"
 #include "model/map_list.h"
@@ -81,6 +82,9 @@ QPushButton* CardButton(QAction* Action, const char* Name, QWidget* Parent) {
 void TfEditProject::BuildConnectCard() {
   ConnectCard = new QWidget(pTabCards);
   ConnectCard->setObjectName(QStringLiteral("ConnectCard"));
+  // The frames' shares follow what they hold (see LayoutDataSources); the card keeps them
+  // placed at every size, in the editor and in the data wizard alike.
+  new TRuleLayout(ConnectCard, [this](const QRect&) { PlaceConnectCard(); });
   pSource = CardBar(ConnectCard, "pSource");
   bSourceTest = CardButton(aTestSource, "bSourceTest", pSource);
   bCopy = CardButton(aCopy, "bCopy", pSource);
@@ -386,6 +390,11 @@ void TfEditProject::UpdateDCInfo() {
   lDCInfo->setText(QString::fromStdString(info.Text));
   if (!info.Hint.empty())
     lDCInfo->setToolTip(QString::fromStdString(info.Hint));
+}
+
+void TfEditProject::PlaceConnectCard() {
+  if (!PositionWizardConnectCard())
+    PositionDataSource(Source, IsCompareType() ? Target : nullptr, false);
 }
 
 void TfEditProject::PositionDataSource(TfDataSource* DSSource, TfDataSource* DSTarget, bool IgnoreDC) {

@@ -1,6 +1,7 @@
 #include "ui/projects/edit_project_form.h"
 
 #include "ui/base/form_actions.h"
+#include "ui/base/rule_layout.h"
 
 #include "app/control_unit.h"
 #include "core/manage_preferences.h"
@@ -240,6 +241,13 @@ void TfEditProject::BuildForm(QWidget* Host) {
   lBaseCaption->setAlignment(Qt::AlignCenter);
   lBaseCaption->setWordWrap(true);
   column->addWidget(pBasePanel, 1);
+  // The project card's share of the panel follows the panel's width in steps; the caption of a
+  // project still loading fills it.
+  new TRuleLayout(pBasePanel, [this](const QRect& Area) {
+    const TProjectBox box = ProjectCardBox(Area.width(), Area.height());
+    pProject->setGeometry(Area.left() + box.Left, Area.top() + box.Top, box.Width, box.Height);
+    lBaseCaption->setGeometry(Area);
+  });
 
   pProject = new TTitlePanel(pBasePanel);
   pProject->setObjectName(QStringLiteral("pProject"));
@@ -406,20 +414,22 @@ void TfEditProject::BuildTabs() {
   for (int i = 0; i < ProjectTabs->Count(); ++i)
     ProjectTabs->Tab(i).Tag = i;
 
-  auto make_card = [this](const char* Name) {
+  // Each card holds its page 25 px in from the sides and 10 px from top and bottom.
+  auto make_card = [this](const char* Name, int Side, int End) {
     auto* card = new QWidget(pTabCards);
     card->setObjectName(QString::fromUtf8(Name));
     pTabCards->addWidget(card);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(Side, End, Side, End);
+    layout->setSpacing(0);
     return card;
   };
   pTabCards->insertWidget(0, ConnectCard);
-  make_card("MapCard");
-  make_card("FilterCard");
-  make_card("OptionsCard");
-  make_card("OnCompleteCard");
-  QWidget* data = make_card("DataCard");
-  auto* layout = new QVBoxLayout(data);
-  layout->setContentsMargins(0, 0, 0, 0);
+  make_card("MapCard", 25, 10);
+  make_card("FilterCard", 25, 10);
+  make_card("OptionsCard", 25, 10);
+  make_card("OnCompleteCard", 25, 10);
+  make_card("DataCard", 0, 0);
 }
 
 // ---- Window messages, keys ----
@@ -474,10 +484,6 @@ bool TfEditProject::HandleEvent(QEvent* Event) {
     return true;
   default:
     break;
-  }
-  if (Event->type() == QEvent::Resize && FRoot && pProject->isVisible()) {
-    AddTrace(925);
-    ConfigMainPosition();
   }
   return false;
 }

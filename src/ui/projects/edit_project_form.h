@@ -143,6 +143,8 @@ public:
   void ApplySchemaMaps();
   void UpdateDCInfo();
   void PositionDataSource(TfDataSource* DSSource, TfDataSource* DSTarget, bool IgnoreDC);
+  /// The connection card's frames placed for the card's size (its layout's rule).
+  void PlaceConnectCard();
   /// Shows the data compare wizard in the detail area when the project's settings were not
   /// shown yet, lending it the connection card and the table selection page.
   void SetupDataWizard();

@@ -1,6 +1,7 @@
 // The project editor's tabs and pages: which tabs a project shows, moving between them, the
 // pages made on first show, and the editor's layout, caption, title and colours.
 #include "ui/projects/edit_project_form.h"
+#include "ui/base/rule_layout.h"
 #include "app/control_unit.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -331,34 +332,26 @@ void TfEditProject::InitOnCompletion() {
 
 void TfEditProject::PositionOptions(QWidget* Page, QWidget* Card) {
   AddTrace(941);
-  if (!Page || !Card)
+  if (!Page || !Card || !Card->layout())
     return;
-  const int height = Card->height() - 20;
-  const int width = Card->width() - 50;
-  Page->setGeometry((Card->width() - width) / 2, 10, width, height);
+  if (Card->layout()->indexOf(Page) < 0)
+    Card->layout()->addWidget(Page);
 }
 
 void TfEditProject::ConfigMainPosition() {
   AddTrace(912);
   if (!pBasePanel)
     return;
-  const TProjectBox box = ProjectCardBox(pBasePanel->width(), pBasePanel->height());
-  pProject->setGeometry(box.Left, box.Top, box.Width, box.Height);
-  lBaseCaption->setGeometry(0, 0, pBasePanel->width(), pBasePanel->height());
+  // The layouts keep everything placed as sizes change; this is for a change they cannot see
+  // (another frame type, a card shown or hidden).
+  if (auto* rule = dynamic_cast<TRuleLayout*>(pBasePanel->layout()))
+    rule->Replace();
   if (QLayout* layout = pProject->layout())
     layout->activate();
   if (PositionWizardConnectCard())
     return;
-  switch (FCurrentTab) {
-  case TEditTab::etConnection:
-    PositionDataSource(Source, IsCompareType() ? Target : nullptr, false);
-    break;
-  case TEditTab::etMap: PositionOptions(MapAndFilter, pTabCards->widget(1)); break;
-  case TEditTab::etFilter: PositionOptions(SchemaFilter, pTabCards->widget(2)); break;
-  case TEditTab::etOptions: PositionOptions(POptions, pTabCards->widget(3)); break;
-  case TEditTab::etOnCompletion: PositionOptions(OnCompletion, pTabCards->widget(4)); break;
-  case TEditTab::etData: break;
-  }
+  if (FCurrentTab == TEditTab::etConnection)
+    PlaceConnectCard();
 }
 
 void TfEditProject::UpdateTabMarkers() {

@@ -1,5 +1,6 @@
 #include "ui/projects/pm_renderer.h"
 
+#include "ui/base/relative_font.h"
 #include "ui/theme/qt_colors.h"
 
 #include <QtCore/QDateTime>
@@ -21,7 +22,7 @@ namespace {
 int BaseSize(const QFont* AFont) {
   if (!AFont)
     return 11;
-  const int size = AFont->pointSize() > 0 ? AFont->pointSize() : 11;
+  const int size = FontPoints(*AFont) > 0 ? FontPoints(*AFont) : 11;
   return std::max(size, 8);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/schema/display_grid_view.h"
 
+#include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
 #include "ui/projects/pm_contracts.h"
 #include "ui/theme/color_list.h"
@@ -357,14 +358,12 @@ void TDisplayGrids::ResizeCols() {
     size(*FTarget);
 }
 
-int TDisplayGrids::FontSize() const { return FSource->font().pointSize(); }
+int TDisplayGrids::FontSize() const { return FontPoints(FSource->font()); }
 
 void TDisplayGrids::StepFont(TGridFontStep Step) {
   const int points = GridFontSize(FontSize(), Step);
   for (TDisplayGridView* grid : {FSource, FTarget}) {
-    QFont font = grid->font();
-    font.setPointSize(std::max(points, 1));
-    grid->setFont(font);
+    grid->setFont(WithFontPoints(grid->font(), points));
   }
   RepaintCentre();
 }

@@ -1,5 +1,6 @@
 #include "ui/schema/zoom_detail.h"
 
+#include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
 #include "platform/safe_file.h"
 #include "ui/dialogs/dialog_services.h"
@@ -110,9 +111,7 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   connect(FDown, &QPushButton::clicked, this, [this] { Search(true); });
   connect(FUp, &QPushButton::clicked, this, [this] { Search(false); });
   connect(FZoom, &QSlider::valueChanged, this, [this](int Position) {
-    QFont font = FEditor->font();
-    font.setPointSize(Position + 4);
-    FEditor->setFont(font);
+    FEditor->setFont(WithFontPoints(FEditor->font(), Position + 4));
   });
   connect(FClose, &QPushButton::clicked, this, [this] { Finish(mrOk); });
 

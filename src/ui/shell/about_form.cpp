@@ -1,5 +1,6 @@
 #include "ui/shell/about_form.h"
 
+#include "ui/base/relative_font.h"
 #include "app/web/browse_url.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
@@ -38,8 +39,7 @@ TfAbout::TfAbout(QWidget* Owner, const TAboutInfo& Info) : QFrame(Owner) {
   column->setContentsMargins(20, 16, 20, 16);
   FProductName = new QLabel(QString::fromStdString(Info.ProductName), this);
   FProductName->setObjectName("lProductName");
-  QFont big = FProductName->font();
-  big.setPointSize(big.pointSize() + 6);
+  QFont big = RelativeFont(FProductName->font(), 6);
   big.setBold(true);
   FProductName->setFont(big);
   column->addWidget(FProductName);

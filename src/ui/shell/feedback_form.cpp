@@ -2,6 +2,7 @@
 
 #include "app/web/browse_url.h"
 #include "app/web/web_config.h"
+#include "ui/base/relative_font.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QBuffer>
@@ -38,9 +39,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   auto* column = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* title = new QLabel("Feedback", this);
-  QFont big = title->font();
-  big.setPointSize(big.pointSize() + 4);
-  title->setFont(big);
+  title->setFont(RelativeFont(title->font(), 4));
   top->addWidget(title);
   top->addStretch();
   FPrivacy = new QLabel("<a href=\"#\">Privacy Information</a>", this);

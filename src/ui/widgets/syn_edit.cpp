@@ -1,5 +1,6 @@
 #include "ui/widgets/syn_edit.h"
 
+#include "ui/base/relative_font.h"
 #include "core/main_thread_queue.h"
 #include "ui/theme/color_list.h"
 
@@ -59,7 +60,7 @@ TSynEdit::TSynEdit(QWidget* AParent)
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPointSize(10);
   setFont(font);
-  FDefaultFontSize = font.pointSize();
+  FDefaultFontSize = FontPoints(font);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);

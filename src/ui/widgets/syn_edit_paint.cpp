@@ -1,5 +1,6 @@
 #include "ui/widgets/syn_edit.h"
 
+#include "ui/base/relative_font.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
@@ -65,14 +66,13 @@ void TSynEdit::EditorColorsChanged() {
   viewport()->update();
 }
 
-int TSynEdit::FontSize() const { return font().pointSize(); }
+int TSynEdit::FontSize() const { return FontPoints(font()); }
 
 void TSynEdit::SetFontSize(int Points) {
   Points = std::clamp(Points, kMinFontSize, kMaxFontSize);
   if (Points == FontSize())
     return;
-  QFont f = font();
-  f.setPointSize(Points);
+  const QFont f = WithFontPoints(font(), Points);
   FZooming = true;
   setFont(f);
   FZooming = false;
@@ -88,13 +88,13 @@ void TSynEdit::changeEvent(QEvent* Event) {
     // way to the system's fixed-pitch font of the same size.
     if (!FFixingFont && !QFontInfo(font()).fixedPitch()) {
       QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-      fixed.setPointSize(font().pointSize());
+      fixed = WithFontPoints(fixed, FontPoints(font()));
       FFixingFont = true;
       setFont(fixed);
       FFixingFont = false;
     }
     if (!FZooming && !FFixingFont)
-      FDefaultFontSize = font().pointSize();
+      FDefaultFontSize = FontPoints(font());
     UpdateFontMetrics();
     RewrapForWidth();
     UpdateScrollBars();
@@ -471,8 +471,7 @@ void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y, int Rows) {
     const QRect mark(1, Y + 1, FGutterMarkWidth - 2, FLineHeight - 2);
     P.fillRect(mark, palette().color(QPalette::Highlight));
     P.setPen(palette().color(QPalette::HighlightedText));
-    QFont small = P.font();
-    small.setPointSizeF(std::max(4.0, small.pointSizeF() * 0.7));
+    const QFont small = ScaledFont(P.font(), 0.7, 4.0);
     const QFont before = P.font();
     P.setFont(small);
     P.drawText(mark, Qt::AlignCenter, QString::number(number));

@@ -150,7 +150,7 @@ TEST_F(DataWizardTest, CancelPutsBackTheFlagsTheModeAndIncludeViews) {
   EXPECT_FALSE(Project.ShownSettings);
 }
 
-TEST_F(DataWizardTest, OptionCardsStandInACentredBandOnAWidePanelAndTheFramesFollowAResize) {
+TEST_F(DataWizardTest, OptionCardsStandInACentredBandOnAWidePanelAndTheConnectCardPlacesItsOwnFrames) {
   int placed = 0;
   Wizard.ConfigMainPosition = [&placed] { ++placed; };
   Wizard.InitForm(&Project, nullptr);
@@ -169,12 +169,13 @@ TEST_F(DataWizardTest, OptionCardsStandInACentredBandOnAWidePanelAndTheFramesFol
   Wizard.resize(780, 700);
   EXPECT_EQ(Wizard.OptionBox(wcGeneralOptions)->geometry(), Wizard.OptionBox(wcGeneralOptions)->parentWidget()->rect());
   EXPECT_EQ(placed, 0) << "the frames are placed only while their card shows";
-  // The connection card: every resize places the frames again.
+  // The connection card's own layout places its frames at every size: the wizard's resize
+  // handler does not.
   QWidget connect_card;
   Wizard.LendConnectCard(&connect_card);
   Wizard.UseDefaults();
   Wizard.resize(1000, 700);
-  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(placed, 0);
   Wizard.TakeConnectCard();
 }
 

@@ -111,6 +111,37 @@ TEST_F(DialogServicesTest, ThePopUpGivesItsResultAndSitsInTheDimmedRegion) {
   delete pop.data();
 }
 
+TEST_F(DialogServicesTest, APopUpLargerThanItsRegionOpensAsAWindowOfItsOwn) {
+  // Region A is about 1000 x 440: a 300 x 120 pop-up fits and sits in its dimmer; one wider or
+  // taller than the region is a tool window, shown whole, its size its own, over the region.
+  for (const QSize size : {QSize(300, 120), QSize(1200, 200), QSize(400, 700)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    QPointer<QWidget> pop = MakePop(mrOk);
+    pop->resize(size);
+    const bool fits = size.width() <= FRegionA->width() && size.height() <= FRegionA->height();
+    WhenLooping([&] {
+      ASSERT_TRUE(pop->isVisible());
+      EXPECT_EQ(pop->isWindow(), !fits);
+      EXPECT_EQ(pop->size(), size);
+      if (fits) {
+        EXPECT_EQ(pop->parentWidget(), Dlg().GetDimmer());
+      } else {
+        // A tool window, not a Qt::Popup (which shuts when it cannot grab the mouse).
+        EXPECT_EQ(pop->windowType(), Qt::Tool);
+        EXPECT_EQ(pop->parentWidget(), FMain.data());
+        // Its region is dimmed all the same.
+        ASSERT_NE(Dlg().GetDimmer(), nullptr);
+        EXPECT_EQ(Dlg().GetDimmer()->parentWidget(), FRegionA.data());
+      }
+      pop->findChild<QPushButton*>("Done")->click();
+    });
+    EXPECT_EQ(Dlg().PopWithDim(FRegionA, pop, nullptr), mrOk);
+    EXPECT_FALSE(pop->isVisible());
+    EXPECT_FALSE(Dlg().IsDimActive());
+    delete pop.data();
+  }
+}
+
 TEST_F(DialogServicesTest, ADestroyedRegionOrDialogEndsTheLoopWithThree) {
   for (bool destroy_region : {false, true}) {
     SCOPED_TRACE(destroy_region);

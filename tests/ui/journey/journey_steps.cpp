@@ -20,6 +20,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -209,6 +210,12 @@ void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::strin
       Window, Step, [&] { Click(plus); },
       [&](TfNewDatabase& Panel) {
         AfterStep(Window, Step);
+        // Larger than the frame it drops from, the panel is a window of its own, whole on screen.
+        EXPECT_TRUE(Panel.isWindow()) << "[" << Step << "] the panel opened inside its frame";
+        if (const QScreen* screen = Panel.screen()) {
+          EXPECT_TRUE(screen->availableGeometry().contains(Panel.frameGeometry()))
+              << "[" << Step << "] the panel lies partly off the screen";
+        }
         QPushButton* cancel = nullptr;
         for (QPushButton* button : Panel.findChildren<QPushButton*>())
           if (button->text() == "Cancel")
