@@ -215,12 +215,15 @@ void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool Ca
   ClickBarMenuItem(Window, "&Edit", "Copy Script", Step);
   EXPECT_TRUE(PumpUntil([&] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 10))
       << "[" << Step << "] Copy Script left the clipboard empty";
-  EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed().toStdString(), QString::fromStdString(text).trimmed().toStdString())
+  // The clipboard's copy has the platform-neutral CR LF line ends.
+  EXPECT_EQ(QGuiApplication::clipboard()->text().remove('\r').trimmed().toStdString(),
+            QString::fromStdString(text).remove('\r').trimmed().toStdString())
       << "[" << Step << "] the clipboard does not hold the script";
 
-  // Switch Window Focus, twice: the focus leaves the editor and comes back.
-  ClickBarMenuItem(Window, "&Edit", "Switch Window Focus", Step);
-  ClickBarMenuItem(Window, "&Edit", "Switch Window Focus", Step);
+  // Switch Window Focus waits for the run's results beside the script.
+  QAction* switch_focus = MenuItemOf(BarMenu(Window, "&Edit"), "Switch Window Focus");
+  ASSERT_NE(switch_focus, nullptr);
+  EXPECT_FALSE(switch_focus->isEnabled()) << "[" << Step << "] Switch Window Focus before any run";
 
   // Auto Refresh toggles the button with it; it is left as it was.
   const bool refresh = script->AutoRefreshButton()->isChecked();
@@ -310,6 +313,14 @@ void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool Ca
         << "[" << Step << "] the script's run did not end";
     ScriptJourneySettle(800);
     AfterStep(Window, Step + "-executed");
+    // With the results shown, Switch Window Focus moves the focus between them and the script.
+    // The window's own focus widget: without a window manager the window may not be active.
+    QWidget* before = Window.focusWidget();
+    ClickBarMenuItem(Window, "&Edit", "Switch Window Focus", Step);
+    QWidget* after = Window.focusWidget();
+    EXPECT_TRUE(after && after != before) << "[" << Step << "] Switch Window Focus left the focus where it was";
+    ClickBarMenuItem(Window, "&Edit", "Switch Window Focus", Step);
+    EXPECT_NE(Window.focusWidget(), after) << "[" << Step << "] the second Switch Window Focus";
   }
 
   // Back in the compare tab, Refresh finds nothing left to do.

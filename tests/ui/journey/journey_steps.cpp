@@ -178,8 +178,9 @@ TfEditProject* NewProjectEditor(TfMaster7& Window) {
       ClickTab(Window, tab->TabCaption);
       return editor;
     }
-  if (QAction* add = Window.Action("aNewProject"))
-    add->trigger();
+  // New Project of the project manager's tool bar, as the user clicks it.
+  ClickTab(Window, "Project Manager");
+  Click(Window.findChild<QToolButton*>("bNewProject"));
   PumpUntil([&] { return ActiveForm<TfEditProject>(Window) != nullptr; }, 10);
   Settle();
   return ActiveForm<TfEditProject>(Window);
@@ -240,7 +241,9 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   PumpUntil([&] { return !editor->RunningTestSrc; }, 30);
   Settle();
   AfterStep(Window, Step + "-tested");
-  CreateDatabasePanel(Window, editor->Source, Step + "-create-database");
+  // The PostgreSQL frame has no "+": its databases are made on the server.
+  if (Kind != "PostgreSQL")
+    CreateDatabasePanel(Window, editor->Source, Step + "-create-database");
   Click(root->findChild<QPushButton*>("bSave"));
   Settle();
   AfterStep(Window, Step + "-saved");
