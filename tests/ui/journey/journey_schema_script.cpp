@@ -175,6 +175,19 @@ void SelectTab(TfMaster7& Window, TTabItem* Tab, const std::string& Step) {
 
 } // namespace
 
+void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step) {
+  TTabItem* tab = ScriptJourneyActiveTab(Window);
+  ASSERT_TRUE(tab && tab->TabType == TTabType::ttSchemaCompare) << "[" << Step << "] the compare tab is not selected";
+  auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
+  ASSERT_NE(form, nullptr);
+  ClickBarMenuItem(Window, "&Edit", "Uncheck All", Step);
+  EXPECT_EQ(form->CurrentTotalSelected(), 0) << "[" << Step << "] Edit > Uncheck All left objects checked";
+  AfterStep(Window, Step + "-unchecked");
+  ClickBarMenuItem(Window, "&Edit", "Check All", Step);
+  EXPECT_GT(form->CurrentTotalSelected(), 0) << "[" << Step << "] Edit > Check All checked nothing";
+  AfterStep(Window, Step + "-checked");
+}
+
 void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool CanExecute,
                              const std::function<void(const std::filesystem::path&)>& ApplyOutside) {
   TTabItem* tab = ScriptJourneyActiveTab(Window);

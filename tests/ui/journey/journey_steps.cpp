@@ -264,6 +264,7 @@ void RunAndScript(TfMaster7& Window, const std::string& Step) {
       << "[" << Step << "] the comparison did not end";
   Settle(800);
   AfterStep(Window, Step + "-compare");
+  SelectObjectsFromMenu(Window, Step + "-select");
   QWidget* page = TabFormWidget(ActiveTab(Window)->Form.get());
   auto* script = page ? page->findChild<QToolButton*>("bSync") : nullptr;
   ASSERT_NE(script, nullptr);

@@ -27,6 +27,8 @@ void WalkNewUsersPath(TfMaster7& Window);
 /// Server), tested and saved.
 void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
                       const test::TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb);
+/// In the selected compare tab: Edit > Uncheck All, then Edit > Check All, from the menu bar.
+void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step);
 /// From the script tab a schema compare's Script opened: its menus opened and their items
 /// tried, the script saved through the save box; then, where CanExecute, Execute against the
 /// project's (scratch) target, back to the compare tab and Refresh, which finds no difference;
