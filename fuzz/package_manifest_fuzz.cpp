@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as an update package manifest, and as an install record's relative
-// path. Only the documented error of a "files" key that is not an array may escape.
+// path. Nothing may escape: every fault of a manifest is a validation message.
 
+#include "inst/inst_text.h"
 #include "inst/package_manifest.h"
 
 #include <cstdint>
@@ -14,12 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   (void)inst::LeadingInteger(text);
   (void)inst::StrictInteger32(text);
   inst::TOrvupdatePackageManifest manifest;
-  try {
-    if (inst::ParsePackageManifest(text, manifest))
-      for (const inst::TOrvupdatePackageFile& file : manifest.Files)
-        if (!inst::IsSafeRelativePath(file.SourcePath) || !inst::IsSafeRelativePath(file.TargetPath))
-          __builtin_trap(); // a validated manifest never names a path outside its folder
-  } catch (const inst::EInvalidCast&) {
+  if (inst::ParsePackageManifest(text, manifest)) {
+    // A validated manifest never names a path outside its folders.
+    for (const inst::TOrvupdatePackageFile& file : manifest.Files)
+      if (!inst::IsSafeRelativePath(file.SourcePath) || !inst::IsSafeRelativePath(file.TargetPath))
+        __builtin_trap();
+    if (!inst::TrimBlanks(manifest.LaunchExecutable).empty() && !inst::IsSafeRelativePath(manifest.LaunchExecutable))
+      __builtin_trap();
   }
   return 0;
 }

@@ -56,6 +56,38 @@ void BM_EditorPaintScreenOfHugeStore(benchmark::State& State) {
 }
 BENCHMARK(BM_EditorPaintScreenOfHugeStore)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// A line break typed near the top of the huge store, with a thousand change marks spread over
+// the file below it: each edit moves every mark below, and paints the screen with its marks.
+void BM_EditorLineBreakAboveChangeMarksOfHugeStore(benchmark::State& State) {
+  const TBenchScriptFile& file = ScriptFile();
+  orv::ui::TSynEdit editor;
+  editor.resize(1000, 700);
+  orv::TVirtualSynEditStringList store;
+  store.SetAllowEditing(true);
+  store.Open(&editor, file.Path);
+  editor.SetReadOnly(false);
+  const int64_t count = store.Count();
+  for (int64_t mark = 0; mark < 1000; ++mark) {
+    editor.SetCaretXY({1, int(20 + mark * (count - 40) / 1000)});
+    editor.SetSelText("x");
+  }
+  if (editor.ChangedLines().size() != 1000)
+    State.SkipWithError("the marks were not made");
+  QImage screen(editor.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : State) {
+    editor.SetCaretXY({1, 10});
+    editor.SetSelText("\n");
+    QPainter painter(&screen);
+    editor.viewport()->render(&painter);
+  }
+  if (editor.ChangedLines().size() != 1000 + size_t(State.iterations()))
+    State.SkipWithError("the marks were lost");
+  State.counters["lines"] = static_cast<double>(count);
+  State.counters["marks"] = 1000;
+  store.Clear();
+}
+BENCHMARK(BM_EditorLineBreakAboveChangeMarksOfHugeStore)->Unit(benchmark::kMillisecond)->Iterations(200);
+
 } // namespace
 
 int main(int argc, char** argv) { return orv::bench::RunQtBenchmarks(argc, argv); }

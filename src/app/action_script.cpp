@@ -16,6 +16,10 @@
 #include "script/make_script_engine.h"
 #include "script/script_handler.h"
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 namespace orv {
 
 std::unique_ptr<TScriptHandler> TActionThread::CreateScriptHandler(bool WithFlow) {
@@ -120,6 +124,7 @@ void TActionThread::MakeScriptAndRun() {
   }
   FCmdScriptErrors = 0;
   FCmdLastError.clear();
+  FCmdFirstError.clear();
   FScriptData.clear();
   FScriptAlerts.reset();
   TStatusResult failure = TStatusResult::srNone;
@@ -184,6 +189,15 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
   }
   bool never_ran = false;
   std::string never_ran_text;
+  std::string cancelled_text;
+  // Set on the main thread when the run's last report has been delivered.
+  std::atomic<bool> ended{false};
+  auto end_wait = [&] {
+    ended = true;
+    ended.notify_all();
+    FWaitForScript = false;
+    FWaitForScript.notify_all();
+  };
   FWaitForScript = true;
   {
     TInteractiveWorker worker(FQueue, Preferences());
@@ -196,28 +210,46 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     worker.Interact(-1, *target, IsFile ? Text : std::string(),
                     [&](int, TInteractReport& Report, bool& DoCancel) {
                       // Runs on the main thread.
+                      if (FCancelAction)
+                        DoCancel = true;
                       if (Report.Status == TDataStatus::dsError && Report.Row) {
                         ++FCmdScriptErrors;
-                        if (Report.Msg && !Report.Msg->empty())
+                        if (Report.Msg && !Report.Msg->empty()) {
+                          if (FCmdScriptErrors == 1)
+                            FCmdFirstError = *Report.Msg;
                           FCmdLastError = *Report.Msg;
-                      } else if (Report.Status == TDataStatus::dsDone && !Report.HasData()) {
-                        FWaitForScript = false;
-                        FWaitForScript.notify_all();
+                        }
+                      } else if (Report.Status == TDataStatus::dsCancelDone && !Report.HasData()) {
+                        cancelled_text = Report.Msg.value_or("The script run was cancelled");
+                        end_wait();
+                      } else if (Report.IsEnd()) {
+                        end_wait();
                       } else if (!Report.HasData()) {
                         // An error without a record: the script never started.
                         never_ran = true;
                         never_ran_text = Report.Msg.value_or("The script could not be run");
                         DoCancel = true;
-                        FWaitForScript = false;
-                        FWaitForScript.notify_all();
+                        end_wait();
                       }
                     });
     target->ObjectQuery = saved_query;
     target->MaxRecords = saved_max;
-    while (FWaitForScript) {
-      if (FCancelAction)
+    // A cancel stops the script between statements; the run still reports how far it got.
+    // Its end report comes once the current statement has ended; a main thread that no longer
+    // delivers it cannot keep this thread for ever.
+    std::optional<std::chrono::steady_clock::time_point> give_up;
+    while (!ended) {
+      if (FCancelAction && !give_up) {
+        worker.CancelAll();
+        give_up = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+      }
+      if (!give_up) {
+        FWaitForScript.wait(true);
+        continue;
+      }
+      if (std::chrono::steady_clock::now() > *give_up)
         break;
-      FWaitForScript.wait(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
   FScriptData.clear();
@@ -225,7 +257,14 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     Report(TStatusResult::srCmdFail, FForSide, never_ran_text, &project);
     return;
   }
-  project.SetCmdError(FCmdScriptErrors, FCmdLastError);
+  if (FCancelAction || !cancelled_text.empty()) {
+    project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
+    Report(TStatusResult::srCmdFail, FForSide,
+           cancelled_text.empty() ? std::string("The script run was cancelled") : cancelled_text,
+           &project);
+    return;
+  }
+  project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
   // The script ran; what its writers left out goes with the result, for the run to say.
   auto ran = std::make_unique<TMakeScriptResult>();
   ran->FAlerts = std::move(FScriptAlerts);

@@ -170,6 +170,7 @@ private:
   std::unique_ptr<TAlertList> FScriptAlerts;
   std::atomic<int> FCmdScriptErrors{0};
   std::string FCmdLastError;
+  std::string FCmdFirstError;
   std::unique_ptr<TFlowChannel> FFlow;
   std::atomic<bool> FFinished{false};
   std::function<void()> FOnFinished;

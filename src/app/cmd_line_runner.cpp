@@ -3,6 +3,7 @@
 #include "app/control_unit.h"
 #include "app/tab_model.h"
 
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "project/project_files_manager.h"
@@ -27,9 +28,13 @@ TCmdLineRunner::TCmdLineRunner(TCmdLineData& Data, TManagePreferences& Preferenc
   }
   FControl = std::make_unique<TControlUnit>(*FQueue, nullptr, &Preferences);
   FTabs = std::make_unique<TTabManager>(*FControl, *FQueue, Preferences, list);
+  // What a handler catches and goes on after reaches the run's log.
+  SetDiagnosticHandler(
+      [tabs = FTabs.get()](const TDiagnosticLine& Line) { tabs->NoteDiagnostic(Line.Category, Line.Text); });
 }
 
 TCmdLineRunner::~TCmdLineRunner() {
+  SetDiagnosticHandler(nullptr);
   FTabs.reset();
   FControl.reset();
 }
@@ -39,6 +44,8 @@ void TCmdLineRunner::RequestCancel() {
     for (TTabItem* tab : FTabs->Tabs())
       if (tab->Form)
         tab->Form->SetCancelCmd(true);
+    // A deployment or an On Completion script runs on threads no tab form holds.
+    FControl->CancelAll();
   });
 }
 

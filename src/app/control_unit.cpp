@@ -27,7 +27,19 @@ int TControlUnit::RunningCount() {
   return static_cast<int>(FThreads.size());
 }
 
+void TControlUnit::CancelAll() {
+  Reap();
+  for (const auto& thread : FThreads)
+    thread->RequestCancel();
+  for (const auto& weak : FWaitables)
+    if (const auto thread = weak.lock())
+      thread->RequestCancel();
+  if (FInteract)
+    FInteract->CancelAll();
+}
+
 void TControlUnit::Reap() {
+  std::erase_if(FWaitables, [](const std::weak_ptr<TActionThread>& T) { return T.expired(); });
   FThreads.erase(std::remove_if(FThreads.begin(), FThreads.end(),
                                 [](const std::shared_ptr<TActionThread>& T) { return T->Finished(); }),
                  FThreads.end());
@@ -67,6 +79,8 @@ std::shared_ptr<TActionThread> TControlUnit::CmdEventWaitable(int TabID, TCUActi
   if (AFlowCallback)
     thread->SetOnFlowCallback(std::move(AFlowCallback));
   thread->Start();
+  Reap();
+  FWaitables.push_back(thread);
   return thread;
 }
 
@@ -95,6 +109,8 @@ std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUActio
   if (OnFinished)
     thread->SetOnFinished(std::move(OnFinished));
   thread->Start();
+  Reap();
+  FWaitables.push_back(thread);
   return thread;
 }
 
@@ -119,8 +135,10 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
   copy->SetPassword(connection->Password());
   copy->IsTarget = connection->IsTarget;
   const bool is_target = copy->IsTarget;
+  // The connection goes as the frame holds it: the passwords given for the last run must not
+  // replace the one the user typed (a test would then pass on a wrong password and fail on
+  // the right one, while the run uses what is typed).
   auto thread = std::make_shared<TActionThread>(FQueue, Action, std::move(copy), CallBack);
-  thread->SetTempPassword(TempPassword);
   thread->SetTabID(-1);
   if (DefaultCmdActionCallback)
     thread->SetOnCmdCallback(DefaultCmdActionCallback);

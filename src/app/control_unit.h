@@ -87,6 +87,9 @@ public:
   const std::string& LastProjectFileName() const { return FProjectFileName; }
   /// Commands started and not yet ended.
   int RunningCount();
+  /// Asks every command this unit started, and every script it runs, to stop at its next
+  /// check (main thread); a script stops between statements and reports how far it got.
+  void CancelAll();
 
 private:
   std::shared_ptr<TActionThread> NewThread(int TabID, TCUAction Action, const std::string& File,
@@ -103,6 +106,8 @@ private:
   std::string FProjectFileName;
   TProjectType FProjectType = TProjectType::ptNone;
   std::vector<std::shared_ptr<TActionThread>> FThreads;
+  /// The threads that their callers keep, for CancelAll.
+  std::vector<std::weak_ptr<TActionThread>> FWaitables;
   std::unique_ptr<TInteractiveWorker> FInteract;
 };
 

@@ -11,6 +11,7 @@
 #include "exec/on_completion.h"
 #include "exec/report/print_request.h"
 #include "exec/std_data_display.h"
+#include "platform/cancel_signals.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
 #include "project/project_list.h"
@@ -185,7 +186,8 @@ public:
       FHandler->ProcessOnComplete(TabID, Result.Action, Result.Side, &Result, *project, Result.Status);
     });
   }
-  bool CheckForCancel(const TOncTab&) override { return false; }
+  // A cancelling signal stops the steps and the script they run.
+  bool CheckForCancel(const TOncTab&) override { return platform::CancelSignal() != 0; }
   void UpdateCmdLineExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset) override {
     FTabs->UpdateCmdLineExitCode(Code, ProjectFile, AllowSoftReset);
   }

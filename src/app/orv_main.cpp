@@ -19,6 +19,7 @@
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
+#include "core/log_file.h"
 #include "core/manage_preferences.h"
 #include "core/password_key.h"
 #include "core/preferences.h"
@@ -27,6 +28,7 @@
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
 #include "platform/cancel_signals.h"
+#include "platform/environment.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
 #include "project/options.h"
@@ -131,6 +133,17 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
   return 0;
 }
 
+/// What a run cancelled by Signal kept: the files it had put in place before it stopped.
+std::string CancelledRunText(int Signal) {
+  const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
+  if (saved.empty())
+    return fmt::format("cancelled by signal {}; nothing was saved", Signal);
+  std::string text = fmt::format("cancelled by signal {}; saved before it stopped:", Signal);
+  for (const std::filesystem::path& file : saved)
+    text += " " + file.string();
+  return text;
+}
+
 /// A start that opens the window: no project, nothing for an unattended run, no monitor
 /// request for a running window.
 bool OpensWindow(const orv::TCmdLineData& Data, bool HasProjects) {
@@ -188,6 +201,12 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
                          "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
+  if (const std::string why = orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment);
+      opens_window && !why.empty()) {
+    std::fprintf(stderr, "orvmain: no project given, and %s for the window; run projects with "
+                         "/Q (see orvmain --help)\n", why.c_str());
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
   if (!has_projects && !opens_window) {
     std::fprintf(stderr, "orvmain: no project given (see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
@@ -212,6 +231,9 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   if (!preferences.LoadSettings(""))
     std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
                  core.ProjectFolder().c_str());
+  else if (!preferences.SaveError().empty())
+    std::fprintf(stderr, "orvmain: the settings could not be written (%s); this run goes on without "
+                         "saving them\n", preferences.SaveError().c_str());
   if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
     for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
                                       &folders->ReportFolder, &folders->TmpDataFolder})
@@ -232,7 +254,7 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   runner.HandleCmdLine();
   if (const int signal = orv::platform::CancelSignal()) {
     orv::SetOnCompletionService(nullptr);
-    std::fprintf(stderr, "orvmain: cancelled by signal %d; nothing was saved\n", signal);
+    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal).c_str());
     return orv::platform::CancelledExitStatus(signal);
   }
   // The handler's commands must end while the runner's queue still exists.
@@ -253,11 +275,20 @@ int OrvMain(int& Argc, char** Argv) {
   // From here a signal cancels: whatever starts later sees it and ends as cancelled.
   orv::platform::InstallCancelSignals(nullptr);
   orv::InstallRunServices();
+  // A log that cannot be written never fails a run, but the user learns that it is missing.
+  orv::SetLogFailureHandler([](const std::string& Text) { std::fprintf(stderr, "orvmain: %s\n", Text.c_str()); });
   // The program keeps stored passwords under a key of the user's own, made on the first save.
   orv::Crypto::SetCreateUserPasswordKey(true);
-  if (IsSnapshotPairJob(args))
-    return RunSnapshotPair(args);
-  return RunCmdLine(Argc, Argv, args);
+  // Whatever start-up meets (an unusable key file, a settings folder that cannot be made) is
+  // a message and an exit code, never an abort.
+  try {
+    if (IsSnapshotPairJob(args))
+      return RunSnapshotPair(args);
+    return RunCmdLine(Argc, Argv, args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orvmain: %s\n", e.what());
+  }
+  return orv::ProcessExitStatus(orv::kExitCannotProcess);
 }
 
 } // namespace orv

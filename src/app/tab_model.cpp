@@ -345,6 +345,10 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
     Tab.PMItem->Running = false;
   if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
     return;
+  if (AProject) {
+    ReportPasswordNotice(*AProject);
+    WriteDiagnostics(*AProject);
+  }
   if (IsFailureStatus(AStatus)) {
     const std::string why = CommandText(Data, "the run failed");
     const std::string file = AProject ? AProject->FullFileName()
@@ -394,6 +398,33 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
                     DoCancel);
   }
   UpdateCmdLineCompareExitCode(AProject);
+}
+
+void TTabManager::NoteDiagnostic(const std::string& Category, const std::string& Text) {
+  std::lock_guard guard(FDiagnosticLock);
+  // A flood of the same failure is kept to a bounded number of lines.
+  if (FDiagnostics.size() < 200)
+    FDiagnostics.push_back("Caught failure [" + Category + "]: " + Text);
+}
+
+void TTabManager::WriteDiagnostics(const TBaseProject& Project) {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard guard(FDiagnosticLock);
+    lines.swap(FDiagnostics);
+  }
+  for (const std::string& line : lines)
+    WriteCmdLogLine(&Project, line, 0);
+}
+
+void TTabManager::ReportPasswordNotice(const TBaseProject& Project) {
+  const std::string& notice = Project.PasswordNotice();
+  if (notice.empty() || !FPasswordNoticesSaid.insert(Project.FullFileName()).second)
+    return;
+  const std::string line = "Project \"" + Project.ProjectName() + "\": " + notice;
+  if (OnError)
+    OnError(line);
+  WriteCmdLogLine(&Project, line, 0);
 }
 
 void TTabManager::ReportLoadWarnings(const TBaseProject& Project) {
@@ -481,8 +512,7 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
       ReportScriptAlerts(*AProject, alerts);
       // A script that left something out leaves that difference on the target: its clean run
       // still ends as one with differences, never as 0.
-      const bool incomplete =
-          alerts && alerts->ErrorStateExists({TErrorState::esFatal, TErrorState::esBad});
+      const bool incomplete = ScriptIsIncomplete(alerts);
       const TCmdErrors errors = AProject->ScriptErrors();
       const int32_t count = errors.FScriptErrorCount;
       if (count == 0 && incomplete)
@@ -491,6 +521,13 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
         UpdateCmdLineExitCode(0, AProject->FullFileName(), true);
       else
         UpdateCmdLineExitCode(count, AProject->FullFileName(), false);
+      if (count > 0) {
+        // The run's console says what failed, as its log does.
+        const std::string line = FailedStatementsLine(AProject->ProjectName(), count, errors.FFirstMsg);
+        if (OnError)
+          OnError(line);
+        WriteCmdLogLine(AProject, line, 0);
+      }
       if (tab && tab->PMItem) {
         tab->PMItem->RunStyle = TRunStyle::rsNormal;
         tab->PMItem->Running = tab->PMItem->GeneratingScript = tab->PMItem->Scripting =
@@ -511,6 +548,8 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
     }
     FCurrentCmdLineData->ThreadRunnig = false;
   }
+  if (AProject)
+    WriteDiagnostics(*AProject);
   if (tab)
     tab->OnCThreading = false;
   FCmdScriptRun = false;

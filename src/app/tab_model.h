@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,9 @@ public:
   void RecordLogFile(const std::string& ALogName);
   void RecordLogFile(const TBaseProject& AProject);
   void WriteCmdLogLine(const TBaseProject* AProject, const std::string& AText, int ALevel);
+  /// Keeps a caught failure (any thread) for the log of the next project whose run or
+  /// deployment ends.
+  void NoteDiagnostic(const std::string& Category, const std::string& Text);
   std::vector<std::string> LogFiles() const;
 
   TControlUnit& Control() const { return FControl; }
@@ -641,6 +645,10 @@ private:
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;
   void ReportLoadWarnings(const TBaseProject& Project);
+  /// Says once per file what is unsafe about its stored passwords (TBaseProject::PasswordNotice).
+  void ReportPasswordNotice(const TBaseProject& Project);
+  /// Writes the caught failures noted since the last call into Project's log.
+  void WriteDiagnostics(const TBaseProject& Project);
   void RunFailed(const TBaseProject* Project, const std::string& Text);
   void FileError(const std::string& LogFile, const std::string& Text);
   void AppendLine(const std::string& LogFile, const std::string& Line);
@@ -655,6 +663,9 @@ private:
   TCmdLineData* FCurrentCmdLineData = nullptr;
   bool FCmdScriptRun = false;
   std::vector<std::string> FLogFiles;
+  std::set<std::string> FPasswordNoticesSaid;
+  std::mutex FDiagnosticLock;
+  std::vector<std::string> FDiagnostics;
   mutable std::mutex FLogLock;
   std::vector<TProjectListItem*> FOverrideItems;
   std::vector<TProjectListItem*> FTemporaryItems;

@@ -157,6 +157,9 @@ static int PasswordLikeness(std::string_view Plain) {
 }
 
 std::string EncryptPassword(std::string_view S) {
+  // An empty password ciphers to "!" under any key: it needs no key, and makes no key file.
+  if (S.empty())
+    return "!";
   const std::string key = SavingPasswordKeyText();
   if (S.empty() || key == DefaultPasswordKeyText())
     return EncryptPassword(S, key);
@@ -181,6 +184,21 @@ std::string DecryptPassword(std::string_view S) {
   // by hand before values were marked; the key whose text reads as a password wins.
   const std::string legacy = DecryptStored(S, builtin, kMime32Form, TCipherMode::cmCTSx);
   return PasswordLikeness(legacy) > PasswordLikeness(own) ? legacy : own;
+}
+
+bool IsUnderBuiltInKey(std::string_view S) {
+  if (!S.starts_with('!') || S.size() == 1 || !IsStoredPassword(S))
+    return false;
+  const std::string key = PasswordKeyText();
+  if (key == DefaultPasswordKeyText())
+    return true;
+  // Values under the user's key carry its mark; an unmarked one is read as DecryptPassword
+  // reads it, by which key gives text that reads as a password.
+  const std::string own = DecryptStored(S, key, kMime32Form, TCipherMode::cmCTSx);
+  if (std::string_view(own).starts_with(kUserKeyMark))
+    return false;
+  const std::string legacy = DecryptStored(S, DefaultPasswordKeyText(), kMime32Form, TCipherMode::cmCTSx);
+  return PasswordLikeness(legacy) > PasswordLikeness(own);
 }
 
 std::string DecryptPassword(std::string_view S, std::string_view KeyText) {

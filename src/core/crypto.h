@@ -37,6 +37,11 @@ std::string DecryptPasswordHexL(std::string_view S, std::string_view KeyText);
 /// A writer uses it to tell an encrypted value from a plain one that starts with "!".
 bool IsStoredPassword(std::string_view S);
 
+/// Whether a stored password (the "!" form, not empty) is ciphered under the program's built-in
+/// key, which anyone with the program can undo: written before the user's key existed, or while
+/// none is set. Throws EPasswordKeyFile while the key setting is unusable.
+bool IsUnderBuiltInKey(std::string_view S);
+
 /// Text (lower-case hex, CTSx) deciphered with the 8-bit form of Key itself as key; an empty
 /// Key means the default pass phrase. "..." when the result is empty or Text is not valid.
 std::string DecryptText(std::string_view Text, std::string_view Key = {});

@@ -11,8 +11,12 @@ namespace {
 struct TDiagnosticStore {
   std::mutex Lock;
   std::vector<TDiagnosticLine> Lines;
+  std::mutex HandlerLock;
+  TDiagnosticHandler Handler;
   /// Lines that could not be recorded; counting them needs no memory.
   std::atomic<std::size_t> Lost = 0;
+  /// Lines the handler failed to pass on.
+  std::atomic<std::size_t> NotHandled = 0;
 };
 
 TDiagnosticStore& Store() {
@@ -22,20 +26,55 @@ TDiagnosticStore& Store() {
 
 } // namespace
 
-void AddDiagnostic(std::string_view Category, std::string_view Text) noexcept {
+static void RecordLine(std::string_view Category, std::string_view Text, TDiagnosticTell Tell) noexcept {
+  TDiagnosticStore& store = Store();
   try {
-    TDiagnosticStore& store = Store();
-    std::lock_guard guard(store.Lock);
-    if (store.Lines.size() >= kDiagnosticLimit)
-      store.Lines.erase(store.Lines.begin(),
-                        store.Lines.begin() + static_cast<std::ptrdiff_t>(kDiagnosticLimit / 4));
-    store.Lines.push_back({std::string(Category), std::string(Text)});
-  } catch (const std::exception&) {
+    TDiagnosticLine line{std::string(Category), std::string(Text), Tell};
+    {
+      std::lock_guard guard(store.Lock);
+      if (store.Lines.size() >= kDiagnosticLimit)
+        store.Lines.erase(store.Lines.begin(),
+                          store.Lines.begin() + static_cast<std::ptrdiff_t>(kDiagnosticLimit / 4));
+      store.Lines.push_back(line);
+    }
+    TDiagnosticHandler handler;
+    {
+      std::lock_guard guard(store.HandlerLock);
+      handler = store.Handler;
+    }
+    try {
+      if (handler)
+        handler(line);
+    } catch (...) {
+      // The line is kept; that the handler could not pass it on (a log that failed) is
+      // counted, and the list says so.
+      store.NotHandled.fetch_add(1, std::memory_order_relaxed);
+    }
+  } catch (...) {
     // No memory for the line (std::bad_alloc) or a lock that failed (std::system_error): a
     // diagnostic must never turn the failure it describes into another one, so the line is
     // only counted, and the list says how many were lost.
-    Store().Lost.fetch_add(1, std::memory_order_relaxed);
+    store.Lost.fetch_add(1, std::memory_order_relaxed);
   }
+}
+
+void AddDiagnostic(std::string_view Category, std::string_view Text) noexcept {
+  RecordLine(Category, Text, TDiagnosticTell::dtRecordOnly);
+}
+
+void SetDiagnosticHandler(TDiagnosticHandler Handler) {
+  TDiagnosticStore& store = Store();
+  std::lock_guard guard(store.HandlerLock);
+  store.Handler = std::move(Handler);
+}
+
+std::string DiagnosticReportText(std::size_t MaxLines) {
+  const std::vector<TDiagnosticLine> lines = DiagnosticLines();
+  std::string text;
+  const std::size_t from = lines.size() > MaxLines ? lines.size() - MaxLines : 0;
+  for (std::size_t i = from; i < lines.size(); ++i)
+    text.append("[").append(lines[i].Category).append("] ").append(lines[i].Text).append("\n");
+  return text;
 }
 
 std::vector<TDiagnosticLine> DiagnosticLines() {
@@ -44,6 +83,8 @@ std::vector<TDiagnosticLine> DiagnosticLines() {
   std::vector<TDiagnosticLine> lines = store.Lines;
   if (const std::size_t lost = store.Lost.load(std::memory_order_relaxed))
     lines.push_back({"diagnostics", std::to_string(lost) + " lines could not be recorded"});
+  if (const std::size_t missed = store.NotHandled.load(std::memory_order_relaxed))
+    lines.push_back({"diagnostics", std::to_string(missed) + " lines did not reach the log"});
   return lines;
 }
 
@@ -52,23 +93,33 @@ void ClearDiagnostics() {
   std::lock_guard guard(store.Lock);
   store.Lines.clear();
   store.Lost = 0;
+  store.NotHandled = 0;
 }
 
 } // namespace orv
 
 namespace orv {
 
-void AddCaughtDiagnostic(std::string_view Category, std::string_view Where) noexcept {
-  std::string text(Where);
+void AddCaughtDiagnostic(std::string_view Category, std::string_view Where, TDiagnosticTell Tell) noexcept {
   try {
-    throw;
-  } catch (const std::exception& e) {
-    text.append(": ").append(e.what());
+    std::string text(Where);
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      text.append(": ").append(e.what());
+    } catch (...) {
+      // Foreign code may throw a type of its own, which has no text to give.
+      text.append(": an exception that is not a std::exception");
+    }
+    RecordLine(Category, text, Tell);
   } catch (...) {
-    // Foreign code may throw a type of its own, which has no text to give.
-    text.append(": an exception that is not a std::exception");
+    // No memory for the text: the line is counted as lost.
+    Store().Lost.fetch_add(1, std::memory_order_relaxed);
   }
-  AddDiagnostic(Category, text);
+}
+
+void AddCaughtDiagnostic(std::string_view Category, std::string_view Where) noexcept {
+  AddCaughtDiagnostic(Category, Where, TDiagnosticTell::dtRecordOnly);
 }
 
 } // namespace orv

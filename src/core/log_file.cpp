@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -22,7 +24,39 @@ namespace {
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+struct TLogFailures {
+  std::mutex Lock;
+  std::function<void(const std::string&)> Handler;
+  std::set<std::string> Said;
+};
+
+TLogFailures& LogFailures() {
+  static TLogFailures failures;
+  return failures;
+}
+
+/// A log that cannot be written is said once per file, where the program shows failures.
+void ReportLogFailure(const std::filesystem::path& File, int Error) {
+  std::function<void(const std::string&)> handler;
+  {
+    TLogFailures& failures = LogFailures();
+    std::lock_guard guard(failures.Lock);
+    if (!failures.Handler || !failures.Said.insert(File.string()).second)
+      return;
+    handler = failures.Handler;
+  }
+  handler(fmt::format("the log \"{}\" cannot be written: {}; the run goes on without it", File.string(),
+                      std::strerror(Error)));
+}
+
 } // namespace
+
+void SetLogFailureHandler(std::function<void(const std::string&)> Handler) {
+  TLogFailures& failures = LogFailures();
+  std::lock_guard guard(failures.Lock);
+  failures.Handler = std::move(Handler);
+  failures.Said.clear();
+}
 
 std::string LogCreatedLine(std::chrono::system_clock::time_point When) {
   const std::time_t t = std::chrono::system_clock::to_time_t(When);
@@ -84,17 +118,22 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
       std::filesystem::create_directories(FileName.parent_path(), ec);
     FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   }
-  if (FHandle < 0)
+  if (FHandle < 0) {
+    ReportLogFailure(FileName, errno);
     return false;
+  }
   struct stat st {};
   if (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode)) {
     CloseUnlocked();
+    ReportLogFailure(FileName, EISDIR);
     return false;
   }
   FGoodSize = st.st_size;
-  if (needs_mark && !WriteBytes("\xFF\xFE"))
-    return false;
   FFileName = FileName;
+  if (needs_mark && !WriteBytes("\xFF\xFE")) {
+    FFileName.clear();
+    return false;
+  }
   if (NoHeader)
     return true;
   return WriteUnlocked("SQL Larch Log File") && WriteUnlocked(std::string(18, '-')) &&
@@ -125,6 +164,7 @@ bool TLogFile::WriteBytes(std::string_view Bytes) {
   if (done > 0 && ::fstat(FHandle, &st) == 0 && st.st_size == FGoodSize + static_cast<int64_t>(done))
     (void)::ftruncate(FHandle, FGoodSize);
   CloseUnlocked();
+  ReportLogFailure(FFileName, err);
   return false;
 }
 

@@ -55,6 +55,10 @@ private:
 /// "Log Created : mmm-dd-yyyy hh:mm:ss" in local time, English month abbreviations.
 std::string LogCreatedLine(std::chrono::system_clock::time_point When);
 
+/// Receives, once per file, the line saying that a log cannot be opened or written (the program
+/// puts it on standard error); none is set by default. Setting one forgets the files said.
+void SetLogFailureHandler(std::function<void(const std::string&)> Handler);
+
 /// The process-wide log.
 TLogFile& ProcessLog();
 bool OpenLog(const std::filesystem::path& FileName, bool Append, bool NoHeader);

@@ -128,6 +128,7 @@ bool TManagePreferences::SaveSettings(const std::string& SettingsPath, TPFXML* A
   bool ok = AXML->SaveObjectToFile(kLarchOptionsCoreName, file, FPreferences.get());
   if (!ok)
     FErrorMsg = AXML->LastError();
+  FSaveError = ok ? std::string() : AXML->LastError();
   return ok;
 }
 

@@ -30,6 +30,8 @@ public:
   TSystemSettings* LegacySettings() const { return FLegacySettings.get(); }
   TPreferences* Preferences() const { return FPreferences.get(); }
   const std::string& ErrorMsg() const { return FErrorMsg; }
+  /// Empty, or why the last save of the settings file failed (it names the file).
+  const std::string& SaveError() const { return FSaveError; }
   TLarchCoreSettings& CoreSettings() const { return *FCoreSettings; }
   TPLoadState LoadState() const { return FLoadState; }
   void SetLoadState(TPLoadState Value) { FLoadState = Value; }
@@ -68,6 +70,7 @@ private:
 
   std::unique_ptr<TSystemSettings> FLegacySettings;
   std::unique_ptr<TPreferences> FPreferences;
+  std::string FSaveError;
   std::string FErrorMsg;
   TLarchCoreSettings* FCoreSettings;
   std::string FProjectFolder;

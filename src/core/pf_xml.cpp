@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -337,6 +339,30 @@ bool TPFXML::SaveObjectToFile(const std::string& CoreName, const std::filesystem
   }
 }
 
+/// What is unsafe about the stored passwords a load read: a built-in key anyone with the program
+/// can undo, a file that group or others may read. A save re-ciphers and narrows; until one
+/// happens the file stays as it is, and the user is told so.
+static std::string PasswordNoticeOf(const std::filesystem::path& File, const TPXMLMapList& Reader) {
+  if (Reader.StoredPasswordsRead() == 0)
+    return {};
+  struct stat st {};
+  const bool open_mode = ::stat(File.c_str(), &st) == 0 && (st.st_mode & 077) != 0;
+  const bool built_in = Reader.BuiltInKeyPasswordsRead() > 0;
+  if (!open_mode && !built_in)
+    return {};
+  std::string problem;
+  std::string remedy;
+  if (built_in) {
+    problem = "holds passwords under the program's built-in key";
+    remedy = "re-ciphers them with your own key";
+  }
+  if (open_mode) {
+    problem += fmt::format("{}may be read by others (mode {:04o})", built_in ? " and " : "", st.st_mode & 0777);
+    remedy += std::string(built_in ? " and " : "") + "makes it mode 0600";
+  }
+  return fmt::format("\"{}\" {}: its next save {}", File.string(), problem, remedy);
+}
+
 bool TPFXML::LoadWith(const std::filesystem::path& AFilename, TObject* AObject,
                       const std::function<bool(TPXMLMapList&)>& Load) {
   FLastError.clear();
@@ -350,10 +376,12 @@ bool TPFXML::LoadWith(const std::filesystem::path& AFilename, TObject* AObject,
   reader.AsLarchSnapPreview = AsLarchSnapPreview;
   reader.ObjectToLoad = AObject;
   FWarnings.clear();
+  FPasswordNotice.clear();
   try {
     bool ok = Load(reader);
     FLastError = reader.LastError();
     FWarnings = reader.Warnings();
+    FPasswordNotice = PasswordNoticeOf(AFilename, reader);
     return ok;
   } catch (const std::exception& e) {
     FLastError = e.what();
@@ -500,6 +528,11 @@ std::string TPXMLMapList::DecodePasswordValue(std::string Value, const TPropInfo
     return Value;
   if (!Element || ContainsText(Element->Attr, "clear"))
     return Value;
+  if (Value.size() > 1 && Crypto::IsStoredPassword(Value)) {
+    ++FStoredPasswords;
+    if (Crypto::IsUnderBuiltInKey(Value))
+      ++FBuiltInKeyPasswords;
+  }
   return Crypto::DecryptPassword(Value);
 }
 

@@ -100,6 +100,9 @@ public:
   /// Values the last load could not take and left at what the object held before, each naming
   /// the file, the object, the property and the value found.
   const std::vector<std::string>& Warnings() const { return FWarnings; }
+  /// Stored passwords the last load read, and how many of them were under the built-in key.
+  int StoredPasswordsRead() const { return FStoredPasswords; }
+  int BuiltInKeyPasswordsRead() const { return FBuiltInKeyPasswords; }
 
   /// Parses the file and fills ObjectToLoad; false when the file cannot be parsed or holds a
   /// value the object cannot take.
@@ -157,6 +160,8 @@ private:
   std::string FLastError;
   std::vector<std::string> FWarnings;
   int FChildLevel = 0;
+  mutable int FStoredPasswords = 0;
+  mutable int FBuiltInKeyPasswords = 0;
 };
 
 /// A file could not be read into an object: malformed, of the wrong class, or out of range.
@@ -179,6 +184,9 @@ public:
   const std::string& LastError() const { return FLastError; }
   /// The values the last load could not read (see TPXMLMapList::Warnings).
   const std::vector<std::string>& Warnings() const { return FWarnings; }
+  /// Empty, or what the last load found unsafe about the file's stored passwords (under the
+  /// built-in key, or in a file others may read) and what the next save does about it.
+  const std::string& PasswordNotice() const { return FPasswordNotice; }
 
   /// Writes the byte-order mark and AObject to a new file beside AFilename, then renames it
   /// over AFilename. False, with the old file untouched, when anything fails.
@@ -202,6 +210,7 @@ private:
   bool FAddCRLF = false;
   std::unique_ptr<TPFXMLNodes> FWriter;
   std::string FLastError;
+  std::string FPasswordNotice;
   std::vector<std::string> FWarnings;
 };
 

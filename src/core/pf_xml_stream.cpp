@@ -14,6 +14,7 @@
 #include "core/string_list.h"
 #include "core/text_compare.h"
 #include "core/xml_attributes.h"
+#include "core/xml_reader.h"
 
 #include <expat.h>
 
@@ -112,6 +113,9 @@ public:
   bool Failed() const { return FFailed; }
   bool SawRoot() const { return FSawRoot; }
   int Depth() const { return FDepth; }
+  XML_Parser Parser() const { return FParser; }
+  /// Where the parser last reported something.
+  int64_t LastEvent = 0;
   void Undo();
 
 private:
@@ -186,8 +190,9 @@ void TXMLObjectStream::Stop() {
 }
 
 void TXMLObjectStream::Start(const XML_Char* Name, const XML_Char** Attrs) {
+  // Past a limit the tree reader takes over, which refuses the file naming the line.
   if (++FDepth > kMaxXMLDepth || FTop >= kMaxXMLDepth + 1 ||
-      AttributeSize(Attrs) > kMaxXMLAttributeText)
+      AttributeSize(Attrs) > kMaxXMLAttributeText || std::strlen(Name) > kMaxXMLElementName)
     throw ETreeNeeded{};
   if (FTop == 0) {
     if (FSawRoot)
@@ -469,8 +474,11 @@ void TXMLObjectStream::Text(const XML_Char* Text, int Len) {
     return;
   const TFrame& frame = Top();
   if ((frame.Kind == TFrameKind::fkValue || frame.Kind == TFrameKind::fkStringList) &&
-      !frame.HasChildren)
+      !frame.HasChildren) {
+    if (FText.size() + static_cast<size_t>(Len) > MaxXMLTextLength(frame.Prop ? frame.Prop->Name() : std::string()))
+      throw ETreeNeeded{};
     FText.append(Text, static_cast<size_t>(Len));
+  }
 }
 
 void TXMLObjectStream::Undo() {
@@ -518,6 +526,7 @@ template <class F> static void Guarded(void* Data, F&& Step) {
   auto& stream = *static_cast<TXMLObjectStream*>(Data);
   if (stream.Failed())
     return;
+  stream.LastEvent = XML_GetCurrentByteIndex(stream.Parser());
   try {
     Step(stream);
   } catch (...) {
@@ -572,6 +581,7 @@ bool TPXMLMapList::StreamObjectFromFile(const std::filesystem::path& AFilename) 
     TLarchStream file(AFilename, TFileMode::fmOpenRead, 32768);
     constexpr size_t kPiece = 256 * 1024;
     std::string held;
+    int64_t fed = 0;
     file.Seek(0, TSeekOrigin::soBeginning);
     for (;;) {
       // The file is read straight into the parser's buffer, behind what the piece before held.
@@ -582,8 +592,11 @@ bool TPXMLMapList::StreamObjectFromFile(const std::filesystem::path& AFilename) 
       const size_t got = file.Read(buffer + held.size(), kPiece);
       const bool last = got < kPiece;
       const size_t size = PrepareXMLBuffer(buffer, held.size() + got, held, last);
+      fed += static_cast<int64_t>(size);
+      // Markup that runs on without an event (a huge name) goes to the tree reader, which
+      // refuses it naming the line.
       if (XML_ParseBuffer(parser.get(), static_cast<int>(size), last) == XML_STATUS_ERROR ||
-          stream.Failed())
+          stream.Failed() || (!last && fed - stream.LastEvent > kMaxXMLMarkup))
         break;
       if (last) {
         ok = stream.SawRoot() && stream.Depth() == 0;

@@ -21,6 +21,9 @@ struct TLoadXML::TParseState {
   TXMLItem* Current = nullptr; // the innermost open element
   TXMLItem* AttachTo = nullptr; // parent for top-level elements of a tail parse
   std::string Text;            // character data of the innermost element
+  size_t TextLimit = kMaxXMLText; // how long that may grow
+  int64_t LastEvent = 0;          // where the parser last reported something
+  int64_t LastEventLine = 1;
   int Depth = 0;
   int BaseDepth = 0; // depth of the synthetic root in a tail parse
   bool StoppedForPreview = false;
@@ -44,8 +47,14 @@ std::string XMLAttributeText(const char** Attrs) {
   return out;
 }
 
+static void NoteXMLEvent(TLoadXML::TParseState& State) {
+  State.LastEvent = XML_GetCurrentByteIndex(State.Parser);
+  State.LastEventLine = static_cast<int64_t>(XML_GetCurrentLineNumber(State.Parser));
+}
+
 static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** Attrs) {
   auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  NoteXMLEvent(s);
   if (++s.Depth > kMaxXMLDepth) {
     s.Error = fmt::format("elements are nested more than {} levels deep", kMaxXMLDepth);
     XML_StopParser(s.Parser, XML_FALSE);
@@ -60,8 +69,15 @@ static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** A
     XML_StopParser(s.Parser, XML_FALSE);
     return;
   }
+  if (std::strlen(Name) > kMaxXMLElementName) {
+    s.Error = fmt::format("an element name at line {} is longer than {} bytes (\"{}...\")",
+                          XML_GetCurrentLineNumber(s.Parser), kMaxXMLElementName, std::string_view(Name).substr(0, 40));
+    XML_StopParser(s.Parser, XML_FALSE);
+    return;
+  }
   TXMLItem* parent = s.Current ? s.Current : s.AttachTo;
   TXMLItem* node = s.Owner->NewNode(parent, Name);
+  s.TextLimit = MaxXMLTextLength(node->NodeName);
   node->NodeAttr = std::move(attrs);
   s.Text.clear();
   s.Current = node;
@@ -80,6 +96,7 @@ static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** A
 
 static void XMLCALL OnEnd(void* Data, const XML_Char*) {
   auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  NoteXMLEvent(s);
   --s.Depth;
   if (!s.Current)
     return;
@@ -93,8 +110,25 @@ static void XMLCALL OnEnd(void* Data, const XML_Char*) {
 
 static void XMLCALL OnText(void* Data, const XML_Char* Text, int Len) {
   auto& s = *static_cast<TLoadXML::TParseState*>(Data);
-  if (s.Current && !s.Current->Child)
-    s.Text.append(Text, static_cast<size_t>(Len));
+  NoteXMLEvent(s);
+  if (!s.Current || s.Current->Child)
+    return;
+  if (s.Text.size() + static_cast<size_t>(Len) > s.TextLimit) {
+    std::string begins = s.Text.substr(0, 40);
+    if (begins.size() < 40)
+      begins.append(Text, std::min<size_t>(static_cast<size_t>(Len), 40 - begins.size()));
+    s.Error = fmt::format("the text of element \"{}\" at line {} is longer than {} bytes (\"{}...\")",
+                          s.Current->NodeName, XML_GetCurrentLineNumber(s.Parser), s.TextLimit, begins);
+    XML_StopParser(s.Parser, XML_FALSE);
+    return;
+  }
+  s.Text.append(Text, static_cast<size_t>(Len));
+}
+
+size_t MaxXMLTextLength(std::string_view ElementName) {
+  const bool name_like = SameText(ElementName, "Owner") ||
+                         (ElementName.size() >= 4 && SameText(ElementName.substr(ElementName.size() - 4), "name"));
+  return name_like ? kMaxXMLNameText : kMaxXMLText;
 }
 
 static void XMLCALL OnDoctype(void* Data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -273,13 +307,20 @@ bool TLoadXML::ParseBody(TParseState& State, const char* Encoding) {
   std::string chunk;
   std::string held;
   FStream->Seek(0, TSeekOrigin::soBeginning);
+  int64_t fed = 0;
   for (;;) {
     size_t got = FStream->Read(buffer.data(), buffer.size());
     const bool last = got < buffer.size();
     chunk.assign(buffer.data(), got);
     PrepareXMLChunk(chunk, held, last);
-    if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), last) ==
-        XML_STATUS_ERROR) {
+    fed += static_cast<int64_t>(chunk.size());
+    const XML_Status status = XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), last);
+    if (status != XML_STATUS_ERROR && !last && fed - State.LastEvent > kMaxXMLMarkup) {
+      State.Error = fmt::format("the markup after line {} runs on for more than {} bytes without an end",
+                                State.LastEventLine, kMaxXMLMarkup);
+      return false;
+    }
+    if (status == XML_STATUS_ERROR) {
       if (State.StoppedForPreview)
         return true;
       if (State.Error.empty())

@@ -48,6 +48,22 @@ struct TLarchPreview {
 /// Limits that keep a hostile file from exhausting the stack or memory.
 inline constexpr int kMaxXMLDepth = 256;
 inline constexpr size_t kMaxXMLAttributeText = 64 * 1024;
+/// An element name: the writer's names are property and class names of a few dozen bytes.
+inline constexpr size_t kMaxXMLElementName = 1024;
+/// The text of an element that holds a name, an owner or a file name (an element whose name
+/// ends in "Name", case ignored, or is "Owner"): no server takes an identifier of more than a
+/// few hundred bytes, and no path is longer than 4096. One such value is copied into many
+/// places on its way into a schema, so a far longer one is refused here.
+inline constexpr size_t kMaxXMLNameText = 64 * 1024;
+/// The text of any other element (definitions, comments): far above any real definition.
+inline constexpr size_t kMaxXMLText = 64 * 1024 * 1024;
+/// Bytes the XML parser may be given past the start of the markup it is in before it reports
+/// anything: far above the longest start tag the limits above let through. A longer piece (a
+/// huge name, a comment) is refused, as the parser would otherwise rescan it from its start
+/// with every piece of the file it is given.
+inline constexpr int64_t kMaxXMLMarkup = 1024 * 1024;
+/// The limit of the text of the element Name.
+size_t MaxXMLTextLength(std::string_view ElementName);
 
 class TLoadXML {
 public:

@@ -5,6 +5,8 @@
 #include "loader/server.h"
 #include "model/connection.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +29,11 @@ struct TInteractiveWorker::TRun final : TInteractRunHandle {
   bool DrainPosted = false;
   std::atomic<bool> Cancel{false};
   std::atomic<bool> Finished{false};
+  /// Statements the server executed without error, and those that failed, so far.
+  std::atomic<int64_t> Executed{0};
+  std::atomic<int64_t> Failed{0};
+  /// A cancel interrupted the statement that was running (a merged batch of many).
+  std::atomic<bool> Interrupted{false};
   TBasePhysicalConnect* Connect = nullptr; // guarded by Lock
 };
 
@@ -54,6 +61,16 @@ std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connectio
 }
 
 } // namespace
+
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted) {
+  std::string text = fmt::format("The script run was cancelled after {} statement{} ({} failed)",
+                                 Executed + Failed, Executed + Failed == 1 ? "" : "s", Failed);
+  if (Interrupted)
+    text += "; the statement that was running was interrupted";
+  if (RolledBack)
+    text += "; the open transaction was rolled back";
+  return text;
+}
 
 TInteractiveWorker::TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences)
     : FQueue(Queue), FPreferences(Preferences) {}
@@ -143,6 +160,11 @@ static void Push(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWork
 static void Report(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run,
                    std::unique_ptr<TRowData> Row, TDataStatus Status, int64_t RowsProcessed,
                    TDataStatus& Answer) {
+  // What a cancel interrupted is no failure of the script.
+  if (Status == TDataStatus::dsExecute)
+    ++Run->Executed;
+  else if (Status == TDataStatus::dsError && !Run->Cancel)
+    ++Run->Failed;
   TInteractReport report;
   report.Row = std::move(Row);
   report.Status = Status;
@@ -221,7 +243,17 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
   };
   connect->OnDataComplete = [&](TObject*, int64_t, TDataStatus& Status, std::unique_ptr<TRowData>) {
     ended = true;
-    end_run(Run->Cancel ? TDataStatus::dsCancelDone : Status);
+    if (!Run->Cancel) {
+      end_run(Status);
+      return;
+    }
+    // The receiver of a cancelled run learns how far it got; the reports still queued are
+    // never delivered after a cancel.
+    TInteractReport end;
+    end.Status = TDataStatus::dsCancelDone;
+    end.Msg = CancelledRunText(Run->Executed, Run->Failed, connect->RolledBackOnStop(), Run->Interrupted);
+    end.RowsProcessed = static_cast<int32_t>(Run->Executed);
+    Push(Queue, Run, std::move(end));
   };
   {
     // A cancel reaches the connection only while it runs: it is forgotten however the run ends,
@@ -306,6 +338,20 @@ bool TInteractiveWorker::TRun::WaitFor(int TimeoutMs) {
     Queue.WaitAndProcess(20);
   }
   return true;
+}
+
+void TInteractiveWorker::CancelAll() {
+  std::lock_guard<std::mutex> guard(FLock);
+  for (const auto& run : FRuns) {
+    run->Cancel = true;
+    std::lock_guard<std::mutex> run_guard(run->Lock);
+    if (!run->Connect)
+      continue;
+    run->Connect->SetStopDataLoad(true);
+    // A merged batch of data statements may run for many seconds: the one running stops too.
+    if (run->Connect->InterruptStatement())
+      run->Interrupted = true;
+  }
 }
 
 bool TInteractiveWorker::WaitIdle(int TimeoutMs) {

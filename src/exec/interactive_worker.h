@@ -6,6 +6,7 @@
 
 #include "exec/interact.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ public:
   /// when TimeoutMs passed first. Call it on the main thread.
   virtual bool WaitFor(int TimeoutMs) = 0;
 };
+/// The end text of a script run stopped between statements: how many ran, how many of them
+/// failed, whether the statement running was interrupted, and whether the transaction the
+/// script had open was rolled back.
+std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, bool Interrupted = false);
 
 class TInteractiveWorker : public TInteractService {
 public:
@@ -53,6 +58,11 @@ public:
   /// Starts one run of Request on a copy of Connection and returns at once.
   std::shared_ptr<TInteractRunHandle> Start(int ID, const TBaseConnection& Connection, TInteractRequest Request,
                                             TInteractCallback Callback);
+
+  /// Asks every run to stop (any thread): the statement running is interrupted, and no further
+  /// one starts. The runs go on to deliver their end reports (dsCancelDone), so that their
+  /// receivers learn how far they got.
+  void CancelAll();
 
   /// Pumps the queue on the main thread until every run has ended and delivered its reports;
   /// false when TimeoutMs passed first.

@@ -10,7 +10,9 @@
 #include "core/cmd_line_data.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
+#include "core/text_compare.h"
 #include "core/text_file_encoding.h"
+#include "core/utility_helper.h"
 #include "model/connection.h"
 #include "model/on_completion.h"
 #include "model/pg_connection.h"
@@ -225,6 +227,14 @@ void TOnCHandler::ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Si
   FinishOnCompletion(FController.FindTabItemByID(TabID), /*PostDone=*/true);
 }
 
+/// The first error of a tab's joined error texts (each after a CR LF).
+static std::string FirstOfJoinedErrors(const std::string& Joined) {
+  const size_t start = Joined.find_first_not_of("\r\n");
+  if (start == std::string::npos)
+    return {};
+  return Joined.substr(start, Joined.find("\r\n", start) - start);
+}
+
 TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBaseProject& Project) {
   TOnCompletion& steps = *Project.OnCompletion();
   const int count = steps.Count();
@@ -236,6 +246,14 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBasePro
       CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
       SQLDetail = nullptr;
       return TRunEnd::reStopped;
+    }
+    if (FController.CheckForCancel(*tab)) {
+      // A cancelled run starts no further step: nothing more is saved, sent or run.
+      CliLogLine(Project, "On Completion stopped: the run was cancelled", 0);
+      SimpleLog("On Completion stopped: the run was cancelled", Project, tab);
+      SQLDetail = nullptr;
+      FinishOnCompletion(tab, /*PostDone=*/true);
+      return TRunEnd::reFinished;
     }
     TCompleteItem& step = *steps.GetItem(i);
     tab->CurrentOnC = &step;
@@ -273,8 +291,11 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBasePro
       LogExecScript(Project, *tab, step);
       // A script that ran with errors is no success: its error count becomes the exit code, as
       // a deployment's does, so a CI job cannot read the run as "no differences".
-      if (tab->OnCScriptErrors > 0)
+      if (tab->OnCScriptErrors > 0) {
         FController.UpdateCmdLineExitCode(tab->OnCScriptErrors, Project.FullFileName(), /*AllowSoftReset=*/false);
+        FController.ShowRunNotice(tab->PMItem, FailedStatementsLine(Project.ProjectName(), tab->OnCScriptErrors,
+                                                                    FirstOfJoinedErrors(tab->OnCErrors)));
+      }
     }
     ++i;
     if (!executed_script && NeedsAutoScript(*tab, i, Action, Project)) {
@@ -434,24 +455,64 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
   }
 }
 
+static bool IsDataLossAlert(const TAlertListItem& Alert) {
+  // A drop the script makes, or a change that may lose what the target holds: the statement is
+  // in the script, so the script is whole; the alert warns of what running it costs.
+  return Alert.IsDrop || ContainsText(Alert.Msg, "loss of data") || ContainsText(Alert.Msg, "data may be lost");
+}
+
+static bool LeavesScriptIncomplete(const TAlertListItem& Alert) {
+  return IsCriticalAlert(Alert.AlertType) && !IsDataLossAlert(Alert);
+}
+
+bool ScriptIsIncomplete(const TAlertList* Alerts) {
+  if (!Alerts)
+    return false;
+  for (int i = 0; i < Alerts->Count(); ++i)
+    if (const TAlertListItem* alert = Alerts->Items(i); alert && LeavesScriptIncomplete(*alert))
+      return true;
+  return false;
+}
+
 std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts) {
   std::vector<std::string> lines;
   if (!Alerts)
     return lines;
-  int critical = 0;
+  int left_out = 0;
+  int data_loss = 0;
   for (int i = 0; i < Alerts->Count(); ++i) {
     const TAlertListItem* alert = Alerts->Items(i);
     if (!alert || (!IsCriticalAlert(alert->AlertType) && alert->AlertType != TErrorState::esWarning))
       continue;
-    const bool is_critical = IsCriticalAlert(alert->AlertType);
-    critical += is_critical ? 1 : 0;
-    lines.push_back(fmt::format("Project \"{}\": script {}: {}", ProjectName, is_critical ? "alert" : "warning",
-                                AlertLine(*alert)));
+    const bool incomplete = LeavesScriptIncomplete(*alert);
+    const bool loss = IsCriticalAlert(alert->AlertType) && !incomplete;
+    left_out += incomplete ? 1 : 0;
+    data_loss += loss ? 1 : 0;
+    lines.push_back(fmt::format("Project \"{}\": script {}: {}", ProjectName,
+                                incomplete ? "alert" : loss ? "data-loss warning" : "warning", AlertLine(*alert)));
   }
-  if (critical > 0)
+  if (left_out > 0)
     lines.push_back(fmt::format("Project \"{}\": the sync script is incomplete ({} critical alert{})", ProjectName,
-                                critical, critical == 1 ? "" : "s"));
+                                left_out, left_out == 1 ? "" : "s"));
+  else if (data_loss > 0)
+    lines.push_back(fmt::format("Project \"{}\": the sync script is complete; {} statement{} in it may lose data "
+                                "(see the data-loss warning{})",
+                                ProjectName, data_loss, data_loss == 1 ? "" : "s", data_loss == 1 ? "" : "s"));
   return lines;
+}
+
+std::string FailedStatementsLine(const std::string& ProjectName, int Failed, const std::string& FirstError) {
+  std::string first = FirstError;
+  // One line on the console: the server's message, then the statement it names.
+  for (size_t at = first.find_first_of("\r\n"); at != std::string::npos; at = first.find_first_of("\r\n", at)) {
+    const size_t end = first.find_first_not_of("\r\n", at);
+    first.replace(at, (end == std::string::npos ? first.size() : end) - at, " ");
+  }
+  std::string line = fmt::format("Project \"{}\": {} statement{} of the script failed", ProjectName, Failed,
+                                 Failed == 1 ? "" : "s");
+  if (!first.empty())
+    line += "; the first: " + std::string(Utility::Helper::TrimText(first));
+  return line;
 }
 
 void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts) {
@@ -794,7 +855,6 @@ void TOnCHandler::ReportWritten(TBaseProject& Project, TOncTab& Tab) {
 }
 
 void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project) {
-  (void)Project;
   TOncTab* tab = FController.FindTabItemByID(TabID);
   if (!tab)
     return;
@@ -845,6 +905,14 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
     ++tab->OnCScriptErrors;
     tab->OnCErrors += "\r\n" + Report.Msg.value_or("");
     return;
+  }
+  if (Report.Status == TDataStatus::dsCancelDone) {
+    // Stopped between statements: how far it got is an error of the run, never a clean end.
+    const std::string text = Report.Msg.value_or("The script run was cancelled");
+    ++tab->OnCScriptErrors;
+    tab->OnCErrors += "\r\n" + text;
+    OutcomeLog(text, Project, tab);
+    FController.ShowRunNotice(tab->PMItem, "Project \"" + Project.ProjectName() + "\": " + text);
   }
   if (Report.Status == TDataStatus::dsDone || Report.Status == TDataStatus::dsPleaseStop || Report.IsEnd()) {
     PostStatus(TabID, "Script complete");

@@ -32,7 +32,16 @@ std::string StepDescription(const TCompleteItem* Step);
 /// The project's LogScriptErrors script option (its data script options for a data
 /// comparison); 0 without options.
 int LogScriptErrorsOption(const TBaseProject& Project);
+/// A data-loss alert (a drop, a change that may lose data) names a statement the script makes;
+/// it leaves the script complete, and its line says "data-loss warning" instead of "alert".
 std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts);
+
+/// Whether a critical alert says the script leaves something out (data-loss alerts do not).
+bool ScriptIsIncomplete(const TAlertList* Alerts);
+
+/// The console line of a script run with failed statements: how many, and the first error on
+/// one line ("Project "P": 3 statements of the script failed; the first: ...").
+std::string FailedStatementsLine(const std::string& ProjectName, int Failed, const std::string& FirstError);
 
 /// Text with every password it may hold replaced by asterisks: the values in Secrets, and the
 /// value after "password=", "pwd=" (any case, "=" or ":").

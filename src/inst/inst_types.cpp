@@ -36,4 +36,25 @@ std::string UpdateCallerToText(TOrvupdateCaller Caller) {
   return "unknown";
 }
 
+std::string UpdaterExitCodeText(uint32_t Code) {
+  switch (Code) {
+  case 0:
+    return "done";
+  case 2:
+    return "the command line was refused";
+  case 10:
+    return "no servicing mode was given";
+  case 20:
+    return "the package was refused or the servicing run failed";
+  case 21:
+    return "the folder is not an install that can be removed";
+  case 22:
+    return "a program of the install folder is running";
+  case 23:
+    return "the package cannot be applied in place";
+  default:
+    return "unknown exit code";
+  }
+}
+
 } // namespace orv::inst

@@ -38,5 +38,8 @@ void InitUpdateRequest(TOrvupdateRequest& Request);
 std::string UpdateModeToText(TOrvupdateMode Mode);
 /// "unknown" for any value outside setup..cleanup.
 std::string UpdateCallerToText(TOrvupdateCaller Caller);
+/// What an orvupdate exit code says, for the messages of the programs that start it; a code
+/// orvupdate does not use gives "unknown exit code".
+std::string UpdaterExitCodeText(uint32_t Code);
 
 } // namespace orv::inst

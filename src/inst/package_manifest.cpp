@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 const TJsonValue* TJsonValue::Find(const std::string& Key) const {
   const TJsonValue* found = nullptr;
-  for (const auto& [name, value] : Members)
-    if (name == Key)
-      found = &value;
+  for (size_t i = 0; i < Keys.size() && i < Items.size(); ++i)
+    if (Keys[i] == Key)
+      found = &Items[i];
   return found;
 }
 
@@ -72,9 +72,8 @@ private:
     }
     TJsonValue& parent = FOpen.back();
     if (parent.Kind == TJsonValue::TKind::jkObject)
-      parent.Members.emplace_back(FKeys.back(), std::move(Value));
-    else
-      parent.Items.push_back(std::move(Value));
+      parent.Keys.push_back(FKeys.back());
+    parent.Items.push_back(std::move(Value));
     return true;
   }
   bool Open(TJsonValue::TKind Kind) {
@@ -304,6 +303,11 @@ bool ResolvePackageManifest(const std::string& Path, std::string& PackageRoot, s
   InitPackageManifest(Manifest);
   if (!LocatePackageManifest(Path, PackageRoot, ManifestPath)) {
     Manifest.ValidationError = fmt::format("Could not resolve package manifest from \"{}\".", Path);
+    // The archive a package is published as is the likeliest wrong thing to be given.
+    std::ifstream archive(AbsolutePath(Path), std::ios::binary);
+    char magic[4] = {};
+    if (!TrimBlanks(Path).empty() && archive.read(magic, 4) && std::string(magic, 4) == std::string("PK\x03\x04", 4))
+      Manifest.ValidationError += " It is a ZIP archive: a package folder (the archive unpacked) is expected.";
     return false;
   }
   std::ifstream in(ManifestPath, std::ios::binary);
@@ -314,13 +318,8 @@ bool ResolvePackageManifest(const std::string& Path, std::string& PackageRoot, s
     Manifest.ValidationError = fmt::format("Package manifest \"{}\" could not be read.", ManifestPath);
     return false;
   }
-  try {
-    if (ParsePackageManifest(text.str(), Manifest))
-      return true;
-  } catch (const EInvalidCast& failure) {
-    // A field of the wrong type goes on up, with the manifest's name added to its message.
-    throw EInvalidCast(fmt::format("{} (package manifest \"{}\")", failure.what(), ManifestPath));
-  }
+  if (ParsePackageManifest(text.str(), Manifest))
+    return true;
   // The file's name goes with the message, so that a bad package is found at once.
   Manifest.ValidationError += fmt::format(" (\"{}\")", ManifestPath);
   return false;
@@ -359,8 +358,10 @@ bool ParsePackageManifest(const std::string& JsonText, TOrvupdatePackageManifest
   TryReadJsonBoolean(*root, "allow_inplace_update", m.AllowInPlaceUpdate);
   TryReadJsonString(*root, "update_block_message", m.UpdateBlockMessage);
   if (const TJsonValue* files = root->Find("files")) {
-    if (files->Kind != TJsonValue::TKind::jkArray)
-      throw EInvalidCast("Invalid class typecast: manifest field \"files\" is not an array");
+    if (files->Kind != TJsonValue::TKind::jkArray) {
+      Manifest.ValidationError = "Manifest field \"files\" must be an array of file entries.";
+      return false;
+    }
     for (const TJsonValue& item : files->Items) {
       if (item.Kind != TJsonValue::TKind::jkObject)
         continue;
@@ -401,6 +402,14 @@ bool ValidatePackageManifest(TOrvupdatePackageManifest& Manifest) {
     if (!IsSafeRelativePath(Manifest.Files[index].TargetPath))
       return fail(fmt::format("Manifest file entry {} has an invalid target path.", index + 1));
   }
+  // The executables are started and pointed at from outside the package (restart, desktop
+  // entry, uninstall command): each one that is named must stay inside the install folder.
+  for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"main_executable", &Manifest.MainExecutable},
+                                   {"updater_executable", &Manifest.UpdaterExecutable},
+                                   {"launch_executable", &Manifest.LaunchExecutable}})
+    if (!TrimBlanks(*value).empty() && !IsSafeRelativePath(TrimBlanks(*value)))
+      return fail(fmt::format("Manifest field \"{}\" must be a relative path inside the install folder: \"{}\".", key,
+                              *value));
   if (TrimBlanks(Manifest.LaunchExecutable).empty())
     Manifest.LaunchExecutable = Manifest.MainExecutable;
   Manifest.ValidationError.clear();

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,21 +48,16 @@ struct TOrvupdatePackageManifest {
   std::string ValidationError;
 };
 
-/// A manifest value of a type the reader cannot take (a "files" key that is neither an array
-/// nor absent). It is not a validation message: it reaches the updater's last-resort handler.
-class EInvalidCast : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
 /// One JSON value as the manifest reader sees it; numbers keep their text as written.
 struct TJsonValue {
   enum class TKind { jkNull, jkBoolean, jkNumber, jkString, jkObject, jkArray };
   TKind Kind = TKind::jkNull;
   /// A string's value, a number's text, "true" or "false".
   std::string Text;
-  std::vector<std::pair<std::string, TJsonValue>> Members;
+  /// An array's elements; an object's member values, each beside its key in Keys (two
+  /// vectors, as a pair holding this still incomplete type does not compile everywhere).
   std::vector<TJsonValue> Items;
+  std::vector<std::string> Keys;
   /// The member of that exact key (the last one when repeated); nullptr when absent.
   const TJsonValue* Find(const std::string& Key) const;
 };
@@ -75,8 +69,8 @@ void InitPackageManifest(TOrvupdatePackageManifest& Manifest);
 /// False when Path, made absolute, names neither a folder holding the manifest nor an
 /// existing file called "orvupdate-package.json" or ending in ".json".
 bool LocatePackageManifest(const std::string& Path, std::string& PackageRoot, std::string& ManifestPath);
-/// Locate, read and parse; on false the manifest's ValidationError says why. Throws
-/// EInvalidCast for a "files" key that is not an array.
+/// Locate, read and parse; on false the manifest's ValidationError says why (a "files" key
+/// that is not an array included).
 bool ResolvePackageManifest(const std::string& Path, std::string& PackageRoot, std::string& ManifestPath,
                             TOrvupdatePackageManifest& Manifest);
 bool ParsePackageManifest(const std::string& JsonText, TOrvupdatePackageManifest& Manifest);

@@ -402,6 +402,31 @@ bool SavePayloadToFile(const std::string& File, uint64_t Offset, uint64_t Size, 
   return ok;
 }
 
+bool IsSetupHelpRequest(const std::vector<std::string>& Arguments) {
+  for (const std::string& argument : Arguments) {
+    const std::string text = inst::UpperAscii(argument);
+    if (text == "--HELP" || text == "-H" || text == "-?" || text == "/?" || text == "/H" || text == "-HELP")
+      return true;
+  }
+  return false;
+}
+
+std::string SetupUsageText() {
+  return "Usage: orvsetup [switches]\n"
+         "  (none)           open the setup wizard (needs a display)\n"
+         "  /S               install silently, without a display\n"
+         "  /P <folder>      with /S: install from this unpacked update package\n"
+         "  /U               uninstall\n"
+         "  --help, /?       show this text\n"
+         "Switches may start with \"-\" instead of \"/\".\n"
+         "Run as root, orvsetup installs for all users: /opt/orv, desktop entry in\n"
+         "/usr/share/applications, log in /var/log/SQL Larch/Logs. Run as any other user, it\n"
+         "installs for that user: ~/.local/opt/orv, desktop entry in\n"
+         "~/.local/share/applications ($XDG_DATA_HOME/applications), log in\n"
+         "~/.local/state/SQL Larch/Logs. $XDG_STATE_HOME, when set, holds the log for either.\n"
+         "It says where before it installs and again when it has.\n";
+}
+
 std::vector<TSetupAction> ParseSetupCommandLine(const std::vector<std::string>& Arguments) {
   std::vector<TSetupAction> actions;
   std::string package;

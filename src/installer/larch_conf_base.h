@@ -96,4 +96,9 @@ struct TSetupAction {
 /// for the switches. Empty: the wizard runs.
 std::vector<TSetupAction> ParseSetupCommandLine(const std::vector<std::string>& Arguments);
 
+/// Whether the command line asks for the usage (--help, -h, -?, /?, /H).
+bool IsSetupHelpRequest(const std::vector<std::string>& Arguments);
+/// The console usage of orvsetup, with where an install goes.
+std::string SetupUsageText();
+
 } // namespace orv::installer

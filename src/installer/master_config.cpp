@@ -7,6 +7,7 @@
 #include "inst/inst_process.h"
 #include "inst/inst_text.h"
 #include "inst/install_record.h"
+#include "inst/shortcuts.h"
 #include "inst/update_archive.h"
 #include "inst/updater_launch.h"
 #include "installer/larch_conf_base.h"
@@ -239,7 +240,9 @@ bool TMasterConfig::RunUpdaterInstall(const std::string& InstallFolderPath, cons
     return false;
   }
   if (code != 0) {
-    Alert = fmt::format("Orvupdate install failed with exit code {}.", code);
+    // Orvupdate has said why on standard error and in the log: the code's meaning and the log go here.
+    Alert = fmt::format("Orvupdate install failed with exit code {} ({}); its log is \"{}\".", code,
+                        inst::UpdaterExitCodeText(code), request.LogPath);
     return false;
   }
   Warning = RemoveLegacyExecutables(folder);
@@ -448,7 +451,8 @@ bool TMasterConfig::Uninstall() {
     return false;
   }
   if (code != 0) {
-    Alert = fmt::format("SQL Orv uninstall failed with exit code {}.", code);
+    Alert = fmt::format("SQL Orv uninstall failed with exit code {} ({}); its log is \"{}\".", code,
+                        inst::UpdaterExitCodeText(code), request.LogPath);
     return false;
   }
   Alert = "SQL Orv has been uninstalled";
@@ -481,7 +485,18 @@ bool TMasterConfig::CheckFoldersAndSave(const std::string& Folder, std::ostream&
   return true;
 }
 
+std::string TMasterConfig::InstallPlaceText() const {
+  const std::string folder = ResolveInstallFolder(ProgramFolder(), false);
+  const std::string applications = inst::ApplicationsFolder(folder, FContext.Env);
+  return fmt::format("{} into {}, desktop entry in {}, log {}",
+                     FContext.AsRoot ? "for all users (run as root)" : "for this user", folder,
+                     applications.empty() ? std::string("(none: HOME is not set)") : applications,
+                     SetupLogPath(FContext.SetupPath, FContext.Env, FContext.AsRoot));
+}
+
 bool TMasterConfig::SilentInstall(const std::string& PackagePath, std::ostream& Out) {
+  // Root installs for every user, anyone else for themselves: said before anything is written.
+  Out << "Installing " << InstallPlaceText() << '\n';
   if (!inst::TrimBlanks(PackagePath).empty()) {
     Out << fmt::format("Preparing staged package install from {}...", PackagePath) << '\n';
     std::string root;
@@ -518,6 +533,12 @@ bool TMasterConfig::SilentInstall(const std::string& PackagePath, std::ostream& 
 
 int HandleSetupCommandLine(const std::vector<std::string>& Arguments, const TSetupContext& Context,
                            std::ostream& Out, bool& Ran) {
+  if (IsSetupHelpRequest(Arguments)) {
+    Ran = true;
+    Out << SetupUsageText();
+    Out.flush();
+    return 0;
+  }
   const std::vector<TSetupAction> actions = ParseSetupCommandLine(Arguments);
   Ran = !actions.empty();
   int exit_code = 0;
@@ -538,7 +559,7 @@ int HandleSetupCommandLine(const std::vector<std::string>& Arguments, const TSet
       Out.flush();
       return 2;
     }
-    Out << "SQL Orv installed" << '\n';
+    Out << "SQL Orv installed " << config.InstallPlaceText() << '\n';
   }
   Out.flush();
   return exit_code;

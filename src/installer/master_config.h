@@ -65,6 +65,9 @@ public:
 
   bool HasLegacyExecutables(const std::string& Folder) const;
   std::string ResolveInstallFolder(const std::string& Folder, bool KeepLegacyLayout) const;
+  /// Where an install goes, for the console: "for all users (run as root) into /opt/orv,
+  /// desktop entry in /usr/share/applications, log /var/log/...", or the same for this user.
+  std::string InstallPlaceText() const;
   /// Clears the legacy layout from the parent of a freshly installed product folder; the lines
   /// of what could not be removed.
   std::string RemoveLegacyExecutables(const std::string& InstallFolder) const;

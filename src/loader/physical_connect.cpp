@@ -275,6 +275,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   if (MaxPacketSize > 1024 && MaxPacketSize / 10 * 9 < splitter->MaxDMLBuffer)
     splitter->MaxDMLBuffer = static_cast<int>(static_cast<int64_t>(MaxPacketSize) * 9 / 10);
   FSelects.clear();
+  FRolledBackOnStop = false;
   FRowQuery = CreateQuery();
   {
     std::lock_guard<std::mutex> guard(FScriptLock);
@@ -301,10 +302,34 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     FRowQuery->Close();
     FRowQuery.reset();
   }
-  TDataStatus status =
-      StopDataLoad() || StopLoad() ? TDataStatus::dsCancelDone : TDataStatus::dsDone;
+  const bool stopped = StopDataLoad() || StopLoad();
+  if (stopped)
+    RollBackStoppedScript();
+  TDataStatus status = stopped ? TDataStatus::dsCancelDone : TDataStatus::dsDone;
   if (OnDataComplete)
     OnDataComplete(this, 0, status, nullptr);
+}
+
+bool TBasePhysicalConnect::InterruptStatement() {
+  if (!FDB || !DataLoadActive)
+    return false;
+  FDB->Cancel();
+  return true;
+}
+
+void TBasePhysicalConnect::RollBackStoppedScript() {
+  // The script's own BEGIN is left without its COMMIT: what it changed so far goes, rather
+  // than waiting for the server to notice the closed connection.
+  if (!FDB || !FDB->Connected() || !FDB->InTransaction())
+    return;
+  try {
+    FDB->Rollback();
+    FRolledBackOnStop = true;
+  } catch (const std::exception& e) {
+    bool go_on = false;
+    DoScriptError("The open transaction could not be rolled back: " + db::ErrorMessageOf(e),
+                  std::string(), go_on, 0);
+  }
 }
 
 void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, bool& Continue,

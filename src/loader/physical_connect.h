@@ -105,9 +105,16 @@ public:
   std::function<bool()> InThreadStopRequested;
 
   // Scripts and rows.
-  /// Runs a script; always true: the outcome travels through the events and ErrorMsg.
+  /// Runs a script; always true: the outcome travels through the events and ErrorMsg. A
+  /// script stopped between statements leaves no transaction of its own open: one it began is
+  /// rolled back before the end is reported (RolledBackOnStop).
   bool ProcessScriptBlock(const std::string& Script);
   bool ProcessScriptFile(const std::string& Filename);
+  /// Asks the server to stop the statement that runs now (any thread); it then fails as
+  /// interrupted, and the server undoes it. False when none runs.
+  bool InterruptStatement();
+  /// Whether the last script run was stopped with a transaction open, which was rolled back.
+  bool RolledBackOnStop() const { return FRolledBackOnStop; }
   virtual bool OpenQuery(const std::string& Query);
   virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
   /// Whether a failed statement ends the script whatever the consumer answers (a lost
@@ -158,6 +165,7 @@ protected:
 
 private:
   void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
+  void RollBackStoppedScript();
   std::string Literal(const std::string& Value) const;
   /// SchemaToInclude (a list of quote-doubled literals) again as literals of this
   /// connection's own escaping, for an IN list.
@@ -169,6 +177,7 @@ private:
   std::string FErrorMsg;
   std::atomic<bool> FStopDataLoad{false};
   std::atomic<bool> FStopLoad{false};
+  bool FRolledBackOnStop = false;
   std::string FSelects;
   std::string FColFilter;
   std::string FObjFilter;

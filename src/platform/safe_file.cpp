@@ -261,6 +261,33 @@ void TSafeFile::Flush() {
   FBuffer.clear();
 }
 
+namespace {
+
+struct TSavedFiles {
+  std::mutex Lock;
+  std::vector<std::filesystem::path> Files;
+};
+
+TSavedFiles& SavedFileList() {
+  static TSavedFiles list;
+  return list;
+}
+
+void RecordSavedFile(const std::filesystem::path& File) {
+  TSavedFiles& list = SavedFileList();
+  std::lock_guard guard(list.Lock);
+  if (std::find(list.Files.begin(), list.Files.end(), File) == list.Files.end())
+    list.Files.push_back(File);
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> SavedFiles() {
+  TSavedFiles& list = SavedFileList();
+  std::lock_guard guard(list.Lock);
+  return list.Files;
+}
+
 void TSafeFile::Commit(TReplace Replace) {
   Flush();
   // A cancelled run writes nothing more: whatever it was about to put in place is dropped.
@@ -293,6 +320,7 @@ void TSafeFile::Commit(TReplace Replace) {
     Fail(TSafeWriteStep::swsRename, err);
   FTemp.clear();
   SyncFolder(FTarget);
+  RecordSavedFile(FTarget);
 }
 
 void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Content, mode_t Mode) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::platform {
 
@@ -94,6 +95,10 @@ private:
   std::string FBuffer;
   int64_t FAppendAt = 0;
 };
+
+/// The files this process has put in place (each once, in the order first saved): a run that
+/// is cancelled says which of its files were kept.
+std::vector<std::filesystem::path> SavedFiles();
 
 /// Writes Content to Target through TSafeFile. Throws ESafeWriteError.
 void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Content,

@@ -420,9 +420,10 @@ void TBaseProject::RemovePrintItem(int AIndex) {
   FPrintList.erase(FPrintList.begin() + AIndex);
 }
 
-void TBaseProject::SetCmdError(int32_t ACount, const std::string& AMsg) {
+void TBaseProject::SetCmdError(int32_t ACount, const std::string& AMsg, const std::string& AFirstMsg) {
   FCmdErrors.FScriptErrorCount = ACount;
   FCmdErrors.FLastMsg = AMsg;
+  FCmdErrors.FFirstMsg = AFirstMsg.empty() ? AMsg : AFirstMsg;
 }
 
 TDateTime TBaseProject::GetCurrentProjectTS() const {
@@ -480,6 +481,7 @@ bool TBaseProject::LoadProject() {
   }
   if (ok)
     FOwnFile = file;
+  FPasswordNotice = xml.PasswordNotice();
   DropBlankMapItems(*FMapList);
   RefreshCurrentDateTime();
   for (TBaseConnection* side : {FSourceConnection.get(), TargetConnection()})

@@ -75,6 +75,9 @@ public:
   std::string FileExt() const { return GetFileExt(); }
   bool ProjectNameChanged() const { return FProjectNameChanged; }
   const std::string& ProcessError() const { return FProcessError; }
+  /// Empty, or what the last load found unsafe about the file's stored passwords and what its
+  /// next save does about it (TPFXML::PasswordNotice).
+  const std::string& PasswordNotice() const { return FPasswordNotice; }
   void SetProcessError(const std::string& Value) { FProcessError = Value; }
   int32_t ProjectID = -1;
   bool RunAsCmdLine = false;
@@ -156,7 +159,7 @@ public:
   TPrintData GetAndRemovePrintItem();
   void RemovePrintItem(int AIndex);
   const TPrintList& PrintList() const { return FPrintList; }
-  void SetCmdError(int32_t ACount, const std::string& AMsg);
+  void SetCmdError(int32_t ACount, const std::string& AMsg, const std::string& AFirstMsg = {});
   TCmdErrors ScriptErrors() const { return FCmdErrors; }
 
   // ---- File time stamp ----
@@ -211,6 +214,7 @@ private:
   std::unique_ptr<TBaseConnection> FSourceConnection;
   std::string FSourceType;
   std::unique_ptr<TOptions> FOptions;
+  std::string FPasswordNotice;
   std::string FProcessError;
   std::unique_ptr<TSchema> FSourceSchema;
   std::unique_ptr<TMapList> FMapList;

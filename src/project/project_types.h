@@ -86,6 +86,8 @@ struct TResultTotals {
 struct TCmdErrors {
   int32_t FScriptErrorCount = 0;
   std::string FLastMsg;
+  /// The first failing statement's message: usually the cause of those after it.
+  std::string FFirstMsg;
 };
 
 /// The counts of one result group, as the comparison recounts them.

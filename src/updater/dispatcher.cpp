@@ -75,7 +75,12 @@ int DispatchRequest(const inst::TOrvupdateRequest& Request, const std::string& O
       Request.Mode == TOrvupdateMode::oumUninstall && code == 0 ? "SQL Orv has been uninstalled." : report;
   std::string log_path;
   inst::AppendLogLine(Request, OwnProgram, report, Context.Env, Context.AsRoot, log_path);
-  if (!Request.Quiet)
+  // A failure or refusal always reaches standard error, /quiet or not: a caller that reads
+  // only the exit code and its own standard error (a script, orvsetup) learns why without the
+  // log. Quiet keeps a success silent.
+  if (code != 0)
+    Messages.Error(shown);
+  else if (!Request.Quiet)
     Messages.Information(shown);
   return code;
 }
@@ -89,8 +94,8 @@ int RunUpdater(const std::vector<std::string>& Arguments, const std::string& Own
   }
   inst::TOrvupdateRequest request;
   if (!ParseArguments(Arguments, request)) {
-    if (!request.Quiet)
-      Messages.Error(request.ValidationError + "\r\n\r\n" + UsageText());
+    // Quiet drops the usage, never the reason.
+    Messages.Error(request.Quiet ? request.ValidationError : request.ValidationError + "\r\n\r\n" + UsageText());
     return 2;
   }
   int code = 20;
@@ -108,8 +113,7 @@ int RunUpdater(const std::vector<std::string>& Arguments, const std::string& Own
   if (!failure.empty()) {
     std::string log_path;
     inst::AppendLogLine(request, OwnProgram, failure, Context.Env, Context.AsRoot, log_path);
-    if (!request.Quiet)
-      Messages.Error(failure);
+    Messages.Error(failure);
     code = 20;
   }
   RemoveHelperCopy(OwnProgram);

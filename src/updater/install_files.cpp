@@ -1,5 +1,6 @@
 #include "updater/install_files.h"
 
+#include "inst/install_record.h"
 #include "inst/inst_process.h"
 #include "inst/inst_text.h"
 #include "platform/known_folders.h"
@@ -155,7 +156,72 @@ void DropTemporaries(const std::vector<TStagedFile>& Files) {
       ::unlink(file.Temporary.c_str());
 }
 
+/// The source and target of one manifest entry, each checked to stay inside its folder, the
+/// source present and the entry carrying the digest and size it will be checked against.
+bool ResolvePayloadEntry(const std::string& Payload, const std::string& Install, const inst::TOrvupdatePackageFile& File,
+                         TStagedFile& Item, std::string& Error) {
+  Item.Entry = &File;
+  Item.Source = inst::AbsolutePath(Payload + "/" + inst::ManifestPathText(File.SourcePath));
+  Item.Target = inst::AbsolutePath(Install + "/" + inst::ManifestPathText(File.TargetPath));
+  if (!IsInsideFolder(Item.Source, Payload)) {
+    Error = fmt::format("Package file \"{}\" resolves outside the payload root.", File.SourcePath);
+    return false;
+  }
+  if (!IsInsideFolder(Item.Target, Install)) {
+    Error = fmt::format("Package target \"{}\" resolves outside the install root.", File.TargetPath);
+    return false;
+  }
+  std::error_code error;
+  if (!fs::is_regular_file(Item.Source, error)) {
+    Error = fmt::format("Package file \"{}\" was not found.", Item.Source);
+    return false;
+  }
+  // Without its digest and size a file cannot be told from a substituted one.
+  if (!IsHexDigest(inst::TrimBlanks(File.Sha256)) || !File.SizeGiven) {
+    Error = fmt::format("Package file \"{}\" has no SHA-256 digest and size in the manifest.", File.SourcePath);
+    return false;
+  }
+  return true;
+}
+
+std::string PayloadFolder(const std::string& PackageRoot, const inst::TOrvupdatePackageManifest& Manifest) {
+  return inst::AbsolutePath(inst::AbsolutePath(PackageRoot) + "/" + inst::ManifestPathText(Manifest.PayloadRoot));
+}
+
+std::string DigestMismatch(const inst::TOrvupdatePackageFile& File) {
+  return fmt::format("Package file \"{}\" does not match the SHA-256 digest and size of its manifest entry.",
+                     File.SourcePath);
+}
+
 } // namespace
+
+bool VerifyPackagePayload(const std::string& PackageRoot, const std::string& InstallFolder,
+                          const inst::TOrvupdatePackageManifest& Manifest, std::string& Error) {
+  Error.clear();
+  const std::string payload = PayloadFolder(PackageRoot, Manifest);
+  std::error_code error;
+  if (!fs::is_directory(payload, error)) {
+    Error = fmt::format("Package payload folder \"{}\" was not found.", payload);
+    return false;
+  }
+  const std::string install = inst::NormalizeFolderPath(InstallFolder);
+  for (const inst::TOrvupdatePackageFile& file : Manifest.Files) {
+    TStagedFile item;
+    if (!ResolvePayloadEntry(payload, install, file, item, Error))
+      return false;
+    std::string digest;
+    int64_t size = 0;
+    if (!inst::FileDigest(item.Source, digest, size)) {
+      Error = fmt::format("Package file \"{}\" could not be read.", item.Source);
+      return false;
+    }
+    if (size != file.Size || digest != inst::LowerAscii(inst::TrimBlanks(file.Sha256))) {
+      Error = DigestMismatch(file);
+      return false;
+    }
+  }
+  return true;
+}
 
 bool CopyPackagePayload(const std::string& PackageRoot, const std::string& InstallFolder,
                         const inst::TOrvupdatePackageManifest& Manifest, const std::string& ProtectedPath,
@@ -163,8 +229,7 @@ bool CopyPackagePayload(const std::string& PackageRoot, const std::string& Insta
   Error.clear();
   CopiedCount = 0;
   SkippedCount = 0;
-  const std::string payload = inst::AbsolutePath(inst::AbsolutePath(PackageRoot) + "/" +
-                                                 inst::ManifestPathText(Manifest.PayloadRoot));
+  const std::string payload = PayloadFolder(PackageRoot, Manifest);
   std::error_code error;
   if (!fs::is_directory(payload, error)) {
     Error = fmt::format("Package payload folder \"{}\" was not found.", payload);
@@ -175,26 +240,8 @@ bool CopyPackagePayload(const std::string& PackageRoot, const std::string& Insta
   int skipped = 0;
   for (const inst::TOrvupdatePackageFile& file : Manifest.Files) {
     TStagedFile item;
-    item.Entry = &file;
-    item.Source = inst::AbsolutePath(payload + "/" + inst::ManifestPathText(file.SourcePath));
-    item.Target = inst::AbsolutePath(install + "/" + inst::ManifestPathText(file.TargetPath));
-    if (!IsInsideFolder(item.Source, payload)) {
-      Error = fmt::format("Package file \"{}\" resolves outside the payload root.", file.SourcePath);
+    if (!ResolvePayloadEntry(payload, install, file, item, Error))
       return false;
-    }
-    if (!IsInsideFolder(item.Target, install)) {
-      Error = fmt::format("Package target \"{}\" resolves outside the install root.", file.TargetPath);
-      return false;
-    }
-    if (!fs::is_regular_file(item.Source, error)) {
-      Error = fmt::format("Package file \"{}\" was not found.", item.Source);
-      return false;
-    }
-    // Without its digest and size a file cannot be told from a substituted one.
-    if (!IsHexDigest(inst::TrimBlanks(file.Sha256)) || !file.SizeGiven) {
-      Error = fmt::format("Package file \"{}\" has no SHA-256 digest and size in the manifest.", file.SourcePath);
-      return false;
-    }
     if (SamePath(item.Target, ProtectedPath)) {
       ++skipped;
       continue;
@@ -218,8 +265,7 @@ bool CopyPackagePayload(const std::string& PackageRoot, const std::string& Insta
       return false;
     }
     if (size != item.Entry->Size || digest != inst::LowerAscii(inst::TrimBlanks(item.Entry->Sha256))) {
-      Error = fmt::format("Package file \"{}\" does not match the SHA-256 digest and size of its manifest entry.",
-                          item.Entry->SourcePath);
+      Error = DigestMismatch(*item.Entry);
       DropTemporaries(staged);
       return false;
     }

@@ -19,6 +19,10 @@ bool IsInsideFolder(const std::string& Path, const std::string& Folder);
 /// False when Path1 normalises to empty; else whether both normalised paths are equal.
 bool SamePath(const std::string& Path1, const std::string& Path2);
 
+/// The checks of CopyPackagePayload with each payload file's SHA-256 and size, before anything
+/// is written: an update that is handed on to a copy is refused here, by this run, already.
+bool VerifyPackagePayload(const std::string& PackageRoot, const std::string& InstallFolder,
+                          const inst::TOrvupdatePackageManifest& Manifest, std::string& Error);
 /// Copies every payload file into the install folder. Every file must carry its SHA-256 and
 /// size; each is written under a temporary name beside its target while its digest is
 /// taken, and only when all are written and match are they renamed into place, so a failure

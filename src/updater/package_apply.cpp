@@ -4,6 +4,7 @@
 #include "inst/inst_process.h"
 #include "inst/inst_text.h"
 #include "inst/shortcuts.h"
+#include "inst/update_archive.h"
 #include "inst/updater_launch.h"
 #include "updater/install_files.h"
 #include "updater/update_copy.h"
@@ -12,7 +13,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace orv::updater {
 
@@ -150,10 +155,69 @@ static int ApplyElevated(const inst::TOrvupdateRequest& Request, const std::stri
   return code;
 }
 
+bool IsZipArchive(const std::string& Path) {
+  std::error_code error;
+  if (inst::TrimBlanks(Path).empty() || !fs::is_regular_file(inst::AbsolutePath(Path), error))
+    return false;
+  std::ifstream in(inst::AbsolutePath(Path), std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, 4) && std::string(magic, 4) == std::string("PK\x03\x04", 4);
+}
+
+namespace {
+
+/// A package given as its ZIP archive, unpacked for this run into a folder only this user can
+/// enter, and removed again when the run ends.
+struct TUnpackedPackage {
+  std::string Folder;
+  TUnpackedPackage() = default;
+  TUnpackedPackage(const TUnpackedPackage&) = delete;
+  TUnpackedPackage& operator=(const TUnpackedPackage&) = delete;
+  ~TUnpackedPackage() {
+    std::error_code error;
+    if (!Folder.empty())
+      fs::remove_all(Folder, error);
+  }
+};
+
+bool UnpackPackageArchive(const std::string& Archive, const TServicingContext& Context, TUnpackedPackage& Unpacked,
+                          std::string& Error) {
+  std::string pattern = ResolveTempFolder("", Context) + "/sql-larch-package-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    Error = fmt::format("The package archive \"{}\" could not be unpacked: the folder \"{}\" could not be made: {}",
+                        Archive, pattern, std::strerror(errno));
+    return false;
+  }
+  Unpacked.Folder = pattern;
+  try {
+    inst::ExtractUpdateArchive(inst::AbsolutePath(Archive), Unpacked.Folder);
+  } catch (const std::exception& failure) {
+    // A damaged archive or an entry that would land outside the folder (the extractor's
+    // message names the archive and the entry).
+    Error = fmt::format("The package archive \"{}\" could not be unpacked: {}", Archive, failure.what());
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 int ApplyPackage(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable,
                  const TServicingContext& Context, std::string& Report) {
+  // The package's ZIP archive itself is unpacked for this run; a copy or an elevated run that
+  // this run starts gets the archive again and unpacks its own.
+  TUnpackedPackage unpacked;
+  inst::TOrvupdateRequest package_request = Request;
+  if (IsZipArchive(Request.PackagePath)) {
+    std::string error;
+    if (!UnpackPackageArchive(Request.PackagePath, Context, unpacked, error)) {
+      Report = std::string("Orvupdate package validation failed.") + kTwoBreaks + error;
+      return 20;
+    }
+    package_request.PackagePath = unpacked.Folder;
+  }
   TOrvupdatePackagePlan plan;
-  if (!BuildPackagePlan(Request, OwnExecutable, plan)) {
+  if (!BuildPackagePlan(package_request, OwnExecutable, plan)) {
     Report = std::string("Orvupdate package validation failed.") + kTwoBreaks + plan.ValidationError;
     return 20;
   }
@@ -161,7 +225,13 @@ int ApplyPackage(const inst::TOrvupdateRequest& Request, const std::string& OwnE
     Report = InPlaceBlockMessage(plan.Manifest);
     return 23;
   }
+  // The whole package is checked here, every file against its digest and size, before this
+  // run waits, hands off or writes: a refused package is this run's outcome, never a copy's.
   std::string message;
+  if (!VerifyPackagePayload(plan.PackageRoot, plan.InstallPath, plan.Manifest, message)) {
+    Report = std::string("Orvupdate package validation failed.") + kTwoBreaks + message;
+    return 20;
+  }
   if (!WaitForParentExit(Request, message)) {
     Report = std::string("Orvupdate update handoff failed.") + kTwoBreaks + message;
     return 20;

@@ -25,6 +25,8 @@ inline constexpr const char* kElevationRefused =
     "SQL Larch needs permission to update files in this install folder. Approve the authentication prompt to "
     "continue.";
 
+/// Whether Path names a ZIP archive (by its first bytes): a package given as its archive.
+bool IsZipArchive(const std::string& Path);
 std::string ResolveApplyInstallPath(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable);
 bool BuildPackagePlan(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable,
                       TOrvupdatePackagePlan& Plan);

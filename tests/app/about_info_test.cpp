@@ -2,6 +2,9 @@
 
 #include "app/about_info.h"
 #include "app/web/web_config.h"
+#include "core/core_settings.h"
+#include "core/temp_folder.h"
+#include "platform/settings_store.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,32 @@ TEST(AboutInfoTest, CaptionCopyrightAndTheSupportButton) {
   EXPECT_TRUE(info.ShowWebSite);
   EXPECT_EQ("support.example.org", info.WebSiteCaption);
   EXPECT_TRUE(ShowPrivacyLink(config));
+}
+
+// The product's support and privacy pages are there unless the user's settings name others; an
+// empty setting hides the button and the link.
+TEST(AboutInfoTest, TheSupportAndPrivacyPagesDefaultToTheProductsOwn) {
+  orv::test::TTempFolder home;
+  const platform::TEnvironment env = [&home](const std::string& Name) -> std::optional<std::string> {
+    if (Name == "XDG_CONFIG_HOME")
+      return home.Path().string();
+    return std::nullopt;
+  };
+  TWebConfig config = LoadWebConfig(env);
+  EXPECT_EQ(kDefaultSupportURL, config.SupportURL);
+  EXPECT_EQ(kDefaultPrivacyURL, config.PrivacyURL);
+  EXPECT_TRUE(MakeAboutInfo("7", config).ShowWebSite);
+  EXPECT_TRUE(ShowPrivacyLink(config));
+
+  std::filesystem::create_directories(home.Path() / "orv");
+  platform::TSettingsStore store(home.Path() / "orv" / "settings.ini");
+  store.WriteString(kLarchRegistryKey, kWebSupportURLValue, "https://help.example.org/");
+  store.WriteString(kLarchRegistryKey, kWebPrivacyURLValue, "");
+  store.Save();
+  config = LoadWebConfig(env);
+  EXPECT_EQ("https://help.example.org/", config.SupportURL);
+  EXPECT_EQ("help.example.org", MakeAboutInfo("7", config).WebSiteCaption);
+  EXPECT_FALSE(ShowPrivacyLink(config));
 }
 
 TEST(AboutInfoTest, ReleaseNotesOrTheirTwoFallbackLines) {

@@ -3,6 +3,9 @@
 // password values leave the process list, and a saved project's password stays its owner's.
 
 #include "core/core_settings.h"
+#include "core/log_file.h"
+#include "db/db_connection.h"
+#include "db/db_query.h"
 #include "core/password_key.h"
 #include "core/manage_preferences.h"
 #include "model/link_settings.h"
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,6 +44,25 @@ namespace orv {
 namespace {
 
 using test::ReadText;
+
+/// One whole number the query gives (a count).
+int64_t CountOf(test::TMySQLTestDatabase& Db, const std::string& Sql) {
+  std::unique_ptr<db::TDbQuery> query = Db.Admin().CreateQuery();
+  query->SetSQL(Sql);
+  query->Open();
+  const int64_t count = query->Eof() ? -1 : query->AsInt64(0);
+  query->Close();
+  return count;
+}
+
+/// How a deployment signalled while its script runs ends: the target stops changing within a
+/// second, the exit status says cancelled, and standard error and the log say how far it got.
+struct TDeploymentStop {
+  int64_t AtSignal = 0;
+  int64_t OneSecondLater = 0;
+  int64_t AtEnd = 0;
+  int Status = 0;
+};
 
 class OrvmainSignalTest : public test::TSettingsHomeTest {
 protected:
@@ -122,6 +145,43 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  /// Runs File with /R and sends Signal once Trigger has reached Threshold, then watches State
+  /// (what the target holds).
+  TDeploymentStop SignalDeployment(const std::string& File, const test::TTestServer& Server, int Signal,
+                                   const std::function<int64_t()>& Trigger, int64_t Threshold,
+                                   const std::function<int64_t()>& State) {
+    TDeploymentStop stop;
+    const pid_t run = Start({"/Q:2", "/R", "/SP:" + Server.Password, "/TP:" + Server.Password, File}, Environment());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    int status = 0;
+    while (Trigger() < Threshold && std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(run, &status, WNOHANG) == run) {
+        // It ended before its script ran far enough: the caller's checks say how.
+        stop.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        stop.AtSignal = -1;
+        stop.OneSecondLater = stop.AtEnd = State();
+        return stop;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(run, Signal);
+    stop.AtSignal = Trigger();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stop.OneSecondLater = State();
+    stop.Status = Wait(run);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    stop.AtEnd = State();
+    return stop;
+  }
+
+  std::string ProjectLog(const std::string& Name) const {
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
+        text += ReadLogFile(entry.path());
+    return text;
+  }
+
   /// Files under the project folder that are neither projects nor logs.
   std::vector<std::string> LeftOver() const {
     std::vector<std::string> names;
@@ -178,6 +238,155 @@ TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultF
                                 {.Type = TProjectType::ptDataCompare}));
   for (int signal : {SIGINT, SIGTERM})
     CancelRun(files, server, signal, std::chrono::milliseconds(1200));
+}
+
+// A deployment signalled while its script runs stops between statements, as the window's Cancel
+// does: the target stops changing within a second, and the run says how far it got.
+TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  constexpr int kTables = 300;
+  CreateManyTables(source, kTables);
+  const std::string file = SaveProject("DeploySchema", server, source.Name, target.Name);
+  const std::string tables =
+      "select count(*) from information_schema.tables where table_schema = '" + target.Name + "'";
+  const auto count = [&] { return CountOf(target, tables); };
+  const TDeploymentStop stop = SignalDeployment(file, server, SIGTERM, count, 20, count);
+  const std::string err = ReadText(FHome.Root() / "stderr.txt");
+  EXPECT_EQ(stop.Status, 128 + SIGTERM) << err;
+  EXPECT_GE(stop.AtSignal, 20) << "the script was running when the signal came\n" << err;
+  EXPECT_EQ(stop.OneSecondLater, stop.AtEnd) << err;
+  EXPECT_LT(stop.AtEnd, kTables) << "the script did not run to its end\n" << err;
+  const std::string how_far = "The script run was cancelled after ";
+  EXPECT_NE(err.find(how_far), std::string::npos) << err;
+  EXPECT_NE(ProjectLog("DeploySchema").find(how_far), std::string::npos) << ProjectLog("DeploySchema");
+  EXPECT_EQ(ProjectLog("DeploySchema").find("Deployment script completed with 0 error(s)"), std::string::npos);
+  EXPECT_NE(err.find("orvmain: cancelled by signal 15; nothing was saved"), std::string::npos) << err;
+}
+
+TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (auto* db : {&source, &target}) {
+    db->Exec("create table t (id int primary key, v varchar(20))");
+    db->Exec("insert into t select seq, concat('value ', seq) from seq_1_to_60000");
+  }
+  target.Exec("update t set v = 'changed' where id % 2 = 0");
+  const std::string file =
+      SaveProject("DeployData", server, source.Name, target.Name, {.Type = TProjectType::ptDataCompare});
+  // The data script changes its rows in transactions: the run's own session (the same user's,
+  // so the process list shows it) has an UPDATE going while the script runs.
+  const std::string updating = "select count(*) from information_schema.processlist where db = '" + target.Name +
+                               "' and id <> connection_id() and info like '%UPDATE%'";
+  const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
+  const TDeploymentStop stop = SignalDeployment(
+      file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); });
+  const std::string err = ReadText(FHome.Root() / "stderr.txt");
+  EXPECT_EQ(stop.Status, 128 + SIGINT) << err;
+  EXPECT_GE(stop.AtSignal, 0) << "the script was running when the signal came\n" << err;
+  EXPECT_EQ(stop.OneSecondLater, stop.AtEnd) << err;
+  // The transaction the script had open is rolled back: the rows are as they were.
+  EXPECT_EQ(stop.AtEnd, 0) << err;
+  const std::string how_far = "The script run was cancelled after ";
+  EXPECT_NE(err.find(how_far), std::string::npos) << err;
+  EXPECT_NE(err.find("the open transaction was rolled back"), std::string::npos) << err;
+  EXPECT_NE(ProjectLog("DeployData").find(how_far), std::string::npos) << ProjectLog("DeployData");
+  // The data script file was written whole before the signal: the run says it was kept.
+  EXPECT_NE(err.find("saved before it stopped: "), std::string::npos) << err;
+}
+
+// Every start-up failure is a message and an exit code, never an abort: a key file that cannot
+// be used matters only to a run that reads or writes a stored password, and a start that would
+// open the window says that no display is there.
+TEST_F(OrvmainSignalTest, StartUpFailuresAreMessagesNeverAborts) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.Exec("create table t (id int primary key)");
+  const std::string plain = SaveProject("NoStoredPassword", server, source.Name, target.Name);
+  const std::string stored =
+      SaveProject("StoredPassword", server, source.Name, target.Name, {.StoredPassword = server.Password});
+  const fs::path config = FHome.Env()("XDG_CONFIG_HOME").value_or((FHome.Root() / ".config").string());
+  const fs::path key = config / "orv" / "password.key";
+  const fs::path blocker = FHome.Root() / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  auto open_key = [&] {
+    fs::create_directories(key.parent_path());
+    std::ofstream(key) << "a key others may read";
+    fs::permissions(key, fs::perms(0644));
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Arrange;
+    std::vector<std::string> Args;
+    /// A variable given instead of the home's.
+    std::string Override;
+    int Status;
+    std::string Says;
+  };
+  // The first run writes the project's log; a later one finds a folder in its place.
+  fs::path log;
+  auto log_is_a_folder = [&] {
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_NoStoredPassword.log")
+        log = entry.path();
+    ASSERT_FALSE(log.empty());
+    fs::remove(log);
+    fs::create_directory(log);
+  };
+  const std::string sp = "/SP:" + server.Password, tp = "/TP:" + server.Password;
+  const TCase cases[] = {
+      {"key file 0644, no stored password", open_key, {"/Q:2", sp, tp, plain}, "", 5, ""},
+      {"key file 0644, a stored password", open_key, {"/Q:2", stored}, "", 2,
+       "password key file \"" + key.string() + "\" is open to group or others (mode 0644)"},
+      {"key file cannot be made", [] {}, {"/Q:2", sp, tp, plain},
+       "ORV_PASSWORD_KEY_FILE=" + (blocker / "password.key").string(), 5, ""},
+      {"no display", [] {}, {}, "", 2, "orvmain: no project given, and no display is available"},
+      {"the log cannot be written", log_is_a_folder, {"/Q:2", sp, tp, plain}, "", 5, "cannot be written"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(key.parent_path() / "password.key");
+    c.Arrange();
+    std::vector<std::string> env = Environment(c.Override);
+    const int status = Wait(Start(c.Args, env));
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_EQ(status, c.Status) << err;
+    EXPECT_EQ(err.find("terminate called"), std::string::npos) << err;
+    if (!c.Says.empty())
+      EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+    else
+      EXPECT_EQ(err.find("password key file"), std::string::npos) << err;
+  }
+  EXPECT_NE(ReadText(FHome.Root() / "stderr.txt").find("the log \"" + log.string() + "\" cannot be written"),
+            std::string::npos);
+}
+
+// A project whose passwords are under the built-in key, in a file others may read, is said once
+// by the run that opens it; the run itself saves nothing, so the file stays as it was.
+TEST_F(OrvmainSignalTest, AProjectUnderTheBuiltInKeyIsSaidOnce) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.Exec("create table t (id int primary key)");
+  Crypto::SetPasswordKeyText(Crypto::DefaultPasswordKeyText());
+  const std::string file =
+      SaveProject("OpenBuiltIn", server, source.Name, target.Name, {.StoredPassword = server.Password});
+  Crypto::SetPasswordKeyText(std::nullopt);
+  fs::permissions(file, fs::perms(0644));
+  const std::string before = ReadText(file);
+  EXPECT_EQ(Wait(Start({"/Q:2", file}, Environment())), 5) << ReadText(FHome.Root() / "stderr.txt");
+  const std::string err = ReadText(FHome.Root() / "stderr.txt");
+  const std::string notice = "Project \"OpenBuiltIn\": \"" + file +
+                             "\" holds passwords under the program's built-in key and may be read by others (mode "
+                             "0644): its next save re-ciphers them with your own key and makes it mode 0600";
+  const size_t at = err.find(notice);
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(notice, at + 1), std::string::npos) << "said once\n" << err;
+  EXPECT_EQ(ReadText(file), before);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
 }
 
 // A run killed while it saved the preferences left its temporary file: the next start

@@ -6,6 +6,7 @@
 #include "core/class_registry.h"
 #include "core/core_classes.h"
 #include "core/pf_xml.h"
+#include "core/xml_reader.h"
 #include "core/string_list.h"
 
 #include <gtest/gtest.h>
@@ -221,8 +222,9 @@ TEST_F(PFXMLStreamTest, ListsFilledInOnePassReadAsTheTreeReaderReadsThem) {
   auto holder = [](const std::string& Body) {
     return "<Holder><Record Class=\"StreamRecord\">" + Body + "</Record></Holder>";
   };
-  // An entity in capitals that the 256 KiB pieces of the one pass cut in two.
-  const std::string before = "<Holder><Record Class=\"StreamRecord\"><Name>";
+  // An entity in capitals that the 256 KiB pieces of the one pass cut in two (in a text that
+  // may be that long: a name may not).
+  const std::string before = "<Holder><Record Class=\"StreamRecord\"><Derived>";
   const std::string padding(256 * 1024 - 3 - before.size(), 'x');
   const std::pair<const char*, std::string> cases[] = {
       {"items whose class changes and changes back",
@@ -236,9 +238,9 @@ TEST_F(PFXMLStreamTest, ListsFilledInOnePassReadAsTheTreeReaderReadsThem) {
       {"names in other letter cases", holder("<nAmE>m</nAmE><RAW>6</RAW><parts>" + plain +
                                              "</parts>")},
       {"entities in any letter case", holder("<Name>a &AMP; b &Lt;c&gt; &#65;&amp;amp;</Name>")},
-      {"an entity cut by the piece size", before + padding + "&AMP;z</Name></Record></Holder>"},
+      {"an entity cut by the piece size", before + padding + "&AMP;z</Derived></Record></Holder>"},
       {"an entity cut by the piece size and left open",
-       before + padding + "&AMP</Name></Record></Holder>"},
+       before + padding + "&AMP</Derived></Record></Holder>"},
   };
   for (const auto& [name, content] : cases) {
     SCOPED_TRACE(name);
@@ -253,7 +255,27 @@ TEST_F(PFXMLStreamTest, ListsFilledInOnePassReadAsTheTreeReaderReadsThem) {
   // The cut entity reads as the character it stands for.
   const TReadResult cut = ReadHolder(Write(cases[6].second), /*Tree=*/false);
   ASSERT_TRUE(cut.Ok) << cut.Error;
-  EXPECT_NE(cut.Saved.find("x&amp;z</Name>"), std::string::npos);
+  EXPECT_NE(cut.Saved.find("x&amp;z</Derived>"), std::string::npos);
+}
+
+TEST_F(PFXMLStreamTest, AnOversizedNameIsRefusedByBothReadersNamingItsLine) {
+  // A name far beyond any server's identifiers is refused before it is copied into the
+  // objects; the same text in a definition-like field is read.
+  const std::string name = std::string(kMaxXMLNameText + 1, 'n');
+  const fs::path file =
+      Write("<Holder>\n<Record Class=\"StreamRecord\">\n<Name>" + name + "</Name></Record></Holder>");
+  for (bool tree : {true, false}) {
+    SCOPED_TRACE(tree ? "tree" : "one pass");
+    const TReadResult result = ReadHolder(file, tree);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Error.find("\"" + file.string() + "\": the text of element \"Name\" at line 3 is longer than "
+                                "65536 bytes (\"nnnn"),
+              std::string::npos)
+        << result.Error;
+  }
+  const TReadResult derived = ReadHolder(
+      Write("<Holder><Record Class=\"StreamRecord\"><Derived>" + name + "</Derived></Record></Holder>"), false);
+  EXPECT_TRUE(derived.Ok) << derived.Error;
 }
 
 TEST_F(PFXMLStreamTest, AFileThatFailsLeavesNoHalfReadItem) {

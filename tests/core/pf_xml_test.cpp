@@ -4,6 +4,7 @@
 #include "core/core_classes.h"
 #include "core/crypto.h"
 #include "core/pf_xml.h"
+#include "core/xml_reader.h"
 #include "core/string_list.h"
 #include "support/fixtures.h"
 
@@ -389,6 +390,15 @@ TEST_F(PFXMLTest, OutOfRangeOrdinalsAreReportedWithTheirValue) {
       << xml.LastError();
 }
 
+TEST_F(PFXMLTest, ValuesUpToTheirLimitsAreRead) {
+  fs::path file = dir / "limits.xml";
+  WriteAll(file, "<Record><Text>" + std::string(kMaxXMLNameText + 10, 't') + "</Text></Record>");
+  TTestRecord r;
+  TPFXML xml;
+  ASSERT_TRUE(xml.LoadObjectFromFile("Record", file, &r)) << xml.LastError();
+  EXPECT_EQ(r.Text.size(), kMaxXMLNameText + 10) << "only names have the small limit";
+}
+
 TEST_F(PFXMLTest, BadFilesGiveClearErrorsNamingTheFile) {
   struct Case {
     std::string name, content, message_part;
@@ -406,6 +416,17 @@ TEST_F(PFXMLTest, BadFilesGiveClearErrorsNamingTheFile) {
          return s;
        }(), "nested more than 256 levels"},
       {"attr.xml", "<Record x=\"" + std::string(70000, 'y') + "\"/>", "longer than"},
+      // One oversized value is refused where it stands, before it is copied on.
+      {"tag.xml", "<Record>\n<" + std::string(2000, 'T') + "/></Record>",
+       "an element name at line 2 is longer than 1024 bytes (\"TTTT"},
+      // A name too long for the parser to take in one piece is stopped long before its end,
+      // not rescanned for every piece of the file.
+      {"huge-tag.xml", "<Record>\n<Count>1</Count>\n<" + std::string(16 * 1024 * 1024, 'T') + "/></Record>",
+       "the markup after line 2 runs on for more than 1048576 bytes without an end"},
+      {"comment.xml", "<Record><!--" + std::string(2 * 1024 * 1024, 'c') + "--></Record>",
+       "the markup after line 1 runs on for more than 1048576 bytes without an end"},
+      {"text.xml", "<Record><Text>" + std::string(kMaxXMLText + 1, 't') + "</Text></Record>",
+       "the text of element \"Text\" at line 1 is longer than 67108864 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 
 #include "on_completion_fixture.h"
 
+#include "exec/interactive_worker.h"
 #include "exec/report/report_templates.h"
 
 #include <gmock/gmock.h>
@@ -194,6 +195,23 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
        {{TErrorState::esWarning, "Data size change", "The target column t.c data size change to 5 may cause truncation"}},
        {"Project \"Sales\": script warning: Data size change: The target column t.c data size change to 5 may "
         "cause truncation"}},
+      // A drop's data-loss alert names a statement the script makes: the script is whole.
+      {"data loss only",
+       TCompAction::caExecuteSync,
+       {{TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"},
+        {TErrorState::esBad, "Droppping Column", "t is DROPPING COLUMN \"c\" and data may be lost."}},
+       {"Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
+        "Project \"Sales\": script data-loss warning: Droppping Column: t is DROPPING COLUMN \"c\" and data may be "
+        "lost.",
+        "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
+        "warnings)"}},
+      {"data loss beside a left-out view",
+       TCompAction::caSyncSave,
+       {{TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"},
+        {TErrorState::esFatal, "View", "View v has no definition: it is left out and the script is incomplete"}},
+       {"Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
+        "Project \"Sales\": script alert: View v has no definition: it is left out and the script is incomplete",
+        "Project \"Sales\": the sync script is incomplete (1 critical alert)"}},
       {"no alerts", TCompAction::caSyncSave, {}, {}},
   };
   for (const TCase& c : cases) {
@@ -371,6 +389,26 @@ TEST(StepDescriptionTest, TextsOfEveryAction) {
   EXPECT_EQ("quit SQL Larch", StepDescription(&step));
   step.ActionID = 55;
   EXPECT_EQ("action 55", StepDescription(&step));
+}
+
+// The console lines of a script run that failed statements or was stopped: one line each, with
+// the count and the first error (the server's message, then the statement it names).
+TEST(ScriptRunLinesTest, FailedAndCancelledRunsSayHowFarTheyGot) {
+  struct TCase {
+    std::string Got;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {FailedStatementsLine("Sales", 1, "Unknown table 'nope' (Line:3)\r\nIn: DROP TABLE nope"),
+       "Project \"Sales\": 1 statement of the script failed; the first: Unknown table 'nope' (Line:3) In: DROP "
+       "TABLE nope"},
+      {FailedStatementsLine("Sales", 3, ""), "Project \"Sales\": 3 statements of the script failed"},
+      {CancelledRunText(302, 1, false), "The script run was cancelled after 303 statements (1 failed)"},
+      {CancelledRunText(1, 0, true),
+       "The script run was cancelled after 1 statement (0 failed); the open transaction was rolled back"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(c.Expected, c.Got);
 }
 
 } // namespace

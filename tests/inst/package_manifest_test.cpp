@@ -4,6 +4,7 @@
 #include "inst/package_manifest.h"
 #include "inst_test_folder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace orv::inst {
@@ -116,9 +117,28 @@ TEST(PackageManifest, NumberConversionTakesTheLeadingDigits) {
   }
 }
 
-TEST(PackageManifest, FilesHoldingAnObjectIsNotAValidationMessage) {
+TEST(PackageManifest, FilesOfAnotherTypeAndExecutablesOutsideTheFolderAreRefused) {
   TOrvupdatePackageManifest manifest;
-  EXPECT_THROW(ParsePackageManifest(Manifest("", R"({"a":1})"), manifest), EInvalidCast);
+  for (const char* files : {R"({"a":1})", "3", "\"bin/orvmain\"", "null"}) {
+    SCOPED_TRACE(files);
+    EXPECT_FALSE(ParsePackageManifest(Manifest("", files), manifest));
+    EXPECT_EQ(manifest.ValidationError, "Manifest field \"files\" must be an array of file entries.");
+  }
+  struct TCase {
+    const char* Key;
+    const char* Value;
+  } cases[] = {{"launch_executable", "../../outside/evil.sh"}, {"main_executable", "../../outside/evil.sh"},
+               {"main_executable", "/usr/bin/evil"},           {"updater_executable", "bin/../../x"},
+               {"launch_executable", "C:evil"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + c.Value);
+    EXPECT_FALSE(ParsePackageManifest(Manifest(fmt::format(R"("{}":"{}",)", c.Key, c.Value)), manifest));
+    EXPECT_EQ(manifest.ValidationError, fmt::format("Manifest field \"{}\" must be a relative path inside the install "
+                                                    "folder: \"{}\".",
+                                                    c.Key, c.Value));
+  }
+  EXPECT_TRUE(ParsePackageManifest(Manifest(R"("launch_executable":"bin/orvmain",)"), manifest))
+      << manifest.ValidationError;
 }
 
 TEST(PackageManifest, LocatingTheManifest) {
@@ -145,12 +165,9 @@ TEST(PackageManifest, LocatingTheManifest) {
             "Manifest field \"format_version\" is required. (\"" + (folder / "bad/orvupdate-package.json") + "\")")
       << "a bad manifest is named";
   folder.Write("cast/orvupdate-package.json", Manifest("", "{}"));
-  try {
-    ResolvePackageManifest(folder / "cast", root, path, manifest);
-    ADD_FAILURE() << "no error";
-  } catch (const EInvalidCast& error) {
-    EXPECT_NE(std::string(error.what()).find(folder / "cast/orvupdate-package.json"), std::string::npos) << error.what();
-  }
+  EXPECT_FALSE(ResolvePackageManifest(folder / "cast", root, path, manifest));
+  EXPECT_EQ(manifest.ValidationError, "Manifest field \"files\" must be an array of file entries. (\"" +
+                                          (folder / "cast/orvupdate-package.json") + "\")");
 }
 
 } // namespace

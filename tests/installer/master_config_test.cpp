@@ -157,7 +157,11 @@ TEST(MasterConfig, UpdaterLaunchFailures) {
   WriteStubUpdater(home.Path("stub/orvupdate"), 22);
   EXPECT_FALSE(config.RunUpdaterInstall(home.Path("apps"), home.Path("pkg"), home.Path("stub/orvupdate"),
                                         "setup-1", manifest));
-  EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
+  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running); "
+                               "its log is \"",
+                               0),
+            0u)
+      << config.Alert;
 }
 
 TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
@@ -179,7 +183,11 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
   // A failing run leaves no staged copies behind either.
   WriteStubUpdater(home.Path("orvupdate"), 22);
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
-  EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
+  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running); "
+                               "its log is \"",
+                               0),
+            0u)
+      << config.Alert;
   EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
 }
 
@@ -246,6 +254,10 @@ TEST(ConsoleModes, ExitCodesAndLines) {
     int Code;
     std::vector<std::string> Lines;
   };
+  // Where a user's install goes, said before the install and again after it.
+  const std::string place = "for this user into " + home.Path("home/.local/opt/orv") + ", desktop entry in " +
+                            home.Path("home/.local/share/applications") + ", log " +
+                            home.Path("home/.local/state") + "/SQL Larch/Logs/setup-install.log";
   const TCase cases[] = {
       // Nothing installed yet: an uninstall that removes nothing is a failure.
       {{"/U"}, 2, {"SQL Orv was not found: there was nothing to uninstall."}},
@@ -257,8 +269,14 @@ TEST(ConsoleModes, ExitCodesAndLines) {
       {{"/P", package, "/S"},
        0,
        {"Starting SQL Orv install...", "Checking App folder " + home.Path("home/.local/opt") + "/...",
-        "Checking other folders...", "Saving settings...", "Process done!", "SQL Orv installed"}},
+        "Checking other folders...", "Saving settings...", "Process done!", "Installing " + place,
+        "SQL Orv installed " + place}},
       {{"/X"}, 0, {}},
+      // The usage needs no display and names both install places.
+      {{"--help"},
+       0,
+       {"Usage: orvsetup [switches]", "Run as root, orvsetup installs for all users: /opt/orv, desktop entry in"}},
+      {{"-?"}, 0, {"Usage: orvsetup [switches]"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args.front());
@@ -269,6 +287,21 @@ TEST(ConsoleModes, ExitCodesAndLines) {
     for (const std::string& line : c.Lines)
       EXPECT_NE(out.str().find(line + "\n"), std::string::npos) << line << " in:\n" << out.str();
   }
+}
+
+// Root installs for every user: the console says so, with the system folders it writes.
+TEST(ConsoleModes, TheInstallPlaceFollowsWhoRunsTheSetup) {
+  test::TInstallerHome home;
+  installer::TSetupContext context = home.Context();
+  context.AsRoot = true;
+  const TMasterConfig root(context, false);
+  EXPECT_EQ(root.InstallPlaceText(), "for all users (run as root) into /opt/orv, desktop entry in "
+                                     "/usr/share/applications, log " +
+                                         home.Path("home/.local/state") + "/SQL Larch/Logs/setup-install.log");
+  test::TInstallerHome own;
+  const TMasterConfig user(own.Context(), false);
+  EXPECT_EQ(user.InstallPlaceText().rfind("for this user into " + own.Path("home/.local/opt/orv") + ",", 0), 0u)
+      << user.InstallPlaceText();
 }
 
 TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
@@ -282,7 +315,11 @@ TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
   std::ostringstream out;
   bool ran = false;
   EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 2);
-  EXPECT_EQ(out.str(), "SQL Orv uninstall failed with exit code 22.\n");
+  EXPECT_EQ(out.str().rfind("SQL Orv uninstall failed with exit code 22 (a program of the install folder is running); "
+                            "its log is \"",
+                            0),
+            0u)
+      << out.str();
   const std::string args = ReadText(home.Path("apps/orv/orvupdate.args"));
   EXPECT_NE(args.find("/uninstall\n"), std::string::npos) << args;
   EXPECT_NE(args.find("/installpath=" + home.Path("apps/orv") + "\n"), std::string::npos) << args;

@@ -238,4 +238,53 @@ TEST_F(ScriptRunTest, AStopRequestEndsTheScriptAsCancelled) {
   EXPECT_EQ(events.back(), "cancelled");
 }
 
+// A script stopped between statements inside its own transaction leaves the target as it was:
+// the open transaction is rolled back before the end is reported, and the connection says so.
+// One stopped outside a transaction keeps what it ran.
+TEST_F(ScriptRunTest, AScriptStoppedInsideItsTransactionIsRolledBack) {
+  const std::string table = fmt::format("orv_rollback_{}", ::getpid());
+  struct TCase {
+    const char* Name;
+    std::string Script;
+    bool RolledBack;
+    bool TableKept;
+  };
+  const TCase cases[] = {
+      {"in a transaction",
+       fmt::format("begin\ngo\ncreate table {0} (a int)\ngo\ninsert into {0} values (1)\ngo\n"
+                   "insert into {0} values (2)\ngo\ncommit\ngo\n",
+                   table),
+       true, false},
+      {"without one",
+       fmt::format("create table {0} (a int)\ngo\ninsert into {0} values (1)\ngo\ninsert into {0} values (2)\ngo\n",
+                   table),
+       false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    events.clear();
+    int executed = 0;
+    // The stop comes with the third statement's report, as a cancel between statements does.
+    pc->OnDataExecute = [&](TObject*, const std::string&, int64_t, TDataStatus&, std::unique_ptr<TRowData>) {
+      if (++executed == 3)
+        pc->SetStopDataLoad(true);
+    };
+    pc->ProcessScriptBlock(c.Script);
+    pc->SetStopDataLoad(false);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "cancelled");
+    EXPECT_EQ(executed, 3) << "the script stopped between statements";
+    EXPECT_EQ(pc->RolledBackOnStop(), c.RolledBack);
+    bool kept = false;
+    pc->OnDataLoad = [&](TObject*, std::unique_ptr<TRowData> Row, int64_t, TDataStatus& Status) {
+      if (Status != TDataStatus::dsDone && Row && !Row->ColData.empty())
+        kept = Row->ColData[0] != "0";
+    };
+    connection.MaxRecords = -1;
+    pc->ProcessScriptBlock(fmt::format("select count(*) from pg_tables where tablename = '{}'", table));
+    EXPECT_EQ(kept, c.TableKept);
+    pc->ProcessScriptBlock(fmt::format("drop table if exists {}", table));
+  }
+}
+
 } // namespace orv

@@ -9,9 +9,13 @@
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 
+#include "core/crypto.h"
+#include "core/password_key.h"
 #include "core/pf_xml.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -209,6 +213,56 @@ TEST_F(ProjectFileTest, SecretsFollowTheSavePasswordRuleOnEverySide) {
       EXPECT_EQ(again->SourceConnection()->Password(), save_password ? "clear-Password-value" : "");
     }
   }
+}
+
+// A project whose passwords are under the built-in key, in a file others may read, says so when
+// it is opened and stays as it is; its next save ciphers them with the user's key and makes the
+// file its owner's only, after which nothing is said.
+TEST_F(ProjectFileTest, APasswordUnderTheBuiltInKeyIsSaidAndMendedByTheNextSave) {
+  const auto open_project = [&](const std::string& File) {
+    std::unique_ptr<TBaseProject> p;
+    EXPECT_EQ(TBaseProject::CreateAndLoadProject(File, TProjectType::ptSchemaCompare, p, Prefs()),
+              TItemStatus::psNone);
+    return p;
+  };
+  const auto mode_of = [](const std::string& File) {
+    struct stat st {};
+    EXPECT_EQ(0, ::stat(File.c_str(), &st));
+    return st.st_mode & 0777;
+  };
+  Crypto::SetPasswordKeyText(Crypto::DefaultPasswordKeyText());
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, Prefs());
+  p->SetProjectName("BuiltInKey");
+  p->SetSourceType("TMySQLConnection");
+  static_cast<TSchemaCompareProject*>(p.get())->SetTargetType("TMySQLConnection");
+  p->SourceConnection()->SetSavePassword(true);
+  p->SourceConnection()->SetPassword("s3cret");
+  ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  const std::string file = p->FullFileName();
+  ::chmod(file.c_str(), 0644);
+  const std::string before = ReadBytes(file);
+
+  Crypto::SetPasswordKeyText("the user's own key");
+  std::unique_ptr<TBaseProject> opened = open_project(file);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->PasswordNotice(),
+            "\"" + file + "\" holds passwords under the program's built-in key and may be read by others (mode "
+            "0644): its next save re-ciphers them with your own key and makes it mode 0600");
+  EXPECT_EQ(opened->SourceConnection()->Password(), "s3cret");
+  EXPECT_EQ(ReadBytes(file), before) << "opening changes nothing";
+  EXPECT_EQ(mode_of(file), 0644u);
+
+  ASSERT_TRUE(opened->SaveProject(false)) << opened->ProcessError();
+  EXPECT_EQ(mode_of(file), 0600u);
+  std::unique_ptr<TBaseProject> mended = open_project(file);
+  ASSERT_TRUE(mended);
+  EXPECT_EQ(mended->PasswordNotice(), "");
+  EXPECT_EQ(mended->SourceConnection()->Password(), "s3cret");
+  // Only the notice of an open file remains when the key is the user's already.
+  ::chmod(file.c_str(), 0640);
+  EXPECT_EQ(open_project(file)->PasswordNotice(),
+            "\"" + file + "\" may be read by others (mode 0640): its next save makes it mode 0600");
 }
 
 TEST_F(ProjectFileTest, LoadFailuresNameTheFileAndNeverCrash) {

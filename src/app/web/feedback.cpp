@@ -1,6 +1,8 @@
 #include "app/web/feedback.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
+#include "exec/on_completion.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,15 +76,29 @@ void TFeedback::Start(const std::function<void()>& Request) {
   }
 }
 
+/// The recent caught failures as a block after a report's own text, passwords masked; empty
+/// when there are none.
+static std::string DiagnosticSection() {
+  const std::string lines = DiagnosticReportText(50);
+  if (lines.empty())
+    return {};
+  return "\n\nRecent caught failures:\n" + MaskSecrets(lines, {});
+}
+
 void TFeedback::Send() {
   FFailed = false;
   if (TrimmedText(Data.Comment).empty())
     throw ENoFeedbackText();
+
   if (FScreenshot)
     ConvertBitmapToData();
   else
     Data.SendImage = false;
-  Start([this] { FWeb->SendFeedback(Data); });
+  // The failures the program caught and went on after answer most support questions; the
+  // comment the user typed stays as it is for a second send.
+  TFeedbackData sent = Data;
+  sent.Comment += DiagnosticSection();
+  Start([&] { FWeb->SendFeedback(sent); });
 }
 
 void TFeedback::SendErrorMessage(const std::string& ErrorMsg, int ErrorID, const std::string& Email,
@@ -91,7 +107,8 @@ void TFeedback::SendErrorMessage(const std::string& ErrorMsg, int ErrorID, const
     return;
   Clear();
   FFailed = false;
-  Start([&] { FWeb->SendError(ErrorMsg, ErrorID, Email, AllowContact, LogResults); });
+  const std::string results = LogResults + DiagnosticSection();
+  Start([&] { FWeb->SendError(ErrorMsg, ErrorID, Email, AllowContact, results); });
 }
 
 void TFeedback::Completed(const TLarchWebMsg& Msg, const nlohmann::ordered_json* Json) {

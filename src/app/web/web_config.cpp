@@ -35,6 +35,9 @@ std::string ReadWebSecretFile(const std::filesystem::path& FileName) {
 
 TWebConfig LoadWebConfig(const platform::TEnvironment& Env) {
   TWebConfig config;
+  // The product's own pages open unless the settings name others (an empty value hides them).
+  config.SupportURL = kDefaultSupportURL;
+  config.PrivacyURL = kDefaultPrivacyURL;
   const auto folder = platform::UserConfigFolder(Env);
   if (!folder)
     return config;
@@ -46,8 +49,10 @@ TWebConfig LoadWebConfig(const platform::TEnvironment& Env) {
   config.Endpoint = read(kWebEndpointValue);
   config.LocalEndpoint = read(kWebLocalEndpointValue);
   config.CAFile = read(kWebCAFileValue);
-  config.SupportURL = read(kWebSupportURLValue);
-  config.PrivacyURL = read(kWebPrivacyURLValue);
+  if (auto value = store.ReadString(kLarchRegistryKey, kWebSupportURLValue))
+    config.SupportURL = *value;
+  if (auto value = store.ReadString(kLarchRegistryKey, kWebPrivacyURLValue))
+    config.PrivacyURL = *value;
   const std::string secret_file = read(kWebSecretFileValue);
   if (!secret_file.empty()) {
     config.ClientSecret = ReadWebSecretFile(secret_file);

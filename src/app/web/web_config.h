@@ -38,6 +38,9 @@ inline constexpr const char* kWebSecretFileValue = "WebSecretFile";
 inline constexpr const char* kWebCAFileValue = "WebCAFile";
 inline constexpr const char* kWebSupportURLValue = "SupportURL";
 inline constexpr const char* kWebPrivacyURLValue = "PrivacyURL";
+/// The support and privacy pages used when the settings name none.
+inline constexpr const char* kDefaultSupportURL = "https://www.sqllarch.com/support";
+inline constexpr const char* kDefaultPrivacyURL = "https://www.sqllarch.com/privacy";
 /// The secret file used when the settings name none: <config folder>/web.secret.
 inline constexpr const char* kWebSecretFileName = "web.secret";
 

@@ -2,6 +2,8 @@
 
 #include "core/text_compare.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace orv {
@@ -65,6 +67,64 @@ int ColumnTypeLength(std::string_view ColumnType) {
   if (ec != std::errc() || end != piece.data() + piece.size())
     return 0;
   return value;
+}
+
+std::string TrimViewAliases(std::string_view Query) {
+  std::string out;
+  out.reserve(Query.size());
+  std::size_t i = 0;
+  // The last word outside quotes, to know an alias by the AS before it.
+  std::string last_word;
+  while (i < Query.size()) {
+    const char c = Query[i];
+    if (c == '\'' || c == '"' || c == '`') {
+      std::size_t end = i + 1;
+      while (end < Query.size()) {
+        if (Query[end] == '\\' && c != '`') {
+          end += 2;
+          continue;
+        }
+        if (Query[end] == c) {
+          if (end + 1 < Query.size() && Query[end + 1] == c) {
+            end += 2;
+            continue;
+          }
+          break;
+        }
+        ++end;
+      }
+      std::string_view token = Query.substr(i, std::min(end + 1, Query.size()) - i);
+      if (c == '`' && last_word == "as" && token.size() > 2 && token[1] == ' ') {
+        std::size_t first = 1;
+        while (first + 2 < token.size() && token[first] == ' ')
+          ++first;
+        out += '`';
+        out += token.substr(first);
+      } else {
+        out += token;
+      }
+      last_word.clear();
+      i = std::min(end + 1, Query.size());
+      continue;
+    }
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      std::size_t end = i;
+      while (end < Query.size() &&
+             (std::isalnum(static_cast<unsigned char>(Query[end])) || Query[end] == '_'))
+        ++end;
+      last_word.assign(Query.substr(i, end - i));
+      for (char& ch : last_word)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      out += Query.substr(i, end - i);
+      i = end;
+      continue;
+    }
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+      last_word.clear();
+    out += c;
+    ++i;
+  }
+  return out;
 }
 
 } // namespace orv

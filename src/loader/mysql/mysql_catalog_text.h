@@ -24,5 +24,9 @@ std::string NormalizeLineBreaks(std::string_view Text);
 /// The first number between the parentheses of a column type ("decimal(10,2)" gives 10);
 /// 0 without one or when it is not a number.
 int ColumnTypeLength(std::string_view ColumnType);
+/// A view's query with the leading blanks of every column alias taken out ("AS ` c`" gives
+/// "AS `c`"): the server names the view's columns so and reports the query it was given, so
+/// the query of a view made again from it would differ from its source's.
+std::string TrimViewAliases(std::string_view Query);
 
 } // namespace orv

@@ -32,6 +32,11 @@ std::string MySQLTypeWithoutWidth(const std::string& DataType, const std::string
 /// Every column type of the schema without its width when the options ignore widths: a
 /// snapshot saved without the option compares as a live load with it.
 void StripMySQLWidths(TSchema& Schema, const TOptions* Options);
+/// The server's list of a table's create options without "partitioned", which the
+/// PARTITION BY clause states: "row_format=DYNAMIC checksum=1 partitioned" gives
+/// "row_format=DYNAMIC checksum=1"; nor, for an Aria table, the defaults page_checksum=1 and
+/// transactional=1, which Aria states once the table was altered.
+std::string MySQLTableCreateOptions(const std::string& Listed, const std::string& Engine);
 
 class TMySQLLoad : public TLoad {
   ORV_CLASS(TMySQLLoad, TLoad)

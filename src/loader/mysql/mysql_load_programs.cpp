@@ -123,7 +123,8 @@ bool TMySQLLoad::LoadViews() {
       view->SetName(Str(f_name, TErrorState::esBad, "View name is null"));
       if (UseOwner())
         view->SetOwner(Database());
-      view->SetDefinition(Str(f_definition, TErrorState::esBad, "Table definition is null"));
+      view->SetDefinition(
+          TrimViewAliases(Str(f_definition, TErrorState::esBad, "Table definition is null")));
       view->CheckOption =
           CheckOptionOf(IsNull(f_check) ? std::nullopt : std::optional<std::string>(Str(f_check)));
       view->OriginalDefinition = view->Definition();

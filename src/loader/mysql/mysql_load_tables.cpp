@@ -11,6 +11,7 @@
 #include "project/options.h"
 #include "project/schema_option_families.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -80,6 +81,7 @@ bool TMySQLLoad::LoadTables() {
       table->TableComment = Str(f_comment);
       const std::string options = Str(f_options);
       table->HasPartitions = !FindCreateOption("partitioned", options).empty();
+      table->CreateOptions = MySQLTableCreateOptions(options, table->Engine);
       if (HasVersion57Features(version)) {
         if (!IsNull(f_row_format) && SameText(Str(f_row_format), "compressed"))
           table->Compression = FindCreateOption("KEY_BLOCK_SIZE", options);
@@ -160,6 +162,35 @@ bool TMySQLLoad::LoadPartitions(const std::vector<TMySQLTable*>& Tables) {
   return result;
 }
 
+std::string MySQLTableCreateOptions(const std::string& Listed, const std::string& Engine) {
+  // Options are separated by blanks; a quoted value (an engine's option) may hold one. Aria
+  // states its defaults on every ALTER of a table: they are no option of its own.
+  const bool aria = SameText(Engine, "Aria");
+  std::string kept, option;
+  char quote = 0;
+  const auto flush = [&] {
+    if (!option.empty() && !SameText(option, "partitioned") &&
+        !(aria && (SameText(option, "page_checksum=1") || SameText(option, "transactional=1"))))
+      kept += (kept.empty() ? "" : " ") + option;
+    option.clear();
+  };
+  for (const char c : Listed) {
+    if (quote) {
+      option += c;
+      if (c == quote)
+        quote = 0;
+    } else if (c == ' ') {
+      flush();
+    } else {
+      if (c == '\'' || c == '`' || c == '"')
+        quote = c;
+      option += c;
+    }
+  }
+  flush();
+  return kept;
+}
+
 static bool IgnoresWidth(const TOptions* Options) {
   const TBaseTableOptions* table_options = Options ? Options->GetTableOptions() : nullptr;
   return table_options && table_options->IgnoreWidthAttribute;
@@ -173,6 +204,10 @@ std::string MySQLTypeWithoutWidth(const std::string& DataType, const std::string
       DataType == "tinyint(1)" || DataType.find('(') == std::string::npos)
     return DataType;
   std::string type = TrimmedText(TextBefore(DataType, "(", TCutMode::cmExclusive));
+  // What follows the width (unsigned, zerofill) is no width.
+  const std::size_t close = DataType.find(')');
+  if (close != std::string::npos && close + 1 < DataType.size())
+    type += " " + TrimmedText(DataType.substr(close + 1));
   if (IsUnsigned && !ContainsText(type, "unsigned"))
     type += " unsigned";
   return type;
@@ -246,6 +281,7 @@ bool TMySQLLoad::LoadColumns() {
       std::string data_type = Str(f_type, TErrorState::esBad, "Column Datatype is null");
       const std::string base_type = Str(f_base_type, TErrorState::esBad, "Column Datatype is null");
       column->IsUnsigned = ContainsText(data_type, "unsigned");
+      column->ColumnType = data_type;
       if (ignore_width)
         data_type = MySQLTypeWithoutWidth(data_type, base_type, column->IsUnsigned);
       column->SetDataType(data_type);
@@ -261,13 +297,16 @@ bool TMySQLLoad::LoadColumns() {
       column->Nullable = Str(f_nullable) == "YES";
       std::string extra = Str(f_extra);
       column->Computed = false;
+      // MariaDB joins its attributes with commas ("VIRTUAL GENERATED, INVISIBLE").
+      std::string flags = extra;
+      std::replace(flags.begin(), flags.end(), ',', ' ');
       if (!extra.empty()) {
         const size_t generated = LowerCaseAscii(extra).find("default_generated");
         if (generated != std::string::npos)
           extra = TrimmedText(extra.erase(generated, 17));
-        column->Identity = !FindCreateOption("auto_increment", extra).empty();
+        column->Identity = !FindCreateOption("auto_increment", flags).empty();
         if (HasVersion57Features(version)) {
-          if (!FindCreateOption("GENERATED", extra).empty()) {
+          if (!FindCreateOption("GENERATED", flags).empty()) {
             column->Computed = true;
             std::string expression = Str(f_generation);
             // MySQL 8 escapes every quote of the expression; MariaDB only a quote inside a
@@ -277,10 +316,10 @@ bool TMySQLLoad::LoadColumns() {
                  at = expression.find("\\'", at + unescaped.size()))
               expression.replace(at, 2, unescaped);
             column->SetComputedValue(expression);
-            column->IsStored = !FindCreateOption("STORED", extra).empty();
-            column->IsPersistent = !FindCreateOption("PERSISTENT", extra).empty();
+            column->IsStored = !FindCreateOption("STORED", flags).empty();
+            column->IsPersistent = !FindCreateOption("PERSISTENT", flags).empty();
           }
-          column->Hidden = !FindCreateOption("INVISIBLE", extra).empty();
+          column->Hidden = !FindCreateOption("INVISIBLE", flags).empty();
         }
       }
       column->Extra = extra;
@@ -323,7 +362,10 @@ void TMySQLLoad::ReadDefault(TMySQLColumn& Column, int Index) {
   Column.HasDefault = true;
   const std::string type = "," + Column.BaseType + ",";
   if (ContainsText(",datetime,date,time,timestamp,year,", type)) {
-    if (!ContainsText(text, "current") && text.size() > 2 && text[0] != '\'')
+    // MariaDB reports a literal quoted and an expression (curdate()) bare; MySQL reports the
+    // bare value.
+    if (Version() != TMySQLVersion::svMaria && !ContainsText(text, "current") && text.size() > 2 &&
+        text[0] != '\'')
       text = "'" + text + "'";
     const size_t generated = LowerCaseAscii(text).find("default_generated ");
     if (generated != std::string::npos)

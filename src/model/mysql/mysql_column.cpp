@@ -39,6 +39,8 @@ void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("IsPersistent", &TMySQLColumn::IsPersistent);
   B.Field("SRS_ID", &TMySQLColumn::SRS_ID);
   B.Field("IsUnsigned", &TMySQLColumn::IsUnsigned);
+  // Newer than the rest: files without it read as before.
+  B.Field("ColumnType", &TMySQLColumn::ColumnType).NotCompared();
   B.NotComparedWhen("DefaultValue", &TColumn::InAzureTable);
 }
 

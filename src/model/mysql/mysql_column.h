@@ -20,6 +20,9 @@ public:
   std::string CharSetName;
   /// auto_increment, an ON UPDATE clause and the like.
   std::string Extra;
+  /// The column's type as the server states it (display width, unsigned, zerofill, values):
+  /// scripts write it as it stands, even where the comparison ignores the display width.
+  std::string ColumnType;
   bool HasDefault = false;
   bool IsStored = false;
   bool IsPersistent = false;

@@ -167,7 +167,18 @@ static void CopyKeyColumns(const TBaseList& Source, TBaseList& Target) {
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLConstraint, TOrigin::tdboMySQL)
 void TMySQLConstraint::DeclareProperties(TClassBuilder<TMySQLConstraint>& B) {
   // Only MariaDB's column checks carry it: other snapshots keep their text.
-  B.Field("ColumnLevel", &TMySQLConstraint::ColumnLevel).OmitWhenZero().NotCompared();
+  B.Field("ColumnLevel", &TMySQLConstraint::ColumnLevel).OmitWhenZero();
+}
+
+const TMySQLConstraint* MySQLColumnCheck(const TBaseObject* Object, const std::string& Column) {
+  const auto* table = dynamic_cast<const TBaseTable*>(Object);
+  if (!table)
+    return nullptr;
+  for (const TObject* item : table->CheckConstraints())
+    if (const auto* check = dynamic_cast<const TMySQLConstraint*>(item);
+        check && check->ColumnLevel && SameText(check->ConstraintName, Column))
+      return check;
+  return nullptr;
 }
 
 TMySQLConstraint::TMySQLConstraint() {

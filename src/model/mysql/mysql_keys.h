@@ -11,6 +11,8 @@
 
 namespace orv {
 
+class TBaseObject;
+
 class TMySQLConstraintCol : public TConstraintCol {
   ORV_CLASS(TMySQLConstraintCol, TConstraintCol)
 public:
@@ -72,7 +74,8 @@ public:
 
   /// A MariaDB check written with its column: the server names it after the column, keeps it
   /// in the column's definition and drops it only with the column. Read from a live server
-  /// (CHECK_CONSTRAINTS.LEVEL); kept in snapshots only when set, and not compared.
+  /// (CHECK_CONSTRAINTS.LEVEL); kept in snapshots only when set. Compared: a table's check
+  /// of the same name and clause is another constraint, which the column's MODIFY keeps.
   bool ColumnLevel = false;
 
   /// Attaches the constraint and adds the index that stands for it in MySQL.
@@ -83,6 +86,10 @@ public:
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
                    TDataMapList* FuncMapList) override;
 };
+
+/// The check written with the column Column of Table (a MariaDB column check, named after its
+/// column); nullptr when the column has none.
+const TMySQLConstraint* MySQLColumnCheck(const TBaseObject* Table, const std::string& Column);
 
 class TMySQLForeignKey : public TForeignKey {
   ORV_CLASS(TMySQLForeignKey, TForeignKey)

@@ -48,8 +48,9 @@ void TMySQLTable::DeclareProperties(TClassBuilder<TMySQLTable>& B) {
   B.Field("BaseCollation", &TMySQLTable::BaseCollation);
   B.Field("BaseCharSet", &TMySQLTable::BaseCharSet);
   B.Field("Partitions", &TMySQLTable::FPartitions);
+  B.Field("CreateOptions", &TMySQLTable::CreateOptions);
   // A table converted from another family keeps the engine and character set it was given.
-  for (const char* name : {"AutoInc", "BaseCollation", "BaseCharSet", "Engine"})
+  for (const char* name : {"AutoInc", "BaseCollation", "BaseCharSet", "Engine", "CreateOptions"})
     B.NotComparedWhen(name, [](const TMySQLTable& Table) { return Table.Converted; });
 }
 

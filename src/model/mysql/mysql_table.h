@@ -43,6 +43,10 @@ public:
   std::string BaseCollation;
   std::string BaseCharSet;
   std::string Compression;
+  /// The table options the server lists for the table (row format, checksum, key block size,
+  /// statistics, engine options), as it lists them, without "partitioned": written back as
+  /// they stand, since a default the server fills in is not among them.
+  std::string CreateOptions;
   /// The auto-increment counter as loaded; -1 when not known.
   int64_t AutoInc = -1;
   /// The table was converted from another dialect.

@@ -4,6 +4,8 @@
 
 #include "core/text_compare.h"
 #include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_table.h"
 #include "model/table.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
@@ -72,12 +74,47 @@ std::string TMySQLColumnScript::CastColToString() {
   return column ? ISpaces() + Q(column->ColName) : std::string();
 }
 
+// The type without the display widths of an integer type: "int(10) unsigned" gives
+// "int unsigned".
+static std::string WithoutDisplayWidth(const std::string& Type) {
+  std::string out;
+  for (std::size_t i = 0; i < Type.size(); ++i) {
+    if (Type[i] == '(') {
+      std::size_t j = i + 1;
+      while (j < Type.size() && Type[j] >= '0' && Type[j] <= '9')
+        ++j;
+      if (j > i + 1 && j < Type.size() && Type[j] == ')') {
+        i = j;
+        continue;
+      }
+    }
+    out += Type[i];
+  }
+  return out;
+}
+
 std::string TMySQLColumnScript::DescribeDataType(bool) {
   const TMySQLColumn* column = AsMySQL(GetScriptObject());
   if (!column)
     return {};
   const std::string type = column->GetDataType();
+  // The server's own text keeps the display width a comparison may ignore; it stands only for
+  // the type the column has (a converted column has another).
+  if (!column->ColumnType.empty() &&
+      (column->ColumnType == type ||
+       ((ContainsText(column->BaseType, "int") || ContainsText(column->BaseType, "year")) &&
+        SameText(TrimmedText(WithoutDisplayWidth(column->ColumnType)),
+                 TrimmedText(WithoutDisplayWidth(type))))))
+    return column->ColumnType;
   return type.empty() ? column->BaseType : type;
+}
+
+std::string TMySQLColumnScript::DescribeColumnCheck() const {
+  const TMySQLColumn* column = AsMySQL(GetScriptObject());
+  if (!column || !WithColumnCheck || !column->InTable || !Want_CheckConstraints())
+    return {};
+  const TMySQLConstraint* check = MySQLColumnCheck(column->InTable, column->ColName);
+  return check ? " CHECK (" + check->CheckClause + ")" : std::string();
 }
 
 std::string TMySQLColumnScript::DescribeAdditional(bool IgnoreNull, bool ForceAll) {
@@ -129,6 +166,20 @@ std::string TMySQLColumnScript::DescribeSRSID() {
   return {};
 }
 
+std::string TMySQLColumnScript::DescribeGenerated() {
+  const TMySQLColumn* column = AsMySQL(GetScriptObject());
+  if (!column)
+    return {};
+  // A generated column has no default and no nullability of its own; its comment and
+  // visibility are its own as for any column.
+  std::string text = DescribeComputed();
+  if (!column->Comment.empty())
+    text += " COMMENT " + MySQLLiteral(column->Comment);
+  if (column->Hidden)
+    text += " INVISIBLE";
+  return text;
+}
+
 bool TMySQLColumnScript::Describe() {
   ClearAllScript();
   const TMySQLColumn* column = AsMySQL(GetScriptObject());
@@ -136,20 +187,25 @@ bool TMySQLColumnScript::Describe() {
     return false;
   std::string text = DescribeColName(false) + DescribeDataType(false);
   if (column->Computed)
-    text += DescribeComputed();
+    text += DescribeGenerated();
   else
     text += DescribeAdditional(false, false) + DescribeDefault() + DescribeSRSID();
-  AddStr(text, TEOC::teNo);
+  AddStr(text + DescribeColumnCheck(), TEOC::teNo);
   return true;
 }
 
 std::string TMySQLColumnScript::DescribeAsAlter() {
+  const TMySQLColumn* column = AsMySQL(GetScriptObject());
+  if (column && column->Computed)
+    return DescribeColName(false) + DescribeDataType(false) + DescribeGenerated() +
+           DescribeColumnCheck();
   return DescribeColName(false) + DescribeDataType(false) + DescribeAdditional(false, false) +
-         DescribeDefault();
+         DescribeDefault() + DescribeSRSID() + DescribeColumnCheck();
 }
 
 std::string TMySQLColumnScript::DescribeAsModify() {
-  return DescribeColName(false) + DescribeDataType(false) + DescribeAdditional(false, false);
+  return DescribeColName(false) + DescribeDataType(false) + DescribeAdditional(false, false) +
+         DescribeSRSID();
 }
 
 std::string TMySQLColumnScript::AlterTableName() const {
@@ -163,15 +219,23 @@ std::string TMySQLColumnScript::ExtraPart() const {
   const TMySQLColumn* column = AsMySQL(GetScriptObject());
   if (!column)
     return {};
-  std::string extra = column->Extra;
-  // The attributes written elsewhere are not repeated from the server's extra text.
-  for (const char* written : {"auto_increment", "INVISIBLE"}) {
-    const std::size_t at = LowerCaseAscii(extra).find(LowerCaseAscii(written));
-    if (at != std::string::npos)
-      extra.erase(at, std::string(written).size());
+  // The attributes written elsewhere are not repeated from the server's extra text, whose
+  // parts MariaDB joins with commas.
+  std::string extra;
+  std::size_t from = 0;
+  while (from <= column->Extra.size()) {
+    std::size_t comma = column->Extra.find(',', from);
+    if (comma == std::string::npos)
+      comma = column->Extra.size();
+    const std::string part = TrimmedText(column->Extra.substr(from, comma - from));
+    from = comma + 1;
+    const std::string lower = LowerCaseAscii(part);
+    if (part.empty() || lower == "auto_increment" || lower == "invisible" ||
+        lower == "default_generated" || lower.find("generated") != std::string::npos)
+      continue;
+    extra += " " + part;
   }
-  extra = TrimmedText(extra);
-  return extra.empty() ? std::string() : " " + extra;
+  return extra;
 }
 
 std::string TMySQLColumnScript::DescribeDefault() {
@@ -180,11 +244,12 @@ std::string TMySQLColumnScript::DescribeDefault() {
     return {};
   if (!column->HasDefault)
     return ExtraPart();
-  std::string value = column->DefaultValue == "''" ? std::string() : column->DefaultValue;
+  const std::string& value = column->DefaultValue;
   if (AsAlter) {
-    AddStr(fmt::format("ALTER TABLE {} MODIFY COLUMN {} DEFAULT {}{}", AlterTableName(),
+    AddStr(fmt::format("ALTER TABLE {} MODIFY COLUMN {} DEFAULT {}{}{}", AlterTableName(),
                        TrimmedText(DescribeAsModify()),
-                       InlineDefaultValue(*column, value), MySQLTrimRight(ExtraPart())),
+                       InlineDefaultValue(*column, value), MySQLTrimRight(ExtraPart()),
+                       DescribeColumnCheck()),
            TEOC::teSemi);
     return {};
   }
@@ -193,11 +258,19 @@ std::string TMySQLColumnScript::DescribeDefault() {
 
 std::string TMySQLColumnScript::InlineDefaultValue(const TMySQLColumn& Column,
                                                    const std::string& Value) const {
+  // An empty default of a binary or text column is the empty literal: a bare DEFAULT is a
+  // syntax error.
+  if (Value.empty())
+    return "''";
   if (LowerCaseAscii(Value) == "current_timestamp")
     return Value;
   // A character default that is not yet a literal becomes one, its quotes and backslashes
-  // doubled; one that holds a quote already is a literal as the server reported it.
-  if (LowerCaseAscii(Column.BaseType).find("char") != std::string::npos &&
+  // doubled; one that holds a quote already is a literal as the server reported it. MariaDB
+  // quotes every literal it reports: a bare default of its own is an expression (uuid()).
+  const auto* table = dynamic_cast<const TMySQLTable*>(Column.InTable);
+  const bool maria = dynamic_cast<const TMySQLMariaColumn*>(&Column) &&
+                     !dynamic_cast<const TMySQL8Column*>(&Column) && !(table && table->Converted);
+  if (!maria && LowerCaseAscii(Column.BaseType).find("char") != std::string::npos &&
       Value.find('\'') == std::string::npos)
     return MySQLLiteral(Value);
   return Value;

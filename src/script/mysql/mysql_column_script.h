@@ -16,6 +16,9 @@ public:
 
   /// Selects TempTableName as the table name of the ALTER forms.
   bool DoingRecreate = false;
+  /// The column's own CHECK (a MariaDB check written with its column) goes in its definition;
+  /// off where the definition is to lose it.
+  bool WithColumnCheck = true;
 
   bool Describe() override;
   bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
@@ -31,12 +34,15 @@ public:
   std::string DescribeAsModify();
   std::string DescribeComputed();
   std::string DescribeSRSID();
+  /// The column's own check as " CHECK (...)"; empty when it has none.
+  std::string DescribeColumnCheck() const;
 
   /// Wraps Text in parentheses unless one pair already encloses all of it.
   static std::string EnsureParentheses(const std::string& Text);
 
 private:
   bool IsCharacterType() const;
+  std::string DescribeGenerated();
   std::string AlterTableName() const;
   std::string ExtraPart() const;
   std::string InlineDefaultValue(const TMySQLColumn& Column, const std::string& Value) const;

@@ -3,6 +3,7 @@
 #include "script/compare_links.h"
 #include "script/mysql/mysql_quote.h"
 #include "script/mysql/mysql_script_manager.h"
+#include "script/mysql/mysql_table_script.h"
 
 #include "core/text_compare.h"
 #include "model/column.h"
@@ -166,6 +167,10 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
     // A new storage engine is a new table: the rebuild keeps the rows.
     if (!options->IgnoreEngine && LowerCaseAscii(source->Engine) != LowerCaseAscii(target->Engine))
       ReCreate = true;
+    // An option of the target that no ALTER takes back goes with a rebuild.
+    if (source->CreateOptions != target->CreateOptions &&
+        !TMySQLTableScript::CreateOptionsChange(*source, *target))
+      ReCreate = true;
   }
   const bool answer = TMakeScriptEngine::ScriptModifiedTable(ResValue, ReCreate, CheckOnly);
   if (ReCreate || CheckOnly || !source || !target)
@@ -173,7 +178,8 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
   // Both table-level changes are written: one left out would stay a difference.
   if (AutoIncrementChanged(*source, *target))
     FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterAutoInc, false);
-  if (source->TableComment != target->TableComment)
+  // The comment's ALTER carries the create options too.
+  if (source->TableComment != target->TableComment || source->CreateOptions != target->CreateOptions)
     FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterComment, false);
   return answer;
 }
@@ -202,11 +208,38 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompar
       ProtectReferencingFKs(&FTargetSchema->Tables(), index->InTableView, index->IndexName(), 1,
                             false);
     ProtectIndexDependents(index, index->InTableView, false);
+    ProtectForeignKeysOverIndex(*index, table, dynamic_cast<TBaseTable*>(SourceOf(ResValue)));
     ProtectDrop(drop, index, table, D::tdDropIndex);
     return true;
   }
   ProtectDrop(drop, target, table, D::tdDropTableItem);
   return true;
+}
+
+// The server refuses to drop the index a foreign key of the table stands on: the key goes
+// before the index and, when the source has it, comes back once the source's indexes are made.
+void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTable* Table,
+                                                          TBaseTable* SourceTable) {
+  if (!Table || Index.IndexType == TIndexType::itPrimary)
+    return;
+  const bool ignore_case = IgnoreCase();
+  for (TObject* item : Table->ForeignKeys()) {
+    auto* fk = dynamic_cast<TForeignKey*>(item);
+    if (!fk || fk->Columns().Empty() || fk->Columns().Count() > Index.Columns().Count())
+      continue;
+    bool leads = true;
+    for (int i = 0; leads && i < fk->Columns().Count(); ++i) {
+      const auto* key = fk->Columns().As<TBaseColumn>(i);
+      const auto* part = Index.Columns().As<TBaseColumn>(i);
+      leads = key && part && NameEquals(key->ColName, part->ColName, ignore_case);
+    }
+    if (!leads)
+      continue;
+    ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
+    if (SourceTable)
+      if (TForeignKey* source_fk = FindTableFK(fk, SourceTable))
+        ProtectCreate(FScripter->DependSortCreate(), source_fk, SourceTable, D::tdCreateRefFK);
+  }
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
@@ -392,10 +425,35 @@ static bool Mentions(const TBasicObject* Item, const std::string& Column, bool I
   return text.find(name) != std::string::npos;
 }
 
+// True when the target table has a column of the name (a generated column made again).
+static bool TargetHasColumnNamed(const TBaseObject* Table, const std::string& Name) {
+  const auto* table = dynamic_cast<const TBaseTable*>(Table);
+  if (!table)
+    return false;
+  for (const TObject* item : table->Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(item); column && SameText(column->ColName, Name))
+      return true;
+  return false;
+}
+
 void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol,
                                                  TBaseObject* SrcTable, TBaseObject* TgtTable,
                                                  TKeyRecreateRequest Request) {
-  if (!TgtCol || !FScripter)
+  if (!FScripter)
+    return;
+  // A generated column that changed is dropped and added again: the indexes the source has
+  // over it, dropped with the target's column, come back once it is there.
+  if (!TgtCol && SrcCol && SrcCol->Computed && !Request.DropOnly) {
+    auto* source_table = dynamic_cast<TBaseTable*>(SrcTable);
+    if (source_table && TargetHasColumnNamed(TgtTable, SrcCol->ColName))
+      for (TObject* item : source_table->Indexes())
+        if (auto* index = dynamic_cast<TIndex*>(item); index && Mentions(index, SrcCol->ColName, IgnoreCase()))
+          ProtectCreate(FScripter->DependSortCreate(), index, source_table,
+                        index->IndexType == TIndexType::itPrimary ? D::tdCreateTablePK
+                                                                  : D::tdCreateTableItem);
+    return;
+  }
+  if (!TgtCol)
     return;
   TBaseTable* table = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
   if (!table)

@@ -30,6 +30,7 @@ public:
                           TBaseObject* TgtTable, TKeyRecreateRequest Request) override;
   void RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
                              TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
+  void ProtectForeignKeysOverIndex(TIndex& Index, TBaseTable* Table, TBaseTable* SourceTable);
   void ProtectIndexDependents(TIndex* Index, TBaseObject* DropParent, bool DropOnly);
   bool TargetHasTableItem(const TBasicObject* Item, int ItemKind) override;
   bool FKMatchesTable(const TForeignKey* FK, const TBaseTable* Table, bool Referenced) override;

@@ -2,6 +2,7 @@
 
 #include "script/dialect_writer_options.h"
 
+#include "script/mysql/mysql_column_script.h"
 #include "script/mysql/mysql_definition_scripts.h"
 #include "script/mysql/mysql_quote.h"
 #include "script/mysql/mysql_table_script.h"
@@ -20,6 +21,7 @@
 #include "model/mysql/mysql_table.h"
 #include "model/routines.h"
 #include "model/schema.h"
+#include "model/table.h"
 #include "model/trigger.h"
 #include "model/view.h"
 #include "project/mysql_options.h"
@@ -252,10 +254,10 @@ std::string TMySQLScript::DescribeIndex(TIndex* IItem, const std::string& Source
                name_part + bracketed + using_part;
       }
     } else if (IItem->IndexType == TIndexType::itSpatial) {
-      const std::string plain = "(" + KeyColumns(IItem->Columns(), false, false) + ")";
+      // A spatial key's column is a name like any other key's: quoted.
       text = ForceInline
-                 ? fmt::format("{}SPATIAL KEY {} ", ISpaces(), Q(IItem->IndexName())) + plain
-                 : "CREATE SPATIAL INDEX " + name_part + plain;
+                 ? fmt::format("{}SPATIAL KEY {} ", ISpaces(), Q(IItem->IndexName())) + bracketed
+                 : "CREATE SPATIAL INDEX " + name_part + bracketed;
     }
   }
   if (my_index && !my_index->Comment.empty())
@@ -318,7 +320,21 @@ std::string TMySQLScript::DescribeConstraint(TConstraint* IItem, const std::stri
   if (!IItem || DescriptOnly)
     return {};
   const auto* table = dynamic_cast<const TMySQLTable*>(IItem->InTable);
-  // A check constraint has no index form: it is added to its table.
+  // A check constraint has no index form: it is added to its table; a column's own check
+  // comes with the column's definition.
+  if (IItem->ConstraintType == TConstraintType::ctCheck &&
+      MySQLColumnCheck(IItem->InTable, IItem->ConstraintName) == IItem) {
+    for (TObject* item : static_cast<TBaseTable*>(IItem->InTable)->Columns())
+      if (auto* column = dynamic_cast<TColumn*>(item);
+          column && SameText(column->ColName, IItem->ConstraintName)) {
+        TMySQLColumnScript writer(FSchema, FTargetSchema, column, FMapList, FScriptMgr);
+        writer.SetOptions(FOptions);
+        writer.SetItems(*this);
+        writer.AsAlter = false;
+        return fmt::format("ALTER TABLE {} MODIFY COLUMN {}", Q(SourceName),
+                           TrimmedText(writer.DescribeAsAlter()));
+      }
+  }
   if (IItem->ConstraintType == TConstraintType::ctCheck)
     return fmt::format("ALTER TABLE {} ADD CONSTRAINT {} CHECK ({})", Q(SourceName),
                        Q(IItem->ConstraintName), IItem->CheckClause);

@@ -132,6 +132,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem,
     case D::tdAlterComment: style = 4; break;
     default: break;
     }
+    writer->OptionsTarget = dynamic_cast<TMySQLTable*>(TargetTable);
     if (style)
       writer->DescribeOtherTableProperties(style);
     AssignAllScripts(writer.get(), true);
@@ -384,6 +385,7 @@ void TMySQLScriptManager::DescribeDropCheck(TMySQLTableScript& Writer, TConstrai
   Writer.DoShowPrint(fmt::format("Dropping Constraint {}", Check->ConstraintName), true);
   std::unique_ptr<TMySQLTableScript> column_writer = TableWriter(check->InTable);
   PrepareScriptObject(*column_writer);
+  column_writer->WithColumnChecks = false;
   column_writer->CurrentSetMode = Writer.CurrentSetMode;
   column_writer->DescribeColumnAlter(target_column, 0, "");
   using S = TToStringList;

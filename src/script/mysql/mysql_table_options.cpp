@@ -13,6 +13,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace orv {
 
 static const TMySQLTableOptions* MySQLTableOptions(const TOptions* Options) {
@@ -39,7 +43,10 @@ void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
     if (!T->BaseCollation.empty())
       x += " COLLATE=" + T->BaseCollation;
   }
-  if (dynamic_cast<TMySQL8Table*>(T)) {
+  // The options as the server listed them; a table of an older snapshot has only these two.
+  if (!T->CreateOptions.empty()) {
+    x += " " + T->CreateOptions;
+  } else if (dynamic_cast<TMySQL8Table*>(T)) {
     if (T->CheckSum)
       x += " CHECKSUM=1";
     if (!T->Compression.empty())
@@ -164,11 +171,78 @@ bool TMySQLTableScript::DescribeOtherTableProperties(int Style) {
     if (!clause.empty())
       join(clause);
   }
-  if (Style == 4)
+  if (Style == 4) {
     join("COMMENT = " + MySQLLiteral(table->TableComment));
+    if (OptionsTarget && OptionsTarget->CreateOptions != table->CreateOptions)
+      if (const auto change = CreateOptionsChange(*table, *OptionsTarget);
+          change && !change->empty())
+        p += " " + *change;
+  }
   if (!p.empty())
     AddStr(fmt::format("ALTER TABLE {} {}", DisplayObjectName(table), p), TEOC::teSemi);
   return true;
+}
+
+// One option of a create option list: its name in lower case and the whole text.
+static std::vector<std::pair<std::string, std::string>> SplitCreateOptions(const std::string& Text) {
+  std::vector<std::pair<std::string, std::string>> options;
+  std::string option;
+  char quote = 0;
+  const auto flush = [&] {
+    if (!option.empty())
+      options.emplace_back(LowerCaseAscii(option.substr(0, option.find('='))), option);
+    option.clear();
+  };
+  for (const char c : Text) {
+    if (quote) {
+      option += c;
+      if (c == quote)
+        quote = 0;
+    } else if (c == ' ') {
+      flush();
+    } else {
+      if (c == '\'' || c == '`' || c == '"')
+        quote = c;
+      option += c;
+    }
+  }
+  flush();
+  return options;
+}
+
+std::optional<std::string> TMySQLTableScript::CreateOptionsChange(const TMySQLTable& SourceTable,
+                                                                  const TMySQLTable& TargetTable) {
+  if (!SameText(SourceTable.Engine, "InnoDB") || !SameText(TargetTable.Engine, "InnoDB"))
+    return std::nullopt;
+  const std::string& Source = SourceTable.CreateOptions;
+  const std::string& Target = TargetTable.CreateOptions;
+  // What an option the source lacks goes back to; the others (an engine's own options, the
+  // Aria page options) keep a value of their own once set, and only a rebuild loses them.
+  static const std::vector<std::pair<std::string, std::string>> kResets = {
+      {"row_format", "ROW_FORMAT=DEFAULT"},         {"checksum", "CHECKSUM=0"},
+      {"key_block_size", "KEY_BLOCK_SIZE=0"},       {"stats_persistent", "STATS_PERSISTENT=DEFAULT"},
+      {"stats_auto_recalc", "STATS_AUTO_RECALC=DEFAULT"},
+      {"stats_sample_pages", "STATS_SAMPLE_PAGES=DEFAULT"},
+      {"pack_keys", "PACK_KEYS=DEFAULT"},           {"delay_key_write", "DELAY_KEY_WRITE=0"},
+      {"max_rows", "MAX_ROWS=0"},                   {"min_rows", "MIN_ROWS=0"},
+      {"avg_row_length", "AVG_ROW_LENGTH=0"}};
+  const auto source = SplitCreateOptions(Source);
+  std::string change;
+  for (const auto& [name, text] : SplitCreateOptions(Target)) {
+    bool kept = false;
+    for (const auto& option : source)
+      kept = kept || option.first == name;
+    if (kept)
+      continue;
+    const auto reset = std::find_if(kResets.begin(), kResets.end(),
+                                    [&](const auto& Reset) { return Reset.first == name; });
+    if (reset == kResets.end())
+      return std::nullopt;
+    change += (change.empty() ? "" : " ") + reset->second;
+  }
+  for (const auto& option : source)
+    change += (change.empty() ? "" : " ") + option.second;
+  return change;
 }
 
 } // namespace orv

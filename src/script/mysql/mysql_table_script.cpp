@@ -12,6 +12,7 @@
 #include "model/index.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/table.h"
 #include "project/mysql_options.h"
@@ -21,12 +22,15 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace orv {
 
 std::unique_ptr<TMySQLColumnScript> TMySQLTableScript::NewColumnScript(TColumn* Column) {
-  return std::make_unique<TMySQLColumnScript>(FSchema, FTargetSchema, Column, FMapList,
-                                              FScriptMgr);
+  auto writer = std::make_unique<TMySQLColumnScript>(FSchema, FTargetSchema, Column, FMapList,
+                                                     FScriptMgr);
+  writer->WithColumnCheck = WithColumnChecks;
+  return writer;
 }
 
 std::string TMySQLTableScript::DescribeName(int Style) {
@@ -294,11 +298,13 @@ bool TMySQLTableScript::DescribeColumnAdd(const TCustomList* ColItems) {
   if (!dynamic_cast<TColumn*>(ColItems->First()))
     throw std::runtime_error("Scripting Add Column, the first item is not a column");
   AddStr(DescribeName(1), TEOC::teNo);
-  const int count = ColItems->Count();
+  std::vector<TColumn*> columns;
+  for (int i = 0; i < ColItems->Count(); ++i)
+    if (auto* column = ColItems->As<TColumn>(i))
+      columns.push_back(column);
+  const int count = static_cast<int>(columns.size());
   for (int i = 0; i < count; ++i) {
-    auto* column = ColItems->As<TColumn>(i);
-    if (!column)
-      continue;
+    TColumn* column = columns[static_cast<std::size_t>(i)];
     if (column->DefaultValue.empty() && !column->Nullable)
       AddAlert(TErrorState::esWarning, "Not Null Col",
                fmt::format("Without a default the addition of {} into {} may fail",
@@ -323,11 +329,17 @@ bool TMySQLTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const st
     writer->SetItems(*this);
     AppendLines(Script(), DescribeName(1), LineQuoting);
     writer->AsAlter = false;
+    // The definition states a comment the column has; one taken away is stated empty, before
+    // the column's own check, which ends a definition.
+    const std::string check = writer->DescribeColumnCheck();
+    writer->WithColumnCheck = false;
     std::string text = ISpaces() + " MODIFY COLUMN " + TrimmedText(writer->DescribeAsAlter());
     if (Mode == 4) {
       const auto* column = dynamic_cast<const TMySQLColumn*>(ColItem);
-      text += " COMMENT " + MySQLLiteral(column ? column->Comment : std::string());
+      if (!column || column->Comment.empty())
+        text += " COMMENT ''";
     }
+    text += check;
     AddStr(text, TEOC::teSemi);
     break;
   }
@@ -434,8 +446,10 @@ bool TMySQLTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
   AddStrs(Indexes(), TEOC::teNone);
   Indexes().Clear();
   // The new table has no checks of its own yet; the old one took its checks with it.
+  // Its columns' own checks came with the columns.
   for (TObject* item : table->CheckConstraints())
-    if (auto* check = dynamic_cast<TConstraint*>(item))
+    if (auto* check = dynamic_cast<TConstraint*>(item);
+        check && MySQLColumnCheck(table, check->ConstraintName) != check)
       AddStr(DescribeConstraint(check, table->GetName(), false, false), TEOC::teSemi);
   DescribeFKs();
   DescribeFullTextIndexes(table);

@@ -7,6 +7,7 @@
 #include "script/mysql/mysql_script.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -24,6 +25,8 @@ public:
   /// The columns of a rebuild's data copy (not owned; set by the manager).
   TBaseList* InsertColumns = nullptr;
   bool DoingReCreate = false;
+  /// Column definitions carry the columns' own checks; off where a check is to go.
+  bool WithColumnChecks = true;
 
   bool Describe() override;
   bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
@@ -49,7 +52,17 @@ public:
   virtual bool DescribeColumnAlter(TColumn* ColItem, int Mode, const std::string& OldName);
   virtual bool DescribeColumnDrop(TColumn* ColItem);
 
+  /// Style 1 the auto-increment clause, 2 the character set and collation, 3 both, 4 the
+  /// comment and, when they differ from OptionsTarget's, the create options.
   bool DescribeOtherTableProperties(int Style);
+  /// The table whose options an ALTER of style 4 replaces (not owned).
+  const TMySQLTable* OptionsTarget = nullptr;
+  /// The clause that turns the create options of Target into those of Source
+  /// ("ROW_FORMAT=DEFAULT checksum=1"); nullopt when only a rebuild gets there: an option of
+  /// Target has no way back to its default, or the engine is not InnoDB (Aria and MyISAM
+  /// state options of their own after an ALTER).
+  static std::optional<std::string> CreateOptionsChange(const TMySQLTable& Source,
+                                                        const TMySQLTable& Target);
   bool DescribePartitions(TMySQLTable* CItem);
 
   /// The temporary name of a rebuild: fixed prefix, the name cut short, and a hash of the

@@ -1,5 +1,6 @@
 #include "ui/base/larch_application.h"
 
+#include "ui/base/accessible_names.h"
 #include "ui/base/ui_log.h"
 
 #include <QtCore/QPointer>
@@ -12,6 +13,8 @@ namespace orv::ui {
 
 TLarchApplication::TLarchApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   setApplicationName("SQL Larch");
+  // Every window's fields and buttons get names for assistive tools as they are shown.
+  TAccessibleNaming::Install();
   FErrorView = [](const std::string& Text) {
     // After the event that failed: a box opened inside a handler would run its loop there.
     QTimer::singleShot(0, [Text] {

@@ -560,7 +560,8 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
   } catch (const std::exception& e) {
     // Whatever showing the finished run raises: this ends a command's message on the window's
     // thread, which an exception must not leave; the user is told the results are not shown.
-    AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed");
+    AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed",
+                        TDiagnosticTell::dtTellUser);
     Dlg().Toast(std::string("Could not generate Data Compare display ") + e.what(), kDataToastMs);
   }
 }
@@ -723,20 +724,27 @@ void TfDataCompare::RefreshTotals() {
 void TfDataCompare::SetStatus(int64_t NumNotDiff, int64_t NumDiff, int64_t NumNIS, int64_t NumNIT, int64_t TotalDiff,
                               int64_t Total, int64_t TotalNIS, int64_t TotalNIT) {
   // "Not in target" is in source only; "not in source" is in target only.
-  const std::pair<const char*, std::pair<int64_t, int64_t>> counters[] = {
-      {"iSum", {NumNotDiff, Total}},
-      {"iAdded", {NumNIT, TotalNIT}},
-      {"iDiff", {NumDiff, TotalDiff}},
-      {"iDelete", {NumNIS, TotalNIS}},
+  struct TCounter {
+    const char* Name;
+    const char* Spoken;
+    std::pair<int64_t, int64_t> Counts;
+  };
+  const TCounter counters[] = {
+      {"iSum", "Rows the same", {NumNotDiff, Total}},
+      {"iAdded", "Rows only in source", {NumNIT, TotalNIT}},
+      {"iDiff", "Rows that differ", {NumDiff, TotalDiff}},
+      {"iDelete", "Rows only in target", {NumNIS, TotalNIS}},
   };
   const bool captions = TotalDiff + TotalNIS + TotalNIT >= 0;
-  for (const auto& [name, counts] : counters) {
+  for (const auto& [name, spoken, counts] : counters) {
     QToolButton* button = Button(name);
     if (!button)
       continue;
     if (captions) {
       button->setText(DataQS(fmt::format(" {}", counts.first)));
       button->setToolTip(DataQS(fmt::format("Rows: {}", counts.second)));
+      // The caption is a bare count: a screen reader says what it counts.
+      button->setAccessibleName(DataQS(fmt::format("{}: {}", spoken, counts.first)));
     }
     button->setVisible(true);
   }

@@ -109,13 +109,11 @@ void TfEditProject::SetupDataWizard() {
       auto complete = [](TfDataSource* Panel) {
         return Panel && Panel->ActiveConnectForm && Panel->ActiveConnectForm->IsComplete();
       };
+      // Asked every few hundred milliseconds: it leaves the frames' shown results alone, so a
+      // test's result stays readable as it does in the editor.
       if (!Target)
         return false;
-      const bool ok = complete(Source) && complete(Target);
-      for (TfDataSource* panel : {Source, Target})
-        if (panel && panel->ActiveConnectForm)
-          panel->ActiveConnectForm->SetConnectError("**STARTUP**");
-      return ok;
+      return complete(Source) && complete(Target);
     };
     FDataWizard->PositionConnectCard = [this] { PositionDataSource(Source, Target, true); };
     // The editor's layout for the card the wizard holds; the rest of it is laid out already.

@@ -3,6 +3,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 
@@ -230,8 +232,30 @@ void TEditComboPanel::focusOutEvent(QFocusEvent* Event) {
   update();
 }
 
+QAbstractItemView* TEditComboPanel::ShownList() const {
+  if (!FShowing || !FDropDownPanel)
+    return nullptr;
+  for (QAbstractItemView* view : FDropDownPanel->findChildren<QAbstractItemView*>())
+    if (view->isVisible())
+      return view;
+  return nullptr;
+}
+
 void TEditComboPanel::keyPressEvent(QKeyEvent* Event) {
-  switch (Event->key()) {
+  // While the panel is down and the focus stays here, the keys that move in a list and pick
+  // from it go to the panel's list: Down+Enter picks the row below, as in a combo box.
+  const int key = Event->key();
+  const bool list_key = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||
+                        key == Qt::Key_PageUp || key == Qt::Key_Return || key == Qt::Key_Enter;
+  // A panel without a list shown (none, or still loading) opens and shuts with them as before.
+  if (FShowing && list_key && Event->modifiers() == Qt::NoModifier) {
+    if (QAbstractItemView* list = ShownList()) {
+      QKeyEvent copy(Event->type(), key, Event->modifiers(), Event->text());
+      QCoreApplication::sendEvent(list, &copy);
+      return;
+    }
+  }
+  switch (key) {
   case Qt::Key_Down:
   case Qt::Key_Return:
   case Qt::Key_Enter:

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+class QAbstractItemView;
 
 namespace orv::ui {
 
@@ -104,6 +105,8 @@ protected:
 
 private:
   void UpdateMargins();
+  /// The visible item list of the panel while it is down; nil otherwise.
+  QAbstractItemView* ShownList() const;
   void UpdateCursor(bool OverButton);
   bool PressButton(QMouseEvent* Event);
 

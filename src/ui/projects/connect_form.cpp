@@ -18,7 +18,11 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
 
 #include <stdexcept>
 
@@ -62,7 +66,47 @@ void TfConnectForm::SetDSConnect(TBaseConnection* Value) {
 
 void TfConnectForm::SetConnectError(const std::string& Value) { FConnectError = Value; }
 
-void TfConnectForm::LinkDropDownPanels() { InternalAuthChange = false; }
+void TfConnectForm::LinkDropDownPanels() {
+  InternalAuthChange = false;
+  WatchFields();
+}
+
+void TfConnectForm::WatchFields() {
+  if (FFieldsWatched)
+    return;
+  FFieldsWatched = true;
+  // The drop-down lists' own controls are not connection fields.
+  auto is_field = [this](const QWidget* Widget) {
+    for (const QWidget* at = Widget; at && at != this; at = at->parentWidget())
+      if (at == FDropPanelContainers)
+        return false;
+    return true;
+  };
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    if (is_field(edit))
+      connect(edit, &QLineEdit::textChanged, this, [this] { FieldChanged(); });
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (is_field(button) && button->isCheckable())
+      connect(button, &QAbstractButton::toggled, this, [this] { FieldChanged(); });
+  for (QComboBox* box : findChildren<QComboBox*>())
+    if (is_field(box))
+      connect(box, &QComboBox::currentIndexChanged, this, [this] { FieldChanged(); });
+  for (QSpinBox* box : findChildren<QSpinBox*>())
+    if (is_field(box))
+      connect(box, &QSpinBox::valueChanged, this, [this] { FieldChanged(); });
+}
+
+void TfConnectForm::FieldChanged() {
+  if (FInitialiseData || InternalAuthChange || !FDSConnect || FWriteQueued)
+    return;
+  FWriteQueued = true;
+  // Once the change's own handlers have run (a switch that fills its fields, a pick).
+  QTimer::singleShot(0, this, [this] {
+    FWriteQueued = false;
+    if (FDSConnect && !FInitialiseData && !InternalAuthChange)
+      UpdateConnect();
+  });
+}
 
 void TfConnectForm::CopyConnect(TBaseConnection& /*TargetConnect*/) {}
 

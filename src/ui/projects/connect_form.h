@@ -157,6 +157,11 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
   void SetExpectedServerClass(TServerClass Value) { FExpectedServerClass = Value; }
   void SetInitialiseData(bool Value) { FInitialiseData = Value; }
+  /// Writes the view into the connection (UpdateConnect) after every change of one of the
+  /// frame's fields, once the events of the change are handled: Test, the database list and
+  /// the run then read what is typed, whichever path they take. Changes made while the view is
+  /// filled from the connection write nothing.
+  void WatchFields();
 
   TBaseConnection* FDSConnect = nullptr;
   bool FIsComplete = false;
@@ -178,7 +183,11 @@ private:
   QTimer* FETimer = nullptr;
   QWidget* FActiveHighlightItem = nullptr;
   bool FInitialiseData = false;
+  bool FFieldsWatched = false;
+  bool FWriteQueued = false;
   TfDPCntr* FDropPanelContainers = nullptr;
+
+  void FieldChanged();
 };
 
 } // namespace orv::ui

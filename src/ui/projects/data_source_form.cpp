@@ -17,6 +17,7 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/small_controls.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
@@ -476,8 +477,9 @@ bool TfDataSource::event(QEvent* Event) {
     PositionConnect();
     return true;
   }
-  if (Event->type() == QEvent::StyleChange && pDSType)
-    SetColFromType();
+  // After the look's change has settled (its style and palette come one after the other).
+  if ((Event->type() == QEvent::StyleChange || Event->type() == QEvent::ApplicationPaletteChange) && pDSType)
+    QTimer::singleShot(0, this, [this] { SetColFromType(); });
   return QWidget::event(Event);
 }
 

@@ -132,7 +132,7 @@ void TDBListInfo::Pick() {
   } catch (const std::exception&) {
     // Taking the picked database, or the owner's handler of it, from the list's click (Qt):
     // the drop-down stays as it was, and the failure is recorded.
-    AddCaughtDiagnostic("projects", "The picked database could not be taken");
+    AddCaughtDiagnostic("projects", "The picked database could not be taken", TDiagnosticTell::dtTellUser);
   }
 }
 

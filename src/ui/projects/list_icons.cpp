@@ -5,6 +5,10 @@
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -86,11 +90,56 @@ QColor ViewColor(QColor Light) {
   return QColor::fromHsl(Light.hslHue(), Light.hslSaturation() / 3, 58 + Light.lightness() / 12);
 }
 
+namespace {
+
+constexpr const char* kBackgroundKeeperProperty = "orvBackgroundKeeper";
+
+void FillBackground(QWidget& Widget, QColor Light) {
+  QPalette palette = Widget.palette();
+  palette.setColor(QPalette::Window, ViewColor(Light));
+  Widget.setPalette(palette);
+}
+
+// Keeps a filled background in step with the look: the shade is chosen for the look of the
+// moment, so a switch between light and dark chooses it again (else a light fill would stay
+// under the dark look's light text).
+class TBackgroundKeeper : public QObject {
+public:
+  TBackgroundKeeper(QWidget& Widget, QColor Light) : QObject(&Widget), FLight(Light) {
+    Widget.installEventFilter(this);
+  }
+  void SetLight(QColor Light) { FLight = Light; }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    if (Watched == parent() && (type == QEvent::StyleChange || type == QEvent::ApplicationPaletteChange)) {
+      // After the change has settled: the style and the palette arrive one after the other.
+      QPointer<QWidget> widget = static_cast<QWidget*>(Watched);
+      const QColor light = FLight;
+      QTimer::singleShot(0, this, [widget, light] {
+        if (widget)
+          FillBackground(*widget, light);
+      });
+    }
+    return false;
+  }
+
+private:
+  QColor FLight;
+};
+
+} // namespace
+
 void PaintBackground(QWidget* Widget, QColor Light) {
   Widget->setAutoFillBackground(true);
-  QPalette palette = Widget->palette();
-  palette.setColor(QPalette::Window, ViewColor(Light));
-  Widget->setPalette(palette);
+  FillBackground(*Widget, Light);
+  // The keeper has no meta-object to be found by: the widget holds the one it got.
+  if (auto* keeper = static_cast<TBackgroundKeeper*>(Widget->property(kBackgroundKeeperProperty).value<QObject*>()))
+    keeper->SetLight(Light);
+  else
+    Widget->setProperty(kBackgroundKeeperProperty,
+                        QVariant::fromValue<QObject*>(new TBackgroundKeeper(*Widget, Light)));
 }
 
 QPushButton* PageButton(const char* Text, const char* Hint, QWidget* Parent) {

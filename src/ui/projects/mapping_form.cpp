@@ -527,7 +527,8 @@ void TfMapping::SyncMapWithLists() {
   } catch (const std::exception&) {
     // Matching the map to the two lists, after a list loads (Qt's events): the map stays as
     // far as it got, and the failure is recorded.
-    AddCaughtDiagnostic("projects", "The map could not be matched to the object lists");
+    AddCaughtDiagnostic("projects", "The map could not be matched to the object lists",
+                        TDiagnosticTell::dtTellUser);
   }
 }
 

@@ -214,6 +214,8 @@ QWidget* TfMySQLConnect::BuildSSLPage() {
     *edits[i] = LinkEdit(rows[i].second, pSSL);
     *buttons[i] = new QPushButton(QStringLiteral("..."), pSSL);
     (*buttons[i])->setObjectName(QString::fromLatin1(button_names[i]));
+    (*buttons[i])->setToolTip(QStringLiteral("Browse for the ") +
+                              QString::fromLatin1(rows[i].first).chopped(1));
     (*buttons[i])->setFixedWidth(30);
     grid->addWidget(new QLabel(QString::fromLatin1(rows[i].first), pSSL), i + 1, 0);
     grid->addWidget(*edits[i], i + 1, 1);

@@ -191,6 +191,7 @@ void TfOnCompletion::BuildHeader() {
   cbType->setFixedWidth(257);
   cbType->setMaxVisibleItems(12);
   cbType->setPlaceholderText(QStringLiteral("Select an action"));
+  cbType->setAccessibleName(QStringLiteral("Action"));
   bAddObj = PageButton("Add", "Add new action to completion list", this);
   bOvrObj = PageButton("Replace", "Overwrite current row with selected action", this);
   bDelRowObj = PageButton("Delete Row", "Remove selected row", this);

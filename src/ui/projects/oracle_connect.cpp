@@ -90,6 +90,10 @@ void TfOracleConnect::BuildLayout() {
   basic->addWidget(ePort, 0, 3);
   basic->addWidget(cbServeStyle, 1, 0);
   basic->addWidget(eServiceName, 1, 1, 1, 3);
+  // The box before it says whether the field holds a service name or a SID: it names it.
+  eServiceName->setAccessibleName(cbServeStyle->currentText());
+  connect(cbServeStyle, &QComboBox::currentTextChanged, eServiceName,
+          [this](const QString& Text) { eServiceName->setAccessibleName(Text); });
   basic->setColumnStretch(1, 1);
   stack->addWidget(pBasic);
 

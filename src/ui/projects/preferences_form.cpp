@@ -443,6 +443,7 @@ void TfPreferences::BuildEmail() {
   eSender->setPlaceholderText("From email address");
   eSendTo = new QLineEdit(card);
   eSendTo->setObjectName("eSendTo");
+  eSendTo->setAccessibleName("Send test to Address");
   eSendTo->setPlaceholderText("Send test to Address");
   grid->addWidget(eSendTo, 6, 1);
   bTestEmail = new QPushButton("Send Test Email", card);
@@ -557,7 +558,8 @@ void TfPreferences::Load(TManagePreferences& AManagePreferences) {
   cbPGSort->setChecked(db.PGIgnoreCaseSort);
   cbUpdates->setChecked(g.AutoUpdateCheck);
   cbAllowDelete->setChecked(g.AllowDelete);
-  cbTabStyle->setCurrentIndex(g.TabDisplay >= 0 && g.TabDisplay < 2 ? g.TabDisplay : -1);
+  // 1 names the tabs by project; every other stored value (the first run's 2 too) by database.
+  cbTabStyle->setCurrentIndex(g.TabDisplay == 1 ? 1 : 0);
   cbAutoRunTab->setChecked(g.AutoJumpToRun);
   cbTab->setChecked(g.TabHistoryAsLastFocus);
   cbAllowMove->setChecked(g.AllowTabMove);

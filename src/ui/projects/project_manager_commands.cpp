@@ -279,7 +279,8 @@ void TfProjectManager::ChangeGroupClick(int32_t AGroupID) {
   } catch (const std::exception& e) {
     // The list cannot be saved or shown again after a group change (a menu action, from Qt):
     // the wait cursor goes below whatever happens, and the user is told.
-    AddCaughtDiagnostic("projects", "The project list could not be saved after a group change");
+    AddCaughtDiagnostic("projects", "The project list could not be saved after a group change",
+                        TDiagnosticTell::dtTellUser);
     Toast(std::string("The project list could not be saved: ") + e.what());
   }
   QApplication::restoreOverrideCursor();
@@ -644,7 +645,7 @@ void TfProjectManager::ShowHistory() {
     FHistoryPanel->HistoryFocus();
   } catch (const std::exception& e) {
     // The history cannot be read or shown (a command action, from Qt): the user is told.
-    AddCaughtDiagnostic("projects", "The history could not be shown");
+    AddCaughtDiagnostic("projects", "The history could not be shown", TDiagnosticTell::dtTellUser);
     Toast(std::string("The history could not be shown: ") + e.what());
   }
 }

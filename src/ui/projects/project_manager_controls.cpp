@@ -199,9 +199,13 @@ void TfProjectManager::BuildToolbar() {
   eFind->setToolTip("Filter projects. Shortcuts: /sc Schema Compare, /dc Data Compare, /sv Schema View; /s "
                     "source only; /t target only; /r regex.");
   eFind->setFixedHeight(26);
+  eFind->setAccessibleName("Filter List");
   QAction* find = eFind->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::LeadingPosition);
+  // The field's icon button is read by its action's words.
+  find->setText("Filter List");
   QObject::connect(find, &QAction::triggered, FWidget, [this] { aApplyFilterExecute(); });
   FFindClear = eFind->addAction(MasterIcons().Icon("xmark", 16), QLineEdit::TrailingPosition);
+  FFindClear->setText("Clear Filter");
   FFindClear->setVisible(false);
   QObject::connect(FFindClear, &QAction::triggered, FWidget, [this] { eFindRightButtonClick(); });
   QObject::connect(eFind, &QLineEdit::textChanged, FWidget,

@@ -235,6 +235,32 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
                                   const QRect& ARect, const TVPMPaintRowState& AState) {
     PaintGroupRow(ACanvas, AIndex, ARow, ARect, {AState.IsFocused, AState.IsSelected, AState.IsHot, AState.IsOdd});
   };
+  // A screen reader reads a project row as its name, kind and sides, and its check box.
+  FList->OnRowAccessibleText = [this](const TVirtualPMV2& AList, int32_t ARow) -> std::string {
+    const TVirtualRow row = AList.GetRow(ARow);
+    if (row.Kind == TVirtualRowKind::vrkGroup) {
+      TProjectGroups* groups = Groups();
+      return groups && row.GroupIndex >= 0 && row.GroupIndex < groups->Count()
+                 ? groups->GetItem(row.GroupIndex)->GroupName
+                 : std::string();
+    }
+    const auto* item = static_cast<const TProjectListItem*>(row.Data);
+    if (!item)
+      return {};
+    std::string text = item->ProjectName;
+    if (!item->Source().empty())
+      text += ", " + item->Source();
+    if (!item->Target().empty())
+      text += " to " + item->Target();
+    return text;
+  };
+  FList->OnRowAccessibleChecked = [](const TVirtualPMV2& AList, int32_t ARow) -> std::optional<bool> {
+    const TVirtualRow row = AList.GetRow(ARow);
+    const auto* item = static_cast<const TProjectListItem*>(row.Data);
+    if (row.Kind != TVirtualRowKind::vrkItem || !item)
+      return std::nullopt;
+    return item->Selected;
+  };
   FList->OnFocusChanged = [this](TVirtualPMV2&, int32_t AOld, int32_t ANew) { FocusChanged(AOld, ANew); };
   FList->OnKeyAction = [this](TVirtualPMV2&, TVPMKeyAction AAction, Qt::KeyboardModifiers AShift, bool& AHandled) {
     AHandled = KeyAction(AAction, AShift);

@@ -269,7 +269,7 @@ void TServerListInfo::Pick() {
   } catch (const std::exception&) {
     // Taking the picked server, or the owner's handler of it, from the list's click (Qt): the
     // drop-down stays as it was, and the failure is recorded.
-    AddCaughtDiagnostic("projects", "The picked server could not be taken");
+    AddCaughtDiagnostic("projects", "The picked server could not be taken", TDiagnosticTell::dtTellUser);
   }
 }
 

@@ -230,7 +230,8 @@ void TfSnapshotConnect::LoadSnapshot() {
   } catch (const std::exception& Error) {
     // The controller could not start the preview (it says why): the frame starts over.
     FIsLoadingPreview = false;
-    AddCaughtDiagnostic("projects", std::string("The snapshot preview could not start: ") + Error.what());
+    AddCaughtDiagnostic("projects", std::string("The snapshot preview could not start: ") + Error.what(),
+                        TDiagnosticTell::dtTellUser);
     Dlg().Toast("Cannot load the snapshot file for preview. It could be corrupt", 6000);
     Reset();
   }

@@ -423,7 +423,8 @@ void TCompareFilterBar::DeferredFilter() {
   } catch (const std::exception& e) {
     // A failing run still gives the window back: the buttons, the tree and the cursor.
     if (*alive)
-      AddCaughtDiagnostic("schema compare", std::string("The filter run failed: ") + e.what());
+      AddCaughtDiagnostic("schema compare", std::string("The filter run failed: ") + e.what(),
+                          TDiagnosticTell::dtTellUser);
   }
   if (!*alive) {
     QApplication::restoreOverrideCursor();

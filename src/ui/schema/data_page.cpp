@@ -744,8 +744,10 @@ void TDataPage::SetDataSQLText(const std::string& Value, TDataTextPlace Place, b
     editor.SetSelText(PageQ(Value));
   else
     editor.SetText(Value);
-  if (ClearMarks || was_empty)
+  if (ClearMarks || was_empty) {
     editor.SetModified(false);
+    editor.ClearChangeMarks();
+  }
   editor.viewport()->update();
 }
 

@@ -514,7 +514,8 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     // Whatever showing the finished run raises (the tabs, the load of its results): this ends
     // a command's message on the window's thread, which an exception must not leave; the
     // entry keeps what it had and the user is told the results are not all shown.
-    AddCaughtDiagnostic("schema compare", "Showing a finished comparison failed");
+    AddCaughtDiagnostic("schema compare", "Showing a finished comparison failed",
+                        TDiagnosticTell::dtTellUser);
     Dlg().Toast(std::string("The comparison's results could not be shown: ") + e.what(), kToastMs);
   }
 }
@@ -653,7 +654,8 @@ void TfSchemaCompare::Load() {
   } catch (const std::exception&) {
     // Whatever filling the results raises: a load that fails leaves the tab as far as it
     // came, and the window must be unlocked below, so it goes no further than the record.
-    AddCaughtDiagnostic("schema compare", "Loading the comparison's results failed");
+    AddCaughtDiagnostic("schema compare", "Loading the comparison's results failed",
+                        TDiagnosticTell::dtTellUser);
   }
   FRoot->setUpdatesEnabled(true);
 }

@@ -273,8 +273,8 @@ void TfSchemaCompare::BuildMainMenus() {
   refresh->setObjectName("mRefresh");
   QObject::connect(refresh, &QAction::triggered, Action("aRefresh"), &QAction::trigger);
   // The items follow their actions' state.
-  for (auto [item, action] : {std::pair{edit_project, Action("aEdit")}, std::pair{refresh, Action("aRefresh")}})
-    QObject::connect(action, &QAction::changed, item, [item, action] {
+  for (const auto& pair : {std::pair{edit_project, Action("aEdit")}, std::pair{refresh, Action("aRefresh")}})
+    QObject::connect(pair.second, &QAction::changed, pair.first, [item = pair.first, action = pair.second] {
       item->setEnabled(action->isEnabled());
       item->setVisible(action->isVisible());
     });

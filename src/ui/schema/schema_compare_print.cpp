@@ -146,7 +146,7 @@ void TfSchemaCompare::MakeReportWriter() {
   } catch (const std::exception&) {
     // A writer that cannot be made leaves the tab without one: Print stays off after an On
     // Completion lock, and the print command still says why a report cannot be made.
-    AddCaughtDiagnostic("schema compare", "The report writer could not be made");
+    AddCaughtDiagnostic("schema compare", "The report writer could not be made", TDiagnosticTell::dtTellUser);
     FPrint.reset();
   }
 }

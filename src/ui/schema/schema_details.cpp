@@ -324,7 +324,9 @@ void TfSchemaDetails::BuildMenus() {
                 }));
   FTextActions->addSeparator();
   QMenu* options = FTextActions->addMenu("Editor Options");
-  AddMenuAction(options, "mUseTab", "Use Tab Character", {}, nullptr, true);
+  AddMenuAction(options, "mUseTab", "Use Tab Character", {}, editor([this](TSynEdit& E) {
+                  E.TabsToSpaces = !MenuAction("mUseTab")->isChecked();
+                }), true);
   AddMenuAction(options, "mNoSmartTabs", "No Smart Tabs", {}, nullptr, true);
   AddMenuAction(options, "mBeyondEOL", "Cursor Beyond EOL", {}, nullptr, true);
   AddMenuAction(options, "mBeyondEOF", "Cursor Beyond EOF", {}, nullptr, true);

@@ -386,7 +386,7 @@ void TfSchemaView::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, T
   } catch (const std::exception& e) {
     // Showing the loaded schema failed (the tree, the panels): the tab stays as far as it
     // came and the user is told; an exception must not leave a command's message.
-    AddCaughtDiagnostic("schema view", "Showing a loaded schema failed");
+    AddCaughtDiagnostic("schema view", "Showing a loaded schema failed", TDiagnosticTell::dtTellUser);
     Dlg().Toast(std::string("The schema could not be shown: ") + e.what(), kViewToastMs);
   }
 }
@@ -593,7 +593,7 @@ void TfSchemaView::Load() {
     UpdateCommandActions();
   } catch (const std::exception&) {
     // Whatever building the view raises: the tab shows what it could build.
-    AddCaughtDiagnostic("schema view", "Loading the schema view failed");
+    AddCaughtDiagnostic("schema view", "Loading the schema view failed", TDiagnosticTell::dtTellUser);
   }
   FInLoad = false;
 }

@@ -389,7 +389,7 @@ void TfSchemaView::GenerateDependsList() {
     UpdateTxtPanel(2, "Dependency", text);
   } catch (const std::exception&) {
     // A list that cannot be built shows nothing, as the generator's callers expect.
-    AddCaughtDiagnostic("schema view", "The dependency list could not be built");
+    AddCaughtDiagnostic("schema view", "The dependency list could not be built", TDiagnosticTell::dtTellUser);
   }
 }
 
@@ -405,7 +405,8 @@ void TfSchemaView::GenerateStarViewList() {
       UpdateTxtPanel(2, "Refresh Star Views", script.Toast);
   } catch (const std::exception&) {
     // A script that cannot be built shows nothing, as the generator's callers expect.
-    AddCaughtDiagnostic("schema view", "The star view refresh script could not be built");
+    AddCaughtDiagnostic("schema view", "The star view refresh script could not be built",
+                        TDiagnosticTell::dtTellUser);
   }
 }
 
@@ -417,7 +418,8 @@ void TfSchemaView::GenerateArticles() {
     for (const std::string& script : ReplicationArticleScripts(*FSchema, *project->Options(), FSystemSettings))
       NewQry(script);
   } catch (const std::exception& e) {
-    AddCaughtDiagnostic("schema view", "The replication article scripts could not be built");
+    AddCaughtDiagnostic("schema view", "The replication article scripts could not be built",
+                        TDiagnosticTell::dtTellUser);
     Toast(e.what());
   }
 }

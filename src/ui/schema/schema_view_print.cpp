@@ -57,7 +57,7 @@ void TfSchemaView::PrintReport(TTabPrintAction AReportType) {
     WatchPrint(FTabs.PrintProjectTab(tab, &request));
   } catch (const std::exception& e) {
     // The tabs refuse the print (no project, a closed tab): the user is told why.
-    AddCaughtDiagnostic("schema view", "The print could not start");
+    AddCaughtDiagnostic("schema view", "The print could not start", TDiagnosticTell::dtTellUser);
     Toast(e.what());
   }
   QCoreApplication::processEvents();

@@ -328,7 +328,7 @@ void TfSchemaView::ApplyFilterMsg(int WParam, const std::string& Name) {
     }
   } catch (const std::exception&) {
     // A filter the tree cannot apply leaves the tree as it was shown.
-    AddCaughtDiagnostic("schema view", "Applying the filter failed");
+    AddCaughtDiagnostic("schema view", "Applying the filter failed", TDiagnosticTell::dtTellUser);
   }
   FTree->View()->setUpdatesEnabled(true);
   FFilterProgress->hide();

@@ -416,7 +416,7 @@ void TfSchemaView::SaveCustomTabsOnClose() {
     FCustomTabsRunner->WaitIdle();
   } catch (const std::exception&) {
     // The tab closes all the same; a failed save was toasted by the runner.
-    AddCaughtDiagnostic("schema view", "Saving the custom tabs at close failed");
+    AddCaughtDiagnostic("schema view", "Saving the custom tabs at close failed", TDiagnosticTell::dtTellUser);
   }
 }
 

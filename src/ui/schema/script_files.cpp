@@ -409,8 +409,10 @@ void TScriptFiles::SaveScript(const std::string& FName) {
       SaveVirtualFile(name);
       return;
     }
-    if (HasDiskSpaceForEdit(name, /*Opening=*/false))
+    if (HasDiskSpaceForEdit(name, /*Opening=*/false)) {
       TextFileEncoding::WriteTextFileWithPreamble(name, editor->Text());
+      editor->ClearChangeMarks();
+    }
   } catch (const std::exception& e) {
     // The save failed (a menu command, from Qt); the file on disk is as it was.
     FUi.Toast(e.what());
@@ -478,7 +480,7 @@ void TScriptFiles::VirtualSaveDone(const fs::path& FileName) {
   if (!IsVirtualSource(FileName))
     return;
   FHost.DataSQL->SetModified(false);
-  FHost.DataSQL->viewport()->update();
+  FHost.DataSQL->ClearChangeMarks();
   RememberSourceStamp(FSourceFileName);
   // The store reads its lines back from the file by their places in it: the file written
   // over the source has other places, so the store reads the new file again, where it was.

@@ -74,7 +74,7 @@ void TfStdDataDisplay::SearchEditor(bool Backwards) {
   } catch (const std::exception& e) {
     // A pattern the search refuses (a bad regular expression), from the search box (Qt): it
     // reads as not found, and the user is told why.
-    AddCaughtDiagnostic("script", "Searching the script failed");
+    AddCaughtDiagnostic("script", "Searching the script failed", TDiagnosticTell::dtTellUser);
     ShowToast(e.what());
     found = 0;
   }

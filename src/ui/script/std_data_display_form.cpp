@@ -427,8 +427,11 @@ void TfStdDataDisplay::ApplyEditorSettings() {
                      : FRun.Dialect == TProcessStyle::psMySQL ? TSQLDialect::sqlMySQL
                                                               : TSQLDialect::sqlMSSQL2K;
   const TPreferences* prefs = FSystemSettings ? FSystemSettings : (FProject ? FProject->Preferences() : nullptr);
-  if (prefs && prefs->EditorSettings())
+  if (prefs && prefs->EditorSettings()) {
     FEditor->SetTabWidth(std::max(1, prefs->EditorSettings()->TabStops));
+    // Leaving tab characters in scripts is the user's choice; else indenting writes spaces.
+    FEditor->TabsToSpaces = !prefs->EditorSettings()->SQLDisplayTabs;
+  }
   // The entry's editor settings.
   const int size = FItem && FItem->ScriptFontSize() > 0 ? FItem->ScriptFontSize() : kRunnerResetFont;
   FEditor->SetFontSize(size);
@@ -459,6 +462,7 @@ void TfStdDataDisplay::Load(TSchema* ASchema, const std::string& Script) {
   FLoadTimer->stop();
   ApplyEditorSettings();
   FEditor->SetModified(false);
+  FEditor->ClearChangeMarks();
   UpdateStatusLine();
   ShowOnlySQL();
 }
@@ -511,7 +515,10 @@ void TfStdDataDisplay::StateChanged() {
 
 void TfStdDataDisplay::SetEditorReadOnly(bool ReadOnly) { FEditor->SetReadOnly(ReadOnly); }
 
-void TfStdDataDisplay::MarkSaved() { FEditor->SetModified(false); }
+void TfStdDataDisplay::MarkSaved() {
+  FEditor->SetModified(false);
+  FEditor->ClearChangeMarks();
+}
 
 void TfStdDataDisplay::ErrorLabelChanged(const std::string& Text) {
   FErrorCount->setText(RunnerText(Text));

@@ -307,7 +307,7 @@ void TfStdDataDisplay::SearchResults(bool Backwards) {
   } catch (const std::exception&) {
     // Searching the results, from the search box (Qt): the focus stays where it was, and the
     // failure is recorded.
-    AddCaughtDiagnostic("script", "Searching the results failed");
+    AddCaughtDiagnostic("script", "Searching the results failed", TDiagnosticTell::dtTellUser);
   }
 }
 

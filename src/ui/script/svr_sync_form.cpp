@@ -443,7 +443,7 @@ void TfSvrSync::ScriptData() {
   } catch (const std::exception&) {
     // The data script or its notes cannot be shown (the tab's set-up, from Qt): the caption
     // says the display failed, and why is recorded.
-    AddCaughtDiagnostic("script", "The data script could not be shown");
+    AddCaughtDiagnostic("script", "The data script could not be shown", TDiagnosticTell::dtTellUser);
     ClearAlertDisplay();
     SQLDetail->ResultPanel()->hide();
     FResultsCaption->setText("Script display failed");

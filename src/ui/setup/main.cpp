@@ -2,7 +2,9 @@
 // removes the product again. The command line is read before any widget exists, so the console
 // switches run without a display; without them the wizard opens.
 
+#include "installer/larch_conf_base.h"
 #include "installer/master_config.h"
+#include "platform/environment.h"
 #include "ui/setup/new_main.h"
 
 #include <QtWidgets/QApplication>
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
   const int code = orv::installer::HandleSetupCommandLine(arguments, context, std::cout, ran);
   if (ran)
     return code;
+  // Without a display Qt would abort: the wizard is refused with its reason and the usage.
+  if (const std::string why = orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment); !why.empty()) {
+    std::cerr << "orvsetup: " << why << " for the setup wizard; install without one with orvsetup /S\n"
+              << orv::installer::SetupUsageText();
+    return 2;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName("Setup SQL Larch");
   orv::ui::setup::TfNewMain wizard(context);

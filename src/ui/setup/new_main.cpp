@@ -600,11 +600,15 @@ void TfNewMain::SaveConfigData() {
     HadIssue = false;
     ReportRow(program_row, 1, "Extracting the application");
     installer::TMasterConfig& mc = *FMC;
+    // The folders and settings below are still made when the program could not be installed,
+    // but the finish page then says that it was not installed.
+    bool program_installed = false;
     if (!mc.SetFolder(S(eAppFolder->text()), "App Folder64")) {
       ReportRow(program_row, 3, Q(mc.Alert));
     } else if (!mc.InstallUsingEmbeddedPackage(mc.Preferences().LarchFolders()->AppFolder64)) {
       ReportRow(program_row, 3, Q(mc.Alert));
     } else {
+      program_installed = true;
       const QString warning = Q(mc.Warning).trimmed();
       if (!warning.isEmpty())
         HadIssue = true;
@@ -653,7 +657,7 @@ void TfNewMain::SaveConfigData() {
       ReportRow(4, 3, with_proxy("Cannot save System Settings, check the project path"));
     if (!mc.CoreSettings().SaveToRegistry())
       ReportRow(4, 3, with_proxy("Failed to save system settings"));
-    InstalledOK = true;
+    InstalledOK = program_installed;
   } catch (const std::exception& error) {
     // Any step of the install, from the wizard's page change (Qt): reported where it stopped,
     // the finish message says the install did not complete, and the reason is recorded.

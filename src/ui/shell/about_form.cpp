@@ -30,7 +30,8 @@ void MakePopupFrame(QFrame& Frame) {
 
 TfAbout::TfAbout(QWidget* Owner, const TAboutInfo& Info) : QFrame(Owner) {
   setObjectName("fAbout");
-  setWindowTitle("About SQL Orv");
+  setWindowTitle("About SQL Larch");
+  setAccessibleName("About SQL Larch");
   MakePopupFrame(*this);
   setFixedSize(440, 260);
   auto* column = new QVBoxLayout(this);

@@ -1,16 +1,21 @@
 #include "ui/shell/feedback_form.h"
 
+#include "app/web/browse_url.h"
+#include "app/web/web_config.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QBuffer>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 namespace orv::ui {
 
@@ -42,6 +47,13 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   FPrivacy->setObjectName("lPrivacy");
   FPrivacy->setToolTip("View our privacy statement");
   FPrivacy->setCursor(Qt::PointingHandCursor);
+  FPrivacy->setAccessibleName("Privacy Information");
+  connect(FPrivacy, &QLabel::linkActivated, this, [this] {
+    if (OnPrivacy)
+      OnPrivacy();
+    else
+      TWebForWin::BrowseURL(WebConfig().PrivacyURL);
+  });
   top->addWidget(FPrivacy);
   column->addLayout(top);
   auto* intro = new QLabel(
@@ -50,17 +62,29 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
       this);
   intro->setWordWrap(true);
   column->addWidget(intro);
-  FKind = new QComboBox(this);
-  FKind->setObjectName("cbType");
-  FKind->addItems({"Thoughts..", "Improvement", "Report a bug", "A feature that was in version 6"});
-  column->addWidget(FKind);
+  FKinds = new QButtonGroup(this);
+  auto* kinds = new QHBoxLayout;
+  const std::pair<const char*, const char*> kind_buttons[] = {{"rbThought", "Thoughts.."},
+                                                              {"rbImprove", "Improvement"},
+                                                              {"rbBug", "Report a bug"},
+                                                              {"rbWasFeature", "Feature was in V6"}};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QRadioButton(kind_buttons[i].second, this);
+    button->setObjectName(kind_buttons[i].first);
+    FKinds->addButton(button, i + 1);
+    kinds->addWidget(button);
+  }
+  FKinds->button(1)->setChecked(true);
+  column->addLayout(kinds);
   FComment = new QPlainTextEdit(this);
   FComment->setObjectName("mComment");
   FComment->setPlaceholderText("Your comment");
+  FComment->setAccessibleName("Your comment");
   column->addWidget(FComment, 1);
   FEmail = new QLineEdit(this);
   FEmail->setObjectName("eEmail");
   FEmail->setPlaceholderText("Email address");
+  FEmail->setAccessibleName("Email Address");
   column->addWidget(FEmail);
   FContact = new QCheckBox("Please contact me", this);
   FContact->setChecked(true);
@@ -101,6 +125,13 @@ void TfFeedback::Prepare(TFeedback& AFeedback, const std::string& FBEmail, bool 
                                                                      Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+QAbstractButton* TfFeedback::KindButton(int Kind) const { return FKinds->button(Kind); }
+
+int TfFeedback::SelectedKind() const {
+  const int kind = FKinds->checkedId();
+  return kind < 1 ? 1 : kind;
+}
+
 void TfFeedback::Toast(const std::string& Text) {
   if (OnToast)
     OnToast(Text);
@@ -113,7 +144,7 @@ void TfFeedback::SendClick() {
   FModel.Email = FEmail->text().toStdString();
   FModel.Contact = FContact->isChecked();
   FModel.ScreenCap = FScreenCap->isChecked();
-  FModel.Kind = static_cast<TFeedbackForm::TKind>(FKind->currentIndex() + 1);
+  FModel.Kind = static_cast<TFeedbackForm::TKind>(SelectedKind());
   const std::string refused = FModel.SendClick();
   FSend->setEnabled(FModel.SendEnabled());
   if (!refused.empty())

@@ -8,7 +8,8 @@
 #include <QtWidgets/QFrame>
 
 class QCheckBox;
-class QComboBox;
+class QAbstractButton;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,12 +37,17 @@ public:
   QLineEdit* EmailBox() const { return FEmail; }
   QCheckBox* ContactBox() const { return FContact; }
   QCheckBox* ScreenCapBox() const { return FScreenCap; }
-  QComboBox* KindBox() const { return FKind; }
+  /// The radio button of a kind: 1 thoughts, 2 improvement, 3 a bug, 4 a feature of version 6.
+  QAbstractButton* KindButton(int Kind) const;
+  /// The kind chosen (1 when none is).
+  int SelectedKind() const;
   QPushButton* SendButton() const { return FSend; }
   QLabel* PrivacyLink() const { return FPrivacy; }
 
   /// A toast, shown by the main window; unset: TDlg's toast.
   std::function<void(const std::string&)> OnToast;
+  /// Opens the privacy statement; unset: the configured privacy page in the browser.
+  std::function<void()> OnPrivacy;
 
 private:
   void Outcome(bool Success, const std::string& Msg);
@@ -50,7 +56,7 @@ private:
   TFeedbackForm FModel;
   TFeedback* FFeedback = nullptr;
   QPlainTextEdit* FComment = nullptr;
-  QComboBox* FKind = nullptr;
+  QButtonGroup* FKinds = nullptr;
   QLineEdit* FEmail = nullptr;
   QCheckBox* FContact = nullptr;
   QCheckBox* FScreenCap = nullptr;

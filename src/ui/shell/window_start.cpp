@@ -4,6 +4,7 @@
 #include "app/window_start.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -11,6 +12,7 @@
 #include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
 #include "ui/base/main_thread_pump.h"
+#include "ui/base/ui_log.h"
 #include "ui/base/ui_resources.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/std_dlg.h"
@@ -112,6 +114,13 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
         });
       },
       [link] { return link->Post([](TfMaster7& Form) { Form.BringToFront(); }); });
+  // A failure a handler caught reaches the window's log; one the user would notice is also
+  // shown, on the main thread, whichever thread caught it.
+  SetDiagnosticHandler([link](const TDiagnosticLine& Line) {
+    LogUiMessage("Caught failure [" + Line.Category + "]: " + Line.Text);
+    if (Line.Tell == TDiagnosticTell::dtTellUser)
+      link->Post([text = Line.Text](TfMaster7& Form) { Form.Toast(text, TfMaster7::kToastMs); });
+  });
   // A cancelling signal closes the window as the user would.
   platform::InstallCancelSignals(
       [link](int) { link->Post([](TfMaster7& Form) { Form.close(); }); });
@@ -120,6 +129,7 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   else if (WindowShownHook())
     WindowShownHook()(master);
   const int result = app.exec();
+  SetDiagnosticHandler(nullptr);
   link->Close();
   app.SetErrorHandler(nullptr);
   SetColorList(nullptr);

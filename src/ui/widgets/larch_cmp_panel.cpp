@@ -234,6 +234,9 @@ void TLarchCmpPanel::PlacePane(TCmpPane& APane, QWidget* AHolder) {
   widget->installEventFilter(this);
   APane.Viewport()->installEventFilter(this);
   widget->show();
+  // Screen readers tell the two texts apart by name; each pane reads as its editor view does.
+  if (widget->accessibleName().isEmpty())
+    widget->setAccessibleName(AHolder == FPanelLeft ? QStringLiteral("Left text") : QStringLiteral("Right text"));
   APane.SetFontSize(kCmpDefaultFontSize);
   APane.SetReadOnly(FReadOnly);
   APane.SetGutterVisible(FShowLineNums);

@@ -2,10 +2,14 @@
 
 #include "ui/widgets/row_list_viewport.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace orv::ui {
 
@@ -20,7 +25,128 @@ static TVPMV2RowKind ModelKind(TVirtualRowKind AKind) {
   return AKind == TVirtualRowKind::vrkGroup ? TVPMV2RowKind::v2rkGroup : TVPMV2RowKind::v2rkItem;
 }
 
+namespace {
+
+// The rows are painted, not widgets: assistive tools get a list with one item per visible row,
+// its text and check state from the owner, its selected and focused state from the control.
+class TRowListRowAccessible : public QAccessibleInterface {
+public:
+  TRowListRowAccessible(TVirtualPMV2* AList, int AOrdinal) : FList(AList), FOrdinal(AOrdinal) {}
+  int32_t Row() const { return FList ? FList->VisibleRowAt(FOrdinal) : -1; }
+  bool isValid() const override { return Row() >= 0; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    QAccessibleInterface* list = parent();
+    return list ? list->window() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return FList ? QAccessible::queryAccessibleInterface(FList.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text AText) const override {
+    const int32_t row = Row();
+    if (row < 0 || AText != QAccessible::Name || !FList->OnRowAccessibleText)
+      return {};
+    return QString::fromStdString(FList->OnRowAccessibleText(*FList, row));
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const int32_t row = Row();
+    if (row < 0)
+      return {};
+    const QRect local = FList->GetRowViewRect(row);
+    return QRect(FList->Viewport().mapToGlobal(local.topLeft()), local.size());
+  }
+  QAccessible::Role role() const override {
+    const int32_t row = Row();
+    return row >= 0 && FList->GetRow(row).Kind == TVirtualRowKind::vrkGroup ? QAccessible::Grouping
+                                                                            : QAccessible::ListItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    const int32_t row = Row();
+    if (row < 0) {
+      state.invalid = true;
+      return state;
+    }
+    state.selectable = true;
+    state.selected = FList->IsRowSelected(row);
+    state.focusable = FList->IsRowFocusable(row);
+    state.focused = FList->FocusedIndex() == row && FList->hasFocus();
+    state.offscreen = FList->GetRowViewRect(row).isEmpty();
+    if (FList->OnRowAccessibleChecked)
+      if (const std::optional<bool> checked = FList->OnRowAccessibleChecked(*FList, row)) {
+        state.checkable = true;
+        state.checked = *checked;
+      }
+    return state;
+  }
+
+private:
+  QPointer<TVirtualPMV2> FList;
+  int FOrdinal;
+};
+
+class TRowListAccessible : public QAccessibleWidget {
+public:
+  explicit TRowListAccessible(QWidget* AWidget) : QAccessibleWidget(AWidget, QAccessible::List) {}
+  ~TRowListAccessible() override {
+    for (QAccessible::Id id : std::as_const(FChildren))
+      QAccessible::deleteAccessibleInterface(id);
+  }
+  TVirtualPMV2* List() const { return static_cast<TVirtualPMV2*>(widget()); }
+  int childCount() const override { return List()->VisibleRowCount(); }
+  QAccessibleInterface* child(int AIndex) const override {
+    if (AIndex < 0 || AIndex >= childCount())
+      return nullptr;
+    if (auto found = FChildren.constFind(AIndex); found != FChildren.constEnd())
+      return QAccessible::accessibleInterface(*found);
+    auto* row = new TRowListRowAccessible(List(), AIndex);
+    FChildren.insert(AIndex, QAccessible::registerAccessibleInterface(row));
+    return row;
+  }
+  int indexOfChild(const QAccessibleInterface* AChild) const override {
+    for (auto it = FChildren.constBegin(); it != FChildren.constEnd(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == AChild)
+        return it.key() < childCount() ? it.key() : -1;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+private:
+  mutable QHash<int, QAccessible::Id> FChildren;
+};
+
+QAccessibleInterface* RowListAccessibleFactory(const QString& AClassName, QObject* AObject) {
+  if (AClassName == QLatin1String("orv::ui::TVirtualPMV2") && AObject && AObject->isWidgetType())
+    return new TRowListAccessible(static_cast<QWidget*>(AObject));
+  return nullptr;
+}
+
+} // namespace
+
+int32_t TVirtualPMV2::VisibleRowCount() const {
+  return int32_t(std::count_if(FRows.begin(), FRows.end(), [](const TVirtualRow& R) { return R.Visible; }));
+}
+
+int32_t TVirtualPMV2::VisibleRowAt(int32_t AOrdinal) const {
+  if (AOrdinal < 0)
+    return -1;
+  for (int32_t i = 0; i < RowCount(); ++i)
+    if (FRows[std::size_t(i)].Visible && AOrdinal-- == 0)
+      return i;
+  return -1;
+}
+
 TVirtualPMV2::TVirtualPMV2(QWidget* AOwner) : QWidget(AOwner) {
+  static const bool accessible_installed = [] {
+    QAccessible::installFactory(RowListAccessibleFactory);
+    return true;
+  }();
+  (void)accessible_installed;
   FocusBarColor = palette().color(QPalette::Highlight);
   setFocusPolicy(Qt::StrongFocus);
   FViewport = new TVirtualPMV2Viewport(this);

@@ -9,6 +9,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,15 @@ public:
   std::function<void(TVirtualPMV2&, int32_t)> OnScrollChanged;
   std::function<void(TVirtualPMV2&)> OnSync;
   std::function<void(TVirtualPMV2&, int32_t, TVirtualRow*)> OnFreeRowData;
+  /// What assistive tools read of a row: its text (unset: none) and, for a row with a check
+  /// box, whether it is checked (unset or nullopt: no check box). The rows are painted by the
+  /// owner, so only the owner can say.
+  std::function<std::string(const TVirtualPMV2&, int32_t)> OnRowAccessibleText;
+  std::function<std::optional<bool>(const TVirtualPMV2&, int32_t)> OnRowAccessibleChecked;
+  /// The index of the Nth visible row, or -1.
+  int32_t VisibleRowAt(int32_t AOrdinal) const;
+  /// How many rows are visible (not hidden; scrolled away counts).
+  int32_t VisibleRowCount() const;
 
   /// Height 0 or less takes the default of the kind; relayout unless an update is open.
   int32_t AddRow(TVirtualRowKind AKind, int32_t AHeight, void* AData, int32_t AGroupIndex,

@@ -52,6 +52,7 @@ void TMemoryLineSource::DeleteLines(int64_t Index, int64_t Count) {
 
 TSynEdit::TSynEdit(QWidget* AParent)
     : QAbstractScrollArea(AParent), FOwnLines(std::make_unique<TMemoryLineSource>()) {
+  InstallSynEditAccessible();
   FHighlighter = new TLarchSQLHighlight(this);
   FSearchPlugin = std::make_unique<TSearchTextHightlightPlugin>(this);
   FSource = FOwnLines.get();
@@ -96,6 +97,7 @@ void TSynEdit::SetSource(TEditorLineSource* Source) {
 
 void TSynEdit::ResetView() {
   std::fill(std::begin(FBookmarks), std::end(FBookmarks), 0);
+  FChangedLines.clear();
   FUndo.clear();
   FRedo.clear();
   FCaret = FAnchor = {1, 1};

@@ -18,7 +18,11 @@
 //   QApplication::wheelScrollLines() lines a notch.
 // - Editing: caret and selection (1-based TBufferCoord, columns in UTF-16 code units), undo and
 //   redo, read-only, tab width, keys for moving, selecting, editing and the clipboard, and the
-//   program's editor commands (ExecuteCommand), bookmarks 0..9.
+//   program's editor commands (ExecuteCommand), bookmarks 0..9; Tab and Shift+Tab indent and
+//   unindent the selected lines.
+// - Change marks: the gutter marks every line changed since the text was loaded (SetLines,
+//   SetText, HookTextBuffer) or the host cleared them after a save (ClearChangeMarks). Undo
+//   marks the lines it changes back too: a mark says "touched since the save", not "differs".
 // - Word wrap: SetWordWrap breaks the view's own long lines into display rows at the viewport's
 //   width; a hooked store is shown unwrapped.
 // - Zoom: FontSize steps (ZoomIn, ZoomOut, ZoomReset) and the ZoomChanged signal.
@@ -41,7 +45,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -134,6 +140,10 @@ enum class TEditorCommand {
 /// return true.
 using TSpecialLineColorsEvent = std::function<bool(int64_t Line, QColor& Fore, QColor& Back)>;
 
+/// Makes TSynEdit views readable by assistive tools (their text, caret and selection); the
+/// view installs it when the first one is made.
+void InstallSynEditAccessible();
+
 class TSynEdit : public QAbstractScrollArea,
                  public TSearchTarget,
                  public TLineStoreEditor,
@@ -178,6 +188,11 @@ public:
   bool ReadOnly() const { return FReadOnly; }
   bool Modified() const { return FModified; }
   void SetModified(bool Value);
+  /// The lines (0-based, ascending) changed since the text was loaded or the marks cleared.
+  std::vector<int64_t> ChangedLines() const { return {FChangedLines.begin(), FChangedLines.end()}; }
+  bool LineChanged(int64_t Line) const { return FChangedLines.count(Line) > 0; }
+  /// Forgets the change marks (after a save) and repaints the gutter.
+  void ClearChangeMarks();
 
   // ---- Looks -----------------------------------------------------------------------------
   TLarchSQLHighlight* Highlighter() const { return FHighlighter; }
@@ -200,6 +215,8 @@ public:
   bool SyntaxColoring = true;
   /// The Tab key types a tab (true) or moves the focus on.
   bool WantTabs = true;
+  /// Block indent puts TabWidth spaces before each selected line (true) or a tab character.
+  bool TabsToSpaces = true;
   /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour
   /// list's "Editor.BracketHighlight" when it colours the view).
   bool BracketHighlight = true;
@@ -301,6 +318,14 @@ public:
   void ToggleBookmark(int Number);
   /// False when the bookmark is not set.
   bool GotoBookmark(int Number);
+  /// Tab with a selection over lines: one indent level (TabsToSpaces) before each selected
+  /// line, a line whose selection ends at its column 1 left out; the selection stays on the
+  /// same text. One undo step; false when read-only or nothing is there to indent.
+  bool BlockIndent();
+  /// Shift+Tab: removes up to one indent level of leading blanks (a tab, or up to TabWidth
+  /// spaces) from each selected line, or from the caret line without a selection. One undo
+  /// step; false when read-only or no line starts with a blank.
+  bool BlockUnindent();
   /// Runs one of the program's commands; false when it does not apply (read-only, say).
   bool ExecuteCommand(TEditorCommand Command);
   TSQLDialect Dialect = TSQLDialect::sqlMSSQL2K;
@@ -461,6 +486,16 @@ private:
   std::vector<TUndoItem> FRedo;
   int FUndoGroup = 0;
   int FBookmarks[10] = {};
+  // Changed lines, kept sparse (a few marks in a script of millions of lines) and moved along
+  // when lines are inserted or deleted above them.
+  std::set<int64_t> FChangedLines;
+  void MarkChangedLines(int64_t From, const std::vector<std::string>& OldLines,
+                        const std::vector<std::string>& NewLines);
+  /// The selected lines From..To (1-based) a block command works on.
+  std::pair<int, int> BlockLines() const;
+  /// Replaces lines From..To (1-based) with Lines as one undo step, moving the caret and the
+  /// anchor by the characters added before them (Shift, per line, negative when removed).
+  void ReplaceBlockLines(int From, const std::vector<QString>& Lines, const std::vector<int>& Shift);
   bool FGrouping = false;
   QTimer* FBlink = nullptr;
   bool FWordWrap = false;

@@ -130,8 +130,12 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
   const int64_t old_count = To.Line - From.Line + 1;
   const int64_t new_count = int64_t(parts.size());
   const int64_t common = std::min(old_count, new_count);
+  std::vector<std::string> old_lines;
+  old_lines.reserve(size_t(old_count));
+  for (int64_t i = 0; i < old_count; ++i)
+    old_lines.push_back(FSource->Line(From.Line - 1 + i));
   for (int64_t i = 0; i < common; ++i)
-    if (FSource->Line(From.Line - 1 + i) != parts[size_t(i)])
+    if (old_lines[size_t(i)] != parts[size_t(i)])
       FSource->PutLine(From.Line - 1 + i, parts[size_t(i)]);
   if (old_count > new_count)
     FSource->DeleteLines(From.Line - 1 + common, old_count - common);
@@ -144,6 +148,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
     else if (mark > From.Line)
       mark = std::min<int>(mark, From.Line + int(new_count) - 1);
   }
+  MarkChangedLines(From.Line - 1, old_lines, parts);
   if (RecordUndo) {
     FUndo.push_back({From, end, old_text, FCaret, FAnchor, FUndoGroup});
     FRedo.clear();
@@ -151,6 +156,44 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
   UpdateWrap(From.Line - 1, old_count, new_count);
   Changed();
   return end;
+}
+
+// Lines From.. were OldLines and are NewLines now. Lines equal at both ends of the two lists
+// only moved (a line break typed at a line's start leaves that line as it was): the lines
+// between are marked, or, when lines were only deleted, the line now where they were. Marks
+// below move with their lines; marks on deleted lines go.
+void TSynEdit::MarkChangedLines(int64_t From, const std::vector<std::string>& OldLines,
+                                const std::vector<std::string>& NewLines) {
+  const size_t shorter = std::min(OldLines.size(), NewLines.size());
+  size_t prefix = 0;
+  while (prefix < shorter && OldLines[prefix] == NewLines[prefix])
+    ++prefix;
+  size_t suffix = 0;
+  while (prefix + suffix < shorter &&
+         OldLines[OldLines.size() - 1 - suffix] == NewLines[NewLines.size() - 1 - suffix])
+    ++suffix;
+  const int64_t old_end = From + int64_t(OldLines.size() - suffix);
+  const int64_t new_end = From + int64_t(NewLines.size() - suffix);
+  const int64_t delta = new_end - old_end;
+  // An edit within lines (typing) moves nothing: only then is every mark below left alone.
+  if (delta != 0) {
+    std::vector<int64_t> moved;
+    for (auto it = FChangedLines.lower_bound(From + int64_t(prefix)); it != FChangedLines.end();) {
+      if (*it >= old_end)
+        moved.push_back(*it + delta);
+      it = FChangedLines.erase(it);
+    }
+    FChangedLines.insert(moved.begin(), moved.end());
+  }
+  for (int64_t line = From + int64_t(prefix); line < new_end; ++line)
+    FChangedLines.insert(line);
+  if (new_end == From + int64_t(prefix) && old_end > new_end)
+    FChangedLines.insert(std::clamp<int64_t>(new_end, 0, std::max<int64_t>(0, FSource->LineCount() - 1)));
+}
+
+void TSynEdit::ClearChangeMarks() {
+  FChangedLines.clear();
+  viewport()->update();
 }
 
 void TSynEdit::Changed() {
@@ -306,6 +349,83 @@ void TSynEdit::ApplyTextEdit(const std::function<void(TEditorText&)>& Edit) {
   if (text.BlockBegin == text.BlockEnd)
     FAnchor = FCaret;
   MoveCaret(FCaret, /*Select=*/true);
+}
+
+std::pair<int, int> TSynEdit::BlockLines() const {
+  const int from = BlockBegin().Line;
+  int to = BlockEnd().Line;
+  if (SelAvail() && BlockEnd().Char == 1 && to > from)
+    --to;
+  return {from, to};
+}
+
+void TSynEdit::ReplaceBlockLines(int From, const std::vector<QString>& Lines, const std::vector<int>& Shift) {
+  const int to = From + int(Lines.size()) - 1;
+  QString joined;
+  for (size_t i = 0; i < Lines.size(); ++i)
+    joined += (i ? QStringLiteral("\n") : QString()) + Lines[i];
+  // A position keeps its place in its line's text: it moves by what was added or removed
+  // before it, a position in the removed blanks going to where they were.
+  const auto moved = [&](TBufferCoord P) {
+    if (P.Line < From || P.Line > to || P.Char == 1)
+      return P;
+    const int shift = Shift[size_t(P.Line - From)];
+    return TBufferCoord{std::max(1, P.Char + shift), P.Line};
+  };
+  const TBufferCoord anchor = moved(FAnchor);
+  const TBufferCoord caret = moved(FCaret);
+  ++FUndoGroup;
+  ReplaceRange({1, From}, {int(LineQText(to - 1).size()) + 1, to}, joined);
+  FAnchor = Clamp(anchor);
+  MoveCaret(caret, /*Select=*/true);
+}
+
+bool TSynEdit::BlockIndent() {
+  if (FReadOnly || FSource->LineCount() == 0)
+    return false;
+  const auto [from, to] = BlockLines();
+  const QString indent = TabsToSpaces ? QString(std::max(1, FTabWidth), u' ') : QStringLiteral("\t");
+  std::vector<QString> lines;
+  for (int line = from; line <= to; ++line)
+    lines.push_back(indent + LineQText(line - 1));
+  ReplaceBlockLines(from, lines, std::vector<int>(lines.size(), int(indent.size())));
+  return true;
+}
+
+// The leading blanks of one indent level: a tab, or up to TabWidth spaces (and a tab after
+// them, which ends the level).
+static int SynEditUnindentLength(const QString& Text, int TabWidth) {
+  int length = 0;
+  int width = 0;
+  while (length < Text.size() && width < std::max(1, TabWidth)) {
+    if (Text[length] == u'\t')
+      return length + 1;
+    if (Text[length] != u' ')
+      break;
+    ++length;
+    ++width;
+  }
+  return length;
+}
+
+bool TSynEdit::BlockUnindent() {
+  if (FReadOnly || FSource->LineCount() == 0)
+    return false;
+  const auto [from, to] = BlockLines();
+  std::vector<QString> lines;
+  std::vector<int> shift;
+  bool any = false;
+  for (int line = from; line <= to; ++line) {
+    const QString text = LineQText(line - 1);
+    const int length = SynEditUnindentLength(text, FTabWidth);
+    any = any || length > 0;
+    lines.push_back(text.mid(length));
+    shift.push_back(-length);
+  }
+  if (!any)
+    return false;
+  ReplaceBlockLines(from, lines, shift);
+  return true;
 }
 
 std::string TSynEdit::CaretSQLName() const {
@@ -676,8 +796,19 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
     NewLine();
     return;
   case Qt::Key_Tab:
+    if (shift) {
+      BlockUnindent();
+      return;
+    }
+    if (SelAvail() && BlockBegin().Line != BlockEnd().Line) {
+      BlockIndent();
+      return;
+    }
     FGrouping = grouping;
     InsertTyped(QStringLiteral("\t"));
+    return;
+  case Qt::Key_Backtab:
+    BlockUnindent();
     return;
   case Qt::Key_Slash:
   case Qt::Key_Question:

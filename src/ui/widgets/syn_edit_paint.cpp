@@ -451,6 +451,13 @@ void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y, int Rows) {
   const QColor border = FColors.GutterBorderColor ? ToQColor(*FColors.GutterBorderColor) : QColor();
   if (border.isValid())
     P.fillRect(QRect(rect.right() - 1, Y, 2, FLineHeight * std::max(1, Rows)), border);
+  // The change mark: a bar at the gutter's edge, in the selection colour of the "Editor"
+  // group so that it reads in every theme.
+  if (FChangedLines.count(Line) > 0) {
+    const QColor mark = FColors.SelectionBackground ? ToQColor(*FColors.SelectionBackground)
+                                                    : palette().color(QPalette::Highlight);
+    P.fillRect(QRect(rect.right() - 5, Y, 3, FLineHeight * std::max(1, Rows)), mark);
+  }
   if (FGutterDigits > 0) {
     const QString number = OnGutterText ? OnGutterText(Line) : QString::number(Line + 1);
     const QColor fore = FColors.GutterFontColor ? ToQColor(*FColors.GutterFontColor) : QColor();

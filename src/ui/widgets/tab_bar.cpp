@@ -2,6 +2,8 @@
 
 #include "ui/widgets/tab_painter.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -11,23 +13,149 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace orv::ui {
 
 namespace {
-// The bar paints its tabs itself, so assistive tools learn of them from this interface: a
-// page tab list whose value is the selected tab's caption.
+// The bar paints its tabs itself, so assistive tools learn of them from these interfaces: a
+// page tab list whose value is the selected tab's caption, with one page tab per visible tab
+// (its caption, hint, place and selected state; pressing it selects it).
+class TTabBarAccessible;
+
+/// The visible tabs of Bar, in order.
+std::vector<TLTabBarItem*> VisibleTabsOf(const TLTabBar& Bar) {
+  std::vector<TLTabBarItem*> tabs;
+  for (int i = 0; i < Bar.Count(); ++i)
+    if (Bar.Tab(i).Visible)
+      tabs.push_back(&Bar.Tab(i));
+  return tabs;
+}
+
+QString TabCaptionText(const std::string& Caption) {
+  QString text = QString::fromStdString(Caption);
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return text;
+}
+
+class TTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+  TTabAccessible(TLTabBar* ABar, int AIndex) : FBar(ABar), FIndex(AIndex) {}
+  TLTabBarItem* Item() const {
+    if (!FBar)
+      return nullptr;
+    const std::vector<TLTabBarItem*> tabs = VisibleTabsOf(*FBar);
+    return FIndex < int(tabs.size()) ? tabs[std::size_t(FIndex)] : nullptr;
+  }
+  bool isValid() const override { return Item() != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    QAccessibleInterface* bar = parent();
+    return bar ? bar->window() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return FBar ? QAccessible::queryAccessibleInterface(FBar.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text AText) const override {
+    const TLTabBarItem* item = Item();
+    if (!item)
+      return {};
+    if (AText == QAccessible::Name)
+      return TabCaptionText(item->Caption);
+    if (AText == QAccessible::Description)
+      return QString::fromStdString(item->Hint);
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const TLTabBarItem* item = Item();
+    if (!item || !FBar)
+      return {};
+    return QRect(FBar->mapToGlobal(item->DisplayRect.topLeft()), item->DisplayRect.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::PageTab; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    const TLTabBarItem* item = Item();
+    if (!item) {
+      state.invalid = true;
+      return state;
+    }
+    state.selectable = true;
+    state.selected = item->Selected();
+    state.focusable = true;
+    state.focused = item->Selected() && FBar->hasFocus();
+    state.disabled = !item->Enabled;
+    state.hotTracked = item->Hot();
+    state.invisible = item->DisplayRect.isEmpty();
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType AType) override {
+    return AType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& AName) override {
+    TLTabBarItem* item = Item();
+    if (AName == pressAction() && item && item->CanSelect())
+      FBar->SetSelectedTab(item);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+  QPointer<TLTabBar> FBar;
+  int FIndex;
+};
+
 class TTabBarAccessible : public QAccessibleWidget {
 public:
   explicit TTabBarAccessible(QWidget* AWidget)
       : QAccessibleWidget(AWidget, QAccessible::PageTabList) {}
+  ~TTabBarAccessible() override {
+    for (QAccessible::Id id : std::as_const(FChildren))
+      QAccessible::deleteAccessibleInterface(id);
+  }
+  TLTabBar* Bar() const { return static_cast<TLTabBar*>(widget()); }
   QString text(QAccessible::Text AText) const override {
     if (AText != QAccessible::Value)
       return QAccessibleWidget::text(AText);
-    const auto* bar = static_cast<const TLTabBar*>(widget());
-    const TLTabBarItem* selected = bar->SelectedTab();
-    return selected ? QString::fromStdString(selected->Caption) : QString();
+    const TLTabBarItem* selected = Bar()->SelectedTab();
+    return selected ? TabCaptionText(selected->Caption) : QString();
   }
+  int childCount() const override { return int(VisibleTabsOf(*Bar()).size()); }
+  QAccessibleInterface* child(int AIndex) const override {
+    if (AIndex < 0 || AIndex >= childCount())
+      return nullptr;
+    if (auto found = FChildren.constFind(AIndex); found != FChildren.constEnd())
+      return QAccessible::accessibleInterface(*found);
+    auto* tab = new TTabAccessible(Bar(), AIndex);
+    FChildren.insert(AIndex, QAccessible::registerAccessibleInterface(tab));
+    return tab;
+  }
+  int indexOfChild(const QAccessibleInterface* AChild) const override {
+    for (auto it = FChildren.constBegin(); it != FChildren.constEnd(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == AChild)
+        return it.key() < childCount() ? it.key() : -1;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int X, int Y) const override {
+    const QPoint at = Bar()->mapFromGlobal(QPoint(X, Y));
+    const std::vector<TLTabBarItem*> tabs = VisibleTabsOf(*Bar());
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+      if (tabs[i]->DisplayRect.contains(at))
+        return child(int(i));
+    return nullptr;
+  }
+
+private:
+  mutable QHash<int, QAccessible::Id> FChildren;
 };
 
 QAccessibleInterface* TabBarAccessibleFactory(const QString& AClassName, QObject* AObject) {

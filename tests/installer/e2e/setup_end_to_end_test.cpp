@@ -140,7 +140,12 @@ TEST_F(SetupEndToEnd, InstallUpdateTamperUninstall) {
   std::string out;
   // Install the carried package.
   ASSERT_EQ(Run(ORV_SETUP_FILE, {"/S"}, out), 0) << out;
-  for (const char* line : {"Starting SQL Orv install...\n", "Process done!\n", "SQL Orv installed\n"})
+  // Where it goes is said before and after: the install folder and the desktop entries' folder.
+  const std::string who = ::geteuid() == 0 ? "for all users (run as root)" : "for this user";
+  const std::string place = who + " into " + InstallFolder() + ", desktop entry in " +
+                            (FRoot / "home/.local/share/applications") + ", log ";
+  for (const std::string& line : {std::string("Starting SQL Orv install...\n"), std::string("Process done!\n"),
+                                  "Installing " + place, "SQL Orv installed " + place})
     EXPECT_NE(out.find(line), std::string::npos) << line << " in:\n" << out;
   inst::TInstallRecord record;
   ExpectRecordMatchesFiles(record);
@@ -193,6 +198,21 @@ TEST_F(SetupEndToEnd, InstallUpdateTamperUninstall) {
   for (const auto& entry : fs::directory_iterator(logs))
     all_logs += entry.path().filename().string() + ":\n" + ReadText(entry.path().string());
   EXPECT_NE(all_logs.find("[UNINSTALL]"), std::string::npos) << all_logs;
+}
+
+// Without a display the wizard cannot open: the program says so with its usage instead of
+// aborting, and its help needs no display at all.
+TEST_F(SetupEndToEnd, WithoutADisplayTheSetupSaysSoAndGivesItsUsage) {
+  std::string out;
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {"--help"}, out), 0) << out;
+  EXPECT_EQ(out.rfind("Usage: orvsetup [switches]\n", 0), 0u) << out;
+  EXPECT_NE(out.find("/opt/orv"), std::string::npos) << out;
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {}, out), 2) << out;
+  EXPECT_NE(out.find("orvsetup: no display is available (DISPLAY and WAYLAND_DISPLAY are not set) for the setup "
+                     "wizard; install without one with orvsetup /S\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Usage: orvsetup [switches]\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "loader/mysql/mysql_catalog_text.h"
 #include "loader/mysql/mysql_fatal_error.h"
+#include "loader/mysql/mysql_load.h"
 #include "loader/mysql/mysql_server_class.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,44 @@ TEST(MySQLFatalScriptError, LostConnectionsAndFullDisksEndAScript) {
     SCOPED_TRACE(c.Message);
     EXPECT_EQ(IsMySQLFatalScriptError(c.Message), c.Fatal);
   }
+}
+
+} // namespace orv
+
+namespace orv {
+
+TEST(MySQLCatalogText, ViewAliasesLoseTheirLeadingBlanksOnlyAfterAs) {
+  struct TCase {
+    const char* Query;
+    const char* Expected;
+  } cases[] = {
+      {"select `d`.`b`.` c` AS ` c` from `d`.`b`", "select `d`.`b`.` c` AS `c` from `d`.`b`"},
+      {"select `x` as `   y`,`z` AS `z` from `t`", "select `x` as `y`,`z` AS `z` from `t`"},
+      // Literals and names that are not aliases keep their blanks, and so does a doubled quote.
+      {"select ' AS ` a`' AS ` b`", "select ' AS ` a`' AS `b`"},
+      {"select `a`` AS ` AS ` q``x`", "select `a`` AS ` AS `q``x`"},
+      {"select 1 AS `   `", "select 1 AS ` `"},
+      {"select \"it's\" alias AS ` r`", "select \"it's\" alias AS `r`"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Query);
+    EXPECT_EQ(TrimViewAliases(c.Query), c.Expected);
+  }
+}
+
+TEST(MySQLCatalogText, CreateOptionsKeepWhatTheServerListsButPartitioning) {
+  EXPECT_EQ(MySQLTableCreateOptions("stats_persistent=1 checksum=1 row_format=DYNAMIC partitioned", "InnoDB"),
+            "stats_persistent=1 checksum=1 row_format=DYNAMIC");
+  EXPECT_EQ(MySQLTableCreateOptions("partitioned", "InnoDB"), "");
+  EXPECT_EQ(MySQLTableCreateOptions("`comment with`='a b' pack_keys=1", "MyISAM"),
+            "`comment with`='a b' pack_keys=1");
+  // Aria states its own defaults once a table was altered.
+  EXPECT_EQ(MySQLTableCreateOptions("checksum=1 page_checksum=1 row_format=PAGE transactional=1", "Aria"),
+            "checksum=1 row_format=PAGE");
+  EXPECT_EQ(MySQLTableCreateOptions("page_checksum=0 transactional=0", "Aria"),
+            "page_checksum=0 transactional=0");
+  EXPECT_EQ(MySQLTypeWithoutWidth("int(5) unsigned zerofill", "int", true), "int unsigned zerofill");
+  EXPECT_EQ(MySQLTypeWithoutWidth("int(10) unsigned", "int", true), "int unsigned");
 }
 
 } // namespace orv

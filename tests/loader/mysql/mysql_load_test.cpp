@@ -202,7 +202,8 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
       {"b_float", "float", "1.5", ""},
       {"b_double", "double", nullptr, ""},
       {"b_dec", "decimal(5,0)", nullptr, ""},
-      {"b_year", "year(4)", "'2024'", ""},
+      // MariaDB reports a year default as the number it is.
+      {"b_year", "year(4)", "2024", ""},
       {"b_time", "time(2)", "'10:11:12.13'", ""},
       {"b_dt", "datetime", "'2001-02-03 04:05:06'", ""},
       {"b_now", "datetime", "current_timestamp()", ""},

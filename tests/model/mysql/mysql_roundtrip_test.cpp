@@ -47,15 +47,16 @@ TEST_F(MySQLRoundTripTest, PublishedOrderIsTheFileFormat) {
   const TCase cases[] = {
       {"TMySQLTable", "ID,Name,Owner,ObjectType,SystemObject,Principal,Modified,Columns,Indexes,"
                       "Constraints,ForeignKeys,Permissions,Triggers,TableComment,FullTextIndexes,"
-                      "Engine,AutoInc,BaseCollation,BaseCharSet,Partitions,"},
+                      "Engine,AutoInc,BaseCollation,BaseCharSet,Partitions,CreateOptions,"},
       {"TMySQL8Table", "ID,Name,Owner,ObjectType,SystemObject,Principal,Modified,Columns,Indexes,"
                        "Constraints,ForeignKeys,Permissions,Triggers,TableComment,FullTextIndexes,"
-                       "Engine,AutoInc,BaseCollation,BaseCharSet,Partitions,CheckConstraints,"
-                       "CheckSum,Compression,"},
+                       "Engine,AutoInc,BaseCollation,BaseCharSet,Partitions,CreateOptions,"
+                       "CheckConstraints,CheckSum,Compression,"},
       {"TMySQLMariaColumn",
        "ColName,ColPos,ID,UDTType,DataType,BaseType,Size,BaseSize,Precision,Scale,RawSize,"
        "Collation,Identity,IdentitySettings,Nullable,Extra,CharSetName,Comment,HasDefault,"
-       "DefaultValue,Computed,ComputedValue,IsStored,IsPersistent,SRS_ID,IsUnsigned,Hidden,"},
+       "DefaultValue,Computed,ComputedValue,IsStored,IsPersistent,SRS_ID,IsUnsigned,ColumnType,"
+       "Hidden,"},
       {"TMySQLSchema", "ServerName,DatabaseName,DatabaseFilename,DatabaseCollation,SchemasList,"
                        "ServerVersion,Tables,Views,Procedures,Functions,SchemaVersion,"
                        "DefaultEngine,Catalogs,DefaultCharSet,LowercaseNames,"},

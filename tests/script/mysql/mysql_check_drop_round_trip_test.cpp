@@ -118,25 +118,29 @@ struct TColumnCheckCase {
 
 const TColumnCheckCase kColumnCheckCases[] = {
     // MariaDB's JSON is LONGTEXT with a check json_valid(j) written with the column: the
-    // retype's MODIFY takes the check along; the other way the check is made table-level.
+    // retype's MODIFY takes the check along; the other way the column's definition brings it,
+    // still the column's own.
     {"JsonRetypedToText",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, j JSON, c INT, CONSTRAINT ck_c CHECK (c > 0))",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, j TEXT, c INT, CONSTRAINT ck_c CHECK (c > 0))",
-     "-- Check j goes with its column", "ADD CONSTRAINT `j` CHECK (json_valid(`j`))"},
-    // Only the check goes: the column is written again as it is, without the check.
+     "-- Check j goes with its column",
+     "MODIFY COLUMN `j` longtext CHARSET utf8mb4 COLLATE utf8mb4_bin DEFAULT NULL CHECK (json_valid(`j`));"},
+    // Only the check goes: the column is written again as it is, without the check; the other
+    // way it is written with it.
     {"InlineCheckDroppedColumnKept",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, k INT CHECK (k > 0), c INT, "
      "CONSTRAINT ck_c CHECK (c > 0))",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, k INT, c INT, CONSTRAINT ck_c CHECK (c > 0))",
-     "MODIFY COLUMN `k` int DEFAULT NULL;", "ADD CONSTRAINT `k` CHECK (`k` > 0)"},
-    // The check changes: the old one goes by a MODIFY, the new one comes as a named check.
+     "MODIFY COLUMN `k` int(11) DEFAULT NULL;", "MODIFY COLUMN `k` int(11) DEFAULT NULL CHECK (`k` > 0);"},
+    // The check changes: the old one goes by a MODIFY, the new one comes with the column's
+    // definition.
     {"InlineCheckChanged",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, k INT CHECK (k > 0), c INT, "
      "CONSTRAINT ck_c CHECK (c > 0))",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, k INT CHECK (k > 10), c INT, "
      "CONSTRAINT ck_c CHECK (c > 0))",
-     "MODIFY COLUMN `k` int DEFAULT NULL;|ADD CONSTRAINT `k` CHECK (`k` > 10);",
-     "MODIFY COLUMN `k` int DEFAULT NULL;|ADD CONSTRAINT `k` CHECK (`k` > 0);"},
+     "MODIFY COLUMN `k` int(11) DEFAULT NULL;|MODIFY COLUMN `k` int(11) DEFAULT NULL CHECK (`k` > 10);",
+     "MODIFY COLUMN `k` int(11) DEFAULT NULL;|MODIFY COLUMN `k` int(11) DEFAULT NULL CHECK (`k` > 0);"},
     // The check changes and the column is retyped: the retype's MODIFY takes the old check.
     {"InlineCheckChangedColumnRetyped",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, k INT CHECK (k > 0), c INT, "

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/support/a11y_audit.h"
+
 namespace orv::ui {
 namespace {
 
@@ -45,6 +47,9 @@ protected:
     Complete = true;
     while (cards.back() != Wizard.CurrentCard() || cards.size() == 1) {
       cards.push_back(Wizard.CurrentCard());
+      // Every card names its fields and buttons for a screen reader.
+      const auto faults = test::A11yFaults(&Wizard);
+      EXPECT_TRUE(faults.empty()) << "card " << cards.back() << "\n" << test::DescribeA11yFaults(faults);
       if (cards.back() >= wcConnection && (!Wizard.bNext->isVisible() || cards.back() == wcTables))
         break;
       Wizard.Next();

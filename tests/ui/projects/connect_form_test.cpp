@@ -18,6 +18,8 @@
 #include "connect_frames_fixture.h"
 
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -93,6 +95,45 @@ TEST_F(ConnectFormTest, APickedDatabaseIsRememberedWithItsServer) {
   frame->cbServer->setText("unknown");
   frame->SelectedADB(nullptr);
   EXPECT_EQ(FServers.Count(), count);
+}
+
+// The database box picks from its list with the keys of a combo box while the focus stays in
+// the box: Down moves to the next name and Enter takes it; a click marks a name and Enter takes
+// it; a double click takes it at once. Before, Down and Enter only opened and shut the list.
+TEST_F(ConnectFormTest, TheDatabaseListPicksByEnterAfterDownOrAClickAndByADoubleClick) {
+  TfSQLServerConnect* frame = Sql();
+  TStringList names;
+  for (const char* name : {"alpha", "beta", "gamma"})
+    names.Add(name);
+  TEditComboPanel* box = frame->cbDatabase;
+  QTreeView* tree = frame->DropPanelContainers()->VTd;
+  auto drop = [&] {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_TRUE(box->Showing());
+    Answer(TStatusResult::srCmdSuccess, names.CommaText());
+    ASSERT_TRUE(tree->isVisible());
+  };
+  drop();
+  EXPECT_EQ(tree->currentIndex().row(), 0) << "the empty box pre-selects the first name";
+  QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), "beta");
+  EXPECT_FALSE(box->Showing());
+
+  drop();
+  EXPECT_EQ(tree->currentIndex().row(), 1) << "the box's name is pre-selected";
+  const QRect third = tree->visualRect(tree->model()->index(2, 0));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, third.center());
+  EXPECT_EQ(box->text(), "beta") << "a click only marks a name";
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), "gamma");
+
+  drop();
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  emit tree->doubleClicked(tree->model()->index(0, 0));
+  EXPECT_EQ(box->text(), "alpha");
+  EXPECT_FALSE(box->Showing());
 }
 
 TEST_F(ConnectFormTest, FailedListsAndInvalidDetails) {

@@ -45,6 +45,9 @@ TEST(ConnectRules, AStatusBecomesTheFramesResultText) {
        "Connection Error (More...)|Source database connect failed: timeout"},
       {S::srConnectError, tgt, "Sources of error: none", false,
        "Connection Error (More...)|Target Sources of error: none"},
+      // The engine's own text already names the side: it is not named twice.
+      {S::srConnectError, src, "Source database connect failed: Access denied", true,
+       "Connection Error (More...)|Source database connect failed: Access denied"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Message) + " / " + std::to_string(static_cast<int>(c.Status)));

@@ -10,18 +10,27 @@
 #include "project/data_compare_project.h"
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/mysql_connect.h"
 #include "ui/projects/oracle_connect.h"
 #include "ui/projects/sql_server_connect.h"
+#include "ui/theme/style_colors.h"
 #include "ui/widgets/small_controls.h"
 
 #include "project_views_fixture.h"
+#include "ui/support/a11y_audit.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -261,6 +270,124 @@ TEST_F(DataSourceFormTest, ACommandThatCannotStartEndsAsAFailure) {
   EXPECT_FALSE(sql->WaitingForDB());
   EXPECT_EQ(sql->ResultDetail(), "no worker thread could be started");
   FTabs->SetCommandPort(FFake.get());
+}
+
+// A screen reader finds every field and button of every kind's frame by name: the labels are
+// their fields' buddies ("Server:", "User Name:", "Password:", "Database:", "Port:") and the
+// buttons without words ("+", "...") are read by their hints. Every page of a frame is walked.
+TEST_F(DataSourceFormTest, EveryFieldAndButtonOfEveryKindHasAName) {
+  TSchemaCompareProject project;
+  for (TConnectType kind : {TConnectType::ctSQLServer, TConnectType::ctOracle, TConnectType::ctMySQL,
+                            TConnectType::ctPostgres, TConnectType::ctSnapshot}) {
+    SCOPED_TRACE(ConnectKindCaption(kind));
+    TfDataSource* panel = Open(project, TDSMode::dsmSource, kind, nullptr);
+    ASSERT_NE(panel->ActiveConnectForm, nullptr);
+    QWidget* frame = panel->ActiveConnectForm;
+    QTabBar* pages = frame->findChild<QTabBar*>();
+    const int count = pages ? pages->count() : 1;
+    for (int page = 0; page < count; ++page) {
+      if (pages)
+        pages->setCurrentIndex(page);
+      const auto faults = test::A11yFaults(panel);
+      EXPECT_TRUE(faults.empty()) << "page " << page << "\n" << test::DescribeA11yFaults(faults);
+    }
+    if (auto* link = dynamic_cast<TfMySQLConnect*>(frame)) {
+      if (pages)
+        pages->setCurrentIndex(0);
+      EXPECT_EQ(test::AccessibleNameOf(link->cbServer), "Server:");
+      EXPECT_EQ(test::AccessibleNameOf(link->eUser), "User Name:");
+      EXPECT_EQ(test::AccessibleNameOf(link->ePassword), "Password:");
+      EXPECT_EQ(test::AccessibleNameOf(link->cbDatabase), "Database:");
+      EXPECT_EQ(test::AccessibleNameOf(link->ePort), "Port:");
+      EXPECT_EQ(test::AccessibleNameOf(link->bCreateDB), "Create a new Database on the server");
+    }
+    FPanel.reset();
+  }
+}
+
+// A live switch of the look repaints an open frame: its white fill becomes the dark look's shade
+// under the dark look's light text, and comes back with the light look (before, the fill stayed
+// as it was made until a restart, under text of the new look).
+TEST_F(DataSourceFormTest, ALiveLookSwitchRepaintsAnOpenFrame) {
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  TSchemaCompareProject project;
+  TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctMySQL, nullptr);
+  auto* frame = dynamic_cast<TfMySQLConnect*>(panel->ActiveConnectForm);
+  ASSERT_NE(frame, nullptr);
+  QLabel* label = frame->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  auto contrast = [&] {
+    return std::abs(label->palette().color(QPalette::Window).lightness() -
+                    label->palette().color(QPalette::WindowText).lightness());
+  };
+  EXPECT_GT(frame->palette().color(QPalette::Window).lightness(), 200);
+  const QColor light_band = panel->pDSType->palette().color(QPalette::Window);
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const bool dark = std::string(look) == kFusionDarkStyleName;
+    EXPECT_EQ(frame->palette().color(QPalette::Window).lightness() < 128, dark);
+    EXPECT_GT(contrast(), 100) << "the labels stay readable";
+    EXPECT_EQ(panel->pDSType->palette().color(QPalette::Window) == light_band, !dark);
+  }
+  ASSERT_TRUE(ApplyStyle(kSystemStyleName));
+}
+
+// Whatever is typed into a frame reaches the panel's working connection as it changes, in every
+// kind, without waiting for the editor to ask for it; a change the frame makes while it fills
+// itself from the connection writes nothing back.
+TEST_F(DataSourceFormTest, TypedFieldsReachTheWorkingConnectionAsTheyChange) {
+  TSchemaCompareProject project;
+  auto type = [](QLineEdit* Edit, const char* Text) {
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+    QCoreApplication::processEvents();
+  };
+  {
+    TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctMySQL, nullptr);
+    auto* frame = dynamic_cast<TfMySQLConnect*>(panel->ActiveConnectForm);
+    ASSERT_NE(frame, nullptr);
+    type(frame->cbServer, "db.example");
+    type(frame->ePassword, "first");
+    EXPECT_EQ(panel->DSConnect()->ServerName(), "db.example");
+    EXPECT_EQ(panel->DSConnect()->Password(), "first");
+    type(frame->ePassword, "second");
+    EXPECT_EQ(panel->DSConnect()->Password(), "second") << "every change, not only the first";
+    type(frame->ePort, "3307");
+    EXPECT_EQ(dynamic_cast<TMySQLConnection*>(panel->DSConnect())->Port, 3307);
+    frame->cbUseSSL->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dynamic_cast<TMySQLConnection*>(panel->DSConnect())->UseSSL);
+    // Filling the view from another connection leaves that connection's values as they are.
+    TMySQLConnection other;
+    other.SetServerName("other");
+    other.SetPassword("kept");
+    frame->SetDSConnect(&other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.Password(), "kept");
+    EXPECT_EQ(other.ServerName(), "other");
+    frame->SetDSConnect(panel->DSConnect());
+    FPanel.reset();
+  }
+  {
+    TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctOracle, nullptr);
+    auto* frame = dynamic_cast<TfOracleConnect*>(panel->ActiveConnectForm);
+    ASSERT_NE(frame, nullptr);
+    type(frame->eUser, "scott");
+    type(frame->ePassword, "tiger");
+    EXPECT_EQ(panel->DSConnect()->UserName(), "scott");
+    EXPECT_EQ(panel->DSConnect()->Password(), "tiger");
+    FPanel.reset();
+  }
+  {
+    TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctSQLServer, nullptr);
+    auto* frame = dynamic_cast<TfSQLServerConnect*>(panel->ActiveConnectForm);
+    ASSERT_NE(frame, nullptr);
+    type(frame->cbServer, "sql1");
+    EXPECT_EQ(panel->DSConnect()->ServerName(), "sql1");
+  }
 }
 
 } // namespace

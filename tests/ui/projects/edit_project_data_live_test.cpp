@@ -12,12 +12,15 @@
 #include "support/test_servers.h"
 #include "ui/data/data_selection.h"
 #include "ui/data/data_wizard.h"
+#include "ui/projects/edit_project_form.h"
+#include "ui/projects/click_label.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
-#include "ui/projects/edit_project_form.h"
+#include "ui/projects/mysql_connect.h"
 
 #include "project_views_fixture.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
@@ -37,36 +40,28 @@ protected:
     test::ProjectViewsTest::TearDown();
   }
 
-  std::unique_ptr<TProjectFilesManager> FFiles;
-  std::unique_ptr<TfEditProject> Editor;
-};
+  /// The editor on a new data compare project of two sides on Server's Database.
+  void OpenEditor(const orv::test::TTestServer& Server, const std::string& Database) {
+    StartViews(/*RealCommands=*/true);
+    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
+    FTabs->ProjectFilesMgr = FFiles.get();
+    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+    FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
 
-TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoad) {
-  ORV_REQUIRE_POSTGRES(server);
-  orv::test::TPgTestDatabase database(server, "orv_edit_data_sel");
-  database.Exec("create table orders (id int primary key, v varchar(10)); "
-                "create table customers (id int primary key, name varchar(20)); "
-                "create table audit_log (at int, what varchar(20))");
-  StartViews(/*RealCommands=*/true);
-  FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
-  ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
-  FTabs->ProjectFilesMgr = FFiles.get();
-  FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
-  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
-
-  std::unique_ptr<TBaseProject> project;
-  TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
-  auto& data = static_cast<TDataCompareProject&>(*project);
-  data.SetProjectName("Pg rows");
-  data.SetSourceType("TPGConnection");
-  data.SetTargetType("TPGConnection");
-  for (TBaseConnection* side : {data.SourceConnection(), data.TargetConnection()}) {
-    side->SetServerName(server.Host);
-    dynamic_cast<TLinkSettings&>(*side).Port = server.Port;
-    side->SetUserName(server.User);
-    side->SetSavePassword(true);
-    side->SetPassword(server.Password);
-    side->SetDatabase(database.Name());
+    std::unique_ptr<TBaseProject> project;
+    TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+    auto& data = static_cast<TDataCompareProject&>(*project);
+    data.SetProjectName("Pg rows");
+    data.SetSourceType("TPGConnection");
+    data.SetTargetType("TPGConnection");
+    for (TBaseConnection* side : {data.SourceConnection(), data.TargetConnection()}) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetSavePassword(true);
+      side->SetPassword(Server.Password);
+      side->SetDatabase(Database);
   }
   TProjectListItem* entry = FList->Add();
   entry->ProjectName = "Pg rows";
@@ -82,6 +77,19 @@ TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoa
   Editor->ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, loaded, nullptr,
                      TStatusResult::srCmdSuccess, cancel);
 
+  }
+
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TfEditProject> Editor;
+};
+
+TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoad) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase database(server, "orv_edit_data_sel");
+  database.Exec("create table orders (id int primary key, v varchar(10)); "
+                "create table customers (id int primary key, name varchar(20)); "
+                "create table audit_log (at int, what varchar(20))");
+  OpenEditor(server, database.Name());
   TfDataWizard* wizard = Editor->FDataWizard;
   ASSERT_NE(wizard, nullptr);
   wizard->ChooseType(TDataCompareProjectType::dcptPeristent);
@@ -109,6 +117,32 @@ TEST_F(EditProjectDataLiveTest, TheWizardLeadsToATableCardFilledByARealSchemaLoa
   EXPECT_TRUE(names.count("orders") && names.count("customers")) << tables.Count();
   EXPECT_EQ(page->vtMapped->model()->rowCount(), tables.Count());
 }
+
+// The wizard's connection card gives a test's result and keeps it shown while the wizard checks
+// its frames (before, each check cleared it at once, so a test seemed to do nothing).
+TEST_F(EditProjectDataLiveTest, TestOnTheWizardsConnectionCardShowsItsResult) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase database(server, "orv_edit_data_test");
+  OpenEditor(server, database.Name());
+  TfDataWizard* wizard = Editor->FDataWizard;
+  ASSERT_NE(wizard, nullptr);
+  wizard->ChooseType(TDataCompareProjectType::dcptPeristent);
+  while (wizard->CurrentCard() < wcConnection)
+    wizard->Next();
+  ASSERT_EQ(wizard->CurrentCard(), wcConnection);
+  auto* frame = dynamic_cast<TfMySQLConnect*>(Editor->Target->ActiveConnectForm);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Editor->bTargetTest->isVisible());
+  QTest::mouseClick(Editor->bTargetTest, Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunningTestTgt; }));
+  // A second of the wizard's own checks (every 300 ms) leaves the result as it is.
+  PumpUntil([] { return false; }, 1);
+  EXPECT_TRUE(frame->lError->isVisible());
+  EXPECT_EQ(frame->lError->text().toStdString(), "Test connection successful");
+  EXPECT_EQ(frame->ConnectError().rfind("OK", 0), 0u) << frame->ConnectError();
+  EXPECT_TRUE(wizard->bNext->isEnabled());
+}
+
 
 // A new project that was never saved: the connection details are typed into the frames (their
 // working connections), and the table card loads with them, not with the project's empty ones.

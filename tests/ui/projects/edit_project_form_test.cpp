@@ -33,6 +33,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include "ui/support/a11y_audit.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +146,19 @@ TEST_F(EditProjectFormTest, FixtureOpensWithItsConnectionsAndFourTabs) {
   EXPECT_EQ(Editor->Source->DSConnect()->ServerName(), "srv-east");
   EXPECT_EQ(Editor->Target->DSConnect()->ServerName(), "srv-west");
   EXPECT_EQ(Editor->cbPlay->count(), 5);
+}
+
+// Each page of the editor names its fields and buttons for a screen reader, and its tab bar
+// reports its tabs.
+TEST_F(EditProjectFormTest, EveryPageNamesItsFieldsAndButtons) {
+  Open(Fixture(), Entry("Sales compare"));
+  for (TEditTab tab : Editor->VisibleTabs()) {
+    SCOPED_TRACE(static_cast<int>(tab));
+    Editor->SelectTab(tab);
+    QCoreApplication::processEvents();
+    const auto faults = test::A11yFaults(Editor->Widget());
+    EXPECT_TRUE(faults.empty()) << test::DescribeA11yFaults(faults);
+  }
 }
 
 TEST_F(EditProjectFormTest, MenusTestEndAndEscapeDuringATest) {

@@ -17,11 +17,19 @@
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/projects/click_label.h"
+#include "ui/projects/mysql_connect.h"
+
+#include <QtTest/QTest>
+#include <gmock/gmock.h>
+#include <QtWidgets/QPushButton>
 
 #include "project_views_fixture.h"
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace orv::ui {
 namespace {
@@ -209,6 +217,112 @@ TEST_F(EditProjectLiveTest, APostgreSQLMapUsedAsAFilterLoadsOnlyItsCaseSensitive
                       nullptr);
   ASSERT_TRUE(PumpUntil([&] { return done && FControl->RunningCount() == 0; }));
   EXPECT_EQ(tables, (std::vector<std::string>{"s_t"}));
+}
+
+/// Types Text into Edit as a user does: all of it selected, then the keys.
+static void TypeOver(QLineEdit* Edit, const std::string& Text) {
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClick(Edit, Qt::Key_Backspace);
+  QTest::keyClicks(Edit, QString::fromStdString(Text));
+}
+
+static std::string FileText(const std::string& Path) {
+  std::ifstream in(Path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A wrong password typed after a run fails the test, naming where it went; the right one typed
+// next passes; nothing of the failed test is saved or remembered. Before, the passwords of the
+// last run replaced the typed one in every test and database list.
+TEST_F(EditProjectLiveTest, ATypedPasswordIsTakenEveryTimeItChangesOnBothServers) {
+  const auto maria = orv::test::MariaDBTestServer();
+  const auto pg = orv::test::PostgresTestServer();
+  if (!maria || !pg)
+    GTEST_SKIP() << "no MariaDB or PostgreSQL test server: run through scripts/test";
+  orv::test::TMySQLTestDatabase source(*maria, "_pw");
+  orv::test::TPgTestDatabase pg_source(*pg, "orv_edit_pw");
+  StartLive();
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  struct TCase {
+    const char* Kind;
+    std::function<std::unique_ptr<TBaseProject>()> Project;
+    const orv::test::TTestServer& Server;
+    std::string Database;
+  };
+  auto pg_project = [&] {
+    std::unique_ptr<TBaseProject> project = MariaProject(*maria, source.Name, source.Name);
+    auto& compare = static_cast<TSchemaCompareProject&>(*project);
+    compare.SetProjectName("Pg password");
+    compare.SetSourceType("TPGConnection");
+    compare.SetTargetType("TPGConnection");
+    for (TBaseConnection* side : {compare.SourceConnection(), compare.TargetConnection()}) {
+      side->SetServerName(pg->Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = pg->Port;
+      side->SetUserName(pg->User);
+      side->SetSavePassword(false);
+      side->SetPassword(pg->Password);
+      side->SetDatabase(pg_source.Name());
+    }
+    return project;
+  };
+  auto maria_project = [&] {
+    std::unique_ptr<TBaseProject> project = MariaProject(*maria, source.Name, source.Name);
+    for (TBaseConnection* side : {project->SourceConnection(), project->TargetConnection()})
+      side->SetSavePassword(false);
+    return project;
+  };
+  const TCase cases[] = {{"MariaDB", maria_project, *maria, source.Name},
+                         {"PostgreSQL", pg_project, *pg, pg_source.Name()}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    Editor.reset();
+    Open(c.Project());
+    TBaseProject& project = *Editor->GetCurrentProject();
+    project.SetFilePath(FProjects);
+    // A run first: it leaves the run's passwords with the controller.
+    Editor->aRunEditExecute();
+    ASSERT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
+    TTabItem* run = RunTab();
+    ASSERT_NE(run, nullptr);
+    auto* form = dynamic_cast<TRunTabStandIn*>(run->Form.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }, 120));
+    ASSERT_TRUE(PumpUntil([this] { return !Entry->IsActive(); }));
+    const std::string saved = FileText(project.FullFileName());
+    TServerList* servers = FFiles->ServersList();
+    const int remembered = servers ? servers->Count() : 0;
+
+    auto* frame = dynamic_cast<TfMySQLConnect*>(Editor->Source->ActiveConnectForm);
+    ASSERT_NE(frame, nullptr);
+    auto test = [&] {
+      QTest::mouseClick(Editor->bSourceTest, Qt::LeftButton);
+      EXPECT_TRUE(PumpUntil([this] { return !Editor->RunningTestSrc; }));
+      return frame->ConnectError();
+    };
+    // A new password empties the database box: the user names the database again.
+    TypeOver(frame->ePassword, "wrong " + c.Server.Password);
+    TypeOver(frame->cbDatabase, c.Database);
+    const std::string failed = test();
+    EXPECT_NE(failed.rfind("OK", 0), 0u) << "a wrong password passed: " << failed;
+    EXPECT_THAT(failed, ::testing::HasSubstr(c.Server.Host + ":" + std::to_string(c.Server.Port)));
+    EXPECT_THAT(failed, ::testing::HasSubstr("\"" + c.Database + "\""));
+    EXPECT_NE(frame->lError->text().toStdString(), "Test connection successful");
+    EXPECT_TRUE(frame->lError->isVisible()) << "the result is shown";
+    EXPECT_EQ(FileText(project.FullFileName()), saved) << "a failed test saves nothing";
+    EXPECT_EQ(servers ? servers->Count() : 0, remembered) << "a failed test remembers nothing";
+
+    TypeOver(frame->ePassword, c.Server.Password);
+    TypeOver(frame->cbDatabase, c.Database);
+    const std::string passed = test();
+    EXPECT_EQ(passed.rfind("OK", 0), 0u) << passed;
+    EXPECT_EQ(frame->lError->text().toStdString(), "Test connection successful");
+
+    TypeOver(frame->ePassword, "wrong again");
+    EXPECT_NE(test().rfind("OK", 0), 0u) << "a second wrong password passed";
+  }
 }
 
 } // namespace

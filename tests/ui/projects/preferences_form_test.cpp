@@ -13,6 +13,7 @@
 #include "core/web_settings.h"
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/hints_types.h"
+#include "ui/support/a11y_audit.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -105,6 +106,40 @@ TEST_F(PreferencesFormTest, SaveWritesTheBoxesAndFallsBackOnBadNumbers) {
     EXPECT_EQ(c.Saved, saved->Preferences()->DBSettings()->CommandTimeout);
     EXPECT_TRUE(saved->Preferences()->DBSettings()->ServerSide);
   }
+}
+
+// The Display page shows the stored tab name style: 1 is the project name, every other value
+// (the first run's 2 among them) the database name; none leaves the box empty.
+TEST_F(PreferencesFormTest, TheTabNameStyleBoxShowsTheStoredStyle) {
+  const std::pair<int, const char*> cases[] = {{0, "Database Name"}, {1, "Project Name"}, {2, "Database Name"}, {7, "Database Name"}};
+  for (const auto& [stored, shown] : cases) {
+    SCOPED_TRACE(stored);
+    FManager->Preferences()->GeneralSettings()->TabDisplay = stored;
+    auto dialog = Open();
+    EXPECT_EQ(dialog->cbTabStyle->currentText().toStdString(), shown);
+    ASSERT_TRUE(dialog->SaveSettings()) << dialog->ErrorLine()->text().toStdString();
+    EXPECT_EQ(Reloaded()->Preferences()->GeneralSettings()->TabDisplay == 1, stored == 1);
+  }
+}
+
+// Every page of the dialog names its fields and buttons for a screen reader, and its hints keep
+// their line breaks.
+TEST_F(PreferencesFormTest, EveryPageNamesItsFieldsAndButtons) {
+  auto dialog = Open();
+  dialog->show();
+  for (int page = 0; page < dialog->cpCards->count(); ++page) {
+    dialog->cpCards->setCurrentIndex(page);
+    // That card's two buttons get their captions when a changed folder brings it up.
+    if (dialog->cpCards->currentWidget()->objectName() == "cNewProjectFolder")
+      continue;
+    const auto faults = test::A11yFaults(dialog.get());
+    EXPECT_TRUE(faults.empty()) << dialog->cpCards->currentWidget()->objectName().toStdString() << "\n"
+                                << test::DescribeA11yFaults(faults);
+  }
+  EXPECT_EQ(test::AccessibleNameOf(dialog->cbTabStyle), "Tab Name Style:");
+  const QString hint = dialog->findChild<QCheckBox*>("cbAllowMove")->toolTip();
+  EXPECT_TRUE(hint.startsWith("Allow the main tabs to move by dragging to a new position.\n\nThe project")) << hint.toStdString();
+  EXPECT_FALSE(hint.contains('\r'));
 }
 
 TEST_F(PreferencesFormTest, FolderChecksWarnButSaveStillSaves) {

@@ -46,6 +46,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QtGui/QAccessible>
+
+#include "ui/support/a11y_audit.h"
+
 namespace fs = std::filesystem;
 
 namespace orv::ui {
@@ -256,6 +260,30 @@ TEST_F(ProjectManagerFormTest, RowsGroupsAndAlertHeights) {
   EXPECT_EQ(54, Rows().GetRow(row).Height);
   EXPECT_TRUE(p0->AlertMsg.empty());
   EXPECT_EQ(TItemStatus::psNone, p0->ItemStatus);
+}
+
+// A screen reader finds the manager's fields and buttons by name ("Check All Projects" among
+// them) and reads each visible row as its project, with its check box, or its group.
+TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
+  SeedTenInThreeGroups();
+  Start();
+  const auto faults = test::A11yFaults(PM().Widget());
+  EXPECT_TRUE(faults.empty()) << test::DescribeA11yFaults(faults);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&Rows());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->childCount(), Rows().VisibleRowCount());
+  TProjectListItem* p0 = Named("P0");
+  const int32_t row = PM().RowIndexOfItem(p0);
+  int ordinal = -1;
+  for (int i = 0; i < list->childCount(); ++i)
+    if (Rows().VisibleRowAt(i) == row)
+      ordinal = i;
+  ASSERT_GE(ordinal, 0);
+  EXPECT_EQ(list->child(ordinal)->text(QAccessible::Name).left(2), "P0");
+  EXPECT_TRUE(list->child(ordinal)->state().checkable);
+  EXPECT_EQ(list->child(ordinal)->state().checked, p0->Selected);
+  EXPECT_EQ(list->child(0)->role(), QAccessible::Grouping);
+  EXPECT_FALSE(list->child(0)->text(QAccessible::Name).isEmpty());
 }
 
 TEST_F(ProjectManagerFormTest, ManyMissesPostOneRefreshAndACollapsedGroupOpensForItsEntry) {

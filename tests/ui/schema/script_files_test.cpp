@@ -308,6 +308,24 @@ TEST_F(ScriptFilesTest, RtfInAnyLetterCaseSavesRichTextAndOtherNamesUtf8Text) {
   EXPECT_TRUE(Toasts.empty()) << Toasts.front();
 }
 
+TEST_F(ScriptFilesTest, TheChangeMarksLastUntilTheQueryOrTheLargeFileIsSaved) {
+  Page->SetDataSQLText("SELECT 1;\r\nSELECT 2;", TDataTextPlace::dtpWhole, true);
+  EXPECT_TRUE(Editor().ChangedLines().empty());
+  Editor().SetCaretXY({1, 2});
+  Page->SetDataSQLText("-- two\r\n", TDataTextPlace::dtpSelection, false);
+  EXPECT_EQ(Editor().ChangedLines(), (std::vector<int64_t>{1})) << "an insertion keeps and adds marks";
+  Files->SaveScript((Folder / "marks").string());
+  EXPECT_TRUE(Editor().ChangedLines().empty()) << "the query's save clears them";
+
+  const fs::path file = LoadedAndEdited();
+  EXPECT_EQ(Editor().ChangedLines(), (std::vector<int64_t>{0})) << "the line put above the first";
+  Files->Save();
+  EXPECT_EQ(ReadBytes(file).rfind("-- edited\r\n", 0), 0u);
+  EXPECT_TRUE(Editor().ChangedLines().empty()) << "saving the large file clears them";
+  WaitLoaded();
+  EXPECT_TRUE(Editor().ChangedLines().empty());
+}
+
 TEST_F(ScriptFilesTest, ANewSmallFileNeedsTwentyMillionNineHundredSeventyOneThousandFiveHundredAndTwentyBytes) {
   Page->SetDataSQLText("SELECT 1;", TDataTextPlace::dtpWhole, true);
   struct TCase {

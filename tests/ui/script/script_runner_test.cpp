@@ -7,6 +7,7 @@
 #include "ui/script/std_data_display_form.h"
 
 #include "core/main_thread_queue.h"
+#include "core/preferences.h"
 #include "core/virtual_line_store.h"
 #include "exec/result_rows.h"
 #include "model/mysql/mysql_schema.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -406,6 +408,57 @@ TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotS
   ASSERT_TRUE(PumpUntil([&] { return closed == 1; }));
   EXPECT_TRUE(FService.Runs.empty()) << "the run that was to follow the save does not start";
   EXPECT_EQ(ReadAll(FFolder / "copy.sql"), "select 1;\n");
+}
+
+TEST_F(ScriptRunnerTest, TabIndentsTheSelectedLinesAndASaveClearsTheChangeMarks) {
+  TPreferences prefs;
+  prefs.EditorSettings()->TabStops = 3;
+  prefs.EditorSettings()->SQLDisplayTabs = false;
+  auto form = MakeForm();
+  form->FormInit(nullptr, nullptr, &prefs);
+  form->Load(&FSchema, "select a\nfrom t\nwhere b = 1\n");
+  TSynEdit& editor = form->Editor();
+  EXPECT_TRUE(editor.ChangedLines().empty()) << "a loaded script has no marks";
+  editor.SetCaretXY({1, 2});
+  QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&editor, Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_EQ(editor.Text(), "select a\r\n   from t\r\n   where b = 1\r\n") << "spaces, TabStops of them";
+  EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{1, 2}));
+  EXPECT_TRUE(editor.Modified());
+  FServices.SaveAnswer = (FFolder / "indented.sql").string();
+  form->SaveScript(std::string());
+  EXPECT_NE(ReadAll(FFolder / "indented.sql").find("   where b = 1"), std::string::npos);
+  EXPECT_FALSE(editor.Modified());
+  EXPECT_TRUE(editor.ChangedLines().empty()) << "the save clears the marks";
+  QTest::keyClick(&editor, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{1, 2}));
+  form->Load(&FSchema, "select 1;\n");
+  EXPECT_TRUE(editor.ChangedLines().empty()) << "loading again clears them too";
+}
+
+TEST_F(ScriptRunnerTest, BlockIndentOfADeferredDataScriptGoesThroughTheEditingGate) {
+  const fs::path file = FFolder / "data.sql";
+  std::ofstream(file, std::ios::binary) << "insert into t values (1);\ninsert into t values (2);\n";
+  TProjectListItem item;
+  item.ProjectType = TProjectType::ptDataCompare;
+  TPreferences prefs;
+  prefs.EditorSettings()->TabStops = 2;
+  prefs.EditorSettings()->SQLDisplayTabs = true;
+  auto form = MakeForm(&item);
+  form->FormInit(&item, nullptr, &prefs);
+  form->LoadFromFile(&FSchema, file.string());
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
+  TSynEdit& editor = form->Editor();
+  ASSERT_TRUE(form->Runner().DeferredEditing());
+  ASSERT_TRUE(editor.ReadOnly());
+  editor.SetSelection({1, 1}, {5, 2});
+  QTest::keyClick(&editor, Qt::Key_Tab);
+  EXPECT_FALSE(form->Runner().DeferredEditing()) << "the indent asked for editing first";
+  // The preference keeps tab characters in scripts.
+  EXPECT_EQ(editor.LineText(0), "\tinsert into t values (1);");
+  EXPECT_EQ(editor.LineText(1), "\tinsert into t values (2);");
+  EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{0, 1}));
 }
 
 TEST_F(ScriptRunnerTest, TheEditorSettingsAreStoredWithTheEntry) {

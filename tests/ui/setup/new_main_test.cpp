@@ -185,10 +185,10 @@ TEST_F(WizardTest, FinishMessages) {
     const char* Message;
   };
   const TCase cases[] = {
-      {22, {}, false, "Installed although check folder locations due to problems."},
-      {-1, {}, false, "Installed although check folder locations due to problems."},
+      // A program that could not be installed is never reported as installed.
+      {22, {}, false, "SQL Orv has NOT been installed."},
+      {-1, {}, false, "SQL Orv has NOT been installed."},
       {0, {}, true, "Installed although check folder locations due to problems."},
-      // A manifest the reader cannot take ends the install action itself.
       {0, R"({"not":"an array"})", false, "SQL Orv has NOT been installed."},
   };
   for (const TCase& c : cases) {
@@ -207,7 +207,13 @@ TEST_F(WizardTest, FinishMessages) {
       EXPECT_TRUE(FWizard->MC().ExecFilename.empty());
     }
     if (c.UpdaterCode == 22) {
-      EXPECT_EQ(RowText(5), "Orvupdate install failed with exit code 22.");
+      EXPECT_EQ(RowText(5).rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running)", 0),
+                0u)
+          << RowText(5);
+    }
+    if (!c.FilesJson.empty()) {
+      EXPECT_NE(RowText(5).find("Manifest field \"files\" must be an array of file entries."), std::string::npos)
+          << RowText(5);
     }
     if (c.BlankProject) {
       EXPECT_EQ(RowText(1), "\" \" is an invalid folder name");

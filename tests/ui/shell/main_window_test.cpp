@@ -22,6 +22,7 @@
 #include "ui/projects/project_manager_form.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
+#include "ui/support/a11y_audit.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
@@ -758,6 +759,27 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   ASSERT_NE(nullptr, FMaster->Feedback());
   EXPECT_TRUE(FMaster->Feedback()->HasScreenshot());
   form->OnToast = [&toasts](const std::string& Text) { toasts.push_back(Text); };
+  // The kinds are four radio buttons, the first chosen; the privacy link names itself.
+  EXPECT_EQ("", test::DescribeA11yFaults(test::A11yFaults(form)));
+  const char* kinds[] = {"Thoughts..", "Improvement", "Report a bug", "Feature was in V6"};
+  for (int kind = 1; kind <= 4; ++kind) {
+    ASSERT_NE(nullptr, form->KindButton(kind));
+    EXPECT_EQ(kinds[kind - 1], form->KindButton(kind)->text().toStdString());
+    EXPECT_TRUE(form->KindButton(kind)->isVisible());
+  }
+  EXPECT_TRUE(form->KindButton(1)->isChecked());
+  EXPECT_TRUE(form->PrivacyLink()->isVisible());
+  EXPECT_EQ("Privacy Information", test::AccessibleNameOf(form->PrivacyLink()));
+  EXPECT_EQ("View our privacy statement", form->PrivacyLink()->toolTip().toStdString());
+  int privacy_opened = 0;
+  form->OnPrivacy = [&privacy_opened] { ++privacy_opened; };
+  emit form->PrivacyLink()->linkActivated("#");
+  EXPECT_EQ(1, privacy_opened);
+  form->KindButton(3)->click();
+  EXPECT_EQ(3, form->SelectedKind());
+  form->CommentBox()->setPlainText("");
+  form->SendButton()->click();
+  EXPECT_EQ(TFeedbackForm::TKind(3), form->Model().Kind) << "the chosen kind goes with the send";
 
   struct TCase {
     std::string Comment;
@@ -830,7 +852,7 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
     form->ScreenCapBox()->setChecked(true);
     form->SendButton()->click();
     EXPECT_FALSE(form->SendButton()->isEnabled()) << "one send at a time";
-    EXPECT_TRUE(test::PumpUntil(FQueue, [this] { return !FMaster->Feedback()->Sending(); }));
+    EXPECT_TRUE(orv::test::PumpUntil(FQueue, [this] { return !FMaster->Feedback()->Sending(); }));
     QCoreApplication::processEvents();
     SetWebConfig(std::nullopt);
 
@@ -847,7 +869,11 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
         body = request["body"].get<std::string>();
     }
     ASSERT_FALSE(body.empty()) << "no feedback request reached the service";
-    EXPECT_NE(std::string::npos, body.find("&comment=The%20tabs%20are%20quick&")) << body.substr(0, 200);
+    // The typed comment leads; the failures the program caught on the way follow it, for support.
+    const size_t comment = body.find("&comment=The%20tabs%20are%20quick");
+    EXPECT_NE(std::string::npos, comment) << body.substr(0, 200);
+    const std::string rest = body.substr(comment + std::string("&comment=The%20tabs%20are%20quick").size(), 40);
+    EXPECT_TRUE(rest.starts_with("&") || rest.starts_with("%0A%0ARecent%20caught%20failures%3A")) << rest;
     EXPECT_EQ(0u, body.find("EM=me%40example.org&")) << body.substr(0, 200);
     EXPECT_NE(std::string::npos, body.find("&cap=ffd8ff")) << "the capture as JPEG hex";
     FMaster.reset();
@@ -883,6 +909,11 @@ TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirD
     EXPECT_GE(Dlg().FindDlg(FMaster.get()), 0);
     EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
     EXPECT_FALSE(about->Copyright()->text().isEmpty());
+    // A screen reader names the box; the support site's button shows its host.
+    EXPECT_EQ("About SQL Larch", test::AccessibleNameOf(about));
+    EXPECT_TRUE(about->WebSite()->isVisible());
+    EXPECT_EQ("www.sqllarch.com", about->WebSite()->text().toStdString());
+    EXPECT_EQ("", test::DescribeA11yFaults(test::A11yFaults(about)));
     // The key table rests while a pop-up of the window is up.
     const std::string selected = SelectedCaption();
     QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);

@@ -1,6 +1,7 @@
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
@@ -61,6 +62,38 @@ TEST(RowList, RowsTakeDefaultHeightsAndHidingShiftsLaterRows) {
   EXPECT_TRUE(f.List.GetRowViewRect(1).isEmpty());
   EXPECT_EQ(f.List.Model().TotalHeight(), 2 * 36 + 6 * 54);
   EXPECT_THROW(f.List.GetRow(9), std::out_of_range);
+}
+
+// Assistive tools see one list item per visible row with the owner's text and check state and
+// the control's selection; hidden rows are left out.
+TEST(RowList, ReportsItsVisibleRowsWithTextCheckedAndSelectedState) {
+  TListFixture f;
+  f.List.OnRowAccessibleText = [](const TVirtualPMV2&, int32_t ARow) { return "row " + std::to_string(ARow); };
+  f.List.OnRowAccessibleChecked = [](const TVirtualPMV2& AList, int32_t ARow) -> std::optional<bool> {
+    if (AList.GetRow(ARow).Kind == TVirtualRowKind::vrkGroup)
+      return std::nullopt;
+    return ARow % 2 == 0;
+  };
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.List);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::List);
+  ASSERT_EQ(face->childCount(), 9);
+  EXPECT_EQ(face->child(0)->role(), QAccessible::Grouping);
+  EXPECT_EQ(face->child(1)->role(), QAccessible::ListItem);
+  EXPECT_EQ(face->child(3)->text(QAccessible::Name), "row 3");
+  EXPECT_TRUE(face->child(2)->state().checkable);
+  EXPECT_TRUE(face->child(2)->state().checked);
+  EXPECT_FALSE(face->child(3)->state().checked);
+  EXPECT_FALSE(face->child(0)->state().checkable);
+  f.Click(2);
+  EXPECT_TRUE(face->child(2)->state().selected);
+  EXPECT_FALSE(face->child(3)->state().selected);
+  EXPECT_EQ(face->indexOfChild(face->child(2)), 2);
+  EXPECT_EQ(face->child(2)->parent(), face);
+  f.List.SetRowVisible(1, false);
+  ASSERT_EQ(face->childCount(), 8);
+  EXPECT_EQ(face->child(1)->text(QAccessible::Name), "row 2");
+  EXPECT_EQ(face->child(8), nullptr);
 }
 
 TEST(RowList, UpdateBracketsRelayoutOnceAtTheOutermostEnd) {

@@ -8,6 +8,7 @@
 #include "ui/support/ui_test_support.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAccessible>
 #include <QtGui/QPainter>
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
@@ -103,6 +104,38 @@ TEST(SynEditTest, TypingMovingAndSelectingEditTheLines) {
     EXPECT_EQ(f.Editor.CaretXY(), c.Caret);
     EXPECT_TRUE(f.Editor.Modified());
   }
+}
+
+// A screen reader reads the view as editable text: its name, the text, the caret and the
+// selection, and can move the caret; a large text is offered by the lines the view shows.
+TEST(SynEditTest, AssistiveToolsReadTheTextCaretAndSelection) {
+  TEditorFixture f;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.Editor);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::EditableText);
+  EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+  EXPECT_TRUE(face->state().multiLine);
+  QAccessibleTextInterface* text = face->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, -1), "SELECT a, b\nFROM t\nWHERE a = 'x'");
+  EXPECT_EQ(text->characterCount(), 32);
+  f.Key(Qt::Key_Down);
+  f.Key(Qt::Key_End);
+  EXPECT_EQ(text->cursorPosition(), 18) << "the end of the second line";
+  f.Key(Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(text->selectionCount(), 1);
+  int start = -1, end = -1;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(text->text(start, end), "t");
+  text->setCursorPosition(12);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{1, 2}));
+
+  std::vector<std::string> many(50000, "select 1;");
+  many[30000] = "the line shown";
+  f.Editor.SetLines(many);
+  f.Editor.SetTopLine(30000);
+  EXPECT_TRUE(text->text(0, -1).startsWith("the line shown")) << "the view's lines, not all of them";
+  EXPECT_LT(text->characterCount(), 10000);
 }
 
 TEST(SynEditTest, ReturnKeepsTheIndentationAndTabTypesATab) {

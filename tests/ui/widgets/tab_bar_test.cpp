@@ -264,5 +264,49 @@ TEST(TabBar, ReportsItselfAsATabListWithTheSelectedTab) {
   EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
 }
 
+// One page tab per visible tab, with its caption and hint, selected state and place; the list
+// follows tabs that come, go or hide, and pressing a page tab selects it.
+TEST(TabBar, ReportsOnePageTabPerVisibleTab) {
+  TBarFixture f;
+  f.Bar.show();
+  f.T(1)->Hint = "the second tab";
+  f.T(2)->Caption = "&Data && more";
+  f.Bar.SetSelectedTab(f.T(3));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.Bar);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->childCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    QAccessibleInterface* tab = face->child(i);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->parent(), face);
+    EXPECT_EQ(face->indexOfChild(tab), i);
+    EXPECT_EQ(tab->state().selected, i == 3) << i;
+    EXPECT_FALSE(tab->rect().isEmpty()) << i;
+  }
+  EXPECT_EQ(face->child(0)->text(QAccessible::Name), "t0");
+  EXPECT_EQ(face->child(1)->text(QAccessible::Description), "the second tab");
+  EXPECT_EQ(face->child(2)->text(QAccessible::Name), "Data & more");
+  const QRect first = face->child(0)->rect();
+  EXPECT_EQ(face->childAt(first.center().x(), first.center().y()), face->child(0));
+
+  f.T(1)->Visible = false;
+  f.Bar.Relayout();
+  EXPECT_EQ(face->childCount(), 4);
+  EXPECT_EQ(face->child(1)->text(QAccessible::Name), "Data & more");
+  f.Bar.AddTab("t5");
+  EXPECT_EQ(face->childCount(), 5);
+  EXPECT_EQ(face->child(4)->text(QAccessible::Name), "t5");
+  f.Bar.DeleteTab(*f.T(5), /*SelectNext=*/false);
+  EXPECT_EQ(face->childCount(), 4);
+  EXPECT_EQ(face->child(4), nullptr);
+
+  QAccessibleActionInterface* press = face->child(0)->actionInterface();
+  ASSERT_NE(press, nullptr);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(f.Bar.SelectedTab(), f.T(0));
+  EXPECT_TRUE(face->child(0)->state().selected);
+}
+
 } // namespace
 } // namespace orv::ui

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <zip.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -144,6 +145,39 @@ protected:
     return Done();
   }
 
+  /// Every file below Folder with its bytes.
+  static std::map<std::string, std::string> Contents(const std::string& Folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(Folder))
+      if (entry.is_regular_file())
+        files[fs::relative(entry.path(), Folder).string()] = ReadText(entry.path().string());
+    return files;
+  }
+
+  /// The package folder Folder as a ZIP archive, each entry named as Name makes it.
+  static void WriteZip(const std::string& Folder, const std::string& Zip,
+                       const std::function<std::string(const std::string&)>& Name = {}) {
+    int error = 0;
+    zip_t* archive = zip_open(Zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& entry : fs::recursive_directory_iterator(Folder)) {
+      if (!entry.is_regular_file())
+        continue;
+      const std::string relative = fs::relative(entry.path(), Folder).string();
+      zip_source_t* source = zip_source_file(archive, entry.path().c_str(), 0, -1);
+      ASSERT_NE(source, nullptr);
+      ASSERT_GE(zip_file_add(archive, (Name ? Name(relative) : relative).c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+  }
+
+  bool FoldersLeftIn(const std::string& Folder, const std::string& Prefix) const {
+    for (const auto& entry : fs::directory_iterator(Folder))
+      if (entry.path().filename().string().rfind(Prefix, 0) == 0)
+        return true;
+    return false;
+  }
+
   bool HelperFoldersLeft() const {
     for (const auto& entry : fs::directory_iterator(FRoot / "tmp"))
       if (entry.path().filename().string().rfind("sql-larch-orvupdate-", 0) == 0)
@@ -155,7 +189,8 @@ protected:
 TEST_F(OrvupdateRun, RefusedCommandLinesLeaveNoLog) {
   TRunResult quiet = Run(FUpdater, {"/quiet", "/bogus"});
   EXPECT_EQ(quiet.Code, 2);
-  EXPECT_EQ(quiet.Out + quiet.Err, "");
+  EXPECT_EQ(quiet.Out, "");
+  EXPECT_EQ(quiet.Err, "Unsupported switch \"bogus\".\n") << "quiet drops the usage, not the reason";
   TRunResult loud = Run(FUpdater, {"/bogus", "/quiet"});
   EXPECT_EQ(loud.Code, 2);
   EXPECT_EQ(loud.Err.rfind("Unsupported switch \"bogus\".\n\nSupported modes:\n", 0), 0u) << loud.Err;
@@ -215,7 +250,8 @@ TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
   });
   TRunResult run = Run(FUpdater, {"/update", "/package=" + blocked, "/installpath=" + FPrefix});
   EXPECT_EQ(run.Code, 23);
-  EXPECT_EQ(run.Out, "This release cannot be applied in place. Run setup for this version.\n");
+  EXPECT_EQ(run.Err, "This release cannot be applied in place. Run setup for this version.\n");
+  EXPECT_EQ(run.Out, "");
   EXPECT_EQ(Install(blocked).Code, 0) << "install ignores the flag";
 
   const std::string cast = Package("cast", Release("main"), [](nlohmann::ordered_json& Manifest) {
@@ -223,8 +259,10 @@ TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
   });
   run = Run(FUpdater, {"/install", "/package=" + cast, "/installpath=" + FPrefix});
   EXPECT_EQ(run.Code, 20);
-  EXPECT_EQ(run.Err.rfind("Unhandled Orvupdate exception: EInvalidCast: ", 0), 0u) << run.Err;
-  EXPECT_NE(Log("install").find("Unhandled Orvupdate exception: EInvalidCast: "), std::string::npos);
+  const std::string files_error = "Orvupdate package validation failed.\n\nManifest field \"files\" must be an array of "
+                                  "file entries. (\"" + cast + "/orvupdate-package.json\")\n";
+  EXPECT_EQ(run.Err, files_error);
+  EXPECT_NE(Log("install").find("Manifest field \"files\" must be an array of file entries."), std::string::npos);
 
   FRoot.Write("utf16/orvupdate-package.json", std::string("\xFF\xFE{\0}\0", 6));
   run = Run(FUpdater, {"/install", "/package=" + (FRoot / "utf16"), "/installpath=" + FPrefix, "/quiet"});
@@ -239,6 +277,108 @@ TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
   EXPECT_FALSE(fs::exists(FRoot / "opt/outside"));
 }
 
+TEST_F(OrvupdateRun, EveryRefusedPackageIsThisRunsExitCodeAndLeavesTheInstall) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  const std::map<std::string, std::string> before = Contents(FPrefix);
+  // The packages replace the running updater, so a sound one would be handed off to a copy:
+  // each refusal must come from this run, before the copy.
+  std::vector<TPackageFile> files = Release("main v2");
+  files[0].Content += "new updater";
+  using TEdit = std::function<void(nlohmann::ordered_json&)>;
+  struct TCase {
+    const char* Name;
+    TEdit Edit;
+    bool Tamper;
+    std::string Reason;
+  } cases[] = {
+      {"tampered", {}, true,
+       "Package file \"bin/orvmain-run\" does not match the SHA-256 digest and size of its manifest entry."},
+      {"digest", [](nlohmann::ordered_json& M) { M["files"][1]["sha256"] = std::string(64, 'a'); }, false,
+       "Package file \"bin/orvmain-run\" does not match the SHA-256 digest and size of its manifest entry."},
+      {"size", [](nlohmann::ordered_json& M) { M["files"][1]["size"] = 3; }, false,
+       "Package file \"bin/orvmain-run\" does not match the SHA-256 digest and size of its manifest entry."},
+      {"launch", [](nlohmann::ordered_json& M) { M["launch_executable"] = "../../outside/evil.sh"; }, false,
+       "Manifest field \"launch_executable\" must be a relative path inside the install folder: "
+       "\"../../outside/evil.sh\"."},
+      {"main", [](nlohmann::ordered_json& M) { M["main_executable"] = "../../outside/evil.sh"; }, false,
+       "Manifest field \"main_executable\" must be a relative path inside the install folder: "
+       "\"../../outside/evil.sh\"."},
+      {"target", [](nlohmann::ordered_json& M) { M["files"][2]["target"] = "../../outside/evil.sh"; }, false,
+       "Manifest file entry 3 has an invalid target path."},
+      {"files", [](nlohmann::ordered_json& M) { M["files"] = {{"source", "bin/orvmain-run"}}; }, false,
+       "Manifest field \"files\" must be an array of file entries."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string package = Package(c.Name, files, c.Edit);
+    if (c.Tamper)
+      FRoot.Write(std::string(c.Name) + "/payload/bin/orvmain-run", "evil v2");
+    const std::string log_before = Log("update");
+    const TRunResult run = Run(FPrefix + "/orvupdate", {"/update", "/package=" + package, "/quiet"});
+    EXPECT_EQ(run.Code, 20);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("Orvupdate package validation failed.\n\n", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << run.Err;
+    const std::string entry = Log("update").substr(log_before.size());
+    EXPECT_NE(entry.find("[UPDATE] Orvupdate package validation failed.\r\n\r\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(c.Reason), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("handoff"), std::string::npos) << entry;
+    EXPECT_EQ(Contents(FPrefix), before);
+    EXPECT_FALSE(fs::exists(FRoot / "outside"));
+    EXPECT_FALSE(HelperFoldersLeft());
+  }
+  // The same refusal for an install into a new folder: nothing is made there.
+  const std::string launch = FRoot / "launch";
+  const TRunResult run = Run(FUpdater, {"/install", "/package=" + launch, "/installpath=" + (FRoot / "new"), "/quiet"});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(run.Err.find("\"launch_executable\""), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(FRoot / "new/orvmain-run"));
+}
+
+TEST_F(OrvupdateRun, ThePackagesZipArchiveIsUnpackedForTheRun) {
+  const std::string folder = Package("v1", Release("main v1"));
+  const std::string zip = FRoot / "orvsu-7.3.5.11-x64-update.zip";
+  WriteZip(folder, zip);
+  TRunResult run = Install(zip);
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("install");
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+  EXPECT_FALSE(FoldersLeftIn(FRoot / "tmp", "sql-larch-package-")) << "the unpacked copy goes";
+
+  // An archive whose entry would land outside its folder is refused before anything is written.
+  const std::string escape = FRoot / "escape.zip";
+  WriteZip(Package("v2", Release("main v2")), escape,
+           [](const std::string& Name) { return Name == "payload/bin/orvmain-run" ? "../../orvmain-run" : Name; });
+  run = Install(escape);
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(run.Err.find("The package archive \"" + escape + "\" could not be unpacked: "), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+  EXPECT_FALSE(FoldersLeftIn(FRoot / "tmp", "sql-larch-package-"));
+
+  // Another kind of file is named, with what is expected.
+  FRoot.Write("notes.txt", "not a package");
+  run = Install(FRoot / "notes.txt");
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(run.Err.find("Could not resolve package manifest from \"" + (FRoot / "notes.txt") + "\"."), std::string::npos)
+      << run.Err;
+}
+
+TEST_F(OrvupdateRun, UninstallWhileAProgramOfTheFolderRunsSaysWhyOnStandardError) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  fs::copy_file("/bin/sleep", FPrefix + "/orvmain");
+  const pid_t stub = Start(FPrefix + "/orvmain", {"30"}, FRoot / "stub.out", FRoot / "stub.err");
+  ASSERT_GT(stub, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const TRunResult run = Run(FPrefix + "/orvupdate", {"/uninstall", "/quiet"});
+  ::kill(stub, SIGKILL);
+  ::waitpid(stub, nullptr, 0);
+  EXPECT_EQ(run.Code, 22);
+  const std::string reason = "SQL Larch is still running. Close it and rerun uninstall.\n\nProcess: orvmain\nProcess Id: " +
+                             std::to_string(stub) + "\n";
+  EXPECT_EQ(run.Err, reason);
+  EXPECT_NE(Log("uninstall").find("SQL Larch is still running. Close it and rerun uninstall."), std::string::npos);
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+}
+
 TEST_F(OrvupdateRun, ARunningProgramOfTheFolderStopsTheApply) {
   ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
   fs::copy_file("/bin/sleep", FPrefix + "/orvmain");
@@ -249,7 +389,7 @@ TEST_F(OrvupdateRun, ARunningProgramOfTheFolderStopsTheApply) {
   ::kill(stub, SIGKILL);
   ::waitpid(stub, nullptr, 0);
   EXPECT_EQ(run.Code, 22);
-  EXPECT_EQ(run.Out, "SQL Larch is still running. Close it and rerun the package apply.\n\nProcess: orvmain\nProcess Id: " +
+  EXPECT_EQ(run.Err, "SQL Larch is still running. Close it and rerun the package apply.\n\nProcess: orvmain\nProcess Id: " +
                          std::to_string(stub) + "\n");
 }
 

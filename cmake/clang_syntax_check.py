@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Checks that clang accepts every translation unit of the program that the fuzz preset builds.
+
+The fuzz build (preset "fuzz") compiles the whole program, not only the fuzz programs, with
+clang; the test build uses GCC. This takes the test build's compile database, keeps the units
+of the program (src/ and packaging/: the libraries, orvmain, orvupdate, orvsetup and the window;
+the fuzz programs have a check of their own, and tests and benchmarks are not in the fuzz
+build), and runs each through clang without generating code. The unity batches of the test
+build hold every source file of the program, eight to a unit, which keeps this to a few minutes.
+
+  clang_syntax_check.py CLANGXX BUILD_DIR SHARD SHARDS [--jobs N]
+
+Only the units whose position in the sorted list is SHARD modulo SHARDS are checked, so that
+ctest can spread the work over its cores. Exit status 1 when clang refuses any unit.
+"""
+import concurrent.futures
+import json
+import os
+import shlex
+import subprocess
+import sys
+
+
+def clang_command(clangxx, command):
+    """The unit's GCC command as a clang syntax check: no output, no dependency file, no
+    precompiled header (GCC's cannot be read by clang; the units include what they use)."""
+    args = shlex.split(command)
+    # A launcher (ccache) may stand before the compiler.
+    while args and not args[0].endswith(("c++", "g++", "clang++")) and not os.path.basename(args[0]).startswith("c++"):
+        args = args[1:]
+    result = [clangxx]
+    skip = False
+    for arg in args[1:]:
+        if skip:
+            skip = False
+            continue
+        if arg in ("-o", "-MF", "-MT", "-MQ", "-include"):
+            skip = True
+            continue
+        if arg in ("-c", "-MD", "-MMD", "-Winvalid-pch") or arg.startswith("-fconcepts-diagnostics"):
+            continue
+        result.append(arg)
+    return result + ["-fsyntax-only", "-Wno-unknown-warning-option"]
+
+
+def program_units(build_dir):
+    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as file:
+        entries = json.load(file)
+    units = []
+    for entry in entries:
+        output = entry.get("output", "")
+        if not output:
+            parts = shlex.split(entry["command"])
+            output = parts[parts.index("-o") + 1] if "-o" in parts else ""
+        output = os.path.relpath(os.path.join(entry["directory"], output), build_dir)
+        if not output.startswith(("src/", "packaging/")) or "cmake_pch" in entry["file"] or "_pch.dir" in output:
+            continue
+        # Generated units (moc, rcc) exist once their target is built; a test run builds first.
+        if entry["file"].startswith(build_dir + os.sep) and not os.path.exists(entry["file"]):
+            continue
+        units.append(entry)
+    units.sort(key=lambda entry: entry["file"])
+    return units
+
+
+def check(clangxx, entry):
+    run = subprocess.run(clang_command(clangxx, entry["command"]), cwd=entry["directory"], capture_output=True,
+                         text=True)
+    return entry["file"], run.returncode, run.stderr
+
+
+def main():
+    args = sys.argv[1:]
+    jobs = 1
+    if "--jobs" in args:
+        at = args.index("--jobs")
+        jobs = int(args[at + 1])
+        del args[at:at + 2]
+    clangxx, build_dir, shard, shards = args[0], os.path.abspath(args[1]), int(args[2]), int(args[3])
+    units = [unit for index, unit in enumerate(program_units(build_dir)) if index % shards == shard]
+    if not units:
+        print(f"no units in {build_dir}/compile_commands.json for shard {shard} of {shards}")
+        return 1
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for name, code, errors in pool.map(lambda unit: check(clangxx, unit), units):
+            if code != 0:
+                failed += 1
+                print(f"clang refuses {name}:\n{errors}", flush=True)
+    print(f"{len(units) - failed} of {len(units)} units accepted by {clangxx}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

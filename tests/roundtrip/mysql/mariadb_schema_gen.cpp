@@ -1,0 +1,973 @@
+#include "mariadb_schema_gen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace orv::test {
+
+std::string GenQuote(const std::string& Name) {
+  std::string quoted = "`";
+  for (char c : Name) {
+    quoted += c;
+    if (c == '`')
+      quoted += c;
+  }
+  return quoted + "`";
+}
+
+std::string GenLiteral(const std::string& Text) {
+  std::string quoted = "'";
+  for (char c : Text) {
+    quoted += c;
+    if (c == '\'' || c == '\\')
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+namespace {
+
+enum TKind {
+  kInt, kDecimal, kBit, kString, kText, kBinary, kBlob, kDate, kTime, kDateTime, kYear, kEnum,
+  kJson, kUuid, kGeometry, kKindCount
+};
+
+const std::vector<std::vector<std::string>> kTypes = {
+    {"tinyint(3)", "tinyint(1)", "smallint(6)", "mediumint", "int", "int(10)", "int(11) unsigned",
+     "bigint(20)", "bigint unsigned", "int(5) zerofill", "int(11)"},
+    {"decimal(10,2)", "decimal(5,0)", "float", "double", "float(7,3)", "double(12,4)"},
+    {"bit(1)", "bit(8)"},
+    {"char(10)", "varchar(17)", "varchar(40)", "varchar(255)", "varchar(300)"},
+    {"tinytext", "text", "mediumtext", "longtext"},
+    {"binary(8)", "varbinary(20)", "varbinary(255)"},
+    {"tinyblob", "blob", "mediumblob", "longblob"},
+    {"date"},
+    {"time", "time(3)"},
+    {"datetime", "datetime(6)", "timestamp", "timestamp(3)"},
+    {"year"},
+    {"enum('a','b','c d','it''s')", "set('x','y','z')", "enum('on','off')"},
+    {"json"},
+    {"uuid", "inet6"},
+    {"point", "geometry"},
+};
+
+const std::vector<std::string> kCharsets = {
+    "", "", "", " CHARACTER SET latin1", " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin",
+    " COLLATE utf8mb4_unicode_ci", " CHARACTER SET utf8mb3 COLLATE utf8mb3_general_ci"};
+
+// Names that break careless quoting; a number keeps each one apart.
+const std::vector<std::string> kDecorations = {
+    "",        "",       "",        "",         "a b ",    " lead ", "it's ", "dq\"",
+    "back`",   "cr\r",   "\xC3\xB1" "and\xC3\xBA ", "na\xC3\xAFve\xE2\x82\xAC", "semi;", "bs\\",
+    "dash--",  "\xE6\x97\xA5\xE6\x9C\xAC", "Upper", "lf\n"};
+
+const std::vector<std::string> kReserved = {"order", "select", "key", "group", "from"};
+
+
+bool Unsigned(const std::string& Type) { return Type.find("unsigned") != std::string::npos || Type.find("zerofill") != std::string::npos; }
+
+bool Keyable(const TGenColumn& C) {
+  return C.Kind != kJson && C.Kind != kGeometry && C.Kind != kBit;
+}
+
+// A key part longer than the smallest row format takes (767 bytes) gets a prefix.
+bool NeedsPrefix(const TGenColumn& C) {
+  if (C.Kind == kText || C.Kind == kBlob)
+    return true;
+  const std::size_t open = C.Type.find('(');
+  return (C.Type.rfind("varchar", 0) == 0 || C.Type.rfind("varbinary", 0) == 0) &&
+         open != std::string::npos && std::stoi(C.Type.substr(open + 1)) >= 150;
+}
+
+std::string Trimmed(const std::string& Name) {
+  const std::size_t at = Name.find_first_not_of(' ');
+  return at == std::string::npos ? std::string() : Name.substr(at);
+}
+
+} // namespace
+
+TGenTable* TGenSchema::Table(const std::string& Name) {
+  for (TGenTable& table : Tables)
+    if (table.Name == Name)
+      return &table;
+  return nullptr;
+}
+
+std::string TMariaDBSchemaGenerator::NewName(const std::string& Stem) {
+  ++FNames;
+  if (Chance(4))
+    return kReserved[Draw(static_cast<uint32_t>(kReserved.size()))] + "_" + std::to_string(FNames);
+  const std::string& decoration = kDecorations[Draw(static_cast<uint32_t>(kDecorations.size()))];
+  return decoration + Stem + std::to_string(FNames);
+}
+
+void TMariaDBSchemaGenerator::DrawDefault(TGenColumn& C) {
+  C.Default.clear();
+  C.OnUpdate = false;
+  if (!C.Generated.empty() || C.AutoIncrement)
+    return;
+  std::vector<std::string> values;
+  switch (C.Kind) {
+  case kInt:
+    if (C.Type == "tinyint(1)")
+      values = {"1", "0"};
+    else
+      values = {"0", "7", "(1 + 2)"};
+    if (!Unsigned(C.Type))
+      values.push_back("-3");
+    break;
+  case kDecimal: values = {"0", "2"}; break;
+  case kBit: values = {"b'1'"}; break;
+  case kString:
+    values = {"''", "'x'", "'it''s'", "'a\\\\b'", "'caf\xC3\xA9'", "(concat('a','b'))", "''", "(uuid())"};
+    break;
+  case kText: values = {"''", "'t'"}; break;
+  case kBinary: values = {"''", "'ab'"}; break;
+  case kBlob: values = {"''", "'x'"}; break;
+  case kDate: values = {"'2020-01-02'", "(curdate())"}; break;
+  case kTime: values = {"'12:34:56'"}; break;
+  case kDateTime: {
+    const std::string now = C.Type.find("(") != std::string::npos
+                                ? "current_timestamp" + C.Type.substr(C.Type.find('('))
+                                : "current_timestamp()";
+    values = {now, "'2021-02-03 04:05:06'", now};
+    break;
+  }
+  case kYear: values = {"2024"}; break;
+  case kEnum:
+    values = {C.Type.rfind("set", 0) == 0 ? "'x,y'" : C.Type.find("'on'") != std::string::npos ? "'off'" : "'b'"};
+    break;
+  case kJson: values = {"'[]'"}; break;
+  case kUuid:
+    if (C.Type == "inet6")
+      values = {"'::1'"};
+    break;
+  default: break;
+  }
+  if (C.Nullable)
+    values.push_back("NULL");
+  if (values.empty() || Chance(25))
+    return;
+  C.Default = values[Draw(static_cast<uint32_t>(values.size()))];
+  if (C.Kind == kDateTime && C.Default.rfind("current_timestamp", 0) == 0 && Chance(50))
+    C.OnUpdate = true;
+}
+
+TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool AllowGenerated) {
+  TGenColumn c;
+  c.Name = NewName("c");
+  c.Kind = static_cast<int>(Draw(kKindCount));
+  // Aria and MyISAM refuse a table with a BIT and a virtual column ("Incorrect information in
+  // file"): BIT goes to InnoDB tables.
+  if (c.Kind == kBit && Table.Engine != "InnoDB")
+    c.Kind = kInt;
+  const auto& types = kTypes[c.Kind];
+  c.Type = types[Draw(static_cast<uint32_t>(types.size()))];
+  if ((c.Kind == kString || c.Kind == kText || c.Kind == kEnum) && Chance(30))
+    c.Charset = kCharsets[Draw(static_cast<uint32_t>(kCharsets.size()))];
+  c.Nullable = c.Kind == kGeometry ? Chance(30) : Chance(70);
+  if (AllowGenerated && Chance(12)) {
+    std::vector<const TGenColumn*> bases;
+    // Not the auto-increment column, nor a char one (its padding makes concat() depend on
+    // the SQL mode).
+    for (const TGenColumn& other : Table.Columns)
+      if (other.Generated.empty() && !other.AutoIncrement &&
+          (other.Kind == kInt || other.Type.rfind("varchar", 0) == 0))
+        bases.push_back(&other);
+    if (!bases.empty()) {
+      const TGenColumn& base = *bases[Draw(static_cast<uint32_t>(bases.size()))];
+      c.Stored = Chance(50);
+      c.Nullable = true;
+      c.Charset.clear();
+      if (base.Kind == kInt) {
+        c.Kind = kInt;
+        c.Type = "bigint(20)";
+        c.Generated = GenQuote(base.Name) + " + 1";
+      } else {
+        c.Kind = kString;
+        c.Type = "varchar(400)";
+        c.Generated = "concat(" + GenQuote(base.Name) + ",'-x')";
+      }
+    }
+  }
+  DrawDefault(c);
+  if (Chance(20))
+    c.Comment = Chance(50) ? "note it's" : "n\xC3\xB6te\\ \"q\" ;";
+  if (c.Generated.empty() && c.Kind != kGeometry && Chance(5))
+    c.Invisible = c.Nullable || !c.Default.empty();
+  if (c.Kind == kInt && c.Generated.empty() && Chance(10))
+    c.Check = GenQuote(c.Name) + " > -100";
+  return c;
+}
+
+void TMariaDBSchemaGenerator::AddIndex(TGenTable& T) {
+  std::vector<const TGenColumn*> keyable;
+  // Only InnoDB keys a generated column.
+  for (const TGenColumn& c : T.Columns)
+    if (Keyable(c) && (c.Generated.empty() || T.Engine == "InnoDB"))
+      keyable.push_back(&c);
+  if (keyable.empty())
+    return;
+  TGenIndex index;
+  index.Name = NewName("ix");
+  // The unique keys of a partitioned table hold its partitioning column.
+  index.Kind = Chance(30) && T.Partition.empty() ? "UNIQUE" : "INDEX";
+  const int parts = Chance(25) ? 2 : 1;
+  std::set<std::string> used;
+  for (int i = 0; i < parts; ++i) {
+    const TGenColumn& c = *keyable[Draw(static_cast<uint32_t>(keyable.size()))];
+    if (!used.insert(c.Name).second)
+      continue;
+    TGenIndex::TPart part;
+    part.Column = c.Name;
+    part.Prefix = NeedsPrefix(c) ? 10 : (c.Kind == kString && Chance(15) ? 5 : 0);
+    part.Desc = Chance(15);
+    index.Parts.push_back(part);
+  }
+  if (Chance(20))
+    index.Comment = "ix note";
+  T.Indexes.push_back(index);
+}
+
+void TMariaDBSchemaGenerator::AddForeignKey(TGenTable& T, TGenSchema& Schema) {
+  if (T.Engine != "InnoDB" || !T.Partition.empty())
+    return;
+  std::vector<const TGenTable*> parents;
+  for (const TGenTable& p : Schema.Tables) {
+    if (&p == &T)
+      break; // only tables made before
+    if (p.Engine == "InnoDB" && p.Partition.empty() && !p.Indexes.empty() &&
+        p.Indexes[0].Kind == "PRIMARY" && p.Indexes[0].Parts.size() == 1 &&
+        p.Indexes[0].Parts[0].Column == p.Columns[0].Name)
+      parents.push_back(&p);
+  }
+  if (parents.empty())
+    return;
+  const TGenTable& parent = *parents[Draw(static_cast<uint32_t>(parents.size()))];
+  TGenColumn c;
+  c.Name = NewName("ref");
+  c.Kind = kInt;
+  c.Type = parent.Columns[0].Type;
+  c.Nullable = true;
+  T.Columns.push_back(c);
+  TGenForeignKey fk;
+  fk.Name = NewName("fk");
+  fk.Column = c.Name;
+  fk.RefTable = parent.Name;
+  fk.RefColumn = parent.Columns[0].Name;
+  const char* actions[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON DELETE RESTRICT",
+                           " ON UPDATE CASCADE"};
+  fk.OnDelete = actions[Draw(5)];
+  T.ForeignKeys.push_back(fk);
+}
+
+void TMariaDBSchemaGenerator::AddCheck(TGenTable& T) {
+  // Not a foreign key's column: its referential actions rule checks out.
+  std::vector<const TGenColumn*> candidates;
+  for (const TGenColumn& c : T.Columns) {
+    bool referencing = false;
+    for (const TGenForeignKey& fk : T.ForeignKeys)
+      referencing = referencing || fk.Column == c.Name;
+    if ((c.Kind == kInt || c.Kind == kString) && c.Generated.empty() && !c.AutoIncrement && !referencing)
+      candidates.push_back(&c);
+  }
+  if (candidates.empty())
+    return;
+  const TGenColumn& c = *candidates[Draw(static_cast<uint32_t>(candidates.size()))];
+  TGenCheck check;
+  check.Name = NewName("ck");
+  check.Columns = {c.Name};
+  check.Clause = c.Kind == kInt ? GenQuote(c.Name) + " >= -1000 or " + GenQuote(c.Name) + " is null"
+                                : GenQuote(c.Name) + " <> 'bad'";
+  T.Checks.push_back(check);
+}
+
+void TMariaDBSchemaGenerator::DrawTableOptions(TGenTable& T) {
+  T.Options.clear();
+  if (T.Engine == "InnoDB") {
+    const char* formats[] = {"", "", "ROW_FORMAT=DYNAMIC", "ROW_FORMAT=COMPACT", "ROW_FORMAT=REDUNDANT",
+                             "ROW_FORMAT=COMPRESSED KEY_BLOCK_SIZE=8"};
+    T.Options = formats[Draw(6)];
+    if (Chance(20))
+      T.Options += std::string(T.Options.empty() ? "" : " ") + "STATS_PERSISTENT=" + (Chance(50) ? "0" : "1");
+  } else if (T.Engine == "Aria") {
+    if (Chance(40))
+      T.Options = "ROW_FORMAT=PAGE";
+    if (Chance(30))
+      T.Options += std::string(T.Options.empty() ? "" : " ") + "TRANSACTIONAL=0";
+  } else {
+    if (Chance(40))
+      T.Options = "ROW_FORMAT=DYNAMIC";
+    if (Chance(30))
+      T.Options += std::string(T.Options.empty() ? "" : " ") + "PACK_KEYS=1";
+  }
+  if (Chance(20))
+    T.Options += std::string(T.Options.empty() ? "" : " ") + "CHECKSUM=1";
+  const char* charsets[] = {"", "", " DEFAULT CHARSET=latin1",
+                            " DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci",
+                            " DEFAULT CHARSET=utf8mb3"};
+  T.Charset = charsets[Draw(5)];
+  const char* comments[] = {"", "", "", "table it's", "t\xC3\xA4" "ble \\ \"x\"", "line\nbreak"};
+  T.Comment = comments[Draw(6)];
+}
+
+void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
+  const bool auto_increment = T.Columns[0].AutoIncrement;
+  if (auto_increment || Chance(85)) {
+    TGenIndex pk;
+    pk.Kind = "PRIMARY";
+    pk.Parts.push_back({T.Columns[0].Name});
+    T.Columns[0].Nullable = false;
+    if (!auto_increment && T.Partition.empty() && Chance(15))
+      for (TGenColumn& c : T.Columns)
+        if (&c != &T.Columns[0] && c.Kind == kInt && c.Generated.empty()) {
+          c.Nullable = false;
+          if (c.Default == "NULL")
+            c.Default.clear();
+          pk.Parts.push_back({c.Name});
+          break;
+        }
+    T.Indexes.push_back(pk);
+  }
+  for (int i = static_cast<int>(Draw(3)); i > 0; --i)
+    AddIndex(T);
+  for (const TGenColumn& c : T.Columns) {
+    if ((c.Kind == kString || c.Kind == kText) && c.Generated.empty() && T.Partition.empty() &&
+        Chance(12)) {
+      TGenIndex ft;
+      ft.Kind = "FULLTEXT";
+      ft.Name = NewName("ft");
+      ft.Parts.push_back({c.Name});
+      T.Indexes.push_back(ft);
+      break;
+    }
+  }
+  for (const TGenColumn& c : T.Columns)
+    if (c.Kind == kGeometry && !c.Nullable && Chance(50)) {
+      TGenIndex sp;
+      sp.Kind = "SPATIAL";
+      sp.Name = NewName("sp");
+      sp.Parts.push_back({c.Name});
+      T.Indexes.push_back(sp);
+      break;
+    }
+  if (Chance(35))
+    AddForeignKey(T, Schema);
+  if (Chance(25))
+    AddCheck(T);
+}
+
+TGenTable TMariaDBSchemaGenerator::NewTable(TGenSchema& Schema) {
+  TGenTable t;
+  t.Name = NewName("t");
+  const uint32_t engine = Draw(10);
+  t.Engine = engine < 7 ? "InnoDB" : engine < 9 ? "Aria" : "MyISAM";
+  TGenColumn id;
+  id.Name = Chance(60) ? "id" : NewName("id");
+  id.Kind = kInt;
+  const char* id_types[] = {"int(11)", "int(10) unsigned", "bigint(20)", "int"};
+  id.Type = id_types[Draw(4)];
+  id.Nullable = false;
+  id.AutoIncrement = Chance(40);
+  t.Columns.push_back(id);
+  if (Chance(12)) {
+    const char* partitions[] = {
+        "PARTITION BY HASH (@ID@) PARTITIONS 3", "PARTITION BY KEY (@ID@) PARTITIONS 2",
+        "PARTITION BY RANGE (@ID@) (PARTITION p0 VALUES LESS THAN (100), PARTITION p1 VALUES LESS THAN MAXVALUE)",
+        "PARTITION BY LIST (@ID@) (PARTITION la VALUES IN (1,2,3), PARTITION lb VALUES IN (4,5))"};
+    t.Partition = partitions[Draw(4)];
+  }
+  for (int i = 1 + static_cast<int>(Draw(6)); i > 0; --i) {
+    TGenColumn c = NewColumn(t, true);
+    // Partitioned tables keep plain types: their keys and engines refuse many.
+    if (!t.Partition.empty() && (c.Kind == kGeometry || c.Kind == kJson))
+      continue;
+    t.Columns.push_back(c);
+  }
+  DrawTableOptions(t);
+  AddKeys(t, Schema);
+  return t;
+}
+
+void TMariaDBSchemaGenerator::AddView(TGenSchema& Schema) {
+  TGenView v;
+  v.Name = NewName("v");
+  const bool on_view = !Schema.Views.empty() && Chance(35);
+  if (on_view) {
+    const TGenView& base = Schema.Views[Draw(static_cast<uint32_t>(Schema.Views.size()))];
+    v.From = base.Name;
+    for (const auto& [column, alias] : base.Columns)
+      if (Chance(70))
+        v.Columns.emplace_back(Trimmed(alias.empty() ? column : alias), Chance(30) ? NewName("a") : "");
+  } else {
+    if (Schema.Tables.empty())
+      return;
+    const TGenTable& base = Schema.Tables[Draw(static_cast<uint32_t>(Schema.Tables.size()))];
+    v.From = base.Name;
+    for (const TGenColumn& c : base.Columns)
+      if (!c.Invisible && Chance(60))
+        v.Columns.emplace_back(c.Name, Chance(30) ? NewName("a") : "");
+    if (Chance(30))
+      v.Where = GenQuote(base.Columns[0].Name) + " > 0";
+  }
+  if (v.Columns.empty())
+    return;
+  // The server keeps a view column's name without its leading blanks: two that meet so are one.
+  std::set<std::string> names;
+  for (const auto& [column, alias] : v.Columns) {
+    std::string exposed = Trimmed(alias.empty() ? column : alias);
+    std::transform(exposed.begin(), exposed.end(), exposed.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!names.insert(exposed).second || exposed.empty())
+      return;
+  }
+  const char* heads[] = {"", "", "ALGORITHM=MERGE ", "SQL SECURITY INVOKER ", "ALGORITHM=TEMPTABLE "};
+  v.Head = heads[Draw(5)];
+  if (v.Head != "ALGORITHM=TEMPTABLE " && !on_view && Chance(20))
+    v.Tail = " WITH CASCADED CHECK OPTION";
+  Schema.Views.push_back(v);
+}
+
+void TMariaDBSchemaGenerator::AddRoutine(TGenSchema& Schema) {
+  TGenObject o;
+  o.Name = NewName("r");
+  const std::string table = Schema.Tables.empty() ? "dual_missing" : Schema.Tables[Draw(static_cast<uint32_t>(Schema.Tables.size()))].Name;
+  switch (Draw(4)) {
+  case 0:
+    o.Kind = "PROCEDURE";
+    o.Text = "CREATE PROCEDURE " + GenQuote(o.Name) +
+             "(IN a INT, OUT b VARCHAR(20))\nBEGIN\n  SELECT COUNT(*) INTO b FROM " + GenQuote(table) +
+             ";\n  SET b = CONCAT(b, 'it''s;', a);\nEND";
+    break;
+  case 1:
+    o.Kind = "PROCEDURE";
+    o.Text = "CREATE PROCEDURE " + GenQuote(o.Name) + "() COMMENT 'proc note' SQL SECURITY INVOKER SELECT " +
+             std::to_string(Draw(100)) + " AS n";
+    break;
+  case 2:
+    o.Kind = "FUNCTION";
+    o.Text = "CREATE FUNCTION " + GenQuote(o.Name) + "(x INT) RETURNS INT DETERMINISTIC RETURN x * " +
+             std::to_string(1 + Draw(9));
+    break;
+  default:
+    o.Kind = "FUNCTION";
+    o.Text = "CREATE FUNCTION " + GenQuote(o.Name) +
+             "(s VARCHAR(20)) RETURNS VARCHAR(40) CHARSET utf8mb4 READS SQL DATA\nBEGIN\n  DECLARE y VARCHAR(40) DEFAULT 'a\\\\b';\n  RETURN CONCAT(s, y, '\"q\"');\nEND";
+    break;
+  }
+  Schema.Objects.push_back(o);
+}
+
+void TMariaDBSchemaGenerator::AddTrigger(TGenSchema& Schema) {
+  if (Schema.Tables.empty())
+    return;
+  TGenTable& t = Schema.Tables[Draw(static_cast<uint32_t>(Schema.Tables.size()))];
+  const char* timings[] = {"BEFORE INSERT", "AFTER UPDATE", "BEFORE DELETE", "AFTER INSERT"};
+  const std::string timing = timings[Draw(4)];
+  for (const TGenObject& o : Schema.Objects)
+    if (o.Kind == "TRIGGER" && o.Table == t.Name && o.Text.find(" " + timing + " ") != std::string::npos)
+      return;
+  TGenObject o;
+  o.Kind = "TRIGGER";
+  o.Name = NewName("tr");
+  o.Table = t.Name;
+  std::string body = "SET @orv_last = 'it''s'";
+  if (timing == "BEFORE INSERT")
+    for (const TGenColumn& c : t.Columns)
+      if (c.Kind == kInt && c.Generated.empty() && !c.AutoIncrement) {
+        o.Column = c.Name;
+        body = "SET NEW." + GenQuote(c.Name) + " = NEW." + GenQuote(c.Name);
+        break;
+      }
+  if (Chance(40))
+    body = "BEGIN\n  " + body + ";\n  SET @orv_n = 1;\nEND";
+  o.Text = "CREATE TRIGGER " + GenQuote(o.Name) + " " + timing + " ON " + GenQuote(t.Name) +
+           " FOR EACH ROW " + body;
+  Schema.Objects.push_back(o);
+}
+
+void TMariaDBSchemaGenerator::AddUncompared(TGenSchema& Schema) {
+  TGenObject o;
+  switch (Draw(3)) {
+  case 0:
+    o.Kind = "SEQUENCE";
+    o.Name = NewName("seq");
+    o.Text = "CREATE SEQUENCE " + GenQuote(o.Name) + " START WITH " + std::to_string(1 + Draw(50)) + " INCREMENT BY 2";
+    break;
+  case 1:
+    o.Kind = "EVENT";
+    o.Name = NewName("ev");
+    o.Text = "CREATE EVENT " + GenQuote(o.Name) + " ON SCHEDULE EVERY 1 DAY DO SET @orv_e = 1";
+    break;
+  default:
+    if (Schema.Tables.empty())
+      return;
+    o.Kind = "GRANT";
+    o.Table = Schema.Tables[Draw(static_cast<uint32_t>(Schema.Tables.size()))].Name;
+    o.Name = "grant on " + o.Table;
+    o.Text = "GRANT SELECT ON " + GenQuote(o.Table) + " TO @ROLE@";
+    break;
+  }
+  Schema.Objects.push_back(o);
+}
+
+TGenSchema TMariaDBSchemaGenerator::Generate() {
+  TGenSchema schema;
+  for (int i = 2 + static_cast<int>(Draw(4)); i > 0; --i)
+    schema.Tables.push_back(NewTable(schema));
+  for (int i = static_cast<int>(Draw(4)); i > 0; --i)
+    AddView(schema);
+  for (int i = static_cast<int>(Draw(3)); i > 0; --i)
+    AddRoutine(schema);
+  for (int i = static_cast<int>(Draw(3)); i > 0; --i)
+    AddTrigger(schema);
+  for (int i = static_cast<int>(Draw(3)); i > 0; --i)
+    AddUncompared(schema);
+  return schema;
+}
+
+// ---- Statements ----------------------------------------------------------------------------
+
+static std::string ColumnText(const TGenColumn& C) {
+  std::string text = GenQuote(C.Name) + " " + C.Type + C.Charset;
+  if (!C.Generated.empty()) {
+    text += " GENERATED ALWAYS AS (" + C.Generated + (C.Stored ? ") STORED" : ") VIRTUAL");
+  } else {
+    text += C.Nullable ? " NULL" : " NOT NULL";
+    if (!C.Default.empty())
+      text += " DEFAULT " + C.Default;
+    if (C.OnUpdate)
+      text += " ON UPDATE " + C.Default;
+    if (C.AutoIncrement)
+      text += " AUTO_INCREMENT";
+  }
+  if (!C.Comment.empty())
+    text += " COMMENT " + GenLiteral(C.Comment);
+  if (C.Invisible)
+    text += " INVISIBLE";
+  if (!C.Check.empty())
+    text += " CHECK (" + C.Check + ")";
+  return text;
+}
+
+static std::string TableText(const TGenTable& T) {
+  std::vector<std::string> items;
+  for (const TGenColumn& c : T.Columns)
+    items.push_back(ColumnText(c));
+  for (const TGenIndex& index : T.Indexes) {
+    std::string parts;
+    for (const TGenIndex::TPart& part : index.Parts)
+      parts += (parts.empty() ? "" : ", ") + GenQuote(part.Column) +
+               (part.Prefix ? "(" + std::to_string(part.Prefix) + ")" : "") +
+               (part.Desc && index.Kind != "FULLTEXT" && index.Kind != "SPATIAL" ? " DESC" : "");
+    std::string text = index.Kind == "PRIMARY" ? "PRIMARY KEY" : index.Kind == "INDEX" ? "KEY" : index.Kind + " KEY";
+    if (!index.Name.empty() && index.Kind != "PRIMARY")
+      text += " " + GenQuote(index.Name);
+    text += " (" + parts + ")";
+    if (!index.Comment.empty())
+      text += " COMMENT " + GenLiteral(index.Comment);
+    items.push_back(text);
+  }
+  for (const TGenForeignKey& fk : T.ForeignKeys)
+    items.push_back("CONSTRAINT " + GenQuote(fk.Name) + " FOREIGN KEY (" + GenQuote(fk.Column) +
+                    ") REFERENCES " + GenQuote(fk.RefTable) + " (" + GenQuote(fk.RefColumn) + ")" +
+                    fk.OnDelete);
+  for (const TGenCheck& check : T.Checks)
+    items.push_back("CONSTRAINT " + GenQuote(check.Name) + " CHECK (" + check.Clause + ")");
+  std::string text = "CREATE TABLE " + GenQuote(T.Name) + " (\n  ";
+  for (std::size_t i = 0; i < items.size(); ++i)
+    text += (i ? ",\n  " : "") + items[i];
+  text += "\n) ENGINE=" + T.Engine;
+  if (!T.Options.empty())
+    text += " " + T.Options;
+  text += T.Charset;
+  if (!T.Comment.empty())
+    text += " COMMENT=" + GenLiteral(T.Comment);
+  if (!T.Partition.empty()) {
+    std::string partition = T.Partition;
+    const std::size_t at = partition.find("@ID@");
+    partition.replace(at, 4, GenQuote(T.Columns[0].Name));
+    text += "\n" + partition;
+  }
+  return text;
+}
+
+static std::string ViewText(const TGenView& V) {
+  std::string columns;
+  for (const auto& [column, alias] : V.Columns)
+    columns += (columns.empty() ? "" : ", ") + GenQuote(column) + (alias.empty() ? "" : " AS " + GenQuote(alias));
+  return "CREATE " + V.Head + "VIEW " + GenQuote(V.Name) + " AS SELECT " + columns + " FROM " +
+         GenQuote(V.From) + (V.Where.empty() ? "" : " WHERE " + V.Where) + V.Tail;
+}
+
+std::vector<std::string> TGenSchema::Statements() const {
+  std::vector<std::string> statements;
+  for (const TGenTable& table : Tables)
+    statements.push_back(TableText(table));
+  for (const TGenView& view : Views)
+    statements.push_back(ViewText(view));
+  for (const char* kind : {"PROCEDURE", "FUNCTION", "TRIGGER", "SEQUENCE", "EVENT", "GRANT"})
+    for (const TGenObject& object : Objects)
+      if (object.Kind == kind)
+        statements.push_back(object.Text);
+  return statements;
+}
+
+// ---- Mutations -----------------------------------------------------------------------------
+
+bool TMariaDBSchemaGenerator::ColumnInUse(const TGenSchema& Schema, const TGenTable& T,
+                                          const std::string& Column) const {
+  if (T.Columns[0].Name == Column)
+    return true;
+  for (const TGenColumn& c : T.Columns)
+    if (!c.Generated.empty() && c.Generated.find(GenQuote(Column)) != std::string::npos)
+      return true;
+  for (const TGenCheck& check : T.Checks)
+    if (std::find(check.Columns.begin(), check.Columns.end(), Column) != check.Columns.end())
+      return true;
+  for (const TGenForeignKey& fk : T.ForeignKeys)
+    if (fk.Column == Column)
+      return true;
+  for (const TGenIndex& index : T.Indexes)
+    if (index.Kind == "PRIMARY")
+      for (const TGenIndex::TPart& part : index.Parts)
+        if (part.Column == Column)
+          return true;
+  for (const TGenView& view : Schema.Views)
+    if (view.From == T.Name)
+      for (const auto& [name, alias] : view.Columns)
+        if (name == Column)
+          return true;
+  for (const TGenObject& o : Schema.Objects)
+    if (o.Table == T.Name && o.Column == Column)
+      return true;
+  return false;
+}
+
+void TMariaDBSchemaGenerator::DropColumn(TGenSchema&, TGenTable& T, const std::string& Column) {
+  for (auto& index : T.Indexes)
+    index.Parts.erase(std::remove_if(index.Parts.begin(), index.Parts.end(),
+                                     [&](const TGenIndex::TPart& P) { return P.Column == Column; }),
+                      index.Parts.end());
+  T.Indexes.erase(std::remove_if(T.Indexes.begin(), T.Indexes.end(),
+                                 [](const TGenIndex& I) { return I.Parts.empty(); }),
+                  T.Indexes.end());
+  T.Columns.erase(std::remove_if(T.Columns.begin(), T.Columns.end(),
+                                 [&](const TGenColumn& C) { return C.Name == Column; }),
+                  T.Columns.end());
+}
+
+void TMariaDBSchemaGenerator::DropView(TGenSchema& Schema, std::string Name) {
+  Schema.Views.erase(std::remove_if(Schema.Views.begin(), Schema.Views.end(),
+                                    [&](const TGenView& V) { return V.Name == Name; }),
+                     Schema.Views.end());
+  std::vector<std::string> dependants;
+  for (const TGenView& view : Schema.Views)
+    if (view.From == Name)
+      dependants.push_back(view.Name);
+  for (const std::string& dependant : dependants)
+    DropView(Schema, dependant);
+}
+
+void TMariaDBSchemaGenerator::DropTable(TGenSchema& Schema, std::string Name) {
+  for (TGenTable& table : Schema.Tables)
+    table.ForeignKeys.erase(std::remove_if(table.ForeignKeys.begin(), table.ForeignKeys.end(),
+                                           [&](const TGenForeignKey& F) { return F.RefTable == Name; }),
+                            table.ForeignKeys.end());
+  Schema.Tables.erase(std::remove_if(Schema.Tables.begin(), Schema.Tables.end(),
+                                     [&](const TGenTable& T) { return T.Name == Name; }),
+                      Schema.Tables.end());
+  std::vector<std::string> views;
+  for (const TGenView& view : Schema.Views)
+    if (view.From == Name)
+      views.push_back(view.Name);
+  for (const std::string& view : views)
+    DropView(Schema, view);
+  Schema.Objects.erase(std::remove_if(Schema.Objects.begin(), Schema.Objects.end(),
+                                      [&](const TGenObject& O) { return O.Table == Name; }),
+                       Schema.Objects.end());
+}
+
+TGenSchema TMariaDBSchemaGenerator::Mutate(const TGenSchema& Schema, int Count) {
+  TGenSchema copy = Schema;
+  for (int i = 0; i < Count; ++i)
+    MutateOnce(copy);
+  return copy;
+}
+
+void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
+  if (S.Tables.empty()) {
+    S.Tables.push_back(NewTable(S));
+    return;
+  }
+  TGenTable& t = S.Tables[Draw(static_cast<uint32_t>(S.Tables.size()))];
+  const auto column_index = [&]() -> int {
+    return t.Columns.size() > 1 ? 1 + static_cast<int>(Draw(static_cast<uint32_t>(t.Columns.size() - 1))) : -1;
+  };
+  const auto plain = [&](int At) {
+    const TGenColumn& c = t.Columns[At];
+    return c.Generated.empty() && !c.AutoIncrement && !ColumnInUse(S, t, c.Name);
+  };
+  switch (Draw(26)) {
+  case 0: { // add a column, anywhere but first
+    TGenColumn c = NewColumn(t, true);
+    if (!t.Partition.empty() && (c.Kind == kGeometry || c.Kind == kJson))
+      break;
+    t.Columns.insert(t.Columns.begin() + 1 + Draw(static_cast<uint32_t>(t.Columns.size())), c);
+    break;
+  }
+  case 1: { // drop
+    const int at = column_index();
+    if (at > 0 && plain(at))
+      DropColumn(S, t, t.Columns[at].Name);
+    break;
+  }
+  case 2: { // retype within its kind
+    const int at = column_index();
+    if (at > 0 && plain(at)) {
+      TGenColumn& c = t.Columns[at];
+      const auto& types = kTypes[c.Kind];
+      c.Type = types[Draw(static_cast<uint32_t>(types.size()))];
+      bool in_spatial = false;
+      for (TGenIndex& index : t.Indexes)
+        for (TGenIndex::TPart& part : index.Parts)
+          if (part.Column == c.Name) {
+            in_spatial = in_spatial || index.Kind == "SPATIAL";
+            if (NeedsPrefix(c) && !part.Prefix)
+              part.Prefix = 10;
+            if (c.Kind != kString && c.Kind != kText && c.Kind != kBlob && c.Kind != kBinary)
+              part.Prefix = 0;
+          }
+      if (in_spatial)
+        c.Nullable = false;
+      DrawDefault(c);
+    }
+    break;
+  }
+  case 3: { // reorder
+    const int at = column_index();
+    if (at > 0 && t.Columns.size() > 2) {
+      TGenColumn c = t.Columns[at];
+      t.Columns.erase(t.Columns.begin() + at);
+      t.Columns.insert(t.Columns.begin() + 1 + Draw(static_cast<uint32_t>(t.Columns.size())), c);
+    }
+    break;
+  }
+  case 4: { // rename
+    const int at = column_index();
+    if (at > 0 && plain(at)) {
+      const std::string old_name = t.Columns[at].Name;
+      const std::string new_name = NewName("rn");
+      t.Columns[at].Name = new_name;
+      if (!t.Columns[at].Check.empty())
+        t.Columns[at].Check = GenQuote(new_name) + " > -100";
+      for (TGenIndex& index : t.Indexes)
+        for (TGenIndex::TPart& part : index.Parts)
+          if (part.Column == old_name)
+            part.Column = new_name;
+    }
+    break;
+  }
+  case 5: { // default
+    const int at = column_index();
+    if (at > 0)
+      DrawDefault(t.Columns[at]);
+    break;
+  }
+  case 6: { // nullability
+    const int at = column_index();
+    if (at > 0 && plain(at) && t.Columns[at].Kind != kGeometry) {
+      TGenColumn& c = t.Columns[at];
+      c.Nullable = !c.Nullable;
+      if (!c.Nullable && c.Default == "NULL")
+        DrawDefault(c);
+      if (c.Invisible && !c.Nullable && c.Default.empty())
+        c.Invisible = false;
+    }
+    break;
+  }
+  case 7: { // column comment
+    const int at = column_index();
+    if (at > 0)
+      t.Columns[at].Comment = t.Columns[at].Comment.empty() ? "new note" : "";
+    break;
+  }
+  case 8: AddIndex(t); break;
+  case 9: {
+    std::vector<std::size_t> droppable;
+    for (std::size_t i = 0; i < t.Indexes.size(); ++i)
+      if (t.Indexes[i].Kind != "PRIMARY")
+        droppable.push_back(i);
+    if (!droppable.empty())
+      t.Indexes.erase(t.Indexes.begin() + droppable[Draw(static_cast<uint32_t>(droppable.size()))]);
+    break;
+  }
+  case 10: { // primary key dropped or added
+    if (t.Columns[0].AutoIncrement)
+      break;
+    bool referenced = false;
+    for (const TGenTable& other : S.Tables)
+      for (const TGenForeignKey& fk : other.ForeignKeys)
+        referenced = referenced || fk.RefTable == t.Name;
+    const auto pk = std::find_if(t.Indexes.begin(), t.Indexes.end(),
+                                 [](const TGenIndex& I) { return I.Kind == "PRIMARY"; });
+    if (pk != t.Indexes.end()) {
+      if (!referenced && t.Partition.empty())
+        t.Indexes.erase(pk);
+    } else {
+      TGenIndex key;
+      key.Kind = "PRIMARY";
+      key.Parts.push_back({t.Columns[0].Name});
+      t.Indexes.insert(t.Indexes.begin(), key);
+    }
+    break;
+  }
+  case 11:
+    if (!t.ForeignKeys.empty() && Chance(50))
+      t.ForeignKeys.erase(t.ForeignKeys.begin() + Draw(static_cast<uint32_t>(t.ForeignKeys.size())));
+    else
+      AddForeignKey(t, S);
+    break;
+  case 12:
+    if (!t.Checks.empty() && Chance(50))
+      t.Checks.erase(t.Checks.begin() + Draw(static_cast<uint32_t>(t.Checks.size())));
+    else
+      AddCheck(t);
+    break;
+  case 13: t.Comment = t.Comment.empty() ? "changed it's" : ""; break;
+  case 14: {
+    const std::string charset = t.Charset;
+    DrawTableOptions(t);
+    if (Chance(50))
+      t.Charset = charset;
+    break;
+  }
+  case 15: { // engine; only InnoDB keys a generated column or has BIT beside one
+    bool linked = !t.ForeignKeys.empty() || !t.Partition.empty();
+    for (const TGenColumn& c : t.Columns)
+      linked = linked || c.Kind == kBit;
+    for (const TGenIndex& index : t.Indexes)
+      for (const TGenIndex::TPart& part : index.Parts)
+        for (const TGenColumn& c : t.Columns)
+          linked = linked || (c.Name == part.Column && !c.Generated.empty());
+    for (const TGenTable& other : S.Tables)
+      for (const TGenForeignKey& fk : other.ForeignKeys)
+        linked = linked || fk.RefTable == t.Name;
+    if (!linked) {
+      const char* engines[] = {"InnoDB", "Aria", "MyISAM"};
+      t.Engine = engines[Draw(3)];
+      DrawTableOptions(t);
+    }
+    break;
+  }
+  case 16: { // column character set
+    const int at = column_index();
+    if (at > 0 && plain(at) && (t.Columns[at].Kind == kString || t.Columns[at].Kind == kText))
+      t.Columns[at].Charset = kCharsets[Draw(static_cast<uint32_t>(kCharsets.size()))];
+    break;
+  }
+  case 17: // partitioning changed
+    if (!t.Partition.empty()) {
+      t.Partition = Chance(50) ? "PARTITION BY HASH (@ID@) PARTITIONS " + std::to_string(2 + Draw(3))
+                               : "PARTITION BY KEY (@ID@) PARTITIONS 4";
+    }
+    break;
+  case 18: S.Tables.push_back(NewTable(S)); break;
+  case 19:
+    if (S.Tables.size() > 1)
+      DropTable(S, t.Name);
+    break;
+  case 20: { // renamed: the old one goes, a copy comes under a new name
+    bool referenced = false;
+    for (const TGenTable& other : S.Tables)
+      for (const TGenForeignKey& fk : other.ForeignKeys)
+        referenced = referenced || fk.RefTable == t.Name;
+    if (referenced)
+      break;
+    TGenTable renamed = t;
+    renamed.Name = NewName("t");
+    for (TGenIndex& index : renamed.Indexes)
+      if (index.Kind != "PRIMARY")
+        index.Name = NewName("ix");
+    for (TGenForeignKey& fk : renamed.ForeignKeys)
+      fk.Name = NewName("fk");
+    for (TGenCheck& check : renamed.Checks)
+      check.Name = NewName("ck");
+    DropTable(S, t.Name);
+    S.Tables.push_back(renamed);
+    break;
+  }
+  case 21:
+    if (!S.Views.empty() && Chance(40)) {
+      TGenView& v = S.Views[Draw(static_cast<uint32_t>(S.Views.size()))];
+      v.Where = v.Where.empty() ? "1 = 1" : "";
+    } else if (!S.Views.empty() && Chance(40)) {
+      DropView(S, S.Views[Draw(static_cast<uint32_t>(S.Views.size()))].Name);
+    } else {
+      AddView(S);
+    }
+    break;
+  case 22: {
+    std::vector<std::size_t> routines;
+    for (std::size_t i = 0; i < S.Objects.size(); ++i)
+      if (S.Objects[i].Kind == "PROCEDURE" || S.Objects[i].Kind == "FUNCTION")
+        routines.push_back(i);
+    if (!routines.empty() && Chance(60)) {
+      TGenObject& o = S.Objects[routines[Draw(static_cast<uint32_t>(routines.size()))]];
+      if (Chance(50)) {
+        S.Objects.erase(S.Objects.begin() + (&o - S.Objects.data()));
+      } else if (std::isdigit(static_cast<unsigned char>(o.Text.back()))) {
+        o.Text += "1";
+      } else if (const std::size_t at = o.Text.find("'it''s;'"); at != std::string::npos) {
+        o.Text.replace(at, 8, "'its;'");
+      } else if (const std::size_t end = o.Text.rfind("END"); end != std::string::npos) {
+        o.Text.insert(end, "  SET @orv_changed = 1;\n");
+      }
+    } else {
+      AddRoutine(S);
+    }
+    break;
+  }
+  case 23: {
+    std::vector<std::size_t> triggers;
+    for (std::size_t i = 0; i < S.Objects.size(); ++i)
+      if (S.Objects[i].Kind == "TRIGGER")
+        triggers.push_back(i);
+    if (!triggers.empty() && Chance(60)) {
+      TGenObject& o = S.Objects[triggers[Draw(static_cast<uint32_t>(triggers.size()))]];
+      if (Chance(50)) {
+        S.Objects.erase(S.Objects.begin() + (&o - S.Objects.data()));
+      } else if (o.Column.empty()) {
+        const std::size_t at = o.Text.find("'it''s'");
+        if (at != std::string::npos)
+          o.Text.replace(at, 7, "'changed'");
+      }
+    } else {
+      AddTrigger(S);
+    }
+    break;
+  }
+  case 24: {
+    std::vector<std::size_t> uncompared;
+    for (std::size_t i = 0; i < S.Objects.size(); ++i)
+      if (S.Objects[i].Kind == "SEQUENCE" || S.Objects[i].Kind == "EVENT" || S.Objects[i].Kind == "GRANT")
+        uncompared.push_back(i);
+    if (!uncompared.empty() && Chance(50))
+      S.Objects.erase(S.Objects.begin() + uncompared[Draw(static_cast<uint32_t>(uncompared.size()))]);
+    else
+      AddUncompared(S);
+    break;
+  }
+  default: { // a column's own check; not on a foreign key's column
+    const int at = column_index();
+    bool referencing = false;
+    for (const TGenForeignKey& fk : t.ForeignKeys)
+      referencing = referencing || (at > 0 && fk.Column == t.Columns[at].Name);
+    if (at > 0 && !referencing && t.Columns[at].Kind == kInt && t.Columns[at].Generated.empty())
+      t.Columns[at].Check = t.Columns[at].Check.empty() ? GenQuote(t.Columns[at].Name) + " > -100" : "";
+    break;
+  }
+  }
+}
+
+} // namespace orv::test

@@ -1,0 +1,373 @@
+// Round trips of MariaDB schema pairs through the program as a user runs it: both schemas are
+// loaded into scratch databases, orvmain compares them unattended (/Q:2) with a project whose
+// On Completion step saves the script, the plain `mariadb` client applies it to the target,
+// and the program's comparison then finds no difference. What the comparison does not cover
+// (sequences, events, grants) is left on the target as it was.
+//
+// Two kinds of pairs: the named cases below, each a fault once found, and pairs made by the
+// seeded generator (mariadb_schema_gen.h), a schema and an edited copy of it. The environment
+// picks the seeds: ORV_ROUNDTRIP_SEED_FROM (default 1) and ORV_ROUNDTRIP_SEEDS (default the
+// fixed set the test command runs); ORV_ROUNDTRIP_KEEP_DIR keeps each failing pair as
+// source.sql, target.sql, script.sql and error.txt under a folder of its seed.
+
+#include "mariadb_schema_gen.h"
+
+#include "../../script/mysql/mysql_client.h"
+#include "../../script/mysql/mysql_round_trip.h"
+#include "../../script/mysql/orvmain_runs.h"
+
+#include "model/on_completion.h"
+#include "sqltext/script_exec.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t EnvNumber(const char* Name, uint32_t Default) {
+  const char* text = std::getenv(Name);
+  if (!text || !*text)
+    return Default;
+  return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+}
+
+/// The statements as a file the `mariadb` client runs, each ended by its own delimiter.
+std::string ClientFile(const std::vector<std::string>& Statements) {
+  std::string text = "DELIMITER $$\n";
+  for (const std::string& statement : Statements)
+    text += statement + "\n$$\n";
+  return text + "DELIMITER ;\n";
+}
+
+/// How many statements the MySQL splitter cuts the script into.
+int StatementCount(const std::string& Script) {
+  int count = 0;
+  TScriptExec2 exec;
+  exec.Lang = TProcessStyle::psMySQL;
+  exec.OnRunScript = [&](TScriptExec2&, const std::string&, bool, bool&, int32_t, std::string&) {
+    ++count;
+  };
+  exec.Load(Script);
+  exec.ProcessScript();
+  exec.Finish();
+  return count;
+}
+
+/// The project options a pair runs with.
+enum class TPairOptions { poFactory, poPreserveColumnOrder, poKeepWidths };
+
+struct TPair {
+  std::string Name;
+  std::vector<std::string> Source, Target;
+  TPairOptions Options = TPairOptions::poFactory;
+};
+
+class TMariaDBRoundTrip : protected TOrvmainRuns {
+protected:
+  /// Loads a schema; a statement the server refuses is a fault of the pair.
+  bool Build(TMySQLTestDatabase& Db, const std::vector<std::string>& Statements, std::string& Error) {
+    for (std::string statement : Statements) {
+      for (std::size_t at; (at = statement.find("@ROLE@")) != std::string::npos;)
+        statement.replace(at, 6, GenQuote(FRole));
+      try {
+        Db.Exec(statement);
+      } catch (const std::exception& error) {
+        Error = std::string("the server refuses a statement of the pair: ") + error.what() +
+                "\n" + statement;
+        return false;
+      }
+    }
+    return true;
+  }
+
+
+  /// What the comparison does not cover, as the server lists it: it must stay as it was.
+  std::vector<std::string> Uncompared(TMySQLTestDatabase& Db) {
+    std::vector<std::string> rows = QueryRows(
+        Db, "SELECT CONCAT('sequence ', TABLE_NAME) FROM information_schema.TABLES WHERE "
+            "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'SEQUENCE' UNION ALL SELECT CONCAT('event ', "
+            "EVENT_NAME, ' ', EVENT_DEFINITION) FROM information_schema.EVENTS WHERE EVENT_SCHEMA = "
+            "DATABASE() UNION ALL SELECT CONCAT('grant ', GRANTEE, ' ', TABLE_NAME, ' ', "
+            "PRIVILEGE_TYPE) FROM information_schema.TABLE_PRIVILEGES WHERE TABLE_SCHEMA = DATABASE() "
+            "ORDER BY 1");
+    return rows;
+  }
+
+  /// The round trip of one pair; a failure says what failed, empty when the pair converged.
+  std::string RoundTrip(const TPair& Pair, int& Statements) {
+    const std::optional<TTestServer> server = MariaDBTestServer();
+    Statements = 0;
+    FOptions = [&Pair](TOptions& Options) {
+      if (Pair.Options == TPairOptions::poPreserveColumnOrder)
+        Options.GetTableOptions()->PreserveColumnOrder = true;
+      if (Pair.Options == TPairOptions::poKeepWidths)
+        Options.GetTableOptions()->IgnoreWidthAttribute = false;
+    };
+    FRole = "orv_rt_" + std::to_string(::getpid());
+    TMySQLTestDatabase source(*server, "_s");
+    TMySQLTestDatabase target(*server, "_t");
+    source.Exec("CREATE ROLE IF NOT EXISTS " + GenQuote(FRole));
+    source.AtEnd("DROP ROLE IF EXISTS " + GenQuote(FRole));
+    FScript.clear();
+    std::string error;
+    if (!Build(source, Pair.Source, error) || !Build(target, Pair.Target, error))
+      return error;
+    const std::vector<std::string> uncompared = Uncompared(target);
+
+    const fs::path script = FFolder / "script.sql";
+    std::error_code ignored;
+    fs::remove(script, ignored);
+    const int status = RunOrvmain(
+        FFolder / "orv",
+        {"/Q:2", SaveProject("RoundTrip", source.Connection().get(), target,
+                             {{TCompAction::caSyncSave, script}})});
+    const std::string console = ReadFileText(FFolder / "orv" / "stderr.txt");
+    if (status != 0 && status != 5)
+      return "orvmain exit status " + std::to_string(status) + "\n" + console;
+    if (status == 5) {
+      if (!fs::exists(script))
+        return "orvmain found differences and saved no script\n" + console;
+      FScript = ReadFileText(script);
+      Statements = StatementCount(FScript);
+      const TClientRun applied = RunMariaDBClient(*server, target.Name, script);
+      if (!applied.Ok())
+        return "the client refuses the script: " + applied.Errors;
+    }
+    auto check = MySQLScriptProject();
+    FOptions(*check->Options());
+    std::string left;
+    const TScriptOutcome outcome = MakeScript(*check, source, target, &left);
+    if (!outcome.Succeeded)
+      return "the comparison after the script failed: " + outcome.Message;
+    if (!left.empty())
+      return (status == 0 ? "orvmain found no difference, the comparison does:\n"
+                          : "differences left after the script:\n") + left;
+    if (Uncompared(target) != uncompared)
+      return "the script changed what the comparison does not cover";
+    return {};
+  }
+
+  /// Keeps a failing pair under the folder ORV_ROUNDTRIP_KEEP_DIR names.
+  void Keep(const std::string& Name, const TPair& Pair, const std::string& Error) {
+    const char* dir = std::getenv("ORV_ROUNDTRIP_KEEP_DIR");
+    if (!dir || !*dir)
+      return;
+    const fs::path folder = fs::path(dir) / Name;
+    fs::create_directories(folder);
+    WriteFileText(folder / "source.sql", ClientFile(Pair.Source));
+    WriteFileText(folder / "target.sql", ClientFile(Pair.Target));
+    WriteFileText(folder / "script.sql", FScript);
+    const char* options[] = {"factory options", "PreserveColumnOrder on", "IgnoreWidthAttribute off"};
+    WriteFileText(folder / "error.txt",
+                  std::string("options: ") + options[static_cast<int>(Pair.Options)] + "\n" + Error + "\n");
+  }
+
+  std::string FRole;
+  std::string FScript;
+};
+
+// ---- The named cases -----------------------------------------------------------------------
+
+const std::vector<TPair>& NamedCases() {
+  static const std::vector<TPair> cases = {
+      {"RebuiltTableKeepsAnEmptyBinaryDefault",
+       {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(17) not null default 'x')"},
+       {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(300))"}},
+      {"RebuiltTableKeepsItsRowFormat",
+       {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(17) not null default 'x') row_format=dynamic"},
+       {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(300))"}},
+      {"RowFormatAloneIsADifference",
+       {"create table t (id int primary key) row_format=compact"},
+       {"create table t (id int primary key) row_format=redundant checksum=1"}},
+      {"TableOptionsAnAlterCannotTakeBackRebuild",
+       {"create table t (id int primary key) engine=aria"},
+       {"create table t (id int primary key) engine=aria transactional=0 page_checksum=0"}},
+      {"IntegerDisplayWidthsAreWrittenAsTheSourceHasThem",
+       {"create table t (id int(10) primary key, u int(11) unsigned, z int(5) zerofill)",
+        "create table n (id int(10) primary key, u int(11) unsigned)"},
+       {"create table t (id int primary key)"}},
+      {"IntegerDisplayWidthsChangeWhenCompared",
+       {"create table t (id int(10) primary key, u int(11) unsigned)"},
+       {"create table t (id int(11) primary key, u int(10) unsigned)"},
+       TPairOptions::poKeepWidths},
+      {"ViewOfAColumnWithALeadingBlankIsStable",
+       {"create table b (id int primary key, ` c` int)", "create view v as select ` c` from b",
+        "create view w as select ` c` as ` d`, id from b"},
+       {"create table b (id int primary key, ` c` int)"}},
+      {"JsonColumnKeepsItsOwnCheck",
+       {"create table t (id int primary key, j json, k int check (k > 0))"},
+       {}},
+      {"ColumnCheckReplacesATableCheckOfTheSameName",
+       {"create table t (id int primary key, j json)"},
+       {"create table t (id int primary key, j longtext character set utf8mb4 collate utf8mb4_bin, "
+        "constraint j check (json_valid(j)))"}},
+      {"ColumnCheckSurvivesAChangeOfItsColumn",
+       {"create table t (id int primary key, j json comment 'new', k bigint check (k > 0))"},
+       {"create table t (id int primary key, j json, k int check (k > 0))"}},
+      {"ExpressionDefaultsKeepTheirForm",
+       {"create table t (id int primary key, d date default (curdate()), s varchar(40) default (uuid()), "
+        "e int default (1 + 2), b binary(4) default 'ab', y year default 2024)"},
+       {"create table t (id int primary key)"}},
+      {"GeneratedColumnKeepsItsCommentAndVisibility",
+       {"create table t (id int primary key, a int, g bigint as (a + 1) virtual comment 'gen' invisible)"},
+       {"create table t (id int primary key, a int, g bigint as (a + 1) virtual)"}},
+      {"GeneratedColumnMadeAgainKeepsItsIndexes",
+       {"create table t (id int primary key, g bigint as (id + 1) virtual comment 'new', key ix (g), key ` lead` (g))"},
+       {"create table t (id int primary key, g bigint as (id + 1) virtual, key ix (g), key ` lead` (g))"}},
+      {"AriaOptionsItStatesOnAnAlterAreNoDifference",
+       {"create table t (id int primary key, u int unique) engine=aria row_format=page checksum=1"},
+       {"create table t (id int primary key, u int) engine=aria row_format=page checksum=1"}},
+      {"SpatialKeyOverAHostileColumnName",
+       {"create table t (id int primary key, `it's \"g` point not null, spatial key ` sp` (`it's \"g`)) engine=aria"},
+       {}},
+      {"ColumnCommentTakenFromAColumnWithItsOwnCheck",
+       {"create table t (id int primary key, j json)"},
+       {"create table t (id int primary key, j json comment 'old')"}},
+      {"IndexAForeignKeyStandsOnGivesWayToTheSourcesIndex",
+       {"create table p (id int primary key)",
+        "create table c (id int primary key, r int, key ix (r, id), constraint fk foreign key (r) references p (id))"},
+       {"create table p (id int primary key)",
+        "create table c (id int primary key, r int, constraint fk foreign key (r) references p (id))"}},
+      {"UncomparedObjectsAreLeftAsTheyAre",
+       {"create table t (id int primary key, a int)"},
+       {"create table t (id int primary key)", "create sequence s start with 5",
+        "create event e on schedule every 1 day do set @x = 1", "grant select on t to @ROLE@"}},
+  };
+  return cases;
+}
+
+class MariaDBRoundTripCase : public ::testing::TestWithParam<TPair>, protected TMariaDBRoundTrip {
+protected:
+  void SetUp() override {
+    if (!MariaDBTestServer())
+      GTEST_SKIP() << "no MariaDB test server: run through scripts/test to start the test servers";
+    InstallMySQLTestServices();
+  }
+};
+
+TEST_P(MariaDBRoundTripCase, Converges) {
+  int statements = 0;
+  const std::string error = RoundTrip(GetParam(), statements);
+  if (!error.empty())
+    Keep(GetParam().Name, GetParam(), error);
+  EXPECT_EQ(error, "") << "script:\n" << FScript;
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, MariaDBRoundTripCase, ::testing::ValuesIn(NamedCases()),
+                         [](const ::testing::TestParamInfo<TPair>& Info) { return Info.param.Name; });
+
+// The named cases' scripts as they must read.
+class MariaDBRoundTripText : public ::testing::Test, protected TMariaDBRoundTrip {
+protected:
+  void SetUp() override {
+    if (!MariaDBTestServer())
+      GTEST_SKIP() << "no MariaDB test server: run through scripts/test to start the test servers";
+    InstallMySQLTestServices();
+  }
+  std::string ScriptOf(const std::string& Name) {
+    for (const TPair& pair : NamedCases())
+      if (pair.Name == Name) {
+        int statements = 0;
+        EXPECT_EQ(RoundTrip(pair, statements), "") << FScript;
+        return FScript;
+      }
+    ADD_FAILURE() << "no case " << Name;
+    return {};
+  }
+};
+
+TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
+  const std::string rebuilt = ScriptOf("RebuiltTableKeepsItsRowFormat");
+  EXPECT_NE(rebuilt.find("`k` varbinary(20) NOT NULL DEFAULT ''"), std::string::npos) << rebuilt;
+  EXPECT_NE(rebuilt.find("row_format=DYNAMIC"), std::string::npos) << rebuilt;
+  const std::string widths = ScriptOf("IntegerDisplayWidthsAreWrittenAsTheSourceHasThem");
+  for (const char* column : {"`id` int(10)", "`u` int(11) unsigned", "`z` int(5) unsigned zerofill"})
+    EXPECT_NE(widths.find(column), std::string::npos) << column << "\n" << widths;
+  const std::string json = ScriptOf("JsonColumnKeepsItsOwnCheck");
+  EXPECT_NE(json.find("CHECK (json_valid(`j`))"), std::string::npos) << json;
+  EXPECT_EQ(json.find("ADD CONSTRAINT `j`"), std::string::npos) << json;
+}
+
+// ---- Generated pairs -----------------------------------------------------------------------
+
+/// The pair of a seed: a generated schema and an edited copy, the edited one the source or the
+/// target by turns, under factory options, with the column order kept, or with display widths
+/// compared.
+TPair GeneratedPair(uint32_t Seed) {
+  TMariaDBSchemaGenerator generator(Seed);
+  const TGenSchema base = generator.Generate();
+  const TGenSchema edited = generator.Mutate(base, 1 + static_cast<int>(generator.Draw(6)));
+  TPair pair;
+  pair.Name = "seed-" + std::to_string(Seed);
+  const bool forward = Seed % 2 == 0;
+  pair.Source = (forward ? edited : base).Statements();
+  pair.Target = (forward ? base : edited).Statements();
+  pair.Options = static_cast<TPairOptions>(Seed % 5 == 3 ? 1 : Seed % 7 == 5 ? 2 : 0);
+  return pair;
+}
+
+std::vector<uint32_t> Seeds() {
+  // The fixed set fits the test command's time: about two minutes of pairs, run in parallel.
+  const uint32_t from = EnvNumber("ORV_ROUNDTRIP_SEED_FROM", 1);
+  const uint32_t count = EnvNumber("ORV_ROUNDTRIP_SEEDS", 60);
+  std::vector<uint32_t> seeds;
+  for (uint32_t i = 0; i < count; ++i)
+    seeds.push_back(from + i);
+  return seeds;
+}
+
+class MariaDBGeneratedRoundTrip : public ::testing::TestWithParam<uint32_t>,
+                                  protected TMariaDBRoundTrip {
+protected:
+  void SetUp() override {
+    if (!MariaDBTestServer())
+      GTEST_SKIP() << "no MariaDB test server: run through scripts/test to start the test servers";
+    InstallMySQLTestServices();
+  }
+};
+
+TEST_P(MariaDBGeneratedRoundTrip, Converges) {
+  const TPair pair = GeneratedPair(GetParam());
+  const auto start = std::chrono::steady_clock::now();
+  int statements = 0;
+  const std::string error = RoundTrip(pair, statements);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  // One line a pair for scripts/roundtrip-fuzz to add up.
+  std::printf("roundtrip-pair seed=%u statements=%d ms=%lld result=%s\n", GetParam(), statements,
+              static_cast<long long>(millis), error.empty() ? "ok" : "failed");
+  if (!error.empty())
+    Keep(pair.Name, pair, error);
+  EXPECT_EQ(error, "") << "seed " << GetParam() << "\nsource:\n"
+                       << ClientFile(pair.Source) << "\ntarget:\n"
+                       << ClientFile(pair.Target) << "\nscript:\n"
+                       << FScript;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MariaDBGeneratedRoundTrip, ::testing::ValuesIn(Seeds()),
+                         [](const ::testing::TestParamInfo<uint32_t>& Info) {
+                           return "seed" + std::to_string(Info.param);
+                         });
+
+// The generator is deterministic: a seed gives the same pair every time.
+TEST(MariaDBSchemaGenerator, ASeedGivesTheSamePairEveryTime) {
+  for (uint32_t seed : {1u, 2u, 77u}) {
+    const TPair a = GeneratedPair(seed), b = GeneratedPair(seed);
+    EXPECT_EQ(a.Source, b.Source);
+    EXPECT_EQ(a.Target, b.Target);
+  }
+  EXPECT_NE(GeneratedPair(1).Source, GeneratedPair(2).Source);
+}
+
+} // namespace
+} // namespace orv::test
