@@ -409,7 +409,9 @@ void TfStdDataDisplay::UpdateSwitchEnabled() {
 void TfStdDataDisplay::SwitchFocus() {
   if (!BothPanesShown())
     return;
-  QWidget* focus = QApplication::focusWidget();
+  // The focus within this form's own window: the application's focus is nil while the window
+  // is not the active one (a menu just closed, no window manager).
+  QWidget* focus = window()->focusWidget();
   const bool in_list = focus && (focus == FResultView || FResultView->isAncestorOf(focus));
   if (in_list)
     FEditor->setFocus();

@@ -36,6 +36,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -178,8 +179,9 @@ TfEditProject* NewProjectEditor(TfMaster7& Window) {
       ClickTab(Window, tab->TabCaption);
       return editor;
     }
-  if (QAction* add = Window.Action("aNewProject"))
-    add->trigger();
+  // New Project of the project manager's tool bar, as the user clicks it.
+  ClickTab(Window, "Project Manager");
+  Click(Window.findChild<QToolButton*>("bNewProject"));
   PumpUntil([&] { return ActiveForm<TfEditProject>(Window) != nullptr; }, 10);
   Settle();
   return ActiveForm<TfEditProject>(Window);
@@ -226,6 +228,8 @@ void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::strin
   Settle();
 }
 
+} // namespace
+
 void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
                       const test::TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb) {
   TfEditProject* editor = NewProjectEditor(Window);
@@ -244,11 +248,15 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   PumpUntil([&] { return !editor->RunningTestSrc; }, 30);
   Settle();
   AfterStep(Window, Step + "-tested");
-  CreateDatabasePanel(Window, editor->Source, Step + "-create-database");
+  // The PostgreSQL frame has no "+": its databases are made on the server.
+  if (Kind != "PostgreSQL")
+    CreateDatabasePanel(Window, editor->Source, Step + "-create-database");
   Click(root->findChild<QPushButton*>("bSave"));
   Settle();
   AfterStep(Window, Step + "-saved");
 }
+
+namespace {
 
 void RunAndScript(TfMaster7& Window, const std::string& Step) {
   auto* editor = ActiveForm<TfEditProject>(Window);
@@ -263,6 +271,7 @@ void RunAndScript(TfMaster7& Window, const std::string& Step) {
       << "[" << Step << "] the comparison did not end";
   Settle(800);
   AfterStep(Window, Step + "-compare");
+  SelectObjectsFromMenu(Window, Step + "-select");
   QWidget* page = TabFormWidget(ActiveTab(Window)->Form.get());
   auto* script = page ? page->findChild<QToolButton*>("bSync") : nullptr;
   ASSERT_NE(script, nullptr);
@@ -388,6 +397,7 @@ void WalkNewUsersPath(TfMaster7& Window) {
     target.Exec("create table customer (id integer primary key, name varchar(20))");
     NewSchemaProject(Window, "03-mariadb", "Maria journey", "MySQL", *maria, source.Name, target.Name);
     RunAndScript(Window, "04-mariadb-run");
+    WalkScriptTabAndExecute(Window, "05-mariadb-script", /*CanExecute=*/true);
   } else {
     std::fprintf(stderr, "journey: no MariaDB test server (ORV_MY_*): its steps are left out\n");
   }
@@ -398,7 +408,23 @@ void WalkNewUsersPath(TfMaster7& Window) {
                 "insert into item values (1, 'one'), (2, 'two'), (3, 'three')");
     target.Exec("create table item (id integer primary key, name text); "
                 "insert into item values (1, 'one'), (2, 'zwei')");
-    NewDataProject(Window, "05-postgres-data", "PostgreSQL", *pg, source.Name(), target.Name());
+    // A schema compare of its own on two more scratch databases: its script is made, but the
+    // window runs no PostgreSQL script itself, so Execute stays disabled.
+    test::TPgTestDatabase schema_source(*pg, "orv_journey_ss");
+    test::TPgTestDatabase schema_target(*pg, "orv_journey_st");
+    schema_source.Exec("create table customer (id integer primary key, name varchar(40), city varchar(40)); "
+                       "create table orders (id integer primary key, customer_id integer)");
+    schema_target.Exec("create table customer (id integer primary key, name varchar(20))");
+    NewSchemaProject(Window, "06-postgres-schema", "Postgres journey", "PostgreSQL", *pg, schema_source.Name(),
+                     schema_target.Name());
+    RunAndScript(Window, "07-postgres-run");
+    WalkScriptTabAndExecute(Window, "08-postgres-script", /*CanExecute=*/false, [&](const std::filesystem::path& File) {
+      const std::string command = "PGPASSWORD='" + pg->Password + "' psql -X -q -v ON_ERROR_STOP=1 -h '" + pg->Host +
+                                  "' -p " + std::to_string(pg->Port) + " -U '" + pg->User + "' -d '" +
+                                  schema_target.Name() + "' -f '" + File.string() + "' >&2";
+      EXPECT_EQ(std::system(command.c_str()), 0) << "[08-postgres-script] psql could not run the saved script";
+    });
+    NewDataProject(Window, "09-postgres-data", "PostgreSQL", *pg, source.Name(), target.Name());
   } else {
     std::fprintf(stderr, "journey: no PostgreSQL test server (ORV_PG_*): its steps are left out\n");
   }

@@ -3,10 +3,17 @@
 // name, text typed with key clicks, buttons clicked. Each step ends with AfterStep (the checks
 // and the picture, journey_checks.h) under the step's name.
 
+#include <QtCore/QString>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orv::ui {
 class TfMaster7;
+}
+namespace orv::test {
+struct TTestServer;
 }
 
 namespace orv::ui::journey {
@@ -16,6 +23,19 @@ bool WindowStarted(TfMaster7& Window);
 /// First start, the projects typed into the editor and run (when the test servers are there),
 /// the preferences, About and Feedback.
 void WalkNewUsersPath(TfMaster7& Window);
+/// A new schema compare project typed into the editor (both sides of that connection kind on
+/// Server), tested and saved.
+void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
+                      const test::TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb);
+/// In the selected compare tab: Edit > Uncheck All, then Edit > Check All, from the menu bar.
+void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step);
+/// From the script tab a schema compare's Script opened: its menus opened and their items
+/// tried, the script saved through the save box; then, where CanExecute, Execute against the
+/// project's (scratch) target, back to the compare tab and Refresh, which finds no difference;
+/// else Execute is disabled in the button and in the menu and ApplyOutside runs the saved
+/// script on the target with the server's own client before the Refresh.
+void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool CanExecute,
+                             const std::function<void(const std::filesystem::path&)>& ApplyOutside = {});
 /// Closes the window as the user would, answering whatever it asks on the way.
 void CloseWindow(TfMaster7& Window);
 
