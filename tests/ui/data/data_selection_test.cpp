@@ -454,6 +454,23 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   EXPECT_EQ(Page->fDataColSel->size(), QSize(Page->width() - 10, Page->height() - 20)) << "a narrow page: its width less 10";
 }
 
+// Loading the schemas again clears the mapped tables: the column page must let go of the table
+// it showed, or its list of columns would read the freed table when it is next painted.
+TEST_F(DataSelectionTest, ReloadingTheSchemasLeavesTheColumnPageWithoutItsFreedTable) {
+  Page->Load();
+  Page->show();
+  Page->SelectTablesClick();
+  FinishLoad(TStatusResult::srLoadDone);
+  Page->ConfigureColumnsClick();
+  TfDataColSelection& columns = *Page->fDataColSel;
+  ASSERT_NE(columns.FndTable, nullptr);
+  ASSERT_GT(columns.vtMapCols->model()->rowCount(), 0);
+  Page->ResetAndReload();
+  EXPECT_EQ(columns.FndTable, nullptr);
+  EXPECT_EQ(columns.vtMapCols->model()->rowCount(), 0);
+  EXPECT_EQ(columns.lbSrc->count(), 0);
+}
+
 TEST_F(DataSelectionTest, APageClosedWhileItsLoadRunsKeepsTheProjectUntilTheLoadEnds) {
   Page->Load();
   Page->show();
