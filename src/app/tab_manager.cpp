@@ -206,6 +206,12 @@ bool TTabManager::IsProjectItemTabbed(TProjectListItem* AProjectItem, TTabTypes 
   return true;
 }
 
+bool TTabManager::RefersToProjectItem(const TProjectListItem* AProjectItem) const {
+  return AProjectItem && std::any_of(FTabs.begin(), FTabs.end(), [AProjectItem](const std::unique_ptr<TTabItem>& Tab) {
+           return Tab->PMItem == AProjectItem;
+         });
+}
+
 TTabBarItem* TTabManager::FindTab(const TTabItem* ATabItem) const {
   if (!FTabBar || !ATabItem)
     return nullptr;

@@ -411,6 +411,8 @@ public:
   TTabItem* FindActiveTab(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
   TTabBarItem* FindActiveTabBarItem(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
   bool IsProjectItemTabbed(TProjectListItem* AProjectItem, TTabTypes AsTabType);
+  /// Whether any tab, a closed one still waiting for its thread included, refers to the entry.
+  bool RefersToProjectItem(const TProjectListItem* AProjectItem) const;
   TTabBarItem* FindTab(const TTabItem* ATabItem) const;
   TTabItem* FindTabItemByID(int AID) const { return FindTab(AID); }
   TTabItem* FindTabItemByPItem(const TTabItem* ATabItem) const;

@@ -88,6 +88,14 @@ bool TBasePhysicalConnect::CloseQueryAndDatabase(bool DriverMessageOnly) {
   }
 }
 
+std::unique_ptr<db::TDbConnection> TBasePhysicalConnect::TakeDB() {
+  // The queries made on the connection give their lines back to it first: they would
+  // otherwise outlive it once the new owner lets it go.
+  FRowQuery.reset();
+  FCatalogQuery.reset();
+  return std::move(FDB);
+}
+
 std::unique_ptr<TGeneralQuery> TBasePhysicalConnect::CreateQuery() {
   if (!FDB)
     return nullptr;

@@ -73,8 +73,8 @@ public:
   TGeneralQuery* FQ() const { return FCatalogQuery.get(); }
   db::TDbConnection* DB() const { return FDB.get(); }
   /// Hands the database connection (open or not) to a reader of its own; this object has
-  /// none afterwards.
-  std::unique_ptr<db::TDbConnection> TakeDB() { return std::move(FDB); }
+  /// none afterwards, and its queries on it are gone.
+  std::unique_ptr<db::TDbConnection> TakeDB();
   TBaseConnection* ConnectInfo() const { return FConnectInfo; }
 
   const std::string& ErrorMsg() const { return FErrorMsg; }

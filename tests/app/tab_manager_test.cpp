@@ -62,10 +62,23 @@ protected:
   }
 
   void Start(TTabFormFactory& Factory) {
+    MakeTabs();
+    Attach(Factory);
+  }
+  // The stand-in forms work on the tab manager they are made for: a factory of the manager
+  // that Start replaces would reach a freed one.
+  void StartStandIns() {
+    MakeTabs();
+    FStandIns = std::make_unique<TStandInFormFactory>(*FTabs);
+    Attach(*FStandIns);
+  }
+  void MakeTabs() {
     FTabs.reset();
     FTabs = std::make_unique<TTabManager>(*FControl, FQueue, *FManager, FList.get());
     FTabs->SetTabBar(&FBar);
     FTabs->SetShell(&FShell);
+  }
+  void Attach(TTabFormFactory& Factory) {
     FTabs->SetFormFactory(&Factory);
     FTabs->SetCommandPort(FCommands.get());
     FTabs->CreateProjectManager();
@@ -105,6 +118,8 @@ protected:
   TFakeTabBar FBar;
   TFakeShell FShell;
   TTestFactory FFactory;
+  // Before the tab manager, so that it outlives the manager's forms.
+  std::unique_ptr<TStandInFormFactory> FStandIns;
   std::unique_ptr<TTabManager> FTabs;
 };
 
@@ -786,8 +801,7 @@ TEST_F(TabManagerTest, ConnectionResultsReachOnlyTheirOwnRegisteredVisibleOwner)
 }
 
 TEST_F(TabManagerTest, StandInFormsShowARunsResultInTheTabAndTheProjectManager) {
-  TStandInFormFactory standins(*FTabs);
-  Start(standins);
+  StartStandIns();
   TProjectListItem* entry = Entry("Vanished");
   auto* manager = dynamic_cast<TProjectManagerStandIn*>(FTabs->ProjectMgr());
   ASSERT_NE(nullptr, manager);
@@ -841,13 +855,11 @@ protected:
   void SetUp() override {
     TabManagerTest::SetUp();
     InstallRunServices();
-    FStandIns = std::make_unique<TStandInFormFactory>(*FTabs);
-    Start(*FStandIns);
+    StartStandIns();
     FTabs->SetCommandPort(nullptr);
   }
   void TearDown() override {
     FTabs.reset();
-    FStandIns.reset();
     TabManagerTest::TearDown();
   }
   TProjectListItem* SavedEntry(const std::string& Name) {
@@ -867,7 +879,6 @@ protected:
     entry->ProjectFilename = p->FullFileName();
     return entry;
   }
-  std::unique_ptr<TStandInFormFactory> FStandIns;
 };
 
 TEST_F(TabRunLiveTest, ARunGoesThroughTheControllerAndEndsItsBusyMark) {

@@ -263,10 +263,7 @@ void TfDataColSelection::Load(int TableNumber) {
   if (!MappedTables)
     throw std::logic_error("Internal error - no mapping data available");
   if (TableNumber < 0 || TableNumber >= MappedTables->Count()) {
-    FndTable = nullptr;
-    FModel.Reset();
-    lbSrc->clear();
-    lbTgt->clear();
+    ForgetTable();
     return;
   }
   if (!Mapper && Project)
@@ -275,6 +272,14 @@ void TfDataColSelection::Load(int TableNumber) {
   lTitle->setText(QCol(ColumnPageTitle(*FndTable)));
   ShowMapped();
   ShowUnmapped();
+}
+
+void TfDataColSelection::ForgetTable() {
+  FndTable = nullptr;
+  FActiveEditCol = nullptr;
+  FModel.Reset();
+  lbSrc->clear();
+  lbTgt->clear();
 }
 
 void TfDataColSelection::ShowMapped() { FModel.Reset(); }

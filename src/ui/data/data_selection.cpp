@@ -536,6 +536,9 @@ void TfDataSelection::SetDefault() {
   TDataCompareProject* project = DataProject();
   if (!project)
     return;
+  // Mapping anew frees the tables the column page may show.
+  if (fDataColSel)
+    fDataColSel->ForgetTable();
   FMapper = std::make_unique<TDC_DataMapper>(project);
   FMapper->Map(true);
   // The sub-pages make their own mappers over the schemas just loaded.
@@ -651,6 +654,8 @@ void TfDataSelection::HideExcluded() {
 void TfDataSelection::ResetTables() {
   Loaded = false;
   SavePastchecked();
+  if (fDataColSel)
+    fDataColSel->ForgetTable();
   if (TDataCompareProject* project = DataProject()) {
     project->MappedTables().Clear();
     project->UnMappedTables().Clear();

@@ -18,7 +18,12 @@ TAutoForm::TAutoForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::FramelessWi
   connect(qApp, &QApplication::focusChanged, this, &TAutoForm::FocusChanged);
 }
 
-TAutoForm::~TAutoForm() { RemoveHook(); }
+// QWidget's destructor, which runs after this one, moves the focus away from the form's
+// children: the focus signal must no longer reach a form that is already half destroyed.
+TAutoForm::~TAutoForm() {
+  disconnect(qApp, &QApplication::focusChanged, this, &TAutoForm::FocusChanged);
+  RemoveHook();
+}
 
 void TAutoForm::EmbedIn(QWidget* Parent) { setParent(Parent, Qt::Widget); }
 

@@ -358,6 +358,10 @@ void TfProjectManager::CleanLoadedList() {
     entry->ScheduleForDelete = false;
     if (!entry->IsNew && !entry->IsTemporary)
       continue;
+    // A tab still loading or editing the entry holds it (its results arrive later): the entry
+    // stays until that tab has closed.
+    if (FTabs.RefersToProjectItem(entry))
+      continue;
     std::erase(FPendingRowUpdates, entry->ID);
     if (entry->IsTemporary)
       list->RemoveEntry(i); // a temporary entry's file is never deleted here

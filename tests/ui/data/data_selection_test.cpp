@@ -454,6 +454,28 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   EXPECT_EQ(Page->fDataColSel->size(), QSize(Page->width() - 10, Page->height() - 20)) << "a narrow page: its width less 10";
 }
 
+// Loading the schemas again clears the mapped tables: the column page must let go of the table
+// it showed, or its list of columns would read the freed table when it is next painted.
+TEST_F(DataSelectionTest, ReloadingTheSchemasLeavesTheColumnPageWithoutItsFreedTable) {
+  Page->Load();
+  Page->show();
+  Page->SelectTablesClick();
+  FinishLoad(TStatusResult::srLoadDone);
+  Page->ConfigureColumnsClick();
+  TfDataColSelection& columns = *Page->fDataColSel;
+  ASSERT_NE(columns.FndTable, nullptr);
+  ASSERT_GT(columns.vtMapCols->model()->rowCount(), 0);
+  Page->ResetAndReload();
+  // No table, or one of the tables mapped anew, whose columns the list shows.
+  bool current = columns.FndTable == nullptr;
+  ASSERT_NE(columns.MappedTables, nullptr);
+  for (int row = 0; row < columns.MappedTables->Count(); ++row)
+    current = current || columns.MappedTables->Items(row) == columns.FndTable;
+  EXPECT_TRUE(current) << "the column page still holds a table of the cleared map";
+  EXPECT_EQ(columns.vtMapCols->model()->rowCount(),
+            columns.FndTable ? columns.FndTable->MappedCols().Count() : 0);
+}
+
 TEST_F(DataSelectionTest, APageClosedWhileItsLoadRunsKeepsTheProjectUntilTheLoadEnds) {
   Page->Load();
   Page->show();

@@ -325,6 +325,26 @@ TEST_F(PopupFixture, APopupFormThatRefusesToCloseStaysOnTheStack) {
   EXPECT_EQ(InstalledAppMessageHook(), &FBase);
 }
 
+// The focus leaves a form's children while QWidget's destructor runs, after the form's own:
+// the focus signal must not reach the half-destroyed form (the sanitizer build reports the
+// call), and the hook is handed back.
+TEST_F(PopupFixture, APopupFormDestroyedWithTheFocusInsideTakesNoFocusSignal) {
+  auto* form = new TStubbornForm(FWindow.get());
+  form->EmbedIn(FWindow.get());
+  form->Allow = true;
+  form->resize(120, 60);
+  auto* edit = new QLineEdit(form);
+  edit->setGeometry(5, 5, 100, 20);
+  form->ShowPopup(QPoint(0, 0));
+  edit->setFocus();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return edit->hasFocus(); }));
+  delete form;
+  test::ProcessEventsNow();
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+  FOther->setFocus();
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return FOther->hasFocus(); }));
+}
+
 // Records the keys that reach it past its child.
 class TComboKeyWitness : public QWidget {
 public:

@@ -228,8 +228,20 @@ TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
   Start();
   ASSERT_EQ(2, FBar.Count());
   EXPECT_EQ(1, List().Count());
-  EXPECT_TRUE(List().GetItem(0)->IsNew);
-  // At the next load the unsaved new entry is dropped again.
+  TProjectListItem* entry = List().GetItem(0);
+  EXPECT_TRUE(entry->IsNew);
+  // The edit tab holds the unsaved new entry, so a load keeps it (its results still arrive
+  // there); once the tab has gone, the next load drops it.
+  PM().LoadList();
+  ASSERT_EQ(1, List().Count());
+  EXPECT_EQ(entry, List().GetItem(0));
+  for (TTabItem* tab : FTabs->Tabs())
+    if (tab->PMItem == entry) {
+      tab->Form->SetThreadRunning(false);
+      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+    }
+  FTabs->ClearClosedTabs();
+  ASSERT_FALSE(FTabs->RefersToProjectItem(entry));
   PM().LoadList();
   EXPECT_EQ(0, List().Count());
 }
