@@ -247,7 +247,7 @@ inline const std::vector<TPublishedRow> kMYORRows = {
     {{"double precision", "binary_double", "", "", "", "", ""}},
     {{"real", "binary_double", "", "", "", "", ""}},
     {{"time", "date", "", "", "", "", ""}},
-    {{"varchar", "varchar2", "True", "4000", "-1", "", ""}},
+    {{"varchar", "varchar2", "True", "4000", "", "CLOB", ""}},
     {{"set", "varchar2", "", "", "4000", "", ""}},
     {{"enum", "varchar2", "", "", "4000", "", ""}},
     {{"tinytext", "clob", "", "", "", "", ""}},

@@ -111,7 +111,8 @@ TEST_F(TSQLBaseRowTest, SystemTablesJoinTheTablesInIdOrder) {
   auto* first = schema.Tables().As<TSQLTable>(0);
   EXPECT_EQ(first->GetName(), "sysrscols");
   EXPECT_TRUE(first->SystemObject());
-  EXPECT_EQ(first->FileGroup, schema.DefaultFileGroup);
+  // System tables lie in the primary file group, whatever the database's default is.
+  EXPECT_EQ(first->FileGroup, "primary");
   EXPECT_EQ(loader.TableByID(5)->GetName(), "sysrowsets");
 
   // A statement that fails ends the family with its alert.
