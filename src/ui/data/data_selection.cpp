@@ -26,6 +26,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -242,7 +243,11 @@ void TfDataSelection::BuildForm() {
   header->addWidget(pAdaptive);
   root->addWidget(pHeader);
 
-  vtMapped = new QTreeView(this);
+  // The loading panel lies over the grid: both fill one stacked area, the panel raised while shown.
+  auto* grid_area = new QWidget(this);
+  auto* grid_stack = new QStackedLayout(grid_area);
+  grid_stack->setStackingMode(QStackedLayout::StackAll);
+  vtMapped = new QTreeView(grid_area);
   vtMapped->setObjectName(QStringLiteral("vtMapped"));
   vtMapped->setRootIsDecorated(false);
   vtMapped->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -261,7 +266,8 @@ void TfDataSelection::BuildForm() {
   vtMapped->viewport()->installEventFilter(this);
   vtMapped->header()->setStretchLastSection(false);
   vtMapped->header()->viewport()->installEventFilter(this);
-  root->addWidget(vtMapped, 1);
+  grid_stack->addWidget(vtMapped);
+  root->addWidget(grid_area, 1);
   connect(vtMapped, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
     if (!Index.isValid() || !FModel.Tables || Index.row() >= FModel.Tables->Count())
       return;
@@ -275,7 +281,7 @@ void TfDataSelection::BuildForm() {
     }
   });
 
-  pLoad = new QWidget(this);
+  pLoad = new QWidget(grid_area);
   pLoad->setObjectName(QStringLiteral("pLoad"));
   pLoad->setAutoFillBackground(true);
   auto* load = new QVBoxLayout(pLoad);
@@ -290,6 +296,7 @@ void TfDataSelection::BuildForm() {
   load->addWidget(gWait, 0, Qt::AlignHCenter);
   load->addWidget(lLoad);
   load->addStretch(1);
+  grid_stack->addWidget(pLoad);
   pLoad->hide();
 
   connect(bObjectMapping, &QPushButton::clicked, this, [this] { SelectTablesClick(); });
@@ -390,7 +397,6 @@ void TfDataSelection::Load() {
 
 void TfDataSelection::ShowLoadPanel(bool Show) {
   if (Show) {
-    pLoad->setGeometry(vtMapped->geometry());
     pLoad->show();
     pLoad->raise();
   } else {
@@ -739,8 +745,6 @@ void TfDataSelection::resizeEvent(QResizeEvent* Event) {
   const bool narrow = width() < 850;
   bFilters->setText(narrow ? QString() : QStringLiteral("Set Filters"));
   bFilters->setFixedWidth(narrow ? 36 : 105);
-  if (pLoad->isVisible())
-    pLoad->setGeometry(vtMapped->geometry());
   SizeCols();
 }
 

@@ -97,6 +97,9 @@ public:
   void RefreshCalcList();
   void RefreshPanelDisplay(bool ForceResize, bool ForInsert);
   void ResizeItems();
+  /// Puts the filter rows one under another at the tops the manager gives, as wide as Area.
+  void PlaceRows(const QRect& Area);
+  static constexpr int kMinRowWidth = 200;
   void NoFiltersMsg();
   void ChangeFilterAction(int Index);
   void ChangeFilterSelect(int Action);

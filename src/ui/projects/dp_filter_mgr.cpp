@@ -5,6 +5,7 @@
 
 #include "core/diagnostics.h"
 #include "ui/projects/filter_row_panel.h"
+#include "ui/base/rule_layout.h"
 #include "ui/base/shared_images.h"
 
 #include <QtGui/QKeyEvent>
@@ -172,7 +173,8 @@ void TfDPCntr::BuildFilterMgr() {
   results->addLayout(head);
   SB = new QScrollArea(pFilterResults);
   SB->setObjectName("SB");
-  SB->setWidgetResizable(false);
+  // The rows take the viewport's width; their heights come from the manager's row states.
+  SB->setWidgetResizable(true);
   SB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FRowHost = new QWidget();
   FRowHost->setObjectName("SBContents");
@@ -180,7 +182,7 @@ void TfDPCntr::BuildFilterMgr() {
   results->addWidget(SB, 1);
   lNoFilter = new QLabel("No filters defined", FRowHost);
   lNoFilter->setObjectName("lNoFilter");
-  lNoFilter->move(8, 8);
+  new TRuleLayout(FRowHost, [this](const QRect& Area) { PlaceRows(Area); });
   pBase = new TFilterRowPanel(this);
   pBase->hide();
   connect(bTextFilter, &QToolButton::clicked, this, [this] {
@@ -229,7 +231,6 @@ void TfDPCntr::SyncRows() {
     row->SetItems(FMgr.ApplyToItems(), FMgr.LookInItems().empty() ? FilterLookInNames() : FMgr.LookInItems());
     row->ShowState(states[i]);
     row->SetTag(static_cast<int>(i));
-    row->setGeometry(2, states[i].Top, row->width(), states[i].Height);
     row->show();
   }
   lMsg->setText(QString::fromStdString(FMgr.MsgText));
@@ -317,17 +318,21 @@ void TfDPCntr::RefreshPanelDisplay(bool ForceResize, bool ForInsert) {
 }
 
 void TfDPCntr::ResizeItems() {
-  int width = SB->viewport()->width() - 5;
   int total = 2;
   for (const TFilterRowState& row : FMgr.Rows())
     total += row.Height + 2;
-  if (total > SB->height())
-    width -= 20;
-  width = std::max(width, 200);
-  pBase->resize(width, pBase->height());
-  for (TFilterRowPanel* row : FCalcItems)
-    row->resize(width, row->height());
-  FRowHost->resize(width + 4, std::max(total, SB->viewport()->height()));
+  // The scroll area scrolls once the rows need more than its viewport.
+  FRowHost->setMinimumSize(kMinRowWidth + 5, total);
+  if (auto* rule = dynamic_cast<TRuleLayout*>(FRowHost->layout()))
+    rule->Replace();
+}
+
+void TfDPCntr::PlaceRows(const QRect& Area) {
+  const auto& states = FMgr.Rows();
+  const int width = std::max(Area.width() - 5, kMinRowWidth);
+  for (size_t i = 0; i < FCalcItems.size() && i < states.size(); ++i)
+    FCalcItems[i]->setGeometry(2, states[i].Top, width, states[i].Height);
+  lNoFilter->setGeometry(QRect(QPoint(8, 8), lNoFilter->sizeHint()));
 }
 
 void TfDPCntr::NoFiltersMsg() {

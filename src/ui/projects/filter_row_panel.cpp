@@ -1,5 +1,7 @@
 #include "ui/projects/filter_row_panel.h"
 
+#include "ui/base/rule_layout.h"
+
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -89,6 +91,8 @@ TFilterRowPanel::TFilterRowPanel(QWidget* Parent) : QFrame(Parent) {
     if (OnDelete)
       OnDelete(this);
   });
+  // The two lines share the row's width by a rule a box layout cannot state; the layout runs it.
+  new TRuleLayout(this, [this](const QRect&) { PlaceControls(); });
   PlaceControls();
 }
 
@@ -159,10 +163,6 @@ void TFilterRowPanel::PlaceControls() {
   lNotActive->setGeometry(8, 53, std::max(w - 16, 40), 15);
 }
 
-void TFilterRowPanel::resizeEvent(QResizeEvent* Event) {
-  QFrame::resizeEvent(Event);
-  PlaceControls();
-}
 
 bool TFilterRowPanel::eventFilter(QObject* Watched, QEvent* Event) {
   // Enter in the value applies the row; Enter and Escape go no further.

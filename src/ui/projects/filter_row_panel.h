@@ -53,7 +53,6 @@ public:
   std::function<void(TFilterRowPanel*)> OnDelete;
 
 protected:
-  void resizeEvent(QResizeEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

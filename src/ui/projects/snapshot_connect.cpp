@@ -107,9 +107,12 @@ void TfSnapshotConnect::BuildLayout() {
   lIsfiltered = make_label("lIsfiltered", "Is Schema filtered ?");
   for (QLabel* label : {lDBType, lSnapServer, lSnapDB, lSnapCreated, lIsfiltered})
     details->addWidget(label);
-  details->addStretch(1);
+  // With no snapshot loaded the detail labels hide and "Snapshot not loaded" sits 40 % down.
+  details->addStretch(2);
   lNone = make_label("lNone", "Snapshot not loaded");
   lNone->setAlignment(Qt::AlignHCenter);
+  details->addWidget(lNone);
+  details->addStretch(3);
   outer->addWidget(pSnapSource, 1);
 
   connect(bLocate, &QPushButton::clicked, this, [this] { LocateFile(); });
@@ -266,11 +269,8 @@ void TfSnapshotConnect::ShowSnapshotDetails() {
   for (QLabel* label : {lDBType, lSnapServer, lSnapDB, lSnapCreated, lIsfiltered})
     label->setVisible(loaded);
   lNone->setVisible(!loaded);
-  if (!loaded) {
-    lNone->setGeometry(0, pSnapSource->height() * 40 / 100, pSnapSource->width(),
-                       lNone->sizeHint().height());
+  if (!loaded)
     return;
-  }
   lDBType->setText(QString::fromStdString(
       "Database Type: " +
       (FPreview->ServerVersion.empty() ? std::string("Details not available") : FPreview->ServerVersion)));

@@ -30,6 +30,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -253,9 +254,12 @@ void TfStdDataDisplay::BuildResultPanel() {
   connect(prev, &QToolButton::clicked, this, [this] { SearchResults(true); });
   connect(FResultSearch, &QLineEdit::textChanged, this, [this] { SetResultFindNotFound(false); });
 
+  // The empty-list panel lies over the result list: both fill one stacked area (its margin is the
+  // area's own, as a stacked layout gives every page the whole rectangle).
   auto* area = new QWidget(FResultPanel);
-  auto* stack = new QVBoxLayout(area);
-  stack->setContentsMargins(4, 4, 4, 4);
+  area->setContentsMargins(4, 4, 4, 4);
+  auto* stack = new QStackedLayout(area);
+  stack->setStackingMode(QStackedLayout::StackAll);
   FResultView = new TVirtualPMV2(area);
   FResultView->setObjectName("ResultView");
   FResultView->EmptyMessage = "No script messages";
@@ -295,6 +299,7 @@ void TfStdDataDisplay::BuildResultPanel() {
   stack->addWidget(FResultView);
   FEmptyPanel = new QLabel(area);
   FEmptyPanel->setAlignment(Qt::AlignCenter);
+  stack->addWidget(FEmptyPanel);
   FEmptyPanel->hide();
   column->addWidget(area, 1);
 }

@@ -189,7 +189,6 @@ void TfStdDataDisplay::UpdateResultEmptyText() {
     return;
   }
   FEmptyPanel->setText(RunnerText(text));
-  FEmptyPanel->setGeometry(FResultView->geometry());
   FEmptyPanel->show();
   FEmptyPanel->raise();
 }

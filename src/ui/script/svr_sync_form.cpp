@@ -18,6 +18,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/base/form_actions.h"
+#include "ui/base/rule_layout.h"
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
 #include "ui/theme/color_list.h"
@@ -33,6 +34,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -80,10 +82,15 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   setObjectName("TfSvrSync");
   setWindowTitle("Script Manager");
   hide();
-  auto* layout = new QVBoxLayout(this);
+  // The waiting panel lies over the whole form: the form's content and the panel fill one stacked
+  // area, the panel raised while it shows.
+  auto* form_stack = new QStackedLayout(this);
+  form_stack->setStackingMode(QStackedLayout::StackAll);
+  auto* content = new QWidget(this);
+  auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  FHeader = new QWidget(this);
+  FHeader = new QWidget(content);
   FHeader->setObjectName("PM");
   FHeader->setAutoFillBackground(true);
   FHeader->setFixedHeight(64);
@@ -103,12 +110,6 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   FNotes = HeaderButton(FHeader, "Notes", "Display alerts relating to the load or compare");
   FAutoDelete = HeaderButton(FHeader, "Auto Delete", "Automatically delete the script file on close");
   FAutoDelete->setCheckable(true);
-  int left = 5;
-  for (QToolButton* b : {FExecute, FPrint, FSave, FCopy, FAutoRefresh, FNotes, FAutoDelete}) {
-    b->adjustSize();
-    b->move(left, 5);
-    left += b->width() + 5;
-  }
   FNotes->hide();
   FAutoDelete->hide();
   FServer = new QLabel(FHeader);
@@ -124,9 +125,12 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   FWarnIcon = new QLabel(FHeader);
   FWarnIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   FWarnIcon->hide();
+  // The buttons run from the left, the server and database from the right, the direction notice
+  // below them: a rule a box layout cannot state, run whenever the header is laid out.
+  new TRuleLayout(FHeader, [this](const QRect&) { PlaceHeader(); });
   layout->addWidget(FHeader);
 
-  FBase = new QWidget(this);
+  FBase = new QWidget(content);
   FBase->setObjectName("pBase");
   auto* base = new QVBoxLayout(FBase);
   base->setContentsMargins(0, 0, 0, 0);
@@ -161,9 +165,11 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   FAlertPane->hide();
   base->addWidget(FMainSplit);
   layout->addWidget(FBase, 1);
+  form_stack->addWidget(content);
   FWait = new QLabel(this);
   FWait->setAlignment(Qt::AlignCenter);
   FWait->setAutoFillBackground(true);
+  form_stack->addWidget(FWait);
   FWait->hide();
 
   connect(FExecute, &QToolButton::clicked, this, [this] { StartScriptExecution(); });
@@ -200,14 +206,6 @@ void TfSvrSync::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   QWidget::keyPressEvent(Event);
-}
-
-void TfSvrSync::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
-  if (FWait->isVisible())
-    FWait->setGeometry(rect());
-  ArrangeHeaderLabels();
-  ShowDirectionNotice();
 }
 
 TBaseProject* TfSvrSync::GetCurrentProject() const { return Project; }
@@ -249,7 +247,6 @@ void TfSvrSync::Pending(TProjectListItem*) {
   SetActionsEnabled(false);
   FPending = true;
   FWait->setText("Waiting for script...");
-  FWait->setGeometry(rect());
   FWait->show();
   FWait->raise();
 }
@@ -525,6 +522,24 @@ bool TfSvrSync::CanRunScript() const {
   return kind == TConnectType::ctSQLServer || kind == TConnectType::ctOracle || kind == TConnectType::ctMySQL;
 }
 
+void TfSvrSync::PlaceHeader() {
+  int left = 5;
+  for (QToolButton* b : {FExecute, FPrint, FSave, FCopy, FAutoRefresh, FNotes, FAutoDelete}) {
+    const QSize size = b->sizeHint();
+    b->setGeometry(left, 5, size.width(), size.height());
+    left += size.width() + 5;
+  }
+  ArrangeHeaderLabels();
+  PlaceDirectionNotice();
+}
+
+void TfSvrSync::PlaceDirectionNotice() {
+  FModeWarning->adjustSize();
+  FModeWarning->move(FHeader->width() - 14 - FModeWarning->width(), FDatabase->geometry().bottom() + 2);
+  const int x = FDatabase->x() - 8 - 16;
+  FWarnIcon->setGeometry(x < 8 ? 8 : x, FDatabase->y() + (FDatabase->height() - 16) / 2, 16, 16);
+}
+
 void TfSvrSync::ArrangeHeaderLabels() {
   const int width = FHeader->width() > 0 ? FHeader->width() : 800;
   int top = 4;
@@ -566,10 +581,7 @@ void TfSvrSync::ShowDirectionNotice() {
                        "target flow.";
     FModeWarning->setToolTip(hint);
     FWarnIcon->setToolTip(hint);
-    FModeWarning->adjustSize();
-    FModeWarning->move(FHeader->width() - 14 - FModeWarning->width(), FDatabase->geometry().bottom() + 2);
-    const int x = FDatabase->x() - 8 - 16;
-    FWarnIcon->setGeometry(x < 8 ? 8 : x, FDatabase->y() + (FDatabase->height() - 16) / 2, 16, 16);
+    PlaceDirectionNotice();
     FWarnIcon->raise();
     FWarnIcon->show();
     FModeWarning->show();

@@ -114,7 +114,6 @@ protected:
   bool event(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
 
 private:
   void SetActionsEnabled(bool Value);
@@ -126,6 +125,9 @@ private:
                      const TCommandData& Data);
   void ShowDirectionNotice();
   void ArrangeHeaderLabels();
+  /// Places the header's buttons, labels and direction notice for its width.
+  void PlaceHeader();
+  void PlaceDirectionNotice();
   void SetHeaderLabelColors();
   void DoScriptDone();
   void Log(const std::string& Line);
