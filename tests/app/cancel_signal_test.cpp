@@ -279,7 +279,7 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   // The data script changes its rows in transactions: the run's own session (the same user's,
   // so the process list shows it) has an UPDATE going while the script runs.
   const std::string updating = "select count(*) from information_schema.processlist where db = '" + target.Name +
-                               "' and id <> connection_id() and info like '%UPDATE%'";
+                               "' and id <> connection_id() and command = 'Query' and upper(left(trim(info), 6)) = 'UPDATE'";
   const std::string fixed = "select 30000 - count(*) from t where v = 'changed'";
   const TDeploymentStop stop = SignalDeployment(
       file, server, SIGINT, [&] { return CountOf(target, updating); }, 1, [&] { return CountOf(target, fixed); });

@@ -228,7 +228,8 @@ std::optional<std::string> TMySQLTableScript::CreateOptionsChange(const TMySQLTa
       {"avg_row_length", "AVG_ROW_LENGTH=0"}};
   const auto source = SplitCreateOptions(Source);
   std::string change;
-  for (const auto& [name, text] : SplitCreateOptions(Target)) {
+  for (const auto& target_option : SplitCreateOptions(Target)) {
+    const std::string& name = target_option.first;
     bool kept = false;
     for (const auto& option : source)
       kept = kept || option.first == name;

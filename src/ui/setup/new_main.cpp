@@ -1,5 +1,4 @@
 #include "ui/setup/new_main.h"
-#include "ui/base/relative_font.h"
 
 #include "core/core_settings.h"
 #include "core/diagnostics.h"
@@ -33,11 +32,24 @@
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 // The notes and licence sit in a static library: nothing references their object file, so the
 // resources are registered by hand (at global scope, as the macro requires).
 static void InitSetupResources() { Q_INIT_RESOURCE(setup); }
 
 namespace orv::ui::setup {
+
+// The installer's window stands apart from the main program's window library: its own copy of
+// the rule that grows a font by points whether it is sized in points or in pixels.
+static QFont SetupRelativeFont(QFont Font, int Steps) {
+  if (Font.pixelSize() > 0)
+    Font.setPixelSize(std::max(1, Font.pixelSize() + int(std::lround(Steps * 96.0 / 72.0))));
+  else if (Font.pointSizeF() > 0)
+    Font.setPointSizeF(std::max(1.0, Font.pointSizeF() + Steps));
+  return Font;
+}
 
 namespace {
 
@@ -47,7 +59,7 @@ std::string S(const QString& Text) { return Text.toStdString(); }
 QLabel* Heading(const QString& Text, QWidget* Parent) {
   auto* label = new QLabel(Text, Parent);
   QFont font = label->font();
-  font = RelativeFont(font, 6);
+  font = SetupRelativeFont(font, 6);
   font.setBold(true);
   label->setFont(font);
   return label;
@@ -144,7 +156,7 @@ void TfNewMain::BuildPages() {
   banner->setObjectName("iOrv");
   banner->setFixedHeight(64);
   QFont banner_font = banner->font();
-  banner_font = RelativeFont(banner_font, 10);
+  banner_font = SetupRelativeFont(banner_font, 10);
   banner_font.setBold(true);
   banner->setFont(banner_font);
   banner->setStyleSheet("QLabel#iOrv { background: #2f6f4f; color: #f4c542; padding-left: 16px; }");

@@ -231,13 +231,12 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
       {"a view created under the factory options", false, false,
        "create table t (id integer); create view n as select id from t; grant select on n to {R};",
        "create table t (id integer);", "select has_table_privilege('{r}', 'n', 'select')::text", "false"},
-      // Two indexes on one column of a partitioned table, made against the order of their
-      // names: the partitions' index names follow the order the parents are made in.
+      // A partitioned table made with two indexes on one column, made against the order of
+      // their names: the partitions' index names follow the order the parents are made in.
       {"a partitioned table's indexes made in the source's order", false, false,
        "create table t (id integer, v integer) partition by range (id); create table t_p1 partition of t for "
        "values from (0) to (10); create index zz on t (v); create index aa on t (v);",
-       "create table t (id integer, v integer) partition by range (id); create table t_p1 partition of t for "
-       "values from (0) to (10);",
+       "create table other (id integer);",
        "select string_agg(c.relname || '<' || p.relname, ',' order by c.relname) from pg_inherits i join pg_class c "
        "on c.oid = i.inhrelid join pg_class p on p.oid = i.inhparent where c.relkind = 'i'",
        "t_p1_v_idx<zz,t_p1_v_idx1<aa"},
