@@ -37,6 +37,9 @@ void StripMySQLWidths(TSchema& Schema, const TOptions* Options);
 /// "row_format=DYNAMIC checksum=1"; nor, for an Aria table, the defaults page_checksum=1 and
 /// transactional=1, which Aria states once the table was altered.
 std::string MySQLTableCreateOptions(const std::string& Listed, const std::string& Engine);
+/// The options of a create option list, as written: separated by blanks, a quoted value (an
+/// engine's option) kept whole with its blanks.
+std::vector<std::string> MySQLCreateOptionWords(const std::string& Listed);
 
 class TMySQLLoad : public TLoad {
   ORV_CLASS(TMySQLLoad, TLoad)

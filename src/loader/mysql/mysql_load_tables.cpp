@@ -162,16 +162,13 @@ bool TMySQLLoad::LoadPartitions(const std::vector<TMySQLTable*>& Tables) {
   return result;
 }
 
-std::string MySQLTableCreateOptions(const std::string& Listed, const std::string& Engine) {
-  // Options are separated by blanks; a quoted value (an engine's option) may hold one. Aria
-  // states its defaults on every ALTER of a table: they are no option of its own.
-  const bool aria = SameText(Engine, "Aria");
-  std::string kept, option;
+std::vector<std::string> MySQLCreateOptionWords(const std::string& Listed) {
+  std::vector<std::string> words;
+  std::string option;
   char quote = 0;
   const auto flush = [&] {
-    if (!option.empty() && !SameText(option, "partitioned") &&
-        !(aria && (SameText(option, "page_checksum=1") || SameText(option, "transactional=1"))))
-      kept += (kept.empty() ? "" : " ") + option;
+    if (!option.empty())
+      words.push_back(option);
     option.clear();
   };
   for (const char c : Listed) {
@@ -188,6 +185,17 @@ std::string MySQLTableCreateOptions(const std::string& Listed, const std::string
     }
   }
   flush();
+  return words;
+}
+
+std::string MySQLTableCreateOptions(const std::string& Listed, const std::string& Engine) {
+  // Aria states its defaults on every ALTER of a table: they are no option of its own.
+  const bool aria = SameText(Engine, "Aria");
+  std::string kept;
+  for (const std::string& option : MySQLCreateOptionWords(Listed))
+    if (!SameText(option, "partitioned") &&
+        !(aria && (SameText(option, "page_checksum=1") || SameText(option, "transactional=1"))))
+      kept += (kept.empty() ? "" : " ") + option;
   return kept;
 }
 

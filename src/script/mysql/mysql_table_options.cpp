@@ -6,6 +6,7 @@
 #include "script/mysql/mysql_quote.h"
 
 #include "core/text_compare.h"
+#include "loader/mysql/mysql_load.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/mysql_options.h"
@@ -186,27 +187,8 @@ bool TMySQLTableScript::DescribeOtherTableProperties(int Style) {
 // One option of a create option list: its name in lower case and the whole text.
 static std::vector<std::pair<std::string, std::string>> SplitCreateOptions(const std::string& Text) {
   std::vector<std::pair<std::string, std::string>> options;
-  std::string option;
-  char quote = 0;
-  const auto flush = [&] {
-    if (!option.empty())
-      options.emplace_back(LowerCaseAscii(option.substr(0, option.find('='))), option);
-    option.clear();
-  };
-  for (const char c : Text) {
-    if (quote) {
-      option += c;
-      if (c == quote)
-        quote = 0;
-    } else if (c == ' ') {
-      flush();
-    } else {
-      if (c == '\'' || c == '`' || c == '"')
-        quote = c;
-      option += c;
-    }
-  }
-  flush();
+  for (std::string& option : MySQLCreateOptionWords(Text))
+    options.emplace_back(LowerCaseAscii(option.substr(0, option.find('='))), std::move(option));
   return options;
 }
 
