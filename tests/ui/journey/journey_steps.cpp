@@ -337,20 +337,33 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
   AfterStep(Window, Step + "-wizard-tables");
   // A persistent project compares only the tables the user picks: Select Tables, include every
   // table listed, Done, then check them in the card's grid (a run with none checked is refused).
+  // The list opens as a modal pop-up over the dimmed window: it is worked from a timer.
+  bool picked = false;
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, root, [&] {
+    const bool map = tables->fDataObjMap && tables->fDataObjMap->isVisible();
+    const bool list = tables->fDataTblList && tables->fDataTblList->isVisible();
+    if (!map && !list)
+      return;
+    poll.stop();
+    Settle();
+    AfterStep(Window, Step + "-select-tables");
+    if (map) {
+      tables->fDataObjMap->vtMap->selectAll();
+      tables->fDataObjMap->ChangeSelect(1);
+      Click(tables->fDataObjMap->bClose);
+    } else {
+      tables->fDataTblList->vtMap->selectAll();
+      tables->fDataTblList->ChangeSelect(1);
+      Click(tables->fDataTblList->bClose);
+    }
+    picked = true;
+  });
+  poll.start();
   Click(tables->bObjectMapping);
-  Settle();
-  AfterStep(Window, Step + "-select-tables");
-  if (tables->fDataObjMap && tables->fDataObjMap->isVisible()) {
-    tables->fDataObjMap->vtMap->selectAll();
-    tables->fDataObjMap->ChangeSelect(1);
-    Click(tables->fDataObjMap->bClose);
-  } else {
-    ASSERT_TRUE(tables->fDataTblList && tables->fDataTblList->isVisible())
-        << "[" << Step << "] Select Tables showed no table list";
-    tables->fDataTblList->vtMap->selectAll();
-    tables->fDataTblList->ChangeSelect(1);
-    Click(tables->fDataTblList->bClose);
-  }
+  ASSERT_TRUE(PumpUntil([&] { return picked; }, 30)) << "[" << Step << "] Select Tables showed no table list";
+  poll.stop();
   Settle();
   QAbstractItemModel* grid = tables->vtMapped->model();
   ASSERT_GT(grid->rowCount(), 0) << "[" << Step << "] no table in the grid after Select Tables";
