@@ -116,6 +116,7 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FSearch = new QLineEdit(tools);
   FSearch->setObjectName("eFind");
   FSearch->setPlaceholderText("Search");
+  FSearch->setAccessibleName("Search rows");
   FSearch->setClearButtonEnabled(true);
   FSearch->setMinimumWidth(180);
   QObject::connect(FSearch, &QLineEdit::returnPressed, FRoot, [this] { FindNext(false); });

@@ -203,6 +203,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   FFind = new QLineEdit(FPM);
   FFind->setObjectName("bFind");
   FFind->setPlaceholderText("Find");
+  FFind->setAccessibleName("Find table");
   FFind->setClearButtonEnabled(true);
   FFind->setFixedWidth(200);
   QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { RunFind(true, false); });

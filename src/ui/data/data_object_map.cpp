@@ -103,6 +103,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   eFilter = new QLineEdit(this);
   eFilter->setObjectName("eFilter");
   eFilter->setPlaceholderText("Filter");
+  eFilter->setAccessibleName("Filter tables");
   eFilter->setMinimumWidth(150);
   eFilter->installEventFilter(this);
   header->addWidget(bCaseSensitive);

@@ -212,6 +212,7 @@ void TfDataSelection::BuildForm() {
   eFilter = new QLineEdit(pHeader);
   eFilter->setObjectName(QStringLiteral("eFilter"));
   eFilter->setPlaceholderText(QStringLiteral("Filter"));
+  eFilter->setAccessibleName(QStringLiteral("Filter tables"));
   eFilter->installEventFilter(this);
   bCaseSensitive = new QPushButton(QStringLiteral("Aa"), pHeader);
   bCaseSensitive->setCheckable(true);

@@ -113,6 +113,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   mapping_off->setWordWrap(true);
   eFilter = new QLineEdit(this);
   eFilter->setPlaceholderText("Filter");
+  eFilter->setAccessibleName("Filter tables");
   eFilter->setMinimumWidth(150);
   mCaseSensitive = new QCheckBox("Case sensitive", this);
   header->addWidget(cbOptions);

@@ -101,6 +101,7 @@ void TCompareFilterBar::BuildControls() {
   eFind = new QLineEdit(pm);
   eFind->setObjectName("eFind");
   eFind->setPlaceholderText("Find");
+  eFind->setAccessibleName("Find");
   eFind->setToolTip("Filter result ");
   eFind->setMinimumWidth(160);
   eFind->installEventFilter(new TFindBoxKeys(*this, eFind));

@@ -19,6 +19,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace orv::ui {
 
@@ -139,6 +140,7 @@ void TDisplaySearch::BuildFindBar(QVBoxLayout& Column) {
   FFindEdit = new QLineEdit(FFindBar);
   FFindEdit->setObjectName("eFind");
   FFindEdit->setPlaceholderText("Search");
+  FFindEdit->setAccessibleName("Search text");
   FFindEdit->installEventFilter(this);
   row->addWidget(FFindEdit, 1);
   FDown = SearchSmallButton(FFindBar, "bDown", "Down", "Find next (F3)");
@@ -166,9 +168,11 @@ void TDisplaySearch::BuildStrip(QVBoxLayout& Column, int Row) {
   auto* row = new QHBoxLayout(FExtend);
   row->setContentsMargins(2, 1, 2, 1);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  for (auto [edit, name] : {std::pair{&FExtSource, "eExtSource"}, std::pair{&FExtTarget, "eExtTarget"}}) {
+  for (auto [edit, name, spoken] : {std::tuple{&FExtSource, "eExtSource", "Source line"},
+                                    std::tuple{&FExtTarget, "eExtTarget", "Target line"}}) {
     *edit = new QLineEdit(FExtend);
     (*edit)->setObjectName(name);
+    (*edit)->setAccessibleName(QString::fromUtf8(spoken));
     (*edit)->setReadOnly(true);
     (*edit)->setFont(fixed);
     row->addWidget(*edit, 1);

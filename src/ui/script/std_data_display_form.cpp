@@ -189,6 +189,8 @@ void TfStdDataDisplay::BuildActionBar(QWidget* Bar) {
   FSearch = new QLineEdit(Bar);
   FSearch->setObjectName("eSearch");
   FSearch->setPlaceholderText("Search Text");
+  // No label stands beside it (the one before it shows only when a search fails).
+  FSearch->setAccessibleName("Search script");
   FSearch->setClearButtonEnabled(true);
   FSearch->setFixedWidth(220);
   FSearch->installEventFilter(this);
@@ -225,6 +227,7 @@ void TfStdDataDisplay::BuildResultPanel() {
   FOnlyErrors->setCheckable(true);
   FResultSearch = new QLineEdit(bar);
   FResultSearch->setPlaceholderText("Search Text");
+  FResultSearch->setAccessibleName("Search messages");
   FResultSearch->setFixedWidth(200);
   FResultSearch->installEventFilter(this);
   RunnerBoxLook(FResultSearch, false);

@@ -8,7 +8,9 @@
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/projects/new_database_form.h"
+#include "ui/data/data_object_map.h"
 #include "ui/data/data_selection.h"
+#include "ui/data/data_tbl_list.h"
 #include "ui/data/data_wizard.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
@@ -22,7 +24,9 @@
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtCore/QAbstractItemModel>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -331,17 +335,63 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
       << tables->lLoad->text().toStdString();
   Settle(800);
   AfterStep(Window, Step + "-wizard-tables");
+  // A persistent project compares only the tables the user picks: Select Tables, include every
+  // table listed, Done, then check them in the card's grid (a run with none checked is refused).
+  // The list opens as a modal pop-up over the dimmed window: it is worked from a timer.
+  bool picked = false;
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, root, [&] {
+    const bool map = tables->fDataObjMap && tables->fDataObjMap->isVisible();
+    const bool list = tables->fDataTblList && tables->fDataTblList->isVisible();
+    if (!map && !list)
+      return;
+    poll.stop();
+    Settle();
+    AfterStep(Window, Step + "-select-tables");
+    if (map) {
+      tables->fDataObjMap->vtMap->selectAll();
+      tables->fDataObjMap->ChangeSelect(1);
+      Click(tables->fDataObjMap->bClose);
+    } else {
+      tables->fDataTblList->vtMap->selectAll();
+      tables->fDataTblList->ChangeSelect(1);
+      Click(tables->fDataTblList->bClose);
+    }
+    picked = true;
+  });
+  poll.start();
+  Click(tables->bObjectMapping);
+  ASSERT_TRUE(PumpUntil([&] { return picked; }, 30)) << "[" << Step << "] Select Tables showed no table list";
+  poll.stop();
+  Settle();
+  QAbstractItemModel* grid = tables->vtMapped->model();
+  ASSERT_GT(grid->rowCount(), 0) << "[" << Step << "] no table in the grid after Select Tables";
+  if (grid->data(grid->index(0, 0), Qt::CheckStateRole).toInt() != Qt::Checked) {
+    tables->vtMapped->selectAll();
+    tables->ToggleCheckedSelected();
+  }
+  Settle();
+  EXPECT_EQ(grid->data(grid->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked) << "[" << Step << "]";
+  AfterStep(Window, Step + "-tables-checked");
   Click(wizard->bFinish);
   Settle();
   AfterStep(Window, Step + "-wizard-finished");
   Click(root->findChild<QPushButton*>("bRun"));
-  ASSERT_TRUE(PumpUntil(
+  const bool ended = PumpUntil(
       [&] {
         TTabItem* tab = ActiveTab(Window);
         return tab && tab->TabType == TTabType::ttDataCompare && !tab->CommandRunning();
       },
-      180))
-      << "[" << Step << "] the data comparison did not end";
+      180);
+  if (!ended)
+    TakePicture(Window, Step + "-run-unfinished");
+  ASSERT_TRUE(ended)
+      << "[" << Step << "] the data comparison did not end; selected tab: "
+      << (ActiveTab(Window) ? ActiveTab(Window)->TabCaption + " (type " +
+                                  std::to_string(static_cast<int>(ActiveTab(Window)->TabType)) + ", command " +
+                                  (ActiveTab(Window)->CommandRunning() ? "running" : "ended") + ")"
+                            : std::string("none"));
   Settle(1000);
   AfterStep(Window, Step + "-run");
 }

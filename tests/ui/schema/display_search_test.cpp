@@ -3,6 +3,7 @@
 // coupling, and the search-term matcher.
 
 #include "core/base_list.h"
+#include "ui/support/a11y_audit.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/find_replace_target.h"
 #include "ui/schema/compare_display.h"
@@ -247,6 +248,17 @@ TEST_F(DisplaySearchTest, TheStripFollowsTheMouseOrTheClicks) {
   EXPECT_EQ(2, Left().CaretXY().Line);
   EXPECT_EQ(2, Right().CaretXY().Line);
   EXPECT_EQ("two", Search().ExtSource()->text().toStdString());
+}
+
+TEST_F(DisplaySearchTest, TheFindBarAndTheStripNameTheirBoxesForScreenReaders) {
+  Load("select id\nfrom orders", "select id, placed\nfrom orders");
+  Search().OpenFind();
+  Search().SetExtendedTextVisible(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Search().FindBar()->isVisible());
+  ASSERT_TRUE(Search().ExtSource()->isVisible());
+  const auto faults = test::A11yFaults(FDisplay.get());
+  EXPECT_TRUE(faults.empty()) << test::DescribeA11yFaults(faults);
 }
 
 TEST(DisplaySearchMatcherTest, MatchesEveryHitAndFailsSilently) {
