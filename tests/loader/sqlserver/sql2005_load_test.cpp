@@ -110,6 +110,10 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(orders->FileGroup, "PS_OrderDate");
   EXPECT_TRUE(events->IsMemoryOpt);
   EXPECT_EQ(events->DuraDesc, "SCHEMA_AND_DATA");
+  // A memory-optimised table's rows lie in no numbered partition.
+  ASSERT_FALSE(events->Partitions().Empty());
+  for (int k = 0; k < events->Partitions().Count(); ++k)
+    EXPECT_EQ(events->Partitions().As<TSQLTablePartition>(k)->Partition, -1);
   EXPECT_EQ(prices->TemporalType, 2);
   EXPECT_EQ(prices->HistoryTableName, "PricesHistory");
   EXPECT_EQ(prices->HistoryTableOwner, "dbo");
