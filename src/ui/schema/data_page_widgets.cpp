@@ -1,0 +1,530 @@
+#include "ui/schema/data_page_widgets.h"
+
+namespace orv::ui {
+
+static QPushButton* PageButton(QWidget* Parent, const char* Caption, const char* Hint) {
+  auto* button = new QPushButton(QString::fromUtf8(Caption), Parent);
+  button->setToolTip(QString::fromUtf8(Hint));
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
+  auto* layout = new QVBoxLayout(&P);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Split = new QSplitter(Qt::Vertical, &P);
+  DataSQL = new TSynEdit(Split);
+  DataSQL->setObjectName(QStringLiteral("DataSQL"));
+  DataSQL->setAccessibleName(QStringLiteral("Query SQL Text"));
+  DataSQL->SetTabWidth(3);
+  DataSQL->installEventFilter(this);
+  Completion = new TDataCompletion(*DataSQL, [this] { return CompletionEnabled ? CompData : ""; });
+
+  Results = new QWidget(Split);
+  Results->setObjectName(QStringLiteral("pResults"));
+  auto* results = new QVBoxLayout(Results);
+  results->setContentsMargins(1, 1, 1, 1);
+  results->setSpacing(2);
+  ResultsCaption = new QLabel(QStringLiteral("No results found"), Results);
+  ResultsCaption->setAlignment(Qt::AlignCenter);
+  Msg = new QPlainTextEdit(Results);
+  Msg->setObjectName(QStringLiteral("mMsg"));
+  Msg->setReadOnly(true);
+  Msg->setAccessibleName(QStringLiteral("Query Messages"));
+  Model = new TDataGridModel([this] { return P.FDataList->ActiveRows(0); },
+                             [this] { return P.FDataList->ActiveHeader(0); }, this);
+  Grid = new QTableView(Results);
+  Grid->setObjectName(QStringLiteral("vtData"));
+  Grid->setAccessibleName(QStringLiteral("Query Results"));
+  Grid->setModel(Model);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Grid->setSortingEnabled(false);
+  Grid->horizontalHeader()->setSectionsClickable(true);
+  Grid->horizontalHeader()->setSortIndicatorShown(true);
+  Grid->verticalHeader()->setDefaultSectionSize(22);
+  Grid->verticalHeader()->hide();
+  Grid->horizontalHeader()->setFixedHeight(22);
+  Grid->setWordWrap(false);
+  Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  Grid->installEventFilter(this);
+  results->addWidget(ResultsCaption, 1);
+  results->addWidget(Msg);
+  results->addWidget(Grid, 1);
+  Msg->hide();
+  Grid->hide();
+  Split->addWidget(DataSQL);
+  Split->addWidget(Results);
+  layout->addWidget(Split, 1);
+
+  Base = new QWidget(&P);
+  Base->setObjectName(QStringLiteral("pBase"));
+  auto* bar = new QHBoxLayout(Base);
+  bar->setContentsMargins(10, 2, 8, 2);
+  bar->setSpacing(8);
+  Refresh = PageButton(Base, "Refresh", "Refresh or re-run query (F6)");
+  Actions = PageButton(Base, "Actions", "Actions");
+  ApplyLimit = PageButton(Base, "Limit", "Click to turn off the row limiter");
+  ApplyLimit->setCheckable(true);
+  Rows = new QLineEdit(QStringLiteral("1000"), Base);
+  Rows->setObjectName(QStringLiteral("eRows"));
+  Rows->setFixedWidth(70);
+  DataSearch = PageButton(Base, "Search", "Search data results (Ctrl+F)");
+  DataSearchPanel = new QWidget(Base);
+  auto* search = new QHBoxLayout(DataSearchPanel);
+  search->setContentsMargins(0, 0, 0, 0);
+  DataSearchEdit = new QLineEdit(DataSearchPanel);
+  DataSearchEdit->setObjectName(QStringLiteral("eDataSearch"));
+  DataSearchEdit->installEventFilter(this);
+  DataFind = PageButton(DataSearchPanel, "Find", "Find from current row (F3)");
+  search->addWidget(DataSearchEdit);
+  search->addWidget(DataFind);
+  DataSearch->hide();
+  DataSearchPanel->hide();
+  Layer = PageButton(Base, "0", "Show additional results");
+  Count = new QLabel(Base);
+  Count->setObjectName(QStringLiteral("lCount"));
+  NumRows = new QLabel(QStringLiteral("Rows"), Base);
+  NumRows->setObjectName(QStringLiteral("LNumRows"));
+  NumRows->hide();
+  PB = new QProgressBar(Base);
+  PB->setRange(0, 0);
+  PB->setFixedWidth(90);
+  PB->setTextVisible(false);
+  PB->hide();
+  Cancel = PageButton(Base, "Cancel", "Stop data load");
+  Cancel->hide();
+  for (QWidget* w : {static_cast<QWidget*>(Refresh), static_cast<QWidget*>(Actions),
+                     static_cast<QWidget*>(ApplyLimit), static_cast<QWidget*>(Rows),
+                     static_cast<QWidget*>(DataSearch), DataSearchPanel,
+                     static_cast<QWidget*>(Layer), static_cast<QWidget*>(Count)})
+    bar->addWidget(w);
+  bar->addStretch(1);
+  bar->addWidget(NumRows);
+  bar->addWidget(Cancel);
+  bar->addWidget(PB);
+  layout->addWidget(Base);
+
+  DataActions = new QMenu(&P);
+  CopyCell = DataActions->addAction(QStringLiteral("Copy Cells"));
+  CopyRow = DataActions->addAction(QStringLiteral("Copy Rows"));
+  IncHeader = DataActions->addAction(QStringLiteral("Include Header"));
+  ClearClip = DataActions->addAction(QStringLiteral("Clear Clipboard"));
+  DataActions->addSeparator();
+  Append = DataActions->addAction(QStringLiteral("Append to Clipboard"));
+  AutoSize = DataActions->addAction(QStringLiteral("Auto Size Columns from Data"));
+  for (QAction* a : {IncHeader, Append, AutoSize})
+    a->setCheckable(true);
+  AutoSize->setChecked(true);
+  Layers = new QMenu(&P);
+  MsgTimer = new QTimer(this);
+  MsgTimer->setSingleShot(true);
+  MsgTimer->setInterval(6000);
+
+  connect(MsgTimer, &QTimer::timeout, this, [this] {
+    NumRows->clear();
+    NumRows->hide();
+  });
+  connect(Refresh, &QPushButton::clicked, this, [this] { P.SetDataLoadFocus(true); });
+  connect(Cancel, &QPushButton::clicked, this, [this] { P.CancelLoad(); });
+  connect(Actions, &QPushButton::clicked, this, [this] {
+    DataActions->popup(Actions->mapToGlobal(QPoint(0, -20 - DataActions->sizeHint().height())));
+  });
+  connect(Grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& At) { DataActions->popup(Grid->viewport()->mapToGlobal(At)); });
+  connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { P.ZoomDataCell(); });
+  connect(CopyCell, &QAction::triggered, this, [this] { P.CopyCells(); });
+  connect(CopyRow, &QAction::triggered, this, [this] { P.CopyRows(); });
+  connect(ClearClip, &QAction::triggered, this, [] { QGuiApplication::clipboard()->clear(); });
+  connect(IncHeader, &QAction::triggered, this, [this] { StoreTicks(); });
+  connect(Append, &QAction::triggered, this, [this] { StoreTicks(); });
+  connect(AutoSize, &QAction::triggered, this, [this] {
+    StoreTicks();
+    BestSizeForData();
+  });
+  connect(ApplyLimit, &QPushButton::clicked, this, [this] {
+    if (P.FDataList->IsActive()) {
+      // A load runs: the click changes nothing.
+      ApplyLimit->setChecked(!ApplyLimit->isChecked());
+      return;
+    }
+    LimiterLook();
+    if (Layout)
+      Layout->ActiveRowFilter = LimiterOn();
+    P.SetDataLoadFocus(true);
+  });
+  connect(Rows, &QLineEdit::editingFinished, this, [this] {
+    const auto value = ParseRowLimit(Rows->text().toStdString());
+    if (!value || *value <= 0 || *value == FilterRows())
+      return;
+    FilterRows() = *value;
+    P.SetDataLoadFocus(true);
+  });
+  connect(DataSearch, &QPushButton::clicked, this, [this] { ToggleDataSearch(true); });
+  connect(DataFind, &QPushButton::clicked, this, [this] { P.FindInData(DataSearchEdit->text()); });
+  connect(Layer, &QPushButton::clicked, this, [this] {
+    if (!P.FDetails && !Layers->isEmpty())
+      Layers->popup(Layer->mapToGlobal(QPoint(0, -20 - Layers->sizeHint().height())));
+  });
+  connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int Column) {
+    const QHeaderView* header = Grid->horizontalHeader();
+    const Qt::SortOrder order = header->sortIndicatorSection() == Column
+                                    ? header->sortIndicatorOrder()
+                                    : Qt::AscendingOrder;
+    Model->sort(Column, order);
+  });
+  connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int Column, int, int Width) {
+            P.FDataList->ActiveColumnStoreResize(Column, Width, 0);
+          });
+  Split->setSizes({P.height(), 0});
+  Results->hide();
+  Base->hide();
+}
+
+void TDataPageWidgets::RestoreLayout() {
+  const bool on = Layout ? Layout->ActiveRowFilter : Own.ActiveRowFilter;
+  ApplyLimit->setChecked(!on);
+  const int32_t rows = FilterRows() > 0 ? FilterRows() : 1000;
+  Rows->setText(QString::number(rows));
+  IncHeader->setChecked(Layout ? Layout->IncHead : Own.IncHead);
+  Append->setChecked(Layout ? Layout->AppendClip : Own.AppendClip);
+  AutoSize->setChecked(SizeToData());
+  LimiterLook();
+}
+
+void TDataPageWidgets::StoreTicks() {
+  TDataPageSettings& own = Own;
+  (Layout ? Layout->IncHead : own.IncHead) = IncHeader->isChecked();
+  (Layout ? Layout->AppendClip : own.AppendClip) = Append->isChecked();
+  (Layout ? Layout->SizeToData : own.SizeToData) = AutoSize->isChecked();
+}
+
+void TDataPageWidgets::LimiterLook() {
+  const bool on = LimiterOn();
+  ApplyLimit->setToolTip(on ? QStringLiteral("Click to turn off the row limiter")
+                            : QStringLiteral("Click to turn on the row limiter"));
+  Rows->setEnabled(on);
+}
+
+void TDataPageWidgets::ShowResults() {
+  if (Results->isVisible() && Base->isVisible())
+    return;
+  Results->show();
+  Base->show();
+  const int half = std::max(P.height() / 2, 1);
+  Split->setSizes({half, std::max(P.height() - half, 1)});
+}
+
+void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
+  switch (Mode) {
+  case TDataDisplayMode::ddmNone:
+    Grid->hide();
+    Msg->hide();
+    ResultsCaption->show();
+    DataDisplayIsActive = false;
+    UpdateRowCount(0, true);
+    DataSearch->hide();
+    DataSearchPanel->hide();
+    DataSearchEdit->clear();
+    return;
+  case TDataDisplayMode::ddmData: {
+    if (DataDisplayIsActive)
+      return;
+    const TDataRows* rows = P.FDataList->ActiveDataRows();
+    Msg->setVisible(rows && rows->HasExecMsg());
+    Msg->setFixedHeight(70);
+    Grid->show();
+    ResultsCaption->hide();
+    DataDisplayIsActive = true;
+    UpdateRowCount(0, true);
+    DataSearch->show();
+    return;
+  }
+  case TDataDisplayMode::ddmMsg:
+    Grid->hide();
+    ResultsCaption->hide();
+    Msg->setMinimumHeight(0);
+    Msg->setMaximumHeight(QWIDGETSIZE_MAX);
+    Msg->show();
+    UpdateRowCount(0, true);
+    DataDisplayIsActive = false;
+    DataSearch->hide();
+    DataSearchPanel->hide();
+    return;
+  }
+}
+
+void TDataPageWidgets::RebuildLayers(int Sets) {
+  Layers->clear();
+  const int chosen = std::max(P.FDataList->ActiveElement(), 1);
+  for (int number = 1; number <= Sets; ++number) {
+    QAction* item = Layers->addAction(QStringLiteral("Select Dataset %1").arg(number));
+    item->setCheckable(true);
+    item->setChecked(number == chosen);
+    connect(item, &QAction::triggered, this, [this, number] { P.SelectDataset(number); });
+  }
+}
+
+void TDataPageWidgets::UpdateRowCount(int CountRows, bool Clear) {
+  if (!Layer->toolTip().contains(QStringLiteral("Dataset")))
+    Layer->setToolTip(QStringLiteral("No additional datasets available"));
+  if (CountRows == 0)
+    Layer->setText(QStringLiteral("0"));
+  const TDataRows* rows = P.FDataList->ActiveDataRows();
+  if (!P.FDetails) {
+    if (rows && rows->ElementCount() > 1) {
+      RebuildLayers(rows->ElementCount());
+      if (!Layer->toolTip().contains(QStringLiteral("Dataset")))
+        Layer->setToolTip(QStringLiteral("Switch to other datasets"));
+      Layer->setText(QString::number(rows->ElementCount()));
+    } else if (Layers->actions().size() > 1) {
+      Layer->setToolTip(QStringLiteral("No additional datasets available"));
+      Layers->clear();
+    }
+  }
+  if (Clear || !rows || !rows->HasElements())
+    Count->clear();
+  else if (CountRows != 0)
+    Count->setText(QStringLiteral("Rows: %1").arg(CountRows));
+  else
+    Count->setText(QStringLiteral("No rows returned"));
+}
+
+void TDataPageWidgets::SetStatusMsg(const std::string& Text) {
+  NumRows->setText(PageQ(Text));
+  NumRows->show();
+  MsgTimer->start();
+  emit P.StatusTextChanged(NumRows->text());
+}
+
+void TDataPageWidgets::GenerateDataHeader(bool DoResize) {
+  if (!P.FDataList->GetDataRows(P.FDetails))
+    return;
+  ResultsCaption->setText(QStringLiteral("Waiting for response..."));
+  Model->Reset();
+  DataDisplayIsActive = false;
+  Model->FillHeader();
+  Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  if (P.FDataList->ActiveLoadComplete(0)) {
+    Model->SetNodeCount(P.FDataList->ActiveDataRows()->RowCount(0));
+    if (DoResize)
+      BestSizeForData();
+  } else {
+    BestSizeForHeaders();
+  }
+  ShowDataDisplay(TDataDisplayMode::ddmData);
+}
+
+void TDataPageWidgets::UpdateData(bool DoResize) {
+  TDataRows* rows = P.FDataList->GetDataRows(P.FDetails);
+  if (!rows)
+    return;
+  if (Model->ColumnCountShown() == 0)
+    Model->FillHeader();
+  Model->SetNodeCount(rows->RowCount(0));
+  ShowDataDisplay(TDataDisplayMode::ddmData);
+  if (DoResize || Model->NodeCount() == 1)
+    BestSizeForData();
+}
+
+void TDataPageWidgets::BestSizeForHeaders() {
+  const QFontMetrics metrics(Grid->horizontalHeader()->font());
+  const int margin = Grid->style()->pixelMetric(QStyle::PM_HeaderMargin);
+  for (int column = 0; column < Model->ColumnCountShown(); ++column)
+    Grid->setColumnWidth(column, metrics.horizontalAdvance(PageQ(Model->ColumnName(column))) +
+                                     18 + 2 * (margin + 2));
+}
+
+void TDataPageWidgets::BestSizeForData() {
+  BestSizeForHeaders();
+  const int columns = Model->ColumnCountShown();
+  const int rows = Model->NodeCount();
+  if (rows == 0 || columns == 0 || !SizeToData())
+    return;
+  const int cap = ColumnSizeCap(columns, P.width());
+  const QFontMetrics metrics(Grid->font());
+  for (int column = 0; column < columns; ++column) {
+    const int width =
+        ColumnWidthFromData(Grid->columnWidth(column), cap, rows, [&](int Row) {
+          return metrics.horizontalAdvance(PageQ(CellText(Model->ValueAt(Row, column))));
+        });
+    Grid->setColumnWidth(column, width);
+  }
+}
+
+TBaseConnection* TDataPageWidgets::SourceConnection() const {
+  if (Project && Project->SourceConnection())
+    return Project->SourceConnection();
+  return PMItem ? PMItem->TmpConnect : nullptr;
+}
+
+TLoadType TDataPageWidgets::Dialect() const {
+  if (Schema)
+    return Schema->GetSchemaType();
+  if (const TBaseConnection* connection = SourceConnection())
+    return connection->GetLoadType();
+  return TLoadType::ltSQLServer;
+}
+
+void TDataPageWidgets::SetDataListEvents(TDataRows& Rows) {
+  PB->show();
+  Cancel->show();
+  Cancel->setEnabled(true);
+  // Another object's header leaves the grid of the shown one alone.
+  Rows.OnHeader = [this](TDataRows& R) {
+    if (R.LoadObject == P.FDetails)
+      GenerateDataHeader(true);
+  };
+  Rows.OnRowUpdate = [this](TDataRows& R) {
+    if (P.FDataList->ActiveOnShow(R.LoadObject) || R.LoadObject == P.FDetails)
+      UpdateData(false);
+  };
+  Rows.OnDone = [this](TDataRows& R) { DataLoadDone(R); };
+  auto message = [this](bool MoveCaret) {
+    return [this, MoveCaret](TDataRows&, const std::string& Text, int32_t, TDataStatus&,
+                             const TRowData*) {
+      if (MoveCaret && !PMItem)
+        return;
+      ShowDataDisplay(TDataDisplayMode::ddmMsg);
+      AddMessage(Text);
+      SetStatusMsg(Text);
+    };
+  };
+  Rows.OnDataExecute = message(true);
+  Rows.OnDataError = message(true);
+  Rows.OnDataPrint = message(false);
+  ++P.FActiveLoads;
+  emit P.LoadsChanged(P.FActiveLoads);
+}
+
+void TDataPageWidgets::AddMessage(const std::string& Text) { Msg->appendPlainText(PageQ(Text)); }
+
+void TDataPageWidgets::LoadEnded() {
+  P.FActiveLoads = P.FDataList->ActiveCount();
+  if (P.FActiveLoads == 0) {
+    PB->hide();
+    Cancel->hide();
+    Cancel->setEnabled(true);
+  }
+  emit P.LoadsChanged(P.FActiveLoads);
+}
+
+void TDataPageWidgets::DataLoadDone(TDataRows& Rows) {
+  LoadEnded();
+  const bool shown = Rows.LoadObject == P.FDetails;
+  if (shown) {
+    TDataRows* active = P.FDataList->GetDataRows(Rows.LoadObject);
+    // A cancelled load keeps the rows shown at its last refresh; the count tells them all.
+    if (active && active->HasElements() && !Rows.WasCancelled()) {
+      if (Model->ColumnCountShown() == 0)
+        Model->FillHeader();
+      Model->SetNodeCount(active->RowCount(0));
+    }
+    BestSizeForData();
+    UpdateRowCount(active && active->HasElements() ? active->RowCount(0) : 0, false);
+    if (active)
+      Layer->setText(QString::number(active->ElementCount()));
+  }
+  std::string name;
+  if (Rows.LoadObject)
+    name = Rows.LoadObject->GetName();
+  SetStatusMsg(LoadEndText(Rows.WasCancelled(), Rows.HasError(),
+                           Rows.LoadObject ? &name : nullptr, P.FActiveLoads));
+  DeleteTempRunScript();
+}
+
+void TDataPageWidgets::InitDataDisplay(const std::string& Text, int DataItem) {
+  ShowResults();
+  if (DataItem != -1) {
+    TDataRows* rows = P.FDataList->GetDataRows(P.FDetails);
+    GenerateDataHeader(true);
+    UpdateRowCount(rows ? std::max(rows->RowCount(0), 0) : 0, false);
+    if (rows && rows->HasElements())
+      Layer->setText(QString::number(rows->ElementCount()));
+    if (rows && rows->LoadCompleted() && DataIsStale(rows->LastLoaded(), P.FDataList->Now())) {
+      std::string name = P.FDetails ? P.FDetails->GetName() : std::string();
+      SetStatusMsg(StaleDataText(P.FDetails ? &name : nullptr));
+    }
+    return;
+  }
+  ResultsCaption->setText(QStringLiteral("Waiting for response..."));
+  Model->Reset();
+  Msg->clear();
+  ShowDataDisplay(TDataDisplayMode::ddmNone);
+  HasZoomFormat = false;
+  Layer->setToolTip(QString());
+  // An ad-hoc query keeps only its latest results.
+  if (!P.FDetails && P.FDataList->Count() > 0)
+    P.FDataList->Clear();
+  const int32_t limit =
+      DataRowLimit(LimiterOn(), Rows->text().toStdString(), FilterRows());
+  TDataRows* rows = P.FDataList->GetOrNewDataRows(PMItem, SourceConnection(), P.FDetails);
+  SetDataListEvents(*rows);
+  std::string name = P.FDetails ? P.FDetails->GetName() : std::string();
+  SetStatusMsg(LoadStartText(Text, P.FDetails ? &name : nullptr));
+  if (HoldsLargeFile()) {
+    if (Files->RunLargeFile(limit) == TScriptFiles::TRunStart::rsNotStarted)
+      LoadEnded();
+    return;
+  }
+  if (!rows->RunQuery(P.DataSQLText(), limit, /*FromFile=*/false))
+    LoadEnded();
+}
+
+void TDataPageWidgets::ToggleDataSearch(bool Toggle) {
+  if (!DataSearch->isVisible())
+    return;
+  DataSearchPanel->setVisible(Toggle ? !DataSearchPanel->isVisible() : true);
+  if (DataSearchPanel->isVisible())
+    DataSearchEdit->setFocus();
+  else
+    DataSearchEdit->clear();
+}
+
+std::vector<int> TDataPageWidgets::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : Grid->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+bool TDataPageWidgets::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() != QEvent::KeyPress)
+    return QObject::eventFilter(Watched, Event);
+  auto* key = static_cast<QKeyEvent*>(Event);
+  const bool ctrl = key->modifiers() & Qt::ControlModifier;
+  if (Watched == DataSQL && key->key() == Qt::Key_F6) {
+    P.RunQuery();
+    return true;
+  }
+  if (Watched == Grid) {
+    if (key->key() == Qt::Key_F3) {
+      P.FindInData(DataSearchEdit->text());
+      return true;
+    }
+    if (ctrl && key->key() == Qt::Key_F) {
+      ToggleDataSearch(false);
+      return true;
+    }
+    if ((key->modifiers() & Qt::AltModifier) && key->key() == Qt::Key_E) {
+      Actions->click();
+      return true;
+    }
+  }
+  if (Watched == DataSearchEdit) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      P.FindInData(DataSearchEdit->text());
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      Grid->setFocus();
+      return true;
+    }
+  }
+  return QObject::eventFilter(Watched, Event);
+}
+
+} // namespace orv::ui
