@@ -8,6 +8,7 @@
 // ORV_BENCH_OWN_MAIN). It creates databases of its own and drops them at the end.
 // ORV_BENCH_TABLES replaces the two sizes by one.
 
+#include "../support/mysql_bench_server.h"
 #include "db/connection_factory.h"
 #include "db/db_connection.h"
 #include "db/fixture_file.h"
@@ -35,13 +36,7 @@ namespace orv {
 
 namespace {
 
-struct TMyServer {
-  std::string Host;
-  int Port = 0;
-  std::string User, Password;
-};
-
-TMyServer g_server;
+bench::TMySQLBenchServer g_server;
 bool g_failed = false;
 
 std::string EnvText(const char* Name) {
@@ -53,16 +48,7 @@ std::string DatabaseFor(int Tables) {
   return fmt::format("orv_my_bench_{}_{}", ::getpid(), Tables);
 }
 
-db::TDbConnectParams Params(const std::string& Database) {
-  db::TDbConnectParams params;
-  params.Provider = db::TDbProvider::dpMySQL;
-  params.Host = g_server.Host;
-  params.Port = g_server.Port;
-  params.User = g_server.User;
-  params.Password = g_server.Password;
-  params.Database = Database;
-  return params;
-}
+db::TDbConnectParams Params(const std::string& Database) { return g_server.Params(Database); }
 
 std::unique_ptr<db::TDbConnection> Connect(const std::string& Database) {
   auto connection = db::CreateConnection(db::TDbProvider::dpMySQL);
@@ -236,9 +222,8 @@ std::vector<int> Sizes() {
 int main(int argc, char** argv) {
   using namespace orv;
   benchmark::Initialize(&argc, argv);
-  g_server = {EnvText("ORV_MY_HOST"), std::atoi(EnvText("ORV_MY_PORT").c_str()),
-              EnvText("ORV_MY_USER"), EnvText("ORV_MY_PASSWORD")};
-  if (g_server.Host.empty() || g_server.Port <= 0 || g_server.User.empty()) {
+  g_server = bench::TMySQLBenchServer::FromEnvironment();
+  if (!g_server.Usable()) {
     std::printf("mysql_load_bench: no MariaDB server in ORV_MY_HOST, ORV_MY_PORT, ORV_MY_USER "
                 "and ORV_MY_PASSWORD; nothing measured.\n");
     return 0;

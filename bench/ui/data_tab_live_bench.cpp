@@ -12,6 +12,7 @@
 // for the next run; ORV_TAB_BENCH_ITERATIONS sets the runs of each way (3), best_s and
 // best_ratio their best. Offscreen unless another platform is set. Without a server nothing is
 // measured and the program says so.
+#include "../support/mysql_bench_server.h"
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
 #include "app/run_services.h"
@@ -80,22 +81,9 @@ double Seconds(std::chrono::steady_clock::time_point Since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
 }
 
-struct TServer {
-  std::string Host, User, Password;
-  int Port = 0;
-};
-TServer g_server;
+bench::TMySQLBenchServer g_server;
 
-db::TDbConnectParams Params(const std::string& Database) {
-  db::TDbConnectParams params;
-  params.Provider = db::TDbProvider::dpMySQL;
-  params.Host = g_server.Host;
-  params.Port = g_server.Port;
-  params.User = g_server.User;
-  params.Password = g_server.Password;
-  params.Database = Database;
-  return params;
-}
+db::TDbConnectParams Params(const std::string& Database) { return g_server.Params(Database); }
 
 void Exec(const std::string& Database, const std::string& Sql) {
   auto connection = db::CreateConnection(db::TDbProvider::dpMySQL);
@@ -320,9 +308,8 @@ void BM_WindowRefresh(benchmark::State& State) {
 int main(int argc, char** argv) {
   using namespace orv;
   benchmark::Initialize(&argc, argv);
-  g_server = {EnvText("ORV_MY_HOST"), EnvText("ORV_MY_USER"), EnvText("ORV_MY_PASSWORD"),
-              std::atoi(EnvText("ORV_MY_PORT").c_str())};
-  if (g_server.Host.empty() || g_server.Port <= 0 || g_server.User.empty()) {
+  g_server = bench::TMySQLBenchServer::FromEnvironment();
+  if (!g_server.Usable()) {
     std::printf("data_tab_live_bench: no MariaDB server in ORV_MY_HOST, ORV_MY_PORT, ORV_MY_USER and "
                 "ORV_MY_PASSWORD; nothing measured.\n");
     return 0;
