@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 namespace orv::ui {
 
@@ -170,7 +171,10 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
       {"aExportBulk", "Bulk Export", "Perform bulk data export, selecting tables to export", dekBulk},
   };
   auto* exporting = AddButton("bExport", AddAction("aExport", "Export", "", {}, [] {}));
-  auto* export_menu = new QMenu(exporting);
+  // The same menu drops from the button and opens from the File menu.
+  auto* export_menu = new QMenu("Export", exporting);
+  export_menu->setObjectName("mExport");
+  FExportMenu = export_menu;
   for (const TExportAction& item : kExports)
     export_menu->addAction(AddAction(item.Name, item.Caption, item.Hint, {}, [this, kind = item.Kind] { ExportCommand(kind); }));
   export_menu->addSeparator();
@@ -241,9 +245,11 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   }
   AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Manage results column layout",
                                          QKeySequence(Qt::Key_F4), [this] { ShowDisplayOptions(); }));
-  AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Show Alerts from the data load or compare process.", {},
-                                 [this] { ShowAlerts(); }))
-      ->hide();
+  QAction* alerts = AddAction("aAlerts", "Alerts", "Show Alerts from the data load or compare process.", {},
+                              [this] { ShowAlerts(); });
+  AddButton("bAlerts", alerts)->hide();
+  // The menu item shows while the button does: only when there are alerts.
+  alerts->setVisible(false);
 
   FInfo = new QWidget(FRoot);
   FInfo->setObjectName("pInfo");
@@ -339,6 +345,8 @@ void TfDataCompare::BuildMainMenus() {
     for (const char* action : Actions) {
       if (!*action)
         made->addSeparator();
+      else if (std::string_view(action) == "mExport")
+        made->addMenu(FExportMenu);
       else if (QAction* found = Action(action))
         made->addAction(found);
     }
@@ -349,10 +357,10 @@ void TfDataCompare::BuildMainMenus() {
     if (QWidget* window = FRoot ? FRoot->window() : nullptr)
       QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
   });
-  menu("&File", "mFile", {"aExit"});
+  menu("&File", "mFile", {"mExport", "", "aExit"});
   menu("&Edit", "mEdit",
        {"aDataEdit", "aDataRefresh", "aDataScript", "", "aPrintSummary", "aPrintDetails", "", "aSelectAll",
-        "aSelectNone", "aSwitch"});
+        "aSelectNone", "aSwitch", "", "aDisplayOptions", "aAlerts"});
   menu("&Search", "mSearch", {"aFind", "aFindNext", "aFindPrev", "", "aFindIgnoreName", "aFindCaseSensitive"});
   menu("Filter", "mFilter", {"aEqualFilter", "aInSourceFilter", "aDiffFilter", "aInTargetFilter"});
 }
@@ -578,6 +586,7 @@ void TfDataCompare::LoadItemPanel(TDataCompareProject& AProject, const TBaseList
   const auto* target = dynamic_cast<const TSchema*>(AProject.TargetDataSchema());
   const int count = (target ? target->SchemaAlerts().Count() : 0) + FDCItems->GroupErrors()->Count();
   Button("bAlerts")->setVisible(count > 0);
+  Action("aAlerts")->setVisible(count > 0);
   if (count > 0) {
     if (!FAlerts)
       FAlerts = new TfAlerts(FRoot);

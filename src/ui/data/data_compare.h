@@ -264,6 +264,8 @@ private:
   std::unique_ptr<TSummaryModel> FModel;
   TFormActions FActions;
   QList<QMenu*> FMainMenus;
+  /// The export commands, dropped from the Export button and a submenu of File.
+  QMenu* FExportMenu = nullptr;
   TfDimmer* FDimmer = nullptr;
 
   TProjectListItem* FEntry = nullptr;

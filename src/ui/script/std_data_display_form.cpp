@@ -343,16 +343,27 @@ void TfStdDataDisplay::BuildMenus() {
   QMenu* marks = FEditorMenu->addMenu("Bookmarks");
   QMenu* toggle = marks->addMenu("Toggle Bookmark");
   QMenu* go = marks->addMenu("Goto Bookmark");
+  // The keys of these items are the editor's and the form's own (see the key handling): the
+  // menu shows them beside the items without binding them a second time.
+  auto shown = [](QAction* Item, const QKeySequence& Keys) {
+    Item->setShortcut(Keys);
+    return Item;
+  };
   for (int k = 1; k <= 10; ++k) {
     const int n = k % 10;
-    toggle->addAction(QString("Bookmark %1").arg(n), this, [this, n] { FEditor->ToggleBookmark(n); });
-    go->addAction(QString("Goto Bookmark %1").arg(n), this, [this, n] { FEditor->GotoBookmark(n); });
+    const auto digit = Qt::Key(Qt::Key_0 + n);
+    shown(toggle->addAction(QString("Bookmark %1").arg(n), this, [this, n] { FEditor->ToggleBookmark(n); }),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | digit));
+    shown(go->addAction(QString("Goto Bookmark %1").arg(n), this, [this, n] { FEditor->GotoBookmark(n); }),
+          QKeySequence(Qt::CTRL | digit));
   }
-  add(FEditorMenu, "Toggle Comment", {}, [this] { ToggleComment(); });
-  FSwitchAction = add(FEditorMenu, "Switch Window Focus", {}, [this] { SwitchFocus(); });
-  add(FEditorMenu, "Save Script", {}, [this] {
-    SaveScript(FRun.ScriptFromFile ? FRun.ScriptFilename : std::string());
-  });
+  shown(add(FEditorMenu, "Toggle Comment", {}, [this] { ToggleComment(); }),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
+  FSwitchAction = shown(add(FEditorMenu, "Switch Window Focus", {}, [this] { SwitchFocus(); }), QKeySequence(Qt::Key_F7));
+  shown(add(FEditorMenu, "Save Script", {}, [this] {
+          SaveScript(FRun.ScriptFromFile ? FRun.ScriptFilename : std::string());
+        }),
+        QKeySequence(Qt::CTRL | Qt::Key_S));
 
   FSearchMenu = new QMenu(this);
   FCaseAction = FSearchMenu->addAction("Case Sensitve");
@@ -361,6 +372,13 @@ void TfStdDataDisplay::BuildMenus() {
   FWrapAction = FSearchMenu->addAction("Wrap Search");
   for (QAction* a : {FCaseAction, FWholeAction, FRegExAction, FWrapAction})
     a->setCheckable(true);
+  shown(FCaseAction, QKeySequence(Qt::ALT | Qt::Key_C));
+  shown(FWholeAction, QKeySequence(Qt::ALT | Qt::Key_W));
+  shown(FRegExAction, QKeySequence(Qt::ALT | Qt::Key_R));
+  // The results box offers the same options, without Wrap Search.
+  FResultSearchMenu = new QMenu(this);
+  for (QAction* a : {FCaseAction, FWholeAction, FRegExAction})
+    FResultSearchMenu->addAction(a);
   connect(FCaseAction, &QAction::toggled, this, [this](bool V) { CaseSensitive = V; });
   connect(FWholeAction, &QAction::toggled, this, [this](bool V) { WholeWords = V; });
   connect(FRegExAction, &QAction::toggled, this, [this](bool V) {
@@ -372,15 +390,23 @@ void TfStdDataDisplay::BuildMenus() {
   connect(options_action, &QAction::triggered, this, [this] {
     FSearchMenu->popup(FSearch->mapToGlobal(QPoint(0, FSearch->height())));
   });
+  QAction* result_options = FResultSearch->addAction(QIcon::fromTheme("edit-find"), QLineEdit::LeadingPosition);
+  connect(result_options, &QAction::triggered, this, [this] {
+    FResultSearchMenu->popup(FResultSearch->mapToGlobal(QPoint(0, FResultSearch->height())));
+  });
 
   FActionsMenu = new QMenu(this);
   FActionsMenu->addAction("Select All", this, [this] { FResultView->SelectAll(true); });
   FActionsMenu->addAction("Copy Selection", this, [this] { CopySelectedResults(); });
   FActionsMenu->addAction("Save As HTML", this, [this] { SaveResultsAs(TSaveStyle::ssHTML); });
   FActionsMenu->addAction("Save as Text", this, [this] { SaveResultsAs(TSaveStyle::ssText); });
-  FAutoLocateAction = FActionsMenu->addAction("Auto Locate");
+  FAutoLocateAction = shown(FActionsMenu->addAction("Auto Locate"), QKeySequence(Qt::ALT | Qt::Key_L));
   FAutoLocateAction->setCheckable(true);
   connect(FAutoLocateAction, &QAction::toggled, this, [this](bool V) { AutoLocate = V; });
+  // The same menu is the list's context menu.
+  FResultView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FResultView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& At) { FActionsMenu->popup(FResultView->mapToGlobal(At)); });
   connect(FActions, &QToolButton::clicked, this, [this] {
     FActionsMenu->popup(FActions->mapToGlobal(QPoint(-15, FActions->height())));
     FResultView->setFocus();

@@ -145,6 +145,11 @@ public:
   bool ResultNotFound() const { return FResultNotFound; }
   bool EditorNotFound() const { return FEditorNotFound; }
   QMenu* EditorMenu() const { return FEditorMenu; }
+  /// The search options of the editor's search box and of the results' search box.
+  QMenu* SearchMenu() const { return FSearchMenu; }
+  QMenu* ResultSearchMenu() const { return FResultSearchMenu; }
+  /// The Actions menu of the results.
+  QMenu* ActionsMenu() const { return FActionsMenu; }
 
   // TRunViewObserver
   void ShowToast(const std::string& Text) override;
@@ -216,6 +221,7 @@ private:
   QMenu* FEditorMenu = nullptr;
   QMenu* FActionsMenu = nullptr;
   QMenu* FSearchMenu = nullptr;
+  QMenu* FResultSearchMenu = nullptr;
   QAction* FSwitchAction = nullptr;
   QAction* FWordWrapAction = nullptr;
   QAction* FSpecialAction = nullptr;

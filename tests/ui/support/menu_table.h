@@ -55,30 +55,61 @@ inline std::vector<std::string> MenuTableRows(const std::string& Tab) {
 /// The caption of a menu item without the shortcut text a menu shows after a tab.
 inline std::string ItemCaption(const QAction* Item) { return Item->text().section('\t', 0, 0).toStdString(); }
 
+/// The rows of Menu's items under the title Title; a submenu's row is followed by the rows of
+/// its own items under "Title > its title".
+inline void AppendMenuRows(const std::string& Tab, const std::string& Title, const QMenu* Menu,
+                           std::vector<std::string>& Rows) {
+  for (const QAction* item : Menu->actions()) {
+    if (item->isSeparator())
+      continue;
+    std::string state = item->isVisible() ? "" : "hidden";
+    if (state.empty() && !item->icon().isNull())
+      state = "picture";
+    Rows.push_back(TMenuRow{Tab, Title, ItemCaption(item), item->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                            state}
+                       .Text());
+    if (const QMenu* sub = item->menu())
+      AppendMenuRows(Tab, Title + " > " + ItemCaption(item), sub, Rows);
+  }
+}
+
 /// The rows of Menus as the table writes them.
 inline std::vector<std::string> MergedMenuRows(const std::string& Tab, const std::vector<QMenu*>& Menus) {
   std::vector<std::string> rows;
   for (const QMenu* menu : Menus)
-    for (const QAction* item : menu->actions()) {
-      if (item->isSeparator())
-        continue;
-      std::string state = item->isVisible() ? "" : "hidden";
-      if (state.empty() && !item->icon().isNull())
-        state = "picture";
-      rows.push_back(TMenuRow{Tab, menu->title().toStdString(), ItemCaption(item),
-                              item->shortcut().toString(QKeySequence::PortableText).toStdString(), state}
-                         .Text());
-    }
+    AppendMenuRows(Tab, menu->title().toStdString(), menu, rows);
   return rows;
 }
 
-/// The item of that caption in the menu of that title; nil when there is none.
+/// The item of that caption in the menu of that title ("&File > Export" for a submenu); nil
+/// when there is none.
 inline QAction* MenuItem(const std::vector<QMenu*>& Menus, const std::string& Menu, const std::string& Caption) {
-  for (QMenu* menu : Menus)
-    if (menu->title().toStdString() == Menu)
-      for (QAction* item : menu->actions())
-        if (!item->isSeparator() && ItemCaption(item) == Caption)
-          return item;
+  std::vector<std::string> path;
+  for (size_t from = 0;;) {
+    const size_t at = Menu.find(" > ", from);
+    path.push_back(Menu.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos)
+      break;
+    from = at + 3;
+  }
+  auto find = [](const QMenu* In, const std::string& Text) -> QAction* {
+    for (QAction* item : In->actions())
+      if (!item->isSeparator() && ItemCaption(item) == Text)
+        return item;
+    return nullptr;
+  };
+  for (QMenu* menu : Menus) {
+    if (menu->title().toStdString() != path.front())
+      continue;
+    const QMenu* in = menu;
+    for (size_t i = 1; in && i < path.size(); ++i) {
+      const QAction* sub = find(in, path[i]);
+      in = sub ? sub->menu() : nullptr;
+    }
+    if (in)
+      if (QAction* found = find(in, Caption))
+        return found;
+  }
   return nullptr;
 }
 

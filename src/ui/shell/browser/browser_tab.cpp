@@ -26,7 +26,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QToolButton>
@@ -139,15 +139,20 @@ void TfEdgeBrowser::BuildForm() {
   aDarkToggle->setCheckable(true);
   aDarkToggle->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
 
-  FMenu = new QMenuBar(this);
-  QMenu* file = FMenu->addMenu("File");
-  file->addAction(aBack);
-  file->addAction(aRefresh);
-  file->addAction(aDarkToggle);
-  file->addSeparator();
-  QAction* exit = file->addAction("Exit");
-  connect(exit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
-  column->setMenuBar(FMenu);
+  // The window shows the menu in its own menu bar while the tab is selected.
+  FFileMenu = new QMenu("&File", this);
+  FFileMenu->setObjectName("mFile");
+  FFileMenu->addAction(aBack);
+  FFileMenu->addAction(aRefresh);
+  FFileMenu->addAction(aDarkToggle);
+  FFileMenu->addSeparator();
+  QAction* exit = FFileMenu->addAction("Exit");
+  exit->setObjectName("aExit");
+  // A close request to the window holding the tab, after the menu has closed.
+  connect(exit, &QAction::triggered, this, [this] {
+    if (QWidget* main = window())
+      QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
+  });
 
   pHeader = new QWidget(this);
   pHeader->setObjectName("pHeader");

@@ -21,7 +21,7 @@
 
 class QAction;
 class QLabel;
-class QMenuBar;
+class QMenu;
 class QPrinter;
 class QSlider;
 class QStackedLayout;
@@ -132,6 +132,9 @@ public:
   /// The Save as PDF dialog: the chosen file, or empty when cancelled.
   std::function<std::string(const std::string& StartFolder)> AskPdfFileName;
 
+  /// The tab's "&File" menu (Back, Refresh, Dark Mode, Exit), merged into the window's menus.
+  QMenu* FileMenu() const { return FFileMenu; }
+
   QAction* aRefresh = nullptr;
   QAction* aBack = nullptr;
   QAction* aPrint = nullptr;
@@ -192,7 +195,7 @@ private:
   std::string FStatusText;
   QWebEngineView* FBrowser = nullptr;
   std::unique_ptr<QPrinter> FPrinter;
-  QMenuBar* FMenu = nullptr;
+  QMenu* FFileMenu = nullptr;
   QWidget* pHeader = nullptr;
   QWidget* pWaiting = nullptr;
   QWidget* pBrowserHost = nullptr;

@@ -34,6 +34,12 @@ TBrowserTabForm::~TBrowserTabForm() { delete FBrowser.data(); }
 
 TfEdgeBrowser* TBrowserTabForm::Browser() const { return FBrowser; }
 
+QList<QMenu*> TBrowserTabForm::MainMenus() const {
+  if (!FBrowser)
+    return {};
+  return {FBrowser->FileMenu()};
+}
+
 void TBrowserTabForm::ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
   SetThreadRunning(false);

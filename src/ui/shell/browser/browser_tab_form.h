@@ -5,6 +5,7 @@
 // tab's own source.
 
 #include "app/tab_model.h"
+#include "ui/base/form_menus.h"
 
 #include <QtCore/QPointer>
 
@@ -15,7 +16,7 @@ namespace orv::ui {
 class TfEdgeBrowser;
 struct TBrowserTabSupport;
 
-class TBrowserTabForm : public TTabForm {
+class TBrowserTabForm : public TTabForm, public TFormMenus {
 public:
   /// A print tab (its browser starts when the tab is given its project) or the help tab (which
   /// opens the help site once its browser is ready), in Host.
@@ -31,6 +32,9 @@ public:
   void FocusFirst() override;
   bool IsBrowser() const override { return true; }
   orv::TReadyState ReadyState() const override;
+  /// The browser's "&File" menu.
+  std::vector<std::string> Menus() const override { return {"&File"}; }
+  QList<QMenu*> MainMenus() const override;
 
   TfEdgeBrowser* Browser() const;
 
