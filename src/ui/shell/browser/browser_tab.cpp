@@ -145,6 +145,11 @@ void TfEdgeBrowser::BuildForm() {
   FFileMenu->addAction(aBack);
   FFileMenu->addAction(aRefresh);
   FFileMenu->addAction(aDarkToggle);
+  // A report's own commands, on its buttons too; shown only for a report.
+  FFileMenu->addSeparator();
+  FFileMenu->addAction(aSavePDF);
+  FFileMenu->addAction(aPrint);
+  FFileMenu->addAction(aAutoDeleteReport);
   FFileMenu->addSeparator();
   QAction* exit = FFileMenu->addAction("Exit");
   exit->setObjectName("aExit");

@@ -132,7 +132,8 @@ public:
   /// The Save as PDF dialog: the chosen file, or empty when cancelled.
   std::function<std::string(const std::string& StartFolder)> AskPdfFileName;
 
-  /// The tab's "&File" menu (Back, Refresh, Dark Mode, Exit), merged into the window's menus.
+  /// The tab's "&File" menu (Back, Refresh, Dark Mode, a report's Save, Print and Auto Delete,
+  /// Exit), merged into the window's menus.
   QMenu* FileMenu() const { return FFileMenu; }
 
   QAction* aRefresh = nullptr;
