@@ -330,7 +330,10 @@ void TfSchemaDetails::BuildMenus() {
   AddMenuAction(options, "mNoSmartTabs", "No Smart Tabs", {}, nullptr, true);
   AddMenuAction(options, "mBeyondEOL", "Cursor Beyond EOL", {}, nullptr, true);
   AddMenuAction(options, "mBeyondEOF", "Cursor Beyond EOF", {}, nullptr, true);
-  AddMenuAction(options, "mWordWrap", "Word Wrap", {}, nullptr, true);
+  AddMenuAction(options, "mWordWrap", "Word Wrap", {}, [this] {
+    if (FQueryEditor)
+      FQueryEditor->SetWordWrap(MenuAction("mWordWrap")->isChecked());
+  }, true);
   AddMenuAction(options, "mSpecialChars", "Show Special Chars", {}, [this] { ToggleSpecialChars(); }, true);
   QMenu* size = options->addMenu("Font Size");
   AddMenuAction(size, "mIncreaseSize", "Increase Text Size", {}, [this] { ChangeTextSize(TTextSizeStep::tsIncrease); });
@@ -356,7 +359,8 @@ void TfSchemaDetails::BuildMenus() {
     QObject::connect(g, &QAction::triggered, this, editor([n](TSynEdit& E) { E.GotoBookmark(n); }));
     FMenuActions[go_name] = g;
   }
-  AddMenuAction(FTextActions, "mToggleComment", "Toggle Comment", QKeySequence(Qt::CTRL | Qt::Key_Slash),
+  AddMenuAction(FTextActions, "mToggleComment", "Toggle Comment",
+                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)),
                 editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecToggleComment); }));
   // Unticked until a layout is restored: the layout ticks it unless it says otherwise.
   AddMenuAction(FTextActions, "mKeepHighlight", "Keep Filter Highlighting", {}, nullptr, true);
@@ -376,6 +380,17 @@ void TfSchemaDetails::BuildMenus() {
       FScriptFiles->Save();
   })->setEnabled(false);
   assert(FTextActions->actions().size() == 25 && "SchemaDetails SetSearchPanel - The menu has changed please check");
+}
+
+void TfSchemaDetails::UseHostActions(QAction* FocusTree, QAction* SwitchPane) {
+  for (const auto& [name, host] : {std::pair{"mFocusTree", FocusTree}, std::pair{"mSwitchResults", SwitchPane}}) {
+    QAction* item = MenuAction(name);
+    if (!item || !host)
+      continue;
+    item->setShortcut(host->shortcut());
+    QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(item, &QAction::triggered, host, [host] { host->trigger(); });
+  }
 }
 
 void TfSchemaDetails::BuildTabs(const std::vector<int>& BarOrder) {
@@ -611,8 +626,11 @@ void TfSchemaDetails::SetLayout() {
     FRegExButton->setChecked(letter(search, 3));
   }
   MenuAction("mKeepHighlight")->setChecked(search.size() >= 5 ? letter(search, 4) : true);
-  if (ViewLayout->SQLFontSize > 0)
+  if (ViewLayout->SQLFontSize > 0) {
     FSQLText->SetFontSize(ViewLayout->SQLFontSize);
+    if (FQueryEditor)
+      FQueryEditor->SetFontSize(ViewLayout->SQLFontSize);
+  }
   MenuAction("mSpecialChars")->setChecked(ViewLayout->SpecialChars);
   if (!FLayoutApplied) {
     FLayoutApplied = true;
@@ -798,6 +816,9 @@ void TfSchemaDetails::Find(bool Previous) {
 void TfSchemaDetails::ChangeTextSize(TTextSizeStep Step) {
   const int size = StepTextSize(FSQLText->FontSize(), Step);
   FSQLText->SetFontSize(size);
+  // The query editor keeps the SQL text's size: in a query tab it is the editor shown.
+  if (FQueryEditor)
+    FQueryEditor->SetFontSize(size);
   if (ViewLayout)
     ViewLayout->SQLFontSize = size;
 }
@@ -811,6 +832,8 @@ void TfSchemaDetails::GotoDefinition() {
   std::string name;
   if (FSQLText->hasFocus())
     name = FSQLText->CaretSQLName();
+  else if (FQueryEditor && FQueryEditor->hasFocus())
+    name = FQueryEditor->CaretSQLName();
   if (AddBack)
     AddBack(name);
   if (!name.empty() && FindItem)

@@ -195,6 +195,9 @@ public:
   QTimer& MsgTimer() { return FMsgTimer; }
   QMenu* TextActions() const { return FTextActions; }
   QAction* MenuAction(const std::string& Name) const;
+  /// "Focus Tree" and "Switch Window Pane" of the text actions menu are the host view's
+  /// commands: choosing them runs FocusTree and SwitchPane, whose keys they show.
+  void UseHostActions(QAction* FocusTree, QAction* SwitchPane);
   QStackedWidget* Pages() const { return FPages; }
   TBaseObject* Details() const { return FDetails; }
   bool HighlightActive() const { return FHighlightActive; }

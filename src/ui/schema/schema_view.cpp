@@ -556,6 +556,7 @@ void TfSchemaView::Load() {
       FDetailsPanel->AddBack = [this](const std::string& Text) { AddBack(Text); };
       FDetailsPanel->GetBack = [this] { return GetBack(); };
       FDetailsPanel->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
+      FDetailsPanel->UseHostActions(Action("aFocusTree"), Action("aSwitchResults"));
       AttachDataPage(*FDetailsPanel, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
     }
     FDetailsPanel->CurPMItem = FEntry;

@@ -197,6 +197,7 @@ TfSchemaDetails* TfSchemaView::MakeTabForm(bool Query) {
   form->AddBack = [this](const std::string& Text) { AddBack(Text); };
   form->GetBack = [this] { return GetBack(); };
   form->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
+  form->UseHostActions(Action("aFocusTree"), Action("aSwitchResults"));
   TScriptManager* manager = nullptr;
   try {
     manager = DisplayScriptManager();

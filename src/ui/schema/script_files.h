@@ -105,6 +105,8 @@ public:
   void WatchSaveKey(QObject& Widget);
 
   // ---- State, for the panel and the tests ------------------------------------------------------
+  /// The questions and file choices, which a test may answer itself.
+  TScriptFileUi& Ui() { return FUi; }
   const std::filesystem::path& SourceFileName() const { return FSourceFileName; }
   const TFileStamp& SourceStamp() const { return FSourceStamp; }
   void SetSourceStamp(const TFileStamp& Stamp) { FSourceStamp = Stamp; }

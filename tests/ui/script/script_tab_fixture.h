@@ -53,9 +53,11 @@ struct TRecordingServices : TScriptViewServices {
     Questions.push_back(Text);
     return Yes;
   }
+  /// The file a save dialog chooses; empty: the dialog is cancelled.
+  std::string SaveAnswer;
   std::string SaveFileName(QWidget*, const std::string&, const std::string&, const std::string&,
                            const std::string&, const std::string&) override {
-    return {};
+    return SaveAnswer;
   }
   void Reveal(const std::string& File) override { Reveals.push_back(File); }
   bool Print(TSynEdit&, bool AutoSend, std::string&) override {
