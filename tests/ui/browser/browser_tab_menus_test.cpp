@@ -120,7 +120,8 @@ protected:
     Browser.EvaluateScript("window.orvMark = 7");
     EXPECT_EQ(7, Browser.EvaluateScript("window.orvMark").toInt());
     Item("Refresh")->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return Ready(Browser) && !Browser.EvaluateScript("window.orvMark").isValid(); }, 20))
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Ready(Browser) && Browser.EvaluateScript("typeof window.orvMark").toString() == "undefined"; }, 20))
         << Browser.StatusText();
     EXPECT_EQ(url, Browser.CurrentUrl());
 
