@@ -380,6 +380,13 @@ void TfSchemaDetails::BuildMenus() {
       FScriptFiles->Save();
   })->setEnabled(false);
   assert(FTextActions->actions().size() == 25 && "SchemaDetails SetSearchPanel - The menu has changed please check");
+  // The editor options show the query editor as it is whenever the menu opens.
+  QObject::connect(FTextActions, &QMenu::aboutToShow, this, [this] {
+    if (!FQueryEditor)
+      return;
+    MenuAction("mUseTab")->setChecked(!FQueryEditor->TabsToSpaces);
+    MenuAction("mWordWrap")->setChecked(FQueryEditor->WordWrap());
+  });
 }
 
 void TfSchemaDetails::UseHostActions(QAction* FocusTree, QAction* SwitchPane) {

@@ -368,6 +368,17 @@ TEST_F(TabMenuItemsTest, TheQueryAndDocumentTabsMenusDoWhatTheirCommandsDo) {
     EXPECT_EQ(before, option->isChecked());
   }
   EXPECT_FALSE(editor.WordWrap());
+  // Opening the menu ticks the options as the query editor has them.
+  editor.TabsToSpaces = false;
+  editor.SetWordWrap(true);
+  emit query->TextActions()->aboutToShow();
+  EXPECT_TRUE(item(O, "Use Tab Character")->isChecked());
+  EXPECT_TRUE(item(O, "Word Wrap")->isChecked());
+  editor.TabsToSpaces = true;
+  editor.SetWordWrap(false);
+  emit query->TextActions()->aboutToShow();
+  EXPECT_FALSE(item(O, "Use Tab Character")->isChecked());
+  EXPECT_FALSE(item(O, "Word Wrap")->isChecked());
   // The sizes reach the query editor, the one the tab shows.
   const std::string F = O + " > Font Size";
   item(F, "Reset Text Size")->trigger();
