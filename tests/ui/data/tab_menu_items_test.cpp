@@ -366,6 +366,15 @@ TEST_F(DataTabMenuItemsTest, EveryItemOfTheDataCompareTabDoesWhatItsCommandDoes)
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending() && form->Project(); }));
   EXPECT_EQ(2, form->CurrentTotalSelected()) << "the refreshed comparison";
 
+  // With every row unchecked there is nothing to script: the user is told, and no script opens.
+  Item("&Edit", "Select None")->trigger();
+  orv::test::CloseAllToasts();
+  Item("&Edit", "Script")->trigger();
+  Pump();
+  EXPECT_TRUE(Toasted("Please select one or more objects to script"));
+  EXPECT_EQ(nullptr, Tabs().FindActiveTab(entry, {TTabType::ttDataScript}));
+  Item("&Edit", "Select All")->trigger();
+
   Item("&Edit", "Script")->trigger();
   TTabItem* script = Tabs().FindActiveTab(entry, {TTabType::ttDataScript});
   ASSERT_NE(script, nullptr);
