@@ -16,12 +16,14 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
@@ -214,7 +216,13 @@ QRect TfStdDlg::GetMsgSize(const std::string& AMsg, int DefaultWidth) const {
 void TfStdDlg::GrowForText(int TextHeight) {
   if ((FHintType == htSmall || FHintType == htMedium) &&
       TextHeight + VertMargin > ClientHeight() - ABtnHeight - VertSpacing)
-    resize(width(), TextHeight + ABtnHeight + VertMargin + 2 * VertSpacing + 8);
+    resize(width(), std::max(height(), std::min(TextHeight + ABtnHeight + VertMargin + 2 * VertSpacing + 8,
+                                                 MostHeight())));
+}
+
+int TfStdDlg::MostHeight() const {
+  const QScreen* shown_on = screen();
+  return shown_on ? shown_on->availableGeometry().height() : QWIDGETSIZE_MAX;
 }
 
 QBoxLayout* TfStdDlg::BodyColumn(int Top, int Right) {
@@ -222,6 +230,7 @@ QBoxLayout* TfStdDlg::BodyColumn(int Top, int Right) {
   column->setContentsMargins(HorzMargin + 4, Top, Right, 0);
   column->setSpacing(8);
   FBodyRow->addLayout(column, 1);
+  FTextColumn = column;
   return column;
 }
 
@@ -235,9 +244,30 @@ void TfStdDlg::FitToContent() {
   const bool grow_rich = !RichView || FHintType == htSmall || FHintType == htMedium;
   if (grow_rich && root->hasHeightForWidth())
     need.setHeight(std::max(need.height(), root->totalHeightForWidth(std::max(width(), need.width()))));
+  // Never taller than the screen, where the buttons would be out of reach: a longer message
+  // scrolls inside the dialog instead.
+  const int most = MostHeight();
+  if (need.height() > most && need.height() > height()) {
+    if (LMsg && !LEdit && !FMessageScroll)
+      ScrollMessage();
+    need.setHeight(std::max(most, height()));
+  }
   const QSize grown = size().expandedTo(need);
   if (grown != size())
     resize(grown);
+}
+
+void TfStdDlg::ScrollMessage() {
+  FMessageScroll = new QScrollArea(this);
+  FMessageScroll->setObjectName("MessageScroll");
+  FMessageScroll->setFrameShape(QFrame::NoFrame);
+  FMessageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FMessageScroll->setWidgetResizable(true);
+  FMessageScroll->viewport()->setAutoFillBackground(false);
+  delete FTextColumn->replaceWidget(LMsg, FMessageScroll);
+  FMessageScroll->setWidget(LMsg);
+  FTextColumn->setStretchFactor(FMessageScroll, 1);
+  layout()->activate();
 }
 
 void TfStdDlg::AddIcon(TMsgDlgType DlgType) {

@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTextEdit;
 class QTimer;
 
@@ -92,6 +93,10 @@ private:
   QBoxLayout* BodyColumn(int Top, int Right);
   /// Grows the dialog until its layout fits: wider for the buttons, taller for a wrapped text.
   void FitToContent();
+  /// Puts the message label into a scroll area (a message taller than the screen).
+  void ScrollMessage();
+  /// The available height of the dialog's screen.
+  int MostHeight() const;
   void AddIcon(TMsgDlgType DlgType);
   void AddButtons(TMsgDlgButtons Buttons, TMsgDlgBtn Default, TMsgDlgBtn Cancel);
   void AddIgnoreBox();
@@ -103,6 +108,8 @@ private:
   QTimer* popTimer = nullptr;
   QHBoxLayout* FBodyRow = nullptr;
   QHBoxLayout* FButtonRow = nullptr;
+  QBoxLayout* FTextColumn = nullptr;
+  QScrollArea* FMessageScroll = nullptr;
   QPoint DialogUnits;
   int HorzMargin = 0, VertMargin = 0, HorzSpacing = 0, VertSpacing = 0;
   int MaxWidth = 0, MaxHeight = 0;

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -15,6 +16,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
@@ -267,6 +270,30 @@ TEST(StdDlgTest, ALongMessageWrapsAndTheDialogGrowsAtAnyFont) {
       EXPECT_GE(icon->y(), dialog.TitlePanel()->geometry().bottom());
     }
   }
+}
+
+// A message longer than the screen is high would push the buttons out of reach: the dialog
+// stops at the screen's height and the message scrolls.
+TEST(StdDlgTest, AMessageTallerThanTheScreenScrollsInsideIt) {
+  TfStdDlg dialog;
+  dialog.resize(540, 340);
+  const std::string text = LongMessage(300);
+  dialog.Init(text, mtError, {mbOK}, "", htMedium);
+  dialog.WithLabel(text);
+  dialog.show();
+  test::ProcessEventsNow();
+  ASSERT_NE(dialog.screen(), nullptr);
+  EXPECT_LE(dialog.height(), dialog.screen()->availableGeometry().height());
+  EXPECT_EQ(LayoutFaults(dialog), "");
+  auto* scroll = dialog.findChild<QScrollArea*>("MessageScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->widget(), dialog.MessageLabel());
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_LE(scroll->geometry().bottom(), dialog.ButtonTop());
+  // The whole message is there to scroll to, and Ctrl+C still copies it.
+  EXPECT_GE(dialog.MessageLabel()->height(),
+            dialog.MessageLabel()->heightForWidth(dialog.MessageLabel()->width()));
+  EXPECT_TRUE(dialog.CopyText().contains(QString::fromStdString(text).trimmed()));
 }
 
 TEST(StdDlgTest, AFontChangeWhileOpenKeepsEveryPartInside) {
