@@ -4,6 +4,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QVariant>
+#include <QtGui/QAction>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolButton>
 
 namespace orv::ui {
 
@@ -103,6 +105,18 @@ bool HasLetter(const QString& Text) {
 }
 
 /// A hint as a name: its first line, without markup.
+// The icon buttons Qt puts inside a line edit: one of its actions (named by the action's text)
+// or, with nothing to go by, the clear button the edit shows when asked to.
+QString LineEditButtonName(const QAbstractButton& Button) {
+  auto* edit = qobject_cast<const QLineEdit*>(Button.parentWidget());
+  if (!edit || !Button.inherits("QLineEditIconButton"))
+    return {};
+  if (auto* tool = qobject_cast<const QToolButton*>(&Button); tool && tool->defaultAction())
+    if (const QString text = tool->defaultAction()->text().remove(QLatin1Char('&')).trimmed(); !text.isEmpty())
+      return text;
+  return edit->isClearButtonEnabled() ? QStringLiteral("Clear") : QString();
+}
+
 QString NameFromHint(const QString& Hint) {
   QString text = Hint;
   if (Qt::mightBeRichText(text)) {
@@ -151,7 +165,9 @@ void TAccessibleNaming::NameButton(QAbstractButton& Button) {
     return;
   if (HasLetter(Button.text()) && !ours)
     return;
-  const QString name = NameFromHint(Button.toolTip());
+  QString name = NameFromHint(Button.toolTip());
+  if (name.isEmpty())
+    name = LineEditButtonName(Button);
   if (name.isEmpty())
     return;
   Button.setAccessibleName(name);

@@ -2,7 +2,8 @@
 // Names for assistive tools, given by construction to every window of the program: a label
 // placed just before a field in its layout (the next cell of a grid row or, with nothing
 // beside it, the cell below; the next item of a row, column or form) becomes that field's buddy, so the field is read by the label's words; a button
-// whose caption holds no letter (an icon, "...", a count such as " 4") is read by its hint.
+// whose caption holds no letter (an icon, "...", a count such as " 4") is read by its hint (a
+// line edit's own clear button, which has none, as "Clear").
 // Names a form sets itself are kept. Hints written with CR or CR LF line breaks get LF ones,
 // the only break a tooltip shows.
 

@@ -6,8 +6,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -53,25 +55,29 @@ void UpdateHistory(std::vector<std::string>& List, QComboBox* Box, const std::st
   Box->setCurrentText(PutInBox ? text : current);
 }
 
-QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, QRect Where,
+QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, QSize Least,
                     const char* Hint = nullptr) {
   auto* button = new QPushButton(Caption, Parent);
   button->setObjectName(Name);
-  button->setGeometry(Where);
+  // The designed size at least; a longer caption or a larger font widens it.
+  button->setMinimumSize(Least);
   if (Hint)
     button->setToolTip(Hint);
   return button;
 }
 
-QCheckBox* Check(QWidget* Parent, const char* Name, const char* Caption, QRect Where,
-                 const char* Hint = nullptr) {
+QCheckBox* Check(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr) {
   auto* box = new QCheckBox(Caption, Parent);
   box->setObjectName(Name);
-  box->setGeometry(Where);
+  box->setMinimumHeight(22);
   if (Hint)
     box->setToolTip(Hint);
   return box;
 }
+
+// The designed size of each page (title bar included).
+constexpr QSize kSearchPageSize(400, 278);
+constexpr QSize kConfirmPageSize(400, 175);
 
 } // namespace
 
@@ -102,8 +108,8 @@ TfReplaceDlg::TfReplaceDlg(TSearchTarget* AEditor, QWidget* Parent)
   setObjectName("fReplaceDlg");
   setWindowTitle("Search and Replace");
   setAutoFillBackground(true);
-  resize(400, 278);
   BuildControls();
+  FitToPage(tSearch, kSearchPageSize);
   hide();
 }
 
@@ -115,22 +121,29 @@ TfReplaceDlg::~TfReplaceDlg() {
 }
 
 void TfReplaceDlg::BuildControls() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
   pTitle = new QWidget(this);
   pTitle->setObjectName("pTitle");
-  pTitle->setGeometry(0, 0, 400, 29);
+  pTitle->setMinimumHeight(29);
+  pTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   pTitle->setAutoFillBackground(true);
   QPalette title = pTitle->palette();
   title.setColor(QPalette::Window, palette().color(QPalette::Highlight));
   title.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
   pTitle->setPalette(title);
   pTitle->installEventFilter(this);
+  auto* title_row = new QHBoxLayout(pTitle);
+  title_row->setContentsMargins(10, 6, 10, 6);
   lTitle = new QLabel("Search and Replace", pTitle);
   lTitle->setObjectName("lTitle");
-  lTitle->setGeometry(10, 6, 380, 17);
+  title_row->addWidget(lTitle);
+  root->addWidget(pTitle);
 
   Pages = new QStackedWidget(this);
   Pages->setObjectName("Pages");
-  Pages->setGeometry(0, 29, 400, 249);
+  root->addWidget(Pages, 1);
   tSearch = new QWidget(Pages);
   tSearch->setObjectName("tSearch");
   tDlg = new QWidget(Pages);
@@ -138,60 +151,117 @@ void TfReplaceDlg::BuildControls() {
   Pages->addWidget(tSearch);
   Pages->addWidget(tDlg);
 
+  // The search page: the two texts, the options beside the direction, the buttons at the foot.
+  auto* search = new QVBoxLayout(tSearch);
+  search->setContentsMargins(10, 10, 10, 21);
+  search->setSpacing(8);
+  auto* texts = new QGridLayout;
+  texts->setHorizontalSpacing(0);
+  texts->setVerticalSpacing(8);
+  texts->setColumnMinimumWidth(0, 100);
+  texts->setColumnStretch(1, 1);
   auto* find_label = new QLabel("F&ind Text:", tSearch);
-  find_label->setGeometry(10, 10, 100, 22);
   cbFind = new QComboBox(tSearch);
   cbFind->setObjectName("cbFind");
   cbFind->setEditable(true);
   cbFind->setInsertPolicy(QComboBox::NoInsert);
-  cbFind->setGeometry(110, 10, 280, 24);
+  cbFind->setMinimumHeight(24);
   find_label->setBuddy(cbFind);
   auto* replace_label = new QLabel("&Replace Text:", tSearch);
-  replace_label->setGeometry(10, 42, 100, 22);
   cbReplace = new QComboBox(tSearch);
   cbReplace->setObjectName("cbReplace");
   cbReplace->setEditable(true);
   cbReplace->setInsertPolicy(QComboBox::NoInsert);
-  cbReplace->setGeometry(110, 42, 280, 24);
+  cbReplace->setMinimumHeight(24);
   replace_label->setBuddy(cbReplace);
-  cbCase = Check(tSearch, "cbCase", "Case &Sensitive", {10, 76, 190, 22});
-  cbWholeWords = Check(tSearch, "cbWholeWords", "Match &Whole Words", {10, 100, 190, 22});
-  cbPrompt = Check(tSearch, "cbPrompt", "&Prompt on Replace", {10, 124, 190, 22},
-                   "Prompt before replacing any text");
-  cbRegEx = Check(tSearch, "cbRegEx", "&Use Regular Expression", {10, 148, 190, 22},
+  texts->addWidget(find_label, 0, 0);
+  texts->addWidget(cbFind, 0, 1);
+  texts->addWidget(replace_label, 1, 0);
+  texts->addWidget(cbReplace, 1, 1);
+  search->addLayout(texts);
+
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(10);
+  auto* checks = new QVBoxLayout;
+  checks->setSpacing(2);
+  cbCase = Check(tSearch, "cbCase", "Case &Sensitive");
+  cbWholeWords = Check(tSearch, "cbWholeWords", "Match &Whole Words");
+  cbPrompt = Check(tSearch, "cbPrompt", "&Prompt on Replace", "Prompt before replacing any text");
+  cbRegEx = Check(tSearch, "cbRegEx", "&Use Regular Expression",
                   "Use a perl style regular expression for searching\nInvalid expressions are "
                   "ignored");
+  for (QCheckBox* box : {cbCase, cbWholeWords, cbPrompt, cbRegEx})
+    checks->addWidget(box);
+  checks->addStretch(1);
+  middle->addLayout(checks, 1);
   auto* direction = new QGroupBox("Direction", tSearch);
-  direction->setGeometry(210, 76, 180, 70);
+  direction->setMinimumWidth(180);
+  auto* ways = new QVBoxLayout(direction);
   rbForward = new QRadioButton("Forward", direction);
   rbForward->setObjectName("rbForward");
-  rbForward->setGeometry(10, 20, 160, 22);
   rbForward->setChecked(true);
   rbBackward = new QRadioButton("Backward", direction);
   rbBackward->setObjectName("rbBackward");
-  rbBackward->setGeometry(10, 42, 160, 22);
-  QPushButton* find = Button(tSearch, "bFind", "&Find", {100, 200, 90, 28}, "Find text from cursor");
+  ways->addWidget(rbForward);
+  ways->addWidget(rbBackward);
+  auto* direction_column = new QVBoxLayout;
+  direction_column->addWidget(direction);
+  direction_column->addStretch(1);
+  middle->addLayout(direction_column);
+  search->addLayout(middle, 1);
+
+  auto* search_buttons = new QHBoxLayout;
+  search_buttons->setSpacing(8);
+  search_buttons->addStretch(1);
+  QPushButton* find = Button(tSearch, "bFind", "&Find", {90, 28}, "Find text from cursor");
   find->setDefault(true);
-  QPushButton* all = Button(tSearch, "bReplaceAll", "Replace &All", {198, 200, 100, 28},
-                            "Find text from beginning");
-  QPushButton* cancel = Button(tSearch, "bCancel", "&Cancel", {306, 200, 84, 28});
+  QPushButton* all = Button(tSearch, "bReplaceAll", "Replace &All", {100, 28}, "Find text from beginning");
+  QPushButton* cancel = Button(tSearch, "bCancel", "&Cancel", {84, 28});
+  for (QPushButton* button : {find, all, cancel})
+    search_buttons->addWidget(button);
+  search->addLayout(search_buttons);
   connect(find, &QPushButton::clicked, this, [this] { DoFind(false); });
   connect(all, &QPushButton::clicked, this, [this] { DoFind(true); });
   connect(cancel, &QPushButton::clicked, this, [this] { CloseDlg(); });
 
+  // The question page: the question, wrapped, over its four answers.
+  auto* question = new QVBoxLayout(tDlg);
+  question->setContentsMargins(20, 10, 35, 18);
+  question->setSpacing(25);
   lMsg = new QLabel(tDlg);
   lMsg->setObjectName("lMsg");
-  lMsg->setGeometry(20, 10, 345, 65);
   lMsg->setWordWrap(true);
-  QPushButton* yes = Button(tDlg, "bDlgYes", "&Yes", {20, 100, 80, 28});
+  lMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lMsg->setMinimumHeight(65);
+  question->addWidget(lMsg, 1);
+  auto* answers = new QHBoxLayout;
+  answers->setSpacing(8);
+  QPushButton* yes = Button(tDlg, "bDlgYes", "&Yes", {80, 28});
   yes->setDefault(true);
-  QPushButton* skip = Button(tDlg, "bDlgSkip", "&Skip", {108, 100, 80, 28});
-  QPushButton* every = Button(tDlg, "bDlgAll", "&All", {196, 100, 80, 28}, "Replace all without prompt");
-  QPushButton* stop = Button(tDlg, "bDlgCancel", "&Cancel", {284, 100, 80, 28});
+  QPushButton* skip = Button(tDlg, "bDlgSkip", "&Skip", {80, 28});
+  QPushButton* every = Button(tDlg, "bDlgAll", "&All", {80, 28}, "Replace all without prompt");
+  QPushButton* stop = Button(tDlg, "bDlgCancel", "&Cancel", {80, 28});
+  for (QPushButton* button : {yes, skip, every, stop})
+    answers->addWidget(button);
+  answers->addStretch(1);
+  question->addLayout(answers);
   connect(yes, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raReplace); });
   connect(skip, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raSkip); });
   connect(every, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raReplaceAll); });
   connect(stop, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raCancel); });
+}
+
+// The page's designed size, grown to what its layout needs at this font (a long question wraps
+// and makes the page taller).
+void TfReplaceDlg::FitToPage(QWidget* Page, QSize Designed) {
+  QLayout* page = Page->layout();
+  page->activate();
+  const int width = std::max(Designed.width(), page->totalMinimumSize().width());
+  int need = page->totalMinimumSize().height();
+  if (page->hasHeightForWidth())
+    need = std::max(need, page->totalHeightForWidth(width));
+  const int title = std::max(pTitle->minimumHeight(), pTitle->sizeHint().height());
+  resize(width, std::max(Designed.height(), title + need));
 }
 
 QPushButton* TfReplaceDlg::ButtonByName(const char* Name) const {
@@ -203,8 +273,7 @@ bool TfReplaceDlg::IsConfirming() const { return isVisible() && Pages->currentWi
 void TfReplaceDlg::ShowSearchPage() {
   ReturnFromMatch();
   Pages->setCurrentWidget(tSearch);
-  resize(400, 278);
-  Pages->resize(400, 249);
+  FitToPage(tSearch, kSearchPageSize);
 }
 
 void TfReplaceDlg::DoShowDlg(const std::string& InitFindText) {
@@ -310,8 +379,7 @@ TReplaceAction TfReplaceDlg::Confirm(const std::string& Search, const std::strin
   lMsg->setText(QString::fromStdString("Confirm replace \"" + Search + "\"\nwith " + Replace));
   FAnswer = -1;
   Pages->setCurrentWidget(tDlg);
-  resize(400, 175);
-  Pages->resize(400, 146);
+  FitToPage(tDlg, kConfirmPageSize);
   PlaceBesideMatch();
   show();
   raise();
@@ -430,6 +498,13 @@ void TfReplaceDlg::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   QWidget::keyPressEvent(Event);
+}
+
+// Another font or style while open: the showing page takes the sizes it now needs.
+void TfReplaceDlg::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if ((Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) && Pages)
+    FitToPage(Pages->currentWidget(), Pages->currentWidget() == tDlg ? kConfirmPageSize : kSearchPageSize);
 }
 
 // The title bar drags the dialog.

@@ -1,12 +1,14 @@
 #pragma once
 // TfReplaceDlg: the search and replace dialog of the SQL editors. It sits in the editor's
 // parent with a title bar to drag it by, drives the editor's own search through its search
-// target, and asks before each replacement on a second page. Find and replace texts are
-// remembered for the run, shared by every editor's dialog.
+// target, and asks before each replacement on a second page. Its parts sit in layouts: each
+// page is at least its designed size, and larger when its font or a long question needs it.
+// Find and replace texts are remembered for the run, shared by every editor's dialog.
 
 #include "ui/dialogs/find_replace_target.h"
 
 #include <QtCore/QPoint>
+#include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
 #include <cstdint>
@@ -70,6 +72,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   TfReplaceDlg(TSearchTarget* AEditor, QWidget* Parent);
@@ -78,6 +81,7 @@ private:
   TReplaceAction Confirm(const std::string& Search, const std::string& Replace);
   void Answer(TReplaceAction Action);
   void ShowSearchPage();
+  void FitToPage(QWidget* Page, QSize Designed);
   void FocusEditor();
 
   TSearchTarget* FEditor;

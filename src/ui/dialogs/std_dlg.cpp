@@ -15,14 +15,20 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTextEdit>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orv::ui {
 
@@ -85,6 +91,39 @@ QString Q(const std::string& S) { return QString::fromStdString(S); }
 
 bool IsRtf(const std::string& S) { return S.rfind("{\\rtf1\\", 0) == 0; }
 
+// The caption in the title bar: as wide as the bar lets it be, cut with an ellipsis at its end
+// rather than widening the dialog.
+class TStdDlgTitle : public QLabel {
+public:
+  explicit TStdDlgTitle(QWidget* Parent) : QLabel(Parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  }
+};
+
+// The rich body asks for the height its text takes at a width, so that the layout can grow the
+// dialog to it; where it is given less it scrolls.
+class TStdDlgRichBody : public QTextEdit {
+public:
+  explicit TStdDlgRichBody(QWidget* Parent) : QTextEdit(Parent) {}
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int Width) const override {
+    std::unique_ptr<QTextDocument> measure(document()->clone());
+    const int frame = 2 * frameWidth();
+    measure->setTextWidth(std::max(1, Width - frame));
+    return int(std::ceil(measure->size().height())) + frame;
+  }
+};
+
 } // namespace
 
 TfStdDlg::TfStdDlg(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint) {
@@ -94,6 +133,9 @@ TfStdDlg::TfStdDlg(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::FramelessWi
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
   resize(540, 240);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
   pTitle = new QFrame(this);
   pTitle->setObjectName("pTitle");
   pTitle->setAutoFillBackground(true);
@@ -103,10 +145,19 @@ TfStdDlg::TfStdDlg(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::FramelessWi
   pTitle->setPalette(title);
   // Its own role: children take the form's (the window colour) otherwise.
   pTitle->setBackgroundRole(QPalette::Window);
-  pTitle->setGeometry(0, 0, width(), 29);
-  lTitle = new QLabel(pTitle);
+  pTitle->setMinimumHeight(29);
+  pTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* title_row = new QHBoxLayout(pTitle);
+  title_row->setContentsMargins(16, 6, 43, 6);
+  lTitle = new TStdDlgTitle(pTitle);
   lTitle->setObjectName("lTitle");
-  lTitle->setGeometry(16, 7, 481, 16);
+  title_row->addWidget(lTitle);
+  root->addWidget(pTitle);
+  FBodyRow = new QHBoxLayout;
+  FBodyRow->setSpacing(0);
+  root->addLayout(FBodyRow, 1);
+  FButtonRow = new QHBoxLayout;
+  root->addLayout(FButtonRow);
   popTimer = new QTimer(this);
   popTimer->setObjectName("popTimer");
   popTimer->setInterval(20000);
@@ -132,11 +183,14 @@ void TfStdDlg::Metrics(bool WithTitle) {
   ABtnGap = MulDiv(4, DialogUnits.x(), 4);
   FValues.clear();
   pTitle->setVisible(WithTitle);
-  pTitle->setGeometry(0, 0, width(), 29);
-  lTitle->setGeometry(16, 7, width() - 59, fm.height());
   if (WithTitle)
-    VertMargin += pTitle->height();
+    VertMargin += pTitle->sizeHint().height();
   MaxWidth = ClientWidth() - HorzMargin - IconSize - 2 * HorzSpacing;
+  // The icon column and the body beside it; the body's column is added with the body.
+  FBodyRow->setContentsMargins(HorzMargin, VertMargin - (WithTitle ? pTitle->sizeHint().height() : 0),
+                               0, 0);
+  FButtonRow->setContentsMargins(HorzMargin, VertSpacing / 2, 16, VertSpacing);
+  FButtonRow->setSpacing(ABtnGap);
 }
 
 QRect TfStdDlg::GetMsgSize(const std::string& AMsg, int DefaultWidth) const {
@@ -157,26 +211,81 @@ QRect TfStdDlg::GetMsgSize(const std::string& AMsg, int DefaultWidth) const {
   return r;
 }
 
-void TfStdDlg::LayoutTextArea(int TextHeight) {
+// Small and medium dialogs grow to the measured text before a body is there; the body's own
+// layout then decides (FitToContent).
+void TfStdDlg::GrowForText(int TextHeight) {
   if ((FHintType == htSmall || FHintType == htMedium) &&
       TextHeight + VertMargin > ClientHeight() - ABtnHeight - VertSpacing)
-    resize(width(), TextHeight + ABtnHeight + VertMargin + 2 * VertSpacing + 8);
-  const int area = ClientHeight() >= 200
-                       ? ClientHeight() - ABtnHeight - VertSpacing - 2 * VertMargin
-                       : TextHeight + VertSpacing;
-  TextRect = QRect(HorzMargin + IconSize + 2 * HorzSpacing, VertMargin, MaxWidth, area);
-  FButtonTop = area >= 50 ? ClientHeight() - ABtnHeight - VertSpacing
-                          : ClientHeight() - ABtnHeight - 4;
+    resize(width(), std::max(height(), std::min(TextHeight + ABtnHeight + VertMargin + 2 * VertSpacing + 8,
+                                                 MostHeight())));
+}
+
+int TfStdDlg::MostHeight() const {
+  const QScreen* shown_on = screen();
+  return shown_on ? shown_on->availableGeometry().height() : QWIDGETSIZE_MAX;
+}
+
+QBoxLayout* TfStdDlg::BodyColumn(int Top, int Right) {
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(HorzMargin + 4, Top, Right, 0);
+  column->setSpacing(8);
+  FBodyRow->addLayout(column, 1);
+  FTextColumn = column;
+  return column;
+}
+
+void TfStdDlg::FitToContent() {
+  QLayout* root = layout();
+  root->invalidate();
+  root->activate();
+  QSize need = root->totalMinimumSize();
+  // A wrapped label, or under the small and medium sizes the rich body, asks for the height its
+  // text takes at the dialog's width; a larger rich body scrolls instead.
+  const bool grow_rich = !RichView || FHintType == htSmall || FHintType == htMedium;
+  if (grow_rich && root->hasHeightForWidth())
+    need.setHeight(std::max(need.height(), root->totalHeightForWidth(std::max(width(), need.width()))));
+  // Never taller than the screen, where the buttons would be out of reach: a longer message
+  // scrolls inside the dialog instead.
+  const int most = MostHeight();
+  if (need.height() > most && need.height() > height()) {
+    if (LMsg && !LEdit && !FMessageScroll)
+      ScrollMessage();
+    need.setHeight(std::max(most, height()));
+  }
+  const QSize grown = size().expandedTo(need);
+  if (grown != size())
+    resize(grown);
+}
+
+void TfStdDlg::ScrollMessage() {
+  FMessageScroll = new QScrollArea(this);
+  FMessageScroll->setObjectName("MessageScroll");
+  FMessageScroll->setFrameShape(QFrame::NoFrame);
+  FMessageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FMessageScroll->setWidgetResizable(true);
+  FMessageScroll->viewport()->setAutoFillBackground(false);
+  delete FTextColumn->replaceWidget(LMsg, FMessageScroll);
+  FMessageScroll->setWidget(LMsg);
+  FTextColumn->setStretchFactor(FMessageScroll, 1);
+  layout()->activate();
 }
 
 void TfStdDlg::AddIcon(TMsgDlgType DlgType) {
   const char* icon = kTypes[DlgType].Icon;
-  if (!icon)
-    return;
-  auto* image = new QLabel(this);
-  image->setObjectName("Image");
-  image->setGeometry(HorzMargin, VertMargin + 4, IconSize, IconSize);
-  image->setPixmap(QIcon(icon).pixmap(IconSize, IconSize));
+  auto* column = new QVBoxLayout;
+  column->setContentsMargins(0, 4, 0, 0);
+  if (icon) {
+    auto* image = new QLabel(this);
+    image->setObjectName("Image");
+    image->setFixedSize(IconSize, IconSize);
+    image->setPixmap(QIcon(icon).pixmap(IconSize, IconSize));
+    column->addWidget(image);
+  } else {
+    // mtCustom shows no icon; its text still starts where the others' does.
+    column->addSpacerItem(new QSpacerItem(IconSize, IconSize, QSizePolicy::Fixed, QSizePolicy::Fixed));
+  }
+  column->addStretch(1);
+  FBodyRow->addLayout(column);
 }
 
 void TfStdDlg::Init(const std::string& AMsg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
@@ -184,13 +293,14 @@ void TfStdDlg::Init(const std::string& AMsg, TMsgDlgType DlgType, TMsgDlgButtons
   FHintType = AHintType;
   Metrics(/*WithTitle=*/true);
   MaxHeight = GetMsgSize(AMsg, MaxWidth).height();
-  LayoutTextArea(MaxHeight);
+  GrowForText(MaxHeight);
   AddIcon(DlgType);
   setWindowTitle(ATitle.empty() ? kTypes[DlgType].Title : Q(ATitle));
   lTitle->setText(windowTitle());
   const TMsgDlgBtn def = Buttons.Has(mbOK) ? mbOK : Buttons.Has(mbYes) ? mbYes : mbRetry;
   const TMsgDlgBtn cancel = Buttons.Has(mbCancel) ? mbCancel : Buttons.Has(mbNo) ? mbNo : mbOK;
   AddButtons(Buttons, def, cancel);
+  FitToContent();
 }
 
 void TfStdDlg::InitPopup(QWidget* LinkControl, const std::string& AMsg, TMsgDlgType DlgType,
@@ -200,32 +310,28 @@ void TfStdDlg::InitPopup(QWidget* LinkControl, const std::string& AMsg, TMsgDlgT
   MaxWidth = HorzMargin + IconSize + 2 * HorzSpacing + 200;
   resize(MaxWidth, height());
   MaxHeight = GetMsgSize(AMsg, MaxWidth).height();
-  LayoutTextArea(MaxHeight);
+  GrowForText(MaxHeight);
   if (LinkControl)
     move(LinkControl->mapToGlobal(QPoint(0, LinkControl->height() + 2)));
-  auto* frame = new QFrame(this);
-  frame->setObjectName("Shape");
-  frame->setFrameShape(QFrame::Box);
-  QPalette hot = frame->palette();
-  hot.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
-  frame->setPalette(hot);
-  frame->setGeometry(rect());
-  frame->lower();
+  // A one-pixel frame in the highlight colour around the whole pop-up (painted).
+  FPopupFrame = true;
   AddIcon(DlgType);
   pTitle->hide();
   AddButtons(TMsgDlgButtons{mbOK}, mbOK, mbOK);
+  FitToContent();
 }
 
 void TfStdDlg::AddButtons(TMsgDlgButtons Buttons, TMsgDlgBtn Default, TMsgDlgBtn Cancel) {
-  int x = ClientWidth() - 8 - Buttons.Count() * (ABtnWidth + 8);
+  FButtonRow->addStretch(1);
   for (int b = 0; b < kMsgDlgBtnCount; ++b) {
     if (!Buttons.Has(TMsgDlgBtn(b)))
       continue;
     auto* button = new QPushButton(QString::fromLatin1(kButtons[b].Caption), this);
     button->setObjectName(kButtons[b].Name);
     button->setProperty("ModalResult", kButtons[b].Result);
-    button->setGeometry(x, FButtonTop, ABtnWidth, ABtnHeight);
-    x += ABtnWidth + ABtnGap;
+    // The classic size at least; a longer caption or a larger font widens it.
+    button->setMinimumSize(ABtnWidth, ABtnHeight);
+    FButtonRow->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, button] { PressButton(button); });
     if (b == Default) {
       button->setDefault(true);
@@ -248,14 +354,21 @@ void TfStdDlg::AddIgnoreBox() {
   cbIgnore->setObjectName("cbIgnore");
   cbIgnore->setToolTip("Prevent this hint from showing again.\r\nReset message hints in "
                        "preferences to reset this option.");
-  const int left = HorzMargin;
-  int w = cbIgnore->fontMetrics().horizontalAdvance(cbIgnore->text()) + 12 +
-          cbIgnore->style()->pixelMetric(QStyle::PM_IndicatorWidth);
-  const int row_start = FButtons.empty() ? ClientWidth() : FButtons.front()->x();
-  if (left + w > row_start)
-    w = std::max(0, row_start - left);
-  cbIgnore->setGeometry(left, FButtonTop, w, ABtnHeight);
+  // At the row's left, before the stretch that pushes the buttons right.
+  FButtonRow->insertWidget(0, cbIgnore);
   connect(cbIgnore, &QCheckBox::toggled, this, [this](bool On) { FIgnoreState = On; });
+}
+
+int TfStdDlg::ButtonTop() const {
+  if (layout())
+    layout()->activate();
+  return FButtons.empty() ? height() : FButtons.front()->y();
+}
+
+int TfStdDlg::ButtonHeight() const {
+  if (layout())
+    layout()->activate();
+  return FButtons.empty() ? 0 : FButtons.front()->height();
 }
 
 void TfStdDlg::PressButton(QPushButton* Button) {
@@ -269,6 +382,11 @@ void TfStdDlg::PressButton(QPushButton* Button) {
   }
 }
 
+// The text column: left of it the icon and a gap, right of it what keeps the classic text width.
+static int StdDlgTextRight(int HorzMargin, int HorzSpacing) {
+  return std::max(8, 2 * HorzSpacing - HorzMargin - 4);
+}
+
 TfStdDlg* TfStdDlg::WithLabel(const std::string& AMsg) {
   LMsg = new QLabel(this);
   LMsg->setObjectName("Message");
@@ -277,13 +395,15 @@ TfStdDlg* TfStdDlg::WithLabel(const std::string& AMsg) {
   LMsg->setLayoutDirection(layoutDirection());
   LMsg->setText(Q(Utility::Helper::HtmlToPlainText(AMsg)));
   LMsg->setTextFormat(Qt::PlainText);
-  LMsg->setGeometry(TextRect);
-  LMsg->move(2 * HorzMargin + IconSize + 4, VertMargin + VertSpacing - 4);
+  QBoxLayout* column = BodyColumn(std::max(0, VertSpacing - 4), StdDlgTextRight(HorzMargin, HorzSpacing));
+  column->addWidget(LMsg);
+  column->addStretch(1);
+  FitToContent();
   return this;
 }
 
 TfStdDlg* TfStdDlg::WithRichView(const std::string& AMsg) {
-  RichView = new QTextEdit(this);
+  RichView = new TStdDlgRichBody(this);
   RichView->setObjectName("RichView");
   RichView->setReadOnly(true);
   RichView->setFrameShape(QFrame::NoFrame);
@@ -295,26 +415,29 @@ TfStdDlg* TfStdDlg::WithRichView(const std::string& AMsg) {
     RichView->setHtml(Q(AMsg));
   else
     RichView->setPlainText(Q(AMsg));
-  RichView->setGeometry(TextRect);
   RichView->setVerticalScrollBarPolicy(ClientHeight() < MaxHeight + VertSpacing - VertMargin
                                            ? Qt::ScrollBarAlwaysOn
                                            : Qt::ScrollBarAsNeeded);
-  RichView->move(2 * HorzMargin + IconSize + 4, VertMargin + VertSpacing - 4);
+  QBoxLayout* column = BodyColumn(std::max(0, VertSpacing - 4), StdDlgTextRight(HorzMargin, HorzSpacing));
+  column->addWidget(RichView, 1);
+  FitToContent();
   return this;
 }
 
 TfStdDlg* TfStdDlg::WithEdit(const std::string& ALabel, const std::string& ATextHint) {
   LMsg = new QLabel(Q(ALabel), this);
   LMsg->setObjectName("Message");
-  LMsg->adjustSize();
-  LMsg->move(2 * HorzMargin + IconSize + 4, VertMargin + VertSpacing);
   LEdit = new QLineEdit(this);
   LEdit->setObjectName("eInput");
   LEdit->setPlaceholderText(Q(ATextHint));
-  LEdit->setGeometry(LMsg->x(), LMsg->y() + LMsg->height() + 8, ClientWidth() - 2 * LMsg->x(),
-                     LEdit->sizeHint().height());
+  // The edit line keeps as much room on its right as the label has on its left.
+  QBoxLayout* column = BodyColumn(VertSpacing, 2 * HorzMargin + IconSize + 4);
+  column->addWidget(LMsg);
+  column->addWidget(LEdit);
+  column->addStretch(1);
   LMsg->setBuddy(LEdit);
   AFocusControl = LEdit;
+  FitToContent();
   return this;
 }
 
@@ -428,6 +551,23 @@ void TfStdDlg::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   QWidget::keyPressEvent(Event);
+}
+
+void TfStdDlg::paintEvent(QPaintEvent* Event) {
+  QWidget::paintEvent(Event);
+  if (!FPopupFrame)
+    return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Highlight));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// Another font or style: the layout takes the new sizes, and the dialog grows if they need more.
+void TfStdDlg::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if ((Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) &&
+      !FButtons.empty())
+    FitToContent();
 }
 
 void TfStdDlg::closeEvent(QCloseEvent* Event) {

@@ -1,8 +1,10 @@
 #pragma once
-// TfStdDlg: the program's own message and input dialog, laid out in code like a classic message
+// TfStdDlg: the program's own message and input dialog, built in code like a classic message
 // box from a message, a dialog type and a set of buttons, then given one body: a word-wrapped
-// label, a read-only rich-text view, or a label with one edit line. Shown inside a dimmed region
-// by the dialog services, or as a small pop-up under a control.
+// label, a read-only rich-text view, or a label with one edit line. Its parts sit in layouts
+// whose margins come from the message font, so a long message wraps and the dialog grows, and
+// nothing is cut off at any font. Shown inside a dimmed region by the dialog services, or as a
+// small pop-up under a control.
 
 #include "ui/dialogs/std_dlg_types.h"
 
@@ -13,10 +15,13 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTextEdit;
 class QTimer;
 
@@ -69,18 +74,29 @@ public:
   QLineEdit* Edit() const { return LEdit; }
   QCheckBox* IgnoreBox() const { return cbIgnore; }
   QTextEdit* RichBody() const { return RichView; }
-  int ButtonTop() const { return FButtonTop; }
-  int ButtonHeight() const { return ABtnHeight; }
+  /// Where the button row lies once laid out (the first button's top and height).
+  int ButtonTop() const;
+  int ButtonHeight() const;
   /// Presses a button as a click does.
   void PressButton(QPushButton* Button);
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   void Metrics(bool WithTitle);
-  void LayoutTextArea(int TextHeight);
+  void GrowForText(int TextHeight);
+  /// The body's column beside the icon, with the margins a body of that kind keeps.
+  QBoxLayout* BodyColumn(int Top, int Right);
+  /// Grows the dialog until its layout fits: wider for the buttons, taller for a wrapped text.
+  void FitToContent();
+  /// Puts the message label into a scroll area (a message taller than the screen).
+  void ScrollMessage();
+  /// The available height of the dialog's screen.
+  int MostHeight() const;
   void AddIcon(TMsgDlgType DlgType);
   void AddButtons(TMsgDlgButtons Buttons, TMsgDlgBtn Default, TMsgDlgBtn Cancel);
   void AddIgnoreBox();
@@ -90,14 +106,17 @@ private:
   QWidget* pTitle = nullptr;
   QLabel* lTitle = nullptr;
   QTimer* popTimer = nullptr;
-  QRect TextRect;
+  QHBoxLayout* FBodyRow = nullptr;
+  QHBoxLayout* FButtonRow = nullptr;
+  QBoxLayout* FTextColumn = nullptr;
+  QScrollArea* FMessageScroll = nullptr;
   QPoint DialogUnits;
   int HorzMargin = 0, VertMargin = 0, HorzSpacing = 0, VertSpacing = 0;
   int MaxWidth = 0, MaxHeight = 0;
   int FormPPI = 96;
   int IconSize = 32;
   int ABtnWidth = 0, ABtnHeight = 0, ABtnGap = 0;
-  int FButtonTop = 0;
+  bool FPopupFrame = false;
   bool FShowIgnore = false;
   bool FIgnoreState = false;
   bool FCloseFrees = true;

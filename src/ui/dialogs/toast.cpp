@@ -6,6 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ TfToast::TfToast(QWidget* Owner) : QWidget(Owner) {
   QFont font("Segoe UI");
   font.setPointSize(10);
   lMsg->setFont(font);
+  // The label fills the toast inside its margins; ShowToast narrows the top and bottom ones
+  // when the text needs them.
+  auto* fill = new QVBoxLayout(this);
+  fill->setContentsMargins(6, 6, 6, 6);
+  fill->addWidget(lMsg);
   FTimer = new QTimer(this);
   FTimer->setSingleShot(true);
   connect(FTimer, &QTimer::timeout, this, &QWidget::close);
@@ -69,7 +75,8 @@ TfToast* TfToast::ShowToast(const std::string& AMsg, int ADuration, QWidget* Mai
   // The toast's height comes in steps (50, 100, then the label's own): a label just under a
   // step would lose its last line to a 6-pixel margin, so the margin gives way to the text.
   const int margin = std::clamp((size.Height - label_height) / 2, 0, 6);
-  toast->lMsg->setGeometry(6, margin, label_width, size.Height - 2 * margin);
+  toast->layout()->setContentsMargins(6, margin, 6, margin);
+  toast->layout()->activate();
   toast->FTimer->setInterval(size.Interval);
   int top = 5;
   if (toasts.size() > 1)

@@ -109,6 +109,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   base_row->setSpacing(0);
   FList = new TVirtualPMV2(pBase);
   FList->setObjectName("vEd");
+  FList->setAccessibleName("Projects");
   FList->DefaultItemHeight = kItemHeight;
   FList->DefaultGroupHeight = kGroupHeight;
   FList->FocusBarColor = ToQColor(4227327);
@@ -260,6 +261,36 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
     if (row.Kind != TVirtualRowKind::vrkItem || !item)
       return std::nullopt;
     return item->Selected;
+  };
+  // Its cells, as the row paints them: the check box, the name and kind, the sides, the last
+  // run and any alert; a group row is its name.
+  FList->OnRowAccessibleCells = [this](const TVirtualPMV2& AList, int32_t ARow) {
+    std::vector<TRowAccessibleCell> cells;
+    const TVirtualRow row = AList.GetRow(ARow);
+    if (row.Kind == TVirtualRowKind::vrkGroup) {
+      const std::string name = AList.OnRowAccessibleText ? AList.OnRowAccessibleText(AList, ARow) : std::string();
+      if (!name.empty())
+        cells.push_back({name, std::nullopt});
+      return cells;
+    }
+    const auto* item = static_cast<const TProjectListItem*>(row.Data);
+    if (!item)
+      return cells;
+    cells.push_back({"Check " + item->ProjectName, item->Selected});
+    cells.push_back({item->ProjectName, std::nullopt});
+    cells.push_back({item->ProjectTypeText(), std::nullopt});
+    if (!item->Source().empty())
+      cells.push_back({item->Source(), std::nullopt});
+    const bool two_sides = item->ProjectType == TProjectType::ptSchemaCompare ||
+                           item->ProjectType == TProjectType::ptDataCompare;
+    if (two_sides && !item->Target().empty())
+      cells.push_back({item->Target(), std::nullopt});
+    if (std::string last_run = LastRunText(*item, /*AWithPrefix=*/true); !last_run.empty())
+      cells.push_back({std::move(last_run), std::nullopt});
+    for (const std::string* alert : {&item->AlertMsg, &item->AlertMsgTarget})
+      if (!alert->empty())
+        cells.push_back({CleanAlertText(*alert), std::nullopt});
+    return cells;
   };
   FList->OnFocusChanged = [this](TVirtualPMV2&, int32_t AOld, int32_t ANew) { FocusChanged(AOld, ANew); };
   FList->OnKeyAction = [this](TVirtualPMV2&, TVPMKeyAction AAction, Qt::KeyboardModifiers AShift, bool& AHandled) {

@@ -7,6 +7,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QListWidget>
 
+#include <algorithm>
+
 namespace orv::ui {
 
 TDataCompletion::TDataCompletion(TSynEdit& Editor, std::function<std::string()> Names)
@@ -46,7 +48,9 @@ bool TDataCompletion::Execute() {
   const int rows = std::min(static_cast<int>(offer.Items.size()), 10);
   const int x = FEditor.GutterWidth() + (caret_char - FEditor.LeftChar()) * FEditor.CharWidth();
   const int y = static_cast<int>(caret.Line - FEditor.TopLine()) * FEditor.LineHeight();
-  FList->setGeometry(std::max(x, 0), y, 260, rows * 15 + 6);
+  // Rows as high as the list's font makes them (15 pixels at least), so none is cut.
+  const int row_height = std::max(15, FList->sizeHintForRow(0));
+  FList->setGeometry(std::max(x, 0), y, 260, rows * row_height + 2 * FList->frameWidth() + 2);
   FList->show();
   FList->raise();
   return true;

@@ -5,6 +5,7 @@
 #include "core/preferences.h"
 #include "core/virtual_line_store.h"
 #include "exec/result_rows.h"
+#include "exec/result_view.h"
 #include "model/schema.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
@@ -275,6 +276,23 @@ void TfStdDataDisplay::BuildResultPanel() {
   FResultView->OnPaintItemRow = [this](TVirtualPMV2&, QPainter& P, int32_t Index, const TVirtualRow&,
                                        const QRect& R, const TVPMPaintRowState& S) {
     PaintResultRow(P, Index, R, S.IsFocused, S.IsSelected, S.IsHot, S.IsOdd);
+  };
+  // A screen reader reads a message row as its text, an error said as one (the painted cross
+  // says it to the eye), and gets the status and the message as the row's two cells.
+  FResultView->setAccessibleName("Script messages");
+  FResultView->OnRowAccessibleText = [this](const TVirtualPMV2&, int32_t Index) -> std::string {
+    const TRowData* row = FModel.RecordOf(Index);
+    if (!row)
+      return {};
+    return IsErrorRecord(*row) ? "Error: " + RecordRowText(*row) : RecordRowText(*row);
+  };
+  FResultView->OnRowAccessibleCells = [this](const TVirtualPMV2&, int32_t Index) {
+    std::vector<TRowAccessibleCell> cells;
+    if (const TRowData* row = FModel.RecordOf(Index)) {
+      cells.push_back({IsErrorRecord(*row) ? "Error" : "Succeeded", std::nullopt});
+      cells.push_back({RecordRowText(*row), std::nullopt});
+    }
+    return cells;
   };
   FResultView->OnFocusChanged = [this](TVirtualPMV2&, int32_t, int32_t Now) {
     if (AutoLocate)

@@ -28,11 +28,68 @@ static TVPMV2RowKind ModelKind(TVirtualRowKind AKind) {
 namespace {
 
 // The rows are painted, not widgets: assistive tools get a list with one item per visible row,
-// its text and check state from the owner, its selected and focused state from the control.
+// its text and check state from the owner, its selected and focused state from the control, and
+// below each row its cells (text, and the ticked state of a check box). Rows differ in their
+// cells (a group row has other parts than an item row) and the list has no columns, so a cell
+// is a plain child of its row rather than a table cell.
+class TRowListRowAccessible;
+
+class TRowListCellAccessible : public QAccessibleInterface {
+public:
+  TRowListCellAccessible(TRowListRowAccessible* ARow, int ACell) : FRow(ARow), FCell(ACell) {}
+  bool isValid() const override { return Cell().has_value(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text AText) const override {
+    const std::optional<TRowAccessibleCell> cell = Cell();
+    if (!cell || AText != QAccessible::Name)
+      return {};
+    return QString::fromStdString(cell->Text);
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override {
+    const std::optional<TRowAccessibleCell> cell = Cell();
+    return cell && cell->Checked ? QAccessible::CheckBox : QAccessible::Cell;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    const std::optional<TRowAccessibleCell> cell = Cell();
+    if (!cell) {
+      state.invalid = true;
+      return state;
+    }
+    state.readOnly = true;
+    if (cell->Checked) {
+      state.checkable = true;
+      state.checked = *cell->Checked;
+    }
+    return state;
+  }
+
+private:
+  std::optional<TRowAccessibleCell> Cell() const;
+  TRowListRowAccessible* FRow;
+  int FCell;
+};
+
 class TRowListRowAccessible : public QAccessibleInterface {
 public:
   TRowListRowAccessible(TVirtualPMV2* AList, int AOrdinal) : FList(AList), FOrdinal(AOrdinal) {}
+  ~TRowListRowAccessible() override {
+    for (QAccessible::Id id : std::as_const(FCells))
+      QAccessible::deleteAccessibleInterface(id);
+  }
   int32_t Row() const { return FList ? FList->VisibleRowAt(FOrdinal) : -1; }
+  std::vector<TRowAccessibleCell> Cells() const {
+    const int32_t row = Row();
+    return row >= 0 ? FList->AccessibleCells(row) : std::vector<TRowAccessibleCell>{};
+  }
   bool isValid() const override { return Row() >= 0; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override {
@@ -42,9 +99,22 @@ public:
   QAccessibleInterface* parent() const override {
     return FList ? QAccessible::queryAccessibleInterface(FList.data()) : nullptr;
   }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* child(int AIndex) const override {
+    if (AIndex < 0 || AIndex >= childCount())
+      return nullptr;
+    if (auto found = FCells.constFind(AIndex); found != FCells.constEnd())
+      return QAccessible::accessibleInterface(*found);
+    auto* cell = new TRowListCellAccessible(const_cast<TRowListRowAccessible*>(this), AIndex);
+    FCells.insert(AIndex, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+  }
+  int childCount() const override { return int(Cells().size()); }
+  int indexOfChild(const QAccessibleInterface* AChild) const override {
+    for (auto it = FCells.constBegin(); it != FCells.constEnd(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == AChild)
+        return it.key() < childCount() ? it.key() : -1;
+    return -1;
+  }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text AText) const override {
     const int32_t row = Row();
@@ -88,7 +158,19 @@ public:
 private:
   QPointer<TVirtualPMV2> FList;
   int FOrdinal;
+  mutable QHash<int, QAccessible::Id> FCells;
 };
+
+QWindow* TRowListCellAccessible::window() const { return FRow->window(); }
+QAccessibleInterface* TRowListCellAccessible::parent() const { return FRow; }
+// The cell's own place is the owner's painting; a reader gets the row's rectangle.
+QRect TRowListCellAccessible::rect() const { return FRow->rect(); }
+std::optional<TRowAccessibleCell> TRowListCellAccessible::Cell() const {
+  std::vector<TRowAccessibleCell> cells = FRow->Cells();
+  if (FCell < 0 || FCell >= int(cells.size()))
+    return std::nullopt;
+  return std::move(cells[std::size_t(FCell)]);
+}
 
 class TRowListAccessible : public QAccessibleWidget {
 public:
@@ -127,6 +209,21 @@ QAccessibleInterface* RowListAccessibleFactory(const QString& AClassName, QObjec
 }
 
 } // namespace
+
+std::vector<TRowAccessibleCell> TVirtualPMV2::AccessibleCells(int32_t ARow) const {
+  if (!ValidIndex(ARow))
+    return {};
+  if (OnRowAccessibleCells)
+    return OnRowAccessibleCells(*this, ARow);
+  TRowAccessibleCell cell;
+  if (OnRowAccessibleText)
+    cell.Text = OnRowAccessibleText(*this, ARow);
+  if (OnRowAccessibleChecked)
+    cell.Checked = OnRowAccessibleChecked(*this, ARow);
+  if (cell.Text.empty() && !cell.Checked)
+    return {};
+  return {cell};
+}
 
 int32_t TVirtualPMV2::VisibleRowCount() const {
   return int32_t(std::count_if(FRows.begin(), FRows.end(), [](const TVirtualRow& R) { return R.Visible; }));

@@ -48,6 +48,13 @@ struct TVirtualRow {
 
 using TVPMPaintRowState = TVPMV2RowVisualState;
 
+/// One painted part of a row as assistive tools read it: its text and, for a check box,
+/// whether it is ticked (nullopt: not a check box).
+struct TRowAccessibleCell {
+  std::string Text;
+  std::optional<bool> Checked;
+};
+
 class TVirtualPMV2 : public QWidget {
   Q_OBJECT
 public:
@@ -91,6 +98,11 @@ public:
   /// owner, so only the owner can say.
   std::function<std::string(const TVirtualPMV2&, int32_t)> OnRowAccessibleText;
   std::function<std::optional<bool>(const TVirtualPMV2&, int32_t)> OnRowAccessibleChecked;
+  /// The row's cells, left to right, each an accessible child of the row. Unset: one cell, a
+  /// check box named by the row's text when the row has one, else the row's text.
+  std::function<std::vector<TRowAccessibleCell>(const TVirtualPMV2&, int32_t)> OnRowAccessibleCells;
+  /// The cells assistive tools get for a row (the owner's, or the one made of text and check).
+  std::vector<TRowAccessibleCell> AccessibleCells(int32_t ARow) const;
   /// The index of the Nth visible row, or -1.
   int32_t VisibleRowAt(int32_t AOrdinal) const;
   /// How many rows are visible (not hidden; scrolled away counts).

@@ -1,7 +1,7 @@
 // The SQL editor view paints its text itself; assistive tools read it through this interface:
 // an editable (or read-only) multi-line text named by the view, with its caret, selection and
-// the text itself. A large text is offered by the lines around what the view shows, so a
-// reader's request never copies a whole 100 MB script.
+// the text itself, which a tool may also edit. A large text is offered by the lines around
+// what the view shows, so a reader's request never copies a whole 100 MB script.
 
 #include "ui/widgets/syn_edit.h"
 
@@ -9,6 +9,7 @@
 #include <QtWidgets/QAccessibleWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv::ui {
 
@@ -17,7 +18,9 @@ namespace {
 // Up to this many lines the whole text is offered.
 constexpr int64_t kWholeTextLines = 2000;
 
-class TSynEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TSynEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
   explicit TSynEditAccessible(QWidget* AWidget) : QAccessibleWidget(AWidget, QAccessible::EditableText) {}
 
@@ -26,6 +29,8 @@ public:
   void* interface_cast(QAccessible::InterfaceType AType) override {
     if (AType == QAccessible::TextInterface)
       return static_cast<QAccessibleTextInterface*>(this);
+    if (AType == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(AType);
   }
   QString text(QAccessible::Text AText) const override {
@@ -118,6 +123,20 @@ public:
   QString attributes(int AOffset, int* AStart, int* AEnd) const override {
     *AStart = *AEnd = AOffset;
     return {};
+  }
+
+  // Editing from an assistive tool goes through the editor's own replace of the selection, so
+  // it is one step of the editor's undo, marks the text changed, and does nothing when the
+  // editor is read-only. Offsets count in the offered lines, as text() does.
+  void deleteText(int AStart, int AEnd) override { replaceText(AStart, AEnd, QString()); }
+  void insertText(int AOffset, const QString& AText) override { replaceText(AOffset, AOffset, AText); }
+  void replaceText(int AStart, int AEnd, const QString& AText) override {
+    if (Edit()->ReadOnly())
+      return;
+    if (AEnd < AStart)
+      std::swap(AStart, AEnd);
+    Edit()->SetSelection(PosOf(AStart), PosOf(AEnd));
+    Edit()->SetSelText(AText);
   }
 };
 

@@ -4,6 +4,9 @@
 #include "ui/base/accessible_names.h"
 #include "ui/support/a11y_audit.h"
 
+#include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -66,6 +69,28 @@ TEST(AccessibleNamesTest, LabelsNameTheFieldsTheyStandBeforeWhenTheWindowShows) 
   EXPECT_EQ(test::AccessibleNameOf(count), "Rows that differ");
   count->setToolTip("Rows that match");
   EXPECT_EQ(test::AccessibleNameOf(count), "Rows that match") << "a later hint replaces the one it gave";
+}
+
+// The buttons Qt puts inside a line edit have no caption and no hint: the clear button is read
+// as "Clear", an added action by its text.
+TEST(AccessibleNamesTest, ALineEditsClearButtonAndActionsAreNamed) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  column->addWidget(new QLabel("Search:", &window));
+  auto* search = new QLineEdit(&window);
+  search->setClearButtonEnabled(true);
+  search->setText("orders"); // the clear button shows only over a text
+  QAction* go = search->addAction(QIcon(), QLineEdit::LeadingPosition);
+  go->setText("&Find next");
+  column->addWidget(search);
+  window.show();
+  QStringList names;
+  for (QAbstractButton* button : search->findChildren<QAbstractButton*>())
+    names << QString::fromStdString(test::AccessibleNameOf(button));
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"Clear", "Find next"}));
+  const auto faults = test::A11yFaults(&window);
+  EXPECT_TRUE(faults.empty()) << test::DescribeA11yFaults(faults);
 }
 
 } // namespace

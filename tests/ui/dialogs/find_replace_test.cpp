@@ -10,6 +10,7 @@
 #include "ui/support/ui_test_support.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -227,6 +228,71 @@ TEST_F(FindReplaceTest, RepeatFindsTheNextOccurrenceUntilThereIsNone) {
   ASSERT_GT(TfToast::StackCount(), 0);
   EXPECT_EQ(TfToast::StackItem(TfToast::StackCount() - 1)->MessageLabel()->text().toStdString(),
             "Search text \"x\" was not found");
+}
+
+// Every visible control of the showing page lies inside the dialog, is not 0 px high, shows its
+// whole caption, and a wrapped label is as tall as its text.
+std::string DialogLayoutFaults(const QWidget& Dialog) {
+  std::string faults;
+  for (const QWidget* w : Dialog.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&Dialog))
+      continue;
+    const std::string name = (w->objectName().isEmpty() ? std::string(w->metaObject()->className())
+                                                        : w->objectName().toStdString()) + " ";
+    const QRect where(w->mapTo(&Dialog, QPoint(0, 0)), w->size());
+    if (w->width() <= 0 || w->height() <= 0)
+      faults += name + "is empty; ";
+    else if (!Dialog.rect().contains(where))
+      faults += name + "lies outside the dialog; ";
+    if (auto* label = qobject_cast<const QLabel*>(w);
+        label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+      faults += name + "cuts its text; ";
+    if (auto* button = qobject_cast<const QAbstractButton*>(w);
+        button && button->width() < button->sizeHint().width())
+      faults += name + "cuts its caption; ";
+  }
+  return faults;
+}
+
+TEST_F(FindReplaceTest, BothPagesKeepTheirSizeAndGrowForALargeFontOrALongQuestion) {
+  FDialog->DoShowDlg("x");
+  EXPECT_EQ(FDialog->size(), QSize(400, 278));
+  EXPECT_EQ(DialogLayoutFaults(*FDialog), "");
+  FDialog->ButtonByName("bCancel")->click();
+
+  QFont large = FDialog->font();
+  large.setPixelSize(26);
+  FDialog->setFont(large);
+  const std::string word = "customer_order_line_reference_number";
+  FTarget = std::make_unique<TTextSearchTarget>("select " + word + " from t", FEditorWidget);
+  delete FDialog;
+  FDialog = TfReplaceDlg::MakeReplaceDlg(FTarget.get(), 0);
+  FDialog->setFont(large);
+  FDialog->DoShowDlg(word);
+  test::ProcessEventsNow();
+  EXPECT_GT(FDialog->height(), 278);
+  EXPECT_EQ(DialogLayoutFaults(*FDialog), "");
+
+  // The question names both texts; at this font it takes several lines, all of them shown.
+  std::string during;
+  QSize asked;
+  QTimer* look = new QTimer(FDialog);
+  QObject::connect(look, &QTimer::timeout, [&] {
+    if (!FDialog->IsConfirming())
+      return;
+    look->stop();
+    asked = FDialog->size();
+    during = DialogLayoutFaults(*FDialog);
+    FDialog->ButtonByName("bDlgYes")->click();
+  });
+  look->start(1);
+  FDialog->ReplaceBox()->setCurrentText(QString::fromStdString(word + "_renamed_for_the_report"));
+  FDialog->PromptBox()->setChecked(true);
+  FDialog->ButtonByName("bReplaceAll")->click();
+  EXPECT_TRUE(asked.isValid());
+  EXPECT_GT(asked.height(), 175);
+  EXPECT_EQ(during, "");
+  EXPECT_EQ(FTarget->Text(), "select " + word + "_renamed_for_the_report from t");
 }
 
 TEST_F(FindReplaceTest, TheHistoryIsSharedAndTheDialogReopensWhereItWasLeft) {

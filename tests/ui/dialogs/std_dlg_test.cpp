@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -15,6 +16,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +188,151 @@ TEST(StdDlgTest, APopupHintClosesOnOkAndByItself) {
     else
       dialog->findChild<QPushButton*>("OK")->click();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return dialog.isNull(); }));
+  }
+}
+
+// ---- Layout at any font ---------------------------------------------------------------------
+
+// The message font for one test (the dialog takes it from the application), then the old one.
+class TMessageFontScope {
+public:
+  explicit TMessageFontScope(const QFont& Font) : FOld(QApplication::font("QMessageBox")) {
+    QApplication::setFont(Font, "QMessageBox");
+  }
+  ~TMessageFontScope() { QApplication::setFont(FOld, "QMessageBox"); }
+
+private:
+  QFont FOld;
+};
+
+// Every visible part lies inside the dialog, no part is 0 px high, a wrapped label is as tall
+// as its text at its width, and no button is narrower than its caption.
+std::string LayoutFaults(const TfStdDlg& Dialog) {
+  std::string faults;
+  const QRect inside = Dialog.rect();
+  for (const QWidget* w : Dialog.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&Dialog) || w->parentWidget() != &Dialog)
+      continue;
+    const std::string name = w->objectName().toStdString() + " ";
+    if (w->height() <= 0 || w->width() <= 0)
+      faults += name + "is empty; ";
+    if (!inside.contains(w->geometry()))
+      faults += name + "lies outside the dialog; ";
+    if (auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap() &&
+                                                      label->height() < label->heightForWidth(label->width()))
+      faults += name + "cuts its text; ";
+    if (auto* button = qobject_cast<const QAbstractButton*>(w);
+        button && button->width() < button->sizeHint().width())
+      faults += name + "cuts its caption; ";
+  }
+  return faults;
+}
+
+std::string LongMessage(int Sentences) {
+  std::string text;
+  for (int i = 0; i < Sentences; ++i)
+    text += "The table dbo.OrderLines could not be read because its statistics are stale. ";
+  return text;
+}
+
+TEST(StdDlgTest, ALongMessageWrapsAndTheDialogGrowsAtAnyFont) {
+  QFont pixels = QApplication::font();
+  pixels.setPixelSize(22);
+  QFont points = QApplication::font();
+  points.setPointSize(15);
+  for (const QFont& font : {QApplication::font(), pixels, points}) {
+    SCOPED_TRACE(font.toString().toStdString());
+    TMessageFontScope scope(font);
+    for (const int sentences : {1, 12}) {
+      SCOPED_TRACE(sentences);
+      TfStdDlg dialog;
+      dialog.resize(540, 200); // as a short message starts
+      dialog.SetShowIgnore(true);
+      const std::string text = LongMessage(sentences);
+      dialog.Init(text, mtWarning, {mbYes, mbNo, mbYesToAll, mbNoToAll, mbCancel}, "Read failed", htMedium);
+      dialog.WithLabel(text);
+      dialog.show();
+      test::ProcessEventsNow();
+      EXPECT_EQ(LayoutFaults(dialog), "");
+      QLabel* message = dialog.MessageLabel();
+      EXPECT_LE(message->geometry().bottom(), dialog.ButtonTop());
+      EXPECT_GE(dialog.width(), 540);
+      if (sentences == 1 && font == QApplication::font()) {
+        EXPECT_EQ(dialog.height(), 200); // nothing to grow for
+      }
+      if (sentences > 1) {
+        EXPECT_GT(dialog.height(), 200);
+      }
+      // The text starts right of the icon and the icon under the title bar.
+      const QWidget* icon = dialog.findChild<QLabel*>("Image");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_GT(message->x(), icon->geometry().right());
+      EXPECT_GE(icon->y(), dialog.TitlePanel()->geometry().bottom());
+    }
+  }
+}
+
+// A message longer than the screen is high would push the buttons out of reach: the dialog
+// stops at the screen's height and the message scrolls.
+TEST(StdDlgTest, AMessageTallerThanTheScreenScrollsInsideIt) {
+  TfStdDlg dialog;
+  dialog.resize(540, 340);
+  const std::string text = LongMessage(300);
+  dialog.Init(text, mtError, {mbOK}, "", htMedium);
+  dialog.WithLabel(text);
+  dialog.show();
+  test::ProcessEventsNow();
+  ASSERT_NE(dialog.screen(), nullptr);
+  EXPECT_LE(dialog.height(), dialog.screen()->availableGeometry().height());
+  EXPECT_EQ(LayoutFaults(dialog), "");
+  auto* scroll = dialog.findChild<QScrollArea*>("MessageScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->widget(), dialog.MessageLabel());
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_LE(scroll->geometry().bottom(), dialog.ButtonTop());
+  // The whole message is there to scroll to, and Ctrl+C still copies it.
+  EXPECT_GE(dialog.MessageLabel()->height(),
+            dialog.MessageLabel()->heightForWidth(dialog.MessageLabel()->width()));
+  EXPECT_TRUE(dialog.CopyText().contains(QString::fromStdString(text).trimmed()));
+}
+
+TEST(StdDlgTest, AFontChangeWhileOpenKeepsEveryPartInside) {
+  TfStdDlg dialog;
+  dialog.Init(LongMessage(3), mtInformation, {mbOK, mbCancel}, "", htMedium);
+  dialog.WithEdit("Name of the new project", "project name");
+  dialog.show();
+  test::ProcessEventsNow();
+  EXPECT_EQ(LayoutFaults(dialog), "");
+  EXPECT_GT(dialog.Edit()->y(), dialog.MessageLabel()->geometry().bottom());
+  QFont large = dialog.font();
+  large.setPixelSize(30);
+  dialog.setFont(large);
+  test::ProcessEventsNow();
+  EXPECT_EQ(LayoutFaults(dialog), "");
+  EXPECT_GT(dialog.Edit()->y(), dialog.MessageLabel()->geometry().bottom());
+}
+
+TEST(StdDlgTest, ALargeRichBodyScrollsInsteadOfGrowing) {
+  const std::string text = LongMessage(40);
+  for (const TfHintType type : {htSemiLarge, htSmall}) {
+    SCOPED_TRACE(int(type));
+    TfStdDlg dialog;
+    dialog.resize(540, 240);
+    dialog.Init(text, mtInformation, {mbOK}, "", type);
+    dialog.WithRichView(text);
+    dialog.show();
+    test::ProcessEventsNow();
+    EXPECT_EQ(LayoutFaults(dialog), "");
+    QTextEdit* body = dialog.RichBody();
+    if (type == htSemiLarge) {
+      EXPECT_EQ(dialog.height(), 240);
+      EXPECT_LT(body->height(), body->heightForWidth(body->width()));
+    } else {
+      // A small hint grows until its whole text shows.
+      EXPECT_GT(dialog.height(), 240);
+      EXPECT_GE(body->height(), body->heightForWidth(body->width()));
+    }
+    EXPECT_LE(body->geometry().bottom(), dialog.ButtonTop());
   }
 }
 

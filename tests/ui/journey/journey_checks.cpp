@@ -4,6 +4,7 @@
 #include "support/screenshot_check.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
+#include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
@@ -232,12 +233,46 @@ void CheckTabBarsExposeTabs(QWidget* Top, const std::string& Step) {
   }
 }
 
+void CheckRowListsExposeRows(QWidget* Top, const std::string& Step) {
+  for (TVirtualPMV2* list : Top->findChildren<TVirtualPMV2*>()) {
+    if (!list->isVisible())
+      continue;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+      AccessibilityFault(Step, WidgetPath(list) + " has no accessible name");
+    const int rows = list->VisibleRowCount();
+    const int children = face ? face->childCount() : -1;
+    if (children != rows) {
+      AccessibilityFault(Step, WidgetPath(list) + " shows " + std::to_string(rows) +
+                                   " rows, its accessible interface " + std::to_string(children) + " children");
+      continue;
+    }
+    // The rows in view: each read by a text, with at least one cell that has one.
+    int32_t first = -1, last = -1;
+    list->GetVisibleRange(first, last);
+    for (int i = 0; i < children; ++i) {
+      const int32_t row = list->VisibleRowAt(i);
+      if (row < first || row > last)
+        continue;
+      QAccessibleInterface* item = face->child(i);
+      bool cell_named = false;
+      for (int c = 0; item && c < item->childCount(); ++c)
+        if (QAccessibleInterface* cell = item->child(c))
+          cell_named = cell_named || !cell->text(QAccessible::Name).trimmed().isEmpty();
+      if (!item || item->text(QAccessible::Name).trimmed().isEmpty() || !cell_named)
+        AccessibilityFault(Step, WidgetPath(list) + " row " + std::to_string(row) +
+                                     (cell_named ? " has no text" : " has no named cell"));
+    }
+  }
+}
+
 void CheckWindow(TfMaster7& Window, const std::string& Step) {
   CheckOneTabPage(Window, Step);
   for (QWidget* window : VisibleWindows(Window)) {
     CheckNoClippedControls(window, Step);
     CheckInputsNamed(window, Step);
     CheckTabBarsExposeTabs(window, Step);
+    CheckRowListsExposeRows(window, Step);
   }
 }
 

@@ -22,6 +22,9 @@
 //   CheckTabBarsExposeTabs(Top, Step)
 //                                   each visible self-painted tab bar's accessible interface
 //                                   has one child per tab.
+//   CheckRowListsExposeRows(Top, Step)
+//                                   each visible virtual row list has a name and one accessible
+//                                   child per row; each row in view has a text and a named cell.
 //   TakePicture(Window, Step)       writes the screen's picture of the window (with any dialog
 //                                   open over it) to <PictureFolder()>/<Step>.png and fails
 //                                   the test when it is blank.
@@ -50,6 +53,7 @@ void CheckNoClippedControls(QWidget* Top, const std::string& Step);
 void CheckButtonCaptionsFit(QWidget* Top, const std::string& Step);
 void CheckInputsNamed(QWidget* Top, const std::string& Step);
 void CheckTabBarsExposeTabs(QWidget* Top, const std::string& Step);
+void CheckRowListsExposeRows(QWidget* Top, const std::string& Step);
 void TakePicture(TfMaster7& Window, const std::string& Step);
 void AfterStep(TfMaster7& Window, const std::string& Step);
 

@@ -296,6 +296,18 @@ TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
   EXPECT_EQ(list->child(ordinal)->state().checked, p0->Selected);
   EXPECT_EQ(list->child(0)->role(), QAccessible::Grouping);
   EXPECT_FALSE(list->child(0)->text(QAccessible::Name).isEmpty());
+  // The row's cells: its check box, then the texts it paints, name and kind first.
+  QAccessibleInterface* item = list->child(ordinal);
+  ASSERT_GE(item->childCount(), 3);
+  QAccessibleInterface* check = item->child(0);
+  EXPECT_EQ(check->role(), QAccessible::CheckBox);
+  EXPECT_EQ(check->text(QAccessible::Name), "Check P0");
+  EXPECT_EQ(check->state().checked, p0->Selected);
+  p0->Selected = !p0->Selected;
+  EXPECT_EQ(check->state().checked, p0->Selected);
+  EXPECT_EQ(item->child(1)->text(QAccessible::Name).toStdString(), p0->ProjectName);
+  EXPECT_EQ(item->child(2)->text(QAccessible::Name).toStdString(), p0->ProjectTypeText());
+  EXPECT_EQ(list->child(0)->childCount(), 1); // a group row: its name
 }
 
 TEST_F(ProjectManagerFormTest, ManyMissesPostOneRefreshAndACollapsedGroupOpensForItsEntry) {

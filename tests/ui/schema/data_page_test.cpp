@@ -565,6 +565,18 @@ TEST_F(DataPageTest, TypingAQualifierAndADotOffersItsNamesOnly) {
   QTest::keyClick(&editor, Qt::Key_Return);
   EXPECT_EQ(Page.DataSQLText(), "select * from dbo.Orders");
   EXPECT_FALSE(list->isVisible());
+  // At a large font the offered names still show whole.
+  QFont large = list->font();
+  large.setPixelSize(28);
+  list->setFont(large);
+  Page.SetQuery("select * from dbo", false);
+  editor.SetCaretXY({18, 1});
+  QTest::keyClick(&editor, '.');
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(0))))
+      << "the row is " << list->visualItemRect(list->item(0)).height() << " px high";
+  QTest::keyClick(&editor, Qt::Key_Escape);
   // A document tab completes nothing.
   Page.SetQuery("select * from dbo", /*AsTextOnly=*/true);
   editor.SetCaretXY({18, 1});

@@ -13,12 +13,15 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/sql_connection.h"
 #include "project/project_list.h"
+#include "exec/result_view.h"
+#include "ui/support/a11y_audit.h"
 #include "ui/support/ui_test_support.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -218,6 +221,41 @@ TEST_F(ScriptRunnerTest, OnlyErrorsHoldsTheErrorsThenTheCompletionRecordAndTheEm
   clean->SetOnlyErrors(true);
   ASSERT_EQ(clean->ResultView().RowCount(), 1);
   EXPECT_TRUE(IsCompletionRecord(*clean->ResultModel().RecordOf(0)));
+}
+
+// A screen reader reads the message list by name, each row as its message (an error said as
+// one: the painted cross says it to the eye), with the status and the message as its cells.
+TEST_F(ScriptRunnerTest, TheMessageListReadsEachRowAndItsCells) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 1;\n");
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("Table created", false, 1);
+  run.AddProcessedScriptMessage("Invalid object name 'x' (Line: 2)", true, 2);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  TVirtualPMV2& view = form->ResultView();
+  ASSERT_EQ(view.RowCount(), 3);
+  const auto faults = test::A11yFaults(form.get());
+  EXPECT_TRUE(faults.empty()) << test::DescribeA11yFaults(faults);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->text(QAccessible::Name), "Script messages");
+  ASSERT_EQ(list->childCount(), 3);
+  const std::string ok_text = RecordRowText(*form->ResultModel().RecordOf(0));
+  const std::string error_text = RecordRowText(*form->ResultModel().RecordOf(1));
+  EXPECT_NE(ok_text.find("Table created"), std::string::npos);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(), ok_text);
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name).toStdString(), "Error: " + error_text);
+  QAccessibleInterface* error_row = list->child(1);
+  ASSERT_EQ(error_row->childCount(), 2);
+  EXPECT_EQ(error_row->child(0)->text(QAccessible::Name), "Error");
+  EXPECT_EQ(error_row->child(1)->text(QAccessible::Name).toStdString(), error_text);
+  EXPECT_EQ(list->child(0)->child(0)->text(QAccessible::Name), "Succeeded");
+  // The errors-only filter: the rows read are the rows shown.
+  form->SetOnlyErrors(true);
+  ASSERT_EQ(list->childCount(), 2);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(), "Error: " + error_text);
 }
 
 TEST_F(ScriptRunnerTest, AUserScrollStopsFollowing) {

@@ -1,5 +1,6 @@
 #include "ui/support/a11y_audit.h"
 
+#include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtGui/QAccessible>
@@ -13,6 +14,8 @@
 #include <QtWidgets/QWidget>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace orv::ui::test {
 
@@ -65,6 +68,34 @@ int ShownTabCount(const QWidget* Widget) {
   return -1;
 }
 
+// Rows of a self-painted list read through its interface: one child per row shown, each with a
+// text and with cells that have one. Only the first rows are read: a list of 10^5 rows makes
+// each the same way.
+constexpr int kRowsRead = 200;
+
+void AddRowListFaults(const TVirtualPMV2& List, const std::string& Path, std::vector<TA11yFault>& Faults) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<TVirtualPMV2*>(&List));
+  const int rows = List.VisibleRowCount();
+  const int reported = face ? face->childCount() : 0;
+  if (reported != rows) {
+    Faults.push_back({Path, fmt::format("row list reports {} of {} rows", reported, rows)});
+    return;
+  }
+  for (int i = 0; i < std::min(rows, kRowsRead); ++i) {
+    QAccessibleInterface* row = face->child(i);
+    if (!row || row->text(QAccessible::Name).trimmed().isEmpty()) {
+      Faults.push_back({Path, fmt::format("row {} without text", i)});
+      continue;
+    }
+    bool cell_named = false;
+    for (int c = 0; c < row->childCount(); ++c)
+      if (QAccessibleInterface* cell = row->child(c))
+        cell_named = cell_named || !cell->text(QAccessible::Name).trimmed().isEmpty();
+    if (!cell_named)
+      Faults.push_back({Path, fmt::format("row {} without cells", i)});
+  }
+}
+
 } // namespace
 
 std::string AccessibleNameOf(const QWidget* Widget) {
@@ -98,6 +129,11 @@ std::vector<TA11yFault> A11yFaults(const QWidget* Root) {
     else if (qobject_cast<const QAbstractButton*>(widget) && !HasLetter(AccessibleNameOf(widget)))
       faults.push_back({PathOf(widget, Root), fmt::format("button without a name (reads \"{}\")",
                                                           AccessibleNameOf(widget))});
+    if (auto* list = qobject_cast<const TVirtualPMV2*>(widget)) {
+      if (AccessibleNameOf(widget).empty())
+        faults.push_back({PathOf(widget, Root), "row list without a name"});
+      AddRowListFaults(*list, PathOf(widget, Root), faults);
+    }
     const int tabs = ShownTabCount(widget);
     if (tabs < 0)
       continue;

@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader would miss in a widget tree: visible inputs without an accessible name,
-// visible buttons without a name (a caption or hint with a letter in it), and tab bars whose
-// accessible interface does not report one page tab per visible tab. Names are read through
+// visible buttons without a name (a caption or hint with a letter in it), tab bars whose
+// accessible interface does not report one page tab per visible tab, and self-painted row lists
+// without a name, or whose interface misses rows, a row's text or its cells. Names are read through
 // Qt's accessible interfaces, as assistive tools read them (a label's buddy names its field).
 
 #include <string>
@@ -15,7 +16,9 @@ struct TA11yFault {
   /// The widget's object names from the root down ("EditProject/pSource/ePassword"); a widget
   /// without a name shows its class.
   std::string Path;
-  /// "input without a name", "button without a name" or "tab bar reports N of M tabs".
+  /// "input without a name", "button without a name", "tab bar reports N of M tabs", "row list
+  /// without a name", "row list reports N of M rows", "row N without text" or "row N without
+  /// cells".
   std::string Fault;
 };
 

@@ -9,7 +9,10 @@
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace orv::ui {
 namespace {
@@ -94,6 +97,62 @@ TEST(RowList, ReportsItsVisibleRowsWithTextCheckedAndSelectedState) {
   ASSERT_EQ(face->childCount(), 8);
   EXPECT_EQ(face->child(1)->text(QAccessible::Name), "row 2");
   EXPECT_EQ(face->child(8), nullptr);
+}
+
+// Below each row its cells: the owner's, else one made of the row's text and check box. A check
+// cell is a check box with its ticked state; the cells follow the row they belong to when rows
+// above it are hidden.
+TEST(RowList, EachRowReportsItsCellsWithTextAndCheckedState) {
+  TListFixture f;
+  f.List.OnRowAccessibleText = [](const TVirtualPMV2&, int32_t ARow) { return "row " + std::to_string(ARow); };
+  f.List.OnRowAccessibleChecked = [](const TVirtualPMV2& AList, int32_t ARow) -> std::optional<bool> {
+    if (AList.GetRow(ARow).Kind == TVirtualRowKind::vrkGroup)
+      return std::nullopt;
+    return ARow % 2 == 0;
+  };
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.List);
+  ASSERT_NE(face, nullptr);
+  // Without the owner's cells: a group row is one text cell, an item row one check box.
+  QAccessibleInterface* group = face->child(0);
+  ASSERT_EQ(group->childCount(), 1);
+  EXPECT_EQ(group->child(0)->role(), QAccessible::Cell);
+  EXPECT_EQ(group->child(0)->text(QAccessible::Name), "row 0");
+  EXPECT_FALSE(group->child(0)->state().checkable);
+  QAccessibleInterface* item = face->child(2);
+  ASSERT_EQ(item->childCount(), 1);
+  EXPECT_EQ(item->child(0)->role(), QAccessible::CheckBox);
+  EXPECT_EQ(item->child(0)->text(QAccessible::Name), "row 2");
+  EXPECT_TRUE(item->child(0)->state().checked);
+
+  // The owner's cells, left to right.
+  std::vector<bool> ticked(9, false);
+  f.List.OnRowAccessibleCells = [&](const TVirtualPMV2&, int32_t ARow) {
+    return std::vector<TRowAccessibleCell>{{"check", ticked[std::size_t(ARow)]},
+                                           {"name " + std::to_string(ARow), std::nullopt},
+                                           {"kind", std::nullopt}};
+  };
+  item = face->child(3);
+  ASSERT_EQ(item->childCount(), 3);
+  QAccessibleInterface* check = item->child(0);
+  EXPECT_EQ(check->role(), QAccessible::CheckBox);
+  EXPECT_FALSE(check->state().checked);
+  ticked[3] = true;
+  EXPECT_TRUE(check->state().checked); // read when asked, not when made
+  EXPECT_EQ(item->child(1)->text(QAccessible::Name), "name 3");
+  EXPECT_EQ(item->child(1)->role(), QAccessible::Cell);
+  EXPECT_EQ(item->child(1)->parent(), item);
+  EXPECT_EQ(item->indexOfChild(item->child(2)), 2);
+  EXPECT_EQ(item->child(3), nullptr);
+  EXPECT_EQ(item->child(1)->rect(), item->rect());
+  // Hiding a row above: the fourth row's place now holds row 4, and its cells say so.
+  f.List.SetRowVisible(1, false);
+  EXPECT_EQ(face->child(3)->child(1)->text(QAccessible::Name), "name 4");
+  // A row gone (the list shrank) leaves invalid cells, not a crash.
+  QAccessibleInterface* last = face->child(7)->child(1);
+  ASSERT_NE(last, nullptr);
+  f.List.SetRowVisible(8, false);
+  EXPECT_FALSE(last->isValid());
+  EXPECT_EQ(last->text(QAccessible::Name), "");
 }
 
 TEST(RowList, UpdateBracketsRelayoutOnceAtTheOutermostEnd) {

@@ -138,6 +138,31 @@ TEST(SynEditTest, AssistiveToolsReadTheTextCaretAndSelection) {
   EXPECT_LT(text->characterCount(), 10000);
 }
 
+// A tool may edit the text too: insert, delete and replace go through the editor's own edits
+// (each one undo step, the text marked changed); a read-only editor refuses them.
+TEST(SynEditTest, AssistiveToolsEditTheTextThroughTheEditorsUndoableEdits) {
+  TEditorFixture f;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.Editor);
+  ASSERT_NE(face, nullptr);
+  QAccessibleEditableTextInterface* edit = face->editableTextInterface();
+  ASSERT_NE(edit, nullptr);
+  edit->replaceText(7, 8, "id");       // "a" on the first line
+  edit->insertText(12 + 1, "-- x\n"); // the start of the second line ("SELECT id, b\n" is 13)
+  edit->deleteText(30, 28);            // reversed ends: "WHERE" loses its last "RE"
+  EXPECT_EQ(f.Lines(), "SELECT id, b|-- x|FROM t|WHE a = 'x'");
+  EXPECT_TRUE(f.Editor.Modified());
+  ASSERT_TRUE(f.Editor.CanUndo());
+  f.Editor.Undo();
+  EXPECT_EQ(f.Lines(), "SELECT id, b|-- x|FROM t|WHERE a = 'x'");
+  f.Editor.Undo();
+  f.Editor.Undo();
+  EXPECT_EQ(f.Lines(), "SELECT a, b|FROM t|WHERE a = 'x'");
+  f.Editor.SetReadOnly(true);
+  edit->insertText(0, "nope ");
+  EXPECT_EQ(f.Lines(), "SELECT a, b|FROM t|WHERE a = 'x'");
+  EXPECT_TRUE(face->state().readOnly);
+}
+
 TEST(SynEditTest, ReturnKeepsTheIndentationAndTabTypesATab) {
   TEditorFixture f("  a");
   f.Key(Qt::Key_End);
