@@ -349,7 +349,11 @@ static std::string StateName(int32_t State) {
 
 std::string TSQLPhysicalConnect::DescribeDatabaseState() {
   const TSQLConnection* info = LocalConnectInfo();
-  if (!info || info->Database().find_first_not_of(" \t") == std::string::npos || !FQ())
+  return info ? DescribeDatabaseState(info->Database()) : std::string();
+}
+
+std::string TSQLPhysicalConnect::DescribeDatabaseState(const std::string& DatabaseName) {
+  if (!LocalConnectInfo() || DatabaseName.find_first_not_of(" \t") == std::string::npos || !FQ())
     return {};
   const TSQLServerVersion version = ServerVersion();
   if (version == svNA || version == sv7 || version == sv8)
@@ -357,7 +361,7 @@ std::string TSQLPhysicalConnect::DescribeDatabaseState() {
   std::string result;
   try {
     ReadFirstRow("SELECT db.state, db.state_desc FROM sys.databases db WHERE db.name = " +
-                     SQLServerLiteral(info->Database()),
+                     SQLServerLiteral(DatabaseName),
                  [&](TGeneralQuery& Q) {
                    DatabaseState = Q.FieldIsNull(0) ? -1 : Q.FieldAsInt(0, -1);
                    result = Q.FieldAsString(1, "", true);
