@@ -1,5 +1,6 @@
 #include "loader/sqlserver/sql_physical_connect.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "db/db_error.h"
 #include "db/odbc_connection.h"
@@ -508,14 +509,22 @@ std::string TSQLPhysicalConnect::DefaultPaths() {
                        "select @DF as FP",
                        Value, FileId);
   };
+  // Each folder is asked on its own: a server that refuses the data folder's registry read
+  // may still give the log folder.
   try {
     ReadFirstRow(batch("DefaultData", 1), [&](TGeneralQuery& Q) {
       FDefaultFilePath = Q.FieldAsString(0, "", true);
     });
+  } catch (const std::exception&) {
+    AddCaughtDiagnostic("sql server", "reading the default data folder");
+    FDefaultFilePath = FDefaultLogPath = "None";
+  }
+  try {
     ReadFirstRow(batch("DefaultLog", 2), [&](TGeneralQuery& Q) {
       FDefaultLogPath = Q.FieldAsString(0, "", true);
     });
   } catch (const std::exception&) {
+    AddCaughtDiagnostic("sql server", "reading the default log folder");
     FDefaultFilePath = FDefaultLogPath = "None";
   }
   FDefaultFilePath = NormaliseServerFolder(FDefaultFilePath);

@@ -520,6 +520,20 @@ TEST_F(TSQL2005LoadTest, AnUnreachableServerIsOneErrorNamingIt) {
   EXPECT_EQ(errors.front().find("pw"), std::string::npos) << errors.front();
 }
 
+TEST_F(TSQL2005LoadTest, ARefusedDataFolderReadStillGivesTheLogFolder) {
+  auto connect = Connect(FixtureWith("DECLARE @DF nvarchar(512)", [](db::TFixtureEntry& E) {
+    E.Rows.clear();
+    E.Error = db::TDbErrorInfo{};
+    E.Error->Message = "EXECUTE permission denied on object 'xp_instance_regread'";
+  }));
+  connect->SetConnection(&info);
+  ASSERT_TRUE(connect->OpenConnection(&info)) << connect->ErrorMsg();
+  const std::string paths = connect->DefaultPaths();
+  EXPECT_EQ("None", connect->DefaultFilePath());
+  EXPECT_EQ("/var/opt/mssql/log/", connect->DefaultLogPath());
+  EXPECT_EQ(0u, paths.rfind("None\r/var/opt/mssql/log/\r", 0)) << paths;
+}
+
 // The side's physical connection for the database-state test: the recorded 2019 catalog, with
 // the state row of the project's database as the test sets it, refusing a connect to it.
 std::vector<db::TFixtureEntry> gStateFixture;
