@@ -166,11 +166,17 @@ TManagePreferences* TActionThread::Preferences() const {
 void TActionThread::CreatePreferences() {
   if (FSharedPreferences || FManagePreferences || !FCoreSettings)
     return;
+  // A settings file being saved by the main thread at this moment can fail to read once: try
+  // again, five times in all, before the command reports that it has no settings.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    auto preferences = std::make_unique<TManagePreferences>(*FCoreSettings);
-    if (preferences->LoadSettings("")) {
-      FManagePreferences = std::move(preferences);
-      return;
+    try {
+      auto preferences = std::make_unique<TManagePreferences>(*FCoreSettings);
+      if (preferences->LoadSettings("")) {
+        FManagePreferences = std::move(preferences);
+        return;
+      }
+    } catch (const std::exception&) {
+      AddCaughtDiagnostic("settings", "loading the settings for a command");
     }
   }
 }

@@ -60,6 +60,9 @@ void TRecordedConnection::Open(const TDbConnectParams& Params) {
     LoadFixture(*fixture);
   if (const std::optional<std::string> version = Params.Option("server_version"))
     FVersion = *version;
+  FOpenedDatabase = Params.Database;
+  if (!FRefusedDatabase.empty() && Params.Database == FRefusedDatabase)
+    throw EDbError(FRefusal);
   FStatements.clear();
   FOpen = true;
 }

@@ -57,6 +57,14 @@ public:
   void SetUnknownCommandRule(TUnknownCommandRule Rule) { FUnknownCommands = Rule; }
 
   /// Every statement sent since Open() or ClearStatements(), in order.
+  /// Open() with this database raises EDbError with Message, as a server does for a database
+  /// it cannot open; an empty name refuses none.
+  void RefuseDatabase(std::string Database, std::string Message) {
+    FRefusedDatabase = std::move(Database);
+    FRefusal = std::move(Message);
+  }
+  /// The database of the last Open().
+  const std::string& OpenedDatabase() const { return FOpenedDatabase; }
   const std::vector<TRecordedStatement>& Statements() const { return FStatements; }
   void ClearStatements() { FStatements.clear(); }
 
@@ -79,6 +87,7 @@ private:
   std::string FOrigin = "in memory";
   std::string FVersion = "recorded";
   TUnknownCommandRule FUnknownCommands = TUnknownCommandRule::ucRaise;
+  std::string FRefusedDatabase, FRefusal, FOpenedDatabase;
   bool FOpen = false;
   bool FInTransaction = false;
 };

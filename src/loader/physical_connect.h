@@ -67,6 +67,9 @@ public:
   /// What the last successful OpenConnection changed by itself and the user should see (a
   /// switch of SSL); empty when nothing.
   virtual std::string ConnectNotice() const { return {}; }
+  /// The state of the named database when the server says it is not online (a connect to it
+  /// failed: the state tells why); empty where a kind of server keeps no such state.
+  virtual std::string DescribeDatabaseState(const std::string& /*DatabaseName*/) { return {}; }
   virtual std::string ServerVerAsTxt(TSQLServerVersion) const { return "Unknown Server"; }
 
   /// The catalog query; nil before SetConnection.

@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -243,11 +244,53 @@ TStatusResult TServer::Connect() {
       return TStatusResult::srNotSupported;
     }
     FErrorMsg = fmt::format("{} database connect failed: {}", SideName(), physical->ErrorMsg());
+    std::string state;
+    if (dynamic_cast<TSQLConnection*>(FConnection) && CheckDatabaseState(FConnection->Database(), state))
+      FErrorMsg = state;
     return TStatusResult::srConnectError;
   } catch (const std::exception& e) {
     FErrorMsg = e.what();
     return TStatusResult::srConnectError;
   }
+}
+
+bool TServer::CheckDatabaseState(const std::string& Database, std::string& Message) {
+  // Database may be the connection's own, which the probe empties for a while.
+  const std::string wanted = Database;
+  Message.clear();
+  auto* sql = dynamic_cast<TSQLConnection*>(FConnection);
+  TBasePhysicalConnect* physical = sql ? PhysicalConnect() : nullptr;
+  if (!physical || wanted.find_first_not_of(" \t") == std::string::npos)
+    return false;
+  const std::string database = sql->Database();
+  auto close = [physical] {
+    try {
+      physical->CloseConnection();
+    } catch (const std::exception&) {
+      AddCaughtDiagnostic("connect", "closing the connection after the database state probe");
+    }
+  };
+  close();
+  sql->SetDatabase("");
+  bool known = false;
+  try {
+    if (physical->OpenConnection(sql)) {
+      std::string state = physical->DescribeDatabaseState(wanted);
+      if (!state.empty()) {
+        std::replace(state.begin(), state.end(), '_', ' ');
+        Message = fmt::format("{} connect failed: database is in {} state", SideName(), LowerCaseAscii(state));
+        known = true;
+      }
+    }
+  } catch (const std::exception&) {
+    // The probe only explains a failure already reported; its own failure adds nothing.
+    AddCaughtDiagnostic("connect", "asking the server for the database's state");
+    Message.clear();
+    known = false;
+  }
+  sql->SetDatabase(database);
+  close();
+  return known;
 }
 
 void TServer::DoCallback(TCommandData Data, TStatusResult AStatus) {

@@ -84,6 +84,10 @@ public:
   /// The loader that fits the side; nil when none can be made (ErrorMsg may say why).
   std::unique_ptr<TLoad> CreateLoader(bool DefaultPaths);
   TStatusResult Connect();
+  /// After a failed SQL Server connect: whether the named database is there but not online,
+  /// Message then saying so ("Source connect failed: database is in offline state"). The
+  /// server is asked without a database; the connection's database is put back after.
+  bool CheckDatabaseState(const std::string& Database, std::string& Message);
 
   /// Loads the side's schema; every outcome arrives through the result callback.
   void LoadSchema(bool AsDataLoad);

@@ -233,6 +233,9 @@ bool TSQL2005Load::LoadSchema() {
              "Schema Generation");
     return Fail();
   }
+  // The last point at which a cancel still leaves no half-made schema behind.
+  if (StopLoad || CancelProcess("Schema Load Complete", 0, 1))
+    return Fail();
   FConnect->FQ()->Close();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "loader/sqlserver/sql_physical_connect.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "db/db_error.h"
 #include "db/odbc_connection.h"
@@ -349,7 +350,11 @@ static std::string StateName(int32_t State) {
 
 std::string TSQLPhysicalConnect::DescribeDatabaseState() {
   const TSQLConnection* info = LocalConnectInfo();
-  if (!info || info->Database().find_first_not_of(" \t") == std::string::npos || !FQ())
+  return info ? DescribeDatabaseState(info->Database()) : std::string();
+}
+
+std::string TSQLPhysicalConnect::DescribeDatabaseState(const std::string& DatabaseName) {
+  if (!LocalConnectInfo() || DatabaseName.find_first_not_of(" \t") == std::string::npos || !FQ())
     return {};
   const TSQLServerVersion version = ServerVersion();
   if (version == svNA || version == sv7 || version == sv8)
@@ -357,7 +362,7 @@ std::string TSQLPhysicalConnect::DescribeDatabaseState() {
   std::string result;
   try {
     ReadFirstRow("SELECT db.state, db.state_desc FROM sys.databases db WHERE db.name = " +
-                     SQLServerLiteral(info->Database()),
+                     SQLServerLiteral(DatabaseName),
                  [&](TGeneralQuery& Q) {
                    DatabaseState = Q.FieldIsNull(0) ? -1 : Q.FieldAsInt(0, -1);
                    result = Q.FieldAsString(1, "", true);
@@ -504,14 +509,22 @@ std::string TSQLPhysicalConnect::DefaultPaths() {
                        "select @DF as FP",
                        Value, FileId);
   };
+  // Each folder is asked on its own: a server that refuses the data folder's registry read
+  // may still give the log folder.
   try {
     ReadFirstRow(batch("DefaultData", 1), [&](TGeneralQuery& Q) {
       FDefaultFilePath = Q.FieldAsString(0, "", true);
     });
+  } catch (const std::exception&) {
+    AddCaughtDiagnostic("sql server", "reading the default data folder");
+    FDefaultFilePath = FDefaultLogPath = "None";
+  }
+  try {
     ReadFirstRow(batch("DefaultLog", 2), [&](TGeneralQuery& Q) {
       FDefaultLogPath = Q.FieldAsString(0, "", true);
     });
   } catch (const std::exception&) {
+    AddCaughtDiagnostic("sql server", "reading the default log folder");
     FDefaultFilePath = FDefaultLogPath = "None";
   }
   FDefaultFilePath = NormaliseServerFolder(FDefaultFilePath);

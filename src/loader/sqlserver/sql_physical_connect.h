@@ -62,7 +62,9 @@ public:
   TSQLServerVersion DBCompatLevel();
   const std::string& DatabaseCollation();
   /// The state description ("OFFLINE"), empty when online or unknown.
+  /// Of the database the connection names.
   std::string DescribeDatabaseState();
+  std::string DescribeDatabaseState(const std::string& DatabaseName) override;
   /// Reads the server's default data and log folders; see GetServerDefaults.
   std::string DefaultPaths();
   const std::string& DefaultFilePath();

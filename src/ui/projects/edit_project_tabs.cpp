@@ -77,6 +77,8 @@ void TfEditProject::SetActiveTabs() {
   for (int id : order) {
     TLTabBarItem& tab = ProjectTabs->AddTab(EditShownCaption(kEditTabCaptions[size_t(id)]));
     tab.Tag = id;
+    if (id == int(TEditTab::etOnCompletion))
+      tab.Hint = "Actions performed when the project finishes";
     tab.Visible = visible[size_t(id)];
   }
   const int keep = TabIndexOf(selected);

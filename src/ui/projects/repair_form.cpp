@@ -1,4 +1,5 @@
 #include "ui/projects/repair_form.h"
+#include "ui/widgets/small_controls.h"
 
 #include "ui/dialogs/dialog_services.h"
 #include "ui/projects/bulk_filter_bar.h"
@@ -300,6 +301,7 @@ TScanList MakeScanList(QWidget* Parent, TScanRowsModel::TKind Kind, int SecondCo
   list.View->setSortingEnabled(true);
   list.Rows = new TScanRowsModel(Kind, list.View);
   list.View->setModel(list.Rows);
+  new TEmptyListText(list.View, "No Projects Found");
   list.View->header()->setStretchLastSection(true);
   list.View->setColumnWidth(0, 75);
   list.View->setColumnWidth(1, SecondColumnWidth);

@@ -326,22 +326,8 @@ void TfSchemaDetails::GridFocusChanged(int Row) {
   try {
     switch (FCurrentDisplayMode) {
     case TGridDisplayMode::gdmColumn:
-      if (auto* column = dynamic_cast<TColumn*>(table->Columns().Get(Row))) {
-        if (dynamic_cast<TSQLTable*>(table) || dynamic_cast<TMySQLTable*>(table)) {
-          FPropList.AddItem("Base Data Type", column->BaseType);
-          FPropList.AddItem("Default Value", column->DefaultValue);
-          if (dynamic_cast<TSQLTable*>(table))
-            FPropList.AddItem("Default Name", column->GetDefaultName());
-          FPropList.AddItem("Identity", BoolText(column->Identity));
-          FPropList.AddItem("Identity Details", column->IdentitySettings);
-          FPropList.AddItem("Collation", column->Collation);
-        }
-        if (auto* sql = dynamic_cast<TSQLColumn*>(column)) {
-          FPropList.AddItem("Not for Replication", BoolText(sql->NotForReplication));
-          FPropList.AddItem("Rule Name", sql->RuleName);
-          FPropList.AddItem("Is XML", BoolText(sql->IsXMLDocument));
-        }
-      }
+      if (auto* column = dynamic_cast<TColumn*>(table->Columns().Get(Row)))
+        FillColumnProps(FPropList, *table, *column);
       break;
     case TGridDisplayMode::gdmIndex:
       if (auto* index = dynamic_cast<TIndex*>(table->Indexes().Get(Row)))

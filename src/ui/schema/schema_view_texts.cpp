@@ -7,6 +7,7 @@
 #include "model/mysql/mysql_table.h"
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_table.h"
+#include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_table.h"
 
@@ -221,6 +222,34 @@ void FillIndexProps(TPropsList& List, const TIndex& Index) {
   List.AddItem("Spatial Index Type", sql2008->SpatialIndexType == TSpatialIndexType::siNone ? ""
                                      : sql2008->SpatialIndexType == TSpatialIndexType::siGeometry ? "Geometry"
                                                                                                  : "Geography");
+  if (auto* sql2014 = dynamic_cast<const TSQL2014Index*>(&Index))
+    List.AddItem("Bucket Count", std::to_string(sql2014->Bucket_count));
+}
+
+void FillColumnProps(TPropsList& List, const TBaseTable& Table, const TColumn& Column) {
+  const bool sql_table = dynamic_cast<const TSQLTable*>(&Table) != nullptr;
+  if (sql_table || dynamic_cast<const TMySQLTable*>(&Table)) {
+    List.AddItem("Base Data Type", Column.BaseType);
+    List.AddItem("Default Value", Column.DefaultValue);
+    if (sql_table)
+      List.AddItem("Default Name", Column.GetDefaultName());
+    List.AddItem("Identity", BoolText(Column.Identity));
+    List.AddItem("Identity Details", Column.IdentitySettings);
+    List.AddItem("Collation", Column.Collation);
+  }
+  auto* sql = dynamic_cast<const TSQLColumn*>(&Column);
+  if (!sql)
+    return;
+  List.AddItem("Not for Replication", BoolText(sql->NotForReplication));
+  List.AddItem("Rule Name", sql->RuleName);
+  if (!dynamic_cast<const TSQL2005Column*>(&Column))
+    return;
+  List.AddItem("Is XML", BoolText(sql->IsXMLDocument));
+  if (auto* sql2008 = dynamic_cast<const TSQL2008Column*>(&Column)) {
+    List.AddItem("Is Sparse", BoolText(sql2008->IsSparse));
+    List.AddItem("Is File Stream", BoolText(sql2008->IsFilestream));
+    List.AddItem("Is Column Set", BoolText(sql2008->IsColumnSet));
+  }
 }
 
 void FillConstraintProps(TPropsList& List, const TConstraint& Constraint) {
@@ -233,6 +262,7 @@ void FillConstraintProps(TPropsList& List, const TConstraint& Constraint) {
   List.AddItem("Allow Page Locks", BoolText(Constraint.AllowPageLocks));
   List.AddItem("Pad Index", BoolText(Constraint.PadIndex));
   List.AddItem("Force Trusted", std::to_string(Constraint.ForceTrusted));
+  List.AddItem("System Generated Name", BoolText(Constraint.SystemGeneratedName));
   List.AddItem("Constraint Group", Constraint.ConstraintGroup);
   List.AddItem("Partition Column", Constraint.PartitionCol);
 }

@@ -9,6 +9,7 @@
 
 namespace orv {
 class TBaseTable;
+class TColumn;
 class TConstraint;
 class TIndex;
 } // namespace orv
@@ -81,6 +82,9 @@ private:
 /// The properties of an index row: the common four, then SQL Server's (by version) or
 /// Oracle's. Failures end the filling quietly.
 void FillIndexProps(TPropsList& List, const TIndex& Index);
+/// The properties of a column row: SQL Server and MySQL tables give the common six, SQL Server
+/// columns more by version; other tables none.
+void FillColumnProps(TPropsList& List, const TBaseTable& Table, const TColumn& Column);
 void FillConstraintProps(TPropsList& List, const TConstraint& Constraint);
 
 // ---- The information panel ----

@@ -82,10 +82,11 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   column->addWidget(FComment, 1);
   FEmail = new QLineEdit(this);
   FEmail->setObjectName("eEmail");
-  FEmail->setPlaceholderText("Email address");
+  FEmail->setPlaceholderText("Email Address");
   FEmail->setAccessibleName("Email Address");
   column->addWidget(FEmail);
   FContact = new QCheckBox("Please contact me", this);
+  FContact->setToolTip("Allow us to contact you only about this feedback and any results we may discover");
   FContact->setChecked(true);
   column->addWidget(FContact);
   FScreenCap = new QCheckBox("Include Screen Capture", this);

@@ -4,6 +4,7 @@
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>
 #include <QtWidgets/QStyle>
 #include <QtCore/QTimer>
@@ -210,6 +211,44 @@ void TNewCustomEdit::changeEvent(QEvent* Event) {
   QLineEdit::changeEvent(Event);
   if (FImages && (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange))
     RefreshGlyphs();
+}
+
+// ---- TEmptyListText ----
+
+TEmptyListText::TEmptyListText(QAbstractItemView* View, const QString& Text)
+    : QObject(View), FView(View), FText(Text) {
+  View->viewport()->installEventFilter(this);
+  auto follow = [this] {
+    FView->setAccessibleDescription(IsShowing() ? FText : QString());
+    FView->viewport()->update();
+  };
+  auto watch = [this, follow](QAbstractItemModel* Model) {
+    if (!Model)
+      return;
+    connect(Model, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(Model, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(Model, &QAbstractItemModel::modelReset, this, follow);
+    connect(Model, &QAbstractItemModel::layoutChanged, this, follow);
+  };
+  watch(View->model());
+  follow();
+}
+
+bool TEmptyListText::IsShowing() const {
+  const QAbstractItemModel* model = FView->model();
+  return !model || model->rowCount() == 0;
+}
+
+bool TEmptyListText::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FView->viewport() && Event->type() == QEvent::Paint && IsShowing()) {
+    QWidget* viewport = FView->viewport();
+    QPainter painter(viewport);
+    painter.setPen(QColor(128, 128, 128));
+    const QRect band(0, 8, viewport->width(), painter.fontMetrics().height() + 8);
+    painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, FText);
+    return true;
+  }
+  return QObject::eventFilter(Watched, Event);
 }
 
 } // namespace orv::ui

@@ -4,6 +4,7 @@
 
 #include "ui/theme/color_types.h"
 
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
@@ -14,6 +15,23 @@
 namespace orv::ui {
 
 class TSVGIconCollection;
+
+/// Paints Text in grey near the top of View's viewport while its model has no rows, the way
+/// a list says that it is empty; the text is also the view's accessible description then.
+class TEmptyListText : public QObject {
+  Q_OBJECT
+public:
+  TEmptyListText(QAbstractItemView* View, const QString& Text);
+  const QString& Text() const { return FText; }
+  bool IsShowing() const;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  QAbstractItemView* FView;
+  QString FText;
+};
 
 class TKivoProgress : public QProgressBar {
   Q_OBJECT

@@ -445,7 +445,8 @@ TEST_F(TSQL2005DatabaseObjectsTest, AnUnreadableSchemaListStaysEmptyAndTheFamily
 }
 
 TEST_F(TSQL2005DatabaseObjectsTest, ACancelInALateFamilyFailsTheLoad) {
-  for (const char* step : {"Loading Column Keys", "Loading Sequences", "Loading Security Policy"}) {
+  for (const char* step : {"Loading Column Keys", "Loading Sequences", "Loading Security Policy",
+                           "Loaded now preparing schema", "Schema Load Complete"}) {
     SCOPED_TRACE(step);
     Connection = Connect();
     Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);

@@ -520,6 +520,60 @@ TEST_F(TSQL2005LoadTest, AnUnreachableServerIsOneErrorNamingIt) {
   EXPECT_EQ(errors.front().find("pw"), std::string::npos) << errors.front();
 }
 
+TEST_F(TSQL2005LoadTest, ARefusedDataFolderReadStillGivesTheLogFolder) {
+  auto connect = Connect(FixtureWith("DECLARE @DF nvarchar(512)", [](db::TFixtureEntry& E) {
+    E.Rows.clear();
+    E.Error = db::TDbErrorInfo{};
+    E.Error->Message = "EXECUTE permission denied on object 'xp_instance_regread'";
+  }));
+  connect->SetConnection(&info);
+  ASSERT_TRUE(connect->OpenConnection(&info)) << connect->ErrorMsg();
+  const std::string paths = connect->DefaultPaths();
+  EXPECT_EQ("None", connect->DefaultFilePath());
+  EXPECT_EQ("/var/opt/mssql/log/", connect->DefaultLogPath());
+  EXPECT_EQ(0u, paths.rfind("None\r/var/opt/mssql/log/\r", 0)) << paths;
+}
+
+// The side's physical connection for the database-state test: the recorded 2019 catalog, with
+// the state row of the project's database as the test sets it, refusing a connect to it.
+std::vector<db::TFixtureEntry> gStateFixture;
+
+std::unique_ptr<TBasePhysicalConnect> RefusingSqlServer(TManagePreferences*) {
+  auto recorded = std::make_unique<db::TRecordedConnection>();
+  recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
+  recorded->AddEntries(gStateFixture);
+  recorded->RefuseDatabase("Sales's", "Cannot open database \"Sales's\" requested by the login.");
+  return std::make_unique<TSQLPhysicalConnect>(std::move(recorded));
+}
+
+TEST_F(TSQL2005LoadTest, AConnectThatFailsOnADatabaseNotOnlineSaysTheDatabasesState) {
+  struct TCase {
+    int State;
+    const char* Desc;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {6, "OFFLINE", "Source connect failed: database is in offline state"},
+      {3, "RECOVERY_PENDING", "Source connect failed: database is in recovery pending state"},
+      {1, "", "Source connect failed: database is in restoring state"},
+      // Online, the server's own refusal stands.
+      {0, "ONLINE", "Source database connect failed: "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Desc);
+    gStateFixture = FixtureWith("SELECT db.state, db.state_desc", [&](db::TFixtureEntry& E) {
+      E.Rows = {{db::TDbCell{false, std::to_string(c.State)},
+                 *c.Desc ? db::TDbCell{false, c.Desc} : db::TDbCell{}}};
+    });
+    RegisterPhysicalConnectFactory(TLoadType::ltSQLServer, &RefusingSqlServer);
+    TServer side(&info, TConnectSide::csiSource, nullptr, &options);
+    EXPECT_EQ(TStatusResult::srConnectError, side.Connect());
+    EXPECT_EQ(0u, side.ErrorMsg().rfind(c.Error, 0)) << side.ErrorMsg();
+    EXPECT_EQ("Sales's", info.Database()) << "the project's database is put back";
+  }
+  RegisterSQLServerLoader();
+}
+
 } // namespace
 } // namespace orv
 

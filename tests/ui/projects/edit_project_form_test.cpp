@@ -141,6 +141,9 @@ TEST_F(EditProjectFormTest, FixtureOpensWithItsConnectionsAndFourTabs) {
   EXPECT_TRUE(Editor->pProject->isVisible());
   EXPECT_EQ(Editor->VisibleTabs(), (TTabs{TEditTab::etConnection, TEditTab::etMap, TEditTab::etOptions,
                                           TEditTab::etOnCompletion}));
+  const TLTabBarItem& on_completion = Editor->ProjectTabs->Tab(Editor->TabIndexOf(TEditTab::etOnCompletion));
+  EXPECT_EQ("On Completion", on_completion.Caption);
+  EXPECT_EQ("Actions performed when the project finishes", on_completion.Hint);
   ASSERT_NE(Editor->Source, nullptr);
   ASSERT_NE(Editor->Target, nullptr);
   EXPECT_EQ(Editor->Source->DSConnect()->ServerName(), "srv-east");

@@ -3,6 +3,7 @@
 // toast, and replacements saved through the controller, a failed save included.
 
 #include "ui/projects/repair_form.h"
+#include "ui/widgets/small_controls.h"
 
 #include "project/project_test_support.h"
 
@@ -114,6 +115,12 @@ protected:
 };
 
 TEST_F(RepairFormTest, AllFoundThenTwoMissingMarkedGreyAndGoneAfterTheSave) {
+  Scan();
+  auto* empty_text = FRepair->vtList->findChild<TEmptyListText*>();
+  ASSERT_NE(nullptr, empty_text);
+  EXPECT_EQ("No Projects Found", empty_text->Text().toStdString());
+  EXPECT_TRUE(empty_text->IsShowing());
+  EXPECT_EQ("No Projects Found", FRepair->vtList->accessibleDescription().toStdString());
   AddEntry("One", SaveProject("One", "srv", 1), 1);
   AddEntry("Two", SaveProject("Two", "srv", 2), 2);
   Scan();
@@ -122,6 +129,9 @@ TEST_F(RepairFormTest, AllFoundThenTwoMissingMarkedGreyAndGoneAfterTheSave) {
   EXPECT_TRUE(FRepair->bMissing->isHidden());
   EXPECT_TRUE(FRepair->bRemoveMissing->isHidden());
   EXPECT_EQ((std::vector<std::string>{"One", "Two"}), RowNames());
+  empty_text = FRepair->vtList->findChild<TEmptyListText*>();
+  EXPECT_FALSE(empty_text->IsShowing());
+  EXPECT_EQ("", FRepair->vtList->accessibleDescription().toStdString());
 
   AddEntry("Gone A", FProjects + "gone_a.xlp", 3);
   AddEntry("Gone B", FProjects + "gone_b.xlp", 4);

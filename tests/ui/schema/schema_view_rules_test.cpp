@@ -11,6 +11,7 @@
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_table.h"
+#include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -126,6 +128,66 @@ TEST(SchemaViewCaptionsTest, IndexPropsFollowTheIndexClass) {
   EXPECT_EQ(8, list.CountNames());
   EXPECT_EQ("Fill Factor", list.GetItemName(5));
   EXPECT_EQ("80", list.GetItemValue(5));
+}
+
+namespace {
+std::vector<std::string> PropNames(const TPropsList& List) {
+  std::vector<std::string> names;
+  for (int i = 0; i < List.CountNames(); ++i)
+    names.push_back(List.GetItemName(i));
+  return names;
+}
+} // namespace
+
+TEST(SchemaViewCaptionsTest, EachServerVersionAddsItsOwnPropsToAGridRow) {
+  // The versions' own rows come last, in the order the properties pane lists them.
+  TPropsList list;
+  TSQL2014Index hash_index;
+  hash_index.Bucket_count = 1024;
+  FillIndexProps(list, hash_index);
+  ASSERT_EQ("Bucket Count", PropNames(list).back());
+  EXPECT_EQ("1024", list.GetItemValue(list.CountNames() - 1));
+
+  list.Clear();
+  TConstraint constraint;
+  constraint.SystemGeneratedName = true;
+  FillConstraintProps(list, constraint);
+  const std::vector<std::string> constraint_names = PropNames(list);
+  const auto at = std::find(constraint_names.begin(), constraint_names.end(), "System Generated Name");
+  ASSERT_NE(constraint_names.end(), at);
+  EXPECT_EQ("Force Trusted", *(at - 1));
+  EXPECT_EQ("Constraint Group", *(at + 1));
+  EXPECT_EQ("true", list.GetItemValue(int(at - constraint_names.begin())));
+
+  TSQLTable sql_table;
+  TMySQLTable mysql_table;
+  TSQLColumn sql2000;
+  TSQL2005Column sql2005;
+  TSQL2008Column sql2008;
+  sql2008.IsFilestream = true;
+  TColumn plain;
+  struct TCase {
+    const TBaseTable* Table;
+    const TColumn* Column;
+    std::vector<std::string> Last;
+    size_t Count;
+  };
+  const std::vector<TCase> cases = {
+      {&sql_table, &sql2000, {"Not for Replication", "Rule Name"}, 8},
+      {&sql_table, &sql2005, {"Rule Name", "Is XML"}, 9},
+      {&sql_table, &sql2008, {"Is XML", "Is Sparse", "Is File Stream", "Is Column Set"}, 12},
+      {&mysql_table, &plain, {"Identity Details", "Collation"}, 5},
+  };
+  for (const TCase& c : cases) {
+    list.Clear();
+    FillColumnProps(list, *c.Table, *c.Column);
+    const std::vector<std::string> names = PropNames(list);
+    ASSERT_EQ(c.Count, names.size()) << c.Last.back();
+    EXPECT_EQ(c.Last, std::vector<std::string>(names.end() - long(c.Last.size()), names.end()));
+  }
+  list.Clear();
+  FillColumnProps(list, sql_table, sql2008);
+  EXPECT_EQ("true", list.GetItemValue(10)) << "Is File Stream";
 }
 
 TEST(SchemaViewCaptionsTest, PropsListGuardsItsRanges) {

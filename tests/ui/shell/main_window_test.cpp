@@ -771,6 +771,9 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   EXPECT_TRUE(form->PrivacyLink()->isVisible());
   EXPECT_EQ("Privacy Information", test::AccessibleNameOf(form->PrivacyLink()));
   EXPECT_EQ("View our privacy statement", form->PrivacyLink()->toolTip().toStdString());
+  EXPECT_EQ("Email Address", form->EmailBox()->placeholderText().toStdString());
+  EXPECT_EQ("Allow us to contact you only about this feedback and any results we may discover",
+            form->ContactBox()->toolTip().toStdString());
   int privacy_opened = 0;
   form->OnPrivacy = [&privacy_opened] { ++privacy_opened; };
   emit form->PrivacyLink()->linkActivated("#");
