@@ -182,6 +182,19 @@ TEST_F(TabMenuItemsTest, TheProjectManagersFileItemsOpenRunCopyImportExportAndDe
   EXPECT_TRUE(fs::exists(exported));
   EXPECT_TRUE(Toasted("Project exported to " + exported.string())) << ::testing::PrintToString(orv::test::VisibleToastTexts());
 
+  // Without a project focused (a group row) Export says so.
+  if (!PM().DisplayWithGroups) {
+    ASSERT_TRUE(Choose("&Edit", "Show in Groups"));
+  }
+  orv::test::CloseAllToasts();
+  PM().List()->SetFocusedIndex(0);
+  Pump();
+  ASSERT_EQ(nullptr, PM().FocusedItem()) << "the first row is its group's";
+  fs::remove(exported);
+  ASSERT_TRUE(Choose("&File", "Export Project"));
+  EXPECT_TRUE(Toasted("No selected project or the details are unavailable"));
+  EXPECT_FALSE(fs::exists(exported));
+
   // Delete asks, then takes the project off the list.
   PM().FocusNode(entry, true);
   FQuestions.clear();
@@ -313,6 +326,13 @@ TEST_F(TabMenuItemsTest, TheProjectEditorsItemsSaveRunRetypeCopyAndSwapTheProjec
   ASSERT_TRUE(Choose("&Edit", "Add New Group"));
   EXPECT_GE(FMaster->ProjectFiles()->ProjectGroups()->IndexOf("Menu group"), 0);
   EXPECT_EQ("Menu group", editor->cbProjectGroup->currentText().toStdString());
+
+  // A second group of that name is refused, and the editor says so.
+  orv::test::CloseAllToasts();
+  const int group_count = FMaster->ProjectFiles()->ProjectGroups()->Count();
+  ASSERT_TRUE(Choose("&Edit", "Add New Group"));
+  EXPECT_EQ(group_count, FMaster->ProjectFiles()->ProjectGroups()->Count());
+  EXPECT_TRUE(Toasted("The new group name Menu group already exists."));
 
   // Save writes the project; Run saves and runs it in its compare tab.
   const auto written = fs::last_write_time(entry->ProjectFilename);

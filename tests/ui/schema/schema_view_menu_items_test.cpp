@@ -192,9 +192,18 @@ TEST_F(SchemaViewMenuItemsTest, TheFileItemsRefreshSaveAndPrintOrSayWhyNot) {
   ASSERT_TRUE(PumpUntil([&] { return !form->SnapshotRunning(); }));
   EXPECT_TRUE(fs::exists(snapshot));
 
-  // Refresh loads the schema again into a new tree.
+  // Refresh loads the schema again into a new tree; meanwhile the commands are off.
   TfSchemaTree* tree = form->Tree();
-  ASSERT_TRUE(Choose("&File", "Refresh"));
+  QAction* refresh = Item("&File", "Refresh");
+  ASSERT_TRUE(refresh && refresh->isEnabled());
+  refresh->trigger();
+  ASSERT_TRUE(form->IsPending());
+  for (const auto& [menu, caption] : {std::pair{"&File", "Refresh"}, std::pair{"&File", "Save As Snapshot"},
+                                      std::pair{"&Edit", "Edit Project"}, std::pair{"&Edit", "Tree Next Object"},
+                                      std::pair{"Query", "New Query"}, std::pair{"Query", "List Dependencies"}}) {
+    SCOPED_TRACE(caption);
+    EXPECT_FALSE(Item(menu, caption)->isEnabled()) << "while the schema reloads";
+  }
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
   EXPECT_NE(tree, form->Tree());
