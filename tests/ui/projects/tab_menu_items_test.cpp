@@ -17,8 +17,10 @@
 #include "ui/support/menu_table.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/row_list.h"
+#include "ui/widgets/row_list_viewport.h"
 
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -182,19 +184,6 @@ TEST_F(TabMenuItemsTest, TheProjectManagersFileItemsOpenRunCopyImportExportAndDe
   EXPECT_TRUE(fs::exists(exported));
   EXPECT_TRUE(Toasted("Project exported to " + exported.string())) << ::testing::PrintToString(orv::test::VisibleToastTexts());
 
-  // Without a project focused (a group row) Export says so.
-  if (!PM().DisplayWithGroups) {
-    ASSERT_TRUE(Choose("&Edit", "Show in Groups"));
-  }
-  orv::test::CloseAllToasts();
-  PM().List()->SetFocusedIndex(0);
-  Pump();
-  ASSERT_EQ(nullptr, PM().FocusedItem()) << "the first row is its group's";
-  fs::remove(exported);
-  ASSERT_TRUE(Choose("&File", "Export Project"));
-  EXPECT_TRUE(Toasted("No selected project or the details are unavailable"));
-  EXPECT_FALSE(fs::exists(exported));
-
   // Delete asks, then takes the project off the list.
   PM().FocusNode(entry, true);
   FQuestions.clear();
@@ -208,6 +197,59 @@ TEST_F(TabMenuItemsTest, TheProjectManagersFileItemsOpenRunCopyImportExportAndDe
   BackToProjects();
   ASSERT_TRUE(Choose("&File", "E&xit"));
   EXPECT_TRUE(PumpUntil([&] { return !FMaster->isVisible(); }, 10));
+}
+
+TEST_F(TabMenuItemsTest, TheCommandsOfOneProjectSayThereIsNoneOnAGroupRow) {
+  StartProgramWindow();
+  BackToProjects();
+  CompareEntry("MenuGroupRow");
+  if (!PM().DisplayWithGroups) {
+    ASSERT_TRUE(Choose("&Edit", "Show in Groups"));
+  }
+  // Export without a project focused (the first row is a group row) says so.
+  orv::test::CloseAllToasts();
+  PM().List()->SetFocusedIndex(0);
+  Pump();
+  ASSERT_EQ(nullptr, PM().FocusedItem()) << "the first row is its group's";
+  const fs::path exported = fs::path(FProjects) / "not_exported.xlp";
+  PM().Services.ExportFile = [&] { return exported.string(); };
+  ASSERT_TRUE(Choose("&File", "Export Project"));
+  EXPECT_TRUE(Toasted("No selected project or the details are unavailable"));
+  EXPECT_FALSE(fs::exists(exported));
+  // So do the commands that need one project: nothing opens or runs for a group.
+  const size_t tabs = Tabs().Tabs().size();
+  for (const char* caption : {"&Edit Project", "&Run Project", "&Duplicate Project"}) {
+    SCOPED_TRACE(caption);
+    orv::test::CloseAllToasts();
+    PM().List()->SetFocusedIndex(0);
+    Pump();
+    ASSERT_TRUE(Choose("&File", caption));
+    EXPECT_TRUE(Toasted("No selected project or the details are unavailable"))
+        << ::testing::PrintToString(orv::test::VisibleToastTexts());
+    EXPECT_EQ(tabs, Tabs().Tabs().size());
+  }
+}
+
+TEST_F(TabMenuItemsTest, CtrlEnterOnAGroupRowRenamesTheGroupRatherThanEditingNothing) {
+  StartProgramWindow();
+  BackToProjects();
+  CompareEntry("MenuRename");
+  if (!PM().DisplayWithGroups) {
+    ASSERT_TRUE(Choose("&Edit", "Show in Groups"));
+  }
+  // Edit Project holds Ctrl+Enter too: on a group row the key is the list's, and opens the
+  // group's rename.
+  orv::test::CloseAllToasts();
+  PM().List()->SetFocusedIndex(0);
+  QApplication::setActiveWindow(FMaster.get());
+  PM().List()->Viewport().setFocus();
+  ASSERT_NE(nullptr, QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+  Pump();
+  EXPECT_TRUE(PM().GroupRenamePanel()->isVisible());
+  EXPECT_FALSE(Toasted("No selected project or the details are unavailable"));
+  PM().GroupRenamePanel()->Cancel();
+  Pump();
 }
 
 TEST_F(TabMenuItemsTest, TheProjectManagersEditSearchAndToolsItemsGroupFilterAndDockTheirPanels) {
