@@ -66,6 +66,8 @@ protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
     if (AWatched == FForm.eFind && FForm.FindBoxEvent(AEvent))
       return true;
+    if (AEvent->type() == QEvent::ShortcutOverride && FForm.ListShortcutOverride(AEvent))
+      return false;
     return QWidget::eventFilter(AWatched, AEvent);
   }
 

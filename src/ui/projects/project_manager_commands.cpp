@@ -180,11 +180,16 @@ void TfProjectManager::aImportExecute() {
       ImportProject(file);
 }
 
+bool TfProjectManager::CheckFocusedProject() const {
+  if (FFocusedItem)
+    return true;
+  Toast("No selected project or the details are unavailable");
+  return false;
+}
+
 void TfProjectManager::aExportExecute() {
-  if (!FFocusedItem) {
-    Toast("No selected project or the details are unavailable");
+  if (!CheckFocusedProject())
     return;
-  }
   const std::string target = Services.ExportFile();
   if (target.empty() || !FManagePreferences)
     return;
@@ -343,6 +348,9 @@ void TfProjectManager::aRunProjectExecute() {
   int selected = 0;
   for (int32_t i : FList->SelectedRows())
     selected += FList->GetRow(i).Kind == TVirtualRowKind::vrkItem && FList->GetRow(i).Visible ? 1 : 0;
+  // Several selected rows run together; one run needs a project, not a group row.
+  if (selected <= 1 && !CheckFocusedProject())
+    return;
   RunProject(nullptr, selected > 1, /*AAsHistory=*/true);
 }
 

@@ -129,14 +129,15 @@ void TfProjectManager::BuildActions() {
     if (Projects() && Projects()->Count() > 0) {
       if (TProjectListItem* item = ItemOfRow(FList->FocusedIndex()))
         SetFocusedItem(item, false);
-      DupProject(nullptr);
+      if (CheckFocusedProject())
+        DupProject(nullptr);
     }
   });
   on("aImport", [this] { aImportExecute(); });
   on("aExport", [this] { aExportExecute(); });
   on("aRunProject", [this] { aRunProjectExecute(); });
   on("aEditProject", [this] {
-    if (Projects() && Projects()->Count() > 0)
+    if (Projects() && Projects()->Count() > 0 && CheckFocusedProject())
       EditProject(nullptr);
   });
   on("aFindAndRun", [this] { aFindAndRunExecute(); });

@@ -114,6 +114,9 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   FList->DefaultGroupHeight = kGroupHeight;
   FList->FocusBarColor = ToQColor(4227327);
   FList->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The list's own keys come before the form's shortcuts where they differ.
+  FList->installEventFilter(FWidget);
+  FList->Viewport().installEventFilter(FWidget);
   base_row->addWidget(FList, 1);
   slideHistory = new QWidget(pBase);
   slideHistory->setObjectName("slideHistory");

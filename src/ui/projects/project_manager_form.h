@@ -155,6 +155,9 @@ public:
   bool ImportProject(const std::string& AFilename);
   void aImportExecute();
   void aExportExecute();
+  /// True when a project row is focused; otherwise the user is told there is no project to
+  /// act on (a group row, or nothing, is focused).
+  bool CheckFocusedProject() const;
   void aMarkFavoriteExecute();
   TProjectListItem* FindCounterpartProject(const TProjectListItem* AItem) const;
   void aFindAndRunExecute();
@@ -224,6 +227,9 @@ private:
   friend class TPMFormWidget;
   void BuildForm(QWidget* AHost);
   bool FindBoxEvent(QEvent* AEvent);
+  /// Ctrl+Enter on a group row is the list's own key (the group's rename): it must not reach
+  /// Edit's shortcut of the same keys.
+  bool ListShortcutOverride(QEvent* AEvent) const;
   void BuildToolbar();
   void BuildFilterPanel();
   void BuildHeader();

@@ -243,6 +243,19 @@ bool TfProjectManager::FindBoxEvent(QEvent* AEvent) {
   return false;
 }
 
+bool TfProjectManager::ListShortcutOverride(QEvent* AEvent) const {
+  const auto* key = static_cast<QKeyEvent*>(AEvent);
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (!enter || !(key->modifiers() & Qt::ControlModifier) || !FList)
+    return false;
+  const int32_t focused = FList->FocusedIndex();
+  if (focused < 0 || focused >= FList->RowCount() || FList->GetRow(focused).Kind != TVirtualRowKind::vrkGroup)
+    return false;
+  // Accepted, the key goes to the list as a key press instead of to the shortcut.
+  AEvent->accept();
+  return true;
+}
+
 void TfProjectManager::cbSortListChange() {
   if (TProjectListSettings* settings = Settings())
     settings->SortValue = cbSortList->currentIndex();

@@ -293,8 +293,8 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
       "bDirection", AddAction("aDirection", "Change Direction", "Change sync direction", {}, [this] { ChangeDirection(); }));
   direction->setToolTip("Change sync direction\r\n\r\nInstead of the default Source to Target sync script\r\nthis will "
                         "create a script to update the Source.");
-  QToolButton* log = AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
-  log->hide();
+  AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
+  ShowToolCommand("bLog", false);
   BuildPanelTools();
   AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
                                          [this] { ToggleExpandAll(); }));
@@ -480,6 +480,9 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
       FDimmer = nullptr;
     }
     TDlg::HideButtons(FPM, false);
+    // Log and Alerts come back only for a load that has log lines or alerts.
+    ShowToolCommand("bLog", false);
+    ShowToolCommand("bAlerts", false);
     SetActionsEnabled(true);
     FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
     if (!AProject || !Project() || FCancelCmd) {

@@ -226,6 +226,9 @@ public:
   QLabel* ProjectLabel() const { return FProjectLabel; }
   bool WarnSwitchVisible() const;
   void SaveLog();
+  /// Drops the alerts panel under its button, or takes it away when it is down.
+  void ToggleAlerts();
+  bool AlertsDropped() const;
   /// Handles the tab's posted messages (11089, 11111).
   bool HandleMessage(QEvent* Event);
   void Resized();
@@ -266,6 +269,9 @@ private:
   /// bar fits the window's minimum width.
   void ArrangeToolBar();
   void LoadAlerts();
+  /// Shows or hides a tool button and its command together: the command's menu item
+  /// follows the command, so it is offered exactly while its button is.
+  void ShowToolCommand(const char* ButtonName, bool Shown);
   void SetSideIcons();
   /// The information panel's height and its warning icon, by the direction and the lock.
   void SetInfoLayoutSizes();

@@ -89,24 +89,18 @@ void TfSchemaCompare::SetGridColours() {
 }
 
 void TfSchemaCompare::BuildPanelTools() {
-  // The alerts of the load and the comparison: shown only when there are some.
+  // The alerts of the load and the comparison: shown only when there are some. The button
+  // and the menu item run one command.
+  QAction* show_alerts = AddAction("aAlerts", "Alerts", "Display alerts relating to the load or schema compare", {},
+                                   [this] { ToggleAlerts(); });
+  show_alerts->setIcon(FRoot->style()->standardIcon(QStyle::SP_MessageBoxWarning));
   auto* alerts = new QToolButton(FPM);
   alerts->setObjectName("bAlerts");
-  alerts->setText("Alerts");
-  alerts->setToolTip("Display alerts relating to the load or schema compare");
-  alerts->setIcon(FRoot->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+  alerts->setDefaultAction(show_alerts);
   alerts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  alerts->hide();
   FPM->layout()->addWidget(alerts);
   FActions.Register("bAlerts", alerts);
-  QObject::connect(alerts, &QToolButton::clicked, FRoot, [this, alerts] {
-    if (!FAlerts || !FAlertsDrop)
-      return;
-    if (FAlertsDrop->isVisible())
-      FAlertsDrop->ClosePop(false, true);
-    else
-      FAlertsDrop->ShowPop(alerts, FAlerts->dpAlerts, false);
-  });
+  ShowToolCommand("bAlerts", false);
 
   // The display options: the button drops them, Ctrl+D drops or hides them.
   QAction* display = AddAction("aDisplay", "Display", "Change the way the Schema results are displayed.",
@@ -257,6 +251,8 @@ void TfSchemaCompare::BuildMainMenus() {
   file->addSeparator();
   item(file, "mSaveSrcSnap", "Save Source Snapshot", "aSaveSrcSnap");
   item(file, "mSaveTgtSnap", "Save Target Snapshot", "aSaveTgtSnap");
+  // The tool bar's Log button; offered while the comparison has log lines.
+  item(file, "mSaveLog", "Save Compare Log File", "aLog");
   file->addSeparator();
   QAction* exit = AddAction("aExit", "Exit", "", {}, [this] {
     // A close request to the window, after this handler has returned.
@@ -294,6 +290,8 @@ void TfSchemaCompare::BuildMainMenus() {
   item(edit, "mSwitchWindows", "Switch Windows", "mSwitch");
   // The tool bar's Display button, reachable from the menu as well.
   item(edit, "mDisplay", "Display Options", "aDisplay");
+  // The tool bar's Alerts button; offered while the load or the comparison has alerts.
+  item(edit, "mAlerts", "Alerts", "aAlerts");
   auto* search = new QMenu("&Search", FRoot);
   search->setObjectName("mSearch");
   item(search, "mFind", "Find text", "aFind");
@@ -335,7 +333,7 @@ void TfSchemaCompare::LoadAlerts() {
     source->SchemaAlerts().AddAlert(TErrorState::esWarning, "", "This project has filters applied to schema load", -1, "",
                                     false);
   const bool any = source->SchemaAlerts().Count() + target->SchemaAlerts().Count() > 0;
-  FActions.Button("bAlerts")->setVisible(any);
+  ShowToolCommand("bAlerts", any);
   if (!any)
     return;
   if (!FAlerts) {
@@ -347,6 +345,29 @@ void TfSchemaCompare::LoadAlerts() {
   }
   FAlerts->Load(&source->SchemaAlerts(), &target->SchemaAlerts());
 }
+
+void TfSchemaCompare::ShowToolCommand(const char* ButtonName, bool Shown) {
+  QToolButton* button = FActions.Button(ButtonName);
+  if (!button)
+    return;
+  button->setVisible(Shown);
+  if (QAction* command = button->defaultAction())
+    command->setVisible(Shown);
+}
+
+void TfSchemaCompare::ToggleAlerts() {
+  QToolButton* button = FActions.Button("bAlerts");
+  if (FPending || !FAlerts || !FAlertsDrop || !button)
+    return;
+  if (FAlertsDrop->isVisible()) {
+    FAlertsDrop->ClosePop(false, true);
+    return;
+  }
+  QToolTip::hideText();
+  FAlertsDrop->ShowPop(button, FAlerts->dpAlerts, false);
+}
+
+bool TfSchemaCompare::AlertsDropped() const { return FAlertsDrop && FAlertsDrop->isVisible(); }
 
 void TfSchemaCompare::SetSideIcons() {
   const TSchemaCompareProject* project = Project();

@@ -73,8 +73,12 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
     FSMSource.reset();
     FSMTarget.reset();
     FPrint.reset();
+    // The alerts go with the results they were about; the next load shows its own.
+    if (FAlertsDrop && FAlertsDrop->isVisible())
+      FAlertsDrop->ClosePop(false, true);
     if (FAlerts)
       FAlerts->ClearAlerts();
+    ShowToolCommand("bAlerts", false);
   }
   FShownRow = nullptr;
   if (FCD)
@@ -101,7 +105,7 @@ void TfSchemaCompare::RebuildResults() {
     ShowNoResults();
     return;
   }
-  FActions.Button("bLog")->setVisible(FRows.HasLogLines());
+  ShowToolCommand("bLog", FRows.HasLogLines());
   Action("aExpandContract")->setVisible(FRows.Grouped());
   Action("aECNode")->setVisible(FRows.Grouped());
   FModel->ShowModDate = FLayout && FLayout->ShowModDate;
