@@ -38,6 +38,7 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -347,6 +348,7 @@ TfDataCompare* RunDataProject(TfMaster7& Window, TfEditProject& Editor, const st
     DataJourneySettle();
     AfterStep(Window, Step + "-wizard-finished");
   }
+  const QPointer<TfDataWizard> open_wizard = Editor.FDataWizard;
   DataJourneyClick(Editor.Widget()->findChild<QPushButton*>("bRun"));
   const bool ended = PumpUntil(
       [&] {
@@ -361,6 +363,8 @@ TfDataCompare* RunDataProject(TfMaster7& Window, TfEditProject& Editor, const st
   }
   DataJourneySettle(1000);
   AfterStep(Window, Step + "-run");
+  // Run finishes a wizard left open, as Finish does.
+  EXPECT_TRUE(!open_wizard || open_wizard->isHidden()) << "[" << Step << "] the wizard is still open after Run";
   TTabItem* tab = DataJourneyActiveTab(Window);
   auto* form = dynamic_cast<TfDataCompare*>(tab->Form.get());
   EXPECT_NE(form, nullptr);
