@@ -61,6 +61,7 @@ public:
   void SetForSide(TConnectSide Value) { FForSide = Value; }
   TConnectSide ForSide() const { return FForSide; }
   void SetTempPassword(const TTempPassword& Value) { FTempPassword = Value; }
+  const TTempPassword& TempPassword() const { return FTempPassword; }
   void SetProjectFilesMgr(TProjectFilesManager* Value) { FProjectFilesMgr = Value; }
   TCUAction Action() const { return FCurrentAction; }
 

@@ -54,8 +54,12 @@ std::shared_ptr<TActionThread> TControlUnit::NewThread(int TabID, TCUAction Acti
                                                        const std::string& File, TProjectType Type,
                                                        TControlCallback CallBack) {
   auto thread = std::make_shared<TActionThread>(FQueue, Action, File, Type, std::move(CallBack));
-  // A copy: passwords written after the start do not reach this command.
-  thread->SetTempPassword(TempPassword);
+  // A copy: passwords written after the start do not reach this command. They are those of
+  // the last run a tab (or the command line) started: a command of no tab (-1, the project
+  // editor's loads and saves) works on the project as it was typed, and another run's
+  // passwords must not replace what the user typed there.
+  if (TabID != -1)
+    thread->SetTempPassword(TempPassword);
   thread->SetTabID(TabID);
   thread->SetCoreSettings(FCoreSettings);
   thread->SetManagePreferences(FPreferences);

@@ -220,6 +220,30 @@ TEST_F(ControllerTest, AConnectionCommandNeedsAConnection) {
   EXPECT_EQ(FControl->RunningCount(), 0);
 }
 
+TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
+  // The passwords typed for one run stay with the commands of tabs; the editor's commands (no
+  // tab) on another project use what was typed there.
+  FControl->TempPassword.Src = "run-source";
+  FControl->TempPassword.IsSrcSet = true;
+  FControl->TempPassword.Tgt = "run-target";
+  FControl->TempPassword.IsTgtSet = true;
+  TBaseProject* project = Load(SaveProject("Pw", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  auto run = FControl->ReplayCmdWaitable(3, TCUAction::taRunProject, project, TConnectSide::csiBoth, Collect(), nullptr);
+  auto editor = FControl->ReplayCmdWaitable(-1, TCUAction::taLoadDataSchema, project, TConnectSide::csiBoth, Collect(),
+                                            nullptr);
+  auto on_completion = FControl->ReplayCmdWaitable(-2, TCUAction::taRunProject, project, TConnectSide::csiBoth,
+                                                   Collect(), nullptr);
+  EXPECT_TRUE(run->TempPassword().IsSrcSet && run->TempPassword().IsTgtSet);
+  EXPECT_EQ(run->TempPassword().Tgt, "run-target");
+  EXPECT_FALSE(editor->TempPassword().IsSrcSet || editor->TempPassword().IsTgtSet)
+      << "the editor's load took the passwords of another run";
+  EXPECT_TRUE(on_completion->TempPassword().IsSrcSet) << "a run's On Completion steps without a tab";
+  Wait(run);
+  Wait(editor);
+  Wait(on_completion);
+}
+
 TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
   const std::string a = SaveProject("ParA", kSource, kTarget);
   const std::string b = SaveProject("ParB", kSource, kSource);

@@ -292,6 +292,8 @@ private:
   bool FChangingFocus = false;
   std::unique_ptr<TNoticeTimer> FFocusTimer;
   QSplitter* FSplitter = nullptr;
+  /// The splitter has its share: the stored heights, or half and half on the first load.
+  bool FSplitShared = false;
   bool FFindIgnoreOwner = false;
   bool FFindCaseSensitive = false;
   int FSortColumn = -1;

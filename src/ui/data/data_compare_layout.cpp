@@ -197,9 +197,16 @@ void TfDataCompare::SetLayout() {
     if (FSplitter) {
       const int panel = RestoredResultsHeight(stored_top, FRoot ? FRoot->height() : 0);
       const int stored_grid = RestoredGridHeight(stored_split, window ? window->height() : 0);
-      // Without a stored grid height the splitter keeps the share it has.
-      if (panel > 0 && stored_grid > 0)
+      if (panel > 0 && stored_grid > 0) {
         FSplitter->setSizes({stored_grid, std::max(panel - stored_grid, 1)});
+        FSplitShared = true;
+      } else if (!FSplitShared && FSplitter->height() > 60) {
+        // Without a stored height the summary and the rows share the panel half and half,
+        // once: a splitter the user moved stays where it was put for the later refreshes.
+        const int height = FSplitter->height();
+        FSplitter->setSizes({height / 2, height - height / 2});
+        FSplitShared = true;
+      }
     }
   } catch (const std::exception& e) {
     // A layout that cannot be applied leaves the grid as it is and usable.

@@ -56,8 +56,12 @@ TDropDownPanel::~TDropDownPanel() {
 }
 
 bool TDropDownPanel::IsInHost(const QObject* Target) const {
-  const auto* widget = qobject_cast<const QWidget*>(Target);
-  return widget && (widget == this || isAncestorOf(widget));
+  // The parent chain crosses windows: the list a combo box of the panel opens is a window of
+  // its own, and a click in it is a click in the panel.
+  for (const auto* widget = qobject_cast<const QWidget*>(Target); widget; widget = widget->parentWidget())
+    if (widget == this)
+      return true;
+  return false;
 }
 
 static bool DropIsInside(const QObject* Target, const QWidget* Control) {

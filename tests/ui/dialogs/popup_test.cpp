@@ -11,7 +11,9 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -169,6 +171,30 @@ TEST_F(PopupFixture, AClickElsewhereClosesAndGivesThePopupControlTheFocus) {
   QTest::mouseClick(FOther, Qt::LeftButton);
   EXPECT_FALSE(host->isVisible());
   EXPECT_TRUE(FOther->hasFocus());
+}
+
+TEST_F(PopupFixture, AComboBoxOfThePanelChoosesFromItsListAndThePanelStaysDown) {
+  // The combo box's list is a window of its own: choosing from it is no click elsewhere.
+  auto* choice = new QComboBox(FButtonPanel);
+  choice->addItems({"First", "Second"});
+  choice->setGeometry(5, 5, 120, 24);
+  FButton->ShowPanel();
+  TDropDownPanel* host = FButton->PanelForm();
+  ASSERT_TRUE(host->isVisible());
+  QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
+  QAbstractItemView* list = choice->view();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return list->isVisible(); }));
+  EXPECT_TRUE(host->isVisible()) << "opening the list closed the panel";
+  // The list takes no release for a double-click's time after it opened.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  const QRect second = list->visualRect(list->model()->index(1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !list->isVisible(); }));
+  EXPECT_EQ(choice->currentText().toStdString(), "Second");
+  EXPECT_TRUE(host->isVisible()) << "a choice from the list closed the panel";
+  // A click outside the panel and its list still closes it.
+  QTest::mouseClick(FOther, Qt::LeftButton);
+  EXPECT_FALSE(host->isVisible());
 }
 
 TEST_F(PopupFixture, TheOpeningButtonTogglesThePanelAndTheHookLeavesItsClicksAlone) {

@@ -428,6 +428,13 @@ void Feedback(TfMaster7& Window) {
 
 } // namespace
 
+void ChooseComboEntry(QComboBox* Combo, const QString& Caption) { Choose(Combo, Caption); }
+
+void TypeConnectionSide(TfDataSource* Side, const QString& Kind, const test::TTestServer& Server,
+                        const std::string& Database) {
+  TypeSide(Side, Kind, Server, Database);
+}
+
 bool WindowStarted(TfMaster7& Window) {
   return Window.Tabs() && Window.Tabs()->ActiveTabItem() && Window.BasePanelCaption().empty();
 }
@@ -478,6 +485,7 @@ void WalkNewUsersPath(TfMaster7& Window) {
   } else {
     std::fprintf(stderr, "journey: no PostgreSQL test server (ORV_PG_*): its steps are left out\n");
   }
+  WalkDataCompareJourneys(Window);
   Preferences(Window);
   About(Window);
   Feedback(Window);

@@ -9,7 +9,10 @@
 #include <functional>
 #include <string>
 
+class QComboBox;
+
 namespace orv::ui {
+class TfDataSource;
 class TfMaster7;
 }
 namespace orv::test {
@@ -36,6 +39,14 @@ void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step);
 /// script on the target with the server's own client before the Refresh.
 void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool CanExecute,
                              const std::function<void(const std::filesystem::path&)>& ApplyOutside = {});
+/// The data compare journeys on each test server there is (journey_data.cpp).
+void WalkDataCompareJourneys(TfMaster7& Window);
+/// Picks the entry of a combo box that starts with Caption, opening its list and clicking it.
+void ChooseComboEntry(QComboBox* Combo, const QString& Caption);
+/// Types one side of a project: its connection type, then server, port, user, password and
+/// database into the side's connection frame.
+void TypeConnectionSide(TfDataSource* Side, const QString& Kind, const test::TTestServer& Server,
+                        const std::string& Database);
 /// Closes the window as the user would, answering whatever it asks on the way.
 void CloseWindow(TfMaster7& Window);
 
