@@ -69,6 +69,24 @@ void TStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
     FObserver->ShowToast("A script save is already in progress.");
     return;
   }
+  // A run of a file script reads the file: edits made to it in the editor would silently not
+  // run, so the user chooses between the edits and the file.
+  if (ScriptFromFile && FStore && Modified) {
+    if (ScriptFilename.empty()) {
+      FObserver->ShowToast(kLostScriptFilename);
+      return;
+    }
+    switch (FObserver->AskYesNoCancel("Use Edited Script",
+                                      "This script has been edited. Yes saves and runs the edited script\r\n"
+                                      "No discards changes executes the original file.\r\n"
+                                      "Cancel returns to the editor.")) {
+    case TRunViewObserver::TAnswer::aYes:
+      QueueVirtualScriptSave(ScriptFilename, AProject, UseTempCon, /*RunAfterSave=*/true);
+      return;
+    case TRunViewObserver::TAnswer::aNo: ReloadFileAndRun(AProject, UseTempCon); return;
+    case TRunViewObserver::TAnswer::aCancel: return;
+    }
+  }
   PrepareRun(AProject, /*CreateDBMode=*/UseTempCon);
   StartRun(AProject, UseTempCon, ScriptFromFile ? std::string() : ScriptText);
 }

@@ -24,6 +24,10 @@ class TSchema;
 class TLineStoreEditor;
 class TVirtualSynEditStringList;
 
+/// Said when a file script's file name has gone (its file could not be made).
+inline constexpr const char* kLostScriptFilename =
+    "The filename was lost during the process. Perhaps the file could not be created";
+
 /// What the tab shows of a run; every call comes on the main thread. All do nothing here.
 class TRunViewObserver {
 public:
@@ -44,6 +48,11 @@ public:
   virtual void CloseNow() {}
   /// A message box with an OK button.
   virtual void MessageBox(const std::string& /*Title*/, const std::string& /*Text*/) {}
+  enum class TAnswer { aYes, aNo, aCancel };
+  /// A Yes/No/Cancel question; Cancel when there is nobody to ask.
+  virtual TAnswer AskYesNoCancel(const std::string& /*Title*/, const std::string& /*Text*/) {
+    return TAnswer::aCancel;
+  }
   /// The save dialog ("Save Script"): the chosen file, or empty when cancelled or when there
   /// is nobody to ask.
   virtual std::string AskSaveFileName(const std::string& /*InitialFolder*/,

@@ -20,8 +20,6 @@
 
 namespace orv {
 
-static constexpr const char* kLostFilename =
-    "The filename was lost during the process. Perhaps the file could not be created";
 
 void TStdDataDisplay::SetSchema(TSchema* ASchema) {
   FSchema = ASchema;
@@ -68,7 +66,7 @@ bool TStdDataDisplay::CheckDiskSpaceForEdit(const std::string& FileName, bool Op
 
 void TStdDataDisplay::LoadFromFile(const std::string& Filename) {
   if (Filename.empty()) {
-    FObserver->ShowToast(kLostFilename);
+    FObserver->ShowToast(kLostScriptFilename);
     return;
   }
   try {
@@ -134,7 +132,7 @@ bool TStdDataDisplay::EnableDeferredEditing() {
   if (!FDeferredVirtualEditing)
     return true;
   if (ScriptFilename.empty()) {
-    FObserver->ShowToast(kLostFilename);
+    FObserver->ShowToast(kLostScriptFilename);
     return false;
   }
   if (!CheckDiskSpaceForEdit(ScriptFilename, /*OpeningFile=*/true))
@@ -220,7 +218,7 @@ std::string TStdDataDisplay::SuggestedSaveName() const {
 
 void TStdDataDisplay::ReloadFileAndRun(TBaseProject* AProject, bool UseTempCon) {
   if (ScriptFilename.empty()) {
-    FObserver->ShowToast(kLostFilename);
+    FObserver->ShowToast(kLostScriptFilename);
     return;
   }
   FPendingDiscardRun = true;
@@ -292,7 +290,7 @@ void TStdDataDisplay::WriteRtf(const std::string& Target) {
 void TStdDataDisplay::QueueVirtualScriptSave(const std::string& FileName, TBaseProject* AProject,
                                              bool UseTempCon, bool RunAfterSave) {
   if (FileName.empty())
-    throw std::runtime_error(kLostFilename);
+    throw std::runtime_error(kLostScriptFilename);
   if (!CheckDiskSpaceForEdit(FileName, /*OpeningFile=*/false))
     return;
   FRestoreReadOnlyAfterSave = FEditorReadOnly;

@@ -63,6 +63,12 @@ struct TRecordingView : TRunViewObserver {
     Boxes.push_back(Title + ": " + Text);
   }
   void CloseNow() override { ++Closed; }
+  std::vector<std::string> Questions;
+  TAnswer Reply = TAnswer::aCancel;
+  TAnswer AskYesNoCancel(const std::string& Title, const std::string& Text) override {
+    Questions.push_back(Title + ": " + Text);
+    return Reply;
+  }
 };
 
 TEST(ScriptSaveTest, DiskSpaceNeeded) {
@@ -383,6 +389,70 @@ TEST_F(ScriptSaveFolderTest, FilesArePagedInTheBackgroundAndSavedFromTheStore) {
   ASSERT_EQ(view.Toasts.size(), 1u);
   EXPECT_EQ(view.Toasts[0].rfind("Cannot load script file\r\n" + FProjects + "gone.sql", 0), 0u)
       << view.Toasts[0];
+}
+
+TEST_F(ScriptSaveFolderTest, RunningAnEditedFileScriptAsksWhetherTheEditsOrTheFileRun) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetTargetType("TSQLConnection");
+  project.TargetConnection()->SetServerName("db");
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  TMainThreadQueue queue;
+  TStdDataDisplay display(&item, service, &view);
+  display.Queue = &queue;
+  display.SetProject(&project);
+  const fs::path file = FProjects + "edited.sql";
+  WriteAll(file, "select 1;\nselect 2;\n");
+  display.LoadFromFile(file.string());
+  ASSERT_TRUE(PumpUntil(queue, [&] { return display.PagesLoaded; }));
+  auto edit = [&] {
+    display.Store()->Put(1, "select 22;");
+    display.Modified = true;
+  };
+  auto end_run = [&] {
+    bool cancel = false;
+    TInteractReport done;
+    service.Callback(1, done, cancel);
+  };
+  const std::string question =
+      "Use Edited Script: This script has been edited. Yes saves and runs the edited script\r\n"
+      "No discards changes executes the original file.\r\nCancel returns to the editor.";
+
+  // Cancel: back to the editor, nothing runs and nothing is written.
+  edit();
+  view.Reply = TRunViewObserver::TAnswer::aCancel;
+  display.RunQuery(&project, false);
+  EXPECT_EQ((std::vector<std::string>{question}), view.Questions);
+  EXPECT_TRUE(service.Runs.empty());
+  EXPECT_EQ("select 1;\nselect 2;\n", ReadAll(file));
+
+  // Yes: the edits are saved to the file, then the file runs.
+  view.Reply = TRunViewObserver::TAnswer::aYes;
+  display.RunQuery(&project, false);
+  ASSERT_TRUE(PumpUntil(queue, [&] { return !display.AsyncSaveInProgress() && !service.Runs.empty(); }));
+  EXPECT_EQ("select 1;\nselect 22;\n", ReadAll(file));
+  EXPECT_EQ((std::vector<std::string>{"file:" + file.string()}), service.Runs);
+  EXPECT_FALSE(display.Modified);
+  end_run();
+
+  // No: the edits go, the file is read again and runs as it is on disk.
+  edit();
+  display.Store()->Put(0, "drop table t;");
+  view.Reply = TRunViewObserver::TAnswer::aNo;
+  display.RunQuery(&project, false);
+  ASSERT_TRUE(PumpUntil(queue, [&] { return display.PagesLoaded && service.Runs.size() == 2; }));
+  EXPECT_EQ("select 1;\nselect 22;\n", ReadAll(file));
+  EXPECT_EQ("select 1;", display.Store()->Strings(0)) << "the store shows the file again";
+  end_run();
+
+  // Unedited, a file script runs without a question.
+  view.Questions.clear();
+  display.Modified = false;
+  display.RunQuery(&project, false);
+  EXPECT_TRUE(view.Questions.empty());
+  EXPECT_EQ(3u, service.Runs.size());
 }
 
 TEST_F(ScriptSaveFolderTest, ADataCompareFileOpensReadOnlyUntilTheFirstEditFindsRoom) {

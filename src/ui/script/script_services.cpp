@@ -36,6 +36,10 @@ bool TScriptViewServices::AskYesNo(QWidget* Region, const std::string& Text) {
   return Dlg().MsgShort(Region, Text, mtConfirmation, {mbYes, mbNo}) == mrYes;
 }
 
+int TScriptViewServices::AskYesNoCancel(QWidget* Region, const std::string& Title, const std::string& Text) {
+  return Dlg().Msg(Region, Text, mtConfirmation, {mbYes, mbNo, mbCancel}, Title);
+}
+
 std::string TScriptViewServices::SaveFileName(QWidget* Parent, const std::string& Title,
                                               const std::string& Filter, const std::string& Folder,
                                               const std::string& Suggested,

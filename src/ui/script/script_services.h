@@ -22,6 +22,8 @@ public:
   virtual void MessageBox(QWidget* Region, const std::string& Title, const std::string& Text);
   /// A Yes/No confirmation; true for Yes.
   virtual bool AskYesNo(QWidget* Region, const std::string& Text);
+  /// A titled Yes/No/Cancel question: mrYes, mrNo or mrCancel.
+  virtual int AskYesNoCancel(QWidget* Region, const std::string& Title, const std::string& Text);
   /// The save dialog; empty when cancelled.
   virtual std::string SaveFileName(QWidget* Parent, const std::string& Title, const std::string& Filter,
                                    const std::string& Folder, const std::string& Suggested,

@@ -10,6 +10,7 @@
 #include "project/base_project.h"
 #include "project/project_list.h"
 #include "ui/dialogs/find_replace_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/script/script_services.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -405,10 +406,12 @@ void TfStdDataDisplay::BuildMenus() {
   });
   connect(FWrapAction, &QAction::toggled, this, [this](bool V) { WrapSearch = V; });
   QAction* options_action = FSearch->addAction(QIcon::fromTheme("edit-find"), QLineEdit::LeadingPosition);
+  options_action->setText("Search options");
   connect(options_action, &QAction::triggered, this, [this] {
     FSearchMenu->popup(FSearch->mapToGlobal(QPoint(0, FSearch->height())));
   });
   QAction* result_options = FResultSearch->addAction(QIcon::fromTheme("edit-find"), QLineEdit::LeadingPosition);
+  result_options->setText("Search options");
   connect(result_options, &QAction::triggered, this, [this] {
     FResultSearchMenu->popup(FResultSearch->mapToGlobal(QPoint(0, FResultSearch->height())));
   });
@@ -544,6 +547,14 @@ void TfStdDataDisplay::ShowToast(const std::string& Text) { FServices->Toast(Tex
 
 void TfStdDataDisplay::MessageBox(const std::string& Title, const std::string& Text) {
   FServices->MessageBox(this, Title, Text);
+}
+
+TRunViewObserver::TAnswer TfStdDataDisplay::AskYesNoCancel(const std::string& Title, const std::string& Text) {
+  switch (FServices->AskYesNoCancel(this, Title, Text)) {
+  case mrYes: return TAnswer::aYes;
+  case mrNo: return TAnswer::aNo;
+  default: return TAnswer::aCancel;
+  }
 }
 
 std::string TfStdDataDisplay::AskSaveFileName(const std::string& InitialFolder,

@@ -161,6 +161,7 @@ public:
   void ScriptDone() override;
   void CloseNow() override;
   void MessageBox(const std::string& Title, const std::string& Text) override;
+  TAnswer AskYesNoCancel(const std::string& Title, const std::string& Text) override;
   std::string AskSaveFileName(const std::string& InitialFolder, const std::string& SuggestedName) override;
   bool EditorText(std::string& Text) override;
   void StateChanged() override;
