@@ -191,6 +191,7 @@ TLTabBar::~TLTabBar() = default;
 TLTabBarItem& TLTabBar::AddTab(const std::string& ACaption) {
   FTabs.push_back(std::make_unique<TLTabBarItem>(*this));
   FTabs.back()->Caption = ACaption;
+  FShowSelected = true;
   Relayout();
   return *FTabs.back();
 }
@@ -230,6 +231,7 @@ void TLTabBar::SetSelectedTab(TLTabBarItem* ATab) {
   if (ATab == FSelectedTab)
     return;
   FSelectedTab = ATab;
+  FShowSelected = true;
   Relayout();
   ReportFocus();
   if (OnTabSelected)
@@ -283,25 +285,101 @@ TLTabBarItem* TLTabBar::FindAdjacentVisibleTab(bool AMoveForward) const {
 }
 
 void TLTabBar::Relayout() {
-  int x = Margin;
   const int top = FPainter ? FPainter->TabTopMargin() : 0;
-  for (const auto& tab : FTabs) {
-    if (!tab->Visible) {
-      tab->DisplayRect = QRect();
-      continue;
+  const int divider = FPainter ? FPainter->GetDividerWidth() : 0;
+  const int count = Count();
+  std::vector<QSize> sizes(static_cast<std::size_t>(count));
+  int full = Margin;
+  for (int i = 0; i < count; ++i)
+    if (FTabs[std::size_t(i)]->Visible) {
+      sizes[std::size_t(i)] = FPainter->GetTabSize(*FTabs[std::size_t(i)]);
+      full += sizes[std::size_t(i)].width() + divider;
     }
-    const QSize size = FPainter->GetTabSize(*tab);
-    tab->DisplayRect = QRect(x, top, size.width(), size.height());
-    x += size.width() + FPainter->GetDividerWidth();
+  // Before the bar has a width nothing is known to overflow.
+  const int room = width() - RightMargin;
+  const bool overflow = width() > 0 && full > room;
+  const int button = std::max(16, height() - 6);
+  const int right = overflow ? room - 2 * button - 4 : room;
+  auto span = [&](int First, int Last) {
+    int w = Margin;
+    for (int i = First; i <= Last; ++i)
+      if (FTabs[std::size_t(i)]->Visible)
+        w += sizes[std::size_t(i)].width() + divider;
+    return w;
+  };
+  if (!overflow)
+    FFirstTab = 0;
+  FFirstTab = std::clamp(FFirstTab, 0, std::max(0, count - 1));
+  const int selected = IndexOf(FSelectedTab);
+  if (overflow && FShowSelected && selected >= 0 && FSelectedTab->Visible) {
+    if (selected < FFirstTab)
+      FFirstTab = selected;
+    while (FFirstTab < selected && span(FFirstTab, selected) > right)
+      ++FFirstTab;
+  }
+  FShowSelected = false;
+  // No empty room at the end while tabs are scrolled off at the start.
+  while (overflow && FFirstTab > 0 && span(FFirstTab - 1, count - 1) <= right)
+    --FFirstTab;
+  int x = Margin;
+  bool more_right = false;
+  for (int i = 0; i < count; ++i) {
+    TLTabBarItem& tab = *FTabs[std::size_t(i)];
+    const QSize size = sizes[std::size_t(i)];
+    const bool shown = tab.Visible && i >= FFirstTab && (i == FFirstTab || x + size.width() <= right);
+    if (tab.Visible && i >= FFirstTab && !shown)
+      more_right = true;
+    tab.DisplayRect = shown ? QRect(x, top, size.width(), size.height()) : QRect();
+    if (shown)
+      x += size.width() + divider;
+  }
+  if (overflow && !FScrollLeft) {
+    auto make = [this](Qt::ArrowType Arrow, const char* Name, int Step) {
+      auto* b = new QToolButton(this);
+      b->setArrowType(Arrow);
+      b->setAutoRaise(true);
+      b->setFocusPolicy(Qt::NoFocus);
+      b->setAccessibleName(tr(Name));
+      b->setToolTip(tr(Name));
+      connect(b, &QToolButton::clicked, this, [this, Step] { ScrollBy(Step); });
+      return b;
+    };
+    FScrollLeft = make(Qt::LeftArrow, "Scroll tabs left", -1);
+    FScrollRight = make(Qt::RightArrow, "Scroll tabs right", 1);
+  }
+  if (FScrollLeft) {
+    FScrollLeft->setVisible(overflow);
+    FScrollRight->setVisible(overflow);
+    if (overflow) {
+      const int y = std::max(0, (height() - button) / 2);
+      FScrollLeft->setGeometry(room - 2 * button - 2, y, button, button);
+      FScrollRight->setGeometry(room - button, y, button, button);
+      int first_visible = 0;
+      while (first_visible < count && !FTabs[std::size_t(first_visible)]->Visible)
+        ++first_visible;
+      FScrollLeft->setEnabled(FFirstTab > first_visible);
+      FScrollRight->setEnabled(more_right);
+    }
   }
   update();
+}
+
+void TLTabBar::ScrollBy(int AStep) {
+  const int count = Count();
+  int index = FFirstTab + AStep;
+  while (index >= 0 && index < count && !FTabs[std::size_t(index)]->Visible)
+    index += AStep;
+  if (index < 0 || index >= count)
+    return;
+  FFirstTab = index;
+  Relayout();
 }
 
 QSize TLTabBar::sizeHint() const {
   int width = Margin + RightMargin;
   for (const auto& tab : FTabs)
     if (tab->Visible)
-      width += tab->DisplayRect.width() + FPainter->GetDividerWidth();
+      width += FPainter->GetTabSize(*tab).width() + FPainter->GetDividerWidth();
   return {width, 30};
 }
 
@@ -346,11 +424,12 @@ void TLTabBar::SetHotTab(TLTabBarItem* ATab) {
 void TLTabBar::paintEvent(QPaintEvent* /*AEvent*/) {
   QPainter painter(this);
   FPainter->DrawBackground(painter, *this, rect());
+  // Tabs scrolled out of the row have no rectangle and are not drawn.
   for (const auto& tab : FTabs)
-    if (tab->Visible && tab.get() != FSelectedTab)
+    if (tab->Visible && tab.get() != FSelectedTab && !tab->DisplayRect.isEmpty())
       FPainter->DrawTab(painter, *tab, tab->DisplayRect);
   // The selected tab last, over the bottom lines of its neighbours.
-  if (FSelectedTab && FSelectedTab->Visible)
+  if (FSelectedTab && FSelectedTab->Visible && !FSelectedTab->DisplayRect.isEmpty())
     FPainter->DrawTab(painter, *FSelectedTab, FSelectedTab->DisplayRect);
   if (FDragTab && FHotTab && FHotTab != FDragTab)
     FPainter->DrawMoveDivider(painter, *FHotTab, FHotTab->DisplayRect,
@@ -439,6 +518,7 @@ void TLTabBar::leaveEvent(QEvent* AEvent) {
 
 void TLTabBar::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
+  FShowSelected = true;
   Relayout();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QtCore/QPoint>
 #include <QtGui/QImage>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -106,8 +107,13 @@ public:
   /// A further check of whether a tab can be selected.
   std::function<bool(const TLTabBarItem&)> OnTabSelecting;
 
-  /// Lays the tabs out in a row from Margin.
+  /// Lays the tabs out in a row from Margin. When they do not fit, two scroll buttons at the
+  /// right end move the row by a tab; a newly selected or added tab is scrolled into view.
   void Relayout();
+  /// The first tab of the row as scrolled (an index into the tabs).
+  int FirstShownTab() const { return FFirstTab; }
+  QToolButton* ScrollLeftButton() const { return FScrollLeft; }
+  QToolButton* ScrollRightButton() const { return FScrollRight; }
   QSize sizeHint() const override;
 
 protected:
@@ -122,6 +128,12 @@ protected:
 
 private:
   void SetHotTab(TLTabBarItem* ATab);
+  void ScrollBy(int AStep);
+  /// Whether the next Relayout brings the selected tab into view.
+  bool FShowSelected = true;
+  int FFirstTab = 0;
+  QToolButton* FScrollLeft = nullptr;
+  QToolButton* FScrollRight = nullptr;
   void RemoveTab(TLTabBarItem& ATab);
   void ReportFocus();
 

@@ -254,6 +254,56 @@ TEST(TabPainter, ThemedLookComesFromTheStyle) {
   ASSERT_TRUE(ApplyStyle(kSystemStyleName));
 }
 
+// More tabs than the bar holds: the selected tab is always in view, the others are reached by
+// the scroll buttons, and a tab out of view is neither drawn nor hit.
+TEST(TabBar, TabsThatDoNotFitScrollAndTheSelectedOneIsInView) {
+  TLTabBar bar;
+  bar.resize(360, 30);
+  bar.show();
+  for (int i = 0; i < 12; ++i)
+    bar.AddTab("Project number " + std::to_string(i));
+  auto in_view = [&](int I) {
+    const QRect r = bar.Tab(I).DisplayRect;
+    return !r.isEmpty() && r.left() >= 0 && r.right() < bar.ScrollLeftButton()->geometry().left();
+  };
+  ASSERT_NE(nullptr, bar.ScrollLeftButton());
+  EXPECT_TRUE(bar.ScrollLeftButton()->isVisible());
+  EXPECT_EQ("Scroll tabs left", bar.ScrollLeftButton()->accessibleName().toStdString());
+
+  bar.SetSelectedTab(&bar.Tab(11));
+  EXPECT_TRUE(in_view(11));
+  EXPECT_FALSE(in_view(0));
+  EXPECT_TRUE(bar.Tab(0).DisplayRect.isEmpty());
+  ASSERT_NE(nullptr, bar.TabAt(QPoint(bar.Margin + 2, 10)));
+  EXPECT_EQ(bar.FirstShownTab(), bar.TabAt(QPoint(bar.Margin + 2, 10))->Index());
+  EXPECT_TRUE(bar.ScrollLeftButton()->isEnabled());
+  EXPECT_FALSE(bar.ScrollRightButton()->isEnabled()) << "the last tab is in view";
+
+  // The buttons move the row a tab at a time and leave the selection where it is.
+  const int first = bar.FirstShownTab();
+  bar.ScrollLeftButton()->click();
+  EXPECT_EQ(first - 1, bar.FirstShownTab());
+  EXPECT_EQ(&bar.Tab(11), bar.SelectedTab());
+  while (bar.ScrollLeftButton()->isEnabled())
+    bar.ScrollLeftButton()->click();
+  EXPECT_TRUE(in_view(0));
+  EXPECT_TRUE(bar.ScrollRightButton()->isEnabled());
+
+  // Choosing a tab (by keys here) brings it into view again.
+  bar.SetSelectedTab(&bar.Tab(10));
+  EXPECT_TRUE(in_view(10));
+  bar.AddTab("Project number 12");
+  bar.SetSelectedTab(&bar.Tab(12));
+  EXPECT_TRUE(in_view(12));
+
+  // Wide enough again: no buttons, every tab from the start.
+  bar.resize(4000, 30);
+  EXPECT_FALSE(bar.ScrollLeftButton()->isVisible());
+  EXPECT_EQ(0, bar.FirstShownTab());
+  for (int i = 0; i < bar.Count(); ++i)
+    EXPECT_FALSE(bar.Tab(i).DisplayRect.isEmpty()) << i;
+}
+
 TEST(TabBar, ReportsItselfAsATabListWithTheSelectedTab) {
   TBarFixture f;
   f.Bar.SetSelectedTab(f.T(3));
