@@ -37,19 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The window with a dropped panel painted where it stands (it is a window of its own).
-QImage WithDropped(QWidget& Window, QWidget* Panel) {
-  QImage picture = Window.grab().toImage();
-  if (Panel && Panel->isVisible()) {
-    QPainter painter(&picture);
-    painter.drawPixmap(Panel->mapToGlobal(QPoint(0, 0)) - Window.mapToGlobal(QPoint(0, 0)), Panel->grab());
-  }
-  return picture;
-}
-
-int ShootSchemaComparePanels(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootSchemaComparePanels(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(
       TProjectType::ptSchemaCompare, "Sales to test", fixtures / "sqlserver_source.xml",
@@ -65,9 +54,6 @@ int ShootSchemaComparePanels(const std::string& Folder, const std::string& Look)
     return 1;
   }
   int blank = 0;
-  auto shoot = [&](const char* Name, const QImage& Picture) {
-    blank += shots::SavePicture(Picture, Folder + "/" + Name + "_" + Look + ".png");
-  };
   auto* form = window.RunTab<TfSchemaCompare>("Sales to test", file, TProjectType::ptSchemaCompare);
   if (!form) {
     std::fprintf(stderr, "orv_screenshots: the schema comparison for the panels did not complete\n");
@@ -82,7 +68,7 @@ int ShootSchemaComparePanels(const std::string& Folder, const std::string& Look)
   // The display options, dropped under their button.
   form->ToggleDisplayOptions();
   shots::Settle();
-  shoot("schema_compare_tab_display_options", WithDropped(master, form->DisplayOptions()));
+  blank += window.Shoot("schema_compare_tab_display_options");
   form->ToggleDisplayOptions();
   shots::Settle();
 
@@ -90,7 +76,7 @@ int ShootSchemaComparePanels(const std::string& Folder, const std::string& Look)
   if (QToolButton* print = form->Button("bPrint")) {
     print->click();
     shots::Settle();
-    shoot("schema_compare_tab_print", WithDropped(master, form->PrintPanel()));
+    blank += window.Shoot("schema_compare_tab_print");
     print->click();
     shots::Settle();
   }
@@ -99,7 +85,7 @@ int ShootSchemaComparePanels(const std::string& Folder, const std::string& Look)
   form->LockForOmComp(false);
   form->ShowOnCStatus("Generating report", false);
   shots::Settle();
-  shoot("schema_compare_tab_oncompletion_lock", master.grab().toImage());
+  blank += window.Shoot("schema_compare_tab_oncompletion_lock");
   form->LockForOmComp(true);
   shots::Settle();
   return blank;
