@@ -93,7 +93,12 @@ int ShootAll(TfMaster7& Window, const std::string& Folder, const std::string& Lo
     TShotWindow first(Window, Folder, Look);
   }
   blank += ShootDialogs(Window, Folder, Look);
+  // ORV_SHOTS_ONLY=<set>,<set> takes the pictures of those sets alone (while one is worked on).
+  const char* only = std::getenv("ORV_SHOTS_ONLY");
+  const std::string wanted = only ? "," + std::string(only) + "," : std::string();
   for (const TShotSet& set : ShotSets()) {
+    if (!wanted.empty() && wanted.find("," + set.Name + ",") == std::string::npos)
+      continue;
     std::fprintf(stderr, "orv_screenshots: %s (%s)\n", set.Name.c_str(), Look.c_str());
     blank += set.Shoot(Window, Folder, Look);
     if (Window.Tabs() && Window.Tabs()->TabCount() > 1) {

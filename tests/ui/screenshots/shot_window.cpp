@@ -18,12 +18,17 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace orv::ui::shots {
@@ -50,6 +55,42 @@ bool PumpUntil(const std::function<bool()>& Done, int Seconds) {
   return true;
 }
 
+void TypeInto(QLineEdit* Edit, const std::string& Text) {
+  if (!Edit) {
+    std::fprintf(stderr, "orv_screenshots: no field to type \"%s\" into\n", Text.c_str());
+    return;
+  }
+  Edit->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Edit, Qt::Key_Delete);
+  QTest::keyClicks(Edit, QString::fromStdString(Text));
+  QTest::keyClick(Edit, Qt::Key_Tab);
+}
+
+bool Choose(QComboBox* Combo, const QString& Caption) {
+  if (!Combo)
+    return false;
+  int index = -1;
+  for (int i = 0; i < Combo->count() && index < 0; ++i)
+    if (Combo->itemText(i).startsWith(Caption))
+      index = i;
+  if (index < 0) {
+    std::fprintf(stderr, "orv_screenshots: %s has no entry \"%s\"\n", Combo->objectName().toUtf8().constData(),
+                 Caption.toUtf8().constData());
+    return false;
+  }
+  if (Combo->currentIndex() == index)
+    return true;
+  Combo->showPopup();
+  QAbstractItemView* list = Combo->view();
+  PumpUntil([list] { return list->isVisible(); }, 5);
+  const QRect entry = list->visualRect(list->model()->index(index, Combo->modelColumn(), list->rootIndex()));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+  PumpUntil([list] { return !list->isVisible(); }, 5);
+  Settle();
+  return Combo->currentIndex() == index;
+}
+
 int SavePicture(const QImage& Picture, const std::string& File) {
   if (!Picture.save(QString::fromStdString(File))) {
     std::fprintf(stderr, "orv_screenshots: %s could not be written\n", File.c_str());
@@ -65,9 +106,14 @@ int SavePicture(const QImage& Picture, const std::string& File) {
 
 namespace {
 
-QImage ScreenArea(QWidget& Window, QRect Area) {
+/// Lets what was just opened (a menu, a pop-up) show before the windows are counted.
+void ShowPending() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::processEvents();
+}
+
+QImage ScreenArea(QWidget& Window, QRect Area) {
+  ShowPending();
   QScreen* screen = Window.screen() ? Window.screen() : QGuiApplication::primaryScreen();
   if (!screen)
     return Window.grab().toImage();
@@ -84,7 +130,7 @@ QImage ScreenArea(QWidget& Window, QRect Area) {
 std::vector<QWidget*> VisibleWindows() {
   std::vector<QWidget*> windows;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->isVisible() && !(top->windowFlags() & Qt::ToolTip) && top->width() > 1 && top->height() > 1)
+    if (top->isVisible() && top->windowType() != Qt::ToolTip && top->width() > 1 && top->height() > 1)
       windows.push_back(top);
   return windows;
 }
@@ -102,15 +148,24 @@ QWidget* NewWindow(const std::vector<QWidget*>& Before) {
 }
 
 QImage WindowPicture(QWidget& Window) {
+  ShowPending();
   QRect area = Window.frameGeometry();
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top != &Window && top->isVisible() && !(top->windowFlags() & Qt::ToolTip) && top->width() > 1 &&
+    if (top != &Window && top->isVisible() && top->windowType() != Qt::ToolTip && top->width() > 1 &&
         top->height() > 1)
       area |= top->frameGeometry();
+  if (std::getenv("ORV_SHOTS_DEBUG"))
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible())
+        std::fprintf(stderr, "  window %s %d,%d %dx%d\n", top->metaObject()->className(), top->frameGeometry().x(),
+                     top->frameGeometry().y(), top->frameGeometry().width(), top->frameGeometry().height());
   return ScreenArea(Window, area);
 }
 
-QImage OwnWindowPicture(QWidget& Window) { return ScreenArea(Window, Window.frameGeometry()); }
+QImage OwnWindowPicture(QWidget& Window) {
+  ShowPending();
+  return ScreenArea(Window, Window.frameGeometry());
+}
 
 TShotWindow::TShotWindow(TfMaster7& Window, std::string Folder, std::string Look)
     : FWindow(Window), FFolder(std::move(Folder)), FLook(std::move(Look)) {}

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLineEdit;
+class QString;
+
 namespace orv {
 class TManagePreferences;
 }
@@ -32,6 +36,12 @@ inline std::filesystem::path UiFixtures() { return std::filesystem::path(ORV_SOU
 
 /// Lets the window work until Done holds, a minute at the most.
 bool PumpUntil(const std::function<bool()>& Done, int Seconds = 60);
+
+/// Replaces an edit's text by typing Text into it, then leaves it with Tab.
+void TypeInto(QLineEdit* Edit, const std::string& Text);
+/// Picks the entry of Combo that starts with Caption, as the user picks it from the list; false
+/// when it has none.
+bool Choose(QComboBox* Combo, const QString& Caption);
 
 class TShotWindow {
 public:
