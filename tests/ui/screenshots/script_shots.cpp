@@ -36,8 +36,10 @@ namespace {
 TfSvrSync* ScriptFromCompare(TShotWindow& Window, TfSchemaCompare& Compare) {
   QWidget* page = TabFormWidget(&Compare);
   auto* script = page ? page->findChild<QToolButton*>("bSync") : nullptr;
-  if (!script || !script->isEnabled())
+  if (!script || !script->isEnabled()) {
+    std::fprintf(stderr, "orv_screenshots: the comparison's Script is %s\n", script ? "disabled" : "missing");
     return nullptr;
+  }
   script->click();
   TfSvrSync* form = nullptr;
   Window.PumpUntil([&] {
@@ -46,6 +48,9 @@ TfSvrSync* ScriptFromCompare(TShotWindow& Window, TfSchemaCompare& Compare) {
     return form && !tab->CommandRunning();
   });
   Settle(500);
+  if (!form)
+    std::fprintf(stderr, "orv_screenshots: Script left the tab \"%s\" selected\n",
+                 Window.ActiveTab() ? Window.ActiveTab()->TabCaption.c_str() : "");
   return form;
 }
 
@@ -64,25 +69,20 @@ int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::st
     return 1;
   }
   int blank = window.Shoot("script_tab");
-  // The runner after a run with errors, fed as an executor that runs statements itself.
-  TStdDataDisplay& run = form->Runner()->Runner();
-  run.BeginProcessedScriptExecution(nullptr);
-  run.AddProcessedScriptMessage("ALTER TABLE [dbo].[orders] ADD [note] varchar(50) NULL", false, 2);
-  run.AddProcessedScriptMessage("There is already an object named 'regions' in the database. (Line: 3)", true, 3);
-  run.AddProcessedScriptMessage("UPDATE [dbo].[orders] SET [placed] = GETDATE(): 12 rows", false, 9);
-  run.AddProcessedScriptMessage("Invalid column name 'status'.\r\nwhile running line 9", true, 9);
-  run.EndProcessedScriptExecution();
-  form->Runner()->FlushResultRows();
-  blank += window.Shoot("script_runner_errors");
-
   // The same comparison the other way round, and its script (the first script tab closed, as
   // the user closes it).
   Master.Tabs()->CloseSelectedTab();
   Settle();
   Master.Tabs()->SelectTabByItem(compare_tab);
   Settle();
+  Settle(800);
   compare->ChangeDirection();
-  window.PumpUntil([&] { return !compare->CommandRunning(); });
+  // Script comes back once the closed script tab has reported and the switched compare stands.
+  QWidget* compare_page = TabFormWidget(compare);
+  auto* script_button = compare_page ? compare_page->findChild<QToolButton*>("bSync") : nullptr;
+  window.PumpUntil([&] {
+    return !compare->CommandRunning() && !compare->IsPending() && script_button && script_button->isEnabled();
+  }, 30);
   Settle();
   TfSvrSync* switched = ScriptFromCompare(window, *compare);
   if (!switched) {
@@ -90,6 +90,17 @@ int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::st
     return blank + 1;
   }
   blank += window.Shoot("script_tab_switched");
+  // The runner after a run with errors, fed as an executor that runs statements itself.
+  TStdDataDisplay& run = switched->Runner()->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("ALTER TABLE [dbo].[orders] ADD [note] varchar(50) NULL", false, 2);
+  run.AddProcessedScriptMessage("There is already an object named 'regions' in the database. (Line: 3)", true, 3);
+  run.AddProcessedScriptMessage("UPDATE [dbo].[orders] SET [placed] = GETDATE(): 12 rows", false, 9);
+  run.AddProcessedScriptMessage("Invalid column name 'status'.\r\nwhile running line 9", true, 9);
+  run.EndProcessedScriptExecution();
+  switched->Runner()->FlushResultRows();
+  blank += window.Shoot("script_runner_errors");
+
   return blank;
 }
 
