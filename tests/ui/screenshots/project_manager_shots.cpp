@@ -21,6 +21,7 @@
 #include "project/project_list.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QToolButton>
 
 #include <vector>
@@ -125,6 +126,14 @@ int ShootProjectManager(TfMaster7& Master, const std::string& Folder, const std:
   blank += window.Shoot("project_manager_history");
   if (history)
     history->click();
+  // The list itself: another row focused, the pointer over a third.
+  manager->FocusNode(list.FindByName("Sales prices"), true);
+  if (QWidget* rows = page ? page->findChild<TVirtualPMV2*>() : nullptr) {
+    const QPoint at(rows->width() / 3, rows->height() / 3);
+    QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &move);
+  }
+  blank += window.Shoot("row_list");
   running->Running = false;
   failed->ItemStatus = TItemStatus::psNone;
   // The shot's entries and groups leave the window's lists again.

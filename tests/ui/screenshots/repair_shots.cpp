@@ -1,7 +1,14 @@
 // Pictures of the project list maintenance window after a scan with two missing projects, its
 // replace options open, and of the bulk loader's results with one name already in the list.
 
-#include "ui/screenshots/shot_registry.h"
+#include "shot_registry.h"
+#include "shot_window.h"
+#include "ui/projects/project_manager_form.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
+
+#include <filesystem>
+#include <vector>
 
 #include "ui/projects/bulk_manager_form.h"
 #include "ui/projects/repair_form.h"
@@ -18,6 +25,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -25,17 +33,15 @@
 namespace orv::ui {
 namespace {
 
-int ShootRepair(const std::string& Folder, const std::string& Look) {
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TProjectFilesManager files(&preferences, &queue);
-  files.Load();
+/// The window's project manager, its tab selected.
+TfProjectManager* ManagerTab(shots::TShotWindow& Window) {
+  Window.Master().Tabs()->SelectFirstTab();
+  shots::Settle();
+  return Window.ProjectManager();
+}
+
+int ShootRepair(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   struct TSeed {
     const char* Name;
     const char* Server;
@@ -43,65 +49,71 @@ int ShootRepair(const std::string& Folder, const std::string& Look) {
   } seeds[] = {{"Orders to test", "pg-main", true}, {"Sales east to west", "srv-east", true},
                {"Stock levels", "wh1", false},      {"HR schema", "maria-hr", true},
                {"Old archive", "legacy", false}};
-  int id = 1;
+  TProjectList& list = *Master.ProjectFiles()->ProjectList();
+  std::vector<TProjectListItem*> missing;
   for (const TSeed& s : seeds) {
-    std::string file = projects + s.Name + ".xlp";
+    TSchemaCompareProject p(nullptr, window.Preferences().Preferences());
+    p.SetProjectName(s.Name);
+    p.SetSourceType("TSQLConnection");
+    p.SourceConnection()->SetServerName(s.Server);
+    p.SourceConnection()->SetDatabase("sales");
+    p.SetTargetType("TSQLConnection");
+    p.TargetConnection()->SetServerName("test-server");
+    p.TargetConnection()->SetDatabase("sales");
+    p.CreateOptions();
     if (s.Saved) {
-      TSchemaCompareProject p(nullptr, preferences.Preferences());
-      p.SetProjectName(s.Name);
-      p.SetFilePath(projects);
-      p.SetSourceType("TSQLConnection");
-      p.SourceConnection()->SetServerName(s.Server);
-      p.SourceConnection()->SetDatabase("sales");
-      p.SetTargetType("TSQLConnection");
-      p.TargetConnection()->SetServerName("test-server");
-      p.TargetConnection()->SetDatabase("sales");
-      p.SaveProject(false);
-      file = p.FullFileName();
+      window.AddProject(s.Name, window.SaveProject(p), TProjectType::ptSchemaCompare);
+      continue;
     }
-    TProjectListItem* e = files.ProjectList()->Add();
+    // Listed, but its file is gone.
+    TProjectListItem* e = list.Add();
     e->ProjectName = s.Name;
-    e->ProjectFilename = file;
-    e->ID = id++;
+    e->ProjectFilename = (std::filesystem::path(window.ProjectFolder()) / (std::string(s.Name) + ".xlp")).string();
     e->SetSource(std::string(s.Server) + ":sales");
     e->SetTarget("test-server:sales");
     e->SetLastSaved(1);
+    e->IsNew = false;
+    missing.push_back(e);
   }
-  TControlUnit control(queue, &core, &preferences);
-  TfRepair repair(nullptr, control, queue);
-  repair.resize(591, 822);
-  repair.show();
-  repair.FormInit(preferences.Preferences(), &files);
-  for (int i = 0; i < 2000 && (repair.ThreadRunning() || repair.Cards->currentIndex() == 0); ++i) {
-    queue.WaitAndProcess(5);
-    QCoreApplication::processEvents();
+  TfProjectManager* manager = ManagerTab(window);
+  if (!manager)
+    return 1;
+  manager->RefreshProjectList();
+  // Maintenance from the manager's own command, as its menu starts it.
+  manager->aRepairExecute();
+  QWidget* page = TabFormWidget(manager);
+  QPointer<TfRepair> repair = page ? page->findChild<TfRepair*>() : nullptr;
+  int blank = 0;
+  window.PumpUntil([&] { return !repair || (!repair->ThreadRunning() && repair->Cards->currentIndex() != 0); }, 20);
+  if (!repair || repair->ThreadRunning() || repair->Cards->currentIndex() == 0) {
+    std::fprintf(stderr, "orv_screenshots: the project list maintenance did not end its scan (%s)\n",
+                 !repair ? "no panel" : repair->ThreadRunning() ? "still running" : "on its first card");
+    ++blank;
+  } else {
+    repair->bMore->setChecked(true);
+    repair->aMoreExecute();
+    blank += window.Shoot("repair_results");
   }
-  repair.bMore->setChecked(true);
-  repair.aMoreExecute();
-  shots::Settle();
-  const int blank = shots::SavePicture(repair.grab().toImage(), Folder + "/repair_results_" + Look + ".png");
-  repair.hide();
+  manager->CloseSidePanel();
+  // The tools may have loaded the list again: it is looked up anew.
+  TProjectList& after = *Master.ProjectFiles()->ProjectList();
+  for (TProjectListItem* entry : missing)
+    for (int i = after.Count() - 1; i >= 0; --i)
+      if (after.GetItem(i) == entry)
+        after.RemoveEntry(i);
+  manager->RefreshProjectList();
   return blank;
 }
 
-int ShootBulk(const std::string& Folder, const std::string& Look) {
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TProjectFilesManager files(&preferences, &queue);
-  files.Load();
-  const std::string found = (home.Root() / "shared" / "projects").string() + "/";
+int ShootBulk(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
+  const std::string found = (std::filesystem::path(window.ProjectFolder()) / "shared").string() + "/";
   QDir().mkpath(QString::fromStdString(found + "archive"));
   const char* const names[][2] = {{"Orders to test", "pg-main"}, {"Sales east to west", "srv-east"},
                                   {"Stock levels", "wh1"},       {"Payroll", "hr-db"}};
   int n = 0;
   for (const auto& [name, server] : names) {
-    TSchemaCompareProject p(nullptr, preferences.Preferences());
+    TSchemaCompareProject p(nullptr, window.Preferences().Preferences());
     p.SetProjectName(name);
     p.SetFilePath(n % 2 ? found + "archive/" : found);
     p.SetSourceType("TSQLConnection");
@@ -110,30 +122,42 @@ int ShootBulk(const std::string& Folder, const std::string& Look) {
     p.SetTargetType("TSQLConnection");
     p.TargetConnection()->SetServerName("test-server");
     p.TargetConnection()->SetDatabase("sales");
+    p.CreateOptions();
     p.SaveProject(false);
     ++n;
   }
-  TProjectListItem* existing = files.ProjectList()->Add();
+  TProjectList& list = *Master.ProjectFiles()->ProjectList();
+  TProjectListItem* existing = list.Add();
   existing->ProjectName = "Payroll";
   existing->IsNew = false;
-  TfBulkManager bulk(nullptr, queue);
-  bulk.resize(591, 831);
-  bulk.show();
-  bulk.FormInit(preferences.Preferences(), &files);
-  bulk.eFind->setText(QString::fromStdString(found));
-  bulk.aApplyExecute();
-  for (int i = 0; i < 4000 && bulk.ThreadRunning(); ++i) {
-    queue.WaitAndProcess(5);
-    QCoreApplication::processEvents();
+  TfProjectManager* manager = ManagerTab(window);
+  if (!manager)
+    return 1;
+  manager->RefreshProjectList();
+  manager->aBulkImportExecute();
+  QWidget* page = TabFormWidget(manager);
+  QPointer<TfBulkManager> bulk = page ? page->findChild<TfBulkManager*>() : nullptr;
+  int blank = 0;
+  if (!bulk) {
+    std::fprintf(stderr, "orv_screenshots: the bulk project tools did not open\n");
+    ++blank;
+  } else {
+    shots::TypeInto(bulk->eFind, found);
+    bulk->aApplyExecute();
+    window.PumpUntil([&] { return !bulk || !bulk->ThreadRunning(); }, 20);
+    shots::Settle();
+    if (bulk && bulk->Rows()->rowCount() > 1) {
+      bulk->Rows()->SetChecked(0, true);
+      bulk->Rows()->SetChecked(1, true);
+    }
+    blank += window.Shoot("bulk_results");
   }
-  queue.WaitAndProcess(5);
-  if (bulk.Rows()->rowCount() > 1) {
-    bulk.Rows()->SetChecked(0, true);
-    bulk.Rows()->SetChecked(1, true);
-  }
-  shots::Settle();
-  const int blank = shots::SavePicture(bulk.grab().toImage(), Folder + "/bulk_results_" + Look + ".png");
-  bulk.hide();
+  manager->CloseSidePanel();
+  TProjectList& after = *Master.ProjectFiles()->ProjectList();
+  for (int i = after.Count() - 1; i >= 0; --i)
+    if (after.GetItem(i) == existing)
+      after.RemoveEntry(i);
+  manager->RefreshProjectList();
   return blank;
 }
 

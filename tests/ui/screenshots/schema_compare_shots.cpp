@@ -15,6 +15,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/schema/compare_display.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
@@ -69,6 +70,14 @@ int ShootSchemaCompare(TfMaster7& Master, const std::string& Folder, const std::
   QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
   shots::Settle();
   blank += window.Shoot("schema_compare");
+
+  // The side-by-side text of the changed table, its second difference reached by Next.
+  if (TfCompareDisplay* display = form->Display(); display && display->Panel()) {
+    display->SelectTab(dtSQL);
+    display->Panel()->NextDiff();
+    display->Panel()->NextDiff();
+    blank += window.Shoot("compare_panel");
+  }
 
   // The display options, dropped down over the window.
   if (TfCompareDisplay* display = form->Display()) {

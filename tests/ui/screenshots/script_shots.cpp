@@ -6,6 +6,7 @@
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_forms.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 
@@ -69,6 +70,18 @@ int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::st
     return 1;
   }
   int blank = window.Shoot("script_tab");
+
+  // The script's editor with a search typed into the tab's search box: its hits marked.
+  QWidget* script_page = TabFormWidget(form);
+  for (QLineEdit* box : script_page ? script_page->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+    if (box->isVisible() && box->placeholderText() == "Search Text") {
+      TypeInto(box, "orders");
+      break;
+    }
+  blank += window.Shoot("sql_editor");
+  // The alerts of the script, its panel in view.
+  form->ShowAlerts();
+  blank += window.Shoot("alerts_panel");
   // The same comparison the other way round, and its script (the first script tab closed, as
   // the user closes it).
   Master.Tabs()->CloseSelectedTab();

@@ -15,6 +15,7 @@
 #include "ui/widgets/tab_painter.h"
 
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
@@ -52,6 +53,17 @@ int ShootMainWindow(TfMaster7& Master, const std::string& Folder, const std::str
   }
   tabs.SelectFirstTab();
   int blank = window.Shoot("main_window");
+
+  // The bar with the schema view's tab clicked: the selected tab beside the busy ones.
+  TLTabBar* bar = Master.TabBar();
+  for (int i = 0; i < bar->Count(); ++i)
+    if (bar->Tab(i).Caption.rfind("SV:", 0) == 0) {
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->Tab(i).DisplayRect.center());
+      break;
+    }
+  blank += window.Shoot("tab_bar");
+  tabs.SelectFirstTab();
+  Settle();
 
   // The options menu drops down from its button past the window's right edge, as on screen.
   Master.Action("aOptions")->trigger();
