@@ -32,6 +32,9 @@
 #include "support/test_servers.h"
 
 #include <optional>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QTreeView>
 #include "exec/data_exports.h"
 
 #include <QtCore/QCoreApplication>
@@ -139,8 +142,15 @@ int ShootDataCompare(TfMaster7& Master, const std::string& Folder, const std::st
   grid->ChangeView();
   shots::Settle();
 
-  // The value zoom of the focused cell, as text, then its bytes.
+  // The value zoom of a cell the user clicks (a value column of the first row), as text, then
+  // its bytes.
   grid->FocusRow(0);
+  if (QTreeView* cells = grid->Tree(); cells && cells->model() && cells->model()->columnCount() > 3) {
+    const QModelIndex cell = cells->model()->index(0, 3);
+    cells->setCurrentIndex(cell);
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cells->visualRect(cell).center());
+    shots::Settle();
+  }
   if (!window.WithModal([&] { grid->ZoomData(); },
                         [&](QWidget&) {
                           blank += window.Shoot("data_zoom_text");
@@ -161,11 +171,7 @@ int ShootDataCompare(TfMaster7& Master, const std::string& Folder, const std::st
 
   // The bulk export dialog over the tab's results, from the tab's export command.
   if (!window.WithModal([&] { form->ExportCommand(dekBulk); },
-                        [&](QWidget& Box) {
-                          if (auto* bulk = Box.findChild<TfBulkDataExport*>(); bulk)
-                            bulk->CellClicked(0, 7);
-                          blank += window.Shoot("data_bulk_export");
-                        })) {
+                        [&](QWidget&) { blank += window.Shoot("data_bulk_export"); })) {
     std::fprintf(stderr, "orv_screenshots: the bulk export dialog did not open\n");
     ++blank;
   }
