@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace orv::ui::shots {
@@ -154,11 +153,6 @@ QImage WindowPicture(QWidget& Window) {
     if (top != &Window && top->isVisible() && top->windowType() != Qt::ToolTip && top->width() > 1 &&
         top->height() > 1)
       area |= top->frameGeometry();
-  if (std::getenv("ORV_SHOTS_DEBUG"))
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible())
-        std::fprintf(stderr, "  window %s %d,%d %dx%d\n", top->metaObject()->className(), top->frameGeometry().x(),
-                     top->frameGeometry().y(), top->frameGeometry().width(), top->frameGeometry().height());
   return ScreenArea(Window, area);
 }
 
