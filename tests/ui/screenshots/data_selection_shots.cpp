@@ -14,6 +14,7 @@
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 
@@ -24,6 +25,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv::ui::shots {
 namespace {
@@ -101,6 +103,29 @@ int ShootDataWizard(TfMaster7& Master, const std::string& Folder, const std::str
   }
   Settle(800);
   blank += window.Shoot("data_table_selection");
+  // The page's own tools on the focused table, each clicked as the user clicks it: the table
+  // list (or the mapping), the columns, the compare index and the filters.
+  const std::pair<const char*, const char*> tools[] = {{"bObjectMapping", "data_table_mapping"},
+                                                       {"bColSelection", "data_column_page"},
+                                                       {"bSortSelection", "data_key_panel"},
+                                                       {"bFilters", "data_filter_panel"}};
+  for (const auto& [button_name, picture] : tools) {
+    auto* button = tables->findChild<QPushButton*>(button_name);
+    if (!button || !button->isEnabled()) {
+      std::fprintf(stderr, "orv_screenshots: the table selection's %s cannot be clicked\n", button_name);
+      ++blank;
+      continue;
+    }
+    const std::string name = picture;
+    // A tool opens as a box over the dimmed editor (worked while it waits) or as a panel of the
+    // page: either way the window's picture holds it.
+    if (!window.WithModal([&] { button->click(); }, [&](QWidget&) { blank += window.Shoot(name); }, 3)) {
+      blank += window.Shoot(name);
+      if (Master.IsDimActive())
+        Dlg().CancelPop();
+    }
+    Settle();
+  }
   return blank;
 }
 

@@ -324,7 +324,8 @@ int TShotWindow::ShootOwn(const std::string& Name, QWidget& Window) {
   return SavePicture(OwnWindowPicture(Window), FFolder + "/" + Name + "_" + FLook + ".png");
 }
 
-bool TShotWindow::WithModal(const std::function<void()>& Open, const std::function<void(QWidget& Box)>& Inside) {
+bool TShotWindow::WithModal(const std::function<void()>& Open, const std::function<void(QWidget& Box)>& Inside,
+                            int Seconds) {
   // Polled, not a single shot: the opening may run the event loop before the box shows.
   bool handled = false;
   bool shown = false;
@@ -349,14 +350,14 @@ bool TShotWindow::WithModal(const std::function<void()>& Open, const std::functi
       else if (FWindow.IsDimActive())
         Dlg().CancelPop();
       shown = handled = true;
-    } else if (waited.elapsed() > 20000) {
+    } else if (waited.elapsed() > Seconds * 1000) {
       poll.stop();
       handled = true;
     }
   });
   poll.start();
   Open();
-  PumpUntil([&] { return handled; }, 30);
+  PumpUntil([&] { return handled; }, Seconds + 10);
   poll.stop();
   Settle(100);
   return shown;

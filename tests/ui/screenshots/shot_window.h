@@ -97,8 +97,10 @@ public:
   /// A window's own picture (a dialog's) saved as "<Name>_<Look>.png"; 1 when it failed.
   int ShootOwn(const std::string& Name, QWidget& Window);
   /// Opens a modal box with Open; once a visible modal window shows, runs Inside over it (which
-  /// must close it; when it does not, the box is rejected). False when no box showed.
-  bool WithModal(const std::function<void()>& Open, const std::function<void(QWidget& Box)>& Inside);
+  /// must close it; when it does not, the box is rejected). False when no box showed within
+  /// Seconds.
+  bool WithModal(const std::function<void()>& Open, const std::function<void(QWidget& Box)>& Inside,
+                 int Seconds = 20);
 
   const std::string& Folder() const { return FFolder; }
   const std::string& Look() const { return FLook; }
