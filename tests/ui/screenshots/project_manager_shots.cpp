@@ -20,6 +20,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QToolButton>
