@@ -243,11 +243,17 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
     if (!folders->TmpDataFolder.empty())
       orv::RemoveStaleResultFiles(folders->TmpDataFolder);
+  // The window prints reports and runs On Completion steps through the same writers and host as
+  // an unattended run.
+  orv::InstallOnCompletionHost(preferences);
   if (opens_window) {
     orv::TWindowStartArgs window{Argc, Argv, data, instance, preferences};
-    return window_start(window);
+    const int status = window_start(window);
+    // The host's commands must end while the window's settings still exist.
+    orv::SetOnCompletionService(nullptr);
+    orv::SetReportService(nullptr);
+    return status;
   }
-  orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
   orv::platform::InstallCancelSignals([&runner](int) { runner.RequestCancel(); });

@@ -36,9 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootCompareDisplayGrids(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootCompareDisplayGrids(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(
       TProjectType::ptSchemaCompare, "Sales columns", fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml");
@@ -66,7 +65,7 @@ int ShootCompareDisplayGrids(const std::string& Folder, const std::string& Look)
   // The Columns grid: a changed type in both grids, a column only the source has.
   display->SelectTab(dtColumns);
   shots::Settle();
-  blank += shots::SavePicture(master.grab().toImage(), Folder + "/compare_display_columns_" + Look + ".png");
+  blank += window.Shoot("compare_display_columns");
 
   // The SQL page: the extended text strip, and the find bar after a find that failed.
   display->SelectTab(dtSQL);
@@ -77,7 +76,7 @@ int ShootCompareDisplayGrids(const std::string& Folder, const std::string& Look)
   search->FindEdit()->setText("no such text");
   search->FindInBoth(search->FindEdit()->text(), /*Forwards=*/true, /*Init=*/true);
   shots::Settle();
-  blank += shots::SavePicture(master.grab().toImage(), Folder + "/compare_display_find_" + Look + ".png");
+  blank += window.Shoot("compare_display_find");
   return blank;
 }
 

@@ -41,9 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootCompareFilter(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootCompareFilter(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(TProjectType::ptSchemaCompare, "Sales to test",
                                                       fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml");
@@ -75,14 +74,11 @@ int ShootCompareFilter(const std::string& Folder, const std::string& Look) {
   manager->bTextFilter->click();
   bar->bFilter->ShowPanel();
   shots::Settle();
-  QImage picture = master.grab().toImage();
-  if (QWidget* drop = bar->bFilter->PanelForm(); drop && drop->isVisible()) {
-    QPainter painter(&picture);
-    painter.drawPixmap(drop->geometry().topLeft() - master.mapToGlobal(QPoint(0, 0)), drop->grab());
-  }
+  // The drop-down is a window of its own over the tab: the window's picture holds it.
+  const int blank = window.Shoot("schema_compare_filter");
   bar->bFilter->HidePanel();
   shots::Settle();
-  return shots::SavePicture(picture, Folder + "/schema_compare_filter_" + Look + ".png");
+  return blank;
 }
 
 const bool registered = shots::RegisterShotSet("schema_compare_filter", ShootCompareFilter);

@@ -23,6 +23,9 @@
 #include "ui/projects/sql_server_connect.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
+#include "ui/projects/edit_project_form.h"
+#include "ui/shell/master_form.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -36,89 +39,53 @@
 namespace orv::ui::shots {
 namespace {
 
-/// Settings in a home of their own and a tab manager whose commands go nowhere.
-struct TConnectShotsEnv {
-  TConnectShotsEnv() {
-    std::filesystem::create_directories(Home.SuggestedProjectFolder());
-    Core = std::make_unique<TLarchCoreSettings>("", "orvmain", Home.Env());
-    Core->UpdateProjectFolder(Home.SuggestedProjectFolder());
-    Manager = std::make_unique<TManagePreferences>(*Core);
-    Manager->LoadSettings(Home.SuggestedProjectFolder());
-    Control = std::make_unique<TControlUnit>(Queue, Core.get(), Manager.get());
-    List = std::make_unique<TProjectList>(Manager.get());
-    Tabs = std::make_unique<TTabManager>(*Control, Queue, *Manager, List.get());
-    Tabs->SetCommandPort(&Port);
-  }
-  class TDroppedCommands : public TTabCommandPort {
-  public:
-    std::shared_ptr<TActionThread> CmdEvent(int, TCUAction, const std::string&, TProjectType, TConnectSide,
-                                            TControlCallback, TFlowControlCallback) override {
-      return nullptr;
-    }
-    std::shared_ptr<TActionThread> ReplayCmd(int, TCUAction, TBaseProject*, TConnectSide, TControlCallback,
-                                             TFlowControlCallback) override {
-      return nullptr;
-    }
-    void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {}
-  };
-  /// A source panel of Kind over Original, laid out at the card's size.
-  std::unique_ptr<TfDataSource> Panel(TConnectType Kind, TBaseConnection* Original) {
-    auto panel = std::make_unique<TfDataSource>(Tabs.get(), nullptr);
-    panel->SetProject(&Project);
-    panel->SetServerList(&Servers);
-    panel->SetSystemSettings(Manager->Preferences());
-    panel->SetOriginalConnect(Original);
-    panel->Load(TDSMode::dsmSource, Kind);
-    panel->resize(430, 400);
-    panel->show();
-    return panel;
-  }
-  orv::test::TSettingsHome Home;
-  std::unique_ptr<TLarchCoreSettings> Core;
-  std::unique_ptr<TManagePreferences> Manager;
-  TMainThreadQueue Queue;
-  std::unique_ptr<TControlUnit> Control;
-  std::unique_ptr<TProjectList> List;
-  TDroppedCommands Port;
-  std::unique_ptr<TTabManager> Tabs;
-  TSchemaCompareProject Project;
-  TServerList Servers;
-};
+/// The source side of a new project's editor, its connection type chosen from its Type list as
+/// the user chooses it; the frame that shows, nil when none.
+TfConnectForm* SourceFrame(TfEditProject& Editor, const QString& Kind) {
+  TfDataSource* side = Editor.Source;
+  if (!side || !Choose(side->findChild<QComboBox*>("cbType"), Kind))
+    return nullptr;
+  Settle();
+  return side->ActiveConnectForm;
+}
 
-int ShootSqlServerFrame(TConnectShotsEnv& Env, const std::string& Folder, const std::string& Look) {
-  TSQLConnection saved;
-  saved.SetServerName("sqlprod01");
-  saved.SetAuthType(1);
-  saved.SetUserName("sa");
-  saved.SetDatabase("Sales");
-  auto panel = Env.Panel(TConnectType::ctSQLServer, &saved);
-  auto* frame = static_cast<TfSQLServerConnect*>(panel->ActiveConnectForm);
+int ShootSqlServerFrame(TShotWindow& Window, TfEditProject& Editor) {
+  auto* frame = dynamic_cast<TfSQLServerConnect*>(SourceFrame(Editor, "SQL Server"));
+  if (!frame)
+    return 1;
+  TypeInto(frame->findChild<QLineEdit*>("cbServer"), "sqlprod01");
+  Choose(frame->findChild<QComboBox*>("cbAuthType"), "SQL Server");
+  Settle();
+  TypeInto(frame->findChild<QLineEdit*>("eUser"), "sa");
+  TypeInto(frame->findChild<QLineEdit*>("ePassword"), "secret");
   SendWindowMessage(frame, wmDriverToggle);
   frame->cbDriverType->setCurrentIndex(0);
-  frame->ePassword->setText("secret");
+  // The answer of a successful Test.
   frame->SetConnectError("OK|Connection to the Server was successful");
-  Settle();
-  return SavePicture(panel->grab().toImage(), Folder + "/connect_sqlserver_" + Look + ".png");
+  return Window.Shoot("connect_sqlserver");
 }
 
-int ShootOracleFrame(TConnectShotsEnv& Env, const std::string& Folder, const std::string& Look) {
-  TOracleConnection saved;
-  saved.SetServerName("orahost.example");
-  saved.ServiceName = "ORCLPDB1";
-  saved.SetUserName("hr");
-  auto panel = Env.Panel(TConnectType::ctOracle, &saved);
-  panel->ActiveConnectForm->SetConnectError("Connection Error (More...)|Source ORA-12541: no listener");
-  Settle();
-  return SavePicture(panel->grab().toImage(), Folder + "/connect_oracle_" + Look + ".png");
+int ShootOracleFrame(TShotWindow& Window, TfEditProject& Editor) {
+  TfConnectForm* frame = SourceFrame(Editor, "Oracle");
+  if (!frame)
+    return 1;
+  TypeInto(frame->findChild<QLineEdit*>("ddHost"), "orahost.example");
+  TypeInto(frame->findChild<QLineEdit*>("eServiceName"), "ORCLPDB1");
+  TypeInto(frame->findChild<QLineEdit*>("eUser"), "hr");
+  // The answer of a Test that found no listener.
+  frame->SetConnectError("Connection Error (More...)|Source ORA-12541: no listener");
+  return Window.Shoot("connect_oracle");
 }
 
-int ShootSnapshotFrame(TConnectShotsEnv& Env, const std::string& Folder, const std::string& Look) {
-  const std::string file = Env.Home.SuggestedProjectFolder() + "/sales snapshot.xml";
+int ShootSnapshotFrame(TShotWindow& Window, TfEditProject& Editor) {
+  auto* frame = dynamic_cast<TfSnapshotConnect*>(SourceFrame(Editor, "Snapshot"));
+  if (!frame)
+    return 1;
+  const std::string file = Window.ProjectFolder() + "/sales snapshot.xml";
   std::ofstream(file) << "<snapshot/>";
-  TSnapshotConnection saved;
-  saved.Filename = file;
-  auto panel = Env.Panel(TConnectType::ctSnapshot, &saved);
-  auto* frame = static_cast<TfSnapshotConnect*>(panel->ActiveConnectForm);
+  if (QLineEdit* edit = frame->cbSnapshot->lineEdit())
+    TypeInto(edit, file);
+  // The preview's answer for a MariaDB snapshot.
   TMySQLSchema schema;
   schema.ServerVersion = "MariaDB 10.11.6";
   schema.ServerName = "db.example";
@@ -129,28 +96,33 @@ int ShootSnapshotFrame(TConnectShotsEnv& Env, const std::string& Folder, const s
   bool cancel = false;
   frame->DoLoadSnapPreview(-1, TCUAction::taLoadSchemaPreview, TConnectSide::csiSource, data, nullptr,
                            TStatusResult::srLoadDone, cancel);
-  Settle();
-  return SavePicture(panel->grab().toImage(), Folder + "/connect_snapshot_" + Look + ".png");
+  return Window.Shoot("connect_snapshot");
 }
 
-int ShootPostgresSslFrame(TConnectShotsEnv& Env, const std::string& Folder, const std::string& Look) {
-  TPGConnection saved;
-  saved.SetServerName("pg.example");
-  saved.SetUserName("app");
-  saved.SetDatabase("sales");
-  saved.UseSSL = true;
-  saved.CA = "/etc/ssl/certs/company-ca.pem";
-  auto panel = Env.Panel(TConnectType::ctPostgres, &saved);
-  auto* frame = static_cast<TfPostgreSQLConnect*>(panel->ActiveConnectForm);
+int ShootPostgresSslFrame(TShotWindow& Window, TfEditProject& Editor) {
+  auto* frame = dynamic_cast<TfPostgreSQLConnect*>(SourceFrame(Editor, "PostgreSQL"));
+  if (!frame)
+    return 1;
+  TypeInto(frame->findChild<QLineEdit*>("cbServer"), "pg.example");
+  TypeInto(frame->findChild<QLineEdit*>("eUser"), "app");
+  TypeInto(frame->findChild<QLineEdit*>("cbDatabase"), "sales");
   frame->ConnectTabs->setCurrentIndex(1);
   Settle();
-  return SavePicture(panel->grab().toImage(), Folder + "/connect_postgres_ssl_" + Look + ".png");
+  if (auto* ssl = frame->findChild<QCheckBox*>("cbUseSSL"); ssl && !ssl->isChecked())
+    ssl->click();
+  return Window.Shoot("connect_postgres_ssl");
 }
 
-int ShootConnectFrames(const std::string& Folder, const std::string& Look) {
-  TConnectShotsEnv env;
-  return ShootSqlServerFrame(env, Folder, Look) + ShootOracleFrame(env, Folder, Look) +
-         ShootSnapshotFrame(env, Folder, Look) + ShootPostgresSslFrame(env, Folder, Look);
+int ShootConnectFrames(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  TTabItem* tab = window.NewFromManager();
+  auto* editor = tab ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;
+  if (!editor) {
+    std::fprintf(stderr, "orv_screenshots: New Project opened no editor\n");
+    return 1;
+  }
+  return ShootSqlServerFrame(window, *editor) + ShootOracleFrame(window, *editor) +
+         ShootSnapshotFrame(window, *editor) + ShootPostgresSslFrame(window, *editor);
 }
 
 const bool registered = RegisterShotSet("connect_frames", ShootConnectFrames);

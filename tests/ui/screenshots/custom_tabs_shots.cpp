@@ -34,9 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootCustomTabs(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootCustomTabs(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const std::string file = window.SaveSnapshotProject(TProjectType::ptSchemaView, "Sales",
                                                       shots::UiFixtures() / "schema_compare" / "sqlserver_source.xml");
   auto* form = window.RunTab<TfSchemaView>("Sales", file, TProjectType::ptSchemaView);
@@ -56,14 +55,10 @@ int ShootCustomTabs(const std::string& Folder, const std::string& Look) {
   }
   button->ShowPanel();
   shots::Settle();
-  QImage picture = master.grab().toImage();
-  if (QWidget* drop = button->PanelForm(); drop && drop->isVisible()) {
-    QPainter painter(&picture);
-    painter.drawPixmap(drop->geometry().topLeft() - master.mapToGlobal(QPoint(0, 0)), drop->grab());
-  }
+  const int blank = window.Shoot("schema_view_tabs_mgmt");
   button->HidePanel();
   shots::Settle();
-  return shots::SavePicture(picture, Folder + "/schema_view_tabs_mgmt_" + Look + ".png");
+  return blank;
 }
 
 const bool registered = shots::RegisterShotSet("schema_view_tabs_mgmt", ShootCustomTabs);

@@ -25,6 +25,17 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
+#include "ui/projects/project_manager_form.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/link_settings.h"
+#include "support/test_servers.h"
+
+#include <optional>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QTreeView>
+#include "exec/data_exports.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -36,46 +47,58 @@
 namespace orv::ui {
 namespace {
 
-int ShootDataCompare(const std::string& Folder, const std::string& Look) {
-  InstallRunServices();
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  services.Terminate = [](int) {};
-  int blank = 0;
-  auto shoot = [&](const char* Name, const QImage& Picture) {
-    blank += shots::SavePicture(Picture, Folder + "/" + Name + "_" + Look + ".png");
+int ShootDataCompare(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
+  // The shop's rows in two scratch databases of the test PostgreSQL server, compared by a
+  // project the project manager runs in its tab. Without that server the pictures are left out.
+  const std::optional<test::TTestServer> pg = test::PostgresTestServer();
+  if (!pg) {
+    std::fprintf(stderr, "orv_screenshots: no PostgreSQL test server (ORV_PG_*): the data compare pictures are left out\n");
+    return 0;
+  }
+  test::TPgTestDatabase source(*pg, "orv_shots_ds");
+  test::TPgTestDatabase target(*pg, "orv_shots_dt");
+  source.Exec("create table people (id integer primary key, name text, city text); "
+              "insert into people values (1, 'Ann', 'Oslo'), (2, 'Bob', 'new town'), (3, 'Cid', 'Rome'); "
+              "create table orders (id integer primary key, item text, qty integer); "
+              "insert into orders values (1, 'new pen', 2), (2, 'ink', 1), (3, 'paper', 5)");
+  target.Exec("create table people (id integer primary key, name text, city text); "
+              "insert into people values (1, 'Ann', 'Oslo'), (2, 'Bob', 'old town'), (3, 'Cyd', 'Rome'); "
+              "create table orders (id integer primary key, item text, qty integer); "
+              "insert into orders values (1, 'old pen', 2), (2, 'ink', 1)");
+  TDataCompareProject saved(nullptr, window.Preferences().Preferences());
+  saved.SetProjectName("Shop");
+  saved.SetSourceType("TPGConnection");
+  saved.SetTargetType("TPGConnection");
+  for (TBaseConnection* side : {saved.SourceConnection(), saved.TargetConnection()}) {
+    side->SetServerName(pg->Host);
+    side->SetUserName(pg->User);
+    if (auto* link = dynamic_cast<TLinkSettings*>(side))
+      link->Port = pg->Port;
+  }
+  saved.SourceConnection()->SetDatabase(source.Name());
+  saved.TargetConnection()->SetDatabase(target.Name());
+  saved.CreateOptions();
+  TProjectListItem* entry = window.AddProject("Shop", window.SaveProject(saved), TProjectType::ptDataCompare);
+  if (entry) {
+    // The passwords as the run's password prompt hands them over.
+    entry->SourcePassword = entry->TargetPassword = pg->Password;
+  }
+  TTabItem* tab = entry ? window.RunFromManager(*entry) : nullptr;
+  auto* form = tab ? dynamic_cast<TfDataCompare*>(tab->Form.get()) : nullptr;
+  // A run that fails closes its tab and tells the project manager: the tab is found by its id.
+  const int tab_id = tab ? tab->TabID : -1;
+  auto live = [&]() -> TTabItem* {
+    TTabItem* found = Master.Tabs()->FindTab(tab_id);
+    return found && !found->Closed ? found : nullptr;
   };
-  TfMaster7 master(&command_line, services);
-  master.resize(1180, 760);
-  master.show();
+  window.PumpUntil([&] { return !live() || (!live()->CommandRunning() && !form->IsPending()); }, 120);
+  if (!form || !live() || form->IsPending() || !form->Project() || !form->Model() || form->Model()->rowCount() == 0) {
+    std::fprintf(stderr, "orv_screenshots: the data comparison did not complete in its tab\n");
+    return 1;
+  }
   shots::Settle();
-
-  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
-  entry->ProjectName = "Shop";
-  entry->ProjectType = TProjectType::ptDataCompare;
-  TTabItem item;
-  item.PMItem = entry;
-  item.TabType = TTabType::ttDataCompare;
-  auto form = std::make_unique<TfDataCompare>(*master.Tabs(), item, master.centralWidget());
-  form->FormInit(entry, &preferences);
-  item.Project = orv::test::ComparedShopProject(preferences.Preferences(), home.Root() / "dctemp");
-  TCommandData data;
-  bool cancel = false;
-  form->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, data, item.Project.get(),
-                   TStatusResult::srProjectDone, cancel);
-  form->Widget()->setGeometry(master.centralWidget()->rect());
-  form->Show();
-  shots::Settle();
+  int blank = 0;
 
   // The summary with part of a kind checked: one of the two different rows of people, and the
   // in-source row of orders, unchecked.
@@ -106,68 +129,64 @@ int ShootDataCompare(const std::string& Folder, const std::string& Look) {
   grid->FocusRow(0);
   grid->CheckClicked(0);
   grid->WaitForIndexer();
-  shots::Settle();
-  shoot("data_compare_summary", form->Widget()->grab().toImage());
+  blank += window.Shoot("data_compare_summary");
 
   // The row grid with a find, above-below, then side by side.
   grid->SearchBox()->setText("new");
   grid->FindNext(false);
-  shots::Settle();
-  shoot("data_compare_rows", form->Widget()->grab().toImage());
+  blank += window.Shoot("data_compare_rows");
   grid->ChangeView();
   grid->SearchBox()->setText("old");
   grid->FindNext(false);
-  shots::Settle();
-  shoot("data_compare_rows_side_by_side", form->Widget()->grab().toImage());
+  blank += window.Shoot("data_compare_rows_side_by_side");
   grid->ChangeView();
+  shots::Settle();
+
+  // The value zoom of a cell the user clicks (a value column of the first row), as text, then
+  // its bytes.
+  grid->FocusRow(0);
+  if (QTreeView* cells = grid->Tree(); cells && cells->model() && cells->model()->columnCount() > 3) {
+    const QModelIndex cell = cells->model()->index(0, 3);
+    cells->setCurrentIndex(cell);
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cells->visualRect(cell).center());
+    shots::Settle();
+  }
+  if (!window.WithModal([&] { grid->ZoomData(); },
+                        [&](QWidget&) {
+                          blank += window.Shoot("data_zoom_text");
+                          if (TfZoomData* zoom = grid->Zoom()) {
+                            zoom->SetGoHex(true);
+                            blank += window.Shoot("data_zoom_hex");
+                          }
+                        })) {
+    std::fprintf(stderr, "orv_screenshots: the value zoom did not open\n");
+    ++blank;
+  }
 
   // The On Completion lock.
   form->LockForOmComp(false, true);
   form->ShowOnCStatus("Bulk Data Export of sales_orders", false);
-  shots::Settle();
-  shoot("data_compare_oncompletion", form->Widget()->grab().toImage());
+  blank += window.Shoot("data_compare_oncompletion");
   form->LockForOmComp(true, true);
 
-  // The bulk export dialog over the tab's results.
-  {
-    TfBulkDataExport bulk(form->Widget());
-    bulk.setWindowFlags(Qt::Window);
-    bulk.Load(form->Project()->DataCompareResults());
-    bulk.CellClicked(0, 7);
-    bulk.show();
-    shots::Settle();
-    shoot("data_bulk_export", bulk.grab().toImage());
+  // The bulk export dialog over the tab's results, from the tab's export command.
+  if (!window.WithModal([&] { form->ExportCommand(dekBulk); },
+                        [&](QWidget&) { blank += window.Shoot("data_bulk_export"); })) {
+    std::fprintf(stderr, "orv_screenshots: the bulk export dialog did not open\n");
+    ++blank;
   }
 
-  // The value zoom: a hex value as text, then its bytes.
-  {
-    TfZoomData zoom;
-    zoom.resize(900, 520);
-    zoom.SrcIsUTF = zoom.TgtIsUTF = true;
-    zoom.SetSource("0x48656C6C6F2C20776F726C6421");
-    zoom.SetTarget("0x48656C6C6F2C20576F726C6421");
-    zoom.SetAllColors();
-    zoom.show();
-    zoom.SetData();
-    shots::Settle();
-    shoot("data_zoom_text", zoom.grab().toImage());
-    zoom.SetGoHex(true);
-    shots::Settle();
-    shoot("data_zoom_hex", zoom.grab().toImage());
+  // The skip dialog of the project manager's list.
+  Master.Tabs()->SelectFirstTab();
+  shots::Settle();
+  if (TfProjectManager* manager = window.ProjectManager()) {
+    std::string items = "0:dbo.Orders,3:dbo.AuditLog,0:dbo.Customers,2:dbo.Archive";
+    if (!window.WithModal([&] { manager->ShowSkipList(items); },
+                          [&](QWidget&) { blank += window.Shoot("data_skip"); })) {
+      std::fprintf(stderr, "orv_screenshots: the skip dialog did not open\n");
+      ++blank;
+    }
   }
-
-  // The skip dialog.
-  {
-    TStringList items;
-    items.SetCommaText("0:dbo.Orders,3:dbo.AuditLog,0:dbo.Customers,2:dbo.Archive");
-    TfDataSkip skip;
-    skip.Load(&items);
-    skip.show();
-    shots::Settle();
-    shoot("data_skip", skip.grab().toImage());
-  }
-  form->Close();
-  form.reset();
   return blank;
 }
 

@@ -1,99 +1,98 @@
-// The schema view's data page with rows of a table and the messages of its run, fed from
-// recorded worker reports, and the zoom window on a formatted JSON value.
+// The schema view's data page on a table of the test PostgreSQL server: its rows as the view
+// loads them, a row selected, and the zoom of a JSON value opened from the page's own command.
 
 #include "shot_registry.h"
+#include "shot_window.h"
 
-#include "core/base_object.h"
-#include "exec/interact.h"
-#include "model/connection.h"
-#include "model/sql_connection.h"
-#include "project/project_list.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/link_settings.h"
+#include "project/view_projects.h"
+#include "support/test_servers.h"
 #include "ui/schema/data_page.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
 #include "ui/schema/zoom_detail.h"
-#include "ui/theme/theme_mgr.h"
+#include "ui/shell/master_form.h"
 
-#include <QtWidgets/QAbstractItemView>
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QTreeView>
+
+#include <optional>
+#include <string>
 
 namespace orv::ui::shots {
 namespace {
 
-class TShotReplayService : public TInteractService {
-public:
-  void Interact(int, const TBaseConnection&, const std::string&,
-                TInteractCallback Callback) override {
-    Last = std::move(Callback);
+int ShootDataPage(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  const std::optional<test::TTestServer> pg = test::PostgresTestServer();
+  if (!pg) {
+    std::fprintf(stderr, "orv_screenshots: no PostgreSQL test server (ORV_PG_*): the data page pictures are left out\n");
+    return 0;
   }
-  TInteractCallback Last;
-};
-
-void ShotReport(TShotReplayService& Service, TInteractReport Report) {
-  bool cancel = false;
-  Service.Last(1, Report, cancel);
-}
-
-int ShootDataPage(const std::string& Folder, const std::string& Look) {
-  TProjectListItem item;
-  item.SetAskSrcPassword(false);
-  TSQLConnection connection;
-  item.TmpConnect = &connection;
-  TShotReplayService service;
-  TDataPage page;
-  page.setWindowFlag(Qt::Window);
-  page.resize(900, 560);
-  page.Bind(&item, nullptr, &service);
-  TThemeMgr::Instance()->ApplyTheme(&page);
-  TBaseObject orders;
-  orders.SetObjectType(TObjectType::otTable);
-  orders.SetOwner("dbo");
-  orders.SetName("Orders");
-  page.SetDetails(&orders);
-  page.show();
-  page.SetDataLoadFocus(false);
-
-  TInteractReport execute;
-  execute.Status = TDataStatus::dsExecute;
-  execute.Msg = "Warning: row estimate is out of date for dbo.Orders";
-  ShotReport(service, std::move(execute));
-  TInteractReport header;
-  header.Status = TDataStatus::dsHeader;
-  header.Header = std::make_unique<TRowHeader>();
-  const char* names[] = {"OrderID", "Customer", "OrderDate", "Total", "Details"};
-  for (int i = 0; i < 5; ++i)
-    header.Header->ColHeader.push_back({i, names[i], 0, 20, 0, -1, "String"});
-  ShotReport(service, std::move(header));
+  TShotWindow window(Master, Folder, Look);
+  test::TPgTestDatabase db(*pg, "orv_shots_dp");
+  std::string rows;
   const char* customers[] = {"Alfreds Futterkiste", "Ana Trujillo", "Antonio Moreno", "Around the Horn",
-                             "Berglunds snabbköp", "Blauer See", "Blondel père et fils"};
-  for (int row = 0; row < 40; ++row) {
-    TInteractReport report;
-    report.Status = TDataStatus::dsRow;
-    report.Row = std::make_unique<TRowData>();
-    report.Row->ColData = {std::to_string(10248 + row), customers[row % 7],
-                           "2026-12-" + std::to_string(10 + row % 18), std::to_string(120 + row * 7) + ".50",
-                           "{\"items\":" + std::to_string(1 + row % 4) + ",\"rush\":" +
-                               (row % 3 == 0 ? "true" : "false") + "}"};
-    ShotReport(service, std::move(report));
+                             "Berglunds snabbkop", "Blauer See", "Blondel pere et fils"};
+  for (int row = 0; row < 40; ++row)
+    rows += std::string(row ? "," : "") + "(" + std::to_string(10248 + row) + ", '" + customers[row % 7] +
+            "', date '2026-12-" + std::to_string(10 + row % 18) + "', " + std::to_string(120 + row * 7) +
+            ".50, '{\"order\":" + std::to_string(10248 + row) +
+            ",\"customer\":{\"name\":\"Antonio Moreno\",\"city\":\"Mexico D.F.\"},\"lines\":[{\"product\":\"Chai\",\"qty\":10},"
+            "{\"product\":\"Tofu\",\"qty\":3}],\"rush\":" + (row % 3 == 0 ? "true" : "false") + "}')";
+  db.Exec("create table orders (order_id integer primary key, customer text, order_date date, total numeric(10,2), "
+          "details json); insert into orders values " + rows);
+  TSchemaViewProject project(nullptr, window.Preferences().Preferences());
+  project.SetProjectName("Orders data");
+  project.SetSourceType("TPGConnection");
+  project.SourceConnection()->SetServerName(pg->Host);
+  project.SourceConnection()->SetUserName(pg->User);
+  project.SourceConnection()->SetDatabase(db.Name());
+  if (auto* link = dynamic_cast<TLinkSettings*>(project.SourceConnection()))
+    link->Port = pg->Port;
+  project.CreateOptions();
+  TProjectListItem* entry = window.AddProject("Orders data", window.SaveProject(project), TProjectType::ptSchemaView);
+  if (entry)
+    entry->SourcePassword = pg->Password;
+  TTabItem* tab = entry ? window.RunFromManager(*entry) : nullptr;
+  auto* view = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  if (!view || !window.PumpUntil([&] { return !view->IsPending(); }, 60)) {
+    std::fprintf(stderr, "orv_screenshots: the PostgreSQL schema view did not load\n");
+    return 1;
   }
-  ShotReport(service, TInteractReport());
-  page.Grid().setCurrentIndex(page.Grid().model()->index(2, 4));
-  page.Grid().selectionModel()->select(page.Grid().currentIndex(),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  int blank = 0;
   Settle();
-  blank += SavePicture(page.grab().toImage(), Folder + "/data_page_rows_" + Look + ".png");
-
-  TfZoomDetail zoom;
-  TThemeMgr::Instance()->ApplyTheme(&zoom);
-  zoom.SetSource("{\"order\":10250,\"customer\":{\"name\":\"Antonio Moreno\",\"city\":\"México D.F.\"},"
-                 "\"lines\":[{\"product\":\"Chai\",\"qty\":10},{\"product\":\"Tofu\",\"qty\":3}],"
-                 "\"rush\":true}");
-  zoom.FormatButton()->setChecked(true);
-  zoom.resize(760, 480);
-  zoom.SetData();
-  zoom.show();
+  view->Tree()->View()->expandAll();
+  view->Tree()->FindItem("public.orders");
   Settle();
-  blank += SavePicture(zoom.grab().toImage(), Folder + "/zoom_json_" + Look + ".png");
-  item.TmpConnect = nullptr;
+  view->Details()->SelectTab(dtData);
+  auto* page = qobject_cast<TDataPage*>(view->Details()->DataPage());
+  if (!page || !window.PumpUntil([&] { return page->Grid().model() && page->Grid().model()->rowCount() >= 40; }, 30)) {
+    std::fprintf(stderr, "orv_screenshots: the data page showed no rows\n");
+    return 1;
+  }
+  page->Grid().setCurrentIndex(page->Grid().model()->index(2, 4));
+  page->Grid().selectionModel()->select(page->Grid().currentIndex(),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  int blank = window.Shoot("data_page_rows");
+  // The zoom of the JSON cell, formatted.
+  const bool opened = window.WithModal([&] { page->ZoomDataCell(); }, [&](QWidget& Box) {
+    TfZoomDetail* zoom = qobject_cast<TfZoomDetail*>(&Box);
+    if (!zoom)
+      zoom = Master.findChild<TfZoomDetail*>();
+    if (zoom && zoom->FormatButton() && !zoom->FormatButton()->isChecked())
+      zoom->FormatButton()->click();
+    blank += window.Shoot("zoom_json");
+  });
+  if (!opened) {
+    std::fprintf(stderr, "orv_screenshots: the value zoom did not open\n");
+    ++blank;
+  }
   return blank;
 }
 

@@ -1,55 +1,69 @@
-// Pictures of the preferences dialog: each of its seven cards.
+// Pictures of the preferences dialog, opened from the window's Preferences command: each of its
+// seven cards in the dialog's own window, and the colour page with an entry of the general
+// grids in focus.
 
-#include "ui/screenshots/shot_registry.h"
+#include "shot_registry.h"
+#include "shot_window.h"
 
-#include "ui/projects/preferences_form.h"
-
-#include "core/core_settings.h"
-#include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
-#include "core/settings_env.h"
 #include "core/web_settings.h"
+#include "ui/dialogs/color_manager_form.h"
+#include "ui/projects/preferences_form.h"
+#include "ui/shell/master_form.h"
 
-#include <QtCore/QDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
 
-namespace orv::ui {
+namespace orv::ui::shots {
 namespace {
 
-int ShootPreferences(const std::string& Folder, const std::string& Look) {
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TLarchSmtpSettings& mail = *preferences.Preferences()->Email();
+int ShootPreferences(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  // The mail settings a user has saved before.
+  TLarchSmtpSettings& mail = *window.Preferences().Preferences()->Email();
   mail.Server = "smtp.example.com";
   mail.Port = 587;
   mail.User = "reports";
   mail.Email_Sender = "larch@example.com";
   mail.SetTLSMode(3);
-  TMainThreadQueue queue;
-  QWidget owner;
-  owner.resize(1280, 800);
-  TfPreferences dialog(&owner, &queue);
-  dialog.Load(preferences);
-  dialog.eSendTo->setText("me@example.com");
-  dialog.show();
   static const char* const kNames[] = {"locations", "project", "display", "colors", "db_options", "email", "proxy"};
   int blank = 0;
-  for (int card = 0; card < 7; ++card) {
-    dialog.ShowCard(card);
-    shots::Settle();
-    blank += shots::SavePicture(dialog.grab().toImage(),
-                                Folder + "/preferences_" + kNames[card] + "_" + Look + ".png");
+  const bool opened = window.WithModal([&] { Master.Action("aPreferences")->trigger(); }, [&](QWidget& Box) {
+    auto* dialog = dynamic_cast<TfPreferences*>(&Box);
+    if (!dialog) {
+      std::fprintf(stderr, "orv_screenshots: Preferences opened a %s\n", Box.metaObject()->className());
+      ++blank;
+      return;
+    }
+    TypeInto(dialog->eSendTo, "me@example.com");
+    for (int card = 0; card < 7; ++card) {
+      dialog->ShowCard(card);
+      blank += window.ShootOwn(std::string("preferences_") + kNames[card], *dialog);
+    }
+    // The colour page, an entry of the general grids in focus.
+    dialog->ShowCard(3);
+    if (auto* colors = dialog->findChild<TfColorManager*>(); colors && colors->Tree()->topLevelItemCount() > 1) {
+      QTreeWidgetItem* grids = colors->Tree()->topLevelItem(1);
+      grids->setExpanded(true);
+      if (grids->childCount() > 4)
+        colors->Tree()->setCurrentItem(grids->child(4));
+      blank += window.ShootOwn("color_page", *dialog);
+    } else {
+      std::fprintf(stderr, "orv_screenshots: the preferences have no colour page\n");
+      ++blank;
+    }
+    dialog->reject();
+  });
+  if (!opened) {
+    std::fprintf(stderr, "orv_screenshots: Preferences did not open\n");
+    ++blank;
   }
   return blank;
 }
 
-const bool registered = shots::RegisterShotSet("preferences", ShootPreferences);
+const bool registered = RegisterShotSet("preferences", ShootPreferences);
 
 } // namespace
-} // namespace orv::ui
+} // namespace orv::ui::shots

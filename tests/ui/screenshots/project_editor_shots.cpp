@@ -21,6 +21,9 @@
 #include "ui/projects/on_completion_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
+#include "core/preferences.h"
+#include "ui/shell/master_form.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
@@ -34,48 +37,8 @@
 namespace orv::ui::shots {
 namespace {
 
-/// Settings in a home of their own, a project list, and a tab manager whose commands go nowhere.
-struct TEditorShotEnv {
-  TEditorShotEnv() {
-    std::filesystem::create_directories(Home.SuggestedProjectFolder());
-    Core = std::make_unique<TLarchCoreSettings>("", "orvmain", Home.Env());
-    Core->UpdateProjectFolder(Home.SuggestedProjectFolder());
-    Manager = std::make_unique<TManagePreferences>(*Core);
-    Manager->LoadSettings(Home.SuggestedProjectFolder());
-    Control = std::make_unique<TControlUnit>(Queue, Core.get(), Manager.get());
-    List = std::make_unique<TProjectList>(Manager.get());
-    Tabs = std::make_unique<TTabManager>(*Control, Queue, *Manager, List.get());
-    Tabs->SetCommandPort(&Port);
-    Files = std::make_unique<TProjectFilesManager>(Manager.get(), &Queue);
-    Files->Load();
-    Tabs->ProjectFilesMgr = Files.get();
-  }
-  ~TEditorShotEnv() { Tabs->ProjectFilesMgr = nullptr; }
-  class TNoCommands : public TTabCommandPort {
-  public:
-    std::shared_ptr<TActionThread> CmdEvent(int, TCUAction, const std::string&, TProjectType, TConnectSide,
-                                            TControlCallback, TFlowControlCallback) override {
-      return nullptr;
-    }
-    std::shared_ptr<TActionThread> ReplayCmd(int, TCUAction, TBaseProject*, TConnectSide, TControlCallback,
-                                             TFlowControlCallback) override {
-      return nullptr;
-    }
-    void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {}
-  };
-  orv::test::TSettingsHome Home;
-  std::unique_ptr<TLarchCoreSettings> Core;
-  std::unique_ptr<TManagePreferences> Manager;
-  TMainThreadQueue Queue;
-  std::unique_ptr<TControlUnit> Control;
-  std::unique_ptr<TProjectList> List;
-  TNoCommands Port;
-  std::unique_ptr<TTabManager> Tabs;
-  std::unique_ptr<TProjectFilesManager> Files;
-};
-
-std::unique_ptr<TSchemaCompareProject> ShotProject(TEditorShotEnv& Env) {
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, Env.Manager->Preferences());
+std::unique_ptr<TSchemaCompareProject> ShotProject(TPreferences* Preferences) {
+  auto project = std::make_unique<TSchemaCompareProject>(nullptr, Preferences);
   project->SetProjectName("Sales nightly");
   project->SetSourceType("TMySQLConnection");
   project->SetTargetType("TMySQLConnection");
@@ -84,6 +47,7 @@ std::unique_ptr<TSchemaCompareProject> ShotProject(TEditorShotEnv& Env) {
     side->SetUserName("orv");
     side->SetDatabase("sales");
   }
+  project->CreateOptions();
   TOnCompletion& steps = *project->OnCompletion();
   steps.Active = true;
   TCompleteItem& report = *steps.Add();
@@ -99,81 +63,60 @@ std::unique_ptr<TSchemaCompareProject> ShotProject(TEditorShotEnv& Env) {
   return project;
 }
 
-/// The editor on Project; with AfterTest the source frame shows a successful test's result.
-int ShootEditorOn(std::unique_ptr<TBaseProject> Project, TEditorShotEnv& env, bool AfterTest, int Height,
-                  const std::string& File) {
-  TProjectListItem* entry = env.List->Add();
-  entry->ProjectName = Project->ProjectName();
-  QWidget host;
-  auto* layout = new QVBoxLayout(&host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  TTabItem* tab = env.Tabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
-  tab->PMItem = entry;
-  TfEditProject editor(*env.Tabs, *tab, &host);
-  host.resize(1121, Height);
-  host.show();
-  editor.FormInit(entry, env.Manager.get());
-  editor.Show();
-  TCommandData data = std::move(Project);
-  bool cancel = false;
-  editor.ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
-                    TStatusResult::srCmdSuccess, cancel);
-  Settle();
-  editor.ConfigMainPosition();
-  if (AfterTest && editor.Source && editor.Source->ActiveConnectForm)
-    editor.Source->ActiveConnectForm->SetConnectError("OK|Connection to the Server was successful");
-  Settle();
-  int failed = SavePicture(host.grab().toImage(), File);
-  editor.Close();
-  return failed;
+/// The editor of the saved Project, opened by the project manager's Edit; nil when it did not
+/// load.
+TfEditProject* EditSaved(TShotWindow& Window, TBaseProject& Project, TProjectType Type) {
+  TProjectListItem* entry = Window.AddProject(Project.ProjectName(), Window.SaveProject(Project), Type);
+  TTabItem* tab = entry ? Window.EditFromManager(*entry) : nullptr;
+  auto* editor = tab ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;
+  if (!editor)
+    std::fprintf(stderr, "orv_screenshots: the editor of \"%s\" did not open\n", Project.ProjectName().c_str());
+  return editor;
 }
 
-int ShootEditor(const std::string& Folder, const std::string& Look) {
-  TEditorShotEnv env;
-  return ShootEditorOn(ShotProject(env), env, /*AfterTest=*/true, 715, Folder + "/project_editor_" + Look + ".png");
-}
+int ShootProjectEditor(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  int blank = 0;
+  {
+    TShotWindow window(Master, Folder, Look);
+    std::unique_ptr<TSchemaCompareProject> project = ShotProject(window.Preferences().Preferences());
+    TfEditProject* editor = EditSaved(window, *project, TProjectType::ptSchemaCompare);
+    if (!editor)
+      return 1;
+    // The source frame after a successful Test, as the test's answer shows it.
+    if (editor->Source && editor->Source->ActiveConnectForm)
+      editor->Source->ActiveConnectForm->SetConnectError("OK|Connection to the Server was successful");
+    blank += window.Shoot("project_editor");
 
-int ShootDataCompareCard(const std::string& Folder, const std::string& Look) {
-  TEditorShotEnv env;
-  auto project = std::make_unique<TDataCompareProject>(nullptr, env.Manager->Preferences());
-  project->SetProjectName("Orders rows");
-  project->SetSourceType("TSQLConnection");
-  project->SetTargetType("TSQLConnection");
-  project->SetUpdateMode(2);
-  project->SourceConnection()->SetServerName("sql-east");
-  project->SourceConnection()->SetDatabase("orders");
-  project->TargetConnection()->SetServerName("sql-west");
-  project->TargetConnection()->SetDatabase("orders");
-  // Tall enough for the settings line under the panels.
-  return ShootEditorOn(std::move(project), env, /*AfterTest=*/false, 900,
-                       Folder + "/data_compare_connection_" + Look + ".png");
-}
-
-int ShootOnCompletion(const std::string& Folder, const std::string& Look) {
-  TEditorShotEnv env;
-  std::unique_ptr<TSchemaCompareProject> project = ShotProject(env);
-  TfOnCompletion page;
-  page.resize(836, 591);
-  page.show();
-  page.Load(project.get(), nullptr, env.Manager->Preferences());
-  Settle();
-  page.FocusRow(1);
-  page.ChangeValue();
-  Settle();
-  QImage picture = page.grab().toImage();
-  if (TDropDownPanel* host = page.DropPanel; host && host->isVisible()) {
-    QPainter painter(&picture);
-    const QPoint at = host->geometry().topLeft() - page.mapToGlobal(QPoint(0, 0));
-    painter.drawPixmap(at, host->grab());
-    painter.setPen(Qt::gray);
-    painter.drawRect(QRect(at, host->size()).adjusted(0, 0, -1, -1));
+    // The On Completion page, the e-mail step's settings dropped down.
+    editor->SelectTab(TEditTab::etOnCompletion);
+    Settle();
+    if (TfOnCompletion* page = editor->OnCompletion) {
+      page->FocusRow(1);
+      page->ChangeValue();
+      blank += window.Shoot("on_completion_email");
+      page->CloseDropDown();
+    } else {
+      std::fprintf(stderr, "orv_screenshots: the editor has no On Completion page\n");
+      ++blank;
+    }
   }
-  page.CloseDropDown();
-  return SavePicture(picture, Folder + "/on_completion_email_" + Look + ".png");
-}
-
-int ShootProjectEditor(const std::string& Folder, const std::string& Look) {
-  return ShootEditor(Folder, Look) + ShootDataCompareCard(Folder, Look) + ShootOnCompletion(Folder, Look);
+  {
+    TShotWindow window(Master, Folder, Look);
+    TDataCompareProject project(nullptr, window.Preferences().Preferences());
+    project.SetProjectName("Orders rows");
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.SetUpdateMode(2);
+    project.SourceConnection()->SetServerName("sql-east");
+    project.SourceConnection()->SetDatabase("orders");
+    project.TargetConnection()->SetServerName("sql-west");
+    project.TargetConnection()->SetDatabase("orders");
+    project.CreateOptions();
+    if (!EditSaved(window, project, TProjectType::ptDataCompare))
+      return blank + 1;
+    blank += window.Shoot("data_compare_connection");
+  }
+  return blank;
 }
 
 const bool registered = RegisterShotSet("project_editor", ShootProjectEditor);

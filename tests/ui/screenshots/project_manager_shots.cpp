@@ -1,10 +1,12 @@
 // Pictures of the project manager tab in the main window: grouped rows with an alert row and
 // a running row, the filter panel, and the history pane.
 
-#include "ui/screenshots/shot_registry.h"
+#include "shot_registry.h"
+#include "shot_window.h"
 
 #include "ui/projects/project_manager_form.h"
 #include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
 #include "ui/widgets/row_list.h"
 
 #include "app/tab_model.h"
@@ -18,15 +20,20 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QToolButton>
+
+#include <vector>
 
 namespace orv::ui {
 namespace {
 
-void SeedProjects(TManagePreferences& APreferences) {
-  TProjectFilesManager files(&APreferences);
-  files.Load();
-  TProjectGroups& groups = *files.ProjectGroups();
+/// The shot's projects and groups, entered in the window's own lists as a saved list loads
+/// them; the entries made, so that they leave again.
+std::vector<TProjectListItem*> SeedProjects(TProjectFilesManager& Files) {
+  TProjectGroups& groups = *Files.ProjectGroups();
   groups.Clear();
   const char* group_names[] = {"Default", "Sales", "Warehouse"};
   for (int g = 0; g < 3; ++g) {
@@ -50,9 +57,10 @@ void SeedProjects(TManagePreferences& APreferences) {
       {"Sales snapshot", TProjectType::ptSchemaCompare, 1, "", ":"},
       {"Stock levels", TProjectType::ptSchemaCompare, 2, "wh1:stock", "wh2:stock"},
   };
+  std::vector<TProjectListItem*> made;
   int n = 0;
   for (const TSeed& s : seeds) {
-    TProjectListItem* e = files.ProjectList()->Add();
+    TProjectListItem* e = Files.ProjectList()->Add();
     e->ProjectName = s.Name;
     e->ProjectType = s.Type;
     e->ProjectGroupID = s.Group;
@@ -65,46 +73,30 @@ void SeedProjects(TManagePreferences& APreferences) {
     e->HasOnCompletion = n == 4 || n == 1;
     e->Selected = n == 0;
     e->IsNew = false;
-    THistoryItem* h = files.HistoryList()->Add();
+    THistoryItem* h = Files.HistoryList()->Add();
     h->PID = e->ID;
     h->HistoryName = s.Name;
     h->ProjectType = static_cast<int32_t>(s.Type);
     h->ProjectDesc = e->SourceAndTarget();
     h->LastUsed = 46000.5 + n;
     h->Frequency = n + 1;
+    made.push_back(e);
     ++n;
   }
-  files.ProjectSettings()->SetGroupsOn(true);
-  files.Save(TListProtectType::ptAll);
+  Files.ProjectSettings()->SetGroupsOn(true);
+  return made;
 }
 
-int ShootProjectManager(const std::string& Folder, const std::string& Look) {
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  SeedProjects(preferences);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  int blank = 0;
-  auto shoot = [&](const char* AName, QWidget& AWindow) {
-    shots::Settle();
-    blank += shots::SavePicture(AWindow.grab().toImage(), Folder + "/" + AName + "_" + Look + ".png");
-  };
-  TfMaster7 master(&command_line, services);
-  master.resize(1280, 720);
-  master.show();
-  shots::Settle();
-  auto* manager = dynamic_cast<TfProjectManager*>(master.Tabs()->ProjectMgr());
-  if (!manager)
+int ShootProjectManager(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
+  TfProjectManager* manager = window.ProjectManager();
+  TProjectFilesManager* files = Master.ProjectFiles();
+  if (!manager || !files)
     return 1;
-  TProjectList& list = *master.ProjectFiles()->ProjectList();
+  Master.Tabs()->SelectFirstTab();
+  const std::vector<TProjectListItem*> seeded = SeedProjects(*files);
+  manager->LoadList();
+  TProjectList& list = *files->ProjectList();
   TProjectListItem* failed = list.FindByName("Orders to test");
   failed->ItemStatus = TItemStatus::psCntFailed;
   failed->AlertMsg = "Connection to pg-test failed: password authentication failed for user \"orv\"|details";
@@ -114,13 +106,47 @@ int ShootProjectManager(const std::string& Folder, const std::string& Look) {
   running->UpdateMsg = "Loading tables|12";
   manager->RefreshProjectList();
   manager->FocusNode(list.FindByName("Orders data"), true);
-  shoot("project_manager", master);
-  manager->aFilterExecute();
-  shoot("project_manager_filter", master);
-  manager->aFilterExecute();
-  manager->ShowHistory();
-  shoot("project_manager_history", master);
+  int blank = window.Shoot("project_manager");
+  // The Filter and History buttons of the manager's tool bar, as the user clicks them.
+  QWidget* page = TabFormWidget(manager);
+  auto* filter = page ? page->findChild<QToolButton*>("bFilter") : nullptr;
+  auto* history = page ? page->findChild<QToolButton*>("bHistory") : nullptr;
+  if (filter)
+    filter->click();
+  else
+    manager->aFilterExecute();
+  blank += window.Shoot("project_manager_filter");
+  if (filter)
+    filter->click();
+  else
+    manager->aFilterExecute();
+  if (history)
+    history->click();
+  else
+    manager->ShowHistory();
+  blank += window.Shoot("project_manager_history");
+  if (history)
+    history->click();
+  // The list itself: another row focused, the pointer over a third.
+  manager->FocusNode(list.FindByName("Sales prices"), true);
+  if (QWidget* rows = page ? page->findChild<TVirtualPMV2*>() : nullptr) {
+    const QPoint at(rows->width() / 3, rows->height() / 3);
+    QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &move);
+  }
+  blank += window.Shoot("row_list");
   running->Running = false;
+  failed->ItemStatus = TItemStatus::psNone;
+  // The shot's entries and groups leave the window's lists again.
+  for (TProjectListItem* entry : seeded)
+    for (int i = list.Count() - 1; i >= 0; --i)
+      if (list.GetItem(i) == entry)
+        list.RemoveEntry(i);
+  files->HistoryList()->Clear();
+  files->ProjectGroups()->Clear();
+  files->ProjectSettings()->SetGroupsOn(false);
+  manager->LoadList();
+  shots::Settle();
   return blank;
 }
 

@@ -29,6 +29,14 @@
 #include "ui/widgets/syn_edit.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
+#include "ui/projects/data_source_form.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/edit_project_form.h"
+#include "ui/projects/project_options_form.h"
+#include "ui/shell/master_form.h"
+
+#include <QtWidgets/QPushButton>
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
@@ -43,190 +51,156 @@
 namespace orv::ui::shots {
 namespace {
 
-/// Settings in a home of their own and a tab manager whose commands go nowhere.
-struct TViewsEnv {
-  TViewsEnv() {
-    std::filesystem::create_directories(Home.SuggestedProjectFolder());
-    Core = std::make_unique<TLarchCoreSettings>("", "orvmain", Home.Env());
-    Core->UpdateProjectFolder(Home.SuggestedProjectFolder());
-    Manager = std::make_unique<TManagePreferences>(*Core);
-    Manager->LoadSettings(Home.SuggestedProjectFolder());
-    Control = std::make_unique<TControlUnit>(Queue, Core.get(), Manager.get());
-    List = std::make_unique<TProjectList>(Manager.get());
-    Tabs = std::make_unique<TTabManager>(*Control, Queue, *Manager, List.get());
-    Tabs->SetCommandPort(&Port);
-  }
-  /// Drops every command: the shots answer them by hand.
-  class TNoCommands : public TTabCommandPort {
-  public:
-    std::shared_ptr<TActionThread> CmdEvent(int, TCUAction, const std::string&, TProjectType, TConnectSide,
-                                            TControlCallback, TFlowControlCallback) override {
-      return nullptr;
-    }
-    std::shared_ptr<TActionThread> ReplayCmd(int, TCUAction, TBaseProject*, TConnectSide, TControlCallback,
-                                             TFlowControlCallback) override {
-      return nullptr;
-    }
-    void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {}
-  };
-  orv::test::TSettingsHome Home;
-  std::unique_ptr<TLarchCoreSettings> Core;
-  std::unique_ptr<TManagePreferences> Manager;
-  TMainThreadQueue Queue;
-  std::unique_ptr<TControlUnit> Control;
-  std::unique_ptr<TProjectList> List;
-  TNoCommands Port;
-  std::unique_ptr<TTabManager> Tabs;
-};
+/// The editor of the saved Project, opened by the project manager's Edit; nil when it did not
+/// load.
+TfEditProject* EditSaved(TShotWindow& Window, TBaseProject& Project, TProjectType Type) {
+  TProjectListItem* entry = Window.AddProject(Project.ProjectName(), Window.SaveProject(Project), Type);
+  TTabItem* tab = entry ? Window.EditFromManager(*entry) : nullptr;
+  auto* editor = tab ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;
+  if (!editor)
+    std::fprintf(stderr, "orv_screenshots: the editor of \"%s\" did not open\n", Project.ProjectName().c_str());
+  return editor;
+}
 
+/// A schema list as the server's answer hands it to the mapping page.
 void Answer(TfMapping& Page, TConnectSide Side, const std::string& Names) {
   TCommandData data(Names);
   bool cancel = false;
-  Page.CompleteSchemaList(-1, TCUAction::taLoadSchemaNames, Side, data, nullptr,
-                          TStatusResult::srCmdSuccess, cancel);
+  Page.CompleteSchemaList(-1, TCUAction::taLoadSchemaNames, Side, data, nullptr, TStatusResult::srCmdSuccess, cancel);
 }
 
-int ShootMapAndFilter(const std::string& Folder, const std::string& Look) {
-  TViewsEnv env;
-  TSchemaCompareProject project;
-  project.SetSourceType("TMySQLConnection");
-  project.SetTargetType("TMySQLConnection");
-  for (TBaseConnection* side : {project.SourceConnection(), project.TargetConnection()}) {
-    side->SetServerName("db.example");
+/// A MySQL comparison on a server that is not there (its loads fail at once).
+void MySqlSides(TSchemaCompareProject& Project) {
+  Project.SetSourceType("TMySQLConnection");
+  Project.SetTargetType("TMySQLConnection");
+  for (TBaseConnection* side : {Project.SourceConnection(), Project.TargetConnection()}) {
+    side->SetServerName("127.0.0.1");
     side->SetUserName("orv");
     side->SetDatabase("shop");
   }
+}
+
+int ShootMapAndFilter(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  TSchemaCompareProject project(nullptr, window.Preferences().Preferences());
+  project.SetProjectName("Shop mapping");
+  MySqlSides(project);
+  project.CreateOptions();
   project.SetObjectLoadFilter("{Trigger},%tmp%,\"<table>%old \"");
   project.SetColumnLoadFilter("audit_%");
   TMapItem* main = project.MapList()->Add();
   main->SetSourceName("sales");
   main->SetTargetName("sales");
   project.MapList()->SetActive(true);
-  TfMapAndFilter host(nullptr);
-  host.UpdateProject(&project);
-  host.Load(project.SourceConnection(), project.TargetConnection(), nullptr);
-  host.Mapping->Commands = &env.Port;
-  host.resize(1038, 652);
-  host.show();
-  host.Mapping->GetData();
-  Answer(*host.Mapping, TConnectSide::csiSource, "dbo,sales,hr,archive,staging");
-  Answer(*host.Mapping, TConnectSide::csiTarget, "dbo,sales,hr,reporting");
-  host.Mapping->bAllMatch->click();
-  host.Mapping->AddNewRow();
-  Settle();
-  return SavePicture(host.grab().toImage(), Folder + "/map_and_filter_" + Look + ".png");
+  TfEditProject* editor = EditSaved(window, project, TProjectType::ptSchemaCompare);
+  if (!editor || !editor->SelectTab(TEditTab::etMap) || !editor->MapAndFilter || !editor->MapAndFilter->Mapping)
+    return 1;
+  // The page asks the servers for their schemas; these answers stand in for theirs.
+  Settle(1000);
+  TfMapping& mapping = *editor->MapAndFilter->Mapping;
+  Answer(mapping, TConnectSide::csiSource, "dbo,sales,hr,archive,staging");
+  Answer(mapping, TConnectSide::csiTarget, "dbo,sales,hr,reporting");
+  mapping.bAllMatch->click();
+  mapping.AddNewRow();
+  return window.Shoot("map_and_filter");
 }
 
-int ShootSchemaFilter(const std::string& Folder, const std::string& Look) {
-  TViewsEnv env;
-  TSchemaViewProject project;
+int ShootSchemaFilter(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  TSchemaViewProject project(nullptr, window.Preferences().Preferences());
+  project.SetProjectName("Sales schemas");
   project.SetSourceType("TPGConnection");
-  project.SourceConnection()->SetServerName("pg.example");
+  project.SourceConnection()->SetServerName("127.0.0.1");
+  project.SourceConnection()->SetUserName("app");
+  project.SourceConnection()->SetDatabase("sales");
   project.SourceConnection()->SetSchemaToInclude("'public','sales'");
-  TfSchemaFilter page(*env.Tabs);
-  page.UpdateProject(&project);
-  page.Load(project.SourceConnection());
-  page.resize(339, 352);
-  page.show();
+  project.CreateOptions();
+  TfEditProject* editor = EditSaved(window, project, TProjectType::ptSchemaView);
+  if (!editor || !editor->SelectTab(TEditTab::etFilter) || !editor->SchemaFilter) {
+    std::fprintf(stderr, "orv_screenshots: the schema view's editor shows no schema filter page\n");
+    return 1;
+  }
+  Settle(1000);
+  TfSchemaFilter& page = *editor->SchemaFilter;
   page.SetFilter(true);
   TCommandData data(std::string("public,sales,hr,audit,reporting,staging"));
   bool cancel = false;
   page.DoLoadSchemaNames(-1, TCUAction::taLoadSchemaNames, TConnectSide::csiSource, data, nullptr,
                          TStatusResult::srCmdSuccess, cancel);
-  Settle();
-  return SavePicture(page.grab().toImage(), Folder + "/schema_filter_" + Look + ".png");
+  return window.Shoot("schema_filter");
 }
 
-int ShootOptions(const std::string& Folder, const std::string& Look) {
-  TViewsEnv env;
-  TSchemaCompareProject project;
+int ShootOptions(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  TSchemaCompareProject project(nullptr, window.Preferences().Preferences());
+  project.SetProjectName("Sales options");
   project.SetSourceType("TSQLConnection");
   project.SetTargetType("TSQLConnection");
-  TOptions options;
-  options.SetOptionsType(TOptionsType::otSSComp);
-  TfProjectOptions page;
-  page.SystemSettings = env.Manager->Preferences();
-  page.Load();
-  page.UpdateProject(&project);
-  page.SetOptions(&options);
-  page.resize(699, 624);
-  page.show();
-  page.NowShow();
+  project.CreateOptions();
+  TfEditProject* editor = EditSaved(window, project, TProjectType::ptSchemaCompare);
+  if (!editor || !editor->SelectTab(TEditTab::etOptions) || !editor->POptions)
+    return 1;
+  Settle();
+  TfProjectOptions& page = *editor->POptions;
   page.FocusRow(page.FindRow("TransactionIsolation"));
   page.VT->scrollTo(page.VT->currentIndex());
-  Settle();
-  return SavePicture(page.grab().toImage(), Folder + "/project_options_" + Look + ".png");
+  return window.Shoot("project_options");
 }
 
-int ShootNewDatabase(const std::string& Folder, const std::string& Look) {
-  TViewsEnv env;
-  TMySQLConnection connection;
-  connection.SetServerName("mariadb.example");
-  TfNewDatabase dialog(*env.Tabs);
-  dialog.SetDSConnect(&connection);
-  dialog.SetTitle("Create New Database on mariadb.example");
-  dialog.Load();
-  dialog.LoadDefaults("utf8mb4 - UTF-8 Unicode;latin1 - cp1252 West European\r"
-                      "utf8mb4_general_ci - UTF-8 Unicode;latin1_swedish_ci - cp1252 West European");
-  dialog.eMyDatabase->setText("orv_sales");
-  dialog.cbMyCharset->setCurrentIndex(1);
-  dialog.show();
-  Settle();
-  int blank = SavePicture(dialog.grab().toImage(), Folder + "/new_database_mysql_" + Look + ".png");
-  dialog.HaveRun = false;
-  dialog.RequestScript(/*AsPreview=*/true);
-  TCommandData script(std::string("CREATE DATABASE `orv_sales`\r\n   DEFAULT CHARACTER SET = utf8mb4\r\n;\r\n"));
-  bool cancel = false;
-  dialog.DoManageDatabase(-1, TCUAction::taMakeDatabase, TConnectSide::csiBoth, script, nullptr,
-                          TStatusResult::srCmdSuccess, cancel);
-  Settle();
-  blank += SavePicture(dialog.grab().toImage(), Folder + "/new_database_script_" + Look + ".png");
+int ShootNewDatabase(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  TSchemaCompareProject project(nullptr, window.Preferences().Preferences());
+  project.SetProjectName("Shop new database");
+  MySqlSides(project);
+  project.CreateOptions();
+  TfEditProject* editor = EditSaved(window, project, TProjectType::ptSchemaCompare);
+  auto* plus = editor && editor->Source && editor->Source->ActiveConnectForm
+                   ? editor->Source->ActiveConnectForm->findChild<QPushButton*>("bCreateDB")
+                   : nullptr;
+  if (!plus) {
+    std::fprintf(stderr, "orv_screenshots: the MySQL frame has no \"+\"\n");
+    return 1;
+  }
+  int blank = 0;
+  const bool opened = window.WithModal([&] { plus->click(); }, [&](QWidget& Box) {
+    auto* dialog = qobject_cast<TfNewDatabase*>(&Box);
+    if (!dialog)
+      dialog = Box.findChild<TfNewDatabase*>();
+    if (!dialog) {
+      ++blank;
+      return;
+    }
+    // The server's character sets and collations, as its answer lists them.
+    dialog->LoadDefaults("utf8mb4 - UTF-8 Unicode;latin1 - cp1252 West European\r"
+                         "utf8mb4_general_ci - UTF-8 Unicode;latin1_swedish_ci - cp1252 West European");
+    TypeInto(dialog->eMyDatabase, "orv_sales");
+    dialog->cbMyCharset->setCurrentIndex(1);
+    blank += window.Shoot("new_database_mysql");
+    dialog->HaveRun = false;
+    dialog->RequestScript(/*AsPreview=*/true);
+    TCommandData script(std::string("CREATE DATABASE `orv_sales`\r\n   DEFAULT CHARACTER SET = latin1\r\n;\r\n"));
+    bool cancel = false;
+    dialog->DoManageDatabase(-1, TCUAction::taMakeDatabase, TConnectSide::csiBoth, script, nullptr,
+                             TStatusResult::srCmdSuccess, cancel);
+    blank += window.Shoot("new_database_script");
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == "Cancel" && button->isVisible()) {
+        button->click();
+        break;
+      }
+  });
+  if (!opened) {
+    std::fprintf(stderr, "orv_screenshots: the Create New Database panel did not open\n");
+    ++blank;
+  }
   return blank;
 }
 
-int ShootServerDropDown(const std::string& Folder, const std::string& Look) {
-  TServerList servers;
-  const std::pair<const char*, const char*> entries[] = {
-      {"sql-prod", "Sales"}, {"sql-prod", "Stock"}, {"sql-test", ""}, {"sql-dev", "Scratch"}};
-  for (const auto& [server, db] : entries) {
-    TServerListItem* item = servers.Add();
-    item->ServerName = server;
-    item->DatabaseName = db;
-  }
-  servers.Favourite(2);
-  QWidget frame;
-  auto* layout = new QVBoxLayout(&frame);
-  auto* edit = new TEditComboPanel(&frame);
-  edit->setText("sql-prod");
-  layout->addWidget(edit);
-  layout->addStretch(1);
-  auto* container = new TfDPCntr(&frame);
-  TServerListInfo* list = container->CreateSLI();
-  list->ServerList = &servers;
-  container->AttachServerEdit(edit, list);
-  frame.resize(420, 320);
-  frame.show();
-  Settle();
-  edit->ShowPanel();
-  Settle();
-  QImage picture = frame.grab().toImage();
-  if (TDropDownPanel* host = edit->PanelForm(); host && host->isVisible()) {
-    QPainter painter(&picture);
-    const QPoint at = host->geometry().topLeft() - frame.mapToGlobal(QPoint(0, 0));
-    painter.drawPixmap(at, host->grab());
-    painter.setPen(Qt::gray);
-    painter.drawRect(QRect(at, host->size()).adjusted(0, 0, -1, -1));
-  }
-  edit->HidePanel();
-  return SavePicture(picture, Folder + "/server_dropdown_" + Look + ".png");
-}
-
-int ShootProjectViews(const std::string& Folder, const std::string& Look) {
-  return ShootMapAndFilter(Folder, Look) + ShootSchemaFilter(Folder, Look) + ShootOptions(Folder, Look) +
-         ShootNewDatabase(Folder, Look) + ShootServerDropDown(Folder, Look);
-}
-
-const bool registered = RegisterShotSet("project_views", ShootProjectViews);
+const bool registered = RegisterShotSet("project_views", [](TfMaster7& Master, const std::string& Folder,
+                                                               const std::string& Look) {
+  return ShootMapAndFilter(Master, Folder, Look) + ShootSchemaFilter(Master, Folder, Look) +
+         ShootOptions(Master, Folder, Look) + ShootNewDatabase(Master, Folder, Look);
+});
 
 } // namespace
 } // namespace orv::ui::shots

@@ -15,6 +15,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/schema/compare_display.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
@@ -36,9 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSchemaCompare(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootSchemaCompare(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(
       TProjectType::ptSchemaCompare, "Sales to test", fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml", [](TBaseProject& Project) {
@@ -52,9 +52,6 @@ int ShootSchemaCompare(const std::string& Folder, const std::string& Look) {
     return 1;
   }
   int blank = 0;
-  auto shoot = [&](const char* Name, const QImage& Picture) {
-    blank += shots::SavePicture(Picture, Folder + "/" + Name + "_" + Look + ".png");
-  };
   auto* form = window.RunTab<TfSchemaCompare>("Sales to test", file, TProjectType::ptSchemaCompare);
   if (!form) {
     std::fprintf(stderr, "orv_screenshots: the schema comparison did not complete\n");
@@ -72,27 +69,29 @@ int ShootSchemaCompare(const std::string& Folder, const std::string& Look) {
     form->SetNewFocusNode(table);
   QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
   shots::Settle();
-  shoot("schema_compare", master.grab().toImage());
+  blank += window.Shoot("schema_compare");
+
+  // The side-by-side text of the changed table, its second difference reached by Next.
+  if (TfCompareDisplay* display = form->Display(); display && display->Panel()) {
+    display->SelectTab(dtSQL);
+    display->Panel()->NextDiff();
+    display->Panel()->NextDiff();
+    blank += window.Shoot("compare_panel");
+  }
 
   // The display options, dropped down over the window.
   if (TfCompareDisplay* display = form->Display()) {
     QMenu* menu = display->OptionsMenu();
-    menu->popup(master.mapToGlobal(QPoint(master.width() - 320, master.height() / 2)));
-    shots::Settle();
-    QImage picture = master.grab().toImage();
-    if (menu->isVisible()) {
-      QPainter painter(&picture);
-      painter.drawPixmap(menu->geometry().topLeft() - master.mapToGlobal(QPoint(0, 0)), menu->grab());
-    }
+    menu->popup(Master.mapToGlobal(QPoint(Master.width() - 320, Master.height() / 2)));
+    blank += window.Shoot("schema_compare_display_options");
     menu->hide();
-    shoot("schema_compare_display_options", picture);
   }
 
   // The On Completion lock.
   form->LockForOmComp(false);
   form->ShowOnCStatus("Saving the sync script (step 1 of 2)", false);
   shots::Settle();
-  shoot("schema_compare_oncompletion", master.grab().toImage());
+  blank += window.Shoot("schema_compare_oncompletion");
   form->LockForOmComp(true);
 
   // The reversed direction.
@@ -102,7 +101,7 @@ int ShootSchemaCompare(const std::string& Folder, const std::string& Look) {
   form->MakeFirstFocusNode(true);
   QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
   shots::Settle();
-  shoot("schema_compare_switched", master.grab().toImage());
+  blank += window.Shoot("schema_compare_switched");
   return blank;
 }
 

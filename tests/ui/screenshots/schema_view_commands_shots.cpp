@@ -18,6 +18,7 @@
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
+#include "shot_window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -36,77 +37,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool PumpCommandsViewUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!Done() && std::chrono::steady_clock::now() < deadline) {
-    Queue.WaitAndProcess(10);
-    QCoreApplication::processEvents();
-  }
-  return Done();
-}
-
-int ShootSchemaViewCommands(const std::string& Folder, const std::string& Look) {
-  InstallRunServices();
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-  const fs::path snapshot = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui" / "schema_compare" /
-                            "sqlserver_source.xml";
-  std::unique_ptr<TBaseProject> p;
-  TBaseProject::CreateProject(TProjectType::ptSchemaView, p, preferences.Preferences());
-  p->SetProjectName("Sales");
-  p->SetFilePath(projects);
-  p->SetSourceType("TSnapshotConnection");
-  static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = snapshot.string();
-  p->CreateOptions();
-  if (!p->SaveProject(false)) {
-    std::fprintf(stderr, "orv_screenshots: the schema view project could not be saved\n");
-    return 1;
-  }
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  services.Terminate = [](int) {};
-  TfMaster7 master(&command_line, services);
-  master.resize(1180, 760);
-  master.show();
-  shots::Settle();
-  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
-  entry->ProjectName = "Sales";
-  entry->ProjectFilename = p->FullFileName();
-  entry->ProjectType = TProjectType::ptSchemaView;
-  entry->SourceType = TConnectType::ctSnapshot;
-  TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
-  auto* view = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
-  if (!view || !PumpCommandsViewUntil(queue, [&] { return !view->IsPending(); })) {
+int ShootSchemaViewCommands(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
+  const fs::path snapshot = shots::UiFixtures() / "schema_compare" / "sqlserver_source.xml";
+  auto* view = window.RunTab<TfSchemaView>(
+      "Sales", window.SaveSnapshotProject(TProjectType::ptSchemaView, "Sales", snapshot), TProjectType::ptSchemaView);
+  if (!view) {
     std::fprintf(stderr, "orv_screenshots: the SQL Server schema view did not load\n");
     return 1;
   }
   int blank = 0;
-  auto shoot = [&](const char* Name) {
-    shots::Settle();
-    blank += shots::SavePicture(master.grab().toImage(), Folder + "/" + Name + "_" + Look + ".png");
-  };
+  auto shoot = [&](const char* Name) { blank += window.Shoot(Name); };
 
   // The search box filters the tree: the clear button and the summary above the tree show.
   view->FindEdit()->setText("order");
   view->bAddFilterClick(/*ShiftDown=*/true);
-  PumpCommandsViewUntil(queue, [&] { return !view->FilterSummary().empty(); });
+  window.PumpUntil([&] { return !view->FilterSummary().empty(); });
   view->Tree()->View()->expandAll();
   view->Tree()->FindItem("dbo.orders");
   shoot("schema_view_filter_bar");
 
-  // The Actions menu, photographed as its own pop-up.
+  // The Actions menu, dropped from its button over the window.
   QMenu* actions = view->ActionsMenu();
   actions->popup(view->Button("bActions")->mapToGlobal(QPoint(0, view->Button("bActions")->height() + 2)));
-  shots::Settle();
-  blank += shots::SavePicture(actions->grab().toImage(), Folder + "/schema_view_actions_menu_" + Look + ".png");
+  shoot("schema_view_actions_menu");
   actions->hide();
 
   view->eFindRightButtonClick();

@@ -60,14 +60,12 @@ void AddShotIndexes(TBaseTable& Table) {
   }
 }
 
-int ShootSchemaView(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootSchemaView(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures();
   int blank = 0;
   auto shoot = [&](const char* Name) {
-    shots::Settle();
-    blank += shots::SavePicture(master.grab().toImage(), Folder + "/" + Name + "_" + Look + ".png");
+    blank += window.Shoot(Name);
   };
   auto open = [&](const std::string& Name, const fs::path& Snapshot) {
     return window.RunTab<TfSchemaView>(Name, window.SaveSnapshotProject(TProjectType::ptSchemaView, Name, Snapshot),

@@ -2,6 +2,11 @@
 // store structures the rest, with "Reading file - partial load available" in the top row.
 
 #include "shot_registry.h"
+#include "shot_window.h"
+#include "ui/schema/custom_tabs.h"
+#include "ui/schema/schema_view.h"
+#include "ui/shell/master_form.h"
+#include "ui/widgets/tab_bar.h"
 
 #include "model/sql_connection.h"
 #include "project/project_list.h"
@@ -52,32 +57,40 @@ const fs::path& LargeShotScript() {
   return file.Path;
 }
 
-int ShootQueryTabLoadingLargeFile(const std::string& Folder, const std::string& Look) {
-  TProjectListItem item;
-  item.SetAskSrcPassword(false);
-  TSQLConnection connection;
-  item.TmpConnect = &connection;
-  TfSchemaDetails panel(nullptr, nullptr);
-  panel.setWindowFlag(Qt::Window);
-  panel.resize(1000, 560);
-  AttachDataPage(panel, &item, nullptr, nullptr, nullptr, nullptr);
-  panel.SetQuery("", false);
-  TThemeMgr::Instance()->ApplyTheme(&panel);
-  panel.show();
+int ShootQueryTabLoadingLargeFile(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  auto* view = window.RunTab<TfSchemaView>(
+      "Sales", window.SaveSnapshotProject(TProjectType::ptSchemaView, "Sales",
+                                          UiFixtures() / "schema_compare" / "sqlserver_source.xml"),
+      TProjectType::ptSchemaView);
+  if (view)
+    window.PumpUntil([&] { return !view->CustomTabsRunning(); });
+  if (!view || !view->CustomTabs()) {
+    std::fprintf(stderr, "orv_screenshots: the schema view for its query tab did not load\n");
+    return 1;
+  }
+  // A new query tab, the file opened into it.
+  view->CustomTabs()->CreateNewTab("Query");
+  view->CustomTabs()->SetLastTabAsSelected();
   Settle();
-  TScriptFiles& files = *panel.ScriptFiles();
-  files.LoadScriptFile(LargeShotScript());
+  TLTabBarItem* selected = view->TabBar() ? view->TabBar()->SelectedTab() : nullptr;
+  TfSchemaDetails* panel = selected ? view->TabForm(selected) : nullptr;
+  TScriptFiles* files = panel ? panel->ScriptFiles() : nullptr;
+  if (!files) {
+    std::fprintf(stderr, "orv_screenshots: the query tab has no script files\n");
+    return 1;
+  }
+  files->LoadScriptFile(LargeShotScript());
   // Only the layout runs before the picture: the end of the structuring waits behind it.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  if (!files.Loading())
+  if (!files->Loading())
     std::cerr << "script files shot: the large file finished loading before the picture\n";
-  const int blank = SavePicture(panel.grab().toImage(), Folder + "/query_tab_loading_large_file_" + Look + ".png");
-  // The structuring ends before the panel goes.
-  for (int i = 0; i < 6000 && files.Loading(); ++i) {
+  const int blank = SavePicture(WindowPicture(Master), Folder + "/query_tab_loading_large_file_" + Look + ".png");
+  // The structuring ends before the tab goes.
+  for (int i = 0; i < 6000 && files->Loading(); ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     usleep(5000);
   }
-  item.TmpConnect = nullptr;
   return blank;
 }
 

@@ -2,6 +2,13 @@
 // for a switched direction, and the runner after a run with errors.
 
 #include "shot_registry.h"
+#include "shot_window.h"
+#include "ui/schema/schema_compare.h"
+#include "ui/shell/master_forms.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
 
 #include "app/tab_model.h"
 #include "core/alert_list.h"
@@ -25,95 +32,88 @@
 namespace orv::ui::shots {
 namespace {
 
-constexpr const char* kScript =
-    "-- Bring sales_test in line with sales\n"
-    "ALTER TABLE `orders` ADD COLUMN `shipped` DATE NULL;\n"
-    "CREATE TABLE `customer_notes` (\n"
-    "  `id` INT NOT NULL AUTO_INCREMENT,\n"
-    "  `customer_id` INT NOT NULL,\n"
-    "  `note` VARCHAR(400) NOT NULL DEFAULT 'none',\n"
-    "  PRIMARY KEY (`id`)\n"
-    ");\n"
-    "UPDATE `orders` SET `status` = 'open' WHERE `status` IS NULL;\n"
-    "SELECT COUNT(*) FROM `orders`;\n";
-
-std::unique_ptr<TSchemaCompareProject> MakeProject(TManagePreferences& Preferences) {
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, Preferences.Preferences());
-  project->SetProjectName("Sales to test");
-  project->SetSourceType("TMySQLConnection");
-  project->SetTargetType("TMySQLConnection");
-  project->SourceConnection()->SetServerName("db1.example");
-  project->SourceConnection()->SetDatabase("sales");
-  project->TargetConnection()->SetServerName("db2.example");
-  project->TargetConnection()->SetDatabase("sales_test");
-  project->SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
-  project->SetTargetSchema(std::make_unique<TMySQLSchema>(), false);
-  project->CreateOptions();
-  return project;
+/// Script on the selected schema compare tab, as the user clicks it: the script tab it opened
+/// once its script is made, nil when none came.
+TfSvrSync* ScriptFromCompare(TShotWindow& Window, TfSchemaCompare& Compare) {
+  QWidget* page = TabFormWidget(&Compare);
+  auto* script = page ? page->findChild<QToolButton*>("bSync") : nullptr;
+  if (!script || !script->isEnabled()) {
+    std::fprintf(stderr, "orv_screenshots: the comparison's Script is %s\n", script ? "disabled" : "missing");
+    return nullptr;
+  }
+  script->click();
+  TfSvrSync* form = nullptr;
+  Window.PumpUntil([&] {
+    TTabItem* tab = Window.ActiveTab();
+    form = tab && tab->TabType == TTabType::ttScript ? dynamic_cast<TfSvrSync*>(tab->Form.get()) : nullptr;
+    return form && !tab->CommandRunning();
+  });
+  Settle(500);
+  if (!form)
+    std::fprintf(stderr, "orv_screenshots: Script left the tab \"%s\" selected\n",
+                 Window.ActiveTab() ? Window.ActiveTab()->TabCaption.c_str() : "");
+  return form;
 }
 
-int ShootScriptViews(const std::string& Folder, const std::string& Look) {
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  TMainThreadQueue queue;
-  TCmdLineData command_line;
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  int blank = 0;
-  auto shoot = [&](const char* Name, QWidget& Form) {
-    Settle();
-    blank += SavePicture(Form.grab().toImage(), Folder + "/" + Name + "_" + Look + ".png");
-  };
-  TfMaster7 master(&command_line, services);
-  master.resize(1100, 700);
-  master.show();
-  Settle();
-  TTabManager& tabs = *master.Tabs();
-  TProjectList* list = master.ProjectFiles()->ProjectList();
-  for (const bool switched : {false, true}) {
-    TProjectListItem* entry = list->Add();
-    entry->ProjectName = "Sales to test";
-    entry->SwitchActive = switched;
-    TTabItem* tab = tabs.MakeTabItem(TTabType::ttScript, "Script Sales to test", "");
-    tab->PMItem = entry;
-    std::unique_ptr<TSchemaCompareProject> project = MakeProject(preferences);
-    TfSvrSync form(tabs, *tab, master.BasePanel());
-    form.FormInit(entry, &preferences);
-    auto result = std::make_unique<TMakeScriptResult>();
-    result->ActiveScript = kScript;
-    result->FAlerts = std::make_unique<TAlertList>();
-    result->FAlerts->AddAlert(TErrorState::esWarning, "Tables", "Column orders.status changes from NULL to NOT NULL",
-                              0, "orders", false);
-    result->FAlerts->AddAlert(TErrorState::esSuggestion, "Tables", "customer_notes has no foreign key to customers",
-                              0, "customer_notes", false);
-    TCommandData data = std::move(result);
-    bool cancel = false;
-    form.ThreadDone(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, data, project.get(),
-                    TStatusResult::srProjectDone, cancel);
-    form.resize(1000, 620);
-    form.setWindowFlag(Qt::Window);
-    form.Show();
-    shoot(switched ? "script_tab_switched" : "script_tab", form);
-    if (!switched) {
-      // The runner after a run with errors, fed as an executor that runs statements itself.
-      TStdDataDisplay& run = form.Runner()->Runner();
-      run.BeginProcessedScriptExecution(nullptr);
-      run.AddProcessedScriptMessage("ALTER TABLE `orders` ADD COLUMN `shipped` DATE NULL", false, 2);
-      run.AddProcessedScriptMessage("Table 'customer_notes' already exists (Line: 3)", true, 3);
-      run.AddProcessedScriptMessage("UPDATE `orders` SET `status` = 'open': 12 rows", false, 9);
-      run.AddProcessedScriptMessage("Unknown column 'status' in 'where clause'\r\nwhile running line 9", true, 9);
-      run.EndProcessedScriptExecution();
-      form.Runner()->FlushResultRows();
-      shoot("script_runner_errors", form);
-    }
-    form.ConfirmCloseTab = true;
+int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  TShotWindow window(Master, Folder, Look);
+  const std::filesystem::path fixtures = UiFixtures() / "schema_compare";
+  auto* compare = window.RunTab<TfSchemaCompare>(
+      "Sales to test",
+      window.SaveSnapshotProject(TProjectType::ptSchemaCompare, "Sales to test", fixtures / "sqlserver_source.xml",
+                                 fixtures / "sqlserver_target.xml"),
+      TProjectType::ptSchemaCompare);
+  TTabItem* compare_tab = window.ActiveTab();
+  TfSvrSync* form = compare ? ScriptFromCompare(window, *compare) : nullptr;
+  if (!form) {
+    std::fprintf(stderr, "orv_screenshots: Script of the comparison opened no script tab\n");
+    return 1;
   }
+  int blank = window.Shoot("script_tab");
+
+  // The script's editor with a search typed into the tab's search box: its hits marked.
+  QWidget* script_page = TabFormWidget(form);
+  for (QLineEdit* box : script_page ? script_page->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+    if (box->isVisible() && box->placeholderText() == "Search Text") {
+      TypeInto(box, "orders");
+      break;
+    }
+  blank += window.Shoot("sql_editor");
+  // The alerts of the script, its panel in view.
+  form->ShowAlerts();
+  blank += window.Shoot("alerts_panel");
+  // The same comparison the other way round, and its script (the first script tab closed, as
+  // the user closes it).
+  Master.Tabs()->CloseSelectedTab();
+  Settle();
+  Master.Tabs()->SelectTabByItem(compare_tab);
+  Settle();
+  Settle(800);
+  compare->ChangeDirection();
+  // Script comes back once the closed script tab has reported and the switched compare stands.
+  QWidget* compare_page = TabFormWidget(compare);
+  auto* script_button = compare_page ? compare_page->findChild<QToolButton*>("bSync") : nullptr;
+  window.PumpUntil([&] {
+    return !compare->CommandRunning() && !compare->IsPending() && script_button && script_button->isEnabled();
+  }, 30);
+  Settle();
+  TfSvrSync* switched = ScriptFromCompare(window, *compare);
+  if (!switched) {
+    std::fprintf(stderr, "orv_screenshots: Script of the switched comparison opened no script tab\n");
+    return blank + 1;
+  }
+  blank += window.Shoot("script_tab_switched");
+  // The runner after a run with errors, fed as an executor that runs statements itself.
+  TStdDataDisplay& run = switched->Runner()->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("ALTER TABLE [dbo].[orders] ADD [note] varchar(50) NULL", false, 2);
+  run.AddProcessedScriptMessage("There is already an object named 'regions' in the database. (Line: 3)", true, 3);
+  run.AddProcessedScriptMessage("UPDATE [dbo].[orders] SET [placed] = GETDATE(): 12 rows", false, 9);
+  run.AddProcessedScriptMessage("Invalid column name 'status'.\r\nwhile running line 9", true, 9);
+  run.EndProcessedScriptExecution();
+  switched->Runner()->FlushResultRows();
+  blank += window.Shoot("script_runner_errors");
+
   return blank;
 }
 

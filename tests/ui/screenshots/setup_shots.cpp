@@ -1,5 +1,6 @@
-// The installer's wizard: every page, the finish page after a stub install, and the finish page
-// naming missing shared libraries.
+// The installer's wizard, the setup program's own window beside the main window: every page, the
+// finish page after a stub install, and the finish page naming missing shared libraries. Each
+// picture is of the wizard's window as the screen shows it.
 
 #include "setup_fixture.h"
 #include "shot_registry.h"
@@ -17,7 +18,7 @@
 namespace orv::ui::shots {
 namespace {
 
-int ShootSetup(const std::string& Folder, const std::string& Look) {
+int ShootSetup(TfMaster7&, const std::string& Folder, const std::string& Look) {
   int blank = 0;
   {
     orv::test::TSetupFixture fixture;
@@ -30,18 +31,18 @@ int ShootSetup(const std::string& Folder, const std::string& Look) {
       if (page == 1)
         wizard.cbLicAgree->setChecked(true);
       Settle();
-      blank += SavePicture(wizard.grab().toImage(), Folder + "/setup_" + pages[page] + "_" + Look + ".png");
+      blank += SavePicture(OwnWindowPicture(wizard), Folder + "/setup_" + pages[page] + "_" + Look + ".png");
       wizard.bAction->click();
       Settle();
     }
-    blank += SavePicture(wizard.grab().toImage(), Folder + "/setup_finish_" + Look + ".png");
+    blank += SavePicture(OwnWindowPicture(wizard), Folder + "/setup_finish_" + Look + ".png");
     // A library the installed programs need that this machine lacks.
     std::filesystem::create_directories(fixture.InstallFolder());
     std::ofstream(fixture.InstallFolder() + "/orv-libraries.txt")
         << "libc.so.6 libc6\nlibQt6Widgets-missing.so.6 libqt6widgets6\nliborv-missing.so.1 liborv-missing1\n";
     wizard.EndFinish();
     Settle();
-    blank += SavePicture(wizard.grab().toImage(), Folder + "/setup_libraries_" + Look + ".png");
+    blank += SavePicture(OwnWindowPicture(wizard), Folder + "/setup_libraries_" + Look + ".png");
   }
   // The wizard sets its own look on the application: put the look of the other sets back.
   ApplyStyle(Look == "dark" ? kFusionDarkStyleName : kFusionLightStyleName);

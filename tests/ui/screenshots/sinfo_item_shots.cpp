@@ -41,14 +41,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSInfoItem(const std::string& Folder, const std::string& Look) {
-  shots::TShotWindow window(1180, 760);
-  TfMaster7& master = window.Master();
+int ShootSInfoItem(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+  shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures();
   int blank = 0;
   auto shoot = [&](const char* Name) {
-    shots::Settle();
-    blank += shots::SavePicture(master.grab().toImage(), Folder + "/" + Name + "_" + Look + ".png");
+    blank += window.Shoot(Name);
   };
   auto open = [&](const std::string& Name, const fs::path& Snapshot) {
     return window.RunTab<TfSchemaView>(Name, window.SaveSnapshotProject(TProjectType::ptSchemaView, Name, Snapshot),
@@ -88,14 +86,9 @@ int ShootSInfoItem(const std::string& Folder, const std::string& Look) {
   TKivoPanelButton* button = sales->FilterButton();
   button->ShowPanel();
   shots::Settle();
-  QImage picture = master.grab().toImage();
-  if (QWidget* drop = button->PanelForm(); drop && drop->isVisible()) {
-    QPainter painter(&picture);
-    painter.drawPixmap(drop->geometry().topLeft() - master.mapToGlobal(QPoint(0, 0)), drop->grab());
-  }
+  blank += window.Shoot("schema_view_filter_dropdown");
   button->HidePanel();
   shots::Settle();
-  blank += shots::SavePicture(picture, Folder + "/schema_view_filter_dropdown_" + Look + ".png");
 
   return blank;
 }
