@@ -187,7 +187,11 @@ void TfDataCompare::LockForOmComp(bool DoRelease, bool ShowOnC) {
   for (const char* name : kLocked)
     if (QAction* action = Action(name))
       action->setEnabled(DoRelease);
-  Action("aDataScript")->setEnabled(DoRelease && !FNoSync);
+  // On Completion can end while the tab takes its tools down (a close during the steps).
+  if (QAction* script = Action("aDataScript"))
+    script->setEnabled(DoRelease && !FNoSync);
+  if (!FDoingOC)
+    return;
   if (DoRelease) {
     FDoingOC->hide();
     FDispOnComp = false;

@@ -78,7 +78,7 @@ std::vector<QWidget*> VisibleWindows(TfMaster7& Window) {
   std::vector<QWidget*> windows{&Window};
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top != &Window && top->isVisible() && !qobject_cast<QMenu*>(top) &&
-        !(top->windowFlags() & Qt::ToolTip) && top->width() > 1 && top->height() > 1)
+        top->windowType() != Qt::ToolTip && top->width() > 1 && top->height() > 1)
       windows.push_back(top);
   return windows;
 }
