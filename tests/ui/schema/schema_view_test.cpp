@@ -17,6 +17,10 @@
 #include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/postgres/pg_model_keys.h"
+#include "model/postgres/pg_model_table.h"
+#include "model/table.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/layouts.h"
@@ -198,6 +202,78 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   details->SaveLayout();
   ASSERT_NE(nullptr, details->ViewLayout);
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+}
+
+// A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
+// every dialect's indexes show their names, columns and uniqueness.
+TEST_F(SchemaViewTabTest, TheConstraintsPageListsTheChecksAndEveryDialectsIndexesShowTheirNames) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "customers");
+  auto* customers = dynamic_cast<TBaseTable*>(details->Details());
+  ASSERT_NE(nullptr, customers);
+  const int keys = customers->Constraints().Count();
+  auto check = std::make_unique<TMySQLConstraint>();
+  check->ConstraintName = "customers_name_check";
+  check->ConstraintType = TConstraintType::ctCheck;
+  check->CheckClause = "char_length(name) > 1";
+  check->InTable = customers;
+  customers->CheckConstraints().Add(std::move(check));
+  details->SelectTab(dtConstraints);
+  TStructureGridModel* grid = details->GridModel();
+  ASSERT_EQ(keys + 1, grid->rowCount());
+  EXPECT_EQ("customers_name_check", grid->Text(0, keys));
+  EXPECT_EQ("1", grid->Text(1, keys)) << "a check";
+  EXPECT_EQ("char_length(name) > 1", grid->Text(3, keys));
+  details->Grid()->setCurrentIndex(grid->index(keys, 0));
+  EXPECT_EQ("Not Trusted", details->PropList().GetItemName(0)) << "the check's properties";
+
+  // A PostgreSQL table's index.
+  TPostgreSQLModelTable table;
+  table.SetName("orders");
+  table.SetOwner("shop");
+  auto index = std::make_unique<TPostgreSQLModelIndex>();
+  index->SetIndexName("orders_placed_idx");
+  index->IsUnique = true;
+  table.Indexes().Add(std::move(index));
+  details->SetObject(&table);
+  details->SelectTab(dtIndexes);
+  ASSERT_EQ(1, grid->rowCount());
+  EXPECT_EQ("orders_placed_idx", grid->Text(0, 0));
+  EXPECT_EQ("Yes", grid->Text(2, 0));
+  EXPECT_EQ("", grid->Text(3, 0)) << "PostgreSQL has no index kind captions";
+  Select(*form, "customers");
+}
+
+// The details' search box sits beside the tabs only while the panel is wide enough for both;
+// otherwise it goes to the row above, and no tab is ever cut off or covered.
+TEST_F(SchemaViewTabTest, TheSearchBoxLeavesTheTabRowWhenTheTabsNeedItsRoom) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "customers");
+  QWidget* search = details->FindEdit()->parentWidget();
+  const auto tabs_whole = [&] {
+    TLTabBar* bar = details->TabBar();
+    for (int i = 0; i < bar->Count(); ++i)
+      if (bar->Tab(i).Visible && !bar->rect().contains(bar->Tab(i).DisplayRect))
+        return false;
+    return true;
+  };
+  for (const int width : {1900, 900, 1900}) {
+    SCOPED_TRACE(width);
+    FMaster->resize(width, 800);
+    Pump();
+    const bool beside = details->width() >= 860 &&
+                        details->TabBar()->sizeHint().width() + search->sizeHint().width() + 8 <= details->width();
+    EXPECT_EQ(beside ? "" : "pActions", search->parentWidget()->objectName().toStdString());
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(tabs_whole());
+    if (width == 900) {
+      EXPECT_FALSE(beside) << "the panel is narrow";
+    }
+  }
 }
 
 TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
