@@ -16,15 +16,19 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
+#include "ui/schema/sinfo_item.h"
+#include "ui/schema/zoom_detail.h"
 #include "ui/shell/master_form.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -94,6 +98,8 @@ struct TSvFixture {
   int SmallRows = 0;
   QString BigTable;
   int BigRows = 0;
+  /// A query whose one row counts the large table's rows.
+  QString CountQuery;
 };
 
 /// Whether a node's text names the object: its bare name, after its owner, before a routine's
@@ -256,6 +262,56 @@ void SvCheckTree(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
   SvAfterStep(Window, View, F.Step + "-tree");
 }
 
+/// A group's node lists its objects in the details area; the box above the tree filters the
+/// tree by name (Shift+Enter) and finds an object (Ctrl+Enter); an empty box and Enter lift the
+/// filter.
+void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+  QTreeView& tree = *View.Tree()->View();
+  const QModelIndex tables = SvGroup(tree, "Tables");
+  ASSERT_TRUE(tables.isValid());
+  SvClickNode(tree, tables);
+  TGroupInfoView* list = View.GroupInfo();
+  ASSERT_TRUE(list && list->isVisible()) << "[" << F.Step << "] a click on Tables shows no group list";
+  bool listed = false;
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    listed = listed || QString::fromStdString(list->RowText(row)).contains(F.SmallTable, Qt::CaseInsensitive);
+  EXPECT_TRUE(listed) << "[" << F.Step << "] the group list of Tables does not list " << F.SmallTable.toStdString();
+  SvAfterStep(Window, View, F.Step + "-group-list");
+
+  // Names only: the small table stays, the other tables go.
+  QLineEdit* find = View.FindEdit();
+  find->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(find, F.SmallTable);
+  QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+  SvSettle(600);
+  const QModelIndex small = SvChild(tree, tables, F.SmallTable);
+  const QModelIndex big = SvChild(tree, tables, F.BigTable);
+  EXPECT_FALSE(tree.isRowHidden(small.row(), tables)) << "[" << F.Step << "] the filter hid " << F.SmallTable.toStdString();
+  EXPECT_TRUE(tree.isRowHidden(big.row(), tables)) << "[" << F.Step << "] the filter kept " << F.BigTable.toStdString();
+  EXPECT_TRUE(QString::fromStdString(View.FilterSummary()).startsWith("Including 1 object"))
+      << "[" << F.Step << "] the filter summary reads \"" << View.FilterSummary() << "\"";
+  SvAfterStep(Window, View, F.Step + "-filtered");
+  QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(find, Qt::Key_Delete);
+  QTest::keyClick(find, Qt::Key_Return);
+  SvSettle(600);
+  EXPECT_FALSE(tree.isRowHidden(big.row(), tables)) << "[" << F.Step << "] the lifted filter still hides "
+                                                     << F.BigTable.toStdString();
+  EXPECT_TRUE(View.FilterSummary().empty()) << "[" << F.Step << "] \"" << View.FilterSummary() << "\"";
+
+  // Ctrl+Enter finds the next object of that name.
+  SvClickNode(tree, tables);
+  QTest::keyClicks(find, F.BigTable);
+  QTest::keyClick(find, Qt::Key_Return, Qt::ControlModifier);
+  SvSettle();
+  TBaseObject* shown = View.Details() ? View.Details()->Details() : nullptr;
+  EXPECT_TRUE(shown && QString::fromStdString(shown->GetName()) == F.BigTable)
+      << "[" << F.Step << "] Ctrl+Enter found " << (shown ? shown->GetName() : std::string("nothing"));
+  SvAfterStep(Window, View, F.Step + "-found-in-tree");
+  QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(find, Qt::Key_Delete);
+}
+
 void SvCheckTablePages(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
   TfSchemaDetails& details = *View.Details();
   // The table's columns under it in the tree: "name type Null|Not Null".
@@ -332,6 +388,42 @@ void SvCheckDataPage(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F)
   EXPECT_FALSE(page->AnyFailedDataRows()) << "[" << F.Step << "] " << page->Messages().toStdString();
   SvSettle();
   SvAfterStep(Window, View, F.Step + "-data");
+
+  // A double click on a cell zooms it.
+  QAbstractItemView& cells = page->Grid();
+  const QModelIndex name_cell = cells.model()->index(0, 1);
+  bool zoomed = false;
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, page, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (TfZoomDetail* zoom : top->findChildren<TfZoomDetail*>())
+        if (zoom->isVisible() && !zoomed) {
+          zoomed = true;
+          poll.stop();
+          SvSettle();
+          EXPECT_EQ(QString::fromStdString(zoom->Text()).trimmed(), name_cell.data().toString())
+              << "[" << F.Step << "] the zoom of the name cell";
+          SvAfterStep(Window, View, F.Step + "-zoom");
+          SvClick(zoom->CloseButton());
+          return;
+        }
+  });
+  poll.start();
+  cells.scrollTo(name_cell);
+  // A real double click presses twice; Qt Test's double click sends only the second press, which
+  // a table view ignores without the first.
+  const QPoint spot = cells.visualRect(name_cell).center();
+  QTest::mouseClick(cells.viewport(), Qt::LeftButton, Qt::NoModifier, spot);
+  QTest::mouseDClick(cells.viewport(), Qt::LeftButton, Qt::NoModifier, spot);
+  EXPECT_TRUE(PumpUntil([&] { return zoomed; }, 20))
+      << "[" << F.Step << "] a double click on \"" << name_cell.data().toString().toStdString()
+      << "\" zoomed nothing; the focused cell is " << cells.currentIndex().row() << ","
+      << cells.currentIndex().column() << " of " << WidgetPath(&cells) << ", modal "
+      << (QApplication::activeModalWidget() ? WidgetPath(QApplication::activeModalWidget()) : "none")
+      << ", popup " << (QApplication::activePopupWidget() ? WidgetPath(QApplication::activePopupWidget()) : "none");
+  poll.stop();
+  SvSettle();
 
   ASSERT_TRUE(SvSelectObject(View, "Tables", F.BigTable, F.Step));
   EXPECT_EQ(details.SelectedTabID(), int(dtData)) << "[" << F.Step << "] another table left the Data tab";
@@ -411,6 +503,46 @@ void SvCheckDataPage(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F)
   SvAfterStep(Window, View, F.Step + "-search-found");
 }
 
+/// New Query opens a query tab whose editor runs what the user types (F6); Refresh then loads
+/// the schema again into a new tree.
+void SvCheckQueryTabAndRefresh(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+  SvClick(View.Button("bNewQuery"));
+  SvSettle();
+  TLTabBarItem* selected = View.TabBar()->SelectedTab();
+  ASSERT_TRUE(selected && selected != View.DetailsTab()) << "[" << F.Step << "] New Query opened no tab";
+  TfSchemaDetails* panel = View.TabForm(selected);
+  if (!panel)
+    panel = View.CustomTabPanel(View.CustomTabID(selected));
+  ASSERT_NE(panel, nullptr) << "[" << F.Step << "] the query tab has no panel";
+  TDataPage* page = SvDataPage(*panel);
+  ASSERT_NE(page, nullptr);
+  TSynEdit& editor = page->Editor();
+  editor.setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(&editor, F.CountQuery);
+  SvAfterStep(Window, View, F.Step + "-query-typed");
+  QTest::keyClick(&editor, Qt::Key_F6);
+  EXPECT_TRUE(PumpUntil([&] { return !page->AnyActiveDataRows() && page->ShownRowCount() == 1; }, 60))
+      << "[" << F.Step << "] the query shows " << page->ShownRowCount() << " rows; " << page->Messages().toStdString();
+  const QModelIndex count = page->Grid().model()->index(0, 0);
+  EXPECT_EQ(count.data().toString().toStdString(), std::to_string(F.BigRows)) << "[" << F.Step << "] " << F.CountQuery.toStdString();
+  SvSettle();
+  SvAfterStep(Window, View, F.Step + "-query-run");
+
+  // Refresh: the schema loads again and the tree shows it.
+  // The old tree goes (a new one may take its address).
+  const QPointer<TfSchemaTree> before = View.Tree();
+  SvClick(View.Button("bRefresh"));
+  ASSERT_TRUE(PumpUntil([&] { return !before && !View.IsPending() && View.Tree(); }, 120))
+      << "[" << F.Step << "] Refresh did not load the schema again";
+  SvSettle(800);
+  QTreeView& tree = *View.Tree()->View();
+  const QModelIndex tables = SvGroup(tree, "Tables");
+  EXPECT_TRUE(tables.isValid() && SvChild(tree, tables, F.SmallTable).isValid())
+      << "[" << F.Step << "] after Refresh the tree lacks " << F.SmallTable.toStdString();
+  SvAfterStep(Window, View, F.Step + "-refreshed");
+}
+
 void WalkOneSchemaView(TfMaster7& Window, const TSvFixture& F, const test::TTestServer& Server,
                        const std::string& Database) {
   NewSchemaViewProject(Window, F.Step + "-project", F.Project, F.Kind, Server, Database);
@@ -431,9 +563,11 @@ void WalkOneSchemaView(TfMaster7& Window, const TSvFixture& F, const test::TTest
   SvSettle(800);
   SvAfterStep(Window, *view, F.Step + "-loaded");
   SvCheckTree(Window, *view, F);
+  SvCheckGroupFilterAndFind(Window, *view, F);
   SvCheckTablePages(Window, *view, F);
   SvCheckObjectTexts(Window, *view, F);
   SvCheckDataPage(Window, *view, F);
+  SvCheckQueryTabAndRefresh(Window, *view, F);
   // The tab closes before its database goes.
   TTabItem* tab = SvActiveTab(Window);
   TLTabBar* bar = Window.TabBar();
@@ -490,6 +624,7 @@ void SvMariaDB(TfMaster7& Window, const test::TTestServer& Server) {
   f.SmallRows = 3;
   f.BigTable = "big_rows";
   f.BigRows = 50000;
+  f.CountQuery = "select count(*) from big_rows";
   WalkOneSchemaView(Window, f, Server, db.Name);
 }
 
@@ -553,6 +688,7 @@ void SvPostgres(TfMaster7& Window, const test::TTestServer& Server) {
   f.SmallRows = 3;
   f.BigTable = "big_rows";
   f.BigRows = 50000;
+  f.CountQuery = "select count(*) from shop.big_rows";
   WalkOneSchemaView(Window, f, Server, db.Name());
 }
 
