@@ -290,6 +290,23 @@ TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
   EXPECT_NE(shown, form->Details()->Details());
 }
 
+// Ctrl+Enter in the search box finds the next object and shows it: Ctrl is down, but a find is
+// no Ctrl+click.
+TEST_F(SchemaViewTabTest, CtrlEnterFindsTheNextObjectAndShowsIt) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  QLineEdit* find = form->FindEdit();
+  find->setFocus();
+  QTest::keyClicks(find, "v_orders");
+  QTest::keyClick(find, Qt::Key_Return, Qt::ControlModifier);
+  Pump();
+  TBaseObject* shown = form->Details()->Details();
+  ASSERT_NE(nullptr, shown);
+  EXPECT_EQ("v_orders", shown->GetName());
+  EXPECT_EQ("dbo.v_orders", form->Tree()->GetNodeText(form->Tree()->FocusedNode()));
+}
+
 TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeFilter) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
