@@ -13,6 +13,7 @@
 #include "model/foreign_key.h"
 #include "model/full_text.h"
 #include "model/index.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_table.h"
 #include "model/oracle/oracle_table.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -324,6 +325,9 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
       default: return {};
       }
     }
+    // A MySQL full-text index is no TIndex of its own kind: it carries its name itself.
+    if (auto* index = dynamic_cast<TMySQLFullTextIndex*>(Item))
+      return Column == 0 ? index->IndexName : std::string();
     if (auto* index = dynamic_cast<TIndex*>(Item))
       return Column == 0 ? index->IndexName() : std::string();
     return "No Full Text Available";

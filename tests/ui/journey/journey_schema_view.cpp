@@ -329,7 +329,8 @@ void SvCheckTablePages(TfMaster7& Window, TfSchemaView& View, const TSvFixture& 
       << "[" << F.Step << "] the SQL page of " << F.SmallTable.toStdString() << " holds no CREATE TABLE";
   SvAfterStep(Window, View, F.Step + "-table-sql");
 
-  static const char* const kPageWords[] = {"sql", "columns", "indexes", "foreign-keys", "constraints", "triggers"};
+  static const char* const kPageWords[] = {"sql",         "columns",  "indexes",   "foreign-keys",
+                                           "constraints", "triggers", "full-text", "data"};
   for (const TSvTablePage& page : F.Pages) {
     if (!SvSelectObject(View, "Tables", page.Table, F.Step))
       continue;
@@ -584,7 +585,7 @@ void SvMariaDB(TfMaster7& Window, const test::TTestServer& Server) {
   test::TMySQLTestDatabase db(Server, "_sv");
   db.ExecAll({
       "create table customer (id integer primary key, name varchar(40) not null, city varchar(40), "
-      "unique key customer_name_uq (name), key customer_city_idx (city))",
+      "unique key customer_name_uq (name), key customer_city_idx (city), fulltext key customer_city_ft (city))",
       "create table orders (id integer primary key, customer_id integer not null, qty integer not null, "
       "constraint orders_qty_check check (qty > 0), "
       "constraint orders_customer_fk foreign key (customer_id) references customer (id))",
@@ -616,6 +617,7 @@ void SvMariaDB(TfMaster7& Window, const test::TTestServer& Server) {
   f.Pages = {{"customer", dtColumns, "city"},
              {"customer", dtIndexes, "customer_city_idx"},
              {"customer", dtIndexes, "customer_name_uq"},
+             {"customer", dtFullText, "customer_city_ft"},
              {"orders", dtForeignKeys, "orders_customer_fk"},
              {"orders", dtConstraints, "orders_qty_check"}};
   f.Trigger = "orders_touch";
@@ -662,7 +664,7 @@ void SvPostgres(TfMaster7& Window, const test::TTestServer& Server) {
   f.Step = "31-postgres-view";
   f.Project = "Postgres view journey";
   f.Kind = "PostgreSQL";
-  f.Objects = {{"Schemas", "shop", ""},
+  f.Objects = {{"Schemas", "shop", "SCHEMA"},
                {"Tables", "customer", ""},
                {"Tables", "orders", ""},
                {"Tables", "big_rows", ""},

@@ -17,6 +17,7 @@
 #include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_table.h"
@@ -205,8 +206,9 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
 }
 
 // A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
-// every dialect's indexes show their names, columns and uniqueness.
-TEST_F(SchemaViewTabTest, TheConstraintsPageListsTheChecksAndEveryDialectsIndexesShowTheirNames) {
+// a MySQL table's full-text indexes are named on its FullText page; every dialect's indexes
+// show their names, columns and uniqueness.
+TEST_F(SchemaViewTabTest, TheStructurePagesNameChecksFullTextIndexesAndEveryDialectsIndexes) {
   TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
   ASSERT_NE(nullptr, form);
   TfSchemaDetails* details = form->Details();
@@ -228,6 +230,13 @@ TEST_F(SchemaViewTabTest, TheConstraintsPageListsTheChecksAndEveryDialectsIndexe
   EXPECT_EQ("char_length(name) > 1", grid->Text(3, keys));
   details->Grid()->setCurrentIndex(grid->index(keys, 0));
   EXPECT_EQ("Not Trusted", details->PropList().GetItemName(0)) << "the check's properties";
+
+  auto full_text = std::make_unique<TMySQLFullTextIndex>();
+  full_text->IndexName = "customers_name_ft";
+  customers->FullTextIndexes().Add(std::move(full_text));
+  details->SelectTab(dtFullText);
+  ASSERT_EQ(customers->FullTextIndexes().Count(), grid->rowCount());
+  EXPECT_EQ("customers_name_ft", grid->Text(0, grid->rowCount() - 1));
 
   // A PostgreSQL table's index.
   TPostgreSQLModelTable table;
