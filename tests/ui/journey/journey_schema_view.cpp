@@ -1,8 +1,10 @@
-// The schema view as a user works it on a live database: a schema view project typed into the
-// editor and run; every kind of object the loader gives sits in the tree under its object list
-// (a table's columns under the table, its indexes, keys, checks and triggers on its own pages);
-// the texts of views, routines and the other definitions; the data page of a table; and a data
-// search over a table large enough that it is still running when the user clears it.
+// The schema view as a user works it on a live database (MariaDB, then PostgreSQL): a schema
+// view project typed into the editor and run; every kind of object the loader gives sits in the
+// tree under its object list (a table's columns under the table, its indexes, keys, checks,
+// full-text indexes and triggers on its own pages); a group's list, the tree's filter and find;
+// the texts of views, routines and the other definitions; the data page of a table, a cell's
+// zoom, and a data search over a table large enough that it is still running when the user
+// clears it; a query tab; Refresh.
 
 #include "app/tab_model.h"
 #include "core/base_object.h"
@@ -28,7 +30,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
