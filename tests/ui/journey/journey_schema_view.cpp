@@ -54,6 +54,16 @@ T* SvActiveForm(TfMaster7& Window) {
 
 void SvSettle(int Ms = 400) { QTest::qWait(Ms); }
 
+/// A key with Shift or Ctrl held, then the modifier let go: Qt Test's chord alone leaves the
+/// modifier down in the application's state, where the next click would read it.
+void SvChord(QWidget* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+  QTest::keyClick(Target, Key, Modifiers);
+  if (Modifiers & Qt::ControlModifier)
+    QTest::keyRelease(Target, Qt::Key_Control);
+  if (Modifiers & Qt::ShiftModifier)
+    QTest::keyRelease(Target, Qt::Key_Shift);
+}
+
 void SvClick(QAbstractButton* Button) {
   ASSERT_NE(Button, nullptr);
   ASSERT_TRUE(Button->isVisible() && Button->isEnabled()) << WidgetPath(Button) << " cannot be clicked";
@@ -283,7 +293,7 @@ void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvF
   QLineEdit* find = View.FindEdit();
   find->setFocus(Qt::MouseFocusReason);
   QTest::keyClicks(find, F.SmallTable);
-  QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+  SvChord(find, Qt::Key_Return, Qt::ShiftModifier);
   SvSettle(600);
   const QModelIndex small = SvChild(tree, tables, F.SmallTable);
   const QModelIndex big = SvChild(tree, tables, F.BigTable);
@@ -292,7 +302,7 @@ void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvF
   EXPECT_TRUE(QString::fromStdString(View.FilterSummary()).startsWith("Including 1 object"))
       << "[" << F.Step << "] the filter summary reads \"" << View.FilterSummary() << "\"";
   SvAfterStep(Window, View, F.Step + "-filtered");
-  QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier);
+  SvChord(find, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(find, Qt::Key_Delete);
   QTest::keyClick(find, Qt::Key_Return);
   SvSettle(600);
@@ -303,13 +313,13 @@ void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvF
   // Ctrl+Enter finds the next object of that name.
   SvClickNode(tree, tables);
   QTest::keyClicks(find, F.BigTable);
-  QTest::keyClick(find, Qt::Key_Return, Qt::ControlModifier);
+  SvChord(find, Qt::Key_Return, Qt::ControlModifier);
   SvSettle();
   TBaseObject* shown = View.Details() ? View.Details()->Details() : nullptr;
   EXPECT_TRUE(shown && QString::fromStdString(shown->GetName()) == F.BigTable)
       << "[" << F.Step << "] Ctrl+Enter found " << (shown ? shown->GetName() : std::string("nothing"));
   SvAfterStep(Window, View, F.Step + "-found-in-tree");
-  QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier);
+  SvChord(find, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(find, Qt::Key_Delete);
 }
 
@@ -469,7 +479,7 @@ void SvCheckDataPage(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F)
     if (clear)
       QTest::mouseClick(clear, Qt::LeftButton, Qt::NoModifier, clear->rect().center());
     else {
-      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      SvChord(edit, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(edit, Qt::Key_Delete);
     }
     cleared = true;
@@ -494,7 +504,7 @@ void SvCheckDataPage(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F)
 
   // And the needle of the last row is found there.
   edit->setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  SvChord(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(edit, "the needle");
   QTest::keyClick(edit, Qt::Key_Return);
   SvSettle();
@@ -520,7 +530,7 @@ void SvCheckQueryTabAndRefresh(TfMaster7& Window, TfSchemaView& View, const TSvF
   ASSERT_NE(page, nullptr);
   TSynEdit& editor = page->Editor();
   editor.setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+  SvChord(&editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(&editor, F.CountQuery);
   SvAfterStep(Window, View, F.Step + "-query-typed");
   QTest::keyClick(&editor, Qt::Key_F6);

@@ -309,6 +309,8 @@ TEST_F(SchemaViewTabTest, CtrlEnterFindsTheNextObjectAndShowsIt) {
   find->setFocus();
   QTest::keyClicks(find, "v_orders");
   QTest::keyClick(find, Qt::Key_Return, Qt::ControlModifier);
+  // Qt Test's chord leaves Ctrl down in the application's modifier state; the user lets go.
+  QTest::keyRelease(find, Qt::Key_Control);
   Pump();
   TBaseObject* shown = form->Details()->Details();
   ASSERT_NE(nullptr, shown);
