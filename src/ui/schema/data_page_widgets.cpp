@@ -70,12 +70,17 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Rows = new QLineEdit(QStringLiteral("1000"), Base);
   Rows->setObjectName(QStringLiteral("eRows"));
   Rows->setFixedWidth(70);
+  Rows->setAccessibleName(QStringLiteral("Row Limit"));
   DataSearch = PageButton(Base, "Search", "Search data results (Ctrl+F)");
   DataSearchPanel = new QWidget(Base);
   auto* search = new QHBoxLayout(DataSearchPanel);
   search->setContentsMargins(0, 0, 0, 0);
   DataSearchEdit = new QLineEdit(DataSearchPanel);
   DataSearchEdit->setObjectName(QStringLiteral("eDataSearch"));
+  DataSearchEdit->setAccessibleName(QStringLiteral("Search Data Results"));
+  DataSearchEdit->setClearButtonEnabled(true);
+  // Wide enough to show what is typed beside its clear button.
+  DataSearchEdit->setMinimumWidth(130);
   DataSearchEdit->installEventFilter(this);
   DataFind = PageButton(DataSearchPanel, "Find", "Find from current row (F3)");
   search->addWidget(DataSearchEdit);
@@ -87,6 +92,10 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Count->setObjectName(QStringLiteral("lCount"));
   NumRows = new QLabel(QStringLiteral("Rows"), Base);
   NumRows->setObjectName(QStringLiteral("LNumRows"));
+  // A long status takes the room the bar has left, never more: it must not widen the page
+  // and squeeze the schema tree beside it. The whole text is its tip.
+  NumRows->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  NumRows->setMinimumWidth(150);
   NumRows->hide();
   PB = new QProgressBar(Base);
   PB->setRange(0, 0);
@@ -100,8 +109,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
                      static_cast<QWidget*>(DataSearch), DataSearchPanel,
                      static_cast<QWidget*>(Layer), static_cast<QWidget*>(Count)})
     bar->addWidget(w);
-  bar->addStretch(1);
-  bar->addWidget(NumRows);
+  bar->addWidget(NumRows, 1);
   bar->addWidget(Cancel);
   bar->addWidget(PB);
   layout->addWidget(Base);
@@ -163,6 +171,12 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   });
   connect(DataSearch, &QPushButton::clicked, this, [this] { ToggleDataSearch(true); });
   connect(DataFind, &QPushButton::clicked, this, [this] { P.FindInData(DataSearchEdit->text()); });
+  // Clearing the search box (its clear button, emptying it, or closing the search panel) ends a
+  // search still reading the rows: nothing is left to look for.
+  connect(DataSearchEdit, &QLineEdit::textChanged, this, [this](const QString& Text) {
+    if (Text.isEmpty())
+      P.StopDataSearch();
+  });
   connect(Layer, &QPushButton::clicked, this, [this] {
     if (!P.FDetails && !Layers->isEmpty())
       Layers->popup(Layer->mapToGlobal(QPoint(0, -20 - Layers->sizeHint().height())));
@@ -294,6 +308,7 @@ void TDataPageWidgets::UpdateRowCount(int CountRows, bool Clear) {
 
 void TDataPageWidgets::SetStatusMsg(const std::string& Text) {
   NumRows->setText(PageQ(Text));
+  NumRows->setToolTip(NumRows->text());
   NumRows->show();
   MsgTimer->start();
   emit P.StatusTextChanged(NumRows->text());

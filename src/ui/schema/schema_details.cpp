@@ -132,6 +132,7 @@ void TfSchemaDetails::BuildWidgets() {
   FActions->hide();
 
   auto* bar_row = new QWidget(this);
+  FBarRow = bar_row;
   auto* bar_layout = new QHBoxLayout(bar_row);
   bar_layout->setContentsMargins(0, 0, 2, 0);
   FTabBar = new TLTabBar(bar_row);
@@ -154,6 +155,7 @@ void TfSchemaDetails::BuildWidgets() {
   FFind = new QLineEdit(FSmallPanel);
   FFind->setObjectName("eFind");
   FFind->setPlaceholderText("Search Text");
+  FFind->setAccessibleName("Search Text");
   FFind->setToolTip("Search details or query (Ctrl+F)");
   FFind->setClearButtonEnabled(true);
   FFind->setMinimumWidth(180);
@@ -467,6 +469,8 @@ void TfSchemaDetails::UpdateTabs(TDetailKind Kind) {
   FTabBar->Relayout();
   if (state.Select >= 0)
     SelectTab(state.Select);
+  // More or fewer tabs: the search box may fit beside them now, or no longer.
+  SetSearchPanel(-1);
 }
 
 std::string TfSchemaDetails::Describe(TBasicObject* Object, int Description) {
@@ -502,6 +506,7 @@ void TfSchemaDetails::SetObject(TBaseObject* Object) {
   if (DoingRefresh)
     return;
   FTabBar->show();
+  FBarRow->show();
   SetLayout();
   FHighlightActive = false;
   FDefinition = nullptr;
@@ -678,12 +683,24 @@ void TfSchemaDetails::SetSearchPanel(int Mode) {
     for (const char* name : {"mUndo", "mRedo", "mCut", "mPaste", "mToggleComment"})
       MenuAction(name)->setEnabled(data);
   }
-  // Narrow panels carry the search box on a row of its own; the row also shows while it says
-  // "Read Only" or how a large file loads.
+  // Narrow panels carry the search box on a row of its own, so that it never covers or cuts
+  // off a tab: it sits beside the tabs only when the panel is wide and both fit. The row also
+  // shows while it says "Read Only" or how a large file loads.
+  const bool tabs_shown = !FTabBar->isHidden();
+  const bool beside_tabs =
+      tabs_shown && width() >= 860 && FTabBar->sizeHint().width() + FSmallPanel->sizeHint().width() + 8 <= width();
+  QWidget* row = beside_tabs ? FBarRow : FActions;
+  if (FSmallPanel->parentWidget() != row) {
+    FSmallPanel->setParent(row);
+    static_cast<QBoxLayout*>(row->layout())->addWidget(FSmallPanel);
+    FSmallPanel->show();
+  }
+  // Without tabs beside it the tab bar's row would be an empty strip.
+  FBarRow->setVisible(tabs_shown);
   const bool file_state = FRO->isVisibleTo(FActions) ||
                           (FScriptFiles && FScriptFiles->LoadingLabel() &&
                            FScriptFiles->LoadingLabel()->isVisibleTo(FActions));
-  FActions->setVisible(width() < 860 || FSearchMsg->isVisible() || file_state);
+  FActions->setVisible(!beside_tabs || FSearchMsg->isVisible() || file_state);
 }
 
 void TfSchemaDetails::SetRegEx(bool On) {

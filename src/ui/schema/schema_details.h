@@ -250,6 +250,8 @@ private:
   TLTabBar* FTabBar = nullptr;
   std::array<TLTabBarItem*, kDetailTabCount> FTabItems{};
   QWidget* FSmallPanel = nullptr;
+  /// The row of the tab bar; the search box sits at its right end when both fit.
+  QWidget* FBarRow = nullptr;
   QLineEdit* FFind = nullptr;
   QToolButton* FReplace = nullptr;
   QToolButton* FRegExButton = nullptr;

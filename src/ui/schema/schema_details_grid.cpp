@@ -13,6 +13,7 @@
 #include "model/foreign_key.h"
 #include "model/full_text.h"
 #include "model/index.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_table.h"
 #include "model/oracle/oracle_table.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -31,6 +32,19 @@
 namespace orv::ui {
 
 namespace {
+
+/// A table's constraints as its Constraints page lists them: the keys and other constraints,
+/// then the checks, which some loaders keep in a list of their own.
+int DetailsConstraintCount(const TBaseTable& Table) {
+  return Table.Constraints().Count() + Table.CheckConstraints().Count();
+}
+
+TObject* DetailsConstraintAt(const TBaseTable& Table, int Row) {
+  const int keys = Table.Constraints().Count();
+  if (Row < 0 || Row >= DetailsConstraintCount(Table))
+    return nullptr;
+  return Row < keys ? Table.Constraints().Get(Row) : Table.CheckConstraints().Get(Row - keys);
+}
 
 struct TGridColumn {
   const char* Caption;
@@ -190,7 +204,7 @@ void TfSchemaDetails::SetGrid(TGridDisplayMode Mode) {
     case TGridDisplayMode::gdmColumn: list = &table->Columns(); break;
     case TGridDisplayMode::gdmIndex: list = &table->Indexes(); break;
     case TGridDisplayMode::gdmForeignKey: list = &table->ForeignKeys(); break;
-    case TGridDisplayMode::gdmConstraint: list = &table->Constraints(); break;
+    case TGridDisplayMode::gdmConstraint: break;
     case TGridDisplayMode::gdmTriggers:
       list = FMasterSchema ? FMasterSchema->TriggersForObject(table) : nullptr;
       break;
@@ -203,13 +217,18 @@ void TfSchemaDetails::SetGrid(TGridDisplayMode Mode) {
       break;
     default: break;
     }
-    rows = list ? list->Count() : 0;
+    rows = Mode == TGridDisplayMode::gdmConstraint ? DetailsConstraintCount(*table) : list ? list->Count() : 0;
   }
   FGridModel->Set(std::move(captions), std::move(checks), rows, [this, table, list, Mode](int Column, int Row) {
-    if (!table || !list || Row >= list->Count())
+    if (!table)
+      return std::string();
+    TObject* item = Mode == TGridDisplayMode::gdmConstraint ? DetailsConstraintAt(*table, Row)
+                    : list && Row >= 0 && Row < list->Count() ? list->Get(Row)
+                                                             : nullptr;
+    if (!item)
       return std::string();
     try {
-      return GridText(Mode, *table, list->Get(Row), Column);
+      return GridText(Mode, *table, item, Column);
     } catch (const std::exception&) {
       // A cell whose object cannot be described stays empty, as the grid promises.
       AddCaughtDiagnostic("schema view", "A structure cell could not be shown");
@@ -244,9 +263,9 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
   }
   case TGridDisplayMode::gdmIndex: {
     auto* index = dynamic_cast<TIndex*>(Item);
-    // Indexes of tables without captions (PostgreSQL) show empty cells.
-    if (!index || !(dynamic_cast<TSQLTable*>(&Table) || dynamic_cast<TMySQLTable*>(&Table) ||
-                    dynamic_cast<TOracleTable*>(&Table)))
+    // Every index shows its name, columns and uniqueness; the kind caption is the dialect's
+    // own, empty where the dialect has none (PostgreSQL).
+    if (!index)
       return {};
     switch (Column) {
     case 0: return index->IndexName();
@@ -306,6 +325,9 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
       default: return {};
       }
     }
+    // A MySQL full-text index is no TIndex of its own kind: it carries its name itself.
+    if (auto* index = dynamic_cast<TMySQLFullTextIndex*>(Item))
+      return Column == 0 ? index->IndexName : std::string();
     if (auto* index = dynamic_cast<TIndex*>(Item))
       return Column == 0 ? index->IndexName() : std::string();
     return "No Full Text Available";
@@ -342,7 +364,7 @@ void TfSchemaDetails::GridFocusChanged(int Row) {
       }
       break;
     case TGridDisplayMode::gdmConstraint:
-      if (auto* constraint = dynamic_cast<TConstraint*>(table->Constraints().Get(Row)))
+      if (auto* constraint = dynamic_cast<TConstraint*>(DetailsConstraintAt(*table, Row)))
         FillConstraintProps(FPropList, *constraint);
       break;
     case TGridDisplayMode::gdmFullText: ShowHideProps(true); break;

@@ -242,6 +242,7 @@ void TfSchemaView::BuildCommands() {
   FFind = new QLineEdit(FPM);
   FFind->setObjectName("eFind");
   FFind->setPlaceholderText("Filter");
+  FFind->setAccessibleName("Filter or Search Objects");
   FFind->setMinimumWidth(220);
   FFind->setToolTip("Filter or Search the object tree\n\nToggle Search in Content to search within object contents\n"
                     "Press Shift+Enter to apply filter to object names only.\n\n"

@@ -76,7 +76,10 @@ void TfSchemaView::FindNext(bool Backwards) {
   if (Backwards)
     features.Include(TFindFeature::ffBackwards);
   FTree->SetForceRegEx(Action("mRegEx")->isChecked());
-  if (FTree->SearchItem(text, features)) {
+  // A hit shows its object even when Ctrl is down (Ctrl+Enter): a find is no Ctrl+click.
+  bool found = false;
+  Walk([&] { found = FTree->SearchItem(text, features); });
+  if (found) {
     FNotFound->hide();
     return;
   }

@@ -260,6 +260,26 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   AfterStep(Window, Step + "-saved");
 }
 
+void NewSchemaViewProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
+                          const test::TTestServer& Server, const std::string& Database) {
+  TfEditProject* editor = NewProjectEditor(Window);
+  ASSERT_NE(editor, nullptr) << "[" << Step << "] no editor";
+  QWidget* root = editor->Widget();
+  Choose(root->findChild<QComboBox*>("cbProjectType"), "Schema View");
+  Settle();
+  TypeInto(root->findChild<QLineEdit*>("eProjectName"), Name);
+  TypeSide(editor->Source, Kind, Server, Database);
+  Settle();
+  AfterStep(Window, Step + "-typed");
+  Click(root->findChild<QPushButton*>("bSourceTest"));
+  PumpUntil([&] { return !editor->RunningTestSrc; }, 30);
+  Settle();
+  AfterStep(Window, Step + "-tested");
+  Click(root->findChild<QPushButton*>("bSave"));
+  Settle();
+  AfterStep(Window, Step + "-saved");
+}
+
 namespace {
 
 void RunAndScript(TfMaster7& Window, const std::string& Step) {

@@ -30,6 +30,14 @@ void WalkNewUsersPath(TfMaster7& Window);
 /// Server), tested and saved.
 void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
                       const test::TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb);
+/// A new schema view project typed into the editor (its one side of that connection kind on
+/// Server), tested and saved.
+void NewSchemaViewProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
+                          const test::TTestServer& Server, const std::string& Database);
+/// The schema view of a live database on each test server, opened from the editor: the tree,
+/// the object pages, the data page and a data search cleared while it runs
+/// (journey_schema_view.cpp).
+void WalkSchemaViews(TfMaster7& Window);
 /// In the selected compare tab: Edit > Uncheck All, then Edit > Check All, from the menu bar.
 void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step);
 /// From the script tab a schema compare's Script opened: its menus opened and their items

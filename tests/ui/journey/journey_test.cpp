@@ -34,6 +34,7 @@ TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
         return;
       ready.stop();
       WalkNewUsersPath(Window);
+      WalkSchemaViews(Window);
       walked = true;
       CloseWindow(Window);
     });

@@ -424,13 +424,16 @@ TEST_F(DataPageTest, ZoomShowsJsonFormattedAndRemembersTheFormatButton) {
 }
 
 // The data search reads the rows a slice at a time and lets the window work in between: a
-// close, a new run or a second search that comes meanwhile ends it, never reading the rows they
-// freed, and it never says "not found" for rows it did not read.
-TEST_F(DataPageTest, FindInDataIsEndedByACloseARunOrAnotherSearchThatComesMeanwhile) {
+// close, a new run, a second search or a cleared search box that comes meanwhile ends it, never
+// reading the rows they freed, and it never says "not found" for rows it did not read.
+TEST_F(DataPageTest, FindInDataIsEndedByACloseARunAnotherSearchOrAClearThatComesMeanwhile) {
+  auto* search_box = Page.findChild<QLineEdit*>("eDataSearch");
+  ASSERT_NE(search_box, nullptr);
   const std::vector<std::pair<const char*, std::function<void()>>> interruptions = {
       {"close", [this] { Page.CloseData(); }},
       {"run", [this] { Page.RunQuery(); }},
       {"another search", [this] { Page.FindInData("x"); }},
+      {"clear", [search_box] { search_box->clear(); }},
   };
   for (const auto& [what, interrupt] : interruptions) {
     SCOPED_TRACE(what);
@@ -440,6 +443,7 @@ TEST_F(DataPageTest, FindInDataIsEndedByACloseARunOrAnotherSearchThatComesMeanwh
     Reports("H2 R20000 V:needle|x D", Service.Calls.size() - 1);
     ASSERT_GT(Page.ShownRowCount(), 20000);
     Page.Grid().setCurrentIndex(QModelIndex());
+    search_box->setText("needle");
     bool interrupted = false;
     QTimer::singleShot(0, &Page, [&] {
       interrupted = true;

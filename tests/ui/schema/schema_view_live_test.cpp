@@ -141,10 +141,13 @@ TEST_F(SchemaViewLiveTest, APostgreSQLViewLoadsAndSavesItsSourceSnapshot) {
   EXPECT_NE(std::string::npos, form->Details()->SQLText()->Text().find("orders"));
   EXPECT_TRUE(form->Details()->TabVisible(dtData)) << "a live source has a Data tab";
   EXPECT_TRUE(form->Button("bSnapshot")->isVisibleTo(form->Widget()));
-  // A PostgreSQL table's indexes are listed with empty cells; its columns have no properties.
+  // A PostgreSQL table's indexes are listed by name (no kind caption); its columns have no
+  // properties.
   form->Details()->SelectTab(dtIndexes);
   ASSERT_EQ(1, form->Details()->GridModel()->rowCount()) << "the primary key's index";
-  EXPECT_EQ("", form->Details()->GridModel()->Text(0, 0));
+  EXPECT_EQ("orders_pkey", form->Details()->GridModel()->Text(0, 0));
+  EXPECT_EQ("Yes", form->Details()->GridModel()->Text(2, 0));
+  EXPECT_EQ("", form->Details()->GridModel()->Text(3, 0));
   form->Details()->SelectTab(dtColumns);
   EXPECT_EQ(3, form->Details()->GridModel()->rowCount());
   EXPECT_EQ(0, form->Details()->PropList().CountNames());

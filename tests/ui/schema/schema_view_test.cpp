@@ -17,6 +17,11 @@
 #include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
+#include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/postgres/pg_model_keys.h"
+#include "model/postgres/pg_model_table.h"
+#include "model/table.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/layouts.h"
@@ -200,6 +205,86 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
 }
 
+// A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
+// a MySQL table's full-text indexes are named on its FullText page; every dialect's indexes
+// show their names, columns and uniqueness.
+TEST_F(SchemaViewTabTest, TheStructurePagesNameChecksFullTextIndexesAndEveryDialectsIndexes) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "customers");
+  auto* customers = dynamic_cast<TBaseTable*>(details->Details());
+  ASSERT_NE(nullptr, customers);
+  const int keys = customers->Constraints().Count();
+  auto check = std::make_unique<TMySQLConstraint>();
+  check->ConstraintName = "customers_name_check";
+  check->ConstraintType = TConstraintType::ctCheck;
+  check->CheckClause = "char_length(name) > 1";
+  check->InTable = customers;
+  customers->CheckConstraints().Add(std::move(check));
+  details->SelectTab(dtConstraints);
+  TStructureGridModel* grid = details->GridModel();
+  ASSERT_EQ(keys + 1, grid->rowCount());
+  EXPECT_EQ("customers_name_check", grid->Text(0, keys));
+  EXPECT_EQ("1", grid->Text(1, keys)) << "a check";
+  EXPECT_EQ("char_length(name) > 1", grid->Text(3, keys));
+  details->Grid()->setCurrentIndex(grid->index(keys, 0));
+  EXPECT_EQ("Not Trusted", details->PropList().GetItemName(0)) << "the check's properties";
+
+  auto full_text = std::make_unique<TMySQLFullTextIndex>();
+  full_text->IndexName = "customers_name_ft";
+  customers->FullTextIndexes().Add(std::move(full_text));
+  details->SelectTab(dtFullText);
+  ASSERT_EQ(customers->FullTextIndexes().Count(), grid->rowCount());
+  EXPECT_EQ("customers_name_ft", grid->Text(0, grid->rowCount() - 1));
+
+  // A PostgreSQL table's index.
+  TPostgreSQLModelTable table;
+  table.SetName("orders");
+  table.SetOwner("shop");
+  auto index = std::make_unique<TPostgreSQLModelIndex>();
+  index->SetIndexName("orders_placed_idx");
+  index->IsUnique = true;
+  table.Indexes().Add(std::move(index));
+  details->SetObject(&table);
+  details->SelectTab(dtIndexes);
+  ASSERT_EQ(1, grid->rowCount());
+  EXPECT_EQ("orders_placed_idx", grid->Text(0, 0));
+  EXPECT_EQ("Yes", grid->Text(2, 0));
+  EXPECT_EQ("", grid->Text(3, 0)) << "PostgreSQL has no index kind captions";
+  Select(*form, "customers");
+}
+
+// The details' search box sits beside the tabs only while the panel is wide enough for both;
+// otherwise it goes to the row above, and no tab is ever cut off or covered.
+TEST_F(SchemaViewTabTest, TheSearchBoxLeavesTheTabRowWhenTheTabsNeedItsRoom) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "customers");
+  QWidget* search = details->FindEdit()->parentWidget();
+  const auto tabs_whole = [&] {
+    TLTabBar* bar = details->TabBar();
+    for (int i = 0; i < bar->Count(); ++i)
+      if (bar->Tab(i).Visible && !bar->rect().contains(bar->Tab(i).DisplayRect))
+        return false;
+    return true;
+  };
+  for (const int width : {1900, 900, 1900}) {
+    SCOPED_TRACE(width);
+    FMaster->resize(width, 800);
+    Pump();
+    const bool beside = details->width() >= 860 &&
+                        details->TabBar()->sizeHint().width() + search->sizeHint().width() + 8 <= details->width();
+    EXPECT_EQ(beside ? "" : "pActions", search->parentWidget()->objectName().toStdString());
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(tabs_whole());
+    if (width == 900) {
+      EXPECT_FALSE(beside) << "the panel is narrow";
+    }
+  }
+}
+
 TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -212,6 +297,25 @@ TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
   EXPECT_EQ(shown, form->Details()->Details());
   form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/false);
   EXPECT_NE(shown, form->Details()->Details());
+}
+
+// Ctrl+Enter in the search box finds the next object and shows it: Ctrl is down, but a find is
+// no Ctrl+click.
+TEST_F(SchemaViewTabTest, CtrlEnterFindsTheNextObjectAndShowsIt) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  QLineEdit* find = form->FindEdit();
+  find->setFocus();
+  QTest::keyClicks(find, "v_orders");
+  QTest::keyClick(find, Qt::Key_Return, Qt::ControlModifier);
+  // Qt Test's chord leaves Ctrl down in the application's modifier state; the user lets go.
+  QTest::keyRelease(find, Qt::Key_Control);
+  Pump();
+  TBaseObject* shown = form->Details()->Details();
+  ASSERT_NE(nullptr, shown);
+  EXPECT_EQ("v_orders", shown->GetName());
+  EXPECT_EQ("dbo.v_orders", form->Tree()->GetNodeText(form->Tree()->FocusedNode()));
 }
 
 TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeFilter) {
