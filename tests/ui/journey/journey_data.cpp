@@ -152,7 +152,7 @@ void ClickTabCaptioned(TfMaster7& Window, const std::string& Caption) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Caption) {
-      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->Tab(i).DisplayRect.center());
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, i));
       DataJourneySettle();
       return;
     }

@@ -164,7 +164,7 @@ void SelectTab(TfMaster7& Window, TTabItem* Tab, const std::string& Step) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Tab->TabCaption) {
-      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->Tab(i).DisplayRect.center());
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, i));
       EXPECT_TRUE(PumpUntil([&] { return ScriptJourneyActiveTab(Window) == Tab; }, 10))
           << "[" << Step << "] a click on \"" << Tab->TabCaption << "\" did not select it";
       ScriptJourneySettle();

@@ -159,7 +159,7 @@ void ClickTab(TfMaster7& Window, const std::string& Caption) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Caption) {
-      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->Tab(i).DisplayRect.center());
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, i));
       Settle();
       return;
     }
@@ -169,8 +169,7 @@ void ClickTab(TfMaster7& Window, const std::string& Caption) {
 void ProjectManager(TfMaster7& Window) {
   TLTabBar* bar = Window.TabBar();
   ASSERT_GT(bar->Count(), 0);
-  const QRect first = bar->Tab(0).DisplayRect;
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, first.center());
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, 0));
   Settle();
   AfterStep(Window, "02-project-manager");
 }
@@ -525,6 +524,24 @@ void CloseWindow(TfMaster7& Window) {
     ADD_FAILURE() << "the window did not close";
     QCoreApplication::exit(3);
   }
+}
+
+QPoint ShownTabPoint(TLTabBar& Bar, int Index) {
+  auto shown = [&] {
+    const QRect r = Bar.Tab(Index).DisplayRect;
+    const int end = Bar.ScrollLeftButton() && Bar.ScrollLeftButton()->isVisible()
+                        ? Bar.ScrollLeftButton()->geometry().left()
+                        : Bar.width();
+    return !r.isEmpty() && r.left() >= 0 && r.right() < end;
+  };
+  for (int clicks = 0; clicks < 4 * Bar.Count() && !shown(); ++clicks) {
+    QToolButton* button = Bar.FirstShownTab() > Index ? Bar.ScrollLeftButton() : Bar.ScrollRightButton();
+    if (!button || !button->isVisible() || !button->isEnabled())
+      break;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  EXPECT_TRUE(shown()) << "the tab \"" << Bar.Tab(Index).Caption << "\" cannot be scrolled into view";
+  return Bar.Tab(Index).DisplayRect.center();
 }
 
 } // namespace orv::ui::journey

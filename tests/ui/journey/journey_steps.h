@@ -3,6 +3,7 @@
 // name, text typed with key clicks, buttons clicked. Each step ends with AfterStep (the checks
 // and the picture, journey_checks.h) under the step's name.
 
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 
 #include <filesystem>
@@ -13,6 +14,7 @@ class QComboBox;
 
 namespace orv::ui {
 class TfDataSource;
+class TLTabBar;
 class TfMaster7;
 }
 namespace orv::test {
@@ -57,5 +59,9 @@ void TypeConnectionSide(TfDataSource* Side, const QString& Kind, const test::TTe
                         const std::string& Database);
 /// Closes the window as the user would, answering whatever it asks on the way.
 void CloseWindow(TfMaster7& Window);
+
+/// Where a user clicks the tab at Index of Bar: the bar's scroll buttons are clicked first
+/// until the tab is in view, as a user scrolls a row of tabs that does not fit.
+QPoint ShownTabPoint(TLTabBar& Bar, int Index);
 
 } // namespace orv::ui::journey
