@@ -81,11 +81,11 @@ inline int PgPairFile(const TTestServer& Server, const std::string& Database, co
   return PgPairShell(PgPairPsqlLine(Server, Database) + " -f " + ShellQuoted(File.string()), Output);
 }
 
-/// What the owners and privileges of a database's relations ("r ", partitioned tables "p "),
-/// routines ("f ") and schemas ("n ") are, one line each, the owner's default privileges written
-/// out: what a script must leave as the source has it.
+/// What the owners and privileges of a database's relations ("r "), routines ("f ") and schemas
+/// ("n ") are, one line each, the owner's default privileges written out: what a script must
+/// leave as the source has it.
 inline std::string PgPairPrivilegeQuery() {
-  return "select case c.relkind when 'p' then 'p ' else 'r ' end || n.nspname || '.' || c.relname || ' ' || c.relowner::regrole::text || ' ' || "
+  return "select 'r ' || n.nspname || '.' || c.relname || ' ' || c.relowner::regrole::text || ' ' || "
          "coalesce(c.relacl, pg_catalog.acldefault((case when c.relkind = 'S' then 's' else 'r' end)::\"char\", "
          "c.relowner))::text from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = "
          "c.relnamespace where c.relkind in ('r', 'p', 'v', 'm', 'S') and n.nspname not like 'pg\\_%' and "
@@ -139,10 +139,6 @@ inline std::map<std::string, std::string> PgPairPrivileges(const std::string& Li
   return lines;
 }
 
-/// Privileges the program does not compare, left on the target as they are: those of a
-/// partitioned table (lines of the listing that begin with "p ").
-inline bool PgPairUncomparedPrivileges(const std::string& Object) { return Object.rfind("p ", 0) == 0; }
-
 /// Where the owners and privileges of two databases differ, one line each; empty when they agree.
 inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const std::string& SourceDb,
                                               const std::string& TargetDb) {
@@ -154,7 +150,7 @@ inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const s
   const auto wanted = PgPairPrivileges(source), got = PgPairPrivileges(target);
   std::string differences;
   for (const auto& [object, value] : wanted)
-    if (got.count(object) && got.at(object) != value && !PgPairUncomparedPrivileges(object))
+    if (got.count(object) && got.at(object) != value)
       differences += object + ": " + got.at(object) + ", the source has " + value + "\n";
   return differences;
 }

@@ -240,6 +240,14 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
        "select string_agg(c.relname || '<' || p.relname, ',' order by c.relname) from pg_inherits i join pg_class c "
        "on c.oid = i.inhrelid join pg_class p on p.oid = i.inhparent where c.relkind = 'i'",
        "t_p1_v_idx<zz,t_p1_v_idx1<aa"},
+      // A partitioned table's grants are compared as a plain table's are: granted, and taken away.
+      {"a grant on a partitioned table", true, false,
+       "create table t (id integer) partition by range (id); create table t_p0 partition of t for values from "
+       "(0) to (10); grant select on t to {R};",
+       "create table t (id integer) partition by range (id); create table t_p0 partition of t for values from "
+       "(0) to (10); grant insert on t to {R};",
+       "select has_table_privilege('{r}', 't', 'select')::text || has_table_privilege('{r}', 't', 'insert')::text",
+       "truefalse"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
