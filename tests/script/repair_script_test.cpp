@@ -49,8 +49,9 @@ TEST(DatabaseRepairScript, LineBreakInNameCannotLeaveComment) {
   const std::string text = DatabaseRepairScript("srv\r\nDROP TABLE x", "d\nDROP TABLE y");
   for (const std::string& line : CrLfLines(text)) {
     SCOPED_TRACE(line);
-    if (line.rfind("--", 0) == 0)
+    if (line.rfind("--", 0) == 0) {
       EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    }
   }
   EXPECT_EQ(CrLfLines(text).size(), 78u);
   // The statements that run keep the name as typed, inside its quoting.

@@ -122,6 +122,43 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, TheOwnersOwnPrivilegesAreNeverRevoked) {
   }
 }
 
+// An object handed to a role that held grants on it: the new owner's grants merge into its own
+// rights, so the script revokes none of them (once it revoked them after the ALTER ... OWNER and
+// left the owner without them); the old owner gets the grants the source gives it. An owner
+// changed together with grants was once refused for every kind but tables.
+TEST_F(PostgreSQLOrvmainRoundTripTest, AnObjectHandedToANewOwnerKeepsThatOwnersRights) {
+  struct TCase {
+    const char* Kind;
+    const char* Make;   // makes the object
+    const char* Owner;  // hands it to {}
+    const char* Grant;  // grants on it to {}
+  };
+  const std::vector<TCase> cases = {
+      {"table", "create table t (id integer);", "alter table t owner to {}", "grant select, insert on t to {}"},
+      {"view", "create view v as select 1 as x;", "alter view v owner to {}", "grant select on v to {}"},
+      {"sequence", "create sequence q;", "alter sequence q owner to {}", "grant usage, select on sequence q to {}"},
+      {"function", "create function f() returns integer language sql as 'select 1';", "alter function f() owner to {}",
+       "grant execute on function f() to {}"},
+      {"schema", "create schema s;", "alter schema s owner to {}", "grant usage, create on schema s to {}"},
+      {"domain", "create domain d as integer;", "alter domain d owner to {}", "grant usage on type d to {}"},
+  };
+  auto with = [](std::string Text, const std::string& Role) {
+    return Text.replace(Text.find("{}"), 2, Role) + ";";
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    // The source: the owner's, the reader granted; the target: the reader's, the owner granted.
+    const std::string source = std::string(c.Make) + with(c.Owner, "{O}") + with(c.Grant, "{R}");
+    const std::string target = std::string(c.Make) + with(c.Owner, "{R}") + with(c.Grant, "{O}");
+    test::TPgPairRunner& runner = Runner(true);
+    ASSERT_EQ(runner.Prepare(Roles(source), Roles(target)), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    EXPECT_EQ(outcome.Script.find("FROM \"" + FOwner + "\""), std::string::npos) << outcome.Script;
+    EXPECT_EQ(test::PgPairPrivilegeDifferences(*FServer, runner.SourceDb(), runner.TargetDb()), "") << outcome.Script;
+  }
+}
+
 // Privileges the source grants reach the target, and a created table gets its owner and
 // grants; the privileges compared are those past the owner's own.
 TEST_F(PostgreSQLOrvmainRoundTripTest, GrantsAndOwnersFollowTheSourceWhenPermissionsAreCompared) {
