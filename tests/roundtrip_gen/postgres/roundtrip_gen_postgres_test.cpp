@@ -673,8 +673,10 @@ std::string Mutate(TGenModel& M, uint64_t Seed, const TGenRoles& Roles) {
       done += "change grants; ";
       break;
     case 18:
-      t.Owner = t.Owner.empty() ? Roles.Owner : std::string();
-      done += "change owner; ";
+      // A table with grants goes to the role that holds them, whose grants then become its own
+      // rights: a script that revoked them would take the owner's rights away.
+      t.Owner = !t.Owner.empty() ? std::string() : t.Grants.empty() ? Roles.Owner : Roles.Reader;
+      done += t.Owner == Roles.Reader ? "change owner to the grantee; " : "change owner; ";
       break;
     case 19:
       if (plain) {
@@ -975,8 +977,9 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
       if (const std::string bad = runner.Prepare(source, target); !bad.empty()) {
         result.Failure = "the generated schema does not load: " + bad;
       } else {
-        std::string before, after, wanted;
+        std::string before, after, wanted, lacking_before;
         test::PgPairSql(server, runner.TargetDb(), test::PgPairPrivilegeQuery(), before);
+        test::PgPairSql(server, runner.TargetDb(), test::PgPairOwnerRightsQuery(), lacking_before);
         test::PgPairSql(server, runner.SourceDb(), test::PgPairPrivilegeQuery(), wanted);
         result.Outcome = runner.Run();
         if (result.Outcome.Refused && (result.Outcome.Refusal.find("produced no preview statements") != std::string::npos ||
@@ -996,6 +999,11 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
               result.Failure += object + ": " + was.at(object) + " became " + acl + "\n";
             }
           }
+          // Whatever the options, no owner loses a right of its own.
+          std::string lacking_after;
+          test::PgPairSql(server, runner.TargetDb(), test::PgPairOwnerRightsQuery(), lacking_after);
+          if (lacking_after != lacking_before)
+            result.Failure += "owners' own rights taken: " + lacking_after + "\n";
           // A view or table made again gets the target's grants back; nothing is ever revoked.
           if (!permissions && result.Outcome.Script.find("\nREVOKE ") != std::string::npos)
             result.Failure += "a REVOKE under the factory options\n";

@@ -99,6 +99,29 @@ inline std::string PgPairPrivilegeQuery() {
          "'pg\\_%' and n.nspname <> 'information_schema' and n.nspname <> 'public' order by 1";
 }
 
+/// The objects (relations, routines, schemas, types) whose owner lacks one of the rights an owner
+/// has by default, with the right, one line each: a script never takes an owner's own rights.
+inline std::string PgPairOwnerRightsQuery() {
+  const auto lacking = [](const std::string& Acl, const std::string& Kind, const std::string& Owner) {
+    return "(select pg_catalog.string_agg(d.privilege_type, ',' order by d.privilege_type) from "
+           "pg_catalog.aclexplode(pg_catalog.acldefault(" + Kind + ", " + Owner + ")) d where d.grantee = " + Owner +
+           " and not exists (select 1 from pg_catalog.aclexplode(coalesce(" + Acl + ", pg_catalog.acldefault(" + Kind +
+           ", " + Owner + "))) a where a.grantee = d.grantee and a.privilege_type = d.privilege_type))";
+  };
+  const std::string user = " n.nspname not like 'pg\\_%' and n.nspname <> 'information_schema' ";
+  return "select * from (select 'r ' || n.nspname || '.' || c.relname || ' ' || " +
+         lacking("c.relacl", "(case when c.relkind = 'S' then 's' else 'r' end)::\"char\"", "c.relowner") +
+         " as lacking from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace where "
+         "c.relkind in ('r', 'p', 'v', 'm', 'S') and" + user +
+         "union all select 'f ' || p.oid::regprocedure::text || ' ' || " + lacking("p.proacl", "'f'", "p.proowner") +
+         " from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace where" + user +
+         "union all select 'n ' || n.nspname || ' ' || " + lacking("n.nspacl", "'n'", "n.nspowner") +
+         " from pg_catalog.pg_namespace n where" + user +
+         "union all select 'T ' || t.oid::regtype::text || ' ' || " + lacking("t.typacl", "'T'", "t.typowner") +
+         " from pg_catalog.pg_type t join pg_catalog.pg_namespace n on n.oid = t.typnamespace where t.typtype in "
+         "('d', 'e', 'r', 'm') and" + user + ") o where lacking is not null order by 1";
+}
+
 /// The lines of a privilege listing by object: owner and ACL, the ACL's entries sorted and their
 /// grantors left out (who granted is not what a script restores).
 inline std::map<std::string, std::string> PgPairPrivileges(const std::string& Listing) {

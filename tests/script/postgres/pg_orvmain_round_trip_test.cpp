@@ -156,6 +156,7 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, AnObjectHandedToANewOwnerKeepsThatOwnersR
     EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
     EXPECT_EQ(outcome.Script.find("FROM \"" + FOwner + "\""), std::string::npos) << outcome.Script;
     EXPECT_EQ(test::PgPairPrivilegeDifferences(*FServer, runner.SourceDb(), runner.TargetDb()), "") << outcome.Script;
+    EXPECT_EQ(Sql(test::PgPairOwnerRightsQuery(), runner.TargetDb()), "") << outcome.Script;
   }
 }
 
