@@ -1063,10 +1063,11 @@ void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64
 
 // Seeds whose pairs once failed, each for a fault since mended: grants of partitioned tables
 // (71, 646, 1003, 1363) went unread, for the internal dependency of the partition key's
-// columns on their table made the table look like a part of another object.
+// columns on their table made the table look like a part of another object; a table handed to
+// the role holding a grant on it (159) lost that grant, now a right of its owner, to a REVOKE.
 TEST(RoundTripGenPostgres, SeedsThatOnceFailedConverge) {
   ORV_REQUIRE_POSTGRES(server);
-  RunGeneratedSeeds(server, {71, 646, 1003, 1363}, "generated PostgreSQL round trips of seeds that once failed");
+  RunGeneratedSeeds(server, {71, 159, 646, 1003, 1363}, "generated PostgreSQL round trips of seeds that once failed");
 }
 
 TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) {
