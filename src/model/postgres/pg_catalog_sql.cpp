@@ -23,10 +23,12 @@ std::string SystemSchemaClauses(const std::string& Alias) {
 
 std::string NotExtensionMember(const std::string& Catalog, const std::string& OidExpr,
                                const std::string& DepTypes) {
+  // Only a dependency of the whole object (objsubid 0) makes it a member: a partitioned table's
+  // key columns depend internally on the table itself, which leaves the table a user's own.
   return "not exists (select 1 from pg_catalog.pg_depend dep where dep.classid = "
          "'pg_catalog." +
          Catalog + "'::pg_catalog.regclass and dep.objid = " + OidExpr +
-         " and dep.deptype in (" + DepTypes + ")) ";
+         " and dep.objsubid = 0 and dep.deptype in (" + DepTypes + ")) ";
 }
 
 std::string QuotedName(const std::string& SchemaExpr, const std::string& NameExpr) {

@@ -11,9 +11,9 @@ namespace orv::PostgreSQL::Sql {
 /// std::invalid_argument).
 std::string SystemSchemaClauses(const std::string& Alias);
 
-/// "not exists" a pg_depend row making the object OidExpr of catalog Catalog (for example
-/// "pg_proc") a member of an extension: DepTypes is the SQL list of dependency types, "'e'" or
-/// "'e', 'i'".
+/// "not exists" a pg_depend row making the whole object OidExpr of catalog Catalog (for example
+/// "pg_proc") a member of an extension or a part of another object: DepTypes is the SQL list of
+/// dependency types, "'e'" or "'e', 'i'". Dependencies of the object's columns do not count.
 std::string NotExtensionMember(const std::string& Catalog, const std::string& OidExpr,
                                const std::string& DepTypes);
 

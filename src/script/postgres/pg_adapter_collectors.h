@@ -35,6 +35,8 @@ void CollectSequenceAlteration(const TCompareResult& AResult, const TCollectCont
                                TChangeList<TPostgreSQLSequenceAlteration>& AAlterations);
 void CollectMaterializedRefresh(const TCompareResult& AResult, const TCollectContext& AContext,
                                 TChangeList<TPostgreSQLMaterializedRefresh>& ARefreshes);
+/// The role that owns a schema, relation, sequence, type or routine; empty for other objects.
+std::string RoleOwnerOf(const TBaseObject& AObject);
 enum class TOwnerChangeScope { ocsAlongside, ocsIsolated };
 void CollectOwnerChange(const TCompareResult& AResult, const TCollectContext& AContext,
                         TOwnerChangeScope AScope, TChangeList<TPostgreSQLOwnerChange>& AChanges);

@@ -188,8 +188,11 @@ bool IsPermissionOnlyChange(const TCompareResult& AResult) {
 
 bool IsNameOnlyChange(const TCompareResult& AResult) { return IsSingleFieldChange(AResult, "Name"); }
 bool IsRoleOwnerOnlyChange(const TCompareResult& AResult) {
-  // Grants that change beside the owner are revoked and granted on their own.
-  if (!AResult.OnlyChanged("RoleOwner") || HasAnyDifferenceFlag(AResult))
+  // Grants that change beside the owner are revoked and granted on their own. A changed list
+  // marks the object's sub-properties as changed; the groups below say which lists those are.
+  if (!AResult.OnlyChanged("RoleOwner") || AResult.ColumnModified || AResult.IndexModified ||
+      AResult.ConstraintModified || AResult.CheckConstraintModified || AResult.FKModified ||
+      AResult.DefinitionModified || AResult.ForceTableRecreate || AResult.ForceDropCreate)
     return false;
   for (TObject* item : AResult.Properties())
     if (auto* group = dynamic_cast<const TCompareResultGroup*>(item);

@@ -303,7 +303,7 @@ void CollectViewReplacement(const TCompareResult& AResult, const TCollectContext
 
 // ---- Owners and renames --------------------------------------------------------------------
 
-static std::string RoleOwnerOf(const TBaseObject& AObject) {
+std::string RoleOwnerOf(const TBaseObject& AObject) {
   if (auto* schema = dynamic_cast<const TPostgreSQLModelSchema*>(&AObject))
     return schema->RoleOwner;
   if (auto* table = dynamic_cast<const TPostgreSQLModelTable*>(&AObject))

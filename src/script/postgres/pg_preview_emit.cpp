@@ -25,6 +25,7 @@
 #include "model/postgres/pg_schema_model.h"
 
 #include <algorithm>
+#include <map>
 
 namespace orv::PostgreSQL::Adapter {
 
@@ -242,10 +243,19 @@ void TPreviewBuilder::EmitDrops() {
 }
 
 // Revokes before grants, so that a grant whose option changed is revoked and granted again.
+// An object handed to a new owner merges that role's grants into the owner's own rights: they
+// are no longer a grant to revoke, and revoking them would take the owner's rights away.
 void TPreviewBuilder::EmitGrantChanges() {
+  std::map<std::string, std::string> new_owners;
+  for (const auto& change : FOwnerChanges)
+    new_owners.emplace(change->SourceObject->DisplayName(), RoleOwnerOf(*change->SourceObject));
+  auto to_new_owner = [&](const TGrantChange& AChange) {
+    const auto owner = new_owners.find(AChange.Root);
+    return owner != new_owners.end() && owner->second == AChange.Grant->User;
+  };
   for (bool revoke : {true, false})
     for (const TGrantChange& change : FGrantChanges)
-      if (change.Revoke == revoke)
+      if (change.Revoke == revoke && !(revoke && to_new_owner(change)))
         Add(P::pgspOwnership, change.Root, change.Root + (revoke ? ".revoke." : ".grant.") + change.Grant->DisplayName(),
             revoke ? DDL::RevokeSQL(change.Grant) : DDL::GrantSQL(change.Grant));
 }

@@ -378,6 +378,10 @@ void PostgreSQLFixtureLoadTest::CheckTables(const TPostgreSQLSchemaModel& Model)
       FindGrant(orders->Permissions(), RW + " INSERT WITH GRANT OPTION");
   ASSERT_NE(grantable, nullptr);
   EXPECT_EQ(grantable->ProtectType, 204);
+  // A partitioned table's grants, its column's among them: the internal dependency of its key
+  // columns on the table does not make the table a part of another object.
+  EXPECT_NE(FindGrant(events->Permissions(), RR + " SELECT"), nullptr);
+  EXPECT_NE(FindGrant(events->Permissions(), RW + " UPDATE (happened)"), nullptr);
 }
 
 void PostgreSQLFixtureLoadTest::CheckKeysAndIndexes(const TPostgreSQLSchemaModel& Model,

@@ -69,6 +69,8 @@ create policy customers_w on {A}.customers as restrictive for update to {RW}
 create policy events_all on {B}.events using (true);
 grant usage on schema {A} to {RR};
 grant select on {A}.customers to {RR};
+grant select on {B}.events to {RR};
+grant update (happened) on {B}.events to {RW};
 grant select (email), update (email) on {A}.customers to {RW};
 grant insert on {A}.orders to {RW} with grant option;
 grant usage on sequence {A}.free_seq to {RR};

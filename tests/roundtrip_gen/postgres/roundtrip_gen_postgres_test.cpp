@@ -673,8 +673,10 @@ std::string Mutate(TGenModel& M, uint64_t Seed, const TGenRoles& Roles) {
       done += "change grants; ";
       break;
     case 18:
-      t.Owner = t.Owner.empty() ? Roles.Owner : std::string();
-      done += "change owner; ";
+      // A table with grants goes to the role that holds them, whose grants then become its own
+      // rights: a script that revoked them would take the owner's rights away.
+      t.Owner = !t.Owner.empty() ? std::string() : t.Grants.empty() ? Roles.Owner : Roles.Reader;
+      done += t.Owner == Roles.Reader ? "change owner to the grantee; " : "change owner; ";
       break;
     case 19:
       if (plain) {
@@ -922,10 +924,10 @@ struct TSeedResult {
   std::string Failure; // the pair's own failure, beyond the outcome's
 };
 
-TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) {
-  ORV_REQUIRE_POSTGRES(server);
-  const uint64_t from = std::stoull(EnvText("ORV_ROUNDTRIP_SEED_FROM", "1"));
-  const uint64_t seeds = std::stoull(EnvText("ORV_ROUNDTRIP_SEEDS", "80"));
+/// Runs the pairs of Seeds, ORV_ROUNDTRIP_JOBS at once, each failure a test failure of its own,
+/// and prints a summary line beginning with Title.
+void RunGeneratedSeeds(const test::TTestServer& Server, const std::vector<uint64_t>& Seeds, const std::string& Title) {
+  const test::TTestServer& server = Server;
   const int jobs = std::max(1, std::stoi(EnvText("ORV_ROUNDTRIP_JOBS", "4")));
   const std::string keep = EnvText("ORV_ROUNDTRIP_KEEP_DIR", "");
   const std::string tag = "orv_rg_" + std::to_string(::getpid());
@@ -938,7 +940,7 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
     ASSERT_EQ(test::PgPairSql(server, server.Database, "create role " + QI(role), output), 0) << output;
   }
   const auto started = std::chrono::steady_clock::now();
-  std::atomic<uint64_t> next{from};
+  std::atomic<size_t> next{0};
   std::mutex lock;
   std::vector<TSeedResult> results;
   auto worker = [&](int Index) {
@@ -956,7 +958,8 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
               table->PreserveColumnOrder = order;
           }));
     }
-    for (uint64_t seed = next++; seed < from + seeds; seed = next++) {
+    for (size_t at = next++; at < Seeds.size(); at = next++) {
+      const uint64_t seed = Seeds[at];
       TSeedResult result;
       result.Seed = seed;
       const int variant = static_cast<int>((seed / 2) % 4);
@@ -974,8 +977,9 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
       if (const std::string bad = runner.Prepare(source, target); !bad.empty()) {
         result.Failure = "the generated schema does not load: " + bad;
       } else {
-        std::string before, after, wanted;
+        std::string before, after, wanted, lacking_before;
         test::PgPairSql(server, runner.TargetDb(), test::PgPairPrivilegeQuery(), before);
+        test::PgPairSql(server, runner.TargetDb(), test::PgPairOwnerRightsQuery(), lacking_before);
         test::PgPairSql(server, runner.SourceDb(), test::PgPairPrivilegeQuery(), wanted);
         result.Outcome = runner.Run();
         if (result.Outcome.Refused && (result.Outcome.Refusal.find("produced no preview statements") != std::string::npos ||
@@ -985,8 +989,6 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
           test::PgPairSql(server, runner.TargetDb(), test::PgPairPrivilegeQuery(), after);
           const auto was = PrivilegeLines(before), is = PrivilegeLines(after), should = PrivilegeLines(wanted);
           for (const auto& [object, acl] : is) {
-            if (test::PgPairUncomparedPrivileges(object))
-              continue;
             if (permissions) {
               // Owners and privileges as the source has them.
               if (should.count(object) && should.at(object) != acl)
@@ -997,6 +999,11 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
               result.Failure += object + ": " + was.at(object) + " became " + acl + "\n";
             }
           }
+          // Whatever the options, no owner loses a right of its own.
+          std::string lacking_after;
+          test::PgPairSql(server, runner.TargetDb(), test::PgPairOwnerRightsQuery(), lacking_after);
+          if (lacking_after != lacking_before)
+            result.Failure += "owners' own rights taken: " + lacking_after + "\n";
           // A view or table made again gets the target's grants back; nothing is ever revoked.
           if (!permissions && result.Outcome.Script.find("\nREVOKE ") != std::string::npos)
             result.Failure += "a REVOKE under the factory options\n";
@@ -1048,12 +1055,31 @@ TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) 
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("generated PostgreSQL round trips: seeds %llu..%llu, %zu pairs, %d converged, %d refused, %d failed, "
-              "%d scripts of %d statements applied, %.1f s\n",
-              static_cast<unsigned long long>(from), static_cast<unsigned long long>(from + seeds - 1),
-              results.size(), converged, refused, failed, scripts, statements, seconds);
+  std::printf("%s, %zu pairs, %d converged, %d refused, %d failed, %d scripts of %d statements applied, %.1f s\n",
+              Title.c_str(), results.size(), converged, refused, failed, scripts, statements, seconds);
   for (const auto& [reason, count] : reasons)
     std::printf("  refused %dx: %s\n", count, reason.c_str());
+}
+
+// Seeds whose pairs once failed, each for a fault since mended: grants of partitioned tables
+// (71, 646, 1003, 1363) went unread, for the internal dependency of the partition key's
+// columns on their table made the table look like a part of another object; a table handed to
+// the role holding a grant on it (159) lost that grant, now a right of its owner, to a REVOKE.
+TEST(RoundTripGenPostgres, SeedsThatOnceFailedConverge) {
+  ORV_REQUIRE_POSTGRES(server);
+  RunGeneratedSeeds(server, {71, 159, 646, 1003, 1363}, "generated PostgreSQL round trips of seeds that once failed");
+}
+
+TEST(RoundTripGenPostgres, EveryGeneratedPairConvergesOrIsRefusedWithItsReason) {
+  ORV_REQUIRE_POSTGRES(server);
+  const uint64_t from = std::stoull(EnvText("ORV_ROUNDTRIP_SEED_FROM", "1"));
+  const uint64_t count = std::stoull(EnvText("ORV_ROUNDTRIP_SEEDS", "80"));
+  std::vector<uint64_t> seeds;
+  for (uint64_t seed = from; seed < from + count; ++seed)
+    seeds.push_back(seed);
+  RunGeneratedSeeds(server, seeds,
+                    "generated PostgreSQL round trips: seeds " + std::to_string(from) + ".." +
+                        std::to_string(from + count - 1));
 }
 
 } // namespace

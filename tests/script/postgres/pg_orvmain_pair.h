@@ -81,11 +81,11 @@ inline int PgPairFile(const TTestServer& Server, const std::string& Database, co
   return PgPairShell(PgPairPsqlLine(Server, Database) + " -f " + ShellQuoted(File.string()), Output);
 }
 
-/// What the owners and privileges of a database's relations ("r ", partitioned tables "p "),
-/// routines ("f ") and schemas ("n ") are, one line each, the owner's default privileges written
-/// out: what a script must leave as the source has it.
+/// What the owners and privileges of a database's relations ("r "), routines ("f ") and schemas
+/// ("n ") are, one line each, the owner's default privileges written out: what a script must
+/// leave as the source has it.
 inline std::string PgPairPrivilegeQuery() {
-  return "select case c.relkind when 'p' then 'p ' else 'r ' end || n.nspname || '.' || c.relname || ' ' || c.relowner::regrole::text || ' ' || "
+  return "select 'r ' || n.nspname || '.' || c.relname || ' ' || c.relowner::regrole::text || ' ' || "
          "coalesce(c.relacl, pg_catalog.acldefault((case when c.relkind = 'S' then 's' else 'r' end)::\"char\", "
          "c.relowner))::text from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = "
          "c.relnamespace where c.relkind in ('r', 'p', 'v', 'm', 'S') and n.nspname not like 'pg\\_%' and "
@@ -97,6 +97,29 @@ inline std::string PgPairPrivilegeQuery() {
          "select 'n ' || n.nspname || ' ' || n.nspowner::regrole::text || ' ' || coalesce(n.nspacl, "
          "pg_catalog.acldefault('n', n.nspowner))::text from pg_catalog.pg_namespace n where n.nspname not like "
          "'pg\\_%' and n.nspname <> 'information_schema' and n.nspname <> 'public' order by 1";
+}
+
+/// The objects (relations, routines, schemas, types) whose owner lacks one of the rights an owner
+/// has by default, with the right, one line each: a script never takes an owner's own rights.
+inline std::string PgPairOwnerRightsQuery() {
+  const auto lacking = [](const std::string& Acl, const std::string& Kind, const std::string& Owner) {
+    return "(select pg_catalog.string_agg(d.privilege_type, ',' order by d.privilege_type) from "
+           "pg_catalog.aclexplode(pg_catalog.acldefault(" + Kind + ", " + Owner + ")) d where d.grantee = " + Owner +
+           " and not exists (select 1 from pg_catalog.aclexplode(coalesce(" + Acl + ", pg_catalog.acldefault(" + Kind +
+           ", " + Owner + "))) a where a.grantee = d.grantee and a.privilege_type = d.privilege_type))";
+  };
+  const std::string user = " n.nspname not like 'pg\\_%' and n.nspname <> 'information_schema' ";
+  return "select * from (select 'r ' || n.nspname || '.' || c.relname || ' ' || " +
+         lacking("c.relacl", "(case when c.relkind = 'S' then 's' else 'r' end)::\"char\"", "c.relowner") +
+         " as lacking from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace where "
+         "c.relkind in ('r', 'p', 'v', 'm', 'S') and" + user +
+         "union all select 'f ' || p.oid::regprocedure::text || ' ' || " + lacking("p.proacl", "'f'", "p.proowner") +
+         " from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace where" + user +
+         "union all select 'n ' || n.nspname || ' ' || " + lacking("n.nspacl", "'n'", "n.nspowner") +
+         " from pg_catalog.pg_namespace n where" + user +
+         "union all select 'T ' || t.oid::regtype::text || ' ' || " + lacking("t.typacl", "'T'", "t.typowner") +
+         " from pg_catalog.pg_type t join pg_catalog.pg_namespace n on n.oid = t.typnamespace where t.typtype in "
+         "('d', 'e', 'r', 'm') and" + user + ") o where lacking is not null order by 1";
 }
 
 /// The lines of a privilege listing by object: owner and ACL, the ACL's entries sorted and their
@@ -139,10 +162,6 @@ inline std::map<std::string, std::string> PgPairPrivileges(const std::string& Li
   return lines;
 }
 
-/// Privileges the program does not compare, left on the target as they are: those of a
-/// partitioned table (lines of the listing that begin with "p ").
-inline bool PgPairUncomparedPrivileges(const std::string& Object) { return Object.rfind("p ", 0) == 0; }
-
 /// Where the owners and privileges of two databases differ, one line each; empty when they agree.
 inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const std::string& SourceDb,
                                               const std::string& TargetDb) {
@@ -154,7 +173,7 @@ inline std::string PgPairPrivilegeDifferences(const TTestServer& Server, const s
   const auto wanted = PgPairPrivileges(source), got = PgPairPrivileges(target);
   std::string differences;
   for (const auto& [object, value] : wanted)
-    if (got.count(object) && got.at(object) != value && !PgPairUncomparedPrivileges(object))
+    if (got.count(object) && got.at(object) != value)
       differences += object + ": " + got.at(object) + ", the source has " + value + "\n";
   return differences;
 }

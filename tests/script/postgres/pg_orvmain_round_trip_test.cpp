@@ -122,6 +122,44 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, TheOwnersOwnPrivilegesAreNeverRevoked) {
   }
 }
 
+// An object handed to a role that held grants on it: the new owner's grants merge into its own
+// rights, so the script revokes none of them (once it revoked them after the ALTER ... OWNER and
+// left the owner without them); the old owner gets the grants the source gives it. An owner
+// changed together with grants was once refused for every kind but tables.
+TEST_F(PostgreSQLOrvmainRoundTripTest, AnObjectHandedToANewOwnerKeepsThatOwnersRights) {
+  struct TCase {
+    const char* Kind;
+    const char* Make;   // makes the object
+    const char* Owner;  // hands it to {}
+    const char* Grant;  // grants on it to {}
+  };
+  const std::vector<TCase> cases = {
+      {"table", "create table t (id integer);", "alter table t owner to {}", "grant select, insert on t to {}"},
+      {"view", "create view v as select 1 as x;", "alter view v owner to {}", "grant select on v to {}"},
+      {"sequence", "create sequence q;", "alter sequence q owner to {}", "grant usage, select on sequence q to {}"},
+      {"function", "create function f() returns integer language sql as 'select 1';", "alter function f() owner to {}",
+       "grant execute on function f() to {}"},
+      {"schema", "create schema s;", "alter schema s owner to {}", "grant usage, create on schema s to {}"},
+      {"domain", "create domain d as integer;", "alter domain d owner to {}", "grant usage on type d to {}"},
+  };
+  auto with = [](std::string Text, const std::string& Role) {
+    return Text.replace(Text.find("{}"), 2, Role) + ";";
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    // The source: the owner's, the reader granted; the target: the reader's, the owner granted.
+    const std::string source = std::string(c.Make) + with(c.Owner, "{O}") + with(c.Grant, "{R}");
+    const std::string target = std::string(c.Make) + with(c.Owner, "{R}") + with(c.Grant, "{O}");
+    test::TPgPairRunner& runner = Runner(true);
+    ASSERT_EQ(runner.Prepare(Roles(source), Roles(target)), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    EXPECT_EQ(outcome.Script.find("FROM \"" + FOwner + "\""), std::string::npos) << outcome.Script;
+    EXPECT_EQ(test::PgPairPrivilegeDifferences(*FServer, runner.SourceDb(), runner.TargetDb()), "") << outcome.Script;
+    EXPECT_EQ(Sql(test::PgPairOwnerRightsQuery(), runner.TargetDb()), "") << outcome.Script;
+  }
+}
+
 // Privileges the source grants reach the target, and a created table gets its owner and
 // grants; the privileges compared are those past the owner's own.
 TEST_F(PostgreSQLOrvmainRoundTripTest, GrantsAndOwnersFollowTheSourceWhenPermissionsAreCompared) {
@@ -240,6 +278,14 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
        "select string_agg(c.relname || '<' || p.relname, ',' order by c.relname) from pg_inherits i join pg_class c "
        "on c.oid = i.inhrelid join pg_class p on p.oid = i.inhparent where c.relkind = 'i'",
        "t_p1_v_idx<zz,t_p1_v_idx1<aa"},
+      // A partitioned table's grants are compared as a plain table's are: granted, and taken away.
+      {"a grant on a partitioned table", true, false,
+       "create table t (id integer) partition by range (id); create table t_p0 partition of t for values from "
+       "(0) to (10); grant select on t to {R};",
+       "create table t (id integer) partition by range (id); create table t_p0 partition of t for values from "
+       "(0) to (10); grant insert on t to {R};",
+       "select has_table_privilege('{r}', 't', 'select')::text || has_table_privilege('{r}', 't', 'insert')::text",
+       "truefalse"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
