@@ -70,8 +70,11 @@ function(orv_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
   orv_precompile_tests(${name})
+  # The list is read as the tests start: a sanitizer build's program, hundreds of megabytes,
+  # can take longer than the default five seconds to load on a busy machine, and a list that
+  # times out fails the whole run.
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endfunction()

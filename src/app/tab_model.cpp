@@ -187,9 +187,14 @@ TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
   // form and bar item through CreateProjectManager.
   MakeTabItem(TTabType::ttProjectMgr, "Project Manager",
               "Showing SQL Larch Projects (Quick switch with Alt+0)");
+  // A save of the list keeps the entries the tabs refer to (their results arrive later).
+  if (FProjectList)
+    FProjectList->EntryInUse = [this](const TProjectListItem* Entry) { return RefersToProjectItem(Entry); };
 }
 
 TTabManager::~TTabManager() {
+  if (FProjectList)
+    FProjectList->EntryInUse = nullptr;
   FRecentForm = nullptr;
   FRecentTab = nullptr;
   if (FTimer) {

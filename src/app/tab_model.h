@@ -134,6 +134,9 @@ class TTabBarItem;
 /// One tab.
 class TTabItem {
 public:
+  /// The project a run tab loaded; the form shows it and its commands work on it. Declared
+  /// before the form, so that the form, which reads it until it has gone, goes first.
+  std::shared_ptr<TBaseProject> Project;
   std::unique_ptr<TTabForm> Form;
   std::string TabCaption;
   int TabID = 0;
@@ -157,8 +160,6 @@ public:
   std::string LogName;
   /// The tab as the On Completion steps see it while they run.
   TOncTab OnC;
-  /// The project a run tab loaded; the form shows it and its commands work on it.
-  std::shared_ptr<TBaseProject> Project;
   /// The commands started for the tab, while they may still run.
   std::vector<std::shared_ptr<TActionThread>> Commands;
   /// Whether a command started for the tab has not ended yet.

@@ -26,6 +26,9 @@ public:
   void SetIndex(int Value);
   /// The number the collection gave the item when it was added; unique within it.
   int ID() const { return FID; }
+  /// Whether a file written from the collection holds the item; an item that only the running
+  /// program keeps answers false.
+  virtual bool WrittenToFile() const { return true; }
 
 private:
   friend class TCollection;

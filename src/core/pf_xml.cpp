@@ -253,7 +253,8 @@ bool TPFXMLNodes::AddCollectionNode(const TCollection* AList, const std::string&
   }
   const std::string item_name = AName + "Item";
   for (const auto& item : AList->ItemList())
-    AddClassNode(item.get(), item_name, /*HasAttribute=*/true, /*NoEnd=*/false);
+    if (item->WrittenToFile())
+      AddClassNode(item.get(), item_name, /*HasAttribute=*/true, /*NoEnd=*/false);
   WriteEndTag(AName);
   return true;
 }

@@ -108,6 +108,9 @@ public:
   bool IsDup = false, IsTemporary = false, ScheduleForDelete = false, AlsoRemoveFile = false,
        IsGroupChanged = false, WarnInEdit = false, FilterListUsed = false, IsV5Import = false,
        ForceProjectNameChange = false, RevertPathToStd = false;
+  /// A new, temporary or deleted entry lives only while the program runs: the list file never
+  /// holds it.
+  bool WrittenToFile() const override { return !IsNew && !IsTemporary && !ScheduleForDelete; }
   std::string OldFilename, NewFileName;
   int32_t NodeIndex = 0;
   const std::string& ShortSource() const { return FShortSource; }
@@ -194,6 +197,9 @@ public:
   TManagePreferences* ManagePreferences() const { return FManagePreferences; }
   /// True while the list file is being written.
   bool Saving = false;
+  /// Whether the running program still refers to an entry (a tab loading or editing it): the
+  /// clean-up before a save then leaves it in the list, though not in the file. Empty: none is.
+  std::function<bool(const TProjectListItem*)> EntryInUse;
 
   /// A new entry with a fresh ID and an untitled name, marked IsNew.
   TProjectListItem* Add();

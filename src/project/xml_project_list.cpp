@@ -186,6 +186,10 @@ void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
   FContent->ProjectList()->Saving = true;
   if (FWorker.joinable())
     FWorker.join();
+  // Entries go here, on the caller's thread, not on the writer's: the window reads the list
+  // meanwhile, and a tab may still refer to an entry that is not to be written.
+  if ((ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) && job.ListLoaded)
+    CleanUpBeforeWrite();
   FWorker = std::thread([this, job] { RunSave(job); });
   if (FQueue)
     FQueue->ProcessPending();
@@ -194,10 +198,11 @@ void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
 void TXMLProjectList::CleanUpBeforeWrite() {
   // Entries go, their files never: an unsaved entry may name the user's older project file or
   // one that merely failed to load. Files are deleted only by the user's own delete.
+  // An entry still in use stays in the list until its user lets go; the file leaves it out.
   TProjectList* list = FContent->ProjectList();
   for (int i = list->Count() - 1; i >= 0; --i) {
     const TProjectListItem* entry = list->GetItem(i);
-    if (entry->IsNew || entry->IsTemporary || entry->ScheduleForDelete)
+    if (!entry->WrittenToFile() && !(list->EntryInUse && list->EntryInUse(entry)))
       list->RemoveEntry(i);
   }
   // A layout stays when it is the first for a remaining entry. The first default layout stays
@@ -243,7 +248,6 @@ void TXMLProjectList::RunSave(const TSaveJob& Job) {
         // empty one.
         step(false, "the project list " + Job.ListFile + " was not loaded and is left as it is");
       } else {
-        CleanUpBeforeWrite();
         step(xml.SaveObjectToFile(TInternalProjectMgr::kRootName, Job.ListFile, FContent.get()),
              xml.LastError());
       }

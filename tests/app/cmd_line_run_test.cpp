@@ -1128,6 +1128,7 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   query->SetSQL("select count(*) from pg_catalog.pg_tables where schemaname = 'public' and tablename = 'a'");
   query->Open();
   EXPECT_EQ(query->AsString(0), "0") << "the created table stayed after the failure\n" << StdErr();
+  query.reset(); // a query gives its line back to the connection as it goes
   connection.reset();
   target.Exec("drop owned by " + user);
   target.ExecAdmin("drop role if exists " + user);

@@ -393,9 +393,10 @@ TEST_F(TabManagerTest, AFormThatRaisesIsNotedAndTheTabSetGoesOn) {
 
   // Nor one that fails as it closes: the tab goes all the same.
   form->FailIn = "Close";
+  const int closedID = tab->TabID; // the tab item is freed as the tab goes
   ASSERT_TRUE(FBar.UserClose(BarOf(tab)));
   FTabs->Timer()->Fire();
-  EXPECT_EQ(nullptr, FTabs->FindTabItemByID(tab->TabID));
+  EXPECT_EQ(nullptr, FTabs->FindTabItemByID(closedID));
   EXPECT_EQ(2, FBar.Count());
   EXPECT_TRUE(DiagnosedWith("A tab's form failed while it was freed: the form could not close"));
 }

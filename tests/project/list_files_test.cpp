@@ -189,6 +189,35 @@ TEST_F(ListFilesTest, CleanUpBeforeASaveNeverDeletesAFile) {
     EXPECT_EQ(ReadBytes(File(c.File)), "the user's file") << c.File;
 }
 
+// A tab still loading or editing a new project refers to its entry, and its results arrive
+// after a save of the list: the save leaves the entry where it is (never in the file) until the
+// tab lets go, and only then does a save drop it.
+TEST_F(ListFilesTest, ASaveKeepsAnUnsavedEntryInUseButNeverWritesIt) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  TProjectList* list = m->ProjectList();
+  TProjectListItem* held = list->Add();
+  held->ProjectName = "Being Edited";
+  TProjectListItem* dropped = list->Add();
+  dropped->ProjectName = "Abandoned";
+  list->EntryInUse = [held](const TProjectListItem* Entry) { return Entry == held; };
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  ASSERT_EQ(list->Count(), 3);
+  EXPECT_EQ(list->GetItem(2), held);
+  EXPECT_EQ(held->ProjectName, "Being Edited") << "the entry is the one the tab holds";
+  std::string xml = ReadBytes(ListFile());
+  EXPECT_EQ(xml.find("Being Edited"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("Abandoned"), std::string::npos) << xml;
+
+  list->EntryInUse = nullptr;
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  EXPECT_EQ(list->Count(), 2);
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load());
+  EXPECT_EQ(again->ProjectList()->Count(), 2);
+}
+
 // IDs name projects in the layouts and the history: one given once is never given again, also
 // after a restart. The mark is the last element of the list settings, so a list file from
 // before it reads as ever and the mark then starts above every ID still named anywhere.

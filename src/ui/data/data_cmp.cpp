@@ -150,10 +150,11 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setModel(FModel.get());
   FTree->setItemDelegate(MakeRowGridDelegate(*this, FTree));
-  // The column widths follow the form's size.
+  // The column widths follow the form's size, but not while the form is being taken down: the
+  // widgets' last events then come after the project may be gone.
   FTree->viewport()->installEventFilter(new TRowGridEventFilter(
-      [this](QEvent* Event) {
-        if (Event->type() == QEvent::Resize)
+      [this, alive = FAlive](QEvent* Event) {
+        if (Event->type() == QEvent::Resize && *alive)
           Guard("Resize", [this] { SetColW(); });
         return false;
       },

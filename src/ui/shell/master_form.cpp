@@ -200,7 +200,12 @@ TfMaster7::~TfMaster7() {
   FFactory.reset();
   FControl.reset();
   FHintHook.reset();
+  // The hint controller hands the chain back to the handler it hooked in over, this window
+  // itself: the window leaves it too, before its widgets go, whose last events would reach
+  // a handler half destroyed.
   FHintController.reset();
+  if (InstalledAppMessageHook() == this)
+    SetBaseAppMessageHook(nullptr);
   if (FFiles)
     TProjectFilesManager::WaitAndFree(FFiles);
 }

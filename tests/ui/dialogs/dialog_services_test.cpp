@@ -31,17 +31,19 @@ namespace {
 // Runs Step once the pop-up loop that is about to start is running.
 void WhenLooping(std::function<void()> Step) { QTimer::singleShot(0, std::move(Step)); }
 
+// Runs Step now if the current standard dialog is shown, else looks again shortly. Each look
+// owns the step it passes on, so nothing is left once the step has run.
+void PollForShownDialog(std::function<void(TfStdDlg&)> Step) {
+  TfStdDlg* dialog = Dlg().DialogForm();
+  if (dialog && dialog->isVisible())
+    Step(*dialog);
+  else
+    QTimer::singleShot(5, [Step = std::move(Step)]() mutable { PollForShownDialog(std::move(Step)); });
+}
+
 // Runs Step once the current standard dialog is shown in its dimmer.
 void WhenDialogShown(std::function<void(TfStdDlg&)> Step) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [Step, poll] {
-    TfStdDlg* dialog = Dlg().DialogForm();
-    if (dialog && dialog->isVisible())
-      Step(*dialog);
-    else
-      QTimer::singleShot(5, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [Step = std::move(Step)]() mutable { PollForShownDialog(std::move(Step)); });
 }
 
 class DialogServicesTest : public testing::Test {

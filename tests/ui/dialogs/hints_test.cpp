@@ -44,19 +44,20 @@ void WriteText(const std::string& File, const std::string& Text) {
 }
 
 // Answers the next hint dialog with the button named Button once it shows.
+// Each look holds its own copy of what to press, so nothing is left once it is pressed.
+void AnswerShownHintDialog(const std::string& Button, bool TickIgnore) {
+  TfStdDlg* dialog = Dlg().DialogForm();
+  if (!dialog || !dialog->isVisible()) {
+    QTimer::singleShot(5, [Button, TickIgnore] { AnswerShownHintDialog(Button, TickIgnore); });
+    return;
+  }
+  if (TickIgnore && dialog->IgnoreBox())
+    dialog->IgnoreBox()->click();
+  dialog->findChild<QPushButton*>(QString::fromStdString(Button))->click();
+}
+
 void AnswerNextDialog(const std::string& Button, bool TickIgnore = false) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [Button, TickIgnore, poll] {
-    TfStdDlg* dialog = Dlg().DialogForm();
-    if (!dialog || !dialog->isVisible()) {
-      QTimer::singleShot(5, *poll);
-      return;
-    }
-    if (TickIgnore && dialog->IgnoreBox())
-      dialog->IgnoreBox()->click();
-    dialog->findChild<QPushButton*>(QString::fromStdString(Button))->click();
-  };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [Button, TickIgnore] { AnswerShownHintDialog(Button, TickIgnore); });
 }
 
 class HintsTest : public testing::Test {

@@ -237,6 +237,21 @@ TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
   EXPECT_EQ(nullptr, Tabs().HintController());
 }
 
+// As the window's start has it: the window is the base of the application's message chain and
+// the hint controller hooks in over it. As the window goes, the controller hands the chain back
+// to it; it must leave the chain too, before its widgets go, whose last events would otherwise
+// reach a handler half destroyed.
+TEST_F(MainWindowTest, TheWindowLeavesTheMessageChainThatTheHintControllerHandsBack) {
+  InstallAppMessageFilter();
+  Start(false);
+  SetBaseAppMessageHook(FMaster.get());
+  Pump();
+  ASSERT_NE(nullptr, FMaster->HintController());
+  EXPECT_EQ(FMaster->HintController(), InstalledAppMessageHook());
+  FMaster.reset();
+  EXPECT_EQ(nullptr, InstalledAppMessageHook());
+}
+
 // The look the preferences name is applied as the window is made, again after the preferences
 // dialog changed it, and again after a move to a screen of another pixel density.
 TEST_F(MainWindowTest, TheThemeIsAppliedAfterAPreferencesChangeAndAScreenOfAnotherDensity) {
