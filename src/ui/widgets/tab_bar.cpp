@@ -329,7 +329,9 @@ void TLTabBar::Relayout() {
     const bool shown = tab.Visible && i >= FFirstTab && (i == FFirstTab || x + size.width() <= right);
     if (tab.Visible && i >= FFirstTab && !shown)
       more_right = true;
-    tab.DisplayRect = shown ? QRect(x, top, size.width(), size.height()) : QRect();
+    // A tab wider than the whole row is cut at the scroll buttons rather than lying under them.
+    const int tab_width = overflow ? std::min(size.width(), std::max(right - x, 1)) : size.width();
+    tab.DisplayRect = shown ? QRect(x, top, tab_width, size.height()) : QRect();
     if (shown)
       x += size.width() + divider;
   }

@@ -296,8 +296,14 @@ TEST(TabBar, TabsThatDoNotFitScrollAndTheSelectedOneIsInView) {
   bar.SetSelectedTab(&bar.Tab(12));
   EXPECT_TRUE(in_view(12));
 
+  // A tab wider than the row is cut at the buttons, whole enough to be seen and clicked.
+  bar.AddTab(std::string(200, 'W'));
+  bar.SetSelectedTab(&bar.Tab(bar.Count() - 1));
+  EXPECT_TRUE(in_view(bar.Count() - 1));
+  EXPECT_EQ(&bar.Tab(bar.Count() - 1), bar.TabAt(bar.Tab(bar.Count() - 1).DisplayRect.center()));
+
   // Wide enough again: no buttons, every tab from the start.
-  bar.resize(4000, 30);
+  bar.resize(8000, 30);
   EXPECT_FALSE(bar.ScrollLeftButton()->isVisible());
   EXPECT_EQ(0, bar.FirstShownTab());
   for (int i = 0; i < bar.Count(); ++i)
