@@ -125,14 +125,6 @@ void DataJourneyClick(QAbstractButton* Button) {
   QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
 }
 
-void DataJourneyType(QLineEdit* Edit, const std::string& Text) {
-  ASSERT_NE(Edit, nullptr);
-  Edit->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(Edit, Qt::Key_Delete);
-  QTest::keyClicks(Edit, QString::fromStdString(Text));
-  QTest::keyClick(Edit, Qt::Key_Tab);
-}
 
 /// Clicks a cell of a view in its middle (scrolled into view first).
 void ClickCell(QAbstractItemView* View, const QModelIndex& Index, bool Double = false) {
@@ -666,7 +658,7 @@ void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
   QWidget* root = editor->Widget();
   ChooseComboEntry(root->findChild<QComboBox*>("cbProjectType"), "Data Compare");
   DataJourneySettle();
-  DataJourneyType(root->findChild<QLineEdit*>("eProjectName"), J.Name);
+  TypeInto(root->findChild<QLineEdit*>("eProjectName"), J.Name);
   TfDataWizard* wizard = editor->FDataWizard;
   ASSERT_NE(wizard, nullptr) << "[" << step << "] no wizard";
   AfterStep(Window, step + "-wizard");

@@ -66,15 +66,6 @@ void Click(QAbstractButton* Button) {
   QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
 }
 
-/// Replaces an edit's text by typing Text into it, then leaves it with Tab.
-void TypeInto(QLineEdit* Edit, const std::string& Text) {
-  ASSERT_NE(Edit, nullptr);
-  Edit->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(Edit, Qt::Key_Delete);
-  QTest::keyClicks(Edit, QString::fromStdString(Text));
-  QTest::keyClick(Edit, Qt::Key_Tab);
-}
 
 /// Picks the entry of a combo box that starts with Caption as the user does: opens its list
 /// and clicks the entry.
@@ -542,6 +533,37 @@ QPoint ShownTabPoint(TLTabBar& Bar, int Index) {
   }
   EXPECT_TRUE(shown()) << "the tab \"" << Bar.Tab(Index).Caption << "\" cannot be scrolled into view";
   return Bar.Tab(Index).DisplayRect.center();
+}
+
+/// Replaces an edit's text by typing Text into it, then leaves it with Tab.
+void TypeInto(QLineEdit* Edit, const std::string& Text) {
+  ASSERT_NE(Edit, nullptr);
+  Edit->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Edit, Qt::Key_Delete);
+  QTest::keyClicks(Edit, QString::fromStdString(Text));
+  QTest::keyClick(Edit, Qt::Key_Tab);
+}
+
+std::optional<std::filesystem::path> MakeEmptyHome(const std::string& Prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (Prefix + "-XXXXXX")).string();
+  const char* made = mkdtemp(pattern.data());
+  if (!made) {
+    std::perror("mkdtemp");
+    return std::nullopt;
+  }
+  const std::filesystem::path root = made;
+  const std::filesystem::path home = root / "home";
+  std::filesystem::create_directories(home / "Documents");
+  std::filesystem::create_directories(root / "run");
+  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+  unsetenv("XDG_DATA_DIRS");
+  return home;
 }
 
 } // namespace orv::ui::journey

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QComboBox;
+class QLineEdit;
 
 namespace orv::ui {
 class TfDataSource;
@@ -63,5 +65,12 @@ void CloseWindow(TfMaster7& Window);
 /// Where a user clicks the tab at Index of Bar: the bar's scroll buttons are clicked first
 /// until the tab is in view, as a user scrolls a row of tabs that does not fit.
 QPoint ShownTabPoint(TLTabBar& Bar, int Index);
+
+/// Replaces an edit's text by typing Text into it, then leaves it with Tab.
+void TypeInto(QLineEdit* Edit, const std::string& Text);
+
+/// An empty home of the run's own, as a new user's: HOME and the XDG folders under a fresh
+/// temporary folder named from Prefix; nullopt (said on standard error) when it cannot be made.
+std::optional<std::filesystem::path> MakeEmptyHome(const std::string& Prefix);
 
 } // namespace orv::ui::journey

@@ -54,27 +54,12 @@ TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
 
 namespace {
 
-/// An empty home of the test's own, as a new user's: HOME and the XDG folders under a fresh
-/// temporary folder, left for inspection when the run fails.
-void MakeEmptyHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-journey-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (!made) {
-    std::perror("mkdtemp");
+/// An empty home of the test's own, left for inspection when the run fails.
+void MakeJourneyHome() {
+  const auto home = orv::ui::journey::MakeEmptyHome("orv-journey");
+  if (!home)
     std::exit(2);
-  }
-  const std::filesystem::path root = made;
-  const std::filesystem::path home = root / "home";
-  std::filesystem::create_directories(home / "Documents");
-  std::filesystem::create_directories(root / "run");
-  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-  unsetenv("XDG_DATA_DIRS");
-  std::fprintf(stderr, "journey home: %s\n", home.c_str());
+  std::fprintf(stderr, "journey home: %s\n", home->c_str());
 }
 
 } // namespace
@@ -82,6 +67,6 @@ void MakeEmptyHome() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-  MakeEmptyHome();
+  MakeJourneyHome();
   return RUN_ALL_TESTS();
 }

@@ -112,24 +112,10 @@ int ShootAll(TfMaster7& Window, const std::string& Folder, const std::string& Lo
 /// An empty home of the run's own, as a new user's: HOME and the XDG folders under a fresh
 /// temporary folder.
 bool MakeShotHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-shots-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (!made) {
-    std::perror("orv_screenshots: mkdtemp");
+  const auto home = orv::ui::journey::MakeEmptyHome("orv-shots");
+  if (!home)
     return false;
-  }
-  const std::filesystem::path root = made;
-  const std::filesystem::path home = root / "home";
-  std::filesystem::create_directories(home / "Documents");
-  std::filesystem::create_directories(root / "run");
-  std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-  unsetenv("XDG_DATA_DIRS");
-  std::fprintf(stderr, "orv_screenshots: home %s\n", home.c_str());
+  std::fprintf(stderr, "orv_screenshots: home %s\n", home->c_str());
   return true;
 }
 
