@@ -392,8 +392,9 @@ void TfSchemaDetails::BuildMenus() {
 }
 
 void TfSchemaDetails::UseHostActions(QAction* FocusTree, QAction* SwitchPane) {
-  for (const auto& [name, host] : {std::pair{"mFocusTree", FocusTree}, std::pair{"mSwitchResults", SwitchPane}}) {
-    QAction* item = MenuAction(name);
+  for (const auto& entry : {std::pair{"mFocusTree", FocusTree}, std::pair{"mSwitchResults", SwitchPane}}) {
+    QAction* item = MenuAction(entry.first);
+    QAction* host = entry.second;
     if (!item || !host)
       continue;
     item->setShortcut(host->shortcut());
