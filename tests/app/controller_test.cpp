@@ -229,18 +229,19 @@ TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
   FControl->TempPassword.IsTgtSet = true;
   TBaseProject* project = Load(SaveProject("Pw", kSource, kTarget));
   ASSERT_NE(project, nullptr);
+  // One command at a time: three at once on one project would race over the project itself.
   auto run = FControl->ReplayCmdWaitable(3, TCUAction::taRunProject, project, TConnectSide::csiBoth, Collect(), nullptr);
-  auto editor = FControl->ReplayCmdWaitable(-1, TCUAction::taLoadDataSchema, project, TConnectSide::csiBoth, Collect(),
-                                            nullptr);
-  auto on_completion = FControl->ReplayCmdWaitable(-2, TCUAction::taRunProject, project, TConnectSide::csiBoth,
-                                                   Collect(), nullptr);
   EXPECT_TRUE(run->TempPassword().IsSrcSet && run->TempPassword().IsTgtSet);
   EXPECT_EQ(run->TempPassword().Tgt, "run-target");
+  Wait(run);
+  auto editor = FControl->ReplayCmdWaitable(-1, TCUAction::taLoadDataSchema, project, TConnectSide::csiBoth, Collect(),
+                                            nullptr);
   EXPECT_FALSE(editor->TempPassword().IsSrcSet || editor->TempPassword().IsTgtSet)
       << "the editor's load took the passwords of another run";
-  EXPECT_TRUE(on_completion->TempPassword().IsSrcSet) << "a run's On Completion steps without a tab";
-  Wait(run);
   Wait(editor);
+  auto on_completion = FControl->ReplayCmdWaitable(-2, TCUAction::taRunProject, project, TConnectSide::csiBoth,
+                                                   Collect(), nullptr);
+  EXPECT_TRUE(on_completion->TempPassword().IsSrcSet) << "a run's On Completion steps without a tab";
   Wait(on_completion);
 }
 
