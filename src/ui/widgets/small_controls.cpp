@@ -216,11 +216,11 @@ void TNewCustomEdit::changeEvent(QEvent* Event) {
 // ---- TEmptyListText ----
 
 TEmptyListText::TEmptyListText(QAbstractItemView* View, const QString& Text)
-    : QObject(View), FView(View), FText(Text) {
-  View->viewport()->installEventFilter(this);
+    : QObject(View), FView(View), FViewport(View->viewport()), FText(Text) {
+  FViewport->installEventFilter(this);
   auto follow = [this] {
     FView->setAccessibleDescription(IsShowing() ? FText : QString());
-    FView->viewport()->update();
+    FViewport->update();
   };
   auto watch = [this, follow](QAbstractItemModel* Model) {
     if (!Model)
@@ -240,8 +240,10 @@ bool TEmptyListText::IsShowing() const {
 }
 
 bool TEmptyListText::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FView->viewport() && Event->type() == QEvent::Paint && IsShowing()) {
-    QWidget* viewport = FView->viewport();
+  // Only paint events are read: the viewport also hears events while the view is taken down,
+  // when the view must not be asked anything.
+  if (Event->type() == QEvent::Paint && Watched == FViewport && IsShowing()) {
+    QWidget* viewport = FViewport;
     QPainter painter(viewport);
     painter.setPen(QColor(128, 128, 128));
     const QRect band(0, 8, viewport->width(), painter.fontMetrics().height() + 8);

@@ -30,6 +30,7 @@ protected:
 
 private:
   QAbstractItemView* FView;
+  QWidget* FViewport;
   QString FText;
 };
 
