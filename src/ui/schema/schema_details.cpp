@@ -326,12 +326,25 @@ void TfSchemaDetails::BuildMenus() {
                 }));
   FTextActions->addSeparator();
   QMenu* options = FTextActions->addMenu("Editor Options");
-  AddMenuAction(options, "mUseTab", "Use Tab Character", {}, editor([this](TSynEdit& E) {
+  // These act on the query editor alone, whichever editor has the focus.
+  const auto query_editor = [this](auto Do) {
+    return [this, Do] {
+      if (FQueryEditor)
+        Do(*FQueryEditor);
+    };
+  };
+  AddMenuAction(options, "mUseTab", "Use Tab Character", {}, query_editor([this](TSynEdit& E) {
                   E.TabsToSpaces = !MenuAction("mUseTab")->isChecked();
                 }), true);
-  AddMenuAction(options, "mNoSmartTabs", "No Smart Tabs", {}, nullptr, true);
-  AddMenuAction(options, "mBeyondEOL", "Cursor Beyond EOL", {}, nullptr, true);
-  AddMenuAction(options, "mBeyondEOF", "Cursor Beyond EOF", {}, nullptr, true);
+  AddMenuAction(options, "mNoSmartTabs", "No Smart Tabs", {}, query_editor([this](TSynEdit& E) {
+                  E.SmartTabs = E.SmartTabDelete = !MenuAction("mNoSmartTabs")->isChecked();
+                }), true);
+  AddMenuAction(options, "mBeyondEOL", "Cursor Beyond EOL", {}, query_editor([this](TSynEdit& E) {
+                  E.SetScrollPastEol(MenuAction("mBeyondEOL")->isChecked());
+                }), true);
+  AddMenuAction(options, "mBeyondEOF", "Cursor Beyond EOF", {}, query_editor([this](TSynEdit& E) {
+                  E.SetScrollPastEof(MenuAction("mBeyondEOF")->isChecked());
+                }), true);
   AddMenuAction(options, "mWordWrap", "Word Wrap", {}, [this] {
     if (FQueryEditor)
       FQueryEditor->SetWordWrap(MenuAction("mWordWrap")->isChecked());
@@ -387,6 +400,9 @@ void TfSchemaDetails::BuildMenus() {
     if (!FQueryEditor)
       return;
     MenuAction("mUseTab")->setChecked(!FQueryEditor->TabsToSpaces);
+    MenuAction("mNoSmartTabs")->setChecked(!FQueryEditor->SmartTabs);
+    MenuAction("mBeyondEOL")->setChecked(FQueryEditor->ScrollPastEol());
+    MenuAction("mBeyondEOF")->setChecked(FQueryEditor->ScrollPastEof());
     MenuAction("mWordWrap")->setChecked(FQueryEditor->WordWrap());
   });
 }
@@ -604,6 +620,18 @@ void TfSchemaDetails::SetDataPage(QWidget* Page) {
 void TfSchemaDetails::BindScriptManager(TBaseSchema* Schema, TScriptManager* Manager) {
   FMasterSchema = Schema;
   FScriptManager = Manager;
+  // Both editors start from the same options: smart tabs, and tabs typed as spaces unless the
+  // editor settings keep tab characters.
+  const TEditorSettings* editing = FSystemSettings ? FSystemSettings->EditorSettings() : nullptr;
+  for (TSynEdit* edit : {FSQLText, FQueryEditor}) {
+    if (!edit)
+      continue;
+    edit->SmartTabs = true;
+    edit->SmartTabDelete = false;
+    edit->TabsToSpaces = !(editing && editing->SQLDisplayTabs);
+    if (editing)
+      edit->SetTabWidth(editing->TabStops);
+  }
   if (!Schema)
     return;
   TSQLDialect dialect = TSQLDialect::sqlMSSQL2K;
@@ -619,8 +647,6 @@ void TfSchemaDetails::BindScriptManager(TBaseSchema* Schema, TScriptManager* Man
     throw std::logic_error("Internal Error: Unknown schema class");
   FSQLText->Dialect = dialect;
   FTrigger->Dialect = dialect;
-  if (FSystemSettings && FSystemSettings->EditorSettings())
-    FSQLText->SetTabWidth(FSystemSettings->EditorSettings()->TabStops);
 }
 
 // ---- Layout ----

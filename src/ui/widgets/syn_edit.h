@@ -215,8 +215,21 @@ public:
   bool SyntaxColoring = true;
   /// The Tab key types a tab (true) or moves the focus on.
   bool WantTabs = true;
-  /// Block indent puts TabWidth spaces before each selected line (true) or a tab character.
+  /// Typed tabs and block indent are spaces up to the next tab stop (true), or tab characters.
   bool TabsToSpaces = true;
+  /// Tab without a selection over lines goes to the next word start of the nearest non-blank
+  /// line above, when there is one right of the caret (else to the next tab stop).
+  bool SmartTabs = true;
+  /// Backspace in a line's leading blanks goes back to the indent of the nearest non-blank line
+  /// above that is indented less (else deletes one character).
+  bool SmartTabDelete = false;
+  /// The caret may stand past the end of a line (not while wrapping); typing there first fills
+  /// the gap with spaces.
+  bool ScrollPastEol() const { return FScrollPastEol; }
+  void SetScrollPastEol(bool Value);
+  /// The view scrolls until the last line is the top one (else until it is the bottom one).
+  bool ScrollPastEof() const { return FScrollPastEof; }
+  void SetScrollPastEof(bool Value);
   /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour
   /// list's "Editor.BracketHighlight" when it colours the view).
   bool BracketHighlight = true;
@@ -418,6 +431,17 @@ private:
   void UpdateScrollBars();
   void UpdateFontMetrics();
   TBufferCoord Clamp(TBufferCoord Pos) const;
+  /// Clamp for the caret: past the line's end too while ScrollPastEol allows it.
+  TBufferCoord ClampCaret(TBufferCoord Pos) const;
+  bool CaretMayPassEol() const;
+  /// The caret position under a point, past the line's end where the caret may stand there.
+  TBufferCoord PixelToCaret(const QPoint& Point) const;
+  /// Text to type at the caret: with the caret past the line's end, the spaces up to it first.
+  QString PaddedToCaret(const QString& Text) const;
+  /// What Tab types at At: a tab, or the blanks up to the next tab stop or word start.
+  QString TabText(TBufferCoord At) const;
+  /// Where a smart Backspace in the leading blanks goes; nullopt for a plain Backspace.
+  std::optional<TBufferCoord> SmartBackspaceTarget() const;
   void MoveCaret(TBufferCoord Pos, bool Select);
   /// Up or down by display rows while wrapping, keeping the column within the row.
   void MoveCaretByRows(int64_t Rows, bool Select);
@@ -499,6 +523,8 @@ private:
   bool FGrouping = false;
   QTimer* FBlink = nullptr;
   bool FWordWrap = false;
+  bool FScrollPastEol = false;
+  bool FScrollPastEof = false;
   // The wrap map, while wrapping: display rows per line, the first row of every line (one
   // entry more than lines), and the columns it was made for.
   std::vector<int32_t> FWrapRows;

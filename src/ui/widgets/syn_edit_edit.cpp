@@ -40,13 +40,120 @@ TBufferCoord TSynEdit::Clamp(TBufferCoord Pos) const {
   return Pos;
 }
 
+// How far past a line's end the caret may go: as far as a long line reaches on a wide screen.
+constexpr int kPastEolColumns = 1024;
+
+bool TSynEdit::CaretMayPassEol() const { return FScrollPastEol && !Wrapping(); }
+
+TBufferCoord TSynEdit::ClampCaret(TBufferCoord Pos) const {
+  if (!CaretMayPassEol())
+    return Clamp(Pos);
+  Pos.Line = int(std::clamp<int64_t>(Pos.Line, 1, LineCount()));
+  Pos.Char = std::clamp(Pos.Char, 1, std::max(int(LineQText(Pos.Line - 1).size()) + 1, kPastEolColumns));
+  return Pos;
+}
+
+void TSynEdit::SetScrollPastEol(bool Value) {
+  if (Value == FScrollPastEol)
+    return;
+  FScrollPastEol = Value;
+  if (!Value)
+    MoveCaret(SelAvail() ? FCaret : Clamp(FCaret), SelAvail());
+  UpdateScrollBars();
+}
+
+void TSynEdit::SetScrollPastEof(bool Value) {
+  if (Value == FScrollPastEof)
+    return;
+  FScrollPastEof = Value;
+  UpdateScrollBars();
+  if (!Value)
+    SetTopLine(std::min<int64_t>(FTopLine, std::max<int64_t>(0, RowCount() - LinesInWindow())));
+}
+
+QString TSynEdit::PaddedToCaret(const QString& Text) const {
+  if (SelAvail())
+    return Text;
+  const int gap = FCaret.Char - int(LineQText(FCaret.Line - 1).size()) - 1;
+  return gap > 0 ? QString(gap, u' ') + Text : Text;
+}
+
+QString TSynEdit::TabText(TBufferCoord At) const {
+  const QString line = LineQText(At.Line - 1);
+  const int from = DisplayColumn(line, At.Char);
+  int to = (from / std::max(1, FTabWidth) + 1) * std::max(1, FTabWidth);
+  bool smart = false;
+  if (SmartTabs) {
+    // The nearest line above with text decides: its next word start right of the caret.
+    for (int above = At.Line - 1; above >= 1; --above) {
+      const QString text = LineQText(above - 1);
+      if (text.trimmed().isEmpty())
+        continue;
+      int column = 0;
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool blank = text[i] == u' ' || text[i] == u'\t';
+        const bool starts = !blank && (i == 0 || text[i - 1] == u' ' || text[i - 1] == u'\t');
+        if (starts && column > from) {
+          to = column;
+          smart = true;
+          break;
+        }
+        column = text[i] == u'\t' ? (column / FTabWidth + 1) * FTabWidth : column + 1;
+      }
+      break;
+    }
+  }
+  if (TabsToSpaces)
+    return QString(to - from, u' ');
+  if (!smart)
+    return QStringLiteral("\t");
+  // Tab characters as far as they reach the word, spaces for the rest.
+  QString out;
+  int column = from;
+  while ((column / FTabWidth + 1) * FTabWidth <= to) {
+    out += u'\t';
+    column = (column / FTabWidth + 1) * FTabWidth;
+  }
+  return out + QString(to - column, u' ');
+}
+
+std::optional<TBufferCoord> TSynEdit::SmartBackspaceTarget() const {
+  if (!SmartTabDelete || FCaret.Char <= 1)
+    return std::nullopt;
+  const QString line = LineQText(FCaret.Line - 1);
+  if (FCaret.Char - 1 > line.size())
+    return std::nullopt;
+  for (int i = 0; i < FCaret.Char - 1; ++i)
+    if (line[i] != u' ' && line[i] != u'\t')
+      return std::nullopt;
+  const int at = DisplayColumn(line, FCaret.Char);
+  int indent = 0;
+  for (int above = FCaret.Line - 1; above >= 1; --above) {
+    const QString text = LineQText(above - 1);
+    if (text.trimmed().isEmpty())
+      continue;
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == u' ' || text[first] == u'\t'))
+      ++first;
+    const int column = DisplayColumn(text, int(first) + 1);
+    if (column < at) {
+      indent = column;
+      break;
+    }
+  }
+  int ch = 1;
+  while (ch < FCaret.Char && DisplayColumn(line, ch + 1) <= indent)
+    ++ch;
+  return TBufferCoord{ch, FCaret.Line};
+}
+
 void TSynEdit::SetCaretXY(TBufferCoord Pos) {
   FWantedDisplayColumn = -1;
   MoveCaret(Pos, false);
 }
 
 void TSynEdit::MoveCaret(TBufferCoord Pos, bool Select) {
-  FCaret = Clamp(Pos);
+  FCaret = ClampCaret(Pos);
   if (!Select)
     FAnchor = FCaret;
   FCaretShown = true;
@@ -109,7 +216,7 @@ void TSynEdit::SetSelText(const QString& Text) {
   if (FReadOnly)
     return;
   ++FUndoGroup;
-  const TBufferCoord end = ReplaceRange(BlockBegin(), BlockEnd(), Text);
+  const TBufferCoord end = ReplaceRange(BlockBegin(), BlockEnd(), PaddedToCaret(Text));
   MoveCaret(end, false);
 }
 
@@ -587,7 +694,7 @@ void TSynEdit::InsertTyped(const QString& Text) {
                          FUndo.back().OldText.isEmpty();
   if (!continues)
     ++FUndoGroup;
-  const TBufferCoord end = ReplaceRange(BlockBegin(), BlockEnd(), Text);
+  const TBufferCoord end = ReplaceRange(BlockBegin(), BlockEnd(), PaddedToCaret(Text));
   MoveCaret(end, false);
   FGrouping = true;
 }
@@ -601,7 +708,25 @@ void TSynEdit::DeleteChar(bool Backwards, bool Word) {
   }
   TBufferCoord other = FCaret;
   const QString text = LineQText(FCaret.Line - 1);
-  if (Backwards) {
+  if (FCaret.Char > text.size() + 1) {
+    // Past the line's end there is nothing to delete: Backspace steps back, Delete joins the
+    // next line at the caret.
+    if (Backwards) {
+      MoveCaret(Word ? Clamp(FCaret) : TBufferCoord{FCaret.Char - 1, FCaret.Line}, false);
+      return;
+    }
+    if (FCaret.Line >= LineCount())
+      return;
+    ++FUndoGroup;
+    const TBufferCoord at = FCaret;
+    ReplaceRange(Clamp(FCaret), {1, FCaret.Line + 1}, PaddedToCaret(QString()));
+    MoveCaret(at, false);
+    return;
+  }
+  const std::optional<TBufferCoord> smart = Backwards && !Word ? SmartBackspaceTarget() : std::nullopt;
+  if (smart && smart->Char < FCaret.Char - 1) {
+    other = *smart;
+  } else if (Backwards) {
     if (Word)
       other = WordLeft(FCaret);
     else if (FCaret.Char > 1)
@@ -686,6 +811,8 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
     int ch = 1;
     while (ch <= text.size() && DisplayColumn(text, ch + 1) <= FWantedDisplayColumn)
       ++ch;
+    if (CaretMayPassEol() && ch == text.size() + 1)
+      ch += std::max(0, FWantedDisplayColumn - DisplayColumn(text, ch));
     move({ch, int(line + 1)}, true);
   };
   if (Event == QKeySequence::Undo) {
@@ -728,7 +855,7 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
       move(BlockEnd());
     else if (ctrl)
       move(WordRight(FCaret));
-    else if (FCaret.Char <= LineQText(FCaret.Line - 1).size())
+    else if (FCaret.Char <= LineQText(FCaret.Line - 1).size() || CaretMayPassEol())
       move({FCaret.Char + 1, FCaret.Line});
     else if (FCaret.Line < LineCount())
       move({1, FCaret.Line + 1});
@@ -805,7 +932,7 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
       return;
     }
     FGrouping = grouping;
-    InsertTyped(QStringLiteral("\t"));
+    InsertTyped(TabText(BlockBegin()));
     return;
   case Qt::Key_Backtab:
     BlockUnindent();
@@ -876,14 +1003,14 @@ void TSynEdit::mousePressEvent(QMouseEvent* Event) {
     return;
   FGrouping = false;
   FWantedDisplayColumn = -1;
-  MoveCaret(PixelToBuffer(Event->position().toPoint()), Event->modifiers() & Qt::ShiftModifier);
+  MoveCaret(PixelToCaret(Event->position().toPoint()), Event->modifiers() & Qt::ShiftModifier);
   FMouseSelecting = true;
 }
 
 void TSynEdit::mouseMoveEvent(QMouseEvent* Event) {
   if (!FMouseSelecting || !(Event->buttons() & Qt::LeftButton))
     return;
-  MoveCaret(PixelToBuffer(Event->position().toPoint()), /*Select=*/true);
+  MoveCaret(PixelToCaret(Event->position().toPoint()), /*Select=*/true);
 }
 
 void TSynEdit::mouseReleaseEvent(QMouseEvent* Event) {

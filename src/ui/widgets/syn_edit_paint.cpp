@@ -124,13 +124,15 @@ int TSynEdit::LinesInWindow() const { return std::max(1, viewport()->height() / 
 void TSynEdit::UpdateScrollBars() {
   FSettingScroll = true;
   const int64_t lines = RowCount();
-  const int64_t max_top = std::max<int64_t>(0, lines - LinesInWindow());
+  const int64_t max_top = std::max<int64_t>(0, FScrollPastEof ? lines - 1 : lines - LinesInWindow());
   verticalScrollBar()->setRange(0, int(std::min<int64_t>(max_top, INT32_MAX)));
   verticalScrollBar()->setPageStep(LinesInWindow());
   verticalScrollBar()->setSingleStep(1);
   verticalScrollBar()->setValue(int(std::min<int64_t>(FTopLine, INT32_MAX)));
   const int columns = std::max(1, (viewport()->width() - GutterWidth()) / FCharWidth);
-  const int64_t width = Wrapping() ? 0 : FSource->MaxLineLength() + 1;
+  int64_t width = Wrapping() ? 0 : FSource->MaxLineLength() + 1;
+  if (CaretMayPassEol())
+    width = std::max<int64_t>(width, DisplayColumn(LineQText(FCaret.Line - 1), FCaret.Char) + 1);
   horizontalScrollBar()->setRange(0, int(std::clamp<int64_t>(width - columns, 0, INT32_MAX)));
   horizontalScrollBar()->setPageStep(columns);
   horizontalScrollBar()->setValue(FLeftChar);
@@ -227,6 +229,18 @@ TBufferCoord TSynEdit::PixelToBuffer(const QPoint& Point) const {
     column = next;
   }
   return {std::min(ch, last), int(place.Line + 1)};
+}
+
+TBufferCoord TSynEdit::PixelToCaret(const QPoint& Point) const {
+  TBufferCoord at = PixelToBuffer(Point);
+  if (!CaretMayPassEol())
+    return at;
+  const QString text = LineQText(at.Line - 1);
+  if (at.Char != text.size() + 1)
+    return at;
+  const int wanted = std::max(0, (Point.x() - GutterWidth() - 3 + FCharWidth / 2) / FCharWidth + FLeftChar);
+  at.Char += std::max(0, wanted - DisplayColumn(text, at.Char));
+  return ClampCaret(at);
 }
 
 bool TSynEdit::InBlockCommentAt(int64_t Line) const {

@@ -25,6 +25,8 @@
 #include <QtWidgets/QMenu>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -361,17 +363,38 @@ TEST_F(TabMenuItemsTest, TheQueryAndDocumentTabsMenusDoWhatTheirCommandsDo) {
     const bool before = option->isChecked();
     option->trigger();
     EXPECT_NE(before, option->isChecked());
-    if (std::string(toggle) == "Word Wrap") {
-      EXPECT_EQ(option->isChecked(), editor.WordWrap()) << "the query editor follows the tick";
+    // The query editor follows the tick.
+    const std::map<std::string, std::function<bool()>> state = {
+        {"No Smart Tabs", [&] { return !editor.SmartTabs && !editor.SmartTabDelete; }},
+        {"Cursor Beyond EOL", [&] { return editor.ScrollPastEol(); }},
+        {"Cursor Beyond EOF", [&] { return editor.ScrollPastEof(); }},
+        {"Word Wrap", [&] { return editor.WordWrap(); }},
+    };
+    const auto known = state.find(toggle);
+    if (known != state.end()) {
+      EXPECT_EQ(option->isChecked(), known->second());
     }
     option->trigger();
     EXPECT_EQ(before, option->isChecked());
+    if (known != state.end()) {
+      EXPECT_EQ(option->isChecked(), known->second());
+    }
   }
+  EXPECT_TRUE(editor.SmartTabs) << "smart tabs are on until ticked off";
   EXPECT_FALSE(editor.WordWrap());
   // Opening the menu ticks the options as the query editor has them.
   editor.TabsToSpaces = false;
   editor.SetWordWrap(true);
+  editor.SmartTabs = false;
+  editor.SetScrollPastEol(true);
+  editor.SetScrollPastEof(true);
   emit query->TextActions()->aboutToShow();
+  EXPECT_TRUE(item(O, "No Smart Tabs")->isChecked());
+  EXPECT_TRUE(item(O, "Cursor Beyond EOL")->isChecked());
+  EXPECT_TRUE(item(O, "Cursor Beyond EOF")->isChecked());
+  editor.SmartTabs = true;
+  editor.SetScrollPastEol(false);
+  editor.SetScrollPastEof(false);
   EXPECT_TRUE(item(O, "Use Tab Character")->isChecked());
   EXPECT_TRUE(item(O, "Word Wrap")->isChecked());
   editor.TabsToSpaces = true;

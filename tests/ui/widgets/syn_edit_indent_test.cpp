@@ -3,6 +3,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include "core/virtual_line_store.h"
+#include "ui/support/ui_test_support.h"
 
 #include <QtCore/QString>
 #include <QtGui/QClipboard>
@@ -10,6 +11,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,11 +119,11 @@ TEST(SynEditIndentTest, WithoutASelectionTabTypesAndShiftTabUnindentsTheCaretLin
   EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{5, 2})) << "the caret stays between b and c";
   EXPECT_FALSE(f.Editor.SelAvail());
   f.Key(Qt::Key_Tab);
-  EXPECT_EQ(f.Lines(), "a|   b\tc");
+  EXPECT_EQ(f.Lines(), "a|   b  c") << "spaces up to the next stop, column 6";
   // A selection within one line is replaced by the tab, as typing replaces it.
   f.Editor.SetSelection({1, 1}, {2, 1});
   f.Key(Qt::Key_Tab);
-  EXPECT_EQ(f.Lines(), "\t|   b\tc");
+  EXPECT_EQ(f.Lines(), "   |   b  c");
   // Nothing to unindent: no edit and no undo step.
   f.Editor.ClearUndo();
   f.Editor.SetCaretXY({1, 1});
@@ -130,6 +132,113 @@ TEST(SynEditIndentTest, WithoutASelectionTabTypesAndShiftTabUnindentsTheCaretLin
   EXPECT_EQ(f.Lines(), "x");
   EXPECT_FALSE(f.Editor.CanUndo());
   EXPECT_FALSE(f.Editor.Modified());
+}
+
+TEST(SynEditIndentTest, SmartTabsLineUpWithTheWordsOfTheLineAbove) {
+  struct TCase {
+    const char* Text;
+    TBufferCoord Caret;
+    bool Smart;
+    bool Spaces;
+    const char* Expected;
+  };
+  // Tab width 3. The nearest line above with text decides; past its last word start, the
+  // next tab stop.
+  const TCase cases[] = {
+      {"SELECT a,      b\nx", {2, 2}, true, true, "SELECT a,      b|x      "},
+      {"SELECT a,      b\n\nx", {2, 3}, true, true, "SELECT a,      b||x      "},
+      {"SELECT a,      b\nxxxxxxxxxx", {11, 2}, true, true, "SELECT a,      b|xxxxxxxxxx     "},
+      {"SELECT a,      b\nxxxxxxxxxxxxxxxx", {17, 2}, true, true, "SELECT a,      b|xxxxxxxxxxxxxxxx  "},
+      {"SELECT a,      b\nx", {2, 2}, false, true, "SELECT a,      b|x  "},
+      {"SELECT a,      b\nx", {2, 2}, true, false, "SELECT a,      b|x\t\t "},
+      {"SELECT a,      b\nx", {2, 2}, false, false, "SELECT a,      b|x\t"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TIndentFixture f(c.Text);
+    f.Editor.SmartTabs = c.Smart;
+    f.Editor.TabsToSpaces = c.Spaces;
+    f.Editor.SetCaretXY(c.Caret);
+    f.Key(Qt::Key_Tab);
+    EXPECT_EQ(f.Lines(), c.Expected);
+  }
+}
+
+TEST(SynEditIndentTest, SmartBackspaceGoesBackToTheIndentOfTheLineAbove) {
+  TIndentFixture f("if\n  a\n      b");
+  f.Editor.SmartTabDelete = true;
+  f.Editor.SetCaretXY({7, 3});
+  f.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.Lines(), "if|  a|  b");
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{3, 3}));
+  f.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.Lines(), "if|  a|b") << "then to the next line indented less";
+  // Within a word, or with the option off, one character.
+  f.Editor.SetText("  a\n    bc");
+  f.Editor.SetCaretXY({6, 2});
+  f.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.Lines(), "  a|    c");
+  f.Editor.SmartTabDelete = false;
+  f.Editor.SetCaretXY({5, 2});
+  f.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.Lines(), "  a|   c");
+}
+
+TEST(SynEditIndentTest, TheCaretPassesTheLineEndOnlyWhenAllowed) {
+  TIndentFixture f("ab\nabcdef\nx");
+  f.Editor.SetCaretXY({3, 1});
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{1, 2})) << "at the end, Right goes to the next line";
+  f.Editor.SetCaretXY({9, 1});
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{3, 1}));
+
+  f.Editor.SetScrollPastEol(true);
+  f.Editor.SetCaretXY({3, 1});
+  f.Key(Qt::Key_Right, Qt::NoModifier, 3);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{6, 1}));
+  f.Key(Qt::Key_Down, Qt::NoModifier, 2);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{6, 3})) << "the column is kept past a short line";
+  f.Key(Qt::Key_Up, Qt::NoModifier, 2);
+  QTest::keyClicks(&f.Editor, "z");
+  EXPECT_EQ(f.Lines(), "ab   z|abcdef|x") << "typing fills the gap with spaces";
+  f.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Lines(), "ab|abcdef|x") << "one undo step takes back the spaces and the text";
+  // Backspace past the end steps back; Delete joins the next line at the caret.
+  f.Editor.SetCaretXY({5, 1});
+  f.Key(Qt::Key_Backspace);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{4, 1}));
+  EXPECT_EQ(f.Lines(), "ab|abcdef|x");
+  f.Key(Qt::Key_Delete);
+  EXPECT_EQ(f.Lines(), "ab abcdef|x");
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{4, 1}));
+  // A click right of a line's end puts the caret there.
+  f.Editor.show();
+  test::ProcessEventsNow();
+  const QRect end = f.Editor.CharRect({12, 1});
+  QTest::mouseClick(f.Editor.viewport(), Qt::LeftButton, Qt::NoModifier, end.topLeft() + QPoint(1, 2));
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{12, 1}));
+  // Turned off, the caret comes back to the line's end.
+  f.Editor.SetScrollPastEol(false);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{10, 1}));
+}
+
+TEST(SynEditIndentTest, TheViewScrollsPastTheLastLineOnlyWhenAllowed) {
+  std::string text;
+  for (int i = 0; i < 100; ++i)
+    text += "line " + std::to_string(i) + "\n";
+  TIndentFixture f(text);
+  f.Editor.show();
+  test::ProcessEventsNow();
+  QScrollBar* bar = f.Editor.verticalScrollBar();
+  const int shown = f.Editor.LinesInWindow();
+  EXPECT_EQ(bar->maximum(), int(f.Editor.LineCount()) - shown);
+  f.Editor.SetScrollPastEof(true);
+  EXPECT_EQ(bar->maximum(), int(f.Editor.LineCount()) - 1);
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(f.Editor.TopLine(), f.Editor.LineCount() - 1) << "the last line at the top";
+  f.Editor.SetScrollPastEof(false);
+  EXPECT_EQ(bar->maximum(), int(f.Editor.LineCount()) - shown);
+  EXPECT_EQ(f.Editor.TopLine(), f.Editor.LineCount() - shown);
 }
 
 TEST(SynEditIndentTest, AReadOnlyViewRefusesBothAndMarksNothing) {

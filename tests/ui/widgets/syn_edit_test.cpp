@@ -163,14 +163,17 @@ TEST(SynEditTest, AssistiveToolsEditTheTextThroughTheEditorsUndoableEdits) {
   EXPECT_TRUE(face->state().readOnly);
 }
 
-TEST(SynEditTest, ReturnKeepsTheIndentationAndTabTypesATab) {
+TEST(SynEditTest, ReturnKeepsTheIndentationAndTabTypesToTheNextStop) {
   TEditorFixture f("  a");
   f.Key(Qt::Key_End);
   f.Key(Qt::Key_Return);
   f.Keys("b");
   f.Key(Qt::Key_Tab);
-  EXPECT_EQ(f.Lines(), "  a|  b\t");
+  EXPECT_EQ(f.Lines(), "  a|  b     ") << "spaces up to column 8";
   EXPECT_TRUE(f.Editor.hasFocus() || !f.Editor.isVisible());
+  f.Editor.TabsToSpaces = false;
+  f.Key(Qt::Key_Tab);
+  EXPECT_EQ(f.Lines(), "  a|  b     \t");
 }
 
 TEST(SynEditTest, MouseClicksPlaceTheCaretAndSelect) {
