@@ -71,6 +71,18 @@ struct TRecordingView : TRunViewObserver {
   }
 };
 
+// A display of a project's script with its fakes, answering on its own queue.
+struct TDisplayRig {
+  TFakeService Service;
+  TRecordingView View;
+  TMainThreadQueue Queue;
+  TStdDataDisplay Display;
+  TDisplayRig(TProjectListItem& Item, TBaseProject& Project) : Display(&Item, Service, &View) {
+    Display.Queue = &Queue;
+    Display.SetProject(&Project);
+  }
+};
+
 TEST(ScriptSaveTest, DiskSpaceNeeded) {
   constexpr std::uintmax_t MiB = 1024 * 1024;
   EXPECT_EQ(DiskSpaceNeededForEdit(1 * MiB), 20 * MiB);
@@ -338,12 +350,10 @@ bool PumpUntil(TMainThreadQueue& Queue, F Done) {
 TEST_F(ScriptSaveFolderTest, FilesArePagedInTheBackgroundAndSavedFromTheStore) {
   TSchemaCompareProject project(nullptr, Prefs());
   TProjectListItem item;
-  TFakeService service;
-  TRecordingView view;
-  TMainThreadQueue queue;
-  TStdDataDisplay display(&item, service, &view);
-  display.Queue = &queue;
-  display.SetProject(&project);
+  TDisplayRig rig(item, project);
+  TStdDataDisplay& display = rig.Display;
+  TRecordingView& view = rig.View;
+  TMainThreadQueue& queue = rig.Queue;
   const fs::path file = FProjects + "paged.sql";
   WriteAll(file, "select 1;\nselect 2;\n");
 
@@ -397,12 +407,11 @@ TEST_F(ScriptSaveFolderTest, RunningAnEditedFileScriptAsksWhetherTheEditsOrTheFi
   project.TargetConnection()->SetServerName("db");
   TProjectListItem item;
   item.SetAskTgtPassword(false);
-  TFakeService service;
-  TRecordingView view;
-  TMainThreadQueue queue;
-  TStdDataDisplay display(&item, service, &view);
-  display.Queue = &queue;
-  display.SetProject(&project);
+  TDisplayRig rig(item, project);
+  TStdDataDisplay& display = rig.Display;
+  TRecordingView& view = rig.View;
+  TMainThreadQueue& queue = rig.Queue;
+  TFakeService& service = rig.Service;
   const fs::path file = FProjects + "edited.sql";
   WriteAll(file, "select 1;\nselect 2;\n");
   display.LoadFromFile(file.string());

@@ -119,13 +119,6 @@ TTabItem* DataJourneyActiveTab(TfMaster7& Window) { return Window.Tabs() ? Windo
 
 void DataJourneySettle(int Ms = 400) { QTest::qWait(Ms); }
 
-void DataJourneyClick(QAbstractButton* Button) {
-  ASSERT_NE(Button, nullptr);
-  ASSERT_TRUE(Button->isVisible() && Button->isEnabled()) << WidgetPath(Button) << " cannot be clicked";
-  QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
-}
-
-
 /// Clicks a cell of a view in its middle (scrolled into view first).
 void ClickCell(QAbstractItemView* View, const QModelIndex& Index, bool Double = false) {
   ASSERT_TRUE(Index.isValid());
@@ -230,17 +223,17 @@ void PickAllTables(TfMaster7& Window, TfDataSelection& Tables, const std::string
           return Tables.fDataTblList;
         return nullptr;
       },
-      [&] { DataJourneyClick(Tables.bObjectMapping); },
+      [&] { ClickButton(Tables.bObjectMapping); },
       [&](QWidget& Shown) {
         AfterStep(Window, Step);
         if (&Shown == Tables.fDataObjMap) {
           Tables.fDataObjMap->vtMap->selectAll();
           Tables.fDataObjMap->ChangeSelect(1);
-          DataJourneyClick(Tables.fDataObjMap->bClose);
+          ClickButton(Tables.fDataObjMap->bClose);
         } else {
           Tables.fDataTblList->vtMap->selectAll();
           Tables.fDataTblList->ChangeSelect(1);
-          DataJourneyClick(Tables.fDataTblList->bClose);
+          ClickButton(Tables.fDataTblList->bClose);
         }
       });
   EXPECT_GE(Tables.vtMapped->model()->rowCount(), 2) << "[" << Step << "] the grid lists fewer than the two tables";
@@ -256,7 +249,7 @@ void CustomKeyOnTag(TfMaster7& Window, TfDataSelection& Tables, const std::strin
   DataJourneySettle();
   EXPECT_TRUE(grid->data(grid->index(row, 3)).toString().trimmed().isEmpty())
       << "[" << Step << "] tag, which has no key, shows a key: " << grid->data(grid->index(row, 3)).toString().toStdString();
-  DataJourneyClick(Tables.bSortSelection);
+  ClickButton(Tables.bSortSelection);
   TfDataSelItem* keys = Tables.fDataSel;
   ASSERT_NE(keys, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return keys->dpIndexMap->isVisible(); }, 10)) << "[" << Step << "] no key panel dropped";
@@ -297,7 +290,7 @@ void LeaveOutCity(TfMaster7& Window, TfDataSelection& Tables, const std::string&
   DataJourneySettle();
   WithPopUp(
       Step, [&]() -> QWidget* { return Tables.fDataColSel && Tables.fDataColSel->isVisible() ? Tables.fDataColSel : nullptr; },
-      [&] { DataJourneyClick(Tables.bColSelection); },
+      [&] { ClickButton(Tables.bColSelection); },
       [&](QWidget&) {
         TfDataColSelection& page = *Tables.fDataColSel;
         QAbstractItemModel* columns = page.vtMapCols->model();
@@ -316,7 +309,7 @@ void LeaveOutCity(TfMaster7& Window, TfDataSelection& Tables, const std::string&
           EXPECT_FALSE(column.Selected) << "[" << Step << "] a click on Selected left city selected";
         }
         AfterStep(Window, Step);
-        DataJourneyClick(page.bClose);
+        ClickButton(page.bClose);
       });
 }
 
@@ -336,12 +329,12 @@ void CheckEveryTable(TfDataSelection& Tables, const std::string& Step) {
 TfDataCompare* RunDataProject(TfMaster7& Window, TfEditProject& Editor, const std::string& Step, bool FinishFirst) {
   TfDataWizard* wizard = Editor.FDataWizard;
   if (FinishFirst && wizard) {
-    DataJourneyClick(wizard->bFinish);
+    ClickButton(wizard->bFinish);
     DataJourneySettle();
     AfterStep(Window, Step + "-wizard-finished");
   }
   const QPointer<TfDataWizard> open_wizard = Editor.FDataWizard;
-  DataJourneyClick(Editor.Widget()->findChild<QPushButton*>("bRun"));
+  ClickButton(Editor.Widget()->findChild<QPushButton*>("bRun"));
   const bool ended = PumpUntil(
       [&] {
         TTabItem* tab = DataJourneyActiveTab(Window);
@@ -483,7 +476,7 @@ void ZoomLongTextAndBlob(TfMaster7& Window, TfDataCmp& Grid, const std::string& 
                                  "k characters";
         EXPECT_EQ(zoom.SizeLabel()->text().toStdString(), expected.toStdString()) << "[" << Step << "-text]";
         AfterStep(Window, Step + "-text");
-        DataJourneyClick(zoom.Button("bClose"));
+        ClickButton(zoom.Button("bClose"));
       });
   EXPECT_TRUE(PumpUntil([&] { return Grid.Zoom() == nullptr || !Grid.Zoom()->isVisible(); }, 10))
       << "[" << Step << "-text] the zoom did not close";
@@ -494,7 +487,7 @@ void ZoomLongTextAndBlob(TfMaster7& Window, TfDataCmp& Grid, const std::string& 
       [&](QWidget&) {
         TfZoomData& zoom = *Grid.Zoom();
         AfterStep(Window, Step + "-blob");
-        DataJourneyClick(zoom.Button("bHex"));
+        ClickButton(zoom.Button("bHex"));
         DataJourneySettle();
         const std::string label = zoom.SizeLabel()->text().toStdString();
         EXPECT_NE(label.find("Source: 32 bytes"), std::string::npos) << "[" << Step << "-blob-hex] " << label;
@@ -531,17 +524,17 @@ int CheckedCountCells(TfDataCompare& Form) {
 
 /// Select None, then Script: the tab says what to do and opens no script; Select All again.
 void ScriptWithNothingChecked(TfMaster7& Window, TfDataCompare& Form, const std::string& Step) {
-  DataJourneyClick(Form.Button("bSelectNone"));
+  ClickButton(Form.Button("bSelectNone"));
   DataJourneySettle();
   EXPECT_EQ(CheckedCountCells(Form), 0) << "[" << Step << "] Select None left rows checked";
   const int toasts = TfToast::StackCount();
   const int tabs = Window.Tabs()->TabCount();
-  DataJourneyClick(Form.Button("bScript"));
+  ClickButton(Form.Button("bScript"));
   DataJourneySettle(600);
   EXPECT_EQ(NewestToastSince(toasts), "Please select one or more objects to script") << "[" << Step << "]";
   EXPECT_EQ(Window.Tabs()->TabCount(), tabs) << "[" << Step << "] Script with nothing checked opened a tab";
   AfterStep(Window, Step);
-  DataJourneyClick(Form.Button("bSelectAll"));
+  ClickButton(Form.Button("bSelectAll"));
   DataJourneySettle();
   EXPECT_EQ(CheckedCountCells(Form), 6) << "[" << Step << "] Select All: the two tables' three count cells";
 }
@@ -561,7 +554,7 @@ void UncheckInTargetRow(TfMaster7& Window, TfDataCmp& Grid, const std::string& S
 }
 
 TfSvrSync* MakeScript(TfMaster7& Window, TfDataCompare& Form, const std::string& Step) {
-  DataJourneyClick(Form.Button("bScript"));
+  ClickButton(Form.Button("bScript"));
   const bool made = PumpUntil(
       [&] {
         TTabItem* tab = DataJourneyActiveTab(Window);
@@ -605,7 +598,7 @@ void ExecuteInWindow(TfMaster7& Window, TfSvrSync& Script, const std::string& St
       dialog->accept();
   });
   answer.start();
-  DataJourneyClick(Script.ExecuteButton());
+  ClickButton(Script.ExecuteButton());
   PumpUntil([&] { return Script.IsScripting() || Script.Runner()->Running(); }, 5);
   EXPECT_TRUE(PumpUntil([&] { return !Script.IsScripting() && !Script.Runner()->Running(); }, 180))
       << "[" << Step << "] the script's run did not end";
@@ -626,7 +619,7 @@ void RefreshDataTab(TfMaster7& Window, TfDataCompare& Form, const std::string& S
   ASSERT_NE(tab, nullptr) << "[" << Step << "] the data compare tab has gone";
   ClickTabCaptioned(Window, tab->TabCaption);
   ASSERT_EQ(DataJourneyActiveTab(Window), tab) << "[" << Step << "] a click did not select the data compare tab";
-  DataJourneyClick(Form.Button("bRefresh"));
+  ClickButton(Form.Button("bRefresh"));
   PumpUntil([&] { return tab->CommandRunning() || Form.IsPending(); }, 10);
   ASSERT_TRUE(PumpUntil([&] { return !tab->CommandRunning() && !Form.IsPending(); }, 180))
       << "[" << Step << "] the refresh did not end";
@@ -651,7 +644,7 @@ struct TDataJourney {
 void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
   const std::string& step = J.Step;
   ClickTabCaptioned(Window, "Project Manager");
-  DataJourneyClick(Window.findChild<QToolButton*>("bNewProject"));
+  ClickButton(Window.findChild<QToolButton*>("bNewProject"));
   ASSERT_TRUE(PumpUntil([&] { return EditorOfActiveTab(Window) != nullptr; }, 10)) << "[" << step << "] no editor";
   DataJourneySettle();
   TfEditProject* editor = EditorOfActiveTab(Window);
@@ -662,10 +655,10 @@ void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
   TfDataWizard* wizard = editor->FDataWizard;
   ASSERT_NE(wizard, nullptr) << "[" << step << "] no wizard";
   AfterStep(Window, step + "-wizard");
-  DataJourneyClick(wizard->bPersistSelect);
+  ClickButton(wizard->bPersistSelect);
   DataJourneySettle();
   for (int guard = 0; guard < 8 && wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled(); ++guard) {
-    DataJourneyClick(wizard->bNext);
+    ClickButton(wizard->bNext);
     DataJourneySettle();
   }
   ASSERT_EQ(wizard->CurrentCard(), wcConnection) << "[" << step << "]";
@@ -682,7 +675,7 @@ void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
   }
   AfterStep(Window, step + "-connection");
   ASSERT_TRUE(wizard->bNext->isEnabled()) << "[" << step << "] both sides are typed, yet Next is disabled";
-  DataJourneyClick(wizard->bNext);
+  ClickButton(wizard->bNext);
   TfDataSelection* tables = editor->DataSelection;
   ASSERT_NE(tables, nullptr);
   const int toasts = TfToast::StackCount();

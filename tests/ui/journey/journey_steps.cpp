@@ -60,11 +60,7 @@ T* ActiveForm(TfMaster7& Window) {
 /// The posted messages of a selection and the layouts' passes run.
 void Settle(int Ms = 400) { QTest::qWait(Ms); }
 
-/// Clicks a button as the user does, in its middle.
-void Click(QAbstractButton* Button) {
-  ASSERT_NE(Button, nullptr);
-  QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
-}
+void Click(QAbstractButton* Button) { ClickButton(Button); }
 
 
 /// Picks the entry of a combo box that starts with Caption as the user does: opens its list
@@ -515,6 +511,12 @@ void CloseWindow(TfMaster7& Window) {
     ADD_FAILURE() << "the window did not close";
     QCoreApplication::exit(3);
   }
+}
+
+void ClickButton(QAbstractButton* Button) {
+  ASSERT_NE(Button, nullptr);
+  ASSERT_TRUE(Button->isVisible() && Button->isEnabled()) << WidgetPath(Button) << " cannot be clicked";
+  QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
 }
 
 QPoint ShownTabPoint(TLTabBar& Bar, int Index) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 
@@ -65,6 +66,10 @@ void CloseWindow(TfMaster7& Window);
 /// Where a user clicks the tab at Index of Bar: the bar's scroll buttons are clicked first
 /// until the tab is in view, as a user scrolls a row of tabs that does not fit.
 QPoint ShownTabPoint(TLTabBar& Bar, int Index);
+
+/// Clicks a button as the user does, in its middle; a hidden or disabled button fails the step,
+/// as the user could not click it.
+void ClickButton(QAbstractButton* Button);
 
 /// Replaces an edit's text by typing Text into it, then leaves it with Tab.
 void TypeInto(QLineEdit* Edit, const std::string& Text);

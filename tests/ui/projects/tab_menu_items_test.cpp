@@ -72,18 +72,11 @@ protected:
     return entry;
   }
   QAction* Item(const char* Menu, const char* Caption) {
-    QAction* found = test::MenuItem(FMaster->MergedMenus(), Menu, Caption);
-    EXPECT_NE(found, nullptr) << Menu << " " << Caption;
-    return found;
+    return test::ExpectMenuItem(FMaster->MergedMenus(), Menu, Caption);
   }
   /// Chooses the item as the menu bar does; false when it is missing or disabled.
   bool Choose(const char* Menu, const char* Caption) {
-    QAction* item = Item(Menu, Caption);
-    if (!item || !item->isEnabled())
-      return false;
-    item->trigger();
-    Pump();
-    return true;
+    return test::ChooseMenuItem(Item(Menu, Caption), [this] { Pump(); });
   }
   static bool Toasted(const std::string& Text) {
     const std::vector<std::string> toasts = orv::test::VisibleToastTexts();

@@ -23,9 +23,7 @@ namespace {
 class CompareMenuItemsTest : public test::TCompareTabFixture {
 protected:
   QAction* Item(const char* Menu, const char* Caption) {
-    QAction* found = test::MenuItem(FMaster->MergedMenus(), Menu, Caption);
-    EXPECT_NE(found, nullptr) << Menu << " " << Caption;
-    return found;
+    return test::ExpectMenuItem(FMaster->MergedMenus(), Menu, Caption);
   }
   /// A comparison with a load filter (which raises an alert) and its diagnostic log on.
   TfSchemaCompare* RunWithAlertsAndLog(const std::string& Name) {

@@ -28,18 +28,11 @@ namespace {
 class SchemaViewMenuItemsTest : public test::TSchemaViewFixture {
 protected:
   QAction* Item(const char* Menu, const char* Caption) {
-    QAction* found = test::MenuItem(FMaster->MergedMenus(), Menu, Caption);
-    EXPECT_NE(found, nullptr) << Menu << " " << Caption;
-    return found;
+    return test::ExpectMenuItem(FMaster->MergedMenus(), Menu, Caption);
   }
   /// Chooses the item as the menu bar does; false when it is missing or disabled.
   bool Choose(const char* Menu, const char* Caption) {
-    QAction* item = Item(Menu, Caption);
-    if (!item || !item->isEnabled())
-      return false;
-    item->trigger();
-    Pump();
-    return true;
+    return test::ChooseMenuItem(Item(Menu, Caption), [this] { Pump(); });
   }
   static std::string FocusedName(TfSchemaView& Form) {
     TfSchemaTree* tree = Form.Tree();

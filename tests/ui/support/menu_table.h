@@ -8,6 +8,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -111,6 +112,24 @@ inline QAction* MenuItem(const std::vector<QMenu*>& Menus, const std::string& Me
         return found;
   }
   return nullptr;
+}
+
+/// MenuItem, where a missing item fails the test (naming it) and gives null.
+inline QAction* ExpectMenuItem(const std::vector<QMenu*>& Menus, const std::string& Menu, const std::string& Caption) {
+  QAction* found = MenuItem(Menus, Menu, Caption);
+  EXPECT_NE(found, nullptr) << Menu << " " << Caption;
+  return found;
+}
+
+/// Chooses Item as the menu bar does, then lets the window settle (Settle); false when the
+/// item is missing or disabled, as the menu bar would not choose it.
+template <class TSettle>
+bool ChooseMenuItem(QAction* Item, TSettle&& Settle) {
+  if (!Item || !Item->isEnabled())
+    return false;
+  Item->trigger();
+  Settle();
+  return true;
 }
 
 } // namespace orv::ui::test
