@@ -347,5 +347,35 @@ TEST_F(MySQLConversionTest, SchemaAnswers) {
   EXPECT_EQ(schema.GetSchemaType(), TLoadType::ltMySQL);
 }
 
+template <class C> std::unique_ptr<TMySQLColumn> MakeMySQLColumn() { return std::make_unique<C>(); }
+
+// Between the MySQL classes the spatial reference is never carried over, and a generated column
+// stays generated only where the target server has generated columns.
+TEST_F(MySQLConversionTest, GeneratedColumnsAndSpatialIdsBetweenMySQLClasses) {
+  struct TCase {
+    const char* Label;
+    std::unique_ptr<TMySQLColumn> (*Make)();
+    bool ExpectedComputed;
+  };
+  const TCase cases[] = {
+      {"into MySQL 5", &MakeMySQLColumn<TMySQLColumn>, false},
+      {"into MariaDB", &MakeMySQLColumn<TMySQLMariaColumn>, true},
+      {"into MySQL 8", &MakeMySQLColumn<TMySQL8Column>, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TMySQLMariaColumn source;
+    source.ColName = "area";
+    source.SetDataType("int");
+    source.BaseType = "int";
+    source.Computed = true;
+    source.SRS_ID = 4326;
+    std::unique_ptr<TMySQLColumn> target = c.Make();
+    ASSERT_TRUE(ConvertObjectProperties(&source, target.get(), false, Map()));
+    EXPECT_EQ(target->SRS_ID, -1);
+    EXPECT_EQ(target->Computed, c.ExpectedComputed);
+  }
+}
+
 } // namespace
 } // namespace orv
