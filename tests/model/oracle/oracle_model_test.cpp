@@ -586,5 +586,42 @@ TEST_F(OracleModelTest, ForeignKeysLoseTheirUpdateAction) {
   EXPECT_EQ(target.KeyName, "\"fk_orders\"");
 }
 
+// Table lookups pass over hidden columns, the subpartition lists keep the names older snapshots
+// hold, grants that differ only in their hierarchy flag still order definitely, and a tablespace
+// comes early in a script whatever it holds.
+TEST_F(OracleModelTest, TableLookupsGrantOrderAndTablespacePosition) {
+  TOracleTable table;
+  for (const auto& [name, pos, hidden] :
+       {std::tuple{"SYS_NC1", 2, true}, std::tuple{"NAME", 2, false}, std::tuple{"ID", 1, false}}) {
+    auto col = std::make_unique<TOracleColumn>();
+    col->ColName = name;
+    col->ColPos = pos;
+    col->HiddenColumn = hidden;
+    table.Columns().Add(std::move(col));
+  }
+  ASSERT_NE(table.GetColByID(2), nullptr);
+  EXPECT_EQ(table.GetColByID(2)->ColName, "NAME");
+  EXPECT_EQ(table.GetColByID(3), nullptr);
+  EXPECT_EQ(table.SubpartitionTemplates().ListName, "SubpartitionTempates");
+  EXPECT_EQ(table.SubpartitionCols().ListName, "SubprtitionCols");
+
+  TOraclePermission plain, hierarchy;
+  for (TOraclePermission* p : {&plain, &hierarchy}) {
+    p->User = "SCOTT";
+    p->ActionName = "SELECT";
+    p->ProtectType = 205;
+  }
+  hierarchy.Hierarchy = true;
+  const int forward = TOraclePermission::SortPermission(&plain, &hierarchy);
+  EXPECT_NE(forward, 0);
+  EXPECT_EQ(TOraclePermission::SortPermission(&hierarchy, &plain), -forward);
+
+  TOracleCatalog empty, full;
+  full.BigFile = true;
+  full.BlockSize = 8192;
+  EXPECT_EQ(empty.ObjectScriptPosition(), 2);
+  EXPECT_EQ(full.ObjectScriptPosition(), 2);
+}
+
 } // namespace
 } // namespace orv
