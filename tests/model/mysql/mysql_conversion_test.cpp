@@ -333,6 +333,15 @@ TEST_F(MySQLConversionTest, KeysReadFromASnapshotAddNoIndexes) {
   key.SetTableView(&table, &source);
   ASSERT_EQ(table.Indexes().Count(), 1);
   EXPECT_EQ(dynamic_cast<TIndex*>(table.Indexes()[0])->IndexName(), "fk");
+
+  // A second key on the same columns finds that index and adds none.
+  TMySQLForeignKey same_columns;
+  same_columns.KeyName = "fk_other";
+  auto other_col = std::make_unique<TConstraintCol>();
+  other_col->ColName = "customer_id";
+  same_columns.Columns().Add(std::move(other_col));
+  same_columns.SetTableView(&table, &source);
+  EXPECT_EQ(table.Indexes().Count(), 1);
 }
 
 TEST_F(MySQLConversionTest, SchemaAnswers) {
