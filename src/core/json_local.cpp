@@ -91,12 +91,36 @@ static const TDynArrayBase& DynArrayOf(const TPropInfo& Prop, const TObject& Obj
   return *array;
 }
 
-// A record is written with one member per field its type declares.
+static bool IsJsonValueKind(TTypeKind Kind) {
+  switch (Kind) {
+  case TTypeKind::tkInteger:
+  case TTypeKind::tkChar:
+  case TTypeKind::tkWChar:
+  case TTypeKind::tkString:
+  case TTypeKind::tkLString:
+  case TTypeKind::tkWString:
+  case TTypeKind::tkUString:
+  case TTypeKind::tkVariant:
+  case TTypeKind::tkEnumeration:
+  case TTypeKind::tkFloat:
+  case TTypeKind::tkInt64:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// A record is written with one member per field its type declares; a field holding a value
+// that has no JSON form (a set, an object) stops the write rather than vanish from the file.
 static TJson RecordToJson(const TObject& Record) {
   TJson result = TJson::object();
-  for (const TPropInfo* field : Record.ClassType().PublishedProperties())
-    if (field->HasGetter())
-      result[field->Name()] = SimpleToJson(*field, Record);
+  for (const TPropInfo* field : Record.ClassType().PublishedProperties()) {
+    if (!field->HasGetter())
+      continue;
+    if (!IsJsonValueKind(field->Kind()))
+      throw EJsonConversion("Your ValueToJson is unknown type");
+    result[field->Name()] = SimpleToJson(*field, Record);
+  }
   return result;
 }
 

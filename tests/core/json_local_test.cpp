@@ -156,6 +156,31 @@ void TJsonArrays::DeclareProperties(TClassBuilder<TJsonArrays>& B) {
   B.Field("Capped", &TJsonArrays::Capped).AsType(DynArrayTypeInfo());
 }
 
+// A record type with a field that JSON has no value for.
+class TJsonFlagsPoint : public TPersistent {
+  ORV_CLASS(TJsonFlagsPoint, TPersistent)
+public:
+  TJsonFlagsPoint() = default;
+  int32_t X = 0;
+  TSet<TJsonLevel> Levels;
+};
+ORV_IMPLEMENT_CLASS(TJsonFlagsPoint)
+void TJsonFlagsPoint::DeclareProperties(TClassBuilder<TJsonFlagsPoint>& B) {
+  B.Field("X", &TJsonFlagsPoint::X);
+  B.Field("Levels", &TJsonFlagsPoint::Levels);
+}
+
+class TJsonFlagsArray : public TPersistent {
+  ORV_CLASS(TJsonFlagsArray, TPersistent)
+public:
+  TJsonFlagsArray() : Points(std::make_unique<TDynArray<TJsonFlagsPoint, TDynArrayElements::deRecords>>()) {}
+  std::unique_ptr<TDynArray<TJsonFlagsPoint, TDynArrayElements::deRecords>> Points;
+};
+ORV_IMPLEMENT_CLASS(TJsonFlagsArray)
+void TJsonFlagsArray::DeclareProperties(TClassBuilder<TJsonFlagsArray>& B) {
+  B.Field("Points", &TJsonFlagsArray::Points).AsType(DynArrayTypeInfo());
+}
+
 void FillRecord(TJsonRecord& r) {
   r.AncestorOnly = "from the ancestor";
   r.Text = "say \"hi\" / bye \xC3\xA9 \xF0\x9F\x98\x80";
@@ -443,6 +468,22 @@ TEST(JsonLocalTest, DynamicArrayErrors) {
     } catch (const EJsonConversion& error) {
       EXPECT_STREQ(error.what(), c.Message);
     }
+  }
+}
+
+// A record field holding a value JSON has no form for stops the write with the writer's own
+// message, rather than vanish from the file.
+TEST(JsonLocalTest, ARecordFieldWithoutAJsonFormStopsTheWrite) {
+  TJsonLocal json;
+  TJsonFlagsArray records;
+  std::vector<std::unique_ptr<TObject>> points;
+  points.push_back(std::make_unique<TJsonFlagsPoint>());
+  records.Points->Assign(std::move(points));
+  try {
+    (void)json.ObjectToJsonObject(&records, false);
+    FAIL() << "written";
+  } catch (const EJsonConversion& error) {
+    EXPECT_STREQ(error.what(), "Your ValueToJson is unknown type");
   }
 }
 

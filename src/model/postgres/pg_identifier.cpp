@@ -14,11 +14,13 @@ void ValidateIdentifier(const std::string& S) {
   if (S.empty())
     throw EPostgreSQLIdentifier(kEmpty);
   if (S.find('\0') != std::string::npos) {
-    // The name is shown, with the zero byte as \0, so the user can tell which object it is.
+    // The name follows the message, with the zero byte as \0, so the user can tell which
+    // object it is.
     std::string shown;
     for (const char c : S)
       shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    throw EPostgreSQLIdentifier("PostgreSQL identifier \"" + shown + "\" cannot contain a zero byte");
+    throw EPostgreSQLIdentifier("PostgreSQL identifier cannot contain a zero byte: \"" + shown +
+                                "\"");
   }
 }
 

@@ -177,7 +177,7 @@ TEST(PostgreSQLSchemaMappingTest, ZeroByteInATargetName) {
   const auto map = Map({{"public", "a"}});
   map->GetItem(0)->SetTargetName(std::string("a\0b", 3));
   EXPECT_EQ(Outcome([&] { return MapDefinitionSchemas("public.t", map.get()); }),
-            "EPostgreSQLIdentifier: PostgreSQL identifier \"a\\0b\" cannot contain a zero byte");
+            "EPostgreSQLIdentifier: PostgreSQL identifier cannot contain a zero byte: \"a\\0b\"");
 }
 
 TEST(PostgreSQLSchemaMappingTest, DeepNestingIsBoundedByTheTextNotTheStack) {

@@ -333,6 +333,15 @@ TEST_F(MySQLConversionTest, KeysReadFromASnapshotAddNoIndexes) {
   key.SetTableView(&table, &source);
   ASSERT_EQ(table.Indexes().Count(), 1);
   EXPECT_EQ(dynamic_cast<TIndex*>(table.Indexes()[0])->IndexName(), "fk");
+
+  // A second key on the same columns finds that index and adds none.
+  TMySQLForeignKey same_columns;
+  same_columns.KeyName = "fk_other";
+  auto other_col = std::make_unique<TConstraintCol>();
+  other_col->ColName = "customer_id";
+  same_columns.Columns().Add(std::move(other_col));
+  same_columns.SetTableView(&table, &source);
+  EXPECT_EQ(table.Indexes().Count(), 1);
 }
 
 TEST_F(MySQLConversionTest, SchemaAnswers) {
@@ -345,6 +354,36 @@ TEST_F(MySQLConversionTest, SchemaAnswers) {
   schema.SchemasList = "a,b";
   EXPECT_EQ(schema.GetSchemaList()->Count(), 2);
   EXPECT_EQ(schema.GetSchemaType(), TLoadType::ltMySQL);
+}
+
+template <class C> std::unique_ptr<TMySQLColumn> MakeMySQLColumn() { return std::make_unique<C>(); }
+
+// Between the MySQL classes the spatial reference is never carried over, and a generated column
+// stays generated only where the target server has generated columns.
+TEST_F(MySQLConversionTest, GeneratedColumnsAndSpatialIdsBetweenMySQLClasses) {
+  struct TCase {
+    const char* Label;
+    std::unique_ptr<TMySQLColumn> (*Make)();
+    bool ExpectedComputed;
+  };
+  const TCase cases[] = {
+      {"into MySQL 5", &MakeMySQLColumn<TMySQLColumn>, false},
+      {"into MariaDB", &MakeMySQLColumn<TMySQLMariaColumn>, true},
+      {"into MySQL 8", &MakeMySQLColumn<TMySQL8Column>, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TMySQLMariaColumn source;
+    source.ColName = "area";
+    source.SetDataType("int");
+    source.BaseType = "int";
+    source.Computed = true;
+    source.SRS_ID = 4326;
+    std::unique_ptr<TMySQLColumn> target = c.Make();
+    ASSERT_TRUE(ConvertObjectProperties(&source, target.get(), false, Map()));
+    EXPECT_EQ(target->SRS_ID, -1);
+    EXPECT_EQ(target->Computed, c.ExpectedComputed);
+  }
 }
 
 } // namespace

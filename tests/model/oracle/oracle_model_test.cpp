@@ -47,6 +47,22 @@ public:
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLOraFakeIndex, TOrigin::tdboMySQL)
 void TMySQLOraFakeIndex::DeclareProperties(TClassBuilder<TMySQLOraFakeIndex>&) {}
 
+class TTSQLOraFakeTable : public TBaseTable {
+  ORV_CLASS(TTSQLOraFakeTable, TBaseTable)
+public:
+  TTSQLOraFakeTable() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeTable, TOrigin::tdboSQLSvr)
+void TTSQLOraFakeTable::DeclareProperties(TClassBuilder<TTSQLOraFakeTable>&) {}
+
+class TTSQLOraFakeConstraint : public TConstraint {
+  ORV_CLASS(TTSQLOraFakeConstraint, TConstraint)
+public:
+  TTSQLOraFakeConstraint() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeConstraint, TOrigin::tdboSQLSvr)
+void TTSQLOraFakeConstraint::DeclareProperties(TClassBuilder<TTSQLOraFakeConstraint>&) {}
+
 namespace {
 
 std::optional<TDataItemMap> OracleFakeMapSrc(const TDataMapList*, const std::string& Type) {
@@ -584,6 +600,70 @@ TEST_F(OracleModelTest, ForeignKeysLoseTheirUpdateAction) {
   EXPECT_EQ(target.UpdateAction, TReferentialAction::raNone);
   EXPECT_EQ(target.DeleteAction, TReferentialAction::raCascade);
   EXPECT_EQ(target.KeyName, "\"fk_orders\"");
+}
+
+// Table lookups pass over hidden columns, the subpartition lists keep the names older snapshots
+// hold, grants that differ only in their hierarchy flag still order definitely, and a tablespace
+// comes early in a script whatever it holds.
+TEST_F(OracleModelTest, TableLookupsGrantOrderAndTablespacePosition) {
+  TOracleTable table;
+  for (const auto& [name, pos, hidden] :
+       {std::tuple{"SYS_NC1", 2, true}, std::tuple{"NAME", 2, false}, std::tuple{"ID", 1, false}}) {
+    auto col = std::make_unique<TOracleColumn>();
+    col->ColName = name;
+    col->ColPos = pos;
+    col->HiddenColumn = hidden;
+    table.Columns().Add(std::move(col));
+  }
+  ASSERT_NE(table.GetColByID(2), nullptr);
+  EXPECT_EQ(table.GetColByID(2)->ColName, "NAME");
+  EXPECT_EQ(table.GetColByID(3), nullptr);
+  EXPECT_EQ(table.SubpartitionTemplates().ListName, "SubpartitionTempates");
+  EXPECT_EQ(table.SubpartitionCols().ListName, "SubprtitionCols");
+
+  TOraclePermission plain, hierarchy;
+  for (TOraclePermission* p : {&plain, &hierarchy}) {
+    p->User = "SCOTT";
+    p->ActionName = "SELECT";
+    p->ProtectType = 205;
+  }
+  hierarchy.Hierarchy = true;
+  const int forward = TOraclePermission::SortPermission(&plain, &hierarchy);
+  EXPECT_NE(forward, 0);
+  EXPECT_EQ(TOraclePermission::SortPermission(&hierarchy, &plain), -forward);
+
+  TOracleCatalog empty, full;
+  full.BigFile = true;
+  full.BlockSize = 8192;
+  EXPECT_EQ(empty.ObjectScriptPosition(), 2);
+  EXPECT_EQ(full.ObjectScriptPosition(), 2);
+}
+
+// A SQL Server name longer than Oracle's 30 characters is cut to 30: a table's name stays bare
+// when Oracle takes it so, a key's name is quoted as every converted key name is.
+TEST_F(OracleModelTest, LongSQLServerNamesAreCutToThirtyCharacters) {
+  const std::string long_name = "ORDER_LINES_OF_EVERY_CUSTOMER_BY_REGION"; // 39 characters
+  ASSERT_GT(long_name.size(), 35u);
+  TTSQLOraFakeTable source;
+  source.SetName(long_name);
+  TOracleTable table;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+  EXPECT_EQ(table.GetName(), long_name.substr(0, 24) + "_" + long_name.substr(33, 5));
+  EXPECT_EQ(table.GetName().size(), 30u);
+  EXPECT_TRUE(table.NameFixed);
+
+  TTSQLOraFakeConstraint key;
+  key.ConstraintName = "PK_" + long_name;
+  key.ConstraintType = TConstraintType::ctPrimary;
+  TOracleConstraint constraint;
+  ASSERT_TRUE(ConvertObjectProperties(&key, &constraint, false, Map()));
+  const std::string cut = TBasicObject().FixUpIdentifier(key.ConstraintName, 30);
+  EXPECT_EQ(constraint.ConstraintName, cut) << "an upper-case cut name needs no quotes";
+  key.ConstraintName = "pk_" + long_name;
+  TOracleConstraint lower;
+  ASSERT_TRUE(ConvertObjectProperties(&key, &lower, false, Map()));
+  EXPECT_EQ(lower.ConstraintName,
+            "\"" + TBasicObject().FixUpIdentifier(key.ConstraintName, 30) + "\"");
 }
 
 } // namespace

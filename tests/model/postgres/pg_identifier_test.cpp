@@ -15,7 +15,7 @@ const std::string kLoneQuote = "A quote inside a PostgreSQL identifier must be d
 const std::string kNotSimple = "Only simple ASCII unquoted identifiers are accepted by this "
                                "boundary; use a catalog name or quoted identifier";
 std::string ZeroByte(const std::string& Shown) {
-  return "PostgreSQL identifier \"" + Shown + "\" cannot contain a zero byte";
+  return "PostgreSQL identifier cannot contain a zero byte: \"" + Shown + "\"";
 }
 
 struct TTokenCase {

@@ -30,7 +30,7 @@ TEST(PostgreSQLDDLCommonTest, HelpersQuoteCheckAndTerminate) {
       {"qualified name with an empty schema",
        [] { return QualifiedNameSQL("", "t"); }, "EPostgreSQLIdentifier: PostgreSQL identifier cannot be empty"},
       {"qualified name with a zero byte", [] { return QualifiedNameSQL("s", std::string("a\0b", 3)); },
-       "EPostgreSQLIdentifier: PostgreSQL identifier \"a\\0b\" cannot contain a zero byte"},
+       "EPostgreSQLIdentifier: PostgreSQL identifier cannot contain a zero byte: \"a\\0b\""},
       {"require text blank", [] { RequireText(" \t", "PostgreSQL x"); return std::string("ok"); },
        "EPostgreSQLDDL: PostgreSQL x cannot be empty"},
       {"require text zero byte", [] { RequireText(std::string("a\0", 2), "PostgreSQL x"); return std::string("ok"); },
