@@ -123,8 +123,6 @@ public:
   /// Sorts the lists for display and comparison.
   virtual bool SortSchema();
 
-  /// The family loaders' trace ids in the order they ran (bounded as every trace list is).
-  TAI THLog;
   /// Owners are ignored by the comparison: set from SQL Server compare options at load.
   bool IgnoreOwners = false;
 
