@@ -7,6 +7,7 @@
 #include "core/map_services.h"
 #include "core/rtti.h"
 #include "core/string_list.h"
+#include "core/trace_ids.h"
 #include "core/variant.h"
 
 #include <atomic>
@@ -99,6 +100,9 @@ public:
   TMapParser* MapParser() const { return FMapParser.get(); }
   TBasePhysicalConnect* PhysicalConnect() const { return FPhysicalConnect; }
   TPreferences* SystemSettings() const { return FSystemSettings; }
+
+  /// The trace ids the loader's steps recorded, oldest first (bounded as every trace list is).
+  TAI THLog;
 
   /// Milliseconds of a steady clock; replaceable so that tests can step time.
   std::function<uint32_t()> TickCount;

@@ -472,6 +472,7 @@ void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions) {
 }
 
 bool TSQL2005Load::SortSchema() {
+  TraceFamily(TSQL2005Trace::trSortSchema);
   SortSQLServerLists(SqlSchema(), LoadOptions);
   // An alert of its own; the lists common to every loader are in order whatever it answers.
   SortSQL2005Lists();

@@ -4,6 +4,7 @@
 // TSQLPhysicalConnect. Children are attached to their parents by object id.
 
 #include "core/base_list.h"
+#include "core/trace_ids.h"
 #include "loader/load.h"
 #include "loader/sqlserver/sql2005_catalog_text.h"
 #include "loader/sqlserver/sql2005_module_text.h"
@@ -53,6 +54,53 @@ void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions);
 /// Old's objects and alerts carried over into a schema of Level's class; nil when the level has
 /// no class of its own or the conversion fails (Old is then unchanged).
 std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQLServerVersion Level);
+
+/// The diagnostic id each family loader records in the loader's trace array on entry, one
+/// per family, so a trace shows how far a load came.
+enum class TSQL2005Trace : int32_t {
+  trViews = 7001,
+  trViewColumns = 7002,
+  trProcedures = 7003,
+  trNumberedProcedures = 7004,
+  trFunctions = 7005,
+  trCLRFunctions = 7006,
+  trTriggers = 7007,
+  trCLRTriggers = 7008,
+  trUserDataTypes = 7009,
+  trUsers = 7010,
+  trRoles = 7011,
+  trFullTextCatalogs = 7012,
+  trDiagrams = 7013,
+  trSqlDependencies = 7014,
+  trExpressionDependencies = 7015,
+  trExtendedProperties = 7016,
+  trPermissions = 7017,
+  trSynonyms = 7018,
+  trReplication = 7019,
+  trAssemblies = 7020,
+  trXMLSchemaCollections = 7021,
+  trMessageTypes = 7022,
+  trContracts = 7023,
+  trQueues = 7024,
+  trServices = 7025,
+  trRoutes = 7026,
+  trRemoteServiceBindings = 7027,
+  trSearchPropertyLists = 7028,
+  trSecurityPolicies = 7029,
+  trSequences = 7030,
+  trSchemas = 7031,
+  trPartitionFunctions = 7032,
+  trPartitionSchemes = 7033,
+  trCertificates = 7034,
+  trAsymmetricKeys = 7035,
+  trSymmetricKeys = 7036,
+  trColumnEncryptionKeys = 7037,
+  trEventNotifications = 7038,
+  trFullTextStoplists = 7039,
+  trPlanGuides = 7040,
+  trBrokerPriorities = 7041,
+  trSortSchema = 7042,
+};
 
 class TSQL2005Load : public TLoad {
   ORV_CLASS(TSQL2005Load, TLoad)
@@ -187,6 +235,7 @@ private:
   friend class TSQL2005LoadTest;
 
   bool Prepare();
+  void TraceFamily(TSQL2005Trace Id) { AddTraceTo(static_cast<int32_t>(Id), THLog); }
   bool RunSteps(bool DataLoad);
   bool Fail();
   TSQLCatalogContext Context(const std::string& NameColumn, const std::string& OwnerColumn,

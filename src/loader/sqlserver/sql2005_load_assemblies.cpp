@@ -73,6 +73,7 @@ bool TSQL2005Load::IsAssemblyTrusted(int32_t AssemblyID, std::unique_ptr<TGenera
 }
 
 bool TSQL2005Load::LoadAssemblies() {
+  TraceFamily(TSQL2005Trace::trAssemblies);
   if (FConnect->IsStopLoad("Assembly"))
     return true;
   bool result = true;
@@ -144,6 +145,7 @@ bool TSQL2005Load::LoadAssemblies() {
 }
 
 bool TSQL2005Load::LoadXMLSchemaCollections() {
+  TraceFamily(TSQL2005Trace::trXMLSchemaCollections);
   if (FConnect->IsStopLoad("XMLSchemaCollection"))
     return true;
   bool result = true;

@@ -33,6 +33,7 @@ std::optional<TValidationType> ValidationOf(const std::string& Code) {
 } // namespace
 
 bool TSQL2005Load::LoadMessageTypes() {
+  TraceFamily(TSQL2005Trace::trMessageTypes);
   if (FConnect->IsStopLoad("MessageType"))
     return true;
   bool result = true;
@@ -83,6 +84,7 @@ bool TSQL2005Load::LoadMessageTypes() {
 }
 
 bool TSQL2005Load::LoadContracts() {
+  TraceFamily(TSQL2005Trace::trContracts);
   if (FConnect->IsStopLoad("Contract"))
     return true;
   bool result = true;
@@ -126,6 +128,7 @@ bool TSQL2005Load::LoadContracts() {
 }
 
 bool TSQL2005Load::LoadQueues() {
+  TraceFamily(TSQL2005Trace::trQueues);
   if (FConnect->IsStopLoad("Queue"))
     return true;
   bool result = true;
@@ -187,6 +190,7 @@ bool TSQL2005Load::LoadQueues() {
 }
 
 bool TSQL2005Load::LoadServices() {
+  TraceFamily(TSQL2005Trace::trServices);
   if (FConnect->IsStopLoad("Service"))
     return true;
   bool result = true;
@@ -228,6 +232,7 @@ bool TSQL2005Load::LoadServices() {
 }
 
 bool TSQL2005Load::LoadRoutes() {
+  TraceFamily(TSQL2005Trace::trRoutes);
   if (FConnect->IsStopLoad("Route"))
     return true;
   bool result = true;
@@ -276,6 +281,7 @@ bool TSQL2005Load::LoadRoutes() {
 }
 
 bool TSQL2005Load::LoadRemoteServiceBindings() {
+  TraceFamily(TSQL2005Trace::trRemoteServiceBindings);
   if (FConnect->IsStopLoad("RemoteServiceBinding"))
     return true;
   bool result = true;

@@ -19,6 +19,7 @@ namespace orv {
 using enum TSQLServerVersion;
 
 bool TSQL2005Load::LoadFullTextCatalogs() {
+  TraceFamily(TSQL2005Trace::trFullTextCatalogs);
   if (FConnect->IsStopLoad("Catalog"))
     return true;
   TSQLSvrSchema& schema = SqlSchema();
@@ -59,6 +60,7 @@ bool TSQL2005Load::LoadFullTextCatalogs() {
 }
 
 bool TSQL2005Load::LoadDiagrams() {
+  TraceFamily(TSQL2005Trace::trDiagrams);
   const auto* compare =
       dynamic_cast<const TSQLSvrCompareOptions*>(LoadOptions ? LoadOptions->CompareOptions() : nullptr);
   if (compare && compare->IgnoreDiagramProperties)
@@ -122,12 +124,14 @@ bool TSQL2005Load::ReadDependencies(const std::vector<std::string>& Lines) {
 }
 
 bool TSQL2005Load::LoadSqlDependencies() {
+  TraceFamily(TSQL2005Trace::trSqlDependencies);
   if (FVersion == svAZ || FVersion == svAZ12)
     return true;
   return ReadDependencies(SqlDependenciesStatement());
 }
 
 bool TSQL2005Load::LoadExpressionDependencies() {
+  TraceFamily(TSQL2005Trace::trExpressionDependencies);
   return ReadDependencies(ExpressionDependenciesStatement());
 }
 

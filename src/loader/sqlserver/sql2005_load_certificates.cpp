@@ -82,6 +82,7 @@ bool ReadCode(TLoader& Load, int Column, const std::string& What, const std::str
 } // namespace
 
 bool TSQL2005Load::LoadCertificates() {
+  TraceFamily(TSQL2005Trace::trCertificates);
   if (FConnect->IsStopLoad("Certificate"))
     return true;
   bool result = true;
@@ -138,6 +139,7 @@ bool TSQL2005Load::LoadCertificates() {
 }
 
 bool TSQL2005Load::LoadAsymmetricKeys() {
+  TraceFamily(TSQL2005Trace::trAsymmetricKeys);
   if (FConnect->IsStopLoad("ASymmetricKey"))
     return true;
   bool result = true;
@@ -180,6 +182,7 @@ bool TSQL2005Load::LoadAsymmetricKeys() {
 }
 
 bool TSQL2005Load::LoadSymmetricKeys() {
+  TraceFamily(TSQL2005Trace::trSymmetricKeys);
   if (FConnect->IsStopLoad("SymmetricKey"))
     return true;
   bool result = true;
@@ -234,6 +237,7 @@ bool TSQL2005Load::LoadSymmetricKeys() {
 }
 
 bool TSQL2005Load::LoadColumnEncryptionKeys() {
+  TraceFamily(TSQL2005Trace::trColumnEncryptionKeys);
   if (FConnect->IsStopLoad("Encryption Keys"))
     return true;
   bool result = true;

@@ -84,6 +84,7 @@ void TSQL2005Load::ReadCLRModuleRow(TComplexDefinition& Routine) {
 }
 
 bool TSQL2005Load::LoadCLRFunctions() {
+  TraceFamily(TSQL2005Trace::trCLRFunctions);
   if (FConnect->IsStopLoad("Function"))
     return true;
   TSQLSvrSchema& schema = SqlSchema();
@@ -193,6 +194,7 @@ bool TSQL2005Load::LoadCLRFunctions() {
 }
 
 bool TSQL2005Load::LoadCLRTriggers() {
+  TraceFamily(TSQL2005Trace::trCLRTriggers);
   if (FConnect->IsStopLoad("Trigger"))
     return true;
   bool result = true;

@@ -90,6 +90,7 @@ TBaseObject* TSQL2005Load::FindByID(const TBaseList& List, int32_t ID) {
 // ---- extended properties ----
 
 bool TSQL2005Load::LoadExtendedProperties() {
+  TraceFamily(TSQL2005Trace::trExtendedProperties);
   bool result = true;
   TSQLSvrSchema& schema = SqlSchema();
   try {
@@ -362,6 +363,7 @@ void TSQL2005Load::PlaceExtendedProperty(std::unique_ptr<TExtendedProperty>& Pro
 // ---- permissions ----
 
 bool TSQL2005Load::LoadPermissions() {
+  TraceFamily(TSQL2005Trace::trPermissions);
   bool result = true;
   try {
     OpenLines({"select Count(*) From sys.database_permissions WITH (NOLOCK)"});

@@ -132,6 +132,7 @@ static std::unique_ptr<TSQLView> NewView(TSQLServerVersion Version) {
 }
 
 bool TSQL2005Load::LoadViews() {
+  TraceFamily(TSQL2005Trace::trViews);
   if (FConnect->IsStopLoad("View"))
     return true;
   bool result = true;
@@ -247,6 +248,7 @@ std::unique_ptr<TSQLColumn> TSQL2005Load::ReadViewColumn() {
 }
 
 bool TSQL2005Load::LoadViewColumns() {
+  TraceFamily(TSQL2005Trace::trViewColumns);
   if (FConnect->IsStopLoad("View"))
     return true;
   bool result = true;
@@ -296,6 +298,7 @@ static std::unique_ptr<TSQLStoredProcedure> NewProcedure(TSQLServerVersion Versi
 }
 
 bool TSQL2005Load::LoadProcedures() {
+  TraceFamily(TSQL2005Trace::trProcedures);
   if (FConnect->IsStopLoad("Stored Procedure"))
     return true;
   bool result = true;
@@ -341,6 +344,7 @@ bool TSQL2005Load::LoadProcedures() {
 }
 
 bool TSQL2005Load::LoadNumberedProcedures() {
+  TraceFamily(TSQL2005Trace::trNumberedProcedures);
   if (FVersion == svAZ || FVersion == svAZ12)
     return true;
   try {
@@ -380,6 +384,7 @@ bool TSQL2005Load::LoadNumberedProcedures() {
 }
 
 bool TSQL2005Load::LoadFunctions() {
+  TraceFamily(TSQL2005Trace::trFunctions);
   if (FConnect->IsStopLoad("Function"))
     return true;
   bool result = true;
@@ -462,6 +467,7 @@ bool TSQL2005Load::AttachTriggerToParent(std::unique_ptr<TSQLTrigger>& Trigger, 
 }
 
 bool TSQL2005Load::LoadTriggers() {
+  TraceFamily(TSQL2005Trace::trTriggers);
   if (FConnect->IsStopLoad("Trigger"))
     return true;
   bool result = true;
@@ -560,6 +566,7 @@ void TSQL2005Load::ReadTriggerEvent(TSQLTrigger& Trigger) {
 // ---- synonyms ----
 
 bool TSQL2005Load::LoadSynonyms() {
+  TraceFamily(TSQL2005Trace::trSynonyms);
   if (FConnect->IsStopLoad("Synonym"))
     return true;
   bool result = true;

@@ -57,6 +57,7 @@ void ReadStopwords(TGeneralQuery& Words, const std::vector<std::string>& Lines,
 } // namespace
 
 bool TSQL2005Load::LoadEventNotifications() {
+  TraceFamily(TSQL2005Trace::trEventNotifications);
   if (FConnect->IsStopLoad("EventNotification"))
     return true;
   bool result = true;
@@ -120,6 +121,7 @@ bool TSQL2005Load::LoadEventNotifications() {
 }
 
 bool TSQL2005Load::LoadFullTextStoplists() {
+  TraceFamily(TSQL2005Trace::trFullTextStoplists);
   if (FConnect->IsStopLoad("StopList"))
     return true;
   bool result = true;
@@ -191,6 +193,7 @@ bool TSQL2005Load::LoadFullTextStoplists() {
 }
 
 bool TSQL2005Load::LoadPlanGuides() {
+  TraceFamily(TSQL2005Trace::trPlanGuides);
   if (FConnect->IsStopLoad("PlanGuide"))
     return true;
   bool result = true;
@@ -257,6 +260,7 @@ bool TSQL2005Load::LoadPlanGuides() {
 }
 
 bool TSQL2005Load::LoadBrokerPriorities() {
+  TraceFamily(TSQL2005Trace::trBrokerPriorities);
   if (FConnect->IsStopLoad("BrokerPriority"))
     return true;
   bool result = true;

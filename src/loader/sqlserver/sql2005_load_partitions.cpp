@@ -34,6 +34,7 @@ bool IsLobParameterType(const std::string& BaseType) {
 } // namespace
 
 bool TSQL2005Load::LoadPartitionFunctions() {
+  TraceFamily(TSQL2005Trace::trPartitionFunctions);
   if (FConnect->IsStopLoad("PartitionFunctions"))
     return true;
   bool result = true;
@@ -141,6 +142,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
 }
 
 bool TSQL2005Load::LoadPartitionSchemes() {
+  TraceFamily(TSQL2005Trace::trPartitionSchemes);
   if (FConnect->IsStopLoad("PartitionScheme"))
     return true;
   bool result = true;

@@ -81,6 +81,7 @@ void TSQL2005Load::ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Log
 }
 
 bool TSQL2005Load::LoadUsers() {
+  TraceFamily(TSQL2005Trace::trUsers);
   if (FConnect->IsStopLoad("Users"))
     return true;
   const bool azure = FVersion == svAZ || FVersion == svAZ12;
@@ -147,6 +148,7 @@ bool TSQL2005Load::LoadUsers() {
 }
 
 bool TSQL2005Load::LoadRoles() {
+  TraceFamily(TSQL2005Trace::trRoles);
   if (FConnect->IsStopLoad("Roles"))
     return true;
   bool result = true;

@@ -36,6 +36,7 @@ void RunProcedure(TGeneralQuery& Query, const char* Sql, const std::string& Name
 } // namespace
 
 bool TSQL2005Load::LoadReplication() {
+  TraceFamily(TSQL2005Trace::trReplication);
   TSQLSvrSchema& schema = SqlSchema();
   if (!schema.IsPublisher)
     return true;

@@ -48,6 +48,7 @@ int32_t TSQL2005Load::CountProbe(const std::string& Statement) {
 }
 
 bool TSQL2005Load::LoadSchemas() {
+  TraceFamily(TSQL2005Trace::trSchemas);
   TSQLSvrSchema& schema = SqlSchema();
   try {
     std::string list = FConnect->SchemaList();

@@ -32,6 +32,7 @@ std::optional<int64_t> ParseInt64(const std::string& Text) {
 } // namespace
 
 bool TSQL2005Load::LoadSearchPropertyLists() {
+  TraceFamily(TSQL2005Trace::trSearchPropertyLists);
   if (FConnect->IsStopLoad("SearchPropertyList"))
     return true;
   bool result = true;
@@ -79,6 +80,7 @@ bool TSQL2005Load::LoadSearchPropertyLists() {
 }
 
 bool TSQL2005Load::LoadSecurityPolicies() {
+  TraceFamily(TSQL2005Trace::trSecurityPolicies);
   if (FConnect->IsStopLoad("Security Policy"))
     return true;
   bool result = true;
@@ -125,6 +127,7 @@ bool TSQL2005Load::LoadSecurityPolicies() {
 }
 
 bool TSQL2005Load::LoadSequences() {
+  TraceFamily(TSQL2005Trace::trSequences);
   if (FConnect->IsStopLoad("Sequence"))
     return true;
   bool result = true;

@@ -30,6 +30,7 @@ void TSQL2005Load::ReadTypeName(TUDT& Type) {
 }
 
 bool TSQL2005Load::LoadUserDataTypes() {
+  TraceFamily(TSQL2005Trace::trUserDataTypes);
   TSQLSvrSchema& schema = SqlSchema();
   const TSQLCatalogContext context = Context("t.name", "s.name", "user defined type");
   uint32_t counter = 1;

@@ -444,6 +444,34 @@ TEST_F(TSQL2005DatabaseObjectsTest, AnUnreadableSchemaListStaysEmptyAndTheFamily
   EXPECT_TRUE(Sent("Select s.schema_id").empty());
 }
 
+TEST_F(TSQL2005DatabaseObjectsTest, EachFamilyRecordsItsTraceIdOnceInTheOrderItRan) {
+  const auto position = [&](TSQL2005Trace Id) {
+    const TAI& trace = Loader->THLog;
+    return std::find(trace.begin(), trace.end(), static_cast<int32_t>(Id)) - trace.begin();
+  };
+  ASSERT_NE(Load(), nullptr);
+  TAI sorted = Loader->THLog;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+      << "a family recorded its id twice";
+  // Schemas come before the tables' families, properties and grants after every object family,
+  // and the sort last.
+  EXPECT_LT(position(TSQL2005Trace::trSchemas), position(TSQL2005Trace::trViews));
+  EXPECT_LT(position(TSQL2005Trace::trViews), position(TSQL2005Trace::trProcedures));
+  EXPECT_LT(position(TSQL2005Trace::trBrokerPriorities),
+            position(TSQL2005Trace::trExtendedProperties));
+  EXPECT_LT(position(TSQL2005Trace::trExtendedProperties),
+            position(TSQL2005Trace::trPermissions));
+  ASSERT_FALSE(Loader->THLog.empty());
+  EXPECT_EQ(Loader->THLog.back(), static_cast<int32_t>(TSQL2005Trace::trSortSchema));
+
+  // A skipped family still says it was reached; a data load reaches no procedures.
+  ObjectFilter = "{View}";
+  ASSERT_NE(Load({}, /*DataLoad=*/true), nullptr);
+  EXPECT_LT(position(TSQL2005Trace::trViews), static_cast<std::ptrdiff_t>(Loader->THLog.size()));
+  EXPECT_EQ(position(TSQL2005Trace::trProcedures), static_cast<std::ptrdiff_t>(Loader->THLog.size()));
+}
+
 TEST_F(TSQL2005DatabaseObjectsTest, ACancelInALateFamilyFailsTheLoad) {
   for (const char* step : {"Loading Column Keys", "Loading Sequences", "Loading Security Policy",
                            "Loaded now preparing schema", "Schema Load Complete"}) {
