@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Checks that clang accepts every translation unit of the program that the fuzz preset builds.
 
-The fuzz build (preset "fuzz") compiles the whole program, not only the fuzz programs, with
-clang; the test build uses GCC. This takes the test build's compile database, keeps the units
-of the program (src/ and packaging/: the libraries, orvmain, orvupdate, orvsetup and the window;
-the fuzz programs have a check of their own, and tests and benchmarks are not in the fuzz
-build), and runs each through clang without generating code. The unity batches of the test
-build hold every source file of the program, eight to a unit, which keeps this to a few minutes.
+The fuzz build (preset "fuzz") compiles the libraries under the fuzz programs with clang, not
+only the fuzz programs; the test build uses GCC. This takes the test build's compile database,
+keeps the units the fuzz build has too (src/ but the window, orvmain and orvsetup: the engine,
+the application, the updater and the installer libraries, and orvupdate; the fuzz programs have
+a check of their own, and tests, benchmarks and packaging are not in the fuzz build), and runs
+each through clang without generating code. The unity batches of the test build hold every
+source file, eight to a unit, which keeps this to a few minutes.
 
   clang_syntax_check.py CLANGXX BUILD_DIR SHARD SHARDS [--jobs N]
 
@@ -53,7 +54,11 @@ def program_units(build_dir):
             parts = shlex.split(entry["command"])
             output = parts[parts.index("-o") + 1] if "-o" in parts else ""
         output = os.path.relpath(os.path.join(entry["directory"], output), build_dir)
-        if not output.startswith(("src/", "packaging/")) or "cmake_pch" in entry["file"] or "_pch.dir" in output:
+        if not output.startswith("src/") or "cmake_pch" in entry["file"] or "_pch.dir" in output:
+            continue
+        # The window (src/ui, with orvsetup's wizard) and orvmain, which opens it, are not
+        # in the fuzz build.
+        if output.startswith("src/ui/") or "/orvmain.dir/" in output:
             continue
         # Generated units (moc, rcc) exist once their target is built; a test run builds first.
         if entry["file"].startswith(build_dir + os.sep) and not os.path.exists(entry["file"]):
