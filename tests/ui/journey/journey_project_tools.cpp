@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -95,6 +96,15 @@ std::string NewestToast(int Before) {
     return {};
   TfToast* toast = TfToast::StackItem(count - 1);
   return toast && toast->MessageLabel() ? toast->MessageLabel()->text().toStdString() : std::string();
+}
+
+/// Whether the bar's tab of that caption is a project's tab (not the project manager's, not
+/// help).
+bool IsProjectTab(TfMaster7& Window, const std::string& Caption) {
+  for (TTabItem* tab : Window.Tabs()->Tabs())
+    if (!tab->Closed && tab->TabCaption == Caption)
+      return tab->TabType != TTabType::ttProjectMgr && tab->TabType != TTabType::ttHelp;
+  return true; // a tab the model does not name is tried as well
 }
 
 /// The shown push button of that caption on a box the program put up (its message boxes are
@@ -213,13 +223,20 @@ void WalkRepair(TfMaster7& Window) {
     });
     no.start();
     TLTabBar* bar = Window.TabBar();
-    for (int guard = 0; guard < 60 && Window.Tabs()->ProjectTabCount() > 0; ++guard) {
-      if (bar->Count() > 1)
-        bar->TryCloseTab(bar->Tab(bar->Count() - 1));
-      ToolsSettle(300);
-    }
+    for (int pass = 0; pass < 4 && Window.Tabs()->ProjectTabCount() > 0; ++pass)
+      for (int i = bar->Count() - 1; i >= 1; --i) {
+        if (!IsProjectTab(Window, bar->Tab(i).Caption))
+          continue;
+        bar->TryCloseTab(bar->Tab(i));
+        ToolsSettle(300);
+        i = std::min(i, bar->Count());
+      }
     no.stop();
-    ASSERT_EQ(Window.Tabs()->ProjectTabCount(), 0) << "[" << step << "] project tabs stayed open";
+    std::string left;
+    for (TTabItem* tab : Window.Tabs()->Tabs())
+      if (!tab->Closed && tab->TabType != TTabType::ttProjectMgr && tab->TabType != TTabType::ttHelp)
+        left += " \"" + tab->TabCaption + "\"";
+    ASSERT_EQ(Window.Tabs()->ProjectTabCount(), 0) << "[" << step << "] project tabs stayed open:" << left;
     SelectProjectManager(Window);
   }
   ClickToolsItem(Window, "Maintain Project List", step);
