@@ -9,9 +9,8 @@
 #include "project/project_list.h"
 
 #include "model/connection.h"
-#include "model/on_completion.h"
-
 #include "model/filter_list.h"
+#include "model/on_completion.h"
 
 #include <gtest/gtest.h>
 
