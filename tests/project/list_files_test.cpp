@@ -468,6 +468,7 @@ TEST_F(ListFilesTest, ASecondSaveIsRefusedWhileOneRuns) {
   };
   m->Lists().SaveAll(TListProtectType::ptProject);
   m->Lists().SaveAll(TListProtectType::ptProject);
+  EXPECT_EQ(m->Lists().ErrorMsg(), "Already saving");
   while (m->Lists().IsSaving())
     FQueue.WaitAndProcess(5);
   EXPECT_EQ(completions, 2);

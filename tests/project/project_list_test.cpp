@@ -1,9 +1,16 @@
 #include "project_test_support.h"
 
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/history_list.h"
 #include "project/layouts.h"
+#include "project/options.h"
+#include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include "model/connection.h"
 #include "model/filter_list.h"
+#include "model/on_completion.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +222,161 @@ TEST(ProjectListTest, EntryTextsAndScriptViewerSettings) {
   EXPECT_FALSE(item.IsNew);
 }
 
+class ProjectListEntryTest : public test::TProjectFolderTest {};
+
+// What the list shows of a project comes from the loaded project: its sides, passwords and, for
+// a data compare project, the data script's auto-delete default.
+TEST_F(ProjectListEntryTest, AProjectsDataReachesItsEntry) {
+  TDataCompareProject project(nullptr, Prefs());
+  project.SetProjectName("Orders");
+  project.SetSourceType("TMySQLConnection");
+  project.SourceConnection()->SetServerName("src");
+  project.SourceConnection()->SetDatabase("a");
+  project.SourceConnection()->SetPassword("p1");
+  project.SetTargetType("TMySQLConnection");
+  project.TargetConnection()->SetServerName("tgt");
+  project.TargetConnection()->SetPassword("p2");
+  project.TargetConnection()->SetSavePassword(true);
+  project.CreateOptions();
+  ASSERT_NE(project.Options()->GetDataScriptOptions(), nullptr);
+  project.Options()->GetDataScriptOptions()->Default_AutoDelete = false;
+
+  TProjectList list;
+  TProjectListItem* entry = list.Add();
+  entry->AssignProjectData(&project);
+  EXPECT_EQ(entry->ProjectName, "Orders");
+  EXPECT_EQ(entry->ProjectFilename, project.FullFileName());
+  EXPECT_EQ(entry->ProjectType, TProjectType::ptDataCompare);
+  EXPECT_EQ(entry->Source(), project.SourceConnection()->DisplayName());
+  EXPECT_EQ(entry->SourceType, TConnectType::ctMySQL);
+  EXPECT_EQ(entry->Target(), project.TargetConnection()->DisplayName());
+  EXPECT_EQ(entry->SourcePassword, "p1");
+  EXPECT_EQ(entry->TargetPassword, "p2");
+  EXPECT_TRUE(entry->AskSrcPassword()) << "the source password is not saved";
+  EXPECT_FALSE(entry->AskTgtPassword()) << "the target password is saved";
+  EXPECT_FALSE(entry->AutoDeleteDS);
+  EXPECT_FALSE(entry->IsNew);
+  entry->AssignProjectData(nullptr); // does nothing
+  EXPECT_EQ(entry->ProjectName, "Orders");
+}
+
+TEST_F(ProjectListEntryTest, FindsCountsRunStateAndDisplayFlags) {
+  TProjectList list;
+  TProjectListItem* a = list.Add();
+  a->ProjectName = "Alpha";
+  a->ProjectFilename = FProjects + "Alpha.xlp";
+  a->ProjectGroupID = 1;
+  TProjectListItem* b = list.Add();
+  b->ProjectName = "Beta";
+  b->ProjectFilename = FProjects + "sub/../Beta.xlp";
+  b->ProjectGroupID = 2;
+
+  EXPECT_EQ(list.FindByName("ALPHA"), a);
+  EXPECT_EQ(list.FindByFilename(FProjects + "BETA.xlp"), b) << "full paths, case ignored";
+  EXPECT_EQ(list.FindByFilename("  "), nullptr);
+  EXPECT_EQ(list.FindByID(b->ID), b);
+  EXPECT_EQ(list.GetProjectCommaList(a), "Beta");
+  EXPECT_EQ(list.GetProjectCommaList(nullptr), "Alpha,Beta");
+
+  list.SetSelect(2, true);
+  EXPECT_FALSE(a->Selected);
+  EXPECT_TRUE(b->Selected);
+  list.SetSelect(-1, true);
+  EXPECT_TRUE(a->Selected);
+  b->ScheduleForDelete = true;
+  EXPECT_EQ(list.CountInGroup(2), 0);
+  EXPECT_EQ(list.CountInGroup(1), 1);
+
+  a->GeneratingScript = true;
+  EXPECT_EQ(list.RunningCount(), 0) << "generating a script is not running";
+  EXPECT_TRUE(a->IsActive());
+  a->DataComparing = true;
+  EXPECT_EQ(list.RunningCount(), 1);
+
+  TCompleteItem quit;
+  quit.ActionID = 99;
+  a->SwitchActive = true;
+  a->ProgressTotal = 10;
+  a->SetNextOnCom(&quit);
+  EXPECT_TRUE(a->EnditAll());
+  a->ResetVariables(/*PreserveSwitchState=*/true);
+  EXPECT_TRUE(a->SwitchActive);
+  EXPECT_FALSE(a->GeneratingScript);
+  EXPECT_EQ(a->ProgressTotal, 0);
+  EXPECT_EQ(a->NextOnCom(), nullptr);
+  a->ResetVariables(/*PreserveSwitchState=*/false);
+  EXPECT_FALSE(a->SwitchActive);
+  EXPECT_TRUE(a->DidSwitch);
+
+  EXPECT_EQ(TProjectListItem::ExtractServer("srv:db:x"), "srv");
+  EXPECT_EQ(TProjectListItem::ExtractDB("srv:db:x"), "db:x");
+  EXPECT_EQ(TProjectListItem::ExtractDB("alone"), "alone");
+
+  // The project file moved: the entry follows it only to a folder that holds the same file.
+  std::filesystem::create_directories(FProjects + "moved");
+  EXPECT_FALSE(a->ChangeProjectPath(FProjects + "moved"));
+  WriteBytes(std::filesystem::path(FProjects) / "moved" / "Alpha.xlp", "x");
+  EXPECT_FALSE(a->ChangeProjectPath(FProjects + "absent"));
+  EXPECT_TRUE(a->ChangeProjectPath(FProjects + "moved"));
+  EXPECT_EQ(a->ProjectFilename, FProjects + "moved/Alpha.xlp");
+
+  TProjectListSettings settings;
+  EXPECT_EQ(settings.DisplayFilter, "      ");
+  settings.SetGroupsOn(true);
+  EXPECT_EQ(settings.DisplayFilter, "    X ");
+  settings.DisplayFilter = "X";
+  EXPECT_TRUE(settings.CompareFilter());
+  EXPECT_FALSE(settings.DataFilter()) << "beyond the text reads as not set";
+  settings.SetDataFilter(true);
+  EXPECT_EQ(settings.DisplayFilter, "X X ");
+}
+
+TEST(ProjectGroupsTest, SortByFavouriteThenNameAndCase) {
+  TProjectGroups groups;
+  for (const char* name : {"beta", "Alpha", "gamma"})
+    groups.Add()->GroupName = name;
+  groups.GetItem(2)->Favourite = 1;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < groups.Count(); ++i)
+      out.push_back(groups.GetItem(i)->GroupName);
+    return out;
+  };
+  groups.Sort(TGroupSortStyle::gssFavName, true);
+  EXPECT_EQ(names(), (std::vector<std::string>{"gamma", "Alpha", "beta"}));
+  groups.Sort(TGroupSortStyle::gssFavName, false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"beta", "Alpha", "gamma"})) << "all reversed";
+  groups.CaseSensitive = false;
+  groups.GetItem(2)->Favourite = 0;
+  groups.Sort(TGroupSortStyle::gssGroupName, true);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(groups.GetItem(0)->GroupID, 2) << "the first group added gets 1";
+}
+
+TEST(HistoryListTest, RecentFirstAndRenamesByID) {
+  THistoryList history;
+  const TDateTime now = NowDateTime();
+  const std::vector<std::pair<const char*, TDateTime>> items = {
+      {"old", now - 30}, {"never", 0}, {"week", now - 7}};
+  for (const auto& [name, used] : items) {
+    THistoryItem* item = history.Add();
+    item->HistoryName = name;
+    item->LastUsed = used;
+    item->PID = history.Count();
+  }
+  history.Sort(/*Ascending=*/false);
+  std::vector<std::string> names;
+  for (int i = 0; i < history.Count(); ++i)
+    names.push_back(history.GetItem(i)->HistoryName);
+  EXPECT_EQ(names, (std::vector<std::string>{"never", "week", "old"})) << "never used counts as now";
+
+  EXPECT_FALSE(history.UpdateHistoryNameByID(1, "OLD")) << "differs only in case";
+  EXPECT_TRUE(history.UpdateHistoryNameByID(1, "older"));
+  EXPECT_EQ(history.FindByID(1)->HistoryName, "older");
+  EXPECT_FALSE(history.UpdateHistoryNameByID(9, "none"));
+  EXPECT_EQ(history.FindByID(9), nullptr);
+}
+
 class ProjectFileDeleteTest : public test::TProjectFolderTest {};
 
 // The project file named by a list entry comes from the list file, which anyone can edit: the
@@ -311,6 +473,37 @@ TEST(LayoutsTest, ProjectLayoutsDefaultsAndLooks) {
   l.SetDCOptions(4, true);
   EXPECT_EQ(l.DCOptionsText, "0001");
   EXPECT_FALSE(l.GetDCOptions(5));
+}
+
+TEST(LayoutsTest, ViewLayoutsAndTheMissingLayoutFile) {
+  TSystemLayoutCfg cfg;
+  EXPECT_EQ(cfg.Version, "1.1");
+  TViewLayouts& views = *cfg.ViewLayouts();
+  TViewLayout* fresh = views.GetProjectLayout(3);
+  EXPECT_TRUE(fresh->IsNew);
+  EXPECT_EQ(fresh->LayoutID, 3);
+  EXPECT_EQ(fresh->FilterRows, 1000);
+  EXPECT_EQ(fresh->TreeLeft, 233);
+  EXPECT_EQ(fresh->SplitHeight, 273);
+  EXPECT_EQ(fresh->SQLFontSize, 9);
+  EXPECT_TRUE(fresh->SizeToData);
+  fresh->FilterRows = 50;
+  fresh->AppendClip = true;
+  cfg.MakeLayoutDefault(fresh);
+  TViewLayout* copy = views.GetProjectLayout(4);
+  EXPECT_EQ(copy->FilterRows, 50);
+  EXPECT_FALSE(copy->AppendClip) << "not a value the default hands on";
+  EXPECT_EQ(views.GetProjectLayout(3), fresh);
+  EXPECT_FALSE(fresh->IsNew);
+
+  const std::string missing = "/nonexistent/SystemCfg.xml";
+  try {
+    cfg.Load(missing);
+    ADD_FAILURE() << "a missing layout file is an error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot find the System Layout Config file " + missing);
+  }
+  EXPECT_EQ(views.Count(), 3) << "the layouts stay as they were";
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
   QWidget* top = topRow->parentWidget();
   bBack = BulkFlatButton(top, "bBack", "Back", "Return to search page", "angle-right");
   bForward = BulkFlatButton(top, "bForward", "Forward", nullptr, "circle-right");
-  bClose = BulkFlatButton(top, "bClose", "", "Close the repair view", "circle-xmark");
+  bClose = BulkFlatButton(top, "bClose", "", "Close the repair view", "xmark");
   connect(bBack, &QToolButton::clicked, this, [this] { aBackExecute(); });
   connect(bForward, &QToolButton::clicked, this, [this] { aForwardExecute(); });
   connect(bClose, &QToolButton::clicked, this, [this] { aCloseExecute(); });

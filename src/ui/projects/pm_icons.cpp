@@ -43,6 +43,8 @@ const TPicture kPictures[] = {
     {"schema-view-24", R"(<path fill="#000000" d="M2 1h8l4 4v10H2zm1.5 1.5v11h9V6H9V2.5zM5 8h6v1.5H5zm0 3h6v1.5H5z"/>)"},
     {"angle-down", R"(<path fill="#000000" d="M2.6 5.1 3.7 4 8 8.3 12.3 4l1.1 1.1L8 10.5z"/>)"},
     {"angle-right", R"(<path fill="#000000" d="M5.1 13.4 4 12.3 8.3 8 4 3.7l1.1-1.1L10.5 8z"/>)"},
+    {"circle-arrow-up", R"(<path fill="#000000" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 3L4.5 7.5l1.1 1.1 1.6-1.6V12h1.6V7l1.6 1.6 1.1-1.1z"/>)"},
+    {"circle-arrow-down", R"(<path fill="#000000" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm0 11 3.5-3.5-1.1-1.1-1.6 1.6V4H7.2v5L5.6 7.4 4.5 8.5z"/>)"},
     {"sliders", R"(<path fill="#000000" d="M1 3h8V2h2v3H9V4.5H1zm12 0h2v1.5h-2zM1 7.3h2V6.5h2v3H3V8.8H1zm6 0h8v1.5H7zM1 11.5h9v-1h2v3h-2V13H1zm13 0h1V13h-1z"/>)"},
     {"display-code", R"(<path fill="#000000" d="M1 2h14v9H1zm1.5 1.5v6h11v-6zM6 12h4l.5 1.5H12V15H4v-1.5h1.5zM6.2 4.6l1 1L5.8 7l1.4 1.4-1 1L3.7 7zm3.6 0L12.3 7 9.8 9.4l-1-1L10.2 7 8.8 5.6z"/>)"},
     {"envelopes", R"(<path fill="#000000" d="M3 3h12v9H3zm1.5 1.5v.4L9 8l4.5-3.1v-.4zm0 2.2v3.8h9V6.7L9 9.8zM1 5h1v8.5h11V15H1z"/>)"},

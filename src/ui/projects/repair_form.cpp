@@ -27,6 +27,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -351,7 +352,7 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   outer->setContentsMargins(0, 0, 0, 0);
   QHBoxLayout* topRow = AddTitleBand(this, outer, "Repair and Manage Projects");
   QWidget* top = topRow->parentWidget();
-  bClose = FlatButton(top, "bClose", "", "Close the repair view", "circle-xmark");
+  bClose = FlatButton(top, "bClose", "", "Close the repair view", "xmark");
   connect(bClose, &QToolButton::clicked, this, [this] { aCloseExecute(); });
   topRow->addWidget(bClose);
 
@@ -437,7 +438,7 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   auto* replaceBar = new QHBoxLayout;
   bClear = FlatButton(pHeader, "bClear", "Clear", "Clear all replace values", nullptr);
   connect(bClear, &QToolButton::clicked, this, [this] { aClearReplaceExecute(); });
-  bMore = FlatButton(pHeader, "bMore", "More", "Show more options", "angle-down");
+  bMore = FlatButton(pHeader, "bMore", "More", "Show more options", "circle-arrow-down");
   bMore->setCheckable(true);
   connect(bMore, &QToolButton::clicked, this, [this] { aMoreExecute(); });
   replaceBar->addStretch();
@@ -489,6 +490,8 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   pbRepair->setTextVisible(false);
   replaceGrid->addWidget(pbRepair, 2, 0, 1, 5);
   headerColumn->addWidget(gbReplace);
+  gbReplace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  pHeader->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   resultsColumn->addWidget(pHeader);
   const TScanList list = MakeScanList(results, TScanRowsModel::TKind::kRepair, 179);
   vtList = list.View;
@@ -692,11 +695,11 @@ void TfRepair::aClearReplaceExecute() {
 
 void TfRepair::aMoreExecute() {
   const bool more = bMore->isChecked();
-  pHeader->setFixedHeight(more ? 300 : 209);
-  gbReplace->setFixedHeight(more ? 151 : 63);
+  // The header grows by the rows it shows: its layout gives the heights (fixed ones cut the
+  // filter's labels and the expanded replace rows off at this font's line height).
   FMoreRows->setVisible(more);
   bMore->setText(more ? "Less" : "More");
-  bMore->setIcon(MasterIcons().Icon(more ? "angle-right" : "angle-down", 16));
+  bMore->setIcon(MasterIcons().Icon(more ? "circle-arrow-up" : "circle-arrow-down", 16));
 }
 
 void TfRepair::aCancelExecute() {

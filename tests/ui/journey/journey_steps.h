@@ -54,6 +54,10 @@ void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool Ca
                              const std::function<void(const std::filesystem::path&)>& ApplyOutside = {});
 /// The data compare journeys on each test server there is (journey_data.cpp).
 void WalkDataCompareJourneys(TfMaster7& Window);
+/// The project manager's Tools: the bulk loader adds a project found in a folder, then
+/// Maintain Project List (refused while project tabs are open; they are closed first) checks
+/// the list (journey_project_tools.cpp). Leaves only the project manager's tab open.
+void WalkProjectListTools(TfMaster7& Window);
 /// Picks the entry of a combo box that starts with Caption, opening its list and clicking it.
 void ChooseComboEntry(QComboBox* Combo, const QString& Caption);
 /// Types one side of a project: its connection type, then server, port, user, password and

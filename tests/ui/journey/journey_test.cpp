@@ -35,6 +35,7 @@ TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
       ready.stop();
       WalkNewUsersPath(Window);
       WalkSchemaViews(Window);
+      WalkProjectListTools(Window);
       walked = true;
       CloseWindow(Window);
     });
