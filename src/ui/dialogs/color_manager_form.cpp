@@ -11,6 +11,7 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
+#include "ui/widgets/small_controls.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QScreen>
@@ -134,6 +135,8 @@ void TfColorManager::BuildControls() {
   FTree->setExpandsOnDoubleClick(true);
   FTree->setMinimumWidth(240);
   FTree->installEventFilter(this);
+  // A scheme that could not be built leaves the tree empty: it says so rather than stay blank.
+  new TEmptyListText(FTree, "Unable to load colors");
   connect(FTree, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* Current, QTreeWidgetItem* Previous) { FocusChanged(Current, Previous); });
   row->addWidget(FTree);

@@ -7,6 +7,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/style_colors.h"
+#include "ui/widgets/small_controls.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -97,6 +98,15 @@ TEST_F(ColorPageTest, WithoutAFileThePageShowsTheDefaultsInFiveGroups) {
   EXPECT_EQ(FPage.CustomColors().front(), "ColorA=00080000");
   EXPECT_EQ(FPage.CustomColors().back(), "ColorH=00915E00");
   EXPECT_FALSE(fs::exists(FTemp.Path() / "LarchColors.json")) << "the page writes nothing by itself";
+  // The tree's empty text only speaks while nothing could be listed.
+  auto* empty_text = tree->findChild<TEmptyListText*>();
+  ASSERT_NE(empty_text, nullptr);
+  EXPECT_EQ(empty_text->Text().toStdString(), "Unable to load colors");
+  EXPECT_FALSE(empty_text->IsShowing());
+  tree->clear();
+  test::ProcessEventsNow();
+  EXPECT_TRUE(empty_text->IsShowing());
+  EXPECT_EQ(tree->accessibleDescription().toStdString(), "Unable to load colors");
 }
 
 TEST_F(ColorPageTest, AnEditStaysInThePagesListWhenTheFocusMovesOn) {
