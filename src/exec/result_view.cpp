@@ -575,4 +575,29 @@ void WriteScriptRtf(int64_t LineCount, const std::function<std::string(int64_t)>
   Out("\r\n}\r\n");
 }
 
+std::string ScriptPrintHtml(int64_t LineCount, const std::function<std::string(int64_t)>& LineAt,
+                            TProcessStyle Style) {
+  // The colours of the Rich Text's table, by the same entry numbers (0: the text's own).
+  static constexpr const char* kColours[] = {"#000000", "#008000", "#FF0000", "#0000FF", "#FF00FF",
+                                             "#008080", "#800080", "#800000", "#808080", "#000080"};
+  const int digits = static_cast<int>(std::to_string(std::max<int64_t>(LineCount, 1)).size());
+  std::string out = "<html><body style=\"background-color:#FFFFFF; color:#000000\"><pre>";
+  bool in_comment = false;
+  for (int64_t index = 0; index < LineCount; ++index) {
+    const std::string line = LineAt(index);
+    out += fmt::format("<span style=\"color:#808080\">{:>{}}  </span>", index + 1, digits);
+    for (const TSqlToken& token : SqlLineTokens(line, Style, in_comment)) {
+      const std::string text = HtmlEscape(std::string_view(line).substr(token.Start, token.Length));
+      const int colour = RtfColourOf(token.Class);
+      if (colour == 0)
+        out += text;
+      else
+        out += fmt::format("<span style=\"color:{}\">{}</span>", kColours[colour], text);
+    }
+    out += "\n";
+  }
+  out += "</pre></body></html>";
+  return out;
+}
+
 } // namespace orv

@@ -182,4 +182,9 @@ bool SaveResultGrid(const std::filesystem::path& FileName, const TResultRows& Ro
 void WriteScriptRtf(int64_t LineCount, const std::function<std::string(int64_t Index)>& LineAt,
                     TProcessStyle Style, const std::function<void(std::string_view)>& Out);
 
+/// The script as a printed page: HTML on white, each line numbered in the margin and its tokens
+/// coloured by SQL token class as the copied Rich Text has them; every character escaped.
+std::string ScriptPrintHtml(int64_t LineCount, const std::function<std::string(int64_t Index)>& LineAt,
+                            TProcessStyle Style);
+
 } // namespace orv

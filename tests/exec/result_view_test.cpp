@@ -309,5 +309,29 @@ TEST(ResultViewTest, RtfOfAScript) {
   EXPECT_EQ(depth, 0) << "groups balance";
 }
 
+// The printed page: numbered lines on white, tokens in the Rich Text's colours, text escaped,
+// a block comment coloured on every line it covers.
+TEST(ResultViewTest, PrintedPageOfAScript) {
+  const std::vector<std::string> script = {"select 'a<b' -- note", "/* one", "two */\tfrom t"};
+  const std::string html = ScriptPrintHtml(
+      3, [&](int64_t I) { return script[static_cast<size_t>(I)]; }, TProcessStyle::psSQLServer);
+  struct TCase {
+    const char* Name;
+    const char* Fragment;
+  };
+  for (const TCase& c : {TCase{"white page", "background-color:#FFFFFF"},
+                         TCase{"first line number", "<span style=\"color:#808080\">1  </span>"},
+                         TCase{"third line number", "<span style=\"color:#808080\">3  </span>"},
+                         TCase{"reserved word", "<span style=\"color:#0000FF\">select</span>"},
+                         TCase{"escaped string", "<span style=\"color:#FF0000\">&#39;a&lt;b&#39;</span>"},
+                         TCase{"line comment", "<span style=\"color:#008000\">-- note</span>"},
+                         TCase{"comment's second line", "<span style=\"color:#008000\">two */</span>"},
+                         TCase{"tab kept", "\t"}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_NE(html.find(c.Fragment), std::string::npos) << html;
+  }
+  EXPECT_EQ(html.find("a<b"), std::string::npos) << "nothing of the script becomes markup";
+}
+
 } // namespace
 } // namespace orv

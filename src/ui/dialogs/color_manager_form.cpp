@@ -13,6 +13,7 @@
 #include "ui/theme/svg_icons.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFrame>
@@ -64,6 +65,8 @@ public:
 class TColorTree : public QTreeWidget, public TColorGrid {
 public:
   using QTreeWidget::QTreeWidget;
+  /// What the tree says while it holds nothing (a scheme that could not be built).
+  static constexpr const char* kEmptyText = "Unable to load colors";
   TGridColors& GridColors() override { return FColors; }
   void GridColorsChanged() override {
     QPalette palette = this->palette();
@@ -76,6 +79,17 @@ public:
     if (FColors.SelectionTextColor)
       palette.setColor(QPalette::HighlightedText, ToQColor(*FColors.SelectionTextColor));
     setPalette(palette);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* Event) override {
+    QTreeWidget::paintEvent(Event);
+    if (topLevelItemCount() > 0)
+      return;
+    QPainter painter(viewport());
+    painter.setPen(QColor(128, 128, 128));
+    const QRect band(0, 8, viewport()->width(), painter.fontMetrics().height() + 8);
+    painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, kEmptyText);
   }
 
 private:
@@ -295,6 +309,7 @@ void TfColorManager::RebuildTree() {
       child->setData(0, kGroupRole, group);
     }
   }
+  FTree->setAccessibleDescription(FTree->topLevelItemCount() == 0 ? TColorTree::kEmptyText : "");
   FRebuilding = false;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/script/script_services.h"
 
+#include "exec/result_view.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/widgets/editor_commands.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QMimeData>
@@ -72,6 +74,18 @@ void TScriptViewServices::Reveal(const std::string& FileName) {
       QString::fromStdString(std::filesystem::path(FileName).parent_path().string())));
 }
 
+// The tokenizer's dialect for the editor's SQL dialect.
+static TProcessStyle PrintStyleOf(TSQLDialect Dialect) {
+  switch (Dialect) {
+  case TSQLDialect::sqlMySQL: return TProcessStyle::psMySQL;
+  case TSQLDialect::sqlOracle: return TProcessStyle::psOracle;
+  case TSQLDialect::sqlPostgres: return TProcessStyle::psPG;
+  case TSQLDialect::sqlStandard:
+  case TSQLDialect::sqlMSSQL2K: return TProcessStyle::psSQLServer;
+  }
+  return TProcessStyle::psSQLServer;
+}
+
 bool TScriptViewServices::Print(TSynEdit& Editor, bool AutoSend, std::string& Error) {
   try {
     QPrinter printer(QPrinter::HighResolution);
@@ -90,8 +104,7 @@ bool TScriptViewServices::Print(TSynEdit& Editor, bool AutoSend, std::string& Er
     } else {
       printer.setCopyCount(1);
     }
-    // Lines numbered in the margin, tabs at 8, on white.
-    QString text;
+    // Lines numbered in the margin, tabs at 8, on white, coloured as the editor's SQL.
     const QString selected = Editor.SelText();
     QStringList lines;
     if (selection_only)
@@ -99,15 +112,13 @@ bool TScriptViewServices::Print(TSynEdit& Editor, bool AutoSend, std::string& Er
     else
       for (int64_t i = 0; i < Editor.LineCount(); ++i)
         lines << Editor.LineQText(i);
-    const int digits = int(QString::number(lines.size()).size());
-    for (int i = 0; i < lines.size(); ++i)
-      text += QString("%1  %2\n").arg(i + 1, digits).arg(lines[i]);
     QTextDocument doc;
     QFont font("Monospace");
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(9);
     doc.setDefaultFont(font);
-    doc.setPlainText(text);
+    doc.setHtml(QString::fromStdString(ScriptPrintHtml(
+        lines.size(), [&](int64_t I) { return lines[int(I)].toStdString(); }, PrintStyleOf(Editor.Dialect))));
     QTextOption option = doc.defaultTextOption();
     option.setTabStopDistance(QFontMetricsF(font).horizontalAdvance(' ') * 8);
     doc.setDefaultTextOption(option);

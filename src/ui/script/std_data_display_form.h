@@ -10,6 +10,7 @@
 #include "ui/base/window_events.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -172,6 +173,10 @@ public:
   std::function<void(TProjectListItem*, TTabType, bool)> OnTabBusy;
   std::function<void(TProjectListItem*, const std::string&)> OnProjectManagerAlert;
 
+  /// The status picture of a message row ("circle-xmark" for errors, "circle-check" otherwise)
+  /// drawn in Colour, 16 pixels square; kept after first use. Null without the picture.
+  const QImage& StatusIcon(bool Error, const QColor& Colour);
+
 protected:
   bool event(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -250,6 +255,9 @@ private:
   bool FDestroying = false;
   int FLastResultViewWidth = 0;
   int FDefaultRowHeight = 24;
+  // The two status pictures as last drawn, and their colours.
+  QImage FStatusIcons[2];
+  QRgb FStatusIconColours[2] = {0, 0};
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

@@ -12,6 +12,7 @@
 #include "ui/script/script_services.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -239,24 +240,29 @@ void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R
   }
   if (Focused)
     P.fillRect(QRect(R.left(), R.top(), 3, R.height()), accent);
-  // The status icon: a filled circle with a cross or a tick.
+  // The status icon: the program's own picture in the icon colour, else a filled circle with
+  // a cross or a tick.
   const QColor icon = error ? RunnerPair(RGBColor(170, 32, 32), RGBColor(255, 130, 130))
                             : RunnerPair(RGBColor(0, 102, 0), RGBColor(150, 214, 150));
   const QPoint c(R.left() + 8 + 8, R.top() + R.height() / 2);
-  P.save();
-  P.setRenderHint(QPainter::Antialiasing);
-  P.setBrush(icon);
-  P.setPen(RunnerBlend(icon, Qt::black, 25));
-  P.drawEllipse(c, 7, 7);
-  P.setPen(QPen(RunnerContrast(icon, Qt::white), 2));
-  if (error) {
-    P.drawLine(c + QPoint(-4, -4), c + QPoint(4, 4));
-    P.drawLine(c + QPoint(-4, 4), c + QPoint(4, -4));
+  if (const QImage& picture = StatusIcon(error, icon); !picture.isNull()) {
+    P.drawImage(QRect(c.x() - 8, c.y() - 8, 16, 16), picture);
   } else {
-    P.drawLine(c + QPoint(-4, 0), c + QPoint(-1, 4));
-    P.drawLine(c + QPoint(-1, 4), c + QPoint(5, -4));
+    P.save();
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setBrush(icon);
+    P.setPen(RunnerBlend(icon, Qt::black, 25));
+    P.drawEllipse(c, 7, 7);
+    P.setPen(QPen(RunnerContrast(icon, Qt::white), 2));
+    if (error) {
+      P.drawLine(c + QPoint(-4, -4), c + QPoint(4, 4));
+      P.drawLine(c + QPoint(-4, 4), c + QPoint(4, -4));
+    } else {
+      P.drawLine(c + QPoint(-4, 0), c + QPoint(-1, 4));
+      P.drawLine(c + QPoint(-1, 4), c + QPoint(5, -4));
+    }
+    P.restore();
   }
-  P.restore();
   P.setPen(text);
   const QRect area = R.adjusted(34, 5, -8, -5);
   const QString message = RunnerText(RecordRowText(*row));
@@ -265,6 +271,17 @@ void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R
   else
     P.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine,
                QFontMetrics(P.font()).elidedText(message, Qt::ElideRight, area.width()));
+}
+
+const QImage& TfStdDataDisplay::StatusIcon(bool Error, const QColor& Colour) {
+  const int slot = Error ? 1 : 0;
+  const char* name = Error ? "circle-xmark" : "circle-check";
+  if (!FStatusIcons[slot].isNull() && FStatusIconColours[slot] == Colour.rgb())
+    return FStatusIcons[slot];
+  const TSVGIconCollection& icons = MasterIcons();
+  FStatusIcons[slot] = icons.Has(name) ? icons.Render(name, QSize(16, 16), FromQColor(Colour)) : QImage();
+  FStatusIconColours[slot] = Colour.rgb();
+  return FStatusIcons[slot];
 }
 
 void TfStdDataDisplay::SetResultFindNotFound(bool Value) {

@@ -471,6 +471,9 @@ void TfSvrSync::FinalizeDisplay() {
   const bool data_file = CurPMItem && CurPMItem->ProjectType == TProjectType::ptDataCompare &&
                          !DataScriptFilename.empty();
   FSaveReveals = data_file;
+  // A data script is already a file: the Save button turns into the Show action, which reveals it.
+  FSave->setText(data_file ? "Show" : "Save");
+  FSave->setToolTip(data_file ? "Show the file in the file manager" : "Save the script to file");
   if (data_file) {
     FScriptFile->setText(QString::fromStdString(fmt::format("Script File: {}", DataScriptFilename)));
     FScriptFile->show();

@@ -219,6 +219,8 @@ TEmptyListText::TEmptyListText(QAbstractItemView* View, const QString& Text)
     : QObject(View), FView(View), FViewport(View->viewport()), FText(Text) {
   FViewport->installEventFilter(this);
   auto follow = [this] {
+    if (!FViewport)
+      return;
     FView->setAccessibleDescription(IsShowing() ? FText : QString());
     FViewport->update();
   };

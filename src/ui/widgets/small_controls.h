@@ -4,6 +4,7 @@
 
 #include "ui/theme/color_types.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
@@ -30,7 +31,9 @@ protected:
 
 private:
   QAbstractItemView* FView;
-  QWidget* FViewport;
+  // Gone first when the view is taken down: a model the view owns is deleted after it, and
+  // its last reset must find nothing to repaint.
+  QPointer<QWidget> FViewport;
   QString FText;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/style_colors.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -97,6 +98,20 @@ TEST_F(ColorPageTest, WithoutAFileThePageShowsTheDefaultsInFiveGroups) {
   EXPECT_EQ(FPage.CustomColors().front(), "ColorA=00080000");
   EXPECT_EQ(FPage.CustomColors().back(), "ColorH=00915E00");
   EXPECT_FALSE(fs::exists(FTemp.Path() / "LarchColors.json")) << "the page writes nothing by itself";
+  // The tree's empty text only shows while nothing is listed: a filled tree says nothing.
+  EXPECT_TRUE(tree->accessibleDescription().isEmpty());
+  auto grey_pixels = [tree] {
+    const QImage shot = tree->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < std::min(shot.height(), 40); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        count += shot.pixelColor(x, y).rgb() == QColor(128, 128, 128).rgb();
+    return count;
+  };
+  tree->collapseAll();
+  const int filled = grey_pixels();
+  tree->clear();
+  EXPECT_GT(grey_pixels(), filled) << "an empty tree paints \"Unable to load colors\"";
 }
 
 TEST_F(ColorPageTest, AnEditStaysInThePagesListWhenTheFocusMovesOn) {

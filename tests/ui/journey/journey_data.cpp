@@ -571,6 +571,10 @@ TfSvrSync* MakeScript(TfMaster7& Window, TfDataCompare& Form, const std::string&
   AfterStep(Window, Step);
   auto* script = dynamic_cast<TfSvrSync*>(DataJourneyActiveTab(Window)->Form.get());
   EXPECT_NE(script, nullptr);
+  // A data script is a file already: its Save button shows the file instead.
+  if (script && DataJourneyActiveTab(Window)->TabType == TTabType::ttDataScript) {
+    EXPECT_EQ(script->SaveButton()->text().toStdString(), "Show") << "[" << Step << "]";
+  }
   if (script && script->Runner()) {
     EXPECT_FALSE(script->Runner()->Editor().Text().empty()) << "[" << Step << "] the script is empty";
   }

@@ -223,6 +223,37 @@ TEST_F(ScriptRunnerTest, OnlyErrorsHoldsTheErrorsThenTheCompletionRecordAndTheEm
   EXPECT_TRUE(IsCompletionRecord(*clean->ResultModel().RecordOf(0)));
 }
 
+// The status pictures are the program's cross and tick, each in the colour it is asked for,
+// and a row paints its picture: an error row shows the error colour in its icon box.
+TEST_F(ScriptRunnerTest, StatusIconsAreTheProgramsCrossAndTickInTheirColour) {
+  auto form = MakeForm();
+  const QColor red(170, 32, 32), green(0, 102, 0);
+  const QImage cross = form->StatusIcon(/*Error=*/true, red);
+  const QImage tick = form->StatusIcon(/*Error=*/false, green);
+  ASSERT_FALSE(cross.isNull());
+  ASSERT_FALSE(tick.isNull());
+  EXPECT_EQ(cross.size(), QSize(16, 16));
+  // The ring at the top of the circle is solid in the colour asked for.
+  EXPECT_EQ(cross.pixelColor(8, 2).rgb(), red.rgb());
+  EXPECT_EQ(tick.pixelColor(8, 2).rgb(), green.rgb());
+  EXPECT_EQ(form->StatusIcon(true, green).pixelColor(8, 2).rgb(), green.rgb()) << "a new colour draws anew";
+
+  form->Load(&FSchema, "select 1;\n");
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("bad one", true, 1);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  ASSERT_GE(form->ResultView().RowCount(), 1);
+  const QImage shot = form->ResultView().grab().toImage();
+  bool red_in_icon_box = false;
+  for (int y = 0; y < std::min(shot.height(), 40) && !red_in_icon_box; ++y)
+    for (int x = 0; x < 40 && !red_in_icon_box; ++x)
+      red_in_icon_box = shot.pixelColor(x, y).rgb() == red.rgb() ||
+                        shot.pixelColor(x, y).rgb() == QColor(255, 130, 130).rgb(); // the dark look's
+  EXPECT_TRUE(red_in_icon_box) << "the error row's picture is painted in the error colour";
+}
+
 // A screen reader reads the message list by name, each row as its message (an error said as
 // one: the painted cross says it to the eye), with the status and the message as its cells.
 TEST_F(ScriptRunnerTest, TheMessageListReadsEachRowAndItsCells) {

@@ -59,6 +59,8 @@ TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
   EXPECT_NE(form->Runner()->Editor().Text().find("CREATE"), std::string::npos);
   EXPECT_TRUE(form->AutoRefreshButton()->isEnabled());
   EXPECT_FALSE(form->SaveReveals());
+  EXPECT_EQ(form->SaveButton()->text().toStdString(), "Save");
+  EXPECT_EQ(form->SaveButton()->toolTip().toStdString(), "Save the script to file");
 
   // Printing: to the default printer, with its log line when the log is on.
   project->OnCompletion()->ActiveLog = true;
@@ -227,6 +229,8 @@ TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {
     EXPECT_EQ(form.NotesButton()->isVisibleTo(&form), c.NotesShown);
     EXPECT_TRUE(form.AutoDeleteButton()->isVisibleTo(&form));
     EXPECT_TRUE(form.SaveReveals());
+    EXPECT_EQ(form.SaveButton()->text().toStdString(), "Show") << "Save carries the Show action";
+    EXPECT_EQ(form.SaveButton()->toolTip().toStdString(), "Show the file in the file manager");
     ASSERT_TRUE(PumpUntil([&] { return form.Runner()->Runner().PagesLoaded; }));
     EXPECT_EQ(form.Runner()->Editor().LineText(0), "update t set a = 1;");
     EXPECT_TRUE(form.Runner()->Editor().ReadOnly()) << "a data script opens read-only";

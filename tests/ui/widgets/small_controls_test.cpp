@@ -14,10 +14,12 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace orv::ui {
@@ -263,6 +265,19 @@ TEST(GradientCaptionTest, EachHalfRunsFromItsStartToItsEndColour) {
     EXPECT_NEAR(seen.green(), c.Expected.green(), 8);
     EXPECT_NEAR(seen.blue(), c.Expected.blue(), 8);
   }
+}
+
+// A view that owns its model (a tree widget) deletes its viewport before the model, whose last
+// reset then reached the empty text: it repainted a viewport already gone.
+TEST(EmptyListTextTest, AViewThatOwnsItsModelGoesDownWithItsEmptyText) {
+  auto tree = std::make_unique<QTreeWidget>();
+  auto* empty_text = new TEmptyListText(tree.get(), "Nothing here");
+  EXPECT_TRUE(empty_text->IsShowing());
+  EXPECT_EQ(tree->accessibleDescription().toStdString(), "Nothing here");
+  new QTreeWidgetItem(tree.get(), QStringList{"one"});
+  EXPECT_FALSE(empty_text->IsShowing());
+  EXPECT_TRUE(tree->accessibleDescription().isEmpty());
+  tree.reset(); // must not touch the viewport that went first
 }
 
 } // namespace
