@@ -14,6 +14,7 @@
 
 #include "compare_tab_fixture.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -24,6 +25,10 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -380,6 +385,41 @@ TEST_F(SchemaComparePanelsTest, SaveAsDefaultMakesTheTabsLayoutTheOneNewProjects
   EXPECT_EQ(def->ResultsSort, -4);
   TCompareLayout* fresh = layouts->GetProjectLayout(FEntry->ID + 1000);
   EXPECT_EQ(fresh->GroupStyle, TGroupStyle::gsDifferences) << "a new project starts from the default";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Records the text of a label each time it is shown or painted (the load holds painting back).
+class TPaintedTexts : public QObject {
+public:
+  std::vector<std::string> Texts;
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint || Event->type() == QEvent::ShowToParent)
+      if (auto* label = qobject_cast<QLabel*>(Watched))
+        Texts.push_back(label->text().toStdString());
+    return false;
+  }
+};
+
+TEST_F(SchemaComparePanelsTest, ALoadSaysItPreparesTheFiltersAndTheNoteGoesWhenNothingWasFiltered) {
+  TfSchemaCompare* form = RunPair("Preparing", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  auto* note = form->Widget()->findChild<QLabel*>("lFilter");
+  ASSERT_NE(note, nullptr);
+  TPaintedTexts painted;
+  note->installEventFilter(&painted);
+  form->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  note->removeEventFilter(&painted);
+  EXPECT_NE(std::find(painted.Texts.begin(), painted.Texts.end(), "Preparing any filters..."), painted.Texts.end())
+      << "the note shows while the rows are restored and filtered";
+  EXPECT_EQ(form->FilterNote(), "") << "without a filter the loading note does not stay";
+  EXPECT_FALSE(note->isVisible());
 }
 
 } // namespace

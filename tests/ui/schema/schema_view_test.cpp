@@ -443,6 +443,30 @@ TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
   EXPECT_GT(form->Tree()->TotalLevel1(), 3);
 }
 
+TEST_F(SchemaViewTabTest, ThePanelsCaptionsShowOnlyWhileNoFormCoversThem) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  auto* tree_caption = form->Widget()->findChild<QLabel*>("pTreeCaption");
+  auto* info_caption = form->Widget()->findChild<QLabel*>("pSchemaInfoCaption");
+  ASSERT_NE(nullptr, tree_caption);
+  ASSERT_NE(nullptr, info_caption);
+  EXPECT_EQ("No Objects Found", tree_caption->text().toStdString());
+  EXPECT_EQ("Select an Object to Display", info_caption->text().toStdString());
+  Pump();
+  EXPECT_TRUE(tree_caption->isHidden()) << "the tree covers its panel";
+  EXPECT_TRUE(info_caption->isHidden()) << "the details panel covers its panel";
+  // A refresh closes the tree and the details: the panels say so until the reload.
+  form->Refresh();
+  ASSERT_TRUE(form->IsPending());
+  Pump();
+  EXPECT_FALSE(tree_caption->isHidden());
+  EXPECT_FALSE(info_caption->isHidden());
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  EXPECT_TRUE(tree_caption->isHidden());
+  EXPECT_TRUE(info_caption->isHidden());
+}
+
 TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwhile) {
   // Fault: the snapshot save ran untracked, so Refresh could reload the schema while the
   // snapshot worker read it.
