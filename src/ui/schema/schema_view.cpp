@@ -305,6 +305,11 @@ void TfSchemaView::Pending(bool AsRefresh) {
     UpdateCaption();
     return;
   }
+  // A refresh tears the view down; a closing or unbound view has nothing of its own to tear.
+  if (!IsTreeReady(false)) {
+    AddDiagnostic("schema view", "Pending Refresh expects the IsTreeReady to be ready");
+    return;
+  }
   FDoingRefresh = true;
   if (FTree)
     FTree->DoingRefresh = true;
@@ -561,6 +566,7 @@ void TfSchemaView::Load() {
       FDetailsPanel->GetBack = [this] { return GetBack(); };
       FDetailsPanel->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
       FDetailsPanel->UseHostActions(Action("aFocusTree"), Action("aSwitchResults"));
+      FDetailsPanel->HostScriptManager = [this] { return DisplayScriptManager(); };
       AttachDataPage(*FDetailsPanel, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
     }
     FDetailsPanel->CurPMItem = FEntry;

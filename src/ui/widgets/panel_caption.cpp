@@ -53,18 +53,23 @@ void TPanelCaption::UpdateLater() {
 bool TPanelCaption::eventFilter(QObject* Watched, QEvent* Event) {
   switch (Event->type()) {
   case QEvent::ChildAdded:
-  case QEvent::ChildRemoved:
+    // A child being made has not settled whether it shows: look once it has.
     if (Watched == &FHost) {
       QObject* child = static_cast<QChildEvent*>(Event)->child();
-      if (Event->type() == QEvent::ChildAdded && Counts(child))
+      if (Counts(child))
         child->installEventFilter(this);
       UpdateLater();
     }
     break;
+  case QEvent::ChildRemoved:
+    // The child has left the list already, so the caption can show at once.
+    if (Watched == &FHost)
+      Update();
+    break;
   case QEvent::ShowToParent:
   case QEvent::HideToParent:
     if (Watched != &FHost)
-      UpdateLater();
+      Update();
     break;
   default: break;
   }

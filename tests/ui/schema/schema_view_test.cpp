@@ -57,6 +57,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <chrono>
 #include <filesystem>
 
@@ -458,7 +460,6 @@ TEST_F(SchemaViewTabTest, ThePanelsCaptionsShowOnlyWhileNoFormCoversThem) {
   // A refresh closes the tree and the details: the panels say so until the reload.
   form->Refresh();
   ASSERT_TRUE(form->IsPending());
-  Pump();
   EXPECT_FALSE(tree_caption->isHidden());
   EXPECT_FALSE(info_caption->isHidden());
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
@@ -712,6 +713,24 @@ TEST_F(SchemaViewTabTest, WrapSearchContinuesFromTheStartAndAMissingTextKeepsThe
   details->Find(false);
   EXPECT_EQ(caret, text->CaretXY());
   EXPECT_FALSE(details->SearchNotFound()) << "with Wrap Search a miss is not shown";
+}
+
+TEST_F(SchemaViewTabTest, BindingThroughTheHostNeedsASchemaViewHost) {
+  QWidget host;
+  TfSchemaDetails loose(&host, nullptr);
+  try {
+    loose.SetScriptMgr(nullptr);
+    ADD_FAILURE() << "a panel outside a schema view has no display script manager to take";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ("Internal Error: SetScriptMgr requires SchemaView owner", e.what());
+  }
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->Details());
+  EXPECT_NO_THROW(form->Details()->SetScriptMgr(form->Details()->MasterSchema()));
+  Select(*form, "dbo.orders");
+  EXPECT_NE(std::string::npos, form->Details()->SQLText()->Text().find("orders"))
+      << "bound through the host, the panel still describes its objects";
 }
 
 TEST_F(SchemaViewTabTest, WithoutALayoutTheSearchOptionsStayUntickedAndNothingIsSaved) {
