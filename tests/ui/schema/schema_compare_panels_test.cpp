@@ -424,3 +424,25 @@ TEST_F(SchemaComparePanelsTest, ALoadSaysItPreparesTheFiltersAndTheNoteGoesWhenN
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, TheSingleScriptFollowsTheSettingThroughEveryReload) {
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed);
+    FManager->Preferences()->GeneralSettings()->AllowSingleFeature = allowed;
+    TfSchemaCompare* form = RunPair(allowed ? "Single" : "NoSingle", SqlPair(false), SqlPair(true));
+    ASSERT_NE(form, nullptr);
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(form->Action("aSingleScript")->isVisible(), allowed) << "run " << run;
+      EXPECT_EQ(form->Button("bSingleScript")->isVisibleTo(form->Widget()), allowed) << "run " << run;
+      form->Refresh();
+      ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+      Pump();
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::ui
