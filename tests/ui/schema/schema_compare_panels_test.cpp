@@ -446,3 +446,26 @@ TEST_F(SchemaComparePanelsTest, TheSingleScriptFollowsTheSettingThroughEveryRelo
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, AProjectWithoutComparisonResultsShowsTheCaptionInPlaceOfTheTree) {
+  TfSchemaCompare* form = RunPair("NoResults", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TSchemaCompareProject* project = form->Project();
+  ASSERT_NE(project, nullptr);
+  project->SetCompareResults(nullptr);
+  form->Load();
+  Pump();
+  auto* caption = form->Widget()->findChild<QLabel*>("lResultsCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text().toStdString(), "No Compare Results Available");
+  EXPECT_TRUE(caption->isVisibleTo(form->Widget()));
+  EXPECT_EQ(form->Total(), 0) << "the counts are zero";
+  if (auto* tree = form->Widget()->findChild<QWidget*>("vtResults"))
+    EXPECT_FALSE(tree->isVisibleTo(form->Widget()));
+}
+
+} // namespace
+} // namespace orv::ui
