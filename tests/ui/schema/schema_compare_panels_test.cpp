@@ -469,3 +469,33 @@ TEST_F(SchemaComparePanelsTest, AProjectWithoutComparisonResultsShowsTheCaptionI
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, ALoadWithoutOneOfTheSchemasMarksTheEntryFailedAndKeepsTheTab) {
+  TfSchemaCompare* form = RunPair("OneSide", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TSchemaCompareProject* project = form->Project();
+  ASSERT_NE(project, nullptr);
+  const struct {
+    bool Source;
+    const char* Message;
+  } cases[] = {{true, "Source Schema failed to load"}, {false, "Target Schema failed to load"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    FEntry->SetStatus(TItemStatus::psLoadDone, "");
+    std::unique_ptr<TSchema> kept = c.Source ? project->ReleaseSourceSchema() : project->ReleaseTargetSchema();
+    form->Load();
+    EXPECT_EQ(FEntry->ItemStatus, TItemStatus::psLoadFailed);
+    EXPECT_EQ(FEntry->AlertMsg, c.Message);
+    EXPECT_TRUE(form->Widget()->updatesEnabled()) << "the window is unlocked on the way out";
+    if (c.Source)
+      project->SetSourceSchema(std::move(kept), false);
+    else
+      project->SetTargetSchema(std::move(kept), false);
+  }
+}
+
+} // namespace
+} // namespace orv::ui
