@@ -463,8 +463,9 @@ TEST_F(SchemaComparePanelsTest, AProjectWithoutComparisonResultsShowsTheCaptionI
   EXPECT_EQ(caption->text().toStdString(), "No Compare Results Available");
   EXPECT_TRUE(caption->isVisibleTo(form->Widget()));
   EXPECT_EQ(form->Total(), 0) << "the counts are zero";
-  if (auto* tree = form->Widget()->findChild<QWidget*>("vtResults"))
+  if (auto* tree = form->Widget()->findChild<QWidget*>("vtResults")) {
     EXPECT_FALSE(tree->isVisibleTo(form->Widget()));
+  }
 }
 
 } // namespace
