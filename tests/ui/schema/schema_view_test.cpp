@@ -10,6 +10,7 @@
 #include "core/cmd_line_data.h"
 #include "core/log_file.h"
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -466,6 +467,20 @@ TEST_F(SchemaViewTabTest, ThePanelsCaptionsShowOnlyWhileNoFormCoversThem) {
   Pump();
   EXPECT_TRUE(tree_caption->isHidden());
   EXPECT_TRUE(info_caption->isHidden());
+}
+
+TEST_F(SchemaViewTabTest, ARefreshWaitOnAClosingViewTearsNothingDown) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(form->CloseQuery());
+  ClearDiagnostics();
+  form->Pending(true);
+  EXPECT_NE(nullptr, form->Tree()) << "a closing view keeps its forms for its own close";
+  EXPECT_NE(nullptr, form->Details());
+  bool told = false;
+  for (const TDiagnosticLine& line : DiagnosticLines())
+    told = told || line.Text.find("Pending Refresh expects the IsTreeReady to be ready") != std::string::npos;
+  EXPECT_TRUE(told);
 }
 
 TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwhile) {
