@@ -564,4 +564,65 @@ std::string TJsonLocal::JsonDecodeStr(const std::string& AValue, bool RemoveDblQ
   return out;
 }
 
+// ---- Import ---------------------------------------------------------------------------------
+
+static std::string ImportValueText(const TJson& Value) {
+  return Value.is_string() ? Value.get<std::string>() : Value.dump();
+}
+
+static int64_t ImportIntegerOrZero(const std::string& Text) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
+  return ec == std::errc() && end == Text.data() + Text.size() ? v : 0;
+}
+
+// Our own files write "." as the decimal separator; older ones may hold ",".
+static double ImportFloatOrZero(std::string Text) {
+  std::replace(Text.begin(), Text.end(), ',', '.');
+  double v = 0;
+  auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
+  return ec == std::errc() && end == Text.data() + Text.size() ? v : 0;
+}
+
+void TJsonImport::Import(const std::string& JsonText, TObject& AnObject) {
+  TJson root;
+  try {
+    root = TJson::parse(JsonText);
+  } catch (const nlohmann::json::exception& e) {
+    throw EJsonConversion(std::string("JSON text for ") + AnObject.ClassName() + " is no JSON: " + e.what());
+  }
+  if (!root.is_object())
+    throw EJsonConversion(std::string("JSON text for ") + AnObject.ClassName() + " is no JSON object");
+  for (const TPropInfo* prop : AnObject.ClassType().PublishedProperties()) {
+    const TJson* member = FindMember(root, prop->Name());
+    if (!member)
+      throw EJsonConversion("Your property was not found in JSON: \"" + prop->Name() + "\" of " +
+                            AnObject.ClassName());
+    const TTypeKind kind = prop->Kind();
+    if (kind == TTypeKind::tkClass || kind == TTypeKind::tkDynArray)
+      continue;
+    const std::string text = ImportValueText(*member);
+    if (CheckVersion && kind == TTypeKind::tkFloat && SameText(prop->Name(), "Version")) {
+      VersionDetected = ImportFloatOrZero(text);
+      HasVersionProperty = true;
+      if (!prop->HasSetter())
+        continue;
+    }
+    if (!prop->HasSetter())
+      continue;
+    try {
+      if (IsBooleanType(*prop) && (SameText(text, "true") || SameText(text, "false")))
+        prop->SetOrd(AnObject, SameText(text, "true") ? 1 : 0);
+      else if (prop->Type().IsString())
+        prop->SetStr(AnObject, text);
+      else if (kind == TTypeKind::tkFloat)
+        prop->SetFloat(AnObject, ImportFloatOrZero(text));
+      else if (prop->Type().IsOrdinal() || kind == TTypeKind::tkInt64)
+        prop->SetOrd(AnObject, ImportIntegerOrZero(text));
+    } catch (const EPropertyError& e) {
+      throw EJsonConversion("property \"" + prop->Name() + "\" of " + AnObject.ClassName() + ": " + e.what());
+    }
+  }
+}
+
 } // namespace orv

@@ -115,6 +115,18 @@ private:
 
 /// The schema export's writer and reader; they follow the same rules.
 class TJsonExport : public TJsonLocal {};
-class TJsonImport : public TJsonLocal {};
+class TJsonImport : public TJsonLocal {
+public:
+  /// Read "Version" (a floating-point property) into VersionDetected.
+  bool CheckVersion = false;
+  double VersionDetected = 0;
+  bool HasVersionProperty = false;
+
+  /// Sets every simple published property of AnObject (ancestors' too) from the member of its
+  /// name in JsonText, one JSON object; object and array properties are left alone. A value
+  /// that is no number of the property's kind gives 0. Throws EJsonConversion when the text is
+  /// no JSON object or a property has no member ("Your property was not found in JSON").
+  void Import(const std::string& JsonText, TObject& AnObject);
+};
 
 } // namespace orv

@@ -489,3 +489,86 @@ TEST(JsonLocalTest, ARecordFieldWithoutAJsonFormStopsTheWrite) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+class TJsonVersioned : public TPersistent {
+  ORV_CLASS(TJsonVersioned, TPersistent)
+public:
+  TJsonVersioned() = default;
+  double Version = 0;
+  std::string Name;
+};
+ORV_IMPLEMENT_CLASS(TJsonVersioned)
+void TJsonVersioned::DeclareProperties(TClassBuilder<TJsonVersioned>& B) {
+  B.Field("Version", &TJsonVersioned::Version);
+  B.Field("Name", &TJsonVersioned::Name);
+}
+
+TEST(JsonImportTest, EveryPublishedPropertyIncludingTheAncestorsIsReadFromItsMemberText) {
+  TJsonImport reader;
+  TJsonRecord record;
+  record.Child->Label = "kept";
+  reader.Import(R"({"ancestoronly":"a","TEXT":"t","Count":"12","Flag":true,"Level":2,"Ratio":"2,5",)"
+                R"("Big":"9000000000","Child":{"Label":"other"},"Items":[]})",
+                record);
+  EXPECT_EQ(record.AncestorOnly, "a");
+  EXPECT_EQ(record.Text, "t");
+  EXPECT_EQ(record.Count, 12);
+  EXPECT_TRUE(record.Flag);
+  EXPECT_EQ(record.Level, TJsonLevel::jlHigh);
+  EXPECT_DOUBLE_EQ(record.Ratio, 2.5) << "an older file's decimal comma still reads";
+  EXPECT_EQ(record.Big, 9000000000);
+  EXPECT_EQ(record.Child->Label, "kept") << "object properties are passed over";
+  EXPECT_FALSE(reader.HasVersionProperty);
+
+  // Values that are no number of their kind give 0.
+  reader.Import(R"({"AncestorOnly":"","Text":"","Count":"many","Flag":0,"Level":"x","Ratio":"n/a",)"
+                R"("Big":"1e3","Child":{},"Items":[]})",
+                record);
+  EXPECT_EQ(record.Count, 0);
+  EXPECT_EQ(record.Level, TJsonLevel::jlLow);
+  EXPECT_DOUBLE_EQ(record.Ratio, 0);
+  EXPECT_EQ(record.Big, 0);
+}
+
+TEST(JsonImportTest, AMissingMemberOrTextThatIsNoObjectIsRefusedNamingTheProperty) {
+  TJsonImport reader;
+  TJsonRecord record;
+  const struct {
+    const char* Json;
+    const char* Message;
+  } cases[] = {
+      {R"({"AncestorOnly":"a","Text":"t"})", "Your property was not found in JSON: \"Count\" of TJsonRecord"},
+      {"[1, 2]", "JSON text for TJsonRecord is no JSON object"},
+      {"{not json", "JSON text for TJsonRecord is no JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Json);
+    try {
+      reader.Import(c.Json, record);
+      ADD_FAILURE() << "accepted";
+    } catch (const EJsonConversion& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.Message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(JsonImportTest, VersionIsDetectedOnlyWhenAsked) {
+  TJsonVersioned object;
+  TJsonImport plain;
+  plain.Import(R"({"Version":"7.25","Name":"n"})", object);
+  EXPECT_FALSE(plain.HasVersionProperty);
+  EXPECT_DOUBLE_EQ(object.Version, 7.25);
+  TJsonImport checking;
+  checking.CheckVersion = true;
+  checking.Import(R"({"version":6.5,"Name":"n"})", object);
+  EXPECT_TRUE(checking.HasVersionProperty);
+  EXPECT_DOUBLE_EQ(checking.VersionDetected, 6.5);
+  checking.Import(R"({"Version":"none","Name":"n"})", object);
+  EXPECT_DOUBLE_EQ(checking.VersionDetected, 0);
+}
+
+} // namespace
+} // namespace orv

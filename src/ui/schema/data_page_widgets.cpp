@@ -1,6 +1,32 @@
 #include "ui/schema/data_page_widgets.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPaintEvent>
+
 namespace orv::ui {
+
+namespace {
+
+// The results grid says so when a result set has no rows, as a virtual list shows its
+// empty-list text.
+class TDataPageGridView : public QTableView {
+public:
+  using QTableView::QTableView;
+
+protected:
+  void paintEvent(QPaintEvent* Event) override {
+    QTableView::paintEvent(Event);
+    const QString text = property(kGridEmptyListText).toString();
+    if (text.isEmpty() || !model() || model()->rowCount() > 0)
+      return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     text);
+  }
+};
+
+} // namespace
 
 static QPushButton* PageButton(QWidget* Parent, const char* Caption, const char* Hint) {
   auto* button = new QPushButton(QString::fromUtf8(Caption), Parent);
@@ -34,7 +60,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Msg->setAccessibleName(QStringLiteral("Query Messages"));
   Model = new TDataGridModel([this] { return P.FDataList->ActiveRows(0); },
                              [this] { return P.FDataList->ActiveHeader(0); }, this);
-  Grid = new QTableView(Results);
+  Grid = new TDataPageGridView(Results);
   Grid->setObjectName(QStringLiteral("vtData"));
   Grid->setAccessibleName(QStringLiteral("Query Results"));
   Grid->setModel(Model);
@@ -318,6 +344,7 @@ void TDataPageWidgets::GenerateDataHeader(bool DoResize) {
   if (!P.FDataList->GetDataRows(P.FDetails))
     return;
   ResultsCaption->setText(QStringLiteral("Waiting for response..."));
+  Grid->setProperty(kGridEmptyListText, QStringLiteral("No results returned"));
   Model->Reset();
   DataDisplayIsActive = false;
   Model->FillHeader();

@@ -56,6 +56,9 @@
 namespace orv::ui {
 
 
+/// The results grid's property holding the text it paints while it has no rows.
+inline constexpr const char* kGridEmptyListText = "EmptyListText";
+
 enum class TDataDisplayMode { ddmNone, ddmData, ddmMsg };
 
 // Whether the editor holds no text, without copying out a large file it may hold.

@@ -84,6 +84,15 @@ bool IsLiveConnect(const TBaseConnection* Connection) {
   }
 }
 
+// The hourglass for as long as the scope lasts, restored on every path out of it.
+class TCompareWaitCursor {
+public:
+  TCompareWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TCompareWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TCompareWaitCursor(const TCompareWaitCursor&) = delete;
+  TCompareWaitCursor& operator=(const TCompareWaitCursor&) = delete;
+};
+
 } // namespace
 
 // ---- Making ----
@@ -628,11 +637,13 @@ void TfSchemaCompare::Load() {
 
     RebuildResults();
     {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
+      // The note says what the wait is for; the filter run's own count replaces it.
+      TCompareWaitCursor wait;
+      ShowPreparingFilters();
       ReinstateUnSelected(FRows, FEntry);
       FFilterBar->Loaded();
       ApplyRowVisibility();
-      QApplication::restoreOverrideCursor();
+      SetFilterNote(FFilterBar->TotalFiltered());
     }
     if (FLayout->ExpandAll)
       ExpandContract(0);

@@ -219,6 +219,8 @@ public:
   /// Shows the filter note for the results a filter run hid; the note hides when it has
   /// nothing to say.
   void SetFilterNote(int TotalFiltered);
+  /// The note shown while a load restores the unselected rows and applies the filters.
+  void ShowPreparingFilters();
   std::string FilterNote() const;
   /// The texts and hints of the information panel.
   QLabel* SourceLabel() const { return FSourceLabel; }

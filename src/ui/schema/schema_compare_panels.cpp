@@ -411,6 +411,15 @@ void TfSchemaCompare::SetFilterNote(int TotalFiltered) {
   SetInfoLayoutSizes();
 }
 
+void TfSchemaCompare::ShowPreparingFilters() {
+  if (!FFilterNote)
+    return;
+  FFilterNote->setText(QStringLiteral("Preparing any filters..."));
+  FFilterNote->show();
+  SetInfoLayoutSizes();
+  FFilterNote->repaint();
+}
+
 std::string TfSchemaCompare::FilterNote() const {
   return FFilterNote && FFilterNote->isVisibleTo(FRoot) ? FFilterNote->text().toStdString() : std::string();
 }

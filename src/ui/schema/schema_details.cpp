@@ -41,6 +41,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace orv::ui {
 
 namespace {
@@ -615,6 +617,12 @@ void TfSchemaDetails::SetDataPage(QWidget* Page) {
     Page->setParent(FDataHost);
     FDataHost->layout()->addWidget(Page);
   }
+}
+
+void TfSchemaDetails::SetScriptMgr(TBaseSchema* Schema) {
+  if (!HostScriptManager)
+    throw std::logic_error("Internal Error: SetScriptMgr requires SchemaView owner");
+  BindScriptManager(Schema, HostScriptManager());
 }
 
 void TfSchemaDetails::BindScriptManager(TBaseSchema* Schema, TScriptManager* Manager) {

@@ -114,6 +114,11 @@ public:
   // ---- The host's operations ----
   void SetObject(TBaseObject* Object);
   void BindScriptManager(TBaseSchema* Schema, TScriptManager* Manager);
+  /// The display script manager of the schema view that hosts the panel; unset outside one.
+  std::function<TScriptManager*()> HostScriptManager;
+  /// Binds Schema with the host view's display script manager; throws (a programming error)
+  /// when the panel has no schema view host.
+  void SetScriptMgr(TBaseSchema* Schema);
   void SetLayout();
   void SaveLayout();
   void SetAllColors();

@@ -40,6 +40,7 @@
 #include "ui/schema/schema_view_texts.h"
 #include "ui/schema/sinfo_item.h"
 #include "ui/widgets/alerts_panel.h"
+#include "ui/widgets/panel_caption.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -225,6 +226,9 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FDetailsTab->Tag = 1;
   WireTabBar();
   schema_info->addWidget(FTabBar);
+  // What the panels say while no tree or detail form covers them.
+  new TPanelCaption(*FTreeHost, QStringLiteral("No Objects Found"));
+  new TPanelCaption(*FSchemaInfo, QStringLiteral("Select an Object to Display"), {FTabBar});
   FSplit->setStretchFactor(1, 1);
   FSplit->setSizes({300, 700});
   QObject::connect(FSplit, &QSplitter::splitterMoved, FRoot, [this](int Position) {
@@ -299,6 +303,11 @@ void TfSchemaView::Pending(bool AsRefresh) {
     FDimmer->ShowWaitMsg(text, true);
   if (!AsRefresh) {
     UpdateCaption();
+    return;
+  }
+  // A refresh tears the view down; a closing or unbound view has nothing of its own to tear.
+  if (!IsTreeReady(false)) {
+    AddDiagnostic("schema view", "Pending Refresh expects the IsTreeReady to be ready");
     return;
   }
   FDoingRefresh = true;
@@ -557,6 +566,7 @@ void TfSchemaView::Load() {
       FDetailsPanel->GetBack = [this] { return GetBack(); };
       FDetailsPanel->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
       FDetailsPanel->UseHostActions(Action("aFocusTree"), Action("aSwitchResults"));
+      FDetailsPanel->HostScriptManager = [this] { return DisplayScriptManager(); };
       AttachDataPage(*FDetailsPanel, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
     }
     FDetailsPanel->CurPMItem = FEntry;

@@ -198,6 +198,7 @@ TfSchemaDetails* TfSchemaView::MakeTabForm(bool Query) {
   form->GetBack = [this] { return GetBack(); };
   form->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
   form->UseHostActions(Action("aFocusTree"), Action("aSwitchResults"));
+  form->HostScriptManager = [this] { return DisplayScriptManager(); };
   TScriptManager* manager = nullptr;
   try {
     manager = DisplayScriptManager();

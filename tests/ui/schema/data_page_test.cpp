@@ -25,6 +25,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,20 @@ TEST_F(DataPageTest, ATableOf250RowsShowsOneThenAHundredThenAll) {
   EXPECT_EQ(Status(), "Finished loading orders");
   EXPECT_EQ(Page.ActiveLoads(), 0);
   EXPECT_FALSE(Page.AnyActiveDataRows());
+}
+
+TEST_F(DataPageTest, AResultSetWithoutRowsSaysNoResultsReturned) {
+  auto* grid = Page.findChild<QTableView*>("vtData");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->property("EmptyListText").toString(), "") << "nothing has been asked yet";
+  Page.SetDetails(Table("orders"));
+  Page.SetDataLoadFocus(false);
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  Reports("H2 d D");
+  EXPECT_EQ(Page.ShownRowCount(), 0);
+  EXPECT_EQ(grid->property("EmptyListText").toString(), "No results returned");
+  EXPECT_EQ(Page.RowCountText(), "No rows returned");
+  EXPECT_FALSE(grid->grab().isNull()) << "the empty grid paints its text";
 }
 
 TEST_F(DataPageTest, HeldRowsShowAgainAndTellTheirAgeAfterFiveWholeMinutes) {

@@ -14,6 +14,7 @@
 
 #include "compare_tab_fixture.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -24,6 +25,10 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -380,6 +385,117 @@ TEST_F(SchemaComparePanelsTest, SaveAsDefaultMakesTheTabsLayoutTheOneNewProjects
   EXPECT_EQ(def->ResultsSort, -4);
   TCompareLayout* fresh = layouts->GetProjectLayout(FEntry->ID + 1000);
   EXPECT_EQ(fresh->GroupStyle, TGroupStyle::gsDifferences) << "a new project starts from the default";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Records the text of a label each time it is shown or painted (the load holds painting back).
+class TPaintedTexts : public QObject {
+public:
+  std::vector<std::string> Texts;
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint || Event->type() == QEvent::ShowToParent)
+      if (auto* label = qobject_cast<QLabel*>(Watched))
+        Texts.push_back(label->text().toStdString());
+    return false;
+  }
+};
+
+TEST_F(SchemaComparePanelsTest, ALoadSaysItPreparesTheFiltersAndTheNoteGoesWhenNothingWasFiltered) {
+  TfSchemaCompare* form = RunPair("Preparing", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  auto* note = form->Widget()->findChild<QLabel*>("lFilter");
+  ASSERT_NE(note, nullptr);
+  TPaintedTexts painted;
+  note->installEventFilter(&painted);
+  form->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  note->removeEventFilter(&painted);
+  EXPECT_NE(std::find(painted.Texts.begin(), painted.Texts.end(), "Preparing any filters..."), painted.Texts.end())
+      << "the note shows while the rows are restored and filtered";
+  EXPECT_EQ(form->FilterNote(), "") << "without a filter the loading note does not stay";
+  EXPECT_FALSE(note->isVisible());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, TheSingleScriptFollowsTheSettingThroughEveryReload) {
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed);
+    FManager->Preferences()->GeneralSettings()->AllowSingleFeature = allowed;
+    TfSchemaCompare* form = RunPair(allowed ? "Single" : "NoSingle", SqlPair(false), SqlPair(true));
+    ASSERT_NE(form, nullptr);
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(form->Action("aSingleScript")->isVisible(), allowed) << "run " << run;
+      EXPECT_EQ(form->Button("bSingleScript")->isVisibleTo(form->Widget()), allowed) << "run " << run;
+      form->Refresh();
+      ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+      Pump();
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, AProjectWithoutComparisonResultsShowsTheCaptionInPlaceOfTheTree) {
+  TfSchemaCompare* form = RunPair("NoResults", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TSchemaCompareProject* project = form->Project();
+  ASSERT_NE(project, nullptr);
+  project->SetCompareResults(nullptr);
+  form->Load();
+  Pump();
+  auto* caption = form->Widget()->findChild<QLabel*>("lResultsCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text().toStdString(), "No Compare Results Available");
+  EXPECT_TRUE(caption->isVisibleTo(form->Widget()));
+  EXPECT_EQ(form->Total(), 0) << "the counts are zero";
+  if (auto* tree = form->Widget()->findChild<QWidget*>("vtResults")) {
+    EXPECT_FALSE(tree->isVisibleTo(form->Widget()));
+  }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, ALoadWithoutOneOfTheSchemasMarksTheEntryFailedAndKeepsTheTab) {
+  TfSchemaCompare* form = RunPair("OneSide", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TSchemaCompareProject* project = form->Project();
+  ASSERT_NE(project, nullptr);
+  const struct {
+    bool Source;
+    const char* Message;
+  } cases[] = {{true, "Source Schema failed to load"}, {false, "Target Schema failed to load"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    FEntry->SetStatus(TItemStatus::psLoadDone, "");
+    std::unique_ptr<TSchema> kept = c.Source ? project->ReleaseSourceSchema() : project->ReleaseTargetSchema();
+    form->Load();
+    EXPECT_EQ(FEntry->ItemStatus, TItemStatus::psLoadFailed);
+    EXPECT_EQ(FEntry->AlertMsg, c.Message);
+    EXPECT_TRUE(form->Widget()->updatesEnabled()) << "the window is unlocked on the way out";
+    if (c.Source)
+      project->SetSourceSchema(std::move(kept), false);
+    else
+      project->SetTargetSchema(std::move(kept), false);
+  }
 }
 
 } // namespace

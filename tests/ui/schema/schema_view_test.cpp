@@ -10,6 +10,7 @@
 #include "core/cmd_line_data.h"
 #include "core/log_file.h"
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -56,6 +57,8 @@
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include <chrono>
 #include <filesystem>
@@ -443,6 +446,43 @@ TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
   EXPECT_GT(form->Tree()->TotalLevel1(), 3);
 }
 
+TEST_F(SchemaViewTabTest, ThePanelsCaptionsShowOnlyWhileNoFormCoversThem) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  auto* tree_caption = form->Widget()->findChild<QLabel*>("pTreeCaption");
+  auto* info_caption = form->Widget()->findChild<QLabel*>("pSchemaInfoCaption");
+  ASSERT_NE(nullptr, tree_caption);
+  ASSERT_NE(nullptr, info_caption);
+  EXPECT_EQ("No Objects Found", tree_caption->text().toStdString());
+  EXPECT_EQ("Select an Object to Display", info_caption->text().toStdString());
+  Pump();
+  EXPECT_TRUE(tree_caption->isHidden()) << "the tree covers its panel";
+  EXPECT_TRUE(info_caption->isHidden()) << "the details panel covers its panel";
+  // A refresh closes the tree and the details: the panels say so until the reload.
+  form->Refresh();
+  ASSERT_TRUE(form->IsPending());
+  EXPECT_FALSE(tree_caption->isHidden());
+  EXPECT_FALSE(info_caption->isHidden());
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  EXPECT_TRUE(tree_caption->isHidden());
+  EXPECT_TRUE(info_caption->isHidden());
+}
+
+TEST_F(SchemaViewTabTest, ARefreshWaitOnAClosingViewTearsNothingDown) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(form->CloseQuery());
+  ClearDiagnostics();
+  form->Pending(true);
+  EXPECT_NE(nullptr, form->Tree()) << "a closing view keeps its forms for its own close";
+  EXPECT_NE(nullptr, form->Details());
+  bool told = false;
+  for (const TDiagnosticLine& line : DiagnosticLines())
+    told = told || line.Text.find("Pending Refresh expects the IsTreeReady to be ready") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
 TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwhile) {
   // Fault: the snapshot save ran untracked, so Refresh could reload the schema while the
   // snapshot worker read it.
@@ -688,6 +728,24 @@ TEST_F(SchemaViewTabTest, WrapSearchContinuesFromTheStartAndAMissingTextKeepsThe
   details->Find(false);
   EXPECT_EQ(caret, text->CaretXY());
   EXPECT_FALSE(details->SearchNotFound()) << "with Wrap Search a miss is not shown";
+}
+
+TEST_F(SchemaViewTabTest, BindingThroughTheHostNeedsASchemaViewHost) {
+  QWidget host;
+  TfSchemaDetails loose(&host, nullptr);
+  try {
+    loose.SetScriptMgr(nullptr);
+    ADD_FAILURE() << "a panel outside a schema view has no display script manager to take";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ("Internal Error: SetScriptMgr requires SchemaView owner", e.what());
+  }
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->Details());
+  EXPECT_NO_THROW(form->Details()->SetScriptMgr(form->Details()->MasterSchema()));
+  Select(*form, "dbo.orders");
+  EXPECT_NE(std::string::npos, form->Details()->SQLText()->Text().find("orders"))
+      << "bound through the host, the panel still describes its objects";
 }
 
 TEST_F(SchemaViewTabTest, WithoutALayoutTheSearchOptionsStayUntickedAndNothingIsSaved) {
