@@ -205,6 +205,12 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
     l.push_back(" AND obj.is_ms_shipped <> 1");
   if (!C.ColumnFilter.empty())
     l.push_back(C.ColumnFilter);
+  if (C.IgnoreReplicationSettings)
+    l.push_back(" AND Col.name <> 'msrepl_tran_version'");
+  // A dropped ledger column stays in the catalog under a generated name; it is no column of
+  // the table any more.
+  if (In(C, VS::vs22OnPremises))
+    l.push_back("AND CAST(ISNULL(Col.is_dropped_ledger_column, 0) AS bit) = 0");
   l.push_back("Order By Col.object_id, Col.column_id");
   return l;
 }
@@ -257,6 +263,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back("Where " + IndexOwnerTypes(C) + " And idx.index_id > 0 And idx.is_hypothetical = 0");
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));
+  if (C.IgnoreReplicationSettings)
+    l.push_back("  AND idx.name NOT LIKE 'MSmerge_%'");
   l.push_back(sv10 ? "Order By idx.object_id, idx.index_id, par.partition_number"
                    : "Order By idx.object_id, idx.index_id");
   return l;

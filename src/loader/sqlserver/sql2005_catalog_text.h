@@ -24,6 +24,8 @@ struct TSQLCatalogContext {
   bool IncludeTableTypes = false;
   /// " AND <condition>" of the column filter, or empty.
   std::string ColumnFilter;
+  /// The table options leave replication's own columns and indexes out.
+  bool IgnoreReplicationSettings = false;
 };
 
 /// Joins the lines with line breaks, as the statement is sent.

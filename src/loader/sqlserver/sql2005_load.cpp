@@ -511,6 +511,8 @@ TSQLCatalogContext TSQL2005Load::Context(const std::string& NameColumn,
   c.IgnoreExtendedProperties = SqlSchema().IgnoreExtendedProperties;
   c.AllowMemoryBased = SqlSchema().AllowMemoryBased();
   c.IncludeTableTypes = FTotalUTT > 0;
+  const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
+  c.IgnoreReplicationSettings = table_options && table_options->IgnoreReplicationSettings;
   if (!Kind.empty()) {
     const std::string filter = FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
     if (!filter.empty())

@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/text_compare.h"
 #include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
@@ -102,7 +103,7 @@ bool TSQL2005Load::LoadIndexes() {
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
   if (options && options->IgnoreAllIndexesAndConstraints)
     return true;
-  if (CancelProcess("Loading Indexes", 1, 1))
+  if (CancelProcess("Loading Indexes && Constraints", 1, 1))
     return false;
   std::unordered_map<int64_t, TKeyTarget> targets;
   bool result = true;
@@ -111,7 +112,7 @@ bool TSQL2005Load::LoadIndexes() {
     TGeneralQuery& query = *FConnect->FQ();
     uint32_t counter = 0;
     for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Indexes", counter)) {
+      if (RowProgress("Loading Indexes && Constraints", counter)) {
         result = false;
         break;
       }
@@ -135,7 +136,7 @@ bool TSQL2005Load::LoadIndexes() {
         continue;
       }
       const std::string name =
-          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", owner.GetName()));
+          Str(2, TErrorState::esBad, fmt::format("IndexName is Null in Index ID {}", index_id));
       const int32_t type = Int(3, 0);
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
       if (!kind) {
@@ -158,6 +159,9 @@ bool TSQL2005Load::LoadIndexes() {
         unique->Disabled = Bool(12);
         unique->NoRecompute = Bool(13);
         unique->ConstraintGroup = Str(14);
+        if (unique->ConstraintName.empty())
+          AddAlert(fmt::format("ConstraintName is Null in {}", table->GetName()),
+                   TErrorState::esBad, "Value Assign");
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
         targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get()};
         table->Constraints().Add(std::move(unique));
@@ -282,9 +286,13 @@ bool TSQL2005Load::LoadIndexes() {
         std::any_of(targets.begin(), targets.end(), [](const auto& Item) {
           return Item.second.Index && Item.second.Index->IndexType == TIndexType::itSpatial;
         });
-    if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) {
+    if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) try {
       OpenLines(SpatialTessellationStatement(Context("", "", "")));
-      for (; !query.Eof(); query.Next()) {
+      for (uint32_t counter = 0; !query.Eof(); query.Next()) {
+        if (RowProgress("Loading Spatial Indexes", counter)) {
+          result = false;
+          break;
+        }
         const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
         auto* spatial = found == targets.end() ? nullptr
                                                : dynamic_cast<TSQL2008Index*>(found->second.Index);
@@ -305,9 +313,11 @@ bool TSQL2005Load::LoadIndexes() {
         spatial->CellsPerObject = Int(11, 0);
       }
       query.Close();
+    } catch (const std::exception& e) {
+      return FailFamily(e, "Spatial Indexes");
     }
   } catch (const std::exception& e) {
-    return FailFamily(e, "Indexes");
+    return FailFamily(e, "Indexes, Constraints");
   }
   if (CancelProcess("Indexes Loaded", 1, 1))
     result = false;
@@ -320,15 +330,17 @@ bool TSQL2005Load::LoadStatistics() {
     OpenLines(StatisticsStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
     const bool has_filter = query.FieldCount() > 7;
-    uint32_t counter = 0;
+    uint32_t table_counter = 0;
+    uint32_t view_counter = 0;
     TSQL2005Index* current = nullptr;
     int32_t current_table = 0;
     for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Statistics", counter)) {
+      // Column 6 tells a view's statistic from a table's.
+      if (Int(6, 0) == 0 ? RowProgress("Loading Statistics", table_counter)
+                         : RowProgress("Loading View Statistics", view_counter)) {
         result = false;
         break;
       }
-      // Column 6 tells a view's statistic from a table's.
       const int32_t table_id = Int(0, -1);
       TSQLTable* table = Int(6, 0) == 0 ? TableByID(table_id) : nullptr;
       TSQLView* view = Int(6, 0) != 0
@@ -347,7 +359,7 @@ bool TSQL2005Load::LoadStatistics() {
         statistic->Statistic = true;
         statistic->NoRecompute = Bool(3);
         if (auto* s2008 = dynamic_cast<TSQL2008Index*>(statistic.get()); s2008 && has_filter && !IsNull(7))
-          s2008->FilterDefinition = Str(7);
+          s2008->FilterDefinition = Str(7, TErrorState::esBad, "FilterDefinition is Null in ");
         current = statistic.get();
         current_table = table_id;
         owner_indexes.Add(std::move(statistic));
@@ -384,10 +396,9 @@ bool TSQL2005Load::LoadCheckConstraints() {
         continue;
       auto check = NewItem<TConstraint>(table->CheckConstraints());
       check->ID = Int(1, 0);
-      check->ConstraintName = Str(2, TErrorState::esBad,
-                                  "Check constraint name is Null in " + table->GetName());
+      check->ConstraintName = Str(2, TErrorState::esBad, "ConstraintName is Null in ");
       check->ConstraintType = TConstraintType::ctCheck;
-      check->CheckClause = Str(3);
+      check->CheckClause = Str(3, TErrorState::esBad, "CheckClause is Null in ");
       check->Disabled = Bool(4);
       check->NotTrusted = Bool(5);
       check->NotReplicated = Bool(6);
@@ -403,15 +414,32 @@ bool TSQL2005Load::LoadCheckConstraints() {
   return result;
 }
 
+/// The row-guid column that merge replication adds to a published table: no column of the
+/// user's own.
+static bool IsMergeRowGuidColumn(const TSQLColumn& Column, const std::string& DefaultName) {
+  return LowerCaseAscii(Column.GetDataType()) == "uniqueidentifier" &&
+         DefaultName.find("MSmerge_df_rowguid") != std::string::npos;
+}
+
+static int64_t ColumnKeyOf(int32_t TableID, int32_t ColumnID) {
+  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(ColumnID);
+}
+
 bool TSQL2005Load::LoadDefaults() {
   if (FConnect->IsStopLoad("Default"))
     return true;
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
   const bool ignore_system_names = options && options->IgnoreSystemDefaultNames;
+  const bool ignore_replication = options && options->IgnoreReplicationSettings;
   try {
     OpenLines(DefaultConstraintsStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
-    for (; !query.Eof(); query.Next()) {
+    bool result = true;
+    for (uint32_t counter = 0; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Defaults", counter)) {
+        result = false;
+        break;
+      }
       TSQLTable* table = TableByID(Int(0, 0));
       auto* column = table ? dynamic_cast<TSQLColumn*>(ColumnByID(table->ID(), Int(1, 0))) : nullptr;
       if (!column)
@@ -419,20 +447,32 @@ bool TSQL2005Load::LoadDefaults() {
       column->DefaultID = Int(2, 0);
       column->DefaultNameIsSys = Bool(5);
       column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
-      column->SetDefaultName(
-          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName()));
+      const std::string default_name =
+          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName());
+      column->SetDefaultName(default_name);
       column->SetDefaultOwner(table->GetOwner());
-      column->DefaultValue = Str(4);
+      column->DefaultValue = Str(4, TErrorState::esBad,
+                                 "Column.DefaultValue is Null in " + table->GetName());
+      if (ignore_replication && IsMergeRowGuidColumn(*column, default_name)) {
+        FColumnsByID.erase(ColumnKeyOf(table->ID(), column->ID));
+        table->Columns().Delete(table->Columns().IndexOf(column));
+      }
     }
     query.Close();
+    if (!result)
+      return false;
     std::unordered_map<int32_t, TSQLDefault*> defaults;
     OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "default"), /*IsRule=*/false));
-    for (; !query.Eof(); query.Next()) {
+    for (uint32_t counter = 0; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Defaults", counter)) {
+        query.Close();
+        return false;
+      }
       auto item = std::make_unique<TSQLDefault>();
-      item->SetID(Int(0, 0));
-      item->SetName(Str(1, TErrorState::esBad, "Default Name is Null"));
-      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Default " + item->GetName()));
-      item->SetDefinition(Str(3));
+      item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
+      item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
+      item->SetDefinition(Str(3, TErrorState::esBad, "Definition is Null in "));
       defaults[item->ID()] = item.get();
       SqlSchema().Defaults().Add(std::move(item));
     }
@@ -461,12 +501,17 @@ bool TSQL2005Load::LoadRules() {
     std::unordered_map<int32_t, TSQLRule*> rules;
     OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "rule"), /*IsRule=*/true));
     TGeneralQuery& query = *FConnect->FQ();
-    for (; !query.Eof(); query.Next()) {
+    // Progress on the second, fourth, ... rule.
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Rules", counter)) {
+        query.Close();
+        return false;
+      }
       auto item = std::make_unique<TSQLRule>();
-      item->SetID(Int(0, 0));
-      item->SetName(Str(1, TErrorState::esBad, "Rule Name is Null"));
-      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Rule " + item->GetName()));
-      item->SetDefinition(Str(3));
+      item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
+      item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
+      item->SetDefinition(Str(3, TErrorState::esBad, "Definition is Null in "));
       rules[item->ID()] = item.get();
       SqlSchema().Rules().Add(std::move(item));
     }
@@ -516,7 +561,7 @@ bool TSQL2005Load::LoadDataSpaces() {
     query.Close();
   } catch (const std::exception& e) {
     // Data spaces only name file groups: the load goes on without them.
-    FailFamily(e, "Data Spaces");
+    FailFamily(e, "File Data Spaces");
   }
   return result;
 }
@@ -541,7 +586,7 @@ bool TSQL2005Load::LoadFileTables() {
       table->SetID(Int(0, -1, TErrorState::esBad, "ID is Null for FileTable"));
       table->SetName(Str(1, TErrorState::esBad, "Name is Null for FileTable"));
       table->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for FileTable"));
-      table->Directory = Str(3, TErrorState::esBad, "Directory is Null for FileTable");
+      table->Directory = Str(3, TErrorState::esBad, "Directoty is Null for FileTable");
       table->Filestream = Str(4, TErrorState::esBad, "Filestream is Null for FileTable");
       table->FTCollation = Str(5);
       table->IsEnabled = Bool(6);
@@ -595,9 +640,13 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         continue;
       std::unique_ptr<TSQLFullTextIndex> index =
           table ? NewItem<TSQLFullTextIndex>(table->FullTextIndexes()) : NewFullTextIndex(FVersion);
-      const std::string owner = table ? table->GetName() : view->GetName();
-      index->Catalog = Str(1, TErrorState::esBad, "Catalog is Null for " + owner);
-      index->UniqueIndex = Str(2);
+      index->Catalog = Str(1, TErrorState::esBad, "Catalog Name is Null for Catalog");
+      index->UniqueIndex = Str(2, TErrorState::esBad,
+                               fmt::format("Catalog Unique Index is Null for Catalog Name {}",
+                                           index->Catalog));
+      if (IsNull(3))
+        AddAlert(fmt::format("Catalog Active is Null for Catalog Name {}", index->Catalog),
+                 TErrorState::esBad, "Value Assign");
       index->Active = Bool(3);
       index->TrackChanges = TrackChangesOf(Str(4));
       index->Exists = true;
@@ -625,9 +674,9 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         if (found == indexes.end())
           continue;
         auto column = std::make_unique<TSQLFullTextColumn>();
-        column->ColName = Str(1, TErrorState::esBad, "ColName is Null in " + found->second->Catalog);
+        column->ColName = Str(1, TErrorState::esBad, "ColName is Null in ");
         column->Catalog = found->second->Catalog;
-        column->TypeCol = Str(2);
+        column->TypeCol = IsNull(2) ? std::string() : Str(2);
         column->Language = Int(3, 1033);
         column->Semantics = Bool(4);
         found->second->FullTextColumns().Add(std::move(column));
@@ -635,7 +684,7 @@ bool TSQL2005Load::LoadFullTextIndexes() {
       query.Close();
     }
   } catch (const std::exception& e) {
-    return FailFamily(e, "Full-Text Indexes");
+    return FailFamily(e, "Full Text Indexes");
   }
   return result;
 }
@@ -671,8 +720,21 @@ bool TSQL2005Load::LoadForeignKeys() {
         continue;
       auto key = NewItem<TForeignKey>(table->ForeignKeys());
       key->ID = Int(1, 0);
-      key->KeyName = Str(2, TErrorState::esBad, "Foreign key name is Null in " + table->GetName());
-      key->RefTableID = Int(3, 0);
+      key->KeyName = Str(2, TErrorState::esBad, "KeyName is Null in ");
+      key->RefTableID = Int(3, 0, TErrorState::esBad, "RefTableID is Null in ");
+      // A key whose referenced table is not loaded could never be scripted: it is left out.
+      if (!TableByID(key->RefTableID)) {
+        if (!FConnect->SchemaToInclude.empty())
+          AddAlert(fmt::format("Foreign Key Reference {} has possibly been excluded due to "
+                               "Schema filter. This FK is ignored.",
+                               key->KeyName),
+                   TErrorState::esWarning, key->KeyName);
+        else
+          AddAlert("The reference table ID could not be located for the " + key->KeyName +
+                       " foreign key",
+                   TErrorState::esBad, "Foreign Key");
+        continue;
+      }
       key->RefTableName = Str(4);
       key->RefTableOwner = Str(5);
       const std::optional<TReferentialAction> on_delete = ReferentialAction(Int(6, 0));

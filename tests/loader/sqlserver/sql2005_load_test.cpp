@@ -34,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -572,6 +574,96 @@ TEST_F(TSQL2005LoadTest, AConnectThatFailsOnADatabaseNotOnlineSaysTheDatabasesSt
     EXPECT_EQ("Sales's", info.Database()) << "the project's database is put back";
   }
   RegisterSQLServerLoader();
+}
+
+
+/// The fixture with Change applied to the first entry whose statement contains Part.
+std::vector<db::TFixtureEntry> FixtureWhere(const std::string& Part,
+                                            const std::function<void(db::TFixtureEntry&)>& Change) {
+  std::vector<db::TFixtureEntry> entries = db::LoadFixtureFile(
+      test::FixturePath("loader/sqlserver/sql2019_catalog.json"));
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.find(Part) != std::string::npos) {
+      Change(entry);
+      return entries;
+    }
+  ADD_FAILURE() << "no fixture statement holds " << Part;
+  return entries;
+}
+
+TEST_F(TSQL2005LoadTest, EachTableSideFamilyReportsItsOwnProgressAndACancelThereFailsTheLoad) {
+  // A second rule: rules report on their second, fourth, ... row.
+  const auto entries = FixtureWhere("obj.type = 'R'", [](db::TFixtureEntry& Entry) {
+    db::TDbRow second = Entry.Rows[0];
+    second[0] = db::TDbCell{false, "961"};
+    second[1] = db::TDbCell{false, "R_Small"};
+    Entry.Rows.push_back(second);
+  });
+  const std::vector<std::string> texts = {
+      "Loading Columns",         "Loading UDT Column Info", "Columns Loaded",
+      "Loading Defaults",        "Loading Rules",           "Loading Indexes && Constraints",
+      "Loading Spatial Indexes", "Loading Statistics",      "Loading View Statistics"};
+  std::vector<std::string> seen;
+  Connection = Connect(entries);
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus&) { seen.push_back(Msg); };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end());
+  }
+  // Table-type columns are not reported as table columns, nor view statistics as tables'.
+  const auto first_udt = std::find(seen.begin(), seen.end(), "Loading UDT Column Info");
+  EXPECT_EQ(std::find(first_udt, seen.end(), "Loading Columns"), seen.end());
+
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    Connection = Connect(entries);
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+    Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+      if (Msg == text)
+        Status = TRunStatus::rsCancel;
+    };
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005LoadTest, ColumnsNameThePartitioningColumnAndDropTheTextGroupOfTablesWithoutLobs) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto* orders = Find<TSQLTable>(loaded->Tables(), "Orders");
+  auto* docs = Find<TSQLTable>(loaded->Tables(), "Docs");
+  ASSERT_TRUE(orders && docs);
+  // The table's partitioning column was read as its id (3): a script needs its name.
+  EXPECT_EQ(orders->PartitionCol, "OrderDate");
+  // No text, image, xml or spatial column: no text/image file group to script.
+  EXPECT_EQ(orders->TextFileGroup, "");
+  EXPECT_EQ(docs->TextFileGroup, "PRIMARY");
+}
+
+TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& Entry) {
+        Entry.Rows[1][3] = db::TDbCell{false, "777"};
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto* lines = Find<TSQLTable>(loaded->Tables(), "OrderLines");
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->ForeignKeys().Count(), 0);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  EXPECT_NE(alerts.find("The reference table ID could not be located for the "
+                        "FK_OrderLines_Orders foreign key"),
+            std::string::npos)
+      << alerts;
+  // The other key still loads.
+  EXPECT_EQ(Find<TSQLTable>(loaded->Tables(), "Orders")->ForeignKeys().Count(), 1);
 }
 
 } // namespace
