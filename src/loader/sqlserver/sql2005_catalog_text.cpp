@@ -355,6 +355,27 @@ std::vector<std::string> SelectiveXmlPathsStatement() {
           "Order By sp.object_id, sp.index_id, sp.path_id"};
 }
 
+// 0 object_id, 1 index_id, 2 xml_index_type, 3 path_id, 4 SecXMLID, 5 SecXMLName, 6 uri,
+// 7 prefix. One row per index: the writer declares one namespace.
+std::vector<std::string> SelectiveXmlIndexesStatement() {
+  return {"Select xi.object_id, xi.index_id, xi.xml_index_type, xi.path_id,",
+          "xi2.index_id AS SecXMLID, xi2.name AS SecXMLName,",
+          "(Select Top 1 ns.uri From sys.selective_xml_index_namespaces ns WITH (NOLOCK) Where "
+          "ns.object_id = xi.object_id And ns.index_id = xi.index_id Order By ns.prefix) AS uri,",
+          "(Select Top 1 ns.prefix From sys.selective_xml_index_namespaces ns WITH (NOLOCK) Where "
+          "ns.object_id = xi.object_id And ns.index_id = xi.index_id Order By ns.prefix) AS prefix",
+          "From sys.xml_indexes xi WITH (NOLOCK)",
+          "Left Join sys.xml_indexes xi2 WITH (NOLOCK) On xi.object_id = xi2.object_id And "
+          "xi.using_xml_index_id = xi2.index_id",
+          "Where xi.xml_index_type >= 2", "Order By xi.object_id, xi.index_id"};
+}
+
+// 0 object_id, 1 index_id, 2 optimize_for_array_search.
+std::vector<std::string> JsonIndexOptionsStatement() {
+  return {"Select ji.object_id, ji.index_id, ji.optimize_for_array_search",
+          "From sys.json_indexes ji WITH (NOLOCK)", "Order By ji.object_id, ji.index_id"};
+}
+
 // 0 object_id, 1 index_id, 2 path_id, 3 path.
 std::vector<std::string> JsonIndexPathsStatement() {
   return {"Select jp.object_id, jp.index_id, jp.path_id, jp.path",

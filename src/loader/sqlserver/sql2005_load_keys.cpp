@@ -97,6 +97,84 @@ void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
   Index.Partitions().Add(std::move(partition));
 }
 
+static TSQL2025Index* JsonIndexOf(const std::unordered_map<int64_t, TKeyTarget>& Targets,
+                                  int32_t TableID, int32_t IndexID) {
+  const auto found = Targets.find(IndexKey(TableID, IndexID));
+  return found == Targets.end() ? nullptr : dynamic_cast<TSQL2025Index*>(found->second.Index);
+}
+
+static TSQLIndex* SelectiveIndexOf(const std::unordered_map<int64_t, TKeyTarget>& Targets,
+                                   int32_t TableID, int32_t IndexID) {
+  const auto found = Targets.find(IndexKey(TableID, IndexID));
+  return found == Targets.end() ? nullptr : found->second.Index;
+}
+
+void TSQL2005Load::LoadSelectiveXmlDetails(const std::unordered_map<int64_t, TKeyTarget>& Targets) {
+  TGeneralQuery& query = *FConnect->FQ();
+  // The kinds first: the paths belong to the primary selective indexes only.
+  std::vector<std::pair<int32_t, TSQLIndex*>> secondaries; // with their table's id
+  OpenLines(SelectiveXmlIndexesStatement());
+  for (; !query.Eof(); query.Next()) {
+    const int32_t table_id = Int(0, 0);
+    TSQLIndex* index = SelectiveIndexOf(Targets, table_id, Int(1, 0));
+    if (!index)
+      continue;
+    index->XML_Index_Type = Int(2, 0);
+    index->XML_Path_ID = Int(3, 0);
+    index->XML_Second_ID = Int(4, -1);
+    index->XML_Second_Name = Str(5);
+    index->XML_URI = Str(6);
+    index->XML_NS_Prefix = Str(7);
+    if (index->XML_Index_Type == 3)
+      secondaries.emplace_back(table_id, index);
+  }
+  query.Close();
+  OpenLines(SelectiveXmlPathsStatement());
+  for (; !query.Eof(); query.Next()) {
+    TSQLIndex* index = SelectiveIndexOf(Targets, Int(0, 0), Int(1, 0));
+    if (!index || index->XML_Index_Type == 3)
+      continue;
+    auto path = std::make_unique<TSQLXMLPath>();
+    path->PathID = Int(2, 0);
+    path->PathType = Int(3, -1);
+    path->PathName = Str(4);
+    path->Path = Str(5);
+    path->XQ_TypeDesc = Str(6);
+    path->XQ_MaxLen = Int(7, 0);
+    path->DataType = Str(8);
+    path->MaxLen = Int(9, 0);
+    // The catalog gives a Unicode path's length in bytes; the type declares characters.
+    const std::string type = LowerCaseAscii(path->DataType);
+    if (path->MaxLen > 0 && (type == "nvarchar" || type == "nchar"))
+      path->MaxLen /= 2;
+    path->Precision = Int(10, 0);
+    path->Scale = Int(11, 0);
+    path->Collation = Str(12);
+    path->IsNode = Bool(13);
+    path->IsSingleton = Bool(14);
+    // Rows of a selective index whose kind was not listed still make it a primary one.
+    if (index->XML_Index_Type < 2)
+      index->XML_Index_Type = 2;
+    index->XMLPaths().Add(std::move(path));
+  }
+  query.Close();
+  // A secondary selective index promotes one path of its primary: a copy of that path.
+  for (const auto& [table_id, secondary] : secondaries) {
+    TSQLIndex* primary = SelectiveIndexOf(Targets, table_id, secondary->XML_Second_ID);
+    if (!primary)
+      continue;
+    for (TObject* item : primary->XMLPaths()) {
+      auto* path = dynamic_cast<TSQLXMLPath*>(item);
+      if (!path || path->PathID != secondary->XML_Path_ID)
+        continue;
+      auto copy = std::make_unique<TSQLXMLPath>();
+      copy->Assign(path);
+      secondary->XMLPaths().Add(std::move(copy));
+      break;
+    }
+  }
+}
+
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
@@ -241,38 +319,18 @@ bool TSQL2005Load::LoadIndexes() {
       });
     };
     if (result && has_kind({TIndexType::itPXML, TIndexType::itXML}) &&
-        InVersionSet(FVersion, TSQLVersionSet::vs9OnPremises)) {
-      OpenLines(SelectiveXmlPathsStatement());
-      for (; !query.Eof(); query.Next()) {
-        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
-        if (found == targets.end() || !found->second.Index)
-          continue;
-        auto path = std::make_unique<TSQLXMLPath>();
-        path->PathID = Int(2, 0);
-        path->PathType = Int(3, 0);
-        path->PathName = Str(4, TErrorState::esBad, "Path name is Null in " + found->second.Index->IndexName());
-        path->Path = Str(5);
-        path->XQ_TypeDesc = Str(6);
-        path->XQ_MaxLen = Int(7, 0);
-        path->DataType = Str(8);
-        path->MaxLen = Int(9, 0);
-        path->Precision = Int(10, 0);
-        path->Scale = Int(11, 0);
-        path->Collation = Str(12);
-        path->IsNode = Bool(13);
-        path->IsSingleton = Bool(14);
-        found->second.Index->XML_Index_Type = 2;
-        found->second.Index->XMLPaths().Add(std::move(path));
-      }
-      query.Close();
-    }
+        InVersionSet(FVersion, TSQLVersionSet::vs14AndLater))
+      LoadSelectiveXmlDetails(targets);
     if (result && has_kind({TIndexType::itJson}) &&
         InVersionSet(FVersion, TSQLVersionSet::vs25AndAZ12)) {
+      OpenLines(JsonIndexOptionsStatement());
+      for (; !query.Eof(); query.Next())
+        if (auto* json = JsonIndexOf(targets, Int(0, 0), Int(1, 0)))
+          json->Optimize_for_array_search = Bool(2);
+      query.Close();
       OpenLines(JsonIndexPathsStatement());
       for (; !query.Eof(); query.Next()) {
-        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
-        auto* json = found == targets.end() ? nullptr
-                                            : dynamic_cast<TSQL2025Index*>(found->second.Index);
+        auto* json = JsonIndexOf(targets, Int(0, 0), Int(1, 0));
         if (!json)
           continue;
         auto path = std::make_unique<TSQLJSONPath>();

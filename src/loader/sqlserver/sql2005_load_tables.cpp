@@ -414,10 +414,9 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   if (!column)
     throw std::logic_error("the table's column class is not a SQL Server column");
   column->ID = Int(1, 0);
-  column->ColName = Str(2, TErrorState::esBad, "ColName is Null in " + Table.GetName());
+  column->ColName = Str(2, TErrorState::esBad, "ColName is Null in ");
   column->ColPos = column->ID;
-  const std::string type_name = Str(3, TErrorState::esBad,
-                                    fmt::format("Data type is Null for column {}", column->ColName));
+  const std::string type_name = Str(3, TErrorState::esBad, "Unknown data type");
   const bool user_type = Bool(21);
   column->BaseType = IsNull(4) ? type_name : Str(4);
   column->SetDataType(type_name);

@@ -648,6 +648,56 @@ TEST_F(TSQL2005LoadTest, ColumnsNameThePartitioningColumnAndDropTheTextGroupOfTa
   EXPECT_EQ(docs->TextFileGroup, "PRIMARY");
 }
 
+TEST_F(TSQL2005LoadTest, SelectiveXmlIndexesGetTheirKindNamespaceAndPathsASecondaryItsPrimarysPath) {
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+      // A secondary selective index beside the regular secondary one.
+      for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
+        if (row[2].Data == "IXML_Docs_Path") {
+          db::TDbRow secondary = row;
+          secondary[1] = db::TDbCell{false, "6"};
+          secondary[2] = db::TDbCell{false, "SXML_Docs_Title"};
+          entry.Rows.push_back(secondary);
+        }
+    } else if (entry.Sql.rfind("Select xi.object_id", 0) == 0) {
+      entry.Rows[0][6] = db::TDbCell{false, "urn:books"};
+      entry.Rows[0][7] = db::TDbCell{false, "bk"};
+      entry.Rows.push_back({db::TDbCell{false, "107"}, db::TDbCell{false, "6"},
+                            db::TDbCell{false, "3"}, db::TDbCell{false, "1"},
+                            db::TDbCell{false, "2"}, db::TDbCell{false, "PXML_Docs"},
+                            db::TDbCell{}, db::TDbCell{}});
+    } else if (entry.Sql.rfind("Select sp.object_id", 0) == 0) {
+      db::TDbRow unicode = entry.Rows[1];
+      unicode[2] = db::TDbCell{false, "3"};
+      unicode[4] = db::TDbCell{false, "pathName"};
+      unicode[8] = db::TDbCell{false, "nvarchar"};
+      unicode[9] = db::TDbCell{false, "200"};
+      entry.Rows.push_back(unicode);
+    }
+  }
+  std::unique_ptr<TSchema> loaded = Load(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto* docs = Find<TSQLTable>(loaded->Tables(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  auto* primary = Find<TSQLIndex>(docs->Indexes(), "PXML_Docs");
+  auto* secondary = Find<TSQLIndex>(docs->Indexes(), "SXML_Docs_Title");
+  ASSERT_TRUE(primary && secondary);
+  EXPECT_EQ(primary->XML_Index_Type, 2);
+  EXPECT_EQ(primary->XML_URI, "urn:books");
+  EXPECT_EQ(primary->XML_NS_Prefix, "bk");
+  ASSERT_EQ(primary->XMLPaths().Count(), 3);
+  // The catalog counts a Unicode path's bytes; the path declares characters.
+  EXPECT_EQ(primary->XMLPaths().As<TSQLXMLPath>(2)->MaxLen, 100);
+  EXPECT_EQ(primary->XMLPaths().As<TSQLXMLPath>(1)->MaxLen, 4);
+  EXPECT_EQ(secondary->XML_Index_Type, 3);
+  EXPECT_EQ(secondary->XML_Second_Name, "PXML_Docs");
+  ASSERT_EQ(secondary->XMLPaths().Count(), 1);
+  EXPECT_EQ(secondary->XMLPaths().As<TSQLXMLPath>(0)->PathName, "pathTitle");
+  // The regular secondary XML index is no selective one.
+  EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "IXML_Docs_Path")->XML_Index_Type, 0);
+}
+
 TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
   std::unique_ptr<TSchema> loaded =
       Load(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& Entry) {
@@ -736,6 +786,9 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   ASSERT_NE(vector, nullptr);
   EXPECT_FALSE(vector->IsPK());
   EXPECT_EQ(vector->VMetric, "euclidean");
+  auto* json = Find<TSQL2025Index>(docs->Indexes(), "JX_Docs_Meta");
+  ASSERT_NE(json, nullptr);
+  EXPECT_TRUE(json->Optimize_for_array_search);
 
   // The snapshot reloads into the same model.
   bool ok = false;
