@@ -179,8 +179,10 @@ bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
-  if (options && options->IgnoreAllIndexesAndConstraints)
-    return true;
+  // UNIQUE constraints are read under both options; the indexes are narrowed: none at all, or
+  // the primary keys only.
+  const bool no_indexes = options && options->IgnoreAllIndexesAndConstraints;
+  const bool primary_keys_only = options && options->IgnoreIndexesAndConstraints;
   if (CancelProcess("Loading Indexes && Constraints", 1, 1))
     return false;
   std::unordered_map<int64_t, TKeyTarget> targets;
@@ -245,6 +247,8 @@ bool TSQL2005Load::LoadIndexes() {
         table->Constraints().Add(std::move(unique));
         continue;
       }
+      if (no_indexes || (primary_keys_only && !primary))
+        continue;
       auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);
       index->ID = index_id;
@@ -498,7 +502,11 @@ bool TSQL2005Load::LoadDefaults() {
         result = false;
         break;
       }
+      // Defaults of tables and of the tables of table types.
       TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end())
+          table = type->second;
       auto* column = table ? dynamic_cast<TSQLColumn*>(ColumnByID(table->ID(), Int(1, 0))) : nullptr;
       if (!column)
         continue;

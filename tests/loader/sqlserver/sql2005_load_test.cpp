@@ -698,6 +698,26 @@ TEST_F(TSQL2005LoadTest, SelectiveXmlIndexesGetTheirKindNamespaceAndPathsASecond
   EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "IXML_Docs_Path")->XML_Index_Type, 0);
 }
 
+TEST_F(TSQL2005LoadTest, ATableTypesColumnGetsItsDefault) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select dc.parent_object_id", [](db::TFixtureEntry& Entry) {
+        Entry.Rows.insert(Entry.Rows.begin() + 2,
+                          {db::TDbCell{false, "501"}, db::TDbCell{false, "2"},
+                           db::TDbCell{false, "904"}, db::TDbCell{false, "DF_TT_Qty"},
+                           db::TDbCell{false, "((1))"}, db::TDbCell{false, "0"}});
+      }));
+  ASSERT_NE(loaded, nullptr);
+  TSQLTable* type_table = nullptr;
+  for (TObject* item : dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs())
+    if (auto* type = dynamic_cast<TSQL2008UDT*>(item); type && type->Table())
+      type_table = type->Table();
+  ASSERT_NE(type_table, nullptr);
+  auto* qty = Find<TSQLColumn>(type_table->Columns(), "Qty");
+  ASSERT_NE(qty, nullptr);
+  EXPECT_EQ(qty->DefaultValue, "((1))");
+  EXPECT_EQ(qty->GetDefaultName(), "DF_TT_Qty");
+}
+
 TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
   std::unique_ptr<TSchema> loaded =
       Load(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& Entry) {

@@ -799,5 +799,41 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
   EXPECT_NE(Find<TColumn>(customers->Columns(), "Status"), nullptr);
 }
 
+
+TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesAndKeepTheUniqueConstraints) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  struct TCase {
+    bool All;
+    bool Narrow;
+    const char* Indexes;
+  } cases[] = {{false, false, "PK_Customers,IX_Customers_Name"},
+               {false, true, "PK_Customers"},
+               {true, false, ""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Indexes);
+    options.TableOptions()->IgnoreAllIndexesAndConstraints = c.All;
+    options.TableOptions()->IgnoreIndexesAndConstraints = c.Narrow;
+    std::vector<db::TFixtureEntry> entries =
+        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+    ASSERT_NE(customers, nullptr);
+    std::string names;
+    for (TObject* item : customers->Indexes())
+      if (auto* index = dynamic_cast<TSQLIndex*>(item); index && !index->Statistic)
+        names += (names.empty() ? "" : ",") + index->IndexName();
+    EXPECT_EQ(names, c.Indexes);
+    EXPECT_NE(Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email"), nullptr);
+  }
+}
+
 } // namespace
 } // namespace orv
