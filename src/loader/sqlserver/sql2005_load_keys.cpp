@@ -10,6 +10,7 @@
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
+#include "model/model_text.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_database_objects.h"
@@ -538,7 +539,7 @@ bool TSQL2005Load::LoadDefaults() {
       item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
       item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
       item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
-      item->SetDefinition(Str(3, TErrorState::esBad, "Definition is Null in "));
+      item->SetDefinition(ModelText::Trimmed(Str(3, TErrorState::esBad, "Definition is Null in ")));
       defaults[item->ID()] = item.get();
       SqlSchema().Defaults().Add(std::move(item));
     }
@@ -577,7 +578,7 @@ bool TSQL2005Load::LoadRules() {
       item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
       item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
       item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
-      item->SetDefinition(Str(3, TErrorState::esBad, "Definition is Null in "));
+      item->SetDefinition(ModelText::Trimmed(Str(3, TErrorState::esBad, "Definition is Null in ")));
       rules[item->ID()] = item.get();
       SqlSchema().Rules().Add(std::move(item));
     }
