@@ -371,8 +371,9 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   EXPECT_EQ(orders->Columns().Count(), 4);
   EXPECT_NE(Find<TSQLIndex>(orders->Indexes(), "PK_Orders"), nullptr);
   EXPECT_EQ(orders->ForeignKeys().Count(), 1);
-  // A data comparison reads no full-text indexes; file tables are read as for a schema.
-  EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 0);
+  // Full-text indexes and file tables are read as for a schema (no full-text catalogs).
+  EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 1);
+  EXPECT_EQ(schema.Catalogs().Count(), 0);
   EXPECT_EQ(schema.FileTables().Count(), 1);
 }
 
