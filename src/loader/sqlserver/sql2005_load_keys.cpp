@@ -79,7 +79,19 @@ struct TKeyTarget {
   TConstraintObject* Object = nullptr;
   TSQLIndex* Index = nullptr;
   TConstraint* Unique = nullptr;
+  /// The owner when it is a graph node or edge table: its internal columns are not loaded.
+  TSQL2017Table* Graph = nullptr;
 };
+
+/// The table as a graph node or edge table of 2017 and later, or nil.
+static TSQL2017Table* GraphTableOf(TSQLTable* Table) {
+  auto* graph = dynamic_cast<TSQL2017Table*>(Table);
+  return graph && (graph->IsGraphNode || graph->IsGraphEdge) ? graph : nullptr;
+}
+
+static bool ContainsNoCase(const std::string& Text, const std::string& Part) {
+  return LowerCaseAscii(Text).find(Part) != std::string::npos;
+}
 
 void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
   if (IsNull(24))
@@ -244,11 +256,15 @@ bool TSQL2005Load::LoadIndexes() {
           AddAlert(fmt::format("ConstraintName is Null in {}", table->GetName()),
                    TErrorState::esBad, "Value Assign");
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
-        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get()};
+        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get(),
+                                                    GraphTableOf(table)};
         table->Constraints().Add(std::move(unique));
         continue;
       }
       if (no_indexes || (primary_keys_only && !primary))
+        continue;
+      // The server's own unique index of a graph table is no index of the user's.
+      if (GraphTableOf(table) && ContainsNoCase(name, "graph_unique_index"))
         continue;
       auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);
@@ -286,7 +302,8 @@ bool TSQL2005Load::LoadIndexes() {
       index->Bucket_count = Int(21, 0);
       if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get()))
         AddIndexPartition(*i2008);
-      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr};
+      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr,
+                                                 GraphTableOf(table)};
       owner_indexes.Add(std::move(index));
     }
     query.Close();
@@ -311,6 +328,13 @@ bool TSQL2005Load::LoadIndexes() {
             i2005->PartitionCol = column;
           else if (target.Unique)
             target.Unique->PartitionCol = column;
+        }
+        if (key_part && target.Graph && !target.Graph->GetAColumn(column, /*IgnoreCase=*/true)) {
+          // A key on the hidden graph identity column names it as the server's DDL does.
+          if (auto* i2014 = dynamic_cast<TSQL2014Index*>(target.Index))
+            i2014->InternalNodeCol = true;
+          target.Object->Columns().Add(KeyColumn("$node_id", false));
+          continue;
         }
         if (key_part)
           target.Object->Columns().Add(KeyColumn(column, Bool(4)));

@@ -466,6 +466,11 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
     c2008->LedgerViewColType = Int(38, 0);
     c2008->VectorDims = Int(39, 0);
     c2008->VectorBaseType = Int(40, 0);
+    // The internal columns of a graph node or edge table (graph id, $node_id, $from_id, ...)
+    // are the server's: their names differ between databases and no script may name them.
+    if (c2008->GraphType > 0 && InVersionSet(FVersion, VS::vs17AndLater) &&
+        !dynamic_cast<TUDTTable*>(&Table))
+      return;
   }
   // The table loader held the partitioning column's id; the table names it.
   if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12 &&

@@ -191,7 +191,12 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_TRUE(order_id->NotForReplication);
   EXPECT_EQ(Find<TSQL2008Column>(orders->Columns(), "Total")->Size(), "18, 2");
   EXPECT_EQ(Find<TSQL2008Column>(prices->Columns(), "ValidTo")->GenAlwaysType, 2);
-  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "$node_id_A1B2C3D4")->GraphType, 2);
+  // A graph node table keeps its user columns only: the server's internal columns carry
+  // names that differ between databases, and its internal unique index is not the user's.
+  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "$node_id_A1B2C3D4"), nullptr);
+  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "graph_id_6E1C5C3A"), nullptr);
+  EXPECT_NE(Find<TSQL2008Column>(person->Columns(), "Name"), nullptr);
+  EXPECT_EQ(Find<TSQLIndex>(person->Indexes(), "GRAPH_UNIQUE_INDEX_Person"), nullptr);
   auto* body = Find<TSQL2008Column>(docs->Columns(), "Body");
   EXPECT_EQ(body->CollectionName, "DocSchema");
   EXPECT_TRUE(body->IsXMLDocument);
@@ -717,6 +722,39 @@ TEST_F(TSQL2005LoadTest, ATableTypesColumnGetsItsDefault) {
   ASSERT_NE(qty, nullptr);
   EXPECT_EQ(qty->DefaultValue, "((1))");
   EXPECT_EQ(qty->GetDefaultName(), "DF_TT_Qty");
+}
+
+TEST_F(TSQL2005LoadTest, AKeyOnAGraphTablesHiddenIdentityColumnNamesNodeId) {
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+      for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
+        if (row[2].Data == "GRAPH_UNIQUE_INDEX_Person") {
+          db::TDbRow node = row;
+          node[1] = db::TDbCell{false, "2"};
+          node[2] = db::TDbCell{false, "UX_Person_Node"};
+          entry.Rows.push_back(node);
+        }
+    } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
+      db::TDbRow column = entry.Rows[0];
+      column[0] = db::TDbCell{false, "106"};
+      column[1] = db::TDbCell{false, "2"};
+      column[2] = db::TDbCell{false, "$node_id_A1B2C3D4"};
+      column[3] = db::TDbCell{false, "1"};
+      column[4] = db::TDbCell{false, "0"};
+      column[5] = db::TDbCell{false, "0"};
+      column[6] = db::TDbCell{false, "0"};
+      entry.Rows.push_back(column);
+    }
+  }
+  std::unique_ptr<TSchema> loaded = Load(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto* person = Find<TSQLTable>(loaded->Tables(), "Person");
+  ASSERT_NE(person, nullptr);
+  auto* node = Find<TSQL2014Index>(person->Indexes(), "UX_Person_Node");
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->InternalNodeCol);
+  EXPECT_EQ(ColumnNames(node->Columns()), "$node_id");
 }
 
 TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
