@@ -209,6 +209,9 @@ private:
   void ReadColumnRow(TSQLTable& Table);
   /// The partition of the current index row, with its compression.
   void AddIndexPartition(class TSQL2008Index& Index);
+  /// The file group of the current index or key row (column Column): "primary" on Azure, the
+  /// schema's default where the catalog names none, empty when file groups are ignored.
+  std::string StorageGroup(int Column);
   void AttachIndexColumns(const std::unordered_map<int64_t, class TSQLIndex*>& Indexes);
   /// Kinds, namespaces and paths of the selective XML indexes among Targets (by table and
   /// index id); a secondary one gets a copy of the path it promotes.

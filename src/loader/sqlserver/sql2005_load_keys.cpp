@@ -188,6 +188,16 @@ void TSQL2005Load::LoadSelectiveXmlDetails(const std::unordered_map<int64_t, TKe
   }
 }
 
+std::string TSQL2005Load::StorageGroup(int Column) {
+  // Azure keeps every index in its one file group.
+  if (FVersion == TSQLServerVersion::svAZ || FVersion == TSQLServerVersion::svAZ12)
+    return "primary";
+  if (!IsNull(Column))
+    return Str(Column);
+  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  return options && options->IgnoreFileGroups ? std::string() : SqlSchema().DefaultFileGroup;
+}
+
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
@@ -251,7 +261,7 @@ bool TSQL2005Load::LoadIndexes() {
         unique->AllowPageLocks = Bool(11, true);
         unique->Disabled = Bool(12);
         unique->NoRecompute = Bool(13);
-        unique->ConstraintGroup = Str(14);
+        unique->ConstraintGroup = StorageGroup(14);
         if (unique->ConstraintName.empty())
           AddAlert(fmt::format("ConstraintName is Null in {}", table->GetName()),
                    TErrorState::esBad, "Value Assign");
@@ -279,11 +289,20 @@ bool TSQL2005Load::LoadIndexes() {
       index->IgnoreDupKey = Bool(9);
       index->Disabled = Bool(12);
       index->NoRecompute = Bool(13);
-      index->IndexGroup = Str(14);
+      index->IndexGroup = StorageGroup(14);
       index->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+      // An index of a memory-optimized table lives with the table's rows, in no file group,
+      // and takes no lock options.
+      const auto* memory = dynamic_cast<const TSQL2008Table*>(table);
+      const bool memory_optimized = memory && memory->IsMemoryOpt &&
+                                    InVersionSet(FVersion, TSQLVersionSet::vs14AndLater);
+      if (memory_optimized)
+        index->IndexGroup = index->DefaultFileGroup = std::string();
+      if (memory_optimized)
+        index->NoRecompute = false;
       if (auto* i2005 = dynamic_cast<TSQL2005Index*>(index.get())) {
-        i2005->AllowRowLocks = Bool(10, true);
-        i2005->AllowPageLocks = Bool(11, true);
+        i2005->AllowRowLocks = memory_optimized || Bool(10, true);
+        i2005->AllowPageLocks = memory_optimized || Bool(11, true);
         i2005->IsJson = type == 9;
         if (type == 3) {
           i2005->XMLSecondaryType = Str(19);

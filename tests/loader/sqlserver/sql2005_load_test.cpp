@@ -349,6 +349,13 @@ TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTab
   EXPECT_EQ(vector->VMetric, "cosine");
   EXPECT_EQ(vector->VTypeDesc, "DiskANN");
   EXPECT_TRUE(Find<TSQLIndex>(embeddings->Indexes(), "PK_Embeddings")->IsPK());
+  // Azure keeps a disk table's indexes in "primary"; a memory-optimized table's index lies in
+  // no file group and takes no lock options.
+  EXPECT_EQ(Find<TSQLIndex>(embeddings->Indexes(), "PK_Embeddings")->IndexGroup, "primary");
+  auto* items_key = Find<TSQL2005Index>(items->Indexes(), "PK_Items");
+  EXPECT_EQ(items_key->IndexGroup, "");
+  EXPECT_TRUE(items_key->AllowRowLocks);
+  EXPECT_TRUE(items_key->AllowPageLocks);
   auto* fk = Find<TForeignKey>(embeddings->ForeignKeys(), "FK_Embeddings_Items");
   ASSERT_NE(fk, nullptr);
   EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
