@@ -713,11 +713,11 @@ bool TSQL2005Load::LoadFileTables() {
 }
 
 static TTrackChanges TrackChangesOf(const std::string& State) {
+  if (State == "M")
+    return TTrackChanges::tcManual;
   if (State == "A")
     return TTrackChanges::tcAuto;
-  if (State == "O")
-    return TTrackChanges::tcOff;
-  return TTrackChanges::tcManual;
+  return TTrackChanges::tcOff;
 }
 
 // The full-text index class of a server version (a table's list names it for its own).
@@ -758,7 +758,8 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         AddAlert(fmt::format("Catalog Active is Null for Catalog Name {}", index->Catalog),
                  TErrorState::esBad, "Value Assign");
       index->Active = Bool(3);
-      index->TrackChanges = TrackChangesOf(Str(4));
+      if (!IsNull(4))
+        index->TrackChanges = TrackChangesOf(Str(4));
       index->Exists = true;
       if (auto* i2008 = dynamic_cast<TSQL2008FullTextIndex*>(index.get())) {
         i2008->StopListOff = IsNull(7);

@@ -437,7 +437,8 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
     column->Persisted = Bool(13);
   }
   if (column->Identity) {
-    column->IdentitySettings = fmt::format("({},{})", Str(14, TErrorState::esIgnore, {}, "1"),
+    // The form the legacy loader, the view columns and saved snapshots use: "(seed, step)".
+    column->IdentitySettings = fmt::format("({}, {})", Str(14, TErrorState::esIgnore, {}, "1"),
                                            Str(15, TErrorState::esIgnore, {}, "1"));
     column->NotForReplication = Bool(16);
   }

@@ -169,7 +169,7 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   auto* phone = Find<TSQL2008Column>(customers->Columns(), "Phone");
   ASSERT_TRUE(id && name && email && notes && status && score && ssn && full && guid && phone);
   EXPECT_TRUE(id->Identity);
-  EXPECT_EQ(id->IdentitySettings, "(1,1)");
+  EXPECT_EQ(id->IdentitySettings, "(1, 1)");
   EXPECT_EQ(name->Size(), "100");
   EXPECT_FALSE(name->Nullable);
   EXPECT_TRUE(email->IsMasked);
@@ -187,7 +187,8 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(phone->BaseType, "varchar");
   EXPECT_EQ(phone->UDTOwner, "dbo");
   auto* order_id = Find<TSQL2008Column>(orders->Columns(), "OrderID");
-  EXPECT_EQ(order_id->IdentitySettings, "(1000,10)");
+  // The same text as the legacy loader's, so that a 2000 and a 2019 table compare equal.
+  EXPECT_EQ(order_id->IdentitySettings, "(1000, 10)");
   EXPECT_TRUE(order_id->NotForReplication);
   EXPECT_EQ(Find<TSQL2008Column>(orders->Columns(), "Total")->Size(), "18, 2");
   EXPECT_EQ(Find<TSQL2008Column>(prices->Columns(), "ValidTo")->GenAlwaysType, 2);
