@@ -202,9 +202,11 @@ bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
-  // UNIQUE constraints are read under both options; the indexes are narrowed: none at all, or
-  // the primary keys only.
-  const bool no_indexes = options && options->IgnoreAllIndexesAndConstraints;
+  // Ignoring all indexes and constraints reads none: the comparison does not filter them
+  // itself, so a key read here would show as a difference the user asked to ignore.
+  if (options && options->IgnoreAllIndexesAndConstraints)
+    return true;
+  // Ignoring indexes and constraints keeps the primary keys and the UNIQUE constraints.
   const bool primary_keys_only = options && options->IgnoreIndexesAndConstraints;
   if (CancelProcess("Loading Indexes && Constraints", 1, 1))
     return false;
@@ -271,7 +273,7 @@ bool TSQL2005Load::LoadIndexes() {
         table->Constraints().Add(std::move(unique));
         continue;
       }
-      if (no_indexes || (primary_keys_only && !primary))
+      if (primary_keys_only && !primary)
         continue;
       // The server's own unique index of a graph table is no index of the user's.
       if (GraphTableOf(table) && ContainsNoCase(name, "graph_unique_index"))

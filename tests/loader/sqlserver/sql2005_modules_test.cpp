@@ -800,7 +800,7 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
 }
 
 
-TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesAndKeepTheUniqueConstraints) {
+TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNone) {
   options.SetOptionsType(TOptionsType::otSSComp);
   options.TableOptions()->IgnoreFileGroups = false;
   TSQLModuleStatementOptions o;
@@ -810,9 +810,10 @@ TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesAndKeepTheUniqueConst
     bool All;
     bool Narrow;
     const char* Indexes;
-  } cases[] = {{false, false, "PK_Customers,IX_Customers_Name"},
-               {false, true, "PK_Customers"},
-               {true, false, ""}};
+    bool Unique;
+  } cases[] = {{false, false, "PK_Customers,IX_Customers_Name", true},
+               {false, true, "PK_Customers", true},
+               {true, false, "", false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Indexes);
     options.TableOptions()->IgnoreAllIndexesAndConstraints = c.All;
@@ -831,7 +832,8 @@ TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesAndKeepTheUniqueConst
       if (auto* index = dynamic_cast<TSQLIndex*>(item); index && !index->Statistic)
         names += (names.empty() ? "" : ",") + index->IndexName();
     EXPECT_EQ(names, c.Indexes);
-    EXPECT_NE(Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email"), nullptr);
+    EXPECT_EQ(Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email") != nullptr,
+              c.Unique);
   }
 }
 
