@@ -83,6 +83,9 @@ std::unique_ptr<TSQL2000Constraint> TSQLLoad::ReadUniqueConstraint(TSQL2000Table
   const std::string table = Table.GetName();
   auto constraint = std::make_unique<TSQL2000Constraint>();
   constraint->InTable = &Table;
+  if (IsNull(0))
+    AddAlert(fmt::format("Constraint ID is Null for Table {}", table), TErrorState::esBad,
+             "Value Assign");
   constraint->ID = Int(0, -1);
   constraint->ConstraintName =
       Str(1, TErrorState::esBad, fmt::format("Constraint Name is Null for Table {}", table));

@@ -205,6 +205,12 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
     l.push_back(" AND obj.is_ms_shipped <> 1");
   if (!C.ColumnFilter.empty())
     l.push_back(C.ColumnFilter);
+  if (C.IgnoreReplicationSettings)
+    l.push_back(" AND Col.name <> 'msrepl_tran_version'");
+  // A dropped ledger column stays in the catalog under a generated name; it is no column of
+  // the table any more.
+  if (In(C, VS::vs22OnPremises))
+    l.push_back("AND CAST(ISNULL(Col.is_dropped_ledger_column, 0) AS bit) = 0");
   l.push_back("Order By Col.object_id, Col.column_id");
   return l;
 }
@@ -257,6 +263,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back("Where " + IndexOwnerTypes(C) + " And idx.index_id > 0 And idx.is_hypothetical = 0");
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));
+  if (C.IgnoreReplicationSettings)
+    l.push_back("  AND idx.name NOT LIKE 'MSmerge_%'");
   l.push_back(sv10 ? "Order By idx.object_id, idx.index_id, par.partition_number"
                    : "Order By idx.object_id, idx.index_id");
   return l;
@@ -345,6 +353,27 @@ std::vector<std::string> SelectiveXmlPathsStatement() {
           "From sys.selective_xml_index_paths sp WITH (NOLOCK)",
           "Left Join sys.types typ On sp.user_type_id = typ.user_type_id",
           "Order By sp.object_id, sp.index_id, sp.path_id"};
+}
+
+// 0 object_id, 1 index_id, 2 xml_index_type, 3 path_id, 4 SecXMLID, 5 SecXMLName, 6 uri,
+// 7 prefix. One row per index: the writer declares one namespace.
+std::vector<std::string> SelectiveXmlIndexesStatement() {
+  return {"Select xi.object_id, xi.index_id, xi.xml_index_type, xi.path_id,",
+          "xi2.index_id AS SecXMLID, xi2.name AS SecXMLName,",
+          "(Select Top 1 ns.uri From sys.selective_xml_index_namespaces ns WITH (NOLOCK) Where "
+          "ns.object_id = xi.object_id And ns.index_id = xi.index_id Order By ns.prefix) AS uri,",
+          "(Select Top 1 ns.prefix From sys.selective_xml_index_namespaces ns WITH (NOLOCK) Where "
+          "ns.object_id = xi.object_id And ns.index_id = xi.index_id Order By ns.prefix) AS prefix",
+          "From sys.xml_indexes xi WITH (NOLOCK)",
+          "Left Join sys.xml_indexes xi2 WITH (NOLOCK) On xi.object_id = xi2.object_id And "
+          "xi.using_xml_index_id = xi2.index_id",
+          "Where xi.xml_index_type >= 2", "Order By xi.object_id, xi.index_id"};
+}
+
+// 0 object_id, 1 index_id, 2 optimize_for_array_search.
+std::vector<std::string> JsonIndexOptionsStatement() {
+  return {"Select ji.object_id, ji.index_id, ji.optimize_for_array_search",
+          "From sys.json_indexes ji WITH (NOLOCK)", "Order By ji.object_id, ji.index_id"};
 }
 
 // 0 object_id, 1 index_id, 2 path_id, 3 path.

@@ -24,6 +24,8 @@ struct TSQLCatalogContext {
   bool IncludeTableTypes = false;
   /// " AND <condition>" of the column filter, or empty.
   std::string ColumnFilter;
+  /// The table options leave replication's own columns and indexes out.
+  bool IgnoreReplicationSettings = false;
 };
 
 /// Joins the lines with line breaks, as the statement is sent.
@@ -50,6 +52,11 @@ std::vector<std::string> DataSpacesStatement();
 std::vector<std::string> FileTablesStatement(const TSQLCatalogContext& C);
 /// The paths of selective XML indexes, and of JSON indexes.
 std::vector<std::string> SelectiveXmlPathsStatement();
+/// The kind of each selective XML index (2 primary, 3 secondary), the path and primary index
+/// a secondary one promotes, and a primary one's XML namespace.
+std::vector<std::string> SelectiveXmlIndexesStatement();
+/// The array-search option of the JSON indexes.
+std::vector<std::string> JsonIndexOptionsStatement();
 std::vector<std::string> JsonIndexPathsStatement();
 /// User-created statistics of tables and views, tables first.
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C);

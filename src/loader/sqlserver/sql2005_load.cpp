@@ -255,7 +255,12 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return DataLoad || !all_but_az || LoadFullTextCatalogs(); },
       [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
       [&] { return LoadTables(); },
-      [&] { return !InVersionSet(FVersion, TSQLVersionSet::vs10AndLater) || LoadTableTypes(); },
+      [&] {
+        // A data comparison also reads the table types of the first Azure generation.
+        const TSQLVersionSet types = DataLoad ? TSQLVersionSet::vs10AndLaterWithAZ
+                                              : TSQLVersionSet::vs10AndLater;
+        return !InVersionSet(FVersion, types) || LoadTableTypes();
+      },
       [&] { return !FConnectInfo->LoadSystemDatabases || LoadSystemTables(); },
       [&] { return (SqlSchema().Tables().Count() == 0 && FTotalUTT == 0) || LoadColumns(); },
       [&] { return LoadDefaults(); },
@@ -276,8 +281,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return LoadUsers(); },
       [&] { return LoadRoles(); },
       [&] {
-        return DataLoad || SqlSchema().Tables().Count() == 0 || !all_but_az ||
-               LoadFullTextIndexes();
+        return SqlSchema().Tables().Count() == 0 || !all_but_az || LoadFullTextIndexes();
       },
       [&] { return SqlSchema().Tables().Count() == 0 || LoadForeignKeys(); },
       [&] { return DataLoad || LoadSynonyms(); },
@@ -512,6 +516,8 @@ TSQLCatalogContext TSQL2005Load::Context(const std::string& NameColumn,
   c.IgnoreExtendedProperties = SqlSchema().IgnoreExtendedProperties;
   c.AllowMemoryBased = SqlSchema().AllowMemoryBased();
   c.IncludeTableTypes = FTotalUTT > 0;
+  const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
+  c.IgnoreReplicationSettings = table_options && table_options->IgnoreReplicationSettings;
   if (!Kind.empty()) {
     const std::string filter = FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
     if (!filter.empty())

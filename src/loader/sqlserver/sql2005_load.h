@@ -34,6 +34,7 @@ class TGeneralQuery;
 class TUDT;
 class TSQL2005UDT;
 class TSQLRepSubs;
+struct TKeyTarget;
 
 /// Fills the definition texts of a loaded SQL Server schema (the SQL Server script manager's
 /// task); false when it could not.
@@ -257,7 +258,13 @@ private:
   void ReadColumnRow(TSQLTable& Table);
   /// The partition of the current index row, with its compression.
   void AddIndexPartition(class TSQL2008Index& Index);
+  /// The file group of the current index or key row (column Column): "primary" on Azure, the
+  /// schema's default where the catalog names none, empty when file groups are ignored.
+  std::string StorageGroup(int Column);
   void AttachIndexColumns(const std::unordered_map<int64_t, class TSQLIndex*>& Indexes);
+  /// Kinds, namespaces and paths of the selective XML indexes among Targets (by table and
+  /// index id); a secondary one gets a copy of the path it promotes.
+  void LoadSelectiveXmlDetails(const std::unordered_map<int64_t, TKeyTarget>& Targets);
   TColumn* ColumnByID(int32_t TableID, int32_t ColumnID) const;
   TSQLModuleStatementOptions ModuleOptions() const;
   /// The module text of Column into Object; false when the row is not to be loaded (text not

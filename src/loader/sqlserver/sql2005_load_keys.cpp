@@ -3,12 +3,14 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/text_compare.h"
 #include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
+#include "model/model_text.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_database_objects.h"
@@ -77,7 +79,19 @@ struct TKeyTarget {
   TConstraintObject* Object = nullptr;
   TSQLIndex* Index = nullptr;
   TConstraint* Unique = nullptr;
+  /// The owner when it is a graph node or edge table: its internal columns are not loaded.
+  TSQL2017Table* Graph = nullptr;
 };
+
+/// The table as a graph node or edge table of 2017 and later, or nil.
+static TSQL2017Table* GraphTableOf(TSQLTable* Table) {
+  auto* graph = dynamic_cast<TSQL2017Table*>(Table);
+  return graph && (graph->IsGraphNode || graph->IsGraphEdge) ? graph : nullptr;
+}
+
+static bool ContainsNoCase(const std::string& Text, const std::string& Part) {
+  return LowerCaseAscii(Text).find(Part) != std::string::npos;
+}
 
 void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
   if (IsNull(24))
@@ -96,13 +110,105 @@ void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
   Index.Partitions().Add(std::move(partition));
 }
 
+static TSQL2025Index* JsonIndexOf(const std::unordered_map<int64_t, TKeyTarget>& Targets,
+                                  int32_t TableID, int32_t IndexID) {
+  const auto found = Targets.find(IndexKey(TableID, IndexID));
+  return found == Targets.end() ? nullptr : dynamic_cast<TSQL2025Index*>(found->second.Index);
+}
+
+static TSQLIndex* SelectiveIndexOf(const std::unordered_map<int64_t, TKeyTarget>& Targets,
+                                   int32_t TableID, int32_t IndexID) {
+  const auto found = Targets.find(IndexKey(TableID, IndexID));
+  return found == Targets.end() ? nullptr : found->second.Index;
+}
+
+void TSQL2005Load::LoadSelectiveXmlDetails(const std::unordered_map<int64_t, TKeyTarget>& Targets) {
+  TGeneralQuery& query = *FConnect->FQ();
+  // The kinds first: the paths belong to the primary selective indexes only.
+  std::vector<std::pair<int32_t, TSQLIndex*>> secondaries; // with their table's id
+  OpenLines(SelectiveXmlIndexesStatement());
+  for (; !query.Eof(); query.Next()) {
+    const int32_t table_id = Int(0, 0);
+    TSQLIndex* index = SelectiveIndexOf(Targets, table_id, Int(1, 0));
+    if (!index)
+      continue;
+    index->XML_Index_Type = Int(2, 0);
+    index->XML_Path_ID = Int(3, 0);
+    index->XML_Second_ID = Int(4, -1);
+    index->XML_Second_Name = Str(5);
+    index->XML_URI = Str(6);
+    index->XML_NS_Prefix = Str(7);
+    if (index->XML_Index_Type == 3)
+      secondaries.emplace_back(table_id, index);
+  }
+  query.Close();
+  OpenLines(SelectiveXmlPathsStatement());
+  for (; !query.Eof(); query.Next()) {
+    TSQLIndex* index = SelectiveIndexOf(Targets, Int(0, 0), Int(1, 0));
+    if (!index || index->XML_Index_Type == 3)
+      continue;
+    auto path = std::make_unique<TSQLXMLPath>();
+    path->PathID = Int(2, 0);
+    path->PathType = Int(3, -1);
+    path->PathName = Str(4);
+    path->Path = Str(5);
+    path->XQ_TypeDesc = Str(6);
+    path->XQ_MaxLen = Int(7, 0);
+    path->DataType = Str(8);
+    path->MaxLen = Int(9, 0);
+    // The catalog gives a Unicode path's length in bytes; the type declares characters.
+    const std::string type = LowerCaseAscii(path->DataType);
+    if (path->MaxLen > 0 && (type == "nvarchar" || type == "nchar"))
+      path->MaxLen /= 2;
+    path->Precision = Int(10, 0);
+    path->Scale = Int(11, 0);
+    path->Collation = Str(12);
+    path->IsNode = Bool(13);
+    path->IsSingleton = Bool(14);
+    // Rows of a selective index whose kind was not listed still make it a primary one.
+    if (index->XML_Index_Type < 2)
+      index->XML_Index_Type = 2;
+    index->XMLPaths().Add(std::move(path));
+  }
+  query.Close();
+  // A secondary selective index promotes one path of its primary: a copy of that path.
+  for (const auto& [table_id, secondary] : secondaries) {
+    TSQLIndex* primary = SelectiveIndexOf(Targets, table_id, secondary->XML_Second_ID);
+    if (!primary)
+      continue;
+    for (TObject* item : primary->XMLPaths()) {
+      auto* path = dynamic_cast<TSQLXMLPath*>(item);
+      if (!path || path->PathID != secondary->XML_Path_ID)
+        continue;
+      auto copy = std::make_unique<TSQLXMLPath>();
+      copy->Assign(path);
+      secondary->XMLPaths().Add(std::move(copy));
+      break;
+    }
+  }
+}
+
+std::string TSQL2005Load::StorageGroup(int Column) {
+  // Azure keeps every index in its one file group.
+  if (FVersion == TSQLServerVersion::svAZ || FVersion == TSQLServerVersion::svAZ12)
+    return "primary";
+  if (!IsNull(Column))
+    return Str(Column);
+  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  return options && options->IgnoreFileGroups ? std::string() : SqlSchema().DefaultFileGroup;
+}
+
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  // Ignoring all indexes and constraints reads none: the comparison does not filter them
+  // itself, so a key read here would show as a difference the user asked to ignore.
   if (options && options->IgnoreAllIndexesAndConstraints)
     return true;
-  if (CancelProcess("Loading Indexes", 1, 1))
+  // Ignoring indexes and constraints keeps the primary keys and the UNIQUE constraints.
+  const bool primary_keys_only = options && options->IgnoreIndexesAndConstraints;
+  if (CancelProcess("Loading Indexes && Constraints", 1, 1))
     return false;
   std::unordered_map<int64_t, TKeyTarget> targets;
   bool result = true;
@@ -111,7 +217,7 @@ bool TSQL2005Load::LoadIndexes() {
     TGeneralQuery& query = *FConnect->FQ();
     uint32_t counter = 0;
     for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Indexes", counter)) {
+      if (RowProgress("Loading Indexes && Constraints", counter)) {
         result = false;
         break;
       }
@@ -135,7 +241,7 @@ bool TSQL2005Load::LoadIndexes() {
         continue;
       }
       const std::string name =
-          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", owner.GetName()));
+          Str(2, TErrorState::esBad, fmt::format("IndexName is Null in Index ID {}", index_id));
       const int32_t type = Int(3, 0);
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
       if (!kind) {
@@ -157,12 +263,21 @@ bool TSQL2005Load::LoadIndexes() {
         unique->AllowPageLocks = Bool(11, true);
         unique->Disabled = Bool(12);
         unique->NoRecompute = Bool(13);
-        unique->ConstraintGroup = Str(14);
+        unique->ConstraintGroup = StorageGroup(14);
+        if (unique->ConstraintName.empty())
+          AddAlert(fmt::format("ConstraintName is Null in {}", table->GetName()),
+                   TErrorState::esBad, "Value Assign");
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
-        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get()};
+        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get(),
+                                                    GraphTableOf(table)};
         table->Constraints().Add(std::move(unique));
         continue;
       }
+      if (primary_keys_only && !primary)
+        continue;
+      // The server's own unique index of a graph table is no index of the user's.
+      if (GraphTableOf(table) && ContainsNoCase(name, "graph_unique_index"))
+        continue;
       auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);
       index->ID = index_id;
@@ -176,11 +291,20 @@ bool TSQL2005Load::LoadIndexes() {
       index->IgnoreDupKey = Bool(9);
       index->Disabled = Bool(12);
       index->NoRecompute = Bool(13);
-      index->IndexGroup = Str(14);
+      index->IndexGroup = StorageGroup(14);
       index->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+      // An index of a memory-optimized table lives with the table's rows, in no file group,
+      // and takes no lock options.
+      const auto* memory = dynamic_cast<const TSQL2008Table*>(table);
+      const bool memory_optimized = memory && memory->IsMemoryOpt &&
+                                    InVersionSet(FVersion, TSQLVersionSet::vs14AndLater);
+      if (memory_optimized)
+        index->IndexGroup = index->DefaultFileGroup = std::string();
+      if (memory_optimized)
+        index->NoRecompute = false;
       if (auto* i2005 = dynamic_cast<TSQL2005Index*>(index.get())) {
-        i2005->AllowRowLocks = Bool(10, true);
-        i2005->AllowPageLocks = Bool(11, true);
+        i2005->AllowRowLocks = memory_optimized || Bool(10, true);
+        i2005->AllowPageLocks = memory_optimized || Bool(11, true);
         i2005->IsJson = type == 9;
         if (type == 3) {
           i2005->XMLSecondaryType = Str(19);
@@ -199,7 +323,8 @@ bool TSQL2005Load::LoadIndexes() {
       index->Bucket_count = Int(21, 0);
       if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get()))
         AddIndexPartition(*i2008);
-      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr};
+      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr,
+                                                 GraphTableOf(table)};
       owner_indexes.Add(std::move(index));
     }
     query.Close();
@@ -225,6 +350,13 @@ bool TSQL2005Load::LoadIndexes() {
           else if (target.Unique)
             target.Unique->PartitionCol = column;
         }
+        if (key_part && target.Graph && !target.Graph->GetAColumn(column, /*IgnoreCase=*/true)) {
+          // A key on the hidden graph identity column names it as the server's DDL does.
+          if (auto* i2014 = dynamic_cast<TSQL2014Index*>(target.Index))
+            i2014->InternalNodeCol = true;
+          target.Object->Columns().Add(KeyColumn("$node_id", false));
+          continue;
+        }
         if (key_part)
           target.Object->Columns().Add(KeyColumn(column, Bool(4)));
       }
@@ -237,38 +369,18 @@ bool TSQL2005Load::LoadIndexes() {
       });
     };
     if (result && has_kind({TIndexType::itPXML, TIndexType::itXML}) &&
-        InVersionSet(FVersion, TSQLVersionSet::vs9OnPremises)) {
-      OpenLines(SelectiveXmlPathsStatement());
-      for (; !query.Eof(); query.Next()) {
-        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
-        if (found == targets.end() || !found->second.Index)
-          continue;
-        auto path = std::make_unique<TSQLXMLPath>();
-        path->PathID = Int(2, 0);
-        path->PathType = Int(3, 0);
-        path->PathName = Str(4, TErrorState::esBad, "Path name is Null in " + found->second.Index->IndexName());
-        path->Path = Str(5);
-        path->XQ_TypeDesc = Str(6);
-        path->XQ_MaxLen = Int(7, 0);
-        path->DataType = Str(8);
-        path->MaxLen = Int(9, 0);
-        path->Precision = Int(10, 0);
-        path->Scale = Int(11, 0);
-        path->Collation = Str(12);
-        path->IsNode = Bool(13);
-        path->IsSingleton = Bool(14);
-        found->second.Index->XML_Index_Type = 2;
-        found->second.Index->XMLPaths().Add(std::move(path));
-      }
-      query.Close();
-    }
+        InVersionSet(FVersion, TSQLVersionSet::vs14AndLater))
+      LoadSelectiveXmlDetails(targets);
     if (result && has_kind({TIndexType::itJson}) &&
         InVersionSet(FVersion, TSQLVersionSet::vs25AndAZ12)) {
+      OpenLines(JsonIndexOptionsStatement());
+      for (; !query.Eof(); query.Next())
+        if (auto* json = JsonIndexOf(targets, Int(0, 0), Int(1, 0)))
+          json->Optimize_for_array_search = Bool(2);
+      query.Close();
       OpenLines(JsonIndexPathsStatement());
       for (; !query.Eof(); query.Next()) {
-        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
-        auto* json = found == targets.end() ? nullptr
-                                            : dynamic_cast<TSQL2025Index*>(found->second.Index);
+        auto* json = JsonIndexOf(targets, Int(0, 0), Int(1, 0));
         if (!json)
           continue;
         auto path = std::make_unique<TSQLJSONPath>();
@@ -282,9 +394,13 @@ bool TSQL2005Load::LoadIndexes() {
         std::any_of(targets.begin(), targets.end(), [](const auto& Item) {
           return Item.second.Index && Item.second.Index->IndexType == TIndexType::itSpatial;
         });
-    if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) {
+    if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) try {
       OpenLines(SpatialTessellationStatement(Context("", "", "")));
-      for (; !query.Eof(); query.Next()) {
+      for (uint32_t counter = 0; !query.Eof(); query.Next()) {
+        if (RowProgress("Loading Spatial Indexes", counter)) {
+          result = false;
+          break;
+        }
         const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
         auto* spatial = found == targets.end() ? nullptr
                                                : dynamic_cast<TSQL2008Index*>(found->second.Index);
@@ -305,9 +421,11 @@ bool TSQL2005Load::LoadIndexes() {
         spatial->CellsPerObject = Int(11, 0);
       }
       query.Close();
+    } catch (const std::exception& e) {
+      return FailFamily(e, "Spatial Indexes");
     }
   } catch (const std::exception& e) {
-    return FailFamily(e, "Indexes");
+    return FailFamily(e, "Indexes, Constraints");
   }
   if (CancelProcess("Indexes Loaded", 1, 1))
     result = false;
@@ -320,15 +438,17 @@ bool TSQL2005Load::LoadStatistics() {
     OpenLines(StatisticsStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
     const bool has_filter = query.FieldCount() > 7;
-    uint32_t counter = 0;
+    uint32_t table_counter = 0;
+    uint32_t view_counter = 0;
     TSQL2005Index* current = nullptr;
     int32_t current_table = 0;
     for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Statistics", counter)) {
+      // Column 6 tells a view's statistic from a table's.
+      if (Int(6, 0) == 0 ? RowProgress("Loading Statistics", table_counter)
+                         : RowProgress("Loading View Statistics", view_counter)) {
         result = false;
         break;
       }
-      // Column 6 tells a view's statistic from a table's.
       const int32_t table_id = Int(0, -1);
       TSQLTable* table = Int(6, 0) == 0 ? TableByID(table_id) : nullptr;
       TSQLView* view = Int(6, 0) != 0
@@ -347,7 +467,7 @@ bool TSQL2005Load::LoadStatistics() {
         statistic->Statistic = true;
         statistic->NoRecompute = Bool(3);
         if (auto* s2008 = dynamic_cast<TSQL2008Index*>(statistic.get()); s2008 && has_filter && !IsNull(7))
-          s2008->FilterDefinition = Str(7);
+          s2008->FilterDefinition = Str(7, TErrorState::esBad, "FilterDefinition is Null in ");
         current = statistic.get();
         current_table = table_id;
         owner_indexes.Add(std::move(statistic));
@@ -384,10 +504,9 @@ bool TSQL2005Load::LoadCheckConstraints() {
         continue;
       auto check = NewItem<TConstraint>(table->CheckConstraints());
       check->ID = Int(1, 0);
-      check->ConstraintName = Str(2, TErrorState::esBad,
-                                  "Check constraint name is Null in " + table->GetName());
+      check->ConstraintName = Str(2, TErrorState::esBad, "ConstraintName is Null in ");
       check->ConstraintType = TConstraintType::ctCheck;
-      check->CheckClause = Str(3);
+      check->CheckClause = Str(3, TErrorState::esBad, "CheckClause is Null in ");
       check->Disabled = Bool(4);
       check->NotTrusted = Bool(5);
       check->NotReplicated = Bool(6);
@@ -403,36 +522,69 @@ bool TSQL2005Load::LoadCheckConstraints() {
   return result;
 }
 
+/// The row-guid column that merge replication adds to a published table: no column of the
+/// user's own.
+static bool IsMergeRowGuidColumn(const TSQLColumn& Column, const std::string& DefaultName) {
+  return LowerCaseAscii(Column.GetDataType()) == "uniqueidentifier" &&
+         DefaultName.find("MSmerge_df_rowguid") != std::string::npos;
+}
+
+static int64_t ColumnKeyOf(int32_t TableID, int32_t ColumnID) {
+  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(ColumnID);
+}
+
 bool TSQL2005Load::LoadDefaults() {
   if (FConnect->IsStopLoad("Default"))
     return true;
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
   const bool ignore_system_names = options && options->IgnoreSystemDefaultNames;
+  const bool ignore_replication = options && options->IgnoreReplicationSettings;
   try {
     OpenLines(DefaultConstraintsStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
-    for (; !query.Eof(); query.Next()) {
+    bool result = true;
+    for (uint32_t counter = 0; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Defaults", counter)) {
+        result = false;
+        break;
+      }
+      // Defaults of tables and of the tables of table types.
       TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end())
+          table = type->second;
       auto* column = table ? dynamic_cast<TSQLColumn*>(ColumnByID(table->ID(), Int(1, 0))) : nullptr;
       if (!column)
         continue;
       column->DefaultID = Int(2, 0);
       column->DefaultNameIsSys = Bool(5);
       column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
-      column->SetDefaultName(
-          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName()));
+      const std::string default_name =
+          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName());
+      column->SetDefaultName(default_name);
       column->SetDefaultOwner(table->GetOwner());
-      column->DefaultValue = Str(4);
+      column->DefaultValue = Str(4, TErrorState::esBad,
+                                 "Column.DefaultValue is Null in " + table->GetName());
+      if (ignore_replication && IsMergeRowGuidColumn(*column, default_name)) {
+        FColumnsByID.erase(ColumnKeyOf(table->ID(), column->ID));
+        table->Columns().Delete(table->Columns().IndexOf(column));
+      }
     }
     query.Close();
+    if (!result)
+      return false;
     std::unordered_map<int32_t, TSQLDefault*> defaults;
     OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "default"), /*IsRule=*/false));
-    for (; !query.Eof(); query.Next()) {
+    for (uint32_t counter = 0; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Defaults", counter)) {
+        query.Close();
+        return false;
+      }
       auto item = std::make_unique<TSQLDefault>();
-      item->SetID(Int(0, 0));
-      item->SetName(Str(1, TErrorState::esBad, "Default Name is Null"));
-      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Default " + item->GetName()));
-      item->SetDefinition(Str(3));
+      item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
+      item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
+      item->SetDefinition(ModelText::Trimmed(Str(3, TErrorState::esBad, "Definition is Null in ")));
       defaults[item->ID()] = item.get();
       SqlSchema().Defaults().Add(std::move(item));
     }
@@ -461,12 +613,17 @@ bool TSQL2005Load::LoadRules() {
     std::unordered_map<int32_t, TSQLRule*> rules;
     OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "rule"), /*IsRule=*/true));
     TGeneralQuery& query = *FConnect->FQ();
-    for (; !query.Eof(); query.Next()) {
+    // Progress on the second, fourth, ... rule.
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Rules", counter)) {
+        query.Close();
+        return false;
+      }
       auto item = std::make_unique<TSQLRule>();
-      item->SetID(Int(0, 0));
-      item->SetName(Str(1, TErrorState::esBad, "Rule Name is Null"));
-      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Rule " + item->GetName()));
-      item->SetDefinition(Str(3));
+      item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
+      item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
+      item->SetDefinition(ModelText::Trimmed(Str(3, TErrorState::esBad, "Definition is Null in ")));
       rules[item->ID()] = item.get();
       SqlSchema().Rules().Add(std::move(item));
     }
@@ -516,7 +673,7 @@ bool TSQL2005Load::LoadDataSpaces() {
     query.Close();
   } catch (const std::exception& e) {
     // Data spaces only name file groups: the load goes on without them.
-    FailFamily(e, "Data Spaces");
+    FailFamily(e, "File Data Spaces");
   }
   return result;
 }
@@ -541,7 +698,7 @@ bool TSQL2005Load::LoadFileTables() {
       table->SetID(Int(0, -1, TErrorState::esBad, "ID is Null for FileTable"));
       table->SetName(Str(1, TErrorState::esBad, "Name is Null for FileTable"));
       table->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for FileTable"));
-      table->Directory = Str(3, TErrorState::esBad, "Directory is Null for FileTable");
+      table->Directory = Str(3, TErrorState::esBad, "Directoty is Null for FileTable");
       table->Filestream = Str(4, TErrorState::esBad, "Filestream is Null for FileTable");
       table->FTCollation = Str(5);
       table->IsEnabled = Bool(6);
@@ -558,11 +715,11 @@ bool TSQL2005Load::LoadFileTables() {
 }
 
 static TTrackChanges TrackChangesOf(const std::string& State) {
+  if (State == "M")
+    return TTrackChanges::tcManual;
   if (State == "A")
     return TTrackChanges::tcAuto;
-  if (State == "O")
-    return TTrackChanges::tcOff;
-  return TTrackChanges::tcManual;
+  return TTrackChanges::tcOff;
 }
 
 // The full-text index class of a server version (a table's list names it for its own).
@@ -595,11 +752,16 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         continue;
       std::unique_ptr<TSQLFullTextIndex> index =
           table ? NewItem<TSQLFullTextIndex>(table->FullTextIndexes()) : NewFullTextIndex(FVersion);
-      const std::string owner = table ? table->GetName() : view->GetName();
-      index->Catalog = Str(1, TErrorState::esBad, "Catalog is Null for " + owner);
-      index->UniqueIndex = Str(2);
+      index->Catalog = Str(1, TErrorState::esBad, "Catalog Name is Null for Catalog");
+      index->UniqueIndex = Str(2, TErrorState::esBad,
+                               fmt::format("Catalog Unique Index is Null for Catalog Name {}",
+                                           index->Catalog));
+      if (IsNull(3))
+        AddAlert(fmt::format("Catalog Active is Null for Catalog Name {}", index->Catalog),
+                 TErrorState::esBad, "Value Assign");
       index->Active = Bool(3);
-      index->TrackChanges = TrackChangesOf(Str(4));
+      if (!IsNull(4))
+        index->TrackChanges = TrackChangesOf(Str(4));
       index->Exists = true;
       if (auto* i2008 = dynamic_cast<TSQL2008FullTextIndex*>(index.get())) {
         i2008->StopListOff = IsNull(7);
@@ -625,9 +787,9 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         if (found == indexes.end())
           continue;
         auto column = std::make_unique<TSQLFullTextColumn>();
-        column->ColName = Str(1, TErrorState::esBad, "ColName is Null in " + found->second->Catalog);
+        column->ColName = Str(1, TErrorState::esBad, "ColName is Null in ");
         column->Catalog = found->second->Catalog;
-        column->TypeCol = Str(2);
+        column->TypeCol = IsNull(2) ? std::string() : Str(2);
         column->Language = Int(3, 1033);
         column->Semantics = Bool(4);
         found->second->FullTextColumns().Add(std::move(column));
@@ -635,7 +797,7 @@ bool TSQL2005Load::LoadFullTextIndexes() {
       query.Close();
     }
   } catch (const std::exception& e) {
-    return FailFamily(e, "Full-Text Indexes");
+    return FailFamily(e, "Full Text Indexes");
   }
   return result;
 }
@@ -671,8 +833,21 @@ bool TSQL2005Load::LoadForeignKeys() {
         continue;
       auto key = NewItem<TForeignKey>(table->ForeignKeys());
       key->ID = Int(1, 0);
-      key->KeyName = Str(2, TErrorState::esBad, "Foreign key name is Null in " + table->GetName());
-      key->RefTableID = Int(3, 0);
+      key->KeyName = Str(2, TErrorState::esBad, "KeyName is Null in ");
+      key->RefTableID = Int(3, 0, TErrorState::esBad, "RefTableID is Null in ");
+      // A key whose referenced table is not loaded could never be scripted: it is left out.
+      if (!TableByID(key->RefTableID)) {
+        if (!FConnect->SchemaToInclude.empty())
+          AddAlert(fmt::format("Foreign Key Reference {} has possibly been excluded due to "
+                               "Schema filter. This FK is ignored.",
+                               key->KeyName),
+                   TErrorState::esWarning, key->KeyName);
+        else
+          AddAlert("The reference table ID could not be located for the " + key->KeyName +
+                       " foreign key",
+                   TErrorState::esBad, "Foreign Key");
+        continue;
+      }
       key->RefTableName = Str(4);
       key->RefTableOwner = Str(5);
       const std::optional<TReferentialAction> on_delete = ReferentialAction(Int(6, 0));

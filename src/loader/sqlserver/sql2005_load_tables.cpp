@@ -13,6 +13,7 @@
 #include "model/sqlserver/sql_udt.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "core/text_compare.h"
 #include "core/utility_helper.h"
 
 #include <fmt/format.h>
@@ -376,23 +377,32 @@ bool TSQL2005Load::LoadColumns() {
       context.ColumnFilter = " AND " + column_filter;
     OpenLines(ColumnsStatement(context));
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t counter = 0;
+    uint32_t table_counter = 0;
+    uint32_t type_counter = 0;
     for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Columns", counter)) {
+      // Rows of tables that were not loaded (filtered, file tables) have no parent here.
+      const int32_t parent = Int(0, 0);
+      TSQLTable* table = TableByID(parent);
+      const auto type = table ? FTableTypesByID.end() : FTableTypesByID.find(parent);
+      const bool of_type = type != FTableTypesByID.end();
+      if (of_type ? RowProgress("Loading UDT Column Info", type_counter)
+                  : RowProgress("Loading Columns", table_counter)) {
         result = false;
         break;
       }
-      // Rows of tables that were not loaded (filtered, file tables) have no parent here.
-      const int32_t parent = Int(0, 0);
-      if (TSQLTable* table = TableByID(parent))
+      if (table)
         ReadColumnRow(*table);
-      else if (const auto type = FTableTypesByID.find(parent); type != FTableTypesByID.end())
+      else if (of_type)
         ReadColumnRow(*type->second);
     }
     query.Close();
   } catch (const std::exception& e) {
     return FailFamily(e, "Columns");
   }
+  // A table without a large-type column keeps no text/image file group.
+  for (TObject* item : SqlSchema().Tables())
+    if (auto* table = dynamic_cast<TSQL2005Table*>(item); table && !table->CanHaveTextImage())
+      table->TextFileGroup.clear();
   if (CancelProcess("Columns Loaded", 1, 1))
     result = false;
   return result;
@@ -404,10 +414,9 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   if (!column)
     throw std::logic_error("the table's column class is not a SQL Server column");
   column->ID = Int(1, 0);
-  column->ColName = Str(2, TErrorState::esBad, "ColName is Null in " + Table.GetName());
+  column->ColName = Str(2, TErrorState::esBad, "ColName is Null in ");
   column->ColPos = column->ID;
-  const std::string type_name = Str(3, TErrorState::esBad,
-                                    fmt::format("Data type is Null for column {}", column->ColName));
+  const std::string type_name = Str(3, TErrorState::esBad, "Unknown data type");
   const bool user_type = Bool(21);
   column->BaseType = IsNull(4) ? type_name : Str(4);
   column->SetDataType(type_name);
@@ -428,7 +437,8 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
     column->Persisted = Bool(13);
   }
   if (column->Identity) {
-    column->IdentitySettings = fmt::format("({},{})", Str(14, TErrorState::esIgnore, {}, "1"),
+    // The form the legacy loader, the view columns and saved snapshots use: "(seed, step)".
+    column->IdentitySettings = fmt::format("({}, {})", Str(14, TErrorState::esIgnore, {}, "1"),
                                            Str(15, TErrorState::esIgnore, {}, "1"));
     column->NotForReplication = Bool(16);
   }
@@ -457,7 +467,16 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
     c2008->LedgerViewColType = Int(38, 0);
     c2008->VectorDims = Int(39, 0);
     c2008->VectorBaseType = Int(40, 0);
+    // The internal columns of a graph node or edge table (graph id, $node_id, $from_id, ...)
+    // are the server's: their names differ between databases and no script may name them.
+    if (c2008->GraphType > 0 && InVersionSet(FVersion, VS::vs17AndLater) &&
+        !dynamic_cast<TUDTTable*>(&Table))
+      return;
   }
+  // The table loader held the partitioning column's id; the table names it.
+  if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12 &&
+      !Table.PartitionCol.empty() && Table.PartitionCol == std::to_string(column->ID))
+    Table.PartitionCol = column->ColName;
   FColumnsByID[ColumnKey(Table.ID(), column->ID)] = column;
   object.release();
   Table.Columns().Add(std::unique_ptr<TSQLColumn>(column));

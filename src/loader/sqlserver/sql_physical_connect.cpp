@@ -527,9 +527,16 @@ std::string TSQLPhysicalConnect::DefaultPaths() {
     AddCaughtDiagnostic("sql server", "reading the default log folder");
     FDefaultFilePath = FDefaultLogPath = "None";
   }
-  FDefaultFilePath = NormaliseServerFolder(FDefaultFilePath);
-  FDefaultLogPath = NormaliseServerFolder(FDefaultLogPath);
-  return FDefaultFilePath + "\r" + FDefaultLogPath + "\r" + DatabaseCollation();
+  try {
+    FDefaultFilePath = NormaliseServerFolder(FDefaultFilePath);
+    FDefaultLogPath = NormaliseServerFolder(FDefaultLogPath);
+    return FDefaultFilePath + "\r" + FDefaultLogPath + "\r" + DatabaseCollation();
+  } catch (const std::exception& e) {
+    SetErrorMsg(fmt::format(
+        "Connection or Query error while attempting to load the default paths|{}", e.what()));
+    FDefaultFilePath = FDefaultLogPath = "None";
+    return {};
+  }
 }
 
 const std::string& TSQLPhysicalConnect::DefaultFilePath() {

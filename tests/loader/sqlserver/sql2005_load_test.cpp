@@ -34,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -167,7 +169,7 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   auto* phone = Find<TSQL2008Column>(customers->Columns(), "Phone");
   ASSERT_TRUE(id && name && email && notes && status && score && ssn && full && guid && phone);
   EXPECT_TRUE(id->Identity);
-  EXPECT_EQ(id->IdentitySettings, "(1,1)");
+  EXPECT_EQ(id->IdentitySettings, "(1, 1)");
   EXPECT_EQ(name->Size(), "100");
   EXPECT_FALSE(name->Nullable);
   EXPECT_TRUE(email->IsMasked);
@@ -185,11 +187,17 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(phone->BaseType, "varchar");
   EXPECT_EQ(phone->UDTOwner, "dbo");
   auto* order_id = Find<TSQL2008Column>(orders->Columns(), "OrderID");
-  EXPECT_EQ(order_id->IdentitySettings, "(1000,10)");
+  // The same text as the legacy loader's, so that a 2000 and a 2019 table compare equal.
+  EXPECT_EQ(order_id->IdentitySettings, "(1000, 10)");
   EXPECT_TRUE(order_id->NotForReplication);
   EXPECT_EQ(Find<TSQL2008Column>(orders->Columns(), "Total")->Size(), "18, 2");
   EXPECT_EQ(Find<TSQL2008Column>(prices->Columns(), "ValidTo")->GenAlwaysType, 2);
-  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "$node_id_A1B2C3D4")->GraphType, 2);
+  // A graph node table keeps its user columns only: the server's internal columns carry
+  // names that differ between databases, and its internal unique index is not the user's.
+  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "$node_id_A1B2C3D4"), nullptr);
+  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "graph_id_6E1C5C3A"), nullptr);
+  EXPECT_NE(Find<TSQL2008Column>(person->Columns(), "Name"), nullptr);
+  EXPECT_EQ(Find<TSQLIndex>(person->Indexes(), "GRAPH_UNIQUE_INDEX_Person"), nullptr);
   auto* body = Find<TSQL2008Column>(docs->Columns(), "Body");
   EXPECT_EQ(body->CollectionName, "DocSchema");
   EXPECT_TRUE(body->IsXMLDocument);
@@ -342,6 +350,13 @@ TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTab
   EXPECT_EQ(vector->VMetric, "cosine");
   EXPECT_EQ(vector->VTypeDesc, "DiskANN");
   EXPECT_TRUE(Find<TSQLIndex>(embeddings->Indexes(), "PK_Embeddings")->IsPK());
+  // Azure keeps a disk table's indexes in "primary"; a memory-optimized table's index lies in
+  // no file group and takes no lock options.
+  EXPECT_EQ(Find<TSQLIndex>(embeddings->Indexes(), "PK_Embeddings")->IndexGroup, "primary");
+  auto* items_key = Find<TSQL2005Index>(items->Indexes(), "PK_Items");
+  EXPECT_EQ(items_key->IndexGroup, "");
+  EXPECT_TRUE(items_key->AllowRowLocks);
+  EXPECT_TRUE(items_key->AllowPageLocks);
   auto* fk = Find<TForeignKey>(embeddings->ForeignKeys(), "FK_Embeddings_Items");
   ASSERT_NE(fk, nullptr);
   EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
@@ -369,8 +384,9 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   EXPECT_EQ(orders->Columns().Count(), 4);
   EXPECT_NE(Find<TSQLIndex>(orders->Indexes(), "PK_Orders"), nullptr);
   EXPECT_EQ(orders->ForeignKeys().Count(), 1);
-  // A data comparison reads no full-text indexes; file tables are read as for a schema.
-  EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 0);
+  // Full-text indexes and file tables are read as for a schema (no full-text catalogs).
+  EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 1);
+  EXPECT_EQ(schema.Catalogs().Count(), 0);
   EXPECT_EQ(schema.FileTables().Count(), 1);
 }
 
@@ -574,6 +590,199 @@ TEST_F(TSQL2005LoadTest, AConnectThatFailsOnADatabaseNotOnlineSaysTheDatabasesSt
   RegisterSQLServerLoader();
 }
 
+
+/// The fixture with Change applied to the first entry whose statement contains Part.
+std::vector<db::TFixtureEntry> FixtureWhere(const std::string& Part,
+                                            const std::function<void(db::TFixtureEntry&)>& Change) {
+  std::vector<db::TFixtureEntry> entries = db::LoadFixtureFile(
+      test::FixturePath("loader/sqlserver/sql2019_catalog.json"));
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.find(Part) != std::string::npos) {
+      Change(entry);
+      return entries;
+    }
+  ADD_FAILURE() << "no fixture statement holds " << Part;
+  return entries;
+}
+
+TEST_F(TSQL2005LoadTest, EachTableSideFamilyReportsItsOwnProgressAndACancelThereFailsTheLoad) {
+  // A second rule: rules report on their second, fourth, ... row.
+  const auto entries = FixtureWhere("obj.type = 'R'", [](db::TFixtureEntry& Entry) {
+    db::TDbRow second = Entry.Rows[0];
+    second[0] = db::TDbCell{false, "961"};
+    second[1] = db::TDbCell{false, "R_Small"};
+    Entry.Rows.push_back(second);
+  });
+  const std::vector<std::string> texts = {
+      "Loading Columns",         "Loading UDT Column Info", "Columns Loaded",
+      "Loading Defaults",        "Loading Rules",           "Loading Indexes && Constraints",
+      "Loading Spatial Indexes", "Loading Statistics",      "Loading View Statistics"};
+  std::vector<std::string> seen;
+  Connection = Connect(entries);
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus&) { seen.push_back(Msg); };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end());
+  }
+  // Table-type columns are not reported as table columns, nor view statistics as tables'.
+  const auto first_udt = std::find(seen.begin(), seen.end(), "Loading UDT Column Info");
+  EXPECT_EQ(std::find(first_udt, seen.end(), "Loading Columns"), seen.end());
+
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    Connection = Connect(entries);
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+    Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+      if (Msg == text)
+        Status = TRunStatus::rsCancel;
+    };
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005LoadTest, ColumnsNameThePartitioningColumnAndDropTheTextGroupOfTablesWithoutLobs) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto* orders = Find<TSQLTable>(loaded->Tables(), "Orders");
+  auto* docs = Find<TSQLTable>(loaded->Tables(), "Docs");
+  ASSERT_TRUE(orders && docs);
+  // The table's partitioning column was read as its id (3): a script needs its name.
+  EXPECT_EQ(orders->PartitionCol, "OrderDate");
+  // No text, image, xml or spatial column: no text/image file group to script.
+  EXPECT_EQ(orders->TextFileGroup, "");
+  EXPECT_EQ(docs->TextFileGroup, "PRIMARY");
+}
+
+TEST_F(TSQL2005LoadTest, SelectiveXmlIndexesGetTheirKindNamespaceAndPathsASecondaryItsPrimarysPath) {
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+      // A secondary selective index beside the regular secondary one.
+      for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
+        if (row[2].Data == "IXML_Docs_Path") {
+          db::TDbRow secondary = row;
+          secondary[1] = db::TDbCell{false, "6"};
+          secondary[2] = db::TDbCell{false, "SXML_Docs_Title"};
+          entry.Rows.push_back(secondary);
+        }
+    } else if (entry.Sql.rfind("Select xi.object_id", 0) == 0) {
+      entry.Rows[0][6] = db::TDbCell{false, "urn:books"};
+      entry.Rows[0][7] = db::TDbCell{false, "bk"};
+      entry.Rows.push_back({db::TDbCell{false, "107"}, db::TDbCell{false, "6"},
+                            db::TDbCell{false, "3"}, db::TDbCell{false, "1"},
+                            db::TDbCell{false, "2"}, db::TDbCell{false, "PXML_Docs"},
+                            db::TDbCell{}, db::TDbCell{}});
+    } else if (entry.Sql.rfind("Select sp.object_id", 0) == 0) {
+      db::TDbRow unicode = entry.Rows[1];
+      unicode[2] = db::TDbCell{false, "3"};
+      unicode[4] = db::TDbCell{false, "pathName"};
+      unicode[8] = db::TDbCell{false, "nvarchar"};
+      unicode[9] = db::TDbCell{false, "200"};
+      entry.Rows.push_back(unicode);
+    }
+  }
+  std::unique_ptr<TSchema> loaded = Load(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto* docs = Find<TSQLTable>(loaded->Tables(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  auto* primary = Find<TSQLIndex>(docs->Indexes(), "PXML_Docs");
+  auto* secondary = Find<TSQLIndex>(docs->Indexes(), "SXML_Docs_Title");
+  ASSERT_TRUE(primary && secondary);
+  EXPECT_EQ(primary->XML_Index_Type, 2);
+  EXPECT_EQ(primary->XML_URI, "urn:books");
+  EXPECT_EQ(primary->XML_NS_Prefix, "bk");
+  ASSERT_EQ(primary->XMLPaths().Count(), 3);
+  // The catalog counts a Unicode path's bytes; the path declares characters.
+  EXPECT_EQ(primary->XMLPaths().As<TSQLXMLPath>(2)->MaxLen, 100);
+  EXPECT_EQ(primary->XMLPaths().As<TSQLXMLPath>(1)->MaxLen, 4);
+  EXPECT_EQ(secondary->XML_Index_Type, 3);
+  EXPECT_EQ(secondary->XML_Second_Name, "PXML_Docs");
+  ASSERT_EQ(secondary->XMLPaths().Count(), 1);
+  EXPECT_EQ(secondary->XMLPaths().As<TSQLXMLPath>(0)->PathName, "pathTitle");
+  // The regular secondary XML index is no selective one.
+  EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "IXML_Docs_Path")->XML_Index_Type, 0);
+}
+
+TEST_F(TSQL2005LoadTest, ATableTypesColumnGetsItsDefault) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select dc.parent_object_id", [](db::TFixtureEntry& Entry) {
+        Entry.Rows.insert(Entry.Rows.begin() + 2,
+                          {db::TDbCell{false, "501"}, db::TDbCell{false, "2"},
+                           db::TDbCell{false, "904"}, db::TDbCell{false, "DF_TT_Qty"},
+                           db::TDbCell{false, "((1))"}, db::TDbCell{false, "0"}});
+      }));
+  ASSERT_NE(loaded, nullptr);
+  TSQLTable* type_table = nullptr;
+  for (TObject* item : dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs())
+    if (auto* type = dynamic_cast<TSQL2008UDT*>(item); type && type->Table())
+      type_table = type->Table();
+  ASSERT_NE(type_table, nullptr);
+  auto* qty = Find<TSQLColumn>(type_table->Columns(), "Qty");
+  ASSERT_NE(qty, nullptr);
+  EXPECT_EQ(qty->DefaultValue, "((1))");
+  EXPECT_EQ(qty->GetDefaultName(), "DF_TT_Qty");
+}
+
+TEST_F(TSQL2005LoadTest, AKeyOnAGraphTablesHiddenIdentityColumnNamesNodeId) {
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+      for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
+        if (row[2].Data == "GRAPH_UNIQUE_INDEX_Person") {
+          db::TDbRow node = row;
+          node[1] = db::TDbCell{false, "2"};
+          node[2] = db::TDbCell{false, "UX_Person_Node"};
+          entry.Rows.push_back(node);
+        }
+    } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
+      db::TDbRow column = entry.Rows[0];
+      column[0] = db::TDbCell{false, "106"};
+      column[1] = db::TDbCell{false, "2"};
+      column[2] = db::TDbCell{false, "$node_id_A1B2C3D4"};
+      column[3] = db::TDbCell{false, "1"};
+      column[4] = db::TDbCell{false, "0"};
+      column[5] = db::TDbCell{false, "0"};
+      column[6] = db::TDbCell{false, "0"};
+      entry.Rows.push_back(column);
+    }
+  }
+  std::unique_ptr<TSchema> loaded = Load(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto* person = Find<TSQLTable>(loaded->Tables(), "Person");
+  ASSERT_NE(person, nullptr);
+  auto* node = Find<TSQL2014Index>(person->Indexes(), "UX_Person_Node");
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->InternalNodeCol);
+  EXPECT_EQ(ColumnNames(node->Columns()), "$node_id");
+}
+
+TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& Entry) {
+        Entry.Rows[1][3] = db::TDbCell{false, "777"};
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto* lines = Find<TSQLTable>(loaded->Tables(), "OrderLines");
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->ForeignKeys().Count(), 0);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  EXPECT_NE(alerts.find("The reference table ID could not be located for the "
+                        "FK_OrderLines_Orders foreign key"),
+            std::string::npos)
+      << alerts;
+  // The other key still loads.
+  EXPECT_EQ(Find<TSQLTable>(loaded->Tables(), "Orders")->ForeignKeys().Count(), 1);
+}
+
 } // namespace
 } // namespace orv
 
@@ -644,6 +853,9 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   ASSERT_NE(vector, nullptr);
   EXPECT_FALSE(vector->IsPK());
   EXPECT_EQ(vector->VMetric, "euclidean");
+  auto* json = Find<TSQL2025Index>(docs->Indexes(), "JX_Docs_Meta");
+  ASSERT_NE(json, nullptr);
+  EXPECT_TRUE(json->Optimize_for_array_search);
 
   // The snapshot reloads into the same model.
   bool ok = false;

@@ -4,6 +4,7 @@
 
 #include "sql_load_fixture.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "model/extended_property.h"
 #include "model/sqlserver/sql_column.h"
@@ -751,6 +752,89 @@ TEST_F(TSQL2005ModulesTest, AFailedReplicationLoadIsAnAlertAndTheLoadGoesOn) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
               HasSubstr("Within:Replication - The replication settings could not be loaded"));
+}
+
+
+TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowGuids) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  options.TableOptions()->IgnoreReplicationSettings = true;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreReplicationSettings = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  auto insert_before = [](std::string& Sql, const std::string& At, const std::string& Text) {
+    const size_t position = Sql.find(At);
+    ASSERT_NE(position, std::string::npos) << At;
+    Sql.insert(position, Text);
+  };
+  for (db::TFixtureEntry& entry : entries) {
+    const std::string& sql = entry.Sql;
+    if (sql.rfind("Select Col.object_id", 0) == 0)
+      insert_before(entry.Sql, "Order By Col.object_id", "AND Col.name <> 'msrepl_tran_version'\n");
+    else if (sql.rfind("Select idx.object_id", 0) == 0)
+      insert_before(entry.Sql, "Order By idx.object_id", "AND idx.name NOT LIKE 'MSmerge_%'\n");
+    else if (sql.rfind("Select dc.parent_object_id", 0) == 0)
+      // Customers.RowGuid carries merge replication's row-guid default.
+      entry.Rows[1][3] = db::TDbCell{false, "MSmerge_df_rowguid_4F2A"};
+    else if (sql.rfind("Select s.schema_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(SchemasStatement("", /*NoMergeSchemas=*/true));
+    else if (sql.rfind("Select p.object_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(ProceduresStatement(Context2019(), o));
+    else if (sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+      entry.Sql = JoinCatalogLines(TriggersStatement(Context2019(), o));
+    else if (sql.rfind("Select r.principal_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(RolesStatement(Context2019(), o));
+    else if (sql.rfind("Select ep.name", 0) == 0)
+      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  }
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(Sent("Select Col.object_id").size(), 1u);
+  EXPECT_EQ(Sent("Select idx.object_id").size(), 1u);
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  EXPECT_EQ(Find<TColumn>(customers->Columns(), "RowGuid"), nullptr);
+  EXPECT_NE(Find<TColumn>(customers->Columns(), "Status"), nullptr);
+}
+
+
+TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNone) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  struct TCase {
+    bool All;
+    bool Narrow;
+    const char* Indexes;
+    bool Unique;
+  } cases[] = {{false, false, "PK_Customers,IX_Customers_Name", true},
+               {false, true, "PK_Customers", true},
+               {true, false, "", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Indexes);
+    options.TableOptions()->IgnoreAllIndexesAndConstraints = c.All;
+    options.TableOptions()->IgnoreIndexesAndConstraints = c.Narrow;
+    std::vector<db::TFixtureEntry> entries =
+        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+    ASSERT_NE(customers, nullptr);
+    std::string names;
+    for (TObject* item : customers->Indexes())
+      if (auto* index = dynamic_cast<TSQLIndex*>(item); index && !index->Statistic)
+        names += (names.empty() ? "" : ",") + index->IndexName();
+    EXPECT_EQ(names, c.Indexes);
+    EXPECT_EQ(Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email") != nullptr,
+              c.Unique);
+  }
 }
 
 } // namespace
