@@ -165,6 +165,28 @@ TEST_F(TAssemblyFixture, SingleScriptModeOpensOneTransaction) {
   EXPECT_EQ(Main(), (std::vector<std::string>{"tdDropTable dbo.U"}));
 }
 
+// A manager that holds memory-optimised work tells the user that transactions are off for
+// it; without such work nothing is said.
+TEST_F(TAssemblyFixture, MemoryOptimisedWorkDisablesTransactionsWithAWarning) {
+  for (const int memory_marks : {0, 1}) {
+    SCOPED_TRACE(memory_marks);
+    Alerts.Clear();
+    M->SetIsMemType(memory_marks);
+    M->NewDropScript(U, nullptr, D::tdDropObject);
+    M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
+    M->GoMakeScripts();
+    std::vector<std::string> told;
+    for (int alert_idx = 0; alert_idx < Alerts.Count(); ++alert_idx)
+      if (Alerts.Items(alert_idx)->Header == "Transactions Disabled") {
+        told.push_back(Alerts.Items(alert_idx)->Msg);
+        EXPECT_EQ(Alerts.Items(alert_idx)->AlertType, TErrorState::esWarning);
+      }
+    EXPECT_EQ(told, memory_marks ? std::vector<std::string>{"Some scripts require transactions "
+                                                            "to be disabled."}
+                                 : std::vector<std::string>{});
+  }
+}
+
 TEST_F(TAssemblyFixture, TableDropAlertOnceForAStepInBothLists) {
   M->NewScript(SrcT, nullptr, T, nullptr, D::tdDropTable, D::tdCreateObject, false);
   M->GoMakeScripts();

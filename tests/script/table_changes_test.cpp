@@ -129,6 +129,12 @@ TEST_F(TTableChangeFixture, RecreateTests) {
       {"new not null column", {"c", "int", 4, false}, {"c"}, S::osDeleted, true, ""},
       {"new nullable column", {"c"}, {"c"}, S::osDeleted, false, ""},
       {"type change", {"c", "bigint"}, {"c"}, S::osModified, false, ""},
+      {"timestamp becomes nullable", {"c", "timestamp", 8, true}, {"c", "timestamp", 8, false},
+       S::osModified, true, "Timestamp Column c in dbo.T is has changed forcing a Table Create."},
+      {"timestamp becomes not null", {"c", "timestamp", 8, false}, {"c", "timestamp", 8, true},
+       S::osModified, true,
+       "Column c in dbo.T is now Not Null requiring a Table Create. Any NULL values from target "
+       "will fail."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
