@@ -87,6 +87,26 @@ std::unique_ptr<TSchemaCompareProject> SQLServerProject() {
   return project;
 }
 
+// System schemas (sys, INFORMATION_SCHEMA) are the server's, not the database's: a pair with
+// a system schema on either side is never a result, whatever the other side holds.
+TEST(SchemaWalkTest, SystemDatabaseSchemasAreNoResults) {
+  auto source = std::make_unique<TSQL2005Schema>();
+  auto target = std::make_unique<TSQL2005Schema>();
+  for (TSQLSvrSchema* schema : {static_cast<TSQLSvrSchema*>(source.get()),
+                                static_cast<TSQLSvrSchema*>(target.get())})
+    for (const char* name : {"sales", "sys", "guest"})
+      AddDBSchema(*schema, name);
+  static_cast<TDBSchema*>(source->Schemas().Get(1))->IsSystem = true;
+  static_cast<TDBSchema*>(target->Schemas().Get(1))->IsSystem = true;
+  static_cast<TDBSchema*>(target->Schemas().Get(2))->IsSystem = true; // system on one side only
+  test::TCompareRun run(std::move(source), std::move(target), SQLServerProject());
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResultGroup* schemas = run.Results().FindGroup("Schemas");
+  ASSERT_NE(schemas, nullptr);
+  ASSERT_EQ(schemas->GetResultCount(), 1);
+  EXPECT_EQ(schemas->Result(0)->Source()->DisplayName(), "sales");
+}
+
 TEST(NameMapCheckTest, NamesThatCollideWithoutOwners) {
   struct TCase {
     const char* Name;
