@@ -4,6 +4,7 @@
 
 #include "compare/order_item.h"
 #include "core/class_registry.h"
+#include "model/catalog.h"
 #include "model/constraint.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
@@ -112,6 +113,30 @@ TEST(ObjectMatchingTest, EmptyOwnerSubstitutionIsKeptWithTheResults) {
   EXPECT_EQ(run.Results().SubstitutedOwner(result->Source()), "dbo");
   // The schema object itself keeps its empty owner.
   EXPECT_EQ(dynamic_cast<const TBaseObject*>(result->Source())->GetOwner(), "");
+}
+
+// The empty-owner rule gives ownerless source objects an owner, but never a full-text catalog,
+// which has none on any side: ownerless catalogs still pair, ownerless tables no longer do.
+TEST(ObjectMatchingTest, OwnerlessCatalogsTakeNoSubstitutedOwner) {
+  const auto one = [](const char* ListName, std::unique_ptr<TBaseObject> Object) {
+    Object->SetName("ft");
+    auto list = std::make_unique<TBaseList>(ListName, TBaseObject::StaticClass());
+    list->Add(std::move(Object));
+    return list;
+  };
+  TCompareRun run(Schema(), Schema());
+  run.Engine->SrcEmptyOwnerActive = true;
+  run.Engine->SourceEmptyOwner = "dbo";
+  std::vector<TOrderItem> pairs;
+  auto source_catalogs = one("Catalogs", std::make_unique<TCatalog>());
+  auto target_catalogs = one("Catalogs", std::make_unique<TCatalog>());
+  ASSERT_TRUE(run.Engine->MatchObjects(*source_catalogs, *target_catalogs, pairs));
+  EXPECT_EQ(PairsText(pairs), "ft=ft ");
+  pairs.clear();
+  auto source_tables = one("Tables", std::make_unique<TBaseTable>());
+  auto target_tables = one("Tables", std::make_unique<TBaseTable>());
+  ASSERT_TRUE(run.Engine->MatchObjects(*source_tables, *target_tables, pairs));
+  EXPECT_EQ(PairsText(pairs), "ft=- -=ft ");
 }
 
 TEST(ObjectMatchingTest, SchemasListFollowsTheMap) {
