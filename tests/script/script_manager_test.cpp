@@ -5,6 +5,7 @@
 #include "script_fixture.h"
 
 #include "model/routines.h"
+#include "model/sqlserver/sql_schema_versions.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,16 @@ TEST(ScriptManager, OptionsAndDisplayDispatch) {
   EXPECT_EQ(manager.Describe(nullptr, TDescription::tdTable), "");
   EXPECT_EQ(manager.Describe(Col(*table, 0), TDescription::tdDataType), "bigint");
   EXPECT_EQ(manager.Describe(table, TDescription::tdDataType), "Unknown Data Type");
+}
+
+// A script is written for the target's level; a manager without a target, or told to detect
+// the source, writes for the source's.
+TEST(ScriptManager, ScriptLevelFollowsTheTargetUnlessTheSourceIsDetected) {
+  TSQL2016Schema source;
+  TSQL2008Schema target;
+  EXPECT_EQ(TScriptManager(&source, &target, nullptr, false).GenScriptAs, 2008);
+  EXPECT_EQ(TScriptManager(&source, &target, nullptr, true).GenScriptAs, 2016);
+  EXPECT_EQ(TScriptManager(&source, nullptr, nullptr, false).GenScriptAs, 2016);
 }
 
 TEST(ScriptManager, BuildsOnlyTheSortersTheSchemasLack) {
