@@ -195,6 +195,36 @@ TEST_F(TDependentsFixture, ColumnExpressionsThatCallAChangedFunction) {
                                                "tdNone/tdUpdateTableCreates dbo.Orders"}));
 }
 
+// The views on a table go down before it changes and come up again as the run has them: a
+// view the run drops is dropped from the target, a changed one from its source, a view the
+// run does not touch is left alone.
+TEST_F(TDependentsFixture, ViewsOnATableFollowTheirMakeItems) {
+  TBaseTable* table = AddTable(*P.Target, "dbo", "T", {{"Id"}}, 1);
+  auto* dropped = AddTo<TBaseView>(P.Target->Views(), "dbo", "Gone", 2);
+  auto* changed = AddTo<TBaseView>(P.Target->Views(), "dbo", "Changed", 3);
+  auto* untouched = AddTo<TBaseView>(P.Target->Views(), "dbo", "Kept", 4);
+  auto* changed_source = AddTo<TBaseView>(P.Source->Views(), "dbo", "Changed");
+  for (TBaseView* view : {dropped, changed, untouched})
+    TargetDependsOn(*view, *table);
+  TCompareResultGroup* views = P.Group("Views");
+  std::vector<TResult> start(2);
+  start[0].CResult = AddResult(*views, nullptr, dropped, S::osAdded);
+  start[0].Status = Ord(S::osAdded);
+  start[1].CResult = AddResult(*views, changed_source, changed, S::osModified);
+  start[1].Status = Ord(S::osModified);
+  for (TResult& item : start) {
+    item.Selected = true;
+    item.TypeImgID = Ord(TObjectType::otView);
+  }
+  Rebind();
+  E->SetStartResultList(&start);
+  E->PreparePrimary();
+  E->DropDependViews(table);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdDropTmpView/tdNone dbo.Gone",
+                                               "tdDropTmpView/tdNone dbo.Changed",
+                                               "tdNone/tdCreateView dbo.Changed"}));
+}
+
 TEST_F(TDependentsFixture, PermissionChangesAreProtectedByTheirStatus) {
   TBaseTable* target = AddTable(*P.Target, "dbo", "T", {{"Id"}});
   TBaseTable* source = AddTable(*P.Source, "dbo", "T", {{"Id"}});
