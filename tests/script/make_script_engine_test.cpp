@@ -2,6 +2,7 @@
 
 #include "script/make_script_engine.h"
 
+#include "model/sqlserver/sql_security.h"
 #include "script_fixture.h"
 #include "test_dialect.h"
 
@@ -105,6 +106,40 @@ TEST_F(TEngineFixture, NeedListMarksUnselectedDependenciesOnce) {
   EXPECT_TRUE(needed->ScriptSelected);
   EXPECT_EQ(needed->GenStatus(), TObjectStatus::osDeleted);
   EXPECT_FALSE(selected->ScriptSelected);
+}
+
+// A new table in a schema the target lacks brings the schema along: the source's schema
+// dependency rows name the schemas that the tables to be made live in.
+TEST_F(TEngineFixture, NeedListBringsTheSchemaOfANewObject) {
+  for (const bool with_row : {true, false}) {
+    SCOPED_TRACE(with_row ? "schema row" : "no schema row");
+    TProjectFixture project;
+    TCompareResultGroup* schemas = project.Group("Schemas");
+    TCompareResultGroup* tables = project.Group("Tables");
+    TDBSchema schema;
+    schema.SetName("sales");
+    schema.SetID(5);
+    TCompareResult* schema_result =
+        AddResult(*schemas, &schema, nullptr, TObjectStatus::osDeleted, false);
+    TBaseTable* table = AddTable(*project.Source, "sales", "T", {{"id"}}, 6);
+    AddResult(*tables, table, nullptr, TObjectStatus::osDeleted, true);
+    auto rows = std::make_unique<TBaseList>("Schema DependList", TDependency::StaticClass());
+    if (with_row) {
+      auto row = std::make_unique<TDependency>();
+      row->ReferencingID = 6;
+      row->ReferencingName = "sales.T";
+      row->ReferencedID = 5;
+      row->ReferencedName = "sales";
+      row->DependType = TDepType::dtSchema;
+      rows->Add(std::move(row));
+    }
+    project.Source->SetSchemaDependList(std::move(rows));
+    TTestEngine engine(&project.Preferences);
+    engine.SetProject(project.Project.get());
+    engine.CreateNeedList(*project.Results);
+    EXPECT_EQ(schema_result->ScriptSelected, with_row);
+    EXPECT_EQ(engine.NeedList().size(), with_row ? 1u : 0u);
+  }
 }
 
 TEST_F(TEngineFixture, ClosureFollowsTheManagersDependentItems) {
