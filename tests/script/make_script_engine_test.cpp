@@ -142,6 +142,37 @@ TEST_F(TEngineFixture, NeedListBringsTheSchemaOfANewObject) {
   }
 }
 
+// What depends on a changed target table comes along when it changes too; what depends on it
+// and stays the same does not.
+TEST_F(TEngineFixture, NeedListBringsTheChangedDependantsOfAChangedTable) {
+  TCompareResultGroup* tables = P.Group("Tables");
+  TCompareResultGroup* views = P.Group("Views");
+  TCompareResult* table = AddResult(*tables, AddTable(*P.Source, "dbo", "T", {{"id"}}, 1),
+                                    AddTable(*P.Target, "dbo", "T", {{"id"}}, 1),
+                                    TObjectStatus::osModified, true);
+  table->ColumnModified = true;
+  const auto view_result = [&](const char* Name, int32_t ID, TObjectStatus Status) {
+    TCompareResult* result =
+        AddResult(*views, AddTo<TBaseView>(P.Source->Views(), "dbo", Name, ID),
+                  AddTo<TBaseView>(P.Target->Views(), "dbo", Name, ID), Status, false);
+    result->DefinitionModified = Status == TObjectStatus::osModified;
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingID = ID;
+    row->ReferencedID = 1;
+    P.Target->ComplexDependencyList().Add(std::move(row));
+    return result;
+  };
+  TCompareResult* changed = view_result("Changed", 2, TObjectStatus::osModified);
+  TCompareResult* same = view_result("Same", 3, TObjectStatus::osSame);
+  E->SetProject(P.Project.get());
+  E->CreateNeedList(*P.Results);
+  EXPECT_TRUE(changed->ScriptSelected);
+  EXPECT_EQ(changed->GenStatus(), TObjectStatus::osModified);
+  EXPECT_FALSE(same->ScriptSelected);
+  ASSERT_EQ(E->NeedList().size(), 1u);
+  EXPECT_EQ(E->NeedList()[0]->CompareResult, changed);
+}
+
 TEST_F(TEngineFixture, ClosureFollowsTheManagersDependentItems) {
   TCompareResultGroup* tables = P.Group("Tables");
   TCompareResult* ra = AddResult(*tables, AddTable(*P.Source, "dbo", "A", {{"id"}}, 1), nullptr,
