@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -117,6 +119,39 @@ TEST_F(TAssemblyFixture, ConsecutivePropertyDropsShareOneTransaction) {
   EXPECT_EQ(Main(), (std::vector<std::string>{"tdDropProperty -", "tdDropProperty -",
                                               "tdDropProperty -", "END STEP", "BEGIN STEP",
                                               "tdDropTable dbo.U", "END STEP"}));
+}
+
+// A create step that another create of the same object already covers is not written.
+TEST_F(TAssemblyFixture, CreatesCoveredByAnotherCreateOfTheSameObject) {
+  struct TCase {
+    const char* Name;
+    D Covered;
+    D Covering;
+  };
+  const TCase cases[] = {
+      {"altered property created anyway", D::tdAlterExtProp, D::tdCreateExtProp},
+      {"altered item's property created", D::tdAlterTableItem, D::tdCreateExtProp},
+      {"altered permission granted anyway", D::tdAlterPerm, D::tdCreatePerm},
+      {"altered object created anyway", D::tdAlterDefObject, D::tdCreateObject},
+      {"bound view altered instead", D::tdCreateSchemaBoundView, D::tdAlterDefView},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->Calls.clear();
+    TExtendedProperty object;
+    for (const D phase : {c.Covered, c.Covering})
+      M->NewCreateScript(&object, SrcT, phase);
+    M->GoMakeScripts();
+    const auto written = [&](D Phase) {
+      const std::string prefix = "Describe(" + DescriptionToText(Phase) + ",create,";
+      const std::vector<std::string> writes = Writes();
+      return std::count_if(writes.begin(), writes.end(), [&](const std::string& Call) {
+        return Call.rfind(prefix, 0) == 0;
+      });
+    };
+    EXPECT_EQ(written(c.Covered), 0);
+    EXPECT_EQ(written(c.Covering), 1);
+  }
 }
 
 TEST_F(TAssemblyFixture, ExtendedPropertiesFollowEveryCreate) {
