@@ -154,6 +154,44 @@ TEST_F(TAssemblyFixture, CreatesCoveredByAnotherCreateOfTheSameObject) {
   }
 }
 
+// Two drop steps of one object write one drop: a trigger's drop takes its disable along, and
+// of two drops of a referencing key only one is written, whatever their create phases.
+TEST_F(TAssemblyFixture, DropsOfOneObjectWriteOneDrop) {
+  struct TCase {
+    const char* Name;
+    D FirstDrop, FirstCreate, SecondDrop, SecondCreate;
+    D Written, Gone;
+  };
+  const TCase cases[] = {
+      {"trigger dropped and disabled", D::tdDropTrigger, D::tdNone, D::tdDisableTrigger,
+       D::tdNone, D::tdDropTrigger, D::tdDisableTrigger},
+      {"key dropped twice, same create", D::tdDropRefFK, D::tdCreateRefFK, D::tdDropRefFK,
+       D::tdCreateRefFK, D::tdDropRefFK, D::tdNone},
+      {"key dropped twice, recreated once", D::tdDropRefFK, D::tdCreateRefFK, D::tdDropRefFK,
+       D::tdNone, D::tdDropRefFK, D::tdNone},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->Calls.clear();
+    TTrigger object;
+    object.SetName("x");
+    M->NewScript(nullptr, nullptr, &object, T, c.FirstDrop, c.FirstCreate, false);
+    M->NewScript(nullptr, nullptr, &object, T, c.SecondDrop, c.SecondCreate, false);
+    M->GoMakeScripts();
+    const auto dropped = [&](D Phase) {
+      const std::string prefix = "Describe(" + DescriptionToText(Phase) + ",drop,";
+      const std::vector<std::string> writes = Writes();
+      return std::count_if(writes.begin(), writes.end(), [&](const std::string& Call) {
+        return Call.rfind(prefix, 0) == 0;
+      });
+    };
+    EXPECT_EQ(dropped(c.Written), 1);
+    if (c.Gone != D::tdNone) {
+      EXPECT_EQ(dropped(c.Gone), 0);
+    }
+  }
+}
+
 TEST_F(TAssemblyFixture, ExtendedPropertiesFollowEveryCreate) {
   TExtendedProperty property;
   M->NewCreateScript(&property, SrcT, D::tdCreateExtProp);
