@@ -119,6 +119,29 @@ TEST(CompareEngineTest, ColumnInsertedInTheMiddleIsTheOnlyNameOrderDifference) {
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Columns (by name) | b |")));
 }
 
+// A hidden column (the server's own, such as a graph table's internal ones) is no column of
+// the comparison: alone on one side it makes no difference and appears in no group.
+TEST(CompareEngineTest, HiddenColumnsTakeNoPart) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "t", {{"a", "integer"}});
+  auto& hidden_target = AddTable(*target, "public", "t", {{"a", "integer"}});
+  test::AddColumn(hidden_target, "graph_id", "bigint").HiddenColumn = true;
+  TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  EXPECT_FALSE(run.Results().HasDifference());
+  const TCompareResult* table = run.Results().FindGroup("Tables")->Result(0);
+  EXPECT_EQ(table->Status(), TObjectStatus::osSame);
+  for (TObject* object : table->Properties()) {
+    const auto* group = static_cast<const TCompareResultGroup*>(object);
+    for (int result_idx = 0; result_idx < group->GetResultCount(); ++result_idx) {
+      const TCompareResult* column = group->Result(result_idx);
+      for (const TBasicObject* side : {column->Source(), column->Target()})
+        EXPECT_TRUE(!side || side->DisplayName() != "graph_id") << group->ObjectType();
+    }
+  }
+}
+
 TEST(CompareEngineTest, CancelledRunFailsAndLeavesNoResults) {
   auto source = Schema();
   auto target = Schema();

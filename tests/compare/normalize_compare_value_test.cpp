@@ -3,12 +3,16 @@
 #include "compare_test_support.h"
 
 #include "model/constraint.h"
+#include "model/map_list.h"
 #include "model/mysql/mysql_classes.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_schema.h"
 #include "model/sqlserver/sql_classes.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_schema_versions.h"
+#include "project/sqlsvr_options.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@ std::unique_ptr<TSchemaCompareProject> Project(const char* ConnectionType) {
   test::RegisterCompareTestClasses();
   RegisterMySQLClasses();
   RegisterSQLServerClasses();
+  RegisterOracleClasses();
   auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
   project->SetSourceType(ConnectionType);
   project->SetTargetType(ConnectionType);
@@ -106,6 +111,58 @@ TEST(NormalizeCompareValueTest, MySQLTypesAndCharacterSets) {
             {"on update form", "on update current_timestamp()", "Extra", "",
              "on update current_timestamp"},
         });
+}
+
+TEST(NormalizeCompareValueTest, OracleDropsDoubleQuotesAndCarriageReturns) {
+  test::TCompareRun run(std::make_unique<TOracleSchema>(), std::make_unique<TOracleSchema>(),
+                        Project("TOracleConnection"));
+  run.Engine->IgnoreSpaces = true;
+  TConstraint check;
+  Check(run, &check,
+        {
+            {"quoted names lose their quotes", "\"Emp\"", "Name", "", "Emp"},
+            {"quotes go before the filter reads them", "\"A B\" > 0", "CheckClause", "",
+             "AB>0"},
+            {"carriage returns go with the blanks", "a \r\nb", "CheckClause", "", "a\nb"},
+        });
+}
+
+// Owners compare in source names: a target owner that the map names as a target name reads
+// as its source name, on either side; other owners stay as they are.
+TEST(NormalizeCompareValueTest, OwnersThroughTheNameMap) {
+  auto project = Project("TSQLConnection");
+  project->MapList()->SetActive(true);
+  TMapItem* item = project->MapList()->Add();
+  item->SetSourceName("sales");
+  item->SetTargetName("dbo");
+  test::TCompareRun run(std::make_unique<TSQL2005Schema>(), std::make_unique<TSQL2005Schema>(),
+                        std::move(project));
+  const auto owner = [&](const char* Value, TCompareSide Side) {
+    return run.Engine->NormalizeCompareValue(Value, "Owner", "", nullptr, Side);
+  };
+  EXPECT_EQ(owner("dbo", TCompareSide::csTarget), "sales");
+  EXPECT_EQ(owner("sales", TCompareSide::csSource), "sales");
+  EXPECT_EQ(owner("hr", TCompareSide::csTarget), "hr");
+  EXPECT_EQ(
+      run.Engine->NormalizeCompareValue("dbo", "DataType", "", nullptr, TCompareSide::csTarget),
+      "dbo");
+}
+
+TEST(NormalizeCompareValueTest, SynonymsWithoutTheirDatabaseName) {
+  for (const bool ignore_database : {true, false}) {
+    SCOPED_TRACE(ignore_database);
+    test::TCompareRun run(std::make_unique<TSQL2005Schema>(), std::make_unique<TSQL2005Schema>(),
+                          Project("TSQLConnection"));
+    dynamic_cast<TSQLSvrCompareOptions&>(run.CompareOptions()).IgnoreDatabaseNameInSynonyms =
+        ignore_database;
+    Check(run, nullptr,
+          {
+              {"a synonym's reference", "[Shop].[dbo].[Orders]", "Reference", "Synonyms",
+               ignore_database ? "[dbo].[Orders]" : "[Shop].[dbo].[Orders]"},
+              {"another list keeps it whole", "[Shop].[dbo].[Orders]", "Reference", "Other",
+               "[Shop].[dbo].[Orders]"},
+          });
+  }
 }
 
 } // namespace

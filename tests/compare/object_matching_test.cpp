@@ -4,6 +4,7 @@
 
 #include "compare/order_item.h"
 #include "core/class_registry.h"
+#include "model/catalog.h"
 #include "model/constraint.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
@@ -14,7 +15,9 @@
 #include "model/mysql/mysql_table.h"
 #include "model/mysql/mysql_classes.h"
 #include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_objects.h"
+#include "model/trigger.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,30 @@ TEST(ObjectMatchingTest, EmptyOwnerSubstitutionIsKeptWithTheResults) {
   EXPECT_EQ(run.Results().SubstitutedOwner(result->Source()), "dbo");
   // The schema object itself keeps its empty owner.
   EXPECT_EQ(dynamic_cast<const TBaseObject*>(result->Source())->GetOwner(), "");
+}
+
+// The empty-owner rule gives ownerless source objects an owner, but never a full-text catalog,
+// which has none on any side: ownerless catalogs still pair, ownerless tables no longer do.
+TEST(ObjectMatchingTest, OwnerlessCatalogsTakeNoSubstitutedOwner) {
+  const auto one = [](const char* ListName, std::unique_ptr<TBaseObject> Object) {
+    Object->SetName("ft");
+    auto list = std::make_unique<TBaseList>(ListName, TBaseObject::StaticClass());
+    list->Add(std::move(Object));
+    return list;
+  };
+  TCompareRun run(Schema(), Schema());
+  run.Engine->SrcEmptyOwnerActive = true;
+  run.Engine->SourceEmptyOwner = "dbo";
+  std::vector<TOrderItem> pairs;
+  auto source_catalogs = one("Catalogs", std::make_unique<TCatalog>());
+  auto target_catalogs = one("Catalogs", std::make_unique<TCatalog>());
+  ASSERT_TRUE(run.Engine->MatchObjects(*source_catalogs, *target_catalogs, pairs));
+  EXPECT_EQ(PairsText(pairs), "ft=ft ");
+  pairs.clear();
+  auto source_tables = one("Tables", std::make_unique<TBaseTable>());
+  auto target_tables = one("Tables", std::make_unique<TBaseTable>());
+  ASSERT_TRUE(run.Engine->MatchObjects(*source_tables, *target_tables, pairs));
+  EXPECT_EQ(PairsText(pairs), "ft=- -=ft ");
 }
 
 TEST(ObjectMatchingTest, SchemasListFollowsTheMap) {
@@ -235,6 +262,55 @@ TEST(KeyCompareTest, ChangedKeyColumnsMakeTheTableModified) {
   EXPECT_TRUE(table->ConstraintModified);
 }
 
+// A foreign key that compares equal still differs when it points at another table: at one of
+// another owner unless owners are ignored, at one of another name always.
+TEST(KeyCompareTest, ForeignKeyThatReferencesAnotherTableIsModified) {
+  struct TCase {
+    const char* Name;
+    const char* RefOwner; // of the target's referenced table
+    const char* RefName;
+    bool IgnoreOwners;
+    TObjectStatus Expected;
+  };
+  const TCase cases[] = {
+      {"same table", "public", "parent", false, TObjectStatus::osSame},
+      {"other owner", "sales", "parent", false, TObjectStatus::osModified},
+      {"other owner, owners ignored", "sales", "parent", true, TObjectStatus::osSame},
+      {"other name, owners ignored", "public", "parent2", true, TObjectStatus::osModified},
+  };
+  const auto add_key = [](TBaseTable& Holder, TBaseTable& Referenced) {
+    auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+    key->KeyName = "child_parent_fk";
+    key->FKTable = &Holder;
+    key->RefTable = &Referenced;
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColName = "parent_id";
+    key->Columns().Add(std::move(column));
+    Holder.ForeignKeys().Add(std::move(key));
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_child = AddTable(*source, "public", "child");
+    add_key(source_child, AddTable(*source, "public", "parent"));
+    TBaseTable& target_child = AddTable(*target, "public", "child");
+    add_key(target_child, AddTable(*target, c.RefOwner, c.RefName));
+    TCompareRun run(std::move(source), std::move(target));
+    run.Engine->IgnoreOwners = c.IgnoreOwners;
+    TCompareResult parent;
+    bool changed = false;
+    ASSERT_TRUE(run.Engine->CompareKeyList(source_child.ForeignKeys(), target_child.ForeignKeys(),
+                                           parent, changed, "Foreign Keys"))
+        << run.Engine->ErrorMsg();
+    const auto* keys = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->GetResultCount(), 1);
+    EXPECT_EQ(keys->Result(0)->Status(), c.Expected);
+    EXPECT_EQ(changed, c.Expected != TObjectStatus::osSame);
+  }
+}
+
 // ---- Sub-lists -------------------------------------------------------------------------------
 
 void AddGrant(TBaseTable& Table, const std::string& Role, const std::string& Privilege) {
@@ -283,6 +359,59 @@ TEST(SubListCompareTest, MergePairsEqualKeysWhateverTheListOrder) {
     }
     EXPECT_EQ(statuses, c.Expected);
     EXPECT_EQ(changed, std::string(c.Expected).find_first_of("ADM") != std::string::npos);
+  }
+}
+
+// Triggers go with their table: they pair by name whatever their owners, unless the name map
+// sends the source trigger's owner somewhere other than the target trigger's owner.
+TEST(SubListCompareTest, TriggersPairByNameUnlessTheMapSendsTheirOwnerElsewhere) {
+  struct TCase {
+    const char* Name;
+    bool IgnoreOwners;
+    std::vector<std::pair<std::string, std::string>> Map;
+    int Results;
+  };
+  const TCase cases[] = {
+      {"owners ignored", true, {}, 1},
+      {"no map", false, {}, 1},
+      {"map to the target trigger's owner", false, {{"public", "audit_schema"}}, 1},
+      {"map to another owner", false, {{"public", "elsewhere"}}, 2},
+  };
+  const auto add_trigger = [](TBaseTable& Table, const char* Owner) {
+    auto trigger = std::make_unique<TTrigger>();
+    trigger->SetName("audit");
+    trigger->SetOwner(Owner);
+    Table.Triggers().Add(std::move(trigger));
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_table = AddTable(*source, "public", "t");
+    TBaseTable& target_table = AddTable(*target, "public", "t");
+    add_trigger(source_table, "public");
+    add_trigger(target_table, "audit_schema");
+    auto project = test::MakePgProject();
+    if (!c.Map.empty()) {
+      project->MapList()->SetActive(true);
+      for (const auto& [from, to] : c.Map) {
+        TMapItem* item = project->MapList()->Add();
+        item->SetSourceName(from);
+        item->SetTargetName(to);
+      }
+    }
+    TCompareRun run(std::move(source), std::move(target), std::move(project));
+    run.Engine->IgnoreOwners = c.IgnoreOwners;
+    TCompareResult parent;
+    bool changed = false;
+    ASSERT_TRUE(run.Engine->CompareSubList(&source_table.Triggers(), &target_table.Triggers(),
+                                           parent, changed));
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetResultCount(), c.Results);
+    if (c.Results == 2) {
+      EXPECT_TRUE(changed); // each trigger alone on its side
+    }
   }
 }
 

@@ -196,6 +196,32 @@ TEST_F(TConvertFixture, LowercaseTargetWarnsEvenWithoutConversion) {
             "rule.");
 }
 
+// A SQL Server source for a MySQL target is told twice: the target folds table names the
+// source may not, and names that repeat across owners will collide once owners are gone.
+TEST_F(TConvertFixture, SqlServerSourceForALowercaseMySQLTargetIsWarnedTwice) {
+  auto target = std::make_unique<TMySQLSchema>();
+  target->LowercaseNames = 1;
+  Project.SetSourceSchema(std::make_unique<TSQL2019Schema>(), false);
+  Project.SetTargetSchema(std::move(target), false);
+  Context.IgnoreOwners = false;
+  Context.CountNonUniqueNames = [] { return 2; };
+  ConvertSchema(Context);
+  ASSERT_TRUE(Context.Converted);
+  EXPECT_TRUE(Context.IgnoreOwners);
+  EXPECT_EQ(Context.TargetEmptyOwner, "dbo");
+  std::vector<std::pair<std::string, std::string>> told; // header, text
+  const TAlertList& alerts = Project.SourceSchema()->SchemaAlerts();
+  for (int alert_idx = 0; alert_idx < alerts.Count(); ++alert_idx)
+    if (alerts.Items(alert_idx)->Header != "Source Schema Conversion")
+      told.emplace_back(alerts.Items(alert_idx)->Header, alerts.Items(alert_idx)->Msg);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{
+                      {"Target Schema", "MySQL Target Server forces lowercase table names and "
+                                        "the Source may not apply the same rule."},
+                      {"Ignore Owners", "MySQL does not support schema/owners. 2 Table(s) or "
+                                        "View(s) are not unique across the entire source "
+                                        "database."}}));
+}
+
 TEST_F(TConvertFixture, CompareRunConvertsBeforeMatching) {
   auto source = std::make_unique<TMySQLSchema>();
   source->SchemaVersion = TMySQLVersion::svMy8;

@@ -2,6 +2,9 @@
 
 #include "compare_test_support.h"
 
+#include "model/map_list.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/oracle/oracle_classes.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_security.h"
@@ -13,6 +16,9 @@
 #include "model/table.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -85,6 +91,77 @@ std::unique_ptr<TSchemaCompareProject> SQLServerProject() {
   project->SetTargetType("TSQLConnection");
   project->CreateOptions();
   return project;
+}
+
+// System schemas (sys, INFORMATION_SCHEMA) are the server's, not the database's: a pair with
+// a system schema on either side is never a result, whatever the other side holds.
+TEST(SchemaWalkTest, SystemDatabaseSchemasAreNoResults) {
+  auto source = std::make_unique<TSQL2005Schema>();
+  auto target = std::make_unique<TSQL2005Schema>();
+  for (TSQLSvrSchema* schema : {static_cast<TSQLSvrSchema*>(source.get()),
+                                static_cast<TSQLSvrSchema*>(target.get())})
+    for (const char* name : {"sales", "sys", "guest"})
+      AddDBSchema(*schema, name);
+  static_cast<TDBSchema*>(source->Schemas().Get(1))->IsSystem = true;
+  static_cast<TDBSchema*>(target->Schemas().Get(1))->IsSystem = true;
+  static_cast<TDBSchema*>(target->Schemas().Get(2))->IsSystem = true; // system on one side only
+  test::TCompareRun run(std::move(source), std::move(target), SQLServerProject());
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResultGroup* schemas = run.Results().FindGroup("Schemas");
+  ASSERT_NE(schemas, nullptr);
+  ASSERT_EQ(schemas->GetResultCount(), 1);
+  EXPECT_EQ(schemas->Result(0)->Source()->DisplayName(), "sales");
+}
+
+void MapOwner(TSchemaCompareProject& Project, const std::string& From, const std::string& To) {
+  Project.MapList()->SetActive(true);
+  TMapItem* item = Project.MapList()->Add();
+  item->SetSourceName(From);
+  item->SetTargetName(To);
+}
+
+std::vector<std::string> SchemaAlertTexts(const TSchema& Schema, const std::string& Header) {
+  std::vector<std::string> texts;
+  for (int alert_idx = 0; alert_idx < Schema.SchemaAlerts().Count(); ++alert_idx)
+    if (Schema.SchemaAlerts().Items(alert_idx)->Header == Header)
+      texts.push_back(Schema.SchemaAlerts().Items(alert_idx)->Msg);
+  return texts;
+}
+
+// A map item whose source owner is gone is dropped with an alert on the source schema, one
+// whose target owner is gone with an alert on the target schema; two MySQL schemas keep all.
+TEST(NameMapCheckTest, StaleItemsAreDroppedWithAnAlertOnTheirSide) {
+  auto source = std::make_unique<TSQL2005Schema>();
+  auto target = std::make_unique<TSQL2005Schema>();
+  AddDBSchema(*source, "sales");
+  AddDBSchema(*target, "dbo");
+  auto project = SQLServerProject();
+  MapOwner(*project, "sales", "dbo");
+  MapOwner(*project, "sales", "gone_target");
+  MapOwner(*project, "gone_source", "dbo");
+  test::TCompareRun run(std::move(source), std::move(target), std::move(project));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  ASSERT_EQ(run.Engine->MapList()->Count(), 1);
+  EXPECT_EQ(run.Engine->MapList()->GetItem(0)->TargetName(), "dbo");
+  const std::string header = "Source Schema Mapping change";
+  EXPECT_EQ(SchemaAlertTexts(*run.Project->SourceSchema(), header),
+            (std::vector<std::string>{"The source schema no longer has \"gone_source\" and the "
+                                      "associated mapping has been ignored"}));
+  EXPECT_EQ(SchemaAlertTexts(*run.Project->TargetSchema(), header),
+            (std::vector<std::string>{"The target schema no longer has \"gone_target\" and the "
+                                      "associated mapping has been ignored"}));
+
+  test::RegisterCompareTestClasses();
+  RegisterMySQLClasses();
+  auto mysql_project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+  mysql_project->SetSourceType("TMySQLConnection");
+  mysql_project->SetTargetType("TMySQLConnection");
+  mysql_project->CreateOptions();
+  MapOwner(*mysql_project, "gone_source", "gone_target");
+  test::TCompareRun mysql(std::make_unique<TMySQLSchema>(), std::make_unique<TMySQLSchema>(),
+                          std::move(mysql_project));
+  ASSERT_TRUE(mysql.Engine->CompareSchemas()) << mysql.Engine->ErrorMsg();
+  EXPECT_EQ(mysql.Engine->MapList()->Count(), 1);
 }
 
 TEST(NameMapCheckTest, NamesThatCollideWithoutOwners) {

@@ -2,6 +2,9 @@
 
 #include "script/make_script_engine.h"
 
+#include "model/permission.h"
+#include "model/routines.h"
+
 #include "script_fixture.h"
 #include "support/changed_list.h"
 #include "test_dialect.h"
@@ -42,6 +45,27 @@ struct TDependentsFixture : ::testing::Test {
                           ->KeyName);
     return items;
   }
+  /// The phases and object names of one side's protected items of Parent.
+  std::vector<std::string> ProtectedItems(bool Drop, const TObject* Parent) {
+    std::vector<std::string> items;
+    TDependSorter2* sorter =
+        Drop ? E->Scripter()->DependSortDrop() : E->Scripter()->DependSortCreate();
+    for (TDependItem* item : sorter->ProtectedList(Drop, Parent))
+      items.push_back(EnumName(Drop ? item->DropAction : item->CreateAction) + ":" +
+                      (Drop ? item->TgtDepend : item->SrcDepend)->DisplayName());
+    return items;
+  }
+  /// A row of the target's dependency list: Referencing needs Referenced. The script manager
+  /// builds its drop sorter from these rows, so the project is bound again afterwards.
+  void TargetDependsOn(const TBaseObject& Referencing, const TBaseObject& Referenced) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingID = Referencing.ID();
+    row->ReferencingName = Referencing.DisplayName();
+    row->ReferencedID = Referenced.ID();
+    row->ReferencedName = Referenced.DisplayName();
+    P.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  void Rebind() { E->SetProject(P.Project.get()); }
   std::vector<std::string> Steps() {
     std::vector<std::string> steps;
     for (TObject* object : E->DependentList()) {
@@ -106,6 +130,129 @@ TEST_F(TDependentsFixture, ModifiedViews) {
   EXPECT_TRUE(E->ScriptModifiedView(result, recreate));
   EXPECT_TRUE(recreate);
   EXPECT_EQ(Steps().back(), "tdNone/tdCreateView dbo.V");
+}
+
+// Schema-bound views lock what they read: a rebuilt table takes the views on it down and up
+// again, and the views on those views, however deep; a view that is not schema-bound stays.
+TEST_F(TDependentsFixture, SchemaBoundViewsOnARebuiltTableAreRecreatedThroughTheChain) {
+  TBaseTable* table = AddTable(*P.Target, "dbo", "T", {{"Id"}}, 1);
+  auto* bound = AddTo<TBaseView>(P.Target->Views(), "dbo", "V1", 2);
+  auto* outer = AddTo<TBaseView>(P.Target->Views(), "dbo", "V2", 3);
+  auto* plain = AddTo<TBaseView>(P.Target->Views(), "dbo", "V3", 4);
+  bound->SchemaBound = true;
+  outer->SchemaBound = true;
+  TargetDependsOn(*bound, *table);
+  TargetDependsOn(*outer, *bound);
+  TargetDependsOn(*plain, *table);
+  TargetDependsOn(*bound, *outer); // a faulty cycle in the rows must not loop
+  TCompareResultGroup* views = P.Group("Views");
+  for (TBaseView* target : {bound, outer, plain}) {
+    auto* source = AddTo<TBaseView>(P.Source->Views(), "dbo", target->GetName());
+    source->SchemaBound = target->SchemaBound;
+    AddResult(*views, source, target, S::osSame);
+  }
+  Rebind();
+  E->RecreateDependentSchemaBoundViews(table);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{
+                         "tdDropView/tdNone dbo.V1", "tdNone/tdCreateView dbo.V1",
+                         "tdDropView/tdNone dbo.V2", "tdNone/tdCreateView dbo.V2"}));
+}
+
+// A changed function takes down the computed columns and defaults that call it, found in the
+// bracketed expressions; a name that only begins like it, and a table the run drops anyway,
+// are left alone.
+TEST_F(TDependentsFixture, ColumnExpressionsThatCallAChangedFunction) {
+  auto* function = AddTo<TUserFunction>(P.Target->Functions(), "dbo", "fnTax", 9);
+  const auto orders_table = [](TSchema& Schema, int32_t ID) {
+    TBaseTable* table = AddTable(Schema, "dbo", "Orders",
+                                 {{"Id"},
+                                  {"Amount"},
+                                  {"Total", "int", 4, true, "", true},
+                                  {"Rate", "int", 4, true, "", true},
+                                  {"Net", "int", 4, true, "([dbo].[fnTax]((0)))"}},
+                                 ID);
+    Col(*table, 2)->SetComputedValue("([dbo].[fnTax]([Amount]))");
+    Col(*table, 3)->SetComputedValue("([dbo].[fnTaxRate]([Amount]))");
+    return table;
+  };
+  TBaseTable* target = orders_table(*P.Target, 1);
+  TBaseTable* source = orders_table(*P.Source, 0);
+  TBaseTable* dropped = AddTable(*P.Target, "dbo", "Old", {{"X", "int", 4, true, "", true}}, 2);
+  Col(*dropped, 0)->SetComputedValue("[dbo].[fnTax](1)");
+  TargetDependsOn(*target, *function);
+  TargetDependsOn(*dropped, *function);
+  TCompareResultGroup* tables = P.Group("Tables");
+  AddResult(*tables, source, target, S::osModified);
+  AddResult(*tables, nullptr, dropped, S::osAdded);
+  Rebind();
+  E->RecreateDependentColumnExpressions(function);
+  EXPECT_EQ(ProtectedItems(true, target),
+            (std::vector<std::string>{"tdDropColumn:Total", "tdDropDefault:Net"}));
+  EXPECT_EQ(ProtectedItems(false, source),
+            (std::vector<std::string>{"tdCreateColumn:Total", "tdCreateDefault:Net"}));
+  EXPECT_TRUE(ProtectedItems(true, dropped).empty());
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdUpdateTableDrops/tdNone dbo.Orders",
+                                               "tdNone/tdUpdateTableCreates dbo.Orders"}));
+}
+
+// The views on a table go down before it changes and come up again as the run has them: a
+// view the run drops is dropped from the target, a changed one from its source, a view the
+// run does not touch is left alone.
+TEST_F(TDependentsFixture, ViewsOnATableFollowTheirMakeItems) {
+  TBaseTable* table = AddTable(*P.Target, "dbo", "T", {{"Id"}}, 1);
+  auto* dropped = AddTo<TBaseView>(P.Target->Views(), "dbo", "Gone", 2);
+  auto* changed = AddTo<TBaseView>(P.Target->Views(), "dbo", "Changed", 3);
+  auto* untouched = AddTo<TBaseView>(P.Target->Views(), "dbo", "Kept", 4);
+  auto* changed_source = AddTo<TBaseView>(P.Source->Views(), "dbo", "Changed");
+  for (TBaseView* view : {dropped, changed, untouched})
+    TargetDependsOn(*view, *table);
+  TCompareResultGroup* views = P.Group("Views");
+  std::vector<TResult> start(2);
+  start[0].CResult = AddResult(*views, nullptr, dropped, S::osAdded);
+  start[0].Status = Ord(S::osAdded);
+  start[1].CResult = AddResult(*views, changed_source, changed, S::osModified);
+  start[1].Status = Ord(S::osModified);
+  for (TResult& item : start) {
+    item.Selected = true;
+    item.TypeImgID = Ord(TObjectType::otView);
+  }
+  Rebind();
+  E->SetStartResultList(&start);
+  E->PreparePrimary();
+  E->DropDependViews(table);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdDropTmpView/tdNone dbo.Gone",
+                                               "tdDropTmpView/tdNone dbo.Changed",
+                                               "tdNone/tdCreateView dbo.Changed"}));
+}
+
+TEST_F(TDependentsFixture, PermissionChangesAreProtectedByTheirStatus) {
+  TBaseTable* target = AddTable(*P.Target, "dbo", "T", {{"Id"}});
+  TBaseTable* source = AddTable(*P.Source, "dbo", "T", {{"Id"}});
+  TPermission revoked, changed, granted;
+  TCompareResult result;
+  result.SetSource(source);
+  result.SetTarget(target);
+  result.SetStatus(S::osModified);
+  TCompareResultGroup& permissions =
+      result.AddGroup(std::make_unique<TCompareResultGroup>("Permissions"));
+  AddResult(permissions, nullptr, &revoked, S::osAdded);
+  AddResult(permissions, &changed, &changed, S::osModified);
+  AddResult(permissions, &granted, nullptr, S::osDeleted);
+  AddResult(permissions, &changed, &changed, S::osSame);
+  EXPECT_TRUE(E->CheckAndScriptForPermissionChanges(result));
+  const auto phases = [&](bool Drop, const TObject* Parent) {
+    std::vector<std::pair<std::string, const TBasicObject*>> items;
+    TDependSorter2* sorter =
+        Drop ? E->Scripter()->DependSortDrop() : E->Scripter()->DependSortCreate();
+    for (TDependItem* item : sorter->ProtectedList(Drop, Parent))
+      items.emplace_back(EnumName(Drop ? item->DropAction : item->CreateAction),
+                         Drop ? item->TgtDepend : item->SrcDepend);
+    return items;
+  };
+  using TItems = std::vector<std::pair<std::string, const TBasicObject*>>;
+  EXPECT_EQ(phases(true, target), (TItems{{"tdDropPerm", &revoked}}));
+  EXPECT_EQ(phases(false, source),
+            (TItems{{"tdAlterPerm", &changed}, {"tdCreatePerm", &granted}}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "script/make_script_engine.h"
 
+#include "model/sqlserver/sql_security.h"
 #include "script_fixture.h"
 #include "test_dialect.h"
 
@@ -105,6 +106,71 @@ TEST_F(TEngineFixture, NeedListMarksUnselectedDependenciesOnce) {
   EXPECT_TRUE(needed->ScriptSelected);
   EXPECT_EQ(needed->GenStatus(), TObjectStatus::osDeleted);
   EXPECT_FALSE(selected->ScriptSelected);
+}
+
+// A new table in a schema the target lacks brings the schema along: the source's schema
+// dependency rows name the schemas that the tables to be made live in.
+TEST_F(TEngineFixture, NeedListBringsTheSchemaOfANewObject) {
+  for (const bool with_row : {true, false}) {
+    SCOPED_TRACE(with_row ? "schema row" : "no schema row");
+    TProjectFixture project;
+    TCompareResultGroup* schemas = project.Group("Schemas");
+    TCompareResultGroup* tables = project.Group("Tables");
+    TDBSchema schema;
+    schema.SetName("sales");
+    schema.SetID(5);
+    TCompareResult* schema_result =
+        AddResult(*schemas, &schema, nullptr, TObjectStatus::osDeleted, false);
+    TBaseTable* table = AddTable(*project.Source, "sales", "T", {{"id"}}, 6);
+    AddResult(*tables, table, nullptr, TObjectStatus::osDeleted, true);
+    auto rows = std::make_unique<TBaseList>("Schema DependList", TDependency::StaticClass());
+    if (with_row) {
+      auto row = std::make_unique<TDependency>();
+      row->ReferencingID = 6;
+      row->ReferencingName = "sales.T";
+      row->ReferencedID = 5;
+      row->ReferencedName = "sales";
+      row->DependType = TDepType::dtSchema;
+      rows->Add(std::move(row));
+    }
+    project.Source->SetSchemaDependList(std::move(rows));
+    TTestEngine engine(&project.Preferences);
+    engine.SetProject(project.Project.get());
+    engine.CreateNeedList(*project.Results);
+    EXPECT_EQ(schema_result->ScriptSelected, with_row);
+    EXPECT_EQ(engine.NeedList().size(), with_row ? 1u : 0u);
+  }
+}
+
+// What depends on a changed target table comes along when it changes too; what depends on it
+// and stays the same does not.
+TEST_F(TEngineFixture, NeedListBringsTheChangedDependantsOfAChangedTable) {
+  TCompareResultGroup* tables = P.Group("Tables");
+  TCompareResultGroup* views = P.Group("Views");
+  TCompareResult* table = AddResult(*tables, AddTable(*P.Source, "dbo", "T", {{"id"}}, 1),
+                                    AddTable(*P.Target, "dbo", "T", {{"id"}}, 1),
+                                    TObjectStatus::osModified, true);
+  table->ColumnModified = true;
+  const auto view_result = [&](const char* Name, int32_t ID, TObjectStatus Status) {
+    TCompareResult* result =
+        AddResult(*views, AddTo<TBaseView>(P.Source->Views(), "dbo", Name, ID),
+                  AddTo<TBaseView>(P.Target->Views(), "dbo", Name, ID), Status, false);
+    result->DefinitionModified = Status == TObjectStatus::osModified;
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingID = ID;
+    row->ReferencedID = 1;
+    P.Target->ComplexDependencyList().Add(std::move(row));
+    return result;
+  };
+  TCompareResult* changed = view_result("Changed", 2, TObjectStatus::osModified);
+  TCompareResult* same = view_result("Same", 3, TObjectStatus::osSame);
+  E->SetProject(P.Project.get());
+  E->CreateNeedList(*P.Results);
+  EXPECT_TRUE(changed->ScriptSelected);
+  EXPECT_EQ(changed->GenStatus(), TObjectStatus::osModified);
+  EXPECT_FALSE(same->ScriptSelected);
+  ASSERT_EQ(E->NeedList().size(), 1u);
+  EXPECT_EQ(E->NeedList()[0]->CompareResult, changed);
 }
 
 TEST_F(TEngineFixture, ClosureFollowsTheManagersDependentItems) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -119,6 +121,77 @@ TEST_F(TAssemblyFixture, ConsecutivePropertyDropsShareOneTransaction) {
                                               "tdDropTable dbo.U", "END STEP"}));
 }
 
+// A create step that another create of the same object already covers is not written.
+TEST_F(TAssemblyFixture, CreatesCoveredByAnotherCreateOfTheSameObject) {
+  struct TCase {
+    const char* Name;
+    D Covered;
+    D Covering;
+  };
+  const TCase cases[] = {
+      {"altered property created anyway", D::tdAlterExtProp, D::tdCreateExtProp},
+      {"altered item's property created", D::tdAlterTableItem, D::tdCreateExtProp},
+      {"altered permission granted anyway", D::tdAlterPerm, D::tdCreatePerm},
+      {"altered object created anyway", D::tdAlterDefObject, D::tdCreateObject},
+      {"bound view altered instead", D::tdCreateSchemaBoundView, D::tdAlterDefView},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->Calls.clear();
+    TExtendedProperty object;
+    for (const D phase : {c.Covered, c.Covering})
+      M->NewCreateScript(&object, SrcT, phase);
+    M->GoMakeScripts();
+    const auto written = [&](D Phase) {
+      const std::string prefix = "Describe(" + DescriptionToText(Phase) + ",create,";
+      const std::vector<std::string> writes = Writes();
+      return std::count_if(writes.begin(), writes.end(), [&](const std::string& Call) {
+        return Call.rfind(prefix, 0) == 0;
+      });
+    };
+    EXPECT_EQ(written(c.Covered), 0);
+    EXPECT_EQ(written(c.Covering), 1);
+  }
+}
+
+// Two drop steps of one object write one drop: a trigger's drop takes its disable along, and
+// of two drops of a referencing key only one is written, whatever their create phases.
+TEST_F(TAssemblyFixture, DropsOfOneObjectWriteOneDrop) {
+  struct TCase {
+    const char* Name;
+    D FirstDrop, FirstCreate, SecondDrop, SecondCreate;
+    D Written, Gone;
+  };
+  const TCase cases[] = {
+      {"trigger dropped and disabled", D::tdDropTrigger, D::tdNone, D::tdDisableTrigger,
+       D::tdNone, D::tdDropTrigger, D::tdDisableTrigger},
+      {"key dropped twice, same create", D::tdDropRefFK, D::tdCreateRefFK, D::tdDropRefFK,
+       D::tdCreateRefFK, D::tdDropRefFK, D::tdNone},
+      {"key dropped twice, recreated once", D::tdDropRefFK, D::tdCreateRefFK, D::tdDropRefFK,
+       D::tdNone, D::tdDropRefFK, D::tdNone},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->Calls.clear();
+    TTrigger object;
+    object.SetName("x");
+    M->NewScript(nullptr, nullptr, &object, T, c.FirstDrop, c.FirstCreate, false);
+    M->NewScript(nullptr, nullptr, &object, T, c.SecondDrop, c.SecondCreate, false);
+    M->GoMakeScripts();
+    const auto dropped = [&](D Phase) {
+      const std::string prefix = "Describe(" + DescriptionToText(Phase) + ",drop,";
+      const std::vector<std::string> writes = Writes();
+      return std::count_if(writes.begin(), writes.end(), [&](const std::string& Call) {
+        return Call.rfind(prefix, 0) == 0;
+      });
+    };
+    EXPECT_EQ(dropped(c.Written), 1);
+    if (c.Gone != D::tdNone) {
+      EXPECT_EQ(dropped(c.Gone), 0);
+    }
+  }
+}
+
 TEST_F(TAssemblyFixture, ExtendedPropertiesFollowEveryCreate) {
   TExtendedProperty property;
   M->NewCreateScript(&property, SrcT, D::tdCreateExtProp);
@@ -163,6 +236,28 @@ TEST_F(TAssemblyFixture, SingleScriptModeOpensOneTransaction) {
   EXPECT_EQ(M->FTotalTrans, 1);
   EXPECT_EQ(M->PreScript().ToVector(), (std::vector<std::string>{"BEGIN TRANSACTION"}));
   EXPECT_EQ(Main(), (std::vector<std::string>{"tdDropTable dbo.U"}));
+}
+
+// A manager that holds memory-optimised work tells the user that transactions are off for
+// it; without such work nothing is said.
+TEST_F(TAssemblyFixture, MemoryOptimisedWorkDisablesTransactionsWithAWarning) {
+  for (const int memory_marks : {0, 1}) {
+    SCOPED_TRACE(memory_marks);
+    Alerts.Clear();
+    M->SetIsMemType(memory_marks);
+    M->NewDropScript(U, nullptr, D::tdDropObject);
+    M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
+    M->GoMakeScripts();
+    std::vector<std::string> told;
+    for (int alert_idx = 0; alert_idx < Alerts.Count(); ++alert_idx)
+      if (Alerts.Items(alert_idx)->Header == "Transactions Disabled") {
+        told.push_back(Alerts.Items(alert_idx)->Msg);
+        EXPECT_EQ(Alerts.Items(alert_idx)->AlertType, TErrorState::esWarning);
+      }
+    EXPECT_EQ(told, memory_marks ? std::vector<std::string>{"Some scripts require transactions "
+                                                            "to be disabled."}
+                                 : std::vector<std::string>{});
+  }
 }
 
 TEST_F(TAssemblyFixture, TableDropAlertOnceForAStepInBothLists) {

@@ -4,6 +4,9 @@
 
 #include "script_fixture.h"
 
+#include "model/routines.h"
+#include "model/sqlserver/sql_schema_versions.h"
+
 #include <gtest/gtest.h>
 
 namespace orv::test {
@@ -89,6 +92,16 @@ TEST(ScriptManager, OptionsAndDisplayDispatch) {
   EXPECT_EQ(manager.Describe(table, TDescription::tdDataType), "Unknown Data Type");
 }
 
+// A script is written for the target's level; a manager without a target, or told to detect
+// the source, writes for the source's.
+TEST(ScriptManager, ScriptLevelFollowsTheTargetUnlessTheSourceIsDetected) {
+  TSQL2016Schema source;
+  TSQL2008Schema target;
+  EXPECT_EQ(TScriptManager(&source, &target, nullptr, false).GenScriptAs, 2008);
+  EXPECT_EQ(TScriptManager(&source, &target, nullptr, true).GenScriptAs, 2016);
+  EXPECT_EQ(TScriptManager(&source, nullptr, nullptr, false).GenScriptAs, 2016);
+}
+
 TEST(ScriptManager, BuildsOnlyTheSortersTheSchemasLack) {
   TBaseSchema source, target;
   source.SetCreateDependSorter(
@@ -97,6 +110,32 @@ TEST(ScriptManager, BuildsOnlyTheSortersTheSchemasLack) {
   EXPECT_EQ(manager.DependSortCreate(), source.CreateDependSorter());
   ASSERT_NE(manager.DependSortDrop(), nullptr);
   EXPECT_EQ(target.DropDependSorter(), nullptr); // built by the manager, freed with it
+}
+
+// Every definition below the schema gets the text this manager would script: in place of the
+// loaded text, or beside it (the mapped definition) when the loaded text must stay.
+TEST(ScriptManager, FillDefinitionsReachesTheDefinitionsOfTheSchemasLists) {
+  struct TNamingManager : TScriptManager {
+    using TScriptManager::TScriptManager;
+    std::string Describe(TBasicObject* Object) override {
+      return "CREATE " + Object->DisplayName();
+    }
+  };
+  for (const bool use_mapped : {false, true}) {
+    SCOPED_TRACE(use_mapped ? "mapped definition" : "definition");
+    TBaseSchema schema;
+    auto* view = AddTo<TBaseView>(schema.Views(), "dbo", "V");
+    auto* procedure = AddTo<TStoredProcedure>(schema.Procedures(), "sales", "P");
+    for (TBaseDefinition* definition : std::initializer_list<TBaseDefinition*>{view, procedure})
+      definition->SetDefinition("as loaded");
+    TNamingManager manager(&schema, nullptr, nullptr, false);
+    manager.FillDefinitions(&schema, use_mapped);
+    for (TBaseDefinition* definition : std::initializer_list<TBaseDefinition*>{view, procedure}) {
+      const std::string made = "CREATE " + definition->DisplayName();
+      EXPECT_EQ(definition->Definition(), use_mapped ? "as loaded" : made);
+      EXPECT_EQ(definition->MappedDef, use_mapped ? made : "");
+    }
+  }
 }
 
 } // namespace

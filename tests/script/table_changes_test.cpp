@@ -111,6 +111,94 @@ TEST_F(TTableChangeFixture, SmallerRenamedColumnRebuildsUnlessForced) {
   EXPECT_TRUE(Col(*Src, 1)->IsRecreate);
 }
 
+// A column whose precision or scale shrinks is altered with a fatal warning that data may be
+// lost; the check after a compare gives the same warnings and registers nothing.
+TEST_F(TTableChangeFixture, SmallerPrecisionOrScaleWarnsAsFatal) {
+  for (const bool check_only : {false, true}) {
+    SCOPED_TRACE(check_only ? "check after compare" : "script");
+    E->CreateAlerts();
+    const int steps_before = E->DependentList().Count();
+    TBaseTable* source = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"Amount", "decimal", 9}});
+    TBaseTable* target = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"Amount", "decimal", 9}});
+    Col(*source, 1)->Precision = 10;
+    Col(*source, 1)->Scale = 2;
+    Col(*target, 1)->Precision = 12;
+    Col(*target, 1)->Scale = 4;
+    TCompareResult table;
+    table.SetStatus(S::osModified);
+    table.ColumnModified = true;
+    table.SetSource(source);
+    table.SetTarget(target);
+    for (const bool by_name : {false, true}) {
+      TCompareResultGroup* columns = AddGroup(table.Properties(), "Columns", by_name);
+      AddResult(*columns, Col(*source, 0), Col(*target, 0), S::osSame);
+      AddResult(*columns, Col(*source, 1), Col(*target, 1), S::osModified, true,
+                "Precision,Scale,");
+    }
+    bool recreate = false;
+    E->ScriptModifiedTable(table, recreate, check_only);
+    EXPECT_FALSE(recreate);
+    std::vector<std::string> told;
+    for (int alert_idx = 0; alert_idx < E->Alerts()->Count(); ++alert_idx) {
+      const TAlertListItem& alert = *E->Alerts()->Items(alert_idx);
+      if (alert.Header == "Change of size " && alert.AlertType == TErrorState::esFatal)
+        told.push_back(alert.Msg);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Altering dbo.T changes precision for column \"Amount\". Data may be "
+                        "lost and/or the script may fail.",
+                        "Altering dbo.T changes scale for column \"Amount\". Data may be lost "
+                        "and/or the script may fail."}));
+    EXPECT_EQ(E->DependentList().Count() > steps_before, !check_only);
+  }
+}
+
+TEST_F(TTableChangeFixture, CompleteColumnChangeOfAPositionPair) {
+  struct TCase {
+    const char* Name;
+    TColSpec Source;
+    TColSpec Target;
+    bool SourceOnly, TargetOnly;
+    bool Answer, NotTgt, Recreate;
+    const char* Alert;
+  };
+  const TCase cases[] = {
+      {"new not null column", {"b", "int", 4, false}, {"b"}, true, false, true, false, true, ""},
+      {"new nullable column", {"b"}, {"b"}, true, false, true, false, false, ""},
+      {"dropped column", {"b"}, {"b"}, false, true, true, false, false, ""},
+      {"renamed, same type and size", {"b"}, {"a"}, false, false, false, true, false, ""},
+      {"renamed to another type, nullable", {"b", "bigint", 8}, {"a"}, false, false, true, false,
+       false, ""},
+      {"renamed to another type, not null", {"b", "bigint", 8, false}, {"a"}, false, false, true,
+       false, true, "Recreating dbo.T, \"b\" has no default value and is not null."},
+      {"same name, other base type", {"b", "bigint", 8}, {"b"}, false, false, false, false, true,
+       ""},
+      {"same name, becomes computed", {"b", "int", 4, true, "", true}, {"b"}, false, false, true,
+       false, true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    E->CreateAlerts();
+    TBaseTable* source = AddTable(*P.Source, "dbo", "T", {c.Source});
+    TBaseTable* target = AddTable(*P.Target, "dbo", "T", {c.Target});
+    bool not_tgt = false;
+    bool recreate = false;
+    EXPECT_EQ(E->Table_CheckForCompleteColChange(c.TargetOnly ? nullptr : Col(*source, 0),
+                                                 c.SourceOnly ? nullptr : Col(*target, 0),
+                                                 not_tgt, recreate, false),
+              c.Answer);
+    EXPECT_EQ(not_tgt, c.NotTgt);
+    EXPECT_EQ(recreate, c.Recreate);
+    if (*c.Alert) {
+      ASSERT_EQ(E->Alerts()->Count(), 1);
+      EXPECT_EQ(E->Alerts()->Items(0)->Header, "Recreate");
+      EXPECT_EQ(E->Alerts()->Items(0)->Msg, c.Alert);
+    } else {
+      EXPECT_EQ(E->Alerts()->Count(), 0);
+    }
+  }
+}
+
 TEST_F(TTableChangeFixture, RecreateTests) {
   struct TCase {
     const char* Name;
@@ -129,6 +217,12 @@ TEST_F(TTableChangeFixture, RecreateTests) {
       {"new not null column", {"c", "int", 4, false}, {"c"}, S::osDeleted, true, ""},
       {"new nullable column", {"c"}, {"c"}, S::osDeleted, false, ""},
       {"type change", {"c", "bigint"}, {"c"}, S::osModified, false, ""},
+      {"timestamp becomes nullable", {"c", "timestamp", 8, true}, {"c", "timestamp", 8, false},
+       S::osModified, true, "Timestamp Column c in dbo.T is has changed forcing a Table Create."},
+      {"timestamp becomes not null", {"c", "timestamp", 8, false}, {"c", "timestamp", 8, true},
+       S::osModified, true,
+       "Column c in dbo.T is now Not Null requiring a Table Create. Any NULL values from target "
+       "will fail."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -407,10 +407,11 @@ void TSQLSvrTableScript::DescribeSwapTables(TSQLTable* Table, TSQLTable* TargetT
 bool TSQLSvrTableScript::DescribeIndexesWithoutPK() {
   if (!FScriptObject || !Want_IndexConstraints(true))
     return false;
-  auto addExtended = [this](const TBaseTable& Table, const TIndex& Index) {
+  // An index's extended property follows its index, on a table as on a view.
+  auto addExtended = [this](const auto& Holder, const TIndex& Index) {
     if (!FShowExtended || !Want_ExtProperties())
       return;
-    if (TExtendedProperty* property = Table.GetExtendedProperty(Index.DisplayName())) {
+    if (TExtendedProperty* property = Holder.GetExtendedProperty(Index.DisplayName())) {
       Script().Clear();
       DescribeExtendedProperty(property);
       AppendList(FIndexes, Script());
@@ -451,6 +452,7 @@ bool TSQLSvrTableScript::DescribeIndexesWithoutPK() {
         if (FWithGO)
           AddGo(FIndexes);
       }
+      addExtended(*view, *index);
     }
     return true;
   }

@@ -7,6 +7,7 @@
 #include "script/sqlserver/sqlsvr_fulltext_script.h"
 
 #include "core/alert_list.h"
+#include "core/enum_info.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_column.h"
@@ -100,6 +101,14 @@ protected:
     for (int i = 0; i < Alerts.Count(); ++i)
       headers.push_back(Alerts.Items(i)->Header);
     return headers;
+  }
+  /// Each alert as "level header: text", in the order raised.
+  std::vector<std::string> AlertLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < Alerts.Count(); ++i)
+      lines.push_back(EnumName(Alerts.Items(i)->AlertType) + " " + Alerts.Items(i)->Header +
+                      ": " + Alerts.Items(i)->Msg);
+    return lines;
   }
 
   TSqlSvrFixture Fx;

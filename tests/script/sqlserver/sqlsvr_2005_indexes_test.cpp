@@ -192,7 +192,9 @@ TEST_F(TSQLSvr2005Indexes, ColumnStoreByLevel) {
   EXPECT_EQ(Index(columnStore, false, 2, 2008), comment);
   EXPECT_EQ(Index(columnStore, false, 2, 2008, TGenScriptMode::gsmDisplay),
             comment + "CREATE NONCLUSTERED COLUMNSTORE INDEX [CS] ON [dbo].[T] ([Id]) ");
-  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"Not Supported"}));
+  EXPECT_EQ(AlertLines(), (std::vector<std::string>{
+                              "esFatal Not Supported: ColumnStore Index CS is not supported on "
+                              "target platform"}));
   EXPECT_EQ(Index(clustered, false, 2, 2012), comment);
   ExpectRunnableTSql(Index(columnStore, false, 2, 2008) + "GO\r\n");
 }

@@ -230,7 +230,9 @@ TEST_F(TSQLSvr2005Tables, ChangeTrackingAsksOnceForTheDatabase) {
   EXPECT_NE(Text(second->Script()).find("TRACK_COLUMNS_UPDATED = OFF"), std::string::npos);
   ASSERT_EQ(Steps.Count(), 1);
   EXPECT_EQ(Steps.As<TDependItem>(0)->DropAction, TDescription::tdAlterDBChangeTrack);
-  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"Not Supported"}));
+  EXPECT_EQ(AlertLines(), (std::vector<std::string>{
+                              "esFatal Not Supported: Change Tracking required and will be "
+                              "enabled on the target database."}));
 
   // Switching tracking off is written only when a change of the setting is scripted.
   auto off = Writer(Table.get());

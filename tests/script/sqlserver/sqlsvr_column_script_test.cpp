@@ -200,5 +200,36 @@ TEST_F(TSQLSvrColumns, SelectListCastsAndDependencies) {
   EXPECT_EQ(depends[0], "[dbo].C'1");
 }
 
+// A column of a user-defined type shows its base type in braces, with the size for sized
+// types, in the schema view only.
+TEST_F(TSQLSvrColumns, BaseTypeOfAUserTypeInBracesForDisplay) {
+  struct TCase {
+    const char* Name;
+    const char* BaseType;
+    int UDTType;
+    bool Computed;
+    TGenScriptMode Mode;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"sized base type", "nvarchar", 0, false, TGenScriptMode::gsmDisplay, " { nvarchar(50) }"},
+      {"unsized base type", "int", 0, false, TGenScriptMode::gsmDisplay, " { int }"},
+      {"no user type", "nvarchar", -1, false, TGenScriptMode::gsmDisplay, ""},
+      {"computed", "nvarchar", 0, true, TGenScriptMode::gsmDisplay, ""},
+      {"in a script", "nvarchar", 0, false, TGenScriptMode::gsmScripter, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSQL2025Column* column = AddColumn("Phone", "PhoneType", 50);
+    column->BaseType = c.BaseType;
+    column->UDTType = c.UDTType;
+    column->Computed = c.Computed;
+    column->SetRawSize(100); // as loaded: bytes, of two-byte characters here
+    auto writer = Writer<TSQLSvrColumnScript>(column);
+    writer->GenScriptMode = c.Mode;
+    EXPECT_EQ(writer->DescribeBaseDataType(), c.Expected);
+  }
+}
+
 } // namespace
 } // namespace orv::test

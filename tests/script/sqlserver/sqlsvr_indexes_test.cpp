@@ -4,6 +4,7 @@
 
 #include "model/constraint.h"
 #include "model/constraint_col.h"
+#include "model/dependency.h"
 #include "model/index.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_index.h"
@@ -298,6 +299,39 @@ TEST_F(TSQLSvrIndexes, VersioningAroundAKeyOfATemporalTable) {
             "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
             "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = "
             "[h]]s].[T'History]))\r\nGO\r\n");
+}
+
+// Dropping a primary key takes the XML and spatial indexes that need it down and up again;
+// another index, or a key that is only altered, adds no step.
+TEST_F(TSQLSvrIndexes, DroppedPrimaryKeyRebuildsTheIndexesThatNeedIt) {
+  TSQL2008Index* pk = AddIndex(TIndexType::itPrimary, "PK_T", {"Id"});
+  TSQL2008Index* xml = AddIndex(TIndexType::itPXML, "PXML_Doc", {"Doc"});
+  TSQL2008Index* plain = AddIndex(TIndexType::itIndex, "IX_Name", {"Name"});
+  TSQL2008Index* spatial = AddIndex(TIndexType::itSpatial, "SP_Shape", {"Shape"});
+  TBaseList steps("Steps", TDependItem::StaticClass());
+  auto writer = Writer();
+  writer->SetDependentList(&steps);
+  TDependItem drop_plain;
+  drop_plain.TgtDepend = plain;
+  EXPECT_TRUE(writer->CheckForDependAction(&drop_plain, TDependStyle::dsDropping));
+  TDependItem drop_pk;
+  drop_pk.TgtDepend = pk;
+  EXPECT_TRUE(writer->CheckForDependAction(&drop_pk, TDependStyle::dpAltering));
+  EXPECT_EQ(steps.Count(), 0);
+  EXPECT_TRUE(writer->CheckForDependAction(&drop_pk, TDependStyle::dsDropping));
+  ASSERT_EQ(steps.Count(), 2);
+  const TSQL2008Index* expected[] = {xml, spatial};
+  for (int step_idx = 0; step_idx < 2; ++step_idx) {
+    SCOPED_TRACE(expected[step_idx]->IndexName());
+    const auto* step = steps.As<TDependItem>(step_idx);
+    EXPECT_EQ(step->SrcDepend, expected[step_idx]);
+    EXPECT_EQ(step->TgtDepend, expected[step_idx]);
+    EXPECT_EQ(step->SrcTable, Table.get());
+    EXPECT_EQ(step->TgtTable, Table.get());
+    EXPECT_EQ(step->DropAction, TDescription::tdDropTableItem);
+    EXPECT_EQ(step->CreateAction, TDescription::tdCreateTableItem);
+    EXPECT_TRUE(step->UseTarget);
+  }
 }
 
 } // namespace

@@ -57,6 +57,8 @@ TEST_F(TSQLSvrColumnChanges, AddTogetherWithNotNullAlerts) {
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->Header, "Not Null Col");
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "a]b");
+  EXPECT_EQ(Alerts.Items(0)->Msg, "Without a default the addition of a]b into a\"b.a'b may fail");
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
 
   TBaseList empty;
   EXPECT_FALSE(Writer()->DescribeColumnAdd(empty));

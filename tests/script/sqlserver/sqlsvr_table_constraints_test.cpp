@@ -214,6 +214,19 @@ TEST_F(TSQLSvrTableConstraints, ForeignKeysOfTheTableAndTheirDrops) {
             std::string::npos);
   EXPECT_NE(dropped.find("DROP CONSTRAINT [F2]"), std::string::npos);
   ExpectRunnableTSql(dropped);
+
+  // With hints and progress lines the drops are announced for the table, then key by key.
+  auto told = Writer();
+  told->ShowHints = true;
+  told->ShowPrint = true;
+  ASSERT_TRUE(told->DescribeDropFKs());
+  const std::string announced = Text(told->Script());
+  EXPECT_EQ(announced.find("-- Dropping Foreign Keys\r\n"
+                           "PRINT N'Dropping Foreign Keys for a]b.T''1'\r\nGO\r\n"
+                           "PRINT N'Dropping Foreign Key F1'\r\nGO\r\n"),
+            0u)
+      << announced;
+  ExpectRunnableTSql(announced);
 }
 
 TEST_F(TSQLSvrTableConstraints, DropConstraintGuardsByKind) {

@@ -9,6 +9,7 @@
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_view.h"
 
 namespace orv::test {
 namespace {
@@ -315,6 +316,59 @@ TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
   auto older = Writer(&old);
   older->DescribeStopVersioning(&old, nullptr, true);
   EXPECT_TRUE(older->Script().Empty());
+}
+
+// The indexes of a table or view but its primary key, each in its own batch, with the hint
+// over them and each index's extended property after its index.
+TEST_F(TSQLSvrTables, IndexesWithoutThePrimaryKeyOfTablesAndViews) {
+  const auto add_index = [](TBaseList& Indexes, TBaseObject& Holder, TIndexType Type,
+                            const char* Name) {
+    auto index = std::make_unique<TSQL2008Index>();
+    index->IndexType = Type;
+    index->IsClustered = Type == TIndexType::itPrimary;
+    index->SetIndexName(Name);
+    index->InTableView = &Holder;
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColName = "Id";
+    index->Columns().Add(std::move(column));
+    Indexes.Add(std::move(index));
+  };
+  const auto describe = [](TBaseList& Properties, const char* Index) {
+    auto property = std::make_unique<TExtendedProperty>();
+    property->PropName = "MS_Description";
+    property->PropValue = TVariant(std::string("lookup"));
+    property->ParentOwner = "dbo";
+    property->OwnerType = "INDEX";
+    property->OwnerName = Index;
+    Properties.Add(std::move(property));
+  };
+  add_index(Source->Indexes(), *Source, TIndexType::itPrimary, "PK_T");
+  add_index(Source->Indexes(), *Source, TIndexType::itIndex, "IX_T");
+  describe(Source->Properties(), "IX_T");
+  auto view = std::make_unique<TSQL2012View>();
+  view->SetOwner("dbo");
+  view->SetName("V");
+  add_index(view->Indexes(), *view, TIndexType::itIndex, "IX_V");
+  describe(view->Properties(), "IX_V");
+
+  for (TBaseObject* holder : {static_cast<TBaseObject*>(Source.get()),
+                              static_cast<TBaseObject*>(view.get())}) {
+    SCOPED_TRACE(holder->DisplayName());
+    auto writer = Fx.Writer<TSQLSvrTableScript>(holder);
+    writer->ShowHints = true;
+    writer->FShowExtended = true;
+    ASSERT_TRUE(writer->DescribeIndexesWithoutPK());
+    const std::string text = Text(writer->Indexes());
+    const std::string index = holder == Source.get() ? "IX_T" : "IX_V";
+    EXPECT_EQ(text.find("-- Indexes\r\nCREATE NONCLUSTERED INDEX [" + index + "] ON [dbo].[" +
+                        holder->GetName() + "] ([Id])\r\nGO\r\n"),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("PK_T"), std::string::npos);
+    EXPECT_NE(text.find("sp_addextendedproperty"), std::string::npos) << text;
+    EXPECT_LT(text.find("CREATE NONCLUSTERED INDEX"), text.find("sp_addextendedproperty"));
+    ExpectRunnableTSql(text);
+  }
 }
 
 } // namespace
