@@ -347,6 +347,23 @@ TEST(TSQLSvrEngineFlow, AnEmptyRunIsStillAFramedScript) {
   ExpectRunnableTSql(text);
 }
 
+// An engine that was never given a project has no manager and so no section lists: both runs
+// refuse at once, with the text the caller reports, and yield no script.
+TEST(TSQLSvrEngineFlow, ARunWithoutItsScriptListsIsRefused) {
+  TPreferences preferences;
+  for (const bool single : {false, true}) {
+    SCOPED_TRACE(single ? "single text" : "script");
+    TSQLSvr_MakeScriptEngine engine(&preferences);
+    try {
+      single ? engine.GenerateSingleScript() : engine.GenerateScript();
+      ADD_FAILURE() << "no exception";
+    } catch (const std::exception& Error) {
+      EXPECT_STREQ(Error.what(), "Internal error, undefined script lists");
+    }
+    EXPECT_EQ(engine.ScriptText(), "");
+  }
+}
+
 TEST(TSQLSvrEngineFlow, ASingleTextRunGuardsItsStatementsWithoutTouchingTheProject) {
   TFlow<> f;
   f.ScriptOptions().AddNotExistCheck = false;
