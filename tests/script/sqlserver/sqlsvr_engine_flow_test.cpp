@@ -179,6 +179,35 @@ TEST(TSQLSvrEngineFlow, ObjectsTheTargetCannotHoldOrThatComeWithOthers) {
   }
 }
 
+// The alerts of objects the target cannot hold, and of a dependant that came along, say which
+// object they are about in the user's words.
+TEST(TSQLSvrEngineFlow, AlertTextsNameTheObject) {
+  TFlow<TSQL2019Schema, TSQLAzureSchema> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* clr = Make<TSQL2008UDT>(owned, "dbo", "Point");
+  clr->UDTType = TUDTType::utCLRType;
+  auto* diagram = Make<TDiagram>(owned, "dbo", "Overview");
+  auto* view = Make<TSQL2008View>(owned, "dbo", "Secret");
+  view->Encrypted = true;
+  view->SetDefinition("CREATE VIEW dbo.Secret WITH ENCRYPTION AS SELECT 1 AS one");
+  f.Item(K::otUDT, f.Result(clr, nullptr, S::osDeleted));
+  f.Item(K::otDiagram, f.Result(diagram, nullptr, S::osDeleted));
+  f.Item(K::otView, f.Result(view, nullptr, S::osDeleted), /*FromDepend=*/true);
+  f.Walk();
+  TStrings texts;
+  const TAlertList* alerts = f.E().Alerts();
+  for (int i = 0; alerts && i < alerts->Count(); ++i)
+    texts.push_back(alerts->Items(i)->Header + ": " + alerts->Items(i)->Msg);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (TStrings{
+                       "CLR Type Object: dbo.Point CLR UDT is not supported on this platform.",
+                       "Dependent Object: Dependent dbo.Secret was automatically added",
+                       "Encrypted Object: dbo.Secret View is to be encrypted and this is not "
+                       "supported on this platform",
+                       "No SysDiagrams: The target database does not support Diagrams.",
+                   }));
+}
+
 TEST(TSQLSvrEngineFlow, EachNewOwnerGetsOneSchema) {
   for (bool ignore_case : {false, true}) {
     TFlow<> f;
