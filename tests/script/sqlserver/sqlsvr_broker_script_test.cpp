@@ -151,6 +151,30 @@ TEST(TSQLSvrQueueScript, ClausesBySourceVersion) {
   EXPECT_EQ(TSqlQuotedMultiPartName("[x]; DROP"), "[[x]]; DROP]");
 }
 
+// The switches of a queue are written as they stand: every one off, retention on, activation
+// running as its caller, and no filegroup (the queue sits in the default one).
+TEST(TSQLSvrQueueScript, SwitchedOffQueueRunningAsCaller) {
+  TSqlSvrFixture fx;
+  dynamic_cast<TSQLSvrBaseSchema&>(*fx.Source).SchemaVersion = TSQLServerVersion::sv16;
+  TSQL2008Queue queue;
+  queue.SetOwner("dbo");
+  queue.SetName("q");
+  queue.ReceiveEnabled = false;
+  queue.RetentionEnabled = true;
+  queue.ActivationEnabled = false;
+  queue.PoisonMsgHandling = false;
+  queue.MaxReaders = 0;
+  queue.ActivationProcedure = "[dbo].[p]";
+  queue.ExecuteAs = "CALLER";
+  auto writer = Quiet<TSQLSvrQueueScript>(fx, &queue);
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_EQ(Text(writer->Script()),
+            "CREATE QUEUE [dbo].[q]\r\nWITH\r\n   STATUS = OFF,\r\n   RETENTION = ON,\r\n"
+            "   ACTIVATION (\r\n      STATUS = OFF,\r\n      PROCEDURE_NAME = [dbo].[p],\r\n"
+            "      MAX_QUEUE_READERS = 0,\r\n      EXECUTE AS CALLER),\r\n"
+            "   POISON_MESSAGE_HANDLING (STATUS = OFF)\r\nGO\r\n");
+}
+
 TEST(TSQLSvrServiceScript, QueueContractsAndDependencies) {
   TSqlSvrFixture fx;
   TService service;
