@@ -693,8 +693,11 @@ void TSQLScriptManager::DescribeSetFileStream(TBasicObject* SrcTable,
   table->ShowPrint = true;
   table->ScriptWithMapping = true;
   table->CurrentSetMode = TToStringList::ttTranPre;
-  table->DescribeFileTableStream(dynamic_cast<TSQLSvrBaseSchema*>(SrcSchemaObject),
-                                 dynamic_cast<TSQLSvrBaseSchema*>(TgtSchemaObject));
+  // The schemas are no model objects a request can carry: a request that names the file table
+  // alone takes the run's own two schemas, whose database settings are compared.
+  TSQLSvrBaseSchema* source = dynamic_cast<TSQLSvrBaseSchema*>(SrcSchemaObject);
+  TSQLSvrBaseSchema* target = dynamic_cast<TSQLSvrBaseSchema*>(TgtSchemaObject);
+  table->DescribeFileTableStream(source ? source : SqlSchema(), target ? target : SqlTargetSchema());
   AssignAllScripts(table, true);
 }
 

@@ -21,6 +21,7 @@
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
 #include "support/changed_list.h"
@@ -206,6 +207,34 @@ TEST(TSQLSvrEngineFlow, AlertTextsNameTheObject) {
                        "supported on this platform",
                        "No SysDiagrams: The target database does not support Diagrams.",
                    }));
+}
+
+// A new file table for a database that has no file-table access yet: the script first sets the
+// database's FILESTREAM options from the source, then creates the table. The request names the
+// file table alone; the settings come from the run's two schemas.
+TEST(TSQLSvrEngineFlow, ANewFileTableTurnsOnFileStreamAccessFirst) {
+  TFlow<> f;
+  auto& source = dynamic_cast<TSQL2012Schema&>(*f.Source);
+  source.FileTablesState = 2;
+  source.FileTablesDIR = "Doc'Dir";
+  dynamic_cast<TSQL2012Schema&>(*f.Target).FileTablesState = 0;
+  auto table = std::make_unique<TSQLFileTable>();
+  table->SetOwner("dbo");
+  table->SetName("Docs");
+  table->Directory = "Docs";
+  table->FTCollation = "Latin1_General_CI_AS";
+  TSQLFileTable* docs = table.get();
+  f.Source->Tables().Add(std::move(table));
+  f.Item(K::otFileTable, f.Result(docs, nullptr, S::osDeleted));
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  const std::size_t access = text.find("SET FILESTREAM( NON_TRANSACTED_ACCESS = FULL, ");
+  ASSERT_NE(access, std::string::npos) << text;
+  EXPECT_NE(text.find("DIRECTORY_NAME        = N'Doc''Dir') ", access), std::string::npos) << text;
+  const std::size_t create = text.find("AS FILETABLE");
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(access, create) << text;
+  ExpectRunnableTSql(text);
 }
 
 TEST(TSQLSvrEngineFlow, EachNewOwnerGetsOneSchema) {
