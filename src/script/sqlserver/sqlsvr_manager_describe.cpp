@@ -319,6 +319,11 @@ void TSQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
     case D::tdAlterDBChangeTrack:
       DescribeDBChangeTracking(Item.TgtDepend);
       return;
+    case D::tdAlterAuth:
+      // The new owner is the source's: written from the target, the change would hand the
+      // object back to the owner it already has.
+      DescribeAuthorization(Item.SrcDepend ? Item.SrcDepend : Item.TgtDepend);
+      return;
     default:
       Describe(Item.TgtDepend ? Item.TgtDepend : Item.SrcDepend, Item.DropAction);
       return;

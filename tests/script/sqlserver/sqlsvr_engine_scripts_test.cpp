@@ -70,6 +70,19 @@ TEST(SqlSvrEngineScripts, DroppedTableWithBindingsKeysAndTriggers) {
   ExpectGolden("engine_drop_table", all);
 }
 
+// A role whose owner changed is handed to the source's owner in the script.
+TEST(SqlSvrEngineScripts, RoleOwnerChangeGivesTheRoleToTheNewOwner) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2005Role>(f.Source->Roles(), "", "sales");
+  auto* target = AddNamed<TSQL2005Role>(f.Target->Roles(), "", "sales");
+  source->SetPrincipal("bob");
+  target->SetPrincipal("alice");
+  const std::string text =
+      RunScript(f, {&f.Result(source, target, S::osModified, "Principal,")});
+  EXPECT_NE(text.find("ALTER AUTHORIZATION ON ROLE::[sales] TO [bob]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TO [alice]"), std::string::npos) << text;
+}
+
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {
   std::string all;
   for (const char* name : kHostile) {

@@ -206,6 +206,22 @@ TEST_F(TSQLManagerDescribe, ChangedRoleIsDroppedEarlyAndCreatedAgain) {
   EXPECT_NE(Text().find("CREATE ROLE [r'1]"), std::string::npos) << Text();
 }
 
+// An owner change that the walk puts on the drop side names both roles: the statement hands
+// the role to the source's owner, never back to the owner the target already has.
+TEST_F(TSQLManagerDescribe, OwnerChangeOnTheDropSideGivesTheSourceOwner) {
+  TSQL2005Role source;
+  source.SetName("r'1");
+  source.SetPrincipal("new]owner");
+  TSQL2005Role target;
+  target.SetName("r'1");
+  target.SetPrincipal("old");
+  auto row = Row(&source, nullptr, &target, nullptr, D::tdAlterAuth, D::tdNone);
+  Manager->Describe(*row, true);
+  EXPECT_NE(Text().find("ALTER AUTHORIZATION ON ROLE::[r'1] TO [new]]owner]"), std::string::npos)
+      << Text();
+  EXPECT_EQ(Text().find("[old]"), std::string::npos) << Text();
+}
+
 TEST_F(TSQLManagerDescribe, ViewThatLosesItsSchemaBindingIsRebuiltAndItsPropertiesQueued) {
   auto source = std::make_unique<TSQL2012View>();
   source->SetOwner("dbo");
