@@ -9,14 +9,17 @@
 #include "model/foreign_key.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
+#include "model/sqlserver/sql_view.h"
 #include "support/changed_list.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -81,6 +84,105 @@ TEST(SqlSvrEngineScripts, RoleOwnerChangeGivesTheRoleToTheNewOwner) {
       RunScript(f, {&f.Result(source, target, S::osModified, "Principal,")});
   EXPECT_NE(text.find("ALTER AUTHORIZATION ON ROLE::[sales] TO [bob]"), std::string::npos) << text;
   EXPECT_EQ(text.find("TO [alice]"), std::string::npos) << text;
+}
+
+// Changed objects of each kind, through the whole run: the statement that brings the target in
+// line names the source's state (new text, new owner, new default schema, new switch).
+TEST(SqlSvrEngineScripts, ChangedObjectsTakeTheSourceState) {
+  struct TCase {
+    const char* Name;
+    std::function<TCompareResult&(TEngineOpsFixture<>&)> Build;
+    std::vector<std::string> Expected;
+    std::vector<std::string> Absent;
+  };
+  const auto pair = [](TBaseList& Source, TBaseList& Target, auto* Tag, const char* Owner,
+                       const char* Name) {
+    using T = std::remove_pointer_t<decltype(Tag)>;
+    return std::make_pair(AddNamed<T>(Source, Owner, Name), AddNamed<T>(Target, Owner, Name));
+  };
+  const TCase cases[] = {
+      {"view text",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Views(), f.Target->Views(), (TSQL2012View*)nullptr, "dbo", "v");
+         s->SetDefinition("CREATE VIEW dbo.v AS SELECT 2 AS two");
+         t->SetDefinition("CREATE VIEW dbo.v AS SELECT 1 AS one");
+         TCompareResult& r = f.Result(s, t, S::osModified, "Definition,");
+         r.DefinitionModified = true;
+         return r;
+       },
+       {"ALTER VIEW dbo.v AS SELECT 2 AS two"},
+       {"SELECT 1 AS one"}},
+      {"procedure text",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Procedures(), f.Target->Procedures(),
+                            (TSQL2014StoredProcedure*)nullptr, "dbo", "p");
+         s->SetDefinition("CREATE PROCEDURE dbo.p AS SELECT 2");
+         t->SetDefinition("CREATE PROCEDURE dbo.p AS SELECT 1");
+         TCompareResult& r = f.Result(s, t, S::osModified, "Definition,");
+         r.DefinitionModified = true;
+         return r;
+       },
+       {"ALTER PROCEDURE dbo.p AS SELECT 2"},
+       {"SELECT 1"}},
+      {"view owner",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Views(), f.Target->Views(), (TSQL2012View*)nullptr, "dbo", "w");
+         s->SetDefinition("CREATE VIEW dbo.w AS SELECT 1 AS one");
+         t->SetDefinition("CREATE VIEW dbo.w AS SELECT 1 AS one");
+         s->SetPrincipal("bob");
+         t->SetPrincipal("alice");
+         return f.Result(s, t, S::osModified, "Principal,");
+       },
+       {"ALTER AUTHORIZATION ON Object::[dbo].[w] TO [bob]"},
+       {"[alice]"}},
+      {"schema owner",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Schemas(), f.Target->Schemas(), (TDBSchema*)nullptr, "", "sales");
+         s->SchemaName = "sales";
+         t->SchemaName = "sales";
+         s->SetPrincipal("bob");
+         t->SetPrincipal("alice");
+         return f.Result(s, t, S::osModified, "Principal,");
+       },
+       {"ALTER AUTHORIZATION ON SCHEMA::[sales] TO [bob]"},
+       {"[alice]"}},
+      {"application role default schema",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Roles(), f.Target->Roles(), (TSQL2005Role*)nullptr, "", "app");
+         s->AppRole = true;
+         t->AppRole = true;
+         s->DefaultSchema = "new";
+         t->DefaultSchema = "old";
+         return f.Result(s, t, S::osModified, "DefaultSchema,");
+       },
+       {"ALTER APPLICATION ROLE [app] WITH DEFAULT_SCHEMA = [new]"},
+       {"[old]"}},
+      {"ddl trigger switched off",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->DDLTriggers(), f.Target->DDLTriggers(),
+                            (TSQL2008Trigger*)nullptr, "", "audit");
+         for (TSQL2008Trigger* trigger : {s, t}) {
+           trigger->TriggerOwner = TTriggerOwner::toDB;
+           trigger->SetObjectType(TObjectType::otDDLTrigger); // as the loader marks them
+           trigger->SetDefinition("CREATE TRIGGER audit ON DATABASE FOR CREATE_TABLE AS PRINT 1");
+         }
+         s->Enabled = false;
+         t->Enabled = true;
+         return f.Result(s, t, S::osModified, "Enabled,");
+       },
+       {"DISABLE TRIGGER [audit] ON DATABASE"},
+       {"DROP TRIGGER", "ENABLE TRIGGER"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEngineOpsFixture<> f;
+    TCompareResult& result = c.Build(f);
+    const std::string text = RunScript(f, {&result});
+    for (const std::string& expected : c.Expected)
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const std::string& absent : c.Absent)
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+  }
 }
 
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {
