@@ -7,6 +7,9 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "model/foreign_key.h"
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 namespace orv::test {
 namespace {
@@ -182,6 +186,103 @@ TEST(SqlSvrEngineScripts, ChangedObjectsTakeTheSourceState) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     for (const std::string& absent : c.Absent)
       EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+  }
+}
+
+// New and removed objects of each kind, through the whole run: each reaches its writer and
+// comes out as its CREATE or DROP statement.
+TEST(SqlSvrEngineScripts, NewAndRemovedObjectsOfEachKind) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TBaseObject>()> Make;
+    const char* Create;
+    const char* Drop;
+  };
+  const auto named = [](auto* Tag, const char* Owner, const char* Name, const char* Definition) {
+    using T = std::remove_pointer_t<decltype(Tag)>;
+    return [=]() -> std::unique_ptr<TBaseObject> {
+      auto object = std::make_unique<T>();
+      object->SetOwner(Owner);
+      object->SetName(Name);
+      if constexpr (std::is_base_of_v<TBaseDefinition, T>)
+        if (*Definition)
+          object->SetDefinition(Definition);
+      return object;
+    };
+  };
+  const TCase cases[] = {
+      {"view", named((TSQL2012View*)nullptr, "dbo", "v", "CREATE VIEW dbo.v AS SELECT 1 AS one"),
+       "CREATE VIEW dbo.v AS SELECT 1 AS one", "DROP VIEW [dbo].[v]"},
+      {"procedure",
+       named((TSQL2014StoredProcedure*)nullptr, "dbo", "p", "CREATE PROCEDURE dbo.p AS SELECT 1"),
+       "CREATE PROCEDURE dbo.p AS SELECT 1", "DROP PROCEDURE [dbo].[p]"},
+      {"function",
+       named((TSQL2008UserFunction*)nullptr, "dbo", "f",
+             "CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END"),
+       "CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END", "DROP FUNCTION [dbo].[f]"},
+      {"rule", named((TSQLRule*)nullptr, "dbo", "r", "CREATE RULE dbo.r AS @v > 0"),
+       "CREATE RULE dbo.r AS @v > 0", "DROP RULE [dbo].[r]"},
+      {"default", named((TSQLDefault*)nullptr, "dbo", "d", "CREATE DEFAULT dbo.d AS 0"),
+       "CREATE DEFAULT dbo.d AS 0", "DROP DEFAULT [dbo].[d]"},
+      {"schema",
+       [] {
+         auto schema = std::make_unique<TDBSchema>();
+         schema->SetName("sales");
+         schema->SchemaName = "sales";
+         return std::unique_ptr<TBaseObject>(std::move(schema));
+       },
+       "CREATE SCHEMA [sales]", "DROP SCHEMA [sales]"},
+      {"role", named((TSQL2005Role*)nullptr, "", "clerks", ""), "CREATE ROLE [clerks]",
+       "DROP ROLE [clerks]"},
+      {"message type", named((TMessageType*)nullptr, "", "m", ""), "CREATE MESSAGE TYPE [m]",
+       "DROP MESSAGE TYPE [m]"},
+      {"contract",
+       [] {
+         auto contract = std::make_unique<TContract>();
+         contract->SetName("c");
+         auto message = std::make_unique<TContractMessage>();
+         message->SetName("m");
+         contract->Messages().Add(std::move(message));
+         return std::unique_ptr<TBaseObject>(std::move(contract));
+       },
+       "CREATE CONTRACT [c]", "DROP CONTRACT [c]"},
+      {"queue", named((TSQL2008Queue*)nullptr, "dbo", "q", ""), "CREATE QUEUE [dbo].[q]",
+       "DROP QUEUE [dbo].[q]"},
+      {"xml schema collection",
+       [] {
+         auto collection = std::make_unique<TXMLSchemaCollection>();
+         collection->SetOwner("dbo");
+         collection->SetName("x");
+         collection->Content = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>";
+         return std::unique_ptr<TBaseObject>(std::move(collection));
+       },
+       "CREATE XML SCHEMA COLLECTION [dbo].[x] AS", "DROP XML SCHEMA COLLECTION [dbo].[x]"},
+      {"sequence",
+       [] {
+         auto sequence = std::make_unique<TSequence>();
+         sequence->SetOwner("dbo");
+         sequence->SetName("seq");
+         sequence->UserType = "sys";
+         sequence->SysType = "int";
+         sequence->Increment = 1;
+         return std::unique_ptr<TBaseObject>(std::move(sequence));
+       },
+       "CREATE SEQUENCE [dbo].[seq]", "DROP SEQUENCE [dbo].[seq]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      TEngineOpsFixture<> f;
+      std::unique_ptr<TBaseObject> object = c.Make();
+      const std::string text = RunScript(f, {&f.Result(object.get(), nullptr, S::osDeleted)});
+      EXPECT_NE(text.find(c.Create), std::string::npos) << text;
+    }
+    {
+      TEngineOpsFixture<> f;
+      std::unique_ptr<TBaseObject> object = c.Make();
+      const std::string text = RunScript(f, {&f.Result(nullptr, object.get(), S::osAdded)});
+      EXPECT_NE(text.find(c.Drop), std::string::npos) << text;
+    }
   }
 }
 
