@@ -15,6 +15,7 @@
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_synonym.h"
 #include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
@@ -177,7 +178,46 @@ TEST(SqlSvrEngineScripts, ChangedObjectsTakeTheSourceState) {
        {"DISABLE TRIGGER [audit] ON DATABASE"},
        {"DROP TRIGGER", "ENABLE TRIGGER"}},
   };
-  for (const TCase& c : cases) {
+  std::vector<std::unique_ptr<TObject>> owned;
+  const TCase more[] = {
+      {"synonym target",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto s = std::make_unique<TSQLSynonym>();
+         auto t = std::make_unique<TSQLSynonym>();
+         for (TSQLSynonym* synonym : {s.get(), t.get()}) {
+           synonym->SetOwner("dbo");
+           synonym->SetName("syn");
+         }
+         s->Reference = "[dbo].[NewTable]";
+         t->Reference = "[dbo].[OldTable]";
+         TCompareResult& r = f.Result(s.get(), t.get(), S::osModified, "Reference,");
+         r.DefinitionModified = true;
+         owned.push_back(std::move(s));
+         owned.push_back(std::move(t));
+         return r;
+       },
+       {"DROP SYNONYM [dbo].[syn]", "CREATE SYNONYM [dbo].[syn] FOR\r\n[dbo].[NewTable]"},
+       {"[OldTable]"}},
+      {"function header",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Functions(), f.Target->Functions(),
+                            (TSQL2008UserFunction*)nullptr, "dbo", "f");
+         s->SetDefinition("CREATE FUNCTION dbo.f() RETURNS bigint AS BEGIN RETURN 1 END");
+         t->SetDefinition("CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END");
+         TCompareResult& r = f.Result(s, t, S::osModified, "Definition,");
+         r.DefinitionModified = true;
+         return r;
+       },
+       {"DROP FUNCTION [dbo].[f]", "CREATE FUNCTION dbo.f() RETURNS bigint"},
+       {"RETURNS int"}},
+  };
+  std::vector<const TCase*> all;
+  for (const TCase& c : cases)
+    all.push_back(&c);
+  for (const TCase& c : more)
+    all.push_back(&c);
+  for (const TCase* p : all) {
+    const TCase& c = *p;
     SCOPED_TRACE(c.Name);
     TEngineOpsFixture<> f;
     TCompareResult& result = c.Build(f);
