@@ -23,6 +23,10 @@
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/constraint.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_view.h"
 #include "support/changed_list.h"
 
@@ -501,6 +505,68 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   const std::string text = f.E().ScriptText();
   ExpectRunnableTSql(text);
   ExpectGolden("engine_sync_script", text);
+}
+
+// The sub-items of a table changed in place, through the whole run: a new trigger, a dropped
+// check constraint, a new permission and a new extended property each come out as their own
+// statement, and the table itself is neither rebuilt nor created.
+TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
+  auto trigger = std::make_unique<TSQL2008Trigger>();
+  trigger->SetOwner("dbo");
+  trigger->SetName("trg_orders");
+  trigger->TriggerOwner = TTriggerOwner::toTable;
+  trigger->OwnerName = "Orders";
+  trigger->OwnerOwner = "dbo";
+  trigger->Enabled = true;
+  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
+  TSQL2008Trigger* new_trigger = trigger.get();
+  source->Triggers().Add(std::move(trigger));
+  auto check = std::make_unique<TConstraint>();
+  check->ConstraintName = "CK_qty";
+  check->ConstraintType = TConstraintType::ctCheck;
+  check->CheckClause = "([qty]>(0))";
+  check->InTable = target;
+  TConstraint* old_check = check.get();
+  target->CheckConstraints().Add(std::move(check));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "clerk";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  TSQL2005Permission* new_grant = grant.get();
+  source->Permissions().Add(std::move(grant));
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("orders"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "Orders";
+  TExtendedProperty* new_property = property.get();
+  source->Properties().Add(std::move(property));
+
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.SubPropertyModified = true;
+  AddSub(changed, "Triggers", new_trigger, nullptr, S::osDeleted);
+  AddSub(changed, "Check Constraints", nullptr, old_check, S::osAdded);
+  AddSub(changed, "Permissions", new_grant, nullptr, S::osDeleted);
+  AddSub(changed, "Extended Properties", new_property, nullptr, S::osDeleted);
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  for (const char* expected :
+       {"CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1",
+        "ALTER TABLE [dbo].[Orders] DROP CONSTRAINT [CK_qty]",
+        "GRANT SELECT ON [dbo].[Orders] TO [clerk]",
+        "exec sp_addextendedproperty N'MS_Description', N'orders', N'Schema', N'dbo', 'TABLE', "
+        "N'Orders'"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_EQ(text.find("CREATE TABLE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
 }
 
 TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
