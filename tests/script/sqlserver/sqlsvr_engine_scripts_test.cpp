@@ -10,7 +10,9 @@
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_partition.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
@@ -324,6 +326,32 @@ TEST(SqlSvrEngineScripts, NewAndRemovedObjectsOfEachKind) {
       EXPECT_NE(text.find(c.Drop), std::string::npos) << text;
     }
   }
+}
+
+// A partition function whose boundaries changed is dropped before it is created again: created
+// first, the new one would meet the old name (or its guard would skip it) and the later drop
+// would leave the database without the function.
+TEST(SqlSvrEngineScripts, ChangedPartitionFunctionIsDroppedBeforeItIsCreated) {
+  TEngineOpsFixture<> f;
+  f.ScriptOptions().AddNotExistCheck = true;
+  auto* source = AddNamed<TPartitionFunction>(f.Source->PartitionFunctions(), "", "pf");
+  auto* target = AddNamed<TPartitionFunction>(f.Target->PartitionFunctions(), "", "pf");
+  for (TPartitionFunction* function : {source, target}) {
+    auto param = std::make_unique<TSQL2008Column>();
+    param->ColName = "p";
+    param->SetDataType("int");
+    function->Params().Add(std::move(param));
+  }
+  source->RangeList = "1, 100, 1000";
+  target->RangeList = "1, 100";
+  TCompareResult& result = f.Result(source, target, S::osModified, "RangeList,");
+  result.DefinitionModified = true;
+  const std::string text = RunScript(f, {&result});
+  const std::size_t drop = text.find("DROP PARTITION FUNCTION [pf]");
+  const std::size_t create = text.find("CREATE PARTITION FUNCTION [pf]");
+  ASSERT_NE(drop, std::string::npos) << text;
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(drop, create) << text;
 }
 
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {
