@@ -354,6 +354,33 @@ TEST(SqlSvrEngineScripts, ChangedPartitionFunctionIsDroppedBeforeItIsCreated) {
   EXPECT_LT(drop, create) << text;
 }
 
+// Table settings changed in place, through the whole run: a new lock escalation and change
+// tracking switched off are written as their ALTER TABLE statements, with no rebuild.
+TEST(SqlSvrEngineScripts, TableSettingsChangedInPlace) {
+  {
+    TEngineOpsFixture<> f;
+    TSQL2017Table* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+    TSQL2017Table* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+    source->LockEscalation = TLockEscalation::leAuto;
+    const std::string text = RunScript(f, {&f.Result(source, target, S::osModified)});
+    EXPECT_NE(text.find("ALTER TABLE [dbo].[Orders] SET (LOCK_ESCALATION = AUTO)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << text;
+  }
+  {
+    TEngineOpsFixture<> f;
+    TSQL2017Table* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+    TSQL2017Table* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+    target->ChangesTrack = true;
+    target->ChangesTrackColumn = true;
+    const std::string text = RunScript(f, {&f.Result(source, target, S::osModified)});
+    EXPECT_NE(text.find("ALTER TABLE [dbo].[Orders] DISABLE CHANGE_TRACKING"), std::string::npos)
+        << text;
+    EXPECT_TRUE(target->ChangesTrack && target->ChangesTrackColumn) << "the model stays as loaded";
+  }
+}
+
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {
   std::string all;
   for (const char* name : kHostile) {
