@@ -241,6 +241,24 @@ TEST(TSQLSvrEngineFlow, ANewFileTableTurnsOnFileStreamAccessFirst) {
   ExpectRunnableTSql(text);
 }
 
+// The schema a new object needs is created in the script ahead of the object, once.
+TEST(TSQLSvrEngineFlow, ANewOwnersSchemaIsCreatedBeforeItsObjects) {
+  TFlow<> f;
+  f.Source->OriginalSchemaLevel = 2000;
+  AddNamed<TDBSchema>(f.Target->Schemas(), "", "dbo");
+  for (const char* name : {"A", "B"})
+    f.Item(K::otTable, f.Result(SqlTable(*f.Source, "sales", name, {"id"}), nullptr, S::osDeleted));
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  const std::size_t schema = text.find("CREATE SCHEMA [sales]");
+  ASSERT_NE(schema, std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE SCHEMA [sales]", schema + 1), std::string::npos) << text;
+  const std::size_t table = text.find("CREATE TABLE [sales].[A]");
+  ASSERT_NE(table, std::string::npos) << text;
+  EXPECT_LT(schema, table) << text;
+  ExpectRunnableTSql(text);
+}
+
 TEST(TSQLSvrEngineFlow, EachNewOwnerGetsOneSchema) {
   for (bool ignore_case : {false, true}) {
     TFlow<> f;
