@@ -587,6 +587,53 @@ TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
   ExpectRunnableTSql(text);
 }
 
+// A rebuilt table gets its triggers, permissions and extended properties back from the source
+// after the data copy.
+TEST(TSQLSvrEngineFlow, ARebuiltTableGetsItsTriggersPermissionsAndPropertiesBack) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
+  auto trigger = std::make_unique<TSQL2008Trigger>();
+  trigger->SetOwner("dbo");
+  trigger->SetName("trg_orders");
+  trigger->TriggerOwner = TTriggerOwner::toTable;
+  trigger->OwnerName = "Orders";
+  trigger->OwnerOwner = "dbo";
+  trigger->Enabled = true;
+  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
+  source->Triggers().Add(std::move(trigger));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "clerk";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  source->Permissions().Add(std::move(grant));
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("orders"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "Orders";
+  source->Properties().Add(std::move(property));
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.ForceTableRecreate = true;
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  const std::size_t copy = text.find("_larch_xxx_");
+  ASSERT_NE(copy, std::string::npos) << "rebuilt\n" << text;
+  for (const char* expected :
+       {"CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1",
+        "GRANT SELECT ON [dbo].[Orders] TO [clerk]",
+        "exec sp_addextendedproperty N'MS_Description', N'orders', N'Schema', N'dbo', 'TABLE', "
+        "N'Orders'"}) {
+    const std::size_t at = text.find(expected);
+    ASSERT_NE(at, std::string::npos) << expected << "\n" << text;
+    EXPECT_GT(at, copy) << expected;
+  }
+  ExpectRunnableTSql(text);
+}
+
 TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
   // A grown column, a new column, a new index and a dropped one, all with hostile names.
   TFlow<> f;
