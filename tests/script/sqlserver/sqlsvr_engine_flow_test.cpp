@@ -634,6 +634,39 @@ TEST(TSQLSvrEngineFlow, ARebuiltTableGetsItsTriggersPermissionsAndPropertiesBack
   ExpectRunnableTSql(text);
 }
 
+// A table trigger whose only change is its switch is switched, not dropped and created.
+TEST(TSQLSvrEngineFlow, ATableTriggerSwitchedOffInPlace) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+  TSQL2008Trigger* pair[2] = {};
+  for (int side = 0; side < 2; ++side) {
+    auto trigger = std::make_unique<TSQL2008Trigger>();
+    trigger->SetOwner("dbo");
+    trigger->SetName("trg'1");
+    trigger->TriggerOwner = TTriggerOwner::toTable;
+    trigger->OwnerName = "Orders";
+    trigger->OwnerOwner = "dbo";
+    trigger->Enabled = side == 1;
+    trigger->SetDefinition("CREATE TRIGGER dbo.[trg'1] ON dbo.Orders AFTER INSERT AS PRINT 1");
+    pair[side] = trigger.get();
+    (side == 0 ? source : target)->Triggers().Add(std::move(trigger));
+  }
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.SubPropertyModified = true;
+  TCompareResult& sub = AddSub(changed, "Triggers", pair[0], pair[1], S::osModified);
+  sub.MarkChanged("Enabled");
+  sub.SubPropertyModified = true;
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  EXPECT_NE(text.find("DISABLE TRIGGER [dbo].[trg'1] ON [dbo].[Orders]"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("DROP TRIGGER"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE TRIGGER"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
+}
+
 TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
   // A grown column, a new column, a new index and a dropped one, all with hostile names.
   TFlow<> f;
