@@ -7,6 +7,7 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "model/foreign_key.h"
+#include "model/sqlserver/sql_assembly.h"
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
@@ -379,6 +380,32 @@ TEST(SqlSvrEngineScripts, TableSettingsChangedInPlace) {
         << text;
     EXPECT_TRUE(target->ChangesTrack && target->ChangesTrackColumn) << "the model stays as loaded";
   }
+}
+
+// An assembly whose module changed is altered from the source's bytes through the whole run.
+TEST(SqlSvrEngineScripts, ChangedAssemblyIsAlteredFromTheSourceBytes) {
+  TEngineOpsFixture<> f;
+  f.ScriptOptions().AllowAssemblyAlter = true;
+  auto* source = AddNamed<TAssembly>(f.Source->Assemblies(), "", "Tools", 5);
+  auto* target = AddNamed<TAssembly>(f.Target->Assemblies(), "", "Tools", 5);
+  TAssemblyFile* files[2] = {};
+  for (TAssembly* assembly : {source, target}) {
+    auto file = std::make_unique<TAssemblyFile>();
+    file->FileID = 1;
+    file->FileName = "Tools";
+    file->ParentID = 5;
+    file->Content = assembly == source ? "4D5A90AB" : "4D5A0000";
+    files[assembly == source ? 0 : 1] = file.get();
+    assembly->Files().Add(std::move(file));
+  }
+  TCompareResult& result = f.Result(source, target, S::osModified);
+  result.SubPropertyModified = true;
+  AddSub(result, "Files", files[0], files[1], S::osModified);
+  const std::string text = RunScript(f, {&result});
+  EXPECT_NE(text.find("ALTER ASSEMBLY [Tools]"), std::string::npos) << text;
+  EXPECT_NE(text.find("FROM 0x4D5A90AB"), std::string::npos) << text;
+  EXPECT_EQ(text.find("4D5A0000"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DROP ASSEMBLY"), std::string::npos) << text;
 }
 
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {
