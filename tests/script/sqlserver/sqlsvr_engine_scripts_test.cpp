@@ -408,6 +408,38 @@ TEST(SqlSvrEngineScripts, ChangedAssemblyIsAlteredFromTheSourceBytes) {
   EXPECT_EQ(text.find("DROP ASSEMBLY"), std::string::npos) << text;
 }
 
+// A changed XML schema collection that a target column uses: the column is made plain xml
+// before the collection is dropped and typed with it again once it is created.
+TEST(SqlSvrEngineScripts, ChangedXmlCollectionMovesItsColumnsOffAndBack) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TXMLSchemaCollection>(f.Source->XMLSchemaCollections(), "dbo", "x");
+  auto* target = AddNamed<TXMLSchemaCollection>(f.Target->XMLSchemaCollections(), "dbo", "x");
+  source->Content = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><a/></xsd:schema>";
+  target->Content = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>";
+  for (TSchema* schema : {static_cast<TSchema*>(f.Source), static_cast<TSchema*>(f.Target)}) {
+    TSQL2017Table* table = SqlTable(*schema, "dbo", "Docs", {"id", "body"});
+    TSQL2017Column* body = SqlCol(*table, 1);
+    body->SetDataType("xml");
+    body->BaseType = "xml";
+    body->CollectionName = "x";
+    body->CollectionOwner = "dbo";
+    body->CollectionID = 7; // as the loader gives a typed column
+  }
+  TCompareResult& result = f.Result(source, target, S::osModified, "Content,");
+  result.DefinitionModified = true;
+  const std::string text = RunScript(f, {&result});
+  const std::size_t off = text.find("ALTER COLUMN [body]");
+  const std::size_t drop = text.find("DROP XML SCHEMA COLLECTION [dbo].[x]");
+  const std::size_t create = text.find("CREATE XML SCHEMA COLLECTION [dbo].[x]");
+  ASSERT_NE(off, std::string::npos) << text;
+  ASSERT_NE(drop, std::string::npos) << text;
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(off, drop) << text;
+  const std::size_t back = text.find("ALTER COLUMN [body]", create);
+  ASSERT_NE(back, std::string::npos) << "typed again after the create\n" << text;
+  EXPECT_NE(text.find("[dbo].[x]", back), std::string::npos) << text;
+}
+
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {
   std::string all;
   for (const char* name : kHostile) {
