@@ -319,6 +319,11 @@ void TSQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
     case D::tdAlterDBChangeTrack:
       DescribeDBChangeTracking(Item.TgtDepend);
       return;
+    case D::tdAlterAuth:
+      // The new owner is the source's: written from the target, the change would hand the
+      // object back to the owner it already has.
+      DescribeAuthorization(Item.SrcDepend ? Item.SrcDepend : Item.TgtDepend);
+      return;
     default:
       Describe(Item.TgtDepend ? Item.TgtDepend : Item.SrcDepend, Item.DropAction);
       return;
@@ -693,8 +698,11 @@ void TSQLScriptManager::DescribeSetFileStream(TBasicObject* SrcTable,
   table->ShowPrint = true;
   table->ScriptWithMapping = true;
   table->CurrentSetMode = TToStringList::ttTranPre;
-  table->DescribeFileTableStream(dynamic_cast<TSQLSvrBaseSchema*>(SrcSchemaObject),
-                                 dynamic_cast<TSQLSvrBaseSchema*>(TgtSchemaObject));
+  // The schemas are no model objects a request can carry: a request that names the file table
+  // alone takes the run's own two schemas, whose database settings are compared.
+  TSQLSvrBaseSchema* source = dynamic_cast<TSQLSvrBaseSchema*>(SrcSchemaObject);
+  TSQLSvrBaseSchema* target = dynamic_cast<TSQLSvrBaseSchema*>(TgtSchemaObject);
+  table->DescribeFileTableStream(source ? source : SqlSchema(), target ? target : SqlTargetSchema());
   AssignAllScripts(table, true);
 }
 

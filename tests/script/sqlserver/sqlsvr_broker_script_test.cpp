@@ -8,6 +8,9 @@
 
 #include "core/alert_list.h"
 #include "model/sqlserver/sql_broker.h"
+#include "script/sqlserver/tsql_quote.h"
+
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -148,6 +151,30 @@ TEST(TSQLSvrQueueScript, ClausesBySourceVersion) {
   EXPECT_EQ(TSqlQuotedMultiPartName("[x]; DROP"), "[[x]]; DROP]");
 }
 
+// The switches of a queue are written as they stand: every one off, retention on, activation
+// running as its caller, and no filegroup (the queue sits in the default one).
+TEST(TSQLSvrQueueScript, SwitchedOffQueueRunningAsCaller) {
+  TSqlSvrFixture fx;
+  dynamic_cast<TSQLSvrBaseSchema&>(*fx.Source).SchemaVersion = TSQLServerVersion::sv16;
+  TSQL2008Queue queue;
+  queue.SetOwner("dbo");
+  queue.SetName("q");
+  queue.ReceiveEnabled = false;
+  queue.RetentionEnabled = true;
+  queue.ActivationEnabled = false;
+  queue.PoisonMsgHandling = false;
+  queue.MaxReaders = 0;
+  queue.ActivationProcedure = "[dbo].[p]";
+  queue.ExecuteAs = "CALLER";
+  auto writer = Quiet<TSQLSvrQueueScript>(fx, &queue);
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_EQ(Text(writer->Script()),
+            "CREATE QUEUE [dbo].[q]\r\nWITH\r\n   STATUS = OFF,\r\n   RETENTION = ON,\r\n"
+            "   ACTIVATION (\r\n      STATUS = OFF,\r\n      PROCEDURE_NAME = [dbo].[p],\r\n"
+            "      MAX_QUEUE_READERS = 0,\r\n      EXECUTE AS CALLER),\r\n"
+            "   POISON_MESSAGE_HANDLING (STATUS = OFF)\r\nGO\r\n");
+}
+
 TEST(TSQLSvrServiceScript, QueueContractsAndDependencies) {
   TSqlSvrFixture fx;
   TService service;
@@ -260,6 +287,76 @@ TEST(TSQLSvrBrokerPriorityScript, PriorityGuardsTestConversationPriorities) {
   EXPECT_EQ(Text(drop->Script()),
             "IF EXISTS ( SELECT 1 FROM sys.conversation_priorities WHERE name = N'p''1' )\r\n"
             "DROP BROKER PRIORITY [p'1]\r\nGO\r\n");
+}
+
+// Each kind's hint and progress lines before its statement, and its owner change: the
+// progress line of the change (a drop form, so no "Creating") and the ALTER AUTHORIZATION of its
+// securable class.
+TEST(TSQLSvrBrokerScripts, HintProgressAndOwnerChangeByKind) {
+  TMessageType type;
+  TContract contract;
+  TSQL2008Queue queue;
+  queue.SetOwner("dbo");
+  TService service;
+  service.QueueName = "q";
+  TRoute route;
+  route.Address = "LOCAL";
+  TRemoteServiceBinding binding;
+  binding.ServiceName = "//s";
+  TSQLBrokerPriority priority;
+  struct TCase {
+    TSQLDefinition* Object;
+    std::function<std::unique_ptr<TSQLSvrBrokerScript>(TSqlSvrFixture&, TBasicObject*)> Make;
+    const char* Hint;
+    const char* Progress;
+    const char* AuthProgress; // empty: the kind has no owner change
+    const char* AuthStatement;
+  };
+  auto maker = [](auto* Tag) {
+    using TWriter = std::remove_pointer_t<decltype(Tag)>;
+    return [](TSqlSvrFixture& Fx, TBasicObject* Object) -> std::unique_ptr<TSQLSvrBrokerScript> {
+      return Fx.Writer<TWriter>(Object);
+    };
+  };
+  const TCase cases[] = {
+      {&type, maker((TSQLSvrMessageTypeScript*)nullptr), "-- Message Type", "x'1 Message Type",
+       "Alter x'1 Message Type Authorization", "ALTER AUTHORIZATION ON Message Type::[x'1] TO [o]]1]"},
+      {&contract, maker((TSQLSvrContractScript*)nullptr), "-- Contract", "x'1 Contract",
+       "Alter x'1 Contract Authorization", "ALTER AUTHORIZATION ON Contract::[x'1] TO [o]]1]"},
+      {&queue, maker((TSQLSvrQueueScript*)nullptr), "-- Queue", "dbo.x'1 Queue", "", ""},
+      {&service, maker((TSQLSvrServiceScript*)nullptr), "-- Service", "x'1 Service",
+       "Alter x'1 Service Authorization", "ALTER AUTHORIZATION ON Service::[x'1] TO [o]]1]"},
+      {&route, maker((TSQLSvrRouteScript*)nullptr), "-- Route", "x'1 Route",
+       "Alter x'1 Route Authorization", "ALTER AUTHORIZATION ON Route::[x'1] TO [o]]1]"},
+      {&binding, maker((TSQLSvrRemoteServiceBindingScript*)nullptr), "-- Remote Service Binding",
+       "x'1 Remote Service Binding", "Alter x'1 Remote Service Binding Authorization",
+       "ALTER AUTHORIZATION ON Remote Service Binding::[x'1] TO [o]]1]"},
+      {&priority, maker((TSQLSvrBrokerPriorityScript*)nullptr), "-- Broker Priority",
+       "x'1 Broker Priority", "", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Hint);
+    TSqlSvrFixture fx;
+    c.Object->SetName("x'1");
+    c.Object->SetPrincipal("o]1");
+    auto writer = c.Make(fx, c.Object);
+    writer->ShowHints = true;
+    writer->ShowPrint = true;
+    writer->FShowExtended = false;
+    writer->FShowProperties = false;
+    ASSERT_TRUE(writer->Describe());
+    const std::string head = std::string(c.Hint) + "\r\nPRINT " +
+                             TSqlNLiteral(std::string("Creating ") + c.Progress) + "\r\nGO\r\n";
+    EXPECT_EQ(Text(writer->Script()).rfind(head, 0), 0u) << Text(writer->Script());
+
+    auto auth = c.Make(fx, c.Object);
+    auth->ShowPrint = true;
+    EXPECT_EQ(auth->Describe_AlterAuth(), c.AuthStatement);
+    if (*c.AuthProgress) {
+      EXPECT_EQ(Text(auth->Script()), "PRINT " + TSqlNLiteral(c.AuthProgress) + "\r\nGO\r\n" +
+                                          c.AuthStatement + "\r\nGO\r\n");
+    }
+  }
 }
 
 TEST(TSQLSvrBrokerScripts, OtherObjectsGiveFalseAndEmptySections) {

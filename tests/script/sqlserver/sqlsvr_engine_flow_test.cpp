@@ -21,7 +21,12 @@
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/constraint.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_view.h"
 #include "support/changed_list.h"
 
@@ -177,6 +182,81 @@ TEST(TSQLSvrEngineFlow, ObjectsTheTargetCannotHoldOrThatComeWithOthers) {
     EXPECT_EQ(f.Walk(), (TStrings{"tdNone|tdCreateObject dbo.Overview"}));
     EXPECT_EQ(f.AlertRows(), (TStrings{"esSuggestion Dependent Object", "esWarning No SysDiagrams"}));
   }
+}
+
+// The alerts of objects the target cannot hold, and of a dependant that came along, say which
+// object they are about in the user's words.
+TEST(TSQLSvrEngineFlow, AlertTextsNameTheObject) {
+  TFlow<TSQL2019Schema, TSQLAzureSchema> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* clr = Make<TSQL2008UDT>(owned, "dbo", "Point");
+  clr->UDTType = TUDTType::utCLRType;
+  auto* diagram = Make<TDiagram>(owned, "dbo", "Overview");
+  auto* view = Make<TSQL2008View>(owned, "dbo", "Secret");
+  view->Encrypted = true;
+  view->SetDefinition("CREATE VIEW dbo.Secret WITH ENCRYPTION AS SELECT 1 AS one");
+  f.Item(K::otUDT, f.Result(clr, nullptr, S::osDeleted));
+  f.Item(K::otDiagram, f.Result(diagram, nullptr, S::osDeleted));
+  f.Item(K::otView, f.Result(view, nullptr, S::osDeleted), /*FromDepend=*/true);
+  f.Walk();
+  TStrings texts;
+  const TAlertList* alerts = f.E().Alerts();
+  for (int i = 0; alerts && i < alerts->Count(); ++i)
+    texts.push_back(alerts->Items(i)->Header + ": " + alerts->Items(i)->Msg);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (TStrings{
+                       "CLR Type Object: dbo.Point CLR UDT is not supported on this platform.",
+                       "Dependent Object: Dependent dbo.Secret was automatically added",
+                       "Encrypted Object: dbo.Secret View is to be encrypted and this is not "
+                       "supported on this platform",
+                       "No SysDiagrams: The target database does not support Diagrams.",
+                   }));
+}
+
+// A new file table for a database that has no file-table access yet: the script first sets the
+// database's FILESTREAM options from the source, then creates the table. The request names the
+// file table alone; the settings come from the run's two schemas.
+TEST(TSQLSvrEngineFlow, ANewFileTableTurnsOnFileStreamAccessFirst) {
+  TFlow<> f;
+  auto& source = dynamic_cast<TSQL2012Schema&>(*f.Source);
+  source.FileTablesState = 2;
+  source.FileTablesDIR = "Doc'Dir";
+  dynamic_cast<TSQL2012Schema&>(*f.Target).FileTablesState = 0;
+  auto table = std::make_unique<TSQLFileTable>();
+  table->SetOwner("dbo");
+  table->SetName("Docs");
+  table->Directory = "Docs";
+  table->FTCollation = "Latin1_General_CI_AS";
+  TSQLFileTable* docs = table.get();
+  f.Source->Tables().Add(std::move(table));
+  f.Item(K::otFileTable, f.Result(docs, nullptr, S::osDeleted));
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  const std::size_t access = text.find("SET FILESTREAM( NON_TRANSACTED_ACCESS = FULL, ");
+  ASSERT_NE(access, std::string::npos) << text;
+  EXPECT_NE(text.find("DIRECTORY_NAME        = N'Doc''Dir') ", access), std::string::npos) << text;
+  const std::size_t create = text.find("AS FILETABLE");
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(access, create) << text;
+  ExpectRunnableTSql(text);
+}
+
+// The schema a new object needs is created in the script ahead of the object, once.
+TEST(TSQLSvrEngineFlow, ANewOwnersSchemaIsCreatedBeforeItsObjects) {
+  TFlow<> f;
+  f.Source->OriginalSchemaLevel = 2000;
+  AddNamed<TDBSchema>(f.Target->Schemas(), "", "dbo");
+  for (const char* name : {"A", "B"})
+    f.Item(K::otTable, f.Result(SqlTable(*f.Source, "sales", name, {"id"}), nullptr, S::osDeleted));
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  const std::size_t schema = text.find("CREATE SCHEMA [sales]");
+  ASSERT_NE(schema, std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE SCHEMA [sales]", schema + 1), std::string::npos) << text;
+  const std::size_t table = text.find("CREATE TABLE [sales].[A]");
+  ASSERT_NE(table, std::string::npos) << text;
+  EXPECT_LT(schema, table) << text;
+  ExpectRunnableTSql(text);
 }
 
 TEST(TSQLSvrEngineFlow, EachNewOwnerGetsOneSchema) {
@@ -347,6 +427,23 @@ TEST(TSQLSvrEngineFlow, AnEmptyRunIsStillAFramedScript) {
   ExpectRunnableTSql(text);
 }
 
+// An engine that was never given a project has no manager and so no section lists: both runs
+// refuse at once, with the text the caller reports, and yield no script.
+TEST(TSQLSvrEngineFlow, ARunWithoutItsScriptListsIsRefused) {
+  TPreferences preferences;
+  for (const bool single : {false, true}) {
+    SCOPED_TRACE(single ? "single text" : "script");
+    TSQLSvr_MakeScriptEngine engine(&preferences);
+    try {
+      single ? engine.GenerateSingleScript() : engine.GenerateScript();
+      ADD_FAILURE() << "no exception";
+    } catch (const std::exception& Error) {
+      EXPECT_STREQ(Error.what(), "Internal error, undefined script lists");
+    }
+    EXPECT_EQ(engine.ScriptText(), "");
+  }
+}
+
 TEST(TSQLSvrEngineFlow, ASingleTextRunGuardsItsStatementsWithoutTouchingTheProject) {
   TFlow<> f;
   f.ScriptOptions().AddNotExistCheck = false;
@@ -426,6 +523,148 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   const std::string text = f.E().ScriptText();
   ExpectRunnableTSql(text);
   ExpectGolden("engine_sync_script", text);
+}
+
+// The sub-items of a table changed in place, through the whole run: a new trigger, a dropped
+// check constraint, a new permission and a new extended property each come out as their own
+// statement, and the table itself is neither rebuilt nor created.
+TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
+  auto trigger = std::make_unique<TSQL2008Trigger>();
+  trigger->SetOwner("dbo");
+  trigger->SetName("trg_orders");
+  trigger->TriggerOwner = TTriggerOwner::toTable;
+  trigger->OwnerName = "Orders";
+  trigger->OwnerOwner = "dbo";
+  trigger->Enabled = true;
+  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
+  TSQL2008Trigger* new_trigger = trigger.get();
+  source->Triggers().Add(std::move(trigger));
+  auto check = std::make_unique<TConstraint>();
+  check->ConstraintName = "CK_qty";
+  check->ConstraintType = TConstraintType::ctCheck;
+  check->CheckClause = "([qty]>(0))";
+  check->InTable = target;
+  TConstraint* old_check = check.get();
+  target->CheckConstraints().Add(std::move(check));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "clerk";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  TSQL2005Permission* new_grant = grant.get();
+  source->Permissions().Add(std::move(grant));
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("orders"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "Orders";
+  TExtendedProperty* new_property = property.get();
+  source->Properties().Add(std::move(property));
+
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.SubPropertyModified = true;
+  AddSub(changed, "Triggers", new_trigger, nullptr, S::osDeleted);
+  AddSub(changed, "Check Constraints", nullptr, old_check, S::osAdded);
+  AddSub(changed, "Permissions", new_grant, nullptr, S::osDeleted);
+  AddSub(changed, "Extended Properties", new_property, nullptr, S::osDeleted);
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  for (const char* expected :
+       {"CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1",
+        "ALTER TABLE [dbo].[Orders] DROP CONSTRAINT [CK_qty]",
+        "GRANT SELECT ON [dbo].[Orders] TO [clerk]",
+        "exec sp_addextendedproperty N'MS_Description', N'orders', N'Schema', N'dbo', 'TABLE', "
+        "N'Orders'"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_EQ(text.find("CREATE TABLE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
+}
+
+// A rebuilt table gets its triggers, permissions and extended properties back from the source
+// after the data copy.
+TEST(TSQLSvrEngineFlow, ARebuiltTableGetsItsTriggersPermissionsAndPropertiesBack) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
+  auto trigger = std::make_unique<TSQL2008Trigger>();
+  trigger->SetOwner("dbo");
+  trigger->SetName("trg_orders");
+  trigger->TriggerOwner = TTriggerOwner::toTable;
+  trigger->OwnerName = "Orders";
+  trigger->OwnerOwner = "dbo";
+  trigger->Enabled = true;
+  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
+  source->Triggers().Add(std::move(trigger));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "clerk";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  source->Permissions().Add(std::move(grant));
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("orders"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "Orders";
+  source->Properties().Add(std::move(property));
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.ForceTableRecreate = true;
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  const std::size_t copy = text.find("_larch_xxx_");
+  ASSERT_NE(copy, std::string::npos) << "rebuilt\n" << text;
+  for (const char* expected :
+       {"CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1",
+        "GRANT SELECT ON [dbo].[Orders] TO [clerk]",
+        "exec sp_addextendedproperty N'MS_Description', N'orders', N'Schema', N'dbo', 'TABLE', "
+        "N'Orders'"}) {
+    const std::size_t at = text.find(expected);
+    ASSERT_NE(at, std::string::npos) << expected << "\n" << text;
+    EXPECT_GT(at, copy) << expected;
+  }
+  ExpectRunnableTSql(text);
+}
+
+// A table trigger whose only change is its switch is switched, not dropped and created.
+TEST(TSQLSvrEngineFlow, ATableTriggerSwitchedOffInPlace) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+  TSQL2008Trigger* pair[2] = {};
+  for (int side = 0; side < 2; ++side) {
+    auto trigger = std::make_unique<TSQL2008Trigger>();
+    trigger->SetOwner("dbo");
+    trigger->SetName("trg'1");
+    trigger->TriggerOwner = TTriggerOwner::toTable;
+    trigger->OwnerName = "Orders";
+    trigger->OwnerOwner = "dbo";
+    trigger->Enabled = side == 1;
+    trigger->SetDefinition("CREATE TRIGGER dbo.[trg'1] ON dbo.Orders AFTER INSERT AS PRINT 1");
+    pair[side] = trigger.get();
+    (side == 0 ? source : target)->Triggers().Add(std::move(trigger));
+  }
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.SubPropertyModified = true;
+  TCompareResult& sub = AddSub(changed, "Triggers", pair[0], pair[1], S::osModified);
+  sub.MarkChanged("Enabled");
+  sub.SubPropertyModified = true;
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  EXPECT_NE(text.find("DISABLE TRIGGER [dbo].[trg'1] ON [dbo].[Orders]"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("DROP TRIGGER"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE TRIGGER"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
 }
 
 TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {

@@ -7,16 +7,27 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "model/foreign_key.h"
+#include "model/sqlserver/sql_assembly.h"
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_partition.h"
 #include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_synonym.h"
 #include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
+#include "model/sqlserver/sql_view.h"
 #include "support/changed_list.h"
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 
 namespace orv::test {
 namespace {
@@ -68,6 +79,365 @@ TEST(SqlSvrEngineScripts, DroppedTableWithBindingsKeysAndTriggers) {
            RunScript(f, {&f.Result(nullptr, table, S::osAdded)});
   }
   ExpectGolden("engine_drop_table", all);
+}
+
+// A role whose owner changed is handed to the source's owner in the script.
+TEST(SqlSvrEngineScripts, RoleOwnerChangeGivesTheRoleToTheNewOwner) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2005Role>(f.Source->Roles(), "", "sales");
+  auto* target = AddNamed<TSQL2005Role>(f.Target->Roles(), "", "sales");
+  source->SetPrincipal("bob");
+  target->SetPrincipal("alice");
+  const std::string text =
+      RunScript(f, {&f.Result(source, target, S::osModified, "Principal,")});
+  EXPECT_NE(text.find("ALTER AUTHORIZATION ON ROLE::[sales] TO [bob]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TO [alice]"), std::string::npos) << text;
+}
+
+// Changed objects of each kind, through the whole run: the statement that brings the target in
+// line names the source's state (new text, new owner, new default schema, new switch).
+TEST(SqlSvrEngineScripts, ChangedObjectsTakeTheSourceState) {
+  struct TCase {
+    const char* Name;
+    std::function<TCompareResult&(TEngineOpsFixture<>&)> Build;
+    std::vector<std::string> Expected;
+    std::vector<std::string> Absent;
+  };
+  const auto pair = [](TBaseList& Source, TBaseList& Target, auto* Tag, const char* Owner,
+                       const char* Name) {
+    using T = std::remove_pointer_t<decltype(Tag)>;
+    return std::make_pair(AddNamed<T>(Source, Owner, Name), AddNamed<T>(Target, Owner, Name));
+  };
+  const TCase cases[] = {
+      {"view text",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Views(), f.Target->Views(), (TSQL2012View*)nullptr, "dbo", "v");
+         s->SetDefinition("CREATE VIEW dbo.v AS SELECT 2 AS two");
+         t->SetDefinition("CREATE VIEW dbo.v AS SELECT 1 AS one");
+         TCompareResult& r = f.Result(s, t, S::osModified, "Definition,");
+         r.DefinitionModified = true;
+         return r;
+       },
+       {"ALTER VIEW dbo.v AS SELECT 2 AS two"},
+       {"SELECT 1 AS one"}},
+      {"procedure text",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Procedures(), f.Target->Procedures(),
+                            (TSQL2014StoredProcedure*)nullptr, "dbo", "p");
+         s->SetDefinition("CREATE PROCEDURE dbo.p AS SELECT 2");
+         t->SetDefinition("CREATE PROCEDURE dbo.p AS SELECT 1");
+         TCompareResult& r = f.Result(s, t, S::osModified, "Definition,");
+         r.DefinitionModified = true;
+         return r;
+       },
+       {"ALTER PROCEDURE dbo.p AS SELECT 2"},
+       {"SELECT 1"}},
+      {"view owner",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Views(), f.Target->Views(), (TSQL2012View*)nullptr, "dbo", "w");
+         s->SetDefinition("CREATE VIEW dbo.w AS SELECT 1 AS one");
+         t->SetDefinition("CREATE VIEW dbo.w AS SELECT 1 AS one");
+         s->SetPrincipal("bob");
+         t->SetPrincipal("alice");
+         return f.Result(s, t, S::osModified, "Principal,");
+       },
+       {"ALTER AUTHORIZATION ON Object::[dbo].[w] TO [bob]"},
+       {"[alice]"}},
+      {"schema owner",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Schemas(), f.Target->Schemas(), (TDBSchema*)nullptr, "", "sales");
+         s->SchemaName = "sales";
+         t->SchemaName = "sales";
+         s->SetPrincipal("bob");
+         t->SetPrincipal("alice");
+         return f.Result(s, t, S::osModified, "Principal,");
+       },
+       {"ALTER AUTHORIZATION ON SCHEMA::[sales] TO [bob]"},
+       {"[alice]"}},
+      {"application role default schema",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Roles(), f.Target->Roles(), (TSQL2005Role*)nullptr, "", "app");
+         s->AppRole = true;
+         t->AppRole = true;
+         s->DefaultSchema = "new";
+         t->DefaultSchema = "old";
+         return f.Result(s, t, S::osModified, "DefaultSchema,");
+       },
+       {"ALTER APPLICATION ROLE [app] WITH DEFAULT_SCHEMA = [new]"},
+       {"[old]"}},
+      {"ddl trigger switched off",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->DDLTriggers(), f.Target->DDLTriggers(),
+                            (TSQL2008Trigger*)nullptr, "", "audit");
+         for (TSQL2008Trigger* trigger : {s, t}) {
+           trigger->TriggerOwner = TTriggerOwner::toDB;
+           trigger->SetObjectType(TObjectType::otDDLTrigger); // as the loader marks them
+           trigger->SetDefinition("CREATE TRIGGER audit ON DATABASE FOR CREATE_TABLE AS PRINT 1");
+         }
+         s->Enabled = false;
+         t->Enabled = true;
+         return f.Result(s, t, S::osModified, "Enabled,");
+       },
+       {"DISABLE TRIGGER [audit] ON DATABASE"},
+       {"DROP TRIGGER", "ENABLE TRIGGER"}},
+  };
+  std::vector<std::unique_ptr<TObject>> owned;
+  const TCase more[] = {
+      {"synonym target",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto s = std::make_unique<TSQLSynonym>();
+         auto t = std::make_unique<TSQLSynonym>();
+         for (TSQLSynonym* synonym : {s.get(), t.get()}) {
+           synonym->SetOwner("dbo");
+           synonym->SetName("syn");
+         }
+         s->Reference = "[dbo].[NewTable]";
+         t->Reference = "[dbo].[OldTable]";
+         TCompareResult& r = f.Result(s.get(), t.get(), S::osModified, "Reference,");
+         r.DefinitionModified = true;
+         owned.push_back(std::move(s));
+         owned.push_back(std::move(t));
+         return r;
+       },
+       {"DROP SYNONYM [dbo].[syn]", "CREATE SYNONYM [dbo].[syn] FOR\r\n[dbo].[NewTable]"},
+       {"[OldTable]"}},
+      {"function header",
+       [&](TEngineOpsFixture<>& f) -> TCompareResult& {
+         auto [s, t] = pair(f.Source->Functions(), f.Target->Functions(),
+                            (TSQL2008UserFunction*)nullptr, "dbo", "f");
+         s->SetDefinition("CREATE FUNCTION dbo.f() RETURNS bigint AS BEGIN RETURN 1 END");
+         t->SetDefinition("CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END");
+         TCompareResult& r = f.Result(s, t, S::osModified, "Definition,");
+         r.DefinitionModified = true;
+         return r;
+       },
+       {"DROP FUNCTION [dbo].[f]", "CREATE FUNCTION dbo.f() RETURNS bigint"},
+       {"RETURNS int"}},
+  };
+  std::vector<const TCase*> all;
+  for (const TCase& c : cases)
+    all.push_back(&c);
+  for (const TCase& c : more)
+    all.push_back(&c);
+  for (const TCase* p : all) {
+    const TCase& c = *p;
+    SCOPED_TRACE(c.Name);
+    TEngineOpsFixture<> f;
+    TCompareResult& result = c.Build(f);
+    const std::string text = RunScript(f, {&result});
+    for (const std::string& expected : c.Expected)
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const std::string& absent : c.Absent)
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+  }
+}
+
+// New and removed objects of each kind, through the whole run: each reaches its writer and
+// comes out as its CREATE or DROP statement.
+TEST(SqlSvrEngineScripts, NewAndRemovedObjectsOfEachKind) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TBaseObject>()> Make;
+    const char* Create;
+    const char* Drop;
+  };
+  const auto named = [](auto* Tag, const char* Owner, const char* Name, const char* Definition) {
+    using T = std::remove_pointer_t<decltype(Tag)>;
+    return [=]() -> std::unique_ptr<TBaseObject> {
+      auto object = std::make_unique<T>();
+      object->SetOwner(Owner);
+      object->SetName(Name);
+      if constexpr (std::is_base_of_v<TBaseDefinition, T>)
+        if (*Definition)
+          object->SetDefinition(Definition);
+      return object;
+    };
+  };
+  const TCase cases[] = {
+      {"view", named((TSQL2012View*)nullptr, "dbo", "v", "CREATE VIEW dbo.v AS SELECT 1 AS one"),
+       "CREATE VIEW dbo.v AS SELECT 1 AS one", "DROP VIEW [dbo].[v]"},
+      {"procedure",
+       named((TSQL2014StoredProcedure*)nullptr, "dbo", "p", "CREATE PROCEDURE dbo.p AS SELECT 1"),
+       "CREATE PROCEDURE dbo.p AS SELECT 1", "DROP PROCEDURE [dbo].[p]"},
+      {"function",
+       named((TSQL2008UserFunction*)nullptr, "dbo", "f",
+             "CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END"),
+       "CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END", "DROP FUNCTION [dbo].[f]"},
+      {"rule", named((TSQLRule*)nullptr, "dbo", "r", "CREATE RULE dbo.r AS @v > 0"),
+       "CREATE RULE dbo.r AS @v > 0", "DROP RULE [dbo].[r]"},
+      {"default", named((TSQLDefault*)nullptr, "dbo", "d", "CREATE DEFAULT dbo.d AS 0"),
+       "CREATE DEFAULT dbo.d AS 0", "DROP DEFAULT [dbo].[d]"},
+      {"schema",
+       [] {
+         auto schema = std::make_unique<TDBSchema>();
+         schema->SetName("sales");
+         schema->SchemaName = "sales";
+         return std::unique_ptr<TBaseObject>(std::move(schema));
+       },
+       "CREATE SCHEMA [sales]", "DROP SCHEMA [sales]"},
+      {"role", named((TSQL2005Role*)nullptr, "", "clerks", ""), "CREATE ROLE [clerks]",
+       "DROP ROLE [clerks]"},
+      {"message type", named((TMessageType*)nullptr, "", "m", ""), "CREATE MESSAGE TYPE [m]",
+       "DROP MESSAGE TYPE [m]"},
+      {"contract",
+       [] {
+         auto contract = std::make_unique<TContract>();
+         contract->SetName("c");
+         auto message = std::make_unique<TContractMessage>();
+         message->SetName("m");
+         contract->Messages().Add(std::move(message));
+         return std::unique_ptr<TBaseObject>(std::move(contract));
+       },
+       "CREATE CONTRACT [c]", "DROP CONTRACT [c]"},
+      {"queue", named((TSQL2008Queue*)nullptr, "dbo", "q", ""), "CREATE QUEUE [dbo].[q]",
+       "DROP QUEUE [dbo].[q]"},
+      {"xml schema collection",
+       [] {
+         auto collection = std::make_unique<TXMLSchemaCollection>();
+         collection->SetOwner("dbo");
+         collection->SetName("x");
+         collection->Content = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>";
+         return std::unique_ptr<TBaseObject>(std::move(collection));
+       },
+       "CREATE XML SCHEMA COLLECTION [dbo].[x] AS", "DROP XML SCHEMA COLLECTION [dbo].[x]"},
+      {"sequence",
+       [] {
+         auto sequence = std::make_unique<TSequence>();
+         sequence->SetOwner("dbo");
+         sequence->SetName("seq");
+         sequence->UserType = "sys";
+         sequence->SysType = "int";
+         sequence->Increment = 1;
+         return std::unique_ptr<TBaseObject>(std::move(sequence));
+       },
+       "CREATE SEQUENCE [dbo].[seq]", "DROP SEQUENCE [dbo].[seq]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      TEngineOpsFixture<> f;
+      std::unique_ptr<TBaseObject> object = c.Make();
+      const std::string text = RunScript(f, {&f.Result(object.get(), nullptr, S::osDeleted)});
+      EXPECT_NE(text.find(c.Create), std::string::npos) << text;
+    }
+    {
+      TEngineOpsFixture<> f;
+      std::unique_ptr<TBaseObject> object = c.Make();
+      const std::string text = RunScript(f, {&f.Result(nullptr, object.get(), S::osAdded)});
+      EXPECT_NE(text.find(c.Drop), std::string::npos) << text;
+    }
+  }
+}
+
+// A partition function whose boundaries changed is dropped before it is created again: created
+// first, the new one would meet the old name (or its guard would skip it) and the later drop
+// would leave the database without the function.
+TEST(SqlSvrEngineScripts, ChangedPartitionFunctionIsDroppedBeforeItIsCreated) {
+  TEngineOpsFixture<> f;
+  f.ScriptOptions().AddNotExistCheck = true;
+  auto* source = AddNamed<TPartitionFunction>(f.Source->PartitionFunctions(), "", "pf");
+  auto* target = AddNamed<TPartitionFunction>(f.Target->PartitionFunctions(), "", "pf");
+  for (TPartitionFunction* function : {source, target}) {
+    auto param = std::make_unique<TSQL2008Column>();
+    param->ColName = "p";
+    param->SetDataType("int");
+    function->Params().Add(std::move(param));
+  }
+  source->RangeList = "1, 100, 1000";
+  target->RangeList = "1, 100";
+  TCompareResult& result = f.Result(source, target, S::osModified, "RangeList,");
+  result.DefinitionModified = true;
+  const std::string text = RunScript(f, {&result});
+  const std::size_t drop = text.find("DROP PARTITION FUNCTION [pf]");
+  const std::size_t create = text.find("CREATE PARTITION FUNCTION [pf]");
+  ASSERT_NE(drop, std::string::npos) << text;
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(drop, create) << text;
+}
+
+// Table settings changed in place, through the whole run: a new lock escalation and change
+// tracking switched off are written as their ALTER TABLE statements, with no rebuild.
+TEST(SqlSvrEngineScripts, TableSettingsChangedInPlace) {
+  {
+    TEngineOpsFixture<> f;
+    TSQL2017Table* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+    TSQL2017Table* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+    source->LockEscalation = TLockEscalation::leAuto;
+    const std::string text = RunScript(f, {&f.Result(source, target, S::osModified)});
+    EXPECT_NE(text.find("ALTER TABLE [dbo].[Orders] SET (LOCK_ESCALATION = AUTO)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << text;
+  }
+  {
+    TEngineOpsFixture<> f;
+    TSQL2017Table* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+    TSQL2017Table* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+    target->ChangesTrack = true;
+    target->ChangesTrackColumn = true;
+    const std::string text = RunScript(f, {&f.Result(source, target, S::osModified)});
+    EXPECT_NE(text.find("ALTER TABLE [dbo].[Orders] DISABLE CHANGE_TRACKING"), std::string::npos)
+        << text;
+    EXPECT_TRUE(target->ChangesTrack && target->ChangesTrackColumn) << "the model stays as loaded";
+  }
+}
+
+// An assembly whose module changed is altered from the source's bytes through the whole run.
+TEST(SqlSvrEngineScripts, ChangedAssemblyIsAlteredFromTheSourceBytes) {
+  TEngineOpsFixture<> f;
+  f.ScriptOptions().AllowAssemblyAlter = true;
+  auto* source = AddNamed<TAssembly>(f.Source->Assemblies(), "", "Tools", 5);
+  auto* target = AddNamed<TAssembly>(f.Target->Assemblies(), "", "Tools", 5);
+  TAssemblyFile* files[2] = {};
+  for (TAssembly* assembly : {source, target}) {
+    auto file = std::make_unique<TAssemblyFile>();
+    file->FileID = 1;
+    file->FileName = "Tools";
+    file->ParentID = 5;
+    file->Content = assembly == source ? "4D5A90AB" : "4D5A0000";
+    files[assembly == source ? 0 : 1] = file.get();
+    assembly->Files().Add(std::move(file));
+  }
+  TCompareResult& result = f.Result(source, target, S::osModified);
+  result.SubPropertyModified = true;
+  AddSub(result, "Files", files[0], files[1], S::osModified);
+  const std::string text = RunScript(f, {&result});
+  EXPECT_NE(text.find("ALTER ASSEMBLY [Tools]"), std::string::npos) << text;
+  EXPECT_NE(text.find("FROM 0x4D5A90AB"), std::string::npos) << text;
+  EXPECT_EQ(text.find("4D5A0000"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DROP ASSEMBLY"), std::string::npos) << text;
+}
+
+// A changed XML schema collection that a target column uses: the column is made plain xml
+// before the collection is dropped and typed with it again once it is created.
+TEST(SqlSvrEngineScripts, ChangedXmlCollectionMovesItsColumnsOffAndBack) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TXMLSchemaCollection>(f.Source->XMLSchemaCollections(), "dbo", "x");
+  auto* target = AddNamed<TXMLSchemaCollection>(f.Target->XMLSchemaCollections(), "dbo", "x");
+  source->Content = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><a/></xsd:schema>";
+  target->Content = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"/>";
+  for (TSchema* schema : {static_cast<TSchema*>(f.Source), static_cast<TSchema*>(f.Target)}) {
+    TSQL2017Table* table = SqlTable(*schema, "dbo", "Docs", {"id", "body"});
+    TSQL2017Column* body = SqlCol(*table, 1);
+    body->SetDataType("xml");
+    body->BaseType = "xml";
+    body->CollectionName = "x";
+    body->CollectionOwner = "dbo";
+    body->CollectionID = 7; // as the loader gives a typed column
+  }
+  TCompareResult& result = f.Result(source, target, S::osModified, "Content,");
+  result.DefinitionModified = true;
+  const std::string text = RunScript(f, {&result});
+  const std::size_t off = text.find("ALTER COLUMN [body]");
+  const std::size_t drop = text.find("DROP XML SCHEMA COLLECTION [dbo].[x]");
+  const std::size_t create = text.find("CREATE XML SCHEMA COLLECTION [dbo].[x]");
+  ASSERT_NE(off, std::string::npos) << text;
+  ASSERT_NE(drop, std::string::npos) << text;
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(off, drop) << text;
+  const std::size_t back = text.find("ALTER COLUMN [body]", create);
+  ASSERT_NE(back, std::string::npos) << "typed again after the create\n" << text;
+  EXPECT_NE(text.find("[dbo].[x]", back), std::string::npos) << text;
 }
 
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {

@@ -5,6 +5,7 @@
 #include "sqlsvr_manager_fixture.h"
 
 #include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_user.h"
 #include "script/script_manager.h"
@@ -179,6 +180,46 @@ TEST_F(TSQLManagerDescribe, ObjectsThatCannotBeAlteredAreDroppedAndCreated) {
         << object->ClassName();
     EXPECT_EQ(Text(), "") << object->ClassName();
   }
+}
+
+// A changed role is dropped early and created again: its alter queues both rows, the early drop
+// writes the DROP ROLE ahead of the transaction and the create row writes the CREATE ROLE.
+TEST_F(TSQLManagerDescribe, ChangedRoleIsDroppedEarlyAndCreatedAgain) {
+  TSQL2005Role source;
+  source.SetName("r'1");
+  TSQL2005Role target;
+  target.SetName("r'1");
+  auto alter = Row(&source, nullptr, &target, nullptr, D::tdNone, D::tdAlterObject);
+  Manager->Describe(*alter, false);
+  EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdEarlyDropRole/tdNone r'1",
+                                                   "tdNone/tdCreateRole r'1"}));
+  EXPECT_EQ(Text(), "");
+
+  Manager->ClearAllScripts();
+  auto drop = Row(nullptr, nullptr, &target, nullptr, D::tdEarlyDropRole, D::tdNone);
+  Manager->Describe(*drop, true);
+  EXPECT_NE(Manager->PreTransScript().Text().find("DROP ROLE [r'1]"), std::string::npos)
+      << Text();
+  Manager->ClearAllScripts();
+  auto create = Row(&source, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateRole);
+  Manager->Describe(*create, false);
+  EXPECT_NE(Text().find("CREATE ROLE [r'1]"), std::string::npos) << Text();
+}
+
+// An owner change that the walk puts on the drop side names both roles: the statement hands
+// the role to the source's owner, never back to the owner the target already has.
+TEST_F(TSQLManagerDescribe, OwnerChangeOnTheDropSideGivesTheSourceOwner) {
+  TSQL2005Role source;
+  source.SetName("r'1");
+  source.SetPrincipal("new]owner");
+  TSQL2005Role target;
+  target.SetName("r'1");
+  target.SetPrincipal("old");
+  auto row = Row(&source, nullptr, &target, nullptr, D::tdAlterAuth, D::tdNone);
+  Manager->Describe(*row, true);
+  EXPECT_NE(Text().find("ALTER AUTHORIZATION ON ROLE::[r'1] TO [new]]owner]"), std::string::npos)
+      << Text();
+  EXPECT_EQ(Text().find("[old]"), std::string::npos) << Text();
 }
 
 TEST_F(TSQLManagerDescribe, ViewThatLosesItsSchemaBindingIsRebuiltAndItsPropertiesQueued) {

@@ -406,6 +406,34 @@ TEST(TSQLSvrRoleScript, OwnerDefaultSchemaAndMemberChanges) {
             "exec sp_addrolemember N'r''1', N'm2';\r\nGO\r\n");
 }
 
+// The owner changes of a role and of a schema carry their own progress line (a drop form, no
+// "Creating") before the statement; without a principal only the batch end is written.
+TEST(TSQLSvrPrincipalOwnerChange, ProgressLineThenStatement) {
+  TSqlSvrFixture fx(Level<TSQL2019Schema>());
+  TFixedRun run;
+  auto role = MembersRole(false);
+  auto roleAuth = Configured<TSQLSvrRoleScript>(fx, role.get(), run);
+  roleAuth->ShowPrint = true;
+  EXPECT_EQ(roleAuth->Describe_AlterAuth(), "ALTER AUTHORIZATION ON ROLE::[r'1] TO [own]]er]");
+  EXPECT_EQ(Text(roleAuth->Script()), "PRINT N'Alter r''1 Role Authorization'\r\nGO\r\n"
+                                      "ALTER AUTHORIZATION ON ROLE::[r'1] TO [own]]er]\r\nGO\r\n");
+
+  TDBSchema schema;
+  schema.SetName("s'1");
+  schema.SchemaName = "s'1";
+  schema.SetPrincipal("o]1");
+  auto schemaAuth = Configured<TSQLSvrDBSchemaScript>(fx, &schema, run);
+  schemaAuth->ShowPrint = true;
+  EXPECT_EQ(schemaAuth->Describe_AlterAuth(), "ALTER AUTHORIZATION ON SCHEMA::[s'1] TO [o]]1]");
+  EXPECT_EQ(Text(schemaAuth->Script()), "PRINT N'Alter s''1 Schema Authorization'\r\nGO\r\n"
+                                        "ALTER AUTHORIZATION ON SCHEMA::[s'1] TO [o]]1]\r\nGO\r\n");
+  schema.SetPrincipal("");
+  auto unowned = Configured<TSQLSvrDBSchemaScript>(fx, &schema, run);
+  unowned->ShowPrint = true;
+  EXPECT_EQ(unowned->Describe_AlterAuth(), "");
+  EXPECT_EQ(Text(unowned->Script()), "GO\r\n");
+}
+
 TEST(TSQLSvrRoleScript, SqlServer2000RolesAndTheirHandOver) {
   TSqlSvrFixture fx(Level<TSQL2000Schema>());
   fx.Compare().IgnorePermissions = true;

@@ -199,5 +199,33 @@ TEST_F(TSQLSvrRoutineGoldens, ProceduresNumberedNativeAndClr) {
   }));
 }
 
+// A system procedure is marked as one again wherever it is created, never in compare texts.
+TEST_F(TSQLSvrRoutineGoldens, SystemProcedureIsMarkedOutsideCompareTexts) {
+  TSQL2005StoredProcedure proc;
+  proc.SetOwner("dbo");
+  proc.SetName("sp_x'1");
+  proc.Quoted = true;
+  proc.SetSystemObject(true);
+  proc.SetDefinition("CREATE PROCEDURE [dbo].[sp_x'1] AS SELECT 1");
+  const std::string mark = "exec sp_MS_marksystemobject N'[dbo].[sp_x''1]'\r\nGO";
+  struct TCase {
+    TGenScriptMode Mode;
+    bool Marked;
+  };
+  for (const TCase& c : {TCase{TGenScriptMode::gsmCompare, false},
+                         TCase{TGenScriptMode::gsmDisplay, true},
+                         TCase{TGenScriptMode::gsmScripter, true}}) {
+    SCOPED_TRACE(EnumName(c.Mode));
+    auto writer = Make<TSQLSvr2005SPScript>(&proc, c.Mode, 2019);
+    ASSERT_TRUE(writer->Describe());
+    const std::string text = AllSections(*writer);
+    EXPECT_EQ(text.find(mark) != std::string::npos, c.Marked) << text;
+  }
+  proc.SetSystemObject(false);
+  auto plain = Make<TSQLSvr2005SPScript>(&proc, TGenScriptMode::gsmScripter, 2019);
+  ASSERT_TRUE(plain->Describe());
+  EXPECT_EQ(AllSections(*plain).find("sp_MS_marksystemobject"), std::string::npos);
+}
+
 } // namespace
 } // namespace orv::test

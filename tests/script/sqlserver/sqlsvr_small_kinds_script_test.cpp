@@ -171,6 +171,50 @@ TEST(TSQLSvrEncryptionScripts, KeysValuesAndPolicies) {
             "WITH (STATE = OFF)\r\nGO\r\n");
 }
 
+// Drops of the column encryption keys: a master key by its own name, an encryption key asked
+// for through one of its values found in the target's keys, each after its progress line and
+// behind its guard.
+TEST(TSQLSvrEncryptionScripts, KeyDropsFindTheTargetKey) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TColumnMasterKey master;
+  master.SetName("cmk'1");
+  auto cmk = fx.Writer<TSQLSvrMasterKeyScript>(&master);
+  cmk->ShowHints = true;
+  cmk->ShowPrint = true;
+  ASSERT_TRUE(cmk->Describe());
+  EXPECT_EQ(Text(cmk->Script()).rfind("-- Column Master Key\r\n"
+                                      "PRINT N'Creating cmk''1 Column Master Key'\r\nGO\r\n",
+                                      0),
+            0u)
+      << Text(cmk->Script());
+  auto drop = fx.Writer<TSQLSvrMasterKeyScript>(&master);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&master));
+  EXPECT_EQ(Text(drop->Script()),
+            "PRINT N'Drop Column Master Key cmk''1'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.column_master_keys WHERE name = N'cmk''1' )\r\n"
+            "DROP COLUMN MASTER KEY [cmk'1]\r\nGO\r\n");
+
+  auto key = std::make_unique<TColumnEncKey>();
+  key->SetName("CEK'1");
+  dynamic_cast<TSQLSvrSchema&>(*fx.Target).ColEncKeys().Add(std::move(key));
+  TColumnEncKeyValues value;
+  value.SetName("cek'1");
+  auto cek = Quiet<TSQLSvrColEncKeyScript>(fx, &value);
+  ASSERT_TRUE(cek->DescribeDrop(&value));
+  const std::string text = Text(cek->Script());
+  EXPECT_NE(text.find("DROP COLUMN ENCRYPTION KEY [CEK'1]\r\nGO\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("sys.column_encryption_keys WHERE name = N'CEK''1'"), std::string::npos)
+      << text;
+  // A value whose key the target lacks drops nothing.
+  TColumnEncKeyValues lost;
+  lost.SetName("other");
+  auto none = Quiet<TSQLSvrColEncKeyScript>(fx, &lost);
+  EXPECT_FALSE(none->DescribeDrop(&lost));
+  EXPECT_EQ(Text(none->Script()).find("DROP"), std::string::npos);
+}
+
 // ---- XML schema collections -------------------------------------------------------------------
 
 TEST(TSQLSvrXMLSchemaCollectionScript, GuardTestsTheCollectionTheCreateMakes) {

@@ -2,6 +2,7 @@
 // and schemes; database properties and the file-table name line.
 
 #include "sqlsvr_fixture.h"
+#include "sqlsvr_golden.h"
 
 #include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
 #include "script/sqlserver/sqlsvr_partition_script.h"
@@ -13,6 +14,9 @@
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_partition.h"
+
+#include <functional>
+#include <vector>
 
 namespace orv::test {
 namespace {
@@ -185,6 +189,74 @@ TEST(TSQLSvrSearchPropertyListScript, ListsFromSql2012WithTheirProperties) {
               "      PROPERTY_INT_ID = 4,\r\n      PROPERTY_DESCRIPTION = N'the author''s'\r\n"
               "      );\r\nGO\r\n");
   }
+}
+
+// The hint and progress lines of the full-text storage kinds come before their statements, in
+// the writer's order; a stoplist's owner change has its own progress line and STOPLIST class.
+TEST(TSQLSvrFullTextStorage, HintsProgressLinesAndStoplistOwnerChange) {
+  TSQLCatalog catalog;
+  catalog.SetName("c'1");
+  TSQLStoplist stoplist;
+  stoplist.SetName("s'1");
+  stoplist.SetPrincipal("o]1");
+  auto word = std::make_unique<TSQLStopword>();
+  word->Word = "w";
+  stoplist.AddedStopwords().Add(std::move(word));
+  TSearchPropertyList list;
+  list.SetName("p'1");
+  auto property = std::make_unique<TSearchPropertyItem>();
+  property->SetName("Title");
+  property->PropertySetGUID = "F29F85E0-4FF9-1068-AB91-08002B27B3D9";
+  list.SearchProperties().Add(std::move(property));
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TSQLSvrScript>(TSqlSvrFixture&)> Make;
+    std::vector<std::string> Lines; // in this order
+  };
+  const TCase cases[] = {
+      {"catalog",
+       [&](TSqlSvrFixture& Fx) { return Fx.Writer<TSQLSvrCatalogScript>(&catalog); },
+       {"-- Full-Text Catalog", "PRINT N'Creating c''1 Full-Text Catalog'", "GO",
+        "CREATE FULLTEXT CATALOG [c'1]"}},
+      {"stoplist",
+       [&](TSqlSvrFixture& Fx) { return Fx.Writer<TSQLSvrStopListScript>(&stoplist); },
+       {"-- Full Text StopList", "PRINT N'Creating s''1 Stoplist'", "GO",
+        "CREATE FULLTEXT STOPLIST [s'1]", "-- Full Text StopWords",
+        "PRINT N'Creating s''1 StopWords'", "GO", "ALTER FULLTEXT STOPLIST [s'1] ADD N'w'"}},
+      {"search property list",
+       [&](TSqlSvrFixture& Fx) { return Fx.Writer<TSQLSvrSearchPropertyListScript>(&list); },
+       {"-- Search Property List", "PRINT N'Creating p''1 Search Property List'", "GO",
+        "CREATE SEARCH PROPERTY LIST [p'1]", "-- Search Property List Item",
+        "PRINT N'Creating p''1 Search Property List Item'", "GO",
+        "ALTER SEARCH PROPERTY LIST [p'1]"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSqlSvrFixture fx;
+    auto writer = c.Make(fx);
+    writer->GenScriptMode = TGenScriptMode::gsmDisplay;
+    writer->GenScriptAs = 2019;
+    writer->ShowHints = true;
+    writer->ShowPrint = true;
+    writer->FShowProperties = false;
+    ASSERT_TRUE(writer->Describe());
+    const std::string text = AllSections(*writer);
+    std::size_t at = 0;
+    for (const std::string& line : c.Lines) {
+      const std::size_t found = text.find(line, at);
+      ASSERT_NE(found, std::string::npos) << line << " after " << at << " in\n" << text;
+      at = found + line.size();
+    }
+  }
+
+  TSqlSvrFixture fx;
+  auto auth = fx.Writer<TSQLSvrStopListScript>(&stoplist);
+  auth->ShowPrint = true;
+  EXPECT_EQ(auth->Describe_AlterAuth(), "ALTER AUTHORIZATION ON STOPLIST::[s'1] TO [o]]1]");
+  EXPECT_EQ(Text(auth->Script()), "PRINT N'Alter s''1 StopList Authorization'\r\nGO\r\n"
+                                  "ALTER AUTHORIZATION ON STOPLIST::[s'1] TO [o]]1]\r\nGO\r\n");
+  fx.Compare().IgnoreAuthorization = true;
+  EXPECT_EQ(fx.Writer<TSQLSvrStopListScript>(&stoplist)->Describe_AlterAuth(), "");
 }
 
 // ---- Filegroups -------------------------------------------------------------------------------
