@@ -83,7 +83,11 @@ void TSQLSvr2005TableScript::DescribeFileTableEnd(TSQLTable* Table) {
   }
   const auto* fileTable = dynamic_cast<const TSQLFileTable*>(Table);
   const std::string directory = fileTable ? fileTable->Directory : std::string();
-  const std::string collation = fileTable ? fileTable->FTCollation : std::string();
+  // A file table read without its file-name collation takes the database's: the clause
+  // cannot stand empty.
+  std::string collation = fileTable ? fileTable->FTCollation : std::string();
+  if (collation.empty())
+    collation = "database_default";
   std::string options = fmt::format("{}FILETABLE_DIRECTORY = {},", ISpaces(), TSqlNLiteral(directory));
   options = fmt::format("{}\r\n{}FILETABLE_COLLATE_FILENAME = {}", options, ISpaces(), collation);
   const TBaseTableOptions* table = TableOpts();

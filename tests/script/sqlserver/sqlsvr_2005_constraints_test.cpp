@@ -121,6 +121,13 @@ TEST_F(TSQLSvr2005Constraints, FileTables) {
                                     "   FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,\r\n"
                                     "DATA_COMPRESSION = PAGE)\r\n"
                                     "GO\r\n");
+  // Without a file-name collation, the database's.
+  file->FTCollation.clear();
+  auto plain = Writer<TSQLSvrFileTableScript>(file.get());
+  ASSERT_TRUE(plain->Describe());
+  EXPECT_NE(Text(plain->Script()).find("   FILETABLE_COLLATE_FILENAME = database_default,\r\n"), std::string::npos)
+      << Text(plain->Script());
+  file->FTCollation = "Latin1_General_CI_AS";
   // Azure: the head line alone, closed.
   auto azure = Writer<TSQLSvrFileTableScript>(file.get(), 2013);
   azure->FShowExtended = false;
