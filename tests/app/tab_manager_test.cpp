@@ -151,6 +151,29 @@ TEST_F(TabManagerTest, IdsAreNeverReusedAndProjectTabsCountWithoutTheManagerOrHe
   EXPECT_EQ(-1, bare.ProjectTabCount());
 }
 
+TEST_F(TabManagerTest, ABlankTabFollowsTheTabItNamesOrGoesLast) {
+  // Five tabs: the project manager and four more.
+  for (const char* caption : {"t1", "t2", "t3", "t4"})
+    FTabs->CreateBlankTab(caption, -1, TTabType::ttPrint);
+  ASSERT_EQ(5, FBar.Count());
+  struct TCase {
+    int Position;
+    int Index; // -1: last
+  } cases[] = {{2, 3}, {0, -1}, {-1, -1}, {5, -1}, {9, -1}, {1, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Position);
+    TTabItem* tab = FTabs->CreateBlankTab("new", c.Position, TTabType::ttPrint);
+    const int expected = c.Index < 0 ? FBar.Count() - 1 : c.Index;
+    EXPECT_EQ(expected, FBar.IndexOf(BarOf(tab)));
+    EXPECT_EQ("Project Manager", FBar.Item(0)->Caption) << "the project manager's tab stays first";
+    // Each case starts from the same five tabs.
+    FBar.Delete(BarOf(tab));
+  }
+  // The picture of the kind comes with it; a kind without one shows none.
+  EXPECT_EQ(52, BarOf(FTabs->CreateBlankTab("p", -1, TTabType::ttPrint))->ImageIndex);
+  EXPECT_EQ(-1, BarOf(FTabs->CreateBlankTab("e", -1, TTabType::ttError))->ImageIndex);
+}
+
 TEST_F(TabManagerTest, TwoSelectionsBeforeTheFirstIsHandledLeaveOnlyTheLastFormShown) {
   // As on a first start: the manager shows, then a new tab is selected and another selection
   // follows before the window has handled the first one's message.
@@ -283,6 +306,9 @@ TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
   General().AutoJumpToRun = false;
   TTabItem* other = FTabs->RunProjectTab(*Entry("W"), false);
   EXPECT_NE(BarOf(other), FBar.SelectedTab());
+  // The bar shows each tab's kind: a schema view, a schema comparison.
+  EXPECT_EQ(36, BarOf(tab)->ImageIndex);
+  EXPECT_EQ(34, BarOf(other)->ImageIndex);
   General().AutoJumpToRun = true;
   TTabItem* jumped = FTabs->RunProjectTab(*Entry("X"), false);
   EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());

@@ -90,6 +90,7 @@ public:
   void Processing(const std::string& AMsg, TProjectListItem* AItem) override;
   void StopItemRun(TProjectListItem* AItem) override;
   void StopSaveTimer() override;
+  void StartSaveTimer() override;
   void Show() override;
   void Hide() override;
   void Close() override;
