@@ -310,6 +310,68 @@ TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
   EXPECT_EQ(list->child(0)->childCount(), 1); // a group row: its name
 }
 
+// The row keys, typed into the list: Left goes to the project's group and then closes it, Right
+// opens it, Ctrl+Up and Ctrl+Down step between groups (the first stays first), Space checks a
+// project, Enter runs a project and toggles a group.
+TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun) {
+  SeedTenInThreeGroups();
+  Start();
+  TVirtualPMV2& rows = Rows();
+  rows.Viewport().setFocus();
+  auto key = [&](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    QTest::keyClick(&rows.Viewport(), AKey, AModifiers);
+    Pump();
+  };
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  // The groups are shown sorted: found by name.
+  const int32_t default_index = groups.IndexOf("Default");
+  const int32_t sales_index = groups.IndexOf("Sales");
+  ASSERT_GE(default_index, 0);
+  ASSERT_GE(sales_index, 0);
+  TProjectGroup* default_group = groups.GetItem(default_index);
+  TProjectGroup* sales = groups.GetItem(sales_index);
+  const int32_t default_row = PM().RowIndexOfGroup(default_index);
+  const int32_t sales_row = PM().RowIndexOfGroup(sales_index);
+  ASSERT_GE(default_row, 0);
+  ASSERT_GT(sales_row, default_row);
+
+  PM().FocusNode(Named("P4"), true);
+  key(Qt::Key_Left);
+  EXPECT_EQ(sales_row, rows.FocusedIndex()) << "Left on a project goes to its group's row";
+  key(Qt::Key_Left);
+  EXPECT_FALSE(sales->Expanded);
+  EXPECT_FALSE(RowVisible("P4"));
+  key(Qt::Key_Right);
+  EXPECT_TRUE(sales->Expanded);
+  EXPECT_TRUE(RowVisible("P4"));
+  // Sorted by name the groups read Default, Ops (collapsed), Sales.
+  const int32_t ops_row = PM().RowIndexOfGroup(groups.IndexOf("Ops"));
+  ASSERT_TRUE(default_row < ops_row && ops_row < sales_row);
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(ops_row, rows.FocusedIndex());
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(default_row, rows.FocusedIndex());
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(default_row, rows.FocusedIndex()) << "the first group has none above it";
+  key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(ops_row, rows.FocusedIndex());
+
+  TProjectListItem* p0 = Named("P0");
+  PM().FocusNode(p0, true);
+  const bool checked = p0->Selected;
+  key(Qt::Key_Space);
+  EXPECT_NE(checked, p0->Selected);
+  const int runs = RunCalls();
+  key(Qt::Key_Return);
+  EXPECT_EQ(runs + 1, RunCalls()) << "Enter on a project runs it";
+
+  PM().FocusNode(Named("P1"), true);
+  key(Qt::Key_Left);
+  ASSERT_EQ(default_row, rows.FocusedIndex());
+  key(Qt::Key_Return);
+  EXPECT_FALSE(default_group->Expanded) << "Enter on a group row toggles it";
+}
+
 TEST_F(ProjectManagerFormTest, ManyMissesPostOneRefreshAndACollapsedGroupOpensForItsEntry) {
   SeedTenInThreeGroups();
   Start();
