@@ -33,6 +33,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "ui/data/data_skip.h"
@@ -370,6 +371,43 @@ TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun)
   ASSERT_EQ(default_row, rows.FocusedIndex());
   key(Qt::Key_Return);
   EXPECT_FALSE(default_group->Expanded) << "Enter on a group row toggles it";
+}
+
+// Ctrl+Enter on a group row opens the rename strip over it; a new name is stored and the groups
+// re-sorted; a blank or a change of letter case only leaves the name as it was.
+TEST_F(ProjectManagerFormTest, AGroupIsRenamedInItsStripAndALetterCaseChangeChangesNothing) {
+  SeedTenInThreeGroups();
+  Start();
+  TVirtualPMV2& rows = Rows();
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  TGroupRenamePanel* strip = PM().GroupRenamePanel();
+  ASSERT_NE(nullptr, strip);
+  auto rename = [&](const std::string& AGroup, const std::string& ATyped) {
+    const int32_t index = groups.IndexOf(AGroup);
+    EXPECT_GE(index, 0);
+    rows.SetFocusedIndex(PM().RowIndexOfGroup(index));
+    rows.Viewport().setFocus();
+    QTest::keyClick(&rows.Viewport(), Qt::Key_Return, Qt::ControlModifier);
+    Pump();
+    EXPECT_TRUE(strip->isVisible()) << "Ctrl+Enter on a group row opens its rename strip";
+    EXPECT_EQ(groups.GetItem(index), strip->Group());
+    strip->FNameEdit->setText(QString::fromStdString(ATyped));
+    strip->FAcceptButton->click();
+    Pump();
+    EXPECT_FALSE(strip->isVisible());
+  };
+  TProjectGroup* sales = groups.GetItem(groups.IndexOf("Sales"));
+  rename("Sales", "  Archive ");
+  EXPECT_EQ("Archive", sales->GroupName);
+  EXPECT_EQ(0, groups.IndexOf("Archive")) << "the groups are sorted again by name";
+  rename("Archive", "ARCHIVE");
+  EXPECT_EQ("Archive", sales->GroupName) << "a change of letter case changes nothing";
+  rename("Archive", "   ");
+  EXPECT_EQ("Archive", sales->GroupName) << "a blank name keeps the old one";
+  // The new name went to the saved list.
+  TProjectFilesManager saved(FManager.get());
+  saved.Load();
+  EXPECT_GE(saved.ProjectGroups()->IndexOf("Archive"), 0);
 }
 
 TEST_F(ProjectManagerFormTest, ManyMissesPostOneRefreshAndACollapsedGroupOpensForItsEntry) {
