@@ -860,6 +860,27 @@ TEST_F(TabManagerTest, StandInFormsShowARunsResultInTheTabAndTheProjectManager) 
   EXPECT_THROW(FTabs->EditProjectEditTab(nullptr), std::runtime_error);
 }
 
+// A duplicate is listed at once, untitled, before the editor has loaded what it copies; the
+// command loads the original's file.
+TEST_F(TabManagerTest, ADuplicateIsListedUntitledBeforeItsEditorLoadsTheOriginal) {
+  StartStandIns();
+  TProjectListItem* entry = Entry("Orig");
+  const int listed = FList->Count();
+  TTabItem* copy_tab = FTabs->DuplicateProjectEditTab(entry);
+  ASSERT_NE(nullptr, copy_tab);
+  EXPECT_EQ(listed + 1, FList->Count());
+  TProjectListItem* copy = copy_tab->PMItem;
+  ASSERT_NE(nullptr, copy);
+  EXPECT_NE(entry, copy);
+  EXPECT_TRUE(copy->IsDup);
+  EXPECT_NE(entry->ProjectName, copy->ProjectName) << "the copy has an untitled name of its own";
+  EXPECT_EQ("Edit " + entry->ProjectName, copy_tab->TabCaption);
+  EXPECT_EQ("Copy of " + entry->ProjectName, copy_tab->TabHint);
+  EXPECT_EQ(15, BarOf(copy_tab)->ImageIndex);
+  EXPECT_EQ(TCUAction::taDupProject, FCommands->Calls.back().Action);
+  EXPECT_EQ(entry->ProjectFilename, FCommands->Calls.back().File);
+}
+
 } // namespace
 } // namespace orv
 
