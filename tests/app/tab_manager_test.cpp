@@ -671,6 +671,12 @@ TEST_F(TabResultTest, ScriptTabsOpenOnceBesideTheirComparison) {
   EXPECT_EQ((std::vector<std::string>{"step"}), FormOf(script)->Flows);
 
   EXPECT_THROW(FTabs->ScriptProjectTab(nullptr, nullptr, false), std::logic_error);
+
+  // Closing the script tab goes back to the comparison that opened it.
+  FormOf(script)->SetThreadRunning(false);
+  FBar.SetSelectedTab(FBar.Item(0));
+  ASSERT_TRUE(FBar.UserClose(BarOf(script)));
+  EXPECT_EQ(BarOf(compare), FBar.SelectedTab());
 }
 
 TEST_F(TabResultTest, WithoutABrowserReportsAndHelpToastOnceAndDoNothingAfter) {
