@@ -960,8 +960,12 @@ void TfMaster7::ScreenChanged(qreal Ratio) {
   const qreal ratio = Ratio;
   const bool changed = FLastPixelRatio > 0 && ratio != FLastPixelRatio;
   FLastPixelRatio = ratio;
-  if (changed && FInProceed)
+  if (changed && FInProceed) {
     ApplyTheme();
+    // The project list lays its rows out again for the new density.
+    if (FTabs && FTabs->ProjectMgr())
+      FTabs->ProjectMgr()->RefreshProjectList();
+  }
   if (FBarView)
     FBarView->Repaint();
 }

@@ -282,11 +282,19 @@ TEST_F(MainWindowTest, TheThemeIsAppliedAfterAPreferencesChangeAndAScreenOfAnoth
   FMaster->Action("aPreferences")->trigger();
   EXPECT_EQ(2, FMaster->ThemeApplied());
 
+  // An entry the list has not shown yet: the project list's rebuild on a density change shows it.
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  TProjectListItem* late = FMaster->ProjectFiles()->ProjectList()->Add();
+  late->ProjectName = "Late";
+  late->IsNew = false;
   const qreal ratio = FMaster->devicePixelRatioF();
   FMaster->ScreenChanged(ratio);
   EXPECT_EQ(2, FMaster->ThemeApplied()) << "a screen of the same density";
+  EXPECT_LT(manager->RowIndexOfItem(late), 0);
   FMaster->ScreenChanged(ratio * 2);
   EXPECT_EQ(3, FMaster->ThemeApplied());
+  EXPECT_GE(manager->RowIndexOfItem(late), 0) << "the project list was laid out again";
   FMaster->ScreenChanged(ratio * 2);
   EXPECT_EQ(3, FMaster->ThemeApplied());
 
