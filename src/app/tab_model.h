@@ -129,6 +129,8 @@ public:
   virtual void StopSaveTimer() {}
   /// Starts it again (after a dialog that stopped it).
   virtual void StartSaveTimer() {}
+  /// Drops every row (before the entries they show are freed).
+  virtual void ClearList() {}
 };
 
 class TTabBarItem;

@@ -103,7 +103,7 @@ public:
 
   // ---- Rows ----
   void SetDisplayWithGroups(bool AInitial) { RebuildList(AInitial); }
-  void ClearList();
+  void ClearList() override;
   void LightInvalidateList() { InvalidateList(); }
   void SetAllColors();
   void MakeFirstFocusNode();

@@ -791,6 +791,9 @@ void TfMaster7::ReloadProjectFolderSettings() {
   preferences.CoreSettings().SaveToRegistry();
   if (!FFiles || !FTabs)
     return;
+  // The rows go before the entries they show: the reset frees them, and loading may paint.
+  if (TProjectManagerForm* manager = FTabs->ProjectMgr())
+    manager->ClearList();
   FFiles->Reset();
   if (!FFiles->Load())
     Toast("Project list files could not be loaded. Project list has been reset.", kToastMs);

@@ -679,6 +679,42 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
   }
 }
 
+// Another project folder with a list of its own: the window loads its settings and the project
+// manager shows that folder's projects (its rows are dropped before the old entries go).
+TEST_F(MainWindowTest, AnotherProjectFolderShowsItsOwnProjects) {
+  const std::string other = FProjects + "other/";
+  fs::create_directories(other);
+  {
+    TLarchFolders& folders = *FManager->Preferences()->LarchFolders();
+    const std::string mine = folders.ProjectFolder;
+    folders.ProjectFolder = other;
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    TProjectListItem* entry = files.ProjectList()->Add();
+    entry->ProjectName = "Elsewhere";
+    entry->IsNew = false;
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+    folders.ProjectFolder = mine;
+  }
+  Start();
+  ASSERT_NE(nullptr, Tabs().FindProjectItem("Existing"));
+  FDialog.Ok = true;
+  FDialog.State = TPrefChangeState::pcsLoad;
+  FDialog.Change = [other](TManagePreferences& Preferences) {
+    Preferences.Preferences()->LarchFolders()->ProjectFolder = other;
+  };
+  FMaster->Action("aPreferences")->trigger();
+  Pump();
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  EXPECT_EQ(nullptr, Tabs().FindProjectItem("Existing"));
+  TProjectListItem* elsewhere = Tabs().FindProjectItem("Elsewhere");
+  ASSERT_NE(nullptr, elsewhere);
+  EXPECT_GE(manager->RowIndexOfItem(elsewhere), 0);
+  FDialog.Change = nullptr;
+}
+
 // The dialog stops the project list's save timer while it is open and starts it again however it
 // ends; switching automatic update checks on makes the next one due at once.
 TEST_F(MainWindowTest, PreferencesPauseTheListSavesAndAChecksSwitchOnIsDueAtOnce) {
