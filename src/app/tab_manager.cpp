@@ -55,6 +55,24 @@ bool TTabItem::CommandRunning() const {
                      [](const std::shared_ptr<TActionThread>& C) { return C && !C->Finished(); });
 }
 
+int TTabItem::TabImageIndex(TTabType ATabType) {
+  switch (ATabType) {
+  case TTabType::ttProjectMgr: return 39;
+  case TTabType::ttProjectEdit:
+  case TTabType::ttProjectDup: return 15;
+  case TTabType::ttSchemaCompare: return 34;
+  case TTabType::ttSchemaView: return 36;
+  case TTabType::ttDataCompare: return 40;
+  case TTabType::ttScript:
+  case TTabType::ttNewDB:
+  case TTabType::ttDataScript:
+  case TTabType::ttSingleScript: return 41;
+  case TTabType::ttPrint: return 52;
+  case TTabType::ttHelp: return 53;
+  default: return -1;
+  }
+}
+
 void TTabManager::Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command) {
   if (!Command)
     return;
@@ -150,6 +168,7 @@ TTabBarItem* TTabManager::MakeTab(TTabItem& Tab, int Position) {
     return nullptr;
   item->Caption = Tab.TabCaption;
   item->Hint = Tab.TabHint;
+  item->ImageIndex = TTabItem::TabImageIndex(Tab.TabType);
   item->Data = &Tab;
   FTabBar->ItemChanged(item);
   return item;
@@ -175,7 +194,10 @@ TTabItem* TTabManager::CreateProjectManager() {
 TTabItem* TTabManager::CreateBlankTab(const std::string& ACaption, int APosition, TTabType ATabType) {
   TTabItem* tab = MakeTabItem(ATabType, ACaption, std::string());
   MakeForm(ATabType, *tab);
-  FRecentTab = MakeTab(*tab, APosition);
+  // APosition names the tab the new one follows; none of the tabs (0 is the project manager's,
+  // which stays first) or one beyond the bar puts it last.
+  const int count_after = FTabBar ? FTabBar->Count() + 1 : 0;
+  FRecentTab = MakeTab(*tab, APosition > 0 && APosition < count_after ? APosition + 1 : -1);
   return tab;
 }
 

@@ -127,6 +127,10 @@ public:
   virtual void UpdateItemByID(int32_t /*AID*/) { InvalidateList(); }
   /// Stops the timer that saves the project list.
   virtual void StopSaveTimer() {}
+  /// Starts it again (after a dialog that stopped it).
+  virtual void StartSaveTimer() {}
+  /// Drops every row (before the entries they show are freed).
+  virtual void ClearList() {}
 };
 
 class TTabBarItem;
@@ -164,6 +168,8 @@ public:
   std::vector<std::shared_ptr<TActionThread>> Commands;
   /// Whether a command started for the tab has not ended yet.
   bool CommandRunning() const;
+  /// The picture of a tab of that kind, as an index into the tab bar's pictures; -1 for none.
+  static int TabImageIndex(TTabType ATabType);
 };
 
 /// One item of the tab bar as the tab manager sees it; the bar owns it.
@@ -176,6 +182,8 @@ public:
   int Tag = 0;
   bool Visible = true;
   bool Enabled = true;
+  /// The picture of the tab's kind (TTabItem::TabImageIndex), -1 for none.
+  int ImageIndex = -1;
   /// The tab item this bar item shows.
   TTabItem* Data = nullptr;
   bool CanSelect() const { return Visible && Enabled; }
@@ -406,6 +414,8 @@ public:
   int CurrentTabID() const { return FCurrentTabID; }
   /// The project manager's tab: the first, Tag 1.
   TTabItem* CreateProjectManager();
+  /// A tab of that type with its form and no project, right after the tab at APosition, or last
+  /// when APosition is 0, negative or not below the number of tabs after the addition.
   TTabItem* CreateBlankTab(const std::string& ACaption, int APosition, TTabType ATabType);
   /// Makes the bar item of a tab at Position (-1: at the end).
   TTabBarItem* MakeTab(TTabItem& Tab, int Position);

@@ -465,6 +465,45 @@ TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
     GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
 }
 
+TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndFails) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallRunServices();
+  test::TMySQLTestDatabase source(server, "_ns");
+  test::TMySQLTestDatabase target(server, "_nt");
+  // No table of one side has a partner on the other: the mapping finds nothing.
+  source.Exec("create table only_here (id integer primary key)");
+  target.Exec("create table only_there (id integer primary key)");
+  const std::string file = SaveLiveProject("NothingMapped", "TMySQLConnection", server, source.Name,
+                                           target.Name, {.Type = TProjectType::ptDataCompare});
+  auto run = [&]() {
+    TCmdLineData data;
+    ParseCmdLine({"/Q:2", file}, data);
+    data.SrcPass = data.TgtPass = server.Password;
+    TCmdLineRunner runner(data, *FManager);
+    std::string errors;
+    runner.OnError = [&](const std::string& Line) { errors += Line + "\n"; };
+    runner.HandleCmdLine();
+    EXPECT_NE(data.ExitErrorCode, kExitNoDifferences) << "a comparison of nothing passed as no differences";
+    return errors;
+  };
+  std::string errors = run();
+  EXPECT_NE(errors.find("Nothing found to Data Compare. Try editing the project and Select Tables."),
+            std::string::npos)
+      << errors;
+  // A project whose wizard was completed once: its tables have gone since.
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptDataCompare, p, FManager->Preferences()),
+              TItemStatus::psNone);
+    auto* data = dynamic_cast<TDataCompareProject*>(p.get());
+    ASSERT_NE(data, nullptr);
+    data->ShownSettings = true;
+    ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  }
+  errors = run();
+  EXPECT_NE(errors.find("Has the schema changed? Nothing found to Data Compare."), std::string::npos) << errors;
+}
+
 TEST_F(CmdLineRunTest, DeploymentOnAPostgreSQLTargetIsRefused) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase source(server, "orv_cli_rsrc");
@@ -505,6 +544,15 @@ TEST_F(CmdLineRunTest, DeploymentOnMariaDBCountsTheErrorsOfItsScript) {
             std::string::npos)
       << ProjectLog("DeployDenied");
   EXPECT_NE(ProjectLog("DeployDenied").find("Exit code 3"), std::string::npos);
+  // The deployment's own lines: its start (a CLI line and the dated one) and its summary.
+  {
+    const std::string log = ProjectLog("DeployDenied");
+    const size_t start = log.find(" CLI Starting deployment script execution\n");
+    EXPECT_NE(start, std::string::npos) << log;
+    EXPECT_NE(log.find("Starting Deployment Script execution at "), std::string::npos) << log;
+    EXPECT_NE(log.find("3 Errors occurred during deployment"), std::string::npos) << log;
+    EXPECT_LT(start, log.find("Deployment script completed with 3 error(s)")) << log;
+  }
   // With a user who may: the differences (5) of the same project file give way to 0.
   const std::string clean = SaveLiveProject("DeployClean", "TMySQLConnection", server, source.Name,
                                             target.Name);

@@ -184,6 +184,15 @@ TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
     EXPECT_EQ(Results[0].Text, c.Text);
     EXPECT_EQ(Results[0].Action, c.Action);
   }
+  // A report asked of a project whose schemas were never loaded says which side is missing.
+  TPrintData request;
+  request.PrintAction = TTabPrintAction::tpaSCSource;
+  loaded->AddPrintItem(request);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(4, TCUAction::taPrint, loaded, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "Source schema not loaded for report");
 }
 
 TEST_F(ControllerTest, ADeploymentToATargetThatCannotRunItFails) {

@@ -151,6 +151,29 @@ TEST_F(TabManagerTest, IdsAreNeverReusedAndProjectTabsCountWithoutTheManagerOrHe
   EXPECT_EQ(-1, bare.ProjectTabCount());
 }
 
+TEST_F(TabManagerTest, ABlankTabFollowsTheTabItNamesOrGoesLast) {
+  // Five tabs: the project manager and four more.
+  for (const char* caption : {"t1", "t2", "t3", "t4"})
+    FTabs->CreateBlankTab(caption, -1, TTabType::ttPrint);
+  ASSERT_EQ(5, FBar.Count());
+  struct TCase {
+    int Position;
+    int Index; // -1: last
+  } cases[] = {{2, 3}, {0, -1}, {-1, -1}, {5, -1}, {9, -1}, {1, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Position);
+    TTabItem* tab = FTabs->CreateBlankTab("new", c.Position, TTabType::ttPrint);
+    const int expected = c.Index < 0 ? FBar.Count() - 1 : c.Index;
+    EXPECT_EQ(expected, FBar.IndexOf(BarOf(tab)));
+    EXPECT_EQ("Project Manager", FBar.Item(0)->Caption) << "the project manager's tab stays first";
+    // Each case starts from the same five tabs.
+    FBar.Delete(BarOf(tab));
+  }
+  // The picture of the kind comes with it; a kind without one shows none.
+  EXPECT_EQ(52, BarOf(FTabs->CreateBlankTab("p", -1, TTabType::ttPrint))->ImageIndex);
+  EXPECT_EQ(-1, BarOf(FTabs->CreateBlankTab("e", -1, TTabType::ttError))->ImageIndex);
+}
+
 TEST_F(TabManagerTest, TwoSelectionsBeforeTheFirstIsHandledLeaveOnlyTheLastFormShown) {
   // As on a first start: the manager shows, then a new tab is selected and another selection
   // follows before the window has handled the first one's message.
@@ -283,6 +306,9 @@ TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
   General().AutoJumpToRun = false;
   TTabItem* other = FTabs->RunProjectTab(*Entry("W"), false);
   EXPECT_NE(BarOf(other), FBar.SelectedTab());
+  // The bar shows each tab's kind: a schema view, a schema comparison.
+  EXPECT_EQ(36, BarOf(tab)->ImageIndex);
+  EXPECT_EQ(34, BarOf(other)->ImageIndex);
   General().AutoJumpToRun = true;
   TTabItem* jumped = FTabs->RunProjectTab(*Entry("X"), false);
   EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());
@@ -645,6 +671,12 @@ TEST_F(TabResultTest, ScriptTabsOpenOnceBesideTheirComparison) {
   EXPECT_EQ((std::vector<std::string>{"step"}), FormOf(script)->Flows);
 
   EXPECT_THROW(FTabs->ScriptProjectTab(nullptr, nullptr, false), std::logic_error);
+
+  // Closing the script tab goes back to the comparison that opened it.
+  FormOf(script)->SetThreadRunning(false);
+  FBar.SetSelectedTab(FBar.Item(0));
+  ASSERT_TRUE(FBar.UserClose(BarOf(script)));
+  EXPECT_EQ(BarOf(compare), FBar.SelectedTab());
 }
 
 TEST_F(TabResultTest, WithoutABrowserReportsAndHelpToastOnceAndDoNothingAfter) {
@@ -832,6 +864,27 @@ TEST_F(TabManagerTest, StandInFormsShowARunsResultInTheTabAndTheProjectManager) 
   FCommands->Deliver(FCommands->Calls.size() - 1, TStatusResult::srCmdFail, nullptr, std::string("gone"));
   EXPECT_EQ("gone", dynamic_cast<TEditTabStandIn*>(edit->Form.get())->Text());
   EXPECT_THROW(FTabs->EditProjectEditTab(nullptr), std::runtime_error);
+}
+
+// A duplicate is listed at once, untitled, before the editor has loaded what it copies; the
+// command loads the original's file.
+TEST_F(TabManagerTest, ADuplicateIsListedUntitledBeforeItsEditorLoadsTheOriginal) {
+  StartStandIns();
+  TProjectListItem* entry = Entry("Orig");
+  const int listed = FList->Count();
+  TTabItem* copy_tab = FTabs->DuplicateProjectEditTab(entry);
+  ASSERT_NE(nullptr, copy_tab);
+  EXPECT_EQ(listed + 1, FList->Count());
+  TProjectListItem* copy = copy_tab->PMItem;
+  ASSERT_NE(nullptr, copy);
+  EXPECT_NE(entry, copy);
+  EXPECT_TRUE(copy->IsDup);
+  EXPECT_NE(entry->ProjectName, copy->ProjectName) << "the copy has an untitled name of its own";
+  EXPECT_EQ("Edit " + entry->ProjectName, copy_tab->TabCaption);
+  EXPECT_EQ("Copy of " + entry->ProjectName, copy_tab->TabHint);
+  EXPECT_EQ(15, BarOf(copy_tab)->ImageIndex);
+  EXPECT_EQ(TCUAction::taDupProject, FCommands->Calls.back().Action);
+  EXPECT_EQ(entry->ProjectFilename, FCommands->Calls.back().File);
 }
 
 } // namespace

@@ -362,6 +362,11 @@ void TfProjectManager::StopSaveTimer() {
     FSaveTimer->stop();
 }
 
+void TfProjectManager::StartSaveTimer() {
+  if (FSaveTimer && !FClosing && !FDestroying)
+    FSaveTimer->start();
+}
+
 void TfProjectManager::FocusFirst() {
   if (FClosing || FDestroying || !FWidget || !FWidget->isVisible())
     return;

@@ -90,6 +90,7 @@ public:
   void Processing(const std::string& AMsg, TProjectListItem* AItem) override;
   void StopItemRun(TProjectListItem* AItem) override;
   void StopSaveTimer() override;
+  void StartSaveTimer() override;
   void Show() override;
   void Hide() override;
   void Close() override;
@@ -102,7 +103,7 @@ public:
 
   // ---- Rows ----
   void SetDisplayWithGroups(bool AInitial) { RebuildList(AInitial); }
-  void ClearList();
+  void ClearList() override;
   void LightInvalidateList() { InvalidateList(); }
   void SetAllColors();
   void MakeFirstFocusNode();

@@ -1,5 +1,7 @@
 #include "ui/shell/master_form.h"
 
+#include "ui/projects/pm_icons.h"
+
 #include "ui/script/script_views_install.h"
 
 #include "app/control_unit.h"
@@ -642,9 +644,23 @@ void TfMaster7::ShowReleaseNotes() {
 void TfMaster7::ExecutePreferences() {
   if (!FServices.MakePreferencesDialog || !FServices.Preferences)
     return;
+  auto auto_checks = [this] {
+    const TPreferences* prefs = FServices.Preferences->Preferences();
+    const TGeneralSettings* general = prefs ? prefs->GeneralSettings() : nullptr;
+    return general && general->AutoUpdateCheck;
+  };
+  const bool checks_were_on = auto_checks();
   TProjectManagerForm* manager = FTabs ? FTabs->ProjectMgr() : nullptr;
+  // The list is not saved under the dialog; the timer runs again however the dialog ends.
   if (manager)
     manager->StopSaveTimer();
+  struct TRestartSaveTimer {
+    TTabManager* Tabs;
+    ~TRestartSaveTimer() {
+      if (Tabs && Tabs->ProjectMgr())
+        Tabs->ProjectMgr()->StartSaveTimer();
+    }
+  } restart{FTabs.get()};
   std::unique_ptr<TPreferencesDialog> dialog = FServices.MakePreferencesDialog();
   if (!dialog)
     return;
@@ -661,6 +677,9 @@ void TfMaster7::ExecutePreferences() {
       FTabBar->AllowTabMoving = general->AllowTabMove;
   if (!ok)
     return;
+  // Automatic checks just switched on: the next one is due at once.
+  if (!checks_were_on && auto_checks() && FUpdates)
+    FUpdates->MakeNextCheckDue();
   bool theme = themeChanged;
   switch (state) {
   case TPrefChangeState::pcsLoad:
@@ -693,7 +712,22 @@ void TfMaster7::ExecutePreferences() {
     FTabs->ProjectMgr()->InvalidateList();
 }
 
+void TfMaster7::FillTabImages() {
+  // The picture of each tab's kind, at the index the tab manager gives it, drawn in the
+  // current look's icon colour (so drawn again when the look changes).
+  RegisterProjectIcons();
+  static const std::pair<int, const char*> kTabPictures[] = {
+      {15, "pen-to-square"},   {34, "schema-compare-24"}, {36, "schema-view-24"}, {39, "list-check"},
+      {40, "data-compare-24"}, {41, "display-code"},      {52, "globe"},          {53, "circle-question"},
+  };
+  std::vector<QImage> images(54);
+  for (const auto& [index, name] : kTabPictures)
+    images[std::size_t(index)] = MasterIcons().Render(name, QSize(16, 16));
+  FTabBar->Images = std::move(images);
+}
+
 void TfMaster7::ApplyTabBarColors() {
+  FillTabImages();
   TJvTabBarWinXPainter* painter = FTabBar->Painter();
   TColorList* colors = ColorList();
   if (!painter || !colors)
@@ -757,6 +791,9 @@ void TfMaster7::ReloadProjectFolderSettings() {
   preferences.CoreSettings().SaveToRegistry();
   if (!FFiles || !FTabs)
     return;
+  // The rows go before the entries they show: the reset frees them, and loading may paint.
+  if (TProjectManagerForm* manager = FTabs->ProjectMgr())
+    manager->ClearList();
   FFiles->Reset();
   if (!FFiles->Load())
     Toast("Project list files could not be loaded. Project list has been reset.", kToastMs);
@@ -926,8 +963,12 @@ void TfMaster7::ScreenChanged(qreal Ratio) {
   const qreal ratio = Ratio;
   const bool changed = FLastPixelRatio > 0 && ratio != FLastPixelRatio;
   FLastPixelRatio = ratio;
-  if (changed && FInProceed)
+  if (changed && FInProceed) {
     ApplyTheme();
+    // The project list lays its rows out again for the new density.
+    if (FTabs && FTabs->ProjectMgr())
+      FTabs->ProjectMgr()->RefreshProjectList();
+  }
   if (FBarView)
     FBarView->Repaint();
 }

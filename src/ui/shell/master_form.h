@@ -208,6 +208,8 @@ private:
   void ApplyTheme();
   std::string PreferredStyleName() const;
   void ApplyTabBarColors();
+  /// The tab bar's pictures of the tab kinds.
+  void FillTabImages();
   std::chrono::steady_clock::time_point Now() const;
   bool ShiftHeld() const;
 

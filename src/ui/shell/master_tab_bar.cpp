@@ -28,6 +28,10 @@ TMasterTabBar::TMasterTabBar(TLTabBar& Bar) : FBar(Bar) {
   FBar.OnDragOver = [this](const TLTabBarItem& Dragged, const TLTabBarItem& Target) {
     return MayDrop(FBar, Dragged, Target);
   };
+  FBar.OnDblClick = [this] {
+    if (FEvents)
+      FEvents->DoTabDblClick();
+  };
 }
 
 TMasterTabBar::~TMasterTabBar() {
@@ -36,6 +40,7 @@ TMasterTabBar::~TMasterTabBar() {
   FBar.OnTabClosed = nullptr;
   FBar.OnTabSelecting = nullptr;
   FBar.OnDragOver = nullptr;
+  FBar.OnDblClick = nullptr;
 }
 
 bool TMasterTabBar::MayDrop(const TLTabBar& Bar, const TLTabBarItem&, const TLTabBarItem& Target) {
@@ -128,6 +133,7 @@ void TMasterTabBar::ItemChanged(TTabBarItem* Item) {
     tab->Tag = Item->Tag;
     tab->Visible = Item->Visible;
     tab->Enabled = Item->Enabled;
+    tab->ImageIndex = Item->ImageIndex;
     // A hidden tab gives up the selection to its neighbour, as a closed one would.
     if (!tab->Visible && FBar.SelectedTab() == tab)
       FBar.SetSelectedTab(FBar.FindAdjacentVisibleTab(/*AMoveForward=*/false));

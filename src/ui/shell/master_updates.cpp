@@ -51,6 +51,11 @@ static double NowAsDateTime() {
 /// After a check the next automatic one is due a day later.
 static void ScheduleNextCheck(TUpdateClient& Client) { Client.SetNextWebVersionCheck(NowAsDateTime() + 1.0); }
 
+void TMasterUpdates::MakeNextCheckDue() {
+  if (FClient)
+    FClient->SetNextWebVersionCheck(NowAsDateTime());
+}
+
 void TMasterUpdates::CheckAndShowVersionState() {
   RefreshUpdateAction(false, "", false);
   if (!FClient)

@@ -41,6 +41,8 @@ public:
   void UpdateExecute();
   /// Shows, hides and explains "Update Now" from the last known state; toasts when asked.
   void RefreshUpdateAction(bool ShowToast, const std::string& Message, bool OnlyIfAvailable);
+  /// Automatic checks were switched on: the next automatic check is due at once.
+  void MakeNextCheckDue();
 
   TUpdateClient* Client() const { return FClient.get(); }
   /// How the updater is started; tests name their own program folder.

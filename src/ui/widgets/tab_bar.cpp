@@ -459,6 +459,13 @@ void TLTabBar::mousePressEvent(QMouseEvent* AEvent) {
   FDragStart = pos;
 }
 
+void TLTabBar::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  // The second press selects as a single one does; then the double click is told.
+  mousePressEvent(AEvent);
+  if (AEvent->button() == Qt::LeftButton && OnDblClick)
+    OnDblClick();
+}
+
 void TLTabBar::mouseMoveEvent(QMouseEvent* AEvent) {
   const QPoint pos = AEvent->position().toPoint();
   SetHotTab(TabAt(pos));

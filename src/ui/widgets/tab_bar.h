@@ -106,6 +106,8 @@ public:
   std::function<bool(const TLTabBarItem& Dragged, const TLTabBarItem& Target)> OnDragOver;
   /// A further check of whether a tab can be selected.
   std::function<bool(const TLTabBarItem&)> OnTabSelecting;
+  /// A double click on the bar (after the click's own selection).
+  std::function<void()> OnDblClick;
 
   /// Lays the tabs out in a row from Margin. When they do not fit, two scroll buttons at the
   /// right end move the row by a tab; a newly selected or added tab is scrolled into view.
@@ -121,6 +123,7 @@ protected:
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;

@@ -33,6 +33,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "ui/data/data_skip.h"
@@ -308,6 +309,105 @@ TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
   EXPECT_EQ(item->child(1)->text(QAccessible::Name).toStdString(), p0->ProjectName);
   EXPECT_EQ(item->child(2)->text(QAccessible::Name).toStdString(), p0->ProjectTypeText());
   EXPECT_EQ(list->child(0)->childCount(), 1); // a group row: its name
+}
+
+// The row keys, typed into the list: Left goes to the project's group and then closes it, Right
+// opens it, Ctrl+Up and Ctrl+Down step between groups (the first stays first), Space checks a
+// project, Enter runs a project and toggles a group.
+TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun) {
+  SeedTenInThreeGroups();
+  Start();
+  TVirtualPMV2& rows = Rows();
+  rows.Viewport().setFocus();
+  auto key = [&](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    QTest::keyClick(&rows.Viewport(), AKey, AModifiers);
+    Pump();
+  };
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  // The groups are shown sorted: found by name.
+  const int32_t default_index = groups.IndexOf("Default");
+  const int32_t sales_index = groups.IndexOf("Sales");
+  ASSERT_GE(default_index, 0);
+  ASSERT_GE(sales_index, 0);
+  TProjectGroup* default_group = groups.GetItem(default_index);
+  TProjectGroup* sales = groups.GetItem(sales_index);
+  const int32_t default_row = PM().RowIndexOfGroup(default_index);
+  const int32_t sales_row = PM().RowIndexOfGroup(sales_index);
+  ASSERT_GE(default_row, 0);
+  ASSERT_GT(sales_row, default_row);
+
+  PM().FocusNode(Named("P4"), true);
+  key(Qt::Key_Left);
+  EXPECT_EQ(sales_row, rows.FocusedIndex()) << "Left on a project goes to its group's row";
+  key(Qt::Key_Left);
+  EXPECT_FALSE(sales->Expanded);
+  EXPECT_FALSE(RowVisible("P4"));
+  key(Qt::Key_Right);
+  EXPECT_TRUE(sales->Expanded);
+  EXPECT_TRUE(RowVisible("P4"));
+  // Sorted by name the groups read Default, Ops (collapsed), Sales.
+  const int32_t ops_row = PM().RowIndexOfGroup(groups.IndexOf("Ops"));
+  ASSERT_TRUE(default_row < ops_row && ops_row < sales_row);
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(ops_row, rows.FocusedIndex());
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(default_row, rows.FocusedIndex());
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(default_row, rows.FocusedIndex()) << "the first group has none above it";
+  key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(ops_row, rows.FocusedIndex());
+
+  TProjectListItem* p0 = Named("P0");
+  PM().FocusNode(p0, true);
+  const bool checked = p0->Selected;
+  key(Qt::Key_Space);
+  EXPECT_NE(checked, p0->Selected);
+  const int runs = RunCalls();
+  key(Qt::Key_Return);
+  EXPECT_EQ(runs + 1, RunCalls()) << "Enter on a project runs it";
+
+  PM().FocusNode(Named("P1"), true);
+  key(Qt::Key_Left);
+  ASSERT_EQ(default_row, rows.FocusedIndex());
+  key(Qt::Key_Return);
+  EXPECT_FALSE(default_group->Expanded) << "Enter on a group row toggles it";
+}
+
+// Ctrl+Enter on a group row opens the rename strip over it; a new name is stored and the groups
+// re-sorted; a blank or a change of letter case only leaves the name as it was.
+TEST_F(ProjectManagerFormTest, AGroupIsRenamedInItsStripAndALetterCaseChangeChangesNothing) {
+  SeedTenInThreeGroups();
+  Start();
+  TVirtualPMV2& rows = Rows();
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  TGroupRenamePanel* strip = PM().GroupRenamePanel();
+  ASSERT_NE(nullptr, strip);
+  auto rename = [&](const std::string& AGroup, const std::string& ATyped) {
+    const int32_t index = groups.IndexOf(AGroup);
+    EXPECT_GE(index, 0);
+    rows.SetFocusedIndex(PM().RowIndexOfGroup(index));
+    rows.Viewport().setFocus();
+    QTest::keyClick(&rows.Viewport(), Qt::Key_Return, Qt::ControlModifier);
+    Pump();
+    EXPECT_TRUE(strip->isVisible()) << "Ctrl+Enter on a group row opens its rename strip";
+    EXPECT_EQ(groups.GetItem(index), strip->Group());
+    strip->FNameEdit->setText(QString::fromStdString(ATyped));
+    strip->FAcceptButton->click();
+    Pump();
+    EXPECT_FALSE(strip->isVisible());
+  };
+  TProjectGroup* sales = groups.GetItem(groups.IndexOf("Sales"));
+  rename("Sales", "  Archive ");
+  EXPECT_EQ("Archive", sales->GroupName);
+  EXPECT_EQ(0, groups.IndexOf("Archive")) << "the groups are sorted again by name";
+  rename("Archive", "ARCHIVE");
+  EXPECT_EQ("Archive", sales->GroupName) << "a change of letter case changes nothing";
+  rename("Archive", "   ");
+  EXPECT_EQ("Archive", sales->GroupName) << "a blank name keeps the old one";
+  // The new name went to the saved list.
+  TProjectFilesManager saved(FManager.get());
+  saved.Load();
+  EXPECT_GE(saved.ProjectGroups()->IndexOf("Archive"), 0);
 }
 
 TEST_F(ProjectManagerFormTest, ManyMissesPostOneRefreshAndACollapsedGroupOpensForItsEntry) {

@@ -26,10 +26,12 @@
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
+#include "ui/shell/master_updates.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
+#include "app/web/update_client.h"
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
 #include "core/temp_folder.h"
@@ -201,6 +203,11 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   EXPECT_EQ("Showing SQL Larch Projects (Quick switch with Alt+0)", first->Hint);
   EXPECT_EQ(first, Tabs().TabBar()->SelectedTab());
   EXPECT_TRUE(Tabs().ProjectMgr()->IsVisible());
+  // Each tab shows the picture of its kind, drawn by the bar.
+  const TLTabBar& bar = *FMaster->TabBar();
+  EXPECT_EQ(39, bar.Tab(0).ImageIndex);
+  ASSERT_GT(int(bar.Images.size()), 39);
+  EXPECT_FALSE(bar.Images[39].isNull());
   // The start runs once, however often its message comes.
   FMaster->ProceedToProjectManager();
   EXPECT_EQ(1, FMaster->TabBar()->Count());
@@ -275,11 +282,19 @@ TEST_F(MainWindowTest, TheThemeIsAppliedAfterAPreferencesChangeAndAScreenOfAnoth
   FMaster->Action("aPreferences")->trigger();
   EXPECT_EQ(2, FMaster->ThemeApplied());
 
+  // An entry the list has not shown yet: the project list's rebuild on a density change shows it.
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  TProjectListItem* late = FMaster->ProjectFiles()->ProjectList()->Add();
+  late->ProjectName = "Late";
+  late->IsNew = false;
   const qreal ratio = FMaster->devicePixelRatioF();
   FMaster->ScreenChanged(ratio);
   EXPECT_EQ(2, FMaster->ThemeApplied()) << "a screen of the same density";
+  EXPECT_LT(manager->RowIndexOfItem(late), 0);
   FMaster->ScreenChanged(ratio * 2);
   EXPECT_EQ(3, FMaster->ThemeApplied());
+  EXPECT_GE(manager->RowIndexOfItem(late), 0) << "the project list was laid out again";
   FMaster->ScreenChanged(ratio * 2);
   EXPECT_EQ(3, FMaster->ThemeApplied());
 
@@ -328,6 +343,13 @@ TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
   EXPECT_EQ("Help", SelectedCaption());
   TTabItem* help = Tabs().FindActiveTab(nullptr, {TTabType::ttHelp});
   ASSERT_NE(nullptr, help);
+  {
+    const TLTabBarItem* shown = FMaster->TabBar()->SelectedTab();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(53, shown->ImageIndex);
+    ASSERT_GT(int(FMaster->TabBar()->Images.size()), 53);
+    EXPECT_FALSE(FMaster->TabBar()->Images[53].isNull());
+  }
   ASSERT_NE(nullptr, dynamic_cast<TFakeBrowserForm*>(help->Form.get()));
   // A second F1 finds the help tab; the engine is not started again.
   QTest::keyClick(FMaster.get(), Qt::Key_F1);
@@ -481,6 +503,37 @@ TEST_F(MainWindowTest, CtrlTabStepsWhileCtrlIsHeldAndReleasingItRecordsTheTab) {
   EXPECT_EQ("B", Tabs().TabHistory().front()->Caption);
 }
 
+// A double click on a project's tab moves the project manager's list to that project.
+TEST_F(MainWindowTest, ADoubleClickOnATabFocusesItsProjectInTheList) {
+  {
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    TProjectListItem* second = files.ProjectList()->Add();
+    second->ProjectName = "Second";
+    second->IsNew = false;
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+  }
+  Start();
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  TProjectListItem* wanted = Tabs().FindProjectItem("Second");
+  TProjectListItem* other = Tabs().FindProjectItem("Existing");
+  ASSERT_NE(nullptr, wanted);
+  ASSERT_NE(nullptr, other);
+  manager->FocusNode(other, false);
+  ASSERT_EQ(other, manager->FocusedItem());
+  TTabItem* tab = RunTab("Second's tab");
+  tab->PMItem = wanted;
+  TLTabBar& bar = *FMaster->TabBar();
+  bar.resize(800, 32);
+  bar.Relayout();
+  const QRect r = bar.Tab(Tabs().TabBar()->IndexOf(BarOf(tab))).DisplayRect;
+  QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 6, r.center().y()));
+  Pump();
+  EXPECT_EQ("Second's tab", SelectedCaption());
+  EXPECT_EQ(wanted, manager->FocusedItem());
+}
+
 TEST_F(MainWindowTest, ADragOntoTheFirstTabIsRefused) {
   FManager->Preferences()->GeneralSettings()->AllowTabMove = true;
   Start();
@@ -624,6 +677,85 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
       ASSERT_TRUE(FManager->LoadSettings(FProjects));
     }
   }
+}
+
+// Another project folder with a list of its own: the window loads its settings and the project
+// manager shows that folder's projects (its rows are dropped before the old entries go).
+TEST_F(MainWindowTest, AnotherProjectFolderShowsItsOwnProjects) {
+  const std::string other = FProjects + "other/";
+  fs::create_directories(other);
+  {
+    TLarchFolders& folders = *FManager->Preferences()->LarchFolders();
+    const std::string mine = folders.ProjectFolder;
+    folders.ProjectFolder = other;
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    TProjectListItem* entry = files.ProjectList()->Add();
+    entry->ProjectName = "Elsewhere";
+    entry->IsNew = false;
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+    folders.ProjectFolder = mine;
+  }
+  Start();
+  ASSERT_NE(nullptr, Tabs().FindProjectItem("Existing"));
+  FDialog.Ok = true;
+  FDialog.State = TPrefChangeState::pcsLoad;
+  FDialog.Change = [other](TManagePreferences& Preferences) {
+    Preferences.Preferences()->LarchFolders()->ProjectFolder = other;
+  };
+  FMaster->Action("aPreferences")->trigger();
+  Pump();
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  EXPECT_EQ(nullptr, Tabs().FindProjectItem("Existing"));
+  TProjectListItem* elsewhere = Tabs().FindProjectItem("Elsewhere");
+  ASSERT_NE(nullptr, elsewhere);
+  EXPECT_GE(manager->RowIndexOfItem(elsewhere), 0);
+  FDialog.Change = nullptr;
+}
+
+// The dialog stops the project list's save timer while it is open and starts it again however it
+// ends; switching automatic update checks on makes the next one due at once.
+TEST_F(MainWindowTest, PreferencesPauseTheListSavesAndAChecksSwitchOnIsDueAtOnce) {
+  TGeneralSettings& general = *FManager->Preferences()->GeneralSettings();
+  general.AutoUpdateCheck = false;
+  Start();
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  ASSERT_TRUE(manager->SaveTimer()->isActive());
+  TUpdateClient* client = FMaster->Updates()->Client();
+  ASSERT_NE(nullptr, client);
+  const double later = client->GetNextWebVersionCheck() + 5.0;
+  struct TCase {
+    const char* Name;
+    bool Ok;
+    bool ChecksOn;
+    bool DueAtOnce;
+  } cases[] = {
+      {"cancelled with checks switched on", false, true, false},
+      {"saved without switching checks on", true, false, false},
+      {"saved with checks switched on", true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    general.AutoUpdateCheck = false;
+    client->SetNextWebVersionCheck(later);
+    bool stopped_while_open = false;
+    FDialog.Ok = c.Ok;
+    FDialog.State = TPrefChangeState::pcsNone;
+    FDialog.Change = [&, on = c.ChecksOn](TManagePreferences& Preferences) {
+      stopped_while_open = !manager->SaveTimer()->isActive();
+      Preferences.Preferences()->GeneralSettings()->AutoUpdateCheck = on;
+    };
+    FMaster->Action("aPreferences")->trigger();
+    Pump();
+    EXPECT_TRUE(stopped_while_open);
+    EXPECT_TRUE(manager->SaveTimer()->isActive()) << "the list is saved on its timer again";
+    EXPECT_EQ(c.DueAtOnce, client->GetNextWebVersionCheck() < later);
+  }
+  general.AutoUpdateCheck = false;
+  FDialog.Change = nullptr;
 }
 
 // The close sequence ends the process when forced, so each case runs in a child process.
