@@ -6,6 +6,7 @@
 #include "mysql_round_trip.h"
 
 #include "compare/compare_result_group.h"
+#include "model/dependency.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_column.h"
@@ -13,6 +14,8 @@
 #include "model/udt.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -97,6 +100,42 @@ TEST_F(MySQLScriptFailuresTest, APhaseWithoutABranchRaisesItsText) {
   }
   EXPECT_THROW(TMySQLScriptManager(Source, Target, nullptr, false).DescribeTable(&table),
                std::logic_error);
+}
+
+// The manager's own failures are exceptions with fixed texts: a drop step that asks for a
+// column alter, and a display request for an object whose class has no writer.
+TEST_F(MySQLScriptFailuresTest, ManagerFailuresRaiseTheirTexts) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  TMySQLTable table;
+  table.SetName("t");
+  TMySQLColumn column;
+  column.ColName = "c";
+  column.InTable = &table;
+  TDependItem step;
+  step.SrcDepend = &column;
+  step.TgtDepend = &column;
+  step.SrcTable = &table;
+  step.TgtTable = &table;
+  step.DropAction = TDescription::tdAlterColumn;
+  const auto message = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(message([&] { manager.Describe(step, true); }), "AlterColumn @ describe for drop action");
+  EXPECT_TRUE(manager.Script().Empty());
+
+  TUDT udt;
+  udt.SetName("money_t");
+  udt.SetObjectType(TObjectType::otUDT);
+  EXPECT_EQ(message([&] { manager.CreateClassScriptObject(&udt); }),
+            "Internal error! A request has been made to generate a script for an object that is "
+            "of unknown type. Please contact support");
+  EXPECT_EQ(manager.CreateClassScriptObject(&column), nullptr) << "a column is no named object";
 }
 
 TEST_F(MySQLScriptFailuresTest, UsersAreNotedAndSkipped) {

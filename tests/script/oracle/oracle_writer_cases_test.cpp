@@ -668,6 +668,32 @@ TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   EXPECT_EQ(Text(*syn), "DROP PUBLIC SYNONYM \"EMP\";\n");
 }
 
+// A log's WITH line names the options it records; with neither only the head and the NEW
+// VALUES line are written, and the statement ends on the last line written.
+TEST_F(TOracleCases, MaterializedViewLogOptions) {
+  auto* log = dynamic_cast<TOracleMaterializedViewLog*>(HR.EmpMViewLog);
+  const std::string head = "CREATE MATERIALIZED VIEW LOG ON \"HR\".\"EMPLOYEES\"\n";
+  struct TCase {
+    bool PrimaryKey, RowId, NewValues;
+    const char* Tail;
+  } cases[] = {
+      {true, true, true, "WITH PRIMARY KEY, ROWID\nINCLUDING NEW VALUES;\n"},
+      {true, false, false, "WITH PRIMARY KEY\nEXCLUDING NEW VALUES;\n"},
+      {false, true, true, "WITH ROWID\nINCLUDING NEW VALUES;\n"},
+      {false, false, false, "EXCLUDING NEW VALUES;\n"},
+  };
+  for (const TCase& c : cases) {
+    log->PrimaryKey = c.PrimaryKey;
+    log->RowId = c.RowId;
+    log->IncludeNewValues = c.NewValues;
+    auto writer = Run.Make<TOracleMaterialViewScriptLog>(log, M::gsmDisplay);
+    writer->ShowHints = false;
+    writer->ShowPrint = false;
+    EXPECT_TRUE(writer->Describe());
+    EXPECT_EQ(Text(*writer), head + c.Tail) << c.PrimaryKey << c.RowId << c.NewValues;
+  }
+}
+
 TEST_F(TOracleCases, UsersGetNoSharedPassword) {
   TOracleUser& hr = dynamic_cast<TOracleUser&>(*HR.HRUser);
   TOracleUser scott;
