@@ -12,6 +12,9 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
+#include "project/options.h"
+#include "model/mysql/mysql_keys.h"
+#include "script/mysql/mysql_table_script.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,44 @@ TEST_F(MySQLScriptFailuresTest, ManagerFailuresRaiseTheirTexts) {
             "Internal error! A request has been made to generate a script for an object that is "
             "of unknown type. Please contact support");
   EXPECT_EQ(manager.CreateClassScriptObject(&column), nullptr) << "a column is no named object";
+}
+
+// The table writer's own failures: describing a table's columns or its drop without
+// options, the columns without table options, and an add whose first item is no column.
+TEST_F(MySQLScriptFailuresTest, TableWriterFailuresRaiseTheirTexts) {
+  const auto message = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no exception");
+  };
+  TMySQLTable table;
+  table.SetName("t");
+  TMySQLTableScript bare(Source, nullptr, &table, nullptr, nullptr);
+  EXPECT_EQ(message([&] { bare.DescribeColumns(true); }),
+            "You must have assigned options to describe a column");
+  EXPECT_EQ(message([&] { bare.DescribeDrop(&table); }),
+            "You must have assigned options to describe a column");
+  TOptions no_tables;
+  TMySQLTableScript partial(Source, nullptr, &table, nullptr, nullptr);
+  partial.SetOptions(&no_tables);
+  ASSERT_EQ(no_tables.GetTableOptions(), nullptr);
+  EXPECT_EQ(message([&] { partial.DescribeColumns(true); }),
+              "You must have assigned table options to describe a column");
+
+  TMySQLTableScript writer(Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(Project->Options());
+  TMySQLIndex index;
+  index.SetIndexName("ix");
+  TBaseViewList items;
+  items.Add(&index);
+  EXPECT_EQ(message([&] { writer.DescribeColumnAdd(&items); }),
+            "Scripting Add Column, the first item is not a column");
+  TBaseViewList none;
+  EXPECT_FALSE(writer.DescribeColumnAdd(&none));
+  EXPECT_TRUE(writer.Script().Empty());
 }
 
 TEST_F(MySQLScriptFailuresTest, UsersAreNotedAndSkipped) {
