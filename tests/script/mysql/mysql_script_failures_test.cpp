@@ -6,14 +6,16 @@
 #include "mysql_round_trip.h"
 
 #include "compare/compare_result_group.h"
+#include "core/base_list.h"
 #include "model/dependency.h"
-#include "model/mysql/mysql_definitions.h"
-#include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
 #include "project/options.h"
-#include "model/mysql/mysql_keys.h"
+#include "script/mysql/mysql_script_manager.h"
 #include "script/mysql/mysql_table_script.h"
 
 #include <gtest/gtest.h>
