@@ -236,6 +236,31 @@ std::string TOracleColumnScript::DescribeInlineCheck() {
   return {};
 }
 
+const TConstraint* TOracleColumnScript::InlineCheckOf(const TOracleColumn& Column,
+                                                     const TBaseTableOptions* Table) {
+  if (!Column.InTable || Column.HiddenColumn || (Table && Table->IgnoreCheckConstraints))
+    return nullptr;
+  // The same two scans as InlineCheckCount and DescribeInlineCheck.
+  int count = 0;
+  const TConstraint* first_single = nullptr;
+  const std::string own = QName(Column.ColName, false);
+  for (const TObject* item : Column.InTable->CheckConstraints()) {
+    const auto* constraint = dynamic_cast<const TConstraint*>(item);
+    if (!constraint)
+      continue;
+    for (const TObject* col : constraint->Columns())
+      if (const auto* c = dynamic_cast<const TBaseColumn*>(col); c && SameText(c->ColName, Column.ColName)) {
+        count = constraint->Columns().Count();
+        break;
+      }
+    if (!first_single && constraint->Columns().Count() == 1)
+      if (const auto* c = dynamic_cast<const TBaseColumn*>(constraint->Columns()[0]);
+          c && SameText(QName(c->ColName, false), own))
+        first_single = constraint;
+  }
+  return count == 1 ? first_single : nullptr;
+}
+
 void TOracleColumnScript::DescribeLob() {
   auto* column = dynamic_cast<TOracleColumn*>(GetScriptObject());
   if (!column || !column->Lob())

@@ -7,7 +7,10 @@
 
 namespace orv {
 
+class TBaseTableOptions;
 class TColumn;
+class TConstraint;
+class TOracleColumn;
 
 class TOracleColumnScript : public TOracleScript {
 public:
@@ -34,6 +37,10 @@ public:
   void DescribeLob();
   int InlineCheckCount(const TColumn* ColItem) const;
   std::string DescribeInlineCheck();
+  /// The check constraint that Column's definition line carries, or nullptr: the first
+  /// one-column check naming it, when the last check naming it covers that column alone. The
+  /// table writes every other check itself, so that none is lost.
+  static const TConstraint* InlineCheckOf(const TOracleColumn& Column, const TBaseTableOptions* Table);
 
 private:
   bool IsCharType() const;

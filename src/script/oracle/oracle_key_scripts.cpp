@@ -3,7 +3,9 @@
 // their drops.
 
 #include "script/oracle/oracle_script.h"
+#include "script/oracle/oracle_column_script.h"
 
+#include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_partition.h"
 #include "model/oracle/oracle_table.h"
@@ -11,6 +13,8 @@
 #include "project/options.h"
 
 #include <fmt/format.h>
+
+#include <set>
 
 namespace orv {
 
@@ -229,9 +233,22 @@ bool TOracleScript::DescribeNeededInlineConstraints(bool) {
   for (TObject* item : table->Constraints())
     if (auto* constraint = dynamic_cast<TConstraint*>(item))
       add(constraint, "");
+  // A check over one column goes on that column's line, but only where the column writer puts
+  // it there: a second check of the same column, one whose column is also named by a later
+  // check over several columns, one of a hidden column, and one without columns would
+  // otherwise be written nowhere.
+  const TBaseTableOptions* options = FOptions ? FOptions->GetTableOptions() : nullptr;
+  const bool checks_wanted = !(options && options->IgnoreCheckConstraints);
+  std::set<const TConstraint*> inline_checks;
+  if (checks_wanted)
+    for (TObject* item : table->Columns())
+      if (const auto* column = dynamic_cast<const TOracleColumn*>(item))
+        if (const TConstraint* check = TOracleColumnScript::InlineCheckOf(*column, options))
+          inline_checks.insert(check);
   for (TObject* item : table->CheckConstraints())
     if (auto* constraint = dynamic_cast<TConstraint*>(item);
-        constraint && constraint->Columns().Count() > 1)
+        constraint && (constraint->Columns().Count() > 1 ||
+                       (checks_wanted && !inline_checks.contains(constraint))))
       add(constraint, "  ");
   return true;
 }

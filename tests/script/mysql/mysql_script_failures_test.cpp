@@ -6,13 +6,21 @@
 #include "mysql_round_trip.h"
 
 #include "compare/compare_result_group.h"
-#include "model/mysql/mysql_definitions.h"
-#include "model/mysql/mysql_schema.h"
+#include "core/base_list.h"
+#include "model/dependency.h"
 #include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
+#include "project/options.h"
+#include "script/mysql/mysql_script_manager.h"
+#include "script/mysql/mysql_table_script.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -97,6 +105,80 @@ TEST_F(MySQLScriptFailuresTest, APhaseWithoutABranchRaisesItsText) {
   }
   EXPECT_THROW(TMySQLScriptManager(Source, Target, nullptr, false).DescribeTable(&table),
                std::logic_error);
+}
+
+// The manager's own failures are exceptions with fixed texts: a drop step that asks for a
+// column alter, and a display request for an object whose class has no writer.
+TEST_F(MySQLScriptFailuresTest, ManagerFailuresRaiseTheirTexts) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  TMySQLTable table;
+  table.SetName("t");
+  TMySQLColumn column;
+  column.ColName = "c";
+  column.InTable = &table;
+  TDependItem step;
+  step.SrcDepend = &column;
+  step.TgtDepend = &column;
+  step.SrcTable = &table;
+  step.TgtTable = &table;
+  step.DropAction = TDescription::tdAlterColumn;
+  const auto message = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(message([&] { manager.Describe(step, true); }), "AlterColumn @ describe for drop action");
+  EXPECT_TRUE(manager.Script().Empty());
+
+  TUDT udt;
+  udt.SetName("money_t");
+  udt.SetObjectType(TObjectType::otUDT);
+  EXPECT_EQ(message([&] { manager.CreateClassScriptObject(&udt); }),
+            "Internal error! A request has been made to generate a script for an object that is "
+            "of unknown type. Please contact support");
+  EXPECT_EQ(manager.CreateClassScriptObject(&column), nullptr) << "a column is no named object";
+}
+
+// The table writer's own failures: describing a table's columns or its drop without
+// options, the columns without table options, and an add whose first item is no column.
+TEST_F(MySQLScriptFailuresTest, TableWriterFailuresRaiseTheirTexts) {
+  const auto message = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no exception");
+  };
+  TMySQLTable table;
+  table.SetName("t");
+  TMySQLTableScript bare(Source, nullptr, &table, nullptr, nullptr);
+  EXPECT_EQ(message([&] { bare.DescribeColumns(true); }),
+            "You must have assigned options to describe a column");
+  EXPECT_EQ(message([&] { bare.DescribeDrop(&table); }),
+            "You must have assigned options to describe a column");
+  TOptions no_tables;
+  TMySQLTableScript partial(Source, nullptr, &table, nullptr, nullptr);
+  partial.SetOptions(&no_tables);
+  ASSERT_EQ(no_tables.GetTableOptions(), nullptr);
+  EXPECT_EQ(message([&] { partial.DescribeColumns(true); }),
+              "You must have assigned table options to describe a column");
+
+  TMySQLTableScript writer(Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(Project->Options());
+  TMySQLIndex index;
+  index.SetIndexName("ix");
+  TBaseViewList items;
+  items.Add(&index);
+  EXPECT_EQ(message([&] { writer.DescribeColumnAdd(&items); }),
+            "Scripting Add Column, the first item is not a column");
+  TBaseViewList none;
+  EXPECT_FALSE(writer.DescribeColumnAdd(&none));
+  EXPECT_TRUE(writer.Script().Empty());
 }
 
 TEST_F(MySQLScriptFailuresTest, UsersAreNotedAndSkipped) {

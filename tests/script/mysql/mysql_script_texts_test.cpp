@@ -129,6 +129,109 @@ TEST_F(TTexts, PartitionClauses) {
   }
 }
 
+// Index clauses: the USING part only for tables whose engine is exactly MEMORY, a primary
+// key named "primary" in any case without a CONSTRAINT name, a comment even on an otherwise
+// empty text, and the "-- Indexes" header before each run of standalone indexes.
+TEST_F(TTexts, IndexClauses) {
+  TMySQLTable& table = Table("t");
+  Column(table, "a", "int");
+  Column(table, "b", "int");
+  const auto add_index = [&](const std::string& Name, TIndexType Type, bool Unique,
+                             const std::string& Column) -> TMySQLIndex& {
+    auto index = std::make_unique<TMySQLIndex>();
+    index->SetIndexName(Name);
+    index->IndexType = Type;
+    index->IsUnique = Unique;
+    index->IndexStyle = "HASH";
+    index->InTableView = &table;
+    auto col = std::make_unique<TMySQLConstraintCol>();
+    col->ColName = Column;
+    index->Columns().Add(std::move(col));
+    TMySQLIndex& added = *index;
+    table.Indexes().Add(std::move(index));
+    return added;
+  };
+  TMySQLIndex& pk = add_index("PRIMARY", TIndexType::itPrimary, true, "a");
+  TMySQLIndex& plain = add_index("ix_b", TIndexType::itIndex, false, "b");
+  TMySQLTableScript writer(&Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 0;
+
+  struct TEngineCase {
+    const char* Engine;
+    const char* Expected;
+  } engines[] = {
+      {"MEMORY", "CREATE INDEX `ix_b` ON `t` (`b`) USING HASH"},
+      {"memory", "CREATE INDEX `ix_b` ON `t` (`b`)"},
+      {"InnoDB", "CREATE INDEX `ix_b` ON `t` (`b`)"},
+  };
+  for (const TEngineCase& c : engines) {
+    table.Engine = c.Engine;
+    EXPECT_EQ(writer.DescribeIndex(&plain, "t", false, false, 0, false), c.Expected) << c.Engine;
+  }
+  table.Engine = "InnoDB";
+
+  struct TKeyCase {
+    const char* Name;
+    int PKMode;
+    const char* Comment;
+    const char* Expected;
+  } keys[] = {
+      {"PRIMARY", 1, "", "PRIMARY KEY (`a`)"},
+      {"primary", 0, "", "PRIMARY KEY (`a`)"},
+      {"pk_t", 1, "", "CONSTRAINT `pk_t` PRIMARY KEY (`a`)"},
+      {"PRIMARY", 2, "", ""},
+      {"PRIMARY", 2, "the key", " COMMENT 'the key'"},
+      {"PRIMARY", 1, "it's", "PRIMARY KEY (`a`) COMMENT 'it''s'"},
+  };
+  for (const TKeyCase& c : keys) {
+    pk.SetIndexName(c.Name);
+    pk.Comment = c.Comment;
+    EXPECT_EQ(writer.DescribeIndex(&pk, "t", true, false, c.PKMode, false), c.Expected)
+        << c.Name << " " << c.PKMode;
+  }
+  EXPECT_EQ(writer.DescribeIndex(&pk, "t", false, false, 0, false).rfind("ALTER TABLE `t` ADD ", 0),
+            0u);
+  pk.Comment.clear();
+  EXPECT_EQ(writer.DescribeIndex(&plain, "t", false, true, 0, false), "") << "description only";
+
+  // Two standalone indexes share one header; an index that writes nothing between them makes
+  // the header appear again before the next.
+  add_index("ix_xml", TIndexType::itPXML, false, "a");
+  add_index("ix_a", TIndexType::itIndex, false, "a");
+  writer.GenerateInlineConstraints = false;
+  writer.DescribeIndexes();
+  EXPECT_EQ(writer.Indexes().Text(),
+            "\r\n-- Indexes\r\nCREATE INDEX `ix_b` ON `t` (`b`);\r\n"
+            "\r\n-- Indexes\r\nCREATE INDEX `ix_a` ON `t` (`a`);\r\n");
+}
+
+// The SRID clause is MySQL 8's: a 5.7 or MariaDB column never gets one; a MySQL 8 spatial
+// column gets it from an SRS_ID of 0 up, and a negative SRS_ID means none was set.
+TEST_F(TTexts, SpatialColumnsGetTheirSridOnMySQL8Only) {
+  struct TCase {
+    bool MySQL8;
+    const char* Type;
+    int32_t SrsId;
+    const char* Expected;
+  } cases[] = {
+      {true, "point", 0, " SRID 0"},     {true, "GEOMETRY", 4326, " SRID 4326"},
+      {true, "point", -1, ""},           {true, "int", 4326, ""},
+      {false, "point", 4326, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Type) + " " + std::to_string(c.SrsId));
+    std::unique_ptr<TMySQLColumn> column =
+        c.MySQL8 ? std::make_unique<TMySQL8Column>() : std::make_unique<TMySQLColumn>();
+    column->ColName = "g";
+    column->SetDataType(c.Type);
+    column->SRS_ID = c.SrsId;
+    TMySQLColumnScript writer(&Source, nullptr, column.get(), nullptr, nullptr);
+    writer.SetOptions(&Options());
+    EXPECT_EQ(writer.DescribeSRSID(), c.Expected);
+  }
+}
+
 TEST_F(TTexts, CreateDatabase) {
   const std::pair<const char*, const char*> cases[] = {
       {"shop,x,utf8mb4,utf8mb4_bin",

@@ -668,6 +668,74 @@ TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   EXPECT_EQ(Text(*syn), "DROP PUBLIC SYNONYM \"EMP\";\n");
 }
 
+// A log's WITH line names the options it records; with neither only the head and the NEW
+// VALUES line are written, and the statement ends on the last line written.
+TEST_F(TOracleCases, MaterializedViewLogOptions) {
+  auto* log = dynamic_cast<TOracleMaterializedViewLog*>(HR.EmpMViewLog);
+  const std::string head = "CREATE MATERIALIZED VIEW LOG ON \"HR\".\"EMPLOYEES\"\n";
+  struct TCase {
+    bool PrimaryKey, RowId, NewValues;
+    const char* Tail;
+  } cases[] = {
+      {true, true, true, "WITH PRIMARY KEY, ROWID\nINCLUDING NEW VALUES;\n"},
+      {true, false, false, "WITH PRIMARY KEY\nEXCLUDING NEW VALUES;\n"},
+      {false, true, true, "WITH ROWID\nINCLUDING NEW VALUES;\n"},
+      {false, false, false, "EXCLUDING NEW VALUES;\n"},
+  };
+  for (const TCase& c : cases) {
+    log->PrimaryKey = c.PrimaryKey;
+    log->RowId = c.RowId;
+    log->IncludeNewValues = c.NewValues;
+    auto writer = Run.Make<TOracleMaterialViewScriptLog>(log, M::gsmDisplay);
+    writer->ShowHints = false;
+    writer->ShowPrint = false;
+    EXPECT_TRUE(writer->Describe());
+    EXPECT_EQ(Text(*writer), head + c.Tail) << c.PrimaryKey << c.RowId << c.NewValues;
+  }
+}
+
+// Every check constraint of a table is written once in its CREATE TABLE: the first check of a
+// column on the column's line, and at the end of the body a second check of the same column,
+// a check whose column a later check over several columns also names, and a check without
+// columns, which no column line carries.
+TEST_F(TOracleCases, EveryCheckConstraintIsWrittenOnce) {
+  TOracleTable& emp = *HR.Employees;
+  const auto add_check = [&](const std::string& Name, const std::string& Clause,
+                             std::initializer_list<const char*> Columns) {
+    auto check = std::make_unique<TOracleConstraint>();
+    check->ConstraintName = Name;
+    check->ConstraintType = TConstraintType::ctCheck;
+    check->CheckClause = Clause;
+    check->InTable = &emp;
+    for (const char* name : Columns) {
+      auto column = std::make_unique<TOracleConstraintCol>();
+      column->ColName = name;
+      check->Columns().Add(std::move(column));
+    }
+    emp.CheckConstraints().Add(std::move(check));
+  };
+  add_check("EMP_SALARY_MAX", "salary < 100000", {"SALARY"});
+  add_check("EMP_DEPT_POSITIVE", "department_id > 0", {"DEPARTMENT_ID"});
+  add_check("EMP_DEPT_ID", "department_id <> employee_id", {"DEPARTMENT_ID", "EMPLOYEE_ID"});
+  add_check("EMP_ALWAYS", "1 = 1", {});
+  for (M mode : {M::gsmDisplay, M::gsmScripter}) {
+    auto writer = Run.Make<TOracleTableScript>(&emp, mode);
+    ASSERT_TRUE(writer->Describe());
+    const std::string text = Text(*writer);
+    for (const char* clause : {"CHECK (salary > 0)", "CHECK (salary < 100000)",
+                               "CHECK (department_id > 0)", "CHECK (department_id <> employee_id)",
+                               "CHECK (1 = 1)", "CHECK (first_name <> last_name)"}) {
+      const std::size_t at = text.find(clause);
+      EXPECT_NE(at, std::string::npos) << clause << "\n" << text;
+      EXPECT_EQ(text.find(clause, at + 1), std::string::npos) << clause << " twice\n" << text;
+    }
+    // The column's first check stays on its line.
+    EXPECT_TRUE(Contains(text, "\"SALARY\" NUMBER NULL CONSTRAINT \"EMP_SALARY_MIN\" CHECK (salary > 0),"))
+        << text;
+    EXPECT_TRUE(Contains(text, "\"DEPARTMENT_ID\" NUMBER(4) NULL,")) << text;
+  }
+}
+
 TEST_F(TOracleCases, UsersGetNoSharedPassword) {
   TOracleUser& hr = dynamic_cast<TOracleUser&>(*HR.HRUser);
   TOracleUser scott;
