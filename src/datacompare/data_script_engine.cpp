@@ -757,6 +757,8 @@ bool TData_MakeScriptEngine::ScriptAction(TDC_Result& DR, TAction Action) {
     return false;
   static const char* const kWords[] = {"deletes", "updates", "inserts"};
   SendProcessMsg(fmt::format("Scripting {} for {} ", kWords[static_cast<int>(Action)], DR.DisplayTarget()), 0, 1);
+  if (Action == TAction::taDelete)
+    SendProcessMsg(fmt::format("Preparing {} for scripting", DR.DisplayTarget()), 0, 1);
   DescribeBeginTrans();
   CloseOptionScript = true;
   DescribeTableOptionsOn(DR);

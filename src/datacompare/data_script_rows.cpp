@@ -341,7 +341,9 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
       if (now - FLastMessage >= std::chrono::milliseconds(350)) {
         FLastMessage = now;
         static const char* const kWords[] = {"delete", "update", "insert"};
-        SendProcessMsg(fmt::format("Scripting {} item {} for {}", kWords[static_cast<int>(Action)], scripted, DR.TgtName),
+        // The delete text ends in a blank, as it always has.
+        SendProcessMsg(fmt::format("Scripting {} item {} for {}{}", kWords[static_cast<int>(Action)], scripted, DR.TgtName,
+                                   Action == TAction::taDelete ? " " : ""),
                        1, 1);
       }
       switch (Action) {

@@ -325,19 +325,40 @@ void TBaseDCEngine::FailTable(const std::string& Why) {
   AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
 }
 
-void TBaseDCEngine::FinishResultFiles() {
-  if (!FWriter || !FCurrentResult)
-    return;
-  std::array<int64_t, 5> counts{};
-  counts[0] = StoreIdenticalData ? FCurrentResult->Identical : 0;
-  counts[1] = StoreInSourceData ? FCurrentResult->InSource : 0;
-  counts[2] = StoreInTargetData ? FCurrentResult->InTarget : 0;
-  counts[3] = counts[4] = StoreDiffData ? FCurrentResult->Different : 0;
-  const uint8_t load_type = static_cast<uint8_t>(FSrcReader->AsSrcLoadType + FTgtReader->AsTgtLoadType);
-  if (!FWriter->Finish(load_type, counts))
-    AddAlert(fmt::format("Header data write failed for {}|Write error {}", FCurrentResult->SrcName, FWriter->Error()),
-             TErrorState::esBad, 0);
+bool TBaseDCEngine::FinishResultFiles() {
+  if (!FWriter)
+    return true;
+  std::string failure;
+  if (!FCurrentResult) {
+    failure = "Data Packet was lost";
+  } else if (!FWriter->IndexOpen()) {
+    failure = fmt::format("Header data stream lost for {}", FCurrentResult->SrcName);
+  } else {
+    std::array<int64_t, 5> counts{};
+    counts[0] = StoreIdenticalData ? FCurrentResult->Identical : 0;
+    counts[1] = StoreInSourceData ? FCurrentResult->InSource : 0;
+    counts[2] = StoreInTargetData ? FCurrentResult->InTarget : 0;
+    counts[3] = counts[4] = StoreDiffData ? FCurrentResult->Different : 0;
+    const uint8_t load_type = static_cast<uint8_t>(FSrcReader->AsSrcLoadType + FTgtReader->AsTgtLoadType);
+    if (FWriter->Finish(load_type, counts)) {
+      FWriter.reset();
+      return true;
+    }
+    failure = FWriter->FinalizeFailed()
+                  ? fmt::format("Data Stream could not be finalized. Please check system space.  - {}",
+                                FWriter->Error())
+                  : fmt::format("Header data write failed for {}|Write error {}", FCurrentResult->SrcName,
+                                FWriter->Error());
+  }
+  AddAlert(failure, TErrorState::esBad, 0);
+  // Files whose header or last rows may not be on disk cannot be shown or scripted from: the table
+  // reads as failed, and so does the run.
+  if (FCurrentResult)
+    FCurrentResult->Completed = false;
+  if (FFirstFailure.empty())
+    FFirstFailure = failure;
   FWriter.reset();
+  return false;
 }
 
 bool TBaseDCEngine::Compare() {
@@ -515,7 +536,8 @@ bool TBaseDCEngine::Compare() {
     }
     ++FACount;
     FCurrentResult->Completed = !FCancel;
-    FinishResultFiles();
+    if (!FinishResultFiles())
+      table.CompareState = TCompareState::csError;
     ErrorState = TErrorState::esNone;
   }
   end_readers();

@@ -132,7 +132,9 @@ private:
   uint64_t EstimatedResultBytes(int64_t& Rows);
   bool CreateResultFiles(const TDCTable& Table);
   void StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Row);
-  void FinishResultFiles();
+  /// Writes the final header and closes the result files; false (alerted, the result marked
+  /// incomplete) when the header or the files could not be finished.
+  bool FinishResultFiles();
   void FailTable(const std::string& Why);
   /// Whether Row may follow Previous in key order; keeps Row's key fields in Previous. Reads
   /// only the table's facts, so the readers' threads may call it while the merge runs.

@@ -24,6 +24,10 @@ protected:
   std::string KeyOrderItem(const TDCColumn& Column) const override;
   bool IsCharBase(const std::string& Base) const override;
   std::vector<std::string> SessionStatements() const override;
+  std::string NotConfiguredText() const override { return "PostgreSQL Data Compare connection is not configured"; }
+  std::string ConnectFailureText(const std::string& Name, const std::string& Why) const override {
+    return "Cannot connect to " + Name + "|" + Why;
+  }
   bool ReadOnlyTransactions() const override { return true; }
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;

@@ -427,8 +427,10 @@ bool TResultFileWriter::Finish(uint8_t LoadType, const std::array<int64_t, 5>& S
   int err = platform::InjectedFault(platform::TSafeWriteStep::swsSync);
   if (err == 0 && (::fsync(FIndexFd) != 0 || ::fsync(FDataFd) != 0))
     err = errno;
-  if (err != 0)
+  if (err != 0) {
+    FFinalizeFailed = true;
     return Fail("Cannot flush the result files of \"" + FDataPath.string() + "\": " + std::strerror(err));
+  }
   err = platform::InjectedFault(platform::TSafeWriteStep::swsClose);
   const int data_fd = std::exchange(FDataFd, -1);
   const int index_fd = std::exchange(FIndexFd, -1);
@@ -437,8 +439,10 @@ bool TResultFileWriter::Finish(uint8_t LoadType, const std::array<int64_t, 5>& S
   const int data_closed = ::close(data_fd) == 0 ? 0 : errno;
   if (err == 0)
     err = index_closed != 0 ? index_closed : data_closed;
-  if (err != 0)
+  if (err != 0) {
+    FFinalizeFailed = true;
     return Fail("Cannot finish the result files of \"" + FDataPath.string() + "\": " + std::strerror(err));
+  }
   return true;
 }
 

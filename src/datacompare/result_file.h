@@ -163,6 +163,9 @@ public:
 
   const std::filesystem::path& DataPath() const { return FDataPath; }
   const std::string& Error() const { return FError; }
+  /// True once Finish failed after the header was written: flushing or closing the files.
+  bool FinalizeFailed() const { return FFinalizeFailed; }
+  bool IndexOpen() const { return FIndexFd >= 0; }
   const TDataMgrHeader& Header() const { return FHeader; }
   uint32_t RowCount() const { return FNext; }
 
@@ -184,6 +187,7 @@ private:
   uint32_t FLastMiss = 0;
   uint32_t FLastAdd = 0;
   std::string FError;
+  bool FFinalizeFailed = false;
   // Rows and entries are gathered and written in large blocks; entries still in the block are
   // patched there, older ones in the file.
   std::string FDataBuffer;

@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "db/db_error.h"
+#include "model/connection.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
@@ -196,7 +197,7 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
 
 bool TSqlDataReader::ValidateConnection() {
   if (!FDB) {
-    ErrorResponse(fmt::format("{} Data Compare connection is not configured", SideWord()), TErrorState::esFatal, 0);
+    ErrorResponse(NotConfiguredText(), TErrorState::esFatal, 0);
     return false;
   }
   try {
@@ -206,9 +207,19 @@ bool TSqlDataReader::ValidateConnection() {
       FDB->ExecSQL(statement);
     return true;
   } catch (const std::exception& error) {
-    ErrorResponse(fmt::format("Cannot connect to {}|{}", FDB->ServerName(), error.what()), TErrorState::esFatal, 0);
+    const std::string name = Connection ? Connection->DisplayName() : FDB->ServerName();
+    ErrorResponse(ConnectFailureText(name, error.what()), TErrorState::esFatal, 0);
     return false;
   }
+}
+
+std::string TSqlDataReader::NotConfiguredText() const {
+  return fmt::format("{} Data Compare connection is not configured", SideWord());
+}
+
+std::string TSqlDataReader::ConnectFailureText(const std::string& Name, const std::string& Why) const {
+  // "\\n" is a backslash and an n, as in the other connection alerts of a data comparison.
+  return fmt::format("Cannot connect to {}|Attempt to connect returned the following\\n{}", Name, Why);
 }
 
 void TSqlDataReader::FinishTable() {

@@ -93,6 +93,10 @@ protected:
 
   /// Statements run once after connecting (session settings).
   virtual std::vector<std::string> SessionStatements() const { return {}; }
+  /// The alert when the side has no connection to open.
+  virtual std::string NotConfiguredText() const;
+  /// The alert when opening the connection (display name Name) threw Why.
+  virtual std::string ConnectFailureText(const std::string& Name, const std::string& Why) const;
   /// Whether each table is read inside a read-only transaction.
   virtual bool ReadOnlyTransactions() const { return false; }
   /// The catalog's or a count's row total; nullopt when it cannot be had.

@@ -248,8 +248,11 @@ std::string ValueToText(const TLarchData& Value, bool ShowBinary, bool BoolAsWor
   if (code == 31) {
     if (ServerMode != smMySQL)
       return ShowBinary ? Hex(Value.Value) : std::string();
-    if (Value.NumForm[0] == 1)
-      return Value.Value;
+    if (Value.NumForm[0] == 1) {
+      // Bytes that claim to be UTF-8 and are not would reach the grid and the scripts garbled.
+      bool non_ascii = false;
+      return IsWellFormedUtf8(Value.Value, non_ascii) ? Value.Value : std::string("** Conversion Error **");
+    }
     // Bytes that are not one character each are shown as hexadecimal.
     const std::string text = Cp1252ToUtf8(Value.Value);
     return Value.Value.find('\0') == std::string::npos ? text : Hex(Value.Value);

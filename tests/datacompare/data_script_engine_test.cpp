@@ -110,6 +110,33 @@ TEST_F(DataScriptEngineTest, ACancelledGenerationLeavesNoScript) {
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("cancelled"));
 }
 
+// The progress line follows each table action; the first row of each loop is always reported.
+TEST_F(DataScriptEngineTest, ProgressNamesEachPhaseAndTableAction) {
+  Compare();
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  std::vector<std::string> messages;
+  engine.OnProcess = [&](const std::string& Msg, int32_t, int32_t, TRunStatus&) { messages.push_back(Msg); };
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  auto has = [&](const std::string& Text) {
+    return std::find(messages.begin(), messages.end(), Text) != messages.end();
+  };
+  const std::string target = Result(0).DisplayTarget();
+  for (const std::string& text :
+       {std::string("Starting to build the script"), "Scripting deletes for " + target + " ",
+        "Preparing " + target + " for scripting", "Scripting updates for " + target + " ",
+        "Scripting inserts for " + target + " ", std::string("Finishing overall scripting"),
+        std::string("Scripting complete")}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(has(text));
+  }
+  const bool delete_item = std::any_of(messages.begin(), messages.end(), [](const std::string& Msg) {
+    return Msg.starts_with("Scripting delete item ") && Msg.ends_with(" ");
+  });
+  EXPECT_TRUE(delete_item) << "a delete item's text ends in a blank";
+}
+
 TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
   Compare();
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);

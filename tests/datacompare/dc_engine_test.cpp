@@ -7,6 +7,7 @@
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/temp_folder.h"
+#include "platform/safe_file.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -363,6 +365,25 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
   EXPECT_TRUE(HasControlChars(U"a\tb", false));
   TLarchData shortest = Double(0.1);
   EXPECT_EQ("0.1", ValueToText(shortest, false, false, smSQLServer));
+  // MySQL text bytes (code 31): UTF-8 when marked so, else one character a byte or hexadecimal.
+  struct TTextCase {
+    int Form;
+    std::string Bytes;
+    std::string Expected;
+  } texts[] = {
+      {1, "caf\xC3\xA9", "caf\xC3\xA9"},
+      {1, "caf\xC3", "** Conversion Error **"},
+      {0, "abc", "abc"},
+      {0, std::string("a\0b", 3), "0x610062"},
+  };
+  for (const TTextCase& c : texts) {
+    SCOPED_TRACE(c.Expected);
+    TLarchData text;
+    text.ValType = 31;
+    text.NumForm[0] = static_cast<int8_t>(c.Form);
+    text.Value = c.Bytes;
+    EXPECT_EQ(c.Expected, ValueToText(text, true, false, smMySQL));
+  }
 }
 
 } // namespace
@@ -569,6 +590,45 @@ TEST_F(DCEngineTest, TheFreeSpaceCheckAsksForWhatTheResultFilesWillTake) {
   FSource->SetRowSource("Big", rows(1000), 1000);
   FTarget->SetRowSource("Big", rows(1000), 1000);
   EXPECT_TRUE(FEngine.Compare()) << Alerts();
+}
+
+// Result files whose last rows or header never reached the disk cannot be shown or scripted from:
+// the table and the run fail, saying which stage was lost.
+TEST_F(DCEngineTest, ResultFilesThatCannotBeFinishedFailTheTable) {
+  struct TCase {
+    platform::TSafeWriteStep Step;
+    const char* Expected;
+  } cases[] = {
+      {platform::TSafeWriteStep::swsSync, "Data Stream could not be finalized. Please check system space.  - "},
+      {platform::TSafeWriteStep::swsClose, "Data Stream could not be finalized. Please check system space.  - "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    TDC_Tables tables;
+    TBaseDCEngine engine;
+    engine.TempFolder = FFolder.Path();
+    engine.MappedTables = &tables;
+    AddTable(tables, "T");
+    auto source = std::make_unique<TMemoryDataReader>();
+    auto target = std::make_unique<TMemoryDataReader>();
+    target->IsTgt = true;
+    source->SetRows("T", IdName({{1, "a"}, {2, "b"}}));
+    target->SetRows("T", IdName({{1, "a"}}));
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    platform::InjectSafeWriteFault(platform::TSafeWriteFault{c.Step, EDQUOT, 0});
+    const bool compared = engine.Compare();
+    platform::InjectSafeWriteFault(std::nullopt);
+    EXPECT_FALSE(compared) << "a lost result never reads as compared";
+    std::string alerts;
+    for (int k = 0; k < engine.DataAlerts().Count(); ++k)
+      alerts += engine.DataAlerts().Items(k)->Msg + "\n";
+    EXPECT_NE(std::string::npos, alerts.find(std::string(c.Expected))) << alerts;
+    EXPECT_NE(std::string::npos, alerts.find(std::strerror(EDQUOT))) << alerts;
+    ASSERT_EQ(1, engine.DataResults().Count());
+    EXPECT_FALSE(static_cast<TDC_Result*>(engine.DataResults().Get(0))->Completed);
+    EXPECT_EQ(TCompareState::csError, tables.Items(0)->CompareState);
+  }
 }
 
 } // namespace

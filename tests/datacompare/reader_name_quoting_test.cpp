@@ -12,6 +12,8 @@
 
 #include "db/connection_factory.h"
 #include "db/db_error.h"
+#include "core/alert_list.h"
+#include "model/pg_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,47 @@ TEST(ReaderNameQuoting, ANulOrAnEmptyNameIsRefusedNamingIt) {
   EXPECT_THROW(TSQLSvr_Data_MakeScriptEngine::QuoteSqlName(nul), db::EDbError);
   EXPECT_THROW(TOracle_Data_MakeScriptEngine::QuoteOraName(nul), db::EDbError);
   EXPECT_THROW(TPostgreSQL_Data_MakeScriptEngine::QuotePGText(nul), std::runtime_error);
+}
+
+// A side that cannot connect says which connection and why; the PostgreSQL reader words it its
+// own way, and says so when it has no connection at all.
+TEST(ReaderConnectFailure, TheAlertNamesTheConnectionAndTheError) {
+  struct TCase {
+    TDbProvider Provider;
+    bool HasConnection;
+    std::string Prefix;
+  } cases[] = {
+      {TDbProvider::dpMySQL, true, "Cannot connect to Sales Host|Attempt to connect returned the following\\n"},
+      {TDbProvider::dpPostgres, true, "Cannot connect to Sales Host|"},
+      {TDbProvider::dpPostgres, false, "PostgreSQL Data Compare connection is not configured"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Prefix);
+    db::TDbConnectParams params;
+    params.Provider = c.Provider;
+    params.Host = "127.0.0.1";
+    params.Port = 1; // nothing listens there
+    params.ConnectTimeout = 2;
+    std::unique_ptr<TSqlDataReader> reader;
+    auto connection = c.HasConnection ? db::CreateConnection(c.Provider) : nullptr;
+    if (c.Provider == TDbProvider::dpMySQL)
+      reader = std::make_unique<TMySQLDataReader>(std::move(connection), params);
+    else
+      reader = std::make_unique<TPGDataReader>(std::move(connection), params);
+    TAlertList alerts;
+    TPGConnection described;
+    described.SetServerName("Sales Host");
+    reader->DataAlerts = &alerts;
+    reader->Connection = &described;
+    EXPECT_FALSE(reader->ValidateConnection());
+    ASSERT_EQ(1, alerts.Count());
+    EXPECT_EQ(TErrorState::esFatal, alerts.Items(0)->AlertType);
+    const std::string text = alerts.Items(0)->Msg;
+    EXPECT_EQ(0u, text.rfind(c.Prefix, 0)) << text;
+    if (c.HasConnection) {
+      EXPECT_GT(text.size(), c.Prefix.size()) << "the driver's reason follows";
+    }
+  }
 }
 
 } // namespace

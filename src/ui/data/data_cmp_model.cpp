@@ -259,8 +259,14 @@ const TDCCellList& TRowGridModel::RowCells(int Row) const {
   FCachedCells.clear();
   const std::optional<TIndexData> entry = IndexOf(Row);
   TDC_Data& data = FGrid.Data();
-  if (!entry || !data.Active())
+  if (!entry)
     return FCachedCells;
+  if (!data.Active()) {
+    // The row is listed but its data file is gone: the cells stay empty and the log says why.
+    FGrid.GeneralErrorHandler("Data Display Error in Get Text: Unexpected failure accessing File Stream during data "
+                              "display load");
+    return FCachedCells;
+  }
   data.IncNonDataCols = true;
   data.SideMode = FGrid.SideBySide;
   if (FGrid.SideBySide)

@@ -6,6 +6,7 @@
 #include "project/dc_tables.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -26,6 +27,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
+#include <exception>
+#include <string>
 
 namespace orv::ui {
 
@@ -59,6 +62,16 @@ int TTableListModel::rowCount(const QModelIndex& Parent) const {
 int TTableListModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 3; }
 
 QVariant TTableListModel::data(const QModelIndex& Index, int Role) const {
+  try {
+    return CellData(Index, Role);
+  } catch (const std::exception& error) {
+    // A row whose text cannot be made stays empty; the page goes on painting the others.
+    Dlg().Toast(std::string("Cannot display item ") + error.what(), 6000);
+    return {};
+  }
+}
+
+QVariant TTableListModel::CellData(const QModelIndex& Index, int Role) const {
   if (!FPage.MappedTables || Index.row() >= FPage.MappedTables->Count())
     return {};
   const TDCTable& table = *FPage.MappedTables->Items(Index.row());

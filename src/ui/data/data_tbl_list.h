@@ -41,6 +41,8 @@ public:
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
 private:
+  /// The cell's value; throws when its text cannot be made.
+  QVariant CellData(const QModelIndex& Index, int Role) const;
   TfDataTblList& FPage;
 };
 

@@ -4,6 +4,7 @@
 #include "datacompare/dc_engine.h"
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/result_file.h"
+#include "core/diagnostics.h"
 #include "project/layouts.h"
 #include "ui/base/shared_images.h"
 #include "ui/data/data_cmp.h"
@@ -94,6 +95,22 @@ TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
   EXPECT_EQ(grid.Model()->rowCount(), 0);
   EXPECT_EQ(grid.EmptyText(), "No data found");
   EXPECT_TRUE(grid.Button("bAlert")->isVisibleTo(grid.Widget())) << "identical rows are not stored";
+}
+
+// A listed row whose data file was closed under the grid stays empty, and the log says why.
+TEST_F(RowGridTest, ARowWhoseDataFileIsGoneIsLoggedAndStaysEmpty) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_GT(rows.rowCount(), 3);
+  ClearDiagnostics();
+  grid.Data().Close();
+  rows.data(rows.index(3, 4), Qt::DisplayRole); // the row read last may be kept: read another after it
+  EXPECT_EQ(rows.data(rows.index(2, 4), Qt::DisplayRole).toString(), "");
+  bool logged = false;
+  for (const TDiagnosticLine& line : DiagnosticLines())
+    logged = logged || line.Text == "Data Display Error in Get Text: Unexpected failure accessing File Stream during "
+                                    "data display load";
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(RowGridTest, AFoundRowIsHighlightedForThreeSecondsOrUntilTheFocusMoves) {
