@@ -196,7 +196,10 @@ std::string TBasePhysicalConnect::GetObjFilterQuery(const std::string& ColName,
       result += " AND ";
     result += fmt::format("{}({},{}) IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),
                           SchemaListLiterals());
-  } else if (!FConnectInfo->SystemSchemaFilter.empty() && SchemaToInclude.empty()) {
+  } else if (!FConnectInfo->SystemSchemaFilter.empty() && SchemaToInclude.empty() &&
+             !SchemaIncName.empty()) {
+    // A family without an owner column (MySQL's, within one database) has no schema term:
+    // written with an empty column it would be no SQL at all.
     if (!result.empty())
       result += " AND ";
     result += fmt::format("{}({},{}) NOT IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),

@@ -62,6 +62,8 @@ TEST(PhysicalConnect, ObjectFiltersBecomeWhereText) {
   pc.SetObjFilter("");
   EXPECT_EQ(pc.GetObjFilterQuery("o.name", "s.name", "Table"),
             "ISNULL(s.name,'') NOT IN ('sys','INFORMATION_SCHEMA')");
+  EXPECT_EQ(pc.GetObjFilterQuery("o.name", "", "Table"), "")
+      << "a family without an owner column gets no schema term";
   connection.SystemSchemaFilter.clear();
   EXPECT_EQ(pc.GetObjFilterQuery("o.name", "s.name", "Table"), "");
 

@@ -127,11 +127,14 @@ bool TMySQLLoad::LoadIndexes() {
       const std::string table_name = Str(f_table, TErrorState::esBad, "Index Table Name is null");
       TIndexRow row;
       row.IndexName = Str(f_index, TErrorState::esBad, "Index Name is null");
-      row.ColumnName = Str(f_column);
+      row.IndexType = Str(f_type, TErrorState::esBad, "Index Type is null");
+      // A functional key part has no column; a full-text index always names its columns.
+      row.ColumnName = row.IndexType == "FULLTEXT"
+                           ? Str(f_column, TErrorState::esBad, "Index Column Name is null")
+                           : Str(f_column);
       row.SeqInIndex =
           static_cast<int32_t>(Int(f_seq, 0, TErrorState::esBad, "Index Column Position is null"));
       row.NonUnique = Int(f_non_unique, 0);
-      row.IndexType = Str(f_type, TErrorState::esBad, "Index Type is null");
       if (!IsNull(f_sub_part))
         row.SubPart = Str(f_sub_part);
       if (!IsNull(f_collation))

@@ -253,6 +253,14 @@ std::string TSQLPhysicalConnect::CellText(const db::TDbQuery& Query, int Index) 
     const db::TDbBytes bytes = Query.AsBytes(Index);
     return bytes.empty() ? std::string() : HexText(bytes, MaxBlobSize);
   }
+  case db::TFieldType::ftADT:
+  case db::TFieldType::ftArray:
+  case db::TFieldType::ftReference:
+  case db::TFieldType::ftDataSet:
+  case db::TFieldType::ftCursor:
+  case db::TFieldType::ftObject:
+    // Structured values have no text of their own (exact decimals do: they read as written).
+    return "(Unknown data type)";
   default:
     return Query.AsString(Index);
   }
@@ -436,18 +444,24 @@ void TSQLPhysicalConnect::ReadDatabaseFacts(TSQLServerVersion Version) {
     FDatabaseCollation = Q.FieldIsNull(1) ? "None" : Q.FieldAsString(1, "", true);
     if (Version == sv8 || Q.FieldCount() < 3)
       return;
-    if (!Q.FieldIsNull(2))
-      DatabaseState = Q.FieldAsInt(2, -1);
-    if (Version == sv9 || Q.FieldCount() < 8)
-      return;
-    ChangeTrackDB = !Q.FieldIsNull(3);
-    CT_Auto_Cleanup = Q.FieldAsInt(3, 0) == 1;
-    Retention_Period = Q.FieldAsInt(6, 0);
-    Retention_Desc = Q.FieldAsString(7, "", true);
-    if (!Q.FieldIsNull(4))
-      FSDirectoryName = Q.FieldAsString(4, "", true);
-    if (!Q.FieldIsNull(5))
-      NonTransAccess = Q.FieldAsInt(5, 0);
+    // The level and collation stand even when a value of the state, change-tracking or
+    // FILESTREAM group does not read.
+    try {
+      if (!Q.FieldIsNull(2))
+        DatabaseState = Q.FieldAsInt(2, -1);
+      if (Version == sv9 || Q.FieldCount() < 8)
+        return;
+      ChangeTrackDB = !Q.FieldIsNull(3);
+      CT_Auto_Cleanup = Q.FieldAsInt(3, 0) == 1;
+      Retention_Period = Q.FieldAsInt(6, 0);
+      Retention_Desc = Q.FieldAsString(7, "", true);
+      if (!Q.FieldIsNull(4))
+        FSDirectoryName = Q.FieldAsString(4, "", true);
+      if (!Q.FieldIsNull(5))
+        NonTransAccess = Q.FieldAsInt(5, 0);
+    } catch (const std::exception&) {
+      AddCaughtDiagnostic("sql server", "reading the database's state and change tracking");
+    }
   });
   FActualCompLevel = Version == svAZ12 ? svAZ12 : level == 0 ? svNA : LevelClass(level);
 }

@@ -537,6 +537,9 @@ TEST_F(MySQLLoadTest, ObjectFiltersLeaveOutObjectsAndFamilies) {
                     "CREATE PROCEDURE p() SELECT 1",
                     "CREATE FUNCTION f() RETURNS INT DETERMINISTIC RETURN 1"});
   auto connection = database.Connection();
+  // A stored description may carry a system-schema list; the families of one MySQL database
+  // have no owner column for it, so it must add nothing (it once made the SQL invalid).
+  connection->SystemSchemaFilter = "'mysql','sys'";
   TMySQLPhysicalConnect physical;
   physical.SetConnection(connection.get());
   // The last pattern ends in a backslash and a quote: escaped by the connection's own rules it
@@ -1047,6 +1050,25 @@ TEST_F(MySQL8RecordedLoad, AFailingForeignKeyReadFailsTheLoadWithAnAlert) {
   EXPECT_TRUE(ContainsText(alert->Msg, "marked as crashed")) << alert->Msg;
   EXPECT_FALSE(Sent("INFORMATION_SCHEMA.VIEWS"));
   EXPECT_FALSE(physical->DB()->Connected());
+}
+
+TEST_F(MySQL8RecordedLoad, AFullTextIndexWithoutAColumnNameIsReportedAFunctionalKeyPartIsNot) {
+  db::TFixtureEntry statistics = Entry("SELECT INDEX_NAME");
+  statistics.Rows = Rows(statistics, R"js([
+      ["PRIMARY", "items", "id", 1, 0, "BTREE", null, "A", "", null],
+      ["ft_note", "items", null, 1, 1, "FULLTEXT", null, null, "", null],
+      ["idx_expr", "items", null, 1, 1, "BTREE", null, "A", "", "(`qty` * 2)"]])js");
+  std::unique_ptr<TMySQLLoad> loader = Loader(0, {statistics});
+  ASSERT_TRUE(loader->LoadSchema());
+  int reported = 0;
+  for (int i = 0; i < loader->SchemaAlerts()->Count(); ++i) {
+    const TAlertListItem* alert = loader->SchemaAlerts()->Items(i);
+    if (ContainsText(alert->Msg, "Index Column Name is null")) {
+      ++reported;
+      EXPECT_EQ(alert->AlertType, TErrorState::esBad);
+    }
+  }
+  EXPECT_EQ(reported, 1);
 }
 
 TEST_F(MySQL8RecordedLoad, OlderServersGetTheirClassesAndQueries) {

@@ -23,6 +23,8 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
+
+#include <optional>
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
 #include "project/options.h"
@@ -872,6 +874,41 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   EXPECT_EQ(FirstDifference(WithoutCreated(ReadFile(dir / "first.xml")),
                             WithoutCreated(ReadFile(dir / "second.xml"))),
             "");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005LoadTest, TheCompatibilityLevelGivesTheVersionClassAndSurvivesAnUnreadableDetail) {
+  struct TCase {
+    std::optional<std::string> Level;
+    TSQLServerVersion Class;
+  } cases[] = {
+      {"130", TSQLServerVersion::sv16}, {"150", TSQLServerVersion::sv19},
+      {"170", TSQLServerVersion::sv25}, {"65", TSQLServerVersion::sv16},
+      {"180", TSQLServerVersion::sv16}, {std::nullopt, TSQLServerVersion::sv9},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Level.value_or("null"));
+    auto connect = Connect(FixtureWith("SELECT db.compatibility_level", [&](db::TFixtureEntry& E) {
+      E.Rows[0][0] = c.Level ? db::TDbCell{false, *c.Level} : db::TDbCell{true, ""};
+    }));
+    ASSERT_TRUE(connect->OpenConnection(&info)) << connect->ErrorMsg();
+    EXPECT_EQ(connect->DBCompatLevel(), c.Class);
+  }
+  // A retention period that does not read as a number leaves the level (not the server's
+  // version, 2019) and the collation.
+  auto connect = Connect(FixtureWith("SELECT db.compatibility_level", [](db::TFixtureEntry& E) {
+    E.Rows[0][0] = db::TDbCell{false, "130"};
+    E.Rows[0][6] = db::TDbCell{false, "two"};
+  }));
+  ASSERT_TRUE(connect->OpenConnection(&info)) << connect->ErrorMsg();
+  EXPECT_EQ(connect->DBCompatLevel(), TSQLServerVersion::sv16);
+  EXPECT_EQ(connect->DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
+  EXPECT_TRUE(connect->ChangeTrackDB);
 }
 
 } // namespace

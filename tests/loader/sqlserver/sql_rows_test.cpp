@@ -83,6 +83,7 @@ TEST_F(SQLServerRowsTest, EveryTypeGivesItsExactText) {
       {"image", TFieldType::ftBlob, {false, "AB"}, "0x4142"},
       {"nvarchar", TFieldType::ftWideString, {false, "Grüße"}, "Grüße"},
       {"null", TFieldType::ftInteger, {}, "(null)"},
+      {"cursor", TFieldType::ftCursor, {false, "c1"}, "(Unknown data type)"},
   };
   const auto rows = Rows(cases, 1);
   ASSERT_EQ(rows.size(), 1u);
