@@ -83,6 +83,9 @@ void TfStdDataDisplay::SearchEditor(bool Backwards) {
     FEditor->SetSelection(anchor, start);
     FEditor->SetCaretXY(start);
     ShowEditorSearchResult(false);
+  } else if (FEditorNotFound) {
+    // A hit takes back an earlier "Not Found" at once rather than at the timer's tick.
+    ShowEditorSearchResult(true);
   }
   if (FEditor->isEnabled())
     FEditor->setFocus();

@@ -415,6 +415,79 @@ TEST_F(ScriptRunnerTest, EditorSearchTextSizeCommentAndPanes) {
   EXPECT_TRUE(form->SwitchFocusAction()->isEnabled());
 }
 
+// The editor's search through its keys: Ctrl+F takes the word at the caret into the box, Enter
+// searches on, Wrap Search goes round the script either way, Esc clears the box, and Alt+C
+// switches match case from within the editor.
+TEST_F(ScriptRunnerTest, EditorSearchKeysAndWrapSearch) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select a\nfrom t\nselect b\n");
+  TSynEdit& editor = form->Editor();
+
+  editor.SetCaretXY({2, 2});
+  QTest::keyClick(&editor, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(form->SearchBox()->text().toStdString(), "from");
+
+  struct TCase {
+    const char* Name;
+    bool Wrap;
+    bool Backwards;
+    TBufferCoord Caret;
+    const char* Text;
+    int WantLine; // 0: not found, the caret stays
+  };
+  const TCase cases[] = {
+      {"forward, no wrap, nothing after the caret", false, false, {1, 3}, "from", 0},
+      {"forward, wrap finds the hit above", true, false, {1, 3}, "from", 2},
+      {"backwards, no wrap, nothing before the caret", false, true, {1, 1}, "select b", 0},
+      {"backwards, wrap finds the last line's hit", true, true, {1, 1}, "select b", 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form->WrapSearch = c.Wrap;
+    form->SearchBox()->setText(c.Text);
+    editor.SetCaretXY(c.Caret);
+    form->SearchEditor(c.Backwards);
+    if (c.WantLine == 0) {
+      EXPECT_TRUE(form->EditorNotFound());
+      EXPECT_EQ(editor.CaretXY(), c.Caret);
+    } else {
+      EXPECT_FALSE(form->EditorNotFound());
+      EXPECT_EQ(editor.CaretXY().Line, c.WantLine);
+    }
+  }
+
+  // Enter in the box searches forward and is not typed into it.
+  form->WrapSearch = false;
+  form->SearchBox()->setText("select");
+  editor.SetCaretXY({1, 1});
+  QTest::keyClick(form->SearchBox(), Qt::Key_Return);
+  EXPECT_EQ(editor.CaretXY().Line, 3);
+  EXPECT_EQ(form->SearchBox()->text().toStdString(), "select");
+  // F3 in the editor repeats the search; Shift+F3 goes back.
+  editor.SetCaretXY({1, 1});
+  QTest::keyClick(&editor, Qt::Key_F3);
+  EXPECT_EQ(editor.CaretXY().Line, 3);
+  QTest::keyClick(&editor, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(editor.CaretXY().Line, 1);
+  // Esc clears the box.
+  QTest::keyClick(form->SearchBox(), Qt::Key_Escape);
+  EXPECT_TRUE(form->SearchBox()->text().isEmpty());
+
+  // Alt+C in the editor switches match case, and the search follows it at once.
+  EXPECT_FALSE(form->CaseSensitive);
+  QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(form->CaseSensitive);
+  form->SearchBox()->setText("SELECT");
+  editor.SetCaretXY({1, 2});
+  form->SearchEditor(false);
+  EXPECT_TRUE(form->EditorNotFound()) << "a match-case search does not find lower-case text";
+  QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
+  EXPECT_FALSE(form->CaseSensitive);
+  form->SearchEditor(false);
+  EXPECT_FALSE(form->EditorNotFound());
+  EXPECT_EQ(editor.CaretXY().Line, 3);
+}
+
 TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
   const fs::path file = FFolder / "big.sql";
   {

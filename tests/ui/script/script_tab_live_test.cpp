@@ -121,6 +121,18 @@ TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt
   const int id = tab->TabID;
   TTabBarItem* bar = Tabs().FindTab(tab);
   QPointer<TfStdDataDisplay> runner = form->Runner();
+  // Answered No: the tab stays, and its run goes on uncancelled.
+  FServices.Yes = false;
+  Tabs().DoCloseTab(bar);
+  EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
+  EXPECT_TRUE(bar->Visible) << "No keeps the tab";
+  EXPECT_FALSE(form->CancelCmd());
+  const size_t rows = form->Runner()->Runner().Runner()->RowList.size();
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner()->Runner().Runner()->RowList.size() > rows + 1; }, 20))
+      << "the run goes on";
+  EXPECT_TRUE(form->Runner()->ThreadRunning());
+  FServices.Questions.clear();
+  FServices.Yes = true;
   Tabs().DoCloseTab(bar);
   EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
   EXPECT_FALSE(bar->Visible) << "the tab leaves the bar at once";
