@@ -512,5 +512,17 @@ TEST_F(OrvupdateRun, CleanupFromInsideTheFolderIsRefused) {
   EXPECT_TRUE(fs::exists(FPrefix + "/orvmain-run"));
 }
 
+// The parent has ended and the folder is already gone: nothing to do is a success.
+TEST_F(OrvupdateRun, CleanupOfAFolderThatIsGoneRemovesNothingAndSucceeds) {
+  const pid_t ended = Start("/bin/true", {}, FRoot / "t.out", FRoot / "t.err");
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = FRoot / "opt/gone";
+  TRunResult run = Run(FUpdater, {"/cleanup", "/installpath=" + gone, "/parentpid=" + std::to_string(ended), "/quiet"});
+  EXPECT_EQ(run.Code, 0) << Log("cleanup");
+  EXPECT_NE(Log("cleanup").find("Orvupdate cleanup completed.\r\n\r\nCleanup removed 0 item(s) from \"" + gone + "\"."),
+            std::string::npos)
+      << Log("cleanup");
+}
+
 } // namespace
 } // namespace orv::test
