@@ -93,8 +93,10 @@ bool SpawnDetached(const std::string& Program, const std::vector<std::string>& A
 }
 
 bool RunAndWait(const std::string& Program, const std::vector<std::string>& Args,
-                const std::string& Folder, int& ExitCode, std::string& Error) {
+                const std::string& Folder, int& ExitCode, std::string& Error, bool* Exited) {
   ExitCode = -1;
+  if (Exited)
+    *Exited = false;
   pid_t pid = 0;
   if (!SpawnDetached(Program, Args, Folder, pid, Error))
     return false;
@@ -106,6 +108,8 @@ bool RunAndWait(const std::string& Program, const std::vector<std::string>& Args
     }
   }
   ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (Exited)
+    *Exited = WIFEXITED(status);
   return true;
 }
 
@@ -123,10 +127,16 @@ bool RunUpdaterAndWait(const std::string& UpdaterPath, const TOrvupdateRequest& 
   const std::vector<std::string> switches = ComposeUpdaterArgv(Request);
   args.insert(args.end(), switches.begin(), switches.end());
   int code = -1;
+  bool exited = false;
   std::string error;
-  if (!RunAndWait(program, args, std::filesystem::path(program).parent_path().string(), code, error)) {
+  if (!RunAndWait(program, args, std::filesystem::path(program).parent_path().string(), code, error, &exited)) {
     Error = error.rfind("Waiting", 0) == 0 ? "Waiting for Orvupdate did not complete successfully."
                                             : fmt::format("Failed launching Orvupdate \"{}\".", UpdaterPath);
+    return false;
+  }
+  // An updater ended by a signal has no exit code; a made-up one could read as an outcome.
+  if (!exited) {
+    Error = "Could not read the Orvupdate exit code.";
     return false;
   }
   ExitCode = static_cast<uint32_t>(code);

@@ -34,13 +34,15 @@ std::string UpdaterPathBeside(const std::string& File);
 bool SpawnDetached(const std::string& Program, const std::vector<std::string>& Args,
                    const std::string& Folder, pid_t& Pid, std::string& Error);
 /// Starts Program as above and waits for its end; ExitCode is its status, or 128 + signal.
+/// Exited, when given, says whether it ended by itself (and so has a status of its own).
 bool RunAndWait(const std::string& Program, const std::vector<std::string>& Args,
-                const std::string& Folder, int& ExitCode, std::string& Error);
+                const std::string& Folder, int& ExitCode, std::string& Error, bool* Exited = nullptr);
 
 /// Runs the updater at UpdaterPath with Request and waits without a time limit. True only means
 /// the updater ran to its end; ExitCode is then its status (0 success). False with Error:
-/// "Could not locate Orvupdate executable ..." or "Failed launching Orvupdate ...", ExitCode
-/// left at 4294967295.
+/// "Could not locate Orvupdate executable ...", "Failed launching Orvupdate ..." or, for an
+/// updater ended by a signal, "Could not read the Orvupdate exit code."; ExitCode left at
+/// 4294967295.
 bool RunUpdaterAndWait(const std::string& UpdaterPath, const TOrvupdateRequest& Request, uint32_t& ExitCode,
                        std::string& Error);
 

@@ -241,7 +241,7 @@ bool TMasterConfig::RunUpdaterInstall(const std::string& InstallFolderPath, cons
   }
   if (code != 0) {
     // Orvupdate has said why on standard error and in the log: the code's meaning and the log go here.
-    Alert = fmt::format("Orvupdate install failed with exit code {} ({}); its log is \"{}\".", code,
+    Alert = fmt::format("Orvupdate install failed with exit code {}. Reason: {}. Log: \"{}\".", code,
                         inst::UpdaterExitCodeText(code), request.LogPath);
     return false;
   }
@@ -451,7 +451,8 @@ bool TMasterConfig::Uninstall() {
     return false;
   }
   if (code != 0) {
-    Alert = fmt::format("SQL Orv uninstall failed with exit code {} ({}); its log is \"{}\".", code,
+    // The sentence users and scripts look for comes first; why and where to read more follow.
+    Alert = fmt::format("SQL Orv uninstall failed with exit code {}. Reason: {}. Log: \"{}\".", code,
                         inst::UpdaterExitCodeText(code), request.LogPath);
     return false;
   }

@@ -308,14 +308,21 @@ std::string RefusedUninstallFolder(const std::string& Folder, const TServicingCo
   return {};
 }
 
-/// Removes Path's parent folders that are empty, up to but not including Top.
-static void RemoveEmptyParents(const fs::path& Path, const std::string& Top, int& RemovedCount) {
+/// Removes Path's parent folders that are empty, up to but not including Top. A folder that is
+/// empty and still cannot be removed stops the cleanup with its full path.
+static bool RemoveEmptyParents(const fs::path& Path, const std::string& Top, int& RemovedCount,
+                               std::string& Error) {
   std::error_code error;
   for (fs::path folder = Path.parent_path(); IsInsideFolder(folder.string(), Top); folder = folder.parent_path()) {
-    if (!fs::is_directory(folder, error) || !fs::is_empty(folder, error) || !fs::remove(folder, error))
-      return;
+    if (!fs::is_directory(folder, error) || !fs::is_empty(folder, error))
+      return true;
+    if (::rmdir(folder.c_str()) != 0) {
+      Error = fmt::format("Failed deleting directory \"{}\".", folder.string());
+      return false;
+    }
     ++RemovedCount;
   }
+  return true;
 }
 
 bool CleanInstallFolder(const std::string& InstallFolder, const inst::TInstallRecord& Record,
@@ -342,7 +349,8 @@ bool CleanInstallFolder(const std::string& InstallFolder, const inst::TInstallRe
       return false;
     }
     ++RemovedCount;
-    RemoveEmptyParents(path, folder, RemovedCount);
+    if (!RemoveEmptyParents(path, folder, RemovedCount, Error))
+      return false;
   }
   return true;
 }

@@ -72,6 +72,36 @@ TEST(UpdaterLaunch, CommandLines) {
   EXPECT_EQ(UpdaterPathBeside("/opt/orv/orvmain"), "/opt/orv/orvupdate");
 }
 
+TEST(UpdaterLaunch, RunAndWaitGivesTheUpdatersOwnExitCodeOnly) {
+  test::TTestFolder folder;
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumInstall;
+  uint32_t code = 0;
+  std::string error;
+  const std::string missing = folder / "none/orvupdate";
+  EXPECT_FALSE(RunUpdaterAndWait(missing, request, code, error));
+  EXPECT_EQ(error, "Could not locate Orvupdate executable \"" + missing + "\".");
+  EXPECT_EQ(code, 4294967295u);
+
+  const struct {
+    const char* Body;
+    bool Ran;
+    uint32_t Code;
+    const char* Error;
+  } cases[] = {
+      {"exit 21", true, 21, ""},
+      {"exit 0", true, 0, ""},
+      {"kill -9 $$", false, 4294967295u, "Could not read the Orvupdate exit code."},
+  };
+  for (const auto& item : cases) {
+    const std::string updater = folder.Write("bin/orvupdate", std::string("#!/bin/sh\n") + item.Body + "\n");
+    ::chmod(updater.c_str(), 0755);
+    EXPECT_EQ(RunUpdaterAndWait(updater, request, code, error), item.Ran) << item.Body;
+    EXPECT_EQ(code, item.Code) << item.Body;
+    EXPECT_EQ(error, item.Error) << item.Body;
+  }
+}
+
 TEST(InstallPaths, InsideFolderIsExactAndWholeComponents) {
   test::TTestFolder folder;
   struct TCase {

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace orv::installer {
@@ -157,8 +158,8 @@ TEST(MasterConfig, UpdaterLaunchFailures) {
   WriteStubUpdater(home.Path("stub/orvupdate"), 22);
   EXPECT_FALSE(config.RunUpdaterInstall(home.Path("apps"), home.Path("pkg"), home.Path("stub/orvupdate"),
                                         "setup-1", manifest));
-  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running); "
-                               "its log is \"",
+  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22. Reason: a program of the install folder is "
+                               "running. Log: \"",
                                0),
             0u)
       << config.Alert;
@@ -183,8 +184,8 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
   // A failing run leaves no staged copies behind either.
   WriteStubUpdater(home.Path("orvupdate"), 22);
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
-  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running); "
-                               "its log is \"",
+  EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22. Reason: a program of the install folder is "
+                               "running. Log: \"",
                                0),
             0u)
       << config.Alert;
@@ -289,6 +290,21 @@ TEST(ConsoleModes, ExitCodesAndLines) {
   }
 }
 
+// A data folder that cannot be made stops the silent install before anything is installed.
+TEST(ConsoleModes, ADataFolderThatCannotBeMadeIsNamed) {
+  test::TInstallerHome home;
+  fs::create_directories(home.Path("blocked"));
+  { std::ofstream(home.Path("blocked/file")) << "a file, not a folder"; }
+  TMasterConfig config(home.Context(), false);
+  const std::string project = home.Path("blocked/file/Projects") + "/";
+  config.Preferences().LarchFolders()->ProjectFolder = project;
+  std::ostringstream out;
+  EXPECT_FALSE(config.SilentInstall("", out));
+  EXPECT_NE(out.str().find("Checking other folders...\nFailed creating " + project + "\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("Saving settings..."), std::string::npos) << out.str();
+  EXPECT_FALSE(fs::exists(home.Path("home/.local/opt/orv")));
+}
+
 // Root installs for every user: the console says so, with the system folders it writes.
 TEST(ConsoleModes, TheInstallPlaceFollowsWhoRunsTheSetup) {
   test::TInstallerHome home;
@@ -315,8 +331,8 @@ TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
   std::ostringstream out;
   bool ran = false;
   EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 2);
-  EXPECT_EQ(out.str().rfind("SQL Orv uninstall failed with exit code 22 (a program of the install folder is running); "
-                            "its log is \"",
+  EXPECT_EQ(out.str().rfind("SQL Orv uninstall failed with exit code 22. Reason: a program of the install folder is "
+                            "running. Log: \"",
                             0),
             0u)
       << out.str();

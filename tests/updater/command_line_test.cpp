@@ -2,17 +2,35 @@
 
 #include "updater/cleanup.h"
 #include "updater/command_line.h"
+#include "updater/dispatcher.h"
 #include "updater/update_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace orv::updater {
 namespace {
 
 using inst::TOrvupdateCaller;
 using inst::TOrvupdateMode;
+
+TEST(UpdaterDispatcher, TextsOfAModeWithoutAFlowAndOfAnEscapedError) {
+  inst::TOrvupdateRequest request;
+  inst::InitUpdateRequest(request);
+  request.Mode = TOrvupdateMode::oumInteractive;
+  request.PackagePath = "/p";
+  request.Restart = true;
+  EXPECT_EQ(DescribeRequest(request),
+            "Orvupdate parsed the servicing request, but the handler is not implemented yet.\r\n\r\nMode: " +
+                inst::UpdateModeToText(request.Mode) + "\r\nCaller: " + inst::UpdateCallerToText(request.Caller) +
+                "\r\nPackage: /p\r\nInstall Path: \r\nLog: \r\nSession: \r\nRestart: yes");
+  EXPECT_EQ(YesNoText(false), "no");
+  // The type name comes without its namespace, then the message.
+  EXPECT_EQ(DescribeUnhandledException(std::invalid_argument("bad cast")),
+            "Unhandled Orvupdate exception: invalid_argument: bad cast");
+}
 
 TEST(UpdaterCommandLine, RefusalsAndTheirMessages) {
   const std::string cwd = std::filesystem::current_path().string();

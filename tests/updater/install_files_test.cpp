@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 
 namespace orv::updater {
@@ -94,6 +95,43 @@ TEST(PayloadCopy, ProtectedFileIsSkippedAndSizesAreChecked) {
   manifest.PayloadRoot = "missing";
   EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
   EXPECT_EQ(error, "Package payload folder \"" + (folder / "pkg/missing") + "\" was not found.");
+}
+
+TEST(InstallCleanup, RecordFilesGoAndTheFoldersTheyLeaveEmpty) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  folder.Write("orv/bin/orvmain", "m");
+  const std::string updater = folder.Write("orv/tools/orvupdate", "u");
+  folder.Write("orv/share/help/a.html", "a");
+  folder.Write("orv/share/mine.txt", "not the install's");
+  inst::TInstallRecord record;
+  for (const char* path : {"bin/orvmain", "tools/orvupdate", "share/help/a.html", "gone/x"})
+    record.Files.push_back({path, "", 0});
+  int removed = 0;
+  std::string error;
+  ASSERT_TRUE(CleanInstallFolder(install, record, updater, removed, error)) << error;
+  // orvmain, bin, a.html, help: the updater, its folder and a file of no record stay.
+  EXPECT_EQ(removed, 4);
+  EXPECT_EQ(test::ReadText(updater), "u");
+  EXPECT_EQ(test::ReadText(install + "/share/mine.txt"), "not the install's");
+  EXPECT_FALSE(std::filesystem::exists(install + "/bin"));
+  EXPECT_FALSE(std::filesystem::exists(install + "/share/help"));
+
+  EXPECT_FALSE(CleanInstallFolder("  ", record, "", removed, error));
+  EXPECT_EQ(error, "An install path is required for file cleanup.");
+  EXPECT_TRUE(CleanInstallFolder(folder / "none", record, "", removed, error));
+  EXPECT_EQ(removed, 0);
+
+  // An emptied folder that cannot be removed stops the cleanup with its path.
+  if (::geteuid() != 0) {
+    folder.Write("orv/locked/inner/f", "f");
+    ::chmod((install + "/locked").c_str(), 0555);
+    inst::TInstallRecord locked;
+    locked.Files.push_back({"locked/inner/f", "", 0});
+    EXPECT_FALSE(CleanInstallFolder(install, locked, "", removed, error));
+    EXPECT_EQ(error, "Failed deleting directory \"" + install + "/locked/inner\".");
+    ::chmod((install + "/locked").c_str(), 0755);
+  }
 }
 
 } // namespace

@@ -65,9 +65,10 @@ public:
   std::function<std::string()> Clock;
 
   // ---- Writer factories -------------------------------------------------------------------
-  /// One writer of a kind for Object, set up from the manager. Raises "Unknown Ora Class
-  /// Type: ..." when the class kind finds no writer, and "Cannot create a Oracle Script
-  /// Object because dont understand the server type" for a kind outside the table.
+  /// One writer of a kind for Object, set up from the manager. An object whose script class has
+  /// no Oracle writer gets a writer that leaves it out, with a "Not scripted" alert, so the rest
+  /// of the script is still made; a kind outside the table raises "Cannot create a Oracle
+  /// Script Object because dont understand the server type".
   std::unique_ptr<TOracleScript> CreateScriptObject(TBasicObject* Object, int Kind);
   std::unique_ptr<TOracleScript> CreateScriptObject(TBasicObject* Object, TOraWriterKind Kind) {
     return CreateScriptObject(Object, static_cast<int>(Kind));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace orv::test {
@@ -99,6 +100,34 @@ TEST(OracleEngineFrame, TheWalkDispatchesByActionAndKind) {
     Walk(p, c.Kind, c.Status, *result);
     EXPECT_EQ(p.Steps(), c.Steps);
   }
+}
+
+// An item the dependency pass added tells the user once, however often the walk reaches it.
+TEST(OracleEngineFrame, AnAutomaticallyAddedItemGivesOneDependentObjectAlert) {
+  TOraPair p;
+  std::unique_ptr<TOracleSequence> sequence;
+  Named(sequence, "SEQ").SetObjectType(K::otSequence);
+  auto result = OraResult(sequence.get(), nullptr, S::osDeleted);
+  for (int i = 0; i < 2; ++i) {
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = K::otSequence;
+    item->Status = S::osDeleted;
+    item->FromDepend = true;
+    item->CompareResult = result.get();
+    p.Bound().MakeList().push_back(std::move(item));
+  }
+  TStringList master;
+  p.Bound().CoreGenerateScript(master);
+  int dependent = 0;
+  for (const std::string& alert : p.Alerts())
+    dependent += alert.find("Dependent Object") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(dependent, 1);
+  const std::vector<std::string> alerts = p.Alerts();
+  EXPECT_NE(std::find_if(alerts.begin(), alerts.end(),
+                         [](const std::string& A) {
+                           return A.find("Dependent HR.SEQ was automatically added") != std::string::npos;
+                         }),
+            alerts.end());
 }
 
 TEST(OracleEngineFrame, ADroppedSchemaIsCreatedLateFromTheTargetOnly) {

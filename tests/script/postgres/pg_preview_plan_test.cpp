@@ -190,6 +190,12 @@ const std::vector<TRefusalCase> kRefusalCases = {
        f.Pair(nullptr, &gone, TStatus::osAdded);
      },
      "refused: Remove foreign key kept_fk from s.kept before dropping table s.gone"},
+    {"dropped column selected without its table",
+     [](TPreviewFixture& f) {
+       TPostgreSQLModelColumn& gone = Column(f.Target.Table("s", "t"), "gone", "text", 2);
+       f.Pair(nullptr, &gone, TStatus::osAdded);
+     },
+     "refused: Clean PostgreSQL preview cannot partially drop this object: gone"},
     {"owned sequence without its table",
      [](TPreviewFixture& f) {
        f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded, false);

@@ -97,6 +97,45 @@ TEST_F(WizardTest, PagesAndTheirGates) {
   EXPECT_EQ(w.ePassword->echoMode(), QLineEdit::Password);
 }
 
+TEST_F(WizardTest, ProductTextsAndChoicesOfTheFirstActivation) {
+  Open();
+  TfNewMain& w = *FWizard;
+  EXPECT_EQ(w.windowTitle(), "SQL Larch Setup");
+  const std::pair<QLabel*, QString> labels[] = {
+      {w.lFirstName, "Welcome to SQL Orv Summit"},
+      {w.lSecondName, "SQL Orv Installation"},
+      {w.lThirdName, "SQL Orv Summit Configuration"},
+      {w.lDataFolders, "SQL Orv Data Folders"},
+      {w.lLarchInstInfo,
+       "SQL Orv Summit is a single executable application that can be run from any folder including from a "
+       "network folder.\n\nInstalling SQL Larch for the first time or an SQL Larch update uses this same "
+       "process. The SQL Larch application will be extracted and placed in your application folder."},
+      {w.lDataFoldersInfo, "SQL Orv requires a read/writable folders to store its project list, project data, "
+                           "temp files and other output. We recommend these folders are not shared network "
+                           "folders."},
+  };
+  for (const auto& [label, text] : labels)
+    EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
+  EXPECT_EQ(w.cbLicAgree->text(), "I Agree");
+  EXPECT_EQ(w.cbUpdates->text(), "Regularly check and notify me of software updates");
+  EXPECT_EQ(w.cbProxy->text(), "Use Proxy for Internet");
+  EXPECT_EQ(w.cbExecute->text(), "Run SQL Larch on Quit");
+  EXPECT_EQ(w.bUninstall->text(), "Uninstall");
+  EXPECT_EQ(w.bPrev->text(), "Previous");
+  EXPECT_EQ(w.bCancel->text(), "Quit");
+  EXPECT_EQ(w.bDefault->text(), "Use Default");
+  const auto items = [](QComboBox* Box) {
+    QStringList list;
+    for (int i = 0; i < Box->count(); ++i)
+      list << Box->itemText(i);
+    return list;
+  };
+  EXPECT_EQ(items(w.cbDefaultProjectType), QStringList({"Select Default Project Type", "Schema Compare", "Data Compare"}));
+  EXPECT_EQ(items(w.cbAuth), QStringList({"None", "Basic", "Digest", "NTLM"}));
+  EXPECT_EQ(w.cbAuth->currentIndex(), 0);
+  EXPECT_EQ(w.ePassword->echoMode(), QLineEdit::Password);
+}
+
 TEST_F(WizardTest, ANewProjectFolderSuggestsItsSubFoldersWithRevert) {
   Open();
   TfNewMain& w = *FWizard;
@@ -207,7 +246,7 @@ TEST_F(WizardTest, FinishMessages) {
       EXPECT_TRUE(FWizard->MC().ExecFilename.empty());
     }
     if (c.UpdaterCode == 22) {
-      EXPECT_EQ(RowText(5).rfind("Orvupdate install failed with exit code 22 (a program of the install folder is running)", 0),
+      EXPECT_EQ(RowText(5).rfind("Orvupdate install failed with exit code 22. Reason: a program of the install folder is running.", 0),
                 0u)
           << RowText(5);
     }

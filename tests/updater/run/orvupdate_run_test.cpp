@@ -429,6 +429,23 @@ TEST_F(OrvupdateRun, UpdateWithParentAndRestartStartsTheLaunchProgram) {
   EXPECT_EQ(ReadText(marker), FPrefix + "\n");
 }
 
+TEST_F(OrvupdateRun, ARestartWhoseProgramIsMissingIsAWarningOfASuccessfulUpdate) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  const std::string package = Package("v2", Release("main v2"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["launch_executable"] = "not-shipped";
+  });
+  const pid_t ended = Start("/bin/true", {}, FRoot / "t.out", FRoot / "t.err");
+  ::waitpid(ended, nullptr, 0);
+  TRunResult run = Run(FPrefix + "/orvupdate", {"/update", "/package=" + package, "/parentpid=" + std::to_string(ended),
+                                                "/quiet", "/restart"});
+  ASSERT_EQ(run.Code, 0) << Log("update");
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v2");
+  EXPECT_NE(Log("update").find("Restart Requested: yes\r\nRestart Warning: The restart application \"" + FPrefix +
+                               "/not-shipped\" was not found after update."),
+            std::string::npos)
+      << Log("update");
+}
+
 TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
   ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
   ASSERT_TRUE(fs::exists(DesktopEntry()));
@@ -436,6 +453,16 @@ TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
   ASSERT_EQ(run.Code, 0) << Log("uninstall");
   EXPECT_EQ(run.Out, "SQL Orv has been uninstalled.\n");
   EXPECT_NE(Log("uninstall").find("Orvupdate uninstall main phase completed."), std::string::npos);
+  // The report's lines, in their order: the folder, what went, and the copy that finishes.
+  const std::string report = Log("uninstall");
+  size_t at = 0;
+  for (const std::string& line : {"\r\nInstall Path: " + FPrefix + "\r\n", std::string("\r\nRemoved Install Items: "),
+                                 std::string("\r\nRemoved Shortcuts: 1\r\n"), std::string("\r\nCleanup: ")}) {
+    at = report.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << report;
+    if (at == std::string::npos)
+      break;
+  }
   ASSERT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
   EXPECT_FALSE(fs::exists(DesktopEntry()));
   EXPECT_NE(Log("cleanup").find("[CLEANUP] Orvupdate cleanup completed."), std::string::npos) << Log("cleanup");
@@ -483,6 +510,18 @@ TEST_F(OrvupdateRun, CleanupFromInsideTheFolderIsRefused) {
   EXPECT_EQ(run.Code, 20);
   EXPECT_NE(Log("cleanup").find("Cleanup must run from a temporary copy outside the install folder."), std::string::npos);
   EXPECT_TRUE(fs::exists(FPrefix + "/orvmain-run"));
+}
+
+// The parent has ended and the folder is already gone: nothing to do is a success.
+TEST_F(OrvupdateRun, CleanupOfAFolderThatIsGoneRemovesNothingAndSucceeds) {
+  const pid_t ended = Start("/bin/true", {}, FRoot / "t.out", FRoot / "t.err");
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = FRoot / "opt/gone";
+  TRunResult run = Run(FUpdater, {"/cleanup", "/installpath=" + gone, "/parentpid=" + std::to_string(ended), "/quiet"});
+  EXPECT_EQ(run.Code, 0) << Log("cleanup");
+  EXPECT_NE(Log("cleanup").find("Orvupdate cleanup completed.\r\n\r\nCleanup removed 0 item(s) from \"" + gone + "\"."),
+            std::string::npos)
+      << Log("cleanup");
 }
 
 } // namespace
