@@ -818,3 +818,37 @@ TEST_F(SchemaViewTabTest, CtrlDownWalksToTheNextObjectAndShowsIt) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheSearchOptionsComeFromTheLayoutsLettersAndGoBackAsFour) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->Details());
+  TViewLayout* layout = form->Details()->ViewLayout;
+  ASSERT_NE(nullptr, layout);
+  // Search in content and ignore schema (the second letter only counts when there is one);
+  // the case option is the filter list's own once the load applies the filters.
+  const struct {
+    const char* Options;
+    bool Deep, IgnoreSchema;
+  } cases[] = {{"", true, false},   {"T", true, false},  {"F", true, false},
+               {"TF", false, false}, {"FTT", true, true}, {"TFTT", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    layout->FilterOptions = c.Options;
+    form->Load();
+    const bool case_on = form->Action("mCase")->isChecked();
+    EXPECT_EQ(c.Deep, form->Action("mDeepSearch")->isChecked());
+    EXPECT_EQ(c.IgnoreSchema, form->Action("mIgnoreSchema")->isChecked());
+    form->SaveLayout();
+    ASSERT_EQ(4u, layout->FilterOptions.size()) << layout->FilterOptions;
+    EXPECT_EQ(std::string(case_on ? "T" : "F") + (c.Deep ? "T" : "F") + (c.IgnoreSchema ? "T" : "F"),
+              layout->FilterOptions.substr(0, 3));
+    EXPECT_EQ(form->Action("mRegEx")->isChecked() ? 'T' : 'F', layout->FilterOptions[3]);
+  }
+}
+
+} // namespace
+} // namespace orv::ui
