@@ -852,3 +852,33 @@ TEST_F(SchemaViewTabTest, TheSearchOptionsComeFromTheLayoutsLettersAndGoBackAsFo
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheFirstTabNamesWhatItShowsAndACtrlClickLeavesItsName) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->DetailsTab());
+  // Chords of earlier tests may leave modifiers down in the application's state; the user has
+  // let go of them.
+  for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt})
+    QTest::keyRelease(form->Tree()->View(), key);
+  TfSchemaTree* tree = form->Tree();
+  Select(*form, "dbo.orders");
+  EXPECT_EQ("Details of dbo.orders", form->DetailsTab()->Hint);
+  EXPECT_TRUE(form->Details()->toolTip().isEmpty()) << "the tab carries the name, not the whole panel";
+  const int customers = tree->Nodes().FindItem("dbo.customers");
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
+  EXPECT_EQ("Details of dbo.orders", form->DetailsTab()->Hint) << "a Ctrl+click changes nothing shown";
+  // A group node: the tab names the group whose list it shows.
+  const int group = tree->Nodes().Node(customers).Parent;
+  ASSERT_GE(group, 0);
+  const std::string name = tree->GetNodeText(group);
+  form->NodeSelected(name, nullptr, group, /*CtrlOnly=*/false);
+  EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
+  EXPECT_TRUE(form->TabBar()->toolTip().isEmpty());
+}
+
+} // namespace
+} // namespace orv::ui
