@@ -385,10 +385,12 @@ TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSec
   details->FindEdit()->setText("no such text anywhere");
   details->Find(false);
   EXPECT_TRUE(details->SearchNotFound());
+  EXPECT_TRUE(details->FindEdit()->styleSheet().contains("#ffd7d7")) << "the miss tints the box";
   EXPECT_EQ(5000, details->MsgTimer().interval());
   EXPECT_TRUE(details->MsgTimer().isActive());
   QMetaObject::invokeMethod(&details->MsgTimer(), "timeout", Qt::DirectConnection);
   EXPECT_FALSE(details->SearchNotFound());
+  EXPECT_FALSE(details->FindEdit()->styleSheet().contains("#ffd7d7"));
   // The tree's own search misses the same way.
   form->FindEdit()->setText("zzz_nothing");
   form->FindNext(false);
