@@ -72,6 +72,14 @@ QString QS(const std::string& Text) { return QString::fromStdString(Text); }
 
 constexpr int kToastMs = 6000;
 
+// A snapshot, a backup or a script folder: a target that no script is run against.
+bool IsFileTarget(const TBaseConnection* Connection) {
+  if (!Connection)
+    return false;
+  const TConnectType kind = Connection->ConnectType();
+  return kind == TConnectType::ctSnapshot || kind == TConnectType::ctBackup || kind == TConnectType::ctFolder;
+}
+
 bool IsLiveConnect(const TBaseConnection* Connection) {
   if (!Connection)
     return false;
@@ -625,7 +633,12 @@ void TfSchemaCompare::Load() {
     FDetails->show();
     Action("aIgnoreDepend")->setChecked(FEntry->IgnoreDependents);
     Action("aAllowDrop")->setChecked(FEntry->AllowDependDrops);
+    // Leaving the switched mode ends a history run's automatic script; a run that was never
+    // switched keeps it, or no run from the history would ever script its differences.
+    const bool history = FEntry->AsHistory;
     ApplySwitchState();
+    if (!FEntry->SwitchActive)
+      FEntry->AsHistory = history;
     Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
@@ -661,9 +674,28 @@ void TfSchemaCompare::Load() {
       GenerateLog(false);
       FEntry->ErrorState = FRows.Total - FRows.TotalSame;
     }
+    SetToolStates();
+    // A run asked for from the history scripts its checked rows at once, unless On Completion
+    // takes over; a target that is a file takes no script, and the load ends there.
+    if (!FEntry->SwitchActive && FEntry->AsHistory && !(completion && completion->Active) &&
+        Action("aScript")->isEnabled() && FCurrentTotalSelected > 0) {
+      if (IsFileTarget(project->TargetConnection())) {
+        FRoot->setUpdatesEnabled(true);
+        return;
+      }
+      GenSync();
+    }
     if (FCurrentTotalSelected == 0)
       FEntry->AsHistory = false;
-    SetToolStates();
+    // A refresh a command-line request asked for adds its log to the one already written.
+    if (FEntry->RunStyle == TRunStyle::rsRefreshSchema && !FEntry->IsOnCComplete && FEntry->AsCmdDone) {
+      const bool append = completion && completion->AppendLog;
+      if (completion)
+        completion->AppendLog = true;
+      GenerateLog(false);
+      if (completion)
+        completion->AppendLog = append;
+    }
     FLastKnownWidth = FRoot->width();
   } catch (const std::exception&) {
     // Whatever filling the results raises: a load that fails leaves the tab as far as it

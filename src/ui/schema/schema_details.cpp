@@ -795,7 +795,7 @@ void TfSchemaDetails::SQLTextPressed() {
 void TfSchemaDetails::ShowSearchNotFound(bool Reset) {
   FNotFound = !Reset;
   FSearchMsg->setVisible(!Reset);
-  FFind->setStyleSheet(Reset ? QString() : QString("QLineEdit { border: 1px solid red; background: #ffe0e0; }"));
+  FFind->setStyleSheet(Reset ? QString() : QString("QLineEdit { border: 1px solid #ff0000; background: #ffd7d7; color: black; }"));
   if (Reset)
     FMsgTimer.stop();
   else

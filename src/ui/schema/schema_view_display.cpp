@@ -39,7 +39,7 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
   TLTabBarItem& first = *FDetailsTab;
   if (ItemObject) {
     if (!CtrlOnly) {
-      FDetailsPanel->setToolTip(QString::fromStdString("Details of " + ItemName));
+      first.Hint = "Details of " + ItemName;
       if (FSInfoItem)
         FSInfoItem->pGroupInfo->hide();
       FDetailsPanel->show();
@@ -53,11 +53,15 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
     if (FSearchActive && Action("mDeepSearch")->isChecked())
       FDetailsPanel->SetSearchHighlight(FFind->text().toStdString(), Action("mRegEx")->isChecked(),
                                         !Action("mCase")->isChecked());
+    FTabBar->setToolTip(QString());
     return;
   }
+  // A group or an owner: the first tab names it, and shows its list.
+  first.Hint = "Details of " + ItemName;
   if (!CtrlOnly && FTabBar->SelectedTab() != &first)
     SelectBarTab(&first);
   ShowGroupLevel(ItemName);
+  FTabBar->setToolTip(QString());
 }
 
 void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {

@@ -158,3 +158,34 @@ TEST_F(SchemaCompareLiveTest, APostgreSQLTargetSnapshotComparesEqualToItsDatabas
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaCompareLiveTest, ARunFromTheHistoryAgainstADatabaseOpensItsScriptAtOnce) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_sch_src");
+  orv::test::TPgTestDatabase target(server, "orv_sch_tgt");
+  source.Exec("create table orders (id integer primary key, note varchar(20))");
+  target.Exec("create table orders (id integer primary key)");
+  const std::string file = Save("PgHistory", [&](TSchemaCompareProject& P) {
+    P.SetSourceType("TPGConnection");
+    P.SetTargetType("TPGConnection");
+    Side(P.SourceConnection(), server, source.Name());
+    Side(P.TargetConnection(), server, target.Name());
+  });
+  Start();
+  TProjectListItem* entry = AddEntry("PgHistory", file, TProjectType::ptSchemaCompare);
+  entry->AsHistory = true;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  ASSERT_GT(form->CurrentTotalSelected(), 0) << "the difference starts checked";
+  ASSERT_TRUE(PumpUntil([&] { return FMaster->Tabs()->FindActiveTab(entry, {TTabType::ttScript}) != nullptr; }))
+      << "the history run scripts its checked rows";
+  EXPECT_FALSE(form->Action("aScript")->isEnabled()) << "the script was asked for";
+}
+
+} // namespace
+} // namespace orv::ui

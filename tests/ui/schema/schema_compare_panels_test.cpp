@@ -1,6 +1,8 @@
 // The schema compare tab's display options, alerts and information panel: the texts without a
 // display as tables, then the panels in the tab over a SQL Server snapshot pair.
 
+#include "app/tab_model.h"
+#include "core/log_file.h"
 #include "project/layouts.h"
 #include "ui/schema/display_options.h"
 #include "ui/schema/compare_display.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -495,6 +498,72 @@ TEST_F(SchemaComparePanelsTest, ALoadWithoutOneOfTheSchemasMarksTheEntryFailedAn
       project->SetSourceSchema(std::move(kept), false);
     else
       project->SetTargetSchema(std::move(kept), false);
+  }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, AHistoryRunAgainstASnapshotTargetStartsNoScriptAndUncheckedRowsEndTheHistoryMark) {
+  TfSchemaCompare* form = RunPair("History", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  ASSERT_GT(form->CurrentTotalSelected(), 0) << "the fixture's differences start checked";
+  FEntry->AsHistory = true;
+  // A refresh for a command-line request would add its log; this load ends before that.
+  const std::filesystem::path log = form->Project()->LogFileName();
+  std::filesystem::remove(log);
+  FEntry->DoDefaultLog = true;
+  FEntry->RunStyle = TRunStyle::rsRefreshSchema;
+  FEntry->AsCmdDone = true;
+  form->Load();
+  Pump();
+  EXPECT_EQ(FMaster->Tabs()->FindActiveTab(FEntry, kScriptTabs), nullptr) << "a snapshot target takes no script";
+  EXPECT_EQ(ReadLogFile(log).find("Schema Compare Project"), std::string::npos) << "the load ended before the log";
+  EXPECT_TRUE(FEntry->AsHistory) << "the load ended before the mark is looked at";
+  EXPECT_TRUE(form->Widget()->updatesEnabled()) << "the window is unlocked on the way out";
+  EXPECT_TRUE(form->Action("aScript")->isEnabled());
+
+  form->UncheckAll();
+  ASSERT_EQ(form->CurrentTotalSelected(), 0);
+  form->Load();
+  Pump();
+  EXPECT_EQ(FMaster->Tabs()->FindActiveTab(FEntry, kScriptTabs), nullptr);
+  EXPECT_FALSE(FEntry->AsHistory) << "nothing checked: the run is no history run any more";
+  EXPECT_NE(ReadLogFile(log).find("Schema Compare Project: History "), std::string::npos)
+      << "a load that goes on writes the command-line refresh's log";
+}
+
+TEST_F(SchemaComparePanelsTest, ARefreshForACommandLineRequestAddsItsLogToTheOneWritten) {
+  TfSchemaCompare* form = RunPair("CmdLog", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TSchemaCompareProject* project = form->Project();
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(project->OnCompletion(), nullptr);
+  // The run fixed the log's name; the loads below write to it.
+  const std::filesystem::path log = project->LogFileName();
+  project->OnCompletion()->AppendLog = false;
+  FEntry->DoDefaultLog = true;
+  const struct {
+    TRunStyle Style;
+    bool AsCmdDone;
+    bool Kept; // the earlier text survives
+  } cases[] = {{TRunStyle::rsRefreshSchema, true, true}, {TRunStyle::rsNormal, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.AsCmdDone);
+    {
+      std::ofstream out(log, std::ios::trunc);
+      out << "earlier run\r\n";
+    }
+    FEntry->RunStyle = c.Style;
+    FEntry->AsCmdDone = c.AsCmdDone;
+    form->Load();
+    const std::string text = ReadLogFile(log);
+    EXPECT_EQ(text.find("earlier run") != std::string::npos, c.Kept) << text;
+    EXPECT_NE(text.find("Schema Compare Project: CmdLog "), std::string::npos) << text;
+    EXPECT_FALSE(project->OnCompletion()->AppendLog) << "the project's own setting is put back";
   }
 }
 

@@ -385,10 +385,12 @@ TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSec
   details->FindEdit()->setText("no such text anywhere");
   details->Find(false);
   EXPECT_TRUE(details->SearchNotFound());
+  EXPECT_TRUE(details->FindEdit()->styleSheet().contains("#ffd7d7")) << "the miss tints the box";
   EXPECT_EQ(5000, details->MsgTimer().interval());
   EXPECT_TRUE(details->MsgTimer().isActive());
   QMetaObject::invokeMethod(&details->MsgTimer(), "timeout", Qt::DirectConnection);
   EXPECT_FALSE(details->SearchNotFound());
+  EXPECT_FALSE(details->FindEdit()->styleSheet().contains("#ffd7d7"));
   // The tree's own search misses the same way.
   form->FindEdit()->setText("zzz_nothing");
   form->FindNext(false);
@@ -814,6 +816,70 @@ TEST_F(SchemaViewTabTest, CtrlDownWalksToTheNextObjectAndShowsIt) {
   Pump();
   ASSERT_NE(nullptr, form->Details()->Details());
   EXPECT_EQ("dbo.orders", form->Details()->Details()->DisplayName()) << "Ctrl with a walking key is no Ctrl+click";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheSearchOptionsComeFromTheLayoutsLettersAndGoBackAsFour) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->Details());
+  TViewLayout* layout = form->Details()->ViewLayout;
+  ASSERT_NE(nullptr, layout);
+  // Search in content and ignore schema (the second letter only counts when there is one);
+  // the case option is the filter list's own once the load applies the filters.
+  const struct {
+    const char* Options;
+    bool Deep, IgnoreSchema;
+  } cases[] = {{"", true, false},   {"T", true, false},  {"F", true, false},
+               {"TF", false, false}, {"FTT", true, true}, {"TFTT", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    layout->FilterOptions = c.Options;
+    form->Load();
+    const bool case_on = form->Action("mCase")->isChecked();
+    EXPECT_EQ(c.Deep, form->Action("mDeepSearch")->isChecked());
+    EXPECT_EQ(c.IgnoreSchema, form->Action("mIgnoreSchema")->isChecked());
+    form->SaveLayout();
+    ASSERT_EQ(4u, layout->FilterOptions.size()) << layout->FilterOptions;
+    EXPECT_EQ(std::string(case_on ? "T" : "F") + (c.Deep ? "T" : "F") + (c.IgnoreSchema ? "T" : "F"),
+              layout->FilterOptions.substr(0, 3));
+    EXPECT_EQ(form->Action("mRegEx")->isChecked() ? 'T' : 'F', layout->FilterOptions[3]);
+  }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheFirstTabNamesWhatItShowsAndACtrlClickLeavesItsName) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->DetailsTab());
+  // Chords of earlier tests may leave modifiers down in the application's state; the user has
+  // let go of them.
+  for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt})
+    QTest::keyRelease(form->Tree()->View(), key);
+  TfSchemaTree* tree = form->Tree();
+  Select(*form, "dbo.orders");
+  EXPECT_EQ("Details of dbo.orders", form->DetailsTab()->Hint);
+  EXPECT_TRUE(form->Details()->toolTip().isEmpty()) << "the tab carries the name, not the whole panel";
+  const int customers = tree->Nodes().FindItem("dbo.customers");
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
+  EXPECT_EQ("Details of dbo.orders", form->DetailsTab()->Hint) << "a Ctrl+click changes nothing shown";
+  // A group node: the tab names the group whose list it shows.
+  const int group = tree->Nodes().Node(customers).Parent;
+  ASSERT_GE(group, 0);
+  const std::string name = tree->GetNodeText(group);
+  form->NodeSelected(name, nullptr, group, /*CtrlOnly=*/false);
+  EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
+  EXPECT_TRUE(form->TabBar()->toolTip().isEmpty());
 }
 
 } // namespace
