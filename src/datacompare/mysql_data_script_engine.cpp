@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace orv {
 
@@ -38,16 +39,23 @@ constexpr const char* kBitTiny = ",bit,tinyint,";
 
 enum TValueKind { vkBare = 0, vkText = 1, vkLongText = 4, vkBinary = 6, vkFraction = 8, vkDate = 9, vkBit = 10 };
 
+/// A type text without the square brackets a project from another server may carry.
+std::string WithoutBrackets(std::string Type) {
+  std::erase_if(Type, [](char C) { return C == '[' || C == ']'; });
+  return Type;
+}
+
 std::string BaseOf(const TDCColumn& Column) {
   std::string base = LowerCaseAscii(Trimmed(Column.TgtBaseType));
   if (base.empty())
-    base = LowerCaseAscii(Trimmed(Column.TgtType()));
+    base = LowerCaseAscii(Trimmed(WithoutBrackets(Column.TgtType())));
   return base.empty() ? "varchar" : base;
 }
 
 /// The name part of a type text: "varchar(20)" gives "varchar".
 std::string TypeName(const std::string& Type) {
-  return LowerCaseAscii(Trimmed(Type.substr(0, Type.find('('))));
+  const std::string plain = WithoutBrackets(Type);
+  return LowerCaseAscii(Trimmed(plain.substr(0, plain.find('('))));
 }
 
 TValueKind KindOf(const TDCColumn& Column) {

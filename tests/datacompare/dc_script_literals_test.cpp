@@ -168,6 +168,9 @@ TEST(MySQLScriptLiteralsTest, ValuesByType) {
     SCOPED_TRACE(c.Base + " " + c.Value);
     EXPECT_EQ(c.Literal, engine.FormatValue(c.Value, *Column(c.Base), 0, false, false));
   }
+  EXPECT_EQ("1", engine.FormatValue("true", *Column("", "[tinyint]"), 0, false, false))
+      << "a type named in brackets without a base type";
+  EXPECT_EQ("0x0A", engine.FormatValue("0x0A", *Column("", "[varbinary](10)"), 0, false, false));
 }
 
 TEST(DataScriptLiteralsTest, SharedRoutines) {
