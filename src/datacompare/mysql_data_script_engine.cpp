@@ -39,23 +39,16 @@ constexpr const char* kBitTiny = ",bit,tinyint,";
 
 enum TValueKind { vkBare = 0, vkText = 1, vkLongText = 4, vkBinary = 6, vkFraction = 8, vkDate = 9, vkBit = 10 };
 
-/// A type text without the square brackets a project from another server may carry.
-std::string WithoutBrackets(std::string Type) {
-  std::erase_if(Type, [](char C) { return C == '[' || C == ']'; });
-  return Type;
-}
-
 std::string BaseOf(const TDCColumn& Column) {
   std::string base = LowerCaseAscii(Trimmed(Column.TgtBaseType));
   if (base.empty())
-    base = LowerCaseAscii(Trimmed(WithoutBrackets(Column.TgtType())));
+    base = LowerCaseAscii(Trimmed(Column.TgtType()));
   return base.empty() ? "varchar" : base;
 }
 
 /// The name part of a type text: "varchar(20)" gives "varchar".
 std::string TypeName(const std::string& Type) {
-  const std::string plain = WithoutBrackets(Type);
-  return LowerCaseAscii(Trimmed(plain.substr(0, plain.find('('))));
+  return LowerCaseAscii(Trimmed(Type.substr(0, Type.find('('))));
 }
 
 TValueKind KindOf(const TDCColumn& Column) {

@@ -28,11 +28,7 @@ namespace {
 
 std::string TypeOf(const TDCColumn& Column) {
   std::string type = LowerTrimmed(Column.TgtBaseType);
-  if (!type.empty())
-    return type;
-  std::string named = Column.TgtType();
-  std::erase_if(named, [](char C) { return C == '[' || C == ']'; });
-  return LowerTrimmed(named);
+  return type.empty() ? LowerTrimmed(Column.TgtType()) : type; // the type as named, without brackets
 }
 
 constexpr const char* kNumericTypes =

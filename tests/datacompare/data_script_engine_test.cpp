@@ -327,7 +327,7 @@ TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
   EXPECT_EQ(6, Project.Notes().Count());
 }
 
-std::string Trimmed(std::string Text) {
+std::string WithoutTrailingBreaks(std::string Text) {
   while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
     Text.pop_back();
   return Text;
@@ -339,7 +339,7 @@ TEST_F(DataScriptEngineTest, NoResultsGiveNoFile) {
   engine.SetProject(&Project);
   engine.GenerateScript();
   EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
-  EXPECT_EQ("-- Nothing to script, compare results are empty", Trimmed(engine.ScriptText()));
+  EXPECT_EQ("-- Nothing to script, compare results are empty", WithoutTrailingBreaks(engine.ScriptText()));
 }
 
 } // namespace
