@@ -10,6 +10,8 @@
 
 #include "core/preferences.h"
 #include "model/base_schema.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
 #include "loader/control_types.h"
 #include "script/script_handler.h"
 
