@@ -23,6 +23,9 @@ protected:
   bool IsCharBase(const std::string& Base) const override;
   std::vector<std::string> SessionStatements() const override;
   bool ReadOnlyTransactions() const override { return true; }
+  // The failure to open a query is told once, in the alert of the table's query.
+  void ReportOpenFailure(const std::exception&) override {}
+  std::string ProbeFailureDetail(const std::exception& Error) const override { return OpenFailureText(Error); }
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
 

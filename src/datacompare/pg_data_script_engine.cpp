@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace orv {
 
@@ -27,7 +28,7 @@ namespace {
 
 std::string TypeOf(const TDCColumn& Column) {
   std::string type = LowerTrimmed(Column.TgtBaseType);
-  return type.empty() ? LowerTrimmed(Column.TgtType()) : type;
+  return type.empty() ? LowerTrimmed(Column.TgtType()) : type; // the type as named, without brackets
 }
 
 constexpr const char* kNumericTypes =
@@ -75,8 +76,11 @@ std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Va
   return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Value);
 }
 
-std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column, int,
+std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Text, const TDCColumn& Column, int,
                                                            bool, bool) {
+  // A value read with its terminator keeps it as its last character; the terminator is no part
+  // of the value (a NUL inside a value still fails its row below).
+  const std::string Value = !Text.empty() && Text.back() == '\0' ? Text.substr(0, Text.size() - 1) : Text;
   const std::string type = TypeOf(Column);
   if (type == "bytea")
     return ByteaLiteral(Value);

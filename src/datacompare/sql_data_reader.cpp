@@ -126,8 +126,18 @@ std::string TSqlDataReader::SelectList() {
     const std::string conversion = CustomConversion(column);
     std::string item;
     if (column.SrcOC && column.TgtOC) {
+      // Two fields: the compared one first, then the value the script writes. The reader's own
+      // item may carry an alias already; the first field takes a name of its own in its place
+      // (keeping the mark of a number carried as text), or the SELECT would name it twice.
       const std::string raw = DefaultItem(column);
-      item = (conversion.empty() ? raw : conversion) + " AS " + QuoteName("_LarchC_" + name) + ", " + raw;
+      std::string compared = conversion.empty() ? raw : conversion;
+      const size_t alias = AnsiLowerCase(compared).rfind(" as ");
+      const bool aliased = alias != std::string::npos && compared.find(')', alias) == std::string::npos;
+      const bool number_text = aliased && compared.find("__LNum__", alias) != std::string::npos;
+      if (aliased)
+        compared.resize(alias);
+      compared += " AS " + QuoteName((number_text ? "__LNum___LarchC_" : "_LarchC_") + name);
+      item = compared + ", " + raw;
     } else if (!conversion.empty()) {
       item = HasAlias(conversion) ? conversion : conversion + " AS " + QuoteName(name);
     } else {
@@ -216,6 +226,13 @@ bool TSqlDataReader::ValidateConnection() {
 std::string TSqlDataReader::NotConfiguredText() const {
   return fmt::format("{} Data Compare connection is not configured", SideWord());
 }
+
+std::string TSqlDataReader::OpenFailureText(const std::exception& Error) const {
+  const std::string name = Connection ? Connection->DisplayName() : FDB ? FDB->ServerName() : std::string();
+  return fmt::format("Cannot open query to {}|{}", name, Error.what());
+}
+
+void TSqlDataReader::ReportOpenFailure(const std::exception& Error) { AlertBad(OpenFailureText(Error)); }
 
 std::string TSqlDataReader::ConnectFailureText(const std::string& Name, const std::string& Why) const {
   // "\\n" is a backslash and an n, as in the other connection alerts of a data comparison.
@@ -314,7 +331,7 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
     FQuery->Open();
   } catch (const std::exception& error) {
     ReportOpenFailure(error);
-    AlertBad(fmt::format("{} query failed for {}\r\n{}", SideWord(), table, error.what()));
+    AlertBad(fmt::format("{} query failed for {}\r\n{}", SideWord(), table, ProbeFailureDetail(error)));
     ErrorState = TErrorState::esFatal;
     FinishTable();
     return false;

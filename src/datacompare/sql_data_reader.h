@@ -108,8 +108,13 @@ protected:
   /// Each compared mapped column looked up among the probe's fields ("__LNum__" aliases
   /// included): a missing one is marked lost and reported; false when any is missing.
   bool CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameForm NameForm);
-  /// Told first when the probe or the full query cannot be opened; nothing by default.
-  virtual void ReportOpenFailure(const std::exception& Error) { (void)Error; }
+  /// Told first when the probe or the full query cannot be opened: the alert naming the
+  /// connection ("Cannot open query to …").
+  virtual void ReportOpenFailure(const std::exception& Error);
+  /// "Cannot open query to <connection>|<error>".
+  std::string OpenFailureText(const std::exception& Error) const;
+  /// The second line of the alert of a probe that cannot be opened.
+  virtual std::string ProbeFailureDetail(const std::exception& Error) const { return Error.what(); }
   /// How a result field is stored.
   virtual TFieldPlan PlanField(const db::TFieldDef& Field) const = 0;
   /// A field's value as stored, from the driver's text (nothing for NULL).

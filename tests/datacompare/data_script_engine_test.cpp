@@ -10,6 +10,8 @@
 
 #include "core/preferences.h"
 #include "model/base_schema.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
 #include "loader/control_types.h"
 #include "script/script_handler.h"
 
@@ -284,6 +286,62 @@ TEST_F(DataScriptEngineTest, TheScriptReadsOnlyTheDifferingRowsAlongTheirLinks) 
     ++inserts;
   EXPECT_EQ(4u, inserts) << "rows 1 and 2 of both tables only\n" << text;
   EXPECT_EQ(std::string::npos, text.find("'e'")) << text;
+}
+
+// The frame of a PostgreSQL script: header comments with their tokens, the session setting, the
+// pre- and post-script, one transaction per table action; with comments off no progress line is
+// left, while the project's notes still get one line per action.
+TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
+  Compare();
+  auto* options = dynamic_cast<TBaseDataScriptOptions*>(Project.Options()->GetDataScriptOptions());
+  ASSERT_NE(nullptr, options);
+  options->AddHeaderComments = true;
+  options->Comments = "Sync of %applyserver%\n%ApplyDatabase% at %TimeStamp%";
+  options->PreScript = "SET search_path = public;";
+  options->PostScript = "ANALYZE;";
+  options->AddTransactions_toScript = true;
+  options->AddComments = false;
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  EXPECT_EQ(0u, text.find("-- Sync of ")) << text;
+  EXPECT_EQ(std::string::npos, text.find('%')) << "every token replaced, whatever its case\n" << text;
+  const size_t setting = text.find("SET standard_conforming_strings = on;");
+  const size_t pre = text.find("SET search_path = public;");
+  const size_t first_begin = text.find("BEGIN;");
+  ASSERT_NE(std::string::npos, setting);
+  EXPECT_LT(setting, pre);
+  EXPECT_LT(pre, first_begin);
+  EXPECT_GT(text.rfind("ANALYZE;"), text.rfind("COMMIT;")) << "the post-script comes last";
+  size_t begins = 0, commits = 0;
+  for (size_t at = text.find("BEGIN;"); at != std::string::npos; at = text.find("BEGIN;", at + 1))
+    ++begins;
+  for (size_t at = text.find("COMMIT;"); at != std::string::npos; at = text.find("COMMIT;", at + 1))
+    ++commits;
+  EXPECT_EQ(6u, begins) << "delete, update and insert of two tables, each its own transaction";
+  EXPECT_EQ(begins, commits);
+  for (const char* progress : {"-- Deleting", "-- Updating", "-- Inserting", "completed"}) {
+    SCOPED_TRACE(progress);
+    EXPECT_EQ(std::string::npos, text.find(progress)) << text;
+  }
+  EXPECT_EQ(6, Project.Notes().Count());
+}
+
+std::string WithoutTrailingBreaks(std::string Text) {
+  while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
+    Text.pop_back();
+  return Text;
+}
+
+TEST_F(DataScriptEngineTest, NoResultsGiveNoFile) {
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
+  EXPECT_EQ("-- Nothing to script, compare results are empty", WithoutTrailingBreaks(engine.ScriptText()));
 }
 
 } // namespace

@@ -58,6 +58,11 @@ TEST(PgScriptLiteralsTest, ValuesByType) {
   EXPECT_THROW(engine.FormatValue("01x", *Column("bit"), 0, false, false), std::runtime_error);
   EXPECT_THROW(engine.FormatValue(std::string("a\0b", 3), *Column("text"), 0, false, false), std::runtime_error)
       << "PostgreSQL text cannot hold a NUL: the row fails instead of losing the rest";
+  EXPECT_EQ("'ab'", engine.FormatValue(std::string("ab\0", 3), *Column("text"), 0, false, false))
+      << "a trailing terminator is no part of the value";
+  EXPECT_EQ("decode('0A', 'hex')", engine.FormatValue(std::string("0x0A\0", 5), *Column("bytea"), 0, false, false));
+  EXPECT_EQ("TRUE", engine.FormatValue("t", *Column("", "[boolean]"), 0, false, false))
+      << "a type named in brackets without a base type";
   EXPECT_EQ("\"a\"\"b\"", TPostgreSQL_Data_MakeScriptEngine::QuotePGName("a\"b"));
 }
 
@@ -163,6 +168,9 @@ TEST(MySQLScriptLiteralsTest, ValuesByType) {
     SCOPED_TRACE(c.Base + " " + c.Value);
     EXPECT_EQ(c.Literal, engine.FormatValue(c.Value, *Column(c.Base), 0, false, false));
   }
+  EXPECT_EQ("1", engine.FormatValue("true", *Column("", "[tinyint]"), 0, false, false))
+      << "a type named in brackets without a base type";
+  EXPECT_EQ("0x0A", engine.FormatValue("0x0A", *Column("", "[varbinary](10)"), 0, false, false));
 }
 
 TEST(DataScriptLiteralsTest, SharedRoutines) {

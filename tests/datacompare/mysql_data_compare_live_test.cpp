@@ -203,5 +203,28 @@ TEST_F(MySQLDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChang
   }
 }
 
+// A table that cannot be read (dropped after the mapping) fails alone, with one alert that
+// names the side, the table and, on its second line, the connection and the server's reason.
+TEST_F(MySQLDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_qf_s");
+  test::TMySQLTestDatabase target(server, "_qf_t");
+  for (auto* database : {&source, &target})
+    database->ExecAll({"CREATE TABLE gone (id INT PRIMARY KEY)", "CREATE TABLE kept (id INT PRIMARY KEY)",
+                       "INSERT INTO kept VALUES (1)"});
+  TDataCompareProject project;
+  MapProject(project, source, target);
+  ASSERT_EQ(2, project.MappedTables().Count());
+  source.ExecAll({"DROP TABLE gone"});
+  std::string alerts;
+  const auto counts =
+      test::RunCompare(project, Reader(server, source.Name), Reader(server, target.Name), Folder.Path(), &alerts);
+  EXPECT_FALSE(counts.at("gone").Completed);
+  EXPECT_TRUE(counts.at("kept").Completed) << alerts;
+  const size_t at = alerts.find("Source query failed for gone\r\nCannot open query to ");
+  EXPECT_NE(std::string::npos, at) << alerts;
+  EXPECT_EQ(std::string::npos, alerts.find("Cannot open query to ", at + 40)) << "told once\n" << alerts;
+}
+
 } // namespace
 } // namespace orv

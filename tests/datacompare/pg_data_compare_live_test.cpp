@@ -242,5 +242,81 @@ TEST_F(PgDataCompareLiveTest, RowsOutOfKeyOrderAreRefusedByTheReadingThread) {
   }
 }
 
+// A column compared on its own and scripted from a second field ("Only Compare" on both
+// sides): a numeric column, which the reader selects as text under an alias, and a text column
+// with a conversion; both read, differ where they should, and the script's round trip leaves
+// no difference.
+TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dc2_oc_src");
+  test::TPgTestDatabase target(server, "orv_dc2_oc_tgt");
+  for (auto* database : {&source, &target})
+    database->Exec("create table t (id integer primary key, amount numeric(10,2), note text);"
+                   "insert into t select g, g * 1.5, 'n' || g from generate_series(1, 5) g;");
+  target.Exec("update t set amount = 99.25 where id = 2; update t set note = 'N3' where id = 3;"
+              "update t set note = 'other' where id = 4;");
+  TDataCompareProject project;
+  MapProject(project, server, source.Name(), target.Name());
+  ASSERT_EQ(1, project.MappedTables().Count());
+  auto only_compare = [](TDataCompareProject& Project) {
+    TDCTable& table = *Project.MappedTables().Items(0);
+    for (int k = 0; k < table.MappedCols().Count(); ++k) {
+      TDCColumn& column = *table.MappedCols().Items(k);
+      if (column.SrcCol == "id")
+        continue;
+      column.SrcOC = column.TgtOC = true;
+      if (column.SrcCol == "note")
+        column.SrcCvt = column.TgtCvt = "lower(\"note\")";
+    }
+  };
+  only_compare(project);
+  std::string alerts;
+  const auto counts = Compare(project, server, source, target, &alerts);
+  ASSERT_TRUE(counts.at("t").Completed) << alerts;
+  EXPECT_EQ(2, counts.at("t").Different) << "row 2's amount and row 4's note; N3 is n3 lower-cased\n" << alerts;
+
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  std::string script_alerts;
+  const std::string script = test::WriteDataScript(engine, project, Folder / "sync.sql", &script_alerts);
+  ASSERT_FALSE(script.empty()) << script_alerts;
+  auto model = test::PgModelConnection(server, target.Name());
+  TPostgreSQLPhysicalConnect connect;
+  ASSERT_TRUE(connect.OpenConnection(model.get())) << connect.ErrorMsg();
+  const std::vector<std::string> errors = test::RunScriptFile(connect, script);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  auto check = target.Connect(target.Name());
+  auto query = check->CreateQuery();
+  query->SetSQL("select amount::text || '/' || note from t where id = 2");
+  query->Open();
+  EXPECT_EQ("3.00/n2", query->AsString(0)) << "the written value is the raw one, not the compared one";
+
+  TDataCompareProject again;
+  MapProject(again, server, source.Name(), target.Name());
+  only_compare(again);
+  const auto after = Compare(again, server, source, target, &alerts);
+  EXPECT_EQ(0, after.at("t").InSource + after.at("t").InTarget + after.at("t").Different) << alerts;
+}
+
+// A table that cannot be read (dropped after the mapping) fails alone: the query's alert names
+// the connection, and the table's alert names the side and the table.
+TEST_F(PgDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dc2_qf_src");
+  test::TPgTestDatabase target(server, "orv_dc2_qf_tgt");
+  for (auto* database : {&source, &target})
+    database->Exec("create table gone (id integer primary key); create table kept (id integer primary key);"
+                   "insert into kept values (1);");
+  TDataCompareProject project;
+  MapProject(project, server, source.Name(), target.Name());
+  ASSERT_EQ(2, project.MappedTables().Count());
+  source.Exec("drop table gone;");
+  std::string alerts;
+  const auto counts = Compare(project, server, source, target, &alerts);
+  EXPECT_FALSE(counts.at("gone").Completed);
+  EXPECT_TRUE(counts.at("kept").Completed) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("Cannot open query to ")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("Source query failed for ")) << alerts;
+}
+
 } // namespace
 } // namespace orv
