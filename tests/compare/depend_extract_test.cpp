@@ -286,6 +286,38 @@ TEST(DependExtractTest, TablesAndColumnOptions) {
   });
 }
 
+// A table-level key, UNIQUE or CHECK constraint lists columns, not column definitions: its names
+// are never taken for types, and the column definitions after it (with the user types they
+// depend on) are still read.
+TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
+  RunCases({
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, UNIQUE (a, b))", .Columns = "a,b",
+       .DataTypes = ""},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a, b))", .Columns = "a,b",
+       .DataTypes = ""},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a, b))",
+       .Columns = "a,b", .DataTypes = "", .Indexes = "pk"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a), c dbo.udt)",
+       .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (PRIMARY KEY (a), b dbo.udt)", .Columns = "b",
+       .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a), c dbo.udt)",
+       .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CHECK (a > 0), c dbo.udt)", .Columns = "a,c",
+       .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, UNIQUE (a), c dbo.udt)", .Columns = "a,c",
+       .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id), c dbo.udt)",
+       .Tables = "t,u", .DataTypes = "dbo.udt", .FKs = "t>u"},
+      // The table still ends at its own closing bracket: what follows is no column.
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, UNIQUE (a)) SELECT b FROM u",
+       .Tables = "t,u", .Columns = "a,b", .DataTypes = ""},
+      {.Lang = S, .Sql = "DECLARE @t TABLE (a int, PRIMARY KEY (a), c dbo.udt) SELECT b FROM u",
+       .Tables = "u", .DataTypes = "dbo.udt"},
+  });
+}
+
 TEST(DependExtractTest, BlocksConditionsDeclarations) {
   RunCases({
       {.Lang = S, .Sql = "BEGIN SELECT a FROM t; END", .Tables = "t"},
