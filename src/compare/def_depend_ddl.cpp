@@ -410,6 +410,12 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::CreateColumnMode) {
   TNestingGuard guard(*this);
   if (IsName())
     AddColumn(FElement);
+  // A name that ends at a comma or a closing bracket stands in a column list (a table-level key
+  // or UNIQUE constraint): no type follows it, and the next name is a column, not its type.
+  // A closing bracket ends the list without a column.
+  if ((IsName() && (Ends() == TTokenBreak::tbComma || Ends() == TTokenBreak::tbCloseBracket)) ||
+      FElement == ")")
+    return;
   int position = 1;
   bool read_next = true;
   do {
@@ -769,11 +775,17 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::EncryptedMode) {
 ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
   bool columns_open = IsLastPop(TPopItem::piAlter);
   int position = 1;
+  // The bracket depth inside the column list once it has opened: a closing bracket ends the
+  // table only when it closes the list itself, not the key list of a table-level PRIMARY KEY,
+  // UNIQUE or CHECK, so the column definitions after such a constraint are still read.
+  std::int32_t list_depth = -1;
   // A table type and a table variable have no name of their own: their list starts at once.
   if (IsLastPop({TPopItem::piUdt, TPopItem::piDeclare})) {
     columns_open = true;
     if (Ends() == TTokenBreak::tbOpenBracket || IsLastPop(TPopItem::piDeclare))
       position = 2;
+    if (Ends() == TTokenBreak::tbOpenBracket)
+      list_depth = FBracketOpenCount;
   }
   Push(TPopItem::piTable);
   do {
@@ -786,17 +798,22 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
         if (IsNestedDrop())
           break;
       }
-      if (Ends() == TTokenBreak::tbOpenBracket || FElement == "(")
+      if (Ends() == TTokenBreak::tbOpenBracket || FElement == "(") {
         columns_open = true;
+        list_depth = FBracketOpenCount;
+      }
     } else if (FElement == "(") {
       columns_open = true;
+      if (list_depth == -1)
+        list_depth = FBracketOpenCount;
     } else if (columns_open) {
       DispatchElement(buffer, Processed);
       if (FState != TExtractState::exsNone)
         CreateColumnMode(buffer, currentToken, Processed);
     }
     ++position;
-  } while (!IsStatementEnd() && Ends() != TTokenBreak::tbSemiColon && !IsBracketedEnd());
+  } while (!IsStatementEnd() && Ends() != TTokenBreak::tbSemiColon &&
+           !(IsBracketedEnd() && (list_depth == -1 || FBracketOpenCount < list_depth)));
   Pop(TPopItem::piTable);
   ClearEnds();
   ResetElement();

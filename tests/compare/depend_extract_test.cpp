@@ -106,6 +106,8 @@ TEST(DependExtractTest, QueryClauses) {
        .Tables = "t,u"},
       {.Lang = S, .Sql = "SELECT a, b FROM t GROUP BY ROLLUP(a, b)", .Columns = "a,b"},
       {.Lang = S, .Sql = "SELECT TOP (10) a FROM t", .Tables = "t", .Columns = "a"},
+      {.Lang = S, .Sql = "SELECT a FROM t GROUP BY a HAVING COUNT(*) > 1", .Tables = "t",
+       .Functions = "", .Columns = "a"},
       {.Lang = S, .Sql = "SELECT a FROM t1 INNER JOIN dbo.T2 t2 ON t2.id = t1.id ORDER BY a DESC",
        .Tables = "t1,dbo.T2"},
       {.Lang = S, .Sql = "SELECT a FROM t1 UNION ALL SELECT b FROM t2", .Tables = "t1,t2"},
@@ -172,6 +174,7 @@ TEST(DependExtractTest, ViewsTriggersSynonymsPolicies) {
       {.Lang = S, .Sql = "IF OBJECT_ID('tr') IS NOT NULL DROP TRIGGER tr", .Tables = ""},
       {.Lang = S, .Sql = "IF OBJECT_ID('v') IS NOT NULL DROP VIEW v", .Tables = ""},
       {.Lang = S, .Sql = "CREATE SYNONYM s FOR otherdb.dbo.t", .Tables = "otherdb.dbo.t"},
+      {.Lang = S, .Sql = "DROP SYNONYM s", .Tables = "", .Columns = ""},
       {.Lang = S,
        .Sql = "CREATE SECURITY POLICY p ADD FILTER PREDICATE dbo.fn(tenant_id) ON dbo.orders "
               "WITH (STATE = ON)",
@@ -283,6 +286,38 @@ TEST(DependExtractTest, TablesAndColumnOptions) {
   });
 }
 
+// A table-level key, UNIQUE or CHECK constraint lists columns, not column definitions: its names
+// are never taken for types, and the column definitions after it (with the user types they
+// depend on) are still read.
+TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
+  RunCases({
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, UNIQUE (a, b))", .Columns = "a,b",
+       .DataTypes = ""},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a, b))", .Columns = "a,b",
+       .DataTypes = ""},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a, b))",
+       .Columns = "a,b", .DataTypes = "", .Indexes = "pk"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a), c dbo.udt)",
+       .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (PRIMARY KEY (a), b dbo.udt)", .Columns = "b",
+       .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a), c dbo.udt)",
+       .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CHECK (a > 0), c dbo.udt)", .Columns = "a,c",
+       .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, UNIQUE (a), c dbo.udt)", .Columns = "a,c",
+       .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id), c dbo.udt)",
+       .Tables = "t,u", .DataTypes = "dbo.udt", .FKs = "t>u"},
+      // The table still ends at its own closing bracket: what follows is no column.
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, UNIQUE (a)) SELECT b FROM u",
+       .Tables = "t,u", .Columns = "a,b", .DataTypes = ""},
+      {.Lang = S, .Sql = "DECLARE @t TABLE (a int, PRIMARY KEY (a), c dbo.udt) SELECT b FROM u",
+       .Tables = "u", .DataTypes = "dbo.udt"},
+  });
+}
+
 TEST(DependExtractTest, BlocksConditionsDeclarations) {
   RunCases({
       {.Lang = S, .Sql = "BEGIN SELECT a FROM t; END", .Tables = "t"},
@@ -338,6 +373,13 @@ TEST(DependExtractTest, ServiceBrokerAndFullText) {
               "(cat1, FILEGROUP fg)\nWITH STOPLIST = OFF, SEARCH PROPERTY LIST = spl",
        .Tables = "dbo.t,cat1,spl", .Columns = "title,body"},
       {.Lang = S, .Sql = "ALTER FULLTEXT INDEX ON t ENABLE", .Tables = ""},
+      // A "(" right after the queue name makes it a call: the queue is not recorded, its
+      // column list still is.
+      {.Lang = S, .Sql = "CREATE SERVICE s AUTHORIZATION dbo ON QUEUE dbo.q(c1, c2)",
+       .Columns = "c1,c2", .Others = "c1,c2"},
+      // STOPLIST = names nothing (the "=" follows); STOPLIST sl names sl.
+      {.Lang = S, .Sql = "CREATE FULLTEXT INDEX ON dbo.t WITH STOPLIST sl",
+       .Tables = "dbo.t,sl"},
   });
 }
 
