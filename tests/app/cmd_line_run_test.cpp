@@ -18,6 +18,7 @@
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/project_classes.h"
+#include "project/project_list.h"
 #include "project/options.h"
 #include "project/schema_compare_project.h"
 #include "project/schema_option_families.h"
@@ -370,6 +371,50 @@ TEST_F(CmdLineRunTest, AGroupRunsAtOnceAndNamesRunOneAfterAnother) {
       EXPECT_EQ(watch.Events, (std::vector<std::string>{"start A", "end A", "start B", "end B"}));
     }
   }
+}
+
+TEST_F(CmdLineRunTest, AFileOfAListedNameRunsTheEntryAndOverridesLastOneRun) {
+  InstallRunServices();
+  // The listed project compares equal sides; a copy of its file under another name, with the
+  // same project name, compares different ones: the run of the copy runs the listed entry.
+  const std::string listed = SaveProject(TProjectType::ptSchemaCompare, "Listed", kSource, kSource);
+  const std::string loose = SaveProject(TProjectType::ptSchemaCompare, "Loose", kSource, kSource);
+  const std::string copy = FProjects + "copy.xlp";
+  {
+    const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Listed2", kSource, kTarget);
+    std::string text = ReadText(differ);
+    for (size_t at = text.find("Listed2"); at != std::string::npos; at = text.find("Listed2", at))
+      text.replace(at, 7, "Listed");
+    std::ofstream(copy) << text;
+  }
+  TCmdLineData data;
+  ParseCmdLine({"/Q:2", "/SD:elsewhere", copy, loose}, data);
+  TCmdLineRunner runner(data, *FManager);
+  TProjectList& list = *runner.Tabs().ProjectList();
+  TProjectListItem* entry = nullptr;
+  std::string error;
+  ASSERT_TRUE(list.ImportV6Project(listed, entry, error, /*DoAdd=*/true)) << error;
+  ASSERT_NE(entry, nullptr);
+  const int listedCount = list.Count();
+  std::vector<std::string> seen;
+  runner.OnRunState = [&](const std::string& File, bool Started) {
+    if (!Started)
+      return;
+    // While it runs, the entry carries the command line's database; a loose file has its own
+    // temporary entry in the list.
+    const TProjectListItem* running = list.FindByFilename(File);
+    ASSERT_NE(running, nullptr) << File;
+    seen.push_back(fs::path(File).filename().string() + (running->IsTemporary ? " temporary" : "") +
+                   " " + running->OverrideSrcDB);
+  };
+  runner.HandleCmdLine();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Listed.xlp elsewhere", "Loose.xlp temporary elsewhere"}));
+  // The snapshot sides ignore the database: the listed entry's equal sides were compared.
+  EXPECT_EQ(data.ExitErrorCode, kExitNoDifferences);
+  // After the run the listed entry has no overrides left and the temporary entry is gone.
+  EXPECT_EQ(list.Count(), listedCount);
+  EXPECT_FALSE(entry->HasConnectionOverrides());
+  EXPECT_EQ(list.FindByName("Loose"), nullptr);
 }
 
 TLarchData IntField(int32_t Value) {
