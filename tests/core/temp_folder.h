@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,13 @@ public:
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "orv-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    if (info)
-      name += std::string("-") + info->name();
+    if (info) {
+      // A parameterised test's name carries "/<index>": kept, it would nest the folder and
+      // leave its parent behind after the removal.
+      std::string test = info->name();
+      std::replace(test.begin(), test.end(), '/', '_');
+      name += "-" + test;
+    }
     FPath = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(FPath);
   }
