@@ -50,6 +50,13 @@ run_as_server() {
   "${as_server[@]}" "$@"
 }
 
+# MariaDB syncs every table file it creates or renames whatever its settings say, and on a
+# disk with slow syncs a schema round trip then waits on them for minutes while the processor
+# idles: the servers run with their syncs made no-ops (eatmydata), as a server that lives for
+# one test run needs no durability.
+no_sync=()
+if command -v eatmydata >/dev/null 2>&1; then no_sync=(eatmydata); fi
+
 random_secret() {
   od -An -tx1 -N12 /dev/urandom | tr -d ' \n'
 }
@@ -143,7 +150,7 @@ start_postgres() {
   pg_ready() { "$bin/pg_isready" -t 2 -h 127.0.0.1 -p "$1" -U "$ORV_PG_USER" -d postgres; }
   # Durability is worth nothing in a server that lives for one test run.
   launch_server PostgreSQL "$dir/server.log" INT pg_ready -- \
-    "${as_server[@]}" "$bin/postgres" -D "$dir/data" -c listen_addresses=127.0.0.1 \
+    "${as_server[@]}" "${no_sync[@]}" "$bin/postgres" -D "$dir/data" -c listen_addresses=127.0.0.1 \
     -c port=@PORT@ -c unix_socket_directories="$dir" -c fsync=off \
     -c synchronous_commit=off -c full_page_writes=off
   export ORV_PG_PORT=$server_port
@@ -208,11 +215,12 @@ start_mariadb() {
       -h 127.0.0.1 -P "$1" -u "$ORV_MY_USER" -e 'SELECT 1' "$ORV_MY_DATABASE"
   }
   launch_server MariaDB "$dir/server.log" TERM my_ready -- \
-    mariadbd --no-defaults --datadir="$dir/data" "${user_option[@]}" \
+    "${no_sync[@]}" mariadbd --no-defaults --datadir="$dir/data" "${user_option[@]}" \
     --bind-address=127.0.0.1 --port=@PORT@ --socket="$dir/mariadbd.sock" \
     --pid-file="$dir/mariadbd.pid" --tmpdir="$dir/tmp" --init-file="$dir/init.sql" \
     --skip-name-resolve --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+    --innodb-flush-method=fsync \
     "${tls_options[@]}"
   export ORV_MY_PORT=$server_port
   echo "test: MariaDB on $ORV_MY_HOST:$ORV_MY_PORT"
