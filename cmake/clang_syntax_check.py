@@ -20,6 +20,19 @@ import os
 import shlex
 import subprocess
 import sys
+import tempfile
+
+# The standard and fmt headers nearly every unit includes: parsed once per shard into a
+# precompiled header of clang's own, they cost a unit's check about two fifths less. A unit
+# that forgets one of them still fails the plain GCC build, which compiles each file alone.
+COMMON_HEADERS = [
+    "algorithm", "array", "atomic", "cctype", "cerrno", "charconv", "chrono", "cmath",
+    "condition_variable", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "deque",
+    "exception", "filesystem", "fstream", "functional", "limits", "map", "memory", "mutex",
+    "optional", "set", "sstream", "stdexcept", "string", "string_view", "system_error",
+    "thread", "tuple", "unordered_map", "unordered_set", "utility", "variant", "vector",
+    "fmt/format.h",
+]
 
 
 def clang_command(clangxx, command):
@@ -68,9 +81,37 @@ def program_units(build_dir):
     return units
 
 
-def check(clangxx, entry):
-    run = subprocess.run(clang_command(clangxx, entry["command"]), cwd=entry["directory"], capture_output=True,
-                         text=True)
+def split_source(entry, command):
+    """The unit's clang command without its source file, and the source file as written."""
+    source = entry["file"]
+    flags = [arg for arg in command if arg != source and os.path.join(entry["directory"], arg) != source]
+    return flags, source
+
+
+def precompiled_headers(clangxx, units, folder):
+    """One precompiled header of COMMON_HEADERS for each set of flags the units use; a set
+    whose header clang cannot build goes without (the check is then only slower)."""
+    header = os.path.join(folder, "common.h")
+    with open(header, "w", encoding="utf-8") as file:
+        file.writelines(f"#include <{name}>\n" for name in COMMON_HEADERS)
+    made = {}
+    for entry in units:
+        flags, _ = split_source(entry, clang_command(clangxx, entry["command"]))
+        key = tuple(flags)
+        if key in made:
+            continue
+        pch = os.path.join(folder, f"common{len(made)}.pch")
+        build = [arg for arg in flags if arg != "-fsyntax-only"] + ["-x", "c++-header", header, "-o", pch]
+        run = subprocess.run(build, cwd=entry["directory"], capture_output=True, text=True)
+        made[key] = pch if run.returncode == 0 else None
+    return made
+
+
+def check(clangxx, entry, pchs):
+    flags, source = split_source(entry, clang_command(clangxx, entry["command"]))
+    pch = pchs.get(tuple(flags))
+    command = flags + (["-include-pch", pch] if pch else []) + [source]
+    run = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
     return entry["file"], run.returncode, run.stderr
 
 
@@ -87,11 +128,13 @@ def main():
         print(f"no units in {build_dir}/compile_commands.json for shard {shard} of {shards}")
         return 1
     failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for name, code, errors in pool.map(lambda unit: check(clangxx, unit), units):
-            if code != 0:
-                failed += 1
-                print(f"clang refuses {name}:\n{errors}", flush=True)
+    with tempfile.TemporaryDirectory(prefix="orv-clang-check-") as folder:
+        pchs = precompiled_headers(clangxx, units, folder)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            for name, code, errors in pool.map(lambda unit: check(clangxx, unit, pchs), units):
+                if code != 0:
+                    failed += 1
+                    print(f"clang refuses {name}:\n{errors}", flush=True)
     print(f"{len(units) - failed} of {len(units)} units accepted by {clangxx}")
     return 1 if failed else 0
 
