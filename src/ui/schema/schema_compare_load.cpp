@@ -4,6 +4,7 @@
 #include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "model/connection.h"
+#include "model/file_schema.h"
 #include "model/filter_list.h"
 #include "model/on_completion.h"
 #include "model/schema.h"

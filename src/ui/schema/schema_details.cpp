@@ -250,6 +250,16 @@ void TfSchemaDetails::BuildWidgets() {
   };
 }
 
+TSynEdit* TfSchemaDetails::CurrentEditor() const {
+  // The data page and a query tab (its tab bar hidden) edit the query editor.
+  if (FQueryEditor && (FPages->currentWidget() == FDataHost || FTabBar->isHidden()))
+    return FQueryEditor;
+  const int id = SelectedTabID();
+  if (id == dtSQL)
+    return FSQLText;
+  return nullptr;
+}
+
 void TfSchemaDetails::BuildTabs(const std::vector<int>& BarOrder) {
   int selected = FTabBar->SelectedTab() ? TabID(FTabBar->SelectedTab()) : -1;
   std::array<bool, kDetailTabCount> visible{};

@@ -49,16 +49,6 @@ QAction* TfSchemaDetails::MenuAction(const std::string& Name) const {
   return it == FMenuActions.end() ? nullptr : it->second;
 }
 
-TSynEdit* TfSchemaDetails::CurrentEditor() const {
-  // The data page and a query tab (its tab bar hidden) edit the query editor.
-  if (FQueryEditor && (FPages->currentWidget() == FDataHost || FTabBar->isHidden()))
-    return FQueryEditor;
-  const int id = SelectedTabID();
-  if (id == dtSQL)
-    return FSQLText;
-  return nullptr;
-}
-
 void TfSchemaDetails::BuildMenus() {
   FSearchMenu = new QMenu(this);
   FSearchMenu->setObjectName("popSearch");
