@@ -59,9 +59,9 @@ static bool IsSynEditBlank(QChar C) { return C == u' ' || C == u'\t'; }
 
 static int SynEditNextTabStop(int Column, int TabWidth) { return (Column / TabWidth + 1) * TabWidth; }
 
+namespace {
 // The nearest line above another that has text: its number (1-based) and the display columns
 // (0-based, tabs expanded) at which its words start, left to right; the first is its indent.
-namespace {
 struct TSynEditTextAbove {
   int Line = 0;
   std::vector<int> WordStarts;
@@ -124,7 +124,7 @@ std::optional<TBufferCoord> TSynEdit::SmartBackspaceTarget() const {
       return std::nullopt;
   const int at = DisplayColumn(line, FCaret.Char);
   // Back to the indent of the nearest line above that is indented less (a line with text has
-  // a word start: its first).
+  // at least one word start, its indent).
   int indent = 0;
   for (auto above = SynEditTextLineAbove(*this, FCaret.Line); above; above = SynEditTextLineAbove(*this, above->Line))
     if (above->WordStarts.front() < at) {
