@@ -217,6 +217,9 @@ protected:
 private:
   void BuildWidgets();
   void BuildMenus();
+  void BuildTextActions();
+  void BuildEditorOptions(QMenu& Options);
+  void BuildBookmarkMenus(QMenu& Bookmarks);
   void BuildTabs(const std::vector<int>& BarOrder);
   void UpdateTabs(TDetailKind Kind);
   void SetTable(TBaseTable* Table);

@@ -434,6 +434,8 @@ private:
   /// Clamp for the caret: past the line's end too while ScrollPastEol allows it.
   TBufferCoord ClampCaret(TBufferCoord Pos) const;
   bool CaretMayPassEol() const;
+  /// The display column nearest a viewport x, on a row whose left edge shows StartColumn.
+  int ColumnAtPixel(int X, int StartColumn) const;
   /// The caret position under a point, past the line's end where the caret may stand there.
   TBufferCoord PixelToCaret(const QPoint& Point) const;
   /// Text to type at the caret: with the caret past the line's end, the spaces up to it first.

@@ -212,10 +212,16 @@ QRect TSynEdit::CharRect(TBufferCoord Pos) const {
   return QRect(x, y, FCharWidth, FLineHeight);
 }
 
+// The nearer of the two columns a pixel lies between: a click on a character's right half
+// goes after it.
+int TSynEdit::ColumnAtPixel(int X, int StartColumn) const {
+  return std::max(0, (X - GutterWidth() - 3 + FCharWidth / 2) / FCharWidth + StartColumn);
+}
+
 TBufferCoord TSynEdit::PixelToBuffer(const QPoint& Point) const {
   const TRowPlace place = RowPlace(FTopLine + std::max(0, Point.y()) / FLineHeight);
   const QString text = LineQText(place.Line);
-  const int wanted = std::max(0, (Point.x() - GutterWidth() - 3 + FCharWidth / 2) / FCharWidth + place.StartColumn);
+  const int wanted = ColumnAtPixel(Point.x(), place.StartColumn);
   const int last = RowLastChar(place);
   int column = DisplayColumn(text, place.Start);
   int ch = place.Start;
@@ -238,7 +244,7 @@ TBufferCoord TSynEdit::PixelToCaret(const QPoint& Point) const {
   const QString text = LineQText(at.Line - 1);
   if (at.Char != text.size() + 1)
     return at;
-  const int wanted = std::max(0, (Point.x() - GutterWidth() - 3 + FCharWidth / 2) / FCharWidth + FLeftChar);
+  const int wanted = ColumnAtPixel(Point.x(), FLeftChar);
   at.Char += std::max(0, wanted - DisplayColumn(text, at.Char));
   return ClampCaret(at);
 }

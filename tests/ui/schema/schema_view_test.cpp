@@ -760,6 +760,32 @@ TEST_F(SchemaViewTabTest, WithoutALayoutTheSearchOptionsStayUntickedAndNothingIs
   EXPECT_EQ(25, details.TextActions()->actions().size());
 }
 
+TEST_F(SchemaViewTabTest, TheEditorOptionsSetTheQueryEditorAndTheOtherItemsTheEditorShown) {
+  QWidget host;
+  TfSchemaDetails details(&host, nullptr);
+  TSynEdit query(&host);
+  details.AttachScriptFiles(query, {}, {});
+  details.SelectTab(dtSQL);
+  TSynEdit& sql = *details.SQLText();
+  sql.SetText("a\nb");
+  sql.SetCaretXY({1, 2});
+  query.SetText("q");
+  // The options reach the query editor even while the SQL text is the one shown.
+  details.MenuAction("mBeyondEOL")->trigger();
+  details.MenuAction("mWordWrap")->trigger();
+  EXPECT_TRUE(query.ScrollPastEol());
+  EXPECT_TRUE(query.WordWrap());
+  EXPECT_FALSE(sql.ScrollPastEol());
+  EXPECT_FALSE(sql.WordWrap());
+  // The other items act on the editor shown.
+  details.MenuAction("mToggleBookmark1")->trigger();
+  EXPECT_EQ(2, sql.BookmarkLine(1));
+  EXPECT_EQ(0, query.BookmarkLine(1));
+  sql.SetCaretXY({1, 1});
+  details.MenuAction("mGotoBookmark1")->trigger();
+  EXPECT_EQ(2, sql.CaretXY().Line);
+}
+
 } // namespace
 } // namespace orv::ui
 

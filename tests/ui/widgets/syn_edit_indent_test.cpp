@@ -152,6 +152,9 @@ TEST(SynEditIndentTest, SmartTabsLineUpWithTheWordsOfTheLineAbove) {
       {"SELECT a,      b\nx", {2, 2}, false, true, "SELECT a,      b|x  "},
       {"SELECT a,      b\nx", {2, 2}, true, false, "SELECT a,      b|x\t\t "},
       {"SELECT a,      b\nx", {2, 2}, false, false, "SELECT a,      b|x\t"},
+      // Word starts after tabs count in display columns: "b" stands at column 12.
+      {"\tSELECT\tb\nxxxx", {5, 2}, true, true, "\tSELECT\tb|xxxx        "},
+      {"\tSELECT\tb\nxxxx", {5, 2}, false, true, "\tSELECT\tb|xxxx  "},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -182,6 +185,32 @@ TEST(SynEditIndentTest, SmartBackspaceGoesBackToTheIndentOfTheLineAbove) {
   f.Editor.SetCaretXY({5, 2});
   f.Key(Qt::Key_Backspace);
   EXPECT_EQ(f.Lines(), "  a|   c");
+}
+
+TEST(SynEditIndentTest, SmartBackspaceMeasuresTheIndentsAboveInDisplayColumns) {
+  struct TCase {
+    const char* Text;
+    TBufferCoord Caret;
+    const char* Expected;
+    TBufferCoord CaretAfter;
+  };
+  // Tab width 3: blank lines are passed over, a tab indent is three columns, and without a
+  // line indented less above, Backspace goes to column 1.
+  const TCase cases[] = {
+      {"\tif\n\n      b", {7, 3}, "\tif||   b", {4, 3}},
+      {"\tif\n\n   b", {4, 3}, "\tif||b", {1, 3}},
+      {"  x\n      \n      b", {7, 3}, "  x|      |  b", {3, 3}},
+      {"      b", {7, 1}, "b", {1, 1}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TIndentFixture f(c.Text);
+    f.Editor.SmartTabDelete = true;
+    f.Editor.SetCaretXY(c.Caret);
+    f.Key(Qt::Key_Backspace);
+    EXPECT_EQ(f.Lines(), c.Expected);
+    EXPECT_EQ(f.Editor.CaretXY(), c.CaretAfter);
+  }
 }
 
 TEST(SynEditIndentTest, TheCaretPassesTheLineEndOnlyWhenAllowed) {
