@@ -110,6 +110,51 @@ template <class T> T* Make(std::vector<std::unique_ptr<TObject>>& Owned, const s
   return raw;
 }
 
+/// A trigger on dbo.Orders, as the loader reads one.
+std::unique_ptr<TSQL2008Trigger> OrdersTrigger(const std::string& Name, const std::string& Definition, bool Enabled) {
+  auto trigger = std::make_unique<TSQL2008Trigger>();
+  trigger->SetOwner("dbo");
+  trigger->SetName(Name);
+  trigger->TriggerOwner = TTriggerOwner::toTable;
+  trigger->OwnerName = "Orders";
+  trigger->OwnerOwner = "dbo";
+  trigger->Enabled = Enabled;
+  trigger->SetDefinition(Definition);
+  return trigger;
+}
+
+/// What AddOrdersSubItems gave the table.
+struct TOrdersSubItems {
+  TSQL2008Trigger* Trigger = nullptr;
+  TSQL2005Permission* Grant = nullptr;
+  TExtendedProperty* Property = nullptr;
+};
+
+/// Gives dbo.Orders an insert trigger, a grant of SELECT to clerk and a description.
+TOrdersSubItems AddOrdersSubItems(TSQL2017Table& Orders) {
+  TOrdersSubItems items;
+  auto trigger = OrdersTrigger("trg_orders", "CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1",
+                               /*Enabled=*/true);
+  items.Trigger = trigger.get();
+  Orders.Triggers().Add(std::move(trigger));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "clerk";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  items.Grant = grant.get();
+  Orders.Permissions().Add(std::move(grant));
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("orders"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "Orders";
+  items.Property = property.get();
+  Orders.Properties().Add(std::move(property));
+  return items;
+}
+
 TEST(TSQLSvrEngineFlow, TheRegistryMakesTheSqlServerEngine) {
   InstallSqlServerScriptServices();
   TPreferences preferences;
@@ -532,16 +577,7 @@ TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
   TFlow<> f;
   auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
   auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
-  auto trigger = std::make_unique<TSQL2008Trigger>();
-  trigger->SetOwner("dbo");
-  trigger->SetName("trg_orders");
-  trigger->TriggerOwner = TTriggerOwner::toTable;
-  trigger->OwnerName = "Orders";
-  trigger->OwnerOwner = "dbo";
-  trigger->Enabled = true;
-  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
-  TSQL2008Trigger* new_trigger = trigger.get();
-  source->Triggers().Add(std::move(trigger));
+  const TOrdersSubItems added = AddOrdersSubItems(*source);
   auto check = std::make_unique<TConstraint>();
   check->ConstraintName = "CK_qty";
   check->ConstraintType = TConstraintType::ctCheck;
@@ -549,28 +585,13 @@ TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
   check->InTable = target;
   TConstraint* old_check = check.get();
   target->CheckConstraints().Add(std::move(check));
-  auto grant = std::make_unique<TSQL2005Permission>();
-  grant->User = "clerk";
-  grant->ActionName = "SELECT";
-  grant->ProtectType = 205;
-  grant->IncludeOwner = true;
-  TSQL2005Permission* new_grant = grant.get();
-  source->Permissions().Add(std::move(grant));
-  auto property = std::make_unique<TExtendedProperty>();
-  property->PropName = "MS_Description";
-  property->PropValue = TVariant(std::string("orders"));
-  property->ParentOwner = "dbo";
-  property->OwnerType = "TABLE";
-  property->OwnerName = "Orders";
-  TExtendedProperty* new_property = property.get();
-  source->Properties().Add(std::move(property));
 
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.SubPropertyModified = true;
-  AddSub(changed, "Triggers", new_trigger, nullptr, S::osDeleted);
+  AddSub(changed, "Triggers", added.Trigger, nullptr, S::osDeleted);
   AddSub(changed, "Check Constraints", nullptr, old_check, S::osAdded);
-  AddSub(changed, "Permissions", new_grant, nullptr, S::osDeleted);
-  AddSub(changed, "Extended Properties", new_property, nullptr, S::osDeleted);
+  AddSub(changed, "Permissions", added.Grant, nullptr, S::osDeleted);
+  AddSub(changed, "Extended Properties", added.Property, nullptr, S::osDeleted);
   f.Item(K::otTable, changed);
   f.E().GenerateScript();
   const std::string text = f.E().ScriptText();
@@ -593,28 +614,7 @@ TEST(TSQLSvrEngineFlow, ARebuiltTableGetsItsTriggersPermissionsAndPropertiesBack
   TFlow<> f;
   auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
   auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
-  auto trigger = std::make_unique<TSQL2008Trigger>();
-  trigger->SetOwner("dbo");
-  trigger->SetName("trg_orders");
-  trigger->TriggerOwner = TTriggerOwner::toTable;
-  trigger->OwnerName = "Orders";
-  trigger->OwnerOwner = "dbo";
-  trigger->Enabled = true;
-  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
-  source->Triggers().Add(std::move(trigger));
-  auto grant = std::make_unique<TSQL2005Permission>();
-  grant->User = "clerk";
-  grant->ActionName = "SELECT";
-  grant->ProtectType = 205;
-  grant->IncludeOwner = true;
-  source->Permissions().Add(std::move(grant));
-  auto property = std::make_unique<TExtendedProperty>();
-  property->PropName = "MS_Description";
-  property->PropValue = TVariant(std::string("orders"));
-  property->ParentOwner = "dbo";
-  property->OwnerType = "TABLE";
-  property->OwnerName = "Orders";
-  source->Properties().Add(std::move(property));
+  AddOrdersSubItems(*source);
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.ForceTableRecreate = true;
   f.Item(K::otTable, changed);
@@ -641,14 +641,8 @@ TEST(TSQLSvrEngineFlow, ATableTriggerSwitchedOffInPlace) {
   auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
   TSQL2008Trigger* pair[2] = {};
   for (int side = 0; side < 2; ++side) {
-    auto trigger = std::make_unique<TSQL2008Trigger>();
-    trigger->SetOwner("dbo");
-    trigger->SetName("trg'1");
-    trigger->TriggerOwner = TTriggerOwner::toTable;
-    trigger->OwnerName = "Orders";
-    trigger->OwnerOwner = "dbo";
-    trigger->Enabled = side == 1;
-    trigger->SetDefinition("CREATE TRIGGER dbo.[trg'1] ON dbo.Orders AFTER INSERT AS PRINT 1");
+    auto trigger = OrdersTrigger("trg'1", "CREATE TRIGGER dbo.[trg'1] ON dbo.Orders AFTER INSERT AS PRINT 1",
+                                 /*Enabled=*/side == 1);
     pair[side] = trigger.get();
     (side == 0 ? source : target)->Triggers().Add(std::move(trigger));
   }
