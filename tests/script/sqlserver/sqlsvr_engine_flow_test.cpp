@@ -59,6 +59,10 @@ struct TFlow : TEngineOpsFixture<TSourceSchema, TTargetSchema> {
     }
     return *Flow;
   }
+  /// The manager's clock stands still, so that a script's header is the golden one.
+  void FixManagerClock() {
+    dynamic_cast<TSQLScriptManager&>(*E().Scripter()).Clock = [] { return std::string("2026-01-02T03:04:05"); };
+  }
   /// Appends a make item for the result, as the framework's make list holds it.
   TMakeItem& Item(K Kind, TCompareResult& Result, bool FromDepend = false) {
     auto item = std::make_unique<TMakeItem>();
@@ -506,9 +510,7 @@ TEST(TSQLSvrEngineFlow, ASingleTextRunGuardsItsStatementsWithoutTouchingTheProje
 TEST(TSQLSvrEngineFlow, ASingleTextOfSeveralItemsStartsOneTransaction) {
   TFlow<> f;
   f.ScriptOptions().UseTransactions = true;
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   for (const char* name : {"First", "Second"})
     f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
   f.E().GenerateSingleScript();
@@ -530,9 +532,7 @@ TEST(TSQLSvrEngineFlow, ASingleTransactionScriptClosesWithItsEndBlock) {
   TFlow<> f;
   f.ScriptOptions().UseTransactions = true;
   f.ScriptOptions().SingleTransaction = true;
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   for (const char* name : {"First", "Second"})
     f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
   f.E().GenerateScript();
@@ -555,9 +555,7 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   SqlCol(*target, 1)->BaseType = "varchar";
   SqlCol(*target, 1)->SetRawSize(50);
   f.E().Clock = [] { return std::string("2026-01-02T03:04:05"); };
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   f.Item(K::otTable, f.Result(nullptr, dropped, S::osAdded));
   f.Item(K::otTable, f.Result(created, nullptr, S::osDeleted));
   TCompareResult& changed = f.Result(source, target, S::osModified);
@@ -688,9 +686,7 @@ TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
   };
   TSQL2025Index* added = index(*source, "IX_a'b", "a'b");
   TSQL2025Index* dropped = index(*target, "IX_a]b", "id");
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.ColumnModified = true;
   changed.IndexModified = true;
