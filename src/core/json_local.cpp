@@ -57,12 +57,9 @@ static bool IsBooleanType(const TPropInfo& Prop) {
   return Prop.Kind() == TTypeKind::tkEnumeration && SameText(Prop.Type().Name(), "Boolean");
 }
 
-// ---- Writing ------------------------------------------------------------------------------
-
-static TJson SimpleToJson(const TPropInfo& Prop, const TObject& Object) {
-  switch (Prop.Kind()) {
-  case TTypeKind::tkInteger:
-    return Prop.GetOrd(Object);
+// The kinds whose values a file holds as JSON strings, written and read as text.
+static bool IsJsonTextKind(TTypeKind Kind) {
+  switch (Kind) {
   case TTypeKind::tkChar:
   case TTypeKind::tkWChar:
   case TTypeKind::tkString:
@@ -70,7 +67,26 @@ static TJson SimpleToJson(const TPropInfo& Prop, const TObject& Object) {
   case TTypeKind::tkWString:
   case TTypeKind::tkUString:
   case TTypeKind::tkVariant:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The kinds that have a plain JSON value: text, numbers, enumerations and booleans.
+static bool IsJsonValueKind(TTypeKind Kind) {
+  return IsJsonTextKind(Kind) || Kind == TTypeKind::tkInteger || Kind == TTypeKind::tkEnumeration ||
+         Kind == TTypeKind::tkFloat || Kind == TTypeKind::tkInt64;
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+static TJson SimpleToJson(const TPropInfo& Prop, const TObject& Object) {
+  if (IsJsonTextKind(Prop.Kind()))
     return TJsonLocal::JsonEncodeStr(Prop.GetStr(Object), /*AddDblQuote=*/false);
+  switch (Prop.Kind()) {
+  case TTypeKind::tkInteger:
+    return Prop.GetOrd(Object);
   case TTypeKind::tkEnumeration:
     if (IsBooleanType(Prop))
       return Prop.GetOrd(Object) != 0;
@@ -89,25 +105,6 @@ static const TDynArrayBase& DynArrayOf(const TPropInfo& Prop, const TObject& Obj
   if (!array)
     throw EJsonConversion("property \"" + Prop.Name() + "\" of " + Object.ClassName() + " holds no dynamic array");
   return *array;
-}
-
-static bool IsJsonValueKind(TTypeKind Kind) {
-  switch (Kind) {
-  case TTypeKind::tkInteger:
-  case TTypeKind::tkChar:
-  case TTypeKind::tkWChar:
-  case TTypeKind::tkString:
-  case TTypeKind::tkLString:
-  case TTypeKind::tkWString:
-  case TTypeKind::tkUString:
-  case TTypeKind::tkVariant:
-  case TTypeKind::tkEnumeration:
-  case TTypeKind::tkFloat:
-  case TTypeKind::tkInt64:
-    return true;
-  default:
-    return false;
-  }
 }
 
 // A record is written with one member per field its type declares; a field holding a value
@@ -328,6 +325,16 @@ void TJsonLocal::ReadSimpleProperty(const TJson& Member, const TPropInfo& Prop, 
       return;
   if (!Prop.HasSetter())
     return;
+  if (IsJsonTextKind(Prop.Kind())) {
+    std::string text = Member.is_string() ? Member.get<std::string>() : Member.dump();
+    if (FDecodeJsonStrings)
+      text = JsonDecodeStr(text, /*RemoveDblQuote=*/true);
+    if (Prop.Kind() == TTypeKind::tkVariant)
+      Prop.SetValue(Object, TVariant(text));
+    else
+      Prop.SetStr(Object, std::move(text));
+    return;
+  }
   switch (Prop.Kind()) {
   case TTypeKind::tkInteger:
     Prop.SetOrd(Object, Member.get<int64_t>());
@@ -344,22 +351,6 @@ void TJsonLocal::ReadSimpleProperty(const TJson& Member, const TPropInfo& Prop, 
     else
       Prop.SetOrd(Object, DecimalOrZero(Member));
     return;
-  case TTypeKind::tkChar:
-  case TTypeKind::tkWChar:
-  case TTypeKind::tkString:
-  case TTypeKind::tkLString:
-  case TTypeKind::tkWString:
-  case TTypeKind::tkUString:
-  case TTypeKind::tkVariant: {
-    std::string text = Member.is_string() ? Member.get<std::string>() : Member.dump();
-    if (FDecodeJsonStrings)
-      text = JsonDecodeStr(text, /*RemoveDblQuote=*/true);
-    if (Prop.Kind() == TTypeKind::tkVariant)
-      Prop.SetValue(Object, TVariant(text));
-    else
-      Prop.SetStr(Object, std::move(text));
-    return;
-  }
   default:
     return;
   }

@@ -8,12 +8,9 @@
 #include "updater/uninstall.h"
 #include "updater/update_copy.h"
 
-#include <cxxabi.h>
+#include "platform/exception_name.h"
 
-#include <cstdlib>
-#include <memory>
 #include <ostream>
-#include <typeinfo>
 
 namespace orv::updater {
 
@@ -30,14 +27,7 @@ std::string DescribeRequest(const inst::TOrvupdateRequest& Request) {
 }
 
 std::string DescribeUnhandledException(const std::exception& Error) {
-  const char* mangled = typeid(Error).name();
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  if (const size_t colon = name.rfind("::"); colon != std::string::npos)
-    name = name.substr(colon + 2);
-  return "Unhandled Orvupdate exception: " + name + ": " + Error.what();
+  return "Unhandled Orvupdate exception: " + platform::ExceptionClassName(Error) + ": " + Error.what();
 }
 
 /// A terminal shows one line break where the log keeps CR LF.

@@ -182,10 +182,7 @@ TEST(CompareEngineTest, RunLeavesProjectMapListAndSchemasAlone) {
   AddTable(*source, "public", "t");
   AddTable(*target, "public", "t");
   auto project = test::MakePgProject();
-  project->MapList()->SetActive(true);
-  TMapItem* item = project->MapList()->Add();
-  item->SetSourceName("gone");
-  item->SetTargetName("public");
+  test::MapOwner(*project, "gone", "public");
   TCompareRun run(std::move(source), std::move(target), std::move(project));
   ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
   // The stale item is dropped for the run only, with an alert.

@@ -17,16 +17,6 @@
 namespace orv {
 namespace {
 
-std::unique_ptr<TSchemaCompareProject> SqlServerPair() {
-  test::RegisterCompareTestClasses();
-  RegisterSQLServerClasses();
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-  project->SetSourceType("TSQLConnection");
-  project->SetTargetType("TSQLConnection");
-  project->CreateOptions();
-  return project;
-}
-
 /// The source schema's alert texts that begin with Prefix, in the order they were raised.
 std::vector<std::string> AlertsStartingWith(const test::TCompareRun& Run,
                                             const std::string& Prefix) {
@@ -57,7 +47,7 @@ TEST(CompareRunAlertsTest, DatabaseCollationsThatDifferBeyondCase) {
     auto target = std::make_unique<TSQL2005Schema>();
     source->SetDatabaseCollation("Latin1_General_CI_AS");
     target->SetDatabaseCollation(c.Target);
-    test::TCompareRun run(std::move(source), std::move(target), SqlServerPair());
+    test::TCompareRun run(std::move(source), std::move(target), test::MakeSqlServerProject());
     ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
     EXPECT_EQ(AlertsStartingWith(run, "The Database Collation"), c.Expected);
   }
@@ -67,7 +57,7 @@ TEST(CompareRunAlertsTest, TableOptionsThatLeaveObjectsOut) {
   const auto run_with = [](const std::function<void(TBaseTableOptions&)>& Set) {
     auto run = std::make_unique<test::TCompareRun>(std::make_unique<TSQL2005Schema>(),
                                                    std::make_unique<TSQL2005Schema>(),
-                                                   SqlServerPair());
+                                                   test::MakeSqlServerProject());
     Set(run->TableOptions());
     EXPECT_TRUE(run->Engine->CompareSchemas()) << run->Engine->ErrorMsg();
     return run;
@@ -109,7 +99,7 @@ TEST(CompareRunAlertsTest, DiagramsOfASql2000SourceAreNotSupported) {
     diagram->SetOwner("dbo");
     schema->Diagrams().Add(std::move(diagram));
   }
-  test::TCompareRun run(std::move(source), std::move(target), SqlServerPair());
+  test::TCompareRun run(std::move(source), std::move(target), test::MakeSqlServerProject());
   run.Engine->SetStopConvert(true);
   ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
   const TCompareResultGroup* diagrams = run.Results().FindGroup("Diagrams");

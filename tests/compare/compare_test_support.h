@@ -6,13 +6,16 @@
 #include "core/base_list.h"
 #include "core/string_list.h"
 #include "model/column.h"
+#include "model/map_list.h"
 #include "model/model_classes.h"
+#include "model/oracle/oracle_classes.h"
 #include "model/postgres/pg_classes.h"
 #include "model/postgres/pg_model_column.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_table.h"
 #include "model/postgres/pg_model_view.h"
 #include "model/postgres/pg_schema_model.h"
+#include "model/sqlserver/sql_classes.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/project_classes.h"
@@ -32,14 +35,40 @@ inline void RegisterCompareTestClasses() {
   RegisterProjectClasses();
 }
 
-/// A PostgreSQL-to-PostgreSQL project with default options.
-inline std::unique_ptr<TSchemaCompareProject> MakePgProject() {
+/// A project with ConnectionType on both sides and default options; the dialect's own classes
+/// are the caller's to register.
+inline std::unique_ptr<TSchemaCompareProject> MakeProject(const std::string& ConnectionType) {
   RegisterCompareTestClasses();
   auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-  project->SetSourceType("TPGConnection");
-  project->SetTargetType("TPGConnection");
+  project->SetSourceType(ConnectionType);
+  project->SetTargetType(ConnectionType);
   project->CreateOptions();
   return project;
+}
+
+/// A PostgreSQL-to-PostgreSQL project with default options.
+inline std::unique_ptr<TSchemaCompareProject> MakePgProject() { return MakeProject("TPGConnection"); }
+
+/// A SQL Server-to-SQL Server project with default options.
+inline std::unique_ptr<TSchemaCompareProject> MakeSqlServerProject() {
+  RegisterCompareTestClasses();
+  RegisterSQLServerClasses();
+  return MakeProject("TSQLConnection");
+}
+
+/// An Oracle-to-Oracle project with default options.
+inline std::unique_ptr<TSchemaCompareProject> MakeOracleProject() {
+  RegisterCompareTestClasses();
+  RegisterOracleClasses();
+  return MakeProject("TOracleConnection");
+}
+
+/// Turns the project's name map on and maps the source owner From to the target owner To.
+inline void MapOwner(TSchemaCompareProject& Project, const std::string& From, const std::string& To) {
+  Project.MapList()->SetActive(true);
+  TMapItem* item = Project.MapList()->Add();
+  item->SetSourceName(From);
+  item->SetTargetName(To);
 }
 
 inline TPostgreSQLModelColumn& AddColumn(TBaseTable& Table, const std::string& Name,

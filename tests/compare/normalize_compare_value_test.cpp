@@ -24,11 +24,7 @@ std::unique_ptr<TSchemaCompareProject> Project(const char* ConnectionType) {
   RegisterMySQLClasses();
   RegisterSQLServerClasses();
   RegisterOracleClasses();
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-  project->SetSourceType(ConnectionType);
-  project->SetTargetType(ConnectionType);
-  project->CreateOptions();
-  return project;
+  return test::MakeProject(ConnectionType);
 }
 
 struct TCase {
@@ -131,10 +127,7 @@ TEST(NormalizeCompareValueTest, OracleDropsDoubleQuotesAndCarriageReturns) {
 // as its source name, on either side; other owners stay as they are.
 TEST(NormalizeCompareValueTest, OwnersThroughTheNameMap) {
   auto project = Project("TSQLConnection");
-  project->MapList()->SetActive(true);
-  TMapItem* item = project->MapList()->Add();
-  item->SetSourceName("sales");
-  item->SetTargetName("dbo");
+  test::MapOwner(*project, "sales", "dbo");
   test::TCompareRun run(std::make_unique<TSQL2005Schema>(), std::make_unique<TSQL2005Schema>(),
                         std::move(project));
   const auto owner = [&](const char* Value, TCompareSide Side) {

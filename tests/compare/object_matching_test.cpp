@@ -80,14 +80,8 @@ TEST(ObjectMatchingTest, MatchObjectsPairsWithTheFirstPartner) {
     for (const auto& [owner, name] : c.Target)
       AddTable(*target, owner, name);
     auto project = test::MakePgProject();
-    if (!c.Map.empty()) {
-      project->MapList()->SetActive(true);
-      for (const auto& [from, to] : c.Map) {
-        TMapItem* item = project->MapList()->Add();
-        item->SetSourceName(from);
-        item->SetTargetName(to);
-      }
-    }
+    for (const auto& [from, to] : c.Map)
+      test::MapOwner(*project, from, to);
     TCompareRun run(std::move(source), std::move(target), std::move(project));
     run.Engine->IgnoreOwners = c.IgnoreOwners;
     run.Engine->IgnoreMatchName = c.IgnoreMatchName;
@@ -150,10 +144,7 @@ TEST(ObjectMatchingTest, SchemasListFollowsTheMap) {
     return list;
   };
   auto project = test::MakePgProject();
-  project->MapList()->SetActive(true);
-  TMapItem* item = project->MapList()->Add();
-  item->SetSourceName("hr");
-  item->SetTargetName("sales");
+  test::MapOwner(*project, "hr", "sales");
   TCompareRun run(Schema(), Schema(), std::move(project));
   auto source = make({"hr", "misc"});
   auto target = make({"hr", "misc", "sales"});
@@ -392,14 +383,8 @@ TEST(SubListCompareTest, TriggersPairByNameUnlessTheMapSendsTheirOwnerElsewhere)
     add_trigger(source_table, "public");
     add_trigger(target_table, "audit_schema");
     auto project = test::MakePgProject();
-    if (!c.Map.empty()) {
-      project->MapList()->SetActive(true);
-      for (const auto& [from, to] : c.Map) {
-        TMapItem* item = project->MapList()->Add();
-        item->SetSourceName(from);
-        item->SetTargetName(to);
-      }
-    }
+    for (const auto& [from, to] : c.Map)
+      test::MapOwner(*project, from, to);
     TCompareRun run(std::move(source), std::move(target), std::move(project));
     run.Engine->IgnoreOwners = c.IgnoreOwners;
     TCompareResult parent;

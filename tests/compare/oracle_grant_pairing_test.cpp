@@ -35,20 +35,10 @@ void AddGrants(TBaseTable& Table, const std::vector<TGrant>& Grants) {
   }
 }
 
-std::unique_ptr<TSchemaCompareProject> OracleProject() {
-  test::RegisterCompareTestClasses();
-  RegisterOracleClasses();
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-  project->SetSourceType("TOracleConnection");
-  project->SetTargetType("TOracleConnection");
-  project->CreateOptions();
-  return project;
-}
-
 /// "<status> <user> <privilege> <column>" per merged entry.
 std::vector<std::string> Merge(const std::vector<TGrant>& Source,
                                const std::vector<TGrant>& Target) {
-  std::unique_ptr<TSchemaCompareProject> project = OracleProject();
+  std::unique_ptr<TSchemaCompareProject> project = test::MakeOracleProject();
   auto source = std::make_unique<TOracle11Schema>();
   auto target = std::make_unique<TOracle11Schema>();
   auto source_table = std::make_unique<TOracleTable>();

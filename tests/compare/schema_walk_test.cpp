@@ -83,16 +83,6 @@ void AddDBSchema(TSQLSvrSchema& Schema, const std::string& Name) {
   Schema.Schemas().Add(std::move(db_schema));
 }
 
-std::unique_ptr<TSchemaCompareProject> SQLServerProject() {
-  test::RegisterCompareTestClasses();
-  RegisterSQLServerClasses();
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-  project->SetSourceType("TSQLConnection");
-  project->SetTargetType("TSQLConnection");
-  project->CreateOptions();
-  return project;
-}
-
 // System schemas (sys, INFORMATION_SCHEMA) are the server's, not the database's: a pair with
 // a system schema on either side is never a result, whatever the other side holds.
 TEST(SchemaWalkTest, SystemDatabaseSchemasAreNoResults) {
@@ -105,19 +95,12 @@ TEST(SchemaWalkTest, SystemDatabaseSchemasAreNoResults) {
   static_cast<TDBSchema*>(source->Schemas().Get(1))->IsSystem = true;
   static_cast<TDBSchema*>(target->Schemas().Get(1))->IsSystem = true;
   static_cast<TDBSchema*>(target->Schemas().Get(2))->IsSystem = true; // system on one side only
-  test::TCompareRun run(std::move(source), std::move(target), SQLServerProject());
+  test::TCompareRun run(std::move(source), std::move(target), test::MakeSqlServerProject());
   ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
   const TCompareResultGroup* schemas = run.Results().FindGroup("Schemas");
   ASSERT_NE(schemas, nullptr);
   ASSERT_EQ(schemas->GetResultCount(), 1);
   EXPECT_EQ(schemas->Result(0)->Source()->DisplayName(), "sales");
-}
-
-void MapOwner(TSchemaCompareProject& Project, const std::string& From, const std::string& To) {
-  Project.MapList()->SetActive(true);
-  TMapItem* item = Project.MapList()->Add();
-  item->SetSourceName(From);
-  item->SetTargetName(To);
 }
 
 std::vector<std::string> SchemaAlertTexts(const TSchema& Schema, const std::string& Header) {
@@ -135,10 +118,10 @@ TEST(NameMapCheckTest, StaleItemsAreDroppedWithAnAlertOnTheirSide) {
   auto target = std::make_unique<TSQL2005Schema>();
   AddDBSchema(*source, "sales");
   AddDBSchema(*target, "dbo");
-  auto project = SQLServerProject();
-  MapOwner(*project, "sales", "dbo");
-  MapOwner(*project, "sales", "gone_target");
-  MapOwner(*project, "gone_source", "dbo");
+  auto project = test::MakeSqlServerProject();
+  test::MapOwner(*project, "sales", "dbo");
+  test::MapOwner(*project, "sales", "gone_target");
+  test::MapOwner(*project, "gone_source", "dbo");
   test::TCompareRun run(std::move(source), std::move(target), std::move(project));
   ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
   ASSERT_EQ(run.Engine->MapList()->Count(), 1);
@@ -157,7 +140,7 @@ TEST(NameMapCheckTest, StaleItemsAreDroppedWithAnAlertOnTheirSide) {
   mysql_project->SetSourceType("TMySQLConnection");
   mysql_project->SetTargetType("TMySQLConnection");
   mysql_project->CreateOptions();
-  MapOwner(*mysql_project, "gone_source", "gone_target");
+  test::MapOwner(*mysql_project, "gone_source", "gone_target");
   test::TCompareRun mysql(std::make_unique<TMySQLSchema>(), std::make_unique<TMySQLSchema>(),
                           std::move(mysql_project));
   ASSERT_TRUE(mysql.Engine->CompareSchemas()) << mysql.Engine->ErrorMsg();
@@ -192,7 +175,7 @@ TEST(NameMapCheckTest, NamesThatCollideWithoutOwners) {
       source->Tables().Add(std::move(table));
     }
     test::TCompareRun run(std::move(source), std::make_unique<TSQL2005Schema>(),
-                          SQLServerProject());
+                          test::MakeSqlServerProject());
     EXPECT_EQ(run.Engine->CountNonUniqueNames(), c.Expected);
   }
 }
@@ -201,7 +184,7 @@ TEST(NameMapCheckTest, OwnersArePresentByEachDialectsRule) {
   auto sql = std::make_unique<TSQL2005Schema>();
   AddDBSchema(*sql, "Sales");
   test::TCompareRun sql_run(std::move(sql), std::make_unique<TSQL2005Schema>(),
-                            SQLServerProject());
+                            test::MakeSqlServerProject());
   EXPECT_TRUE(sql_run.Engine->SchemaHasOwner("Sales", TCompareSide::csSource));
   EXPECT_FALSE(sql_run.Engine->SchemaHasOwner("sales", TCompareSide::csSource));
 

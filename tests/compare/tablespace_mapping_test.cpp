@@ -40,18 +40,8 @@ TOracleTable& AddOracleTable(TOracleSchema& Schema, const std::string& Owner,
   return added;
 }
 
-std::unique_ptr<TSchemaCompareProject> OracleProject() {
-  test::RegisterCompareTestClasses();
-  RegisterOracleClasses();
-  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-  project->SetSourceType("TOracleConnection");
-  project->SetTargetType("TOracleConnection");
-  project->CreateOptions();
-  return project;
-}
-
 TEST(TablespaceMappingTest, StorageGoesToTheTargetUsersDefaultTablespace) {
-  auto project = OracleProject();
+  auto project = test::MakeOracleProject();
   auto source = OracleSchema("APP", "SRC_TS");
   auto target = OracleSchema("APP", "TGT_TS");
   TOracleTable& table = AddOracleTable(*source, "APP", "T", "SRC_TS");
@@ -70,7 +60,7 @@ TEST(TablespaceMappingTest, StorageGoesToTheTargetUsersDefaultTablespace) {
 }
 
 TEST(TablespaceMappingTest, UserNamesThatNeedQuotingNeverMatch) {
-  auto project = OracleProject();
+  auto project = test::MakeOracleProject();
   auto source = OracleSchema("App", "SRC_TS");
   auto target = OracleSchema("App", "TGT_TS");
   test::TCompareRun run(std::move(source), std::move(target), std::move(project));
@@ -82,7 +72,7 @@ TEST(TablespaceMappingTest, UserNamesThatNeedQuotingNeverMatch) {
 // alike on both sides differs when the source's maps elsewhere (KEPT), and tablespaces named
 // otherwise match when the source's maps to the target's (MOVED).
 TEST(TablespaceMappingTest, StorageComparesAsMappedEvenWhereBothSidesNameTheSame) {
-  auto project = OracleProject();
+  auto project = test::MakeOracleProject();
   auto source = OracleSchema("APP", "SRC_TS");
   auto target = OracleSchema("APP", "TGT_TS");
   AddOracleTable(*source, "APP", "KEPT", "SRC_TS");

@@ -82,6 +82,13 @@ protected:
     Project.SetDataCompareResults(engine.ReleaseDataResults());
   }
 
+  /// Writes the project's script with Engine into File, by default the folder's "sync.sql".
+  void Generate(TPostgreSQL_Data_MakeScriptEngine& Engine, const std::filesystem::path& File = {}) {
+    Engine.SetScriptFileName((File.empty() ? Folder / "sync.sql" : File).string());
+    Engine.SetProject(&Project);
+    Engine.GenerateScript();
+  }
+
   TDC_Result& Result(int Index) { return *static_cast<TDC_Result*>(Project.DataCompareResults()->Get(Index)); }
 
   /// Temporary files of the safe writer left in the folder.
@@ -104,9 +111,7 @@ TEST_F(DataScriptEngineTest, ACancelledGenerationLeavesNoScript) {
     if (Msg.starts_with("Scripting inserts"))
       engine.SetCancelScript(true);
   };
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
   EXPECT_EQ(Temporaries(), std::vector<std::string>{}) << "nothing half-written is left";
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("cancelled"));
@@ -118,9 +123,7 @@ TEST_F(DataScriptEngineTest, ProgressNamesEachPhaseAndTableAction) {
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
   std::vector<std::string> messages;
   engine.OnProcess = [&](const std::string& Msg, int32_t, int32_t, TRunStatus&) { messages.push_back(Msg); };
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   auto has = [&](const std::string& Text) {
     return std::find(messages.begin(), messages.end(), Text) != messages.end();
   };
@@ -142,9 +145,7 @@ TEST_F(DataScriptEngineTest, ProgressNamesEachPhaseAndTableAction) {
 TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
   Compare();
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "no such folder" / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine, Folder / "no such folder" / "sync.sql");
   EXPECT_EQ("-- Cannot generate the script file " + (Folder / "no such folder" / "sync.sql").string() + "\r\n",
             engine.ScriptText());
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("Cannot generate the script file"));
@@ -165,10 +166,8 @@ TEST_F(DataScriptEngineTest, AFailedWriteKeepsTheOlderScriptAndLeavesNoTemporary
   for (const auto& fault : faults) {
     SCOPED_TRACE(std::strerror(fault.Errno));
     TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-    engine.SetScriptFileName((Folder / "sync.sql").string());
-    engine.SetProject(&Project);
     platform::InjectSafeWriteFault(platform::TSafeWriteFault{fault.Step, fault.Errno, 0});
-    engine.GenerateScript();
+    Generate(engine);
     platform::InjectSafeWriteFault(std::nullopt);
     EXPECT_NE(std::string::npos, engine.ErrorMsg.find((Folder / "sync.sql").string())) << engine.ErrorMsg;
     EXPECT_NE(std::string::npos, engine.ErrorMsg.find(std::strerror(fault.Errno))) << engine.ErrorMsg;
@@ -178,9 +177,7 @@ TEST_F(DataScriptEngineTest, AFailedWriteKeepsTheOlderScriptAndLeavesNoTemporary
   }
   // The seam spent, the same run puts its script in place.
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   EXPECT_TRUE(engine.ErrorMsg.empty()) << engine.ErrorMsg;
   EXPECT_NE("older script", test::ReadScript(Folder / "sync.sql", /*Utf16=*/false)) << "a sound run replaces it";
 }
@@ -221,9 +218,7 @@ TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {
   Result(0).Completed = false; // as after a read failure
   std::filesystem::remove(Result(1).Filename);
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   ASSERT_TRUE(std::filesystem::exists(Folder / "sync.sql"));
   const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   EXPECT_EQ(std::string::npos, text.find("\"parent\" WHERE")) << "nothing of a failed table";
@@ -236,9 +231,7 @@ TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {
 TEST_F(DataScriptEngineTest, DeletesRunBeforeUpdatesAndInsertsAcrossTables) {
   Compare();
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   const size_t last_delete = text.rfind("DELETE FROM");
   const size_t first_update = text.find("UPDATE \"public\"");
@@ -277,9 +270,7 @@ TEST_F(DataScriptEngineTest, TheScriptReadsOnlyTheDifferingRowsAlongTheirLinks) 
     ASSERT_EQ(3, identical);
   }
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   size_t inserts = 0;
   for (size_t at = text.find("INSERT INTO"); at != std::string::npos; at = text.find("INSERT INTO", at + 1))
@@ -302,9 +293,7 @@ TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
   options->AddTransactions_toScript = true;
   options->AddComments = false;
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   EXPECT_EQ(0u, text.find("-- Sync of ")) << text;
   EXPECT_EQ(std::string::npos, text.find('%')) << "every token replaced, whatever its case\n" << text;
@@ -337,9 +326,7 @@ std::string WithoutTrailingBreaks(std::string Text) {
 
 TEST_F(DataScriptEngineTest, NoResultsGiveNoFile) {
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  engine.SetScriptFileName((Folder / "sync.sql").string());
-  engine.SetProject(&Project);
-  engine.GenerateScript();
+  Generate(engine);
   EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
   EXPECT_EQ("-- Nothing to script, compare results are empty", WithoutTrailingBreaks(engine.ScriptText()));
 }

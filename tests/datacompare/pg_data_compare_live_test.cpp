@@ -8,7 +8,12 @@
 
 #include "project/data_option_families.h"
 
+#include "support/db/db_test_helpers.h"
+
 #include <fmt/format.h>
+
+#include <initializer_list>
+#include <string>
 
 namespace orv {
 namespace {
@@ -73,6 +78,20 @@ std::string TargetChangesSql() {
       Q(kHostile), Q("col \"q\" ;"));
 }
 
+// A source and a target database on the test server ("<Prefix>_src", "<Prefix>_tgt"), each given
+// the same commands, one Exec a text, in order.
+struct TPgDatabasePair {
+  TPgDatabasePair(const test::TTestServer& Server, const std::string& Prefix,
+                  std::initializer_list<std::string> BothSql)
+      : Source(Server, Prefix + "_src"), Target(Server, Prefix + "_tgt") {
+    for (auto* database : {&Source, &Target})
+      for (const std::string& sql : BothSql)
+        database->Exec(sql);
+  }
+  test::TPgTestDatabase Source;
+  test::TPgTestDatabase Target;
+};
+
 class PgDataCompareLiveTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -81,24 +100,38 @@ protected:
     InstallDatacompareServices();
   }
 
-  void MapProject(TDataCompareProject& Project, const test::TTestServer& Server, const std::string& Source,
-                  const std::string& Target) {
+  void MapProject(TDataCompareProject& Project, const TPgDatabasePair& Pair) {
+    const test::TTestServer& server = Pair.Source.Server();
     Project.SetSourceType("TPGConnection");
     Project.SetTargetType("TPGConnection");
     Project.CreateOptions();
-    Project.SetSourceDataSchema(test::LoadPgSchema(Server, Source));
-    Project.SetTargetDataSchema(test::LoadPgSchema(Server, Target));
+    Project.SetSourceDataSchema(test::LoadPgSchema(server, Pair.Source.Name()));
+    Project.SetTargetDataSchema(test::LoadPgSchema(server, Pair.Target.Name()));
     ASSERT_TRUE(Project.SourceDataSchema() && Project.TargetDataSchema());
     TDC_DataMapper mapper(&Project);
     ASSERT_TRUE(mapper.Map(false));
   }
 
-  std::map<std::string, test::TTableCounts> Compare(TDataCompareProject& Project, const test::TTestServer& /*Server*/,
-                                                    const test::TPgTestDatabase& Source,
-                                                    const test::TPgTestDatabase& Target, std::string* Alerts) {
-    return test::RunCompare(Project, std::make_unique<TPGDataReader>(Source.Connect(Source.Name()), db::TDbConnectParams{}),
-                            std::make_unique<TPGDataReader>(Target.Connect(Target.Name()), db::TDbConnectParams{}),
+  std::map<std::string, test::TTableCounts> Compare(TDataCompareProject& Project, const TPgDatabasePair& Pair,
+                                                    std::string* Alerts) {
+    const test::TPgTestDatabase& source = Pair.Source;
+    const test::TPgTestDatabase& target = Pair.Target;
+    return test::RunCompare(Project, std::make_unique<TPGDataReader>(source.Connect(source.Name()), db::TDbConnectParams{}),
+                            std::make_unique<TPGDataReader>(target.Connect(target.Name()), db::TDbConnectParams{}),
                             Folder.Path(), Alerts);
+  }
+
+  // Writes the project's data script and runs it on the target; wrap in ASSERT_NO_FATAL_FAILURE.
+  void ApplyDataScript(TDataCompareProject& Project, const TPgDatabasePair& Pair) {
+    TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+    std::string script_alerts;
+    const std::string script = test::WriteDataScript(engine, Project, Folder / "sync.sql", &script_alerts);
+    ASSERT_FALSE(script.empty()) << script_alerts;
+    auto model = test::PgModelConnection(Pair.Target.Server(), Pair.Target.Name());
+    TPostgreSQLPhysicalConnect connect;
+    ASSERT_TRUE(connect.OpenConnection(model.get())) << connect.ErrorMsg();
+    const std::vector<std::string> errors = test::RunScriptFile(connect, script);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
   }
 
   test::TTempFolder Folder;
@@ -106,19 +139,14 @@ protected:
 
 TEST_F(PgDataCompareLiveTest, SeededDifferencesAreFoundAndTheScriptLeavesNone) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_dc2_src");
-  test::TPgTestDatabase target(server, "orv_dc2_tgt");
-  for (auto* database : {&source, &target}) {
-    database->Exec(TablesSql());
-    database->Exec(CommonRowsSql());
-  }
-  target.Exec(TargetChangesSql());
+  TPgDatabasePair pair(server, "orv_dc2", {TablesSql(), CommonRowsSql()});
+  pair.Target.Exec(TargetChangesSql());
 
   TDataCompareProject project;
-  MapProject(project, server, source.Name(), target.Name());
+  MapProject(project, pair);
   ASSERT_EQ(5, project.MappedTables().Count());
   std::string alerts;
-  const auto counts = Compare(project, server, source, target, &alerts);
+  const auto counts = Compare(project, pair, &alerts);
   using C = test::TTableCounts;
   const std::map<std::string, C> expected{
       {"all_types", C{31, 3, 2, 6, true}},
@@ -129,20 +157,11 @@ TEST_F(PgDataCompareLiveTest, SeededDifferencesAreFoundAndTheScriptLeavesNone) {
   };
   EXPECT_EQ(expected, counts) << alerts;
 
-  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  std::string script_alerts;
-  const std::string script = test::WriteDataScript(engine, project, Folder / "sync.sql", &script_alerts);
-  ASSERT_FALSE(script.empty()) << script_alerts;
-
-  auto model = test::PgModelConnection(server, target.Name());
-  TPostgreSQLPhysicalConnect connect;
-  ASSERT_TRUE(connect.OpenConnection(model.get())) << connect.ErrorMsg();
-  const std::vector<std::string> errors = test::RunScriptFile(connect, script);
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  ASSERT_NO_FATAL_FAILURE(ApplyDataScript(project, pair));
 
   TDataCompareProject again;
-  MapProject(again, server, source.Name(), target.Name());
-  const auto after = Compare(again, server, source, target, &alerts);
+  MapProject(again, pair);
+  const auto after = Compare(again, pair, &alerts);
   for (const auto& [table, count] : after) {
     SCOPED_TRACE(table);
     EXPECT_EQ(0, count.InSource + count.InTarget + count.Different) << count << alerts;
@@ -152,24 +171,19 @@ TEST_F(PgDataCompareLiveTest, SeededDifferencesAreFoundAndTheScriptLeavesNone) {
 
 TEST_F(PgDataCompareLiveTest, AFilterCannotChangeTheDatabase) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_dc2_ro_src");
-  test::TPgTestDatabase target(server, "orv_dc2_ro_tgt");
-  for (auto* database : {&source, &target})
-    database->Exec("create table t (id integer primary key); insert into t values (1), (2);"
-                   "create function wipe() returns boolean language sql as 'delete from t; select true';");
+  TPgDatabasePair pair(server, "orv_dc2_ro",
+                       {"create table t (id integer primary key); insert into t values (1), (2);"
+                        "create function wipe() returns boolean language sql as 'delete from t; select true';"});
   TDataCompareProject project;
-  MapProject(project, server, source.Name(), target.Name());
+  MapProject(project, pair);
   ASSERT_EQ(1, project.MappedTables().Count());
   project.MappedTables().Items(0)->SrcFilter = "wipe()";
   std::string alerts;
-  const auto counts = Compare(project, server, source, target, &alerts);
+  const auto counts = Compare(project, pair, &alerts);
   EXPECT_FALSE(counts.at("t").Completed);
   EXPECT_NE(std::string::npos, alerts.find("read-only")) << alerts;
-  auto check = source.Connect(source.Name());
-  auto query = check->CreateQuery();
-  query->SetSQL("select count(*) from t");
-  query->Open();
-  EXPECT_EQ(2, query->AsInt64(0)) << "the rows are still there";
+  auto check = pair.Source.Connect(pair.Source.Name());
+  EXPECT_EQ(2, test::OpenQuery(*check, "select count(*) from t")->AsInt64(0)) << "the rows are still there";
 }
 
 // A shared project's filter or conversion that is more than one expression fails its table
@@ -177,15 +191,14 @@ TEST_F(PgDataCompareLiveTest, AFilterCannotChangeTheDatabase) {
 // on the next table still narrows its rows.
 TEST_F(PgDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesNothing) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_dc2_inj_src");
-  test::TPgTestDatabase target(server, "orv_dc2_inj_tgt");
-  for (auto* database : {&source, &target})
-    database->Exec("create table t1 (id integer primary key, v text); create table t2 (id integer primary key, v text);"
-                   "create table t3 (id integer primary key, v text);"
-                   "insert into t1 select g, 'v' || g from generate_series(1, 20) g;"
-                   "insert into t2 select * from t1; insert into t3 select * from t1;");
+  TPgDatabasePair pair(server, "orv_dc2_inj",
+                       {"create table t1 (id integer primary key, v text);"
+                        "create table t2 (id integer primary key, v text);"
+                        "create table t3 (id integer primary key, v text);"
+                        "insert into t1 select g, 'v' || g from generate_series(1, 20) g;"
+                        "insert into t2 select * from t1; insert into t3 select * from t1;"});
   TDataCompareProject project;
-  MapProject(project, server, source.Name(), target.Name());
+  MapProject(project, pair);
   ASSERT_EQ(3, project.MappedTables().Count());
   for (int index = 0; index < project.MappedTables().Count(); ++index) {
     TDCTable& table = *project.MappedTables().Items(index);
@@ -197,7 +210,7 @@ TEST_F(PgDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesN
       table.SrcFilter = table.TgtFilter = "id > 10";
   }
   std::string alerts;
-  const auto counts = Compare(project, server, source, target, &alerts);
+  const auto counts = Compare(project, pair, &alerts);
   EXPECT_FALSE(counts.at("t1").Completed);
   EXPECT_FALSE(counts.at("t2").Completed);
   EXPECT_EQ((test::TTableCounts{10, 0, 0, 0, true}), counts.at("t3")) << alerts;
@@ -206,11 +219,9 @@ TEST_F(PgDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesN
       << alerts;
   EXPECT_NE(std::string::npos, alerts.find("Target conversion of column v of table t2 refused")) << alerts;
   EXPECT_EQ(std::string::npos, alerts.find("read-only")) << "nothing of the crafted text reached the server: " << alerts;
-  for (auto* database : {&source, &target}) {
+  for (auto* database : {&pair.Source, &pair.Target}) {
     auto check = database->Connect(database->Name());
-    auto query = check->CreateQuery();
-    query->SetSQL("select (select count(*) from t1) + (select count(*) from t2)");
-    query->Open();
+    const auto query = test::OpenQuery(*check, "select (select count(*) from t1) + (select count(*) from t2)");
     EXPECT_EQ(40, query->AsInt64(0)) << "the rows are still there";
   }
 }
@@ -220,21 +231,19 @@ TEST_F(PgDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesN
 // the merge must refuse.
 TEST_F(PgDataCompareLiveTest, RowsOutOfKeyOrderAreRefusedByTheReadingThread) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_dc2_order_src");
-  test::TPgTestDatabase target(server, "orv_dc2_order_tgt");
-  for (auto* database : {&source, &target})
-    database->Exec("create table t (id integer primary key, v text);"
-                   "insert into t select g, 'v' || g from generate_series(1, 3000) g;");
+  TPgDatabasePair pair(server, "orv_dc2_order",
+                       {"create table t (id integer primary key, v text);"
+                        "insert into t select g, 'v' || g from generate_series(1, 3000) g;"});
   for (const bool target_side : {false, true}) {
     SCOPED_TRACE(target_side ? "target" : "source");
     TDataCompareProject project;
-    MapProject(project, server, source.Name(), target.Name());
+    MapProject(project, pair);
     ASSERT_EQ(1, project.MappedTables().Count());
     TDCColumn& id = *project.MappedTables().Items(0)->MappedCols().Items(0);
     ASSERT_EQ("id", id.SrcCol);
     (target_side ? id.TgtCvt : id.SrcCvt) = "3001 - id AS flipped";
     std::string alerts;
-    const auto counts = Compare(project, server, source, target, &alerts);
+    const auto counts = Compare(project, pair, &alerts);
     EXPECT_FALSE(counts.at("t").Completed);
     // The other side's 3000 rows all come first; the flipped side's second row is the first
     // that breaks the order, met at the merge's row 3001.
@@ -248,15 +257,13 @@ TEST_F(PgDataCompareLiveTest, RowsOutOfKeyOrderAreRefusedByTheReadingThread) {
 // no difference.
 TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_dc2_oc_src");
-  test::TPgTestDatabase target(server, "orv_dc2_oc_tgt");
-  for (auto* database : {&source, &target})
-    database->Exec("create table t (id integer primary key, amount numeric(10,2), note text);"
-                   "insert into t select g, g * 1.5, 'n' || g from generate_series(1, 5) g;");
-  target.Exec("update t set amount = 99.25 where id = 2; update t set note = 'N3' where id = 3;"
-              "update t set note = 'other' where id = 4;");
+  TPgDatabasePair pair(server, "orv_dc2_oc",
+                       {"create table t (id integer primary key, amount numeric(10,2), note text);"
+                        "insert into t select g, g * 1.5, 'n' || g from generate_series(1, 5) g;"});
+  pair.Target.Exec("update t set amount = 99.25 where id = 2; update t set note = 'N3' where id = 3;"
+                   "update t set note = 'other' where id = 4;");
   TDataCompareProject project;
-  MapProject(project, server, source.Name(), target.Name());
+  MapProject(project, pair);
   ASSERT_EQ(1, project.MappedTables().Count());
   auto only_compare = [](TDataCompareProject& Project) {
     TDCTable& table = *Project.MappedTables().Items(0);
@@ -271,29 +278,19 @@ TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
   };
   only_compare(project);
   std::string alerts;
-  const auto counts = Compare(project, server, source, target, &alerts);
+  const auto counts = Compare(project, pair, &alerts);
   ASSERT_TRUE(counts.at("t").Completed) << alerts;
   EXPECT_EQ(2, counts.at("t").Different) << "row 2's amount and row 4's note; N3 is n3 lower-cased\n" << alerts;
 
-  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
-  std::string script_alerts;
-  const std::string script = test::WriteDataScript(engine, project, Folder / "sync.sql", &script_alerts);
-  ASSERT_FALSE(script.empty()) << script_alerts;
-  auto model = test::PgModelConnection(server, target.Name());
-  TPostgreSQLPhysicalConnect connect;
-  ASSERT_TRUE(connect.OpenConnection(model.get())) << connect.ErrorMsg();
-  const std::vector<std::string> errors = test::RunScriptFile(connect, script);
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-  auto check = target.Connect(target.Name());
-  auto query = check->CreateQuery();
-  query->SetSQL("select amount::text || '/' || note from t where id = 2");
-  query->Open();
+  ASSERT_NO_FATAL_FAILURE(ApplyDataScript(project, pair));
+  auto check = pair.Target.Connect(pair.Target.Name());
+  const auto query = test::OpenQuery(*check, "select amount::text || '/' || note from t where id = 2");
   EXPECT_EQ("3.00/n2", query->AsString(0)) << "the written value is the raw one, not the compared one";
 
   TDataCompareProject again;
-  MapProject(again, server, source.Name(), target.Name());
+  MapProject(again, pair);
   only_compare(again);
-  const auto after = Compare(again, server, source, target, &alerts);
+  const auto after = Compare(again, pair, &alerts);
   EXPECT_EQ(0, after.at("t").InSource + after.at("t").InTarget + after.at("t").Different) << alerts;
 }
 
@@ -301,17 +298,15 @@ TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
 // the connection, and the table's alert names the side and the table.
 TEST_F(PgDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_dc2_qf_src");
-  test::TPgTestDatabase target(server, "orv_dc2_qf_tgt");
-  for (auto* database : {&source, &target})
-    database->Exec("create table gone (id integer primary key); create table kept (id integer primary key);"
-                   "insert into kept values (1);");
+  TPgDatabasePair pair(server, "orv_dc2_qf",
+                       {"create table gone (id integer primary key); create table kept (id integer primary key);"
+                        "insert into kept values (1);"});
   TDataCompareProject project;
-  MapProject(project, server, source.Name(), target.Name());
+  MapProject(project, pair);
   ASSERT_EQ(2, project.MappedTables().Count());
-  source.Exec("drop table gone;");
+  pair.Source.Exec("drop table gone;");
   std::string alerts;
-  const auto counts = Compare(project, server, source, target, &alerts);
+  const auto counts = Compare(project, pair, &alerts);
   EXPECT_FALSE(counts.at("gone").Completed);
   EXPECT_TRUE(counts.at("kept").Completed) << alerts;
   EXPECT_NE(std::string::npos, alerts.find("Cannot open query to ")) << alerts;

@@ -325,22 +325,23 @@ TEST_F(MySQLConversionTest, KeysReadFromASnapshotAddNoIndexes) {
   key.SetTableView(&table, nullptr);
   EXPECT_TRUE(table.Indexes().Empty());
 
+  // A key on customer_id, converted from the source's key.
   TForeignKey source;
   source.KeyName = "fk_orders_customer";
-  auto col = std::make_unique<TConstraintCol>();
-  col->ColName = "customer_id";
-  key.Columns().Add(std::move(col));
-  key.SetTableView(&table, &source);
+  const auto convert_on_customer = [&](TMySQLForeignKey& Key) {
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = "customer_id";
+    Key.Columns().Add(std::move(col));
+    Key.SetTableView(&table, &source);
+  };
+  convert_on_customer(key);
   ASSERT_EQ(table.Indexes().Count(), 1);
   EXPECT_EQ(dynamic_cast<TIndex*>(table.Indexes()[0])->IndexName(), "fk");
 
   // A second key on the same columns finds that index and adds none.
   TMySQLForeignKey same_columns;
   same_columns.KeyName = "fk_other";
-  auto other_col = std::make_unique<TConstraintCol>();
-  other_col->ColName = "customer_id";
-  same_columns.Columns().Add(std::move(other_col));
-  same_columns.SetTableView(&table, &source);
+  convert_on_customer(same_columns);
   EXPECT_EQ(table.Indexes().Count(), 1);
 }
 

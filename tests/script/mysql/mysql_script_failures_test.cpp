@@ -25,6 +25,16 @@
 namespace orv::test {
 namespace {
 
+/// What Call throws, or "no exception".
+std::string ThrownMessage(const std::function<void()>& Call) {
+  try {
+    Call();
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  }
+  return std::string("no exception");
+}
+
 struct MySQLScriptFailuresTest : ::testing::Test {
   void SetUp() override {
     InstallMySQLTestServices();
@@ -123,21 +133,13 @@ TEST_F(MySQLScriptFailuresTest, ManagerFailuresRaiseTheirTexts) {
   step.SrcTable = &table;
   step.TgtTable = &table;
   step.DropAction = TDescription::tdAlterColumn;
-  const auto message = [](const std::function<void()>& Call) {
-    try {
-      Call();
-    } catch (const std::exception& error) {
-      return std::string(error.what());
-    }
-    return std::string("no exception");
-  };
-  EXPECT_EQ(message([&] { manager.Describe(step, true); }), "AlterColumn @ describe for drop action");
+  EXPECT_EQ(ThrownMessage([&] { manager.Describe(step, true); }), "AlterColumn @ describe for drop action");
   EXPECT_TRUE(manager.Script().Empty());
 
   TUDT udt;
   udt.SetName("money_t");
   udt.SetObjectType(TObjectType::otUDT);
-  EXPECT_EQ(message([&] { manager.CreateClassScriptObject(&udt); }),
+  EXPECT_EQ(ThrownMessage([&] { manager.CreateClassScriptObject(&udt); }),
             "Internal error! A request has been made to generate a script for an object that is "
             "of unknown type. Please contact support");
   EXPECT_EQ(manager.CreateClassScriptObject(&column), nullptr) << "a column is no named object";
@@ -146,26 +148,18 @@ TEST_F(MySQLScriptFailuresTest, ManagerFailuresRaiseTheirTexts) {
 // The table writer's own failures: describing a table's columns or its drop without
 // options, the columns without table options, and an add whose first item is no column.
 TEST_F(MySQLScriptFailuresTest, TableWriterFailuresRaiseTheirTexts) {
-  const auto message = [](const std::function<void()>& Call) {
-    try {
-      Call();
-    } catch (const std::exception& error) {
-      return std::string(error.what());
-    }
-    return std::string("no exception");
-  };
   TMySQLTable table;
   table.SetName("t");
   TMySQLTableScript bare(Source, nullptr, &table, nullptr, nullptr);
-  EXPECT_EQ(message([&] { bare.DescribeColumns(true); }),
+  EXPECT_EQ(ThrownMessage([&] { bare.DescribeColumns(true); }),
             "You must have assigned options to describe a column");
-  EXPECT_EQ(message([&] { bare.DescribeDrop(&table); }),
+  EXPECT_EQ(ThrownMessage([&] { bare.DescribeDrop(&table); }),
             "You must have assigned options to describe a column");
   TOptions no_tables;
   TMySQLTableScript partial(Source, nullptr, &table, nullptr, nullptr);
   partial.SetOptions(&no_tables);
   ASSERT_EQ(no_tables.GetTableOptions(), nullptr);
-  EXPECT_EQ(message([&] { partial.DescribeColumns(true); }),
+  EXPECT_EQ(ThrownMessage([&] { partial.DescribeColumns(true); }),
               "You must have assigned table options to describe a column");
 
   TMySQLTableScript writer(Source, nullptr, &table, nullptr, nullptr);
@@ -174,7 +168,7 @@ TEST_F(MySQLScriptFailuresTest, TableWriterFailuresRaiseTheirTexts) {
   index.SetIndexName("ix");
   TBaseViewList items;
   items.Add(&index);
-  EXPECT_EQ(message([&] { writer.DescribeColumnAdd(&items); }),
+  EXPECT_EQ(ThrownMessage([&] { writer.DescribeColumnAdd(&items); }),
             "Scripting Add Column, the first item is not a column");
   TBaseViewList none;
   EXPECT_FALSE(writer.DescribeColumnAdd(&none));

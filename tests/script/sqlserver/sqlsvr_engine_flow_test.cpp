@@ -59,6 +59,10 @@ struct TFlow : TEngineOpsFixture<TSourceSchema, TTargetSchema> {
     }
     return *Flow;
   }
+  /// The manager's clock stands still, so that a script's header is the golden one.
+  void FixManagerClock() {
+    dynamic_cast<TSQLScriptManager&>(*E().Scripter()).Clock = [] { return std::string("2026-01-02T03:04:05"); };
+  }
   /// Appends a make item for the result, as the framework's make list holds it.
   TMakeItem& Item(K Kind, TCompareResult& Result, bool FromDepend = false) {
     auto item = std::make_unique<TMakeItem>();
@@ -108,6 +112,51 @@ template <class T> T* Make(std::vector<std::unique_ptr<TObject>>& Owned, const s
   T* raw = object.get();
   Owned.push_back(std::move(object));
   return raw;
+}
+
+/// A trigger on dbo.Orders, as the loader reads one.
+std::unique_ptr<TSQL2008Trigger> OrdersTrigger(const std::string& Name, const std::string& Definition, bool Enabled) {
+  auto trigger = std::make_unique<TSQL2008Trigger>();
+  trigger->SetOwner("dbo");
+  trigger->SetName(Name);
+  trigger->TriggerOwner = TTriggerOwner::toTable;
+  trigger->OwnerName = "Orders";
+  trigger->OwnerOwner = "dbo";
+  trigger->Enabled = Enabled;
+  trigger->SetDefinition(Definition);
+  return trigger;
+}
+
+/// What AddOrdersSubItems gave the table.
+struct TOrdersSubItems {
+  TSQL2008Trigger* Trigger = nullptr;
+  TSQL2005Permission* Grant = nullptr;
+  TExtendedProperty* Property = nullptr;
+};
+
+/// Gives dbo.Orders an insert trigger, a grant of SELECT to clerk and a description.
+TOrdersSubItems AddOrdersSubItems(TSQL2017Table& Orders) {
+  TOrdersSubItems items;
+  auto trigger = OrdersTrigger("trg_orders", "CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1",
+                               /*Enabled=*/true);
+  items.Trigger = trigger.get();
+  Orders.Triggers().Add(std::move(trigger));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "clerk";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  items.Grant = grant.get();
+  Orders.Permissions().Add(std::move(grant));
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("orders"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "Orders";
+  items.Property = property.get();
+  Orders.Properties().Add(std::move(property));
+  return items;
 }
 
 TEST(TSQLSvrEngineFlow, TheRegistryMakesTheSqlServerEngine) {
@@ -461,9 +510,7 @@ TEST(TSQLSvrEngineFlow, ASingleTextRunGuardsItsStatementsWithoutTouchingTheProje
 TEST(TSQLSvrEngineFlow, ASingleTextOfSeveralItemsStartsOneTransaction) {
   TFlow<> f;
   f.ScriptOptions().UseTransactions = true;
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   for (const char* name : {"First", "Second"})
     f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
   f.E().GenerateSingleScript();
@@ -485,9 +532,7 @@ TEST(TSQLSvrEngineFlow, ASingleTransactionScriptClosesWithItsEndBlock) {
   TFlow<> f;
   f.ScriptOptions().UseTransactions = true;
   f.ScriptOptions().SingleTransaction = true;
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   for (const char* name : {"First", "Second"})
     f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
   f.E().GenerateScript();
@@ -510,9 +555,7 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   SqlCol(*target, 1)->BaseType = "varchar";
   SqlCol(*target, 1)->SetRawSize(50);
   f.E().Clock = [] { return std::string("2026-01-02T03:04:05"); };
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   f.Item(K::otTable, f.Result(nullptr, dropped, S::osAdded));
   f.Item(K::otTable, f.Result(created, nullptr, S::osDeleted));
   TCompareResult& changed = f.Result(source, target, S::osModified);
@@ -532,16 +575,7 @@ TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
   TFlow<> f;
   auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
   auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
-  auto trigger = std::make_unique<TSQL2008Trigger>();
-  trigger->SetOwner("dbo");
-  trigger->SetName("trg_orders");
-  trigger->TriggerOwner = TTriggerOwner::toTable;
-  trigger->OwnerName = "Orders";
-  trigger->OwnerOwner = "dbo";
-  trigger->Enabled = true;
-  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
-  TSQL2008Trigger* new_trigger = trigger.get();
-  source->Triggers().Add(std::move(trigger));
+  const TOrdersSubItems added = AddOrdersSubItems(*source);
   auto check = std::make_unique<TConstraint>();
   check->ConstraintName = "CK_qty";
   check->ConstraintType = TConstraintType::ctCheck;
@@ -549,28 +583,13 @@ TEST(TSQLSvrEngineFlow, TableSubItemsChangedInPlace) {
   check->InTable = target;
   TConstraint* old_check = check.get();
   target->CheckConstraints().Add(std::move(check));
-  auto grant = std::make_unique<TSQL2005Permission>();
-  grant->User = "clerk";
-  grant->ActionName = "SELECT";
-  grant->ProtectType = 205;
-  grant->IncludeOwner = true;
-  TSQL2005Permission* new_grant = grant.get();
-  source->Permissions().Add(std::move(grant));
-  auto property = std::make_unique<TExtendedProperty>();
-  property->PropName = "MS_Description";
-  property->PropValue = TVariant(std::string("orders"));
-  property->ParentOwner = "dbo";
-  property->OwnerType = "TABLE";
-  property->OwnerName = "Orders";
-  TExtendedProperty* new_property = property.get();
-  source->Properties().Add(std::move(property));
 
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.SubPropertyModified = true;
-  AddSub(changed, "Triggers", new_trigger, nullptr, S::osDeleted);
+  AddSub(changed, "Triggers", added.Trigger, nullptr, S::osDeleted);
   AddSub(changed, "Check Constraints", nullptr, old_check, S::osAdded);
-  AddSub(changed, "Permissions", new_grant, nullptr, S::osDeleted);
-  AddSub(changed, "Extended Properties", new_property, nullptr, S::osDeleted);
+  AddSub(changed, "Permissions", added.Grant, nullptr, S::osDeleted);
+  AddSub(changed, "Extended Properties", added.Property, nullptr, S::osDeleted);
   f.Item(K::otTable, changed);
   f.E().GenerateScript();
   const std::string text = f.E().ScriptText();
@@ -593,28 +612,7 @@ TEST(TSQLSvrEngineFlow, ARebuiltTableGetsItsTriggersPermissionsAndPropertiesBack
   TFlow<> f;
   auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id", "qty"});
   auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id", "qty"});
-  auto trigger = std::make_unique<TSQL2008Trigger>();
-  trigger->SetOwner("dbo");
-  trigger->SetName("trg_orders");
-  trigger->TriggerOwner = TTriggerOwner::toTable;
-  trigger->OwnerName = "Orders";
-  trigger->OwnerOwner = "dbo";
-  trigger->Enabled = true;
-  trigger->SetDefinition("CREATE TRIGGER dbo.trg_orders ON dbo.Orders AFTER INSERT AS PRINT 1");
-  source->Triggers().Add(std::move(trigger));
-  auto grant = std::make_unique<TSQL2005Permission>();
-  grant->User = "clerk";
-  grant->ActionName = "SELECT";
-  grant->ProtectType = 205;
-  grant->IncludeOwner = true;
-  source->Permissions().Add(std::move(grant));
-  auto property = std::make_unique<TExtendedProperty>();
-  property->PropName = "MS_Description";
-  property->PropValue = TVariant(std::string("orders"));
-  property->ParentOwner = "dbo";
-  property->OwnerType = "TABLE";
-  property->OwnerName = "Orders";
-  source->Properties().Add(std::move(property));
+  AddOrdersSubItems(*source);
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.ForceTableRecreate = true;
   f.Item(K::otTable, changed);
@@ -641,14 +639,8 @@ TEST(TSQLSvrEngineFlow, ATableTriggerSwitchedOffInPlace) {
   auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
   TSQL2008Trigger* pair[2] = {};
   for (int side = 0; side < 2; ++side) {
-    auto trigger = std::make_unique<TSQL2008Trigger>();
-    trigger->SetOwner("dbo");
-    trigger->SetName("trg'1");
-    trigger->TriggerOwner = TTriggerOwner::toTable;
-    trigger->OwnerName = "Orders";
-    trigger->OwnerOwner = "dbo";
-    trigger->Enabled = side == 1;
-    trigger->SetDefinition("CREATE TRIGGER dbo.[trg'1] ON dbo.Orders AFTER INSERT AS PRINT 1");
+    auto trigger = OrdersTrigger("trg'1", "CREATE TRIGGER dbo.[trg'1] ON dbo.Orders AFTER INSERT AS PRINT 1",
+                                 /*Enabled=*/side == 1);
     pair[side] = trigger.get();
     (side == 0 ? source : target)->Triggers().Add(std::move(trigger));
   }
@@ -694,9 +686,7 @@ TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
   };
   TSQL2025Index* added = index(*source, "IX_a'b", "a'b");
   TSQL2025Index* dropped = index(*target, "IX_a]b", "id");
-  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
-    return std::string("2026-01-02T03:04:05");
-  };
+  f.FixManagerClock();
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.ColumnModified = true;
   changed.IndexModified = true;

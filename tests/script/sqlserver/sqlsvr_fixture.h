@@ -61,6 +61,21 @@ struct TSqlSvrFixture {
   }
 };
 
+/// Fx's writer without hint lines.
+template <class TWriter> std::unique_ptr<TWriter> Hintless(TSqlSvrFixture& Fx, TBasicObject* Object) {
+  auto writer = Fx.Writer<TWriter>(Object);
+  writer->ShowHints = false;
+  return writer;
+}
+
+/// Fx's writer with the statement alone: no hint lines, extended properties or properties.
+template <class TWriter> std::unique_ptr<TWriter> Quiet(TSqlSvrFixture& Fx, TBasicObject* Object) {
+  auto writer = Hintless<TWriter>(Fx, Object);
+  writer->FShowExtended = false;
+  writer->FShowProperties = false;
+  return writer;
+}
+
 inline std::string Text(const TStringList& List) { return List.Text(); }
 
 /// A SQL Server table outside any schema (the writers only read it).

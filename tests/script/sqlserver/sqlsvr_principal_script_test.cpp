@@ -36,12 +36,6 @@ std::unique_ptr<TWriter> Configured(TSqlSvrFixture& Fx, TBasicObject* Object, TS
 }
 
 // A writer of the fixture without hint comments.
-template <class TWriter> std::unique_ptr<TWriter> Quiet(TSqlSvrFixture& Fx, TBasicObject* Object) {
-  auto writer = Fx.Writer<TWriter>(Object);
-  writer->ShowHints = false;
-  return writer;
-}
-
 // ---- Logins -----------------------------------------------------------------------------------
 
 struct TLoginCase {
@@ -107,8 +101,8 @@ TEST(TSQLSvrLoginScript, GeneratedPasswordsAreFreshPerScriptAndNeverStored) {
   TSqlSvrFixture fx(Level<TSQL2019Schema>());
   TSQL2005Login login;
   login.SetName("app");
-  auto first = Quiet<TSQLSvrLoginScript>(fx, &login);
-  auto second = Quiet<TSQLSvrLoginScript>(fx, &login);
+  auto first = Hintless<TSQLSvrLoginScript>(fx, &login);
+  auto second = Hintless<TSQLSvrLoginScript>(fx, &login);
   ASSERT_TRUE(first->Describe());
   ASSERT_TRUE(second->Describe());
   const std::string a = Text(first->Script());
@@ -118,7 +112,7 @@ TEST(TSQLSvrLoginScript, GeneratedPasswordsAreFreshPerScriptAndNeverStored) {
   EXPECT_TRUE(login.Password.empty());
   // A login that has a password keeps it.
   login.Password = "Kept1";
-  auto kept = Quiet<TSQLSvrLoginScript>(fx, &login);
+  auto kept = Hintless<TSQLSvrLoginScript>(fx, &login);
   kept->Describe();
   EXPECT_NE(Text(kept->Script()).find("WITH PASSWORD = N'Kept1'"), std::string::npos);
 }
@@ -129,7 +123,7 @@ TEST(TSQLSvrLoginScript, MissingCertificateOrOtherObjectsWriteNoStatement) {
   TSQL2005Login login;
   login.SetName("c");
   login.LoginType = TUserType::utCert;
-  auto writer = Quiet<TSQLSvrLoginScript>(fx, &login);
+  auto writer = Hintless<TSQLSvrLoginScript>(fx, &login);
   writer->SetAlerts(&alerts);
   ASSERT_TRUE(writer->Describe());
   EXPECT_EQ(Text(writer->Script()), "-- Login c cannot be scripted: its certificate is missing\r\n");
@@ -138,16 +132,16 @@ TEST(TSQLSvrLoginScript, MissingCertificateOrOtherObjectsWriteNoStatement) {
   EXPECT_EQ(alerts.Items(0)->ObjectName, "c");
 
   TSQL2005Login empty;
-  auto none = Quiet<TSQLSvrLoginScript>(fx, &empty);
+  auto none = Hintless<TSQLSvrLoginScript>(fx, &empty);
   EXPECT_TRUE(none->Describe());
   EXPECT_TRUE(none->Script().Empty());
   TSQLRole role;
-  auto other = Quiet<TSQLSvrLoginScript>(fx, &role);
+  auto other = Hintless<TSQLSvrLoginScript>(fx, &role);
   EXPECT_FALSE(other->Describe());
 
   // The drop tests the server principal it drops.
   fx.Script().AddNotExistCheck = true;
-  auto drop = Quiet<TSQLSvrLoginScript>(fx, &login);
+  auto drop = Hintless<TSQLSvrLoginScript>(fx, &login);
   ASSERT_TRUE(drop->DescribeDrop(&login));
   EXPECT_EQ(Text(drop->Script()),
             "IF EXISTS ( SELECT 1 FROM sys.server_principals WHERE name = N'c' )\r\n"
@@ -193,11 +187,11 @@ TEST(TSQLSvrUserScript, SqlServer2000UsersGetTheirLoginAndAccess) {
   TSqlSvrFixture fx(Level<TSQL2000Schema>());
   TSQLUser user;
   user.SetName("u's");
-  auto drop = Quiet<TSQLSvrUserScript>(fx, &user);
+  auto drop = Hintless<TSQLSvrUserScript>(fx, &user);
   ASSERT_TRUE(drop->DescribeDrop(&user));
   EXPECT_EQ(Text(drop->Script()), "exec sp_revokedbaccess N'u''s'\r\nGO\r\n");
   for (int azure : {2006, 2013}) {
-    auto writer = Quiet<TSQLSvrUserScript>(fx, &user);
+    auto writer = Hintless<TSQLSvrUserScript>(fx, &user);
     writer->GenScriptAs = azure;
     EXPECT_FALSE(writer->Describe());
     EXPECT_TRUE(writer->Script().Empty());

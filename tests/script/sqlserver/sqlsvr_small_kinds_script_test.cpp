@@ -18,14 +18,6 @@
 namespace orv::test {
 namespace {
 
-template <class TWriter> std::unique_ptr<TWriter> Quiet(TSqlSvrFixture& Fx, TBasicObject* Object) {
-  auto writer = Fx.Writer<TWriter>(Object);
-  writer->ShowHints = false;
-  writer->FShowExtended = false;
-  writer->FShowProperties = false;
-  return writer;
-}
-
 // ---- Keys and certificates --------------------------------------------------------------------
 
 TEST(TSQLSvrKeyScripts, InformationBlocksCannotEndEarly) {

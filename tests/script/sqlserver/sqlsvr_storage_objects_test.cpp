@@ -21,12 +21,6 @@
 namespace orv::test {
 namespace {
 
-template <class TWriter> std::unique_ptr<TWriter> Quiet(TSqlSvrFixture& Fx, TBasicObject* Object) {
-  auto writer = Fx.Writer<TWriter>(Object);
-  writer->ShowHints = false;
-  return writer;
-}
-
 // ---- Catalogs ---------------------------------------------------------------------------------
 
 TEST(TSQLSvrCatalogScript, CreateRebuildAndDropForms) {
@@ -78,7 +72,7 @@ TEST(TSQLSvrCatalogScript, CreateRebuildAndDropForms) {
     catalog->FileGroup = "f]g";
     catalog->Default = true;
     catalog->SetPrincipal("o'w");
-    auto writer = Quiet<TSQLSvrCatalogScript>(fx, catalog.get());
+    auto writer = Hintless<TSQLSvrCatalogScript>(fx, catalog.get());
     writer->GenScriptMode = c.Mode;
     writer->GenScriptAs = c.Level;
     writer->AsAlter = c.AsAlter;
@@ -93,7 +87,7 @@ TEST(TSQLSvrCatalogScript, DropGuardAndStatementNameTheTargetCatalog) {
   fx.Script().AddNotExistCheck = true;
   TSQLCatalog catalog;
   catalog.SetName("c't");
-  auto writer = Quiet<TSQLSvrCatalogScript>(fx, &catalog);
+  auto writer = Hintless<TSQLSvrCatalogScript>(fx, &catalog);
   writer->Script().Add("-- kept");
   ASSERT_TRUE(writer->DescribeDrop(&catalog));
   EXPECT_EQ(Text(writer->Script()),
@@ -101,13 +95,13 @@ TEST(TSQLSvrCatalogScript, DropGuardAndStatementNameTheTargetCatalog) {
             "DROP FULLTEXT CATALOG [c't]\r\nGO\r\n");
   TCatalog legacy;
   legacy.SetName("c't");
-  auto old = Quiet<TSQLSvrCatalogScript>(fx, &legacy);
+  auto old = Hintless<TSQLSvrCatalogScript>(fx, &legacy);
   old->GenScriptAs = 2000;
   old->GenScriptMode = TGenScriptMode::gsmDisplay;
   ASSERT_TRUE(old->DescribeDrop(&legacy));
   EXPECT_EQ(Text(old->Script()), "exec sp_fulltext_catalog N'c''t', 'drop'\r\nGO\r\n");
   TSQLStoplist other;
-  EXPECT_FALSE(Quiet<TSQLSvrCatalogScript>(fx, &other)->Describe());
+  EXPECT_FALSE(Hintless<TSQLSvrCatalogScript>(fx, &other)->Describe());
 }
 
 // ---- Stoplists and search property lists -------------------------------------------------------
@@ -125,7 +119,7 @@ TEST(TSQLSvrStopListScript, StoplistRunsAfterTheTransactionWithItsWords) {
   drop->Word = "x";
   drop->LanguageID = 1031;
   stoplist.DeletedStopwords().Add(std::move(drop));
-  auto writer = Quiet<TSQLSvrStopListScript>(fx, &stoplist);
+  auto writer = Hintless<TSQLSvrStopListScript>(fx, &stoplist);
   ASSERT_TRUE(writer->Describe());
   EXPECT_TRUE(writer->Script().Empty());
   EXPECT_EQ(writer->CurrentSetMode, TToStringList::ttStd);
@@ -139,18 +133,18 @@ TEST(TSQLSvrStopListScript, StoplistRunsAfterTheTransactionWithItsWords) {
   word.Word = "a'b";
   word.OwnerName = "s]l";
   word.Dropped = true;
-  auto single = Quiet<TSQLSvrStopListScript>(fx, &word);
+  auto single = Hintless<TSQLSvrStopListScript>(fx, &word);
   ASSERT_TRUE(single->Describe());
   EXPECT_EQ(Text(single->Script()), "ALTER FULLTEXT STOPLIST [s]]l] DROP N'a''b' LANGUAGE 0;\r\nGO\r\n");
 
   fx.Script().AddNotExistCheck = true;
-  auto dropper = Quiet<TSQLSvrStopListScript>(fx, &stoplist);
+  auto dropper = Hintless<TSQLSvrStopListScript>(fx, &stoplist);
   ASSERT_TRUE(dropper->DescribeDrop(&stoplist));
   EXPECT_EQ(Text(dropper->PreTransScript()),
             "IF EXISTS ( SELECT 1 FROM sys.fulltext_stoplists WHERE name = N's''l' )\r\n"
             "DROP FULLTEXT STOPLIST [s'l];\r\nGO\r\n");
   fx.Compare().IgnoreFullTextIndexes = true;
-  EXPECT_FALSE(Quiet<TSQLSvrStopListScript>(fx, &stoplist)->Describe());
+  EXPECT_FALSE(Hintless<TSQLSvrStopListScript>(fx, &stoplist)->Describe());
 }
 
 TEST(TSQLSvrSearchPropertyListScript, ListsFromSql2012WithTheirProperties) {
@@ -170,7 +164,7 @@ TEST(TSQLSvrSearchPropertyListScript, ListsFromSql2012WithTheirProperties) {
   for (int level : {2006, 2008, 2012, 2013}) {
     SCOPED_TRACE(level);
     TSqlSvrFixture fx;
-    auto writer = Quiet<TSQLSvrSearchPropertyListScript>(fx, &list);
+    auto writer = Hintless<TSQLSvrSearchPropertyListScript>(fx, &list);
     writer->GenScriptAs = level;
     writer->GenScriptMode = TGenScriptMode::gsmDisplay;
     const bool wanted = level > 2011;
@@ -300,7 +294,7 @@ TEST(TSQLFileSpaceScript, MissingFilegroupsWithDataFileAndDefault) {
     space.SetName("f'g");
     space.TypeCode = c.Code;
     space.IsDefault = true;
-    auto writer = Quiet<TSQLFileSpaceScript>(fx, nullptr);
+    auto writer = Hintless<TSQLFileSpaceScript>(fx, nullptr);
     writer->GenScriptAs = c.Level;
     TSqlSvrScriptRun run;
     run.FileSuffix = [] { return 42; };
@@ -317,7 +311,7 @@ TEST(TSQLFileSpaceScript, DefaultSuffixIsBelowTenThousand) {
   TSQLFileSpace space;
   space.SetName("fg");
   space.TypeCode = "FG";
-  auto writer = Quiet<TSQLFileSpaceScript>(fx, nullptr);
+  auto writer = Hintless<TSQLFileSpaceScript>(fx, nullptr);
   writer->Describe(&space);
   const std::string text = Text(writer->Script());
   const std::size_t at = text.find("[fg_dl_");
@@ -338,7 +332,7 @@ TEST(TSQLSvrPartitionScripts, FunctionAndSchemeStatements) {
   param->SetDataType("int");
   function.Params().Add(std::move(param));
   function.RangeList = "1, 100, 1000";
-  auto writer = Quiet<TSQLSvrPartitionFunctionScript>(fx, &function);
+  auto writer = Hintless<TSQLSvrPartitionFunctionScript>(fx, &function);
   writer->FShowExtended = false;
   ASSERT_TRUE(writer->Describe());
   EXPECT_EQ(Text(writer->Script()),
@@ -354,7 +348,7 @@ TEST(TSQLSvrPartitionScripts, FunctionAndSchemeStatements) {
   TPartitionFunction byText;
   byText.SetName("pf2");
   byText.Params().Add(std::move(text));
-  auto collated = Quiet<TSQLSvrPartitionFunctionScript>(fx, &byText);
+  auto collated = Hintless<TSQLSvrPartitionFunctionScript>(fx, &byText);
   collated->GenScriptMode = TGenScriptMode::gsmDisplay;
   collated->FShowExtended = false;
   ASSERT_TRUE(collated->Describe());
@@ -372,7 +366,7 @@ TEST(TSQLSvrPartitionScripts, FunctionAndSchemeStatements) {
     scheme.SetName("ps'1");
     scheme.FunctionName = "pf'1";
     scheme.FileGroups = c.FileGroups;
-    auto schemeWriter = Quiet<TSQLSvrPartitionSchemeScript>(fx, &scheme);
+    auto schemeWriter = Hintless<TSQLSvrPartitionSchemeScript>(fx, &scheme);
     schemeWriter->FShowExtended = false;
     ASSERT_TRUE(schemeWriter->Describe());
     EXPECT_EQ(Text(schemeWriter->Script()),
@@ -387,7 +381,7 @@ TEST(TSQLSvrPartitionScripts, FunctionAndSchemeStatements) {
   TAlertList alerts;
   TPartitionFunction untyped;
   untyped.SetName("pf3");
-  auto bad = Quiet<TSQLSvrPartitionFunctionScript>(fx, &untyped);
+  auto bad = Hintless<TSQLSvrPartitionFunctionScript>(fx, &untyped);
   bad->SetAlerts(&alerts);
   ASSERT_TRUE(bad->Describe());
   EXPECT_EQ(Text(bad->Script()),
