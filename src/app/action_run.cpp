@@ -5,6 +5,7 @@
 
 #include "compare/compare_engine.h"
 #include "core/alert_list.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -23,28 +24,11 @@
 #include "project/schema_compare_project.h"
 #include "script/recreate_check.h"
 
-#include <cxxabi.h>
-
 #include <condition_variable>
-#include <cstdlib>
 #include <memory>
 #include <filesystem>
-#include <typeinfo>
 
 namespace orv {
-
-/// The readable class name of an exception that ended a run ("runtime_error", not the
-/// compiler's mangled form): the failure text a user reads starts with it.
-static std::string RunExceptionClassName(const std::exception& Error) {
-  const char* mangled = typeid(Error).name();
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  if (const size_t colon = name.rfind("::"); colon != std::string::npos)
-    name = name.substr(colon + 2);
-  return name;
-}
 
 /// One project run: the schemas the load threads deliver, and whether a side failed.
 struct TRunProject {
@@ -185,7 +169,7 @@ bool TActionThread::LoadBothSchemas(bool AsRun) {
         Report(TStatusResult::srCmdFail, FForSide, run->Error, FCurrentProject);
     }
   } catch (const std::exception& e) {
-    Report(TStatusResult::srCmdFailErr, FForSide, RunExceptionClassName(e) + ": " + e.what(),
+    Report(TStatusResult::srCmdFailErr, FForSide, ExceptionClassName(e) + ": " + e.what(),
            FCurrentProject);
     ok = false;
   }

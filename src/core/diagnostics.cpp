@@ -1,8 +1,13 @@
 #include "core/diagnostics.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <typeinfo>
 
 namespace orv {
 
@@ -120,6 +125,17 @@ void AddCaughtDiagnostic(std::string_view Category, std::string_view Where, TDia
 
 void AddCaughtDiagnostic(std::string_view Category, std::string_view Where) noexcept {
   AddCaughtDiagnostic(Category, Where, TDiagnosticTell::dtRecordOnly);
+}
+
+std::string ExceptionClassName(const std::exception& Error) {
+  const char* mangled = typeid(Error).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                        &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  if (const size_t colon = name.rfind("::"); colon != std::string::npos)
+    name = name.substr(colon + 2);
+  return name;
 }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 // log, the window into its log and, for a failure the user would notice, a message.
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,9 @@ std::string DiagnosticReportText(std::size_t MaxLines = 100);
 /// The lines recorded so far, oldest first.
 std::vector<TDiagnosticLine> DiagnosticLines();
 void ClearDiagnostics();
+
+/// The readable class name of Error without its namespaces ("runtime_error", not the
+/// compiler's mangled form); the mangled name when it cannot be read.
+std::string ExceptionClassName(const std::exception& Error);
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "updater/dispatcher.h"
 
+#include "core/diagnostics.h"
 #include "inst/inst_logging.h"
 #include "inst/package_manifest.h"
 #include "updater/cleanup.h"
@@ -8,12 +9,7 @@
 #include "updater/uninstall.h"
 #include "updater/update_copy.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <ostream>
-#include <typeinfo>
 
 namespace orv::updater {
 
@@ -30,14 +26,7 @@ std::string DescribeRequest(const inst::TOrvupdateRequest& Request) {
 }
 
 std::string DescribeUnhandledException(const std::exception& Error) {
-  const char* mangled = typeid(Error).name();
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  if (const size_t colon = name.rfind("::"); colon != std::string::npos)
-    name = name.substr(colon + 2);
-  return "Unhandled Orvupdate exception: " + name + ": " + Error.what();
+  return "Unhandled Orvupdate exception: " + ExceptionClassName(Error) + ": " + Error.what();
 }
 
 /// A terminal shows one line break where the log keeps CR LF.
