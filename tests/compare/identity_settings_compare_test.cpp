@@ -4,7 +4,6 @@
 
 #include "compare_test_support.h"
 
-#include "core/preferences.h"
 #include "model/mysql/mysql_classes.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_schema.h"
