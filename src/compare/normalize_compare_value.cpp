@@ -11,6 +11,7 @@
 
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
+#include "model/column.h"
 #include "model/constraint.h"
 #include "model/map_list.h"
 #include "model/mysql/mysql_column.h"
@@ -261,6 +262,10 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
     return {};
   }
   std::string r = FilterCompareChars(std::move(*mapped), PropName, ListName);
+  // The seed and step are compared, not their spacing, which differs between the catalogs
+  // and the conversions of another kind's identity whatever IgnoreSpaces says.
+  if (PropName == "IdentitySettings"sv)
+    r = IdentitySettingsKey(r);
   if (ClassCast<TMySQLColumn>(Obj))
     ApplyMySQLColumnForms(r, PropName);
   ApplyExpressionForms(r, PropName, ListName, Obj, Side);

@@ -3,6 +3,7 @@
 #include "core/collection.h"
 #include "core/dyn_array.h"
 #include "core/lists.h"
+#include "core/pf_xml.h"
 #include "core/text_compare.h"
 #include "core/text_encoding.h"
 #include "platform/safe_file.h"
@@ -561,19 +562,8 @@ static std::string ImportValueText(const TJson& Value) {
   return Value.is_string() ? Value.get<std::string>() : Value.dump();
 }
 
-static int64_t ImportIntegerOrZero(const std::string& Text) {
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
-  return ec == std::errc() && end == Text.data() + Text.size() ? v : 0;
-}
-
 // Our own files write "." as the decimal separator; older ones may hold ",".
-static double ImportFloatOrZero(std::string Text) {
-  std::replace(Text.begin(), Text.end(), ',', '.');
-  double v = 0;
-  auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
-  return ec == std::errc() && end == Text.data() + Text.size() ? v : 0;
-}
+static double ImportFloatOrZero(const std::string& Text) { return XMLTextToFloat(Text).value_or(0); }
 
 void TJsonImport::Import(const std::string& JsonText, TObject& AnObject) {
   TJson root;
@@ -609,7 +599,7 @@ void TJsonImport::Import(const std::string& JsonText, TObject& AnObject) {
       else if (kind == TTypeKind::tkFloat)
         prop->SetFloat(AnObject, ImportFloatOrZero(text));
       else if (prop->Type().IsOrdinal() || kind == TTypeKind::tkInt64)
-        prop->SetOrd(AnObject, ImportIntegerOrZero(text));
+        prop->SetOrd(AnObject, DecimalOrZero(*member));
     } catch (const EPropertyError& e) {
       throw EJsonConversion("property \"" + prop->Name() + "\" of " + AnObject.ClassName() + ": " + e.what());
     }

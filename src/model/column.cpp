@@ -265,4 +265,17 @@ int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
   return result;
 }
 
+std::string IdentitySettingsKey(std::string_view Settings) {
+  std::string key;
+  key.reserve(Settings.size());
+  for (char c : Settings)
+    if (c != ' ' && c != '\t')
+      key += c;
+  return key;
+}
+
+bool SameIdentitySettings(std::string_view A, std::string_view B) {
+  return IdentitySettingsKey(A) == IdentitySettingsKey(B);
+}
+
 } // namespace orv

@@ -167,4 +167,10 @@ private:
   int32_t ApplyMaxType(int32_t Value, const TObject* Other, const TDataItemMap& Map);
 };
 
+/// An identity's "(seed, step)" text as identities are compared: without blanks, which the
+/// catalogs and the conversions between dialects place differently. Empty stays empty.
+std::string IdentitySettingsKey(std::string_view Settings);
+/// Whether two identity settings name the same seed and step, however they are spaced.
+bool SameIdentitySettings(std::string_view A, std::string_view B);
+
 } // namespace orv

@@ -552,7 +552,8 @@ bool TMakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem,
         DataType_test.find("," + type + ",") != std::string::npos && !fa && s->RawSize() != -1)
       return true;
     return table_options && !table_options->IgnoreIdentitySettings &&
-           CheckItem->Status() == S::osModified && s->IdentitySettings != t->IdentitySettings;
+           CheckItem->Status() == S::osModified &&
+           !SameIdentitySettings(s->IdentitySettings, t->IdentitySettings);
   }
   if (!s->DefaultValue.empty())
     alert(TErrorState::esWarning, "Column {} in {} is now Not Null forcing a Table Create.");

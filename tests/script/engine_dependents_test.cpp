@@ -132,6 +132,21 @@ TEST_F(TDependentsFixture, ModifiedViews) {
   EXPECT_EQ(Steps().back(), "tdNone/tdCreateView dbo.V");
 }
 
+// A view that is not schema-bound does not hold the table it reads: the table is rebuilt
+// under it, and the view is altered afterwards, keeping its permissions, its triggers and its
+// properties, which a drop would take with it. Only schema-bound views are dropped (below).
+TEST_F(TDependentsFixture, AViewOverARebuiltTableIsAlteredInPlace) {
+  TBaseTable* table = AddTable(*P.Target, "dbo", "T", {{"Id"}}, 1);
+  TBaseTable* src_table = AddTable(*P.Source, "dbo", "T", {{"Id"}}, 2);
+  auto* view = AddTo<TBaseView>(P.Target->Views(), "dbo", "V", 3);
+  auto* src_view = AddTo<TBaseView>(P.Source->Views(), "dbo", "V", 4);
+  TargetDependsOn(*view, *table);
+  AddResult(*P.Group("Tables"), src_table, table, S::osModified)->GenRecreate = true;
+  Rebind();
+  EXPECT_TRUE(E->AlterViewItem(src_view, view));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdNone/tdAlterDefView dbo.V"}));
+}
+
 // Schema-bound views lock what they read: a rebuilt table takes the views on it down and up
 // again, and the views on those views, however deep; a view that is not schema-bound stays.
 TEST_F(TDependentsFixture, SchemaBoundViewsOnARebuiltTableAreRecreatedThroughTheChain) {

@@ -249,6 +249,34 @@ TEST_F(TTableChangeFixture, RecreateTests) {
   EXPECT_FALSE(E->Table_RecreateTest(&added, "", false));
 }
 
+// A converted identity reads "(1,1)", the SQL Server catalog's "(1, 1)": the same seed and step.
+TEST_F(TTableChangeFixture, IdentitySpacingAloneRebuildsNothing) {
+  P.Table().IgnoreIdentitySettings = false;
+  struct TCase {
+    const char* Name;
+    const char* Target;
+    bool Recreate;
+  };
+  const TCase cases[] = {
+      {"spaced otherwise", "(1, 1)", false},
+      {"written alike", "(1,1)", false},
+      {"another seed", "(5, 1)", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"c"}});
+    TBaseTable* t = AddTable(*P.Target, "dbo", "T", {{"c"}});
+    Col(*s, 0)->IdentitySettings = "(1,1)";
+    Col(*t, 0)->IdentitySettings = c.Target;
+    Col(*s, 0)->Identity = Col(*t, 0)->Identity = true;
+    TCompareResult r;
+    r.SetStatus(S::osModified);
+    r.SetSource(Col(*s, 0));
+    r.SetTarget(Col(*t, 0));
+    EXPECT_EQ(E->Table_RecreateTest(&r, "", false), c.Recreate);
+  }
+}
+
 TEST_F(TTableChangeFixture, PreservedColumnOrderRebuildsAndDropsEarlierSteps) {
   P.Table().PreserveColumnOrder = true;
   RenamePair();

@@ -89,10 +89,6 @@ static TSQL2017Table* GraphTableOf(TSQLTable* Table) {
   return graph && (graph->IsGraphNode || graph->IsGraphEdge) ? graph : nullptr;
 }
 
-static bool ContainsNoCase(const std::string& Text, const std::string& Part) {
-  return LowerCaseAscii(Text).find(Part) != std::string::npos;
-}
-
 void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
   if (IsNull(24))
     return;
@@ -276,7 +272,7 @@ bool TSQL2005Load::LoadIndexes() {
       if (primary_keys_only && !primary)
         continue;
       // The server's own unique index of a graph table is no index of the user's.
-      if (GraphTableOf(table) && ContainsNoCase(name, "graph_unique_index"))
+      if (GraphTableOf(table) && ContainsText(name, "graph_unique_index"))
         continue;
       auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);

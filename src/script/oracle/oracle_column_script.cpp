@@ -205,18 +205,7 @@ int TOracleColumnScript::InlineCheckCount(const TColumn* ColItem) const {
   const TBaseTableOptions* table = FOptions ? FOptions->GetTableOptions() : nullptr;
   if (table && table->IgnoreCheckConstraints)
     return 0;
-  int result = 0;
-  for (const TObject* item : ColItem->InTable->CheckConstraints()) {
-    const auto* constraint = dynamic_cast<const TConstraint*>(item);
-    if (!constraint)
-      continue;
-    for (const TObject* col : constraint->Columns())
-      if (const auto* c = dynamic_cast<const TBaseColumn*>(col); c && SameText(c->ColName, ColItem->ColName)) {
-        result = constraint->Columns().Count();
-        break;
-      }
-  }
-  return result;
+  return LastCheckColumnCount(*ColItem);
 }
 
 std::string TOracleColumnScript::DescribeInlineCheck() {
@@ -224,41 +213,46 @@ std::string TOracleColumnScript::DescribeInlineCheck() {
   const TBaseTableOptions* table = FOptions ? FOptions->GetTableOptions() : nullptr;
   if (!column || (table && table->IgnoreCheckConstraints) || !column->InTable)
     return {};
-  const std::string own = QName(column->ColName, false);
-  for (TObject* item : column->InTable->CheckConstraints()) {
-    auto* constraint = dynamic_cast<TConstraint*>(item);
-    if (!constraint || constraint->Columns().Count() != 1)
-      continue;
-    const auto* c = dynamic_cast<const TBaseColumn*>(constraint->Columns()[0]);
-    if (c && SameText(QName(c->ColName, false), own))
-      return DescribeConstraint(constraint, column->InTable, true, false);
-  }
+  if (TConstraint* check = FirstSingleCheck(*column))
+    return DescribeConstraint(check, column->InTable, true, false);
   return {};
 }
 
-const TConstraint* TOracleColumnScript::InlineCheckOf(const TOracleColumn& Column,
-                                                     const TBaseTableOptions* Table) {
-  if (!Column.InTable || Column.HiddenColumn || (Table && Table->IgnoreCheckConstraints))
-    return nullptr;
-  // The same two scans as InlineCheckCount and DescribeInlineCheck.
-  int count = 0;
-  const TConstraint* first_single = nullptr;
-  const std::string own = QName(Column.ColName, false);
+int TOracleColumnScript::LastCheckColumnCount(const TColumn& Column) {
+  // The last check that names the column decides.
+  int result = 0;
   for (const TObject* item : Column.InTable->CheckConstraints()) {
     const auto* constraint = dynamic_cast<const TConstraint*>(item);
     if (!constraint)
       continue;
     for (const TObject* col : constraint->Columns())
       if (const auto* c = dynamic_cast<const TBaseColumn*>(col); c && SameText(c->ColName, Column.ColName)) {
-        count = constraint->Columns().Count();
+        result = constraint->Columns().Count();
         break;
       }
-    if (!first_single && constraint->Columns().Count() == 1)
-      if (const auto* c = dynamic_cast<const TBaseColumn*>(constraint->Columns()[0]);
-          c && SameText(QName(c->ColName, false), own))
-        first_single = constraint;
   }
-  return count == 1 ? first_single : nullptr;
+  return result;
+}
+
+TConstraint* TOracleColumnScript::FirstSingleCheck(const TColumn& Column) {
+  const std::string own = QName(Column.ColName, false);
+  for (TObject* item : Column.InTable->CheckConstraints()) {
+    auto* constraint = dynamic_cast<TConstraint*>(item);
+    if (!constraint || constraint->Columns().Count() != 1)
+      continue;
+    const auto* c = dynamic_cast<const TBaseColumn*>(constraint->Columns()[0]);
+    if (c && SameText(QName(c->ColName, false), own))
+      return constraint;
+  }
+  return nullptr;
+}
+
+const TConstraint* TOracleColumnScript::InlineCheckOf(const TOracleColumn& Column,
+                                                     const TBaseTableOptions* Table) {
+  if (!Column.InTable || Column.HiddenColumn || (Table && Table->IgnoreCheckConstraints))
+    return nullptr;
+  // What the column's writer puts on its line (InlineCheckCount, then DescribeInlineCheck).
+  return LastCheckColumnCount(Column) == 1 ? FirstSingleCheck(Column) : nullptr;
 }
 
 void TOracleColumnScript::DescribeLob() {

@@ -43,6 +43,10 @@ public:
   static const TConstraint* InlineCheckOf(const TOracleColumn& Column, const TBaseTableOptions* Table);
 
 private:
+  /// The column count of the last check of Column's table that names Column; 0 for none.
+  static int LastCheckColumnCount(const TColumn& Column);
+  /// The first check of Column's table over Column alone; nullptr for none.
+  static TConstraint* FirstSingleCheck(const TColumn& Column);
   bool IsCharType() const;
   std::string Collate(bool ForceAll) const;
 };

@@ -7,7 +7,6 @@
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/data/table_selection_rules.h"
-#include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -27,7 +26,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 namespace orv::ui {
@@ -50,13 +48,7 @@ int TObjectMapModel::rowCount(const QModelIndex& Parent) const {
 int TObjectMapModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 5; }
 
 QVariant TObjectMapModel::data(const QModelIndex& Index, int Role) const {
-  try {
-    return CellData(Index, Role);
-  } catch (const std::exception& error) {
-    // A row whose text cannot be made stays empty; the page goes on painting the others.
-    Dlg().Toast(std::string("Cannot display item ") + error.what(), 6000);
-    return {};
-  }
+  return GuardedSetupCell([&] { return CellData(Index, Role); });
 }
 
 QVariant TObjectMapModel::CellData(const QModelIndex& Index, int Role) const {

@@ -6,6 +6,7 @@
 #include "project/data_option_families.h"
 #include "project/dc_tables.h"
 #include "project/options.h"
+#include "ui/base/caption_marks.h"
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
@@ -586,11 +587,8 @@ void TfDataSelection::SetInfo() {
   if (project) {
     const bool views = project->Options() && project->Options()->DataMapOptions() &&
                        project->Options()->DataMapOptions()->IncludeViews;
-    std::string title = SelectionTitle(views, CurrentUpdateMode);
-    // A label shows "&&" as one "&" only as a mnemonic text; a plain label shows it as it is.
-    for (size_t at = title.find("&&"); at != std::string::npos; at = title.find("&&", at + 1))
-      title.erase(at, 1);
-    lTitle->setText(QString::fromStdString(title));
+    // A plain label shows "&&" as it is: the title's doubled ampersands are shown as one.
+    lTitle->setText(QString::fromStdString(SingleAmpersands(SelectionTitle(views, CurrentUpdateMode))));
     pAdaptive->setVisible(CurrentUpdateMode == 1);
     pHeader->setFixedHeight(SelectionHeaderHeight(CurrentUpdateMode));
   }

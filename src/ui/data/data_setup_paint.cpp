@@ -4,6 +4,7 @@
 #include "ui/base/shared_images.h"
 #include "ui/data/data_selection.h"
 #include "ui/data/table_selection_rules.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
@@ -15,11 +16,21 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 namespace orv::ui {
+
+QVariant GuardedSetupCell(const std::function<QVariant()>& Cell) {
+  try {
+    return Cell();
+  } catch (const std::exception& error) {
+    Dlg().Toast(std::string("Cannot display item ") + error.what(), 6000);
+    return {};
+  }
+}
 
 std::optional<QVariant> IncludeRowData(const TDCTable& Table, int Column, int Role) {
   if (Column == 0 && Role == Qt::CheckStateRole)

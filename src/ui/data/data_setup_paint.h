@@ -11,6 +11,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,10 @@ constexpr int kSetupGlyphRole = Qt::UserRole + 41;
 /// column's check state and glyph (Column 0), and a newly found pair's row shade in the look's
 /// own colours; nothing for the other cells and roles.
 std::optional<QVariant> IncludeRowData(const TDCTable& Table, int Column, int Role);
+
+/// Cell's value for a row of the table list and table mapping pages; a row whose text cannot be
+/// made stays empty, and a toast says why ("Cannot display item ..."): the other rows paint on.
+QVariant GuardedSetupCell(const std::function<QVariant()>& Cell);
 
 /// Adds the setup pages' pictures to the master icon collection (once).
 void RegisterDataSetupIcons();

@@ -6,7 +6,6 @@
 #include "project/dc_tables.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_page_rules.h"
-#include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -27,7 +26,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
-#include <exception>
 #include <string>
 
 namespace orv::ui {
@@ -62,13 +60,7 @@ int TTableListModel::rowCount(const QModelIndex& Parent) const {
 int TTableListModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 3; }
 
 QVariant TTableListModel::data(const QModelIndex& Index, int Role) const {
-  try {
-    return CellData(Index, Role);
-  } catch (const std::exception& error) {
-    // A row whose text cannot be made stays empty; the page goes on painting the others.
-    Dlg().Toast(std::string("Cannot display item ") + error.what(), 6000);
-    return {};
-  }
+  return GuardedSetupCell([&] { return CellData(Index, Role); });
 }
 
 QVariant TTableListModel::CellData(const QModelIndex& Index, int Role) const {

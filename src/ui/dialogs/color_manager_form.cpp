@@ -4,6 +4,7 @@
 #include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "ui/base/empty_list_text.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/theme/color_box.h"
 #include "ui/theme/color_list.h"
@@ -13,7 +14,6 @@
 #include "ui/theme/svg_icons.h"
 
 #include <QtCore/QEvent>
-#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFrame>
@@ -81,17 +81,6 @@ public:
     setPalette(palette);
   }
 
-protected:
-  void paintEvent(QPaintEvent* Event) override {
-    QTreeWidget::paintEvent(Event);
-    if (topLevelItemCount() > 0)
-      return;
-    QPainter painter(viewport());
-    painter.setPen(QColor(128, 128, 128));
-    const QRect band(0, 8, viewport()->width(), painter.fontMetrics().height() + 8);
-    painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, kEmptyText);
-  }
-
 private:
   TGridColors FColors;
 };
@@ -141,6 +130,7 @@ void TfColorManager::SetDialogs(std::unique_ptr<TColorPageDialogs> Dialogs) {
 void TfColorManager::BuildControls() {
   auto* row = new QHBoxLayout(this);
   FTree = new TColorTree(this);
+  new TEmptyListText(FTree, TColorTree::kEmptyText);
   FTree->setObjectName("vColorList");
   FTree->setAccessibleName("Colors");
   FTree->setHeaderHidden(true);
@@ -309,7 +299,6 @@ void TfColorManager::RebuildTree() {
       child->setData(0, kGroupRole, group);
     }
   }
-  FTree->setAccessibleDescription(FTree->topLevelItemCount() == 0 ? TColorTree::kEmptyText : "");
   FRebuilding = false;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/new_button.h"
 
+#include "ui/base/caption_marks.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
@@ -59,14 +60,7 @@ void TNewButton::SetImageSize(QSize Size) {
   update();
 }
 
-QString TNewButton::PlainCaption() const {
-  QString caption = text();
-  // "&&" stays one ampersand; a single one only marks the mnemonic.
-  caption.replace(QLatin1String("&&"), QChar(0x1));
-  caption.remove(QLatin1Char('&'));
-  caption.replace(QChar(0x1), QLatin1Char('&'));
-  return caption;
-}
+QString TNewButton::PlainCaption() const { return CaptionWithoutMarks(text()); }
 
 int TNewButton::CaptionWidth() const { return fontMetrics().horizontalAdvance(PlainCaption()); }
 

@@ -2,6 +2,7 @@
 
 #include "app/tab_model.h"
 #include "project/project_list.h"
+#include "ui/base/caption_marks.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 
 namespace orv::ui {
@@ -15,14 +16,17 @@ void ShowRunFlow(TTabManager& Tabs, TProjectListItem* Entry, TfDimmer& Dimmer, c
   case TStatusResult::srFlowFail: break;
   default: return;
   }
+  // Loaders send some captions as their labels were written ("Indexes && Constraints"); the
+  // wait panel and the project's row show them as plain text, so each "&&" is shown as one.
+  const std::string shown = SingleAmpersands(Msg);
   if (Entry) {
-    Entry->UpdateMsg = Msg;
+    Entry->UpdateMsg = shown;
     Entry->ProgressPosition = CurPos;
     Entry->ProgressTotal = TotalCount;
   }
-  Dimmer.ShowWaitMsg(Msg, true);
+  Dimmer.ShowWaitMsg(shown, true);
   if (Entry)
-    Tabs.ShowPMAlert(Entry, Msg, Status, TTabAction::taNone, TTabType::ttNA);
+    Tabs.ShowPMAlert(Entry, shown, Status, TTabAction::taNone, TTabType::ttNA);
 }
 
 } // namespace orv::ui

@@ -2,10 +2,9 @@
 // The program's small general-purpose controls: a progress bar with a marquee switch, a panel
 // with a painted title band, and an edit with image buttons at its edges.
 
+#include "ui/base/empty_list_text.h"
 #include "ui/theme/color_types.h"
 
-#include <QtCore/QPointer>
-#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
@@ -16,26 +15,6 @@
 namespace orv::ui {
 
 class TSVGIconCollection;
-
-/// Paints Text in grey near the top of View's viewport while its model has no rows, the way
-/// a list says that it is empty; the text is also the view's accessible description then.
-class TEmptyListText : public QObject {
-  Q_OBJECT
-public:
-  TEmptyListText(QAbstractItemView* View, const QString& Text);
-  const QString& Text() const { return FText; }
-  bool IsShowing() const;
-
-protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
-private:
-  QAbstractItemView* FView;
-  // Gone first when the view is taken down: a model the view owns is deleted after it, and
-  // its last reset must find nothing to repaint.
-  QPointer<QWidget> FViewport;
-  QString FText;
-};
 
 class TKivoProgress : public QProgressBar {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/widgets/tab_bar.h"
 
+#include "ui/base/caption_marks.h"
 #include "ui/widgets/tab_painter.h"
 
 #include <QtCore/QHash>
@@ -34,11 +35,7 @@ std::vector<TLTabBarItem*> VisibleTabsOf(const TLTabBar& Bar) {
 }
 
 QString TabCaptionText(const std::string& Caption) {
-  QString text = QString::fromStdString(Caption);
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  text.remove(QLatin1Char('&'));
-  text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-  return text;
+  return CaptionWithoutMarks(QString::fromStdString(Caption));
 }
 
 class TTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {

@@ -192,15 +192,6 @@ void WithPopUp(const std::string& Step, const std::function<QWidget*()>& Visible
   DataJourneySettle();
 }
 
-/// The text of the newest toast shown since Before toasts were in the stack; empty for none.
-std::string NewestToastSince(int Before) {
-  const int count = TfToast::StackCount();
-  if (count <= Before)
-    return {};
-  TfToast* toast = TfToast::StackItem(count - 1);
-  return toast && toast->MessageLabel() ? toast->MessageLabel()->text().toStdString() : std::string();
-}
-
 // ---- The project through the wizard ----
 
 TfEditProject* EditorOfActiveTab(TfMaster7& Window) {

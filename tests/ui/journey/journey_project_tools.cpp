@@ -44,11 +44,6 @@ namespace {
 
 void ToolsSettle(int Ms = 400) { QTest::qWait(Ms); }
 
-void ToolsClick(QAbstractButton* Button) {
-  ASSERT_NE(Button, nullptr);
-  QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
-}
-
 /// Clicks Tools > Caption of the menu bar while the project manager is the selected tab.
 void ClickToolsItem(TfMaster7& Window, const QString& Caption, const std::string& Step) {
   QMenuBar* bar = Window.menuBar();
@@ -89,14 +84,6 @@ std::string ShownTimerMessage(QWidget* Edit) {
     if (label->isVisible())
       return label->text().toStdString();
   return {};
-}
-
-std::string NewestToast(int Before) {
-  const int count = TfToast::StackCount();
-  if (count <= Before)
-    return {};
-  TfToast* toast = TfToast::StackItem(count - 1);
-  return toast && toast->MessageLabel() ? toast->MessageLabel()->text().toStdString() : std::string();
 }
 
 /// Whether the bar's tab of that caption is a project's tab (not the project manager's, not
@@ -151,13 +138,13 @@ void WalkBulkLoader(TfMaster7& Window, const std::filesystem::path& Loose) {
 
   // A scan needs a folder.
   TypeInto(bulk->eFind, "");
-  ToolsClick(bulk->bScan);
+  ClickButton(bulk->bScan);
   ToolsSettle(200);
   EXPECT_EQ(ShownTimerMessage(bulk->eFind), "A blank path is not allowed") << "[" << step << "]";
   AfterStep(Window, step + "-blank-path");
 
   TypeInto(bulk->eFind, Loose.string());
-  ToolsClick(bulk->bScan);
+  ClickButton(bulk->bScan);
   ASSERT_TRUE(PumpUntil([bulk] { return !bulk->ThreadRunning(); }, 60)) << "[" << step << "] the search never ended";
   ToolsSettle();
   ASSERT_EQ(bulk->Cards->currentIndex(), 1) << "[" << step << "] no results page: "
@@ -183,16 +170,16 @@ void WalkBulkLoader(TfMaster7& Window, const std::filesystem::path& Loose) {
     }
   });
   yes.start();
-  ToolsClick(bulk->bAddProjects);
+  ClickButton(bulk->bAddProjects);
   PumpUntil([&] { return answered && !QApplication::activeModalWidget(); }, 20);
   yes.stop();
   EXPECT_TRUE(answered) << "[" << step << "] Add Projects asked nothing";
-  ASSERT_TRUE(PumpUntil([&] { return !NewestToast(toasts).empty(); }, 10)) << "[" << step << "] no toast after Add";
-  EXPECT_EQ(NewestToast(toasts), "Imported 1 project") << "[" << step << "]";
+  ASSERT_TRUE(PumpUntil([&] { return !NewestToastSince(toasts).empty(); }, 10)) << "[" << step << "] no toast after Add";
+  EXPECT_EQ(NewestToastSince(toasts), "Imported 1 project") << "[" << step << "]";
   ToolsSettle();
   AfterStep(Window, step + "-added");
 
-  ToolsClick(bulk->bClose);
+  ClickButton(bulk->bClose);
   ASSERT_TRUE(PumpUntil([&] { return !Window.findChild<QWidget*>("fBulkManager") ||
                                      !Window.findChild<QWidget*>("fBulkManager")->isVisible(); }, 20))
       << "[" << step << "] the loader did not close";
@@ -206,7 +193,7 @@ void WalkRepair(TfMaster7& Window) {
   if (Window.Tabs()->ProjectTabCount() > 0) {
     const int toasts = TfToast::StackCount();
     ClickToolsItem(Window, "Maintain Project List", step);
-    EXPECT_EQ(NewestToast(toasts), "All project tabs must be closed before running any maintenance.")
+    EXPECT_EQ(NewestToastSince(toasts), "All project tabs must be closed before running any maintenance.")
         << "[" << step << "]";
     const QWidget* refused = Window.findChild<QWidget*>("fRepair");
     EXPECT_TRUE(!refused || !refused->isVisible()) << "[" << step << "] the repair opened beside project tabs";
@@ -261,14 +248,14 @@ void WalkRepair(TfMaster7& Window) {
   AfterStep(Window, step);
 
   // More shows the rest of the replace values.
-  ToolsClick(repair->bMore);
+  ClickButton(repair->bMore);
   ToolsSettle(200);
   EXPECT_EQ(repair->bMore->text().toStdString(), "Less");
   AfterStep(Window, step + "-more");
-  ToolsClick(repair->bMore);
+  ClickButton(repair->bMore);
   ToolsSettle(200);
 
-  ToolsClick(repair->bClose);
+  ClickButton(repair->bClose);
   ASSERT_TRUE(PumpUntil([&] { return !Window.findChild<QWidget*>("fRepair") ||
                                      !Window.findChild<QWidget*>("fRepair")->isVisible(); }, 30))
       << "[" << step << "] the repair view did not close";

@@ -4,6 +4,7 @@
 #include "journey_checks.h"
 #include "support/test_servers.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/toast.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
@@ -59,9 +60,6 @@ T* ActiveForm(TfMaster7& Window) {
 
 /// The posted messages of a selection and the layouts' passes run.
 void Settle(int Ms = 400) { QTest::qWait(Ms); }
-
-void Click(QAbstractButton* Button) { ClickButton(Button); }
-
 
 /// Picks the entry of a combo box that starts with Caption as the user does: opens its list
 /// and clicks the entry.
@@ -171,7 +169,7 @@ TfEditProject* NewProjectEditor(TfMaster7& Window) {
     }
   // New Project of the project manager's tool bar, as the user clicks it.
   ClickTab(Window, "Project Manager");
-  Click(Window.findChild<QToolButton*>("bNewProject"));
+  ClickButton(Window.findChild<QToolButton*>("bNewProject"));
   PumpUntil([&] { return ActiveForm<TfEditProject>(Window) != nullptr; }, 10);
   Settle();
   return ActiveForm<TfEditProject>(Window);
@@ -199,7 +197,7 @@ void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::strin
   ASSERT_NE(plus, nullptr) << "[" << Step << "] no \"+\" beside the database";
   ASSERT_TRUE(plus->isVisible() && plus->isEnabled()) << "[" << Step << "] the \"+\" cannot be clicked";
   WithModal<TfNewDatabase>(
-      Window, Step, [&] { Click(plus); },
+      Window, Step, [&] { ClickButton(plus); },
       [&](TfNewDatabase& Panel) {
         AfterStep(Window, Step);
         // Larger than the frame it drops from, the panel is a window of its own, whole on screen.
@@ -213,7 +211,7 @@ void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::strin
           if (button->text() == "Cancel")
             cancel = button;
         ASSERT_NE(cancel, nullptr);
-        Click(cancel);
+        ClickButton(cancel);
       });
   Settle();
 }
@@ -234,14 +232,14 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   Settle();
   AfterStep(Window, Step + "-typed");
   // Test of the source: the frame says how it went.
-  Click(root->findChild<QPushButton*>("bSourceTest"));
+  ClickButton(root->findChild<QPushButton*>("bSourceTest"));
   PumpUntil([&] { return !editor->RunningTestSrc; }, 30);
   Settle();
   AfterStep(Window, Step + "-tested");
   // The PostgreSQL frame has no "+": its databases are made on the server.
   if (Kind != "PostgreSQL")
     CreateDatabasePanel(Window, editor->Source, Step + "-create-database");
-  Click(root->findChild<QPushButton*>("bSave"));
+  ClickButton(root->findChild<QPushButton*>("bSave"));
   Settle();
   AfterStep(Window, Step + "-saved");
 }
@@ -257,11 +255,11 @@ void NewSchemaViewProject(TfMaster7& Window, const std::string& Step, const std:
   TypeSide(editor->Source, Kind, Server, Database);
   Settle();
   AfterStep(Window, Step + "-typed");
-  Click(root->findChild<QPushButton*>("bSourceTest"));
+  ClickButton(root->findChild<QPushButton*>("bSourceTest"));
   PumpUntil([&] { return !editor->RunningTestSrc; }, 30);
   Settle();
   AfterStep(Window, Step + "-tested");
-  Click(root->findChild<QPushButton*>("bSave"));
+  ClickButton(root->findChild<QPushButton*>("bSave"));
   Settle();
   AfterStep(Window, Step + "-saved");
 }
@@ -271,7 +269,7 @@ namespace {
 void RunAndScript(TfMaster7& Window, const std::string& Step) {
   auto* editor = ActiveForm<TfEditProject>(Window);
   ASSERT_NE(editor, nullptr) << "[" << Step << "] the editor is not the selected tab";
-  Click(editor->Widget()->findChild<QPushButton*>("bRun"));
+  ClickButton(editor->Widget()->findChild<QPushButton*>("bRun"));
   ASSERT_TRUE(PumpUntil(
       [&] {
         TTabItem* tab = ActiveTab(Window);
@@ -287,7 +285,7 @@ void RunAndScript(TfMaster7& Window, const std::string& Step) {
   ASSERT_NE(script, nullptr);
   if (!script->isEnabled())
     return;
-  Click(script);
+  ClickButton(script);
   PumpUntil(
       [&] {
         TTabItem* tab = ActiveTab(Window);
@@ -303,7 +301,7 @@ void RunAndScript(TfMaster7& Window, const std::string& Step) {
 void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& Kind, const test::TTestServer& Server,
                     const std::string& SourceDb, const std::string& TargetDb) {
   ClickTab(Window, "Project Manager");
-  Click(Window.findChild<QToolButton*>("bNewProject"));
+  ClickButton(Window.findChild<QToolButton*>("bNewProject"));
   ASSERT_TRUE(PumpUntil([&] { return ActiveForm<TfEditProject>(Window) != nullptr; }, 10))
       << "[" << Step << "] New Project opened no editor";
   Settle();
@@ -314,11 +312,11 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
   TfDataWizard* wizard = editor->FDataWizard;
   ASSERT_NE(wizard, nullptr) << "[" << Step << "] no wizard for a new data compare project";
   AfterStep(Window, Step + "-wizard");
-  Click(wizard->bPersistSelect);
+  ClickButton(wizard->bPersistSelect);
   Settle();
   AfterStep(Window, Step + "-wizard-options");
   for (int guard = 0; guard < 8 && wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled(); ++guard) {
-    Click(wizard->bNext);
+    ClickButton(wizard->bNext);
     Settle();
   }
   ASSERT_EQ(wizard->CurrentCard(), wcConnection) << "[" << Step << "]";
@@ -333,7 +331,7 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
     std::fprintf(stderr, "journey: ORV_JOURNEY_SKIP_DATA_LOAD=1: the table load, Finish and the data run are left out\n");
     return;
   }
-  Click(wizard->bNext);
+  ClickButton(wizard->bNext);
   TfDataSelection* tables = editor->DataSelection;
   ASSERT_NE(tables, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return tables->Loaded && !tables->ThreadRunning(); }, 120))
@@ -358,16 +356,16 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
     if (map) {
       tables->fDataObjMap->vtMap->selectAll();
       tables->fDataObjMap->ChangeSelect(1);
-      Click(tables->fDataObjMap->bClose);
+      ClickButton(tables->fDataObjMap->bClose);
     } else {
       tables->fDataTblList->vtMap->selectAll();
       tables->fDataTblList->ChangeSelect(1);
-      Click(tables->fDataTblList->bClose);
+      ClickButton(tables->fDataTblList->bClose);
     }
     picked = true;
   });
   poll.start();
-  Click(tables->bObjectMapping);
+  ClickButton(tables->bObjectMapping);
   ASSERT_TRUE(PumpUntil([&] { return picked; }, 30)) << "[" << Step << "] Select Tables showed no table list";
   poll.stop();
   Settle();
@@ -380,10 +378,10 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
   Settle();
   EXPECT_EQ(grid->data(grid->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked) << "[" << Step << "]";
   AfterStep(Window, Step + "-tables-checked");
-  Click(wizard->bFinish);
+  ClickButton(wizard->bFinish);
   Settle();
   AfterStep(Window, Step + "-wizard-finished");
-  Click(root->findChild<QPushButton*>("bRun"));
+  ClickButton(root->findChild<QPushButton*>("bRun"));
   const bool ended = PumpUntil(
       [&] {
         TTabItem* tab = ActiveTab(Window);
@@ -416,7 +414,7 @@ void About(TfMaster7& Window) {
       Window, "21-about", [&] { Window.Action("aAbout")->trigger(); },
       [&](TfAbout& Box) {
         AfterStep(Window, "21-about");
-        Click(Box.CloseButton());
+        ClickButton(Box.CloseButton());
       });
   Settle();
 }
@@ -511,6 +509,14 @@ void CloseWindow(TfMaster7& Window) {
     ADD_FAILURE() << "the window did not close";
     QCoreApplication::exit(3);
   }
+}
+
+std::string NewestToastSince(int Before) {
+  const int count = TfToast::StackCount();
+  if (count <= Before)
+    return {};
+  TfToast* toast = TfToast::StackItem(count - 1);
+  return toast && toast->MessageLabel() ? toast->MessageLabel()->text().toStdString() : std::string();
 }
 
 void ClickButton(QAbstractButton* Button) {

@@ -75,6 +75,9 @@ QPoint ShownTabPoint(TLTabBar& Bar, int Index);
 /// as the user could not click it.
 void ClickButton(QAbstractButton* Button);
 
+/// The text of the newest toast shown since Before toasts were in the stack; empty for none.
+std::string NewestToastSince(int Before);
+
 /// Replaces an edit's text by typing Text into it, then leaves it with Tab.
 void TypeInto(QLineEdit* Edit, const std::string& Text);
 

@@ -171,6 +171,28 @@ TEST_F(SchemaCompareTabTest, ProgressOutsideTheFlowStatusesChangesNothingButTheC
   form->SetCancelCmd(false);
 }
 
+// The SQL Server loader names a step "Loading Indexes && Constraints", as its label was
+// written; the wait panel and the project's row are plain text and show one "&".
+TEST_F(SchemaCompareTabTest, AProgressTextShowsADoubledAmpersandAsOne) {
+  const std::string file = SaveProject("Amp", Examples() / "source.xml", Examples() / "target.xml");
+  Start();
+  TProjectListItem* entry = Entry("Amp", file);
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  ASSERT_NE(nullptr, tab);
+  auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(form->IsPending());
+  bool cancel = false;
+  form->Flow(0, TCUAction::taRunProject, TConnectSide::csiSource, "Loading Indexes && Constraints",
+             nullptr, TStatusResult::srFlowProgress, cancel, 1, 2);
+  EXPECT_EQ("Loading Indexes & Constraints", form->WaitText());
+  EXPECT_EQ("Loading Indexes & Constraints", entry->UpdateMsg);
+  form->Flow(0, TCUAction::taRunProject, TConnectSide::csiSource, "Loading R&D", nullptr,
+             TStatusResult::srFlowProgress, cancel, 1, 2);
+  EXPECT_EQ("Loading R&D", form->WaitText()) << "a lone ampersand of a name stays";
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+}
+
 TEST_F(SchemaCompareTabTest, ChecksCountAndSurviveARefresh) {
   Start();
   TProjectListItem* entry = nullptr;
