@@ -477,10 +477,11 @@ std::vector<std::string> DefaultConstraintsStatement(const TSQLCatalogContext&) 
           "Order By dc.parent_object_id, dc.parent_column_id"};
 }
 
-// 0 object_id, 1 name, 2 owner, 3 definition. The columns name their binding by id.
+// 0 object_id, 1 name, 2 owner, 3 modify_date, 4 definition. The columns name their binding
+// by id.
 std::vector<std::string> BoundObjectsStatement(const TSQLCatalogContext& C, bool IsRule) {
   std::vector<std::string> l = {
-      "Select obj.object_id, obj.name, s.name as owner, m.definition",
+      "Select obj.object_id, obj.name, s.name as owner, obj.modify_date, m.definition",
       "From sys.objects obj WITH (NOLOCK)",
       "Inner Join sys.schemas s WITH (NOLOCK) On obj.schema_id = s.schema_id",
       "Left Join sys.sql_modules m WITH (NOLOCK) On obj.object_id = m.object_id",

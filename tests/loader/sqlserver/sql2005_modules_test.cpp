@@ -48,6 +48,17 @@ protected:
                                                       const std::vector<std::string>& Lines) {
     return FixtureWith(Prefix, [&](db::TFixtureEntry& E) { E.Sql = JoinCatalogLines(Lines); });
   }
+  /// The fixture with the trigger and extended-property statements as they are sent under
+  /// compare options O (the recorded ones are those of a load without options).
+  static std::vector<db::TFixtureEntry>
+  WithCompareStatements(const TSQLModuleStatementOptions& O) {
+    std::vector<db::TFixtureEntry> entries =
+        WithStatement("Select t.object_id", TriggersStatement(Context2019(), O));
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(O));
+    return entries;
+  }
   static std::vector<std::string> PropertyTexts(const TBaseList& Properties) {
     std::vector<std::string> texts;
     for (TObject* item : Properties) {
@@ -264,11 +275,7 @@ TEST_F(TSQL2005ModulesTest, EncryptedModulesAreLeftOutWhenEncryptionIsIgnored) {
   o.SQLServerTableOptions =
       dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions()) != nullptr;
   o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
-  std::vector<db::TFixtureEntry> entries =
-      WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
-  for (db::TFixtureEntry& entry : entries)
-    if (entry.Sql.rfind("Select ep.name", 0) == 0)
-      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  std::vector<db::TFixtureEntry> entries = WithCompareStatements(o);
   std::unique_ptr<TSchema> loaded = Load(std::move(entries));
   ASSERT_NE(loaded, nullptr);
   auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
@@ -293,11 +300,7 @@ TEST_F(TSQL2005ModulesTest, IgnoredOwnersAreAWarningOfTheSourceSideOnly) {
   const std::string warning = "Schema/Owners are ignored.";
   for (const bool target : {false, true}) {
     SCOPED_TRACE(target);
-    std::vector<db::TFixtureEntry> entries =
-        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
-    for (db::TFixtureEntry& entry : entries)
-      if (entry.Sql.rfind("Select ep.name", 0) == 0)
-        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::vector<db::TFixtureEntry> entries = WithCompareStatements(o);
     Connection = Connect(std::move(entries));
     Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
     Loader->LoadOptions = &options;
@@ -818,11 +821,7 @@ TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNon
     SCOPED_TRACE(c.Indexes);
     options.TableOptions()->IgnoreAllIndexesAndConstraints = c.All;
     options.TableOptions()->IgnoreIndexesAndConstraints = c.Narrow;
-    std::vector<db::TFixtureEntry> entries =
-        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
-    for (db::TFixtureEntry& entry : entries)
-      if (entry.Sql.rfind("Select ep.name", 0) == 0)
-        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::vector<db::TFixtureEntry> entries = WithCompareStatements(o);
     std::unique_ptr<TSchema> loaded = Load(std::move(entries));
     ASSERT_NE(loaded, nullptr);
     auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
