@@ -211,6 +211,11 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::AsMode) {
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::WithMode) {
   if (IsLastPop({TPopItem::piTable, TPopItem::piCreate})) {
+    // The options end where their own bracket closes: inside the column list (a key's
+    // WITH (FILLFACTOR = 80)) the column definitions after them are still to be read. Options
+    // without a bracket (WITH FILLFACTOR = 80) end at the next comma.
+    const bool bracketed = Ends() == TTokenBreak::tbOpenBracket;
+    const std::int32_t depth = bracketed ? FBracketOpenCount : FBracketOpenCount + 1;
     do {
       NextElement();
       if (OneOf(FElement, {"history_table", "ledger_view"})) {
@@ -219,7 +224,8 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::WithMode) {
         if (IsName())
           AddTable(FElement);
       }
-    } while (!IsStatementEnd() && FBracketOpenCount > 0);
+    } while (!IsStatementEnd() && FBracketOpenCount >= depth &&
+             (bracketed || Ends() != TTokenBreak::tbComma));
     ResetElement();
     return;
   }

@@ -315,6 +315,40 @@ TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
        .Tables = "t,u", .Columns = "a,b", .DataTypes = ""},
       {.Lang = S, .Sql = "DECLARE @t TABLE (a int, PRIMARY KEY (a), c dbo.udt) SELECT b FROM u",
        .Tables = "u", .DataTypes = "dbo.udt"},
+      // Index options and a file group after a key's column list, and a bracketed default:
+      // the columns after them are still read.
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a) WITH (FILLFACTOR = 80), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, UNIQUE (a) WITH (IGNORE_DUP_KEY = ON) ON [PRIMARY], "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY CLUSTERED (a ASC) WITH "
+              "(PAD_INDEX = OFF, FILLFACTOR = 90) ON [PRIMARY], c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a datetime DEFAULT (getdate()), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a datetime CONSTRAINT df DEFAULT (getdate()) NOT NULL, c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int NOT NULL PRIMARY KEY CLUSTERED WITH (FILLFACTOR = 80), "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int CHECK (a > 0), c dbo.udt)", .Tables = "t",
+       .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int REFERENCES u (id), c dbo.udt)",
+       .Tables = "t,u", .DataTypes = "dbo.udt", .FKs = "t>u"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a) WITH FILLFACTOR = 80, "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      // The table's own options still name its history table.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a) WITH (FILLFACTOR = 80)) WITH "
+              "(SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.t_history))",
+       .Tables = "t,dbo.t_history", .Columns = "a"},
   });
 }
 
