@@ -549,7 +549,7 @@ bool TSQL2005Load::LoadDefaults() {
   // statement, 3 stand-alone rows, 4 binding, 5 done.
   int stage = 0;
   try {
-    OpenLines(DefaultConstraintsStatement(Context("", "", "")));
+    OpenLines(DefaultConstraintsStatement(Context("dc.name", "s.name", "default")));
     TGeneralQuery& query = *FConnect->FQ();
     bool result = true;
     stage = 1;
@@ -876,25 +876,32 @@ bool TSQL2005Load::LoadForeignKeys() {
                    TErrorState::esBad, "Foreign Key");
         continue;
       }
+      key->FKTable = table;
       key->RefTableName = Str(4);
       key->RefTableOwner = Str(5);
-      const std::optional<TReferentialAction> on_delete = ReferentialAction(Int(6, 0));
-      const std::optional<TReferentialAction> on_update = ReferentialAction(Int(7, 0));
-      if (!on_delete || !on_update) {
-        AddAlert(fmt::format("Unknown referential action {} of foreign key {}",
-                             on_delete ? Int(7, 0) : Int(6, 0), key->KeyName),
-                 TErrorState::esBad, table->GetName());
-        continue;
+      // An action this loader does not know leaves the key's own (no action): the key stays,
+      // for leaving it out would script it as missing.
+      for (const auto& [column, action] : {std::pair{6, &key->DeleteAction},
+                                           std::pair{7, &key->UpdateAction}}) {
+        if (const std::optional<TReferentialAction> read = ReferentialAction(Int(column, 0)))
+          *action = *read;
+        else
+          AddAlert(fmt::format("Unknown referential action {} of foreign key {}",
+                               Int(column, 0), key->KeyName),
+                   TErrorState::esWarning, table->GetName());
       }
-      key->DeleteAction = *on_delete;
-      key->UpdateAction = *on_update;
       key->Disabled = Bool(8);
       key->NotTrusted = Bool(9);
       key->NotReplicated = Bool(10);
       key->RefConstraintName = Str(11);
       key->RefConstraintOwner = key->RefTableOwner;
-      if (const TSQLTable* referenced = TableByID(key->RefTableID))
+      // The referenced key's index: a script that drops or rebuilds it finds the keys on it.
+      if (!IsNull(11))
+        key->FKIndex = key->RefConstraintName;
+      if (TSQLTable* referenced = TableByID(key->RefTableID)) {
+        key->RefTable = referenced;
         key->RefTableName = referenced->GetName();
+      }
       keys[key->ID] = key.get();
       table->ForeignKeys().Add(std::move(key));
     }
@@ -905,8 +912,14 @@ bool TSQL2005Load::LoadForeignKeys() {
         const auto found = keys.find(Int(0, 0));
         if (found == keys.end())
           continue;
-        found->second->Columns().Add(KeyColumn(Str(1), false));
-        found->second->References().Add(KeyColumn(Str(2), false));
+        // Both sides of a pair carry its place in the key (the rows come in that order).
+        const int32_t position = found->second->Columns().Count() + 1;
+        for (auto [list, name] : {std::pair{&found->second->Columns(), Str(1)},
+                                  std::pair{&found->second->References(), Str(2)}}) {
+          std::unique_ptr<TConstraintCol> column = KeyColumn(name, false);
+          column->ColPos = position;
+          list->Add(std::move(column));
+        }
       }
       query.Close();
     }

@@ -785,6 +785,37 @@ TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
   EXPECT_EQ(Find<TSQLTable>(loaded->Tables(), "Orders")->ForeignKeys().Count(), 1);
 }
 
+TEST_F(TSQL2005LoadTest, AForeignKeyKnowsItsTablesItsReferencedIndexAndItsPairsPlaces) {
+  // The delete action of the second key is one this loader does not know.
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& Entry) {
+        Entry.Rows[1][6] = db::TDbCell{false, "9"};
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto* lines = Find<TSQLTable>(loaded->Tables(), "OrderLines");
+  auto* orders = Find<TSQLTable>(loaded->Tables(), "Orders");
+  ASSERT_TRUE(lines && orders);
+  ASSERT_EQ(lines->ForeignKeys().Count(), 1);
+  auto* key = lines->ForeignKeys().As<TForeignKey>(0);
+  EXPECT_EQ(key->FKTable, lines);
+  EXPECT_EQ(key->RefTable, orders);
+  // Dropping or rebuilding PK_Orders finds the keys that hang on it by this name.
+  EXPECT_EQ(key->FKIndex, "PK_Orders");
+  // The key stays, with no action for the code it cannot read and its other action read.
+  EXPECT_EQ(key->DeleteAction, TReferentialAction::raNone);
+  EXPECT_EQ(key->UpdateAction, TReferentialAction::raSetNull);
+  EXPECT_NE(AlertTexts(*Loader->SchemaAlerts())
+                .find("Unknown referential action 9 of foreign key FK_OrderLines_Orders"),
+            std::string::npos);
+  ASSERT_EQ(key->Columns().Count(), 2);
+  ASSERT_EQ(key->References().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(key->Columns().As<TConstraintCol>(i)->ColPos, i + 1);
+    EXPECT_EQ(key->References().As<TConstraintCol>(i)->ColPos, i + 1);
+  }
+  EXPECT_EQ(ColumnNames(key->Columns()), "OrderID,OrderDate");
+}
+
 TEST_F(TSQL2005LoadTest, StandAloneDefaultsAndRulesKeepTheirModifiedDate) {
   std::vector<db::TFixtureEntry> entries = Fixture();
   for (db::TFixtureEntry& entry : entries)

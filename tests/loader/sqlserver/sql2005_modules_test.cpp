@@ -562,6 +562,40 @@ TEST_F(TSQL2005ModulesTest, ASkippedTypeFamilyLeavesNoTypes) {
   EXPECT_EQ(Sent("Select t.user_type_id").size(), 2u);
 }
 
+TEST_F(TSQL2005ModulesTest, TheDefaultsFilterLeavesOutDefaultConstraintsAndStandAloneDefaults) {
+  ObjectFilter = "<Default>%Status%,<Default>Zero%";
+  auto probe = Connect();
+  probe->SetConnection(&info);
+  probe->SetObjFilter(ObjectFilter);
+  TSQLCatalogContext constraints = Context2019();
+  constraints.ObjectFilter = " AND " + probe->GetObjFilterQuery("dc.name", "s.name", "default");
+  TSQLCatalogContext stand_alone = Context2019();
+  stand_alone.ObjectFilter = " AND " + probe->GetObjFilterQuery("obj.name", "s.name", "default");
+  // The server answers the filtered statements without the filtered names.
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select dc.parent_object_id", 0) == 0) {
+      entry.Sql = JoinCatalogLines(DefaultConstraintsStatement(constraints));
+      std::erase_if(entry.Rows, [](const db::TDbRow& Row) {
+        return Row[3].Data == "DF_Customers_Status";
+      });
+    } else if (entry.Sql.find("obj.type = 'D'") != std::string::npos) {
+      entry.Sql = JoinCatalogLines(BoundObjectsStatement(stand_alone, /*IsRule=*/false));
+      entry.Rows.clear();
+    }
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(constraints.ObjectFilter, HasSubstr("dc.name"));
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  EXPECT_EQ(Find<TSQLColumn>(customers->Columns(), "Status")->GetDefaultName(), "");
+  EXPECT_EQ(Find<TSQLColumn>(customers->Columns(), "Status")->DefaultValue, "");
+  EXPECT_NE(Find<TSQLColumn>(customers->Columns(), "RowGuid")->GetDefaultName(), "");
+  // The column bound to the filtered stand-alone default keeps no default either.
+  EXPECT_EQ(Find<TSQLColumn>(customers->Columns(), "Score")->GetDefaultName(), "");
+  EXPECT_TRUE(dynamic_cast<TSQLSvrSchema&>(*loaded).Defaults().Empty());
+}
+
 TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColumns) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
