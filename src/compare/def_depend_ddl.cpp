@@ -585,7 +585,46 @@ void TDependencyExtract3::ReadIndexOptions(const std::string& buffer, TProcessed
   DispatchElement(buffer, Processed);
 }
 
+void TDependencyExtract3::ReadTableListIndex() {
+  // INDEX name [CLUSTERED | NONCLUSTERED [HASH]] [(columns)] [INCLUDE (columns)]
+  // [WHERE filter] [WITH (options)] [ON file group or scheme (column)], or after a column's
+  // type just INDEX name [CLUSTERED | NONCLUSTERED]. The names inside its brackets are columns,
+  // except the options'; it ends at a comma of the list or at the list's closing bracket,
+  // which the table's reader still has to see.
+  const std::int32_t depth = FBracketOpenCount;
+  NextElement();
+  if (IsNameOrCall())
+    AddIndex(FElement);
+  bool options = false;
+  bool on_read = false;
+  while (!IsStatementEnd() && FBracketOpenCount >= depth &&
+         !(FBracketOpenCount == depth && Ends() == TTokenBreak::tbComma)) {
+    const bool opens = Ends() == TTokenBreak::tbOpenBracket;
+    const bool at_list = FBracketOpenCount == depth + (opens ? 1 : 0);
+    if (at_list && !FElement.empty())
+      options = ElementIs("with");
+    NextElement();
+    if (FBracketOpenCount == depth && !on_read && ElementIs("on")) {
+      NextElement();
+      if (IsNameOrCall())
+        AddOther(FElement);
+      on_read = true;
+      continue;
+    }
+    if (FBracketOpenCount > depth - (Ends() == TTokenBreak::tbCloseBracket ? 1 : 0) &&
+        !options && IsName() && !OneOf(FElement, {"asc", "desc"}))
+      AddColumn(FElement);
+  }
+  // A ")" read here closed the list: the table's reader ends on it.
+  if (FElement != ")")
+    ResetElement();
+}
+
 ORV_DEPEND_HANDLER(TDependencyExtract3::IndexMode) {
+  if (IsLastPop(TPopItem::piTable)) {
+    ReadTableListIndex();
+    return;
+  }
   Push(TPopItem::piIndex);
   const std::int32_t depth = FBracketOpenCount;
   int step = 1;

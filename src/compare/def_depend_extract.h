@@ -247,6 +247,8 @@ protected:
   void ReadFunctionWithOptions();
   void ReadIndexKeyList(bool ReadFirst);
   void ReadIndexOptions(const std::string& buffer, TProcessedMode& Processed);
+  /// INDEX name ... declared in a table's column list, to the comma or bracket that ends it.
+  void ReadTableListIndex();
   void UpdateColumnTest(TProcessedMode& Processed);
   void CollectDynamicSql(const std::string& buffer, TProcessedMode& Processed, bool& EndStatement);
   void ReadOracleObjectViewType();

@@ -143,10 +143,28 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::OnMode) {
       ProcessNextElement(buffer, Processed, currentToken);
     return;
   }
-  if (IsLastPop(TPopItem::piTable)) {
+  if (IsLastPop({TPopItem::piTable, TPopItem::piConstraint})) {
     NextElement();
+    // A foreign key's action (ON DELETE CASCADE, ON UPDATE NO ACTION, SET NULL, SET DEFAULT)
+    // names nothing; the comma or bracket after it still ends the constraint or column.
+    if (OneOf(FElement, {"delete", "update"})) {
+      NextElement();
+      if (OneOf(FElement, {"no", "set"}))
+        NextElement();
+      ResetElement();
+      return;
+    }
+    // Otherwise a file group, or a partition scheme with its column.
     if (IsNameOrCall())
       AddOther(FElement);
+    if (IsLastPop(TPopItem::piConstraint)) {
+      if (Ends() == TTokenBreak::tbOpenBracket)
+        NextElement();
+      ResetElement();
+      if (Ends() == TTokenBreak::tbCloseBracket)
+        ClearEnds();
+      return;
+    }
     if (Ends() == TTokenBreak::tbOpenBracket)
       NextElement();
     ResetElement();

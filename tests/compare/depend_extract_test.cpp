@@ -344,11 +344,48 @@ TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
        .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a) WITH FILLFACTOR = 80, "
               "c dbo.udt)",
        .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      // A foreign key's actions name no table.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id) ON DELETE "
+              "CASCADE ON UPDATE NO ACTION, c dbo.udt)",
+       .Tables = "t,u", .Columns = "a,id,c", .DataTypes = "dbo.udt", .Indexes = "fk",
+       .FKs = "t>u"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int REFERENCES u (id) ON DELETE SET NULL, c dbo.udt)",
+       .Tables = "t,u", .Columns = "a,id,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "ALTER TABLE t ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id) ON DELETE "
+              "CASCADE ON UPDATE SET DEFAULT",
+       .Tables = "t,u", .Columns = "a,id", .FKs = "t>u"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CONSTRAINT uq UNIQUE (a) ON ps (a), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "uq", .Others = "ps"},
       // The table's own options still name its history table.
       {.Lang = S,
        .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a) WITH (FILLFACTOR = 80)) WITH "
               "(SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.t_history))",
        .Tables = "t,dbo.t_history", .Columns = "a"},
+  });
+}
+
+TEST(DependExtractTest, IndexesDeclaredInATablesColumnListKeepTheColumnsAfterThem) {
+  RunCases({
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, INDEX ix NONCLUSTERED (a), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "ix"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, INDEX ix (a DESC, b) INCLUDE (d) WHERE a > 0 WITH "
+              "(FILLFACTOR = 80) ON [PRIMARY], c dbo.udt)",
+       .Tables = "t", .Columns = "a,b,d,c", .DataTypes = "dbo.udt", .Indexes = "ix",
+       .Others = "PRIMARY"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, c dbo.udt, INDEX ix NONCLUSTERED HASH (a) WITH "
+              "(BUCKET_COUNT = 8)) SELECT b FROM u",
+       .Tables = "t,u", .Columns = "a,c,b", .DataTypes = "dbo.udt", .Indexes = "ix"},
+      // After a column's type; then a CREATE INDEX of its own still needs its ON.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int INDEX ix_a, c dbo.udt INDEX ix_c NONCLUSTERED) CREATE INDEX "
+              "ix2 ON v (c)",
+       .Tables = "t,v", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "ix_a,ix_c,ix2"},
+      {.Lang = S, .Sql = "DECLARE @t TABLE (a int INDEX ix_a CLUSTERED, c dbo.udt) SELECT b FROM u",
+       .Tables = "u", .Columns = "a,c,b", .DataTypes = "dbo.udt", .Indexes = "ix_a"},
   });
 }
 
