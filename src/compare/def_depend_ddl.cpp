@@ -585,14 +585,16 @@ void TDependencyExtract3::ReadIndexOptions(const std::string& buffer, TProcessed
   DispatchElement(buffer, Processed);
 }
 
-void TDependencyExtract3::ReadTableListIndex() {
+void TDependencyExtract3::ReadTableListIndex(bool NameRead) {
   // INDEX name [CLUSTERED | NONCLUSTERED [HASH]] [(columns)] [INCLUDE (columns)]
   // [WHERE filter] [WITH (options)] [ON file group or scheme (column)], or after a column's
   // type just INDEX name [CLUSTERED | NONCLUSTERED]. The names inside its brackets are columns,
   // except the options'; it ends at a comma of the list or at the list's closing bracket,
   // which the table's reader still has to see.
-  const std::int32_t depth = FBracketOpenCount;
-  NextElement();
+  const std::int32_t depth =
+      FBracketOpenCount - (NameRead && Ends() == TTokenBreak::tbOpenBracket ? 1 : 0);
+  if (!NameRead)
+    NextElement();
   if (IsNameOrCall())
     AddIndex(FElement);
   bool options = false;
@@ -620,9 +622,37 @@ void TDependencyExtract3::ReadTableListIndex() {
     ResetElement();
 }
 
+void TDependencyExtract3::ReadKeyIndexClause() {
+  const bool bracketed = Ends() == TTokenBreak::tbOpenBracket;
+  const std::int32_t depth = FBracketOpenCount - (bracketed ? 1 : 0);
+  bool first = true;
+  do {
+    NextElement();
+    // USING INDEX ix names an index of its own; the storage words name none.
+    if (first && !bracketed && IsName() &&
+        !OneOf(FElement, {"tablespace", "pctfree", "pctused", "initrans", "maxtrans", "storage",
+                          "local", "global", "compress", "nocompress", "logging", "nologging",
+                          "reverse", "parallel", "noparallel", "compute", "sort", "nosort",
+                          "visible", "invisible", "online", "include", "with"}))
+      AddIndex(FElement);
+    first = false;
+    if (bracketed && FBracketOpenCount <= depth)
+      break;
+  } while (!IsStatementEnd() && FBracketOpenCount >= depth &&
+           !(FBracketOpenCount == depth && Ends() == TTokenBreak::tbComma));
+  // A ")" read here closed the list: the table's reader ends on it.
+  if (FElement != ")")
+    ResetElement();
+}
+
 ORV_DEPEND_HANDLER(TDependencyExtract3::IndexMode) {
   if (IsLastPop(TPopItem::piTable)) {
-    ReadTableListIndex();
+    ReadTableListIndex(/*NameRead=*/false);
+    return;
+  }
+  // A key's USING INDEX (Oracle, PostgreSQL).
+  if (IsLastPop({TPopItem::piPrimary, TPopItem::piConstraint})) {
+    ReadKeyIndexClause();
     return;
   }
   Push(TPopItem::piIndex);
@@ -845,6 +875,14 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
       columns_open = true;
       if (list_depth == -1)
         list_depth = FBracketOpenCount;
+    } else if (columns_open && FLang == TLoadType::ltMySQL && IsName() &&
+               FToken != tkQuotedIdent &&
+               OneOf(FElement, {"key", "unique", "fulltext", "spatial"})) {
+      // MySQL's KEY ix (columns) and UNIQUE, FULLTEXT or SPATIAL [KEY | INDEX] ix (columns)
+      // are indexes, not columns (a column named `key` is quoted).
+      if (!ElementIs("key"))
+        NextElement();
+      ReadTableListIndex(/*NameRead=*/!OneOf(FElement, {"key", "index"}));
     } else if (columns_open) {
       DispatchElement(buffer, Processed);
       if (FState != TExtractState::exsNone)

@@ -386,6 +386,29 @@ TEST(DependExtractTest, IndexesDeclaredInATablesColumnListKeepTheColumnsAfterThe
        .Tables = "t,v", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "ix_a,ix_c,ix2"},
       {.Lang = S, .Sql = "DECLARE @t TABLE (a int INDEX ix_a CLUSTERED, c dbo.udt) SELECT b FROM u",
        .Tables = "u", .Columns = "a,c,b", .DataTypes = "dbo.udt", .Indexes = "ix_a"},
+      // MySQL's keys; a column named `key` is still a column.
+      {.Lang = M,
+       .Sql = "CREATE TEMPORARY TABLE t (a int, b int, UNIQUE KEY ux (b), UNIQUE uy (a), KEY ix "
+              "(b) USING BTREE, FULLTEXT KEY ft (d), SPATIAL INDEX sx (g), c my_t)",
+       .Tables = "t", .Columns = "a,b,d,g,c", .DataTypes = "my_t", .Indexes = "ux,uy,ix,ft,sx"},
+      {.Lang = M, .Sql = "CREATE TEMPORARY TABLE t (a int, `key` my_t, c int)", .Tables = "t",
+       .Columns = "a,key,c", .DataTypes = "my_t", .Indexes = ""},
+      // A key's USING INDEX (Oracle, PostgreSQL): an index named there is one.
+      {.Lang = O,
+       .Sql = "CREATE TABLE t (a NUMBER(10), CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE "
+              "users, b emp_t)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t", .Indexes = "pk"},
+      {.Lang = O,
+       .Sql = "CREATE TABLE t (a NUMBER, CONSTRAINT pk PRIMARY KEY (a) USING INDEX pk_ix, b emp_t)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t", .Indexes = "pk,pk_ix"},
+      {.Lang = O,
+       .Sql = "CREATE TABLE t (a NUMBER PRIMARY KEY USING INDEX (CREATE INDEX ix ON t (a)), "
+              "b emp_t)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t"},
+      {.Lang = P,
+       .Sql = "CREATE TABLE t (a integer, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts, "
+              "b my_type)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "my_type", .Indexes = "pk"},
   });
 }
 
