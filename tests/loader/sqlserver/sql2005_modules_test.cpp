@@ -11,6 +11,7 @@
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_diagram.h"
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_replication.h"
 #include "model/sqlserver/sql_role.h"
