@@ -125,7 +125,10 @@ bool TDependencyExtract3::ReadReturnsClause(std::string& currentToken, TProcesse
           do {
             if (FElement == "(")
               NextElement();
-            CreateColumnMode(kEmpty, currentToken, Processed);
+            // Keys, checks and indexes of the table have their handlers, as in a table's list.
+            DispatchElement(kEmpty, Processed);
+            if (FState != TExtractState::exsNone)
+              CreateColumnMode(kEmpty, currentToken, Processed);
             NextElement();
           } while (!IsStatementEnd() && !IsBracketedEnd() && FBracketOpenCount > depth);
         }

@@ -344,6 +344,17 @@ TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
        .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a) WITH FILLFACTOR = 80, "
               "c dbo.udt)",
        .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      // A function's table return reads its keys and checks as a table does.
+      {.Lang = S,
+       .Sql = "CREATE FUNCTION f (@x int) RETURNS @t TABLE (a int DEFAULT (0), b dbo.udt, "
+              "PRIMARY KEY (a) WITH (IGNORE_DUP_KEY = ON), c dbo.udt2) AS BEGIN INSERT @t "
+              "SELECT a, b, c FROM dbo.T RETURN END",
+       .Tables = "dbo.T", .Columns = "a,b,c", .DataTypes = "dbo.udt,dbo.udt2"},
+      {.Lang = S,
+       .Sql = "CREATE FUNCTION f () RETURNS @t TABLE (a int PRIMARY KEY, b dbo.udt, CHECK (a > 0), "
+              "UNIQUE (b), INDEX ix (b), CONSTRAINT ck CHECK (b <> ''), c dbo.udt2) AS BEGIN "
+              "RETURN END",
+       .Columns = "a,b,c", .DataTypes = "dbo.udt,dbo.udt2", .Indexes = "ix,ck"},
       // A foreign key's actions name no table.
       {.Lang = S,
        .Sql = "CREATE TABLE t (a int, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id) ON DELETE "
