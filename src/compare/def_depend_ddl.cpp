@@ -436,7 +436,10 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::CreateColumnMode) {
       if (IsCall()) {
         AFunctionMode(buffer, currentToken, Processed);
         ResetElement();
-      } else if (IsName()) {
+      } else if (IsName() &&
+                 !(FLang == TLoadType::ltSQLServer && FToken != tkQuotedIdent &&
+                   OneOf(FElement, {"sparse", "column_set", "all_sparse_columns"}))) {
+        // A sparse column's and a column set's words are no columns.
         AddColumn(FElement);
       }
     }

@@ -355,6 +355,11 @@ TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
               "UNIQUE (b), INDEX ix (b), CONSTRAINT ck CHECK (b <> ''), c dbo.udt2) AS BEGIN "
               "RETURN END",
        .Columns = "a,b,c", .DataTypes = "dbo.udt,dbo.udt2", .Indexes = "ix,ck"},
+      // A sparse column and a column set name no columns of their own.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int SPARSE NULL, cs xml COLUMN_SET FOR ALL_SPARSE_COLUMNS, "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,cs,c", .DataTypes = "dbo.udt"},
       // A foreign key's actions name no table.
       {.Lang = S,
        .Sql = "CREATE TABLE t (a int, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id) ON DELETE "
