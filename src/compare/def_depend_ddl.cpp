@@ -125,7 +125,10 @@ bool TDependencyExtract3::ReadReturnsClause(std::string& currentToken, TProcesse
           do {
             if (FElement == "(")
               NextElement();
-            CreateColumnMode(kEmpty, currentToken, Processed);
+            // Keys, checks and indexes of the table have their handlers, as in a table's list.
+            DispatchElement(kEmpty, Processed);
+            if (FState != TExtractState::exsNone)
+              CreateColumnMode(kEmpty, currentToken, Processed);
             NextElement();
           } while (!IsStatementEnd() && !IsBracketedEnd() && FBracketOpenCount > depth);
         }
@@ -433,7 +436,10 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::CreateColumnMode) {
       if (IsCall()) {
         AFunctionMode(buffer, currentToken, Processed);
         ResetElement();
-      } else if (IsName()) {
+      } else if (IsName() &&
+                 !(FLang == TLoadType::ltSQLServer && FToken != tkQuotedIdent &&
+                   OneOf(FElement, {"sparse", "column_set", "all_sparse_columns"}))) {
+        // A sparse column's and a column set's words are no columns.
         AddColumn(FElement);
       }
     }
@@ -585,7 +591,76 @@ void TDependencyExtract3::ReadIndexOptions(const std::string& buffer, TProcessed
   DispatchElement(buffer, Processed);
 }
 
+void TDependencyExtract3::ReadTableListIndex(bool NameRead) {
+  // INDEX name [CLUSTERED | NONCLUSTERED [HASH]] [(columns)] [INCLUDE (columns)]
+  // [WHERE filter] [WITH (options)] [ON file group or scheme (column)], or after a column's
+  // type just INDEX name [CLUSTERED | NONCLUSTERED]. The names inside its brackets are columns,
+  // except the options'; it ends at a comma of the list or at the list's closing bracket,
+  // which the table's reader still has to see.
+  const std::int32_t depth =
+      FBracketOpenCount - (NameRead && Ends() == TTokenBreak::tbOpenBracket ? 1 : 0);
+  if (!NameRead)
+    NextElement();
+  if (IsNameOrCall())
+    AddIndex(FElement);
+  bool options = false;
+  bool on_read = false;
+  while (!IsStatementEnd() && FBracketOpenCount >= depth &&
+         !(FBracketOpenCount == depth && Ends() == TTokenBreak::tbComma)) {
+    const bool opens = Ends() == TTokenBreak::tbOpenBracket;
+    const bool at_list = FBracketOpenCount == depth + (opens ? 1 : 0);
+    if (at_list && !FElement.empty())
+      options = ElementIs("with");
+    NextElement();
+    if (FBracketOpenCount == depth && !on_read && ElementIs("on")) {
+      NextElement();
+      if (IsNameOrCall())
+        AddOther(FElement);
+      on_read = true;
+      continue;
+    }
+    if (FBracketOpenCount > depth - (Ends() == TTokenBreak::tbCloseBracket ? 1 : 0) &&
+        !options && IsName() && !OneOf(FElement, {"asc", "desc"}))
+      AddColumn(FElement);
+  }
+  // A ")" read here closed the list: the table's reader ends on it.
+  if (FElement != ")")
+    ResetElement();
+}
+
+void TDependencyExtract3::ReadKeyIndexClause() {
+  const bool bracketed = Ends() == TTokenBreak::tbOpenBracket;
+  const std::int32_t depth = FBracketOpenCount - (bracketed ? 1 : 0);
+  bool first = true;
+  do {
+    NextElement();
+    // USING INDEX ix names an index of its own; the storage words name none.
+    if (first && !bracketed && IsName() &&
+        !OneOf(FElement, {"tablespace", "pctfree", "pctused", "initrans", "maxtrans", "storage",
+                          "local", "global", "compress", "nocompress", "logging", "nologging",
+                          "reverse", "parallel", "noparallel", "compute", "sort", "nosort",
+                          "visible", "invisible", "online", "include", "with"}))
+      AddIndex(FElement);
+    first = false;
+    if (bracketed && FBracketOpenCount <= depth)
+      break;
+  } while (!IsStatementEnd() && FBracketOpenCount >= depth &&
+           !(FBracketOpenCount == depth && Ends() == TTokenBreak::tbComma));
+  // A ")" read here closed the list: the table's reader ends on it.
+  if (FElement != ")")
+    ResetElement();
+}
+
 ORV_DEPEND_HANDLER(TDependencyExtract3::IndexMode) {
+  if (IsLastPop(TPopItem::piTable)) {
+    ReadTableListIndex(/*NameRead=*/false);
+    return;
+  }
+  // A key's USING INDEX (Oracle, PostgreSQL).
+  if (IsLastPop({TPopItem::piPrimary, TPopItem::piConstraint})) {
+    ReadKeyIndexClause();
+    return;
+  }
   Push(TPopItem::piIndex);
   const std::int32_t depth = FBracketOpenCount;
   int step = 1;
@@ -806,6 +881,14 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
       columns_open = true;
       if (list_depth == -1)
         list_depth = FBracketOpenCount;
+    } else if (columns_open && FLang == TLoadType::ltMySQL && IsName() &&
+               FToken != tkQuotedIdent &&
+               OneOf(FElement, {"key", "unique", "fulltext", "spatial"})) {
+      // MySQL's KEY ix (columns) and UNIQUE, FULLTEXT or SPATIAL [KEY | INDEX] ix (columns)
+      // are indexes, not columns (a column named `key` is quoted).
+      if (!ElementIs("key"))
+        NextElement();
+      ReadTableListIndex(/*NameRead=*/!OneOf(FElement, {"key", "index"}));
     } else if (columns_open) {
       DispatchElement(buffer, Processed);
       if (FState != TExtractState::exsNone)

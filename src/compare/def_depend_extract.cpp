@@ -525,6 +525,10 @@ bool TDependencyExtract3::AddDataType(std::string_view Name) {
     NextElement();
     if (Ends() != TTokenBreak::tbOpenBracket && FElement != "(")
       return false;
+    // A column clause whose bracket follows it (DEFAULT (getdate()), CHECK (a > 0),
+    // REFERENCES u (id)) is no size of the type: its handler reads it, and the columns after it.
+    if (depend_text::OneOf(FElement, {"default", "check", "references", "constraint", "primary"}))
+      return false;
   }
   TProcessedMode processed = TProcessedMode::pmCheck;
   static const std::string empty;

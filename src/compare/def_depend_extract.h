@@ -247,6 +247,12 @@ protected:
   void ReadFunctionWithOptions();
   void ReadIndexKeyList(bool ReadFirst);
   void ReadIndexOptions(const std::string& buffer, TProcessedMode& Processed);
+  /// INDEX name ... declared in a table's column list, to the comma or bracket that ends it;
+  /// NameRead: the element in hand is the index's name.
+  void ReadTableListIndex(bool NameRead);
+  /// USING INDEX [name | options | (CREATE INDEX ...)] of a key, to the comma or bracket that
+  /// ends the key.
+  void ReadKeyIndexClause();
   void UpdateColumnTest(TProcessedMode& Processed);
   void CollectDynamicSql(const std::string& buffer, TProcessedMode& Processed, bool& EndStatement);
   void ReadOracleObjectViewType();

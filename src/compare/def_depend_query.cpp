@@ -143,10 +143,28 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::OnMode) {
       ProcessNextElement(buffer, Processed, currentToken);
     return;
   }
-  if (IsLastPop(TPopItem::piTable)) {
+  if (IsLastPop({TPopItem::piTable, TPopItem::piConstraint})) {
     NextElement();
+    // A foreign key's action (ON DELETE CASCADE, ON UPDATE NO ACTION, SET NULL, SET DEFAULT)
+    // names nothing; the comma or bracket after it still ends the constraint or column.
+    if (OneOf(FElement, {"delete", "update"})) {
+      NextElement();
+      if (OneOf(FElement, {"no", "set"}))
+        NextElement();
+      ResetElement();
+      return;
+    }
+    // Otherwise a file group, or a partition scheme with its column.
     if (IsNameOrCall())
       AddOther(FElement);
+    if (IsLastPop(TPopItem::piConstraint)) {
+      if (Ends() == TTokenBreak::tbOpenBracket)
+        NextElement();
+      ResetElement();
+      if (Ends() == TTokenBreak::tbCloseBracket)
+        ClearEnds();
+      return;
+    }
     if (Ends() == TTokenBreak::tbOpenBracket)
       NextElement();
     ResetElement();
@@ -211,6 +229,11 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::AsMode) {
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::WithMode) {
   if (IsLastPop({TPopItem::piTable, TPopItem::piCreate})) {
+    // The options end where their own bracket closes: inside the column list (a key's
+    // WITH (FILLFACTOR = 80)) the column definitions after them are still to be read. Options
+    // without a bracket (WITH FILLFACTOR = 80) end at the next comma.
+    const bool bracketed = Ends() == TTokenBreak::tbOpenBracket;
+    const std::int32_t depth = bracketed ? FBracketOpenCount : FBracketOpenCount + 1;
     do {
       NextElement();
       if (OneOf(FElement, {"history_table", "ledger_view"})) {
@@ -219,7 +242,8 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::WithMode) {
         if (IsName())
           AddTable(FElement);
       }
-    } while (!IsStatementEnd() && FBracketOpenCount > 0);
+    } while (!IsStatementEnd() && FBracketOpenCount >= depth &&
+             (bracketed || Ends() != TTokenBreak::tbComma));
     ResetElement();
     return;
   }

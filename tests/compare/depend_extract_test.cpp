@@ -315,6 +315,116 @@ TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
        .Tables = "t,u", .Columns = "a,b", .DataTypes = ""},
       {.Lang = S, .Sql = "DECLARE @t TABLE (a int, PRIMARY KEY (a), c dbo.udt) SELECT b FROM u",
        .Tables = "u", .DataTypes = "dbo.udt"},
+      // Index options and a file group after a key's column list, and a bracketed default:
+      // the columns after them are still read.
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a) WITH (FILLFACTOR = 80), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, UNIQUE (a) WITH (IGNORE_DUP_KEY = ON) ON [PRIMARY], "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY CLUSTERED (a ASC) WITH "
+              "(PAD_INDEX = OFF, FILLFACTOR = 90) ON [PRIMARY], c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a datetime DEFAULT (getdate()), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a datetime CONSTRAINT df DEFAULT (getdate()) NOT NULL, c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int NOT NULL PRIMARY KEY CLUSTERED WITH (FILLFACTOR = 80), "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int CHECK (a > 0), c dbo.udt)", .Tables = "t",
+       .Columns = "a,c", .DataTypes = "dbo.udt"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int REFERENCES u (id), c dbo.udt)",
+       .Tables = "t,u", .DataTypes = "dbo.udt", .FKs = "t>u"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT pk PRIMARY KEY (a) WITH FILLFACTOR = 80, "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "pk"},
+      // A function's table return reads its keys and checks as a table does.
+      {.Lang = S,
+       .Sql = "CREATE FUNCTION f (@x int) RETURNS @t TABLE (a int DEFAULT (0), b dbo.udt, "
+              "PRIMARY KEY (a) WITH (IGNORE_DUP_KEY = ON), c dbo.udt2) AS BEGIN INSERT @t "
+              "SELECT a, b, c FROM dbo.T RETURN END",
+       .Tables = "dbo.T", .Columns = "a,b,c", .DataTypes = "dbo.udt,dbo.udt2"},
+      {.Lang = S,
+       .Sql = "CREATE FUNCTION f () RETURNS @t TABLE (a int PRIMARY KEY, b dbo.udt, CHECK (a > 0), "
+              "UNIQUE (b), INDEX ix (b), CONSTRAINT ck CHECK (b <> ''), c dbo.udt2) AS BEGIN "
+              "RETURN END",
+       .Columns = "a,b,c", .DataTypes = "dbo.udt,dbo.udt2", .Indexes = "ix,ck"},
+      // A sparse column and a column set name no columns of their own.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int SPARSE NULL, cs xml COLUMN_SET FOR ALL_SPARSE_COLUMNS, "
+              "c dbo.udt)",
+       .Tables = "t", .Columns = "a,cs,c", .DataTypes = "dbo.udt"},
+      // A foreign key's actions name no table.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id) ON DELETE "
+              "CASCADE ON UPDATE NO ACTION, c dbo.udt)",
+       .Tables = "t,u", .Columns = "a,id,c", .DataTypes = "dbo.udt", .Indexes = "fk",
+       .FKs = "t>u"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int REFERENCES u (id) ON DELETE SET NULL, c dbo.udt)",
+       .Tables = "t,u", .Columns = "a,id,c", .DataTypes = "dbo.udt"},
+      {.Lang = S,
+       .Sql = "ALTER TABLE t ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id) ON DELETE "
+              "CASCADE ON UPDATE SET DEFAULT",
+       .Tables = "t,u", .Columns = "a,id", .FKs = "t>u"},
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, CONSTRAINT uq UNIQUE (a) ON ps (a), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "uq", .Others = "ps"},
+      // The table's own options still name its history table.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, PRIMARY KEY (a) WITH (FILLFACTOR = 80)) WITH "
+              "(SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.t_history))",
+       .Tables = "t,dbo.t_history", .Columns = "a"},
+  });
+}
+
+TEST(DependExtractTest, IndexesDeclaredInATablesColumnListKeepTheColumnsAfterThem) {
+  RunCases({
+      {.Lang = S, .Sql = "CREATE TABLE t (a int, INDEX ix NONCLUSTERED (a), c dbo.udt)",
+       .Tables = "t", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "ix"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, INDEX ix (a DESC, b) INCLUDE (d) WHERE a > 0 WITH "
+              "(FILLFACTOR = 80) ON [PRIMARY], c dbo.udt)",
+       .Tables = "t", .Columns = "a,b,d,c", .DataTypes = "dbo.udt", .Indexes = "ix",
+       .Others = "PRIMARY"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, c dbo.udt, INDEX ix NONCLUSTERED HASH (a) WITH "
+              "(BUCKET_COUNT = 8)) SELECT b FROM u",
+       .Tables = "t,u", .Columns = "a,c,b", .DataTypes = "dbo.udt", .Indexes = "ix"},
+      // After a column's type; then a CREATE INDEX of its own still needs its ON.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int INDEX ix_a, c dbo.udt INDEX ix_c NONCLUSTERED) CREATE INDEX "
+              "ix2 ON v (c)",
+       .Tables = "t,v", .Columns = "a,c", .DataTypes = "dbo.udt", .Indexes = "ix_a,ix_c,ix2"},
+      {.Lang = S, .Sql = "DECLARE @t TABLE (a int INDEX ix_a CLUSTERED, c dbo.udt) SELECT b FROM u",
+       .Tables = "u", .Columns = "a,c,b", .DataTypes = "dbo.udt", .Indexes = "ix_a"},
+      // MySQL's keys; a column named `key` is still a column.
+      {.Lang = M,
+       .Sql = "CREATE TEMPORARY TABLE t (a int, b int, UNIQUE KEY ux (b), UNIQUE uy (a), KEY ix "
+              "(b) USING BTREE, FULLTEXT KEY ft (d), SPATIAL INDEX sx (g), c my_t)",
+       .Tables = "t", .Columns = "a,b,d,g,c", .DataTypes = "my_t", .Indexes = "ux,uy,ix,ft,sx"},
+      {.Lang = M, .Sql = "CREATE TEMPORARY TABLE t (a int, `key` my_t, c int)", .Tables = "t",
+       .Columns = "a,key,c", .DataTypes = "my_t", .Indexes = ""},
+      // A key's USING INDEX (Oracle, PostgreSQL): an index named there is one.
+      {.Lang = O,
+       .Sql = "CREATE TABLE t (a NUMBER(10), CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE "
+              "users, b emp_t)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t", .Indexes = "pk"},
+      {.Lang = O,
+       .Sql = "CREATE TABLE t (a NUMBER, CONSTRAINT pk PRIMARY KEY (a) USING INDEX pk_ix, b emp_t)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t", .Indexes = "pk,pk_ix"},
+      {.Lang = O,
+       .Sql = "CREATE TABLE t (a NUMBER PRIMARY KEY USING INDEX (CREATE INDEX ix ON t (a)), "
+              "b emp_t)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t"},
+      {.Lang = P,
+       .Sql = "CREATE TABLE t (a integer, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts, "
+              "b my_type)",
+       .Tables = "t", .Columns = "a,b", .DataTypes = "my_type", .Indexes = "pk"},
   });
 }
 

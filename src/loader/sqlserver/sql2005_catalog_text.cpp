@@ -470,17 +470,24 @@ std::vector<std::string> CheckConstraintsStatement(const TSQLCatalogContext& C) 
 }
 
 // 0 parent_object_id, 1 parent_column_id, 2 object_id, 3 name, 4 definition, 5 is_system_named.
-std::vector<std::string> DefaultConstraintsStatement(const TSQLCatalogContext&) {
-  return {"Select dc.parent_object_id, dc.parent_column_id, dc.object_id, dc.name, "
-          "dc.definition, dc.is_system_named",
-          "From sys.default_constraints dc WITH (NOLOCK)",
-          "Order By dc.parent_object_id, dc.parent_column_id"};
+// The object filter of the defaults names the constraints and their schemas.
+std::vector<std::string> DefaultConstraintsStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {"Select dc.parent_object_id, dc.parent_column_id, dc.object_id, "
+                                "dc.name, dc.definition, dc.is_system_named",
+                                "From sys.default_constraints dc WITH (NOLOCK)"};
+  if (!C.ObjectFilter.empty())
+    l.insert(l.end(), {"Left Join sys.schemas s WITH (NOLOCK) On dc.schema_id = s.schema_id",
+                       "Where OBJECTPROPERTY(dc.parent_object_id, N'TableIsFake') = 0" +
+                           C.ObjectFilter});
+  l.push_back("Order By dc.parent_object_id, dc.parent_column_id");
+  return l;
 }
 
-// 0 object_id, 1 name, 2 owner, 3 definition. The columns name their binding by id.
+// 0 object_id, 1 name, 2 owner, 3 modify_date, 4 definition. The columns name their binding
+// by id.
 std::vector<std::string> BoundObjectsStatement(const TSQLCatalogContext& C, bool IsRule) {
   std::vector<std::string> l = {
-      "Select obj.object_id, obj.name, s.name as owner, m.definition",
+      "Select obj.object_id, obj.name, s.name as owner, obj.modify_date, m.definition",
       "From sys.objects obj WITH (NOLOCK)",
       "Inner Join sys.schemas s WITH (NOLOCK) On obj.schema_id = s.schema_id",
       "Left Join sys.sql_modules m WITH (NOLOCK) On obj.object_id = m.object_id",

@@ -27,6 +27,7 @@ class TColumn;
 class TSQLColumn;
 class TSQLTrigger;
 class TComplexDefinition;
+class TSQLDefinition;
 class TExtendedProperty;
 class TSQL2005Permission;
 class TSQL2005Login;
@@ -256,6 +257,9 @@ private:
   /// The ledger view and column names of one ledger table, on an extra query.
   void LoadLedgerInfo(int32_t LedgerViewID, class TSQL2008Table& Table);
   void ReadColumnRow(TSQLTable& Table);
+  /// A stand-alone default or rule from the current row: id, name, owner, modified date and
+  /// its CREATE text.
+  void ReadBoundObject(TSQLDefinition& Item);
   /// The partition of the current index row, with its compression.
   void AddIndexPartition(class TSQL2008Index& Index);
   /// The file group of the current index or key row (column Column): "primary" on Azure, the
@@ -315,6 +319,8 @@ private:
   TSQLServerVersion FVersion = TSQLServerVersion::svNA;
   int FTotalFileGroups = 0;
   int FTotalUTT = 0;
+  /// How far the column load got, for its failure alert.
+  int FColumnStage = 0;
   std::unordered_map<int32_t, TSQLTable*> FTablesByID;
   /// The table parts of the table types, by their table object id.
   std::unordered_map<int32_t, TSQLTable*> FTableTypesByID;

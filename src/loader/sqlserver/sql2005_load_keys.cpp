@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -274,6 +275,11 @@ bool TSQL2005Load::LoadIndexes() {
       // The server's own unique index of a graph table is no index of the user's.
       if (GraphTableOf(table) && ContainsText(name, "graph_unique_index"))
         continue;
+      // An edge table without columns of the user's has only the server's internal columns
+      // (not loaded): an index on them is the server's too, and no script could name them.
+      if (const TSQL2017Table* graph = GraphTableOf(table);
+          graph && graph->IsGraphEdge && graph->Columns().Count() == 0)
+        continue;
       auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);
       index->ID = index_id;
@@ -535,10 +541,14 @@ bool TSQL2005Load::LoadDefaults() {
   const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
   const bool ignore_system_names = options && options->IgnoreSystemDefaultNames;
   const bool ignore_replication = options && options->IgnoreReplicationSettings;
+  // How far the load got, for the failure alert: 1 constraint rows, 2 building the second
+  // statement, 3 stand-alone rows, 4 binding, 5 done.
+  int stage = 0;
   try {
-    OpenLines(DefaultConstraintsStatement(Context("", "", "")));
+    OpenLines(DefaultConstraintsStatement(Context("dc.name", "s.name", "default")));
     TGeneralQuery& query = *FConnect->FQ();
     bool result = true;
+    stage = 1;
     for (uint32_t counter = 0; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Defaults", counter)) {
         result = false;
@@ -569,22 +579,22 @@ bool TSQL2005Load::LoadDefaults() {
     query.Close();
     if (!result)
       return false;
+    stage = 2;
     std::unordered_map<int32_t, TSQLDefault*> defaults;
     OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "default"), /*IsRule=*/false));
+    stage = 3;
     for (uint32_t counter = 0; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Defaults", counter)) {
         query.Close();
         return false;
       }
       auto item = std::make_unique<TSQLDefault>();
-      item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
-      item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
-      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
-      item->SetDefinition(ModelText::Trimmed(Str(3, TErrorState::esBad, "Definition is Null in ")));
+      ReadBoundObject(*item);
       defaults[item->ID()] = item.get();
       SqlSchema().Defaults().Add(std::move(item));
     }
     query.Close();
+    stage = 4;
     if (!defaults.empty())
       for (const auto& [key, column] : FColumnsByID) {
         if (column->DefaultID <= 0 || !column->GetDefaultName().empty())
@@ -596,10 +606,31 @@ bool TSQL2005Load::LoadDefaults() {
         column->SetDefaultOwner(found->second->GetOwner());
         column->DefaultValue = QuoteSQLServerObject(found->second->GetOwner(), found->second->GetName());
       }
+    stage = 5;
   } catch (const std::exception& e) {
-    return FailFamily(e, "Defaults");
+    // The stage and the statement time-out tell a slow catalog from a broken one.
+    const int32_t timeout = FConnectInfo ? FConnectInfo->CommandTimeout() : 0;
+    AddAlert(fmt::format("{} :{} {}", e.what(), stage, timeout), TErrorState::esBad, "Defaults");
+    FConnect->FQ()->Close();
+    return false;
   }
   return true;
+}
+
+void TSQL2005Load::ReadBoundObject(TSQLDefinition& Item) {
+  TSQLDefinition* item = &Item;
+  item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
+  item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
+  item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
+  item->SetSystemObject(false);
+  if (!IsNull(3))
+    try {
+      item->SetModified(FConnect->FQ()->FieldAsDateTime(3, 0));
+    } catch (const std::exception&) {
+      // An unreadable date stays unset: it is shown, never compared or scripted.
+      AddCaughtDiagnostic("load", "A default's or rule's modified date could not be read");
+    }
+  item->SetDefinition(ModelText::Trimmed(Str(4, TErrorState::esBad, "Definition is Null in ")));
 }
 
 bool TSQL2005Load::LoadRules() {
@@ -616,10 +647,7 @@ bool TSQL2005Load::LoadRules() {
         return false;
       }
       auto item = std::make_unique<TSQLRule>();
-      item->SetID(Int(0, 0, TErrorState::esBad, "ID is Null in "));
-      item->SetName(Str(1, TErrorState::esBad, "Name is Null in "));
-      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null in "));
-      item->SetDefinition(ModelText::Trimmed(Str(3, TErrorState::esBad, "Definition is Null in ")));
+      ReadBoundObject(*item);
       rules[item->ID()] = item.get();
       SqlSchema().Rules().Add(std::move(item));
     }
@@ -844,25 +872,32 @@ bool TSQL2005Load::LoadForeignKeys() {
                    TErrorState::esBad, "Foreign Key");
         continue;
       }
+      key->FKTable = table;
       key->RefTableName = Str(4);
       key->RefTableOwner = Str(5);
-      const std::optional<TReferentialAction> on_delete = ReferentialAction(Int(6, 0));
-      const std::optional<TReferentialAction> on_update = ReferentialAction(Int(7, 0));
-      if (!on_delete || !on_update) {
-        AddAlert(fmt::format("Unknown referential action {} of foreign key {}",
-                             on_delete ? Int(7, 0) : Int(6, 0), key->KeyName),
-                 TErrorState::esBad, table->GetName());
-        continue;
+      // An action this loader does not know leaves the key's own (no action): the key stays,
+      // for leaving it out would script it as missing.
+      for (const auto& [column, action] : {std::pair{6, &key->DeleteAction},
+                                           std::pair{7, &key->UpdateAction}}) {
+        if (const std::optional<TReferentialAction> read = ReferentialAction(Int(column, 0)))
+          *action = *read;
+        else
+          AddAlert(fmt::format("Unknown referential action {} of foreign key {}",
+                               Int(column, 0), key->KeyName),
+                   TErrorState::esWarning, table->GetName());
       }
-      key->DeleteAction = *on_delete;
-      key->UpdateAction = *on_update;
       key->Disabled = Bool(8);
       key->NotTrusted = Bool(9);
       key->NotReplicated = Bool(10);
       key->RefConstraintName = Str(11);
       key->RefConstraintOwner = key->RefTableOwner;
-      if (const TSQLTable* referenced = TableByID(key->RefTableID))
+      // The referenced key's index: a script that drops or rebuilds it finds the keys on it.
+      if (!IsNull(11))
+        key->FKIndex = key->RefConstraintName;
+      if (TSQLTable* referenced = TableByID(key->RefTableID)) {
+        key->RefTable = referenced;
         key->RefTableName = referenced->GetName();
+      }
       keys[key->ID] = key.get();
       table->ForeignKeys().Add(std::move(key));
     }
@@ -873,8 +908,14 @@ bool TSQL2005Load::LoadForeignKeys() {
         const auto found = keys.find(Int(0, 0));
         if (found == keys.end())
           continue;
-        found->second->Columns().Add(KeyColumn(Str(1), false));
-        found->second->References().Add(KeyColumn(Str(2), false));
+        // Both sides of a pair carry its place in the key (the rows come in that order).
+        const int32_t position = found->second->Columns().Count() + 1;
+        for (auto [list, name] : {std::pair{&found->second->Columns(), Str(1)},
+                                  std::pair{&found->second->References(), Str(2)}}) {
+          std::unique_ptr<TConstraintCol> column = KeyColumn(name, false);
+          column->ColPos = position;
+          list->Add(std::move(column));
+        }
       }
       query.Close();
     }

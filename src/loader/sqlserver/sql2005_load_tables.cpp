@@ -370,12 +370,18 @@ bool TSQL2005Load::LoadColumns() {
   if (CancelProcess("Loading Columns", 1, 1))
     return false;
   bool result = true;
+  // The stage goes into the failure alert: 7 before and 8 after opening the statement; a
+  // table's row 11 before and 12 after reading it, a table type's 19 before and 21 once read
+  // and attached; 23 at the end. The row reader marks 39 to 42 on its way.
+  FColumnStage = 6;
   try {
     TSQLCatalogContext context = Context("", "", "");
     const std::string column_filter = FConnect->GetColFilterQuery("Col.Name");
     if (!column_filter.empty())
       context.ColumnFilter = " AND " + column_filter;
+    FColumnStage = 7;
     OpenLines(ColumnsStatement(context));
+    FColumnStage = 8;
     TGeneralQuery& query = *FConnect->FQ();
     uint32_t table_counter = 0;
     uint32_t type_counter = 0;
@@ -390,14 +396,22 @@ bool TSQL2005Load::LoadColumns() {
         result = false;
         break;
       }
-      if (table)
+      if (table) {
+        FColumnStage = 11;
         ReadColumnRow(*table);
-      else if (of_type)
+        FColumnStage = 12;
+      } else if (of_type) {
+        FColumnStage = 19;
         ReadColumnRow(*type->second);
+        FColumnStage = 21;
+      }
     }
     query.Close();
+    FColumnStage = 23;
   } catch (const std::exception& e) {
-    return FailFamily(e, "Columns");
+    AddAlert(fmt::format("{} {}", e.what(), FColumnStage), TErrorState::esBad, "Columns");
+    FConnect->FQ()->Close();
+    return false;
   }
   // A table without a large-type column keeps no text/image file group.
   for (TObject* item : SqlSchema().Tables())
@@ -436,6 +450,7 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
     column->SetComputedValue(Str(12));
     column->Persisted = Bool(13);
   }
+  FColumnStage = 39;
   if (column->Identity) {
     // The form the legacy loader, the view columns and saved snapshots use: "(seed, step)".
     column->IdentitySettings = fmt::format("({}, {})", Str(14, TErrorState::esIgnore, {}, "1"),
@@ -444,13 +459,16 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   }
   column->GUIDCol = Bool(17);
   column->DefaultID = Int(18, 0);
+  FColumnStage = 40;
   column->RuleID = Int(19, 0);
   column->CollectionID = Int(22, 0);
+  FColumnStage = 41;
   if (column->CollectionID > 0) {
     column->CollectionName = Str(23);
     column->CollectionOwner = Str(24);
     column->IsXMLDocument = Bool(25);
   }
+  FColumnStage = 42;
   column->AnsiPadded = Bool(26);
   if (auto* c2008 = dynamic_cast<TSQL2008Column*>(column)) {
     c2008->IsSparse = Bool(27);

@@ -785,6 +785,155 @@ TEST_F(TSQL2005LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
   EXPECT_EQ(Find<TSQLTable>(loaded->Tables(), "Orders")->ForeignKeys().Count(), 1);
 }
 
+TEST_F(TSQL2005LoadTest, AForeignKeyKnowsItsTablesItsReferencedIndexAndItsPairsPlaces) {
+  // The delete action of the second key is one this loader does not know.
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& Entry) {
+        Entry.Rows[1][6] = db::TDbCell{false, "9"};
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto* lines = Find<TSQLTable>(loaded->Tables(), "OrderLines");
+  auto* orders = Find<TSQLTable>(loaded->Tables(), "Orders");
+  ASSERT_TRUE(lines && orders);
+  ASSERT_EQ(lines->ForeignKeys().Count(), 1);
+  auto* key = lines->ForeignKeys().As<TForeignKey>(0);
+  EXPECT_EQ(key->FKTable, lines);
+  EXPECT_EQ(key->RefTable, orders);
+  // Dropping or rebuilding PK_Orders finds the keys that hang on it by this name.
+  EXPECT_EQ(key->FKIndex, "PK_Orders");
+  // The key stays, with no action for the code it cannot read and its other action read.
+  EXPECT_EQ(key->DeleteAction, TReferentialAction::raNone);
+  EXPECT_EQ(key->UpdateAction, TReferentialAction::raSetNull);
+  EXPECT_NE(AlertTexts(*Loader->SchemaAlerts())
+                .find("Unknown referential action 9 of foreign key FK_OrderLines_Orders"),
+            std::string::npos);
+  ASSERT_EQ(key->Columns().Count(), 2);
+  ASSERT_EQ(key->References().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(key->Columns().As<TConstraintCol>(i)->ColPos, i + 1);
+    EXPECT_EQ(key->References().As<TConstraintCol>(i)->ColPos, i + 1);
+  }
+  EXPECT_EQ(ColumnNames(key->Columns()), "OrderID,OrderDate");
+}
+
+TEST_F(TSQL2005LoadTest, StandAloneDefaultsAndRulesKeepTheirModifiedDate) {
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.find("obj.type = 'R'") != std::string::npos) {
+      // A date that cannot be read and no date leave the rule's date unset, and load.
+      entry.Rows[0][3] = db::TDbCell{false, "not a date"};
+      db::TDbRow undated = entry.Rows[0];
+      undated[0] = db::TDbCell{false, "961"};
+      undated[1] = db::TDbCell{false, "R_Small"};
+      undated[3] = db::TDbCell{};
+      entry.Rows.push_back(undated);
+    }
+  std::unique_ptr<TSchema> loaded = Load(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  ASSERT_EQ(schema.Defaults().Count(), 1);
+  // 2023-11-02 08:30 as days since 1899-12-30.
+  EXPECT_DOUBLE_EQ(schema.Defaults().As<TSQLDefault>(0)->Modified(), 45232.0 + 8.5 / 24);
+  EXPECT_FALSE(schema.Defaults().As<TSQLDefault>(0)->SystemObject());
+  ASSERT_EQ(schema.Rules().Count(), 2);
+  EXPECT_EQ(schema.Rules().As<TSQLRule>(0)->Modified(), 0);
+  EXPECT_EQ(schema.Rules().As<TSQLRule>(1)->Modified(), 0);
+  EXPECT_EQ(schema.Rules().As<TSQLRule>(1)->GetName(), "R_Small");
+}
+
+TEST_F(TSQL2005LoadTest, AFailedDefaultsOrColumnsReadSaysHowFarItGot) {
+  struct TCase {
+    const char* Part;   // the statement whose answer is spoiled
+    int Row = -1;       // -1: the statement fails; else a row whose cell Cell cannot be read
+    int Cell = 0;
+    const char* Object; // the alert's object
+    const char* Ending; // stage (and, for the defaults, the statement time-out)
+  };
+  const TCase cases[] = {
+      {"From sys.default_constraints", -1, 0, "Defaults", " :0 45"},
+      {"obj.type = 'D'", -1, 0, "Defaults", " :2 45"},
+      {"From sys.columns Col", -1, 0, "Columns", " 7"},
+      // Customers' first column: its size, its default id, its XML collection, its key.
+      {"From sys.columns Col", 0, 5, "Columns", " 11"},
+      {"From sys.columns Col", 0, 18, "Columns", " 39"},
+      {"From sys.columns Col", 0, 22, "Columns", " 40"},
+      {"From sys.columns Col", 0, 32, "Columns", " 42"},
+      // A table type's column.
+      {"From sys.columns Col", 35, 5, "Columns", " 19"},
+  };
+  info.SetCommandTimeout(45);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Part) + " " + std::to_string(c.Row) + ":" + std::to_string(c.Cell));
+    Connection = Connect(FixtureWhere(c.Part, [&](db::TFixtureEntry& E) {
+      if (c.Row < 0)
+        E.Error = db::TDbErrorInfo{"Lock request time out period exceeded", "HYT00", 1222};
+      else
+        E.Rows[static_cast<size_t>(c.Row)][static_cast<size_t>(c.Cell)] =
+            db::TDbCell{false, "x"};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    const TAlertList& alerts = *Loader->SchemaAlerts();
+    ASSERT_GT(alerts.Count(), 0);
+    const TAlertListItem& last = *alerts.Items(alerts.Count() - 1);
+    EXPECT_EQ(last.AlertType, TErrorState::esBad);
+    EXPECT_NE(last.Msg.find(std::string("Within:") + c.Object + " - "), std::string::npos)
+        << last.Msg;
+    const std::string ending = c.Ending;
+    EXPECT_TRUE(last.Msg.size() > ending.size() &&
+                last.Msg.compare(last.Msg.size() - ending.size(), ending.size(), ending) == 0)
+        << last.Msg;
+  }
+}
+
+TEST_F(TSQL2005LoadTest, AnEdgeTableWithoutColumnsOfItsOwnHasNoIndexes) {
+  for (const bool user_column : {true, false}) {
+    SCOPED_TRACE(user_column);
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    for (db::TFixtureEntry& entry : entries) {
+      if (entry.Sql.rfind("Select tbl.object_id, tbl.name", 0) == 0) {
+        // Person as an edge table.
+        for (db::TDbRow& row : entry.Rows)
+          if (row[1].Data == "Person") {
+            row[31] = db::TDbCell{false, "0"};
+            row[32] = db::TDbCell{false, "1"};
+          }
+      } else if (entry.Sql.rfind("Select Col.object_id", 0) == 0 && !user_column) {
+        std::erase_if(entry.Rows, [](const db::TDbRow& Row) {
+          return Row[0].Data == "106" && Row[2].Data == "Name";
+        });
+      } else if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+        for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
+          if (row[2].Data == "GRAPH_UNIQUE_INDEX_Person") {
+            db::TDbRow index = row;
+            index[1] = db::TDbCell{false, "2"};
+            index[2] = db::TDbCell{false, "IX_Person_FromTo"};
+            entry.Rows.push_back(index);
+          }
+      } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
+        db::TDbRow column = entry.Rows[0];
+        column[0] = db::TDbCell{false, "106"};
+        column[1] = db::TDbCell{false, "2"};
+        column[2] = db::TDbCell{false, "$from_id_5B1C2D3E"};
+        column[3] = db::TDbCell{false, "1"};
+        column[4] = db::TDbCell{false, "0"};
+        column[5] = db::TDbCell{false, "0"};
+        column[6] = db::TDbCell{false, "0"};
+        entry.Rows.push_back(column);
+      }
+    }
+    std::unique_ptr<TSchema> loaded = Load(entries);
+    ASSERT_NE(loaded, nullptr);
+    auto* person = Find<TSQL2017Table>(loaded->Tables(), "Person");
+    ASSERT_NE(person, nullptr);
+    ASSERT_TRUE(person->IsGraphEdge);
+    EXPECT_EQ(person->Columns().Count(), user_column ? 1 : 0);
+    EXPECT_EQ(Find<TSQLIndex>(person->Indexes(), "IX_Person_FromTo") != nullptr, user_column);
+  }
+}
+
 } // namespace
 } // namespace orv
 

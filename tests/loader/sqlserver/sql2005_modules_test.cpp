@@ -49,6 +49,17 @@ protected:
                                                       const std::vector<std::string>& Lines) {
     return FixtureWith(Prefix, [&](db::TFixtureEntry& E) { E.Sql = JoinCatalogLines(Lines); });
   }
+  /// The fixture with the trigger and extended-property statements as they are sent under
+  /// compare options O (the recorded ones are those of a load without options).
+  static std::vector<db::TFixtureEntry>
+  WithCompareStatements(const TSQLModuleStatementOptions& O) {
+    std::vector<db::TFixtureEntry> entries =
+        WithStatement("Select t.object_id", TriggersStatement(Context2019(), O));
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(O));
+    return entries;
+  }
   static std::vector<std::string> PropertyTexts(const TBaseList& Properties) {
     std::vector<std::string> texts;
     for (TObject* item : Properties) {
@@ -265,11 +276,7 @@ TEST_F(TSQL2005ModulesTest, EncryptedModulesAreLeftOutWhenEncryptionIsIgnored) {
   o.SQLServerTableOptions =
       dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions()) != nullptr;
   o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
-  std::vector<db::TFixtureEntry> entries =
-      WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
-  for (db::TFixtureEntry& entry : entries)
-    if (entry.Sql.rfind("Select ep.name", 0) == 0)
-      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  std::vector<db::TFixtureEntry> entries = WithCompareStatements(o);
   std::unique_ptr<TSchema> loaded = Load(std::move(entries));
   ASSERT_NE(loaded, nullptr);
   auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
@@ -294,11 +301,7 @@ TEST_F(TSQL2005ModulesTest, IgnoredOwnersAreAWarningOfTheSourceSideOnly) {
   const std::string warning = "Schema/Owners are ignored.";
   for (const bool target : {false, true}) {
     SCOPED_TRACE(target);
-    std::vector<db::TFixtureEntry> entries =
-        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
-    for (db::TFixtureEntry& entry : entries)
-      if (entry.Sql.rfind("Select ep.name", 0) == 0)
-        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::vector<db::TFixtureEntry> entries = WithCompareStatements(o);
     Connection = Connect(std::move(entries));
     Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
     Loader->LoadOptions = &options;
@@ -560,6 +563,40 @@ TEST_F(TSQL2005ModulesTest, ASkippedTypeFamilyLeavesNoTypes) {
   EXPECT_EQ(Sent("Select t.user_type_id").size(), 2u);
 }
 
+TEST_F(TSQL2005ModulesTest, TheDefaultsFilterLeavesOutDefaultConstraintsAndStandAloneDefaults) {
+  ObjectFilter = "<Default>%Status%,<Default>Zero%";
+  auto probe = Connect();
+  probe->SetConnection(&info);
+  probe->SetObjFilter(ObjectFilter);
+  TSQLCatalogContext constraints = Context2019();
+  constraints.ObjectFilter = " AND " + probe->GetObjFilterQuery("dc.name", "s.name", "default");
+  TSQLCatalogContext stand_alone = Context2019();
+  stand_alone.ObjectFilter = " AND " + probe->GetObjFilterQuery("obj.name", "s.name", "default");
+  // The server answers the filtered statements without the filtered names.
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select dc.parent_object_id", 0) == 0) {
+      entry.Sql = JoinCatalogLines(DefaultConstraintsStatement(constraints));
+      std::erase_if(entry.Rows, [](const db::TDbRow& Row) {
+        return Row[3].Data == "DF_Customers_Status";
+      });
+    } else if (entry.Sql.find("obj.type = 'D'") != std::string::npos) {
+      entry.Sql = JoinCatalogLines(BoundObjectsStatement(stand_alone, /*IsRule=*/false));
+      entry.Rows.clear();
+    }
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(constraints.ObjectFilter, HasSubstr("dc.name"));
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  EXPECT_EQ(Find<TSQLColumn>(customers->Columns(), "Status")->GetDefaultName(), "");
+  EXPECT_EQ(Find<TSQLColumn>(customers->Columns(), "Status")->DefaultValue, "");
+  EXPECT_NE(Find<TSQLColumn>(customers->Columns(), "RowGuid")->GetDefaultName(), "");
+  // The column bound to the filtered stand-alone default keeps no default either.
+  EXPECT_EQ(Find<TSQLColumn>(customers->Columns(), "Score")->GetDefaultName(), "");
+  EXPECT_TRUE(dynamic_cast<TSQLSvrSchema&>(*loaded).Defaults().Empty());
+}
+
 TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColumns) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
@@ -819,11 +856,7 @@ TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNon
     SCOPED_TRACE(c.Indexes);
     options.TableOptions()->IgnoreAllIndexesAndConstraints = c.All;
     options.TableOptions()->IgnoreIndexesAndConstraints = c.Narrow;
-    std::vector<db::TFixtureEntry> entries =
-        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
-    for (db::TFixtureEntry& entry : entries)
-      if (entry.Sql.rfind("Select ep.name", 0) == 0)
-        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::vector<db::TFixtureEntry> entries = WithCompareStatements(o);
     std::unique_ptr<TSchema> loaded = Load(std::move(entries));
     ASSERT_NE(loaded, nullptr);
     auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
