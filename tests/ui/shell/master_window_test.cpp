@@ -2,6 +2,7 @@
 // a start without projects opens the window, and a second such start raises the first.
 
 #include "core/cmd_line_data.h"
+#include "core/log_file.h"
 #include "core/temp_folder.h"
 #include "support/shell_text.h"
 #include "ui/base/app_message_hook.h"
@@ -139,6 +140,78 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
   ASSERT_EQ(::kill(first, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(first, &status, 0), first);
+  child.Pid = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysOpen) {
+  // The example project without its On Completion steps, its snapshot sides beside it.
+  const fs::path work = FTemp.Path() / "work";
+  fs::create_directories(work / "examples");
+  for (const char* file : {"source.xml", "target.xml"})
+    fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
+  {
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp");
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string project = read.str();
+    const size_t steps = project.find("<OnCompletion Class=\"OnCompletion\">");
+    ASSERT_NE(steps, std::string::npos);
+    const size_t active = project.find("<Active>1</Active>", steps);
+    ASSERT_NE(active, std::string::npos);
+    project.replace(active, 18, "<Active>0</Active>");
+    std::ofstream(work / "Example.xlp") << project;
+  }
+  const std::string command = "cd " + orv::test::ShellQuoted(work.string()) + " && exec " +
+                              Environment("offscreen") + " " + ORV_ORVMAIN + " /L:2 " +
+                              orv::test::ShellQuoted((work / "Example.xlp").string()) +
+                              " >/dev/null 2>&1";
+  struct TChild {
+    pid_t Pid = -1;
+    ~TChild() {
+      if (Pid > 0) {
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+      }
+    }
+  } child;
+  child.Pid = fork();
+  ASSERT_GE(child.Pid, 0);
+  if (child.Pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto logText = [&] {
+    std::string text;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(FTemp.Path() / "home", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().filename() == "SQLLarchLog_Example.log")
+        text += orv::ReadLogFile(it->path());
+    return text;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  bool ended = false;
+  while (logText().find("CLI Compare completed for project \"Example\"") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child.Pid, &status, WNOHANG) == child.Pid) {
+      ended = true;
+      child.Pid = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(ended) << "the start ran its project without a window and ended";
+  ASSERT_NE(logText().find("CLI Compare completed for project \"Example\""), std::string::npos)
+      << logText();
+  // The run is done and the window stays open for the user, listening for later starts.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(::waitpid(child.Pid, &status, WNOHANG), 0);
+  EXPECT_TRUE(fs::exists(Socket()));
+  ASSERT_EQ(::kill(child.Pid, SIGTERM), 0);
+  ASSERT_EQ(::waitpid(child.Pid, &status, 0), child.Pid);
   child.Pid = -1;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
