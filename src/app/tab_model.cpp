@@ -276,13 +276,21 @@ bool TTabManager::AnyRunning() const {
   return false;
 }
 
+void TTabManager::WaitPass() {
+  FQueue.WaitAndProcess(10);
+  // With a window the hand-offs to the On Completion handler, the tab events and a close
+  // asked for meanwhile are window messages: a wait that left them queued would wait for ever.
+  if (FShell)
+    FShell->ProcessEvents();
+}
+
 void TTabManager::WaitWhileRunning() {
   while (AnyRunning())
-    FQueue.WaitAndProcess(10);
+    WaitPass();
   // What the last results queued (a hand-off, the last progress) runs too.
-  FQueue.ProcessPending();
+  ProcessPending();
   while (AnyRunning())
-    FQueue.WaitAndProcess(10);
+    WaitPass();
 }
 
 void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
@@ -302,7 +310,7 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
     if (!DoWait)
       Tab->Form->SetCancelCmd(true);
     while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading)
-      FQueue.WaitAndProcess(10);
+      WaitPass();
   }
   if (Tab->PMItem) {
     Tab->PMItem->Running = false;

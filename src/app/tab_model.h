@@ -568,8 +568,10 @@ public:
   /// Closes a tab that has no bar item (a run without a window); with DoWait first waits
   /// (pumping the main-thread queue) while it runs.
   void CloseTabItem(TTabItem* Tab, bool DoWait);
-  /// Pumps the main-thread queue until nothing runs any more.
+  /// Pumps the main-thread queue (and, with a window, its messages) until nothing runs any more.
   void WaitWhileRunning();
+  /// One pass of a wait: the main-thread queue, then the window's pending messages.
+  void WaitPass();
 
   // What the forms call.
   void HeadlessFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,

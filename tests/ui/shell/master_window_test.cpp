@@ -146,23 +146,13 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
 }
 
 TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysOpen) {
-  // The example project without its On Completion steps, its snapshot sides beside it.
+  // The example project, its snapshot sides beside it; its On Completion steps save the script
+  // and a report, through the window's own hand-off to their handler.
   const fs::path work = FTemp.Path() / "work";
   fs::create_directories(work / "examples");
   for (const char* file : {"source.xml", "target.xml"})
     fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
-  {
-    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp");
-    std::stringstream read;
-    read << in.rdbuf();
-    std::string project = read.str();
-    const size_t steps = project.find("<OnCompletion Class=\"OnCompletion\">");
-    ASSERT_NE(steps, std::string::npos);
-    const size_t active = project.find("<Active>1</Active>", steps);
-    ASSERT_NE(active, std::string::npos);
-    project.replace(active, 18, "<Active>0</Active>");
-    std::ofstream(work / "Example.xlp") << project;
-  }
+  fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp", work / "Example.xlp");
   const std::string command = "cd " + orv::test::ShellQuoted(work.string()) + " && exec " +
                               Environment("offscreen") + " " + ORV_ORVMAIN + " /L:2 " +
                               orv::test::ShellQuoted((work / "Example.xlp").string()) +
@@ -194,7 +184,7 @@ TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysO
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int status = 0;
   bool ended = false;
-  while (logText().find("CLI Compare completed for project \"Example\"") == std::string::npos &&
+  while (logText().find("CLI On Completion starting with 2 step(s)") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline) {
     if (::waitpid(child.Pid, &status, WNOHANG) == child.Pid) {
       ended = true;
@@ -204,9 +194,14 @@ TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysO
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_FALSE(ended) << "the start ran its project without a window and ended";
-  ASSERT_NE(logText().find("CLI Compare completed for project \"Example\""), std::string::npos)
+  ASSERT_NE(logText().find("CLI On Completion starting with 2 step(s)"), std::string::npos)
       << logText();
-  // The run is done and the window stays open for the user, listening for later starts.
+  // The steps run (a wait that left the window's messages queued never started them), the
+  // run is done and the window stays open for the user, listening for later starts.
+  while (logText().find("CLI On Completion complete") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(logText().find("CLI On Completion complete"), std::string::npos) << logText();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(::waitpid(child.Pid, &status, WNOHANG), 0);
   EXPECT_TRUE(fs::exists(Socket()));
