@@ -704,14 +704,38 @@ void TTabManager::CleanUpCmdLineItems() {
   for (TProjectListItem* entry : FOverrideItems)
     entry->ClearConnectionOverrides();
   FOverrideItems.clear();
-  if (FProjectList)
-    for (TProjectListItem* entry : FTemporaryItems)
-      for (int i = 0; i < FProjectList->Count(); ++i)
-        if (FProjectList->GetItem(i) == entry) {
-          FProjectList->RemoveEntry(i);
-          break;
-        }
-  FTemporaryItems.clear();
+  ReleaseTemporaryItems();
+}
+
+void TTabManager::ReleaseTemporaryItems() {
+  if (FTemporaryItems.empty())
+    return;
+  if (!FProjectList) {
+    FTemporaryItems.clear();
+    return;
+  }
+  // A tab that still refers to its entry (one the user closed during the run, waiting for the
+  // clean-up pass; a result that arrives later) keeps it until that tab has gone.
+  std::vector<TProjectListItem*> freeing;
+  std::vector<TProjectListItem*> kept;
+  for (TProjectListItem* entry : FTemporaryItems) {
+    if (FProjectList->IndexOf(entry) < 0)
+      continue;
+    (RefersToProjectItem(entry) ? kept : freeing).push_back(entry);
+  }
+  FTemporaryItems = std::move(kept);
+  if (freeing.empty())
+    return;
+  // The project manager's rows point at the entries they show, and the run put a row up for
+  // this one: the rows go first and are built again once the entries have gone, so that no
+  // paint in between reaches a freed entry.
+  TProjectManagerForm* manager = FProjectManager;
+  if (manager)
+    manager->ClearList();
+  for (TProjectListItem* entry : freeing)
+    FProjectList->RemoveEntry(FProjectList->IndexOf(entry));
+  if (manager && !manager->IsDestroying() && !FClosingApplication)
+    manager->RefreshProjectList();
 }
 
 void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup) {

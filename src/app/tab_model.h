@@ -656,6 +656,9 @@ private:
   void RunOrStart(TProjectListItem& Entry, bool AsGroup);
   void ApplyCmdLineOverrides(TProjectListItem* Entry);
   void CleanUpCmdLineItems();
+  /// Frees the remembered temporary entries that no tab refers to any more, the project
+  /// manager's rows dropped first; the others stay remembered for a later pass.
+  void ReleaseTemporaryItems();
   void WaitForGroup();
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;

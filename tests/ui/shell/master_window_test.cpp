@@ -147,8 +147,12 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
 
 TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysOpen) {
   // The example project, its snapshot sides beside it; its On Completion steps save the script
-  // and a report, through the window's own hand-off to their handler.
+  // and a report, through the window's own hand-off to their handler. The file is not in the
+  // (new) project list, so the run makes a temporary entry for it and frees it afterwards,
+  // while the window stays open and its project manager has shown a row for it: the close
+  // at the end paints that list again (a sanitizer build reports a row of a freed entry).
   const fs::path work = FTemp.Path() / "work";
+  const fs::path err = FTemp.Path() / "window-stderr.txt";
   fs::create_directories(work / "examples");
   for (const char* file : {"source.xml", "target.xml"})
     fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
@@ -156,7 +160,13 @@ TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysO
   const std::string command = "cd " + orv::test::ShellQuoted(work.string()) + " && exec " +
                               Environment("offscreen") + " " + ORV_ORVMAIN + " /L:2 " +
                               orv::test::ShellQuoted((work / "Example.xlp").string()) +
-                              " >/dev/null 2>&1";
+                              " >/dev/null 2>" + orv::test::ShellQuoted(err.string());
+  auto errText = [&] {
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
   struct TChild {
     pid_t Pid = -1;
     ~TChild() {
@@ -205,11 +215,13 @@ TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysO
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(::waitpid(child.Pid, &status, WNOHANG), 0);
   EXPECT_TRUE(fs::exists(Socket()));
+  // The signal closes the window as the user would: tabs closed, the list painted, saved.
   ASSERT_EQ(::kill(child.Pid, SIGTERM), 0);
   ASSERT_EQ(::waitpid(child.Pid, &status, 0), child.Pid);
   child.Pid = -1;
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << errText();
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << errText();
+  EXPECT_EQ(errText().find("Sanitizer"), std::string::npos) << errText();
 }
 
 TEST(DesktopFileTest, TheMoveToPrimaryActionStartsTheProgramWithM) {
