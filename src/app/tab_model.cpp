@@ -193,6 +193,9 @@ TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
 }
 
 TTabManager::~TTabManager() {
+  // The On Completion steps' commands post to this manager's queue and stand in for its tabs:
+  // they go first (the service outlives the window).
+  OnCompletionService().TabsGone(*this);
   if (FProjectList)
     FProjectList->EntryInUse = nullptr;
   FRecentForm = nullptr;
