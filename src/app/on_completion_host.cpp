@@ -104,6 +104,18 @@ public:
 
   int ActiveOnC() const override { return FHandler ? FHandler->ActiveOnC : 0; }
 
+  void TabsGone(TTabManager& Tabs) override {
+    if (FTabs != &Tabs)
+      return;
+    // The commands end (and are waited for) while the tab manager's queue still runs; the
+    // stand-in forms refer to its tabs. A later run binds the next tab manager afresh.
+    FThreads.clear();
+    FRunners.clear();
+    FForms.clear();
+    FHandler.reset();
+    FTabs = nullptr;
+  }
+
   // ---- TOncController ----
   TMainThreadQueue& Queue() override { return FTabs->Queue(); }
   const TCmdLineData* CurrentCmdLine() const override { return FTabs->CurrentCmdLineData(); }
@@ -167,6 +179,9 @@ public:
         // The worker has delivered everything: the answer goes out on a later turn of the queue.
         [&queue, this, TabID, result, Done, project = &Project] {
           queue.Post([this, TabID, result, Done, project] {
+            // The tab manager went before the answer came: nobody is left to take it.
+            if (!FTabs)
+              return;
             if (Done) {
               Done(TabID, *result);
               return;
@@ -183,6 +198,8 @@ public:
   TInteractService& Interact() override { return FTabs->Control(); }
   void PostPassThrough(int TabID, const TOncCmdResult& Result, TBaseProject& Project) override {
     Queue().Post([this, TabID, Result, project = &Project] {
+      if (!FHandler)
+        return;
       FHandler->ProcessOnComplete(TabID, Result.Action, Result.Side, &Result, *project, Result.Status);
     });
   }

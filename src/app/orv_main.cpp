@@ -144,10 +144,16 @@ std::string CancelledRunText(int Signal) {
   return text;
 }
 
-/// A start that opens the window: no project, nothing for an unattended run, no monitor
-/// request for a running window.
-bool OpensWindow(const orv::TCmdLineData& Data, bool HasProjects) {
-  return !HasProjects && !Data.IsSilentRunning && !Data.IsChangeMonitor;
+/// A start that opens the window: never a quiet run; a start without projects or monitor
+/// request; and a first start with projects or a monitor request that is not quiet, when there
+/// is a window and a display to show it on: the window then runs the command line once its
+/// tabs exist and stays open. Without a display such a start runs its projects unattended.
+bool OpensWindow(const orv::TCmdLineData& Data, bool HasProjects, bool CanShowWindow) {
+  if (Data.IsSilentRunning)
+    return false;
+  if (!HasProjects && !Data.IsChangeMonitor)
+    return true;
+  return Data.IsFirstTime && CanShowWindow;
 }
 
 int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
@@ -185,7 +191,10 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
     if (!has_projects)
       return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  const bool opens_window = OpensWindow(data, has_projects);
+  const orv::TWindowStart window_start = orv::RegisteredWindowStart();
+  const bool can_show_window =
+      window_start && orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment).empty();
+  const bool opens_window = OpensWindow(data, has_projects, can_show_window);
   if (opens_window && !data.IsFirstTime) {
     // One window per user: a second one would share the list and settings files, and its
     // later save would drop the first's changes.
@@ -195,7 +204,6 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
                          "unattended run); open the window when that run has ended\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  const orv::TWindowStart window_start = orv::RegisteredWindowStart();
   if (opens_window && !window_start) {
     std::fprintf(stderr, "orvmain: no project given, and this program has no desktop window "
                          "(see orvmain --help)\n");

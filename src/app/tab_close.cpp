@@ -255,6 +255,10 @@ bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {
     }
   }
   RemoveTab(ATabItem, tab);
+  // A command-line entry that this tab kept goes with it, once the command line has finished
+  // (while it runs, its own clean-up frees them after each run).
+  if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
+    ReleaseTemporaryItems();
   return true;
 }
 

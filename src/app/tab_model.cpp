@@ -193,6 +193,9 @@ TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
 }
 
 TTabManager::~TTabManager() {
+  // The On Completion steps' commands post to this manager's queue and stand in for its tabs:
+  // they go first (the service outlives the window).
+  OnCompletionService().TabsGone(*this);
   if (FProjectList)
     FProjectList->EntryInUse = nullptr;
   FRecentForm = nullptr;
@@ -276,13 +279,21 @@ bool TTabManager::AnyRunning() const {
   return false;
 }
 
+void TTabManager::WaitPass() {
+  FQueue.WaitAndProcess(10);
+  // With a window the hand-offs to the On Completion handler, the tab events and a close
+  // asked for meanwhile are window messages: a wait that left them queued would wait for ever.
+  if (FShell)
+    FShell->ProcessEvents();
+}
+
 void TTabManager::WaitWhileRunning() {
   while (AnyRunning())
-    FQueue.WaitAndProcess(10);
+    WaitPass();
   // What the last results queued (a hand-off, the last progress) runs too.
-  FQueue.ProcessPending();
+  ProcessPending();
   while (AnyRunning())
-    FQueue.WaitAndProcess(10);
+    WaitPass();
 }
 
 void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
@@ -302,7 +313,7 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
     if (!DoWait)
       Tab->Form->SetCancelCmd(true);
     while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading)
-      FQueue.WaitAndProcess(10);
+      WaitPass();
   }
   if (Tab->PMItem) {
     Tab->PMItem->Running = false;
@@ -696,14 +707,38 @@ void TTabManager::CleanUpCmdLineItems() {
   for (TProjectListItem* entry : FOverrideItems)
     entry->ClearConnectionOverrides();
   FOverrideItems.clear();
-  if (FProjectList)
-    for (TProjectListItem* entry : FTemporaryItems)
-      for (int i = 0; i < FProjectList->Count(); ++i)
-        if (FProjectList->GetItem(i) == entry) {
-          FProjectList->RemoveEntry(i);
-          break;
-        }
-  FTemporaryItems.clear();
+  ReleaseTemporaryItems();
+}
+
+void TTabManager::ReleaseTemporaryItems() {
+  if (FTemporaryItems.empty())
+    return;
+  if (!FProjectList) {
+    FTemporaryItems.clear();
+    return;
+  }
+  // A tab that still refers to its entry (one the user closed during the run, waiting for the
+  // clean-up pass; a result that arrives later) keeps it until that tab has gone.
+  std::vector<TProjectListItem*> freeing;
+  std::vector<TProjectListItem*> kept;
+  for (TProjectListItem* entry : FTemporaryItems) {
+    if (FProjectList->IndexOf(entry) < 0)
+      continue;
+    (RefersToProjectItem(entry) ? kept : freeing).push_back(entry);
+  }
+  FTemporaryItems = std::move(kept);
+  if (freeing.empty())
+    return;
+  // The project manager's rows point at the entries they show, and the run put a row up for
+  // this one: the rows go first and are built again once the entries have gone, so that no
+  // paint in between reaches a freed entry.
+  TProjectManagerForm* manager = FProjectManager;
+  if (manager)
+    manager->ClearList();
+  for (TProjectListItem* entry : freeing)
+    FProjectList->RemoveEntry(FProjectList->IndexOf(entry));
+  if (manager && !manager->IsDestroying() && !FClosingApplication)
+    manager->RefreshProjectList();
 }
 
 void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup) {

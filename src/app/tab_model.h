@@ -568,8 +568,10 @@ public:
   /// Closes a tab that has no bar item (a run without a window); with DoWait first waits
   /// (pumping the main-thread queue) while it runs.
   void CloseTabItem(TTabItem* Tab, bool DoWait);
-  /// Pumps the main-thread queue until nothing runs any more.
+  /// Pumps the main-thread queue (and, with a window, its messages) until nothing runs any more.
   void WaitWhileRunning();
+  /// One pass of a wait: the main-thread queue, then the window's pending messages.
+  void WaitPass();
 
   // What the forms call.
   void HeadlessFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
@@ -654,6 +656,9 @@ private:
   void RunOrStart(TProjectListItem& Entry, bool AsGroup);
   void ApplyCmdLineOverrides(TProjectListItem* Entry);
   void CleanUpCmdLineItems();
+  /// Frees the remembered temporary entries that no tab refers to any more, the project
+  /// manager's rows dropped first; the others stay remembered for a later pass.
+  void ReleaseTemporaryItems();
   void WaitForGroup();
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;

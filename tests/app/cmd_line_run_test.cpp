@@ -5,6 +5,7 @@
 #include "app/cmd_line_runner.h"
 #include "app/run_services.h"
 #include "app/single_instance.h"
+#include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
 #include "app/tab_model.h"
 #include "model/on_completion.h"
@@ -663,6 +664,7 @@ TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
 }
 
 
+
 /// The project in File with its On Completion steps switched on and one save-script step
 /// writing to Script.
 void AddSaveStep(const std::string& File, const std::string& Script, TManagePreferences& Manager) {
@@ -671,6 +673,29 @@ void AddSaveStep(const std::string& File, const std::string& Script, TManagePref
   p->OnCompletion()->Active = true;
   p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = Script;
   ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+}
+
+// The program's On Completion host outlives every tab manager it serves (the window's, a
+// runner's): the commands its steps ran post to that manager's queue, so they go with the
+// manager. Taken down after the run (as orvmain does once the window has closed), the host has
+// nothing left that reaches the queue that went (a sanitizer build reports a freed queue).
+TEST_F(CmdLineRunTest, TheCompletionHostLetsGoOfARunnersCommandsWhenTheRunnerGoes) {
+  InstallRunServices();
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "HostSteps", kSource, kTarget);
+  const std::string script = (FHome.Root() / "host-steps.sql").string();
+  ASSERT_NO_FATAL_FAILURE(AddSaveStep(file, script, *FManager));
+  InstallOnCompletionHost(*FManager);
+  TCmdLineData data;
+  ParseCmdLine({"/Q:2", file}, data);
+  {
+    TCmdLineRunner runner(data, *FManager);
+    runner.HandleCmdLine();
+  }
+  EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+  EXPECT_TRUE(fs::exists(script)) << "the step saved the script through the host's command";
+  EXPECT_EQ(OnCompletionService().ActiveOnC(), 0);
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
 }
 
 // A snapshot whose view lost its text, compared with one without the view: whichever

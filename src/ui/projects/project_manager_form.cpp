@@ -514,8 +514,10 @@ void TfProjectManager::InvalidateList() {
 }
 
 void TfProjectManager::ClearList() {
-  FList->ClearRows();
+  if (FList)
+    FList->ClearRows();
   FFocusedItem = nullptr;
+  MenuPI = nullptr;
 }
 
 // ---- Rebuild ----

@@ -3,6 +3,7 @@
 // the outcomes of the preferences dialog.
 
 #include "app/control_unit.h"
+#include "app/run_services.h"
 #include "app/tab_model.h"
 #include "app/tab_standins.h"
 #include "core/cmd_line_data.h"
@@ -27,6 +28,7 @@
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/shell/master_updates.h"
+#include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/theme_mgr.h"
@@ -71,6 +73,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sstream>
 
 extern char** environ;
 
@@ -887,6 +890,63 @@ TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   EXPECT_FALSE(FMaster->menuBar()->isVisible());
   EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(0, FMaster->TabBar()->Count());
+  EXPECT_EQ(-1, FTerminated);
+}
+
+// A command line naming a project file that is not in the list runs it under a temporary entry,
+// which the project manager shows while the run lasts. Once the run has ended the entry is
+// freed: no row may still show it, or the next paint (the window's close paints the list)
+// reads a freed entry.
+TEST_F(MainWindowTest, AFileRunFromTheCommandLineLeavesNoRowOfItsFreedEntry) {
+  InstallRunServices();
+  const fs::path work = FHome.Root() / "loose";
+  fs::create_directories(work);
+  std::string project;
+  {
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp");
+    std::stringstream read;
+    read << in.rdbuf();
+    project = read.str();
+  }
+  // The example project with its snapshot sides where they are, without its On Completion
+  // steps (their handler is the program's, not this test's).
+  for (const char* side : {"examples/source.xml", "examples/target.xml"}) {
+    const size_t at = project.find(side);
+    ASSERT_NE(at, std::string::npos) << side;
+    project.replace(at, std::string(side).size(), (fs::path(ORV_SOURCE_DIR) / side).string());
+  }
+  const size_t steps = project.find("<OnCompletion Class=\"OnCompletion\">");
+  ASSERT_NE(steps, std::string::npos);
+  const size_t active = project.find("<Active>1</Active>", steps);
+  ASSERT_NE(active, std::string::npos);
+  project.replace(active, 18, "<Active>0</Active>");
+  const fs::path file = work / "Example.xlp";
+  std::ofstream(file) << project;
+  FCmd.HasCmdLine = true;
+  FCmd.FileList = {file.string()};
+  Start();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  EXPECT_FALSE(FCmd.HasCmdLine) << "the command line has run";
+  EXPECT_EQ(5, FCmd.ExitErrorCode) << "its sides differ";
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  TProjectList* list = FMaster->ProjectFiles()->ProjectList();
+  for (int i = 0; i < list->Count(); ++i)
+    EXPECT_FALSE(list->GetItem(i)->IsTemporary) << list->GetItem(i)->ProjectName;
+  int shown = 0;
+  for (int32_t i = 0; i < manager->List()->RowCount(); ++i) {
+    const TVirtualRow row = manager->List()->GetRow(i);
+    if (row.Kind != TVirtualRowKind::vrkItem)
+      continue;
+    ++shown;
+    EXPECT_GE(list->IndexOf(static_cast<TProjectListItem*>(row.Data)), 0) << "row " << i << " shows an entry that has gone";
+  }
+  EXPECT_EQ(list->Count(), shown) << "the list's own entries are shown again";
+  // The window stays open; its close paints and saves the list.
+  EXPECT_TRUE(FMaster->isVisible());
+  FMaster->close();
+  Pump();
+  EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(-1, FTerminated);
 }
 

@@ -2,6 +2,7 @@
 // a start without projects opens the window, and a second such start raises the first.
 
 #include "core/cmd_line_data.h"
+#include "core/log_file.h"
 #include "core/temp_folder.h"
 #include "support/shell_text.h"
 #include "ui/base/app_message_hook.h"
@@ -142,6 +143,85 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
   child.Pid = -1;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysOpen) {
+  // The example project, its snapshot sides beside it; its On Completion steps save the script
+  // and a report, through the window's own hand-off to their handler. The file is not in the
+  // (new) project list, so the run makes a temporary entry for it and frees it afterwards,
+  // while the window stays open and its project manager has shown a row for it: the close
+  // at the end paints that list again (a sanitizer build reports a row of a freed entry).
+  const fs::path work = FTemp.Path() / "work";
+  const fs::path err = FTemp.Path() / "window-stderr.txt";
+  fs::create_directories(work / "examples");
+  for (const char* file : {"source.xml", "target.xml"})
+    fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
+  fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp", work / "Example.xlp");
+  const std::string command = "cd " + orv::test::ShellQuoted(work.string()) + " && exec " +
+                              Environment("offscreen") + " " + ORV_ORVMAIN + " /L:2 " +
+                              orv::test::ShellQuoted((work / "Example.xlp").string()) +
+                              " >/dev/null 2>" + orv::test::ShellQuoted(err.string());
+  auto errText = [&] {
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  struct TChild {
+    pid_t Pid = -1;
+    ~TChild() {
+      if (Pid > 0) {
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+      }
+    }
+  } child;
+  child.Pid = fork();
+  ASSERT_GE(child.Pid, 0);
+  if (child.Pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto logText = [&] {
+    std::string text;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(FTemp.Path() / "home", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().filename() == "SQLLarchLog_Example.log")
+        text += orv::ReadLogFile(it->path());
+    return text;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  bool ended = false;
+  while (logText().find("CLI On Completion starting with 2 step(s)") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child.Pid, &status, WNOHANG) == child.Pid) {
+      ended = true;
+      child.Pid = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(ended) << "the start ran its project without a window and ended";
+  ASSERT_NE(logText().find("CLI On Completion starting with 2 step(s)"), std::string::npos)
+      << logText();
+  // The steps run (a wait that left the window's messages queued never started them), the
+  // run is done and the window stays open for the user, listening for later starts.
+  while (logText().find("CLI On Completion complete") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(logText().find("CLI On Completion complete"), std::string::npos) << logText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(::waitpid(child.Pid, &status, WNOHANG), 0);
+  EXPECT_TRUE(fs::exists(Socket()));
+  // The signal closes the window as the user would: tabs closed, the list painted, saved.
+  ASSERT_EQ(::kill(child.Pid, SIGTERM), 0);
+  ASSERT_EQ(::waitpid(child.Pid, &status, 0), child.Pid);
+  child.Pid = -1;
+  ASSERT_TRUE(WIFEXITED(status)) << errText();
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << errText();
+  EXPECT_EQ(errText().find("Sanitizer"), std::string::npos) << errText();
 }
 
 TEST(DesktopFileTest, TheMoveToPrimaryActionStartsTheProgramWithM) {
