@@ -741,6 +741,13 @@ void TTabManager::ReleaseTemporaryItems() {
     manager->RefreshProjectList();
 }
 
+void TTabManager::ForgetTemporaryItem(const TProjectListItem* Entry) {
+  if (!Entry)
+    FTemporaryItems.clear();
+  else
+    std::erase(FTemporaryItems, Entry);
+}
+
 void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup) {
   if (FCurrentCmdLineData && FCurrentCmdLineData->IsAutoLog)
     Entry.DoDefaultLog = true;

@@ -659,6 +659,9 @@ private:
   /// Frees the remembered temporary entries that no tab refers to any more, the project
   /// manager's rows dropped first; the others stay remembered for a later pass.
   void ReleaseTemporaryItems();
+  /// The entry (all of them, given none) is freed by its list elsewhere: it is forgotten here,
+  /// so that no later pass reaches it, or another entry given its memory.
+  void ForgetTemporaryItem(const TProjectListItem* Entry = nullptr);
   void WaitForGroup();
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;

@@ -402,8 +402,10 @@ void TfProjectManager::CleanLoadedList() {
     if (FTabs.RefersToProjectItem(entry))
       continue;
     std::erase(FPendingRowUpdates, entry->ID);
-    if (entry->IsTemporary)
+    if (entry->IsTemporary) {
+      FTabs.ForgetTemporaryItem(entry);
       list->RemoveEntry(i); // a temporary entry's file is never deleted here
+    }
     else
       list->Delete(i);
     removed = true;

@@ -794,6 +794,7 @@ void TfMaster7::ReloadProjectFolderSettings() {
   // The rows go before the entries they show: the reset frees them, and loading may paint.
   if (TProjectManagerForm* manager = FTabs->ProjectMgr())
     manager->ClearList();
+  FTabs->ForgetTemporaryItem();
   FFiles->Reset();
   if (!FFiles->Load())
     Toast("Project list files could not be loaded. Project list has been reset.", kToastMs);
