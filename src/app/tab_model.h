@@ -422,6 +422,9 @@ public:
   TTabItem* FindActiveTab(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
   TTabBarItem* FindActiveTabBarItem(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
   bool IsProjectItemTabbed(TProjectListItem* AProjectItem, TTabTypes AsTabType);
+  /// The entry (all of them, given none) is freed by its list elsewhere: it is forgotten here,
+  /// so that no later pass reaches it, or another entry given its memory.
+  void ForgetTemporaryItem(const TProjectListItem* Entry = nullptr);
   /// Whether any tab, a closed one still waiting for its thread included, refers to the entry.
   bool RefersToProjectItem(const TProjectListItem* AProjectItem) const;
   TTabBarItem* FindTab(const TTabItem* ATabItem) const;
@@ -659,9 +662,6 @@ private:
   /// Frees the remembered temporary entries that no tab refers to any more, the project
   /// manager's rows dropped first; the others stay remembered for a later pass.
   void ReleaseTemporaryItems();
-  /// The entry (all of them, given none) is freed by its list elsewhere: it is forgotten here,
-  /// so that no later pass reaches it, or another entry given its memory.
-  void ForgetTemporaryItem(const TProjectListItem* Entry = nullptr);
   void WaitForGroup();
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;
