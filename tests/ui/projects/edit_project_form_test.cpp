@@ -21,6 +21,7 @@
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/widgets/small_controls.h"
+#include "ui/widgets/tab_bar.h"
 
 #include "project_views_fixture.h"
 
