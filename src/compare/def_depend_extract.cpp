@@ -43,7 +43,12 @@ bool InWords(const std::array<std::string_view, N>& Words, std::string_view Word
 /// The state after Word when it continues the data type whose last word is Previous (both
 /// lower case): "varying" after "character", "with" after "timestamp", "zone" after "with
 /// time"; empty when Word starts something else.
-std::string TypeWordAfter(const std::string& Previous, const std::string& Word) {
+std::string TypeWordAfter(TLoadType Lang, const std::string& Previous, const std::string& Word) {
+  // Only Oracle and PostgreSQL have time zone types; elsewhere a WITH after a type is a clause
+  // (a procedure's WITH EXECUTE AS).
+  if ((Previous == "time" || Previous == "timestamp") && Lang != TLoadType::ltOracle &&
+      Lang != TLoadType::ltPostgres)
+    return {};
   struct TTypeStep {
     const char* Previous;
     const char* Word;
@@ -249,7 +254,7 @@ void TDependencyExtract3::NextElement() {
         // names: a user type is recorded, and the word stands as a literal would, its break
         // (a comma, a closing bracket) still ending what it ends.
         const std::string word = LowerCaseAscii(FLex->TokenString());
-        std::string next = FCastPending ? word : TypeWordAfter(FTypeWord, word);
+        std::string next = FCastPending ? word : TypeWordAfter(FLang, FTypeWord, word);
         FCastPending = false;
         if (!next.empty()) {
           FTypeWord = std::move(next);

@@ -418,6 +418,13 @@ TEST(DependExtractTest, TableLevelConstraintsKeepTheColumnsAfterThem) {
       {.Lang = P, .Sql = "CREATE VIEW v AS SELECT a::my_type, b::double precision AS c FROM t",
        .Tables = "t", .Columns = "a,b", .DataTypes = "my_type"},
       {.Lang = O,
+       .Sql = "CREATE TABLE t (a TIMESTAMP(6) WITH LOCAL TIME ZONE, b LONG RAW, c emp_t)",
+       .Tables = "t", .Columns = "a,b,c", .DataTypes = "emp_t"},
+      // Elsewhere a WITH after a time type is a clause of its own.
+      {.Lang = S,
+       .Sql = "CREATE PROCEDURE p @d time WITH EXECUTE AS OWNER AS SELECT a FROM t",
+       .Tables = "t", .Functions = "", .Columns = "a"},
+      {.Lang = O,
        .Sql = "CREATE GLOBAL TEMPORARY TABLE t (a NUMBER, b emp_t) ON COMMIT DELETE ROWS",
        .Tables = "t", .Columns = "a,b", .DataTypes = "emp_t"},
       {.Lang = O,
