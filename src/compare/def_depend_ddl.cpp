@@ -20,6 +20,14 @@ namespace {
 
 const std::string kEmpty;
 
+/// The words of a column definition after its type that name no column: a sparse column's and
+/// a column set's (SQL Server), a generated column's storage (STORED, VIRTUAL, PERSISTENT).
+bool IsColumnOptionWord(TLoadType Lang, const std::string& Word) {
+  if (Lang == TLoadType::ltSQLServer)
+    return OneOf(Word, {"sparse", "column_set", "all_sparse_columns"});
+  return OneOf(Word, {"stored", "virtual", "persistent"});
+}
+
 } // namespace
 
 // ---- statements and routine headers ----------------------------------------------------------
@@ -432,14 +440,16 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::CreateColumnMode) {
       else
         read_next = AddDataType(FElement);
     } else {
-      DispatchElement(buffer, Processed);
+      // The other dialects' GENERATED (an identity or a computed column) has no keyword of its
+      // own; inside a column definition it reads as SQL Server's does.
+      if (FLang != TLoadType::ltSQLServer && FToken != tkQuotedIdent && ElementIs("generated"))
+        GeneratedMode(buffer, currentToken, Processed);
+      else
+        DispatchElement(buffer, Processed);
       if (IsCall()) {
         AFunctionMode(buffer, currentToken, Processed);
         ResetElement();
-      } else if (IsName() &&
-                 !(FLang == TLoadType::ltSQLServer && FToken != tkQuotedIdent &&
-                   OneOf(FElement, {"sparse", "column_set", "all_sparse_columns"}))) {
-        // A sparse column's and a column set's words are no columns.
+      } else if (IsName() && !(FToken != tkQuotedIdent && IsColumnOptionWord(FLang, FElement))) {
         AddColumn(FElement);
       }
     }
@@ -903,11 +913,33 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::GeneratedMode) {
+  // GENERATED ALWAYS | BY DEFAULT [ON NULL] AS IDENTITY, GENERATED ALWAYS AS ROW START and the
+  // like: the words name nothing; IDENTITY's options or a computed column's expression follow.
   do
     NextElement();
-  while (OneOf(FElement, {"always", "as", "row", "transaction_id", "sequence_number", "start",
-                          "end", "hidden"}) &&
+  while (OneOf(FElement, {"always", "by", "default", "on", "null", "as", "row", "transaction_id",
+                          "sequence_number", "start", "end", "hidden"}) &&
          !IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
+  if (ElementIs("identity")) {
+    // IDENTITY ends the column, or its options follow in a bracket of their own.
+    if (Ends() != TTokenBreak::tbOpenBracket) {
+      if (IsStatementEnd() || Ends() == TTokenBreak::tbComma || IsBracketedEnd()) {
+        ResetElement();
+        return;
+      }
+      NextElement();
+      if (FElement != "(") {
+        DispatchElement(buffer, Processed);
+        return;
+      }
+    }
+    // The identity options (START WITH 1 INCREMENT BY 1) name nothing.
+    const std::int32_t depth = FBracketOpenCount - 1;
+    while (!IsStatementEnd() && FBracketOpenCount > depth)
+      NextElement();
+    ResetElement();
+    return;
+  }
   if (!IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd())
     DispatchElement(buffer, Processed);
 }

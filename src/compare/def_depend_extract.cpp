@@ -40,6 +40,37 @@ bool InWords(const std::array<std::string_view, N>& Words, std::string_view Word
                      [&](std::string_view w) { return SameText(w, Word); });
 }
 
+/// The state after Word when it continues the data type whose last word is Previous (both
+/// lower case): "varying" after "character", "with" after "timestamp", "zone" after "with
+/// time"; empty when Word starts something else.
+std::string TypeWordAfter(TLoadType Lang, const std::string& Previous, const std::string& Word) {
+  // Only Oracle and PostgreSQL have time zone types; elsewhere a WITH after a type is a clause
+  // (a procedure's WITH EXECUTE AS).
+  if ((Previous == "time" || Previous == "timestamp") && Lang != TLoadType::ltOracle &&
+      Lang != TLoadType::ltPostgres)
+    return {};
+  struct TTypeStep {
+    const char* Previous;
+    const char* Word;
+    const char* Next;
+  };
+  static const TTypeStep kSteps[] = {
+      {"character", "varying", "varying"}, {"char", "varying", "varying"},
+      {"nchar", "varying", "varying"},     {"bit", "varying", "varying"},
+      {"national", "character", "character"}, {"national", "char", "char"},
+      {"double", "precision", "precision"}, {"long", "raw", "raw"},
+      {"timestamp", "with", "with"},       {"timestamp", "without", "without"},
+      {"time", "with", "with"},            {"time", "without", "without"},
+      {"with", "local", "local"},          {"with", "time", "time zone"},
+      {"without", "time", "time zone"},    {"local", "time", "time zone"},
+      {"time zone", "zone", "zone"},
+  };
+  for (const TTypeStep& step : kSteps)
+    if (Previous == step.Previous && Word == step.Word)
+      return step.Next;
+  return {};
+}
+
 bool IsOperatorChar(std::uint16_t Token) {
   switch (Token) {
   case '+': case '-': case '*': case '/': case '%': case '=': case '&': case '|': case '^':
@@ -153,6 +184,8 @@ void TDependencyExtract3::SetText(std::string_view Text, bool ClearLists) {
   FLex->SetQuotedIdentifier(FLang != TLoadType::ltMySQL);
   FEOF = false;
   FReadsAtEnd = 0;
+  FTypeWord.clear();
+  FCastPending = false;
 }
 
 bool TDependencyExtract3::ProcessObject(TQuoteIdentifier /*QuoteIdentifier*/,
@@ -212,6 +245,27 @@ void TDependencyExtract3::NextElement() {
     case tkSymbol:
     case tkQuotedIdent: {
       const TTokenBreak ends = FLex->EndsWith();
+      if (FCastPending && FToken == tkSymbol && ends != TTokenBreak::tbFullStop &&
+          !IsSystemDataType(FLex->TokenString()))
+        AddUnique(DataTypes(), CleanName(FLex->TokenString()));
+      if (FState != TExtractState::exsElement && FToken == tkSymbol &&
+          ends != TTokenBreak::tbOpenBracket && ends != TTokenBreak::tbFullStop) {
+        // A cast's type (x::text) and the further words of a type (WITH TIME ZONE) are no
+        // names: a user type is recorded, and the word stands as a literal would, its break
+        // (a comma, a closing bracket) still ending what it ends.
+        const std::string word = LowerCaseAscii(FLex->TokenString());
+        std::string next = FCastPending ? word : TypeWordAfter(FLang, FTypeWord, word);
+        FCastPending = false;
+        if (!next.empty()) {
+          FTypeWord = std::move(next);
+          FState = TExtractState::exsLiteral;
+          FElement.clear();
+          done = true;
+          break;
+        }
+      }
+      FCastPending = false;
+      FTypeWord.clear();
       const std::string piece =
           ends == TTokenBreak::tbFullStop ? FLex->EntireTokenString() : FLex->TokenString();
       if (FState == TExtractState::exsElement)
@@ -234,6 +288,8 @@ void TDependencyExtract3::NextElement() {
     }
     case tkVariable:
     case tkSysVariable:
+      FCastPending = false;
+      FTypeWord.clear();
       if (FState == TExtractState::exsElement)
         FElement += FLex->TokenString();
       else
@@ -247,6 +303,8 @@ void TDependencyExtract3::NextElement() {
     case tkHexNumber:
     case tkLess:
     case tkGreater:
+      FCastPending = false;
+      FTypeWord.clear();
       FState = TExtractState::exsLiteral;
       FElement.clear();
       done = true;
@@ -256,6 +314,15 @@ void TDependencyExtract3::NextElement() {
     case tkBlockComment:
       break;
     default:
+      if (FToken == ':' && FLang == TLoadType::ltPostgres && FLex->EndsWith() == TTokenBreak::tbNone &&
+          FLex->CurrentChar() == ':') {
+        FCastPending = true;
+        break;
+      }
+      if (FToken != ':' || !FCastPending) {
+        FCastPending = false;
+        FTypeWord.clear();
+      }
       if (FToken == '(' || FToken == ')' || FToken == ';') {
         FElement = std::string(1, static_cast<char>(FToken));
         done = true;
@@ -519,6 +586,8 @@ bool TDependencyExtract3::AddDataType(std::string_view Name) {
   name = CleanName(name);
   if (!name.empty() && !IsSystemDataType(name))
     AddUnique(DataTypes(), name);
+  // The words that continue the type (DOUBLE PRECISION, TIMESTAMP WITH TIME ZONE) follow.
+  FTypeWord = LowerCaseAscii(name);
   if (Ends() == TTokenBreak::tbComma || Ends() == TTokenBreak::tbCloseBracket)
     return true;
   if (Ends() != TTokenBreak::tbOpenBracket) {
@@ -539,6 +608,8 @@ bool TDependencyExtract3::AddDataType(std::string_view Name) {
   } while (!IsStatementEnd() && !IsBracketedEnd());
   ResetElement();
   ClearEnds();
+  // TIMESTAMP(3) WITH TIME ZONE: the words after the size still belong to the type.
+  FTypeWord = LowerCaseAscii(name);
   return true;
 }
 

@@ -286,6 +286,11 @@ private:
   const std::unordered_map<std::string, std::string>* FReservedWords = nullptr;
   int FNesting = 0;
   std::int64_t FReadsAtEnd = 0;
+  /// The last word of a data type just read (or of a PostgreSQL "::" cast), so that the words
+  /// that continue it (CHARACTER VARYING, TIMESTAMP WITH TIME ZONE) are read as part of it.
+  std::string FTypeWord;
+  /// Whether the last tokens read were a PostgreSQL cast's "::".
+  bool FCastPending = false;
 };
 
 } // namespace orv

@@ -171,6 +171,20 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::OnMode) {
     ClearEnds();
     return;
   }
+  if (IsLastPop(TPopItem::piCreate)) {
+    // A temporary table's ON COMMIT DELETE | PRESERVE ROWS (Oracle, PostgreSQL), PRESERVE
+    // DEFINITION or DROP names nothing; any other word after ON is read as it comes.
+    NextElement();
+    if (ElementIs("commit")) {
+      NextElement();
+      if (OneOf(FElement, {"delete", "preserve"}))
+        NextElement();
+      ResetElement();
+      return;
+    }
+    DispatchElement(buffer, Processed);
+    return;
+  }
   ResetElement();
 }
 

@@ -194,6 +194,14 @@ const char* const kMySQLTypes =
     "float,int,integer,longblob,longtext,mediumblob,mediumint,mediumtext,num,numeric,set,"
     "smallint,text,tinyblob,tinyint,tinytext,time,timestamp,varbinary,varchar";
 
+const char* const kPostgresTypes =
+    "bigint,bigserial,bit,bool,boolean,box,bpchar,bytea,char,character,cidr,circle,date,"
+    "datemultirange,daterange,dec,decimal,double,float,float4,float8,inet,int,int2,int4,int4range,"
+    "int8,int8range,integer,interval,json,jsonb,jsonpath,line,lseg,macaddr,macaddr8,money,name,"
+    "numeric,numrange,oid,path,pg_lsn,point,polygon,real,regclass,regproc,regtype,serial,serial2,"
+    "serial4,serial8,smallint,smallserial,text,time,timestamp,timestamptz,timetz,tsquery,"
+    "tsrange,tstzrange,tsvector,txid_snapshot,uuid,varbit,varchar,xml";
+
 unsigned DialectBit(TLoadType Lang) {
   switch (Lang) {
   case TLoadType::ltSQLServer:
@@ -271,6 +279,7 @@ struct TTables {
         SetOptions[index] = SplitCommas(kSetOptions), SetOptions[index].push_back("");
       const char* types = lang == TLoadType::ltSQLServer ? kSQLServerTypes
                           : lang == TLoadType::ltOracle  ? kOracleTypes
+                          : lang == TLoadType::ltPostgres ? kPostgresTypes
                                                          : kMySQLTypes;
       for (std::string& word : SplitCommas(types))
         Types[index].insert(std::move(word));

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace orv {
@@ -110,8 +111,62 @@ std::string TSqlDataReader::CustomConversion(const TDCColumn& Column) const {
   return conversion;
 }
 
-static bool HasAlias(const std::string& Conversion) {
-  return AnsiLowerCase(Conversion).find(" as ") != std::string::npos;
+namespace {
+
+bool IsSelectBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
+bool IsPlainNameChar(char C) {
+  return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '$' || C == '#' || C == '@' ||
+         static_cast<unsigned char>(C) >= 0x80;
+}
+
+} // namespace
+
+size_t SelectItemAliasAt(std::string_view Item) {
+  size_t end = Item.size();
+  while (end > 0 && IsSelectBlank(Item[end - 1]))
+    --end;
+  if (end == 0)
+    return std::string_view::npos;
+  // The start of the name that ends the item.
+  size_t start = end;
+  const char last = Item[end - 1];
+  if (last == ']' || last == '"' || last == '`') {
+    const char open = last == ']' ? '[' : last;
+    size_t at = end - 1;
+    for (;;) {
+      if (at == 0)
+        return std::string_view::npos;
+      --at;
+      if (Item[at] == last && last != open) {
+        // "]]" stands for one "]" inside a bracketed name.
+        if (at > 0 && Item[at - 1] == last)
+          --at;
+        else
+          return std::string_view::npos;
+      } else if (Item[at] == open) {
+        if (last != open || at == 0 || Item[at - 1] != open)
+          break;
+        --at; // a doubled quote inside the name
+      }
+    }
+    start = at;
+  } else {
+    while (start > 0 && IsPlainNameChar(Item[start - 1]))
+      --start;
+    if (start == end)
+      return std::string_view::npos;
+  }
+  // Blanks, AS, and a blank before it.
+  size_t before = start;
+  while (before > 0 && IsSelectBlank(Item[before - 1]))
+    --before;
+  if (before == start || before < 3)
+    return std::string_view::npos;
+  const char a = Item[before - 2], s = Item[before - 1];
+  if ((a != 'a' && a != 'A') || (s != 's' && s != 'S') || !IsSelectBlank(Item[before - 3]))
+    return std::string_view::npos;
+  return before - 3;
 }
 
 std::string TSqlDataReader::SelectList() {
@@ -131,15 +186,17 @@ std::string TSqlDataReader::SelectList() {
       // (keeping the mark of a number carried as text), or the SELECT would name it twice.
       const std::string raw = DefaultItem(column);
       std::string compared = conversion.empty() ? raw : conversion;
-      const size_t alias = AnsiLowerCase(compared).rfind(" as ");
-      const bool aliased = alias != std::string::npos && compared.find(')', alias) == std::string::npos;
+      const size_t alias = SelectItemAliasAt(compared);
+      const bool aliased = alias != std::string::npos;
       const bool number_text = aliased && compared.find("__LNum__", alias) != std::string::npos;
       if (aliased)
         compared.resize(alias);
       compared += " AS " + QuoteName((number_text ? "__LNum___LarchC_" : "_LarchC_") + name);
       item = compared + ", " + raw;
     } else if (!conversion.empty()) {
-      item = HasAlias(conversion) ? conversion : conversion + " AS " + QuoteName(name);
+      // The field must carry the column's name, or the probe's check finds it lost.
+      item = SelectItemAliasAt(conversion) != std::string::npos ? conversion
+                                                           : conversion + " AS " + QuoteName(name);
     } else {
       item = DefaultItem(column);
     }

@@ -20,12 +20,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace orv {
 
 class TDCColumn;
+
+/// Where a select item's own alias starts: the offset of the blank before its last AS when
+/// only a name (plain, or quoted by [], "" or ``) follows that AS; npos for an item without one
+/// (CAST(x AS int) names no field).
+size_t SelectItemAliasAt(std::string_view Item);
 
 class TSqlDataReader : public TBaseDataReader {
 public:

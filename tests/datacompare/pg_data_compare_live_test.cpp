@@ -226,6 +226,34 @@ TEST_F(PgDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesN
   }
 }
 
+// A conversion on one side whose only AS is a CAST's still gets the column's name as its
+// alias (its field would else be "lower" or "?column?", and the column be lost), while a
+// conversion that names its field keeps that name alone.
+TEST_F(PgDataCompareLiveTest, AOneSidedConversionWithACastKeepsItsColumnsName) {
+  ORV_REQUIRE_POSTGRES(server);
+  TPgDatabasePair pair(server, "orv_dc2_cast",
+                       {"create table t (id integer primary key, v text, n integer);"
+                        "insert into t select g, 'v' || g, g from generate_series(1, 6) g;"});
+  pair.Target.Exec("update t set v = 'other' where id = 2; update t set n = 40 where id = 4;");
+  TDataCompareProject project;
+  MapProject(project, pair);
+  ASSERT_EQ(1, project.MappedTables().Count());
+  TDCTable& table = *project.MappedTables().Items(0);
+  for (int k = 0; k < table.MappedCols().Count(); ++k) {
+    TDCColumn& column = *table.MappedCols().Items(k);
+    if (column.SrcCol == "v")
+      column.SrcCvt = "lower(CAST(v AS text))";
+    if (column.SrcCol == "n") {
+      column.SrcCvt = "CAST(n AS bigint) + 0";
+      column.TgtCvt = "CAST(n AS integer) AS n";
+    }
+  }
+  std::string alerts;
+  const auto counts = Compare(project, pair, &alerts);
+  EXPECT_EQ((test::TTableCounts{4, 0, 0, 2, true}), counts.at("t")) << alerts;
+  EXPECT_EQ(std::string::npos, alerts.find("not found")) << alerts;
+}
+
 // The reader checks the key order on its own thread: a conversion of the key that the server
 // still orders by the stored value (the alias is another name) gives the rows backwards, which
 // the merge must refuse.

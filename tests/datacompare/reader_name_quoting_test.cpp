@@ -133,5 +133,38 @@ TEST(ReaderConnectFailure, TheAlertNamesTheConnectionAndTheError) {
   }
 }
 
+// A select item names its field only when its last words are AS and one name: the AS of a CAST,
+// or one inside a string, names nothing, and a quoted alias may hold any character.
+TEST(SelectItemAliasTest, OnlyATrailingAsAndNameAreAnAlias) {
+  constexpr size_t kNone = std::string_view::npos;
+  const struct {
+    const char* Item;
+    size_t At;
+  } kCases[] = {
+      {"CAST(x AS int)", kNone},
+      {"lower(CAST(x AS text))", kNone},
+      {"CAST(x AS int) AS x", 14},
+      {"CAST(x AS int) as [x]", 14},
+      {"CAST([P] AS varchar(40)) as [__LNum__P]", 24},
+      {"x AS [a)b]", 1},
+      {"x AS [a]]) AS b]", 1},
+      {"x AS \"a\"\" AS b\"", 1},
+      {"x\tAS\n`a`", 1},
+      {"x || ' AS y'", kNone},
+      {"x || ' AS y'  ", kNone},
+      {"CASE WHEN x > 0 THEN 1 ELSE 0 END", kNone},
+      {"x AS", kNone},
+      {"AS x", kNone},
+      {"class", kNone},
+      {"", kNone},
+      {"x AS ]", kNone},
+      {"x AS a]b]", kNone},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Item);
+    EXPECT_EQ(SelectItemAliasAt(c.Item), c.At);
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -151,5 +151,50 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
   EXPECT_GE(split.Batches.size(), 8u);
 }
 
+// A conversion on one side whose only AS is inside it (a CAST) names no field: the reader gives
+// it the column's name, or the column would be lost ("not found") and the table fail. A
+// conversion that names its field keeps that name alone.
+TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsColumnsName) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(project, "dbo", "T",
+                                         {{"Id", "int", "int", true}, {"Qty", "int", "int"}, {"Amt", "int", "int"}});
+  table.MappedCols().Items(1)->SrcCvt = "CAST([Qty] AS bigint)";
+  table.MappedCols().Items(2)->SrcCvt = "CAST([Amt] AS bigint) AS [Amt]";
+  const auto select = [](const char* Items, bool Probe) {
+    return fmt::format("SELECT {}[Id],{} FROM [dbo].[T] WITH (NOLOCK) ORDER BY [Id]", Probe ? "TOP 1 " : "", Items);
+  };
+  const char* const source_items = "CAST([Qty] AS bigint) AS [Qty],CAST([Amt] AS bigint) AS [Amt]";
+  const std::vector<db::TFieldDef> fields{test::Field("Id", TFieldType::ftInteger, "4"),
+                                          test::Field("Qty", TFieldType::ftLargeint, "-5"),
+                                          test::Field("Amt", TFieldType::ftLargeint, "-5")};
+  const std::vector<db::TDbRow> source_rows{{Cell("1"), Cell("5"), Cell("7")}, {Cell("2"), Cell("6"), Cell("8")}};
+  const std::vector<db::TDbRow> target_rows{{Cell("1"), Cell("5"), Cell("7")}, {Cell("2"), Cell("9"), Cell("8")}};
+  const std::string count_sql = "select rows from sysindexes where id=OBJECT_ID(?) and indid < 2";
+  auto source = test::RecordedSide("SQL Server", select(source_items, true), count_sql,
+                                   {db::TDbValue("[dbo].[T]")}, select(source_items, false), fields, source_rows);
+  auto target = test::RecordedSide("SQL Server", select("[Qty],[Amt]", true), count_sql,
+                                   {db::TDbValue("[dbo].[T]")}, select("[Qty],[Amt]", false), fields, target_rows);
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TSQLSvrDataReader>(std::move(source), db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TSQLSvrDataReader>(std::move(target), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 0, 0, 1}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
+  EXPECT_FALSE(table.MappedCols().Items(1)->Lost);
+}
+
 } // namespace
 } // namespace orv
