@@ -15,6 +15,20 @@
 namespace orv {
 namespace {
 
+// The engine reads the two recorded SQL Server sides, the second as the target, with the
+// project's options and tables.
+void UseRecordedSides(TBaseDCEngine& Engine, std::unique_ptr<db::TRecordedConnection> Source,
+                      std::unique_ptr<db::TRecordedConnection> Target, TDataCompareProject& Project,
+                      const std::filesystem::path& Folder) {
+  Engine.SetSrcReader(std::make_unique<TSQLSvrDataReader>(std::move(Source), db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TSQLSvrDataReader>(std::move(Target), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  Engine.SetTgtReader(std::move(target_reader));
+  Engine.SetLoadOptions(Project.Options());
+  Engine.MappedTables = &Project.MappedTables();
+  Engine.TempFolder = Folder;
+}
+
 using db::TFieldType;
 using test::Cell;
 using test::NullCell;
@@ -82,13 +96,7 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
   auto target = test::RecordedSide("SQL Server", SelectOf("as", true), count_sql, {db::TDbValue("[dbo].[Ord ]]x]")},
                                    SelectOf("as", false), Fields(), target_rows);
   TBaseDCEngine engine;
-  engine.SetSrcReader(std::make_unique<TSQLSvrDataReader>(std::move(source), db::TDbConnectParams{}));
-  auto target_reader = std::make_unique<TSQLSvrDataReader>(std::move(target), db::TDbConnectParams{});
-  target_reader->IsTgt = true;
-  engine.SetTgtReader(std::move(target_reader));
-  engine.SetLoadOptions(project.Options());
-  engine.MappedTables = &project.MappedTables();
-  engine.TempFolder = folder.Path();
+  UseRecordedSides(engine, std::move(source), std::move(target), project, folder.Path());
   ASSERT_TRUE(engine.Compare()) << test::TTempFolder().Path();
   EXPECT_EQ("CAST([Price] as varchar(40)) as [__LNum__Price]", table.MappedCols().Items(3)->TgtCvt)
       << "the CAST is kept as the column's conversion";
@@ -181,13 +189,7 @@ TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsCo
   auto target = test::RecordedSide("SQL Server", select("[Qty],[Amt]", true), count_sql,
                                    {db::TDbValue("[dbo].[T]")}, select("[Qty],[Amt]", false), fields, target_rows);
   TBaseDCEngine engine;
-  engine.SetSrcReader(std::make_unique<TSQLSvrDataReader>(std::move(source), db::TDbConnectParams{}));
-  auto target_reader = std::make_unique<TSQLSvrDataReader>(std::move(target), db::TDbConnectParams{});
-  target_reader->IsTgt = true;
-  engine.SetTgtReader(std::move(target_reader));
-  engine.SetLoadOptions(project.Options());
-  engine.MappedTables = &project.MappedTables();
-  engine.TempFolder = folder.Path();
+  UseRecordedSides(engine, std::move(source), std::move(target), project, folder.Path());
   ASSERT_TRUE(engine.Compare());
   project.SetDataCompareResults(engine.ReleaseDataResults());
   const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));

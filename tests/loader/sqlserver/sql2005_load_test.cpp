@@ -734,22 +734,24 @@ TEST_F(TSQL2005LoadTest, ATableTypesColumnGetsItsDefault) {
   EXPECT_EQ(qty->GetDefaultName(), "DF_TT_Qty");
 }
 
-TEST_F(TSQL2005LoadTest, AKeyOnAGraphTablesHiddenIdentityColumnNamesNodeId) {
-  std::vector<db::TFixtureEntry> entries = Fixture();
-  for (db::TFixtureEntry& entry : entries) {
+// Records a second index of Person (table 106) beside its graph unique index, keyed on the
+// hidden graph column Column.
+void AddIndexOnAHiddenGraphColumn(std::vector<db::TFixtureEntry>& Entries, const std::string& Index,
+                                  const std::string& Column) {
+  for (db::TFixtureEntry& entry : Entries) {
     if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
       for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
         if (row[2].Data == "GRAPH_UNIQUE_INDEX_Person") {
-          db::TDbRow node = row;
-          node[1] = db::TDbCell{false, "2"};
-          node[2] = db::TDbCell{false, "UX_Person_Node"};
-          entry.Rows.push_back(node);
+          db::TDbRow index = row;
+          index[1] = db::TDbCell{false, "2"};
+          index[2] = db::TDbCell{false, Index};
+          entry.Rows.push_back(index);
         }
     } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
       db::TDbRow column = entry.Rows[0];
       column[0] = db::TDbCell{false, "106"};
       column[1] = db::TDbCell{false, "2"};
-      column[2] = db::TDbCell{false, "$node_id_A1B2C3D4"};
+      column[2] = db::TDbCell{false, Column};
       column[3] = db::TDbCell{false, "1"};
       column[4] = db::TDbCell{false, "0"};
       column[5] = db::TDbCell{false, "0"};
@@ -757,6 +759,11 @@ TEST_F(TSQL2005LoadTest, AKeyOnAGraphTablesHiddenIdentityColumnNamesNodeId) {
       entry.Rows.push_back(column);
     }
   }
+}
+
+TEST_F(TSQL2005LoadTest, AKeyOnAGraphTablesHiddenIdentityColumnNamesNodeId) {
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  AddIndexOnAHiddenGraphColumn(entries, "UX_Person_Node", "$node_id_A1B2C3D4");
   std::unique_ptr<TSchema> loaded = Load(entries);
   ASSERT_NE(loaded, nullptr);
   auto* person = Find<TSQLTable>(loaded->Tables(), "Person");
@@ -904,26 +911,9 @@ TEST_F(TSQL2005LoadTest, AnEdgeTableWithoutColumnsOfItsOwnHasNoIndexes) {
         std::erase_if(entry.Rows, [](const db::TDbRow& Row) {
           return Row[0].Data == "106" && Row[2].Data == "Name";
         });
-      } else if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
-        for (const db::TDbRow& row : std::vector<db::TDbRow>(entry.Rows))
-          if (row[2].Data == "GRAPH_UNIQUE_INDEX_Person") {
-            db::TDbRow index = row;
-            index[1] = db::TDbCell{false, "2"};
-            index[2] = db::TDbCell{false, "IX_Person_FromTo"};
-            entry.Rows.push_back(index);
-          }
-      } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
-        db::TDbRow column = entry.Rows[0];
-        column[0] = db::TDbCell{false, "106"};
-        column[1] = db::TDbCell{false, "2"};
-        column[2] = db::TDbCell{false, "$from_id_5B1C2D3E"};
-        column[3] = db::TDbCell{false, "1"};
-        column[4] = db::TDbCell{false, "0"};
-        column[5] = db::TDbCell{false, "0"};
-        column[6] = db::TDbCell{false, "0"};
-        entry.Rows.push_back(column);
       }
     }
+    AddIndexOnAHiddenGraphColumn(entries, "IX_Person_FromTo", "$from_id_5B1C2D3E");
     std::unique_ptr<TSchema> loaded = Load(entries);
     ASSERT_NE(loaded, nullptr);
     auto* person = Find<TSQL2017Table>(loaded->Tables(), "Person");

@@ -49,6 +49,26 @@ TEST(MasterWindowTest, TheFrameHasItsCaptionAnEmptyTabAreaAndMovesOnTheMonitorMe
 }
 
 // Runs orvmain in a home of its own; the runtime folder holds its single-instance lock.
+// A command run by the shell in a process of its own (a window left running), killed should
+// the test stop early.
+struct TShellChild {
+  explicit TShellChild(const std::string& Command) : Pid(fork()) {
+    if (Pid == 0) {
+      execl("/bin/sh", "sh", "-c", Command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TShellChild() {
+    if (Pid > 0) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+    }
+  }
+  TShellChild(const TShellChild&) = delete;
+  TShellChild& operator=(const TShellChild&) = delete;
+  pid_t Pid = -1;
+};
+
 class OrvmainWindowTest : public ::testing::Test {
 protected:
   std::string Environment(const std::string& Platform) const {
@@ -103,22 +123,8 @@ TEST_F(OrvmainWindowTest, RunsThatNeedNoDisplayNeverLoadOne) {
 TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
   const std::string command =
       "exec " + Environment("offscreen") + " " + ORV_ORVMAIN + " >/dev/null 2>&1";
-  // Ends the window should the test stop early.
-  struct TChild {
-    pid_t Pid = -1;
-    ~TChild() {
-      if (Pid > 0) {
-        ::kill(Pid, SIGKILL);
-        ::waitpid(Pid, nullptr, 0);
-      }
-    }
-  } child;
-  child.Pid = fork();
+  TShellChild child(command);
   ASSERT_GE(child.Pid, 0);
-  if (child.Pid == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   const pid_t first = child.Pid;
   // The window listens once it is up.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -167,21 +173,8 @@ TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysO
     text << in.rdbuf();
     return text.str();
   };
-  struct TChild {
-    pid_t Pid = -1;
-    ~TChild() {
-      if (Pid > 0) {
-        ::kill(Pid, SIGKILL);
-        ::waitpid(Pid, nullptr, 0);
-      }
-    }
-  } child;
-  child.Pid = fork();
+  TShellChild child(command);
   ASSERT_GE(child.Pid, 0);
-  if (child.Pid == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   auto logText = [&] {
     std::string text;
     std::error_code ec;
