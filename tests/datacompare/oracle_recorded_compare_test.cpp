@@ -162,9 +162,15 @@ TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed
       "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"";
   const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?";
   const std::vector<db::TFieldDef> without_name{test::Field("__LNum__ID", TFieldType::ftString, "12")};
+  // The two sides probe at once over the same mapped columns: once one has found NAME missing,
+  // the other's probe leaves it out, and a server answers that as well; the record holds both.
+  const std::string probe_without_name =
+      "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"";
   auto side = [&](const std::vector<db::TFieldDef>& Fields) {
-    return test::RecordedSide("Oracle", probe, count_sql, {db::TDbValue("SALES"), db::TDbValue("T")},
-                              "unused", Fields, {{Cell("1")}});
+    auto connection = test::RecordedSide("Oracle", probe, count_sql, {db::TDbValue("SALES"), db::TDbValue("T")},
+                                         "unused", Fields, {{Cell("1")}});
+    connection->AddEntries({db::TFixtureEntry{probe_without_name, {}, Fields, {{Cell("1")}}}});
+    return connection;
   };
   TBaseDCEngine engine;
   engine.SetSrcReader(std::make_unique<TOracleDataReader>(side(without_name), db::TDbConnectParams{}));
