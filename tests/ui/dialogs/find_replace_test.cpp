@@ -264,8 +264,9 @@ TEST_F(FindReplaceTest, BothPagesKeepTheirSizeAndGrowForALargeFontOrALongQuestio
   large.setPixelSize(26);
   FDialog->setFont(large);
   const std::string word = "customer_order_line_reference_number";
-  FTarget = std::make_unique<TTextSearchTarget>("select " + word + " from t", FEditorWidget);
+  // The dialog goes before the target it edits through.
   delete FDialog;
+  FTarget = std::make_unique<TTextSearchTarget>("select " + word + " from t", FEditorWidget);
   FDialog = TfReplaceDlg::MakeReplaceDlg(FTarget.get(), 0);
   FDialog->setFont(large);
   FDialog->DoShowDlg(word);
