@@ -132,9 +132,12 @@ ORV_IMPLEMENT_CLASS(TBaseCollection)
 void TBaseCollection::DeclareProperties(TClassBuilder<TBaseCollection>&) {}
 
 int TBaseCollection::IndexOf(const TCollectionItem* Item) const {
-  if (!Item || Item->Collection() != this)
-    return -1;
-  return Item->Index();
+  // Compared by address only: callers ask whether an item they remember is still here, and
+  // one that was deleted meanwhile must not be read to find out.
+  for (int i = 0; Item && i < Count(); ++i)
+    if (Items(i) == Item)
+      return i;
+  return -1;
 }
 
 void TBaseCollection::Loaded() {}

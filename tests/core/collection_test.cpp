@@ -120,6 +120,14 @@ TEST(BaseCollection, IndexOfAndChangeNotifications) {
   EXPECT_EQ(mine.IndexOf(mine.Items(1)), 1);
   EXPECT_EQ(mine.IndexOf(other.Items(0)), -1);
   EXPECT_EQ(mine.IndexOf(nullptr), -1);
+  // A remembered item that was deleted meanwhile is not found, and not read to find out (a
+  // sanitizer build reports any read of it).
+  TTestValues gone;
+  gone.Fill({5, 6});
+  const TCollectionItem* deleted = gone.Items(0);
+  gone.Delete(0);
+  EXPECT_EQ(gone.IndexOf(deleted), -1);
+  EXPECT_EQ(gone.IndexOf(gone.Items(0)), 0);
 
   std::vector<TCollectionNotification> seen;
   mine.OnChangeNotify = [&](TObject* sender, TCollectionItem*, TCollectionNotification action) {
