@@ -9,15 +9,12 @@
 #include "exec/data_exports.h"
 #include "exec/data_run_log.h"
 #include "model/base_schema.h"
-#include "model/file_schema.h"
 #include "model/filter_list.h"
 #include "model/on_completion.h"
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/layouts.h"
-#include "project/project_files_manager.h"
 #include "project/project_list.h"
-#include "ui/base/window_events.h"
 #include "ui/data/bulk_data_export.h"
 #include "ui/data/dc_item.h"
 #include "ui/widgets/alerts_panel.h"
@@ -468,10 +465,7 @@ void TfDataCompare::Pending(bool AsRefresh) {
   FStatus->hide();
   SetScriptImage(kScriptImageWaiting);
   SetActionsEnabled(false);
-  if (!FDimmer)
-    FDimmer = Dlg().DimWithMsg(FRoot, "Waiting for Data Compare Results...", true);
-  else
-    FDimmer->ShowWaitMsg("Waiting for Data Compare Results...", true);
+  FDimmer = DimForRun(FDimmer, FRoot, "Waiting for Data Compare Results...");
   if (AsRefresh) {
     FCD.reset();
     FSelectionWriteFailure.clear();
@@ -494,10 +488,8 @@ void TfDataCompare::Pending(bool AsRefresh) {
 
 void TfDataCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
                          TStatusResult AStatus, bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
-  DoCancel = FCancelCmd;
-  if (FClosing || FCancelCmd || !FDimmer || Msg.empty())
-    return;
-  ShowRunFlow(FTabs, FEntry, *FDimmer, Msg, AStatus, CurPos, TotalCount);
+  AnswerRunFlow({.Tabs = FTabs, .Entry = FEntry, .Dimmer = FDimmer, .Closing = FClosing, .Cancelling = FCancelCmd},
+                Msg, AStatus, DoCancel, CurPos, TotalCount);
 }
 
 void TfDataCompare::FailurePath(const std::string& Text, TStatusResult Status) {
@@ -520,16 +512,16 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
   if (Action == TCUAction::taSaveSnapshot) {
     if (FClosing)
       return;
-    Dlg().Toast(IsFailureStatus(AStatus) ? CommandText(Data, "The snapshot could not be saved")
-                : ConnectSide != TConnectSide::csiSource ? "Target Snapshot saved"
-                                                          : "Source Snapshot saved",
-                kDataToastMs);
+    ToastSnapshotEnd(Data, ConnectSide, AStatus, IsFailureStatus, kDataToastMs);
     return;
   }
   FThreadRunning = false;
   if (FClosing)
     return;
-  try {
+  // Whatever showing the finished run raises ends there: the user is told the results are
+  // not shown.
+  GuardRunEnd("data compare", "Showing a finished data comparison failed", "Could not generate Data Compare display ",
+              kDataToastMs, [&] {
     DoCancel = FCancelCmd;
     // A run the user cancelled changes nothing: the tab keeps waiting. The results it
     // delivered are taken and freed with their files, which nothing will show.
@@ -542,10 +534,7 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
       return;
     }
     const std::string text = CommandText(Data);
-    if (FDimmer) {
-      Dlg().ClearDim(FDimmer);
-      FDimmer = nullptr;
-    }
+    EndRunWait(FDimmer);
     FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
     // A report of these results ends here: loading them again would lose what the user chose
     // for the script and log the run a second time.
@@ -556,23 +545,12 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
       FailurePath(text, AStatus);
       return;
     }
-    FEntry->Running = false;
+    MarkRunOver(*FEntry);
     FEntry->DataRunning = false;
-    FEntry->LastRun = NowAsDateTime();
-    FEntry->UpdateMsg.clear();
-    FEntry->ItemStatus = TItemStatus::psLoadDone;
-    FEntry->RunStyle = TRunStyle::rsNormal;
+    MarkRunLoaded(*FEntry);
     Load();
-    FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
-    if (FRoot)
-      PostWindowMessage(FRoot, wmPMSelected);
-  } catch (const std::exception& e) {
-    // Whatever showing the finished run raises: this ends a command's message on the window's
-    // thread, which an exception must not leave; the user is told the results are not shown.
-    AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed",
-                        TDiagnosticTell::dtTellUser);
-    Dlg().Toast(std::string("Could not generate Data Compare display ") + e.what(), kDataToastMs);
-  }
+    SelectLoadedRun(FTabs, FEntry, FRoot, text, AStatus);
+  });
 }
 
 void TfDataCompare::LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results) {
@@ -660,16 +638,7 @@ void TfDataCompare::Load() {
     FEntry->SetStatus(TItemStatus::psLoadFailed, failure);
     return;
   }
-  FLayout = nullptr;
-  if (FTabs.ProjectFilesMgr)
-    if (TSystemLayoutCfg* system = FTabs.ProjectFilesMgr->SysLayout())
-      if (TCompareLayouts* layouts = system->CompareLayoutsList())
-        FLayout = layouts->GetProjectLayout(FEntry->ID);
-  if (!FLayout) {
-    if (!FOwnLayout)
-      FOwnLayout = std::make_unique<TCompareLayout>();
-    FLayout = FOwnLayout.get();
-  }
+  FLayout = LoadedRunLayout(FTabs, *FEntry, FOwnLayout);
   FTotalFiltered = 0;
   FPending = false;
   FScriptingActive = false;

@@ -4,17 +4,14 @@
 #include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "model/connection.h"
-#include "model/file_schema.h"
 #include "model/filter_list.h"
 #include "model/on_completion.h"
 #include "model/schema.h"
 #include "project/layouts.h"
-#include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "script/script_manager.h"
 #include "script/script_registry.h"
-#include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/run_flow.h"
@@ -62,6 +59,11 @@ bool IsLiveConnect(const TBaseConnection* Connection) {
   }
 }
 
+// A snapshot save fails only as a command: its other statuses tell of no failure.
+bool IsCommandFailure(TStatusResult Status) {
+  return Status == TStatusResult::srCmdFail || Status == TStatusResult::srCmdFailErr;
+}
+
 // The hourglass for as long as the scope lasts, restored on every path out of it.
 class TCompareWaitCursor {
 public:
@@ -78,10 +80,7 @@ void TfSchemaCompare::Pending(bool AsRefresh) {
   if (AsRefresh)
     QCoreApplication::processEvents();
   SetActionsEnabled(false);
-  if (!FDimmer)
-    FDimmer = Dlg().DimWithMsg(FRoot, "Waiting for compare...", true);
-  else
-    FDimmer->ShowWaitMsg("Waiting for compare...", true);
+  FDimmer = DimForRun(FDimmer, FRoot, "Waiting for compare...");
   FPending = true;
   FNoSync = false;
   SetToolStates();
@@ -103,10 +102,8 @@ void TfSchemaCompare::Pending(bool AsRefresh) {
 
 void TfSchemaCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
                            TStatusResult AStatus, bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
-  DoCancel = FCancelCmd;
-  if (FClosing || FCancelCmd || !FDimmer || Msg.empty())
-    return;
-  ShowRunFlow(FTabs, FEntry, *FDimmer, Msg, AStatus, CurPos, TotalCount);
+  AnswerRunFlow({.Tabs = FTabs, .Entry = FEntry, .Dimmer = FDimmer, .Closing = FClosing, .Cancelling = FCancelCmd},
+                Msg, AStatus, DoCancel, CurPos, TotalCount);
 }
 
 void TfSchemaCompare::FailurePath(TCUAction Action, const std::string& Text, TStatusResult Status) {
@@ -133,27 +130,24 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     FSnapshotRunning = false;
     if (FClosing)
       return;
-    if (AStatus == TStatusResult::srCmdFail || AStatus == TStatusResult::srCmdFailErr)
-      Dlg().Toast(CommandText(Data, "The snapshot could not be saved"), kLoadToastMs);
-    else
-      Dlg().Toast(ConnectSide != TConnectSide::csiSource ? "Target Snapshot saved" : "Source Snapshot saved", kLoadToastMs);
+    ToastSnapshotEnd(Data, ConnectSide, AStatus, IsCommandFailure, kLoadToastMs);
     UpdateCommandActions();
     return;
   }
   FThreadRunning = false;
   if (FClosing)
     return;
-  try {
+  // Whatever showing the finished run raises (the tabs, the load of its results) ends there:
+  // the entry keeps what it had and the user is told the results are not all shown.
+  GuardRunEnd("schema compare", "Showing a finished comparison failed", "The comparison's results could not be shown: ",
+              kLoadToastMs, [&] {
     DoCancel = FCancelCmd;
     if (!FEntry) {
       Dlg().Toast("Missing project manager item after finishing Schema Compare", kLoadToastMs);
       return;
     }
     const std::string text = CommandText(Data);
-    if (FDimmer) {
-      Dlg().ClearDim(FDimmer);
-      FDimmer = nullptr;
-    }
+    EndRunWait(FDimmer);
     TDlg::HideButtons(FPM, false);
     // Log and Alerts come back only for a load that has log lines or alerts.
     ShowToolCommand("bLog", false);
@@ -164,9 +158,7 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
       FailurePath(Action, text, AStatus);
       return;
     }
-    FEntry->Running = false;
-    FEntry->LastRun = NowAsDateTime();
-    FEntry->UpdateMsg.clear();
+    MarkRunOver(*FEntry);
     if (Action == TCUAction::taEditProject) {
       FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
       FTabs.EditProjectEditTab(FEntry);
@@ -176,8 +168,7 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
       FailurePath(Action, text, AStatus);
       return;
     }
-    FEntry->ItemStatus = TItemStatus::psLoadDone;
-    FEntry->RunStyle = TRunStyle::rsNormal;
+    MarkRunLoaded(*FEntry);
     const bool single = FSystemSettings && FSystemSettings->GeneralSettings()->AllowSingleFeature;
     this->Action("aSingleScript")->setVisible(single);
     FActions.Button("bSingleScript")->setVisible(single);
@@ -185,17 +176,8 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     if (Action == TCUAction::taSwitch)
       FSwitchRequestPending = false;
     Load();
-    FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
-    if (FRoot)
-      PostWindowMessage(FRoot, wmPMSelected);
-  } catch (const std::exception& e) {
-    // Whatever showing the finished run raises (the tabs, the load of its results): this ends
-    // a command's message on the window's thread, which an exception must not leave; the
-    // entry keeps what it had and the user is told the results are not all shown.
-    AddCaughtDiagnostic("schema compare", "Showing a finished comparison failed",
-                        TDiagnosticTell::dtTellUser);
-    Dlg().Toast(std::string("The comparison's results could not be shown: ") + e.what(), kLoadToastMs);
-  }
+    SelectLoadedRun(FTabs, FEntry, FRoot, text, AStatus);
+  });
 }
 
 void TfSchemaCompare::MakeScriptManagers() {
@@ -256,17 +238,7 @@ void TfSchemaCompare::Load() {
     FResultsCaption->hide();
     FEntry->Updated = false;
 
-    // The layout of this entry from the layout file, else one of the tab's own.
-    FLayout = nullptr;
-    if (FTabs.ProjectFilesMgr)
-      if (TSystemLayoutCfg* system = FTabs.ProjectFilesMgr->SysLayout())
-        if (TCompareLayouts* layouts = system->CompareLayoutsList())
-          FLayout = layouts->GetProjectLayout(FEntry->ID);
-    if (!FLayout) {
-      if (!FOwnLayout)
-        FOwnLayout = std::make_unique<TCompareLayout>();
-      FLayout = FOwnLayout.get();
-    }
+    FLayout = LoadedRunLayout(FTabs, *FEntry, FOwnLayout);
     FCompareFilter = FEntry->FilterList();
     if (FCompareFilter) {
       if (!FEntry->FilterListUsed) {
