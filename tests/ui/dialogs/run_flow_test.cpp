@@ -7,6 +7,7 @@
 #include "project/base_project.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/std_dlg.h"
 #include "ui/support/toast_texts.h"
 #include "ui/support/ui_test_support.h"
 
