@@ -307,13 +307,13 @@ TEST_F(DataSetupLiveTest, ClosingTheEditorTakesItsPopUpPagesAlongWithTheProject)
   const QPointer<QWidget> pages[] = {page.fDataColSel, page.fDataObjMap, page.fDataTblList, page.fDataSel};
   EXPECT_FALSE(page.isAncestorOf(&columns)) << "a closed pop-up belongs to the main window";
   Editor.reset();
-  // What the next tab's dimmer does: a picture of the whole window; then the column page's
-  // own questions, were it still there.
-  (void)FMaster->grab();
+  // The column page's own questions, were it still there; then what the next tab's dimmer
+  // does: a picture of the whole window.
   if (auto* column_page = dynamic_cast<TfDataColSelection*>(pages[0].data())) {
     EXPECT_EQ(column_page->vtMapCols->model()->rowCount(), 0);
     (void)column_page->grab();
   }
+  (void)FMaster->grab();
   for (const QPointer<QWidget>& left : pages)
     EXPECT_TRUE(left.isNull()) << "a sub-page outlived the editor: " << left->objectName().toStdString();
 }
