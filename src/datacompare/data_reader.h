@@ -42,6 +42,12 @@ public:
   /// ordered query and make one field record per result field. False with an alert (and
   /// ErrorState esFatal) when the rows cannot be read.
   virtual bool Prepare(TDCTable& Table);
+  /// Prepare in two steps, which the engine takes on both sides at once, both probes ending
+  /// before either side goes on. Probe checks Table (a SQL reader runs a one-row query and
+  /// marks the columns its side lacks as lost on that side); by default it is the whole of
+  /// Prepare. OpenProbed opens the rows of a table probed well; by default nothing is left.
+  virtual bool Probe(TDCTable& Table) { return Prepare(Table); }
+  virtual bool OpenProbed() { return true; }
   virtual bool Close() { return false; }
   /// True when there is no open query or it is at its end.
   virtual bool GetEOF() const = 0;

@@ -566,7 +566,7 @@ std::vector<std::string> TData_MakeScriptEngine::UnfilledColumns(const TDCTable&
     bool filled = false;
     for (int k = 0; k < Table.MappedCols().Count() && !filled; ++k) {
       const TDCColumn& mapped = *Table.MappedCols().Items(k);
-      filled = SameText(mapped.TgtCol, column->ColName) && !mapped.Lost && !mapped.TgtNotScriptable &&
+      filled = SameText(mapped.TgtCol, column->ColName) && !mapped.Lost() && !mapped.TgtNotScriptable &&
                !mapped.IgnoreCompare;
     }
     if (!filled)

@@ -22,7 +22,7 @@ bool IsNullCode(int Code) { return Code == 3 || Code == 5; }
 bool IsChangedCode(int Code) { return Code == 1 || Code == 5 || (Code >= 20 && Code <= 30); }
 
 bool Scriptable(const TDCColumn& Column) {
-  return !Column.Lost && !Column.TgtNotScriptable && !Column.IgnoreCompare;
+  return !Column.Lost() && !Column.TgtNotScriptable && !Column.IgnoreCompare;
 }
 
 std::string ReplaceMarker(std::string Head, const std::string& By) {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <exception>
+#include <latch>
 #include <stdexcept>
 #include <thread>
 
@@ -412,6 +413,8 @@ bool TBaseDCEngine::Compare() {
       --FExpectedCount;
       continue;
     }
+    // What an earlier read found missing is found again or not by this one.
+    table.MappedCols().ClearLost();
     table.CalcIndexCols();
     if (table.IndexCols().empty()) {
       // Rows without a key cannot be paired; pairing them by position would give wrong scripts.
@@ -479,9 +482,21 @@ bool TBaseDCEngine::Compare() {
       }
       return false;
     };
-    // Both sides plan and open their queries at once, each server while the other does.
-    const auto [source_prepared, target_prepared] =
-        OnBothReaders([&table](TBaseDataReader& Reader) { return Reader.Prepare(table); });
+    // Both sides plan and open their queries at once, each server while the other does. The
+    // probes mark the columns each side lacks; both end before either side opens its rows, so
+    // that each full query is planned with what both probes found.
+    std::latch probed(2);
+    const auto [source_prepared, target_prepared] = OnBothReaders([&table, &probed](TBaseDataReader& Reader) {
+      bool probe_passed = false;
+      try {
+        probe_passed = Reader.Probe(table);
+      } catch (...) {
+        probed.arrive_and_wait(); // the other side must not wait for this one for ever
+        throw;
+      }
+      probed.arrive_and_wait();
+      return probe_passed && Reader.OpenProbed();
+    });
     if (!source_prepared) {
       FTgtReader->Close();
       FinishResultFiles();

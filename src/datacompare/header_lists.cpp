@@ -37,7 +37,7 @@ THeadInfo DataColumn(const TDCColumn& Column, int Position, int StoredPosition, 
 // stored positions.
 int StoredWidth(const TDCColumn& Column) { return Column.SrcOC && Column.TgtOC ? 2 : 1; }
 
-bool IsSkipped(const TDCColumn& Column) { return Column.Lost || Column.IgnoreCompare; }
+bool IsSkipped(const TDCColumn& Column) { return Column.Lost() || Column.IgnoreCompare; }
 
 } // namespace
 

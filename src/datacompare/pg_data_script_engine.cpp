@@ -162,7 +162,7 @@ TPostgreSQL_Data_MakeScriptEngine::IdentityColumns(const TDC_Result& DR) {
     return FIdentity;
   for (int k = 0; k < mapped->MappedCols().Count(); ++k) {
     const TDCColumn& column = *mapped->MappedCols().Items(k);
-    if (column.Lost || column.TgtNotScriptable || column.IgnoreCompare)
+    if (column.Lost() || column.TgtNotScriptable || column.IgnoreCompare)
       continue;
     for (TObject* item : table->Columns()) {
       const auto* target = dynamic_cast<const TPostgreSQLModelColumn*>(item);

@@ -174,8 +174,9 @@ std::string TSqlDataReader::SelectList() {
   const TDC_Columns& columns = FTableItem->MappedCols();
   for (int index = 0; index < columns.Count(); ++index) {
     TDCColumn& column = *columns.Items(index);
-    // Every reader selects exactly the active columns, so that both sides' fields line up.
-    if (!column.Active())
+    // Both readers select the same columns, so that their fields line up: a column lost on
+    // either side fails the table before its rows are opened.
+    if (!ComparedHere(column))
       continue;
     const std::string name = Trimmed(Col(column));
     const std::string conversion = CustomConversion(column);
@@ -247,13 +248,10 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
         break;
       }
     }
-    if (found) {
-      column.Lost = false;
+    // Only ever set, and only this side's: the flags are cleared before the table is read.
+    if (found || OC(column))
       continue;
-    }
-    if (OC(column))
-      continue;
-    column.Lost = true;
+    (IsTgt ? column.TgtLost : column.SrcLost) = true;
     all_found = false;
     AlertBad(fmt::format("{} Column {} not found in {}", SideWord(), name, TableName()));
     if (CurrentResult && Cvt(column).find(name) == std::string::npos)
@@ -334,7 +332,7 @@ std::optional<std::string> TSqlDataReader::RefusedProjectText() const {
   const TDC_Columns& columns = FTableItem->MappedCols();
   for (int index = 0; index < columns.Count(); ++index) {
     const TDCColumn& column = *columns.Items(index);
-    if (!column.Active())
+    if (!ComparedHere(column))
       continue;
     if (auto fault = SqlExpressionFault(Cvt(column), style))
       return fmt::format("{} conversion of column {} of table {} refused, the table is not read: {}", SideWord(),
@@ -343,7 +341,13 @@ std::optional<std::string> TSqlDataReader::RefusedProjectText() const {
   return std::nullopt;
 }
 
-bool TSqlDataReader::Prepare(TDCTable& Table) {
+bool TSqlDataReader::ComparedHere(const TDCColumn& Column) const {
+  return !Column.IgnoreCompare && !(IsTgt ? Column.TgtLost : Column.SrcLost);
+}
+
+bool TSqlDataReader::Prepare(TDCTable& Table) { return Probe(Table) && OpenProbed(); }
+
+bool TSqlDataReader::Probe(TDCTable& Table) {
   FinishTable();
   TBaseDataReader::Prepare(Table);
   const std::string table = TableName();
@@ -402,10 +406,10 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
     FinishTable();
     return false;
   }
-  return OpenFull();
+  return true;
 }
 
-bool TSqlDataReader::OpenFull() {
+bool TSqlDataReader::OpenProbed() {
   const std::string table = TableName();
   FCopyMode = Prefetch && StreamsByCopy();
   try {

@@ -41,6 +41,8 @@ public:
 
   bool ValidateConnection() override;
   bool Prepare(TDCTable& Table) override;
+  bool Probe(TDCTable& Table) override;
+  bool OpenProbed() override;
   bool Close() override;
   bool GetEOF() const override { return FAtEnd; }
   int64_t FillRecData() override;
@@ -84,9 +86,13 @@ protected:
   /// " ORDER BY " and the key order; empty, with the table deselected, for a table without a
   /// key (its rows cannot be merged).
   std::string OrderByClause();
-  /// The select items of every active mapped column, joined by ",": one field per column, or
-  /// the compare value and the raw value when both sides compare through a conversion.
+  /// The select items of every compared mapped column not lost on this side, joined by ",":
+  /// one field per column, or the compare value and the raw value when both sides compare
+  /// through a conversion.
   std::string SelectList();
+  /// Compared and not lost on this side. The reader never reads the other side's flag, which
+  /// that side's reader may be writing meanwhile.
+  bool ComparedHere(const TDCColumn& Column) const;
   /// The item of one active column without a conversion of its own.
   virtual std::string DefaultItem(TDCColumn& Column) = 0;
   /// The column's own conversion, or empty when its text counts as none.
@@ -156,7 +162,6 @@ protected:
 
 private:
   using TBatch = std::vector<TLarchRow>;
-  bool OpenFull();
   void ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLarchRow& Row) const;
   /// The cells of a row (stored or viewed) as the stored fields of Row.
   template <typename TCells> void ConvertCells(const TCells& Cells, TLarchRow& Row) const;

@@ -423,7 +423,7 @@ void TSQLSvr_Data_MakeScriptEngine::BuildSupplementalInsert(const TDCTable& Tabl
     bool supplied = false;
     for (int k = 0; k < Table.MappedCols().Count() && !supplied; ++k) {
       const TDCColumn& mapped = *Table.MappedCols().Items(k);
-      supplied = SameText(mapped.TgtCol, column->ColName) && !mapped.Lost && !mapped.TgtNotScriptable &&
+      supplied = SameText(mapped.TgtCol, column->ColName) && !mapped.Lost() && !mapped.TgtNotScriptable &&
                  !mapped.IgnoreCompare;
     }
     if (supplied || column->Nullable || !column->DefaultValue.empty() || column->Identity ||

@@ -111,7 +111,8 @@ void TDCColumn::Assign(const TPersistent* Source) {
   Selected = other->Selected;
   IndexPos = other->IndexPos;
   IsNew = other->IsNew;
-  Lost = other->Lost;
+  SrcLost = other->SrcLost;
+  TgtLost = other->TgtLost;
   OriginalColPos = other->OriginalColPos;
   IgnoreCompare = other->IgnoreCompare;
   SrcNotScriptable = other->SrcNotScriptable;
@@ -159,6 +160,11 @@ int TDC_Columns::ActiveCount() const {
   for (int index = 0; index < Count(); ++index)
     count += Items(index)->Active() ? 1 : 0;
   return count;
+}
+
+void TDC_Columns::ClearLost() {
+  for (int index = 0; index < Count(); ++index)
+    Items(index)->SrcLost = Items(index)->TgtLost = false;
 }
 
 int TDC_Columns::SelectedCount() const {

@@ -47,7 +47,11 @@ public:
 
   // Not persisted.
   bool IsNew = false;
-  bool Lost = false;
+  /// Whether the source's (SrcLost) or the target's (TgtLost) query of the table's last read
+  /// lacked the column. The two sides check their queries at once, each marking only its own
+  /// flag, so neither can undo what the other found.
+  bool SrcLost = false;
+  bool TgtLost = false;
   int32_t OriginalColPos = 0;
   bool IgnoreCompare = false;
   bool SrcNotScriptable = false;
@@ -69,7 +73,9 @@ public:
 
   /// False for large-object, variant and XML types and for columns not scriptable on a side.
   bool AllowedInIndex() const;
-  bool Active() const { return !Lost && !IgnoreCompare; }
+  /// Missing from either side's query: the column cannot be compared.
+  bool Lost() const { return SrcLost || TgtLost; }
+  bool Active() const { return !Lost() && !IgnoreCompare; }
   void Assign(const TPersistent* Source) override;
 
 private:
@@ -91,6 +97,8 @@ public:
   void Append(const TDC_Columns* Source);
   void Assign(const TPersistent* Source) override;
   int ActiveCount() const;
+  /// Forgets what the last read found missing, before the table is read again.
+  void ClearLost();
   /// Active columns that are Selected or in the key.
   int SelectedCount() const;
   void SortByOrgPos();

@@ -17,7 +17,7 @@ protected:
     Add("id", "id", "int", "INT", /*Key=*/0);
     Add("Name", "name", "varchar(10)", "varchar(20)");
     TDCColumn& lost = Add("gone", "gone", "int", "int");
-    lost.Lost = true;
+    lost.SrcLost = true;
     TDCColumn& price = Add("price", "cost", "money", "money");
     price.SrcOC = price.TgtOC = true;
     price.SrcCvt = "CAST(price AS INT)";

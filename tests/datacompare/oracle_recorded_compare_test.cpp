@@ -10,6 +10,10 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace orv {
 namespace {
 
@@ -146,45 +150,159 @@ TEST(OracleRecordedCompareTest, LiteralsAndDates) {
       << "a NUL fails the row instead of cutting the value";
 }
 
+/// The table of the lost-column tests: ID (the key, read as TO_CHAR) and NAME.
+TDCTable& AddLostColumnTable(TDataCompareProject& Project) {
+  Project.SetSourceType("TOracleConnection");
+  Project.SetTargetType("TOracleConnection");
+  Project.CreateOptions();
+  return test::AddMappedTable(Project, "SALES", "T",
+                              {{"ID", "number", "NUMBER(10)", true}, {"NAME", "varchar2", "VARCHAR2(9)"}});
+}
+
+/// A side answering the probe and the full query of that table with Fields and Rows.
+std::unique_ptr<db::TRecordedConnection> LostColumnSide(const std::vector<db::TFieldDef>& Fields,
+                                                        const std::vector<db::TDbRow>& Rows) {
+  return test::RecordedSide(
+      "Oracle", "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"",
+      "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
+      {db::TDbValue("SALES"), db::TDbValue("T")},
+      "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\" FROM \"SALES\".\"T\" ORDER BY \"ID\"", Fields, Rows);
+}
+
+const std::vector<db::TFieldDef> kWithName{test::Field("__LNum__ID", TFieldType::ftString, "12"),
+                                           test::Field("NAME", TFieldType::ftString, "12")};
+const std::vector<db::TFieldDef> kWithoutName{test::Field("__LNum__ID", TFieldType::ftString, "12")};
+
+void UseSides(TBaseDCEngine& Engine, std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<TBaseDataReader> Target,
+              TDataCompareProject& Project, const std::filesystem::path& Folder) {
+  Target->IsTgt = true;
+  Engine.SetSrcReader(std::move(Source));
+  Engine.SetTgtReader(std::move(Target));
+  Engine.SetLoadOptions(Project.Options());
+  Engine.MappedTables = &Project.MappedTables();
+  Engine.TempFolder = Folder;
+}
+
 // A mapped column the probe does not return is lost and named, rather than pairing the
-// remaining fields with the wrong columns of the other side.
+// remaining fields with the wrong columns of the other side. The next run probes it again: a
+// column that is back is compared, not reported lost for good.
 TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed) {
   RegisterOptionClasses();
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
-  TDCTable& table = test::AddMappedTable(project, "SALES", "T",
-                                         {{"ID", "number", "NUMBER(10)", true}, {"NAME", "varchar2", "VARCHAR2(9)"}});
-  const std::string probe =
-      "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"";
-  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?";
-  const std::vector<db::TFieldDef> without_name{test::Field("__LNum__ID", TFieldType::ftString, "12")};
-  // The two sides probe at once over the same mapped columns: once one has found NAME missing,
-  // the other's probe leaves it out, and a server answers that as well; the record holds both.
-  const std::string probe_without_name =
-      "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"";
-  auto side = [&](const std::vector<db::TFieldDef>& Fields) {
-    auto connection = test::RecordedSide("Oracle", probe, count_sql, {db::TDbValue("SALES"), db::TDbValue("T")},
-                                         "unused", Fields, {{Cell("1")}});
-    connection->AddEntries({db::TFixtureEntry{probe_without_name, {}, Fields, {{Cell("1")}}}});
-    return connection;
-  };
+  TDCTable& table = AddLostColumnTable(project);
+  const TDCColumn& id = *table.MappedCols().Items(0);
+  const TDCColumn& name = *table.MappedCols().Items(1);
+  {
+    TBaseDCEngine engine;
+    UseSides(engine, std::make_unique<TOracleDataReader>(LostColumnSide(kWithoutName, {{Cell("1")}}), db::TDbConnectParams{}),
+             std::make_unique<TOracleDataReader>(LostColumnSide(kWithoutName, {{Cell("1")}}), db::TDbConnectParams{}),
+             project, folder.Path());
+    EXPECT_FALSE(engine.Compare());
+    const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
+    EXPECT_NE(std::string::npos, alerts.find("Source Column NAME not found in T")) << alerts;
+    EXPECT_EQ(std::string::npos, alerts.find("query failed")) << "each side probes every column: " << alerts;
+    EXPECT_TRUE(name.Lost());
+    EXPECT_TRUE(name.SrcLost && name.TgtLost) << "both sides lack it";
+    EXPECT_FALSE(id.Lost());
+  }
   TBaseDCEngine engine;
-  engine.SetSrcReader(std::make_unique<TOracleDataReader>(side(without_name), db::TDbConnectParams{}));
-  auto target_reader = std::make_unique<TOracleDataReader>(side(without_name), db::TDbConnectParams{});
-  target_reader->IsTgt = true;
-  engine.SetTgtReader(std::move(target_reader));
-  engine.SetLoadOptions(project.Options());
-  engine.MappedTables = &project.MappedTables();
-  engine.TempFolder = folder.Path();
-  engine.Compare();
-  const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
-  EXPECT_NE(std::string::npos, alerts.find("Source Column NAME not found")) << alerts;
-  EXPECT_TRUE(table.MappedCols().Items(1)->Lost);
-  EXPECT_FALSE(table.MappedCols().Items(0)->Lost);
+  UseSides(engine, std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("a")}}), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("b")}}), db::TDbConnectParams{}),
+           project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_FALSE(name.Lost());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ(result.Different, 1) << "NAME is compared again";
+}
+
+/// An Oracle reader whose column check takes its turn: the late side's probe is open before the
+/// early side checks its columns, and the late side checks only after the early one has.
+class TTurnTakingOracleReader final : public TOracleDataReader {
+public:
+  struct TTurns {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool LateProbeOpen = false;
+    bool EarlyChecked = false;
+    bool TimedOut = false;
+
+    void Set(bool TTurns::*Flag) {
+      {
+        std::lock_guard lock(Lock);
+        this->*Flag = true;
+      }
+      Changed.notify_all();
+    }
+    void Await(bool TTurns::*Flag) {
+      std::unique_lock lock(Lock);
+      // A turn that never comes fails the test instead of hanging it.
+      if (!Changed.wait_for(lock, std::chrono::seconds(10), [&] { return this->*Flag; }))
+        TimedOut = true;
+    }
+  };
+
+  TTurnTakingOracleReader(std::unique_ptr<db::TDbConnection> Connection, bool Late, TTurns& Turns)
+      : TOracleDataReader(std::move(Connection), db::TDbConnectParams{}), FLate(Late), FTurns(Turns) {}
+
+protected:
+  bool CheckColumns(const db::TDbQuery& Probe) override {
+    if (FLate) {
+      FTurns.Set(&TTurns::LateProbeOpen);
+      FTurns.Await(&TTurns::EarlyChecked);
+      return TOracleDataReader::CheckColumns(Probe);
+    }
+    FTurns.Await(&TTurns::LateProbeOpen);
+    const bool found = TOracleDataReader::CheckColumns(Probe);
+    FTurns.Set(&TTurns::EarlyChecked);
+    return found;
+  }
+
+private:
+  bool FLate;
+  TTurns& FTurns;
+};
+
+// The two sides probe at once over the same mapped columns. A column one side lacks fails the
+// table with the alert naming that side, whichever side checks its probe first: the side that
+// finds the column neither clears the other's mark nor leaves the column out of its own probe.
+TEST(OracleRecordedCompareTest, AColumnOneSideLacksIsNamedForThatSideWhicheverProbeEndsFirst) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  const struct {
+    bool SourceLacks;
+    bool SourceChecksLast;
+  } kCases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(fmt::format("{} lacks NAME, {} checks last", c.SourceLacks ? "source" : "target",
+                             c.SourceChecksLast ? "source" : "target"));
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    TDCTable& table = AddLostColumnTable(project);
+    TTurnTakingOracleReader::TTurns turns;
+    auto side = [&](bool Lacks, bool Late) {
+      return std::make_unique<TTurnTakingOracleReader>(
+          Lacks ? LostColumnSide(kWithoutName, {{Cell("1")}}) : LostColumnSide(kWithName, {{Cell("1"), Cell("a")}}),
+          Late, turns);
+    };
+    TBaseDCEngine engine;
+    UseSides(engine, side(c.SourceLacks, c.SourceChecksLast), side(!c.SourceLacks, !c.SourceChecksLast), project,
+             folder.Path());
+    EXPECT_FALSE(engine.Compare());
+    EXPECT_FALSE(turns.TimedOut) << "both sides took their turns";
+    const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
+    const std::string lacking = c.SourceLacks ? "Source" : "Target";
+    const std::string other = c.SourceLacks ? "Target" : "Source";
+    EXPECT_NE(std::string::npos, alerts.find(lacking + " Column NAME not found in T")) << alerts;
+    EXPECT_EQ(std::string::npos, alerts.find(other + " Column NAME not found")) << alerts;
+    EXPECT_EQ(std::string::npos, alerts.find("query failed")) << alerts;
+    const TDCColumn& name = *table.MappedCols().Items(1);
+    EXPECT_TRUE(name.Lost());
+    EXPECT_EQ(name.SrcLost, c.SourceLacks);
+    EXPECT_EQ(name.TgtLost, !c.SourceLacks);
+    EXPECT_FALSE(table.MappedCols().Items(0)->Lost());
+  }
 }
 
 TEST(OracleRecordedCompareTest, AQueryThatCannotBeOpenedNamesTheService) {

@@ -195,7 +195,7 @@ TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsCo
   const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));
   EXPECT_EQ((std::vector<int64_t>{1, 0, 0, 1}),
             (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
-  EXPECT_FALSE(table.MappedCols().Items(1)->Lost);
+  EXPECT_FALSE(table.MappedCols().Items(1)->Lost());
 }
 
 } // namespace

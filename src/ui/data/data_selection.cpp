@@ -146,6 +146,26 @@ TfDataSelection::~TfDataSelection() {
   // The load's end report finds the page gone and touches nothing of it; a project left in the
   // ticket is freed with that report.
   FTicket->PageAlive = false;
+  ReleaseSubPages();
+}
+
+void TfDataSelection::ReleaseSubPages() {
+  // The column page lets go of its table first: freeing the pages may repaint what is left.
+  if (fDataColSel) {
+    fDataColSel->ForgetTable();
+    fDataColSel->Mapper.reset();
+    fDataColSel->MappedTables = nullptr;
+    fDataColSel->Project = nullptr;
+  }
+  fDataSel = nullptr;
+  fDataColSel = nullptr;
+  fDataObjMap = nullptr;
+  fDataTblList = nullptr;
+  FDropPanel = nullptr;
+  std::vector<QPointer<QWidget>> pages;
+  pages.swap(FSubPages);
+  for (const QPointer<QWidget>& page : pages)
+    delete page.data();
 }
 
 void TfDataSelection::BuildForm() {
@@ -339,7 +359,7 @@ bool TfDataSelection::SchemasPresent() const {
 
 void TfDataSelection::Load() {
   if (!fDataSel) {
-    fDataSel = new TfDataSelItem(this);
+    fDataSel = OwnSubPage(new TfDataSelItem(this));
     fDataSel->hide();
   }
   if (fDataSel->dpOwnerFilter)
@@ -347,19 +367,19 @@ void TfDataSelection::Load() {
   SetDBChanged(false);
   FCheckGlyphLeft = -1;
   if (!fDataColSel) {
-    fDataColSel = new TfDataColSelection(this);
+    fDataColSel = OwnSubPage(new TfDataColSelection(this));
     fDataColSel->hide();
   }
   if (!fDataTblList) {
-    fDataTblList = new TfDataTblList(this);
+    fDataTblList = OwnSubPage(new TfDataTblList(this));
     fDataTblList->hide();
   }
   if (!fDataObjMap) {
-    fDataObjMap = new TfDataObjectMap(this);
+    fDataObjMap = OwnSubPage(new TfDataObjectMap(this));
     fDataObjMap->hide();
   }
   if (!FDropPanel) {
-    FDropPanel = new TDropDownPanel(this);
+    FDropPanel = OwnSubPage(new TDropDownPanel(this));
     FDropPanel->FocusOnClose = false;
   }
   if (!FProject)

@@ -10,6 +10,7 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -200,6 +201,12 @@ private:
   void RepaintGrid();
   void InitRows();
   void Toast(const std::string& Text);
+  /// Records a sub-page this page made: it is this page's to free, whatever its parent.
+  template <class TPage> TPage* OwnSubPage(TPage* Page) {
+    FSubPages.emplace_back(Page);
+    return Page;
+  }
+  void ReleaseSubPages();
 
   TBaseProject* FProject = nullptr;
   std::unique_ptr<TDC_DataMapper> FMapper;
@@ -217,6 +224,10 @@ private:
   int FCheckGlyphLeft = -1;
   /// Where the row-filter panel was dropped, to drop it again when a filter was refused.
   QPoint FFilterAt;
+  /// The sub-pages made by this page. A page shown as a modal pop-up is given to the main
+  /// window when it closes, so Qt would not free it with this page, and it would go on
+  /// showing the project's tables after the project is gone.
+  std::vector<QPointer<QWidget>> FSubPages;
 };
 
 } // namespace orv::ui

@@ -299,6 +299,9 @@ void TfDataSelection::GoObjMap() {
   const TDataCompareProject* project = DataProject();
   if (!project)
     return;
+  // The mapping pages pair and unpair tables, which frees the ones the column page may show.
+  if (fDataColSel)
+    fDataColSel->ForgetTable();
   Pop(project->HideMapTables() ? static_cast<QWidget*>(fDataTblList) : static_cast<QWidget*>(fDataObjMap));
   ApplyFilterEdit(false);
   UpdateMapList();

@@ -156,6 +156,34 @@ TEST_F(DataSetupFaultsTest, DoneEndsTheColumnTableListAndMappingPages) {
   EXPECT_EQ(ModalResult(&bare), mrOk);
 }
 
+// The mapping page unpairs tables, which frees them: the column page, shown on one of them
+// before, lets go of it, or the window's next picture would ask it about the freed table.
+TEST_F(DataSetupFaultsTest, APairUnmappedOnTheMappingPageIsNoLongerShownByTheColumnPage) {
+  const int row = RowOf("orders");
+  Page.SetFocusedRow(row);
+  Page.ConfigureColumnsClick();
+  TfDataColSelection& columns = *Page.fDataColSel;
+  ASSERT_EQ(columns.FndTable, Project.MappedTables().Items(row));
+  ASSERT_EQ(columns.vtMapCols->model()->rowCount(), 2);
+  int unmapped = 0;
+  Page.PopPage = [&](QWidget* Shown) {
+    TfDataObjectMap& map = *Page.fDataObjMap;
+    if (Shown != &map || !map.Mapper)
+      return 1;
+    map.vtMap->selectionModel()->select(map.vtMap->model()->index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const int before = Project.MappedTables().Count();
+    map.UnmapSelected();
+    unmapped = before - Project.MappedTables().Count();
+    return 1;
+  };
+  Page.SelectTablesClick();
+  ASSERT_EQ(unmapped, 1) << "the pair was unmapped on the mapping page";
+  EXPECT_EQ(columns.FndTable, nullptr);
+  EXPECT_EQ(columns.vtMapCols->model()->rowCount(), 0);
+  (void)columns.grab();
+}
+
 // The table mapping page took no clicks in its "Include" column, no Space and no double
 // clicks: a pair could not be left out there, and the page's own hint to double-click did
 // nothing.

@@ -6,6 +6,8 @@
 
 #include "ui/data/data_setup_live_fixture.h"
 
+#include <QtCore/QPointer>
+
 namespace orv::ui::test_script {
 namespace {
 
@@ -279,6 +281,42 @@ TEST_F(DataSetupLiveTest, OnPostgreSQLAColumnPairMadeByHandIsCompared) {
   EXPECT_EQ(results.at("people")->Identical, 2);
 }
 
+
+// A page shown as a modal pop-up is handed to the main window when it closes; closing the
+// editor frees the project and its mapped tables, and the pages go with it: none is left to
+// answer or paint the freed table when the next tab dims the window.
+TEST_F(DataSetupLiveTest, ClosingTheEditorTakesItsPopUpPagesAlongWithTheProject) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_setup_gs");
+  orv::test::TPgTestDatabase target(server, "orv_setup_gt");
+  for (auto* db : {&source, &target})
+    db->Exec("create table people (id int primary key, name varchar(20), city varchar(20))");
+  StartForSetup();
+  OpenNewProject("Pg closed pages", "TPGConnection", server, source.Name(), target.Name());
+  ASSERT_NO_FATAL_FAILURE(WizardToTheTableCard());
+  TfDataSelection& page = *Page();
+  ASSERT_GE(RowOf("people"), 0);
+  page.SetFocusedRow(RowOf("people"));
+  TfDataColSelection& columns = *page.fDataColSel;
+  PopThrough(page.bColSelection, &columns, [&] {
+    EXPECT_EQ(columns.vtMapCols->model()->rowCount(), 3);
+    columns.bClose->click();
+  });
+  if (page.fDataObjMap && !Project().HideMapTables())
+    PairByGuess();
+  const QPointer<QWidget> pages[] = {page.fDataColSel, page.fDataObjMap, page.fDataTblList, page.fDataSel};
+  EXPECT_FALSE(page.isAncestorOf(&columns)) << "a closed pop-up belongs to the main window";
+  Editor.reset();
+  // The column page's own questions, were it still there; then what the next tab's dimmer
+  // does: a picture of the whole window.
+  if (auto* column_page = dynamic_cast<TfDataColSelection*>(pages[0].data())) {
+    EXPECT_EQ(column_page->vtMapCols->model()->rowCount(), 0);
+    (void)column_page->grab();
+  }
+  (void)FMaster->grab();
+  for (const QPointer<QWidget>& left : pages)
+    EXPECT_TRUE(left.isNull()) << "a sub-page outlived the editor: " << left->objectName().toStdString();
+}
 
 // PostgreSQL with "Include Views in table list": a view is offered on the table mapping page
 // and paired there by hand; it has no index, so it gets a custom key on the key panel, and the
