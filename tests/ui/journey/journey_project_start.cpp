@@ -2,8 +2,9 @@
 // orvmain's own start, run in this process in an empty home of its own, opens the window, runs
 // the shipped example in its tab and stays open. The walk looks at what the user sees on the
 // way: the compare results in the run's tab while its On Completion steps are due, the run's
-// row in the project manager, and, once the run is over, the window left with its project
-// manager, the script and report the steps wrote, and the run's log. Then the user closes it.
+// row in the project manager, and, once the run is over, the window left open with a tab
+// selected, the script and report the steps wrote, and the run's log. Then the user closes it
+// and the program ends with the run's own code.
 
 #include "app/orv_main.h"
 #include "app/tab_model.h"
@@ -131,7 +132,8 @@ void WalkRunningExample(TfMaster7& Window) {
   auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
   ASSERT_NE(form, nullptr);
   QTest::qWait(400);
-  // The example's source has two tables the target lacks, the target one the source lacks.
+  // The example's source has a table and a view the target lacks; the target has a table the
+  // source lacks.
   TCompareRows& rows = form->Rows();
   EXPECT_GE(rows.TotalNIT, 2) << "in source only";
   EXPECT_GE(rows.TotalNIS, 1) << "in target only";
@@ -153,7 +155,8 @@ void WalkRunningExample(TfMaster7& Window) {
 }
 
 /// The run is over: the runner has closed the run's tab and freed the entry it made for the
-/// file; the window stays with its project manager, every row of which shows a live entry.
+/// file; the window stays open, a tab selected, and every row of its project manager shows a
+/// live entry.
 void WalkAfterExampleRun(TfMaster7& Window, const fs::path& Root, const std::string& Log) {
   QTest::qWait(800);
   EXPECT_TRUE(Window.isVisible()) << "the window closed after the run";
@@ -184,7 +187,7 @@ void WalkAfterExampleRun(TfMaster7& Window, const fs::path& Root, const std::str
   }
   AfterStep(Window, "cmdline-03-after-run");
 
-  // What the On Completion steps wrote: names without a folder go to the preferences' script
+  // What the On Completion steps wrote: their relative names lie under the preferences' script
   // and report folders.
   const std::string script = WrittenFileText(Root, "example-sync.sql");
   EXPECT_NE(script.find("big_orders"), std::string::npos) << "the saved script:\n" << script;
