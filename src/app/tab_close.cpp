@@ -182,16 +182,39 @@ void TTabManager::RemoveTab(TTabBarItem* Item, TTabItem* Tab) {
     if (other->OwnerTabItem == Tab)
       other->OwnerTabItem = nullptr;
   }
+  // A selected tab closed from code (a command-line run's tab once it has run, the active
+  // tabs a reload closes) gives the selection to its neighbour, as a tab the user closes does:
+  // else no tab would be selected and the tab area would go on showing a page no tab stands
+  // for. Closing down selects nothing, so the tab last worked in stays the recorded one.
+  TTabBarItem* neighbour = nullptr;
+  if (FTabBar && FTabBar->SelectedTab() == Item && !FClosingApplication && !FClosingAll)
+    neighbour = NeighbourToSelect(Item);
   if (FTabBar)
     FTabBar->Delete(Item);
   const auto found = std::find_if(FTabs.begin(), FTabs.end(),
                                   [Tab](const std::unique_ptr<TTabItem>& T) { return T.get() == Tab; });
-  if (found == FTabs.end())
-    return;
-  std::unique_ptr<TTabItem> gone = std::move(*found);
-  FTabs.erase(found);
-  if (gone->Form && FRecentForm == gone->Form.get())
-    FRecentForm = nullptr;
+  if (found != FTabs.end()) {
+    std::unique_ptr<TTabItem> gone = std::move(*found);
+    FTabs.erase(found);
+    if (gone->Form && FRecentForm == gone->Form.get())
+      FRecentForm = nullptr;
+  }
+  if (neighbour && FTabBar && FTabBar->IndexOf(neighbour) >= 0 && !FTabBar->SelectedTab())
+    FTabBar->SetSelectedTab(neighbour);
+}
+
+TTabBarItem* TTabManager::NeighbourToSelect(const TTabBarItem* Item) const {
+  const int index = FTabBar->IndexOf(Item);
+  if (index < 0)
+    return nullptr;
+  // The tab to its left first, as the bar gives a hidden tab's selection away; else the next.
+  for (int i = index - 1; i >= 0; --i)
+    if (TTabBarItem* other = FTabBar->Item(i); other && other->Visible && other->CanSelect())
+      return other;
+  for (int i = index + 1; i < FTabBar->Count(); ++i)
+    if (TTabBarItem* other = FTabBar->Item(i); other && other->Visible && other->CanSelect())
+      return other;
+  return nullptr;
 }
 
 bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {

@@ -637,6 +637,9 @@ private:
   void KeyboardSwitch(bool Next, bool IsCtrlDown);
   void RemoveFromHistory(TTabBarItem* Item);
   void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
+  /// The tab that takes the selection when Item, the selected one, goes: the nearest
+  /// selectable one to its left, else to its right; nil for none.
+  TTabBarItem* NeighbourToSelect(const TTabBarItem* Item) const;
   bool FormMayClose(TTabItem& Tab);
   /// Keeps a command of Tab to watch whether it still runs.
   void Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command);

@@ -239,11 +239,9 @@ int32_t TVirtualPMV2::VisibleRowAt(int32_t AOrdinal) const {
 }
 
 TVirtualPMV2::TVirtualPMV2(QWidget* AOwner) : QWidget(AOwner) {
-  static const bool accessible_installed = [] {
-    QAccessible::installFactory(RowListAccessibleFactory);
-    return true;
-  }();
-  (void)accessible_installed;
+  // Each time: the application object's end clears Qt's factory list, and a later one would
+  // read no row of the list. Qt keeps one entry per factory.
+  QAccessible::installFactory(RowListAccessibleFactory);
   FocusBarColor = palette().color(QPalette::Highlight);
   setFocusPolicy(Qt::StrongFocus);
   FViewport = new TVirtualPMV2Viewport(this);

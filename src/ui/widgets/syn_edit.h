@@ -141,7 +141,7 @@ enum class TEditorCommand {
 using TSpecialLineColorsEvent = std::function<bool(int64_t Line, QColor& Fore, QColor& Back)>;
 
 /// Makes TSynEdit views readable by assistive tools (their text, caret and selection); the
-/// view installs it when the first one is made.
+/// view installs it whenever one is made (a factory already installed is kept once).
 void InstallSynEditAccessible();
 
 class TSynEdit : public QAbstractScrollArea,

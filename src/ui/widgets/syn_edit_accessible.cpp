@@ -149,11 +149,9 @@ QAccessibleInterface* SynEditAccessibleFactory(const QString& AClassName, QObjec
 } // namespace
 
 void InstallSynEditAccessible() {
-  static const bool installed = [] {
-    QAccessible::installFactory(SynEditAccessibleFactory);
-    return true;
-  }();
-  (void)installed;
+  // Each time: the application object's end clears Qt's factory list, and a later one would
+  // read no text of the editor. Qt keeps one entry per factory.
+  QAccessible::installFactory(SynEditAccessibleFactory);
 }
 
 } // namespace orv::ui

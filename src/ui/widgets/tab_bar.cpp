@@ -171,11 +171,10 @@ bool TLTabBarItem::CanSelect() const {
 }
 
 TLTabBar::TLTabBar(QWidget* AParent) : QWidget(AParent) {
-  static const bool factory_installed = [] {
-    QAccessible::installFactory(TabBarAccessibleFactory);
-    return true;
-  }();
-  (void)factory_installed;
+  // Each time: the application object's end clears Qt's factory list, and a later one (a
+  // test program that starts the window twice) would read no tab of the bar. Qt keeps one
+  // entry per factory.
+  QAccessible::installFactory(TabBarAccessibleFactory);
   FOwnPainter = std::make_unique<TJvTabBarWinXPainter>();
   SetPainter(FOwnPainter.get());
   setMouseTracking(true);

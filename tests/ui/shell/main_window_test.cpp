@@ -506,6 +506,32 @@ TEST_F(MainWindowTest, CtrlTabStepsWhileCtrlIsHeldAndReleasingItRecordsTheTab) {
   EXPECT_EQ("B", Tabs().TabHistory().front()->Caption);
 }
 
+// A tab closed from code, as the command-line runner closes a run's tab once it has run: a
+// selected one hands the selection to its left neighbour, whose page then fills the tab area;
+// an unselected one leaves the selection where it is.
+TEST_F(MainWindowTest, ASelectedTabClosedFromCodeSelectsItsNeighbour) {
+  Start();
+  TTabItem* first = RunTab("First run");
+  TTabItem* second = RunTab("Second run");
+  TTabItem* third = RunTab("Third run");
+  Tabs().SelectTabByItem(third);
+  Pump();
+  ASSERT_EQ("Third run", SelectedCaption());
+  Tabs().CloseTabItem(BarOf(third), /*DoWait=*/true);
+  Pump();
+  EXPECT_EQ("Second run", SelectedCaption());
+  EXPECT_EQ(second, Tabs().ActiveTabItem());
+  ASSERT_NE(nullptr, second->Form);
+  EXPECT_TRUE(second->Form->IsVisible()) << "the selected tab's page is not shown";
+  Tabs().CloseTabItem(BarOf(first), /*DoWait=*/true);
+  Pump();
+  EXPECT_EQ("Second run", SelectedCaption());
+  Tabs().CloseTabItem(BarOf(second), /*DoWait=*/true);
+  Pump();
+  EXPECT_EQ("Project Manager", SelectedCaption());
+  EXPECT_TRUE(Tabs().ProjectMgr()->IsVisible());
+}
+
 // A double click on a project's tab moves the project manager's list to that project.
 TEST_F(MainWindowTest, ADoubleClickOnATabFocusesItsProjectInTheList) {
   {

@@ -1,0 +1,277 @@
+// A first start that names a project file (orvmain /L:2 Example.xlp, no /Q), with a display:
+// orvmain's own start, run in this process in an empty home of its own, opens the window, runs
+// the shipped example in its tab and stays open. The walk looks at what the user sees on the
+// way: the compare results in the run's tab while its On Completion steps are due, the run's
+// row in the project manager, and, once the run is over, the window left open with a tab
+// selected, the script and report the steps wrote, and the run's log. Then the user closes it
+// and the program ends with the run's own code.
+
+#include "app/orv_main.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/log_file.h"
+#include "journey_checks.h"
+#include "journey_steps.h"
+#include "project/project_list.h"
+#include "ui/projects/project_manager_form.h"
+#include "ui/schema/schema_compare.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/window_start.h"
+#include "ui/widgets/row_list.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orv::ui::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ProjectStartFileText(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The files of that name under Root, wherever the preferences' folders put them.
+std::vector<fs::path> FilesNamed(const fs::path& Root, const std::string& Name) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(Root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename() == Name)
+      found.push_back(it->path());
+  return found;
+}
+
+/// Every log the run wrote for the example.
+std::string ExampleLogText(const fs::path& Root) {
+  std::string text;
+  for (const fs::path& file : FilesNamed(Root, "SQLLarchLog_Example.log"))
+    text += ReadLogFile(file);
+  return text;
+}
+
+/// The one file of that name an On Completion step wrote under Root.
+std::string WrittenFileText(const fs::path& Root, const std::string& Name) {
+  const std::vector<fs::path> found = FilesNamed(Root, Name);
+  EXPECT_EQ(found.size(), 1u) << "files named " << Name;
+  return found.empty() ? std::string() : ProjectStartFileText(found.front());
+}
+
+/// Runs a walk once, when the window's hand-off of a finished run to its On Completion handler
+/// arrives: the run's tab then shows its results and the runner cannot close it before the
+/// walk returns.
+class TOnCompletionHandOffWatch : public QObject {
+public:
+  explicit TOnCompletionHandOffWatch(std::function<void()> AtHandOff) : FAtHandOff(std::move(AtHandOff)) {}
+  bool Seen() const { return FSeen; }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (!FSeen && static_cast<int>(Event->type()) == static_cast<int>(TTabMessage::PMOnComplete)) {
+      FSeen = true;
+      FAtHandOff();
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> FAtHandOff;
+  bool FSeen = false;
+};
+
+TTabItem* ProjectStartRunTab(TfMaster7& Window) {
+  if (!Window.Tabs())
+    return nullptr;
+  for (TTabItem* tab : Window.Tabs()->Tabs())
+    if (!tab->Closed && tab->TabType == TTabType::ttSchemaCompare)
+      return tab;
+  return nullptr;
+}
+
+/// Clicks the bar's tab that shows Tab, as the user does.
+void ProjectStartClickTab(TfMaster7& Window, const TTabItem* Tab) {
+  TLTabBar* bar = Window.TabBar();
+  for (int i = 0; i < bar->Count(); ++i)
+    if (bar->Tab(i).Caption == Tab->TabCaption) {
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, i));
+      QTest::qWait(400);
+      return;
+    }
+  ADD_FAILURE() << "no bar tab shows \"" << (Tab ? Tab->TabCaption : std::string("(none)")) << "\"";
+}
+
+TfProjectManager* ProjectStartManager(TfMaster7& Window) {
+  return Window.Tabs() ? dynamic_cast<TfProjectManager*>(Window.Tabs()->ProjectMgr()) : nullptr;
+}
+
+/// At the hand-off: the run's tab with the example's differences, then the project manager
+/// with the run's row, then back to the run's tab.
+void WalkRunningExample(TfMaster7& Window) {
+  TTabItem* tab = ProjectStartRunTab(Window);
+  ASSERT_NE(tab, nullptr) << "the run's hand-off came without a compare tab";
+  ASSERT_EQ(Window.Tabs()->ActiveTabItem(), tab) << "the run's tab is not the selected one";
+  EXPECT_NE(tab->TabCaption.find("Example"), std::string::npos) << tab->TabCaption;
+  auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(400);
+  // The example's source has a table and a view the target lacks; the target has a table the
+  // source lacks.
+  TCompareRows& rows = form->Rows();
+  EXPECT_GE(rows.TotalNIT, 2) << "in source only";
+  EXPECT_GE(rows.TotalNIS, 1) << "in target only";
+  EXPECT_GT(form->ShownResults(), 0) << "the results are not shown";
+  EXPECT_FALSE(tab->CommandRunning());
+  AfterStep(Window, "cmdline-01-run-results");
+
+  ASSERT_NE(tab->PMItem, nullptr) << "the run's tab has no project list entry";
+  TfProjectManager* manager = ProjectStartManager(Window);
+  ASSERT_NE(manager, nullptr);
+  ProjectStartClickTab(Window, Window.Tabs()->Tabs().front());
+  const int32_t row = manager->RowIndexOfItem(tab->PMItem);
+  EXPECT_GE(row, 0) << "the project manager shows no row for the run";
+  if (row >= 0) {
+    EXPECT_TRUE(manager->List()->GetRow(row).Visible) << "the run's row is hidden";
+  }
+  AfterStep(Window, "cmdline-02-run-in-project-manager");
+  ProjectStartClickTab(Window, tab);
+}
+
+/// The run is over: the runner has closed the run's tab and freed the entry it made for the
+/// file; the window stays open, a tab selected, and every row of its project manager shows a
+/// live entry.
+void WalkAfterExampleRun(TfMaster7& Window, const fs::path& Root, const std::string& Log) {
+  QTest::qWait(800);
+  EXPECT_TRUE(Window.isVisible()) << "the window closed after the run";
+  EXPECT_EQ(ProjectStartRunTab(Window), nullptr) << "the run's tab is still open";
+  // Beside the project manager, the editor of a new project that a first start, its list
+  // empty, opens; the run's tab gave it the selection as it closed.
+  std::vector<std::string> captions;
+  for (TTabItem* tab : Window.Tabs()->Tabs())
+    captions.push_back(tab->TabCaption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Project Manager", "Edit Untitled 1"}));
+  EXPECT_EQ(Window.TabBar()->Count(), 2);
+  TTabItem* selected = Window.Tabs()->ActiveTabItem();
+  ASSERT_NE(selected, nullptr) << "no tab is selected after the run";
+  EXPECT_EQ(selected->TabCaption, "Edit Untitled 1");
+  TfProjectManager* manager = ProjectStartManager(Window);
+  ASSERT_NE(manager, nullptr);
+  TProjectList* list = Window.Tabs()->ProjectList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->FindByName("Example"), nullptr) << "the file's entry outlived the run";
+  std::set<const void*> entries;
+  for (int i = 0; i < list->Count(); ++i)
+    entries.insert(list->GetItem(i));
+  for (int32_t i = 0; i < manager->List()->RowCount(); ++i) {
+    const TVirtualRow row = manager->List()->GetRow(i);
+    if (row.Kind == TVirtualRowKind::vrkItem) {
+      EXPECT_TRUE(entries.count(row.Data)) << "row " << i << " shows an entry the list no longer has";
+    }
+  }
+  AfterStep(Window, "cmdline-03-after-run");
+
+  // What the On Completion steps wrote: their relative names lie under the preferences' script
+  // and report folders.
+  const std::string script = WrittenFileText(Root, "example-sync.sql");
+  EXPECT_NE(script.find("big_orders"), std::string::npos) << "the saved script:\n" << script;
+  EXPECT_NE(script.find("products"), std::string::npos);
+  const std::string report = WrittenFileText(Root, "example-report.html");
+  EXPECT_NE(report.find("big_orders"), std::string::npos) << "the saved report:\n" << report.substr(0, 2000);
+  EXPECT_NE(Log.find("CLI On Completion starting with 2 step(s)"), std::string::npos) << Log;
+  EXPECT_EQ(Log.find("Cannot "), std::string::npos) << Log;
+}
+
+TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
+  // A home of the test's own, whatever ran before it in this process: a first start.
+  const auto home = MakeEmptyHome("orv-journey-project");
+  ASSERT_TRUE(home);
+  const fs::path root = home->parent_path();
+  const fs::path work = root / "work";
+  fs::create_directories(work / "examples");
+  for (const char* file : {"source.xml", "target.xml"})
+    fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
+  fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp", work / "Example.xlp");
+  // The project names its sides and its outputs from the folder it is started in.
+  const fs::path started_in = fs::current_path();
+  fs::current_path(work);
+
+  bool walked = false;
+  bool timed_out = false;
+  QTimer ready;
+  std::unique_ptr<TOnCompletionHandOffWatch> watch;
+  SetWindowShownHook([&](TfMaster7& Window) {
+    Window.resize(1180, 860);
+    watch = std::make_unique<TOnCompletionHandOffWatch>([&Window] { WalkRunningExample(Window); });
+    Window.installEventFilter(watch.get());
+    // Polled from the runner's own waits as well: a run that never ends fails, never hangs.
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    ready.setInterval(100);
+    QObject::connect(&ready, &QTimer::timeout, &Window, [&, started] {
+      const std::string log = ExampleLogText(root);
+      // Not WindowStarted: a run that leaves no tab selected is a fault the walk names.
+      const bool done = watch->Seen() && Window.Tabs() && Window.BasePanelCaption().empty() && Window.CmdLineData() &&
+                        !Window.CmdLineData()->HasCmdLine &&
+                        log.find("CLI On Completion complete") != std::string::npos;
+      if (!done && started->elapsed() < 60000)
+        return;
+      ready.stop();
+      Window.removeEventFilter(watch.get());
+      if (done) {
+        WalkAfterExampleRun(Window, root, log);
+        walked = true;
+      } else {
+        timed_out = true;
+        std::string tabs;
+        if (Window.Tabs())
+          for (TTabItem* tab : Window.Tabs()->Tabs())
+            tabs += " \"" + tab->TabCaption + "\"" + (tab->Closed ? " closed" : "") +
+                    (tab->OnCThreading || tab->OnC.OnCThreading ? " on-completion" : "") +
+                    (tab->CommandRunning() ? " running" : "");
+        ADD_FAILURE() << "the run did not end: hand-off " << watch->Seen() << ", caption \""
+                      << Window.BasePanelCaption() << "\", command line "
+                      << (Window.CmdLineData() && Window.CmdLineData()->HasCmdLine ? "running" : "done")
+                      << ", selected tab "
+                      << (Window.Tabs() && Window.Tabs()->ActiveTabItem() ? Window.Tabs()->ActiveTabItem()->TabCaption
+                                                                          : std::string("none"))
+                      << ", tabs" << tabs << ", log:\n"
+                      << log;
+        TakePicture(Window, "cmdline-stuck");
+      }
+      CloseWindow(Window);
+    });
+    ready.start();
+  });
+  std::string program = "orvmain";
+  std::string level = "/L:2";
+  std::string project = (work / "Example.xlp").string();
+  char* argv[] = {program.data(), level.data(), project.data(), nullptr};
+  int argc = 3;
+  const int status = OrvMain(argc, argv);
+  SetWindowShownHook(nullptr);
+  fs::current_path(started_in);
+  EXPECT_TRUE(walked);
+  EXPECT_FALSE(timed_out);
+  // The user's close ends the program with the run's own code: the example has differences.
+  EXPECT_EQ(status, ProcessExitStatus(kExitDifferencesFound));
+}
+
+} // namespace
+} // namespace orv::ui::journey
