@@ -11,12 +11,14 @@
 #include "model/pg_connection.h"
 #include "platform/safe_file.h"
 #include "project/project_list.h"
+#include "ui/base/window_events.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
 #include "ui/support/ui_test_support.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -37,6 +39,32 @@ namespace fs = std::filesystem;
 
 namespace orv::ui {
 namespace {
+
+/// Holds back the main-thread queues' wake-ups while it lives and passes them on when it goes:
+/// a file's structuring, which ends in a worker, then cannot end inside the import's own event
+/// pass, however fast the worker is beside the window (the sanitizers slow the window alone).
+/// A wait that runs a queue itself (Ctrl+End, a search) still gets its answer.
+class THeldWakeUps : public QObject {
+public:
+  THeldWakeUps() { QCoreApplication::instance()->installEventFilter(this); }
+  ~THeldWakeUps() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (const QPointer<QObject>& receiver : FHeld)
+      if (receiver)
+        QCoreApplication::postEvent(receiver, new QEvent(EventType(wmMainQueue)));
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != EventType(wmMainQueue))
+      return false;
+    FHeld.push_back(Watched);
+    return true;
+  }
+
+private:
+  std::vector<QPointer<QObject>> FHeld;
+};
 
 class TFilesRecordedService : public TInteractService {
 public:
@@ -164,15 +192,18 @@ TEST_F(ScriptFilesTest, TwentyMillionBytesGoIntoTheEditorAndOneMoreThroughTheSto
   EXPECT_TRUE(Files->LoadingLabel()->isHidden());
 
   const fs::path large = LargeScript();
-  Files->LoadScriptFile(large);
-  EXPECT_TRUE(Files->HoldsLargeFile());
-  EXPECT_TRUE(Files->Loading());
-  EXPECT_EQ(Files->LoadingLabel()->text(), "Reading file - partial load available");
-  EXPECT_TRUE(Files->LoadingLabel()->toolTip().startsWith("For large scripts loaded off disk"));
-  EXPECT_FALSE(Files->WaitLoading()->isHidden());
-  // The first page block shows at once, not for editing.
-  EXPECT_EQ(Editor().LineText(0), "SELECT 1;");
-  EXPECT_TRUE(Editor().ReadOnly());
+  {
+    THeldWakeUps held;
+    Files->LoadScriptFile(large);
+    EXPECT_TRUE(Files->HoldsLargeFile());
+    EXPECT_TRUE(Files->Loading());
+    EXPECT_EQ(Files->LoadingLabel()->text(), "Reading file - partial load available");
+    EXPECT_TRUE(Files->LoadingLabel()->toolTip().startsWith("For large scripts loaded off disk"));
+    EXPECT_FALSE(Files->WaitLoading()->isHidden());
+    // The first page block shows at once, not for editing.
+    EXPECT_EQ(Editor().LineText(0), "SELECT 1;");
+    EXPECT_TRUE(Editor().ReadOnly());
+  }
   WaitLoaded();
   EXPECT_TRUE(ShowsStore());
   EXPECT_FALSE(Editor().ReadOnly());
@@ -210,13 +241,16 @@ TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothE
       }
       out << "SELECT 'needle_at_the_end';" << (c.TrailingBreak ? c.Break : "");
     }
-    Files->LoadScriptFile(file);
-    // Right after the import, while the store still structures the file: Ctrl+End waits for
-    // the whole file instead of stopping at the end of the first page.
-    EXPECT_TRUE(Files->Loading());
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QApplication::sendEvent(&Editor(), &end);
-    EXPECT_FALSE(Files->Loading());
+    {
+      THeldWakeUps held;
+      Files->LoadScriptFile(file);
+      // Right after the import, while the store still structures the file: Ctrl+End waits for
+      // the whole file instead of stopping at the end of the first page.
+      EXPECT_TRUE(Files->Loading());
+      QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+      QApplication::sendEvent(&Editor(), &end);
+      EXPECT_FALSE(Files->Loading());
+    }
     ASSERT_TRUE(ShowsStore());
     // A trailing break ends the last line; it makes no empty line after it.
     const int64_t last = Editor().LineCount() - 1;
@@ -224,10 +258,13 @@ TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothE
     EXPECT_GE(Editor().CaretXY().Line, last + 1);
     Panel->FindEdit()->setText("needle_at_the_end");
     // A search right after the next import waits for the structure too.
-    Files->LoadScriptFile(file);
-    EXPECT_TRUE(Files->Loading());
-    Editor().SetCaretXY({1, 1});
-    Panel->Find(false);
+    {
+      THeldWakeUps held;
+      Files->LoadScriptFile(file);
+      EXPECT_TRUE(Files->Loading());
+      Editor().SetCaretXY({1, 1});
+      Panel->Find(false);
+    }
     EXPECT_EQ(Editor().CaretXY().Line, last + 1) << "found from the top";
     EXPECT_EQ(Editor().SelectedText(), "needle_at_the_end");
     Editor().SetCaretXY({int(Editor().LineQText(Editor().LineCount() - 1).size()) + 1, int(Editor().LineCount())});
@@ -392,11 +429,14 @@ TEST_F(ScriptFilesTest, AStampThatCouldNotBeReadAsksNoFileChangedQuestion) {
 TEST_F(ScriptFilesTest, NoToRunModifiedScriptReloadsTheFileThenRunsIt) {
   const fs::path file = LoadedAndEdited();
   Answers = {mrNo};
-  Page->RunQuery();
-  EXPECT_EQ(Questions, std::vector<std::string>{"Run Modified Script"});
-  EXPECT_TRUE(Service.Calls.empty()); // not before the reload has finished
-  EXPECT_TRUE(Files->PendingDiscardRun());
-  EXPECT_TRUE(Files->Loading());
+  {
+    THeldWakeUps held;
+    Page->RunQuery();
+    EXPECT_EQ(Questions, std::vector<std::string>{"Run Modified Script"});
+    EXPECT_TRUE(Service.Calls.empty()); // not before the reload has finished
+    EXPECT_TRUE(Files->PendingDiscardRun());
+    EXPECT_TRUE(Files->Loading());
+  }
   WaitLoaded();
   ASSERT_EQ(Service.Calls.size(), 1u);
   EXPECT_EQ(Service.Calls[0].File, file.string());
