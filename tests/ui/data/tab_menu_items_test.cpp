@@ -351,7 +351,10 @@ TEST_F(DataTabMenuItemsTest, EveryItemOfTheDataCompareTabDoesWhatItsCommandDoes)
   ASSERT_NE(data_tab, nullptr);
   ASSERT_EQ(data_tab->Form.get(), form);
   Tabs().SelectTabByItem(data_tab);
-  PumpUntil([&] { return Tabs().ActiveTabItem() == data_tab; }, 5);
+  // The tab's menus are merged in once the selection's messages have run, not at the switch.
+  PumpUntil([&] {
+    return Tabs().ActiveTabItem() == data_tab && MenuItem(FMaster->MergedMenus(), "&Edit", "Refresh");
+  }, 5);
   {
     std::string titles;
     for (QMenu* menu : FMaster->MergedMenus())
