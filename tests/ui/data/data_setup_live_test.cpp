@@ -5,6 +5,7 @@
 // Run: the editor saves the project and the data compare tab shows what the pages set up.
 
 #include "ui/data/data_setup_live_fixture.h"
+#include "ui/data/data_tbl_list.h"
 
 #include <QtCore/QPointer>
 
