@@ -402,6 +402,14 @@ bool TDependencyExtract3::IsBracketedEnd() const {
   return Ends() == TTokenBreak::tbCloseBracket || FElement == ")";
 }
 
+void TDependencyExtract3::AddColumnsToClauseEnd() {
+  do {
+    NextElement();
+    if (IsName())
+      AddColumn(FElement);
+  } while (!IsStatementEnd() && !IsBracketedEnd());
+}
+
 bool TDependencyExtract3::IsLocalBracketEnd(std::int32_t Value, bool WithZero) const {
   return FBracketOpenCount < Value || (WithZero && Value == 0 && FBracketOpenCount == 0);
 }

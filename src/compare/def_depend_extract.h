@@ -210,6 +210,8 @@ protected:
   void ResetElement();
   bool IsStatementEnd() const;
   bool IsBracketedEnd() const;
+  /// Reads to the end of the statement or of the bracket around it, taking each name as a column.
+  void AddColumnsToClauseEnd();
   bool IsLocalBracketEnd(std::int32_t Value, bool WithZero) const;
   bool ProcessAlias();
   bool ProcessColumn();

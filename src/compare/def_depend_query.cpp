@@ -110,11 +110,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::GroupMode) {
     if (IsStatementEnd() || IsBracketedEnd())
       return;
   }
-  do {
-    NextElement();
-    if (IsName())
-      AddColumn(FElement);
-  } while (!IsStatementEnd() && !IsBracketedEnd());
+  AddColumnsToClauseEnd();
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::OnMode) {

@@ -378,11 +378,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::PeriodMode) {
   NextElement();
   if (!ElementIs("system_time"))
     return;
-  do {
-    NextElement();
-    if (IsName())
-      AddColumn(FElement);
-  } while (!IsStatementEnd() && !IsBracketedEnd());
+  AddColumnsToClauseEnd();
   ResetElement();
   ClearEnds();
 }

@@ -20,6 +20,22 @@
 
 namespace orv {
 
+namespace {
+
+/// Arrives at a latch and waits for the others when the scope ends, however it ends.
+class TArriveOnExit {
+public:
+  explicit TArriveOnExit(std::latch& Latch) : FLatch(Latch) {}
+  ~TArriveOnExit() { FLatch.arrive_and_wait(); }
+  TArriveOnExit(const TArriveOnExit&) = delete;
+  TArriveOnExit& operator=(const TArriveOnExit&) = delete;
+
+private:
+  std::latch& FLatch;
+};
+
+} // namespace
+
 TFieldLayout MakeFieldLayout(const TDCTable& Table) {
   TFieldLayout layout;
   const TDC_Columns& columns = Table.MappedCols();
@@ -488,13 +504,12 @@ bool TBaseDCEngine::Compare() {
     std::latch probed(2);
     const auto [source_prepared, target_prepared] = OnBothReaders([&table, &probed](TBaseDataReader& Reader) {
       bool probe_passed = false;
-      try {
+      {
+        // A probe that throws still arrives, so the other side never waits for it for ever;
+        // its error goes on to the engine as any reader's does.
+        const TArriveOnExit arrive(probed);
         probe_passed = Reader.Probe(table);
-      } catch (...) {
-        probed.arrive_and_wait(); // the other side must not wait for this one for ever
-        throw;
       }
-      probed.arrive_and_wait();
       return probe_passed && Reader.OpenProbed();
     });
     if (!source_prepared) {
