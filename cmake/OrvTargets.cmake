@@ -64,8 +64,9 @@ endfunction()
 
 # orv_add_gtest(name SOURCES ... DEPS ...)
 # Test cases are discovered when ctest runs, so the build does not have to execute them.
+# BY_SUITE: a whole run starts one process a suite, not one a case (see OrvGTestSuites.cmake).
 function(orv_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "BY_SUITE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
@@ -73,6 +74,12 @@ function(orv_add_gtest name)
   # The list is read as the tests start: a sanitizer build's program, hundreds of megabytes,
   # can take longer than the default five seconds to load on a busy machine, and a list that
   # times out fails the whole run.
+  if(ARG_BY_SUITE)
+    orv_discover_gtests(${name}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -96,9 +103,13 @@ endfunction()
 # orv_add_layer_tests(name DEPS ...)
 # The GoogleTest program of one folder under tests/, once it holds a test source.
 function(orv_add_layer_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "BY_SUITE" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(by_suite "")
+  if(ARG_BY_SUITE)
+    set(by_suite BY_SUITE)
+  endif()
   if(sources)
-    orv_add_gtest(${name} SOURCES ${sources} DEPS ${ARG_DEPS} GTest::gtest_main)
+    orv_add_gtest(${name} ${by_suite} SOURCES ${sources} DEPS ${ARG_DEPS} GTest::gtest_main)
   endif()
 endfunction()

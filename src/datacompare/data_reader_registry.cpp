@@ -21,12 +21,16 @@ std::map<TLoadType, TDataReaderFactory>& Registry() {
 
 } // namespace
 
-void RegisterDataReaderFactory(TLoadType LoadType, TDataReaderFactory Factory) {
+TDataReaderFactory RegisterDataReaderFactory(TLoadType LoadType, TDataReaderFactory Factory) {
   std::lock_guard guard(RegistryLock());
+  TDataReaderFactory previous;
+  if (const auto found = Registry().find(LoadType); found != Registry().end())
+    previous = std::move(found->second);
   if (Factory)
     Registry()[LoadType] = std::move(Factory);
   else
     Registry().erase(LoadType);
+  return previous;
 }
 
 std::unique_ptr<TBaseDataReader> CreateDataReader(TLoadType LoadType, TBaseConnection& Connection,

@@ -17,8 +17,9 @@ class TManagePreferences;
 using TDataReaderFactory = std::function<std::unique_ptr<TBaseDataReader>(
     TBaseConnection& Connection, TManagePreferences* Preferences)>;
 
-/// Registers (or, with an empty factory, removes) the reader of a kind of server.
-void RegisterDataReaderFactory(TLoadType LoadType, TDataReaderFactory Factory);
+/// Registers (or, with an empty factory, removes) the reader of a kind of server; returns the
+/// factory it replaced (empty when there was none), so that a stand-in can put it back.
+TDataReaderFactory RegisterDataReaderFactory(TLoadType LoadType, TDataReaderFactory Factory);
 /// The reader of LoadType; nullptr when no reader of that kind is registered.
 std::unique_ptr<TBaseDataReader> CreateDataReader(TLoadType LoadType, TBaseConnection& Connection,
                                                   TManagePreferences* Preferences);

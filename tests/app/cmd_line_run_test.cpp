@@ -432,13 +432,15 @@ TLarchData TextField(const std::string& Value) {
 }
 
 /// Serves the rows of table "t" for both sides of a kind until the dialect readers are in; the
-/// rows of the target side are Target.
+/// rows of the target side are Target. The readers it stood in for are put back as it goes, so
+/// that later tests of the same process read the servers again.
 struct TStandInReaders {
   std::vector<TLoadType> Kinds;
+  std::vector<TDataReaderFactory> Replaced;
   TStandInReaders(std::vector<TLoadType> AKinds, std::vector<std::pair<int, std::string>> Target)
       : Kinds(std::move(AKinds)) {
     for (TLoadType kind : Kinds)
-      RegisterDataReaderFactory(kind, [Target, made = std::make_shared<int>(0)](
+      Replaced.push_back(RegisterDataReaderFactory(kind, [Target, made = std::make_shared<int>(0)](
                                           TBaseConnection&, TManagePreferences*) {
         auto reader = std::make_unique<TMemoryDataReader>();
         std::vector<TLarchRow> rows;
@@ -449,11 +451,11 @@ struct TStandInReaders {
           rows.push_back({IntField(id), TextField(v)});
         reader->SetRows("t", std::move(rows));
         return std::unique_ptr<TBaseDataReader>(std::move(reader));
-      });
+      }));
   }
   ~TStandInReaders() {
-    for (TLoadType kind : Kinds)
-      RegisterDataReaderFactory(kind, nullptr);
+    for (size_t i = 0; i < Kinds.size(); ++i)
+      RegisterDataReaderFactory(Kinds[i], std::move(Replaced[i]));
   }
 };
 

@@ -1,0 +1,76 @@
+# Read by ctest as it starts (see OrvGTestSuites.cmake): lists a GoogleTest program's tests
+# and adds them, one per case, or one per suite when ORV_TESTS_BY_SUITE is set. Set by the
+# including file: orv_gtest_program, orv_gtest_target, orv_gtest_working_directory,
+# orv_gtest_list_file, orv_gtest_properties.
+
+if(NOT EXISTS "${orv_gtest_program}")
+  # As gtest_discover_tests does: a program not built is a failing test, not a silent gap.
+  add_test("${orv_gtest_target}_NOT_BUILT" "${orv_gtest_target}_NOT_BUILT")
+  return()
+endif()
+
+# The list is kept beside the program and read again only when the program changed: a
+# sanitizer build's program takes a while to start.
+set(orv_gtest_stale TRUE)
+if(EXISTS "${orv_gtest_list_file}" AND NOT "${orv_gtest_program}" IS_NEWER_THAN "${orv_gtest_list_file}")
+  set(orv_gtest_stale FALSE)
+endif()
+if(orv_gtest_stale)
+  # The window's programs make their QApplication before they list their tests.
+  execute_process(
+    COMMAND env QT_QPA_PLATFORM=offscreen "${orv_gtest_program}" --gtest_list_tests
+    WORKING_DIRECTORY "${orv_gtest_working_directory}"
+    TIMEOUT 120
+    RESULT_VARIABLE orv_gtest_result
+    OUTPUT_VARIABLE orv_gtest_output
+    ERROR_VARIABLE orv_gtest_errors)
+  if(NOT orv_gtest_result EQUAL 0)
+    # A program that cannot list its tests fails as a test of its own, which shows why.
+    add_test("${orv_gtest_target}_CANNOT_LIST" "${orv_gtest_program}" --gtest_list_tests)
+    set_tests_properties("${orv_gtest_target}_CANNOT_LIST" PROPERTIES
+      WORKING_DIRECTORY "${orv_gtest_working_directory}" ${orv_gtest_properties})
+    return()
+  endif()
+  file(WRITE "${orv_gtest_list_file}.tmp" "${orv_gtest_output}")
+  file(RENAME "${orv_gtest_list_file}.tmp" "${orv_gtest_list_file}")
+endif()
+
+file(STRINGS "${orv_gtest_list_file}" orv_gtest_lines)
+set(orv_gtest_suite "")
+set(orv_gtest_suite_added "")
+foreach(orv_gtest_line IN LISTS orv_gtest_lines)
+  # "Suite." or "Suite.  # TypeParam = ..." starts a suite; "  Case" or "  Case  # GetParam() = ..."
+  # is one of its cases. Anything else (a program's own start-up line) is not a test.
+  if(orv_gtest_line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( .*)?$")
+    set(orv_gtest_suite "${CMAKE_MATCH_1}")
+    continue()
+  endif()
+  if(NOT orv_gtest_suite OR NOT orv_gtest_line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( .*)?$")
+    continue()
+  endif()
+  set(orv_gtest_case "${CMAKE_MATCH_1}")
+  set(orv_gtest_disabled FALSE)
+  if(orv_gtest_suite MATCHES "^(.*/)?DISABLED_" OR orv_gtest_case MATCHES "^DISABLED_")
+    set(orv_gtest_disabled TRUE)
+  endif()
+  if(DEFINED ENV{ORV_TESTS_BY_SUITE} AND NOT "$ENV{ORV_TESTS_BY_SUITE}" STREQUAL "")
+    # A suite is added at its first enabled case; GoogleTest leaves its disabled ones out.
+    # (list(FIND), not IN_LIST: ctest reads this without the project's policies.)
+    list(FIND orv_gtest_suite_added "${orv_gtest_suite}" orv_gtest_at)
+    if(orv_gtest_disabled OR NOT orv_gtest_at EQUAL -1)
+      continue()
+    endif()
+    list(APPEND orv_gtest_suite_added "${orv_gtest_suite}")
+    set(orv_gtest_name "${orv_gtest_suite}.*")
+    set(orv_gtest_filter "${orv_gtest_suite}.*")
+  else()
+    set(orv_gtest_name "${orv_gtest_suite}.${orv_gtest_case}")
+    set(orv_gtest_filter "${orv_gtest_suite}.${orv_gtest_case}")
+  endif()
+  add_test("${orv_gtest_name}" "${orv_gtest_program}" "--gtest_filter=${orv_gtest_filter}")
+  set_tests_properties("${orv_gtest_name}" PROPERTIES
+    WORKING_DIRECTORY "${orv_gtest_working_directory}" ${orv_gtest_properties})
+  if(orv_gtest_disabled)
+    set_tests_properties("${orv_gtest_name}" PROPERTIES DISABLED TRUE)
+  endif()
+endforeach()
