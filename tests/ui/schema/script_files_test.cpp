@@ -30,7 +30,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,22 +95,41 @@ public:
 };
 
 /// A script of exactly Bytes bytes: lines of "SELECT n;" and a comment that fills the rest.
-void WriteScriptOfSize(const fs::path& File, int64_t Bytes) {
-  std::ofstream out(File, std::ios::binary);
-  int64_t written = 0;
+/// "SELECT 1;", "SELECT 2;", ... each followed by Break, until the text holds more than
+/// AtLeast bytes or, with AtMost, as many whole lines as AtMost bytes take. Built in memory and
+/// written at once: the files are twenty megabytes, and these tests run unoptimized.
+std::string NumberedSelects(const std::string& Break, int64_t AtLeast, int64_t AtMost = -1) {
+  std::string text;
+  text.reserve(static_cast<size_t>(std::max(AtLeast, AtMost) + 32));
+  char digits[24];
   for (int n = 1;; ++n) {
-    const std::string line = "SELECT " + std::to_string(n) + ";\r\n";
-    if (written + static_cast<int64_t>(line.size()) + 4 > Bytes)
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const size_t line = 7 + static_cast<size_t>(end - digits) + 1 + Break.size();
+    if (AtMost >= 0 ? static_cast<int64_t>(text.size() + line) > AtMost : static_cast<int64_t>(text.size()) > AtLeast)
       break;
-    out << line;
-    written += static_cast<int64_t>(line.size());
+    text.append("SELECT ").append(digits, end).append(";").append(Break);
   }
-  out << "--" << std::string(static_cast<size_t>(Bytes - written - 2), 'x');
+  return text;
+}
+
+void WriteBytes(const fs::path& File, const std::string& Bytes) {
+  std::ofstream out(File, std::ios::binary);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+void WriteScriptOfSize(const fs::path& File, int64_t Bytes) {
+  std::string text = NumberedSelects("\r\n", 0, Bytes - 4);
+  text += "--";
+  text.append(static_cast<size_t>(Bytes) - text.size(), 'x');
+  WriteBytes(File, text);
 }
 
 std::string ReadBytes(const fs::path& File) {
   std::ifstream in(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes(static_cast<size_t>(fs::file_size(File)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 struct ScriptFilesTest : ::testing::Test {
@@ -231,16 +252,8 @@ TEST_F(ScriptFilesTest, AWordOnTheLastLineOfALargeFileIsReachedAndFoundFromBothE
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path file = Folder / c.Name;
-    {
-      std::ofstream out(file, std::ios::binary);
-      int64_t written = 0;
-      for (int n = 1; written <= kLargeScriptBytes; ++n) {
-        const std::string line = "SELECT " + std::to_string(n) + ";" + c.Break;
-        out << line;
-        written += static_cast<int64_t>(line.size());
-      }
-      out << "SELECT 'needle_at_the_end';" << (c.TrailingBreak ? c.Break : "");
-    }
+    WriteBytes(file, NumberedSelects(c.Break, kLargeScriptBytes) + "SELECT 'needle_at_the_end';" +
+                         (c.TrailingBreak ? c.Break : ""));
     {
       THeldWakeUps held;
       Files->LoadScriptFile(file);
