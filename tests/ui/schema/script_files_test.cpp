@@ -35,7 +35,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -124,9 +124,14 @@ void WriteScriptOfSize(const fs::path& File, int64_t Bytes) {
   WriteBytes(File, text);
 }
 
+/// The file's bytes; none when it cannot be read.
 std::string ReadBytes(const fs::path& File) {
+  std::error_code error;
+  const auto size = fs::file_size(File, error);
+  if (error)
+    return {};
   std::ifstream in(File, std::ios::binary);
-  std::string bytes(static_cast<size_t>(fs::file_size(File)), '\0');
+  std::string bytes(static_cast<size_t>(size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(in.gcount()));
   return bytes;
