@@ -62,6 +62,14 @@ function(orv_add_library name)
   orv_warnings(${name})
 endfunction()
 
+# orv_test_code_sanitizers(): the test code of the calling folder leaves UBSan's checks out
+# when ORV_TEST_CODE_UBSAN asks for it (a macro: the options are the folder's own).
+macro(orv_test_code_sanitizers)
+  if(ORV_SANITIZE AND NOT ORV_TEST_CODE_UBSAN)
+    add_compile_options(-fno-sanitize=undefined)
+  endif()
+endmacro()
+
 # orv_add_gtest(name SOURCES ... DEPS ...)
 # Test cases are discovered when ctest runs, so the build does not have to execute them.
 # BY_SUITE: a whole run starts one process a suite, not one a case (see OrvGTestSuites.cmake).
@@ -71,19 +79,18 @@ function(orv_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
   orv_precompile_tests(${name})
+  set(fixtures "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(ARG_BY_SUITE)
+    orv_discover_gtests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES ENVIRONMENT "${fixtures}")
+    return()
+  endif()
   # The list is read as the tests start: a sanitizer build's program, hundreds of megabytes,
   # can take longer than the default five seconds to load on a busy machine, and a list that
   # times out fails the whole run.
-  if(ARG_BY_SUITE)
-    orv_discover_gtests(${name}
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
-    return()
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "ORV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    PROPERTIES ENVIRONMENT "${fixtures}")
 endfunction()
 
 # orv_add_layer(name SOURCES ... DEPS ...)

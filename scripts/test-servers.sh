@@ -154,8 +154,8 @@ start_postgres() {
     -c port=@PORT@ -c unix_socket_directories="$dir" -c fsync=off \
     -c synchronous_commit=off -c full_page_writes=off
   export ORV_PG_PORT=$server_port
-  # The tests apply scripts with psql thousands of times: Debian's psql on the PATH is a Perl
-  # wrapper that picks a cluster and then starts this same client, four times as costly a call.
+  # The tests apply every script with psql: Debian's psql on the PATH is a Perl wrapper that
+  # picks a cluster and then starts this same client, four times as costly a call.
   export PATH=$bin:$PATH
 
   PGPASSWORD=$ORV_PG_PASSWORD "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$ORV_PG_HOST" \

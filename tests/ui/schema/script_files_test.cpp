@@ -102,12 +102,14 @@ std::string NumberedSelects(const std::string& Break, int64_t AtLeast, int64_t A
   std::string text;
   text.reserve(static_cast<size_t>(std::max(AtLeast, AtMost) + 32));
   char digits[24];
-  for (int n = 1;; ++n) {
+  for (int n = 1; AtMost >= 0 || static_cast<int64_t>(text.size()) <= AtLeast; ++n) {
+    const size_t before = text.size();
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    const size_t line = 7 + static_cast<size_t>(end - digits) + 1 + Break.size();
-    if (AtMost >= 0 ? static_cast<int64_t>(text.size() + line) > AtMost : static_cast<int64_t>(text.size()) > AtLeast)
-      break;
     text.append("SELECT ").append(digits, end).append(";").append(Break);
+    if (AtMost >= 0 && static_cast<int64_t>(text.size()) > AtMost) {
+      text.resize(before);
+      break;
+    }
   }
   return text;
 }
