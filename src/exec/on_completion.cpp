@@ -602,9 +602,10 @@ bool TOnCHandler::HasDifferences(const TBaseProject& Project) {
   const TResultTotals totals = Project.GetCompareTotals();
   if (!IsDataProject(Project))
     return totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
-  // Without a table result the run's outcome is unknown here: the script decides.
+  // Without a table result the run's outcome is unknown here: the script decides. A table left
+  // out is no proof that the tables agree: the script says what it leaves out.
   const int64_t tables = totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff + totals.FNumSame;
-  return tables == 0 || totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0;
+  return tables == 0 || totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff + totals.FNumNotCompared > 0;
 }
 
 std::string TOnCHandler::NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const {
