@@ -1242,7 +1242,9 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
   // The script's error count is the run's code (mapped to 3 from three errors on), never 0 or 5.
   EXPECT_TRUE(status == 1 || status == 2 || status == 3) << status << "\n" << StdErr();
-  EXPECT_NE(log.find("Errors occurred during deployment"), std::string::npos) << StdErr() << log;
+  // The first failure ends the run of the script: every later statement of its transaction
+  // would be refused, so it is the one error told.
+  EXPECT_NE(log.find("1 Error occurred during deployment"), std::string::npos) << StdErr() << log;
   auto connection = target.Connect(target.Name());
   auto query = connection->CreateQuery();
   query->SetSQL("select count(*) from pg_catalog.pg_tables where schemaname = 'public' and tablename = 'a'");
