@@ -52,8 +52,11 @@ TBaseList& ColumnsOf(TBaseObject& Object) {
 /// have no order at all.
 TKeyOrder PostgreSQLKeyOrder(const TColumn& Column) {
   std::string type = LowerCaseAscii(Column.BaseType.empty() ? Column.GetDataType() : Column.BaseType);
+  // An array orders by its elements: json[] (its catalog name _json) has no order either.
   if (type.ends_with("[]"))
     type.resize(type.size() - 2);
+  else if (type.starts_with('_'))
+    type.erase(0, 1);
   for (const char* unordered : {"json", "xml", "point", "line", "lseg", "box", "path", "polygon", "circle", "aclitem"})
     if (type == unordered)
       return TKeyOrder::koUnordered;

@@ -330,6 +330,46 @@ TEST_F(DataRunLiveTest, ATableThatCannotBeKeyedIsNamedAndTheOthersAreScripted) {
   EXPECT_NE(std::string::npos, again.StdErr.find(named)) << again;
 }
 
+// ---- Keys of types the comparer reads as text ----
+
+// An enum, inet, interval, array or jsonb key arrives as its text and is compared as that text:
+// the server sorts it by that text too, or the rows would seem out of key order and the table
+// (and with it the run) would fail.
+TEST_F(DataRunLiveTest, KeysReadAsTheirTextAreOrderedByIt) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_os");
+  test::TPgTestDatabase target(server, "orv_dr_ot");
+  const std::string tables = "create type mood as enum ('sad', 'ok', 'happy');"
+                             "create table hosts (ip inet primary key, v text);"
+                             "create table moods (m mood, n int, v text, primary key (m, n));"
+                             "create table spans (d interval primary key, v text);"
+                             "create table lists (a int[] primary key, v text);"
+                             "create table docs (j jsonb primary key, v text);"
+                             // No key: every column is one, the enum included.
+                             "create table feelings (m mood, v text);";
+  const TDataRun run = RunPg(
+      server, "TextKeys", source, target,
+      {tables + "insert into hosts values ('9.0.0.1', 'a'), ('10.0.0.2', 'b'), ('::1', 'c');"
+                "insert into moods values ('happy', 1, 'h'), ('sad', 2, 's'), ('ok', 1, 'o');"
+                "insert into spans values ('1 day', 'a'), ('12:00:00', 'b'), ('2 mons', 'c');"
+                "insert into lists values ('{1,10}', 'a'), ('{1,2}', 'b'), ('{}', 'c');"
+                "insert into docs values ('{\"b\": 1}', 'a'), ('[2]', 'b'), ('10', 'c'), ('\"s\"', 'd');"
+                "insert into feelings values ('happy', 'x'), ('sad', 'y'), ('sad', 'y');",
+       tables + "insert into hosts values ('9.0.0.1', 'x'), ('8.8.8.8', 'z');"
+                "insert into moods values ('ok', 1, 'changed'), ('happy', 2, 'gone');"
+                "insert into spans values ('12:00:00', 'x');"
+                "insert into lists values ('{1,2}', 'x'), ('{3}', 'y');"
+                "insert into docs values ('[2]', 'x'), ('null', 'y');"
+                "insert into feelings values ('ok', 'z'), ('sad', 'y');"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  for (const char* rows : {"select ip, v from hosts order by 1", "select m, n, v from moods order by 1, 2",
+                           "select d, v from spans order by 1", "select a, v from lists order by 1",
+                           "select j, v from docs order by 1", "select m, v from feelings order by 1, 2"})
+    EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
+  EXPECT_EQ(0, RunAgain("TextKeys", server.Password).Status);
+}
+
 // ---- Float and numeric values ----
 
 // NaN equals NaN and sorts above every number, the infinities at the ends, as the server orders
