@@ -13,6 +13,7 @@
 
 #include "core/log_file.h"
 #include "core/manage_preferences.h"
+#include "core/preferences.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/file_text.h"
