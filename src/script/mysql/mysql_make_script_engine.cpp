@@ -89,6 +89,8 @@ bool TMySQL_MakeScriptEngine::ScriptCreateItem(TMakeItem&, TCompareResult&, TBas
   if (FTargetSchema)
     ProtectReferencingFKs(&FTargetSchema->Tables(), Object, "", 0, false);
   AddNeededColumnUDTs(Object);
+  if (const auto* table = dynamic_cast<const TBaseTable*>(Object))
+    DropDanglingNamesakes(*table);
   FScripter->NewCreateScript(Object, nullptr, D::tdCreateObject);
   ScriptNewTableSubItems(Object);
   return true;
@@ -193,6 +195,28 @@ void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,
   } reset{FInRebuild};
   // The rebuild writes the source's checks itself, after the new table takes the old name.
   TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
+  if (const auto* source = dynamic_cast<const TBaseTable*>(SourceOf(ResValue)))
+    DropDanglingNamesakes(*source);
+}
+
+void TMySQL_MakeScriptEngine::DropDanglingNamesake(const TForeignKey& Key) {
+  if (!FTargetSchema || !FScripter)
+    return;
+  for (TObject* item : FTargetSchema->Tables()) {
+    auto* table = dynamic_cast<TMySQLTable*>(item);
+    if (!table)
+      continue;
+    // The server compares foreign key names without regard to case.
+    for (TObject* dangling : table->DanglingForeignKeys())
+      if (auto* fk = dynamic_cast<TForeignKey*>(dangling); fk && SameText(fk->KeyName, Key.KeyName))
+        ProtectDrop(FScripter->DependSortDrop(), fk, table, D::tdDropRefFK);
+  }
+}
+
+void TMySQL_MakeScriptEngine::DropDanglingNamesakes(const TBaseTable& SourceTable) {
+  for (const TObject* item : SourceTable.ForeignKeys())
+    if (const auto* fk = dynamic_cast<const TForeignKey*>(item))
+      DropDanglingNamesake(*fk);
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) {
@@ -223,26 +247,36 @@ void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTa
   if (!Table || Index.IndexType == TIndexType::itPrimary)
     return;
   const bool ignore_case = IgnoreCase();
+  const auto stands_on = [&](const TForeignKey& Key) {
+    if (Key.Columns().Empty() || Key.Columns().Count() > Index.Columns().Count())
+      return false;
+    for (int i = 0; i < Key.Columns().Count(); ++i) {
+      const auto* key = Key.Columns().As<TBaseColumn>(i);
+      const auto* part = Index.Columns().As<TBaseColumn>(i);
+      if (!key || !part || !NameEquals(key->ColName, part->ColName, ignore_case))
+        return false;
+    }
+    return true;
+  };
   for (TObject* item : Table->ForeignKeys()) {
     auto* fk = dynamic_cast<TForeignKey*>(item);
-    if (!fk || fk->Columns().Empty() || fk->Columns().Count() > Index.Columns().Count())
-      continue;
-    bool leads = true;
-    for (int i = 0; leads && i < fk->Columns().Count(); ++i) {
-      const auto* key = fk->Columns().As<TBaseColumn>(i);
-      const auto* part = Index.Columns().As<TBaseColumn>(i);
-      leads = key && part && NameEquals(key->ColName, part->ColName, ignore_case);
-    }
-    if (!leads)
+    if (!fk || !stands_on(*fk))
       continue;
     ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
     if (SourceTable)
       if (TForeignKey* source_fk = FindTableFK(fk, SourceTable))
         ProtectCreate(FScripter->DependSortCreate(), source_fk, SourceTable, D::tdCreateRefFK);
   }
+  // A dangling key holds its index as any key does; it is not made again.
+  if (auto* table = dynamic_cast<TMySQLTable*>(Table))
+    for (TObject* item : table->DanglingForeignKeys())
+      if (auto* fk = dynamic_cast<TForeignKey*>(item); fk && stands_on(*fk))
+        ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
+  if (const auto* fk = dynamic_cast<const TForeignKey*>(SourceOf(Item)))
+    DropDanglingNamesake(*fk);
   if (TMakeScriptEngine::TableMod_CheckNew(Item, ResValue))
     return true;
   auto* table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
@@ -455,6 +489,11 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
   }
   if (!TgtCol)
     return;
+  // A rebuilt table's keys, indexes and foreign keys go with the old table when it is dropped,
+  // and the copy is created with the source's: a key dropped first is a statement the rebuild
+  // makes needless, and the last key over an AUTO_INCREMENT column cannot be dropped at all.
+  if (FInRebuild && Request.AllItems)
+    return;
   TBaseTable* table = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
   if (!table)
     return;
@@ -481,6 +520,18 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
   auto* source_table = dynamic_cast<TBaseTable*>(SrcTable);
+  // The server keeps a column of a dangling key from being dropped or changed as it keeps
+  // any key's: the key goes first, and the comparison never asks for it again.
+  if (auto* my_table = dynamic_cast<TMySQLTable*>(table))
+    for (TObject* item : my_table->DanglingForeignKeys()) {
+      auto* fk = dynamic_cast<TForeignKey*>(item);
+      if (!fk)
+        continue;
+      for (TObject* c : fk->Columns())
+        if (const auto* column = dynamic_cast<const TBaseColumn*>(c);
+            column && NameEquals(column->ColName, TgtCol->ColName, ignore_case))
+          ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
+    }
   for (TObject* item : table->ForeignKeys()) {
     auto* fk = dynamic_cast<TForeignKey*>(item);
     if (!fk)

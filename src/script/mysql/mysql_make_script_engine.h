@@ -57,6 +57,10 @@ protected:
   int32_t TraceBase() const override { return 9302; }
 
 private:
+  /// Drops, first, every dangling foreign key of the target named as Key (or as a key of the
+  /// table): the server refuses a key whose name the database still holds.
+  void DropDanglingNamesake(const TForeignKey& Key);
+  void DropDanglingNamesakes(const TBaseTable& SourceTable);
   bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);
   bool IgnoreCase() const;
   /// True while a rebuild is protected: the old table goes whole, with its checks.

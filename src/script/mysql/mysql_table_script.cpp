@@ -161,7 +161,8 @@ bool TMySQLTableScript::DescribeIndexesWithoutPK() {
   for (TObject* item : table->Indexes()) {
     auto* index = dynamic_cast<TIndex*>(item);
     if (!index || index->IndexType == TIndexType::itPrimary ||
-        index->IndexType == TIndexType::itSpatial || index->IsUnique)
+        index->IndexType == TIndexType::itSpatial || index->IsUnique ||
+        KeysAutoIncrement(*table, *index))
       continue;
     const std::string text =
         DescribeIndex(index, table->GetName(), GenerateInlineConstraints, false, 2, false);

@@ -69,6 +69,8 @@ struct TPair {
   std::string Name;
   std::vector<std::string> Source, Target;
   TPairOptions Options = TPairOptions::poFactory;
+  /// Queries of the target whose rows the script must leave as they were.
+  std::vector<std::string> KeptRows = {};
 };
 
 class TMariaDBRoundTrip : protected TOrvmainRuns {
@@ -122,6 +124,9 @@ protected:
     if (!Build(source, Pair.Source, error) || !Build(target, Pair.Target, error))
       return error;
     const std::vector<std::string> uncompared = Uncompared(target);
+    std::vector<std::vector<std::string>> kept;
+    for (const std::string& query : Pair.KeptRows)
+      kept.push_back(QueryRows(target, query));
 
     const fs::path script = FFolder / "script.sql";
     std::error_code ignored;
@@ -153,6 +158,9 @@ protected:
                           : "differences left after the script:\n") + left;
     if (Uncompared(target) != uncompared)
       return "the script changed what the comparison does not cover";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      if (QueryRows(target, Pair.KeptRows[i]) != kept[i])
+        return "the script changed the rows of " + Pair.KeptRows[i];
     return {};
   }
 
@@ -177,8 +185,96 @@ protected:
 
 // ---- The named cases -----------------------------------------------------------------------
 
+// A rebuild over every key layout the loader reads, each with the column order compared and
+// not: the copy table gets its keys as created, the old table's keys go with it, and its rows
+// are kept.
+struct TRebuildCase {
+  const char* Name;
+  std::vector<std::string> Source, Target;
+  std::vector<std::string> KeptRows;
+};
+
+const TRebuildCase kRebuildCases[] = {
+    {"AutoIncrementKeyedByAUniqueKey",
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, unique key uid (id)) engine=innodb"},
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint default null, unique key uid (id)) engine=innodb",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"AutoIncrementKeyedByAUniqueAndAPlainKey",
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, unique key uid (id), key ix_id (id)) engine=innodb"},
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint default null, unique key uid (id), key ix_id (id)) engine=innodb",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"AutoIncrementKeyedByAPlainKeyMyISAM",
+     {"create table t (id int not null auto_increment, a tinyint not null, n int, key ix (id)) engine=myisam"},
+     {"create table t (id int not null auto_increment, a tinyint null, n int, key ix (id)) engine=myisam",
+      "insert into t (a, n) values (1, 1), (2, 2)"},
+     {"select id, a, n from t order by id"}},
+    {"AutoIncrementSecondInACompositeKeyMyISAM",
+     {"create table t (g int not null, id int not null auto_increment, a tinyint not null, primary key (g, id)) engine=myisam"},
+     {"create table t (g int not null, id int not null auto_increment, a tinyint null, primary key (g, id)) engine=myisam",
+      "insert into t (g, a) values (1, 1), (1, 2), (2, 3)"},
+     {"select g, id, a from t order by g, id"}},
+    {"AutoIncrementLeadingACompositeKey",
+     {"create table t (id int not null auto_increment, a tinyint not null, s varchar(40), key k (id, a), unique key us (s(10))) engine=innodb"},
+     {"create table t (id int not null auto_increment, a tinyint null, s varchar(40), key k (id, a), unique key us (s(10))) engine=innodb",
+      "insert into t (a, s) values (1, 'x'), (2, 'y')"},
+     {"select id, a, s from t order by id"}},
+    {"AutoIncrementPrimaryKeyAColumnDropped",
+     {"create table t (id int not null auto_increment primary key, a int, c int) engine=innodb",
+      "insert into t (a, c) values (1, 3), (4, 6)"},
+     {"create table t (id int not null auto_increment primary key, a int, b int, c int) engine=innodb",
+      "insert into t (a, b, c) values (1, 2, 3), (4, 5, 6)"},
+     {"select id, a, c from t order by id"}},
+    {"AutoIncrementUniqueKeyAColumnDropped",
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, unique key uid (id), key ix_id (id)) engine=innodb",
+      "insert into t (a) values (1), (3)"},
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, b int, unique key uid (id), key ix_id (id)) engine=innodb",
+      "insert into t (a, b) values (1, 2), (3, 4)"},
+     {"select id, a from t order by id"}},
+    {"ForeignKeysOfTheRebuiltTableComeBack",
+     {"create table p (id int primary key)",
+      "create table c (id int not null auto_increment, r int, a int not null, unique key uid (id), key kr (r, a), "
+      "constraint fk_r foreign key (r) references p (id) on delete set null, constraint fk_self foreign key (a) references c (id)) engine=innodb"},
+     {"create table p (id int primary key)",
+      "create table c (id int not null auto_increment, r int, a int null, unique key uid (id), key kr (r, a), "
+      "constraint fk_r foreign key (r) references p (id) on delete set null, constraint fk_self foreign key (a) references c (id)) engine=innodb",
+      "insert into p values (1), (2)", "insert into c (id, r, a) values (1, 1, 1), (2, 2, 1)"},
+     {"select id, r, a from c order by id"}},
+    {"KeysOtherTablesReferenceStay",
+     {"create table p (id int not null auto_increment, k int not null, a tinyint not null, unique key uid (id), unique key uk (k, a)) engine=innodb",
+      "create table c (id int primary key, p int, k int, a tinyint, constraint fk_p foreign key (p) references p (id), "
+      "constraint fk_k foreign key (k, a) references p (k, a) on delete cascade) engine=innodb"},
+     {"create table p (id int not null auto_increment, k int not null, a tinyint null, unique key uid (id), unique key uk (k, a)) engine=innodb",
+      "create table c (id int primary key, p int, k int, a tinyint, constraint fk_p foreign key (p) references p (id), "
+      "constraint fk_k foreign key (k, a) references p (k, a) on delete cascade) engine=innodb",
+      "insert into p (k, a) values (10, 1), (20, 2)", "insert into c values (1, 1, 10, 1), (2, 2, 20, 2)"},
+     {"select id, k, a from p order by id", "select id, p, k, a from c order by id"}},
+    {"AutoIncrementKeyedByAUniqueKeyAria",
+     {"create table t (id int not null auto_increment, a int not null, unique key uid (id), unique key ua (a)) engine=aria"},
+     {"create table t (id int not null auto_increment, a int null, unique key uid (id), unique key ua (a)) engine=aria",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+};
+
+std::vector<TPair> RebuildPairs() {
+  std::vector<TPair> pairs;
+  for (TRebuildCase c : kRebuildCases) {
+    // The source holds the same rows, where its columns take them: the AUTO_INCREMENT
+    // counters compared then agree.
+    for (const std::string& statement : c.Target)
+      if (statement.rfind("insert", 0) == 0 && statement.find(", b") == std::string::npos)
+        c.Source.push_back(statement);
+    pairs.push_back({std::string("Rebuild") + c.Name, c.Source, c.Target, TPairOptions::poFactory, c.KeptRows});
+    pairs.push_back({std::string("Rebuild") + c.Name + "InColumnOrder", c.Source, c.Target,
+                     TPairOptions::poPreserveColumnOrder, c.KeptRows});
+  }
+  return pairs;
+}
+
 const std::vector<TPair>& NamedCases() {
-  static const std::vector<TPair> cases = {
+  static const std::vector<TPair> cases = [] {
+  std::vector<TPair> named = {
       {"RebuiltTableKeepsAnEmptyBinaryDefault",
        {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(17) not null default 'x')"},
        {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(300))"}},
@@ -237,13 +333,51 @@ const std::vector<TPair>& NamedCases() {
         "create table c (id int primary key, r int, key ix (r, id), constraint fk foreign key (r) references p (id))"},
        {"create table p (id int primary key)",
         "create table c (id int primary key, r int, constraint fk foreign key (r) references p (id))"}},
+      {"NewTableKeysItsAutoIncrementByAPlainIndex",
+       {"create table t (id int not null auto_increment, a int, key ix (id), key ka (a)) engine=innodb",
+        "create table m (g int not null, id int not null auto_increment, key gi (g, id)) engine=myisam"},
+       {}},
+      // A key made under foreign_key_checks=0 to a table since dropped is read without the
+      // key, whose name the server still holds: it goes before the source's key is added.
+      {"DanglingForeignKeyGoesBeforeItsNamesakeIsAdded",
+       {"create table p (id int primary key)",
+        "create table c (id int primary key, r int, constraint fk_c foreign key (r) references p (id))"},
+       {"set foreign_key_checks = 0",
+        "create table c (id int primary key, r int, constraint fk_c foreign key (r) references p (id))",
+        "set foreign_key_checks = 1"}},
+      {"DanglingForeignKeyOfAnotherTableGoesBeforeItsNamesakeIsAdded",
+       {"create table p (id int primary key)", "create table o (id int primary key, r int)",
+        "create table c (id int primary key, r int, constraint FK_C foreign key (r) references p (id))"},
+       {"create table p (id int primary key)", "set foreign_key_checks = 0",
+        "create table o (id int primary key, r int, constraint fk_c foreign key (r) references gone (id))",
+        "set foreign_key_checks = 1", "create table c (id int primary key, r int)"}},
+      {"DanglingForeignKeyOverADroppedAndAChangedColumn",
+       {"create table o (id int primary key, s bigint)"},
+       {"set foreign_key_checks = 0",
+        "create table o (id int primary key, r int, s int, constraint fk_r foreign key (r) references gone (id), "
+        "constraint fk_s foreign key (s) references gone (id))",
+        "set foreign_key_checks = 1"}},
+      {"DanglingForeignKeyOfARebuiltTable",
+       {"create table p (id int primary key)",
+        "create table c (id int primary key, r int, a int not null, constraint fk_c foreign key (r) references p (id))"},
+       {"set foreign_key_checks = 0",
+        "create table c (id int primary key, r int, a int, constraint fk_c foreign key (r) references p (id))",
+        "set foreign_key_checks = 1", "insert into c values (1, null, 1)"},
+       TPairOptions::poFactory,
+       {"select id, a from c"}},
       {"UncomparedObjectsAreLeftAsTheyAre",
        {"create table t (id int primary key, a int)"},
        {"create table t (id int primary key)", "create sequence s start with 5",
         "create event e on schedule every 1 day do set @x = 1", "grant select on t to @ROLE@"}},
   };
+  for (TPair& pair : RebuildPairs())
+    named.push_back(std::move(pair));
+  return named;
+  }();
   return cases;
 }
+
+void PrintTo(const TPair& Pair, std::ostream* Out) { *Out << Pair.Name; }
 
 class MariaDBRoundTripCase : public ::testing::TestWithParam<TPair>, protected TMariaDBRoundTrip {
 protected:
@@ -284,6 +418,16 @@ protected:
     return {};
   }
 };
+
+// The load's alert for a dangling key reaches the user in the run's log, naming the key.
+TEST_F(MariaDBRoundTripText, ADanglingForeignKeyIsAlertedByName) {
+  const std::string script = ScriptOf("DanglingForeignKeyGoesBeforeItsNamesakeIsAdded");
+  EXPECT_NE(script.find("ALTER TABLE `c` DROP FOREIGN KEY `fk_c`"), std::string::npos) << script;
+  const std::string log = ProjectLog("RoundTrip");
+  EXPECT_NE(log.find("The reference table could not be located for the fk_c foreign key"),
+            std::string::npos)
+      << log;
+}
 
 TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
   const std::string rebuilt = ScriptOf("RebuiltTableKeepsItsRowFormat");
