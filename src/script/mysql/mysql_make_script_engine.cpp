@@ -13,6 +13,7 @@
 #include "model/index.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/permission.h"
 #include "model/role.h"
@@ -94,6 +95,21 @@ bool TMySQL_MakeScriptEngine::ScriptCreateItem(TMakeItem&, TCompareResult&, TBas
   FScripter->NewCreateScript(Object, nullptr, D::tdCreateObject);
   ScriptNewTableSubItems(Object);
   return true;
+}
+
+// A new table's CREATE TABLE holds each column's own check with the column: only the
+// table's other checks follow it, with its triggers.
+void TMySQL_MakeScriptEngine::ScriptNewTableSubItems(TBaseObject* Table) {
+  auto* table = dynamic_cast<TBaseTable*>(Table);
+  if (!table || !FScripter)
+    return;
+  if (TDependSorter2* sorter = FScripter->DependSortCreate())
+    for (TObject* item : table->CheckConstraints())
+      if (auto* check = dynamic_cast<TConstraint*>(item);
+          check && MySQLColumnCheck(table, check->ConstraintName) != check)
+        ProtectCreate(sorter, check, table, D::tdCreateTableItem);
+  for (TObject* trigger : table->Triggers())
+    FScripter->NewCreateScript(dynamic_cast<TBasicObject*>(trigger), table, D::tdCreateTrigger);
 }
 
 void TMySQL_MakeScriptEngine::ScriptAlterItem(TMakeItem& Item, TCompareResult& Result,
@@ -299,11 +315,18 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareRe
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult& Item,
                                                      TCompareResult& ResValue) {
+  auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  // A trigger runs under the sql_mode it was created with: only a new one takes another.
+  if (auto* trigger = dynamic_cast<TMySQLTrigger*>(SourceOf(Item));
+      trigger && FScripter && !Item.DefinitionModified && Item.Changed("SqlMode")) {
+    FScripter->NewDropScript(TargetOf(Item), target_table, D::tdDropTrigger);
+    FScripter->NewCreateScript(trigger, source_table, D::tdCreateTrigger);
+    return true;
+  }
   const bool framework = TMakeScriptEngine::TableMod_CheckModified(Item, ResValue);
   if (!FScripter)
     return framework;
-  auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
-  auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
   TBasicObject* source = SourceOf(Item);
   TBasicObject* target = TargetOf(Item);
   TDependSorter2* drop = FScripter->DependSortDrop();
@@ -711,10 +734,34 @@ int IntegerRank(const std::string& Type) {
   return found == kRanks.end() ? 5 : found->second;
 }
 
+// The first member of "enum('a','b')" as the literal it is written as ("'a'"); empty when
+// the text holds none.
+std::string FirstEnumMember(const std::string& DataType) {
+  const std::size_t open = DataType.find('\'');
+  if (open == std::string::npos)
+    return {};
+  for (std::size_t at = open + 1; at < DataType.size(); ++at) {
+    if (DataType[at] == '\\') {
+      ++at;
+    } else if (DataType[at] == '\'') {
+      if (at + 1 < DataType.size() && DataType[at + 1] == '\'') {
+        ++at;
+        continue;
+      }
+      return DataType.substr(open, at - open + 1);
+    }
+  }
+  return {};
+}
+
 } // namespace
 
 std::string TMySQL_MakeScriptEngine::QuoteName(const std::string& Name) {
   return MySQLQuoteIdent(Name);
+}
+
+bool TMySQL_MakeScriptEngine::ColumnDataCopyable(const TColumn& Column) const {
+  return !Column.Computed;
 }
 
 bool TMySQL_MakeScriptEngine::CanTransferColumnData(TColumn& New, TColumn& Old) {
@@ -748,9 +795,15 @@ bool TMySQL_MakeScriptEngine::AssignTransferDefault(TColumn& Column) {
     Column.TargetName = "0x0";
     return true;
   }
+  if (type == "enum") {
+    // The copy runs strict, where a NOT NULL enumeration left out has no value: it gets its
+    // first member, the value the server itself gives a row without one.
+    Column.TargetName = FirstEnumMember(Column.GetDataType());
+    return !Column.TargetName.empty();
+  }
   if (InFamily(kEnums, type)) {
-    Column.TargetName.clear();
-    return false;
+    Column.TargetName = "''";
+    return true;
   }
   Column.TargetName = "''";
   return true;

@@ -19,6 +19,7 @@ public:
   // ---- Tables ----
   bool ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate, bool CheckOnly) override;
   void ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction) override;
+  void ScriptNewTableSubItems(TBaseObject* Table) override;
   bool TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) override;
   bool TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) override;
   bool TableMod_CheckModified(TCompareResult& Item, TCompareResult& ResValue) override;
@@ -37,6 +38,8 @@ public:
 
   // ---- Column data of a rebuild ----
   std::string QuoteName(const std::string& Name) override;
+  /// A MySQL timestamp is a date and time like any other: only generated columns are left out.
+  bool ColumnDataCopyable(const TColumn& Column) const override;
   bool CanTransferColumnData(TColumn& New, TColumn& Old) override;
   bool CheckColumnTransfer(TColumn&) override { return true; }
   bool AssignTransferDefault(TColumn& Column) override;

@@ -144,6 +144,9 @@ protected:
       FScript = ReadFileText(script);
       Statements = StatementCount(FScript);
       const TClientRun applied = RunMariaDBClient(*server, target.Name, script);
+      FRowsKept = true;
+      for (std::size_t i = 0; i < kept.size(); ++i)
+        FRowsKept = FRowsKept && QueryRows(target, Pair.KeptRows[i]) == kept[i];
       if (!applied.Ok())
         return "the client refuses the script: " + applied.Errors;
     }
@@ -181,6 +184,8 @@ protected:
 
   std::string FRole;
   std::string FScript;
+  /// Whether the kept rows were as before once the client had run the script, whatever it said.
+  bool FRowsKept = false;
 };
 
 // ---- The named cases -----------------------------------------------------------------------
@@ -241,6 +246,17 @@ const TRebuildCase kRebuildCases[] = {
       "constraint fk_r foreign key (r) references p (id) on delete set null, constraint fk_self foreign key (a) references c (id)) engine=innodb",
       "insert into p values (1), (2)", "insert into c (id, r, a) values (1, 1, 1), (2, 2, 1)"},
      {"select id, r, a from c order by id"}},
+    // Every value crosses as it is: timestamps, a zero in the AUTO_INCREMENT column, texts.
+    {"CopiesEveryValueAsItIs",
+     {"create table t (id int not null auto_increment primary key, ts timestamp not null default current_timestamp, "
+      "t2 timestamp null, d datetime(3), e enum('x','y') not null, s set('a','b'), a int not null) engine=myisam"},
+     {"create table t (id int not null auto_increment primary key, ts timestamp not null default current_timestamp, "
+      "t2 timestamp null, d datetime(3), e enum('x','y') not null, s set('a','b'), a int null) engine=myisam",
+      "set session sql_mode = 'NO_AUTO_VALUE_ON_ZERO'",
+      "insert into t values (0, '2001-02-03 04:05:06', '2002-03-04 05:06:07', '2003-04-05 06:07:08.123', 'y', 'a,b', 1), "
+      "(5, '2011-02-03 04:05:06', null, null, 'x', '', 2)",
+      "set session sql_mode = default"},
+     {"select id, ts, t2, d, e, s, a from t order by id"}},
     {"KeysOtherTablesReferenceStay",
      {"create table p (id int not null auto_increment, k int not null, a tinyint not null, unique key uid (id), unique key uk (k, a)) engine=innodb",
       "create table c (id int primary key, p int, k int, a tinyint, constraint fk_p foreign key (p) references p (id), "
@@ -365,6 +381,27 @@ const std::vector<TPair>& NamedCases() {
         "set foreign_key_checks = 1", "insert into c values (1, null, 1)"},
        TPairOptions::poFactory,
        {"select id, a from c"}},
+      // Routines and triggers are created under the sql_mode of their source, which is
+      // compared: a body parsed under another mode means another thing.
+      {"RoutinesAndTriggersKeepTheirSqlMode",
+       {"create table t (id int primary key, v varchar(10))",
+        "set session sql_mode = 'PIPES_AS_CONCAT,ANSI_QUOTES,NO_BACKSLASH_ESCAPES'",
+        "create function f(s varchar(10)) returns varchar(30) deterministic return 'a\\b' || \"s\"",
+        "create procedure p() select 'x\\y' || 'z'",
+        "set session sql_mode = 'STRICT_ALL_TABLES'",
+        "create trigger tr before insert on t for each row set new.v = concat('q', new.v)",
+        "set session sql_mode = default"},
+       {"create table t (id int primary key, v varchar(10))"}},
+      {"ASqlModeAloneIsADifference",
+       {"create table t (id int primary key, v varchar(10))",
+        "set session sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE'",
+        "create procedure p() select 1",
+        "create trigger tr before insert on t for each row set new.v = 'x'",
+        "set session sql_mode = default"},
+       {"create table t (id int primary key, v varchar(10))", "set session sql_mode = ''",
+        "create procedure p() select 1",
+        "create trigger tr before insert on t for each row set new.v = 'x'",
+        "set session sql_mode = default"}},
       {"UncomparedObjectsAreLeftAsTheyAre",
        {"create table t (id int primary key, a int)"},
        {"create table t (id int primary key)", "create sequence s start with 5",
@@ -429,6 +466,33 @@ TEST_F(MariaDBRoundTripText, ADanglingForeignKeyIsAlertedByName) {
       << log;
 }
 
+TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode) {
+  const std::string script = ScriptOf("ASqlModeAloneIsADifference");
+  for (const char* part : {"DROP PROCEDURE", "PROCEDURE `p`()", "DROP TRIGGER", "CREATE TRIGGER",
+                           "SET SESSION SQL_MODE = 'STRICT_ALL_TABLES,NO_ZERO_DATE';\r\nDELIMITER $$"})
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\n" << script;
+  // Each object's mode is set for it alone: the script's own mode comes back after it.
+  const std::size_t created = script.find("CREATE TRIGGER");
+  EXPECT_NE(script.find("SET SESSION SQL_MODE = '';", created), std::string::npos) << script;
+}
+
+// A column made NOT NULL is rebuilt; a NULL in the target stops the script at the copy, as the
+// alert says, and the old table keeps its rows: it is never turned into an empty text.
+TEST_F(MariaDBRoundTripText, ARebuildStopsAtANullItsAlertNames) {
+  const TPair pair{"NullIntoNotNull",
+                   {"create table t (id int primary key, a varchar(10) not null, n int not null)"},
+                   {"create table t (id int primary key, a varchar(10) null, n int null)",
+                    "insert into t values (1, 'x', 1), (2, null, 2)"},
+                   TPairOptions::poFactory,
+                   {"select id, a, n from t order by id"}};
+  int statements = 0;
+  const std::string error = RoundTrip(pair, statements);
+  EXPECT_NE(error.find("Column 'a' cannot be null"), std::string::npos) << error << FScript;
+  EXPECT_TRUE(FRowsKept) << FScript;
+  EXPECT_NE(ProjectLog("RoundTrip").find("Any NULL values from target will fail"), std::string::npos)
+      << ProjectLog("RoundTrip");
+}
+
 TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
   const std::string rebuilt = ScriptOf("RebuiltTableKeepsItsRowFormat");
   EXPECT_NE(rebuilt.find("`k` varbinary(20) NOT NULL DEFAULT ''"), std::string::npos) << rebuilt;
@@ -439,6 +503,8 @@ TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
   const std::string json = ScriptOf("JsonColumnKeepsItsOwnCheck");
   EXPECT_NE(json.find("CHECK (json_valid(`j`))"), std::string::npos) << json;
   EXPECT_EQ(json.find("ADD CONSTRAINT `j`"), std::string::npos) << json;
+  // The CREATE TABLE holds the column as the source has it: nothing follows it.
+  EXPECT_EQ(json.find("MODIFY COLUMN"), std::string::npos) << json;
 }
 
 // ---- Generated pairs -----------------------------------------------------------------------
