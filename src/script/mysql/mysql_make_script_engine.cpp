@@ -185,6 +185,10 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
     // A new storage engine is a new table: the rebuild keeps the rows.
     if (!options->IgnoreEngine && LowerCaseAscii(source->Engine) != LowerCaseAscii(target->Engine))
       ReCreate = true;
+    // ALTER TABLE drops and adds keys one statement at a time, and the server refuses to
+    // drop the last key over an AUTO_INCREMENT column: such a change of keys is a rebuild.
+    if (LosesAutoIncrementKey(*source, *target))
+      ReCreate = true;
     // An option of the target that no ALTER takes back goes with a rebuild.
     if (source->CreateOptions != target->CreateOptions &&
         !TMySQLTableScript::CreateOptionsChange(*source, *target))
@@ -200,6 +204,46 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
   if (source->TableComment != target->TableComment || source->CreateOptions != target->CreateOptions)
     FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterComment, false);
   return answer;
+}
+
+// Whether Index holds Column as the server counts a key over an AUTO_INCREMENT column: as its
+// first part in InnoDB, as any part in the other engines.
+static bool KeysColumn(const TMySQLTable& Table, const TIndex& Index, const std::string& Column) {
+  if (Index.IndexType != TIndexType::itPrimary && Index.IndexType != TIndexType::itIndex)
+    return false;
+  const bool innodb = LowerCaseAscii(Table.Engine) == "innodb";
+  for (int i = 0; i < Index.Columns().Count(); ++i)
+    if (const auto* part = Index.Columns().As<TBaseColumn>(i); part && SameText(part->ColName, Column))
+      return !innodb || i == 0;
+  return false;
+}
+
+static bool SameIndex(const TIndex& A, const TIndex& B) {
+  const auto* a = dynamic_cast<const TMySQLIndex*>(&A);
+  const auto* b = dynamic_cast<const TMySQLIndex*>(&B);
+  return A.IndexType == B.IndexType && A.IsUnique == B.IsUnique && (A.IsPK() || SameText(A.IndexName(), B.IndexName())) &&
+         A.IsPK() == B.IsPK() && A.DisplayColumns(nullptr, true, false) == B.DisplayColumns(nullptr, true, false) &&
+         (!a || !b || a->Comment == b->Comment);
+}
+
+bool TMySQL_MakeScriptEngine::LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target) {
+  const TColumn* column = nullptr;
+  for (const TObject* item : Target.Columns())
+    if (const auto* c = dynamic_cast<const TColumn*>(item); c && c->Identity)
+      column = c;
+  if (!column)
+    return false;
+  bool keyed = false;
+  for (const TObject* item : Target.Indexes()) {
+    const auto* index = dynamic_cast<const TIndex*>(item);
+    if (!index || !KeysColumn(Target, *index, column->ColName))
+      continue;
+    keyed = true;
+    for (const TObject* other : Source.Indexes())
+      if (const auto* kept = dynamic_cast<const TIndex*>(other); kept && SameIndex(*kept, *index))
+        return false;
+  }
+  return keyed;
 }
 
 void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,

@@ -11,6 +11,7 @@
 namespace orv {
 
 class TIndex;
+class TMySQLTable;
 
 class TMySQL_MakeScriptEngine : public TDialectScriptEngine {
 public:
@@ -64,6 +65,8 @@ private:
   /// table): the server refuses a key whose name the database still holds.
   void DropDanglingNamesake(const TForeignKey& Key);
   void DropDanglingNamesakes(const TBaseTable& SourceTable);
+  /// Whether the script drops or changes every key of Target over its AUTO_INCREMENT column.
+  bool LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target);
   bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);
   bool IgnoreCase() const;
   /// True while a rebuild is protected: the old table goes whole, with its checks.

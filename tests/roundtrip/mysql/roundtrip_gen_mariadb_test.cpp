@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace orv::test {
 namespace {
@@ -257,6 +259,17 @@ const TRebuildCase kRebuildCases[] = {
       "(5, '2011-02-03 04:05:06', null, null, 'x', '', 2)",
       "set session sql_mode = default"},
      {"select id, ts, t2, d, e, s, a from t order by id"}},
+    // The key over the AUTO_INCREMENT column changes kind: no ALTER can drop the old one first.
+    {"AutoIncrementPrimaryKeyBecomesUnique",
+     {"create table t (id int not null auto_increment, a int, unique key uid (id)) engine=aria"},
+     {"create table t (id int not null auto_increment, a int, primary key (id)) engine=aria",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"AutoIncrementPlainKeyChanges",
+     {"create table t (id int not null auto_increment, a int, key k (id, a)) engine=innodb"},
+     {"create table t (id int not null auto_increment, a int, key k (id)) engine=innodb",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
     {"KeysOtherTablesReferenceStay",
      {"create table p (id int not null auto_increment, k int not null, a tinyint not null, unique key uid (id), unique key uk (k, a)) engine=innodb",
       "create table c (id int primary key, p int, k int, a tinyint, constraint fk_p foreign key (p) references p (id), "
@@ -512,16 +525,33 @@ TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
 /// The pair of a seed: a generated schema and an edited copy, the edited one the source or the
 /// target by turns, under factory options, with the column order kept, or with display widths
 /// compared.
-TPair GeneratedPair(uint32_t Seed) {
+struct TGenPair {
+  TGenSchema Base, Edited;
+  std::set<std::string> Edits;
+  TPairOptions Options;
+};
+
+TGenPair GeneratedSchemas(uint32_t Seed) {
   TMariaDBSchemaGenerator generator(Seed);
-  const TGenSchema base = generator.Generate();
-  const TGenSchema edited = generator.Mutate(base, 1 + static_cast<int>(generator.Draw(6)));
+  TGenPair pair;
+  pair.Base = generator.Generate();
+  pair.Edited = generator.Mutate(pair.Base, 1 + static_cast<int>(generator.Draw(6)));
+  pair.Options = static_cast<TPairOptions>(Seed % 5 == 3 ? 1 : Seed % 7 == 5 ? 2 : 0);
+  // With the column order compared, a moved column is the edit that rebuilds a table.
+  if (pair.Options == TPairOptions::poPreserveColumnOrder && generator.Draw(2) == 0)
+    generator.MoveColumn(pair.Edited);
+  pair.Edits = generator.Edits();
+  return pair;
+}
+
+TPair GeneratedPair(uint32_t Seed) {
+  const TGenPair schemas = GeneratedSchemas(Seed);
   TPair pair;
   pair.Name = "seed-" + std::to_string(Seed);
   const bool forward = Seed % 2 == 0;
-  pair.Source = (forward ? edited : base).Statements();
-  pair.Target = (forward ? base : edited).Statements();
-  pair.Options = static_cast<TPairOptions>(Seed % 5 == 3 ? 1 : Seed % 7 == 5 ? 2 : 0);
+  pair.Source = (forward ? schemas.Edited : schemas.Base).Statements();
+  pair.Target = (forward ? schemas.Base : schemas.Edited).Statements();
+  pair.Options = schemas.Options;
   return pair;
 }
 
@@ -568,6 +598,29 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MariaDBGeneratedRoundTrip, ::testing::ValuesIn(S
                          [](const ::testing::TestParamInfo<uint32_t>& Info) {
                            return "seed" + std::to_string(Info.param);
                          });
+
+// The fixed seeds the test command runs hold pairs of every layout and edit the scripts once
+// missed, each in two pairs at least.
+TEST(MariaDBSchemaGenerator, TheFixedSeedsHoldEveryLayoutTheScriptsOnceMissed) {
+  std::map<std::string, int> pairs;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    const TGenPair pair = GeneratedSchemas(seed);
+    std::set<std::string> held = pair.Base.Features();
+    for (const std::string& feature : pair.Edited.Features())
+      held.insert(feature);
+    const bool order_kept = pair.Options == TPairOptions::poPreserveColumnOrder;
+    for (const std::string& edit : pair.Edits)
+      held.insert(order_kept && (edit == "reorder" || edit == "retype across kinds") ? edit + ", order kept" : edit);
+    for (const std::string& feature : held)
+      ++pairs[feature];
+  }
+  for (const char* feature :
+       {"no primary key", "auto-increment by a unique key", "auto-increment by a plain key",
+        "dangling foreign key", "MyISAM", "hyphenated table name", "mixed-case table name",
+        "trigger with a sql_mode", "routine with a sql_mode", "sql_mode", "reorder, order kept",
+        "retype across kinds", "nullability", "auto-increment key"})
+    EXPECT_GE(pairs[feature], 2) << feature;
+}
 
 // The generator is deterministic: a seed gives the same pair every time.
 TEST(MariaDBSchemaGenerator, ASeedGivesTheSamePairEveryTime) {
