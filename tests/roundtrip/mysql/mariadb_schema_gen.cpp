@@ -171,10 +171,16 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
     std::vector<const TGenColumn*> bases;
     // Not the auto-increment column, nor a char one (its padding makes concat() depend on
     // the SQL mode).
-    for (const TGenColumn& other : Table.Columns)
-      if (other.Generated.empty() && !other.AutoIncrement &&
+    // Nor a foreign key's column: the server refuses a generated column over a column that
+    // referential actions change.
+    for (const TGenColumn& other : Table.Columns) {
+      bool referencing = false;
+      for (const TGenForeignKey& fk : Table.ForeignKeys)
+        referencing = referencing || fk.Column == other.Name;
+      if (other.Generated.empty() && !other.AutoIncrement && !referencing &&
           (other.Kind == kInt || other.Type.rfind("varchar", 0) == 0))
         bases.push_back(&other);
+    }
     if (!bases.empty()) {
       const TGenColumn& base = *bases[Draw(static_cast<uint32_t>(bases.size()))];
       c.Stored = Chance(50);
@@ -900,6 +906,10 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
             if (NeedsPrefix(c) && !part.Prefix)
               part.Prefix = 10;
             if (c.Kind != kString && c.Kind != kText && c.Kind != kBlob && c.Kind != kBinary)
+              part.Prefix = 0;
+            // A prefix no longer than the column itself.
+            if (const std::size_t open = c.Type.find('(');
+                part.Prefix && !NeedsPrefix(c) && open != std::string::npos && std::stoi(c.Type.substr(open + 1)) <= part.Prefix)
               part.Prefix = 0;
           }
       if (in_spatial)

@@ -583,9 +583,13 @@ TEST_P(MariaDBGeneratedRoundTrip, Converges) {
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  // One line a pair for scripts/roundtrip-fuzz to add up.
-  std::printf("roundtrip-pair seed=%u statements=%d ms=%lld result=%s\n", GetParam(), statements,
-              static_cast<long long>(millis), error.empty() ? "ok" : "failed");
+  // One line a pair for scripts/roundtrip-fuzz to add up, with the tables its script rebuilds.
+  int rebuilds = 0;
+  for (std::size_t at = FScript.find("CREATE TABLE `Tmp_larch_xxx_"); at != std::string::npos;
+       at = FScript.find("CREATE TABLE `Tmp_larch_xxx_", at + 1))
+    ++rebuilds;
+  std::printf("roundtrip-pair seed=%u statements=%d rebuilds=%d ms=%lld result=%s\n", GetParam(), statements,
+              rebuilds, static_cast<long long>(millis), error.empty() ? "ok" : "failed");
   if (!error.empty())
     Keep(pair.Name, pair, error);
   EXPECT_EQ(error, "") << "seed " << GetParam() << "\nsource:\n"
