@@ -255,16 +255,17 @@ void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,
   } reset{FInRebuild};
   // The rebuild writes the source's checks itself, after the new table takes the old name.
   TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
+  // The rebuilt table's own dangling keys go with the old table, before the copy gets its keys.
   if (const auto* source = dynamic_cast<const TBaseTable*>(SourceOf(ResValue)))
-    DropDanglingNamesakes(*source);
+    DropDanglingNamesakes(*source, dynamic_cast<const TBaseTable*>(TargetOf(ResValue)));
 }
 
-void TMySQL_MakeScriptEngine::DropDanglingNamesake(const TForeignKey& Key) {
+void TMySQL_MakeScriptEngine::DropDanglingNamesake(const TForeignKey& Key, const TBaseTable* Rebuilt) {
   if (!FTargetSchema || !FScripter)
     return;
   for (TObject* item : FTargetSchema->Tables()) {
     auto* table = dynamic_cast<TMySQLTable*>(item);
-    if (!table)
+    if (!table || table == Rebuilt)
       continue;
     // The server compares foreign key names without regard to case.
     for (TObject* dangling : table->DanglingForeignKeys())
@@ -273,10 +274,10 @@ void TMySQL_MakeScriptEngine::DropDanglingNamesake(const TForeignKey& Key) {
   }
 }
 
-void TMySQL_MakeScriptEngine::DropDanglingNamesakes(const TBaseTable& SourceTable) {
+void TMySQL_MakeScriptEngine::DropDanglingNamesakes(const TBaseTable& SourceTable, const TBaseTable* Rebuilt) {
   for (const TObject* item : SourceTable.ForeignKeys())
     if (const auto* fk = dynamic_cast<const TForeignKey*>(item))
-      DropDanglingNamesake(*fk);
+      DropDanglingNamesake(*fk, Rebuilt);
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) {

@@ -62,9 +62,10 @@ protected:
 
 private:
   /// Drops, first, every dangling foreign key of the target named as Key (or as a key of the
-  /// table): the server refuses a key whose name the database still holds.
-  void DropDanglingNamesake(const TForeignKey& Key);
-  void DropDanglingNamesakes(const TBaseTable& SourceTable);
+  /// table): the server refuses a key whose name the database still holds. The keys of
+  /// Rebuilt, a target table the script rebuilds, go with it and are left alone.
+  void DropDanglingNamesake(const TForeignKey& Key, const TBaseTable* Rebuilt = nullptr);
+  void DropDanglingNamesakes(const TBaseTable& SourceTable, const TBaseTable* Rebuilt = nullptr);
   /// Whether the script drops or changes every key of Target over its AUTO_INCREMENT column.
   bool LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target);
   bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);

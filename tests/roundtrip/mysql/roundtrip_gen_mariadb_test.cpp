@@ -477,6 +477,10 @@ TEST_F(MariaDBRoundTripText, ADanglingForeignKeyIsAlertedByName) {
   EXPECT_NE(log.find("The reference table could not be located for the fk_c foreign key"),
             std::string::npos)
       << log;
+  // A rebuilt table's dangling key goes with the old table: nothing drops it before.
+  const std::string rebuilt = ScriptOf("DanglingForeignKeyOfARebuiltTable");
+  EXPECT_EQ(rebuilt.find("DROP FOREIGN KEY"), std::string::npos) << rebuilt;
+  EXPECT_NE(rebuilt.find("ADD CONSTRAINT `fk_c`"), std::string::npos) << rebuilt;
 }
 
 TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode) {
