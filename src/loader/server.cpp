@@ -178,6 +178,8 @@ std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
       auto* snap = dynamic_cast<TSnapshotConnection*>(FConnection);
       const std::string file = snap ? snap->Filename : std::string();
       std::error_code ec;
+      // A path that is there but no file (a folder) is not "missing": saying so would send
+      // the user looking for a file that exists.
       FErrorMsg = !file.empty() && std::filesystem::exists(file, ec)
                       ? fmt::format("Snapshot file {} is not a file", file)
                       : fmt::format("Snapshot file {} is missing", file);
@@ -406,6 +408,10 @@ void TServer::LoadSchema(bool AsDataLoad) {
     loaded = snapshot->LoadSchemaPreview();
   else
     loaded = loader->LoadSchema();
+  // A loader stopped by the user's cancel returns false too: a cancel reports nothing, the
+  // progress stream simply stops.
+  if (!loaded && FCancel)
+    return;
   if (!loaded) {
     KeepLoaderDetail(*loader);
     TAlertList* alerts = loader->SchemaAlerts();
@@ -564,7 +570,9 @@ void TServer::LoadSchemaNames() {
 }
 
 void TServer::LoadServerDefaults() {
-  if (FConnection->GetLoadType() == TLoadType::ltOracle) {
+  // An Oracle server has no defaults to offer; a snapshot of an Oracle schema is no server
+  // and answers as every snapshot does.
+  if (FConnection->ConnectType() == TConnectType::ctOracle) {
     DoCallbackText("Feature not available to Oracle", TStatusResult::srConnectFail);
     return;
   }
