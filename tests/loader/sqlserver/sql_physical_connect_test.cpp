@@ -10,7 +10,17 @@ namespace {
 
 using test::TSQLLoadFixture;
 
-class SQLPhysicalConnectTest : public TSQLLoadFixture {};
+class SQLPhysicalConnectTest : public TSQLLoadFixture {
+protected:
+  /// The fixture with the server's version and edition row changed.
+  static std::vector<db::TFixtureEntry> WithServer(const std::string& Version,
+                                                   const std::string& Edition) {
+    return FixtureWith("SELECT SERVERPROPERTY('productversion')", [&](db::TFixtureEntry& E) {
+      E.Rows[0][0] = db::TDbCell{false, Version};
+      E.Rows[0][1] = db::TDbCell{false, Edition};
+    });
+  }
+};
 
 TEST_F(SQLPhysicalConnectTest, TheVersionIsAskedOnceAndCached) {
   auto connect = Connect();
@@ -111,6 +121,79 @@ TEST_F(SQLPhysicalConnectTest, ConnectFailuresNameTheirCause) {
   (void)bare->TakeDB();
   bare->SetConnection(&info);
   EXPECT_EQ(bare->ErrorMsg(), "Internal Error - Database connection not created");
+}
+
+TEST_F(SQLPhysicalConnectTest, TheDatabaseListQuotesEveryNameAndLeavesTheSystemOnesOut) {
+  struct TCase {
+    const char* Version;
+    bool System;
+    std::string Sql;
+  };
+  const TCase cases[] = {
+      {"15.0.2000.5", false,
+       "Select name From sys.databases WITH (NOLOCK)\nWhere Not name in ('master', 'model', "
+       "'msdb', 'tempdb')\nOrder By name"},
+      {"15.0.2000.5", true, "Select name From sys.databases WITH (NOLOCK)\nOrder By name"},
+      {"8.00.2039", false,
+       "Select name From master.dbo.sysdatabases WITH (NOLOCK)\nWhere Not name in ('master', "
+       "'model', 'msdb', 'tempdb')\nOrder By name"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    std::vector<db::TFixtureEntry> entries = WithServer(c.Version, "Standard Edition");
+    db::TFixtureEntry list;
+    list.Sql = c.Sql;
+    list.Columns.push_back({"name", db::TFieldType::ftWideString, 128, 0, 0, "sysname"});
+    list.Rows = {{db::TDbCell{false, "Sales"}}, {db::TDbCell{false, "a\"b"}}};
+    entries.push_back(list);
+    auto connect = Connect(entries);
+    info.LoadSystemDatabases = c.System;
+    ASSERT_TRUE(connect->OpenConnection(&info)) << connect->ErrorMsg();
+    EXPECT_EQ(connect->GetDatabaseList(), "\"Sales\",\"a\"\"b\"");
+    EXPECT_EQ(connect->ErrorMsg(), "");
+  }
+  info.LoadSystemDatabases = false;
+  auto refused = Connect();
+  ASSERT_TRUE(refused->OpenConnection(&info));
+  EXPECT_EQ(refused->GetDatabaseList(), "");
+  EXPECT_EQ(refused->ErrorMsg().rfind(
+                "Connection or Query error while attempting to load the list of databases|", 0),
+            0u)
+      << refused->ErrorMsg();
+}
+
+TEST_F(SQLPhysicalConnectTest, OlderAndAzureServersAnswerTheDatabaseQuestionsByTheirVersion) {
+  // SQL Server 2000 keeps no database state to ask.
+  auto legacy = Connect(WithServer("8.00.2039", "Standard Edition"));
+  ASSERT_TRUE(legacy->OpenConnection(&info));
+  EXPECT_EQ(legacy->DescribeDatabaseState("Sales's"), "");
+  EXPECT_TRUE(Sent("SELECT db.state").empty());
+  // Azure V12 follows its own rules whatever the level; an older Azure server has no level.
+  auto azure12 = Connect(WithServer("12.0.2000.8", "SQL Azure"));
+  ASSERT_TRUE(azure12->OpenConnection(&info));
+  EXPECT_EQ(azure12->DBCompatLevel(), TSQLServerVersion::svAZ12);
+  EXPECT_TRUE(azure12->IsAzure());
+  auto azure = Connect(WithServer("11.0.9000.5", "SQL Azure"));
+  ASSERT_TRUE(azure->OpenConnection(&info));
+  EXPECT_EQ(azure->DBCompatLevel(), TSQLServerVersion::svNA);
+  EXPECT_TRUE(Sent("SELECT db.compatibility_level").empty());
+  EXPECT_EQ(azure->DefaultPaths(), "AZURE");
+  EXPECT_EQ(azure->DefaultFilePath(), "None");
+}
+
+TEST_F(SQLPhysicalConnectTest, TheStateOfADatabaseIsToldOnlyWhenItIsNotOnline) {
+  for (const auto& [state, desc, expected] :
+       {std::tuple{"0", "ONLINE", ""}, std::tuple{"6", "OFFLINE", "OFFLINE"},
+        std::tuple{"10", "", "OFFLINE_SECONDARY"}}) {
+    SCOPED_TRACE(desc);
+    auto connect = Connect(FixtureWith("SELECT db.state, db.state_desc", [&](db::TFixtureEntry& E) {
+      E.Rows = {{db::TDbCell{false, state}, *desc ? db::TDbCell{false, desc} : db::TDbCell{}}};
+    }));
+    ASSERT_TRUE(connect->OpenConnection(&info));
+    // A name with a quote in it is found (the fixture's statement holds it doubled).
+    EXPECT_EQ(connect->DescribeDatabaseState("Sales's"), expected);
+    EXPECT_EQ(connect->DatabaseState, std::stoi(state));
+  }
 }
 
 } // namespace
