@@ -205,6 +205,17 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
         "lost.",
         "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
         "warnings)"}},
+      // The MySQL and Oracle writers' column drop: a statement of the script, as a table drop is.
+      {"a column drop beside a table drop",
+       TCompAction::caSyncSave,
+       {{TErrorState::esBad, "Drop Column",
+         "The Column discontinued on Table product will be dropped and data loss may occur"},
+        {TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"}},
+       {"Project \"Sales\": script data-loss warning: Drop Column: The Column discontinued on Table product will be "
+        "dropped and data loss may occur",
+        "Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
+        "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
+        "warnings)"}},
       {"data loss beside a left-out view",
        TCompAction::caSyncSave,
        {{TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"},
