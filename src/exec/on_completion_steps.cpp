@@ -84,7 +84,7 @@ constexpr TReportKind kReportKinds[] = {
 };
 
 /// The row of Action; a value that no row has (a hand-written 9) reads as no report.
-TReportKind KindOf(TCompPrintAction Action) {
+TReportKind ReportKindRow(TCompPrintAction Action) {
   for (const TReportKind& kind : kReportKinds)
     if (kind.Step == Action)
       return kind;
@@ -93,7 +93,7 @@ TReportKind KindOf(TCompPrintAction Action) {
 
 /// The PrintAction values that make a report of a project of Type, as the project editor
 /// offers them.
-std::vector<TCompPrintAction> FittingKinds(TProjectType Type) {
+std::vector<TCompPrintAction> FittingReportKinds(TProjectType Type) {
   using P = TCompPrintAction;
   switch (Type) {
   case TProjectType::ptSchemaCompare:
@@ -110,7 +110,7 @@ std::vector<TCompPrintAction> FittingKinds(TProjectType Type) {
   return {};
 }
 
-std::string ProjectKindWords(TProjectType Type) {
+std::string ReportProjectWords(TProjectType Type) {
   switch (Type) {
   case TProjectType::ptSchemaCompare: return "a schema comparison";
   case TProjectType::ptDataCompare: return "a data comparison";
@@ -129,19 +129,19 @@ TTabPrintAction ReportKindFor(const TBaseProject& Project, TCompPrintAction Acti
   const TProjectType type = Project.ProjectType();
   if (type == TProjectType::ptDataCompare && Action == TCompPrintAction::paSchemaSrc)
     return TTabPrintAction::tpaDCSummary;
-  const std::vector<TCompPrintAction> fitting = FittingKinds(type);
+  const std::vector<TCompPrintAction> fitting = FittingReportKinds(type);
   if (std::find(fitting.begin(), fitting.end(), Action) != fitting.end())
-    return KindOf(Action).Report;
+    return ReportKindRow(Action).Report;
   std::string offered;
   for (size_t i = 0; i < fitting.size(); ++i)
     offered += fmt::format("{}{} ({})", i == 0 ? "" : i + 1 == fitting.size() ? " or " : ", ",
-                           static_cast<int>(fitting[i]), KindOf(fitting[i]).Name);
-  const std::string kind = fmt::format("PrintAction {} ({})", static_cast<int>(Action), KindOf(Action).Name);
+                           static_cast<int>(fitting[i]), ReportKindRow(fitting[i]).Name);
+  const std::string kind = fmt::format("PrintAction {} ({})", static_cast<int>(Action), ReportKindRow(Action).Name);
   if (offered.empty())
     throw std::runtime_error(fmt::format("Project \"{}\": the report step's {} does not fit {}, which makes no reports",
-                                         Project.ProjectName(), kind, ProjectKindWords(type)));
+                                         Project.ProjectName(), kind, ReportProjectWords(type)));
   throw std::runtime_error(fmt::format("Project \"{}\": the report step's {} does not fit {}; its reports are PrintAction {}",
-                                       Project.ProjectName(), kind, ProjectKindWords(type), offered));
+                                       Project.ProjectName(), kind, ReportProjectWords(type), offered));
 }
 
 /// An absolute output name is the user's exact choice: its folder is made when missing, so that

@@ -32,14 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadText;
 
-std::string Trimmed(const std::string& Text) {
+std::string ReadmeTrim(const std::string& Text) {
   const size_t first = Text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos)
     return {};
   return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::vector<std::string> Lines(const std::string& Text) {
+std::vector<std::string> ReadmeLines(const std::string& Text) {
   std::vector<std::string> lines;
   std::istringstream in(Text);
   for (std::string line; std::getline(in, line);)
@@ -51,7 +51,7 @@ std::vector<std::string> Lines(const std::string& Text) {
 size_t AfterMarker(const std::vector<std::string>& Readme, const std::string& Name) {
   const std::string marker = "<!-- example: " + Name + " -->";
   for (size_t i = 0; i < Readme.size(); ++i)
-    if (Trimmed(Readme[i]) == marker)
+    if (ReadmeTrim(Readme[i]) == marker)
       return i + 1;
   ADD_FAILURE() << "README.md has no " << marker;
   return std::string::npos;
@@ -61,14 +61,14 @@ size_t AfterMarker(const std::vector<std::string>& Readme, const std::string& Na
 /// removed; empty (and a failure) when there is none.
 std::string ReadmeBlock(const std::vector<std::string>& Readme, const std::string& Name) {
   size_t at = AfterMarker(Readme, Name);
-  if (at == std::string::npos || at >= Readme.size() || Trimmed(Readme[at]).rfind("```", 0) != 0) {
+  if (at == std::string::npos || at >= Readme.size() || ReadmeTrim(Readme[at]).rfind("```", 0) != 0) {
     ADD_FAILURE() << "the example " << Name << " is no fenced block";
     return {};
   }
   const size_t indent = Readme[at].find('`');
   std::string block;
-  for (++at; at < Readme.size() && Trimmed(Readme[at]) != "```"; ++at)
-    block += (Readme[at].size() > indent ? Readme[at].substr(indent) : Trimmed(Readme[at])) + "\n";
+  for (++at; at < Readme.size() && ReadmeTrim(Readme[at]) != "```"; ++at)
+    block += (Readme[at].size() > indent ? Readme[at].substr(indent) : ReadmeTrim(Readme[at])) + "\n";
   return block;
 }
 
@@ -79,18 +79,18 @@ std::vector<std::vector<std::string>> ReadmeTable(const std::vector<std::string>
   size_t at = AfterMarker(Readme, Name);
   if (at == std::string::npos)
     return rows;
-  for (at += 2; at < Readme.size() && Trimmed(Readme[at]).rfind('|', 0) == 0; ++at) {
+  for (at += 2; at < Readme.size() && ReadmeTrim(Readme[at]).rfind('|', 0) == 0; ++at) {
     std::vector<std::string> cells;
-    std::istringstream line(Trimmed(Readme[at]).substr(1));
+    std::istringstream line(ReadmeTrim(Readme[at]).substr(1));
     for (std::string cell; std::getline(line, cell, '|');)
-      cells.push_back(Trimmed(cell));
+      cells.push_back(ReadmeTrim(cell));
     rows.push_back(cells);
   }
   return rows;
 }
 
 /// Text with the first From replaced by To; a failure when it holds no From.
-std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
+std::string ReplacedOnce(std::string Text, const std::string& From, const std::string& To) {
   const size_t at = Text.find(From);
   if (at == std::string::npos) {
     ADD_FAILURE() << "no \"" << From << "\" in\n" << Text;
@@ -100,7 +100,7 @@ std::string Replaced(std::string Text, const std::string& From, const std::strin
 }
 
 /// The project text with its On Completion steps replaced by Steps.
-std::string WithSteps(const std::string& Project, const std::string& Steps) {
+std::string ProjectWithSteps(const std::string& Project, const std::string& Steps) {
   const size_t first = Project.find("<OnCompletionItem");
   const std::string end = "</OnCompletionItem>";
   const size_t last = Project.rfind(end);
@@ -118,7 +118,7 @@ protected:
     RegisterProjectClasses();
     FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
     ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
-    FReadme = Lines(ReadText("README.md"));
+    FReadme = ReadmeLines(ReadText("README.md"));
     ASSERT_FALSE(FReadme.empty()) << "README.md is not in the folder the tests run in";
   }
 
@@ -190,8 +190,8 @@ protected:
   std::vector<std::string> FReadme;
 };
 
-std::string WithOptions(const std::string& Project, const std::string& Options) {
-  return Replaced(Project, "</Project>", Options + "</Project>");
+std::string ProjectWithOptions(const std::string& Project, const std::string& Options) {
+  return ReplacedOnce(Project, "</Project>", Options + "</Project>");
 }
 
 TEST_F(ReadmeExamplesTest, TheSchemaOptionsSwitchTheCounterComparisonOff) {
@@ -208,7 +208,7 @@ TEST_F(ReadmeExamplesTest, TheSchemaOptionsSwitchTheCounterComparisonOff) {
   const TLiveRun run = OnMariaDB(server, source.Name, target.Name);
   EXPECT_EQ(RunLive(run, Save("counters.xlp", shipped)), 5) << "the counters differ\n" << StdErr();
   const std::string options = ReadmeBlock(FReadme, "schema-options");
-  EXPECT_EQ(RunLive(run, Save("no-counters.xlp", WithOptions(shipped, options))), 0) << options << StdErr();
+  EXPECT_EQ(RunLive(run, Save("no-counters.xlp", ProjectWithOptions(shipped, options))), 0) << options << StdErr();
 }
 
 TEST_F(ReadmeExamplesTest, TheDataOptionsCompareCaseAndTimestamps) {
@@ -220,7 +220,7 @@ TEST_F(ReadmeExamplesTest, TheDataOptionsCompareCaseAndTimestamps) {
   const std::string shipped = ReadText("examples/mariadb-data.xlp");
   const std::string options = ReadmeBlock(FReadme, "data-options");
   const std::string factory = Save("factory.xlp", shipped);
-  const std::string readme = Save("readme.xlp", WithOptions(shipped, options));
+  const std::string readme = Save("readme.xlp", ProjectWithOptions(shipped, options));
   const TLiveRun run = OnMariaDB(server, source.Name, target.Name);
   struct TCase {
     const char* Name;
@@ -291,7 +291,7 @@ TEST_F(ReadmeExamplesTest, EveryReportKindWritesItsReportWhereTheTableSays) {
       SCOPED_TRACE(project.Words + ", PrintAction " + kind + " (" + row[1] + ")");
       const std::string name = "report-" + std::to_string(&project - projects.data()) + "-" + kind + ".html";
       const std::string text =
-          WithSteps(project.Text, Replaced(Replaced(step, "<PrintAction>1</PrintAction>", "<PrintAction>" + kind + "</PrintAction>"),
+          ProjectWithSteps(project.Text, ReplacedOnce(ReplacedOnce(step, "<PrintAction>1</PrintAction>", "<PrintAction>" + kind + "</PrintAction>"),
                                            "summary.html", name));
       const std::string file = project.Run ? Save(name + ".xlp", text) : ExampleComparison(name + ".xlp", text);
       const int status = project.Run ? RunLive(*project.Run, file) : RunOrvmain({"/Q:2", file});
@@ -312,7 +312,7 @@ TEST_F(ReadmeExamplesTest, EveryReportKindWritesItsReportWhereTheTableSays) {
 }
 
 TEST_F(ReadmeExamplesTest, TheLogCommandPrintsTheRunsSummary) {
-  const std::string command = Trimmed(ReadmeBlock(FReadme, "read-log"));
+  const std::string command = ReadmeTrim(ReadmeBlock(FReadme, "read-log"));
   // The README says what it prints, in the line after the block.
   std::string promised;
   const size_t block = AfterMarker(FReadme, "read-log");

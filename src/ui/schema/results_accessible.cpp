@@ -20,12 +20,12 @@ namespace {
 // of each shown row, a column after another. Qt's focus events name a cell by that number, so
 // a reader following the focus lands on the cell this interface gives for it.
 
-int ColumnCount(const TResultsTree& Tree) { return Tree.model() ? Tree.model()->columnCount() : 0; }
+int ResultsColumnCount(const TResultsTree& Tree) { return Tree.model() ? Tree.model()->columnCount() : 0; }
 
 class TResultsHeaderCellAccessible : public QAccessibleInterface {
 public:
   TResultsHeaderCellAccessible(TResultsTree* Tree, int Column) : FTree(Tree), FColumn(Column) {}
-  bool isValid() const override { return FTree && FColumn < ColumnCount(*FTree); }
+  bool isValid() const override { return FTree && FColumn < ResultsColumnCount(*FTree); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return FTree ? FTree->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -72,7 +72,7 @@ public:
 
   /// The cell's index as the tree shows it now: the cell stands for a place, not a result.
   QModelIndex Index() const {
-    if (!FTree || FColumn >= ColumnCount(*FTree))
+    if (!FTree || FColumn >= ResultsColumnCount(*FTree))
       return {};
     const QModelIndex first = FTree->ShownRow(FOrdinal);
     return first.isValid() ? first.siblingAtColumn(FColumn) : QModelIndex();
@@ -204,7 +204,7 @@ public:
       QAccessible::deleteAccessibleInterface(id);
   }
   TResultsTree* Tree() const { return static_cast<TResultsTree*>(widget()); }
-  int Columns() const { return ColumnCount(*Tree()); }
+  int Columns() const { return ResultsColumnCount(*Tree()); }
 
   void* interface_cast(QAccessible::InterfaceType Type) override {
     if (Type == QAccessible::TableInterface)
