@@ -345,3 +345,41 @@ TEST_F(SQLServerColumnTest, OracleColumnOfAUserTypeBecomesVarcharWithoutChanging
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A column copied into an Azure table compares fewer of its properties; into any other table
+// it compares them all. Without the object it was copied from nothing is set.
+TEST_F(SQLServerColumnTest, AColumnCopiedIntoAnAzureTableSkipsTheAzureProperties) {
+  const char* skipped[] = {"NotForReplication", "GUIDCol",  "DefaultName", "DefaultOwner",
+                           "DefaultValue",      "RuleName", "RuleOwner",   "IsXMLDocument"};
+  TSQLAzureTable azure;
+  TSQL2005Table plain;
+  TSQL2005Column original;
+  struct TCase {
+    const char* Name;
+    TObject* Table;
+    TObject* Original;
+    bool Skips;
+    bool Linked;
+  } cases[] = {
+      {"into an Azure table", &azure, &original, true, true},
+      {"into a 2005 table", &plain, &original, false, true},
+      {"read from a file (no original)", &azure, nullptr, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSQLAzureColumn column;
+    column.SetTableView(c.Table, c.Original);
+    EXPECT_EQ(column.InTable != nullptr, c.Linked);
+    for (const char* name : skipped) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(IsCompared(column, name), !c.Skips);
+    }
+    EXPECT_TRUE(IsCompared(column, "Nullable"));
+  }
+}
+
+} // namespace
+} // namespace orv
