@@ -200,8 +200,16 @@ TEST_F(ConstraintTest, AForeignKeyCopiedFromOracleKeepsWhatItReferences) {
 } // namespace
 } // namespace orv
 
+#include "model/catalog.h"
+#include "model/extended_property.h"
+#include "model/full_text.h"
+#include "model/permission.h"
+#include "model/role.h"
 #include "model/routines.h"
+#include "model/sequence.h"
 #include "model/synonym.h"
+#include "model/udt.h"
+#include "model/xml_schema_collection.h"
 #include "model/trigger.h"
 #include "model/view.h"
 #include "support/compare_marks.h"
@@ -225,11 +233,43 @@ TEST(NeutralCompareMarks, EachClassSkipsItsPairingNamesAndIds) {
       {"TTrigger", std::make_unique<TTrigger>(), {"ID", "Modified", "HasExtDef", "ParentID"}},
       {"TSynonym", std::make_unique<TSynonym>(), {"ID", "Modified", "HasExtDef", "ReferenceID"}},
       {"TStoredProcedure", std::make_unique<TStoredProcedure>(), {"ID", "Modified", "HasExtDef"}},
+      {"TPermission", std::make_unique<TPermission>(), {"ID"}},
+      {"TExtendedProperty", std::make_unique<TExtendedProperty>(), {"TypeDesc"}},
+      {"TFullTextColumn", std::make_unique<TFullTextColumn>(), {"Catalog"}},
+      {"TCatalog", std::make_unique<TCatalog>(), {"ID", "Modified", "Path", "Principal"}},
+      {"TRole", std::make_unique<TRole>(), {"ID", "Modified", "HasExtDef", "Password", "Definition"}},
+      {"TUDT", std::make_unique<TUDT>(),
+       {"ID", "Modified", "HasExtDef", "Precision", "Scale", "RawSize"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Class);
     EXPECT_EQ(SkippedProperties(*c.Object), c.Skipped);
   }
+}
+
+// The writer names and the "not read" markers of the neutral storage and sequence objects.
+TEST(NeutralObjects, WriterNamesSizesAndUnreadSequenceValues) {
+  TCatalog catalog;
+  EXPECT_EQ(catalog.ScriptClass(), "TSQLSvrCatalogScript");
+  catalog.DefaultFileGroup = "PRIMARY";
+  catalog.FileGroup = "PRIMARY";
+  EXPECT_EQ(catalog.GetFileGroup(), "");
+  catalog.FileGroup = "FT_FG";
+  EXPECT_EQ(catalog.GetFileGroup(), "FT_FG");
+  EXPECT_EQ(TBaseXMLSchemaCollection().ScriptClass(), "");
+
+  TUDT type;
+  type.SetRawSize(12);
+  EXPECT_EQ(type.Size(), "12");
+  EXPECT_EQ(type.Precision, -1);
+
+  TBaseSequence sequence;
+  EXPECT_EQ(sequence.MinValue, "NA");
+  EXPECT_EQ(sequence.MaxValue, "NA");
+  EXPECT_EQ(sequence.LastNumber, "NA");
+  EXPECT_EQ(sequence.Cache, "-999999");
+  EXPECT_EQ(sequence.IncValue, "-999999");
+  EXPECT_EQ(sequence.ObjectType(), TObjectType::otTable) << "left at the zero value";
 }
 
 } // namespace
