@@ -3,9 +3,11 @@
 
 #include "../model_test_support.h"
 
+#include "model/extended_property.h"
 #include "model/mysql/mysql_classes.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
@@ -13,6 +15,8 @@
 
 #include "core/object_copy.h"
 #include "support/compare_marks.h"
+
+#include <set>
 
 namespace orv {
 
@@ -152,6 +156,15 @@ TEST_F(MySQLConversionTest, SQLServerDefaultsKeepTheirLiteralsWhole) {
       {"datetime", "(getdate())", ""},
       {"varchar", "('getdate()')", "'getdate()'"},
       {"int", "(abc)", ""},
+      // A date or time column takes no plain number: DEFAULT 0 on a DATETIME is refused
+      // under NO_ZERO_DATE and means another date elsewhere.
+      {"datetime", "((0))", ""},
+      {"date", "((0))", ""},
+      {"time", "((1))", ""},
+      {"datetime", "('2020-01-01')", "'2020-01-01'"},
+      {"bit", "((0))", "0"},
+      {"varchar", "((0))", "0"},
+      {"decimal", "((-1.5))", "-1.5"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Default);
@@ -385,6 +398,130 @@ TEST_F(MySQLConversionTest, GeneratedColumnsAndSpatialIdsBetweenMySQLClasses) {
     EXPECT_EQ(target->SRS_ID, -1);
     EXPECT_EQ(target->Computed, c.ExpectedComputed);
   }
+}
+
+// After a load the MySQL root orders each table's indexes by type, uniqueness and name (a
+// MySQL index has no clustering of its own to sort by), its full-text indexes by name and its
+// triggers by name; clearing also empties the database properties.
+TEST_F(MySQLConversionTest, TheRootSortsEachTablesIndexesAndTriggersAndClearsItsProperties) {
+  TMySQLSchema schema;
+  auto owned = std::make_unique<TMySQLTable>();
+  TMySQLTable& table = *owned;
+  table.SetName("t");
+  schema.Tables().AddDict("t", std::move(owned));
+  struct TIx {
+    const char* Name;
+    TIndexType Type;
+    bool Unique, Clustered;
+  };
+  for (const TIx& ix : {TIx{"b_plain", TIndexType::itIndex, false, true},
+                        TIx{"z_unique", TIndexType::itIndex, true, false},
+                        TIx{"a_plain", TIndexType::itIndex, false, false},
+                        TIx{"PRIMARY", TIndexType::itPrimary, true, false}}) {
+    auto index = std::make_unique<TMySQLIndex>();
+    index->SetIndexName(ix.Name);
+    index->IndexType = ix.Type;
+    index->IsUnique = ix.Unique;
+    index->IsClustered = ix.Clustered;
+    table.Indexes().Add(std::move(index));
+  }
+  for (const char* name : {"tr_b", "tr_a"}) {
+    auto trigger = std::make_unique<TMySQLTrigger>();
+    trigger->SetName(name);
+    table.Triggers().Add(std::move(trigger));
+  }
+  for (const char* name : {"fti_b", "fti_a"}) {
+    auto fti = std::make_unique<TMySQLFullTextIndex>();
+    fti->IndexName = name;
+    table.FullTextIndexes().Add(std::move(fti));
+  }
+  schema.SortTables();
+  std::string order;
+  for (TObject* item : table.Indexes())
+    order += static_cast<TIndex*>(item)->IndexName() + " ";
+  EXPECT_EQ(order, "PRIMARY z_unique a_plain b_plain ") << "clustering plays no part";
+  EXPECT_EQ(table.Triggers().As<TMySQLTrigger>(0)->GetName(), "tr_a");
+  EXPECT_EQ(table.FullTextIndexes().As<TMySQLFullTextIndex>(0)->IndexName, "fti_a");
+
+  schema.Properties().Add(std::make_unique<TExtendedProperty>());
+  EXPECT_TRUE(schema.ClearLists());
+  EXPECT_EQ(schema.Properties().Count(), 0);
+  EXPECT_EQ(schema.Tables().Count(), 0);
+  EXPECT_TRUE(schema.Tables().UseHashList());
+  EXPECT_TRUE(schema.Procedures().UseHashList());
+}
+
+// Function maps as the mapping layer would give them: each a distinct token; a filled map
+// knows the comparison's schema names.
+std::set<const TDataMapList*>& FilledMaps() {
+  static std::set<const TDataMapList*> maps;
+  return maps;
+}
+TDataMapList* FakeMapCreate(TProcessStyle Style, TSchema*) {
+  return reinterpret_cast<TDataMapList*>(new int(Ord(Style)));
+}
+void FakeMapDestroy(TDataMapList* Map) {
+  FilledMaps().erase(Map);
+  delete reinterpret_cast<int*>(Map);
+}
+std::vector<std::string> FakeSchemaNames(const TDataMapList* Map) {
+  if (!FilledMaps().count(Map))
+    return {};
+  return {"util", "sales"};
+}
+bool FakeIsFilled(const TDataMapList* Map) { return FilledMaps().count(Map) > 0; }
+std::string FakeSSToMySQL(bool, const std::string& Script) {
+  std::string out;
+  for (char c : Script)
+    out += (c == '[' || c == ']') ? '`' : c;
+  return out;
+}
+
+// A computed column's expression loses the schema names of the map that knows them: a MySQL
+// database has no schemas, so util.fmt would name a database util.
+TEST_F(MySQLConversionTest, ComputedExpressionsLoseTheSchemaNamesOfTheFilledMap) {
+  SetDataMapServices({&FakeMapCreate, &FakeMapDestroy, nullptr, nullptr, &FakeSchemaNames,
+                      &FakeIsFilled});
+  TTranslatorServices services = TranslatorServices();
+  services.ProcessFromSSTOMySQLDef = &FakeSSToMySQL;
+  SetTranslatorServices(services);
+  struct TCase {
+    const char* Label;
+    bool SourceFilled, TargetFilled;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"the source's map knows the names", true, false, "`fmt`(`a`)"},
+      {"only the target schema's map knows them", false, true, "`fmt`(`a`)"},
+      {"no map knows them", false, false, "`util`.`fmt`(`a`)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TBaseSchema source_schema;
+    TTSQLFakeTable source;
+    source.SetName("orders");
+    source.SetOwner("sales");
+    source.ParentSchema = &source_schema;
+    TTSQLFakeColumn& total = AddColumn(source, "total", "int");
+    total.Computed = true;
+    total.SetComputedValue("[util].[fmt]([a])");
+    TMySQLMariaSchema schema;
+    FilledMaps().clear();
+    if (c.SourceFilled)
+      FilledMaps().insert(source_schema.GetFuncMapList());
+    if (c.TargetFilled)
+      FilledMaps().insert(schema.GetFuncMapList());
+    ASSERT_NE(source_schema.GetFuncMapList(), nullptr);
+    TMySQLMariaTable table;
+    ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+    table.SetTableView(&schema, &source);
+    auto* converted = dynamic_cast<TMySQLColumn*>(table.Columns()[0]);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_TRUE(converted->Computed);
+    EXPECT_EQ(converted->ComputedValue(), c.Expected);
+  }
+  FilledMaps().clear();
+  SetDataMapServices(TDataMapServices{});
 }
 
 } // namespace
