@@ -383,3 +383,47 @@ TEST_F(SQLServerColumnTest, AColumnCopiedIntoAnAzureTableSkipsTheAzureProperties
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A column's snapshot form after the neutral "Nullable", per generation.
+TEST_F(SQLServerColumnTest, EachGenerationsColumnHasItsFileForm) {
+  const std::string base = "DefaultID,DefaultName,DefaultOwner,DefaultValue,RuleID,RuleName,"
+                           "RuleOwner,NotForReplication,Computed,ComputedValue,GUIDCol,";
+  const std::string sql = base + "UDTOwner,DefaultNameIsSys,AnsiPadded,CollectionID,"
+                                 "CollectionName,CollectionOwner,IsXMLDocument,";
+  const std::string y2008 = sql + "Persisted,IsSparse,IsFilestream,IsColumnSet,";
+  const std::string y2016 = y2008 + "GenAlwaysType,IsHidden,EncType,EncName,ColEncKey,ColKeyDB,"
+                                    "IsMasked,MaskFunction,";
+  struct TCase {
+    const char* Class;
+    std::string Published;
+  };
+  const TCase cases[] = {
+      {"TSQL2000Column", base},
+      {"TSQLParamColumn", sql + "ReturnParam,IsReadOnly,"},
+      {"TSQL2005Column", sql + "Persisted,"},
+      {"TSQLAzureColumn", sql + "Persisted,"},
+      {"TSQL2008Column", y2008},
+      {"TSQL2016Column", y2016},
+      {"TSQL2017Column", y2016 + "GraphType,"},
+      {"TSQL2022Column", y2016 + "GraphType,LedgerViewColType,"},
+      {"TSQL2025Column", y2016 + "GraphType,LedgerViewColType,VectorDims,VectorBaseType,"},
+      {"TSQLAzure12Column", y2016 + "GraphType,VectorDims,VectorBaseType,"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    std::string names;
+    bool on = false;
+    for (const TPropInfo* p : GetClass(c.Class).PublishedProperties()) {
+      if (on)
+        names += p->Name() + ",";
+      on = on || p->Name() == "Nullable";
+    }
+    EXPECT_EQ(names, c.Published);
+  }
+}
+
+} // namespace
+} // namespace orv
