@@ -726,3 +726,110 @@ TEST_F(SQLServerObjectsTest, RoutineTextsFromOracleAndFromNewerFunctions) {
 
 } // namespace
 } // namespace orv
+
+#include "model/mysql/mysql_full_text.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_partition.h"
+
+namespace orv {
+namespace {
+
+// The kind, the place in script order and the writer of each SQL Server object class.
+TEST_F(SQLServerObjectsTest, EachObjectClassHasItsKindScriptPositionAndWriter) {
+  struct TCase {
+    const char* Class;
+    TObjectType Type;
+    int Position;
+    const char* Writer;
+  };
+  using enum TObjectType;
+  const TCase cases[] = {
+      {"TSQLDefault", otDefault, 25, "TSQLSvrDefaultScript"},
+      {"TSQLRule", otRule, 26, "TSQLSvrRuleScript"},
+      {"TDiagram", otDiagram, 0, "TSQLSvrDiagramScript"},
+      {"TSQLUDT", otUDT, 5, "TSQLSvrUDTScript"},
+      {"TSQL2000UDT", otUDT, 5, "TSQLSvrUDTScript"},
+      {"TSQL2005UDT", otUDT, 5, "TSQLSvr2005UDTScript"},
+      {"TSQL2008UDT", otUDT, 5, "TSQLSvr2008UDTScript"},
+      {"TSQLAzure12UDT", otUDT, 5, "TSQLSvr2008UDTScript"},
+      {"TMessageType", otMessageType, 43, "TSQLSvrMessageTypeScript"},
+      {"TContract", otContract, 42, "TSQLSvrContractScript"},
+      {"TQueue", otQueue, 41, "TSQLSvrQueueScript"},
+      {"TSQL2008Queue", otQueue, 41, "TSQLSvrQueueScript"},
+      {"TService", otService, 39, "TSQLSvrServiceScript"},
+      {"TRoute", otRoute, 37, "TSQLSvrRouteScript"},
+      {"TRemoteServiceBinding", otRemoteServiceBinding, 38, "TSQLSvrRemoteServiceBindingScript"},
+      {"TSQLBrokerPriority", otBrokerPriority, 48, "TSQLSvrBrokerPriorityScript"},
+      {"TEventNotification", otEventNotification, 40, "TSQLSvrEventNotificationScript"},
+      {"TSQLStoplist", otStoplist, 18, "TSQLSvrStopListScript"},
+      {"TSQLStopword", otStoplist, 19, "TSQLSvrStopListScript"},
+      {"TSearchPropertyList", otSearchPropertyList, 17, "TSQLSvrSearchPropertyListScript"},
+      {"TSQLCatalog", otCatalog, 2, "TSQLSvrCatalogScript"},
+      {"TPartitionFunction", otPartitionFunction, 6, "TSQLSvrPartitionFunctionScript"},
+      {"TPartitionScheme", otPartitionScheme, 7, "TSQLSvrPartitionSchemeScript"},
+      {"TSQLPlanGuide", otPlanGuide, 49, "TSQLSvrPlanGuideScript"},
+      {"TXMLSchemaCollection", otXMLSchemaCollection, 11, "TSQLSvrXMLSchemaCollectionScript"},
+      {"TAssembly", otAssembly, 9, "TSQLSvrAssemblyScript"},
+      {"TAssemblyFile", otAssemblyFile, 0, "TSQLSvrAssemblyScript"},
+      {"TSQLDatabaseProperties", otDB, 0, "TSQLSvrDBScript"},
+      {"TSequence", otSequence, 13, "TSQLSvrSequenceScript"},
+      {"TSQLSynonym", otSynonym, 70, "TSQLSvrSynonymScript"},
+      {"TDBSchema", otSchema, 3, "TSQLSvrDBSchemaScript"},
+      {"TSymmetricKey", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript"},
+      {"TAsymmetricKey", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript"},
+      {"TCertificate", otCertificate, 1, "TSQLSvrCertificateScript"},
+      {"TColumnMasterKey", otMasterKey, 0, "TSQLSvrMasterKeyScript"},
+      {"TColumnEncKey", otColumnKey, 0, "TSQLSvrColEncKeyScript"},
+      {"TSQLSecurityPolicy", otSecurityPolicy, 0, "TSQLSecurityPolicyScript"},
+      {"TSQL2005Login", otLogin, 1, "TSQLSvrLoginScript"},
+      {"TSQLUser", otUser, 1, "TSQLSvrUserScript"},
+      {"TSQL2005User", otUser, 1, "TSQLSvr2005UserScript"},
+      {"TSQLRole", otRole, 1, "TSQLSvrRoleScript"},
+      {"TSQL2005Role", otRole, 1, "TSQLSvr2005RoleScript"},
+      {"TSQLView", otView, 30, "TSQLSvrViewScript"},
+      {"TSQL2022View", otView, 30, "TSQLSvr2005ViewScript"},
+      {"TSQLStoredProcedure", otSP, 40, "TSQLSvrSPScript"},
+      {"TSQLAzureStoredProcedure", otSP, 40, "TSQLSvr2005SPScript"},
+      {"TSQLUserFunction", otFunction, 10, "TSQLSvrFuncScript"},
+      {"TSQL2008UserFunction", otFunction, 10, "TSQLSvr2005FuncScript"},
+      {"TSQL2014Trigger", otTrigger, 55, "TSQLSvrTriggerScript"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    std::unique_ptr<TObject> made = GetClass(c.Class).Create();
+    auto& object = dynamic_cast<TBaseObject&>(*made);
+    EXPECT_EQ(object.ObjectType(), c.Type);
+    EXPECT_EQ(object.ObjectScriptPosition(), c.Position);
+    EXPECT_EQ(object.ScriptClass(), c.Writer);
+  }
+  EXPECT_EQ(TSQLPermission().ObjectScriptPosition(), 99);
+  for (const char* name : {"ID", "Modified", "Table", "Permissions"})
+    EXPECT_FALSE(IsCompared(TSQL2008UDT(), name)) << name;
+  EXPECT_TRUE(IsCompared(TSQL2005UDT(), "Permissions"));
+  EXPECT_FALSE(IsCompared(TPartitionScheme(), "FileGroups"));
+}
+
+// A MySQL full-text index arrives with a placeholder catalog the schema resolves later; an
+// index of another dialect without a catalog is not carried over.
+TEST_F(SQLServerObjectsTest, FullTextIndexesFromOtherDialects) {
+  TMySQLFullTextIndex mysql;
+  TSQL2008FullTextIndex from_mysql;
+  EXPECT_EQ(from_mysql.TransStr("", "Catalog", &mysql, nullptr), kCvtFromMySQLCatalog);
+  EXPECT_FALSE(from_mysql.AbortCopy);
+  TFullTextIndex other;
+  TSQL2008FullTextIndex from_other;
+  EXPECT_EQ(from_other.TransStr("", "Catalog", &other, nullptr), "");
+  EXPECT_TRUE(from_other.AbortCopy);
+  TSQL2008FullTextIndex with_catalog;
+  EXPECT_EQ(with_catalog.TransStr("ftc", "Catalog", &other, nullptr), "ftc");
+  EXPECT_FALSE(with_catalog.AbortCopy);
+
+  TMemoryStream stream;
+  stream.Write("\x01\xFE", 2);
+  TVariant value;
+  StreamToVariant(stream, value);
+  EXPECT_EQ(value, TVariant("01FE")) << "the bytes as hexadecimal text";
+}
+
+} // namespace
+} // namespace orv
