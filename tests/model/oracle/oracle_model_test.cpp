@@ -668,3 +668,104 @@ TEST_F(OracleModelTest, LongSQLServerNamesAreCutToThirtyCharacters) {
 
 } // namespace
 } // namespace orv
+
+#include "model/oracle/oracle_partition.h"
+#include "support/compare_marks.h"
+
+namespace orv {
+namespace {
+
+// The root's lists: what a snapshot holds, what is keyed, what is shown; the property names
+// that the comparison reads as owners, expressions and names.
+TEST_F(OracleModelTest, TheRootsListsFileFormAndNameLists) {
+  TOracle12Schema schema;
+  std::string published;
+  bool on = false;
+  for (const TPropInfo* p : schema.ClassType().PublishedProperties()) {
+    if (on)
+      published += p->Name() + ",";
+    on = on || p->Name() == "Functions";
+  }
+  EXPECT_EQ(published, "Synonyms,UDTs,Sequences,DDLTriggers,Packages,PackageBodies,"
+                       "MaterializedViews,MaterializedViewLogs,Clusters,Users,Tablespaces,");
+  for (const TBaseList* keyed : {&schema.Tables(), &schema.Views(), &schema.Procedures(),
+                                 &schema.Functions(), &schema.UDTs(), &schema.Packages(),
+                                 &schema.PackageBodies(), &schema.Clusters(), &schema.DBLinks(),
+                                 &schema.Queues(), &schema.Catalogs()})
+    EXPECT_TRUE(keyed->UseHashList()) << keyed->ListName;
+  for (const TBaseList* plain : {&schema.Users(), &schema.Synonyms(), &schema.Sequences(),
+                                 &schema.MaterializedViews(), &schema.Schemas()})
+    EXPECT_FALSE(plain->UseHashList()) << plain->ListName;
+  EXPECT_EQ(schema.Catalogs().ListName, "Tablespaces");
+  EXPECT_FALSE(schema.Catalogs().IsVisible);
+  EXPECT_FALSE(schema.DBLinks().IsVisible);
+  EXPECT_EQ(schema.Tables().StoreClass().Name(), "TOracleTable");
+  EXPECT_EQ(schema.UDTs().StoreClass().Name(), "TOracleUDT");
+  EXPECT_EQ(schema.GetSchemaType(), TLoadType::ltOracle);
+
+  EXPECT_EQ(schema.OwnerNameList(),
+            "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,UDTOwner,SuperOwner,"
+            "ElementOwner,TableOwner,ClusterOwner,TypeOwner,ConsTypeOwner,ScopedOwner,"
+            "DomainOwner,IndexOwner,InTableOwner,RefConstraintOwner,RefTableOwner,"
+            "OutTableOwner,User,Grantor,Tablespace,");
+  EXPECT_EQ(schema.ObjectNameList(),
+            "ColName,Name,Owner,DatabaseName,Column,ActionName,User,RuleName,RuleOwner,"
+            "CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,");
+  EXPECT_EQ(schema.BrackCalcList(), "DefaultValue,ComputedValue,FilterDefinition,");
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otXMLSchemaCollection, true, false),
+            "XML Schema Collections");
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otJava, false, false), "Java");
+}
+
+TEST_F(OracleModelTest, TheRootSortsEachTablesListsAndClearsItsOwnLists) {
+  TOracleSchema schema;
+  auto owned = std::make_unique<TOracleTable>();
+  TOracleTable& table = *owned;
+  table.SetOwner("HR");
+  table.SetName("EMP");
+  schema.Tables().Add(std::move(owned));
+  for (auto [name, pos] : {std::pair{"B", 2}, std::pair{"A", 1}}) {
+    auto col = std::make_unique<TOracleColumn>();
+    col->ColName = name;
+    col->ColPos = pos;
+    table.Columns().Add(std::move(col));
+  }
+  for (int pos : {3, 1, 2}) {
+    auto part = std::make_unique<TOraclePartition>();
+    part->Position = pos;
+    table.Partitions().Add(std::move(part));
+  }
+  schema.SortTables();
+  EXPECT_EQ(dynamic_cast<TColumn&>(*table.Columns()[0]).ColName, "A");
+  EXPECT_EQ(dynamic_cast<TOraclePartition&>(*table.Partitions()[0]).Position, 1);
+  EXPECT_EQ(dynamic_cast<TOraclePartition&>(*table.Partitions()[2]).Position, 3);
+
+  // Object types in columns are found by owner and type name.
+  auto type = std::make_unique<TOracleUDT>();
+  type->SetOwner("HR");
+  type->SetName("ADDRESS_T");
+  TOracleUDT& address = *type;
+  schema.UDTs().Add(std::move(type));
+  auto typed = std::make_unique<TOracleColumn>();
+  typed->ColName = "HOME";
+  typed->UDTOwner = "HR";
+  typed->SetDataType("ADDRESS_T");
+  TOracleColumn& home = *typed;
+  table.Columns().Add(std::move(typed));
+  EXPECT_TRUE(schema.AssignUDTToObjects(false));
+  EXPECT_EQ(home.UDT, nullptr) << "without KeepUDT nothing is linked";
+  schema.AssignUDTToObjects(true);
+  EXPECT_EQ(home.UDT, &address);
+
+  schema.Packages().Add(std::make_unique<TOraclePackage>());
+  schema.Clusters().Add(std::make_unique<TOracleCluster>());
+  schema.Queues().Add(std::make_unique<TOracleQueue>());
+  EXPECT_TRUE(schema.ClearLists());
+  EXPECT_TRUE(schema.Packages().Empty());
+  EXPECT_TRUE(schema.Clusters().Empty());
+  EXPECT_TRUE(schema.Tables().Empty());
+  EXPECT_EQ(schema.Queues().Count(), 1) << "queues are not cleared";
+}
+
+} // namespace
+} // namespace orv
