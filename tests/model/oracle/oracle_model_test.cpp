@@ -769,3 +769,70 @@ TEST_F(OracleModelTest, TheRootSortsEachTablesListsAndClearsItsOwnLists) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// What the Oracle writers and the comparison read of a table and its storage objects.
+TEST_F(OracleModelTest, TableIndexListKeysLobFormsAndPartitionOrder) {
+  TOracleTable table;
+  table.SetOwner("HR");
+  table.SetName("EMP");
+  EXPECT_EQ(table.GetDictName(&table), "HR.EMP");
+  EXPECT_EQ(table.ScriptClass(), "TOracleTableScript");
+  EXPECT_EQ(table.BufferPool, "DEFAULT");
+  EXPECT_EQ(table.MaxTrans, 255);
+  EXPECT_TRUE(table.UseOraName);
+  auto unique = std::make_unique<TOracleConstraint>();
+  unique->ConstraintType = TConstraintType::ctUnique;
+  table.Constraints().Add(std::move(unique));
+  EXPECT_EQ(table.GetPKCons(), nullptr);
+  auto pk = std::make_unique<TOracleConstraint>();
+  pk->ConstraintType = TConstraintType::ctPrimary;
+  TOracleConstraint* pk_ptr = pk.get();
+  table.Constraints().Add(std::move(pk));
+  EXPECT_EQ(table.GetPKCons(), pk_ptr);
+  for (const char* name : {"IX_B", "IX_A"}) {
+    auto index = std::make_unique<TOracleIndex>();
+    index->SetIndexName(name);
+    table.Indexes().Add(std::move(index));
+  }
+  const TBaseViewList& indexes = table.GetIndexList();
+  ASSERT_EQ(indexes.Count(), 2) << "no keys among the indexes of an Oracle table";
+  EXPECT_EQ(dynamic_cast<TIndex&>(*indexes[0]).IndexName(), "IX_B");
+  for (const char* name : {"NextExtent", "Instances", "MappedTablespace"})
+    EXPECT_FALSE(IsCompared(table, name)) << name;
+
+  auto names = [](const TClass& Class) {
+    std::string out;
+    for (const TPropInfo* p : Class.PublishedProperties())
+      out += p->Name() + ",";
+    return out;
+  };
+  const std::string lob8 = "Segment,Tablespace,Index,Chunk,PCTVersion,Retention,Freepools,Cache,"
+                           "Logging,InRow,Format,Partitioned,Partitions,";
+  EXPECT_EQ(names(TOracle8Lob::StaticClass()), lob8);
+  EXPECT_EQ(names(TOracle11Lob::StaticClass()),
+            lob8 + "Encrypt,Compression,Deduplication,SecureFile,SegmentCreated,");
+  for (const char* name : {"Retention", "SegmentCreated", "Tablespace"})
+    EXPECT_FALSE(IsCompared(TOracle11Lob(), name)) << name;
+
+  TOraclePartition lob_part, table_part;
+  lob_part.Column = "DOC";
+  lob_part.LobName = "SYS_LOB1";
+  lob_part.Position = 2;
+  table_part.PartitionItemType = TPartitionItemType::piTable;
+  table_part.Partition = "P1";
+  table_part.Position = 1;
+  EXPECT_EQ(lob_part.Get_SortValue(), "DOC SYS_LOB1 2");
+  EXPECT_EQ(table_part.Get_SortValue(), "P1 1");
+  EXPECT_GT(TOraclePartition::SortColumn(&lob_part, &table_part), 0);
+  EXPECT_EQ(TOraclePartition::SortColumn(&lob_part, &table), 0);
+  EXPECT_EQ(lob_part.PCTFree, 10);
+  EXPECT_EQ(lob_part.Freelists, "1");
+  for (const char* name : {"Position", "FlashCache", "Deduplication", "CompressFor", "PCTUsed"})
+    EXPECT_FALSE(IsCompared(lob_part, name)) << name;
+}
+
+} // namespace
+} // namespace orv
