@@ -836,3 +836,66 @@ TEST_F(OracleModelTest, TableIndexListKeysLobFormsAndPartitionOrder) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The kind, the writer and what the comparison skips of each Oracle definition class.
+TEST_F(OracleModelTest, EachDefinitionClassHasItsKindWriterAndSkippedNames) {
+  struct TCase {
+    const char* Class;
+    TObjectType Type;
+    const char* Writer;
+    std::vector<const char*> Skipped;
+  };
+  using enum TObjectType;
+  const TCase cases[] = {
+      // "WithCheckName,Properties," has no blank before Properties: it stays compared.
+      {"TOracleView", otView, "TOracleViewScript", {"WithCheckName"}},
+      {"TOracleMaterializedView", otMaterializedView, "TOracleMaterialViewScript", {"State"}},
+      {"TOracleMaterializedViewLog", otMaterializedViewLog, "TOracleMaterialViewScriptLog", {}},
+      {"TOracleStoredProcedure", otSP, "TOracleSPScript", {"Title"}},
+      {"TOracleUserFunction", otFunction, "TOracleFuncScript", {"Title"}},
+      {"TOraclePackage", otPackage, "TOraclePackageScript", {"Title"}},
+      {"TOraclePackageBody", otPackageBody, "TOraclePackageBodyScript", {"Title"}},
+      {"TOracleTrigger", otTrigger, "TOracleTriggerScript", {"TrigDef", "TrigBody"}},
+      {"TOracleUDT", otUDT, "TOracleUDTScript",
+       {"SuperOwner", "SuperName", "ElementOwner", "ElementName", "Title", "BodyTitle"}},
+      {"TOracleSequence", otSequence, "TOracleSequenceScript", {}},
+      {"TOracleSynonym", otSynonym, "TOracleSynonymScript", {}},
+      {"TOraXMLSchemaCollection", otXMLSchemaCollection, "TOraXMLSchemaCollectionScript", {}},
+      {"TOracleDBLink", otDBLink, "TOracleDBLinkScript", {}},
+      {"TOraDBSchema", otSchema, "TOraDBSchemaScript", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    std::unique_ptr<TObject> made = GetClass(c.Class).Create();
+    auto& object = dynamic_cast<TBaseObject&>(*made);
+    EXPECT_EQ(object.ObjectType(), c.Type);
+    EXPECT_EQ(object.ScriptClass(), c.Writer);
+    for (const char* name : c.Skipped)
+      EXPECT_FALSE(IsCompared(object, name)) << name;
+  }
+  TOracleMaterializedView mview;
+  mview.SetDefinition("MATERIALIZED VIEW MV AS SELECT 1 FROM DUAL");
+  EXPECT_EQ(mview.GetFilledDefinition(), "CREATE MATERIALIZED VIEW MV AS SELECT 1 FROM DUAL");
+  TOracleView view;
+  view.SetDefinition("SELECT 1 FROM DUAL");
+  EXPECT_EQ(view.GetFilledDefinition(), "SELECT 1 FROM DUAL");
+
+  // Visible columns by position; hidden ones by name.
+  TOracleColumn second, first, hidden_b, hidden_a;
+  second.ColPos = 2;
+  first.ColPos = 1;
+  hidden_b.HiddenColumn = hidden_a.HiddenColumn = true;
+  hidden_b.ColName = "SYS_B";
+  hidden_a.ColName = "sys_a";
+  EXPECT_GT(TOracleColumn::SortColumn(&second, &first), 0);
+  EXPECT_EQ(TOracleColumn::SortColumn(&first, &first), 0);
+  EXPECT_GT(TOracleColumn::SortColumn(&hidden_b, &hidden_a), 0) << "names ignoring case";
+  EXPECT_GT(TOracleColumn::SortColumn(&hidden_a, &second), 0) << "hidden after visible";
+  EXPECT_LT(TOracleColumn::SortColumn(&second, &hidden_a), 0);
+}
+
+} // namespace
+} // namespace orv
