@@ -15,6 +15,7 @@
 
 #include "core/object_copy.h"
 
+#include <tuple>
 #include <vector>
 
 namespace orv {
@@ -895,6 +896,51 @@ TEST_F(OracleModelTest, EachDefinitionClassHasItsKindWriterAndSkippedNames) {
   EXPECT_GT(TOracleColumn::SortColumn(&hidden_b, &hidden_a), 0) << "names ignoring case";
   EXPECT_GT(TOracleColumn::SortColumn(&hidden_a, &second), 0) << "hidden after visible";
   EXPECT_LT(TOracleColumn::SortColumn(&second, &hidden_a), 0);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(OracleModelTest, KeyTextsCompareMarksAndGrantOrderOfTheLoader) {
+  TOracleConstraint key;
+  for (auto [name, expr, dir] : {std::tuple{"A", "", TSortDirection::sdAsc},
+                                 std::tuple{"B", "", TSortDirection::sdDesc},
+                                 std::tuple{"", "UPPER(C)", TSortDirection::sdAsc}}) {
+    auto col = std::make_unique<TOracleConstraintCol>();
+    col->ColName = name;
+    col->Expression = expr;
+    col->SortDir = dir;
+    key.Columns().Add(std::move(col));
+  }
+  EXPECT_EQ(key.DisplayColumns(nullptr, true, true), "A, B DESC, UPPER(C)")
+      << "an Oracle key writes no brackets; DESC whatever IgnoreSort says";
+  key.ConstraintName = "PK_T";
+  key.IndexOwner = "HR";
+  EXPECT_EQ(key.GetDictName(&key), "PK_T.HR");
+  EXPECT_EQ(key.GetCompareName(), "PK_T");
+
+  for (const char* name : {"SystemGeneratedName", "Validated"})
+    EXPECT_FALSE(IsCompared(TOracleConstraint(), name)) << name;
+  EXPECT_FALSE(IsCompared(TOracleForeignKey(), "Validated"));
+  for (const char* name : {"InitialExtent", "MinExtent", "NextExtent", "MaxExtent", "MaxTrans",
+                           "Partitions", "Instances", "SysName", "MappedTablespace"})
+    EXPECT_FALSE(IsCompared(TOracleIndex(), name)) << name;
+  for (const char* name : {"Password", "Permissions"})
+    EXPECT_FALSE(IsCompared(TOracleUser(), name)) << name;
+  EXPECT_EQ(TOracleUser().ScriptClass(), "TOracleUserScript");
+  EXPECT_EQ(TOracleCatalog().ScriptClass(), "TOracleCatalogScript");
+  EXPECT_EQ(TOracleIndex().PCTFree, 10);
+  EXPECT_EQ(TOracleIndex().IniTrans, 2);
+
+  TOraclePermission on_dept, on_emp;
+  on_dept.Owner = on_emp.Owner = "HR";
+  on_dept.Name = "DEPT";
+  on_emp.Name = "emp";
+  EXPECT_LT(TOraclePermission::TempSortPermission(&on_dept, &on_emp), 0) << "by name, case ignored";
+  EXPECT_EQ(TOraclePermission::TempSortPermission(&on_dept, &key), 0);
 }
 
 } // namespace
