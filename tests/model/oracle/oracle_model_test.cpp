@@ -69,7 +69,7 @@ namespace {
 std::optional<TDataItemMap> OracleFakeMapSrc(const TDataMapList*, const std::string& Type) {
   static const std::pair<const char*, const char*> kRows[] = {
       {"varchar", "varchar2"}, {"nvarchar", "nvarchar2"}, {"int", "number"},
-      {"char", "char"}, {"enum", "varchar2"}};
+      {"char", "char"}, {"enum", "varchar2"}, {"datetime", "date"}, {"datetime2", "timestamp"}};
   for (const auto& [src, dst] : kRows)
     if (Type == src) {
       TDataItemMap row;
@@ -430,6 +430,10 @@ TEST_F(OracleModelTest, SQLServerColumnsBecomeOracleColumns) {
       {"amount", "nvarchar", "([dbo].[d])", "\"amount\"", "NVARCHAR2", "", ""},
       {"STAMP", "datetime", "(getutcdate())", "STAMP", "TIMESTAMP", "",
        "SYS_EXTRACT_UTC(SYSTIMESTAMP)"},
+      // A number on a date column means a day count to SQL Server; Oracle refuses it there.
+      {"CREATED", "datetime", "((0))", "CREATED", "DATE", "", ""},
+      {"CHANGED", "datetime2", "((1))", "CHANGED", "TIMESTAMP", "timestamp(6)", ""},
+      {"SEEN", "datetime", "(getdate())", "SEEN", "DATE", "", "getdate()"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
