@@ -949,3 +949,229 @@ TEST_F(OracleModelTest, KeyTextsCompareMarksAndGrantOrderOfTheLoader) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+
+class TTSQLOraFakeIndex : public TIndex {
+  ORV_CLASS(TTSQLOraFakeIndex, TIndex)
+public:
+  TTSQLOraFakeIndex() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeIndex, TOrigin::tdboSQLSvr)
+void TTSQLOraFakeIndex::DeclareProperties(TClassBuilder<TTSQLOraFakeIndex>&) {}
+
+class TTSQLOraFakeProperty : public TExtendedProperty {
+  ORV_CLASS(TTSQLOraFakeProperty, TExtendedProperty)
+public:
+  TTSQLOraFakeProperty() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeProperty, TOrigin::tdboSQLSvr)
+void TTSQLOraFakeProperty::DeclareProperties(TClassBuilder<TTSQLOraFakeProperty>&) {}
+
+namespace {
+
+std::string FakeDefTranslation(const std::string& Script, TProcessStyle From, TProcessStyle To,
+                               const TDataMapList*) {
+  auto tag = [](TProcessStyle S) {
+    return S == TProcessStyle::psSQLServer ? "SS" : S == TProcessStyle::psMySQL ? "MY"
+           : S == TProcessStyle::psOracle  ? "OR"
+                                           : "??";
+  };
+  return std::string(tag(From)) + ">" + tag(To) + ":" + Script;
+}
+
+// Definitions go through the translator from the source's dialect and are kept as the mapped
+// definition, except a MySQL function's, which stays as it is.
+TEST_F(OracleModelTest, DefinitionsAreTranslatedFromTheSourceDialect) {
+  TTranslatorServices services = TranslatorServices();
+  services.CvtSrcToTgtDef = &FakeDefTranslation;
+  SetTranslatorServices(services);
+  TTSQLOraFakeColumn sql_source; // any SQL Server object
+  TMySQLOraFakeColumn mysql_source; // any MySQL object
+
+  TOracleView view;
+  EXPECT_EQ(view.TransStr("select 1", "Definition", &sql_source, Map()), "SS>OR:select 1");
+  EXPECT_EQ(view.MappedDef, "SS>OR:select 1");
+  TOracleView mysql_view;
+  EXPECT_EQ(mysql_view.TransStr("select 2", "Definition", &mysql_source, Map()), "MY>OR:select 2");
+  EXPECT_EQ(mysql_view.MappedDef, "MY>OR:select 2");
+
+  TOracleStoredProcedure proc;
+  EXPECT_EQ(proc.TransStr("begin null; end", "Definition", &mysql_source, Map()),
+            "MY>OR:begin null; end");
+  EXPECT_EQ(proc.TransStr("shop", "Owner", &mysql_source, Map()), "");
+  EXPECT_EQ(proc.TransStr("dbo", "Owner", &sql_source, Map()), "dbo");
+
+  TOracleUserFunction sql_func, mysql_func;
+  EXPECT_EQ(sql_func.TransStr("return 1", "Definition", &sql_source, Map()), "SS>OR:return 1");
+  EXPECT_EQ(sql_func.MappedDef, "SS>OR:return 1");
+  EXPECT_EQ(mysql_func.TransStr("return 1", "Definition", &mysql_source, Map()), "return 1");
+  EXPECT_EQ(mysql_func.MappedDef, "");
+
+  const std::string long_name(40, 'V');
+  EXPECT_EQ(view.TransStr(long_name, "Owner", &sql_source, Map()).size(), 30u);
+  EXPECT_EQ(mysql_view.TransStr(long_name, "Name", &mysql_source, Map()), long_name);
+}
+
+// Comments lose their name and hang on their column or straight on their object; comments on
+// constraints and indexes are dropped, and a SQL Server view loses its comments altogether.
+TEST_F(OracleModelTest, CommentsFromSQLServerHangOnTheirObjectOrColumn) {
+  struct TCase {
+    const char* OwnerType;
+    const char* OwnerName;
+    const char* Parent;
+    const char* ExpectedOwnerName;
+    const char* ExpectedParent;
+    const char* ExpectedParentType;
+    bool Dropped;
+  } cases[] = {
+      {"column", "Order Date", "orders", "\"Order Date\"", "\"orders\"", "TABLE", false},
+      {"COLUMN", "AMOUNT", "ORDERS", "AMOUNT", "ORDERS", "TABLE", false},
+      {"table", "Orders", "", "", "\"Orders\"", "table", false},
+      {"constraint", "PK_Orders", "Orders", "", "\"PK_Orders\"", "constraint", true},
+      {"Index", "IX_Date", "Orders", "", "\"IX_Date\"", "Index", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.OwnerType);
+    TTSQLOraFakeProperty source;
+    source.PropName = "MS_Description";
+    source.PropValue = TVariant(std::string("what it holds"));
+    source.OwnerType = c.OwnerType;
+    source.OwnerName = c.OwnerName;
+    source.Parent = c.Parent;
+    source.ParentType = "TABLE";
+    TOracleExtendedProperty target;
+    ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+    EXPECT_EQ(target.PropName, "");
+    EXPECT_EQ(target.OwnerName, c.ExpectedOwnerName);
+    EXPECT_EQ(target.Parent, c.ExpectedParent);
+    EXPECT_EQ(target.ParentType, c.ExpectedParentType);
+    target.SetTableView(nullptr, &source);
+    EXPECT_EQ(target.AbortCopy, c.Dropped);
+  }
+  for (bool from_sql_server : {true, false}) {
+    TOracleView view;
+    view.Properties().Add(std::make_unique<TOracleExtendedProperty>());
+    TTSQLOraFakeColumn sql_source;
+    TMySQLOraFakeColumn mysql_source;
+    view.SetTableView(nullptr, from_sql_server ? static_cast<TObject*>(&sql_source)
+                                               : static_cast<TObject*>(&mysql_source));
+    EXPECT_EQ(view.Properties().Count(), from_sql_server ? 0 : 1);
+  }
+}
+
+// A SQL Server computed column is kept as a hidden column with its expression; sizes follow the
+// map row, and a RAW column takes the row's byte length when it is a number.
+TEST_F(OracleModelTest, SQLServerComputedColumnsAndMappedSizes) {
+  TTSQLOraFakeColumn source;
+  source.ColName = "TOTAL";
+  source.SetDataType("int");
+  source.Computed = true;
+  source.SetComputedValue("([PRICE]*[QTY])");
+  TOracleColumn target;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+  EXPECT_TRUE(target.HiddenColumn);
+  EXPECT_TRUE(target.Computed);
+  EXPECT_EQ(target.ComputedValue(), "([PRICE]*[QTY])");
+  TTSQLOraFakeColumn plain;
+  plain.SetDataType("int");
+  TOracleColumn plain_target;
+  ASSERT_TRUE(ConvertObjectProperties(&plain, &plain_target, false, Map()));
+  EXPECT_FALSE(plain_target.HiddenColumn);
+
+  TOracleColumn sized;
+  TDataItemMap row;
+  row.NewName = "number";
+  row.NewPrec = 10;
+  sized.DataMapItem = row;
+  EXPECT_EQ(sized.TransInt(5, "Precision", &source, Map()), 10);
+  EXPECT_EQ(sized.TransInt(2, "Scale", &source, Map()), 2) << "-2 fixes no scale";
+  sized.DataMapItem.reset();
+  EXPECT_EQ(sized.TransInt(5, "Precision", &source, Map()), 5);
+
+  struct TRawCase {
+    const char* NewMaxSz;
+    int Value;
+    int ExpectedRaw;
+  } raws[] = {{"16", 8, 16}, {"", 8, 8}, {"sixteen", 8, 8}};
+  for (const TRawCase& c : raws) {
+    SCOPED_TRACE(c.NewMaxSz);
+    TOracleColumn raw;
+    raw.SetDataType("RAW");
+    TDataItemMap raw_row;
+    raw_row.NewName = "raw";
+    raw_row.NewMaxSz = c.NewMaxSz;
+    raw.DataMapItem = raw_row;
+    raw.TransInt(c.Value, "RawSize", &source, Map());
+    EXPECT_EQ(raw.Raw, c.ExpectedRaw);
+  }
+}
+
+// A SQL Server table's primary key becomes a constraint with its own index under the key name
+// and owner; its other indexes stay, their columns naming the Oracle table.
+TEST_F(OracleModelTest, ASQLServerTablesPrimaryKeyBecomesAConstraintWhenTheTableIsCopied) {
+  TTSQLOraFakeTable source;
+  source.SetName("ORDERS");
+  source.SetOwner("SHOP");
+  for (const auto& [name, type, column] :
+       {std::tuple{"PK_Orders", TIndexType::itPrimary, "OrderID"},
+        std::tuple{"IX_Date", TIndexType::itIndex, "Order Date"}}) {
+    auto index = std::make_unique<TTSQLOraFakeIndex>();
+    index->SetIndexName(name);
+    index->IndexType = type;
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = column;
+    index->Columns().Add(std::move(col));
+    source.Indexes().AddItem(std::move(index));
+  }
+  TOracleTable table;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+
+  ASSERT_EQ(table.Indexes().Count(), 1);
+  auto* kept = dynamic_cast<TOracleIndex*>(table.Indexes()[0]);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->IndexName(), "\"IX_Date\"");
+  EXPECT_EQ(kept->IndexOwner, "SHOP");
+  auto* kept_col = dynamic_cast<TOracleConstraintCol*>(kept->Columns()[0]);
+  ASSERT_NE(kept_col, nullptr);
+  EXPECT_EQ(kept_col->ColName, "\"Order Date\"");
+  EXPECT_EQ(kept_col->TableOwner, "SHOP");
+  EXPECT_EQ(kept_col->TableName, "ORDERS");
+
+  auto* pk = dynamic_cast<TOracleConstraint*>(table.Constraints().GetDict("\"PK_Orders\".SHOP"));
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(pk->ConstraintName, "\"PK_Orders\"");
+  EXPECT_EQ(pk->ConstraintType, TConstraintType::ctPrimary);
+  EXPECT_FALSE(pk->Deferrable);
+  EXPECT_FALSE(pk->SystemGeneratedName);
+  ASSERT_NE(pk->Indexed(), nullptr);
+  EXPECT_EQ(pk->Indexed()->IndexType, TIndexType::itIndex);
+  auto* pk_col = dynamic_cast<TOracleConstraintCol*>(pk->Indexed()->Columns()[0]);
+  ASSERT_NE(pk_col, nullptr);
+  EXPECT_EQ(pk_col->ColName, "\"OrderID\"");
+  EXPECT_EQ(pk_col->TableName, "ORDERS");
+  EXPECT_EQ(pk_col->TableOwner, "SHOP");
+  EXPECT_EQ(table.GetPKCons(), pk);
+}
+
+// A foreign key from another dialect names its referenced table by that table's name and
+// owner, and remembers the name shown for it.
+TEST_F(OracleModelTest, AForeignKeyFromAnotherDialectNamesItsReferencedTable) {
+  TBaseTable dept;
+  dept.SetName("DEPT");
+  dept.SetOwner("HR");
+  TForeignKey source;
+  source.KeyName = "FK_EMP_DEPT";
+  source.RefTable = &dept;
+  TOracleForeignKey target;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+  EXPECT_EQ(target.InternalRefTableName, dept.DisplayName());
+  TOracleTable emp;
+  target.SetTableView(&emp, &source);
+  EXPECT_EQ(target.RefTableName, "DEPT");
+  EXPECT_EQ(target.RefTableOwner, "HR");
+  EXPECT_EQ(target.FKTable, &emp);
+}
+
+} // namespace
+} // namespace orv
