@@ -57,6 +57,9 @@ public:
   bool ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record);
   bool ScriptInsertRow(const TDC_Result& DR, const TDCCellList& Record);
   bool ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record);
+  /// ",name=value" for each column of ServerStampedColumns that Assigned lacks.
+  std::string StampedAssignments(const TDCTable& Table, const TDCCellList& Record,
+                                 const std::vector<std::string>& Assigned);
   /// The result list in script order: tables referenced by foreign keys before their children.
   const std::vector<TDC_Result*>& ActiveResults() const { return FActiveResults; }
 
@@ -81,6 +84,13 @@ protected:
     return {};
   }
   virtual std::string GetValueAssignments() { return {}; }
+  /// The target columns of Table that the server itself rewrites when a row is updated
+  /// (MySQL's ON UPDATE CURRENT_TIMESTAMP). An UPDATE assigns each of them, so that the script
+  /// alone decides their value: the source's when the column is compared, else its own.
+  virtual std::vector<std::string> ServerStampedColumns(const TDCTable& Table) {
+    (void)Table;
+    return {};
+  }
   virtual void DescribeBlockReset() {}
   virtual void AfterStatement(bool Wrapped) { (void)Wrapped; }
   virtual std::string WrapStatement(const std::string& Text) { return DescribeExec(Text); }

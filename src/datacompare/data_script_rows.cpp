@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv {
@@ -207,6 +208,35 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
   }
 }
 
+std::string TData_MakeScriptEngine::StampedAssignments(const TDCTable& Table, const TDCCellList& Record,
+                                                       const std::vector<std::string>& Assigned) {
+  std::string out;
+  const TFieldLayout& layout = LayoutOf(Table);
+  const TDC_Columns& columns = Table.MappedCols();
+  for (const std::string& name : ServerStampedColumns(Table)) {
+    if (std::find(Assigned.begin(), Assigned.end(), name) != Assigned.end())
+      continue;
+    std::string value = QuoteName(name); // itself: the server leaves an assigned column alone
+    for (int k = 0; k < columns.Count(); ++k) {
+      const TDCColumn& column = *columns.Items(k);
+      int field = layout.FieldOf[static_cast<size_t>(k)];
+      if (column.TgtCol != name || !Scriptable(column) || !column.Selected || field < 0)
+        continue;
+      if (column.SrcOC && column.TgtOC)
+        ++field;
+      if (static_cast<size_t>(field) >= Record.size())
+        break;
+      // Compared and equal: the source's value, which is the target's too.
+      const TDCCell& cell = Record[static_cast<size_t>(field)];
+      value = IsNullCode(cell.Tag) ? "NULL" : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      FLargeData.clear(); // a stamped column is a date and time, never written in parts
+      break;
+    }
+    out += "," + QuoteName(name) + "=" + value;
+  }
+  return out;
+}
+
 bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record) {
   try {
     const TDCTable& table = *MappedTable(DR);
@@ -217,6 +247,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     const TFieldLayout& layout = LayoutOf(table);
     const TDC_Columns& columns = table.MappedCols();
     std::string set_list;
+    std::vector<std::string> assigned;
     for (int k = 0; k < columns.Count(); ++k) {
       const TDCColumn& column = *columns.Items(k);
       int field = layout.FieldOf[static_cast<size_t>(k)];
@@ -240,7 +271,10 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
         FLargeData.clear();
       }
       set_list += (set_list.empty() ? "" : ",") + QuoteName(column.TgtCol) + "=" + value;
+      assigned.push_back(column.TgtCol);
     }
+    if (!set_list.empty())
+      set_list += StampedAssignments(table, Record, assigned);
     if (set_list.empty()) {
       Script().Add("-- There are no columns available to be updated");
       DescribeBlockReset();

@@ -7,10 +7,10 @@
 
 #include "core/text_compare.h"
 #include "model/base_schema.h"
+#include "model/mysql/mysql_column.h"
+#include "model/table.h"
 #include "project/data_compare_project.h"
 #include "script/mysql/mysql_script_manager.h"
-#include "model/base_schema.h"
-#include "project/data_compare_project.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
@@ -247,8 +247,14 @@ std::string TMySQL_Data_MakeScriptEngine::DescribeLargeValueParts(const TDC_Resu
       out += "SELECT " + QuoteMySQLText(note) + ";\r\n";
     }
     const std::string name = QuotedName(Column.TgtCol);
-    out += fmt::format("UPDATE {} SET {}=CONCAT({}, {}) WHERE {};", QuotedName(DR.TgtName), name, name,
-                       FLargeData[n - 1], KeyWhere);
+    // The row's ON UPDATE columns keep what the row's own statement gave them.
+    std::string stamped;
+    if (const TDCTable* table = MappedTable(DR))
+      for (const std::string& column : ServerStampedColumns(*table))
+        if (column != Column.TgtCol)
+          stamped += fmt::format(",{0}={0}", QuotedName(column));
+    out += fmt::format("UPDATE {} SET {}=CONCAT({}, {}){} WHERE {};", QuotedName(DR.TgtName), name, name,
+                       FLargeData[n - 1], stamped, KeyWhere);
     if (n < count)
       out += "\r\n";
   }
@@ -258,12 +264,19 @@ std::string TMySQL_Data_MakeScriptEngine::DescribeLargeValueParts(const TDC_Resu
 
 void TMySQL_Data_MakeScriptEngine::DescribeScriptHeader() {
   TData_MakeScriptEngine::DescribeScriptHeader();
-  // The file is UTF-8 whatever the client's own setting, TIMESTAMP values were read in UTC, and
-  // a zero date of the source is a value the target takes even where its mode refuses new ones.
+  // The file is UTF-8 whatever the client's own setting, TIMESTAMP values were read in UTC. The
+  // session keeps the modes of the client and the server but three: a zero date of the source
+  // is a value the target takes even where its mode refuses new ones (NO_ZERO_DATE,
+  // NO_ZERO_IN_DATE); the literals are written with backslash escapes, which
+  // NO_BACKSLASH_ESCAPES would store as they stand; and a 0 in an AUTO_INCREMENT column is the
+  // source's value, not a request for the next one (NO_AUTO_VALUE_ON_ZERO, as the server's own
+  // dump sets it).
   Script().Add("SET NAMES utf8mb4;");
   Script().Add("SET time_zone = '+00:00';");
-  Script().Add("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-               "',NO_ZERO_DATE,', ','), ',NO_ZERO_IN_DATE,', ','));");
+  std::string modes = "CONCAT(',', @@SESSION.sql_mode, ',')";
+  for (const char* mode : {"NO_ZERO_DATE", "NO_ZERO_IN_DATE", "NO_BACKSLASH_ESCAPES", "NO_AUTO_VALUE_ON_ZERO"})
+    modes = fmt::format("REPLACE({}, ',{},', ',')", modes, mode);
+  Script().Add(fmt::format("SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT({}, 'NO_AUTO_VALUE_ON_ZERO'));", modes));
   const auto* options = DataScriptOptions();
   if (options && options->PreScript.find_first_not_of(" \t\r\n") != std::string::npos)
     Script().Add(options->PreScript);
@@ -362,6 +375,19 @@ std::string TMySQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& D
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
   return "DELETE from " + QuotedName(DR.TgtName);
+}
+
+std::vector<std::string> TMySQL_Data_MakeScriptEngine::ServerStampedColumns(const TDCTable& Table) {
+  if (FStampedFor == &Table)
+    return FStamped;
+  FStampedFor = &Table;
+  FStamped.clear();
+  if (const auto* table = dynamic_cast<const TBaseTable*>(LocateTgtObject(Table)))
+    for (const TObject* item : table->Columns())
+      if (const auto* column = dynamic_cast<const TMySQLColumn*>(item);
+          column && ContainsText(column->Extra, "on update"))
+        FStamped.push_back(column->ColName);
+  return FStamped;
 }
 
 // The manager writes the hold and restore statements of foreign keys, triggers and indexes;

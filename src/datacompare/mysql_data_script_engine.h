@@ -45,6 +45,7 @@ protected:
   bool MatchesOwner() const override { return false; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
   bool KeysNeedOwnIndex() const override { return true; }
+  std::vector<std::string> ServerStampedColumns(const TDCTable& Table) override;
 
 private:
   std::string SplitLargeValue(const std::string& Value, bool Binary, bool Unicode, const TDCColumn& Column);
@@ -52,6 +53,9 @@ private:
   std::string QuotedName(const std::string& Name) const;
 
   int64_t FInProcTransactionSz = 0;
+  /// The ON UPDATE columns of the last table asked for.
+  const TDCTable* FStampedFor = nullptr;
+  std::vector<std::string> FStamped;
 };
 
 } // namespace orv
