@@ -232,7 +232,7 @@ TEST_F(DataScriptRunTest, UnsignedValuesAndAFullCounterAreReadAsUnsigned) {
   target.ExecAll({"INSERT INTO b VALUES (1, 'uno'), (9223372036854775808, 'above'), (18446744073709551614, 'gone')",
                   "INSERT INTO kinds VALUES (1, 254, 65534, 16777214, 4294967294, 18446744073709551614, b'0'), "
                   "(3, 128, 32768, 8388608, 2147483648, 0, b'0')",
-                  "INSERT INTO kb VALUES (1, 'low'), (0x8000000000000000, 'HIGH'), (0x8000000000000001, 'gone')",
+                  "INSERT INTO kb VALUES (1, 'low'), (0x8000000000000000, 'higher'), (0x8000000000000001, 'gone')",
                   "INSERT INTO plain VALUES (1, 'x')"});
   const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name);
   EXPECT_EQ(5, run.Exit) << run.StdErr;
