@@ -458,11 +458,15 @@ TEST_F(DataScriptRunTest, LargeValuesKeepToASmallPacketAndALargerValueIsNamed) {
   const test::TTestServer& server = *privately.Server();
   test::TMySQLTestDatabase source(server, "_ps");
   test::TMySQLTestDatabase target(server, "_pt");
-  const std::string table = "CREATE TABLE big (id INT PRIMARY KEY, x LONGBLOB, t LONGTEXT) CHARACTER SET utf8mb4";
-  source.Exec(table);
-  target.Exec(table);
+  const std::vector<std::string> tables = {
+      "CREATE TABLE big (id INT PRIMARY KEY, x LONGBLOB, t LONGTEXT) CHARACTER SET utf8mb4",
+      "CREATE TABLE big_ref (id INT PRIMARY KEY, big_id INT, FOREIGN KEY (big_id) REFERENCES big (id))"};
+  source.ExecAll(tables);
+  target.ExecAll(tables);
   source.Exec("INSERT INTO big VALUES (1, REPEAT(UNHEX('00FF7F80'), 200000), REPEAT(CONCAT(CHAR(39), 'é'), 150000)), "
               "(2, REPEAT('z', 2000000), 'too large'), (3, UNHEX('01'), 'small')");
+  // The row that refers to the row left out follows it; the other goes in.
+  source.Exec("INSERT INTO big_ref VALUES (1, 2), (2, 3)");
   {
     auto admin = db::CreateConnection(db::TDbProvider::dpMySQL);
     admin->Open(test::MariaDBParams(server));
@@ -473,9 +477,10 @@ TEST_F(DataScriptRunTest, LargeValuesKeepToASmallPacketAndALargerValueIsNamed) {
   ApplyMy(server, target.Name, run);
   EXPECT_EQ(MyRows(server, source.Name, "SELECT id, MD5(x), MD5(t) FROM big WHERE id <> 2 ORDER BY id"),
             MyRows(server, target.Name, "SELECT id, MD5(x), MD5(t) FROM big ORDER BY id"));
+  EXPECT_EQ("2\t3\n", MyRows(server, target.Name, "SELECT id, big_id FROM big_ref ORDER BY id"));
   for (const std::string* text : {&run.StdErr, &run.Log}) {
-    EXPECT_NE(std::string::npos, text->find("max_allowed_packet")) << *text;
-    EXPECT_NE(std::string::npos, text->find("big")) << *text;
+    EXPECT_NE(std::string::npos, text->find("exceeds the target's max_allowed_packet")) << *text;
+    EXPECT_NE(std::string::npos, text->find("1 row of big_ref is not inserted")) << *text;
   }
   size_t longest = 0;
   for (size_t at = 0; at < run.Script.size();) {
