@@ -390,7 +390,9 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
         return true;
       if (!DData->GetRow(Entry.Start, Entry.RowLength()))
         throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", At, DR.Filename));
-      const TDCCellList record = DData->DRecord();
+      // Read in place: a row's values can be many megabytes; nothing reads the file again
+      // before the row's statements are written.
+      const TDCCellList& record = DData->DRecord();
       if (DependentLeftOut(DR, Action, At, record))
         return true;
       ++scripted;

@@ -211,17 +211,20 @@ int64_t TMySQL_Data_MakeScriptEngine::TransactionSizeLimit() const {
 
 std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column, int, bool,
                                                       bool Quote) {
-  const std::string text = DCValue::NormalizeDateTimeText(Value, Column.TgtType(), Column.TgtBaseType);
-  switch (KindOf(Column)) {
-  case vkText: return QuoteMySQLText(text);
-  case vkLongText: {
+  const TValueKind kind = KindOf(Column);
+  // Long texts and binary values are no dates: they go as they are, without a copy of what may
+  // be many megabytes.
+  if (kind == vkLongText) {
     const std::string q = Quote ? "'" : "";
-    return q + LongValueLiteral(text, false, Column) + q;
+    return q + LongValueLiteral(Value, false, Column) + q;
   }
-  case vkBinary:
-    if (text.empty())
-      return "''";
-    return LongValueLiteral(text, true, Column);
+  if (kind == vkBinary)
+    return Value.empty() ? std::string("''") : LongValueLiteral(Value, true, Column);
+  const std::string text = DCValue::NormalizeDateTimeText(Value, Column.TgtType(), Column.TgtBaseType);
+  switch (kind) {
+  case vkText: return QuoteMySQLText(text);
+  case vkLongText:
+  case vkBinary: break;
   case vkFraction: {
     const std::string number = DCScript::DecimalPoint(text);
     const std::string lower = LowerCaseAscii(text);

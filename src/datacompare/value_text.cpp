@@ -25,10 +25,13 @@ template <typename T> T ReadLE(const std::string& Bytes) {
 
 std::string Hex(const std::string& Bytes) {
   static const char* kDigits = "0123456789ABCDEF";
-  std::string out = "0x";
+  // Written in place: a binary value can be many megabytes.
+  std::string out(2 + 2 * Bytes.size(), '0');
+  out[1] = 'x';
+  char* at = out.data() + 2;
   for (unsigned char c : Bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
+    *at++ = kDigits[c >> 4];
+    *at++ = kDigits[c & 15];
   }
   return out;
 }

@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -123,8 +124,9 @@ protected:
     FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
   }
 
-  /// Saves a data project of the two databases whose On Completion step saves the data script,
-  /// runs orvmain /Q:2 on it and gives what the run left.
+  /// Saves a data project of the two databases whose On Completion step saves the data script
+  /// (none with /R among the Switches: the run deploys its script itself), runs orvmain /Q:2 on
+  /// it and gives what the run left.
   TRun RunProject(const test::TTestServer& Server, const std::string& ConnectionType, const std::string& Source,
                   const std::string& Target, const std::function<void(TDataCompareProject&)>& Adjust = {},
                   const std::vector<std::string>& Switches = {}) {
@@ -134,10 +136,13 @@ protected:
     const std::string name = "DataRun" + std::to_string(++FRuns);
     test::TLiveProject how;
     how.Type = TProjectType::ptDataCompare;
+    // A deployment (/R) runs where the project has no On Completion steps of its own.
+    const bool deploys = std::find(Switches.begin(), Switches.end(), "/R") != Switches.end();
     how.Adjust = [&](TBaseProject& Project) {
-      Project.OnCompletion()->Active = true;
+      Project.OnCompletion()->Active = !deploys;
       Project.OnCompletion()->ActiveLog = true;
-      Project.OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = run.ScriptFile;
+      if (!deploys)
+        Project.OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = run.ScriptFile;
       if (Adjust)
         Adjust(dynamic_cast<TDataCompareProject&>(Project));
     };
@@ -309,10 +314,17 @@ TEST_F(DataScriptRunTest, EscapedValuesArriveWhateverTheServersGlobalMode) {
     admin->Open(test::MariaDBParams(server));
     admin->ExecSQL("SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES')");
   }
+  const std::string rows = "SELECT id, HEX(c), HEX(t), MD5(lt), HEX(b) FROM e ORDER BY id";
   const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name);
   EXPECT_EQ(5, run.Exit) << run.StdErr;
   ApplyMy(server, target.Name, run);
-  EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, "SELECT id, HEX(c), HEX(t), MD5(lt), HEX(b) FROM e ORDER BY id");
+  EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, rows);
+  // The program's own deployment (/R) runs the script in a session of the same mode.
+  target.ExecAll({"DELETE FROM e", "INSERT INTO e VALUES (1, 'old', 'old', 'old', 'old')"});
+  const TRun deployed = RunProject(server, "TMySQLConnection", source.Name, target.Name, {}, {"/R"});
+  EXPECT_EQ(0, deployed.Exit) << deployed.StdErr << deployed.Log;
+  EXPECT_NE(std::string::npos, deployed.Log.find("Deployment script completed with 0 error(s)")) << deployed.Log;
+  EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, rows);
 }
 
 // ---- Columns the server writes ----
