@@ -273,7 +273,8 @@ std::string TMySQL_Data_MakeScriptEngine::LongValueLiteral(std::string_view Valu
     // Cutting it would store another value; a CONCAT beyond the packet yields NULL.
     throw std::runtime_error(fmt::format("{} is {} and exceeds the target's max_allowed_packet ({} bytes)",
                                          Column.TgtCol, DCScript::FormatDataSize(size), limit));
-  FRest.clear();
+  // A value written whole leaves the parts of one cut before it alone: a row's key condition is
+  // made between a value's first piece and its parts, and key values are never cut.
   const bool hex = Binary && Value.size() > 3 && DCScript::IsHexText(Value, 255);
   if (hex) {
     const bool prefixed = Value.starts_with("0x");

@@ -438,7 +438,8 @@ TEST_F(DataScriptRunTest, LargeValuesGoInPiecesAsLargeAsThePacketAllows) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_ls");
   test::TMySQLTestDatabase target(server, "_lt");
-  const std::string table = "CREATE TABLE big (id INT PRIMARY KEY, x LONGBLOB, t LONGTEXT) CHARACTER SET utf8mb4";
+  // A text key: its condition is written between a value's first piece and its parts.
+  const std::string table = "CREATE TABLE big (id VARCHAR(20) PRIMARY KEY, x LONGBLOB, t LONGTEXT) CHARACTER SET utf8mb4";
   source.Exec(table);
   target.Exec(table);
   // Every byte value, 62,500 times; a text of quotes, backslashes, line breaks and characters
@@ -447,13 +448,14 @@ TEST_F(DataScriptRunTest, LargeValuesGoInPiecesAsLargeAsThePacketAllows) {
   for (int k = 0; k < 256; ++k)
     all_bytes += fmt::format("{:02X}", k);
   source.Exec("INSERT INTO big VALUES (1, REPEAT(UNHEX('" + all_bytes + "'), 62500), "
-              "REPEAT(CONCAT('q', CHAR(39), CHAR(92), CHAR(10), 'é€😀'), 200000)), (2, UNHEX('00FF'), 'small')");
+              "REPEAT(CONCAT('q', CHAR(39), CHAR(92), CHAR(10), 'é€😀'), 200000)), ('it''s 2', UNHEX('00FF'), 'small'), "
+              "('three', REPEAT(UNHEX('" + all_bytes + "'), 35000), 'inserted in pieces')");
   target.Exec("INSERT INTO big VALUES (1, UNHEX('00'), 'old')");
   const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name);
   EXPECT_EQ(5, run.Exit) << run.StdErr;
   ApplyMy(server, target.Name, run);
   EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, "SELECT id, LENGTH(x), MD5(x), LENGTH(t), MD5(t) FROM big ORDER BY id");
-  // Statements of up to 16 MiB (the plain client's own limit): a few for the 16 MB value.
+  // Statements of up to 16 MiB (the plain client's own limit): a few for each large value.
   EXPECT_LE(Occurrences(run.Script, "UPDATE `big`"), 6u) << run.Script.size();
 }
 

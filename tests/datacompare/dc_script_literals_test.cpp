@@ -206,10 +206,11 @@ TEST(MySQLScriptLiteralsTest, AStatementSharesItsRoomAmongItsValuesAndKeepsKeysW
   const std::string second = engine.FormatValue(std::string(600000, 'b'), text, 0, false, false);
   ASSERT_FALSE(engine.FLargeData.empty()) << "the second has the room the first left";
   EXPECT_LE(first.size() + second.size(), static_cast<size_t>(engine.StatementBudget()));
-  EXPECT_EQ(std::string(600000, 'b'), Build(second, engine.Parts(text)).Value);
-  // With the room spent, a value as long as a key may be is still one literal.
+  // With the room spent, a value as long as a key may be is still one literal; the row's key
+  // condition is made before the parts are written, and leaves them as they are.
   const std::string key = engine.FormatValue(std::string(6000, 'k'), text, 0, false, false);
   EXPECT_EQ("'" + std::string(6000, 'k') + "'", key);
+  EXPECT_EQ(std::string(600000, 'b'), Build(second, engine.Parts(text)).Value);
   EXPECT_TRUE(engine.FLargeData.empty());
   EXPECT_EQ("''", engine.FormatValue("", *Column("blob"), 0, false, false));
 }
