@@ -529,7 +529,8 @@ TEST_F(DataScriptRunTest, RowsThatDependOnRowsLeftOutAreLeftOutAndNamed) {
   source.ExecAll(tables(""));
   target.ExecAll(tables(", must INT NOT NULL"));
   source.ExecAll({"INSERT INTO orders VALUES (1, 'a'), (2, 'b'), (3, 'c')",
-                  "INSERT INTO order_line VALUES (10, 1, 1), (11, 2, 1), (12, 3, 5), (13, 3, 6), (14, 1, 9)",
+                  // Line 10 moves to order 2, which stays out: the line keeps its order.
+                  "INSERT INTO order_line VALUES (10, 2, 1), (11, 2, 1), (12, 3, 5), (13, 3, 6), (14, 1, 9)",
                   "INSERT INTO line_note VALUES (100, 11, 'on a line left out'), (101, 14, 'kept'), (102, NULL, 'free')",
                   "INSERT INTO customer VALUES (1, 'ann'), (3, 'cy')",
                   "INSERT INTO invoice VALUES (1, 1, 10), (5, 3, 50)"});
@@ -548,11 +549,12 @@ TEST_F(DataScriptRunTest, RowsThatDependOnRowsLeftOutAreLeftOutAndNamed) {
             MyRows(server, target.Name,
                    "SELECT CONSTRAINT_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = "
                    "DATABASE() ORDER BY 1"));
-  for (const std::string* text : {&run.StdErr, &run.Log}) {
-    EXPECT_NE(std::string::npos, text->find("order_line")) << *text;
-    EXPECT_NE(std::string::npos, text->find("line_note")) << *text;
-    EXPECT_NE(std::string::npos, text->find("customer")) << *text;
-  }
+  for (const std::string* text : {&run.StdErr, &run.Log})
+    for (const char* named : {"3 rows of order_line are not inserted: they refer to rows of orders that the script "
+                              "leaves out (orders is not scripted)",
+                              "1 row of order_line is not updated", "1 row of line_note is not inserted",
+                              "1 row of customer is not deleted: rows of invoice that the script leaves out"})
+      EXPECT_NE(std::string::npos, text->find(named)) << named << "\n" << *text;
 }
 
 } // namespace
