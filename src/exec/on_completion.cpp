@@ -458,7 +458,9 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
 static bool IsDataLossAlert(const TAlertListItem& Alert) {
   // A drop the script makes, or a change that may lose what the target holds: the statement is
   // in the script, so the script is whole; the alert warns of what running it costs.
-  return Alert.IsDrop || ContainsText(Alert.Msg, "loss of data") || ContainsText(Alert.Msg, "data may be lost");
+  // A column drop's alert is not flagged as a drop (it concerns its table), so its words tell.
+  return Alert.IsDrop || ContainsText(Alert.Msg, "loss of data") || ContainsText(Alert.Msg, "data may be lost") ||
+         ContainsText(Alert.Msg, "data loss may occur");
 }
 
 static bool LeavesScriptIncomplete(const TAlertListItem& Alert) {
