@@ -227,6 +227,8 @@ bool TSQL2005Load::LoadSchema() {
     AddAlert(e.what(), TErrorState::esBad, "Schema Loader");
     return Fail();
   }
+  // The comparison renames definitions through the schema's function map.
+  HandNamesToFunctionMap();
   if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
     SetErrorMsg("Failure during schema processing for loader");
     AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,

@@ -3,6 +3,9 @@
 // reduced schema; bad rows and failing families are reported, and a failed load keeps nothing.
 
 #include "loader/sqlserver/sql2000_load.h"
+#include "mapping/data_map_list.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
 
 #include "core/base_object.h"
 #include "loader/server.h"
@@ -331,6 +334,26 @@ TEST_F(TSQL2000LoadTest, ASqlServer2000DatabaseLoadsCompletelyAndReloadsFromItsS
   EXPECT_EQ(diagram->Version, "7");
 
   ExpectSnapshotRoundTrip(schema);
+}
+
+// The comparison renames a SQL Server 2000 side's definitions through its function map.
+TEST_F(TSQL2000LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("shop");
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Legacy->SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Legacy->LoadSchema()) << AlertTexts(*Legacy->SchemaAlerts());
+  const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
+  ASSERT_NE(functions, nullptr);
+  ASSERT_EQ(functions->MapNames().Count(), 1);
+  EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
+  EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
 }
 
 TEST_F(TSQL2000LoadTest, ASqlServer7DatabaseLoadsWithoutTheFeaturesOfLaterServers) {

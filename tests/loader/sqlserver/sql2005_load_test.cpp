@@ -1052,3 +1052,56 @@ TEST_F(TSQL2005LoadTest, TheCompatibilityLevelGivesTheVersionClassAndSurvivesAnU
 
 } // namespace
 } // namespace orv
+
+#include "mapping/data_map_list.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
+
+namespace orv {
+namespace {
+
+/// The pairs of a schema's function map as "source>target" texts.
+std::vector<std::string> FunctionMapPairs(const TSchema& Schema) {
+  std::vector<std::string> pairs;
+  if (const TDataMapList* map = Schema.GetFuncMapList())
+    for (int i = 0; i < map->MapNames().Count(); ++i)
+      pairs.push_back(map->MapNames().Item(i)->SrcName + ">" + map->MapNames().Item(i)->TgtName);
+  return pairs;
+}
+
+// The comparison renames the definitions of a SQL Server side through its schema's function map:
+// a live load and a snapshot load both hand it the project's name pairs.
+TEST_F(TSQL2005LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("sales");
+  const std::vector<std::string> expected = {"dbo>sales"};
+
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
+  ASSERT_NE(loaded->GetFuncMapList(), nullptr);
+  EXPECT_EQ(FunctionMapPairs(*loaded), expected);
+
+  bool ok = false;
+  info.SnapshotName = (dir / "mapped.xml").string();
+  SaveSnapshotFile(loaded.get(), info, dir.string(), ok);
+  ASSERT_TRUE(ok);
+  TSnapshotConnection snapshot;
+  snapshot.Filename = info.SnapshotName;
+  TSnapshotLoad reader(nullptr);
+  reader.LoadOptions = &options;
+  reader.SetMapList(&map);
+  ASSERT_TRUE(reader.OpenConnection(&snapshot));
+  ASSERT_TRUE(reader.LoadSchema()) << reader.ErrorMsg();
+  EXPECT_EQ(FunctionMapPairs(*reader.Schema()), expected);
+}
+
+} // namespace
+} // namespace orv
