@@ -356,6 +356,35 @@ TEST_F(TSQL2000LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
   EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
 }
 
+// The database facts the driver reads before the families, and the options it applies there.
+TEST_F(TSQL2000LoadTest, ThePreparationSaysWhatItCouldNotReadAndAppliesTheOptions) {
+  const auto refused = [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{};
+    E.Error->Message = "Permission denied";
+  };
+  std::unique_ptr<TSchema> no_file = LoadOk(CatalogWith("Select filename From sysfiles", refused));
+  ASSERT_NE(no_file, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*no_file).DatabaseFilename, "Unknown filename");
+  std::unique_ptr<TSchema> no_properties =
+      LoadOk(CatalogWith("Select Count(*) From sysproperties", refused));
+  ASSERT_NE(no_properties, nullptr);
+  EXPECT_TRUE(dynamic_cast<TSQL2000Schema&>(*no_properties).IgnoreExtendedProperties);
+
+  options.SetOptionsType(TOptionsType::otSSComp);
+  auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.GetCompareOptions());
+  ASSERT_NE(compare, nullptr);
+  compare->IgnoreOwners = true;
+  options.LoadOptions()->SlowConnection = true;
+  info.IsSlowConnect = false;
+  ASSERT_NE(LoadOk(Catalog()), nullptr);
+  EXPECT_TRUE(Legacy->IgnoreOwners);
+  EXPECT_TRUE(info.IsSlowConnect) << "a slow connection is asked for before the open";
+  EXPECT_NE(Alerts().find("Within:Schema Generation - Schema/Owners are ignored. Duplicate objects "
+                          "may occur and scripts may not deploy as expected."),
+            std::string::npos)
+      << Alerts();
+}
+
 TEST_F(TSQL2000LoadTest, ASqlServer7DatabaseLoadsWithoutTheFeaturesOfLaterServers) {
   std::unique_ptr<TSchema> loaded = LoadOk(Catalog(/*SqlServer7=*/true));
   ASSERT_NE(loaded, nullptr);
