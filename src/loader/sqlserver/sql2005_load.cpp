@@ -564,6 +564,13 @@ bool TSQL2005Load::Bool(int Index, bool Default) {
   return IsNull(Index) ? Default : FConnect->FQ()->IsField(Index, Default);
 }
 
+bool TSQL2005Load::Bool(int Index, bool Default, TErrorState Severity, const std::string& Message) {
+  if (!IsNull(Index))
+    return FConnect->FQ()->IsField(Index, Default);
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
+}
+
 bool TSQL2005Load::RowProgress(const std::string& Text, uint32_t& Counter) {
   const bool stop = Counter % 2 == 0 && CancelProcess(Text, Counter, 1);
   ++Counter;

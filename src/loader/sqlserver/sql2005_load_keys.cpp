@@ -839,16 +839,35 @@ static std::optional<TReferentialAction> ReferentialAction(int32_t Code) {
 bool TSQL2005Load::LoadForeignKeys() {
   if (FConnect->IsStopLoad("Foreign Key"))
     return true;
-  if (CancelProcess("Loading Foreign Keys", 1, 1))
-    return false;
   bool result = true;
   try {
     std::unordered_map<int32_t, TForeignKey*> keys;
     OpenLines(ForeignKeysStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t counter = 0;
-    for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Foreign Keys", counter)) {
+    // Progress counts the tables walked, as the rows (ordered by parent) pass them: a table
+    // with many keys is one step, a table without any is a step too.
+    const TBaseList& tables = SqlSchema().Tables();
+    int table_index = 0, reported = -1;
+    const auto walk_to = [&](int32_t ParentID) {
+      while (true) {
+        if (table_index > reported) {
+          reported = table_index;
+          if (table_index % 2 == 0 &&
+              CancelProcess("Loading Foreign Keys", static_cast<uint32_t>(table_index), 1))
+            return false;
+        }
+        const auto* table = table_index < tables.Count()
+                                ? dynamic_cast<const TBaseObject*>(tables.Get(table_index))
+                                : nullptr;
+        if (!table || table->ID() >= ParentID || table_index + 1 >= tables.Count())
+          return true;
+        ++table_index;
+      }
+    };
+    if (query.Eof() && !walk_to(0))
+      result = false;
+    for (; result && !query.Eof(); query.Next()) {
+      if (!walk_to(Int(0, 0))) {
         result = false;
         break;
       }
@@ -886,9 +905,10 @@ bool TSQL2005Load::LoadForeignKeys() {
                                Int(column, 0), key->KeyName),
                    TErrorState::esWarning, table->GetName());
       }
-      key->Disabled = Bool(8);
-      key->NotTrusted = Bool(9);
-      key->NotReplicated = Bool(10);
+      key->Disabled = Bool(8, key->Disabled, TErrorState::esBad, "Disabled is Null in ");
+      key->NotTrusted = Bool(9, key->NotTrusted, TErrorState::esBad, "NotTrusted is Null in ");
+      key->NotReplicated =
+          Bool(10, key->NotReplicated, TErrorState::esBad, "NotReplicated is Null in ");
       key->RefConstraintName = Str(11);
       key->RefConstraintOwner = key->RefTableOwner;
       // The referenced key's index: a script that drops or rebuilds it finds the keys on it.
@@ -922,8 +942,6 @@ bool TSQL2005Load::LoadForeignKeys() {
   } catch (const std::exception& e) {
     return FailFamily(e, "Foreign Keys");
   }
-  if (CancelProcess("Foreign Keys Loaded", 1, 1))
-    result = false;
   return result;
 }
 

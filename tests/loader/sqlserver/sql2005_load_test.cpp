@@ -1105,3 +1105,43 @@ TEST_F(TSQL2005LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The foreign-key step reports progress per table of the walk (every second table), not per
+// key row; a Null flag of a key is told, and the key keeps its default.
+TEST_F(TSQL2005LoadTest, ForeignKeyProgressCountsTablesAndANullFlagIsTold) {
+  Connection = Connect(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& E) {
+    for (int column : {8, 9, 10})
+      E.Rows[0][column] = db::TDbCell{};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  uint32_t now = 1000;
+  Loader->TickCount = [&] { return now += 1000; }; // no report is throttled away
+  std::vector<std::pair<int, int>> reports;
+  Loader->OnProcess = [&](const std::string& Msg, int Cur, int Total, TRunStatus&) {
+    if (Msg == "Loading Foreign Keys" || Msg == "Foreign Keys Loaded")
+      reports.emplace_back(Cur, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Eight tables, keys on the second and the eighth: tables 0, 2, 4 and 6 are reported.
+  EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {4, 1}, {6, 1}}));
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  for (const char* text : {"Within:Value Assign - Disabled is Null in ",
+                           "Within:Value Assign - NotTrusted is Null in ",
+                           "Within:Value Assign - NotReplicated is Null in "})
+    EXPECT_NE(alerts.find(text), std::string::npos) << text << "\n" << alerts;
+  auto schema = Loader->TakeSchema();
+  auto* orders = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->ForeignKeys().Count(), 1);
+  const auto* key = orders->ForeignKeys().As<TForeignKey>(0);
+  EXPECT_FALSE(key->Disabled);
+  EXPECT_FALSE(key->NotTrusted);
+}
+
+} // namespace
+} // namespace orv
