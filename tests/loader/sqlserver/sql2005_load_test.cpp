@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -1141,6 +1143,100 @@ TEST_F(TSQL2005LoadTest, ForeignKeyProgressCountsTablesAndANullFlagIsTold) {
   const auto* key = orders->ForeignKeys().As<TForeignKey>(0);
   EXPECT_FALSE(key->Disabled);
   EXPECT_FALSE(key->NotTrusted);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The families whose rows hang on tables, views or table types report progress per parent of
+// their walk (every second one, by its position), not per row.
+TEST_F(TSQL2005LoadTest, ParentWalksReportTheirParentsPositions) {
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  std::map<std::string, std::vector<int>> positions;
+  Loader->OnProcess = [&](const std::string& Msg, int Cur, int Total, TRunStatus&) {
+    if (Total == 1)
+      positions[Msg].push_back(Cur);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Eight tables (their rows reach the seventh or the eighth), two views, one table type; the
+  // view and table-type passes of the index load report the position 1.
+  const std::map<std::string, std::vector<int>> expected = {
+      {"Loading Columns", {1, 0, 2, 4, 6}},
+      {"Loading UDT Column Info", {0}},
+      {"Loading Check Constraints", {0, 2, 0}},
+      {"Loading Indexes && Constraints", {0, 2, 4, 6, 1, 1}},
+      {"Loading Spatial Indexes", {0, 2, 4, 6}},
+      {"Loading Statistics", {0, 2, 4, 6}},
+      {"Loading View Statistics", {0, 2}},
+      {"Loading Foreign Keys", {0, 2, 4, 6}},
+  };
+  for (const auto& [text, reported] : expected) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(positions[text], reported);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A Null in an option of an index, a UNIQUE key, a check constraint or a statistic is told,
+// naming the object, and the object keeps its own value.
+TEST_F(TSQL2005LoadTest, ANullOptionOfAKeyOrIndexIsToldNamingIt) {
+  struct TCase {
+    const char* Prefix;
+    int Row;
+    int Column;
+    const char* Alert;
+  };
+  const TCase cases[] = {
+      {"Select idx.object_id, idx.index_id", 0, 7, "FillFactor is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 8, "PadIndex is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 9, "IgnoreDupKey is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 10, "AllowRowLocks is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 11, "AllowPageLocks is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 12, "Disabled is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 13, "NoRecompute is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 2, 4, "IsUnique is Null in IX_Customers_Name"},
+      {"Select idx.object_id, idx.index_id", 2, 2, "IndexName is Null in Index ID 101"},
+      {"Select idx.object_id, idx.index_id", 1, 7, "FillFactor is Null in UQ_Customers_Email"},
+      {"Select idx.object_id, idx.index_id", 1, 12, "Disabled is Null in UQ_Customers_Email"},
+      {"Select idx.object_id, idx.index_id", 1, 2, "ConstraintName is Null in Customers"},
+      {"Select ic.object_id", 2, 2, "ColName is Null in Index Constraint IX_Customers_Name"},
+      {"Select ic.object_id", 1, 3, "ColPos is Null in "},
+      {"Select chk.parent_object_id", 1, 4, "Disabled is Null in "},
+      {"Select chk.parent_object_id", 1, 5, "NotTrusted is Null in "},
+      {"Select chk.parent_object_id", 1, 6, "NotReplicated is Null in "},
+      {"Select s.object_id, s.stats_id", 2, 3, "NoRecompute is Null in "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    std::unique_ptr<TSchema> schema = Load(FixtureWith(c.Prefix, [&](db::TFixtureEntry& E) {
+      E.Rows[c.Row][c.Column] = db::TDbCell{};
+    }));
+    ASSERT_NE(schema, nullptr);
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts()).find(std::string("Within:Value Assign - ") + c.Alert),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+  }
+  // The option keeps the object's own value: a lock option stays allowed.
+  std::unique_ptr<TSchema> schema = Load(FixtureWith("Select idx.object_id, idx.index_id",
+                                                     [](db::TFixtureEntry& E) { E.Rows[0][10] = db::TDbCell{}; }));
+  ASSERT_NE(schema, nullptr);
+  auto* customers = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* key = Find<TSQL2005Index>(customers->Indexes(), "PK_Customers");
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->AllowRowLocks);
 }
 
 } // namespace
