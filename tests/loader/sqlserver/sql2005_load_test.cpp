@@ -1241,3 +1241,30 @@ TEST_F(TSQL2005LoadTest, ANullOptionOfAKeyOrIndexIsToldNamingIt) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The auto-grid spatial kinds are geometry (3) and geography (4) indexes too.
+TEST_F(TSQL2005LoadTest, AutoGridSpatialIndexesKeepTheirKind) {
+  const std::pair<int, TSpatialIndexType> cases[] = {{1, TSpatialIndexType::siGeometry},
+                                                     {3, TSpatialIndexType::siGeometry},
+                                                     {2, TSpatialIndexType::siGeography},
+                                                     {4, TSpatialIndexType::siGeography}};
+  for (const auto& [kind, expected] : cases) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TSchema> schema =
+        Load(FixtureWith("Select tes.object_id", [kind = kind](db::TFixtureEntry& E) {
+          E.Rows[0][2] = db::TDbCell{false, std::to_string(kind)};
+        }));
+    ASSERT_NE(schema, nullptr);
+    auto* docs = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Docs");
+    ASSERT_NE(docs, nullptr);
+    auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+    ASSERT_NE(spatial, nullptr);
+    EXPECT_EQ(spatial->SpatialIndexType, expected);
+  }
+}
+
+} // namespace
+} // namespace orv
