@@ -597,9 +597,11 @@ void TServer::LoadServerDefaults() {
 
 void TServer::LoadServers() { DoCallbackText("", TStatusResult::srCmdSuccess); }
 
-void TServer::PrepareDataLoad() {
-  if (Connect() != TStatusResult::srConnected)
+TStatusResult TServer::PrepareDataLoad() {
+  const TStatusResult status = Connect();
+  if (status != TStatusResult::srConnected)
     ReportError(fmt::format("Cannot connect to {} database", SideName()));
+  return status;
 }
 
 } // namespace orv

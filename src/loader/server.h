@@ -101,7 +101,9 @@ public:
   void LoadSchemaNames();
   void LoadServerDefaults();
   void LoadServers();
-  void PrepareDataLoad();
+  /// Opens the side for a data read or a script run, the physical connection staying open; a
+  /// failure is reported (the connect's own text first). The connect's status, for the caller.
+  TStatusResult PrepareDataLoad();
 
   /// The progress handler given to every loader.
   void LoaderProgress(const std::string& Msg, int CurRec, int TotalRec, TRunStatus& Status);
