@@ -331,4 +331,9 @@ bool TSQLSvr2005FullTextScript::DescribeStopSearchList() {
   return true;
 }
 
+void RegisterSqlSvrFullTextWriters() {
+  RegisterSqlSvrWriterClass<TSQLSvrFullTextScript>("TSQLSvrFullTextScript");
+  RegisterSqlSvrWriterClass<TSQLSvr2005FullTextScript>("TSQLSvr2005FullTextScript");
+}
+
 } // namespace orv

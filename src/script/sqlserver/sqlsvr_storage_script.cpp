@@ -106,7 +106,6 @@ void RegisterSqlSvrStorageWriters() {
   RegisterSqlSvrWriter<TSQLSvrDBScript>("TSQLSvrDBScript");
   // The file space class names this writer in both spellings.
   RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLFileSpaceScript");
-  RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLSvrFileSpaceScript");
 }
 
 } // namespace orv
