@@ -258,6 +258,7 @@ bool TSQLSvr2005FullTextScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   bool ok = true;
   try {
     DoShowPrint("Dropping FullText Index " + GetPrintName(SchemaTargetObject), true);
+    // The guard tests the target table the statement drops from, by the same (own) name.
     const std::string guard = DescribeIfExists(GetTargetName(SchemaTargetObject), false,
                                                gkFullTextIndex);
     if (!guard.empty())
