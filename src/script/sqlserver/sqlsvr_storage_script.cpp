@@ -104,7 +104,6 @@ bool TSQLFileSpaceScript::Describe(const TSQLFileSpace* FSObject) {
 
 void RegisterSqlSvrStorageWriters() {
   RegisterSqlSvrWriter<TSQLSvrDBScript>("TSQLSvrDBScript");
-  // The file space class names this writer in both spellings.
   RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLFileSpaceScript");
 }
 
