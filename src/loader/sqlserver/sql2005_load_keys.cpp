@@ -622,6 +622,8 @@ bool TSQL2005Load::LoadDefaults() {
       if (!column)
         continue;
       column->DefaultID = Int(2, 0);
+      // Read on every version, so that ignoring system default names holds for the columns of
+      // SQL Server 2008 and later too, not only for those of 2005 and Azure.
       column->DefaultNameIsSys = Bool(5);
       column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
       const std::string default_name =
