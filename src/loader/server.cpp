@@ -69,13 +69,6 @@ void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory) {
   Factories().Rows[LoadType].Loader = Factory;
 }
 
-void RegisterSideSwitch(TLoadType LoadType, TSideEnabled Enabled, std::string DisabledMessage) {
-  std::lock_guard guard(Factories().Lock);
-  TSideRow& row = Factories().Rows[LoadType];
-  row.Enabled = Enabled;
-  row.DisabledMessage = std::move(DisabledMessage);
-}
-
 void SetDependencyAnalysis(TDependencyAnalysis Analysis) {
   std::lock_guard guard(Factories().Lock);
   Factories().Analysis = Analysis;

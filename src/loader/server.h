@@ -33,8 +33,6 @@ void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory 
 void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory);
 /// Whether a kind of server may be used with these preferences; nullptr in its row: always.
 using TSideEnabled = bool (*)(const TManagePreferences* Preferences);
-/// A kind that can be switched off: the switch and the text a side reports while it is off.
-void RegisterSideSwitch(TLoadType LoadType, TSideEnabled Enabled, std::string DisabledMessage);
 
 /// The dependency analysis of a freshly loaded schema; installed by the comparison layer.
 /// Returns false with the reason in ErrMsg when the analysis failed.
