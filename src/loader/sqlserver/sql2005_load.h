@@ -232,6 +232,14 @@ public:
   bool IsCheckConstraintLoadEnabled() const;
   bool IsKeyConstraintLoadEnabled() const;
   bool IsForeignKeyLoadEnabled() const;
+  /// False only when the table options ignore every index and constraint.
+  bool IsIndexLoadEnabled() const;
+  /// The table option that keeps the primary keys alone; false without table options.
+  bool IsIgnoreIndexes() const;
+  /// True only when SQL Server table options ask to leave data compression out.
+  bool IgnoreDataCompression() const;
+  /// True only when SQL Server table options ask to leave file groups out.
+  bool IgnoreFileGroups() const;
 
 private:
   friend class TSQL2005LoadTest;
@@ -260,8 +268,10 @@ private:
   /// A stand-alone default or rule from the current row: id, name, owner, modified date and
   /// its CREATE text.
   void ReadBoundObject(TSQLDefinition& Item);
-  /// The partition of the current index row, with its compression.
-  void AddIndexPartition(class TSQL2008Index& Index);
+  /// The partition of the current index or key row, with its compression, into Partitions of
+  /// the object named Name. Without file groups only the first compressed partition is kept
+  /// (Taken marks it), and none when data compression is ignored too.
+  void AddIndexPartition(TBaseList& Partitions, const std::string& Name, bool& Taken);
   /// The file group of the current index or key row (column Column): "primary" on Azure, the
   /// schema's default where the catalog names none, empty when file groups are ignored.
   std::string StorageGroup(int Column);
