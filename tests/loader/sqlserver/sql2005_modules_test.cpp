@@ -873,3 +873,110 @@ TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNon
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, ConstraintPropertiesFollowTheOptionsThatLeaveTheirConstraintsOut) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  // A check constraint and a primary key of Customers carry descriptions too.
+  std::vector<db::TFixtureEntry> base = FixtureWith("Select ep.name", [](db::TFixtureEntry& E) {
+    const auto cell = [](const char* Text) {
+      return Text ? db::TDbCell{false, Text} : db::TDbCell{};
+    };
+    const auto row = [&](const char* Value, const char* Name, const char* Type) {
+      return db::TDbRow{cell("MS_Description"), cell(Value), cell("1"),  cell("101"),
+                        cell("U "),              cell(Name), cell("Customers"), cell(nullptr),
+                        cell(nullptr),           cell(nullptr), cell(nullptr), cell(nullptr),
+                        cell(Type),              cell("nvarchar")};
+    };
+    E.Rows.push_back(row("Status check", "CK_Customers_Status", "C "));
+    E.Rows.push_back(row("Customer key", "PK_Customers", "PK"));
+  });
+  for (db::TFixtureEntry& entry : base)
+    if (entry.Sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+      entry.Sql = JoinCatalogLines(TriggersStatement(Context2019(), o));
+    else if (entry.Sql.rfind("Select ep.name", 0) == 0)
+      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  struct TCase {
+    const char* Option;
+    bool TSQLSvrTableOptions::*Flag;
+    bool ForeignKey, Check, Key;
+  } cases[] = {
+      {"none", nullptr, true, true, true},
+      {"IgnoreForeignKeys", &TSQLSvrTableOptions::IgnoreForeignKeys, false, true, true},
+      {"IgnoreCheckConstraints", &TSQLSvrTableOptions::IgnoreCheckConstraints, true, false, true},
+      // Leaving out indexes and keys leaves out every constraint's description but the
+      // check constraints'.
+      {"IgnoreIndexesAndConstraints", &TSQLSvrTableOptions::IgnoreIndexesAndConstraints, false,
+       true, false},
+  };
+  const auto described = [](const TBaseList& Properties, const std::string& Name) {
+    for (TObject* item : Properties)
+      if (auto* p = dynamic_cast<TExtendedProperty*>(item); p && p->OwnerName == Name)
+        return p->OwnerType == "Constraint";
+    return false;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Option);
+    auto* table_options = dynamic_cast<TSQLSvrTableOptions*>(options.TableOptions());
+    ASSERT_NE(table_options, nullptr);
+    table_options->IgnoreForeignKeys = false;
+    table_options->IgnoreCheckConstraints = false;
+    table_options->IgnoreIndexesAndConstraints = false;
+    if (c.Flag)
+      table_options->*c.Flag = true;
+    std::unique_ptr<TSchema> loaded = Load(base);
+    ASSERT_NE(loaded, nullptr);
+    const TBaseList& customers = Find<TSQLTable>(loaded->Tables(), "Customers")->Properties();
+    const TBaseList& orders = Find<TSQLTable>(loaded->Tables(), "Orders")->Properties();
+    EXPECT_EQ(described(orders, "FK_Orders_Customers"), c.ForeignKey);
+    EXPECT_EQ(described(customers, "CK_Customers_Status"), c.Check);
+    EXPECT_EQ(described(customers, "PK_Customers"), c.Key);
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AddingWithEncryptionRewritesEveryReadableModuleWithAWarning) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  auto* script = dynamic_cast<TSQLSvrScriptOptions*>(options.ScriptOptions());
+  ASSERT_NE(script, nullptr);
+  script->AddWithEncryption = true;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  struct TCase {
+    const char* Name;
+    const TComplexDefinition* Module;
+  } cases[] = {
+      {"vCustomers", Find<TSQLView>(schema.Views(), "vCustomers")},
+      {"usp_GetCustomer", Find<TSQLStoredProcedure>(schema.Procedures(), "usp_GetCustomer")},
+      {"fnScore", Find<TSQLUserFunction>(schema.Functions(), "fnScore")},
+      {"trgCustomersAudit",
+       Find<TSQLTrigger>(Find<TSQLTable>(schema.Tables(), "Customers")->Triggers(),
+                         "trgCustomersAudit")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Module, nullptr);
+    EXPECT_THAT(c.Module->Definition(), HasSubstr("WITH ENCRYPTION"));
+    EXPECT_FALSE(c.Module->Encrypted);
+    EXPECT_THAT(alerts, HasSubstr(std::string("Within:Schema Generation - The object ") + c.Name +
+                                  " has been changed to include WITH ENCRYPTION"));
+  }
+  // A text the server hides stays the placeholder: there is nothing to add to.
+  auto* secret = Find<TSQLView>(schema.Views(), "vSecret");
+  EXPECT_EQ(secret->Definition(), EncryptedDefinition(secret->ID()));
+  EXPECT_THAT(alerts, Not(HasSubstr("The object vSecret has been changed")));
+}
+
+} // namespace
+} // namespace orv
