@@ -980,3 +980,78 @@ TEST_F(TSQL2005ModulesTest, AddingWithEncryptionRewritesEveryReadableModuleWithA
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, ANullTextColumnGivesItsFamilysAlertAndTheLoadGoesOn) {
+  struct TCase {
+    const char* Statement; // the start of the family's statement
+    int Row, Column;
+    const char* Alert;
+  } cases[] = {
+      {"Select v.object_id", 0, 1, "Within:Value Assign - Name is Null in View ID 201"},
+      {"Select p.object_id", 0, 1, "Within:Value Assign - Name is Null in Stored Procedures ID 301"},
+      {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date,\n", 0, 1,
+       "Within:Value Assign - Name is Null in User function ID 401"},
+      {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date, f.type",
+       0, 1, "Within:Value Assign - Name is Null in User Function ID 801"},
+      {"Select f.object_id, p.name", 0, 1, "Within:Value Assign - Unknown CLR Function parameter name"},
+      {"Select f.object_id, c.name", 0, 1,
+       "Within:Value Assign - Unknown CLR Function Table column name"},
+      {"Select t.object_id, t.name, t.parent_id, t.modify_date", 0, 1,
+       "Within:Value Assign - Name is Null in Trigger ID 601"},
+      {"Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, t.system_type_id", 0,
+       2, "Within:Value Assign - Owner is Null in TT_OrderList"},
+      {"Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, a.name", 0, 4,
+       "Within:Value Assign - Assembly is Null in Point"},
+      {"Select u.principal_id", 1, 2, "Within:Value Assign - Name is Null in User ID 7"},
+      {"Select l.principal_id", 1, 2, "Within:Value Assign - Login Name is Null in "},
+      {"Select r.principal_id", 3, 4, "Within:Value Assign - AppRole is Null in AppReader"},
+      {"Select fc.fulltext_catalog_id", 0, 1,
+       "Within:Value Assign - Catalog Name is Null for Catalog ID 6"},
+      {"Select sd.diagram_id", 0, 3, "Within:Value Assign - Version is Null in "},
+      {"Select ep.name", 2, 0, "Within:Value Assign - PropName is Null in "},
+      {"Select dp.class", 1, 5, "Within:Value Assign - User is Null in x "},
+      {"Select s.object_id, s.name, ss.name", 0, 4,
+       "Within:Value Assign - Reference Object is Null for Synonym synCustomers "},
+      {"Select Count(*) From sys.assemblies", 0, 0, "Within:Value Assign - Count is Null in "},
+      {"Select a.assembly_id", 1, 7, "Within:Value Assign - Name is Null in "},
+      {"Select x.xml_collection_id", 0, 5, "Within:Value Assign - xmlDef is Null in "},
+      {"Select m.message_type_id", 0, 1,
+       "Within:Value Assign - Name is Null for MessageType ID 65538"},
+      {"Select s.service_id", 0, 1, "Within:Value Assign - Name is Null for Service ID 65537"},
+      {"Select q.object_id", 0, 6, "Within:Value Assign - ExecuteAs is Null in AuditQueue"},
+      {"Select rsb.remote_service_binding_id", 0, 3,
+       "Within:Value Assign - ServiceName is Null in RemoteBinding"},
+      {"Select pl.property_list_id", 0, 7,
+       "Within:Value Assign - Property Set GUID is Null in Search Property name"},
+      {"Select spo.object_id", 0, 1, "Within:Value Assign - Name is Null in Security Policy"},
+      // The 64-bit values of a sequence are named without an object.
+      {"SELECT s.object_id, s.name, ss.name", 0, 6,
+       "Within: - StartValue is Null in Sequence InvoiceNumbers"},
+      {"Select s.schema_id", 1, 1,
+       "Within:Value Assign - Schema Name is Null for Database Schema ID 1 "},
+      {"SELECT function_id", 0, 1,
+       "Within:Value Assign - Name is Null in Partition Function ID 65536"},
+      {"SELECT s.data_space_id", 0, 2, "Within:Value Assign - FunctionName is Null in PS_OrderDate"},
+      {"Select c.certificate_id", 0, 6, "Within:Value Assign - SerialNumber is Null in PublicCert"},
+      {"Select a.asymmetric_key_id", 0, 2, "Within:Value Assign - Principal is Null in BigAsym"},
+      {"Select s.symmetric_key_id", 1, 5, "Within:Value Assign - Key GUID is Null in SalesSym"},
+      {"Select en.object_id", 0, 7, "Within:Value Assign - Service Name is Null in DbDdlNotify"},
+      {"SELECT ss.stopword", 0, 0, "Within:Value Assign - Stoplist word is Null for "},
+      {"Select pg.plan_guide_id", 0, 6, "Within:Value Assign - ScopeBatch is Null in PG_Orders"},
+      {"Select cp.priority_id", 0, 2,
+       "Within:Value Assign - ServiceContract is Null in HighPriority"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(
+        c.Statement, [&](db::TFixtureEntry& E) { E.Rows.at(c.Row).at(c.Column) = db::TDbCell{}; }));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Alert));
+  }
+}
+
+} // namespace
+} // namespace orv
