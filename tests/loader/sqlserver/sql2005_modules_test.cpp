@@ -1055,3 +1055,54 @@ TEST_F(TSQL2005ModulesTest, ANullTextColumnGivesItsFamilysAlertAndTheLoadGoesOn)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, FamiliesReportEverySecondRowAndTheirCompletion) {
+  std::vector<std::tuple<std::string, int, int>> seen;
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  // Every report reaches the callback.
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    seen.emplace_back(Msg, Pos, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  const auto reports = [&](const std::string& Text) {
+    std::vector<std::pair<int, int>> found;
+    for (const auto& [msg, pos, total] : seen)
+      if (msg == Text)
+        found.emplace_back(pos, total);
+    return found;
+  };
+  using TReports = std::vector<std::pair<int, int>>;
+  struct TCase {
+    const char* Text;
+    TReports Expected;
+  } cases[] = {
+      // Four view rows: reports at the second and the fourth, then the completion.
+      {"Loading Views", {{2, 1}, {4, 1}}},
+      {"Views Loaded", {{1, 1}}},
+      {"Loading Procedures", {{2, 1}, {4, 1}}},
+      {"Procedures Loaded", {{1, 1}}},
+      // Three functions: one report.
+      {"Loading Functions", {{2, 1}}},
+      {"Functions Loaded", {{1, 1}}},
+      // Seven rows of five triggers: the count is of triggers, not of their event rows.
+      {"Loading Triggers", {{2, 1}, {4, 1}}},
+      // A count probe gives the total.
+      {"Loading Synonyms", {{2, 2}}},
+      // Routes report the skipped local route too, and close with the count as position.
+      {"Loading Routes", {{2, 2}, {2, 2}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(reports(c.Text), c.Expected);
+  }
+}
+
+} // namespace
+} // namespace orv
