@@ -1106,3 +1106,75 @@ TEST_F(TSQL2005ModulesTest, FamiliesReportEverySecondRowAndTheirCompletion) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, EachFamilyTokenSkipsItsFamilyAndNoOther) {
+  struct TCase {
+    const char* Token;
+    const char* Statement; // not sent when the family is skipped
+    std::function<const TBaseList&(const TSQLSvrSchema&)> List;
+  } cases[] = {
+      {"{Catalog}", "Select fc.fulltext_catalog_id", [](auto& S) -> auto& { return S.Catalogs(); }},
+      {"{Users}", "Select u.principal_id", [](auto& S) -> auto& { return S.Users(); }},
+      {"{Roles}", "Select r.principal_id", [](auto& S) -> auto& { return S.Roles(); }},
+      {"{Assembly}", "Select Count(*) From sys.assemblies",
+       [](auto& S) -> auto& { return S.Assemblies(); }},
+      {"{XMLSchemaCollection}", "Select Count(*) From sys.xml_schema_collections",
+       [](auto& S) -> auto& { return S.XMLSchemaCollections(); }},
+      {"{MessageType}", "Select Count(*) From sys.service_message_types",
+       [](auto& S) -> auto& { return S.MessageTypes(); }},
+      {"{Contract}", "Select Count(*) From sys.service_contracts",
+       [](auto& S) -> auto& { return S.Contracts(); }},
+      {"{Queue}", "Select Count(*) From sys.service_queues", [](auto& S) -> auto& { return S.Queues(); }},
+      {"{Service}", "Select Count(*) From sys.services", [](auto& S) -> auto& { return S.Services(); }},
+      {"{Route}", "Select Count(*) From sys.routes", [](auto& S) -> auto& { return S.Routes(); }},
+      {"{RemoteServiceBinding}", "Select Count(*) From sys.remote_service_bindings",
+       [](auto& S) -> auto& { return S.RemoteServiceBindings(); }},
+      {"{SearchPropertyList}", "Select Count(*) From sys.registered_search_property_lists",
+       [](auto& S) -> auto& { return S.SearchPropertyList(); }},
+      {"\"{Security Policy}\"", "Select spo.object_id",
+       [](auto& S) -> auto& { return S.SecurityPolicy(); }},
+      {"{Sequence}", "SELECT s.object_id, s.name, ss.name",
+       [](auto& S) -> auto& { return S.Sequences(); }},
+      {"{PartitionFunctions}", "SELECT function_id",
+       [](auto& S) -> auto& { return S.PartitionFunctions(); }},
+      {"{PartitionScheme}", "SELECT s.data_space_id",
+       [](auto& S) -> auto& { return S.PartitionSchemes(); }},
+      {"{Certificate}", "Select c.certificate_id",
+       [](auto& S) -> auto& { return S.Certificates(); }},
+      {"{ASymmetricKey}", "Select a.asymmetric_key_id",
+       [](auto& S) -> auto& { return S.AsymmetricKeys(); }},
+      {"{SymmetricKey}", "Select s.symmetric_key_id",
+       [](auto& S) -> auto& { return S.SymmetricKeys(); }},
+      {"\"{Encryption Keys}\"", "Select cmk.column_master_key_id",
+       [](auto& S) -> auto& { return S.ColMasterKeys(); }},
+      {"{EventNotification}", "Select en.object_id",
+       [](auto& S) -> auto& { return S.EventNotifications(); }},
+      {"{StopList}", "Select Count(*) From sys.fulltext_stoplists",
+       [](auto& S) -> auto& { return S.Stoplists(); }},
+      {"{PlanGuide}", "Select Count(*) From sys.plan_guides",
+       [](auto& S) -> auto& { return S.PlanGuides(); }},
+      {"{BrokerPriority}", "Select Count(*) From sys.conversation_priorities",
+       [](auto& S) -> auto& { return S.BrokerPriorities(); }},
+  };
+  std::unique_ptr<TSchema> full = Load();
+  ASSERT_NE(full, nullptr);
+  const auto& all = dynamic_cast<const TSQLSvrSchema&>(*full);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Token);
+    ASSERT_GT(c.List(all).Count(), 0) << "the recorded catalog holds objects of the family";
+    ObjectFilter = c.Token;
+    std::unique_ptr<TSchema> loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_EQ(c.List(schema).Count(), 0);
+    EXPECT_TRUE(Sent(c.Statement).empty());
+    // The other families still load.
+    EXPECT_EQ(schema.Views().Count(), all.Views().Count());
+  }
+}
+
+} // namespace
+} // namespace orv
