@@ -1043,6 +1043,13 @@ TEST_F(TSQL2005ModulesTest, ANullTextColumnGivesItsFamilysAlertAndTheLoadGoesOn)
       {"Select pg.plan_guide_id", 0, 6, "Within:Value Assign - ScopeBatch is Null in PG_Orders"},
       {"Select cp.priority_id", 0, 2,
        "Within:Value Assign - ServiceContract is Null in HighPriority"},
+      // The counts of the probes are checked too.
+      {"Select Count(*) From sys.fulltext_stoplists", 0, 0,
+       "Within:Value Assign - FullText Stoplists Count is Null "},
+      {"Select Count(*) From sys.plan_guides", 0, 0,
+       "Within:Value Assign - Plan Guides Count is Null"},
+      {"Select Count(*) From sys.conversation_priorities", 0, 0,
+       "Within:Value Assign - Count is Null in Conversation Priorities"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Alert);
@@ -1174,6 +1181,55 @@ TEST_F(TSQL2005ModulesTest, EachFamilyTokenSkipsItsFamilyAndNoOther) {
     // The other families still load.
     EXPECT_EQ(schema.Views().Count(), all.Views().Count());
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, ACancelAnsweredInAnyFamilyFailsTheLoad) {
+  // Each family's progress report; the recorded catalog gives each at least two rows.
+  const char* texts[] = {
+      "Loading Views", "Loading Procedures", "Loading Functions", "Loading CLR Functions",
+      "Loading Triggers", "Loading CLR Triggers", "Loading User Defined Data Types",
+      "Loading Users", "Loading Roles", "Loading Catalogs", "Loading Diagrams",
+      "Loading Properties", "Loading Permissions", "Loading Synonyms", "Loading Assemblies",
+      "Loading Message Types", "Loading Queues", "Loading Services", "Loading Routes",
+      "Loading Certificates", "Loading Asymmetric Keys", "Loading Symmetric Keys",
+      "Loading Event Notifications", "Loading Partition Functions", "Loading Partition Schemes",
+      "Loading Stoplists", "Loading Plan Guides", "Loading Schema",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    bool asked = false;
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+    Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+      if (Msg != text)
+        return;
+      asked = true;
+      Status = TRunStatus::rsCancel;
+    };
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_TRUE(asked) << "the family made no progress report";
+    EXPECT_EQ(Loader->Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, UnreadableReferencesAreAnAlertAndTheLoadGoesOn) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select Distinct referencing_id", [](db::TFixtureEntry& E) {
+        E.Error = db::TDbErrorInfo{"Permission denied", "42000", 229};
+      }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->DependencyList().Count(), 0);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:System Dependencies - Permission denied"));
 }
 
 } // namespace
