@@ -1234,3 +1234,34 @@ TEST_F(TSQL2005ModulesTest, UnreadableReferencesAreAnAlertAndTheLoadGoesOn) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AKeyWithoutItsProtectionCodeFailsTheLoadNamingIt) {
+  // A certificate or key scripted with a guessed protection or algorithm would be weaker or
+  // fail: the load stops and says which.
+  struct TCase {
+    const char* Statement;
+    int Column;
+    const char* Alert;
+  } cases[] = {
+      {"Select c.certificate_id", 3,
+       "Within:Certificates - Encryption is Null in PublicCert: the key is not loaded"},
+      {"Select a.asymmetric_key_id", 5,
+       "Within:Asymmetric Keys - Algorithm is Null in BigAsym: the key is not loaded"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Statement);
+    Connection = Connect(FixtureWith(
+        c.Statement, [&](db::TFixtureEntry& E) { E.Rows.at(0).at(c.Column) = db::TDbCell{}; }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Alert));
+  }
+}
+
+} // namespace
+} // namespace orv
