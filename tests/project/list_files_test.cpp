@@ -586,5 +586,21 @@ TEST_F(ListFilesTest, ChangesAreNotedAndASaveRecordsTheProjectFolder) {
   EXPECT_NE(again->LastChanged(), 0) << "an entry deleted";
 }
 
+// The layout file and the history file are read apart: a layout file that has gone leaves the
+// layouts as made, and the history is read all the same.
+TEST_F(ListFilesTest, AMissingLayoutFileStillLetsTheHistoryLoad) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  ASSERT_TRUE(fs::remove(LayoutFile()));
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load()) << again->ErrorMsg();
+  EXPECT_EQ(again->ProjectList()->Count(), 2);
+  ASSERT_EQ(again->HistoryList()->Count(), 2);
+  EXPECT_EQ(again->HistoryList()->GetItem(1)->HistoryName, "Beta");
+  EXPECT_EQ(again->SysLayout()->CompareLayoutsList()->Count(), 0);
+}
+
 } // namespace
 } // namespace orv

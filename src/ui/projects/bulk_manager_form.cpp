@@ -345,8 +345,7 @@ void TfBulkManager::RefreshSelected() {
 void TfBulkManager::aAddExecute() {
   if (!FFinder)
     return;
-  for (const auto& item : FFinder->ScanList())
-    item->CheckedState = TScanItem::TCheckedState::csNone;
+  FFinder->ClearChecked();
   for (int row = 0; row < int(FRows->Items().size()); ++row)
     if (FRows->IsChecked(row) && FRows->Items()[size_t(row)]) {
       FRows->Items()[size_t(row)]->CheckedState = TScanItem::TCheckedState::csChecked;

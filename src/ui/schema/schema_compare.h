@@ -133,6 +133,7 @@ public:
   bool CommandRunning() const { return FPending || FThreadRunning || FSnapshotRunning || FSwitchRequestPending; }
   void RebuildResults();
   void ChangeGroupStyle(int NewStyle);
+  void RevertLayoutToDefault();
   void CheckSelectedRows(int Action, int Group = -1);
   /// A click on the check column's header at X (tree coordinates of the header).
   void HeaderCheckClick(int X, bool Ctrl);
