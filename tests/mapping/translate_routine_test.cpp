@@ -149,5 +149,62 @@ TEST(ConcatPipesTest, ChainsBecomeConcatCalls) {
     EXPECT_EQ(ConcatPipesToMySQL(c.Text), c.Expected) << c.Text;
 }
 
+// FOR REPLICATION and NOT FOR REPLICATION leave a SQL Server procedure's header, wherever its
+// parameters end: a NOT left in the last parameter ("int NOT") is refused by the target.
+TEST(TranslateRoutineTest, ReplicationClausesLeaveTheProcedureHeader) {
+  struct TCase {
+    const char* Script;
+    TProcessStyle To;
+    const char* Expected;
+  } cases[] = {
+      {"CREATE PROCEDURE dbo.p @a int NOT FOR REPLICATION AS SELECT @a", kMy,
+       "CREATE PROCEDURE dbo.p(at_a int(11))\r\nBEGIN\r\nSELECT at_a;\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p @a int NOT FOR REPLICATION AS SELECT @a", TProcessStyle::psOracle,
+       "CREATE PROCEDURE dbo.p (at_a number) AS\r\nBEGIN\r\nSELECT at_a\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p @a int\r\nNOT FOR REPLICATION\r\nAS\r\nSELECT @a",
+       TProcessStyle::psOracle,
+       "CREATE PROCEDURE dbo.p (at_a number)\r\nAS\r\nBEGIN\r\nSELECT at_a\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p (@a int) NOT FOR REPLICATION AS SELECT @a", kMy,
+       "CREATE PROCEDURE dbo.p(at_a int(11))\r\nBEGIN\r\nSELECT at_a;\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p @a int FOR REPLICATION AS SELECT @a", kMy,
+       "CREATE PROCEDURE dbo.p(at_a int(11))\r\nBEGIN\r\nSELECT at_a;\r\nEND\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    const std::string out = Translate(c.Script, kSs, c.To);
+    EXPECT_EQ(out.find("NOT)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("REPLICATION"), std::string::npos) << out;
+    EXPECT_EQ(out, c.Expected);
+  }
+}
+
+// A table-valued function keeps its table definition up to AS and says that the target has no
+// such function.
+TEST(TranslateRoutineTest, TableValuedFunctionHeadersCopyTheirTableAndSaySo) {
+  const char* multi = "CREATE FUNCTION dbo.f(@a int) RETURNS @t TABLE (id int, name varchar(10)) "
+                      "AS BEGIN INSERT @t SELECT @a, 'x' RETURN END";
+  const char* inline_fn = "CREATE FUNCTION dbo.g(@a int) RETURNS TABLE AS RETURN (SELECT @a AS id)";
+  for (TProcessStyle to : {kMy, TProcessStyle::psOracle}) {
+    SCOPED_TRACE(EnumName(to));
+    TMapParser parser;
+    const std::string out = parser.CvtSrcToTgtDef(multi, kSs, to, nullptr, nullptr);
+    EXPECT_NE(out.find("RETURNS at_t TABLE (id int, name varchar(10))"), std::string::npos) << out;
+    ASSERT_EQ(parser.Remarks().size(), 1u);
+    EXPECT_EQ(parser.Remarks()[0],
+              std::string(to == kMy ? "MySQL" : "Oracle") +
+                  " has no table-valued functions: the function was carried over as written and "
+                  "needs manual conversion");
+    TMapParser second;
+    const std::string inline_out = second.CvtSrcToTgtDef(inline_fn, kSs, to, nullptr, nullptr);
+    EXPECT_NE(inline_out.find("RETURNS TABLE"), std::string::npos) << inline_out;
+    EXPECT_EQ(second.Remarks().size(), 1u);
+  }
+  TMapParser scalar;
+  scalar.CvtSrcToTgtDef("CREATE FUNCTION dbo.h(@a int) RETURNS int AS BEGIN RETURN @a END", kSs,
+                        kMy, nullptr, nullptr);
+  EXPECT_TRUE(scalar.Remarks().empty());
+}
+
 } // namespace
 } // namespace orv
+
