@@ -205,6 +205,41 @@ TEST(TranslateRoutineTest, TableValuedFunctionHeadersCopyTheirTableAndSaySo) {
   EXPECT_TRUE(scalar.Remarks().empty());
 }
 
+// A CASE ends at its own END: a BEGIN ... END nested in it does not close it.
+TEST(TranslateRoutineTest, CaseEndsAtItsOwnEndPastANestedBlock) {
+  const std::string out =
+      Translate("CREATE PROCEDURE p AS\r\nSELECT CASE WHEN @a = 1 THEN BEGIN 1 END ELSE 2 END AS x\r\n"
+                "SELECT 3",
+                kSs, kMy);
+  EXPECT_NE(out.find("CASE WHEN at_a = 1 THEN BEGIN 1 END ELSE 2 END AS x;"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("SELECT 3;"), std::string::npos) << out;
+}
+
+// Loops and flow blocks in each direction: MySQL's DO / THEN become BEGIN and END WHILE / END IF
+// become END for SQL Server; a SQL Server loop keeps BEGIN and END and gets no DO for Oracle;
+// REPEAT ... UNTIL ... END REPEAT in a SQL Server body is written as MySQL takes it.
+TEST(TranslateRoutineTest, FlowBlocksBetweenTheDialects) {
+  const std::string to_ss = Translate(
+      "CREATE PROCEDURE p(IN n INT)\nSQL SECURITY DEFINER\nBEGIN\n  WHILE n > 0 DO\n    SET n = n - 1;\n"
+      "  END WHILE;\n  IF n = 0 THEN SELECT 1; END IF;\nEND",
+      kMy, kSs);
+  EXPECT_EQ(to_ss, "CREATE PROCEDURE p @n int\r\n AS\r\nBEGIN\r\n  WHILE @n > 0 \r\nBEGIN\r\n"
+                   "    SET @n = @n - 1;\r\n  END;\r\n\r\n  IF @n = 0 \r\nBEGIN\r\nSELECT 1; END;\r\n\r\nEND");
+  EXPECT_EQ(to_ss.find("DO"), std::string::npos);
+  EXPECT_EQ(to_ss.find("END WHILE"), std::string::npos);
+  EXPECT_EQ(to_ss.find("END IF"), std::string::npos);
+
+  EXPECT_EQ(Translate("CREATE PROCEDURE p AS\r\nWHILE @i < 10\r\nBEGIN\r\n  SET @i = @i + 1\r\nEND", kSs,
+                      TProcessStyle::psOracle),
+            "CREATE PROCEDURE p AS\r\nBEGIN\r\nWHILE at_i < 10\r\nBEGIN\r\n  SET at_i = at_i + 1\r\nEND\r\nEND\r\n");
+
+  EXPECT_EQ(Translate("CREATE PROCEDURE p AS\r\nBEGIN\r\nREPEAT SET @i = @i + 1 UNTIL @i > 3 END REPEAT;\r\n"
+                      "SELECT @i\r\nEND",
+                      kSs, kMy),
+            "CREATE PROCEDURE p() BEGIN\r\nREPEAT SET at_i = at_i + 1 UNTIL at_i > 3 END REPEAT;\r\n"
+            "SELECT at_i;\r\nEND");
+}
+
 } // namespace
 } // namespace orv
-
