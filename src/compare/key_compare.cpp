@@ -47,6 +47,24 @@ std::vector<const TConstraintObject*> KeyMembers(const TBaseList& List,
   return members;
 }
 
+/// The column list of a key as one text, for the lookup of the column pass.
+std::string ColumnsKey(const TBaseList& Columns, bool Fold, bool WithSortDir) {
+  std::string key;
+  for (TObject* item : Columns) {
+    const auto* column = ClassCast<TConstraintCol>(item);
+    if (!column) {
+      key += "\x01?";
+      continue;
+    }
+    key += (Fold ? FoldLower(column->ColName) : column->ColName);
+    key += '\x01' + std::to_string(column->ColPos);
+    if (WithSortDir)
+      key += '\x01' + std::to_string(Ord(column->SortDir));
+    key += '\x02';
+  }
+  return key;
+}
+
 /// The clause of a check whose name the server made, white space runs as one blank; empty for
 /// any other member. Such names differ from one database to the next, the clause does not.
 std::string GeneratedCheckKey(const TConstraintObject& Member) {
@@ -156,28 +174,32 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
     for (const TConstraintObject* member : left_a)
       Pairs.push_back({member, nullptr});
   } else {
-    // Column pass: keys whose columns (and, for foreign keys, referenced columns) match, the
-    // first partner left in list order. The sort direction tells indexes and keys apart; a
-    // foreign key's columns have none of their own, so its columns are compared without it.
-    const auto same_columns = [&](const TConstraintObject& A, const TConstraintObject& B) {
-      const auto* fk_a = ClassCast<TForeignKey>(&A);
-      const auto* fk_b = ClassCast<TForeignKey>(&B);
-      if (!fk_a != !fk_b)
-        return false;
-      if (ConstraintColsDiffer(A.Columns(), B.Columns(), /*WithSortDir=*/!fk_a))
-        return false;
-      return !fk_a || !ConstraintColsDiffer(fk_a->References(), fk_b->References(),
-                                            /*WithSortDir=*/false);
+    // Column pass: keys whose columns (and, for foreign keys, referenced columns) match. The
+    // lookup by column text only finds the candidates; ConstraintColsDiffer decides. A foreign
+    // key's columns have no order of their own, so their direction is left out.
+    auto columns_key = [&](const TConstraintObject& Member) {
+      const auto* fk = ClassCast<TForeignKey>(&Member);
+      std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/!fk);
+      if (fk)
+        key += '\x03' + ColumnsKey(fk->References(), fold, /*WithSortDir=*/false);
+      return key;
     };
+    std::unordered_map<std::string, std::vector<size_t>> by_columns;
+    for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
+      if (!used_b[b_idx])
+        by_columns[columns_key(*members_b[b_idx])].push_back(b_idx);
     for (const TConstraintObject* member : left_a) {
       if (ClosingDown())
         return false;
       const TConstraintObject* partner = nullptr;
-      for (size_t b_idx = 0; b_idx < members_b.size() && !partner; ++b_idx)
-        if (!used_b[b_idx] && same_columns(*member, *members_b[b_idx])) {
-          used_b[b_idx] = true;
-          partner = members_b[b_idx];
-        }
+      auto found = by_columns.find(columns_key(*member));
+      if (found != by_columns.end())
+        for (size_t b_idx : found->second)
+          if (!used_b[b_idx] && SameKeyColumns(*member, *members_b[b_idx])) {
+            used_b[b_idx] = true;
+            partner = members_b[b_idx];
+            break;
+          }
       Pairs.push_back({member, partner});
     }
   }
@@ -186,6 +208,17 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
       Pairs.push_back({nullptr, members_b[b_idx]});
   SortByTypeName(Pairs);
   return true;
+}
+
+bool TCompareEngine::SameKeyColumns(const TConstraintObject& A, const TConstraintObject& B) const {
+  const auto* key_a = ClassCast<TForeignKey>(&A);
+  const auto* key_b = ClassCast<TForeignKey>(&B);
+  // Indexes and constraints with sort direction, foreign keys without.
+  if (ConstraintColsDiffer(A.Columns(), B.Columns(), /*WithSortDir=*/!key_a && !key_b))
+    return false;
+  if (!key_a || !key_b)
+    return true;
+  return !ConstraintColsDiffer(key_a->References(), key_b->References(), /*WithSortDir=*/false);
 }
 
 void TCompareEngine::CheckReferencedTable(TCompareResult& Result) const {

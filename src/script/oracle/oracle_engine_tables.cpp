@@ -72,9 +72,10 @@ bool IsClusteredUnique(const TBasicObject* Object) {
          constraint->IsClustered;
 }
 
-/// The tablespace the comparison mapped the source table to, when it mapped it; else the one
-/// the table carries from its load.
-std::string MappedTablespaceOf(const TBaseProject* Project, const TOracleTable& Table) {
+/// The tablespace a table goes to when tablespaces are mapped automatically: the one the
+/// comparison mapped it to (the default tablespace of the target user its owner maps to), else
+/// the one its loader recorded.
+std::string AutoMappedTablespace(const TBaseProject* Project, const TOracleTable& Table) {
   const auto* project = dynamic_cast<const TSchemaCompareProject*>(Project);
   const auto* results =
       project ? dynamic_cast<const TCompareResults*>(project->CompareResults()) : nullptr;
@@ -120,8 +121,9 @@ bool TOracle_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, boo
   const TScriptOptions* script = options ? options->GetScriptOptions() : nullptr;
   const TBaseCompareOptions* base_compare = options ? options->GetCompareOptions() : nullptr;
   if (script && !(base_compare && base_compare->IgnoreTablespaces)) {
-    if (script->AutoMapTablespaces ? MappedTablespaceOf(FProject, *s) != t->MappedTablespace
-                                   : s->FileGroup != t->FileGroup)
+    if (script->AutoMapTablespaces
+            ? AutoMappedTablespace(FProject, *s) != AutoMappedTablespace(FProject, *t)
+            : s->FileGroup != t->FileGroup)
       alter();
   }
   if (const auto* ora = dynamic_cast<const TOraBaseCompareOptions*>(base_compare);

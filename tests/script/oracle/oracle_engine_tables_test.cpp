@@ -140,6 +140,38 @@ TEST(OracleEngineTables, AlterOrRecreate) {
   }
 }
 
+// With tablespaces mapped automatically, a table is placed where the comparison mapped it (the
+// target user's default tablespace); the tablespace its loader recorded counts only where the
+// comparison mapped nothing.
+TEST(OracleEngineTables, AutoMappedTablespacesAreTheOnesTheComparisonMapped) {
+  struct TCase {
+    const char* Name;
+    const char* Mapped; // by the comparison, for the source table; empty for none
+    bool Altered;
+  };
+  const TCase cases[] = {
+      {"mapped to the target's tablespace", "DATA", false},
+      {"mapped elsewhere", "OTHER", true},
+      {"nothing mapped: the loaded names differ", "", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTablePair t;
+    t.Source.FileGroup = "USERS";
+    t.Source.MappedTablespace = "USERS";
+    t.Target.FileGroup = "DATA";
+    t.Target.MappedTablespace = "DATA";
+    t.P.Script().AutoMapTablespaces = true;
+    auto results = std::make_unique<TCompareResults>();
+    if (*c.Mapped)
+      results->SetMappedTablespace(&t.Source, c.Mapped);
+    t.P.Project->SetCompareResults(std::move(results));
+    auto result = OraResult(&t.Source, &t.Target, S::osModified);
+    EXPECT_FALSE(t.Decide(*result));
+    EXPECT_EQ(HasStep(t.P.Steps(), "create tdAlterTableItemEx HR.T"), c.Altered);
+  }
+}
+
 TEST(OracleEngineTables, ARenamedKeyIsRenamedNotDroppedAndCreated) {
   for (bool same_columns : {true, false}) {
     SCOPED_TRACE(same_columns ? "same columns" : "other columns");
