@@ -25,6 +25,7 @@
 #include "support/fixtures.h"
 #include "support/snapshot_text.h"
 
+#include "oracle_hr_fixture.h"
 #include "oracle_test_catalog.h"
 
 #include <fmt/format.h>
@@ -689,6 +690,46 @@ TEST_F(TOracleTablesTest, ForeignKeysResolveTheirReferencesOrAreReportedAndLeftO
   EXPECT_TRUE(generated->SysName);
   EXPECT_EQ(generated->DeleteAction, TReferentialAction::raSetNull);
   EXPECT_EQ(loader->ForeignKeys.size(), 3u);
+}
+
+class TOracleOwnClustersTest : public TOracleHRTest {};
+
+// Without the DBA role or dictionary access only the user's own clusters are read: the
+// catalog gives no owner, so the connected user owns them, through the identifier rule.
+TEST_F(TOracleOwnClustersTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead) {
+  std::vector<std::string> row(26, "<null>");
+  row[1] = "own clu";
+  row[2] = "USERS";
+  row[5] = "1024";
+  row[17] = "Y";
+  row[23] = "INDEX";
+  std::vector<std::string> columns;
+  for (int i = 0; i < 26; ++i)
+    columns.push_back("C" + std::to_string(i));
+  info.SetUserName("hr");
+  Prepare({Answer(OracleClustersQuery(TOracleVersion::svo11_2i, false, ""), columns, {row}),
+           Answer(OracleClusterColumnsQuery(false, ""), {"OWNER", "CLUSTER_NAME", "CLU", "TAB", "TABCOL"},
+                  {{"<null>", "own clu", "DEPT_ID", "DEPARTMENTS", "DEPARTMENT_ID"}})});
+  TOracleSchema& schema = FreshSchema(/*SelectAnyDictionary=*/false, /*DBARole=*/false);
+  ASSERT_TRUE(loader->LoadClusters()) << Alerts();
+  EXPECT_EQ(Sent(), (std::vector<std::string>{
+                        db::NormalizeStatement(JoinOracleLines(OracleClusterColumnsQuery(false, ""))),
+                        db::NormalizeStatement(JoinOracleLines(
+                            OracleClustersQuery(TOracleVersion::svo11_2i, false, "")))}));
+  ASSERT_EQ(schema.Tables().Count(), 1);
+  auto* cluster = dynamic_cast<TOracleCluster*>(schema.Tables().Get(0));
+  ASSERT_NE(cluster, nullptr);
+  EXPECT_EQ(cluster->GetOwner(), "\"hr\"") << "the user name passes the identifier rule";
+  EXPECT_EQ(cluster->GetName(), "\"own clu\"");
+  EXPECT_EQ(cluster->KeySize, 1024);
+  EXPECT_TRUE(cluster->Cache);
+  EXPECT_FALSE(cluster->HashCluster);
+  EXPECT_EQ(schema.Tables().GetDict("\"hr\".\"own clu\""), cluster);
+  ASSERT_EQ(cluster->ClusterColumns().Count(), 1);
+  auto* key = dynamic_cast<TOracleClusterColumn*>(cluster->ClusterColumns().Get(0));
+  EXPECT_EQ(key->TableOwner, "hr");
+  EXPECT_EQ(key->TableColumn, "DEPARTMENT_ID");
+  EXPECT_EQ(Alerts(), "");
 }
 
 } // namespace
