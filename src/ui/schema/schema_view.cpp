@@ -38,7 +38,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/panel_caption.h"
 #include "ui/widgets/syn_edit.h"
@@ -334,12 +334,12 @@ void TfSchemaView::TearDownForms() {
     delete FDetailsPanel;
     FDetailsPanel = nullptr;
   }
-  if (FSInfoItem) {
+  if (FPanels) {
     // An open drop-down would stay up, empty, once its panel goes with the item filter panel.
     if (FFilterButton && FFilterButton->IsPanelVislble())
       FFilterButton->HidePanel();
-    delete FSInfoItem;
-    FSInfoItem = nullptr;
+    delete FPanels;
+    FPanels = nullptr;
   }
 }
 
@@ -573,7 +573,7 @@ void TfSchemaView::Load() {
     FDetailsPanel->FProject = project;
     FDetailsPanel->ViewLayout = FViewLayout;
     FDetailsPanel->SchemaFilter = FSchemaFilter;
-    LoadSInfoItem();
+    LoadPanels();
     BindDisplayScriptManager();
     FTree->show();
     FTree->Load();
@@ -648,8 +648,8 @@ void TfSchemaView::SetAllColors() {
   try {
     if (FTree)
       FTree->SetAllColors();
-    if (FSInfoItem)
-      FSInfoItem->SetAllColors();
+    if (FPanels)
+      FPanels->SetAllColors();
     if (FDetailsPanel)
       FDetailsPanel->SetAllColors();
     // The query, document and text tabs: hidden ones too, or they show the old look when chosen.

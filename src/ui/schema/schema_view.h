@@ -49,7 +49,7 @@ class TfAlerts;
 class TfDimmer;
 class TfSchemaDetails;
 class TfSchemaTree;
-class TfSInfoItem;
+class TfSchemaViewPanels;
 class TGroupInfoView;
 class TKivoPanelButton;
 class TLTabBar;
@@ -139,7 +139,7 @@ public:
   TfAlerts* AlertsPanel() const { return FAlerts; }
   TLTabBar* TabBar() const { return FTabBar; }
   /// The item filter panel and group list; nil before the first load and after a refresh.
-  TfSInfoItem* SInfoItem() const { return FSInfoItem; }
+  TfSchemaViewPanels* Panels() const { return FPanels; }
   /// The group list; nil while there is no item filter panel.
   TGroupInfoView* GroupInfo() const;
   /// The filter drop-down button (the item filter panel's filter settings).
@@ -332,7 +332,7 @@ private:
   /// The filter drop-down button of the button row.
   void BuildFilterButton();
   /// Makes the item filter panel on the first load and binds it to this load's project.
-  void LoadSInfoItem();
+  void LoadPanels();
   /// The item filter panel's filters changed: applies them, and a group list on show follows.
   void ApplyItemFilter();
   /// The item filter panel's group list panel; nil before the first load.
@@ -376,7 +376,7 @@ private:
   TLTabBarItem* FDetailsTab = nullptr;
   TfSchemaTree* FTree = nullptr;
   TfSchemaDetails* FDetailsPanel = nullptr;
-  TfSInfoItem* FSInfoItem = nullptr;
+  TfSchemaViewPanels* FPanels = nullptr;
   TKivoPanelButton* FFilterButton = nullptr;
   /// bPrint drops the item filter panel's print choices; bDisplayOptions the custom-tab panel.
   TKivoPanelButton* FPrintButton = nullptr;

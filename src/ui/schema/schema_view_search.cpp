@@ -5,7 +5,7 @@
 
 #include "ui/schema/schema_view.h"
 
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
@@ -253,8 +253,8 @@ void TfSchemaView::SetRegEx(bool On) {
     Action("mRegEx")->setChecked(On);
     if (FSchemaFilter)
       FSchemaFilter->ForceRegEx = On;
-    if (FSInfoItem)
-      FSInfoItem->SetRegExState(On);
+    if (FPanels)
+      FPanels->SetRegExState(On);
     if (FTree)
       FTree->SetForceRegEx(On);
     if (FTabBar->SelectedTab() && FDetailsPanel)

@@ -17,7 +17,7 @@
 
 namespace orv::ui {
 
-TMasterUpdates::TMasterUpdates(TfMaster7& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences)
+TMasterUpdates::TMasterUpdates(TfMainWindow& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences)
     : QObject(&Window), FWindow(Window), FPreferences(Preferences) {
   if (Queue) {
     std::string version;
@@ -39,7 +39,7 @@ void TMasterUpdates::RefreshUpdateAction(bool ShowToast, const std::string& Mess
     update->setToolTip(QString::fromStdString(state.Hint));
   }
   if (!state.Toast.empty())
-    FWindow.Toast(state.Toast, TfMaster7::kToastMs);
+    FWindow.Toast(state.Toast, TfMainWindow::kToastMs);
 }
 
 /// Now as a TDateTime (days from 1899-12-30).
@@ -77,9 +77,9 @@ void TMasterUpdates::CheckAndShowVersionState() {
 }
 
 void TMasterUpdates::CheckUpdatesExecute() {
-  FWindow.Toast(kContacting, TfMaster7::kToastMs);
+  FWindow.Toast(kContacting, TfMainWindow::kToastMs);
   if (!FClient) {
-    FWindow.Toast(kServiceUnavailable, TfMaster7::kToastMs);
+    FWindow.Toast(kServiceUnavailable, TfMainWindow::kToastMs);
     return;
   }
   FClient->CheckForVersion([this](TWebActionType, bool Success, const std::string& Text) {
@@ -87,14 +87,14 @@ void TMasterUpdates::CheckUpdatesExecute() {
       ScheduleNextCheck(*FClient);
       RefreshUpdateAction(true, Text, false);
     } else if (!TrimmedText(Text).empty()) {
-      FWindow.Toast(Text, TfMaster7::kToastMs);
+      FWindow.Toast(Text, TfMainWindow::kToastMs);
     }
   });
 }
 
 void TMasterUpdates::UpdateExecute() {
   if (!FClient) {
-    FWindow.Toast(kServiceUnavailable, TfMaster7::kToastMs);
+    FWindow.Toast(kServiceUnavailable, TfMainWindow::kToastMs);
     return;
   }
   if (TTabManager* tabs = FWindow.Tabs()) {
@@ -120,7 +120,7 @@ void TMasterUpdates::UpdateExecute() {
     update->setEnabled(true);
   Dlg().ClearDim();
   if (!TrimmedText(error).empty())
-    FWindow.Toast(error, TfMaster7::kToastMs);
+    FWindow.Toast(error, TfMainWindow::kToastMs);
 }
 
 } // namespace orv::ui

@@ -425,7 +425,7 @@ TEST_F(BrowserTabTest, TheMainWindowOpensItsHelpTabInTheEmbeddedBrowser) {
   Embedded::Browser::InitializeBrowser();
   ASSERT_TRUE(Embedded::Browser::IsBrowserInitialized());
   {
-    TfMaster7 master(&command_line, services);
+    TfMainWindow master(&command_line, services);
     master.show();
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return master.Tabs() != nullptr; }, 5000));
     master.Action("aHelp")->trigger();

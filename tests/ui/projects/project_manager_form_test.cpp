@@ -170,7 +170,7 @@ protected:
   TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(FTabs->ProjectMgr()); }
   TProjectList& List() { return *FFiles->ProjectList(); }
   TProjectListItem* Named(const std::string& AName) { return List().FindByName(AName); }
-  TVirtualPMV2& Rows() { return *PM().List(); }
+  TRowList& Rows() { return *PM().List(); }
   int VisibleItems() {
     int n = 0;
     for (int32_t i = 0; i < Rows().RowCount(); ++i)
@@ -198,10 +198,10 @@ protected:
     (void)view;
     QTest::mouseClick(&Rows().Viewport(), Qt::LeftButton, Qt::NoModifier, at);
   }
-  TPMV2ItemLayout LayoutOf(int32_t ARow) {
+  TPMItemLayout LayoutOf(int32_t ARow) {
     const QRect r = Rows().GetRowViewRect(ARow);
     const TProjectListItem* item = static_cast<TProjectListItem*>(Rows().GetRow(ARow).Data);
-    return PMV2Layout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
+    return PMLayout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
                                        item->ProjectType != TProjectType::ptSchemaView,
                                        !item->AlertMsg.empty());
   }
@@ -317,7 +317,7 @@ TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
 TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   rows.Viewport().setFocus();
   auto key = [&](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
     QTest::keyClick(&rows.Viewport(), AKey, AModifiers);
@@ -378,7 +378,7 @@ TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun)
 TEST_F(ProjectManagerFormTest, AGroupIsRenamedInItsStripAndALetterCaseChangeChangesNothing) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   TProjectGroups& groups = *FFiles->ProjectGroups();
   TGroupRenamePanel* strip = PM().GroupRenamePanel();
   ASSERT_NE(nullptr, strip);

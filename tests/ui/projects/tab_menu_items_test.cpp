@@ -49,7 +49,7 @@ protected:
       return std::make_unique<TQtPreferencesDialog>(FMaster.get(), &FQueue,
                                                     FMaster ? FMaster->HintController() : nullptr);
     };
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->resize(1100, 800);
     FMaster->show();
     Pump();

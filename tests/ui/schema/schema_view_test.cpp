@@ -38,7 +38,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_form.h"
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"

@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSchemaViewCommands(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSchemaViewCommands(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path snapshot = shots::UiFixtures() / "schema_compare" / "sqlserver_source.xml";
   auto* view = window.RunTab<TfSchemaView>(

@@ -55,7 +55,7 @@ TfSvrSync* ScriptFromCompare(TShotWindow& Window, TfSchemaCompare& Compare) {
   return form;
 }
 
-int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootScriptViews(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   const std::filesystem::path fixtures = UiFixtures() / "schema_compare";
   auto* compare = window.RunTab<TfSchemaCompare>(

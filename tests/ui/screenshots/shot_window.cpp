@@ -162,7 +162,7 @@ QImage OwnWindowPicture(QWidget& Window) {
   return ScreenArea(Window, Window.frameGeometry());
 }
 
-TShotWindow::TShotWindow(TfMaster7& Window, std::string Folder, std::string Look)
+TShotWindow::TShotWindow(TfMainWindow& Window, std::string Folder, std::string Look)
     : FWindow(Window), FFolder(std::move(Folder)), FLook(std::move(Look)) {}
 
 TShotWindow::~TShotWindow() {

@@ -65,7 +65,7 @@ protected:
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
     services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->show();
     Pump();
   }
@@ -93,7 +93,7 @@ protected:
 
   TMainThreadQueue FQueue;
   TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
 };
 
 TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfterItsThread) {

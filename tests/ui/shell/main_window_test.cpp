@@ -152,7 +152,7 @@ protected:
       dialog->Change = FDialog.Change;
       return dialog;
     };
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->show();
     if (Proceed)
       Pump();
@@ -184,7 +184,7 @@ protected:
   /// In a child process the forced end really ends it.
   bool FTerminateExits = false;
   TFakePreferencesDialog FDialog;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
 };
 
 TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsTheProjectManager) {
@@ -832,11 +832,11 @@ protected:
           _exit(8);
         FNow += 5s;
         FMaster->close();
-        if (ToastShown(TfMaster7::kWaitingText))
+        if (ToastShown(TfMainWindow::kWaitingText))
           _exit(3);
         FNow += 6s;
         FMaster->close();
-        if (!ToastShown(TfMaster7::kWaitingText))
+        if (!ToastShown(TfMainWindow::kWaitingText))
           _exit(4);
         Force(*this);
         FMaster->close();
@@ -912,7 +912,7 @@ TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   // The window is dimmed with the shutdown's message and its menus are gone.
   auto* dimmer = qobject_cast<TfDimmer*>(FMaster->ShutdownDimmer());
   ASSERT_NE(nullptr, dimmer);
-  EXPECT_EQ(TfMaster7::kShuttingDownText, dimmer->MsgPanel()->text().toStdString());
+  EXPECT_EQ(TfMainWindow::kShuttingDownText, dimmer->MsgPanel()->text().toStdString());
   EXPECT_FALSE(FMaster->menuBar()->isVisible());
   EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(0, FMaster->TabBar()->Count());
