@@ -17,7 +17,7 @@
 #include "project/project_list.h"
 #include "ui/data/bulk_data_export.h"
 #include "ui/data/dc_item.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "model/schema.h"
 #include "core/alert_list.h"
 #include <QtWidgets/QFrame>

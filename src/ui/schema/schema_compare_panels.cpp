@@ -23,7 +23,7 @@
 #include "ui/theme/color_targets.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>

@@ -29,7 +29,7 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"

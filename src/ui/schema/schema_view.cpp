@@ -39,7 +39,7 @@
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
 #include "ui/schema/schema_view_panels.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/panel_caption.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"

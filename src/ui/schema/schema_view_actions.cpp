@@ -22,7 +22,7 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
