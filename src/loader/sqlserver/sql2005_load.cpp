@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "core/alert_list.h"
+#include "core/diagnostics.h"
 #include "core/object_copy.h"
 #include "project/sqlsvr_options.h"
 
@@ -385,6 +386,8 @@ bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMap
   try {
     return fill(*ASchema, ALoadOptions, AMapList);
   } catch (const std::exception&) {
+    // The caller's alert says the definitions were not generated; the run's log says why.
+    AddCaughtDiagnostic("loader", "The definitions of the loaded SQL Server objects could not be generated");
     return false;
   }
 }
