@@ -1,6 +1,7 @@
 #include "ui/schema/schema_compare.h"
 
 #include "app/control_unit.h"
+#include "app/tab_closer.h"
 #include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "model/connection.h"
@@ -160,7 +161,7 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     }
     MarkRunOver(*FEntry);
     if (Action == TCUAction::taEditProject) {
-      FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+      FTabs.Closer().CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
       FTabs.EditProjectEditTab(FEntry);
       return;
     }

@@ -1,6 +1,7 @@
 #include "ui/schema/schema_view.h"
 
 #include "app/control_unit.h"
+#include "app/tab_closer.h"
 #include "core/base_list.h"
 #include "core/alert_list.h"
 #include "core/base_object.h"
@@ -380,7 +381,7 @@ void TfSchemaView::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, T
     const std::string text = CommandText(Data);
     EndRun();
     if (Action == TCUAction::taEditProject) {
-      FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaView);
+      FTabs.Closer().CloseTabByItem(FEntry, TTabType::ttSchemaView);
       FTabs.EditProjectEditTab(FEntry);
       return;
     }

@@ -26,6 +26,7 @@
 #include "app/web/feedback.h"
 #include "app/web/web_config.h"
 #include "app/version.h"
+#include "app/tab_closer.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_forms.h"
@@ -98,7 +99,7 @@ public:
     if (!FTimer)
       return;
     if (Value)
-      FTimer->start(Interval() > 0 ? Interval() : TTabManager::kClearTimerMs);
+      FTimer->start(Interval() > 0 ? Interval() : TTabCloser::kClearTimerMs);
     else
       FTimer->stop();
   }
@@ -251,7 +252,7 @@ void TfMainWindow::BuildActions() {
   QAction* closeTab = add("aCloseTab", "Close Tab");
   connect(closeTab, &QAction::triggered, this, [this] {
     if (FTabs)
-      FTabs->CloseSelectedTab();
+      FTabs->Closer().CloseSelectedTab();
   });
   add("aHintEditor", "Hint Editor")->setVisible(false);
 }
@@ -384,7 +385,7 @@ void TfMainWindow::ProceedToProjectManager() {
   FTabs->SetShell(this);
   FTabs->SetFormFactory(FFactory.get());
   InstallScriptViews(*FTabs, FBasePanel);
-  FTabs->SetTimer(std::make_unique<TQtTabTimer>(this));
+  FTabs->Closer().SetTimer(std::make_unique<TQtTabTimer>(this));
   if (FServices.Clock)
     FTabs->Clock = FServices.Clock;
   FTabs->ProjectFilesMgr = FFiles.get();
@@ -684,7 +685,7 @@ void TfMainWindow::ExecutePreferences() {
   switch (state) {
   case TPrefChangeState::pcsLoad:
   case TPrefChangeState::pcsNew:
-    if (FTabs && FTabs->CloseActiveTabs()) {
+    if (FTabs && FTabs->Closer().CloseActiveTabs()) {
       ReloadProjectFolderSettings();
       theme = true;
     } else {
@@ -828,7 +829,7 @@ void TfMainWindow::HandleAppException(const std::string& Message) {
     if (ContainsNoCase(Message, "out of system resources") || ContainsNoCase(Message, "out of resources")) {
       Toast(kOutOfResourcesText, kToastMs);
       if (FTabs) {
-        FTabs->CloseActiveTabs();
+        FTabs->Closer().CloseActiveTabs();
         FTabs->ProcessPending();
       }
     } else {
@@ -861,12 +862,12 @@ void TfMainWindow::closeEvent(QCloseEvent* Event) {
   }
   FCloseRunning = true;
   QTimer::singleShot(0, this, [this] {
-    if (!FCloseStarted && !FTabs->CheckApplicationCanClose()) {
+    if (!FCloseStarted && !FTabs->Closer().CheckApplicationCanClose()) {
       FCloseRunning = false;
       return;
     }
     if (!FCloseStarted)
-      FTabs->SetApplicationClosed();
+      FTabs->Closer().SetApplicationClosed();
     CloseRequest();
     FCloseRunning = false;
     if (FCloseDone)
@@ -896,7 +897,7 @@ void TfMainWindow::CloseRequest() {
   } else if (FTabs) {
     const auto waited = Now() - *FLastCloseRequested;
     if (ShiftHeld() || waited > std::chrono::seconds(120))
-      FTabs->ForceShutdown = true;
+      FTabs->Closer().ForceShutdown = true;
     else if (waited > std::chrono::seconds(10))
       Toast(kWaitingText, kToastMs);
   }
@@ -911,16 +912,24 @@ void TfMainWindow::CloseRequest() {
     if (FServices.Preferences)
       FServices.Preferences->SaveSettings();
   }
-  FTabs->CloseAll();
-  if (FTabs->ForceShutdown) {
+  const bool all_closed = FTabs->Closer().CloseAll();
+  if (FTabs->Closer().ForceShutdown) {
     if (FServices.Terminate)
       FServices.Terminate(1);
     else
       std::_Exit(1);
     return;
   }
-  if (first)
+  if (all_closed) {
     FCloseDone = true;
+    return;
+  }
+  // The tabs whose forms still work go as they end; the last one's end finishes the close, from
+  // the event loop.
+  FTabs->Closer().OnAllClosed = [this] {
+    FCloseDone = true;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  };
 }
 
 // ---- Placement ----

@@ -1,4 +1,5 @@
 #include "ui/shell/master_form.h"
+#include "app/tab_closer.h"
 
 #include "ui/base/form_menus.h"
 #include "ui/dialogs/dialog_services.h"
@@ -93,7 +94,7 @@ bool TfMainWindow::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
     return true;
   }
   if (mods == Qt::ControlModifier && (Key == Qt::Key_W || Key == Qt::Key_F4)) {
-    FTabs->CloseSelectedTab();
+    FTabs->Closer().CloseSelectedTab();
     return true;
   }
   if (mods == Qt::NoModifier) {

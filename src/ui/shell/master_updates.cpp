@@ -2,6 +2,7 @@
 
 #include "app/tab_model.h"
 #include "app/web/web_config.h"
+#include "app/tab_closer.h"
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -98,7 +99,7 @@ void TMasterUpdates::UpdateExecute() {
     return;
   }
   if (TTabManager* tabs = FWindow.Tabs()) {
-    if (!tabs->CloseActiveTabs())
+    if (!tabs->Closer().CloseActiveTabs())
       return;
     tabs->SelectFirstTab();
     FWindow.ProcessEvents();

@@ -16,6 +16,7 @@
 #include "app/control_unit.h"
 #include "app/support/tab_doubles.h"
 #include "app/tab_standins.h"
+#include "app/tab_closer.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -239,9 +240,9 @@ TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->PMItem == entry) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_FALSE(FTabs->RefersToProjectItem(entry));
   PM().LoadList();
   EXPECT_EQ(0, List().Count());
@@ -446,9 +447,9 @@ TEST_F(ProjectManagerFormTest, TheSaveTimerWaitsForProjectTabsAndForAChange) {
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->TabType == TTabType::ttDataCompare) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_EQ(0, FTabs->ProjectTabCount());
   PM().SaveTimerTimer();
   EXPECT_EQ(0, FFiles->LastChanged());
@@ -738,9 +739,9 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoa
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->TabType == TTabType::ttDataCompare) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_EQ(0, FTabs->ProjectTabCount());
   PM().aRepairExecute();
   ASSERT_NE(nullptr, PM().Repair());

@@ -4,6 +4,7 @@
 // command cannot run, or says why it did nothing.
 
 #include "model/snapshot_connection.h"
+#include "app/tab_closer.h"
 #include "project/base_project.h"
 #include "project/project_groups.h"
 #include "ui/projects/bulk_manager_form.h"
@@ -107,7 +108,7 @@ protected:
       if (tab->TabType != TTabType::ttProjectMgr)
         open.push_back(tab);
     for (TTabItem* tab : open)
-      Tabs().CloseTabByItem(tab->PMItem, TTabType::ttNA);
+      Tabs().Closer().CloseTabByItem(tab->PMItem, TTabType::ttNA);
     Pump();
   }
   TfEditProject* OpenEditor(TProjectListItem& Entry) {

@@ -11,6 +11,7 @@
 
 
 #include "app/tab_model.h"
+#include "app/tab_closer.h"
 #include "core/alert_list.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
@@ -84,7 +85,7 @@ int ShootScriptViews(TfMainWindow& Master, const std::string& Folder, const std:
   blank += window.Shoot("alerts_panel");
   // The same comparison the other way round, and its script (the first script tab closed, as
   // the user closes it).
-  Master.Tabs()->CloseSelectedTab();
+  Master.Tabs()->Closer().CloseSelectedTab();
   Settle();
   Master.Tabs()->SelectTabByItem(compare_tab);
   Settle();

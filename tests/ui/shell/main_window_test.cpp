@@ -36,6 +36,7 @@
 #include "app/web/update_client.h"
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
+#include "app/tab_closer.h"
 #include "core/temp_folder.h"
 #include "ui/support/toast_texts.h"
 
@@ -361,8 +362,8 @@ TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
   EXPECT_EQ(1u, made.size());
 
   // The browser tab closes as browsers do: asked, then gone once it has ended.
-  Tabs().CloseSelectedTab();
-  Tabs().Timer()->Fire();
+  Tabs().Closer().CloseSelectedTab();
+  Tabs().Closer().Timer()->Fire();
   EXPECT_EQ(nullptr, Tabs().FindActiveTab(nullptr, {TTabType::ttHelp}));
   FMaster.reset();
   RegisterBrowserTabs(TBrowserTabSupport{});
@@ -517,16 +518,16 @@ TEST_F(MainWindowTest, ASelectedTabClosedFromCodeSelectsItsNeighbour) {
   Tabs().SelectTabByItem(third);
   Pump();
   ASSERT_EQ("Third run", SelectedCaption());
-  Tabs().CloseTabItem(BarOf(third), /*DoWait=*/true);
+  Tabs().Closer().CloseTabItem(BarOf(third), /*DoWait=*/true);
   Pump();
   EXPECT_EQ("Second run", SelectedCaption());
   EXPECT_EQ(second, Tabs().ActiveTabItem());
   ASSERT_NE(nullptr, second->Form);
   EXPECT_TRUE(second->Form->IsVisible()) << "the selected tab's page is not shown";
-  Tabs().CloseTabItem(BarOf(first), /*DoWait=*/true);
+  Tabs().Closer().CloseTabItem(BarOf(first), /*DoWait=*/true);
   Pump();
   EXPECT_EQ("Second run", SelectedCaption());
-  Tabs().CloseTabItem(BarOf(second), /*DoWait=*/true);
+  Tabs().Closer().CloseTabItem(BarOf(second), /*DoWait=*/true);
   Pump();
   EXPECT_EQ("Project Manager", SelectedCaption());
   EXPECT_TRUE(Tabs().ProjectMgr()->IsVisible());
