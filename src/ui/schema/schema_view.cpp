@@ -18,6 +18,7 @@
 #include "model/file_schema.h"
 #include "model/filter_list.h"
 #include "model/on_completion.h"
+#include "model/sqlserver/sql_schema.h"
 #include "model/table.h"
 #include "project/base_project.h"
 #include "project/layouts.h"
@@ -55,6 +56,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -116,7 +118,8 @@ private:
 
 // ---- Making ----
 
-TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host) : FTabs(Tabs), FTab(Tab) {
+TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
+    : FTabs(Tabs), FTab(Tab), FSearch(std::make_unique<TSchemaViewSearch>(static_cast<TSchemaViewSearchHost&>(*this))) {
   AddTrace(3321);
   BuildWidgets(Host);
 }
@@ -208,6 +211,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FFilterSummary->setObjectName("pFilter");
   FFilterSummary->setContentsMargins(6, 3, 6, 3);
   FFilterSummary->hide();
+  FSearch->AttachSummary(FFilterSummary);
   left->addWidget(FFilterSummary);
   FTreeHost = new QWidget(FLeft);
   FTreeHost->setObjectName("pTree");
@@ -421,7 +425,7 @@ void TfSchemaView::EndRun() {
   SetActionsEnabled(true);
   // Showing the button row shows every child: the hidden ones go again.
   Button("bRunQuery")->hide();
-  FNotFound->hide();
+  FSearch->HideNotFound();
 }
 
 void TfSchemaView::UpdateCaption() {
@@ -518,7 +522,7 @@ void TfSchemaView::Load() {
   FInLoad = true;
   try {
     SetActionsEnabled(true);
-    FSearchActive = false;
+    FSearch->EndSearch();
     TBaseProject* project = GetCurrentProject();
     if (!IsTreeReady(false) || !project || !project->SourceSchema()) {
       FInLoad = false;
@@ -590,8 +594,12 @@ void TfSchemaView::Load() {
     Button("bSnapshot")->setVisible(!file_source);
     Button("bNewQuery")->setVisible(!file_source);
     ShowAlerts();
-    LoadSearchState();
-    bFilterClosed(false);
+    FSearch->LoadState();
+    // Replication articles exist only for a SQL Server publisher.
+    auto* sql = dynamic_cast<TSQLSvrBaseSchema*>(FSchema);
+    if (QAction* articles = FActionsMenu ? FActionsMenu->findChild<QAction*>("ReplicationScript1") : nullptr)
+      articles->setEnabled(sql && sql->IsPublisher);
+    FSearch->bFilterClosed(false);
     SetupCustomTabs();
     SelectBarTab(FDetailsTab);
     FDoingRefresh = false;

@@ -10,6 +10,7 @@
 #include "ui/base/form_menus.h"
 #include "exec/on_completion_controller.h"
 #include "ui/schema/custom_tab_host.h"
+#include "ui/schema/schema_view_search.h"
 
 #include <QtCore/QPointer>
 
@@ -57,21 +58,11 @@ class TLTabBarItem;
 class TSchemaViewWidget;
 class TTabsMgmtPanel;
 
-/// What the view asks of its item filter panel: the quick text filter row, its case button and
-/// its drop-down. The panel sets these when it is made; while one is unset the view keeps the
-/// quick row in the filter list itself.
-struct TItemFilterHooks {
-  /// Object and Operator are TFilterObject and TFilterOperator ordinals.
-  std::function<void(const std::string& Text, int Object, int Operator, bool CaseSensitive)> SetRemoteTextFilter;
-  std::function<void()> RemoteClearAll;
-  std::function<std::string()> GetRemoteFilter;
-  std::function<void(bool Pressed)> SetCaseButton;
-  /// Shows (true) or hides the filter drop-down of bFilter; returns whether it is shown now.
-  std::function<bool(bool Show)> ShowFilterPanel;
-  std::function<bool()> FilterPanelShown;
-};
-
-class TfSchemaView : public TTabForm, public TOncCompareForm, public TFormMenus, public ICustomTabHost {
+class TfSchemaView : public TTabForm,
+                     public TOncCompareForm,
+                     public TFormMenus,
+                     public ICustomTabHost,
+                     private TSchemaViewSearchHost {
 public:
   TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaView() override;
@@ -120,10 +111,8 @@ public:
   void ShowGroupLevel(const std::string& ItemName);
   void BuildObjectDisplay(const std::string& ObjectName, const std::string& ItemFilter);
   std::string CalcDropNodeText(int Node) const;
-  /// Searches the tree with eFind (F8, Shift+F8, Ctrl+Enter); a miss shows "Not Found".
-  void FindNext(bool Backwards);
-  /// Applies the item's filter list to the tree now (message 35073 without its parameters).
-  void ApplyFilter();
+  /// The search box, its switches and the filter runs.
+  TSchemaViewSearch& Search() const { return *FSearch; }
   bool FormKeyDown(QKeyEvent* Event);
   void AddBack(const std::string& Text);
   std::string GetBack();
@@ -153,7 +142,7 @@ public:
   void SetAllColors();
   const std::vector<std::string>& GroupList() const { return FGroupList; }
   QLabel* SourceLabel() const { return FSourceLabel; }
-  QLineEdit* FindEdit() const { return FFind; }
+  QLineEdit* FindEdit() const { return FSearch->FindEdit(); }
   TProjectListItem* Entry() const { return FEntry; }
   TBaseSchema* Schema() const { return FSchema; }
   TScriptManager* DisplayScriptManager();
@@ -176,29 +165,6 @@ public:
   QMenu* MainMenu(const std::string& Title) const;
   QMenu* ActionsMenu() const { return FActionsMenu; }
   QMenu* FilterMenu() const { return FFilterMenu; }
-  /// The item filter panel's side of the search box; set by the panel.
-  TItemFilterHooks ItemFilter;
-  /// The filter panel was closed (FromPanel) or the filters are to be applied (false): posts
-  /// message 35073 when the panel had been shown or without a panel.
-  void bFilterClosed(bool FromPanel);
-  /// Message 35073: WParam 1 finds Name in the tree; otherwise the filter is applied and the
-  /// summary above the tree is set ("Including 1 object of 12"), hidden when nothing is hidden.
-  void ApplyFilterMsg(int WParam, const std::string& Name);
-  /// The summary above the tree; empty while it is hidden.
-  std::string FilterSummary() const;
-  /// Enter adds the text filter (an empty box removes it), Ctrl+Enter searches; true consumes.
-  bool eFindKeyDown(QKeyEvent* Event);
-  void bAddFilterClick(bool ShiftDown);
-  void eFindRightButtonClick();
-  bool ClearButtonShown() const;
-  void SetCaseSensitive(bool On);
-  void SetRegEx(bool On);
-  /// F4: the filter panel shows, or hides when shown.
-  void ToggleFilterPanel();
-  /// The item filter list written as a file, proposed as "DVF_<project>.xml".
-  void ExportFilter();
-  /// Where the filter list is written; empty cancels. Tests put their own.
-  std::function<std::string(const std::string& Proposed)> AskFilterFile;
 
   void NewQry(const std::string& Qry);
   void NewDoc(const std::string& Title, const std::string& TxtData);
@@ -284,20 +250,13 @@ public:
 private:
   void BuildCommands();
   void WireTabBar();
-  /// The search options and the text filter as the layout and the filter list hold them.
-  void LoadSearchState();
   void BuildMainMenus();
   void BuildPopups();
   QAction* MenuItem(QMenu* Menu, const char* Caption, const char* ActionName);
-  void FindOrFilterKeys();
   void ShowQueryTab(TLTabBarItem& Item);
   void SelectBarTab(TLTabBarItem* Item);
   TfSchemaDetails* MakeTabForm(bool Query);
   TLTabBarItem& AddFormTab(const std::string& Caption, int Tag, TfSchemaDetails* Form);
-  void ShowClearButton(bool Show);
-  void ApplyTextFilter(const std::string& Text, int Object);
-  void RemoveTextFilter();
-  std::string TextFilter() const;
   void Toast(const std::string& Text);
   void WatchPrint(TTabItem* PrintTab);
   struct TCustomBarTab {
@@ -344,6 +303,21 @@ private:
   void LookChanged();
   std::string ObjectText(TBaseObject& Object);
 
+  // TSchemaViewSearchHost
+  bool SearchReady() const override { return IsTreeReady(true); }
+  bool SearchGone() const override { return FDestroying; }
+  TfSchemaTree* SearchTree() const override { return FTree; }
+  TFilterList* SearchFilter() const override { return FSchemaFilter; }
+  TBaseProject* SearchProject() const override { return GetCurrentProject(); }
+  QAction* SearchOption(const char* Name) const override { return Action(Name); }
+  QToolButton* RegExButton() const override { return Button("bRegEx"); }
+  QWidget* SearchWidget() const override { return Widget(); }
+  void WalkTree(const std::function<void()>& Step) override { Walk(Step); }
+  void FilterApplied() override;
+  void RegExSwitched(bool On) override;
+  std::string SearchProjectName() const override;
+  void SearchToast(const std::string& Text) override { Toast(Text); }
+
   TTabManager& FTabs;
   TTabItem& FTab;
   QPointer<TSchemaViewWidget> FRoot;
@@ -369,8 +343,6 @@ private:
   QLabel* FSourceLabel = nullptr;
   QLabel* FFilterLabel = nullptr;
   QLabel* FDoingOC = nullptr;
-  QLabel* FNotFound = nullptr;
-  QLineEdit* FFind = nullptr;
   TLTabBar* FTabBar = nullptr;
   /// "Schema Details", the tab made first, wherever the user moved it.
   TLTabBarItem* FDetailsTab = nullptr;
@@ -389,10 +361,8 @@ private:
   bool FDoingRefresh = false;
   bool FClosing = false;
   bool FDestroying = false;
-  bool FSearchActive = false;
   bool FLockedForOnC = false;
   bool FWalking = false;
-  bool FShowingFilter = false;
   QList<QMenu*> FMainMenus;
   QMenu* FActionsMenu = nullptr;
   QMenu* FFilterMenu = nullptr;
@@ -400,11 +370,10 @@ private:
   bool FLookChangePosted = false;
   /// The window colour of the look the colours were last applied for.
   unsigned FAppliedLook = 0;
-  QAction* FClearFind = nullptr;
   QWidget* FFilterBar = nullptr;
+  /// Above the tree: the filter's summary, which the search writes.
   QLabel* FFilterSummary = nullptr;
-  /// pbFilter: the marquee bar shown while a filter runs.
-  QWidget* FFilterProgress = nullptr;
+  std::unique_ptr<TSchemaViewSearch> FSearch;
   /// The forms of the query, document and text tabs, and every tab's item ID.
   struct TViewTab {
     int ID = 0;
@@ -418,8 +387,6 @@ private:
   bool FTabSelectByView = false;
   /// The first tab showed the group list when another tab was selected.
   bool FGroupShownBeforeTab = false;
-  /// The quick text filter while no item filter panel keeps it.
-  std::unique_ptr<TFilterManager> FTextFilter;
   /// The print command of the last print, while it runs.
   std::shared_ptr<TActionThread> FPrintCommand;
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.

@@ -158,7 +158,7 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
   case wmApplyFilter: {
     auto* message = static_cast<TWindowMessageEvent*>(Event);
     auto* named = dynamic_cast<TPayloadEvent<std::string>*>(Event);
-    ApplyFilterMsg(int(message->WParam), named ? named->Payload : std::string());
+    FSearch->ApplyFilterMsg(int(message->WParam), named ? named->Payload : std::string());
     return true;
   }
   case QEvent::StyleChange:

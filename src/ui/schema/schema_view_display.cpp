@@ -50,8 +50,8 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
         SelectBarTab(&first);
       FDetailsPanel->SetSearchPanel(1);
     }
-    if (FSearchActive && Action("mDeepSearch")->isChecked())
-      FDetailsPanel->SetSearchHighlight(FFind->text().toStdString(), Action("mRegEx")->isChecked(),
+    if (FSearch->SearchActive() && Action("mDeepSearch")->isChecked())
+      FDetailsPanel->SetSearchHighlight(FindEdit()->text().toStdString(), Action("mRegEx")->isChecked(),
                                         !Action("mCase")->isChecked());
     FTabBar->setToolTip(QString());
     return;
@@ -113,7 +113,33 @@ void TfSchemaView::BuildFilterButton() {
 }
 
 // Applying the filter also brings a group list on screen up to date.
-void TfSchemaView::ApplyItemFilter() { ApplyFilter(); }
+void TfSchemaView::ApplyItemFilter() { FSearch->ApplyFilter(); }
+
+void TfSchemaView::FilterApplied() {
+  if (FDetailsPanel)
+    FDetailsPanel->SetFilterHighlight();
+  if (QWidget* group = GroupPanel(); group && group->isVisible() && FTree->FocusedNode() >= 0)
+    ShowGroupLevel("");
+  TLTabBarItem* selected = FTabBar->SelectedTab();
+  if (!selected)
+    return;
+  if (FTabBar->IndexOf(selected) > 0) {
+    ShowQueryTab(*selected);
+    return;
+  }
+  const int focused = FTree->FocusedNode();
+  if (focused < 0 || !FTree->Nodes().FullyVisible(focused))
+    FTree->MakeFirstFocusNode(false);
+}
+
+void TfSchemaView::RegExSwitched(bool On) {
+  if (FPanels)
+    FPanels->SetRegExState(On);
+  if (FTabBar->SelectedTab() && FDetailsPanel)
+    FDetailsPanel->SetRegEx(On);
+}
+
+std::string TfSchemaView::SearchProjectName() const { return FEntry ? FEntry->ProjectName : std::string(); }
 
 QWidget* TfSchemaView::GroupPanel() const { return FPanels ? FPanels->pGroupInfo : nullptr; }
 
@@ -132,7 +158,7 @@ void TfSchemaView::LoadPanels() {
     host.CaseSensitive = [this](bool Pressed) {
       if (!IsTreeReady(false))
         return;
-      SetCaseSensitive(Pressed);
+      FSearch->SetCaseSensitive(Pressed);
       ApplyItemFilter();
     };
     host.GenerateDependsList = [this] { GenerateDependsList(); };
@@ -140,20 +166,21 @@ void TfSchemaView::LoadPanels() {
     host.GenerateArticles = [this] { GenerateArticles(); };
     host.PrintReport = [this](TTabPrintAction Report) { PrintReport(Report); };
     // The search box's quick filter row, the case button and the drop-down live in the panel.
-    ItemFilter.SetRemoteTextFilter = [this](const std::string& Text, int Object, int Operator, bool CaseSensitive) {
+    TItemFilterHooks& hooks = FSearch->ItemFilter;
+    hooks.SetRemoteTextFilter = [this](const std::string& Text, int Object, int Operator, bool CaseSensitive) {
       FPanels->SetRemoteTextFilter(Text, Object, Operator, CaseSensitive);
     };
-    ItemFilter.RemoteClearAll = [this] { FPanels->RemoteClearAll(); };
-    ItemFilter.GetRemoteFilter = [this] { return FPanels->GetRemoteFilter(); };
-    ItemFilter.SetCaseButton = [this](bool Pressed) { FPanels->SetCaseState(Pressed); };
-    ItemFilter.ShowFilterPanel = [this](bool Show) {
+    hooks.RemoteClearAll = [this] { FPanels->RemoteClearAll(); };
+    hooks.GetRemoteFilter = [this] { return FPanels->GetRemoteFilter(); };
+    hooks.SetCaseButton = [this](bool Pressed) { FPanels->SetCaseState(Pressed); };
+    hooks.ShowFilterPanel = [this](bool Show) {
       if (Show)
         FFilterButton->ShowPanel();
       else
         FFilterButton->HidePanel();
       return FFilterButton->IsPanelVislble();
     };
-    ItemFilter.FilterPanelShown = [this] { return FFilterButton->IsPanelVislble(); };
+    hooks.FilterPanelShown = [this] { return FFilterButton->IsPanelVislble(); };
     host.ClientHeight = [this] { return Widget() ? Widget()->height() : 0; };
     host.ClientWidth = [this] { return Widget() ? Widget()->width() : 0; };
     FPanels->pSettings->setParent(Widget());

@@ -299,8 +299,8 @@ void SvCheckGroupFilterAndFind(TfMainWindow& Window, TfSchemaView& View, const T
   const QModelIndex big = SvChild(tree, tables, F.BigTable);
   EXPECT_FALSE(tree.isRowHidden(small.row(), tables)) << "[" << F.Step << "] the filter hid " << F.SmallTable.toStdString();
   EXPECT_TRUE(tree.isRowHidden(big.row(), tables)) << "[" << F.Step << "] the filter kept " << F.BigTable.toStdString();
-  EXPECT_TRUE(QString::fromStdString(View.FilterSummary()).startsWith("Including 1 object"))
-      << "[" << F.Step << "] the filter summary reads \"" << View.FilterSummary() << "\"";
+  EXPECT_TRUE(QString::fromStdString(View.Search().FilterSummary()).startsWith("Including 1 object"))
+      << "[" << F.Step << "] the filter summary reads \"" << View.Search().FilterSummary() << "\"";
   SvAfterStep(Window, View, F.Step + "-filtered");
   SvChord(find, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(find, Qt::Key_Delete);
@@ -308,7 +308,7 @@ void SvCheckGroupFilterAndFind(TfMainWindow& Window, TfSchemaView& View, const T
   SvSettle(600);
   EXPECT_FALSE(tree.isRowHidden(big.row(), tables)) << "[" << F.Step << "] the lifted filter still hides "
                                                      << F.BigTable.toStdString();
-  EXPECT_TRUE(View.FilterSummary().empty()) << "[" << F.Step << "] \"" << View.FilterSummary() << "\"";
+  EXPECT_TRUE(View.Search().FilterSummary().empty()) << "[" << F.Step << "] \"" << View.Search().FilterSummary() << "\"";
 
   // Ctrl+Enter finds the next object of that name.
   SvClickNode(tree, tables);

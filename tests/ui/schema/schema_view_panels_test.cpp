@@ -189,7 +189,7 @@ TEST_F(SInfoItemTabTest, AGroupListHeadsWithItsCountAndAClickOrEnterGoesToTheObj
   row->FilterObject = TFilterObject::fioObjectName;
   row->FilterOperator = TFilterOperator::foEqual;
   row->Value = "customers";
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   form->NodeSelected("Tables", nullptr, 0, false);
   TGroupInfoView* list = form->GroupInfo();
   ASSERT_NE(nullptr, list);
@@ -339,11 +339,11 @@ TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
                                         static_cast<int>(TFilterOperator::foContains), false));
   ASSERT_EQ(3, filter->Count());
   EXPECT_EQ("orders", item->GetRemoteFilter());
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   const int hidden_with_text = form->Tree()->TotalFiltered();
 
   item->RemoteClearAll();
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   EXPECT_EQ("", item->GetRemoteFilter());
   ASSERT_EQ(2, filter->Count()) << "only the quick filter row went";
   for (int i = 0; i < filter->Count(); ++i)
@@ -459,7 +459,7 @@ TEST_F(SInfoItemTabTest, AnExportedDVFFileImportsBackAndAppliesAndAMissingOneIsT
   EXPECT_EQ(saved.string(), proposed) << "a name beginning with DVF is proposed again";
 
   item->bClearAll->click();
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   ASSERT_EQ(0, filter->Count());
   const int unfiltered = form->Tree()->TotalFiltered();
   item->AskOpenFile = [&] { return saved.string(); };

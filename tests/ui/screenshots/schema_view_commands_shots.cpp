@@ -51,8 +51,8 @@ int ShootSchemaViewCommands(TfMainWindow& Master, const std::string& Folder, con
 
   // The search box filters the tree: the clear button and the summary above the tree show.
   view->FindEdit()->setText("order");
-  view->bAddFilterClick(/*ShiftDown=*/true);
-  window.PumpUntil([&] { return !view->FilterSummary().empty(); });
+  view->Search().bAddFilterClick(/*ShiftDown=*/true);
+  window.PumpUntil([&] { return !view->Search().FilterSummary().empty(); });
   view->Tree()->View()->expandAll();
   view->Tree()->FindItem("dbo.orders");
   shoot("schema_view_filter_bar");
@@ -63,7 +63,7 @@ int ShootSchemaViewCommands(TfMainWindow& Master, const std::string& Folder, con
   shoot("schema_view_actions_menu");
   actions->hide();
 
-  view->eFindRightButtonClick();
+  view->Search().eFindRightButtonClick();
   shots::Settle();
   view->Tree()->FindItem("dbo.orders");
   shots::Settle();

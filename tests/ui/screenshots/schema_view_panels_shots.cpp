@@ -63,7 +63,7 @@ int ShootSInfoItem(TfMainWindow& Master, const std::string& Folder, const std::s
   TfDropPanelHolder* manager = item->FilterTree();
   item->SetRemoteTextFilter("customers", static_cast<int>(TFilterObject::fioObject),
                             static_cast<int>(TFilterOperator::foNotContains), false);
-  sales->ApplyFilter();
+  sales->Search().ApplyFilter();
   sales->NodeSelected("Tables", nullptr, 0, false);
   // The pointer over dbo.orders: an object name tracks it; the hidden dbo.customers does not.
   if (TGroupInfoView* list = sales->GroupInfo())
