@@ -220,8 +220,8 @@ TEST_F(DataCompareLiveTest, OnMariaDBAnUncheckedRowIsAllThatDiffersAfterTheScrip
   TfSvrSync* script = ScriptFromTab(*form, *entry, [&] {
     EXPECT_TRUE(form->ScriptingActive());
     EXPECT_EQ(form->FilterText(), "Script active - Read Only Mode");
-    form->CellClicked(0, scInSource);
-    form->HeaderClicked(scInSource, 20);
+    form->Summary().CellClicked(0, scInSource);
+    form->Summary().HeaderClicked(scInSource, 20);
     form->Action("aSelectNone")->trigger();
     EXPECT_TRUE(form->CurrentResult(0)->InSourceSel());
     EXPECT_EQ(form->CurrentResult(0)->InSrcTotal, selected);

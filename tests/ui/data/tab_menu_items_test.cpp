@@ -337,11 +337,11 @@ TEST_F(DataTabMenuItemsTest, EveryItemOfTheDataCompareTabDoesWhatItsCommandDoes)
     filter->trigger();
     Pump();
     EXPECT_TRUE(filter->isChecked());
-    EXPECT_EQ(1, form->TotalFiltered());
+    EXPECT_EQ(1, form->Summary().TotalFiltered());
     EXPECT_TRUE(form->Tree()->isRowHidden(std::string(caption) == "Equals Filter" ? t2 : t1, QModelIndex()));
     filter->trigger();
     Pump();
-    EXPECT_EQ(0, form->TotalFiltered());
+    EXPECT_EQ(0, form->Summary().TotalFiltered());
   }
 
   // ---- Edit Project, Refresh, Script, Exit ---------------------------------------------------
