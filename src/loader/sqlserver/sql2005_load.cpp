@@ -47,8 +47,7 @@ bool TSQL2005Load::IsSupported() const { return FConnect && FConnect->IsSupporte
 TSQLSvrSchema& TSQL2005Load::SqlSchema() const { return static_cast<TSQLSvrSchema&>(*Schema()); }
 
 TSQLTable* TSQL2005Load::TableByID(int32_t ID) const {
-  const auto found = FTablesByID.find(ID);
-  return found == FTablesByID.end() ? nullptr : found->second;
+  return FLoaded.Table(ID);
 }
 
 bool TSQL2005Load::OpenConnection(TBaseConnection* AConnection) {
@@ -94,10 +93,7 @@ bool TSQL2005Load::Fail() {
   if (FConnect && FConnect->FQ())
     FConnect->FQ()->Close();
   SetSchema(nullptr);
-  FTablesByID.clear();
-  FTableTypesByID.clear();
-  FColumnsByID.clear();
-  FIDIndexes.clear();
+  FLoaded.Clear();
   return false;
 }
 
@@ -398,10 +394,7 @@ void TSQL2005Load::ConvertToCompatSchema(TSQLServerVersion Level) {
   std::unique_ptr<TSQLSvrSchema> converted = CompatSQLServerSchema(SqlSchema(), Level);
   if (!converted)
     return;
-  FTablesByID.clear();
-  FTableTypesByID.clear();
-  FColumnsByID.clear();
-  FIDIndexes.clear();
+  FLoaded.Clear();
   SetSchema(std::move(converted));
 }
 
@@ -484,7 +477,7 @@ bool TSQL2005Load::SortSchema() {
   // An alert of its own; the lists common to every loader are in order whatever it answers.
   SortSQL2005Lists();
   // The id indexes point into lists whose order just changed.
-  FIDIndexes.clear();
+  FLoaded.ForgetIndexes();
   return true;
 }
 
