@@ -8,9 +8,12 @@
 #include "model/index.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/postgres/pg_model_keys.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/table.h"
 
 #include "db/db_error.h"
+
+#include <functional>
 
 namespace orv {
 
@@ -158,6 +161,86 @@ TEST_F(ConstraintTest, KeysCopiedFromOtherDialects) {
   oracle.Expression = "upper(\"X\")";
   EXPECT_EQ(col.TransStr("", "ColName", &oracle, nullptr), "");
   EXPECT_EQ(col.TransStr("\"x\"", "ColName", &col, nullptr), "\"x\"") << "not from Oracle";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A data comparison pairs rows by a key only when the server keeps the rows unique by the key's
+// columns: a predicate or an expression part makes the values unique, not the columns'.
+TEST_F(ConstraintTest, OnlyKeysOverPlainColumnsWithoutAPredicateAreRowKeys) {
+  struct TCase {
+    const char* What;
+    std::function<std::unique_ptr<TConstraintObject>()> Make;
+    bool RowKey;
+  };
+  auto index = [](bool Unique, std::initializer_list<const char*> Columns) {
+    auto made = std::make_unique<TPostgreSQLModelIndex>();
+    made->IndexType = TIndexType::itIndex;
+    made->IsUnique = Unique;
+    for (const char* name : Columns)
+      AddKeyColumn(*made, name, TSortDirection::sdAsc);
+    return made;
+  };
+  const std::vector<TCase> cases = {
+      {"unique index", [&] { return index(true, {"code", "kind"}); }, true},
+      {"index that is not unique", [&] { return index(false, {"code"}); }, false},
+      {"unique index without columns", [&] { return index(true, {}); }, false},
+      {"partial unique index", [&] {
+         auto made = index(true, {"code"});
+         made->Predicate = "active";
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"unique index over an expression", [&] {
+         auto made = index(true, {""});
+         static_cast<TConstraintCol*>(made->Columns().Get(0))->Expression = "lower(email)";
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"unique index not yet valid", [&] {
+         auto made = index(true, {"code"});
+         made->Disabled = true;
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"unique constraint", [&] {
+         auto made = std::make_unique<TConstraint>();
+         made->ConstraintType = TConstraintType::ctUnique;
+         AddKeyColumn(*made, "code", TSortDirection::sdAsc);
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, true},
+      {"check constraint", [&] {
+         auto made = std::make_unique<TConstraint>();
+         made->ConstraintType = TConstraintType::ctCheck;
+         AddKeyColumn(*made, "code", TSortDirection::sdAsc);
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"SQL Server filtered unique index", [&] {
+         auto made = std::make_unique<TSQL2008Index>();
+         made->IndexType = TIndexType::itIndex;
+         made->IsUnique = true;
+         AddKeyColumn(*made, "code", TSortDirection::sdAsc);
+         made->FilterDefinition = "([active]=(1))";
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      // A prefix keeps the whole values unique as well: two values with the same prefix cannot
+      // both be there.
+      {"MariaDB unique index over a prefix", [&] {
+         auto made = std::make_unique<TMySQLIndex>();
+         made->IndexType = TIndexType::itIndex;
+         made->IsUnique = true;
+         auto part = std::make_unique<TMySQLConstraintCol>();
+         part->ColName = "name";
+         part->Size = "10";
+         made->Columns().Add(std::move(part));
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(c.RowKey, c.Make()->IsRowKey());
+  }
 }
 
 } // namespace
