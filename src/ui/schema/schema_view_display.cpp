@@ -13,6 +13,7 @@
 #include "model/column.h"
 #include "model/filter_list.h"
 #include "project/base_project.h"
+#include "project/project_list.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"

@@ -4,6 +4,7 @@
 #include "loader/sqlserver/sql_loaded_ids.h"
 
 #include "core/base_list.h"
+#include "model/column.h"
 #include "model/sqlserver/sql_table.h"
 
 #include <gtest/gtest.h>
