@@ -67,10 +67,6 @@ static const TDBSettings* DbSettingsOf(const TScriptManager* Mgr) {
   return Mgr->SysSettings()->DBSettings();
 }
 
-bool TSQLSvrScript::PrefNoExec() const {
-  const TDBSettings* db = DbSettingsOf(FScriptMgr);
-  return db && db->NoExec;
-}
 bool TSQLSvrScript::PrefXActState() const {
   const TDBSettings* db = DbSettingsOf(FScriptMgr);
   return db && db->XActState;
