@@ -3,6 +3,7 @@
 // reviewed. The tab manager makes it, starts the run and hands it the progress and the end of
 // the run; the tab then shows the results tree over the comparison's rows, the count label and
 // the tools, refreshes the comparison, writes the run log and answers the On Completion steps.
+// Its reports (the print panel, the Print menu, the report writer) are TSchemaComparePrint's.
 
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
@@ -10,6 +11,7 @@
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/schema_compare_print.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -62,7 +64,10 @@ class TSchemaCompareView;
 /// schemas) and, for a server, its version as Hint. Throws without a connection.
 std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint);
 
-class TfSchemaCompare : public TTabForm, public TOncCompareForm, public TFormMenus {
+class TfSchemaCompare : public TTabForm,
+                        public TOncCompareForm,
+                        public TFormMenus,
+                        private TSchemaComparePrintHost {
   friend class TCompareFilterBar;
 
 public:
@@ -168,7 +173,7 @@ public:
   bool SaveLogTo(const std::string& FileName);
   /// The report of one button of the print panel: the request, with a copy of the rows, goes
   /// to the tab manager's print tab.
-  void PrintReport(TTabPrintAction AReportType);
+  void PrintReport(TTabPrintAction AReportType) { FReports->Print(AReportType); }
 
   // ---- For the views and the tests ----
   QWidget* Widget() const;
@@ -210,9 +215,9 @@ public:
   std::function<void(const TPrintData&)> OnPrintRequest;
   /// The print panel (dpPrint), its menu, and the report writer of the source's dialect (nil
   /// for PostgreSQL and before the first load).
-  QWidget* PrintPanel() const { return FPrintPanel; }
-  QMenu* PrintMenu() const { return FPrintMenu; }
-  TBasePrint* ReportWriter() const { return FPrint.get(); }
+  QWidget* PrintPanel() const { return FReports->Panel(); }
+  QMenu* PrintMenu() const { return FReports->Menu(); }
+  TBasePrint* ReportWriter() const { return FReports->Writer(); }
   /// Drops the display options panel under its button, or hides it when it is down (Ctrl+D).
   void ToggleDisplayOptions();
   bool DisplayOptionsDropped() const;
@@ -267,7 +272,6 @@ private:
   void UpdateCommandActions();
   std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
   void UpdateCaption();
-  void BuildPrintTools();
   void BuildPanelTools();
   void BuildMainMenus();
   /// The find and filter tools over the count buttons at the tool bar's right, so that the
@@ -282,7 +286,14 @@ private:
   void SetInfoLayoutSizes();
   /// The colour layout's grid colours on the tree, its background on the panels around it.
   void SetGridColours();
-  void MakeReportWriter();
+
+  // TSchemaComparePrintHost
+  TSchemaCompareProject* PrintProject() const override { return Project(); }
+  bool PrintPending() const override { return FPending; }
+  bool PrintBlocked() const override { return FPending || !FEntry || !Project() || CommandRunning(); }
+  const TCompareRows& PrintRows() const override { return FRows; }
+  const TResult* PrintFocusedRow() const override { return FocusedRow(); }
+  bool SendPrintRequest(const TPrintData& Request) override;
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -346,10 +357,8 @@ private:
   QSplitter* FSplit = nullptr;
   int FShownResults = 0;
   const TResult* FShownRow = nullptr;
-  QWidget* FPrintPanel = nullptr;
-  TDropDownPanel* FPrintDrop = nullptr;
-  QMenu* FPrintMenu = nullptr;
-  std::unique_ptr<TBasePrint> FPrint;
+  /// The print panel, the Print menu and the report writer.
+  std::unique_ptr<TSchemaComparePrint> FReports;
   mutable std::shared_ptr<TCompareReportRows> FOnCRows;
   TCompareDisplayOptions* FDisplayOptions = nullptr;
   TDropDownPanel* FDisplayDrop = nullptr;

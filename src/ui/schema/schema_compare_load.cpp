@@ -273,7 +273,7 @@ void TfSchemaCompare::Load() {
     Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
-    MakeReportWriter();
+    FReports->MakeWriter(FSystemSettings);
     LoadAlerts();
     SetGridColours();
     MakeDisplay(true);
@@ -368,7 +368,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   for (const char* name : kButtons)
     if (QToolButton* button = Button(name))
       button->setEnabled(true);
-  FActions.Button("bPrint")->setEnabled(FPrint != nullptr);
+  FActions.Button("bPrint")->setEnabled(FReports->Writer() != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;
   SetInfoLayoutSizes();

@@ -298,7 +298,7 @@ void TfSchemaCompare::BuildMainMenus() {
   item(search, "mFilter", "Show/Hide Filters", "aFilter");
   item(search, "mNextSearch", "Next Search", "aNextSearch");
   item(search, "mPrevSearch", "Previous Search", "aPrevSearch");
-  FMainMenus = {file, edit, search, FPrintMenu};
+  FMainMenus = {file, edit, search, FReports->Menu()};
 }
 
 QMenu* TfSchemaCompare::MainMenu(const std::string& Title) const {

@@ -72,7 +72,7 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
   if (FreeScriptManagers) {
     FSMSource.reset();
     FSMTarget.reset();
-    FPrint.reset();
+    FReports->DropWriter();
     // The alerts go with the results they were about; the next load shows its own.
     if (FAlertsDrop && FAlertsDrop->isVisible())
       FAlertsDrop->ClosePop(false, true);
