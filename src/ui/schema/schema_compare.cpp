@@ -537,7 +537,8 @@ void TfSchemaCompare::Close() {
   FCancelCmd = true;
   FThreadRunning = false;
   FFilterBar->Closing();
-  LeaveSwitchMode();
+  if (FEntry)
+    FSwitchSession.Leave(*FEntry, Project());
   ClearResultsView(true, true);
   if (FEntry) {
     FEntry->SwitchActive = false;

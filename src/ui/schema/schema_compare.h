@@ -12,6 +12,7 @@
 #include "ui/base/form_menus.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/schema_compare_print.h"
+#include "ui/schema/switch_session.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -128,9 +129,9 @@ public:
   void SaveSideSnapshot(bool AsSource);
   /// Reverses the direction of the comparison.
   void ChangeDirection();
+  /// The entry's switch state on the tab: the reversed direction's session, the single
+  /// script command and the information panel.
   void ApplySwitchState();
-  void EnterSwitchMode();
-  void LeaveSwitchMode();
   void EnableSingleScript(bool Value);
   bool SingleScriptAllowed() const;
   void SetSwitchDisplay();
@@ -337,9 +338,8 @@ private:
   bool FShowLockEscalation = false;
   bool FLoaded = false;
   bool FSnapshotRunning = false;
-  bool FSwitchSessionCaptured = false;
-  bool FSwitchSavedAutoRefresh = false;
-  bool FSwitchSavedPreventOnComp = false;
+  /// What the reversed direction turned off on the entry, to give back.
+  TSwitchSession FSwitchSession;
   QLabel* FSourceLabel = nullptr;
   QLabel* FTargetLabel = nullptr;
   QLabel* FProjectLabel = nullptr;
