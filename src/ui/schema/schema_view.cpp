@@ -63,6 +63,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace orv::ui {
@@ -122,6 +123,21 @@ TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
     : FTabs(Tabs), FTab(Tab), FSearch(std::make_unique<TSchemaViewSearch>(static_cast<TSchemaViewSearchHost&>(*this))) {
   AddTrace(3321);
   BuildWidgets(Host);
+  FViewCustomTabs = std::make_unique<TSchemaViewCustomTabs>(static_cast<TSchemaViewCustomTabsHost&>(*this),
+                                                            FTabs.Queue(), *FTabBar, Widget(), FDisplayOptionsButton,
+                                                            FAlive);
+}
+
+void TfSchemaView::FocusTree() {
+  if (FTree && FTree->View()->isVisible())
+    FTree->View()->setFocus();
+}
+
+int64_t TfSchemaView::TabsClockMs() const {
+  if (CustomTabsClock)
+    return CustomTabsClock();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 TfSchemaView::~TfSchemaView() {
@@ -135,7 +151,7 @@ TfSchemaView::~TfSchemaView() {
     FRoot->hide();
   TearDownForms();
   // After the tree: closing a panel lets paints run, and the project may be gone already.
-  EndCustomTabs();
+  FViewCustomTabs->End();
   FreeDisplayScriptManager();
   delete FRoot.data();
 }

@@ -4,12 +4,13 @@
 // and runs the project for the source side; the tab waits, loads, refreshes, saves a snapshot
 // (tracked: nothing reloads the schema while it is written), holds the On Completion lock
 // (messages 11111 and 11089) and writes the log header.
+// Its search is TSchemaViewSearch's, its custom tabs TSchemaViewCustomTabs's.
 
 #include "app/tab_model.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
 #include "exec/on_completion_controller.h"
-#include "ui/schema/custom_tab_host.h"
+#include "ui/schema/schema_view_custom_tabs.h"
 #include "ui/schema/schema_view_search.h"
 
 #include <QtCore/QPointer>
@@ -61,8 +62,8 @@ class TTabsMgmtPanel;
 class TfSchemaView : public TTabForm,
                      public TOncCompareForm,
                      public TFormMenus,
-                     public ICustomTabHost,
-                     private TSchemaViewSearchHost {
+                     private TSchemaViewSearchHost,
+                     private TSchemaViewCustomTabsHost {
 public:
   TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaView() override;
@@ -208,43 +209,26 @@ public:
 
 
 
-  // ---- Custom tabs (schema_view_tabs.cpp) ----
-  /// Makes the manager, the automatic save's timer and the tab-management drop-down on the
-  /// first load; loads the project's saved tabs, or after a refresh rebuilds those it had.
-  void SetupCustomTabs();
-  /// Saves the tabs of a project that keeps them and waits for it, pauses the automatic save,
-  /// keeps a copy of the tabs for the reload and closes them.
-  void SaveCustomTabsBeforeRefresh();
-  void DoLoadCustomTabs();
-  void DoSaveCustomTabs();
-  void DoClearAllTabs();
-  void SetPersistTabs(bool TurnOn);
-  /// One turn of the automatic save's timer.
-  void CustomTabsTimerTick();
-  TCustomTabMgr* CustomTabs() const { return FCustomTabs.get(); }
-  TCustomTabsRunner* CustomTabsRunner() const;
-  bool CustomTabsRunning() const;
-  TTabsMgmtPanel* TabsMgmtPanel() const { return FTabsMgmt; }
-  /// The bar tab and details panel of a custom tab's id; 0 and nil for none.
-  TLTabBarItem* CustomBarTab(int TabID) const;
-  TfSchemaDetails* CustomTabPanel(int TabID) const;
-  int CustomTabID(const TLTabBarItem* Item) const;
+  // ---- Custom tabs: TSchemaViewCustomTabs ----
+  /// The query and document tabs the project keeps.
+  TSchemaViewCustomTabs& ViewCustomTabs() const { return *FViewCustomTabs; }
+  void SetupCustomTabs() { FViewCustomTabs->Setup(); }
+  void SaveCustomTabsBeforeRefresh() { FViewCustomTabs->SaveBeforeRefresh(); }
+  void DoLoadCustomTabs() { FViewCustomTabs->DoLoad(); }
+  void DoSaveCustomTabs() { FViewCustomTabs->DoSave(); }
+  void DoClearAllTabs() { FViewCustomTabs->DoClearAll(); }
+  void SetPersistTabs(bool TurnOn) { FViewCustomTabs->SetPersist(TurnOn); }
+  void CustomTabsTimerTick() { FViewCustomTabs->TimerTick(); }
+  TCustomTabMgr* CustomTabs() const { return FViewCustomTabs->Manager(); }
+  TCustomTabsRunner* CustomTabsRunner() const { return FViewCustomTabs->Runner(); }
+  bool CustomTabsRunning() const { return FViewCustomTabs->Running(); }
+  TTabsMgmtPanel* TabsMgmtPanel() const { return FViewCustomTabs->MgmtPanel(); }
+  TLTabBarItem* CustomBarTab(int TabID) const { return FViewCustomTabs->BarTab(TabID); }
+  TfSchemaDetails* CustomTabPanel(int TabID) const { return FViewCustomTabs->Panel(TabID); }
+  int CustomTabID(const TLTabBarItem* Item) const { return FViewCustomTabs->IDOf(Item); }
+  void SelectBarTab(int TabID) { FViewCustomTabs->SelectBarTab(TabID); }
   /// The automatic save's clock in milliseconds; a steady clock unless set (tests put theirs).
   std::function<int64_t()> CustomTabsClock;
-
-  // ICustomTabHost
-  int AddBarTab(const std::string& Name, bool IsDocument) override;
-  int BarTabIndex(int TabID) const override;
-  int BarTabCount() const override;
-  std::string BarTabCaption(int TabID) const override;
-  void SetBarTabCaption(int TabID, const std::string& Caption) override;
-  void MoveBarTab(int TabID, int Index) override;
-  void SetBarTabKind(int TabID, bool IsDocument) override;
-  void PushText(int TabID, const std::string& Text, bool IsDocument) override;
-  bool LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument, std::function<void()> Done) override;
-  TPulled PullText(int TabID) override;
-  void CloseTab(int TabID) override;
-  void SelectBarTab(int TabID) override;
 
 
 private:
@@ -259,24 +243,6 @@ private:
   TLTabBarItem& AddFormTab(const std::string& Caption, int Tag, TfSchemaDetails* Form);
   void Toast(const std::string& Text);
   void WatchPrint(TTabItem* PrintTab);
-  struct TCustomBarTab {
-    TLTabBarItem* Item = nullptr;
-    TfSchemaDetails* Panel = nullptr;
-  };
-  void InstallCustomTabHooks();
-  void SetupTabsMgmtPanel();
-  void MakeCustomTabsRunner();
-  void SetupCustomTabsSaveTimer();
-  void ShowCustomTab(TLTabBarItem* Item);
-  void CloseCustomBarTab(TLTabBarItem& Item);
-  void CustomTabsRunEnded();
-  void CloseAllCustomTabs();
-  /// Saves the tabs of a project that keeps them and waits for the save (once per close).
-  void SaveCustomTabsOnClose();
-  /// Stops the timer, waits for a running load or save and closes every custom tab.
-  void EndCustomTabs();
-  void PumpCustomTabsOnce(int WaitMs);
-  std::string CustomTabHintFor(bool IsDocument) const;
 
   void BuildWidgets(QWidget* Host);
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
@@ -317,6 +283,23 @@ private:
   void RegExSwitched(bool On) override;
   std::string SearchProjectName() const override;
   void SearchToast(const std::string& Text) override { Toast(Text); }
+
+  // TSchemaViewCustomTabsHost
+  bool TabsViewGone() const override { return FDestroying; }
+  bool TabsViewClosing() const override { return FClosing; }
+  bool TabsTreeReady(bool CheckPending) const override { return IsTreeReady(CheckPending); }
+  bool TabsRefreshing() const override { return FDoingRefresh; }
+  TfSchemaDetails* MakeTabPanel(bool Query) override { return MakeTabForm(Query); }
+  TLTabBarItem& AddPanelTab(const std::string& Caption, int Tag, TfSchemaDetails* Panel) override {
+    return AddFormTab(Caption, Tag, Panel);
+  }
+  void ForgetPanelTab(const TLTabBarItem* Item) override { FViewTabs.erase(Item); }
+  TLTabBarItem* DetailsBarTab() const override { return FDetailsTab; }
+  TBaseSchema* TabsSchema() const override { return FSchema; }
+  TBaseProject* TabsProject() const override { return GetCurrentProject(); }
+  TPreferences* TabsSettings() const override { return FSystemSettings; }
+  void FocusTree() override;
+  int64_t TabsClockMs() const override;
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -392,15 +375,8 @@ private:
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-  // Custom tabs: the manager, its file's runs, the automatic save and the bar tabs by id.
-  std::unique_ptr<TCustomTabMgr> FCustomTabs;
-  std::unique_ptr<TCustomTabsRunner> FCustomTabsRunner;
-  QTimer* FCustomTabsSaveTimer = nullptr;
-  TTabsMgmtPanel* FTabsMgmt = nullptr;
-  std::map<int, TCustomBarTab> FCustomBarTabs;
-  int FLastCustomTabID = 0;
-  bool FCustomTabsCloseSaved = false;
-  /// "Schema Details" showed the group list when a custom tab took its place.
+  /// The custom tabs, made once the tab bar and the drop-down button are.
+  std::unique_ptr<TSchemaViewCustomTabs> FViewCustomTabs;
 
 };
 
