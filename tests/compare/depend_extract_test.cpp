@@ -283,6 +283,16 @@ TEST(DependExtractTest, TablesAndColumnOptions) {
       // IDENTITY without arguments does not swallow the columns after it.
       {.Lang = S, .Sql = "CREATE TABLE t (id int IDENTITY, name dbo.n10, k dbo.k)",
        .DataTypes = "dbo.n10,dbo.k"},
+      // The words of a period or ledger column are no names; what follows them is read.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, valid_from datetime2 GENERATED ALWAYS AS ROW START HIDDEN "
+              "NOT NULL, tx bigint GENERATED ALWAYS AS TRANSACTION_ID START, c dbo.udt)",
+       .Tables = "t", .Columns = "a,valid_from,tx,c", .DataTypes = "dbo.udt"},
+      // A default's own function is a dependency; a built-in one is not.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int DEFAULT dbo.fn(), b datetime DEFAULT getdate(), "
+              "c int DEFAULT 0, d dbo.udt)",
+       .Functions = "dbo.fn", .DataTypes = "dbo.udt"},
   });
 }
 
@@ -511,6 +521,9 @@ TEST(DependExtractTest, OracleUserDefinedTypes) {
        .Functions = "total", .Columns = "id", .DataTypes = "money_t"},
       {.Lang = S, .Sql = "CREATE TYPE dbo.t FROM varchar(10)", .Tables = "", .DataTypes = ""},
       {.Lang = S, .Sql = "DROP TYPE t", .Tables = ""},
+      // A CLR type names the assembly class it is made from.
+      {.Lang = S, .Sql = "CREATE TYPE dbo.Point EXTERNAL NAME GeoLib.[GeoLib.Point]",
+       .Tables = "GeoLib.GeoLib.Point"},
   });
 }
 
@@ -584,6 +597,23 @@ TEST(DependExtractTest, MoreStatementForms) {
       {.Lang = M,
        .Sql = "BEGIN INSERT INTO audit_log (id) VALUES (NEW.id); UPDATE totals SET n = n + 1; END",
        .Tables = "audit_log,totals"},
+  });
+}
+
+// The rarer expression clauses: what each names, and that nothing after them is lost.
+TEST(DependExtractTest, RarerExpressionClauses) {
+  RunCases({
+      // MAKE_REF names the object table or view first; the key arguments are columns.
+      {.Lang = O, .Sql = "SELECT MAKE_REF(hr.emp_v, e.id) FROM emps e",
+       .Tables = "hr.emp_v,emps", .Functions = "", .Columns = "e.id"},
+      // FOR JSON and FOR BROWSE options name nothing; the query before them still counts.
+      {.Lang = S, .Sql = "SELECT a FROM dbo.t FOR JSON PATH, ROOT('x')", .Tables = "dbo.t",
+       .Columns = "a", .Indexes = ""},
+      {.Lang = S, .Sql = "SELECT a FROM dbo.t FOR BROWSE", .Tables = "dbo.t", .Columns = "a"},
+      // IS NULL names nothing; the column before it is kept.
+      {.Lang = S, .Sql = "SELECT a FROM t WHERE b IS NOT NULL", .Tables = "t", .Columns = "a,b"},
+      // A nested call's arguments are read.
+      {.Lang = S, .Sql = "SELECT dbo.f(dbo.g(a)) FROM t", .Functions = "dbo.g,dbo.f"},
   });
 }
 

@@ -329,6 +329,35 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(first.find("secret"), std::string::npos);
 }
 
+// The schema names its default file group only where the comparison is told to pass over file
+// group differences of the default (or where there are no options to ask).
+TEST_F(TSQL2005LoadTest, TheDefaultFileGroupIsNamedOnlyWhenTheComparisonIgnoresIt) {
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts());
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loader.Schema());
+  ASSERT_EQ(options.TableOptions(), nullptr);
+  EXPECT_EQ(schema.DefaultFileGroup, "PRIMARY");
+  TOptions compare;
+  compare.SetOptionsType(TOptionsType::otSSComp);
+  ASSERT_NE(compare.TableOptions(), nullptr);
+  loader.LoadOptions = &compare;
+  for (bool ignored : {false, true, false}) {
+    SCOPED_TRACE(ignored ? "default file group ignored" : "default file group compared");
+    compare.CompareOptions()->IgnoreDefaultFileGroup = ignored;
+    schema.FileSpaces().Clear();
+    connect->DB()->Open(connect->ConnectParams());
+    ASSERT_TRUE(loader.LoadDataSpaces()) << AlertTexts(*loader.SchemaAlerts());
+    EXPECT_EQ(schema.DefaultFileGroup, ignored ? "PRIMARY" : "");
+    // Partition schemes are storage of another kind: never a data space here.
+    ASSERT_EQ(schema.FileSpaces().Count(), 3);
+    for (TObject* item : schema.FileSpaces())
+      EXPECT_NE(static_cast<TSQLFileSpace*>(item)->TypeCode, "PS");
+  }
+}
+
 TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTables) {
   auto connect = Connect(
       db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json")));
