@@ -617,6 +617,34 @@ TEST(DependExtractTest, RarerExpressionClauses) {
   });
 }
 
+// Trigger bodies, OUTPUT lists and other statement parts the clause tables above leave out.
+TEST(DependExtractTest, TriggerBodiesAndOutputLists) {
+  RunCases({
+      // IF UPDATE(column) in a trigger tests a column of the trigger's table.
+      {.Lang = S,
+       .Sql = "CREATE TRIGGER tr ON dbo.t AFTER UPDATE AS IF UPDATE(qty) UPDATE dbo.log SET n = 1",
+       .Tables = "dbo.t,dbo.log", .Functions = "", .Columns = "qty,n"},
+      // The EXECUTE AS user of a trigger is no name of the schema.
+      {.Lang = S, .Sql = "CREATE TRIGGER tr ON dbo.t WITH EXECUTE AS OWNER AFTER UPDATE AS SELECT 1",
+       .Tables = "dbo.t", .Columns = ""},
+      {.Lang = O,
+       .Sql = "CREATE TRIGGER tr BEFORE UPDATE ON t FOR EACH ROW BEGIN IF UPDATING THEN "
+              "x := 1; END IF; END;",
+       .Tables = "t", .Functions = ""},
+      // OUTPUT lists are read as select lists.
+      {.Lang = S, .Sql = "INSERT INTO dbo.t (a) OUTPUT inserted.a VALUES (1)", .Tables = "dbo.t",
+       .Columns = "a,inserted.a"},
+      {.Lang = S, .Sql = "DELETE FROM dbo.t OUTPUT deleted.id WHERE x = 1", .Tables = "dbo.t"},
+      // An INSERT without a column list ends its target at the table; the query reads on.
+      {.Lang = S, .Sql = "INSERT INTO dbo.t SELECT a FROM dbo.u", .Tables = "dbo.t,dbo.u"},
+      // FETCH ... INTO fills variables, never tables (the cursor after FROM is still read as
+      // a source, as the keyword table leaves FETCH to the clause handlers).
+      {.Lang = S, .Sql = "FETCH NEXT FROM c INTO @a, @b", .Tables = "c"},
+      // BEGIN ATOMIC without options: the block still reads the query's tables.
+      {.Lang = S, .Sql = "BEGIN ATOMIC SELECT a FROM dbo.t END", .Tables = "dbo.t"},
+  });
+}
+
 TEST(DependExtractTest, PostgresFragments) {
   RunCases({
       {.Lang = P, .Sql = "SELECT t.a, public.f(t.b) FROM public.t JOIN s.u ON u.id = t.id",
