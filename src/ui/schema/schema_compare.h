@@ -3,13 +3,15 @@
 // reviewed. The tab manager makes it, starts the run and hands it the progress and the end of
 // the run; the tab then shows the results tree over the comparison's rows, the count label and
 // the tools, refreshes the comparison, writes the run log and answers the On Completion steps.
-// Its reports (the print panel, the Print menu, the report writer) are TSchemaComparePrint's.
+// Its reports (the print panel, the Print menu, the report writer) are TSchemaComparePrint's,
+// the definition texts of its results TCompareDefinitions'.
 
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
+#include "ui/schema/compare_definitions.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/schema_compare_print.h"
 #include "ui/schema/switch_session.h"
@@ -251,7 +253,6 @@ private:
   QToolButton* AddButton(const char* Name, QAction* Action);
   void SetActionsEnabled(bool Value);
   void FailurePath(TCUAction Action, const std::string& Text, TStatusResult Status);
-  void MakeScriptManagers();
   void LayoutTree();
   void ApplyRowVisibility();
   void StartFocusTimer();
@@ -304,7 +305,8 @@ private:
   TCompareLayout* FLayout = nullptr;
   TFilterList* FCompareFilter = nullptr;
   std::unique_ptr<TCompareLayout> FOwnLayout;
-  std::unique_ptr<TScriptManager> FSMSource, FSMTarget;
+  /// The display script managers of the two sides and the definition texts they make.
+  TCompareDefinitions FDefinitions;
   TCompareRows FRows;
   std::unique_ptr<TResultsModel> FModel;
   TResultsTree* FTree = nullptr;
@@ -335,7 +337,6 @@ private:
   bool FReFocus = false;
   bool FSwitchRequestPending = false;
   bool FSwitchRequestPriorState = false;
-  bool FShowLockEscalation = false;
   bool FLoaded = false;
   bool FSnapshotRunning = false;
   /// What the reversed direction turned off on the entry, to give back.

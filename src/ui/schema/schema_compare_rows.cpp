@@ -70,8 +70,7 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
   FChangingFocus = false;
   FFocusTimer.stop();
   if (FreeScriptManagers) {
-    FSMSource.reset();
-    FSMTarget.reset();
+    FDefinitions.Clear();
     FReports->DropWriter();
     // The alerts go with the results they were about; the next load shows its own.
     if (FAlertsDrop && FAlertsDrop->isVisible())
@@ -556,7 +555,7 @@ void TfSchemaCompare::MakeDisplay(bool Reload) {
   TDisplayHost host;
   host.Layout = [this] { return FLayout; };
   host.Switched = [this] { return FEntry && FEntry->SwitchActive; };
-  host.ScriptManager = [this](bool Target) { return Target ? FSMTarget.get() : FSMSource.get(); };
+  host.ScriptManager = [this](bool Target) { return FDefinitions.Manager(Target); };
   host.SaveLayout = [this] { SaveLayout(); };
   FCD = new TfCompareDisplay(FDetails, std::move(host), FSystemSettings);
   FDetails->layout()->addWidget(FCD);
