@@ -692,11 +692,11 @@ TEST_F(TOracleTablesTest, ForeignKeysResolveTheirReferencesOrAreReportedAndLeftO
   EXPECT_EQ(loader->ForeignKeys.size(), 3u);
 }
 
-class TOracleOwnClustersTest : public TOracleHRTest {};
+class TOracleTableStepsTest : public TOracleHRTest {};
 
 // Without the DBA role or dictionary access only the user's own clusters are read: the
 // catalog gives no owner, so the connected user owns them, through the identifier rule.
-TEST_F(TOracleOwnClustersTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead) {
+TEST_F(TOracleTableStepsTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead) {
   std::vector<std::string> row(26, "<null>");
   row[1] = "own clu";
   row[2] = "USERS";
@@ -730,6 +730,49 @@ TEST_F(TOracleOwnClustersTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead
   EXPECT_EQ(key->TableOwner, "hr");
   EXPECT_EQ(key->TableColumn, "DEPARTMENT_ID");
   EXPECT_EQ(Alerts(), "");
+}
+
+
+// Progress is told every tenth table row under "Loading Tables", then at 90 and 100; a cancel
+// ends the step with False, keeping the tables read before it.
+TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheStep) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const auto entries = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 12; ++i) {
+      std::vector<std::string> row(49, "<null>");
+      row[0] = fmt::format("T{:02}", i + 1);
+      row[1] = "HR";
+      rows.push_back(row);
+    }
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleTablesQuery(v, connect->GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
+               std::vector<std::string>(49, "C"), rows),
+        Answer(OracleExternalTablesQuery(connect->GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
+               std::vector<std::string>(7, "C"), {})};
+  };
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare({});
+    TOracleSchema& schema = FreshSchema();
+    recorded->AddEntries(entries());
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadTables(), !cancel) << Alerts();
+    if (cancel) {
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Tables 10/1000"});
+      EXPECT_EQ(schema.Tables().Count(), 9) << "the step ends before the tenth row";
+    } else {
+      EXPECT_EQ(reports, (std::vector<std::string>{"Loading Tables 10/1000", "Loading Tables 90/100",
+                                                   "Loading Tables 100/100"}));
+      EXPECT_EQ(schema.Tables().Count(), 12);
+      EXPECT_NE(schema.Tables().GetDict("HR.T12"), nullptr);
+    }
+  }
 }
 
 } // namespace
