@@ -775,5 +775,91 @@ TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheSt
   }
 }
 
+
+// The columns step on its own: nothing to read without tables; columns of tables not loaded are
+// dropped without an alert; an 11.1 server's LOB storage is the 8 class; progress counts from
+// the first row against the number of tables; a cancel or a failing statement ends the step.
+TEST_F(TOracleTableStepsTest, ColumnsStepRunsOnlyWithTablesAndReportsProgressCancelAndFailure) {
+  Prepare({});
+  FreshSchema();
+  EXPECT_TRUE(loader->LoadColumns());
+  EXPECT_TRUE(Sent().empty()) << "a schema without tables runs no query";
+
+  const auto entries = [&](bool FailLobs) {
+    std::vector<std::vector<std::string>> rows;
+    const auto column = [&](const std::string& Table, const std::string& Name, int Id,
+                            const std::string& Type) {
+      std::vector<std::string> row(23, "<null>");
+      row[0] = "HR";
+      row[1] = Table;
+      row[2] = std::to_string(Id);
+      row[3] = Name;
+      row[5] = Type;
+      row[12] = "Y";
+      rows.push_back(row);
+    };
+    column("GONE", "X", 1, "NUMBER"); // a table the tables step did not load
+    for (int i = 1; i <= 12; ++i)
+      column("T", fmt::format("C{:02}", i), i, i == 1 ? "CLOB" : "NUMBER");
+    std::vector<std::string> lob(20, "<null>");
+    lob[0] = "HR";
+    lob[1] = "T";
+    lob[2] = "C01";
+    lob[4] = "USERS";
+    db::TFixtureEntry lobs = Answer(OracleLobsQuery(TOracleVersion::svo11i,
+                                                    connect->GetColFilterQuery("l.column_name", "l.owner")),
+                                    std::vector<std::string>(20, "C"), {lob});
+    if (FailLobs)
+      lobs.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleColumnsQuery(connect->GetColFilterQuery("cols.qualified_col_name", "cols.owner")),
+               std::vector<std::string>(23, "C"), rows),
+        Answer(OracleRefsQuery(connect->GetColFilterQuery("r.column_name", "r.owner")),
+               std::vector<std::string>(7, "C"), {}),
+        lobs,
+        Answer(OracleVArraysQuery(connect->GetColFilterQuery("v.parent_table_column", "v.owner")),
+               std::vector<std::string>(9, "C"), {})};
+  };
+  struct TCase {
+    const char* Name;
+    bool Cancel, FailLobs, Result;
+    std::vector<std::string> Reports;
+    int Columns;
+  };
+  for (const TCase& c :
+       {TCase{"run through", false, false, true,
+              {"Loading Columns 0/1", "Loading Columns 10/1", "Loading Columns 100/100"}, 12},
+        TCase{"cancelled at the tenth row", true, false, false,
+              {"Loading Columns 0/1", "Loading Columns 10/1"}, 9},
+        TCase{"a failing LOB statement", false, true, false, {}, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Prepare(entries(c.FailLobs), "11.1.0.7.0");
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (c.Cancel && reports.size() == 2)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadColumns(), c.Result);
+    EXPECT_EQ(reports, c.Reports);
+    EXPECT_EQ(t->Columns().Count(), c.Columns);
+    if (c.FailLobs) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Columns - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "") << "columns of a table not loaded are dropped silently";
+    auto* clob = dynamic_cast<TOracleColumn*>(t->Columns().Get(0));
+    ASSERT_NE(clob->Lob(), nullptr);
+    EXPECT_EQ(clob->Lob()->ClassName(), "TOracle8Lob") << "servers before 11.2";
+    EXPECT_EQ(clob->Lob()->Tablespace, "\"USERS\"");
+  }
+}
+
 } // namespace
 } // namespace orv
