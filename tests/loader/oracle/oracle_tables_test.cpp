@@ -861,5 +861,95 @@ TEST_F(TOracleTableStepsTest, ColumnsStepRunsOnlyWithTablesAndReportsProgressCan
   }
 }
 
+
+// The families the model holds nothing for only report, and a cancel there fails the step; the
+// queue step reports once at its end, and not at all when the filter skips queues.
+TEST_F(TOracleTableStepsTest, ReportOnlyStepsAndTheQueueStepReportOnceAndCanBeCancelled) {
+  struct TCase {
+    const char* Text;
+    bool (TOracleLoad::*Run)();
+  };
+  const std::vector<TCase> cases = {{"Loading Load Index Types", &TOracleLoad::LoadIndexTypes},
+                                    {"Loading Transformations", &TOracleLoad::LoadTransformations},
+                                    {"Loading Operators", &TOracleLoad::LoadOperators},
+                                    {"Loading Queues", &TOracleLoad::LoadQueues}};
+  for (const TCase& c : cases)
+    for (const bool cancel : {false, true}) {
+      SCOPED_TRACE(std::string(c.Text) + (cancel ? " cancelled" : ""));
+      Prepare({});
+      recorded->AddEntries({Answer(OracleQueuesQuery(connect->GetObjFilterQuery("q.name", "q.owner", "queue")),
+                                   {"OWNER", "NAME", "QUEUE_TABLE", "QUEUE_TYPE"},
+                                   {{"HR", "jobs q", "JOBS_QT", "NORMAL_QUEUE"}})});
+      TOracleSchema& schema = FreshSchema();
+      std::vector<std::string> reports;
+      loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+        reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+        if (cancel)
+          Status = TRunStatus::rsCancel;
+      };
+      EXPECT_EQ((loader.get()->*c.Run)(), !cancel);
+      EXPECT_EQ(reports, std::vector<std::string>{std::string(c.Text) + " 100/100"});
+      EXPECT_EQ(Alerts(), "");
+      if (c.Run == &TOracleLoad::LoadQueues) {
+        ASSERT_EQ(schema.Queues().Count(), 1);
+        EXPECT_NE(schema.Queues().GetDict("HR.\"jobs q\""), nullptr) << "registered quoted";
+        EXPECT_EQ(dynamic_cast<TOracleQueue*>(schema.Queues().Get(0))->QueueTable, "JOBS_QT");
+      } else {
+        EXPECT_TRUE(Sent().empty()) << "no catalog query";
+      }
+    }
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Queue}");
+  int reports = 0;
+  loader->OnProcess = [&](const std::string&, int, int, TRunStatus&) { ++reports; };
+  EXPECT_TRUE(loader->LoadQueues());
+  EXPECT_EQ(reports, 0);
+  EXPECT_TRUE(Sent().empty());
+}
+
+// View progress carries the total 1000 up to and including row 1000, then 2000; a failing view
+// or view column statement fails its step with its own alert.
+TEST_F(TOracleTableStepsTest, ViewProgressGrowsItsTotalAndFailuresAreTold) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("vws.view_name", "vws.owner", "view");
+  const std::string column_filter = connect->GetColFilterQuery("vcols.column_name", "vcols.owner");
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 1010; ++i) {
+    std::vector<std::string> row(12, "<null>");
+    row[0] = fmt::format("V{:04}", i);
+    row[1] = "HR";
+    row[3] = "select 1 from dual";
+    rows.push_back(row);
+  }
+  rows[4][0] = "aq$_jobs_v"; // an advanced-queuing view, in any letter case
+  Prepare({Answer(OracleViewsQuery(v, filter), std::vector<std::string>(12, "C"), rows)});
+  TOracleSchema& schema = FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    if (Pos >= 990 || Total == 100)
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  ASSERT_TRUE(loader->LoadViews()) << Alerts();
+  EXPECT_EQ(reports, (std::vector<std::string>{"Loading Views 990/1000", "Loading Views 1000/1000",
+                                               "Loading Views 1010/2000", "Loading Views 100/100"}));
+  EXPECT_EQ(schema.Views().Count(), 1009);
+  EXPECT_EQ(schema.Views().GetDict("HR.\"aq$_jobs_v\""), nullptr);
+
+  for (const bool columns : {false, true}) {
+    SCOPED_TRACE(columns ? "view columns" : "views");
+    db::TFixtureEntry failing = columns ? Answer(OracleViewColumnsQuery(column_filter), {"A"}, {})
+                                        : Answer(OracleViewsQuery(v, filter), {"A"}, {});
+    failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    Prepare({failing});
+    FreshSchema();
+    EXPECT_FALSE(columns ? loader->LoadViewColumns() : loader->LoadViews());
+    EXPECT_EQ(Alerts().rfind(columns ? "Within:View Columns - ORA-00942" : "Within:Load Views - ORA-00942", 0),
+              0u)
+        << Alerts();
+  }
+}
+
 } // namespace
 } // namespace orv
