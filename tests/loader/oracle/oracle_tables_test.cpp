@@ -31,6 +31,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <unistd.h>
 
@@ -948,6 +949,84 @@ TEST_F(TOracleTableStepsTest, ViewProgressGrowsItsTotalAndFailuresAreTold) {
     EXPECT_EQ(Alerts().rfind(columns ? "Within:View Columns - ORA-00942" : "Within:Load Views - ORA-00942", 0),
               0u)
         << Alerts();
+  }
+}
+
+
+// The constraints step on a 10g server: the statement asks for read-only views (type O), which
+// mark their view; a key over three columns takes its rows in order and the next constraint
+// starts after them; constraints of tables not loaded pass silently; progress counts from the
+// first row against 500; a failing statement fails the step with its alert.
+TEST_F(TOracleTableStepsTest, ConstraintsStepReadsOldServersReadOnlyViewsAndConsecutiveKeyRows) {
+  const TOracleVersion v = TOracleVersion::svo10i;
+  EXPECT_TRUE(std::ranges::count(OracleConstraintsQuery(v, ""), "WHERE cons.constraint_type IN ('P', 'U', 'C', 'V', 'O')"));
+  EXPECT_TRUE(std::ranges::count(OracleConstraintsQuery(TOracleVersion::svo11i, ""),
+                                 "WHERE cons.constraint_type IN ('P', 'U', 'C', 'V')"));
+  const auto row = [](const std::string& Table, const std::string& Name, const std::string& Type,
+                      const std::string& Column, const std::string& Position) {
+    std::vector<std::string> r(17, "<null>");
+    r[0] = "HR";
+    r[1] = Table;
+    r[2] = Name;
+    r[3] = Type;
+    r[6] = "USER NAME";
+    r[11] = Column;
+    r[12] = Position;
+    return r;
+  };
+  const std::vector<std::vector<std::string>> rows = {
+      row("GONE", "GONE_PK", "P", "ID", "1"),
+      row("RO_V", "SYS_C0099", "O", "<null>", "<null>"),
+      row("T", "T_PK", "P", "A", "1"),
+      row("T", "T_PK", "P", "B", "2"),
+      row("T", "T_PK", "P", "C", "3"),
+      row("T", "T_UK", "U", "D", "1")};
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({}, "10.2.0.5.0");
+    db::TFixtureEntry answer =
+        Answer(OracleConstraintsQuery(v, connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint")),
+               std::vector<std::string>(17, "C"), rows);
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    auto view = std::make_unique<TOracleView>();
+    view->SetOwner("HR");
+    view->SetName("RO_V");
+    TOracleView* ro = view.get();
+    schema.Views().AddDict("HR.RO_V", std::move(view));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+    };
+    EXPECT_EQ(loader->LoadConstraints(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Constraints - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "") << "a constraint of a table not loaded passes silently";
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Constraints 0/500", "Loading Constraints 100/100"}));
+    EXPECT_TRUE(ro->IsReadOnly);
+    ASSERT_EQ(t->Constraints().Count(), 2);
+    auto* pk = dynamic_cast<TOracleConstraint*>(t->Constraints().GetDict("T_PK.HR"));
+    ASSERT_NE(pk, nullptr);
+    std::string columns;
+    for (TObject* item : pk->Columns()) {
+      auto* column = dynamic_cast<TOracleConstraintCol*>(item);
+      columns += column->ColName + std::to_string(column->ColPos) + " ";
+    }
+    EXPECT_EQ(columns, "A1 B2 C3 ");
+    auto* uk = dynamic_cast<TOracleConstraint*>(t->Constraints().GetDict("T_UK.HR"));
+    ASSERT_NE(uk, nullptr);
+    EXPECT_EQ(uk->Columns().Count(), 1);
+    EXPECT_EQ(uk->IndexOwner, "") << "no index named, no index owner";
+    EXPECT_EQ(loader->Constraints.size(), 2u);
   }
 }
 
