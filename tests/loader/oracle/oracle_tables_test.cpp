@@ -1030,5 +1030,116 @@ TEST_F(TOracleTableStepsTest, ConstraintsStepReadsOldServersReadOnlyViewsAndCons
   }
 }
 
+
+// Without a schema filter the extra index list names every loaded key constraint's index, so
+// an index the object filter leaves out (a system schema, a name pattern) still reaches its
+// key; owners and names are sorted with letter case ignored. The index statement carries it.
+TEST_F(TOracleTableStepsTest, WithoutASchemaFilterTheExtraIndexListNamesEveryKeysIndex) {
+  info.SetSchemaToInclude("");
+  Prepare({});
+  FreshSchema();
+  loader->SetSchemaFilter("");
+  std::vector<std::unique_ptr<TOracleConstraint>> keys;
+  for (const auto& [owner, name] : std::vector<std::pair<std::string, std::string>>{
+           {"OTHER", "UK_C"}, {"HR", "PK_B"}, {"HR", "\"pk_a\""}, {"\"app\"", "PK_D"}}) {
+    keys.push_back(std::make_unique<TOracleConstraint>());
+    keys.back()->ConstraintName = name;
+    keys.back()->IndexOwner = owner;
+    keys.back()->IndexName = name;
+    loader->Constraints.emplace(name + "." + owner, keys.back().get());
+  }
+  const std::string extra = loader->GetExtraIndexList("inds.owner", "inds.index_name");
+  EXPECT_EQ(extra, "Or (inds.owner = 'app' And inds.index_name In ('PK_D'))\r\n"
+                   "Or (inds.owner = 'HR' And inds.index_name In ('pk_a', 'PK_B'))\r\n"
+                   "Or (inds.owner = 'OTHER' And inds.index_name In ('UK_C'))");
+
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  recorded->AddEntries({Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"),
+                                                  extra),
+                               std::vector<std::string>(45, "C"), {})});
+  recorded->ClearStatements();
+  EXPECT_TRUE(loader->LoadIndexes()) << Alerts();
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_NE(Sent()[0].find("Or (inds.owner = 'OTHER' And inds.index_name In ('UK_C'))"), std::string::npos);
+  EXPECT_EQ(Alerts(), "");
+}
+
+
+// The indexes step on a 10g server: plain index objects and a statement selecting nulls for
+// visibility and interval; a one-column index on a nested-table column takes its unique key
+// away with it; an index whose table was not loaded passes silently; "DEFAULT" storage is
+// empty; progress starts at the first index; a failing statement fails the step with its alert.
+TEST_F(TOracleTableStepsTest, IndexesStepOnAnOldServerDropsNestedKeysAndUnloadedTablesIndexes) {
+  const TOracleVersion v = TOracleVersion::svo10i;
+  const std::vector<std::string> lines = OracleIndexesQuery(v, "", "");
+  EXPECT_TRUE(std::ranges::count(lines, "null as visibility,"));
+  EXPECT_TRUE(std::ranges::count(lines, "null as interval,"));
+  EXPECT_TRUE(std::ranges::count(OracleIndexesQuery(TOracleVersion::svo11i, "", ""), "inds.visibility,"));
+  const auto row = [](const std::string& Index, const std::string& Table, const std::string& Column) {
+    std::vector<std::string> r(45, "<null>");
+    r[0] = "HR";
+    r[1] = Index;
+    r[2] = "NORMAL";
+    r[3] = r[16] = "HR";
+    r[4] = r[17] = Table;
+    r[5] = "TABLE";
+    r[7] = "UNIQUE";
+    r[18] = Column;
+    r[19] = "1";
+    r[20] = "ASC";
+    r[24] = "DEFAULT";
+    return r;
+  };
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({}, "10.2.0.5.0");
+    db::TFixtureEntry answer =
+        Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+               std::vector<std::string>(45, "C"),
+               {row("GONE_IX", "GONE", "ID"), row("T_IX", "T", "A"), row("T_NT_UK", "T", "NT")});
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    auto nested = std::make_unique<TOracleColumn>();
+    nested->ColName = "NT";
+    nested->NestTable = "T_NT_STORE";
+    schema.NestedTables().Add(nested.get());
+    t->Columns().Add(std::move(nested));
+    auto key = std::make_unique<TOracleConstraint>();
+    key->ConstraintName = "T_NT_UK";
+    key->IndexOwner = "HR";
+    key->IndexName = "T_NT_UK";
+    key->InTable = t;
+    loader->Constraints.emplace("T_NT_UK.HR", key.get());
+    t->Constraints().AddDict("T_NT_UK.HR", std::move(key));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+    };
+    EXPECT_EQ(loader->LoadIndexes(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Indexes - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "") << "an index of a table not loaded passes silently";
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Indexes 0/500", "Loading Indexes 100/100"}));
+    EXPECT_EQ(t->Constraints().Count(), 0) << "the nested-table key goes with its index";
+    EXPECT_FALSE(loader->Constraints.contains("T_NT_UK.HR"));
+    ASSERT_EQ(t->Indexes().Count(), 1);
+    auto* index = dynamic_cast<TOracleIndex*>(t->Indexes().Get(0));
+    EXPECT_EQ(index->IndexName(), "T_IX");
+    EXPECT_EQ(index->ClassName(), "TOracleIndex") << "servers before 11.1";
+    EXPECT_EQ(index->InitialExtent, "");
+    EXPECT_EQ(index->InTableView, t);
+    EXPECT_EQ(loader->Indexes.size(), 1u);
+  }
+}
+
 } // namespace
 } // namespace orv
