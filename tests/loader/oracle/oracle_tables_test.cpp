@@ -1141,5 +1141,57 @@ TEST_F(TOracleTableStepsTest, IndexesStepOnAnOldServerDropsNestedKeysAndUnloaded
   }
 }
 
+
+// A foreign key referencing a view's key is warned about and dropped; one of a table not loaded
+// passes silently; a failing statement fails the step with "Load FKs".
+TEST_F(TOracleTableStepsTest, ForeignKeysToViewsAreWarnedAboutAndFailuresAreTold) {
+  const auto row = [](const std::string& Table, const std::string& Name, const std::string& Ref) {
+    std::vector<std::string> r(14, "<null>");
+    r[0] = "HR";
+    r[1] = Table;
+    r[2] = Name;
+    r[3] = "HR";
+    r[4] = Ref;
+    r[10] = "A";
+    r[11] = "1";
+    return r;
+  };
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    db::TFixtureEntry answer =
+        Answer(OracleForeignKeysQuery(connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "foreign key")),
+               std::vector<std::string>(14, "C"), {row("GONE", "GONE_FK", "V_PK"), row("T", "T_V_FK", "V_PK")});
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    auto view = std::make_unique<TOracleView>();
+    view->SetOwner("HR");
+    view->SetName("V");
+    TOracleView* v = view.get();
+    schema.Views().AddDict("HR.V", std::move(view));
+    auto key = std::make_unique<TOracleConstraint>();
+    key->ConstraintName = "V_PK";
+    key->InTable = v;
+    loader->Constraints.emplace("V_PK.HR", key.get());
+    v->Constraints().Add(std::move(key));
+    EXPECT_EQ(loader->LoadForeignKeys(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load FKs - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "Within:T_V_FK - Foreign Key Reference T_V_FK to View not supported.\n"
+                        "Within:Foreign Key - No reference table for foreign key T_V_FK on HR.T\n");
+    EXPECT_EQ(t->ForeignKeys().Count(), 0);
+    EXPECT_TRUE(loader->ForeignKeys.empty());
+  }
+}
+
 } // namespace
 } // namespace orv
