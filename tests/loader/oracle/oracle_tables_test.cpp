@@ -1193,5 +1193,51 @@ TEST_F(TOracleTableStepsTest, ForeignKeysToViewsAreWarnedAboutAndFailuresAreTold
   }
 }
 
+
+// The object types step: with no types it still makes its final report; progress comes every
+// tenth type against 500 and a cancel ends it with False, keeping what was read; a failing
+// statement fails it with "Load UDTs".
+TEST_F(TOracleTableStepsTest, ObjectTypesStepReportsCancelsAndTellsFailures) {
+  struct TCase {
+    const char* Name;
+    int Types;
+    bool Cancel, Fail, Result;
+    std::vector<std::string> Reports;
+    int Loaded;
+  };
+  for (const TCase& c :
+       {TCase{"no types", 0, false, false, true, {"Loading User Defined Data Types 100/100"}, 0},
+        TCase{"cancelled", 12, true, false, false, {"Loading User Defined Data Types 10/500"}, 9},
+        TCase{"failing", 0, false, true, false, {}, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Prepare({});
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= c.Types; ++i)
+      rows.push_back({"HR", fmt::format("T{:02}", i), "VALID", "<null>", "<null>", "<null>"});
+    db::TFixtureEntry types =
+        Answer(OracleTypesQuery(connect->GetObjFilterQuery("typs.type_name", "typs.owner", "user defined type")),
+               std::vector<std::string>(6, "C"), rows);
+    if (c.Fail)
+      types.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries(
+        {types, Answer(OracleCollectionTypesQuery(connect->GetObjFilterQuery("", "cols.owner", "user defined type")),
+                       std::vector<std::string>(7, "C"), {})});
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (c.Cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadUDTs(), c.Result);
+    EXPECT_EQ(reports, c.Reports);
+    EXPECT_EQ(schema.UDTs().Count(), c.Loaded);
+    if (c.Fail)
+      EXPECT_EQ(Alerts().rfind("Within:Load UDTs - ORA-00942", 0), 0u) << Alerts();
+    else
+      EXPECT_EQ(Alerts(), "");
+  }
+}
+
 } // namespace
 } // namespace orv
