@@ -1239,5 +1239,62 @@ TEST_F(TOracleTableStepsTest, ObjectTypesStepReportsCancelsAndTellsFailures) {
   }
 }
 
+
+// The code steps: the procedures step ticks under "Loading Procedures/Functions" and ends with
+// "Loading Procedures"; the source step fills only loaded objects (trigger lines and lines of
+// objects not loaded change nothing); failing statements are told as "Functions Packages" and
+// "Load Source".
+TEST_F(TOracleTableStepsTest, CodeStepsReportFillOnlyLoadedObjectsAndTellFailures) {
+  const auto procedures = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= 10; ++i)
+      rows.push_back({"PROCEDURE", "HR", fmt::format("P{:02}", i), "INVALID", "<null>"});
+    return Answer(OracleProceduresQuery("'PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY'",
+                                        connect->GetObjFilterQuery("objs.object_name", "objs.owner", "")),
+                  std::vector<std::string>(5, "C"), rows);
+  };
+  const auto source = [&] {
+    return Answer(OracleSourceQuery(connect->GetObjFilterQuery("", "s.owner", "source")),
+                  std::vector<std::string>(5, "C"),
+                  {{"PROCEDURE", "HR", "GONE", "PROCEDURE gone IS\n", "1"},
+                   {"PROCEDURE", "HR", "P01", "PROCEDURE p01 IS\n", "1"},
+                   {"PROCEDURE", "HR", "P01", "BEGIN NULL; END;", "2"},
+                   {"TRIGGER", "HR", "P01", "TRIGGER p01\n", "1"}});
+  };
+  Prepare({});
+  recorded->AddEntries({procedures(), source()});
+  TOracleSchema& schema = FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  ASSERT_TRUE(loader->LoadProcedures()) << Alerts();
+  EXPECT_EQ(reports, (std::vector<std::string>{"Loading Procedures/Functions 10/500", "Loading Procedures 100/100"}));
+  ASSERT_EQ(schema.Procedures().Count(), 10);
+  auto* p01 = dynamic_cast<TOracleStoredProcedure*>(schema.Procedures().GetDict("HR.P01"));
+  ASSERT_NE(p01, nullptr);
+  EXPECT_FALSE(p01->Valid);
+  reports.clear();
+  ASSERT_TRUE(loader->LoadSource()) << Alerts();
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Object Definitions 100/100"});
+  EXPECT_EQ(p01->Title, "PROCEDURE p01 IS\n");
+  EXPECT_EQ(p01->Definition(), " p01 IS\nBEGIN NULL; END;") << "the trigger line changes nothing";
+  EXPECT_EQ(schema.Procedures().GetDict("HR.GONE"), nullptr);
+  EXPECT_EQ(Alerts(), "");
+
+  for (const bool source_step : {false, true}) {
+    SCOPED_TRACE(source_step ? "source" : "procedures");
+    Prepare({});
+    db::TFixtureEntry failing = source_step ? source() : procedures();
+    failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({failing});
+    FreshSchema();
+    EXPECT_FALSE(source_step ? loader->LoadSource() : loader->LoadProcedures());
+    EXPECT_EQ(Alerts().rfind(source_step ? "Within:Load Source - ORA-00942" : "Within:Functions Packages - ORA-00942", 0),
+              0u)
+        << Alerts();
+  }
+}
+
 } // namespace
 } // namespace orv
