@@ -458,6 +458,44 @@ TEST(SubListCompareTest, TriggersPairByNameUnlessTheMapSendsTheirOwnerElsewhere)
   }
 }
 
+// Keys differing only in case pair when names are compared without case, and stay apart
+// otherwise; a cancel set before the merge stops it with a failure, not a partial group.
+TEST(SubListCompareTest, CaseFoldPairsKeysAndCancelStopsTheMerge) {
+  struct TCase {
+    const char* Name;
+    bool IgnoreCase;
+    bool Cancel;
+    bool Succeeds;
+    int Results;
+  };
+  const TCase cases[] = {
+      {"case ignored", true, false, true, 1},
+      {"case kept", false, false, true, 2},
+      {"cancelled", true, true, false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_table = AddTable(*source, "public", "t");
+    TBaseTable& target_table = AddTable(*target, "public", "t");
+    AddGrant(source_table, "Reader", "SELECT");
+    AddGrant(target_table, "reader", "SELECT");
+    TCompareRun run(std::move(source), std::move(target));
+    run.CompareOptions().IgnoreObjectNameCase = c.IgnoreCase;
+    run.Engine->SetClosingDown(c.Cancel);
+    TCompareResult parent;
+    bool changed = false;
+    EXPECT_EQ(run.Engine->CompareSubList(&source_table.Permissions(),
+                                         &target_table.Permissions(), parent, changed),
+              c.Succeeds);
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetResultCount(), c.Results);
+    EXPECT_EQ(changed, c.Results == 2);
+  }
+}
+
 TEST(SubListCompareTest, GrantOnlyInSourceIsSameWhenPermissionsNeedTheirUser) {
   auto source = Schema();
   auto target = Schema();

@@ -268,6 +268,28 @@ TEST_F(TAssemblyFixture, TableDropAlertOnceForAStepInBothLists) {
   EXPECT_EQ(Alerts.Items(0)->Msg, "DROP Table dbo.T may cause loss of data");
 }
 
+// A column change step that drops a column warns of the data it holds, naming the table and
+// the column of the side the step works on; a computed column holds none.
+TEST_F(TAssemblyFixture, ColumnDropStepWarnsOfDataLossUnlessComputed) {
+  for (const bool computed : {false, true}) {
+    SCOPED_TRACE(computed ? "computed" : "stored");
+    Alerts.Clear();
+    auto* column = T->Columns().As<TColumn>(1);
+    column->Computed = computed;
+    M->NewScript(nullptr, nullptr, column, T, D::tdNone, D::tdDropColumn, true);
+    M->GoMakeScripts();
+    std::vector<std::string> told;
+    for (int alert_idx = 0; alert_idx < Alerts.Count(); ++alert_idx)
+      if (Alerts.Items(alert_idx)->Header == "Droppping Column") {
+        told.push_back(Alerts.Items(alert_idx)->Msg);
+        EXPECT_EQ(Alerts.Items(alert_idx)->AlertType, TErrorState::esBad);
+      }
+    EXPECT_EQ(told, computed ? std::vector<std::string>{}
+                             : std::vector<std::string>{
+                                   "dbo.T is DROPPING COLUMN \"b\" and data may be lost."});
+  }
+}
+
 TEST_F(TAssemblyFixture, FailedStepNamesPositionObjectAndCause) {
   M->NewDropScript(U, nullptr, D::tdDropTable);
   M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);

@@ -304,6 +304,40 @@ TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
             "All columns in Target Table dbo.T are to be dropped or modified.");
 }
 
+// A computed column cannot be altered: a changed one is dropped and added again, a stored one
+// with the same change is altered in place.
+TEST_F(TTableChangeFixture, ChangedComputedColumnIsDroppedAndAddedNotAltered) {
+  for (const bool computed : {false, true}) {
+    SCOPED_TRACE(computed ? "computed" : "stored");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    Src = AddTable(*P.Source, "dbo", computed ? "C" : "P", {{"Id"}, {"Total", "int", 4}});
+    Tgt = AddTable(*P.Target, "dbo", computed ? "C" : "P", {{"Id"}, {"Total", "int", 4}});
+    Col(*Src, 1)->Computed = computed;
+    Col(*Tgt, 1)->Computed = computed;
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "Nullable,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "Nullable,");
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    if (computed) {
+      EXPECT_EQ(Steps(), (std::vector<std::string>{"tdUpdateTableDrops/tdNone",
+                                                   "tdNone/tdUpdateTableCreates"}));
+      EXPECT_EQ(Protected(true), (std::vector<std::string>{"tdDropColumn:Total"}));
+      EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdCreateColumn:Total"}));
+    } else {
+      EXPECT_EQ(Steps(), (std::vector<std::string>{"tdNone/tdUpdateTableCreates"}));
+      EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdAlterColumn:Total"}));
+    }
+  }
+}
+
 TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
   // A column that publishes its default.
   Src = AddTable<TSQL2005Column>(*P.Source, "dbo", "T", {{"Id"}});
