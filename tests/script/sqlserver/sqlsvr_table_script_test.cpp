@@ -201,6 +201,22 @@ TEST_F(TSQLSvrTables, RebuildPathsAllTestTheCopyBeforeDropping) {
   ExpectRunnableTSql(empty);
 }
 
+// Owners ignored by the compare: the old table that the swap drops is still named with its
+// owner, so that the drop cannot reach a table of the same name in another schema; a column
+// that the old table lacks is filled with NULL.
+TEST_F(TSQLSvrTables, SwapDropsTheOldTableByItsOwnerWhenOwnersAreIgnored) {
+  Fx.Compare().IgnoreOwners = true;
+  AddColumn(*Source, "Id", "int");
+  AddColumn(*Source, "New", "int");
+  Copy("Id");
+  Copy("New")->IsTargetDefined = false;
+  const std::string script = Rebuild();
+  EXPECT_NE(script.find("SELECT [Id], NULL\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("  DROP TABLE [dbo].[T]\r\nEND"), std::string::npos) << script;
+  ExpectEveryDropTestsTheCopy(script);
+  ExpectRunnableTSql(script);
+}
+
 TEST_F(TSQLSvrTables, TemporaryIndexNamesAreRenamedAfterTheSwap) {
   AddColumn(*Source, "Id", "int");
   auto index = std::make_unique<TSQL2008Index>();
