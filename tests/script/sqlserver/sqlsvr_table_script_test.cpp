@@ -334,6 +334,21 @@ TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
   EXPECT_TRUE(older->Script().Empty());
 }
 
+// Versioning back on names its history table when it has one, after its progress line.
+TEST_F(TSQLSvrTables, VersioningOnNamesTheHistoryTable) {
+  Target->TemporalType = 2;
+  Target->HistoryTableOwner = "h]s";
+  Target->HistoryTableName = "T'History";
+  auto writer = Writer(Target.get());
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->DescribeStartVersioning(Target.get()));
+  EXPECT_EQ(Text(writer->Script()),
+            "PRINT N'Changing Versioning on dbo.T to ON'\r\nGO\r\n"
+            "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = "
+            "[h]]s].[T'History]))\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
+}
+
 // The indexes of a table or view but its primary key, each in its own batch, with the hint
 // over them and each index's extended property after its index.
 TEST_F(TSQLSvrTables, IndexesWithoutThePrimaryKeyOfTablesAndViews) {
