@@ -262,6 +262,28 @@ TEST(TSQLSvrEngineFlow, AlertTextsNameTheObject) {
                    }));
 }
 
+// A module whose text the loader could not read (the encryption marker alone) is neither
+// created nor changed: the alert says so, and no request stands for it.
+TEST(TSQLSvrEngineFlow, EncryptedModulesWithoutTheirTextAreNotScripted) {
+  TFlow<> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* view = Make<TSQL2008View>(owned, "dbo", "Secret");
+  view->Encrypted = true;
+  view->SetDefinition("-- The object is encrypted using WITH ENCRYPTION\r\n");
+  auto* procedure = Make<TSQL2005StoredProcedure>(owned, "dbo", "Hidden");
+  procedure->Encrypted = true;
+  procedure->SetDefinition("-- The object is encrypted using WITH ENCRYPTION\r\n");
+  f.Item(K::otView, f.Result(view, nullptr, S::osDeleted));
+  f.Item(K::otSP, f.Result(procedure, nullptr, S::osDeleted));
+  EXPECT_EQ(f.Walk(), TStrings{});
+  TStrings texts;
+  const TAlertList* alerts = f.E().Alerts();
+  for (int i = 0; alerts && i < alerts->Count(); ++i)
+    texts.push_back(alerts->Items(i)->Header + ": " + alerts->Items(i)->Msg);
+  EXPECT_EQ(texts, (TStrings{"Encrypted Object: dbo.Secret is encrypted and cannot be scripted",
+                             "Encrypted Object: dbo.Hidden is encrypted and cannot be scripted"}));
+}
+
 // A new file table for a database that has no file-table access yet: the script first sets the
 // database's FILESTREAM options from the source, then creates the table. The request names the
 // file table alone; the settings come from the run's two schemas.
