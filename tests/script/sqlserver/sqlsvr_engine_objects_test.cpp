@@ -17,6 +17,7 @@
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
+#include <algorithm>
 
 namespace orv::test {
 namespace {
@@ -249,6 +250,37 @@ TEST(SqlSvrEngineObjects, TypeBindingChangesAlterAndOtherChangesRebuild) {
     f.Run().ScriptModifiedUDT(f.Result(source, target), c.Force);
     EXPECT_EQ(f.Rows(), c.Rows);
   }
+}
+
+// A rebuilt type takes the routines that use it down: a function comes back from its source,
+// a procedure that the source lacks does not.
+TEST(SqlSvrEngineObjects, ARebuiltTypeTakesTheRoutinesThatUseItDown) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2008UDT>(f.Source->UDTs(), "dbo", "money_t");
+  auto* target = AddNamed<TSQL2008UDT>(f.Target->UDTs(), "dbo", "money_t");
+  source->BaseType = "bigint";
+  target->BaseType = "int";
+  target->SetID(5);
+  auto* function_t = AddNamed<TSQL2008UserFunction>(f.Target->Functions(), "dbo", "price_of");
+  function_t->SetID(11);
+  AddNamed<TSQL2008UserFunction>(f.Source->Functions(), "dbo", "price_of");
+  auto* procedure_t = AddNamed<TSQL2014StoredProcedure>(f.Target->Procedures(), "dbo", "reprice");
+  procedure_t->SetID(12);
+  for (int32_t referencing : {11, 12}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 5;
+    row->ReferencingID = referencing;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  f.Run().ScriptModifiedUDT(f.Result(source, target), false);
+  const TStrings rows = f.Rows();
+  const auto has = [&](const std::string& Row) {
+    return std::find(rows.begin(), rows.end(), Row) != rows.end();
+  };
+  EXPECT_TRUE(has("tdDropDependObject|tdNone -> dbo.price_of")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(has("tdNone|tdCreateObject dbo.price_of")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(has("tdDropDependObject|tdNone -> dbo.reprice")) << ::testing::PrintToString(rows);
+  EXPECT_FALSE(has("tdNone|tdCreateObject dbo.reprice")) << ::testing::PrintToString(rows);
 }
 
 TEST(SqlSvrEngineObjects, ViewFullTextIndexFollowsTheView) {
