@@ -482,7 +482,9 @@ TEST(SubListCompareTest, CaseFoldPairsKeysAndCancelStopsTheMerge) {
     AddGrant(source_table, "Reader", "SELECT");
     AddGrant(target_table, "reader", "SELECT");
     TCompareRun run(std::move(source), std::move(target));
+    // A run takes the option into the engine's own flag when it starts.
     run.CompareOptions().IgnoreObjectNameCase = c.IgnoreCase;
+    run.Engine->IgnoreNameCase = c.IgnoreCase;
     run.Engine->SetClosingDown(c.Cancel);
     TCompareResult parent;
     bool changed = false;

@@ -158,6 +158,11 @@ TEST_F(TConvertFixture, MySQLSourceBecomesSQLServer2008AndStoredOptionsStay) {
   TAlertList& alerts = Project.SourceSchema()->SchemaAlerts();
   ASSERT_GE(alerts.Count(), 1);
   EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Header, "Source Schema Conversion");
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Msg,
+            "The source schema has been converted to match the target schema complexity level. "
+            "Detail displayed for the source may not be a complete representation of the "
+            "underlying schema");
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->AlertType, TErrorState::esWarning);
 }
 
 TEST_F(TConvertFixture, AFailedDependencyAnalysisOfTheConvertedSchemaIsAWarning) {
