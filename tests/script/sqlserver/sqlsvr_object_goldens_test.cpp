@@ -488,6 +488,18 @@ TEST_F(TSQLSvrObjectGoldens, FullTextIndexEdgeCases) {
             std::string::npos)
       << Text(bare->PostTransScript());
   EXPECT_TRUE(Fx.Manager->StopTransaction);
+  // Each change-tracking mode has its option.
+  for (const auto& [mode, option] :
+       std::vector<std::pair<TTrackChanges, std::string>>{
+           {TTrackChanges::tcAuto, "CHANGE_TRACKING AUTO"},
+           {TTrackChanges::tcOff, "CHANGE_TRACKING OFF"}}) {
+    raw->TrackChanges = mode;
+    auto tracked = Make<TSQLSvr2005FullTextScript>(Table.get(), TGenScriptMode::gsmScripter, 2019);
+    EXPECT_TRUE(tracked->Describe());
+    EXPECT_NE(Text(tracked->PostTransScript()).find("WITH (" + option + ", STOPLIST OFF) "),
+              std::string::npos)
+        << Text(tracked->PostTransScript());
+  }
   // A 2005 view carries no full-text index; other modes than 1 change nothing.
   TSQL2005View view;
   view.SetName("v");
