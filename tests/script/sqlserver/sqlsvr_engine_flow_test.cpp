@@ -445,6 +445,40 @@ TEST(TSQLSvrEngineFlow, ARebuiltTableTakesItsSchemaBoundFunctionsAndFullTextInde
       << "only the schema-bound function is re-created with its table";
 }
 
+// A memory-optimised table takes the natively compiled procedures on it down and up again,
+// and a security policy over a table comes back with it; neither when the source lacks them.
+TEST(TSQLSvrEngineFlow, ARebuiltMemoryTableTakesItsProceduresAndPoliciesAlong) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Hot", {"id"}, 10);
+  auto* target = SqlTable(*f.Target, "dbo", "Hot", {"id"}, 10);
+  target->IsMemoryOpt = true;
+  AddNamed<TSQL2014StoredProcedure>(f.Target->Procedures(), "dbo", "usp_native", 30);
+  AddNamed<TSQL2014StoredProcedure>(f.Source->Procedures(), "dbo", "usp_native", 30);
+  AddNamed<TSQL2014StoredProcedure>(f.Target->Procedures(), "dbo", "usp_gone", 32);
+  AddNamed<TSQLSecurityPolicy>(f.Target->SecurityPolicy(), "dbo", "pol", 31);
+  AddNamed<TSQLSecurityPolicy>(f.Source->SecurityPolicy(), "dbo", "pol", 31);
+  for (auto [id, name] : {std::make_pair(30, "dbo.usp_native"), std::make_pair(31, "dbo.pol"),
+                          std::make_pair(32, "dbo.usp_gone")}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 10;
+    row->ReferencingID = id;
+    row->ReferencingName = name;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  f.E().SetTargetDepList(&f.Target->ComplexDependencyList());
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().DependObjectCheck(source, target, false);
+  TStrings rows;
+  for (TObject* object : f.E().DependentList())
+    rows.push_back(RowText(*dynamic_cast<TDependItem*>(object)));
+  EXPECT_EQ(rows, (TStrings{
+                      "tdDropObjectItem|tdNone -> dbo.usp_native",
+                      "tdNone|tdCreateObjectItem dbo.usp_native",
+                      "tdDropSecPolicy|tdNone -> dbo.pol",
+                      "tdNone|tdCreateSecPolicy dbo.pol",
+                  }));
+}
+
 TEST(TSQLSvrEngineFlow, ADroppedXmlSchemaCollectionProtectsTheXmlColumns) {
   TFlow<> f;
   auto* table = SqlTable(*f.Target, "dbo", "Docs", {"id", "doc"});

@@ -10,6 +10,8 @@
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_view.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/foreign_key.h"
 
 namespace orv::test {
 namespace {
@@ -332,6 +334,31 @@ TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
   auto older = Writer(&old);
   older->DescribeStopVersioning(&old, nullptr, true);
   EXPECT_TRUE(older->Script().Empty());
+}
+
+// What a table needs first: its schema (not dbo), its columns' types, defaults and rules,
+// the tables its keys reference (unless keys are ignored), and its full-text catalog.
+TEST_F(TSQLSvrTables, DependentItemsOfATable) {
+  auto table = MakeTable("sales", "Orders");
+  TSQL2008Column* id = AddColumn(*table, "Id", "int");
+  id->RuleName = "r_id";
+  id->RuleOwner = "dbo";
+  auto referenced = MakeTable("dbo", "Customers");
+  auto key = std::make_unique<TForeignKey>();
+  key->KeyName = "FK";
+  key->RefTable = referenced.get();
+  table->ForeignKeys().Add(std::move(key));
+  auto fti = std::make_unique<TSQLFullTextIndex>();
+  fti->Catalog = "Cat";
+  table->FullTextIndexes().Add(std::move(fti));
+  auto writer = Writer(table.get());
+  TStringList depends;
+  ASSERT_TRUE(writer->GetDependentItems(depends, false));
+  EXPECT_EQ(depends.ToVector(),
+            (std::vector<std::string>{"sales", "dbo.r_id", "dbo.Customers", "Cat"}));
+  TStringList without_keys;
+  ASSERT_TRUE(writer->GetDependentItems(without_keys, true));
+  EXPECT_EQ(without_keys.ToVector(), (std::vector<std::string>{"sales", "dbo.r_id", "Cat"}));
 }
 
 // Versioning back on names its history table when it has one, after its progress line.
