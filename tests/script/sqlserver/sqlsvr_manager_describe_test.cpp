@@ -14,6 +14,8 @@
 
 #include "model/sqlserver/sql_udt.h"
 
+#include "model/sqlserver/sql_full_text.h"
+
 namespace orv::test {
 namespace {
 
@@ -127,6 +129,37 @@ TEST_F(TSQLManagerDescribe, TypeBindingsAreUnboundAndBoundAgainByTheirPhases) {
             std::string::npos)
       << up;
   ExpectRunnableTSql(down + up);
+}
+
+// The database is made to track changes, and a full-text index's search property list is
+// switched off, each before the transaction and by its own phase.
+TEST_F(TSQLManagerDescribe, ChangeTrackingAndSearchListOffRunBeforeTheTransaction) {
+  auto* table = MakeTable<TSQL2017Table>("dbo", "Docs");
+  auto& source = dynamic_cast<TSQL2008Schema&>(*Source);
+  source.Retention_Period = 2;
+  source.Retention_Desc = "DAYS";
+  source.CT_Auto_Cleanup = true;
+  dynamic_cast<TSQL2008Schema&>(*Target).DatabaseName = "Shop";
+  auto track = Row(nullptr, nullptr, table, nullptr, D::tdAlterDBChangeTrack, D::tdNone);
+  Manager->Describe(*track, true);
+  const std::string tracking = Text();
+  EXPECT_NE(tracking.find("SET CHANGE_TRACKING = ON (CHANGE_RETENTION = 2 DAYS, AUTO_CLEANUP = ON)"),
+            std::string::npos)
+      << tracking;
+  EXPECT_NE(Manager->PreTransScript().Text().find("CHANGE_TRACKING"),
+            std::string::npos);
+  Manager->ClearAllScripts();
+  auto fti = std::make_unique<TSQL2012FullTextIndex>();
+  fti->Catalog = "Cat";
+  TSQL2012FullTextIndex* index = fti.get();
+  table->FullTextIndexes().Add(std::move(fti));
+  auto off = Row(nullptr, nullptr, index, table, D::tdSearchListOff, D::tdNone);
+  Manager->Describe(*off, true);
+  EXPECT_NE(Manager->PreTransScript()
+                .Text()
+                .find("ALTER FULLTEXT INDEX ON [dbo].[Docs] SET SEARCH PROPERTY LIST OFF"),
+            std::string::npos)
+      << Text();
 }
 
 TEST_F(TSQLManagerDescribe, UnhandledPhasesRaiseAndEndTheRow) {
