@@ -290,6 +290,16 @@ TEST_F(TAssemblyFixture, ColumnDropStepWarnsOfDataLossUnlessComputed) {
   }
 }
 
+// A plain drop of a default switches the de-duplication to its default-drop mode: another
+// drop of the same object that would also re-create it leaves both lists, so the object is
+// dropped once and not re-created by that step.
+TEST_F(TAssemblyFixture, DefaultDropTakesTheOtherDropAndItsRecreateAway) {
+  M->NewDropScript(U, nullptr, D::tdDropDefault);
+  M->NewScript(SrcT, nullptr, U, nullptr, D::tdDropObject, D::tdCreateObject, false);
+  M->GoMakeScripts();
+  EXPECT_EQ(Statements(), (std::vector<std::string>{"tdDropDefault dbo.U"}));
+}
+
 TEST_F(TAssemblyFixture, FailedStepNamesPositionObjectAndCause) {
   M->NewDropScript(U, nullptr, D::tdDropTable);
   M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
