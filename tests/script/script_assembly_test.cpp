@@ -300,6 +300,35 @@ TEST_F(TAssemblyFixture, DefaultDropTakesTheOtherDropAndItsRecreateAway) {
   EXPECT_EQ(Statements(), (std::vector<std::string>{"tdDropDefault dbo.U"}));
 }
 
+// Two drops of one object: a schema-bound view drop gives way to the plain view drop, and a
+// plain object drop gives way to the drop of a dependent object, which keeps its own drop only.
+TEST_F(TAssemblyFixture, DropsOfOneObjectGiveWayByTheirPhases) {
+  struct TCase {
+    const char* Name;
+    D First;
+    D Second;
+    bool OnView;
+    std::vector<std::string> Statements;
+  };
+  const TCase cases[] = {
+      {"schema-bound view then view", D::tdDropSchemaBoundView, D::tdDropView, true,
+       {"tdDropView dbo.V"}},
+      {"dependent object then object", D::tdDropDependObject, D::tdDropObject, false,
+       {"tdDropDependObject dbo.U"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    TBasicObject* object =
+        c.OnView ? static_cast<TBasicObject*>(AddTo<TBaseView>(P.Target->Views(), "dbo", "V"))
+                 : static_cast<TBasicObject*>(U);
+    M->NewDropScript(object, nullptr, c.First);
+    M->NewDropScript(object, nullptr, c.Second);
+    M->GoMakeScripts();
+    EXPECT_EQ(Statements(), c.Statements);
+  }
+}
+
 TEST_F(TAssemblyFixture, FailedStepNamesPositionObjectAndCause) {
   M->NewDropScript(U, nullptr, D::tdDropTable);
   M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
