@@ -5,6 +5,8 @@
 #include "script/recreate_check.h"
 
 #include "model/constraint_col.h"
+#include "model/extended_property.h"
+#include "model/trigger.h"
 #include "script_fixture.h"
 #include "support/changed_list.h"
 #include "test_dialect.h"
@@ -302,6 +304,43 @@ TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
   EXPECT_TRUE(recreate);
   EXPECT_EQ(E->Alerts()->Items(0)->Msg,
             "All columns in Target Table dbo.T are to be dropped or modified.");
+}
+
+// The sub-items of a changed table other than its columns: a trigger or property only in the
+// target is dropped, one only in the source created, a trigger whose text changed dropped and
+// created again, one that was only switched on or off enabled in place.
+TEST_F(TTableChangeFixture, TriggersAndPropertiesOfAChangedTable) {
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  const auto trigger = [](const char* Name) {
+    auto made = std::make_unique<TTrigger>();
+    made->SetName(Name);
+    made->SetOwner("dbo");
+    return made;
+  };
+  auto gone = trigger("tr_gone"), fresh = trigger("tr_new"), edited_s = trigger("tr_edit"),
+       edited_t = trigger("tr_edit"), switched_s = trigger("tr_switch"),
+       switched_t = trigger("tr_switch");
+  TExtendedProperty old_prop;
+  old_prop.PropName = "note";
+  TCompareResultGroup* triggers = AddGroup(Table.Properties(), "Triggers");
+  AddResult(*triggers, nullptr, gone.get(), S::osAdded);
+  AddResult(*triggers, fresh.get(), nullptr, S::osDeleted);
+  AddResult(*triggers, edited_s.get(), edited_t.get(), S::osModified)->DefinitionModified = true;
+  AddResult(*triggers, switched_s.get(), switched_t.get(), S::osModified, true, "Enabled,");
+  TCompareResultGroup* properties = AddGroup(Table.Properties(), "Properties");
+  AddResult(*properties, nullptr, &old_prop, S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_FALSE(recreate);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdDropTrigger/tdNone", "tdNone/tdCreateTrigger",
+                                               "tdDropTrigger/tdNone", "tdNone/tdCreateTrigger",
+                                               "tdNone/" + DescriptionToText(D::tdEnableTrigger),
+                                               "tdDropProperty/tdNone"}));
 }
 
 // A computed column cannot be altered: a changed one is dropped and added again, a stored one
