@@ -498,6 +498,37 @@ TEST(SubListCompareTest, CaseFoldPairsKeysAndCancelStopsTheMerge) {
   }
 }
 
+// A side without the list at all: every entry of the other side stands alone, in order.
+TEST(SubListCompareTest, AMissingListLeavesEveryEntryOfTheOtherSideAlone) {
+  for (const bool source_side : {true, false}) {
+    SCOPED_TRACE(source_side ? "only the source list" : "only the target list");
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_table = AddTable(*source, "public", "t");
+    TBaseTable& target_table = AddTable(*target, "public", "t");
+    TBaseTable& holder = source_side ? source_table : target_table;
+    AddGrant(holder, "b", "SELECT");
+    AddGrant(holder, "a", "SELECT");
+    TCompareRun run(std::move(source), std::move(target));
+    TCompareResult parent;
+    bool changed = false;
+    ASSERT_TRUE(run.Engine->CompareSubList(source_side ? &holder.Permissions() : nullptr,
+                                           source_side ? nullptr : &holder.Permissions(), parent,
+                                           changed));
+    EXPECT_TRUE(changed);
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ObjectType(), holder.Permissions().ListName);
+    ASSERT_EQ(group->GetResultCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const TCompareResult* result = group->Result(i);
+      EXPECT_EQ(result->Source() != nullptr, source_side);
+      EXPECT_EQ(result->Target() != nullptr, !source_side);
+      EXPECT_EQ(result->Status(), source_side ? TObjectStatus::osDeleted : TObjectStatus::osAdded);
+    }
+  }
+}
+
 TEST(SubListCompareTest, GrantOnlyInSourceIsSameWhenPermissionsNeedTheirUser) {
   auto source = Schema();
   auto target = Schema();
