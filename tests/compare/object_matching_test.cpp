@@ -542,6 +542,27 @@ TEST(SubListCompareTest, GrantOnlyInSourceIsSameWhenPermissionsNeedTheirUser) {
   ASSERT_TRUE(run.Engine->CompareSubList(&source_table.Permissions(),
                                          &target_table.Permissions(), parent, changed));
   EXPECT_FALSE(changed);
+
+  // A grant whose user the target has is compared as a pair all the same.
+  auto paired_source = Schema();
+  auto paired_target = Schema();
+  TBaseTable& s_table = AddTable(*paired_source, "public", "t");
+  TBaseTable& t_table = AddTable(*paired_target, "public", "t");
+  AddGrant(s_table, "reader", "SELECT");
+  AddGrant(t_table, "reader", "SELECT");
+  s_table.Permissions().As<TPostgreSQLModelGrant>(0)->ObjectKind = "TABLE";
+  t_table.Permissions().As<TPostgreSQLModelGrant>(0)->ObjectKind = "VIEW";
+  TCompareRun paired(std::move(paired_source), std::move(paired_target));
+  paired.Project->Options()->AllowPermissionsIfUserPresent = true;
+  TCompareResult pair_parent;
+  bool pair_changed = false;
+  ASSERT_TRUE(paired.Engine->CompareSubList(&s_table.Permissions(), &t_table.Permissions(),
+                                            pair_parent, pair_changed));
+  EXPECT_TRUE(pair_changed);
+  const auto* group = pair_parent.Properties().As<TCompareResultGroup>(0);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->GetResultCount(), 1);
+  EXPECT_EQ(group->Result(0)->Status(), TObjectStatus::osModified);
 }
 
 // ---- Rules -------------------------------------------------------------------------------------
