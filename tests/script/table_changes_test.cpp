@@ -113,6 +113,27 @@ TEST_F(TTableChangeFixture, SmallerRenamedColumnRebuildsUnlessForced) {
   EXPECT_TRUE(Col(*Src, 1)->IsRecreate);
 }
 
+// A renamed column whose type changed too cannot be renamed in place: the table is rebuilt.
+TEST_F(TTableChangeFixture, RenamedColumnOfAnotherTypeRebuildsTheTable) {
+  P.Script().AllowAutoMap = true;
+  // The same size on both sides: only the type tells them apart.
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"CustomerName", "int", 4}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"CustName", "varchar", 4}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,DataType,");
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+  AddResult(*Names, nullptr, Col(*Tgt, 1), S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(Steps().back(), "tdNone/tdRecreateTable");
+  EXPECT_TRUE(Col(*Src, 1)->IsRecreate);
+  EXPECT_TRUE(Src->IsSchemaMapped);
+}
+
 // A column whose precision or scale shrinks is altered with a fatal warning that data may be
 // lost; the check after a compare gives the same warnings and registers nothing.
 TEST_F(TTableChangeFixture, SmallerPrecisionOrScaleWarnsAsFatal) {
