@@ -103,7 +103,7 @@ TEST_F(TSQLSvrIndexes, HostileNamesInIndexStatementsAndGuards) {
             "IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = "
             "OBJECT_ID('[a\"b].[a''b]') AND name = N'a]b' )\r\n"
             "CREATE UNIQUE NONCLUSTERED INDEX [a]]b] ON [a\"b].[a'b] ([c]]d], [e'f]) "
-            "INCLUDE ([g\"h]) WITH (PAD_INDEX, IGNORE_DUP_KEY , ALLOW_PAGE_LOCKS = OFF) ");
+            "INCLUDE ([g\"h]) WITH (PAD_INDEX = ON, IGNORE_DUP_KEY = ON, ALLOW_PAGE_LOCKS = OFF) ");
   ExpectRunnableTSql(text + "\r\nGO\r\n");
 
   auto writer = Writer();

@@ -144,7 +144,7 @@ TEST_F(TSQLSvrTableConstraints, UniqueOptionsByLevel) {
   modern->DescribeConstraint(unique.get(), "T'1", "a]b", false, true);
   EXPECT_EQ(Text(modern->Constraints()),
             guard + "ALTER TABLE [a]]b].[T'1] ADD CONSTRAINT [U]]q] UNIQUE NONCLUSTERED ([c]]1], "
-                    "[c2]) WITH (FILLFACTOR = 80, PAD_INDEX ) ON [FG] ([p]]c]) \r\nGO\r\n");
+                    "[c2]) WITH (FILLFACTOR = 80, PAD_INDEX = ON) ON [FG] ([p]]c]) \r\nGO\r\n");
   auto legacy = Writer(2000);
   legacy->DescribeConstraint(unique.get(), "T'1", "a]b", false, true);
   EXPECT_NE(Text(legacy->Constraints()).find("UNIQUE NONCLUSTERED ([c]]1], [c2]) WITH FILLFACTOR = "
