@@ -1296,5 +1296,53 @@ TEST_F(TOracleTableStepsTest, CodeStepsReportFillOnlyLoadedObjectsAndTellFailure
   }
 }
 
+
+// The triggers step: {Trigger} skips it without a query; a trigger on another base object kind
+// goes among the schema triggers with its object type unchanged; progress every tenth trigger;
+// a failing statement is told as "Triggers".
+TEST_F(TOracleTableStepsTest, TriggersStepSkipsKeepsOtherKindsAmongSchemaTriggersAndTellsFailures) {
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Trigger}");
+  EXPECT_TRUE(loader->LoadTriggers());
+  EXPECT_TRUE(Sent().empty());
+
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= 10; ++i)
+      rows.push_back({fmt::format("TRG{:02}", i), "HR", "<null>", i == 1 ? "NESTED TABLE" : "SCHEMA", "<null>",
+                      "<null>", "TRG\n", "BEGIN NULL; END;", "DISABLED", "<null>"});
+    db::TFixtureEntry answer =
+        Answer(OracleTriggersQuery(connect->GetObjFilterQuery("trgs.trigger_name", "trgs.owner", "trigger")),
+               std::vector<std::string>(10, "C"), rows);
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+    };
+    EXPECT_EQ(loader->LoadTriggers(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Triggers - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Triggers 10/500", "Loading Triggers 100/100"}));
+    ASSERT_EQ(schema.DDLTriggers().Count(), 10);
+    EXPECT_EQ(schema.Triggers().Count(), 10);
+    auto* other = dynamic_cast<TOracleTrigger*>(schema.DDLTriggers().Get(0));
+    EXPECT_EQ(other->TriggerOwner, TTriggerOwner::toDB);
+    EXPECT_EQ(other->ObjectType(), TOracleTrigger().ObjectType()) << "unchanged for other base kinds";
+    auto* ddl = dynamic_cast<TOracleTrigger*>(schema.DDLTriggers().Get(1));
+    EXPECT_EQ(ddl->ObjectType(), TObjectType::otDDLTrigger);
+    EXPECT_FALSE(ddl->Enabled);
+    EXPECT_TRUE(ddl->Valid) << "a Null object status counts as valid";
+    EXPECT_EQ(ddl->Definition(), "TRIGGER TRG\nBEGIN NULL; END;");
+  }
+}
+
 } // namespace
 } // namespace orv
