@@ -288,5 +288,44 @@ TEST_F(TOracleSecurityTest, TablespacesLoadWithTheirDataAndTemporaryFiles) {
   EXPECT_TRUE(Sent().empty());
 }
 
+
+// {Users} skips the users step; a failing users statement, or a login that can read neither
+// sys.dba_users nor its own user, fails it as "Load users"; the roles step reports its end
+// also when no query ran.
+TEST_F(TOracleSecurityTest, UserStepSkipsUnderItsFilterAndFailuresAreTold) {
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Users}");
+  EXPECT_TRUE(loader->LoadUsers());
+  EXPECT_TRUE(Sent().empty());
+
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "with dictionary access" : "reduced");
+    std::vector<db::TFixtureEntry> entries;
+    for (const std::string& sql :
+         full ? std::vector<std::string>{JoinOracleLines(OracleUsersQuery("NVL(users.username,'$') IN ('HR')"))}
+              : std::vector<std::string>{
+                    JoinOracleLines(OracleReducedUsersQuery(OraUnreadPasswordText(options.LoadOptions()), false)),
+                    JoinOracleLines(OracleReducedUsersQuery(OraUnreadPasswordText(options.LoadOptions()), true))}) {
+      db::TFixtureEntry failing{.Sql = sql};
+      failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+      entries.push_back(failing);
+    }
+    Prepare(entries);
+    FreshSchema(full);
+    EXPECT_FALSE(loader->LoadUsers());
+    EXPECT_EQ(Alerts().rfind("Within:Load users - ORA-00942", 0), 0u) << Alerts();
+  }
+
+  Prepare({});
+  FreshSchema(false, false);
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(Msg + " " + std::to_string(Pos) + "/" + std::to_string(Total));
+  };
+  EXPECT_TRUE(loader->LoadRoles());
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Roles 100/100"});
+}
+
 } // namespace
 } // namespace orv
