@@ -380,5 +380,29 @@ TEST_F(TOracleSecurityTest, PermissionProgressAndACancelThatStillAttachesWhatWas
   EXPECT_EQ(reports, std::vector<std::string>{"Completed Loading Permissions"});
 }
 
+
+// {Catalog} skips the tablespaces step; the five built-in tablespaces are kept out by the
+// statement; the step ends with its "Loading Tablespaces" report.
+TEST_F(TOracleSecurityTest, TablespaceStepSkipsUnderItsFilterAndLeavesOutTheBuiltInOnes) {
+  const std::vector<std::string> lines = OracleTablespacesQuery(TOracleVersion::svo11_2i);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Where spaces.tablespace_name NOT IN ('SYSAUX', 'SYSTEM', 'TEMP', 'UNDOTBS1', 'USERS')"),
+            1);
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Catalog}");
+  EXPECT_TRUE(loader->LoadTablespaces());
+  EXPECT_TRUE(Sent().empty());
+
+  Prepare({Answer(lines, std::vector<std::string>(19, "C"), {})});
+  FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  EXPECT_TRUE(loader->LoadTablespaces()) << Alerts();
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Tablespaces 100/100"});
+}
+
 } // namespace
 } // namespace orv
