@@ -368,5 +368,35 @@ TEST_F(TOracleObjectsTest, LaterStepsReportTheirEndAndTellTheirFailures) {
     }
 }
 
+
+// Without tables the log groups step still runs its statement, passes rows of tables not loaded
+// without an alert and ends with its report; a failing statement is told as "Load Log Groups".
+TEST_F(TOracleObjectsTest, LogGroupsOfTablesNotLoadedPassSilentlyAndFailuresAreTold) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    db::TFixtureEntry answer =
+        Answer(OracleLogGroupsQuery(connect->GetObjFilterQuery("", "l.owner", "log group")),
+               std::vector<std::string>(9, "C"),
+               {{"HR", "GONE", "GONE_LG", "USER LOG GROUP", "ALWAYS", "USER NAME", "ID", "1", "LOG"}});
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(Msg + " " + std::to_string(Pos) + "/" + std::to_string(Total));
+    };
+    EXPECT_EQ(loader->LoadLogGroups(), !fail);
+    EXPECT_EQ(Sent().size(), 1u) << "the statement runs without tables too";
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Log Groups - ORA-00942", 0), 0u) << Alerts();
+    } else {
+      EXPECT_EQ(Alerts(), "");
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Log Groups 100/100"});
+    }
+  }
+}
+
 } // namespace
 } // namespace orv
