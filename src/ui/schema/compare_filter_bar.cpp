@@ -642,4 +642,9 @@ void TCompareFilterBar::FindText(const std::string& FindValue, int FindFeatures)
     FTab.SetNewFocusNode(nodes[hit]);
 }
 
+void TCompareFilterBar::SetAllColors() {
+  if (FItem)
+    FItem->SetAllColors();
+}
+
 } // namespace orv::ui

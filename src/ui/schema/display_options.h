@@ -59,6 +59,12 @@ public:
   QPushButton* bV5Style = nullptr;
   QToolButton* bHelp = nullptr;
 
+  /// Every separator line of the panel takes the colour layout's "Grid.Normal" background as
+  /// its pen; nothing without a colour layout.
+  void SetAllColors();
+  /// The same for every separator line inside Root, through nested panels.
+  static void ColourSeparators(QWidget* Root);
+
   /// Save Display Layout's click.
   void SaveLayoutClick();
   /// Reset's click.

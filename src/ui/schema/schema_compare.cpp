@@ -287,12 +287,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
                                          [this] { ToggleExpandAll(); }));
   AddAction("aECNode", "Expand Group", "Toggle expand or contract current group", {}, [this] { ToggleCurrentGroup(); });
-  AddAction("mSwitch", "Switch Windows", "", QKeySequence(Qt::Key_F7), [this] {
-    if (FTree->hasFocus() && FDetails->isVisible())
-      FDetails->setFocus();
-    else
-      FTree->setFocus();
-  });
+  AddAction("mSwitch", "Switch Windows", "", QKeySequence(Qt::Key_F7), [this] { SwitchWindows(); });
   AddAction("aGroupNone", "No Grouping", "", {}, [this] { ChangeGroupStyle(0); });
   AddAction("aGroupObjects", "Group by Object", "", {}, [this] { ChangeGroupStyle(1); });
   AddAction("aGroupDifferences", "Group by Difference", "", {}, [this] { ChangeGroupStyle(2); });
@@ -426,6 +421,35 @@ void TfSchemaCompare::ShowOnCStatus(const std::string& Text, bool End) {
     PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
 }
 
+void TfSchemaCompare::SwitchWindows() {
+  if (!FTree)
+    return;
+  auto can_focus = [](QWidget* Widget) {
+    return Widget && Widget->isVisible() && Widget->isEnabled() && Widget->focusPolicy() != Qt::NoFocus;
+  };
+  if (FTree->hasFocus()) {
+    if (!FCD || !FCD->isVisible())
+      return;
+    // The definition the user reads first: the left one, unless that side has none (its pane
+    // then holds only the blank lines that face the other side's).
+    TCmpPane& left = FCD->Panel()->PaneLeft();
+    const bool has_text = left.Text().find_first_not_of(" \t\r\n") != std::string::npos;
+    QWidget* pane = has_text ? left.Widget() : FCD->Panel()->PaneRight().Widget();
+    if (can_focus(pane))
+      pane->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
+  if (!FCD)
+    return;
+  QWidget* focused = QApplication::focusWidget();
+  auto holds = [focused](TCmpPane& Pane) {
+    QWidget* widget = Pane.Widget();
+    return focused && widget && (focused == widget || widget->isAncestorOf(focused));
+  };
+  if ((holds(FCD->Panel()->PaneLeft()) || holds(FCD->Panel()->PaneRight())) && can_focus(FTree))
+    FTree->setFocus(Qt::ShortcutFocusReason);
+}
+
 void TfSchemaCompare::ScriptExecuted() {
   if (FRoot)
     PostWindowMessage(FRoot, wmOnCScriptDone);
@@ -447,9 +471,15 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
     return true;
   case QEvent::StyleChange:
   case QEvent::PaletteChange:
-    // A new look: the grid colours again, then the event goes on as usual.
-    if (!FClosing && FLoaded)
+    // A new look: the grid colours again, the display's and the item panel's colours, and
+    // every shown row painted in them; then the event goes on as usual.
+    if (!FClosing && FLoaded) {
       SetGridColours();
+      if (FCD)
+        FCD->SetAllColors();
+      FFilterBar->SetAllColors();
+      FTree->viewport()->update();
+    }
     return false;
   case wmOnCStatus: {
     // The event owns the text: it goes with the event whatever happens here.

@@ -76,6 +76,8 @@ void TfSchemaCompare::SetGridColours() {
   if (!FTreeColors)
     FTreeColors = new TResultsTreeColors(*FTree);
   colours->GridColor("Grid", FTreeColors);
+  if (FDisplayOptions)
+    FDisplayOptions->SetAllColors();
   // The panels around the tree take its background.
   const QColor base = FTree->palette().color(QPalette::Base);
   for (QWidget* panel : {FRoot->findChild<QWidget*>("pResults"), FDetails}) {
