@@ -170,6 +170,13 @@ void TCompareDisplayOptions::SetDisplayGroup(int CurrentStyle, TCompareLayout* L
   FPauseGroupChange = false;
 }
 
+void TCompareDisplayOptions::ShowSort(int Key, bool Desc) {
+  FPauseGroupChange = true;
+  cbDesc->setChecked(Desc);
+  cbSort->setCurrentIndex(Key >= 0 && Key < cbSort->count() ? Key : 0);
+  FPauseGroupChange = false;
+}
+
 void TCompareDisplayOptions::SortChosen() {
   if (FPauseGroupChange || !OnSort)
     return;

@@ -28,6 +28,9 @@ public:
   /// The events stay quiet meanwhile.
   void SetDisplayGroup(int CurrentStyle, TCompareLayout* Layout);
   TCompareLayout* Layout() const { return FLayout; }
+  /// Shows a sort made elsewhere (a Ctrl+click on a column header): the key and the direction,
+  /// the events quiet.
+  void ShowSort(int Key, bool Desc);
 
   /// A grouping was chosen (0 none, 1 by object, 2 by difference); the list closed.
   std::function<void(int)> OnGroup;

@@ -317,8 +317,11 @@ void TfSchemaCompare::ToggleDisplayOptions() {
     FDisplayDrop->ClosePop(false, true);
     return;
   }
+  // The layout's settings as they stand, and the sort the tree has now (a Ctrl+click on a
+  // header sorts too).
   if (FLayout)
     FDisplayOptions->SetDisplayGroup(static_cast<int>(FLayout->GroupStyle), FLayout);
+  FDisplayOptions->ShowSort(FActiveSortCol, FActiveSortDir);
   QToolTip::hideText();
   FDisplayDrop->ShowPop(Button("bDisplayOptions"), FDisplayOptions, false);
 }

@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QToolButton>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
