@@ -206,5 +206,38 @@ TEST_F(CompareGroupRowsTest, ACtrlClickOnAHeaderSortsTurningTheDirectionAndTheDi
   form->ToggleDisplayOptions();
 }
 
+TEST_F(CompareGroupRowsTest, TheTypeTextShowsOnlyOnAWideTreeAndTheDateSettingMakesRowsTaller) {
+  ColorList()->Color("Grid.Normal").LightForeground = 0x0000FF; // red
+  TfSchemaCompare* form = RunPair("Type column", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  form->ChangeGroupStyle(0);
+  Pump();
+  const TResult* row = form->Rows().AllRows().back().get();
+  const QModelIndex type = form->Model()->IndexOf(row, 0);
+  auto red_in_type = [&] {
+    Pump();
+    const QImage shot = Shot(*form);
+    const QRect rect = form->Tree()->visualRect(form->Model()->IndexOf(row, 0));
+    int found = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        found += Near(shot.pixelColor(x, y), QColor(0xFF, 0, 0)) ? 1 : 0;
+    return found;
+  };
+  FMaster->resize(1400, 800);
+  ASSERT_GT(form->Tree()->viewport()->width(), 1024);
+  EXPECT_GT(red_in_type(), 0) << "a wide tree names the type";
+  FMaster->resize(900, 800);
+  ASSERT_LT(form->Tree()->viewport()->width(), 1024);
+  EXPECT_EQ(red_in_type(), 0) << "a narrow tree shows the type's picture alone";
+
+  EXPECT_EQ(form->Tree()->visualRect(type).height(), 24);
+  form->ToggleDisplayOptions();
+  form->DisplayOptions()->cbShowModDate->click();
+  form->ToggleDisplayOptions();
+  Pump();
+  EXPECT_EQ(form->Tree()->visualRect(form->Model()->IndexOf(row, 0)).height(), 35) << "Show Date Modified";
+}
+
 } // namespace
 } // namespace orv::ui
