@@ -142,6 +142,13 @@ void TfCompareDisplay::BuildWidgets() {
   title->addWidget(FSourceTitle, 1);
   title->addSpacing(60);
   title->addWidget(FTargetTitle, 1);
+  // Closes the title strip as unchecking "Show Title" does.
+  auto* hide_title = new QToolButton(FTitle);
+  hide_title->setObjectName("bHideTitle");
+  hide_title->setText("Close");
+  hide_title->setToolTip("Close extended display");
+  hide_title->setAutoRaise(true);
+  title->addWidget(hide_title);
   sql_column->addWidget(FTitle);
   FPanel = new TLarchCmpPanel(sql);
   FPanel->setObjectName("defCompare");
@@ -183,6 +190,7 @@ void TfCompareDisplay::BuildWidgets() {
     WriteLayout([On](TCompareLayout& L) { L.HideTitle = !On; });
   });
   show_title->setChecked(true);
+  connect(hide_title, &QToolButton::clicked, show_title, &QAction::trigger);
   FOptions->addSeparator();
   AddOption("mIncreaseFontSize", "&Increase Font Size", false, [this](bool) {
     FPanel->Zoom(1);
@@ -379,6 +387,7 @@ void TfCompareDisplay::Load(const std::string& DefinitionA, const std::string& D
     FPanel->ShowOnlyDiffs = layout->ShowDiffsOnly;
     FPanel->SetShowLineNums(layout->ShowLineNums);
     FPanel->AutoGraph = layout->ShowGraphic;
+    FPanel->ShowGraph(layout->ShowGraphic);
     OptionAction("mShowDiffsOnly")->setChecked(layout->ShowDiffsOnly);
     OptionAction("mShowLineNumbers")->setChecked(layout->ShowLineNums);
     OptionAction("mShowGraphicOverview")->setChecked(layout->ShowGraphic);

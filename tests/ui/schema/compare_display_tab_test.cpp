@@ -6,6 +6,8 @@
 #include "compare_tab_fixture.h"
 
 #include "compare/compare_result.h"
+#include "model/sqlserver/sql_trigger.h"
+#include "model/table.h"
 #include "project/layouts.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_rows.h"
@@ -20,6 +22,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +226,95 @@ TEST_F(CompareDisplayTabTest, TheHighlightersTakeTheDialectAndTheDisplaysColours
   EXPECT_EQ(panel->BracketForeColor, ColorList()->FGColor("Editor.BracketHighlight"));
   FMaster.reset();
   SetColorList(nullptr);
+}
+
+TEST_F(CompareDisplayTabTest, EachOptionWritesItsLayoutSettingAndTheNextResultOpensSo) {
+  TfSchemaCompare* form = RunSql("Options");
+  ASSERT_NE(form, nullptr);
+  const TResult* table = Find(*form, true, true, true);
+  const TResult* other = Find(*form, true, true, false);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(other, nullptr);
+  Show(*form, table);
+  TfCompareDisplay* display = form->Display();
+  ASSERT_NE(display, nullptr);
+  TLarchCmpPanel* panel = display->Panel();
+  TCompareLayout& layout = *form->Layout();
+  QWidget* title = display->findChild<QWidget*>("pTitle");
+  ASSERT_NE(title, nullptr);
+  struct TCase {
+    const char* Item;
+    bool TCompareLayout::*Setting;
+    bool Inverted;
+    std::function<bool()> Shown;
+  };
+  const TCase cases[] = {
+      {"mShowLineNumbers", &TCompareLayout::ShowLineNums, false, [&] { return panel->ShowLineNums(); }},
+      {"mShowDiffsOnly", &TCompareLayout::ShowDiffsOnly, false, [&] { return panel->ShowOnlyDiffs; }},
+      {"mShowGraphicOverview", &TCompareLayout::ShowGraphic, false, [&] { return panel->GraphVisible(); }},
+      {"mShowTitle", &TCompareLayout::HideTitle, true, [&] { return !title->isHidden(); }},
+      {"mKeepHigh", &TCompareLayout::KeepHighlight, false, [&] { return display->OptionAction("mKeepHigh")->isChecked(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Item);
+    QAction* item = display->OptionAction(c.Item);
+    ASSERT_NE(item, nullptr);
+    const bool was = item->isChecked();
+    item->trigger();
+    EXPECT_EQ(item->isChecked(), !was);
+    EXPECT_EQ(layout.*c.Setting != c.Inverted, !was) << "the item writes the layout";
+    EXPECT_EQ(c.Shown(), !was);
+    // The layout, changed behind the display, is what the next result opens with.
+    layout.*c.Setting = (was != c.Inverted);
+    Show(*form, other);
+    EXPECT_EQ(item->isChecked(), was);
+    EXPECT_EQ(c.Shown(), was);
+    Show(*form, table);
+  }
+  // The title strip's own close button acts as unchecking "Show Title".
+  auto* hide_title = display->findChild<QToolButton*>("bHideTitle");
+  ASSERT_NE(hide_title, nullptr);
+  EXPECT_EQ(hide_title->toolTip().toStdString(), "Close extended display");
+  layout.HideTitle = false;
+  Show(*form, table);
+  ASSERT_FALSE(title->isHidden());
+  hide_title->click();
+  EXPECT_TRUE(title->isHidden());
+  EXPECT_TRUE(layout.HideTitle);
+  EXPECT_FALSE(display->OptionAction("mShowTitle")->isChecked());
+}
+
+TEST_F(CompareDisplayTabTest, TheTriggersTabComparesTheTablesTriggerTexts) {
+  TfSchemaCompare* form = RunSql("Triggers");
+  ASSERT_NE(form, nullptr);
+  const TResult* table = Find(*form, true, true, true);
+  ASSERT_NE(table, nullptr);
+  auto* source = dynamic_cast<TBaseTable*>(const_cast<TBasicObject*>(table->CResult->Source()));
+  ASSERT_NE(source, nullptr);
+  auto trigger = std::make_unique<TSQLTrigger>();
+  trigger->SetName("orders_audit");
+  trigger->SetOwner(source->GetOwner());
+  trigger->OwnerOwner = source->GetOwner();
+  trigger->OwnerName = source->GetName();
+  trigger->SetDefinition("CREATE TRIGGER orders_audit ON dbo.orders AFTER INSERT AS SELECT 1");
+  source->Triggers().Add(std::move(trigger));
+  Show(*form, table);
+  TfCompareDisplay* display = form->Display();
+  ASSERT_NE(display, nullptr);
+  display->SelectTab(dtTriggers);
+  EXPECT_EQ(display->PageIndex(), 0) << "the texts page";
+  std::string left;
+  for (const std::string& line : display->Panel()->LeftText)
+    left += line + "\n";
+  EXPECT_NE(left.find("orders_audit"), std::string::npos) << left;
+  std::string right;
+  for (const std::string& line : display->Panel()->RightText)
+    right += line;
+  EXPECT_EQ(right.find("orders_audit"), std::string::npos) << "the target's table has no trigger";
+  EXPECT_FALSE(display->OptionAction("mShowLineNumbers")->isVisible()) << "only the SQL tab offers the text items";
+  display->SelectTab(dtSQL);
+  EXPECT_EQ(left.find("orders_audit") != std::string::npos, true);
+  EXPECT_TRUE(display->OptionAction("mShowLineNumbers")->isVisible());
 }
 
 } // namespace
