@@ -249,9 +249,9 @@ void TfSchemaCompare::SetStatus() {
   show("iAdded", FRows.TotalNIT);
   show("iDiff", FRows.TotalDiff);
   show("iDelete", FRows.TotalNIS);
-  FActions.Button("bDirection")->setToolTip(FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
-                                         ? "Change compare and scripting direction"
-                                         : "Schema equal - Nothing to script");
+  FActions.SetButtonHint("bDirection", FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
+                                           ? "Change compare and scripting direction"
+                                           : "Schema equal - Nothing to script");
 }
 
 void TfSchemaCompare::DisplayTotalChecked() {
