@@ -50,6 +50,10 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
         SelectBarTab(&first);
       FDetailsPanel->SetSearchPanel(1);
     }
+    // An object is not a group: its list goes, even when a Ctrl+click keeps the details as
+    // they were.
+    if (FSInfoItem)
+      FSInfoItem->vGroupInfo->hide();
     if (FSearchActive && Action("mDeepSearch")->isChecked())
       FDetailsPanel->SetSearchHighlight(FFind->text().toStdString(), Action("mRegEx")->isChecked(),
                                         !Action("mCase")->isChecked());

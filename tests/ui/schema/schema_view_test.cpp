@@ -906,6 +906,12 @@ TEST_F(SchemaViewTabTest, TheFirstTabNamesWhatItShowsAndACtrlClickLeavesItsName)
   form->NodeSelected(name, nullptr, group, /*CtrlOnly=*/false);
   EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
   EXPECT_TRUE(form->TabBar()->toolTip().isEmpty());
+  // A Ctrl+click on an object then hides the group's list, though it shows no other details.
+  ASSERT_NE(form->GroupInfo(), nullptr);
+  ASSERT_FALSE(form->GroupInfo()->isHidden());
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
+  EXPECT_TRUE(form->GroupInfo()->isHidden());
+  EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
 }
 
 } // namespace
