@@ -10,6 +10,8 @@
 #include "ui/projects/dp_cntr.h"
 #include "ui/projects/filter_row_panel.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -197,6 +199,15 @@ TEST_F(DPFilterMgrTest, ThePanelsAndARowCarryTheirCaptionsAndHints) {
   EXPECT_EQ(row->bApply->toolTip().toStdString(), "Apply Text Filter Changes");
   EXPECT_EQ(row->bDelete->toolTip().toStdString(), "Delete this filter");
   EXPECT_EQ(Panel->FindRowControl(0, "cbOperator")->toolTip().toStdString(), "Operation");
+  // Escape in the value goes no further (the drop-down stays), and applies nothing.
+  auto* value = qobject_cast<QLineEdit*>(Panel->FindRowControl(0, "eValue"));
+  ASSERT_NE(value, nullptr);
+  QTest::keyClicks(value, "ord");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  escape.ignore();
+  QCoreApplication::sendEvent(value, &escape);
+  EXPECT_EQ(List.Count(), 0);
+  EXPECT_EQ(value->text().toStdString(), "ord");
 }
 
 } // namespace
