@@ -1,0 +1,108 @@
+// The compare tab's filter settings and display settings in the main window: every control's
+// caption, entries and hint as the user reads them, and the group row's check pictures.
+
+#include "compare_tab_fixture.h"
+
+#include "ui/schema/compare_filter_bar.h"
+#include "ui/schema/compare_item.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+class CompareItemCaptionsTest : public test::TCompareTabFixture {
+protected:
+  static std::vector<std::string> Entries(const QComboBox* Box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < Box->count(); ++i)
+      items.push_back(Box->itemText(i).toStdString());
+    return items;
+  }
+  static std::string Plain(QString Text) { return Text.remove(QChar('\r')).toStdString(); }
+};
+
+TEST_F(CompareItemCaptionsTest, TheFilterAndDisplaySettingsReadAsDesigned) {
+  TfSchemaCompare* form = RunPair("Captions", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->FilterBar(), nullptr);
+  TfCompareItem* item = form->FilterBar()->CompareItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Entries(item->cbFilterAction),
+            (std::vector<std::string>{"Exclude - A Match Hides Row", "Include - A Match Shows Row", "For Selection"}));
+  EXPECT_EQ(Plain(item->cbFilterAction->toolTip()),
+            "When applying the filter exclude (hide) rows that match or\ninclude (show only) rows that match.\nUse "
+            "Selection action to Check or De-Check objects based\non the filter criteria. Selection option does not "
+            "change the row\ndisplay.");
+  const std::vector<std::string> selects{"Do Nothing", "Check All Objects", "De-Check All Objects"};
+  EXPECT_EQ(Entries(item->cbPreFilter), selects);
+  EXPECT_EQ(Entries(item->cbPostFilter), selects);
+  EXPECT_EQ(Plain(item->cbPreFilter->toolTip()),
+            "If a filter is persistent or the first time a new filter is applied\nthe select action is applied to all "
+            "objects.");
+  EXPECT_EQ(Plain(item->cbPostFilter->toolTip()),
+            "For each object that matches the filter apply the action\nFor objects that do not match do nothing\nThis "
+            "function only applies to Selection Filter Action");
+  struct TButton {
+    QAbstractButton* Button;
+    const char* Caption;
+    const char* Hint;
+  } buttons[] = {
+      {item->cbPersist, "Persist Filters", "The filter will be applied whenever this project is run."},
+      {item->bClearAll, "&Clear All", "Remove all filters"},
+      {item->bLoadFilter, nullptr, "Load a filter from file"},
+      {item->bSaveFilter, nullptr, "Save the current filter to file"},
+      {item->bCase, nullptr, "When pressed all filters are case sensitive"},
+      {item->bSame, "Same", "Filter out objects that are equal - when pressed"},
+      {item->bNotInSource, "Not in Source", "Filter out objects not found in source - when pressed"},
+      {item->bDifferent, "Different",
+       "Filter out objects  that are in both source and target and are different - when pressed"},
+      {item->bNotInTarget, "Not in Target", "Filter out objects not found in target - when pressed"},
+      {item->cbDesc, "Desc", "Force the sort to Descending order"},
+      {item->cbShowModDate, "Show Date Modified",
+       "Alter the schema compare display to include the object modified date.\nPlease note not all objects have a "
+       "modified date"},
+      {item->cbAutoSave, "Auto Save Layout Changes", "Any layout change will be automatically saved"},
+      {item->cbSaveSort, "Save Sort Order", "The current sort will persist each time you run this project."},
+      {item->bSaveLayout, "Save Display Layout", "Save Current Layout\nThis is only needed when Auto Save is off"},
+      {item->bMakeDefault, "Save as Default", "Make the current display layout the default layout for all new projects"},
+      {item->bRevert, "Revert to Default", "Apply the default layout to this project"},
+      {item->bReset, "Reset", "Reset layout to automatic columns size and vertical height"},
+      {item->bNewStyle, "Use New Style", "Apply the new version 6 layout to this project"},
+      {item->bV5Style, "Use V5 Style", "Apply the original SQL Larch V5 layout to this project"},
+      {item->bHelp, nullptr,
+       "Drag the Compare Result Columns to the desired position.\nCtrl Click Column Header to sort the Compare "
+       "Results.\nRight Click the Column Header to change alignment of Results."},
+  };
+  for (const TButton& b : buttons) {
+    ASSERT_NE(b.Button, nullptr) << b.Hint;
+    SCOPED_TRACE(b.Button->objectName().toStdString());
+    if (b.Caption)
+      EXPECT_EQ(b.Button->text().toStdString(), b.Caption);
+    EXPECT_EQ(Plain(b.Button->toolTip()), b.Hint);
+  }
+  EXPECT_TRUE(item->bNewStyle->isHidden());
+  EXPECT_TRUE(item->bV5Style->isHidden());
+  for (const char* paragraph :
+       {"Object filters, schema/owner and result filters are system filters that always hide the object regardless "
+        "Text Filter Action Exclude or Include.",
+        "The Pre-Filter select action (if active) will check or remove the check from all objects before any filter "
+        "is applied."})
+    EXPECT_NE(Plain(item->bHelp1->toolTip()).find(paragraph), std::string::npos) << paragraph;
+  EXPECT_EQ(Entries(item->cbGroup), (std::vector<std::string>{"None", "By Object", "By Difference"}));
+  EXPECT_EQ(item->cbGroup->toolTip().toStdString(), "Change Display Grouping");
+  EXPECT_EQ(Entries(item->cbSort),
+            (std::vector<std::string>{"Default", "Type", "Source Owner", "Source Name", "Difference State", "Selected",
+                                      "Target Owner", "Target Name", "Source Modified", "Target Modified"}));
+  EXPECT_EQ(Plain(item->cbSort->toolTip()), "Sort the schema compare results.\nAlternatively Ctrl + Click the column heading");
+  EXPECT_EQ(item->pDisplay->height(), 265);
+}
+
+} // namespace
+} // namespace orv::ui
