@@ -1,10 +1,11 @@
 // The compare tab's filter settings and display settings in the main window: every control's
-// caption, entries and hint as the user reads them, and the group row's check pictures.
+// caption, entries and hint as the user reads them, and what the header's controls write.
 
 #include "compare_tab_fixture.h"
 
 #include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/compare_item.h"
+#include "model/filter_list.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -102,6 +103,58 @@ TEST_F(CompareItemCaptionsTest, TheFilterAndDisplaySettingsReadAsDesigned) {
                                       "Target Owner", "Target Name", "Source Modified", "Target Modified"}));
   EXPECT_EQ(Plain(item->cbSort->toolTip()), "Sort the schema compare results.\nAlternatively Ctrl + Click the column heading");
   EXPECT_EQ(item->pDisplay->height(), 265);
+}
+
+TEST_F(CompareItemCaptionsTest, TheHeaderControlsWriteTheListAndMarkItChanged) {
+  TfSchemaCompare* form = RunPair("Header", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TfCompareItem* item = form->FilterBar()->CompareItem();
+  ASSERT_NE(item, nullptr);
+  TFilterList* list = item->CompareFilter;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Count(), 0);
+  // The quick filter on an empty list turns the display action to Include and takes the case.
+  ASSERT_TRUE(item->SetRemoteTextFilter("ord", 1, 0, /*IsCase=*/true));
+  EXPECT_EQ(list->FilterAction, TFilterAction::faInclude);
+  EXPECT_EQ(item->cbFilterAction->currentIndex(), static_cast<int>(TFilterAction::faInclude));
+  EXPECT_TRUE(list->GlobalCaseSensitive);
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(item->GetRemoteFilter(), "ord");
+
+  // Opening the drop-down starts with nothing changed; each header control then writes the list.
+  item->pSettingsDrop();
+  EXPECT_FALSE(item->FilterChanged());
+  item->bCase->click();
+  EXPECT_EQ(list->GlobalCaseSensitive, item->bCase->isChecked());
+  EXPECT_EQ(list->GetItem(0)->IgnoreCase, !item->bCase->isChecked()) << "every item follows the case";
+  EXPECT_TRUE(item->FilterChanged());
+
+  item->pSettingsDrop();
+  item->cbPreFilter->setCurrentIndex(static_cast<int>(TSelectAction::saDoCheck));
+  emit item->cbPreFilter->activated(static_cast<int>(TSelectAction::saDoCheck));
+  EXPECT_EQ(list->PreSelectAction, TSelectAction::saDoCheck);
+  EXPECT_TRUE(item->FilterChanged());
+  item->pSettingsDrop();
+  emit item->cbPreFilter->activated(static_cast<int>(TSelectAction::saDoCheck));
+  EXPECT_FALSE(item->FilterChanged()) << "the same choice again changes nothing";
+  item->cbPostFilter->setCurrentIndex(static_cast<int>(TSelectAction::saClearCheck));
+  emit item->cbPostFilter->activated(static_cast<int>(TSelectAction::saClearCheck));
+  EXPECT_EQ(list->PostSelectAction, TSelectAction::saClearCheck);
+  EXPECT_TRUE(item->FilterChanged());
+  const bool persist = list->Persist;
+  item->cbPersist->click();
+  EXPECT_EQ(list->Persist, !persist);
+
+  // Clear All empties the list, releases the result buttons and reports the change.
+  item->bSame->click();
+  ASSERT_TRUE(item->bSame->isChecked());
+  item->pSettingsDrop();
+  item->bClearAll->click();
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_FALSE(item->bSame->isChecked());
+  EXPECT_FALSE(form->Button("iSum")->isChecked()) << "the tab's counter follows";
+  EXPECT_TRUE(item->FilterChanged());
+  EXPECT_EQ(item->GetRemoteFilter(), "");
 }
 
 } // namespace
