@@ -7,7 +7,10 @@
 #include "ui/schema/compare_item.h"
 #include "model/filter_list.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -155,6 +158,71 @@ TEST_F(CompareItemCaptionsTest, TheHeaderControlsWriteTheListAndMarkItChanged) {
   EXPECT_FALSE(form->Button("iSum")->isChecked()) << "the tab's counter follows";
   EXPECT_TRUE(item->FilterChanged());
   EXPECT_EQ(item->GetRemoteFilter(), "");
+}
+
+TEST_F(CompareItemCaptionsTest, TheFindControlsAndCountButtonsReadAsDesigned) {
+  TfSchemaCompare* form = RunPair("Find controls", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TCompareFilterBar* bar = form->FilterBar();
+  ASSERT_NE(bar, nullptr);
+  const std::string filter_hint =
+      "Apply as Filter to everything (Ctrl+F)\n\nShift+Click to apply filter to object names\n\nSee Filters for more "
+      "details";
+  struct TAction {
+    const char* Name;
+    const char* Caption;
+    QKeySequence Key;
+    std::string Hint;
+  } actions[] = {
+      {"aFind", "Find text", QKeySequence(Qt::CTRL | Qt::Key_F), ""},
+      {"aDoFilter", "Filter", QKeySequence(), filter_hint},
+      {"aFilter", "Filter", QKeySequence(Qt::Key_F4), filter_hint},
+      {"aNextSearch", "Next Search", QKeySequence(Qt::Key_F8),
+       "Search everything forwards from current selection (F8)\n\nUse Find options to configure search"},
+      {"aPrevSearch", "Previous Search", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+       "Search backwards from current selection (Shift+F8)\n\nUse Find options to configure search"},
+      {"aRegEx", "Search using RegEx", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), "Search using RegEx commands"},
+  };
+  for (const TAction& a : actions) {
+    SCOPED_TRACE(a.Name);
+    QAction* action = form->Action(a.Name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), a.Caption);
+    EXPECT_EQ(action->shortcut(), a.Key);
+    if (!a.Hint.empty())
+      EXPECT_EQ(Plain(action->toolTip()), a.Hint);
+  }
+  EXPECT_EQ(bar->eFind->placeholderText().toStdString(), "Find");
+  EXPECT_EQ(bar->eFind->toolTip().toStdString(), "Filter result ");
+  EXPECT_EQ(bar->FindOptionsButton->toolTip().toStdString(), "Find Options");
+  EXPECT_EQ(bar->ClearButton->toolTip().toStdString(), "Clear filter (Esc)");
+  EXPECT_FALSE(bar->ClearButton->isVisible()) << "no quick filter yet";
+  EXPECT_EQ(bar->bApplyFilter->text().toStdString(), "Cancel");
+  EXPECT_EQ(bar->bApplyFilter->toolTip().toStdString(), "Cancel running filter. Filters already applied remain.");
+  EXPECT_TRUE(bar->bApplyFilter->isHidden());
+  EXPECT_EQ(bar->bFilter->text().toStdString(), "Filter");
+  // The find options: captions and starting checks; the RegEx item is the action itself.
+  std::vector<std::string> items;
+  for (QAction* action : bar->popFind->actions())
+    items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"&Ignore Schema/Owner Name", "Search Object Contents", "-",
+                                             "Case Sensitive", "Search using RegEx"}));
+  EXPECT_FALSE(bar->mIgnoreSchemaName->isChecked());
+  EXPECT_TRUE(bar->mDeepSearch->isChecked());
+  EXPECT_FALSE(bar->mCaseSensitive->isChecked());
+  EXPECT_EQ(bar->mCaseSensitive->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+  EXPECT_EQ(bar->mRegEx, form->Action("aRegEx"));
+  // The count buttons' fixed hints.
+  EXPECT_EQ(Plain(form->Button("iSum")->toolTip()),
+            "Number of objects that are equal\nClick to filter and hide this difference type.\nThese objects do not change.");
+  EXPECT_EQ(Plain(form->Button("iDiff")->toolTip()),
+            "Number of different objects\nClick to filter and hide this difference type.\nDifferent objects will be "
+            "altered or drop and created\nin the target when scripting source to target.");
+  EXPECT_EQ(Plain(form->Button("iAdded")->toolTip()),
+            "Number of objects not in the target\nClick to filter and hide this difference type.\nNot In Target "
+            "objects will be added to the target.");
+  for (const char* name : {"iAdded", "iDiff", "iDelete", "iSum"})
+    EXPECT_TRUE(form->Button(name)->isCheckable()) << name;
 }
 
 } // namespace
