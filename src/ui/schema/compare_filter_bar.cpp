@@ -558,8 +558,9 @@ void TCompareFilterBar::SetRegExUiState(bool Value) {
     mRegEx->setChecked(Value);
   if (FItem)
     FItem->SetRegExState(Value);
+  // The display's find bar shows the state on its "Use RegEx" box too.
   if (FTab.FCD)
-    FTab.FCD->Panel()->SetUseRegEx(Value);
+    FTab.FCD->SetRegExState(Value);
 }
 
 void TCompareFilterBar::Closing() {

@@ -5,6 +5,11 @@
 
 #include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/compare_item.h"
+#include "ui/schema/compare_display.h"
+#include "ui/schema/display_search.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/widgets/larch_cmp_panel.h"
+#include "ui/schema/results_view.h"
 #include "model/filter_list.h"
 
 #include <QtGui/QAction>
@@ -223,6 +228,41 @@ TEST_F(CompareItemCaptionsTest, TheFindControlsAndCountButtonsReadAsDesigned) {
             "objects will be added to the target.");
   for (const char* name : {"iAdded", "iDiff", "iDelete", "iSum"})
     EXPECT_TRUE(form->Button(name)->isCheckable()) << name;
+}
+
+TEST_F(CompareItemCaptionsTest, AShiftedQuickFilterLooksAtNamesAndTheRegExSwitchReachesEveryFinder) {
+  TfSchemaCompare* form = RunPair("Quick names", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TCompareFilterBar* bar = form->FilterBar();
+  TfCompareItem* item = bar->CompareItem();
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(bar->mDeepSearch->isChecked());
+  bar->eFind->setText("orders");
+  bar->DoFilter(/*ShiftHeld=*/true);
+  ASSERT_EQ(item->CompareFilter->Count(), 1);
+  EXPECT_EQ(item->CompareFilter->GetItem(0)->FilterObject, TFilterObject::fioObject) << "Shift: the names";
+  EXPECT_FALSE(bar->mDeepSearch->isChecked()) << "and the contents search is unchecked";
+  EXPECT_TRUE(bar->ClearButton->isVisible());
+  bar->mDeepSearch->setChecked(true);
+  bar->DoFilter(false);
+  EXPECT_EQ(item->CompareFilter->GetItem(0)->FilterObject, TFilterObject::fioData);
+  EXPECT_TRUE(bar->mDeepSearch->isChecked());
+
+  // The switch, from the menu's action: the button, the item panel's rows and the display follow.
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  form->Tree()->setCurrentIndex(form->Model()->index(0, 0, form->Model()->GroupIndex(0)));
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  Pump();
+  ASSERT_NE(form->Display(), nullptr);
+  form->Action("aRegEx")->trigger();
+  EXPECT_TRUE(bar->bRegEx->isChecked());
+  EXPECT_TRUE(item->CompareFilter->ForceRegEx) << "the filter rows are matched as expressions";
+  EXPECT_TRUE(form->Display()->Panel()->UseRegEx());
+  EXPECT_TRUE(form->Display()->Search()->RegExBox()->isChecked()) << "the display's find bar shows it";
+  bar->bRegEx->click();
+  EXPECT_FALSE(form->Action("aRegEx")->isChecked());
+  EXPECT_FALSE(form->Display()->Search()->RegExBox()->isChecked());
+  EXPECT_FALSE(item->CompareFilter->ForceRegEx);
 }
 
 } // namespace
