@@ -12,6 +12,7 @@
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/display_grid_view.h"
+#include "ui/schema/display_search.h"
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -22,6 +23,8 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -315,6 +318,71 @@ TEST_F(CompareDisplayTabTest, TheTriggersTabComparesTheTablesTriggerTexts) {
   display->SelectTab(dtSQL);
   EXPECT_EQ(left.find("orders_audit") != std::string::npos, true);
   EXPECT_TRUE(display->OptionAction("mShowLineNumbers")->isVisible());
+}
+
+TEST_F(CompareDisplayTabTest, ThePanesKeysFindBarAndStripWorkInTheTabsDisplay) {
+  TfSchemaCompare* form = RunSql("Pane keys");
+  ASSERT_NE(form, nullptr);
+  QApplication::setActiveWindow(FMaster.get());
+  const TResult* table = Find(*form, true, true, true);
+  ASSERT_NE(table, nullptr);
+  Show(*form, table);
+  TfCompareDisplay* display = form->Display();
+  ASSERT_NE(display, nullptr);
+  TDisplaySearch* search = display->Search();
+  TSynEdit* left = Editor(display->Panel()->PaneLeft());
+  TSynEdit* right = Editor(display->Panel()->PaneRight());
+  ASSERT_GT(left->LineCount(), 2);
+  // The find bar's boxes and buttons as designed.
+  struct THint {
+    const char* Name;
+    const char* Hint;
+  } hints[] = {{"bDown", "Find next (F3)"},
+               {"bUp", "Find Previous (Shift+F3)"},
+               {"cbCasesensitive", "Search case sensitively (Alt+C)"},
+               {"cbWhole", "Search Whole Words only (Alt+W)"},
+               {"cbUseRegEx", "Search using regular expressions (Alt+R)"},
+               {"bCloseFind", "Close search"}};
+  for (const THint& h : hints) {
+    auto* control = search->FindBar()->findChild<QWidget*>(h.Name);
+    ASSERT_NE(control, nullptr) << h.Name;
+    EXPECT_EQ(control->toolTip().toStdString(), h.Hint) << h.Name;
+  }
+  EXPECT_EQ(search->CaseBox()->text().toStdString(), "Case sensitive");
+  EXPECT_EQ(search->WholeBox()->text().toStdString(), "Whole words");
+  EXPECT_EQ(search->RegExBox()->text().toStdString(), "Use RegEx");
+  EXPECT_EQ(search->FindEdit()->placeholderText().toStdString(), "Search");
+
+  // Ctrl+F in a pane opens the find bar; Alt+C and Alt+W in a pane toggle their boxes.
+  left->setFocus();
+  ASSERT_FALSE(search->FindBar()->isVisibleTo(display));
+  QTest::keyClick(left, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(search->FindBar()->isVisibleTo(display));
+  left->setFocus();
+  QTest::keyClick(left, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(search->CaseBox()->isChecked());
+  QTest::keyClick(left, Qt::Key_C, Qt::AltModifier);
+  EXPECT_FALSE(search->CaseBox()->isChecked());
+  QTest::keyClick(left, Qt::Key_W, Qt::AltModifier);
+  EXPECT_TRUE(search->WholeBox()->isChecked());
+  QTest::keyClick(left, Qt::Key_W, Qt::AltModifier);
+  // F3 in the pane finds the next "TABLE" in both panes and enables the menu items.
+  search->FindEdit()->setText("TABLE");
+  left->setFocus();
+  QTest::keyClick(left, Qt::Key_F3);
+  EXPECT_TRUE(search->FindNextAction()->isEnabled());
+  EXPECT_TRUE(left->SelText().contains("TABLE", Qt::CaseInsensitive)) << left->SelText().toStdString();
+
+  // The strip, shown by the layout's setting, follows the caret; the other pane's caret follows.
+  display->OptionAction("mShowExtendedText")->setChecked(false);
+  display->OptionAction("mShowExtendedText")->trigger();
+  ASSERT_TRUE(search->ExtendInfo()->isVisibleTo(display));
+  left->SetCaretXY({1, 1});
+  left->setFocus();
+  QTest::keyClick(left, Qt::Key_Down);
+  EXPECT_EQ(right->CaretXY().Line, left->CaretXY().Line);
+  EXPECT_EQ(search->ExtSource()->text().toStdString(), left->LineText(left->CaretXY().Line - 1));
+  EXPECT_EQ(form->Layout()->ShowExtDetail, true) << "the item writes the layout";
 }
 
 } // namespace
