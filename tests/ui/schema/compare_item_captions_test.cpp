@@ -7,7 +7,7 @@
 #include "ui/schema/compare_item.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/display_search.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "model/filter_list.h"
