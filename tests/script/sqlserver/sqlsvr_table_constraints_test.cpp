@@ -185,6 +185,31 @@ TEST_F(TSQLSvrTableConstraints, ForeignKeyStatementAndDisable) {
   EXPECT_EQ(Text(azure->Script()).find("NOT FOR REPLICATION"), std::string::npos);
 }
 
+// Each referential action has its clause, SET DEFAULT included, on update and on delete alike.
+TEST_F(TSQLSvrTableConstraints, ReferentialActionsByKind) {
+  struct TCase {
+    TReferentialAction Action;
+    const char* Update;
+    const char* Delete;
+  };
+  const TCase cases[] = {
+      {TReferentialAction::raCascade, " ON UPDATE CASCADE", " ON DELETE CASCADE"},
+      {TReferentialAction::raSetNull, " ON UPDATE SET NULL", " ON DELETE SET NULL"},
+      {TReferentialAction::raSetDefault, " ON UPDATE SET DEFAULT", " ON DELETE SET DEFAULT"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Delete);
+    auto key = Key("F1");
+    key->UpdateAction = c.Action;
+    key->DeleteAction = c.Action;
+    auto writer = Writer();
+    ASSERT_TRUE(writer->DescribeFK(key.get(), false));
+    const std::string script = Text(writer->Script());
+    EXPECT_NE(script.find(std::string("([id])") + c.Update + c.Delete), std::string::npos) << script;
+    ExpectRunnableTSql(script);
+  }
+}
+
 TEST_F(TSQLSvrTableConstraints, ForeignKeysOfTheTableAndTheirDrops) {
   Table->ForeignKeys().Add(Key("F1"));
   Table->ForeignKeys().Add(Key("F2"));
