@@ -8,6 +8,7 @@
 #include "app/tab_standins.h"
 #include "core/cmd_line_data.h"
 #include "core/diagnostics.h"
+#include "core/trace_ids.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -456,7 +457,10 @@ void TfMaster7::HandlePosted(const TPostedMessage& Message) {
     ChangeMonitor(static_cast<int>(Message.WParam));
     return;
   case TTabMessage::UpdateCheck:
-    FUpdates->CheckAndShowVersionState();
+    // A check posted at the start that comes after the close began would ask the web service
+    // and show its outcome over a window that is going.
+    if (!FCloseStarted)
+      FUpdates->CheckAndShowVersionState();
     return;
   default:
     break;
@@ -550,11 +554,13 @@ bool TfMaster7::InitializeBrowser() {
 // ---- Actions ----
 
 void TfMaster7::OptionsExecute() {
+  AddTrace(136);
   const QPoint below = FOptionsButton->mapToGlobal(QPoint(FOptionsButton->width() / 2, FOptionsButton->height()));
   FOptionsMenu->popup(below);
 }
 
 void TfMaster7::HelpExecute() {
+  AddTrace(135);
   if (FTabs)
     FTabs->HelpTab();
 }
@@ -566,6 +572,7 @@ TfAbout* TfMaster7::AboutForm() const { return FAbout; }
 TfReleaseNotes* TfMaster7::ReleaseNotesForm() const { return FReleaseNotes; }
 
 void TfMaster7::ShowFeedback() {
+  AddTrace(134);
   if (!FServices.Queue)
     return;
   if (!FFeedback) {
@@ -832,6 +839,9 @@ void TfMaster7::HandleAppException(const std::string& Message) {
         FTabs->ProcessPending();
       }
     } else {
+      // Every other error is shown too (a clipboard failure among them): it reached the event
+      // loop from something the user asked for, and without a word the user would take the
+      // step for done.
       Toast(Message, kToastMs);
     }
   } catch (...) {

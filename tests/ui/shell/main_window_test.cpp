@@ -37,6 +37,7 @@
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
 #include "core/temp_folder.h"
+#include "core/trace_ids.h"
 #include "ui/support/toast_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -466,6 +467,7 @@ TEST_F(MainWindowTest, TheKeyTable) {
   EXPECT_EQ(2, Tabs().ProjectTabCount()) << "Ctrl+W closes the selected tab";
   EXPECT_NE("C", SelectedCaption());
 
+  ProcessTraceList().Clear();
   int feedback = 0;
   QObject::connect(FMaster->Action("aFeedback"), &QAction::triggered, [&feedback] { ++feedback; });
   QTest::keyClick(FMaster.get(), Qt::Key_F11);
@@ -486,6 +488,28 @@ TEST_F(MainWindowTest, TheKeyTable) {
     captions.push_back(action->text().toStdString());
   EXPECT_EQ(expected, captions);
   FMaster->OptionsMenu()->hide();
+  // Feedback, help and options each record their trace id before they act.
+  EXPECT_EQ((TAI{134, 135, 136}), ProcessTraceList().Snapshot());
+}
+
+TEST_F(MainWindowTest, TheVersionCheckPostedAtTheStartDoesNothingOnceTheCloseBegan) {
+  Start();
+  QAction* update = FMaster->Action("aUpdate");
+  TPostedMessage check;
+  check.Message = TTabMessage::UpdateCheck;
+  // Before the close a posted check runs: its first step hides "Update Now" until it knows.
+  update->setVisible(true);
+  FMaster->PostMessage(check);
+  Pump();
+  EXPECT_FALSE(update->isVisible());
+  for (int i = 0; i <= 100; ++i)
+    FMaster->HandleAppException("error " + std::to_string(i));
+  Pump();
+  ASSERT_TRUE(FMaster->CloseStarted());
+  update->setVisible(true);
+  FMaster->PostMessage(check);
+  Pump();
+  EXPECT_TRUE(update->isVisible()) << "the check ran after the close began";
 }
 
 TEST_F(MainWindowTest, CtrlTabStepsWhileCtrlIsHeldAndReleasingItRecordsTheTab) {
@@ -1009,8 +1033,10 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
             form->ContactBox()->toolTip().toStdString());
   int privacy_opened = 0;
   form->OnPrivacy = [&privacy_opened] { ++privacy_opened; };
+  ProcessTraceList().Clear();
   emit form->PrivacyLink()->linkActivated("#");
   EXPECT_EQ(1, privacy_opened);
+  EXPECT_EQ(TAI{6806}, ProcessTraceList().Snapshot()) << "the privacy link records its trace id";
   form->KindButton(3)->click();
   EXPECT_EQ(3, form->SelectedKind());
   form->CommentBox()->setPlainText("");
