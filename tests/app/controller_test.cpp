@@ -11,9 +11,12 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/schema_compare_project.h"
+
+#include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +270,64 @@ TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
   Wait(first);
   Wait(second);
   EXPECT_EQ(Results.size(), 2u);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The interactive forms of the controller on a live server: a run against a database needs one
+// named, a server-only run (a create-database script) does not, a synchronous run delivers
+// each report while its worker waits, and a waitable one is awaited by its caller.
+TEST_F(ControllerTest, TheInteractiveFormsCheckTheConnectionAsTheirCallersNeed) {
+  ORV_REQUIRE_POSTGRES(server);
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase("");
+  connection.ObjectQuery = "select 'on the server' as q;";
+  struct TSeen {
+    std::vector<std::string> Texts;
+    bool Ended = false;
+  };
+  auto collect = [](TSeen& Seen) {
+    return [&Seen](int, TInteractReport& Report, bool&) {
+      if (Report.Status == TDataStatus::dsRow && Report.Row && !Report.Row->ColData.empty())
+        Seen.Texts.push_back(Report.Row->ColData[0]);
+      if (Report.Status == TDataStatus::dsError && Report.Msg)
+        Seen.Texts.push_back(*Report.Msg);
+      if (Report.IsEnd())
+        Seen.Ended = true;
+    };
+  };
+  auto wait = [this](const TSeen& Seen) {
+    for (int i = 0; i < 6000 && !Seen.Ended; ++i)
+      FQueue.WaitAndProcess(10);
+    return Seen.Ended;
+  };
+  TSeen plain, server_only;
+  FControl->Interact(1, connection, "", collect(plain));
+  ASSERT_TRUE(wait(plain));
+  EXPECT_EQ(plain.Texts, std::vector<std::string>{"Could not validate the connection data"});
+  EXPECT_EQ(FControl->LastAction(), TCUAction::taLoadData);
+  FControl->InteractToServer(2, connection, collect(server_only));
+  ASSERT_TRUE(wait(server_only));
+  EXPECT_EQ(server_only.Texts, std::vector<std::string>{"on the server"});
+
+  connection.SetDatabase(server.Database);
+  connection.ObjectQuery = "select 'synchronous' as q;";
+  TSeen synchronous, waited;
+  FControl->InteractWithSync(3, connection, collect(synchronous));
+  ASSERT_TRUE(wait(synchronous));
+  EXPECT_EQ(synchronous.Texts, std::vector<std::string>{"synchronous"});
+  connection.ObjectQuery = "select 'waited for' as q;";
+  ASSERT_TRUE(FControl->InteractWaitable(4, connection, collect(waited))->WaitFor(60000));
+  EXPECT_EQ(waited.Texts, std::vector<std::string>{"waited for"});
 }
 
 } // namespace

@@ -23,12 +23,17 @@ class TRecordingInteract : public TInteractService {
 public:
   void Interact(int ID, const TBaseConnection& Connection, const std::string&,
                 TInteractCallback Callback) override {
-    Runs.push_back({ID, Connection.ObjectQuery, Connection.Database(), std::move(Callback)});
+    Runs.push_back({ID, Connection.ObjectQuery, Connection.Database(), std::move(Callback), false});
+  }
+  void InteractToServer(int ID, const TBaseConnection& Connection, TInteractCallback Callback) override {
+    Runs.push_back({ID, Connection.ObjectQuery, Connection.Database(), std::move(Callback), true});
   }
   struct TRun {
     int ID;
     std::string Query, Database;
     TInteractCallback Callback;
+    /// Run on the server alone: checked without a database.
+    bool ServerOnly;
   };
   void Play(TDataStatus Status, std::vector<std::string> Row, std::optional<std::string> Msg = {}) {
     TInteractReport report;
@@ -144,6 +149,7 @@ TEST_F(NewDatabaseFormTest, AnEditedPreviewRunsAsEditedAtServerLevelAndClosesOnl
   ASSERT_EQ(FInteract.Runs.size(), 1u);
   EXPECT_EQ(FInteract.Runs[0].Query.substr(0, 24), "CREATE DATABASE [Sales2]");
   EXPECT_EQ(FInteract.Runs[0].Database, "");
+  EXPECT_TRUE(FInteract.Runs[0].ServerOnly) << "the database does not exist yet: a server-only run";
   EXPECT_FALSE(dialog->bCreate->isEnabled());
 
   // The first statement ran, the second failed: the dialog stays on the script.
