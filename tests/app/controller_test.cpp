@@ -232,6 +232,30 @@ TEST_F(ControllerTest, AConnectionCommandNeedsAConnection) {
   EXPECT_EQ(FControl->RunningCount(), 0);
 }
 
+TEST_F(ControllerTest, AConnectionCommandRunsOnACopyForTheSideItDescribes) {
+  TSnapshotConnection connection;
+  connection.Filename = fs::absolute(kTarget).string();
+  connection.IsTarget = true;
+  int tab_id = 0;
+  TConnectSide side = TConnectSide::csiBoth;
+  TStatusResult status = TStatusResult::srNone;
+  FControl->ConnectCommand(TCUAction::taTestConnect, &connection,
+                           [&](int ATabID, TCUAction, TConnectSide Side, TCommandData&, const TBaseProject*,
+                               TStatusResult Status, bool&) {
+                             tab_id = ATabID;
+                             side = Side;
+                             status = Status;
+                           });
+  // The caller's connection changes while the command runs: the command has its own copy.
+  connection.Filename = "/no/such/snapshot.xml";
+  while (FControl->RunningCount() > 0)
+    FQueue.WaitAndProcess(10);
+  FQueue.ProcessPending();
+  EXPECT_EQ(tab_id, -1);
+  EXPECT_EQ(side, TConnectSide::csiTarget);
+  EXPECT_EQ(status, TStatusResult::srConnected);
+}
+
 TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
   // The passwords typed for one run stay with the commands of tabs; the editor's commands (no
   // tab) on another project use what was typed there.
