@@ -15,6 +15,7 @@
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/schema_compare_project.h"
+#include "project/view_projects.h"
 
 #include "support/test_servers.h"
 
@@ -254,6 +255,54 @@ TEST_F(ControllerTest, AConnectionCommandRunsOnACopyForTheSideItDescribes) {
   EXPECT_EQ(tab_id, -1);
   EXPECT_EQ(side, TConnectSide::csiTarget);
   EXPECT_EQ(status, TStatusResult::srConnected);
+  // A connection that fails its check ends in one result naming what is missing.
+  connection.Filename.clear();
+  Results.clear();
+  FControl->ConnectCommand(TCUAction::taTestConnect, &connection, Collect());
+  while (FControl->RunningCount() > 0)
+    FQueue.WaitAndProcess(10);
+  FQueue.ProcessPending();
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srConnectInvalid);
+  EXPECT_EQ(Results[0].Text.rfind("Could not locate the snapshot file", 0), 0u) << Results[0].Text;
+}
+
+TEST_F(ControllerTest, AFileLoadsAsItsOwnKindAndASaveLeavesTheCallersProject) {
+  // A schema view file asked for as a schema comparison loads as the schema view it is.
+  std::unique_ptr<TBaseProject> view;
+  TBaseProject::CreateProject(TProjectType::ptSchemaView, view, FManager->Preferences());
+  view->SetProjectName("AView");
+  view->SetFilePath(FProjects);
+  view->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(view->SourceConnection())->Filename = fs::absolute(kSource).string();
+  view->CreateOptions();
+  ASSERT_TRUE(view->SaveProject(false)) << view->ProcessError();
+  Wait(FControl->CmdEventWaitable(1, TCUAction::taLoadProject, view->FullFileName(), TProjectType::ptSchemaCompare,
+                                  TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdSuccess);
+  ASSERT_NE(Results[0].Project, nullptr);
+  EXPECT_NE(dynamic_cast<const TSchemaViewProject*>(Results[0].Project), nullptr);
+  EXPECT_EQ(Results[0].Project->ProjectType(), TProjectType::ptSchemaView);
+  // A schema view loads its one side, whatever side the command names.
+  TBaseProject* loaded_view = Owned.back().get();
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taLoadSchema, loaded_view, TConnectSide::csiBoth, Collect(),
+                                   nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srLoadDone);
+  EXPECT_EQ(Results[0].Side, TConnectSide::csiSource);
+  EXPECT_NE(loaded_view->SourceSchema(), nullptr) << "the loaded schema is the project's";
+
+  // A save reports srSaved with the caller's own object, which it keeps.
+  TBaseProject* project = Load(SaveProject("Saved", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(2, TCUAction::taSaveProject, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srSaved);
+  EXPECT_EQ(Results[0].Project, project);
+  EXPECT_EQ(project->ProjectName(), "Saved");
 }
 
 TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
