@@ -11,6 +11,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "datacompare/data_reader.h"
 #include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
@@ -401,6 +402,72 @@ TEST_F(ControllerTest, TheInteractiveFormsCheckTheConnectionAsTheirCallersNeed) 
   connection.ObjectQuery = "select 'waited for' as q;";
   ASSERT_TRUE(FControl->InteractWaitable(4, connection, collect(waited))->WaitFor(60000));
   EXPECT_EQ(waited.Texts, std::vector<std::string>{"waited for"});
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(DataReaderConversionTest, EachPairOfSidesConvertsAsTheTableSays) {
+  using L = TLoadType;
+  using C = TCvtTo;
+  struct TCase {
+    L Source, Target;
+    bool KeepSource;
+    C SourceTo, TargetTo;
+  };
+  const TCase cases[] = {
+      {L::ltPostgres, L::ltMySQL, false, C::cvtNone, C::cvtNone},
+      {L::ltSQLServer, L::ltPostgres, false, C::cvtNone, C::cvtNone},
+      {L::ltSQLServer, L::ltSQLServer, true, C::cvtSQLSvr, C::cvtSQLSvr},
+      {L::ltSQLServer, L::ltMySQL, false, C::cvtMySQL, C::cvtSQLSvr},
+      {L::ltSQLServer, L::ltOracle, false, C::cvtOracle, C::cvtSQLSvr},
+      {L::ltMySQL, L::ltMySQL, true, C::cvtMySQL, C::cvtMySQL},
+      {L::ltMySQL, L::ltSQLServer, false, C::cvtSQLSvr, C::cvtMySQL},
+      {L::ltMySQL, L::ltOracle, false, C::cvtOracle, C::cvtMySQL},
+      {L::ltOracle, L::ltOracle, true, C::cvtOracle, C::cvtOracle},
+      {L::ltOracle, L::ltSQLServer, false, C::cvtSQLSvr, C::cvtOracle},
+      {L::ltOracle, L::ltMySQL, false, C::cvtMySQL, C::cvtOracle},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(EnumName(c.Source) + " -> " + EnumName(c.Target));
+    const TReaderConversion got = DataReaderConversion(c.Source, c.Target);
+    EXPECT_EQ(got.KeepSource, c.KeepSource);
+    if (!c.KeepSource)
+      EXPECT_EQ(got.Source, c.SourceTo);
+    EXPECT_EQ(got.Target, c.TargetTo);
+  }
+}
+
+TEST_F(ControllerTest, ASwitchExchangesTheSidesAndASideThatFailsEndsTheRunOnce) {
+  TBaseProject* project = Load(SaveProject("Switch", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taRunProject, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  ASSERT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  auto* compare = static_cast<TSchemaCompareProject*>(project);
+  const TSchema* source_before = compare->SourceSchema();
+  const TSchema* target_before = compare->TargetSchema();
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taSwitch, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  EXPECT_EQ(compare->SourceSchema(), target_before);
+  EXPECT_EQ(compare->TargetSchema(), source_before);
+  EXPECT_EQ(static_cast<TSnapshotConnection*>(compare->SourceConnection())->Filename, fs::absolute(kTarget).string());
+
+  // A target that cannot load: one failure with its text; the project keeps the schemas it had.
+  TBaseProject* broken = Load(SaveProject("Broken", kSource, "examples/no-such-target.xml"));
+  ASSERT_NE(broken, nullptr);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(2, TCUAction::taRunProject, broken, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_TRUE(Results[0].Status == TStatusResult::srCmdFail || Results[0].Status == TStatusResult::srConnectInvalid)
+      << EnumName(Results[0].Status);
+  EXPECT_NE(Results[0].Text.find("no-such-target.xml"), std::string::npos) << Results[0].Text;
+  EXPECT_EQ(static_cast<TSchemaCompareProject*>(broken)->SourceSchema(), nullptr);
 }
 
 } // namespace
