@@ -585,6 +585,9 @@ TEST_F(MainWindowTest, ADoubleClickOnATabFocusesItsProjectInTheList) {
   Pump();
   EXPECT_EQ("Second's tab", SelectedCaption());
   EXPECT_EQ(wanted, manager->FocusedItem());
+  // The selected tab's project is the list's last active one.
+  ASSERT_NE(nullptr, FMaster->ProjectFiles()->ProjectSettings());
+  EXPECT_EQ(wanted->ID, FMaster->ProjectFiles()->ProjectSettings()->LastActive);
 }
 
 TEST_F(MainWindowTest, ADragOntoTheFirstTabIsRefused) {
