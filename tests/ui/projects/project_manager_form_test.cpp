@@ -798,3 +798,74 @@ TEST_F(ProjectManagerFormTest, TheSkipListWritesBackOnlyWhatOkConfirms) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// A load drops the new and temporary entries a session left (a temporary one's file stays);
+// the rows follow the sort of the settings, with and without groups; the start focuses the
+// last active project.
+TEST_F(ProjectManagerFormTest, ALoadDropsLeftoverEntriesTheRowsFollowTheSortAndTheLastActiveIsFocused) {
+  SeedTenInThreeGroups();
+  {
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    files.ProjectSettings()->LastActive = files.ProjectList()->FindByName("P5")->ID;
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+  }
+  Start();
+  ASSERT_NE(nullptr, Named("P5"));
+  EXPECT_EQ(Named("P5"), PM().FocusedItem()) << "the last active project is focused at the start";
+
+  const std::string temporary_file = FProjects + "Temp.xlp";
+  std::ofstream(temporary_file) << "<project/>";
+  TProjectListItem* temporary = List().Add();
+  temporary->ProjectName = "Temp";
+  temporary->ProjectFilename = temporary_file;
+  temporary->IsNew = false;
+  temporary->IsTemporary = true;
+  TProjectListItem* fresh = List().Add();
+  fresh->ProjectName = "Fresh";
+  PM().LoadList();
+  EXPECT_EQ(nullptr, Named("Temp"));
+  EXPECT_EQ(nullptr, Named("Fresh"));
+  EXPECT_EQ(10, List().Count());
+  EXPECT_TRUE(fs::exists(temporary_file)) << "a temporary entry's file is never deleted";
+
+  auto order = [&](int AGroup) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < Rows().RowCount(); ++i) {
+      const TVirtualRow& row = Rows().GetRow(i);
+      if (row.Kind != TVirtualRowKind::vrkItem)
+        continue;
+      const auto* entry = static_cast<const TProjectListItem*>(row.Data);
+      if (AGroup < 0 || entry->ProjectGroupID == AGroup)
+        names.push_back(entry->ProjectName);
+    }
+    return names;
+  };
+  struct TCase {
+    int SortValue;
+    bool Groups;
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {0, true, {"P3", "P2", "P1", "P0"}},
+      {1, true, {"P0", "P1", "P2", "P3"}},
+      {2, true, {"P0", "P1", "P2", "P3"}},
+      {3, true, {"P3", "P2", "P1", "P0"}},
+      {0, false, {"P9", "P8", "P7", "P6", "P5", "P4", "P3", "P2", "P1", "P0"}},
+      {3, false, {"P9", "P8", "P7", "P6", "P5", "P4", "P3", "P2", "P1", "P0"}},
+      {2, false, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.SortValue) + (c.Groups ? " grouped" : " plain"));
+    FFiles->ProjectSettings()->SortValue = c.SortValue;
+    PM().DisplayWithGroups = c.Groups;
+    PM().RefreshProjectList();
+    EXPECT_EQ(c.Names, order(c.Groups ? 0 : -1));
+  }
+}
+
+} // namespace
+} // namespace orv::ui
