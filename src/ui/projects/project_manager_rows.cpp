@@ -1,6 +1,7 @@
 // The project manager's search, display filters and sort, and its rows' pointer and keys.
 
 #include "ui/projects/project_manager_form.h"
+#include "core/trace_ids.h"
 
 #include "ui/projects/pm_form_widget.h"
 #include "ui/projects/pm_panels.h"
@@ -182,6 +183,7 @@ void TfProjectManager::ApplyFilterText(const std::string& AText) {
 }
 
 void TfProjectManager::aFilterExecute() {
+  AddTrace(6142);
   const bool show = !pFilter->isVisible();
   pFilter->setVisible(show);
   Action("aFilter")->setChecked(show);
@@ -190,6 +192,7 @@ void TfProjectManager::aFilterExecute() {
 }
 
 void TfProjectManager::aApplyFilterExecute() {
+  AddTrace(6143);
   if (!eFind->text().isEmpty() && eFind->hasFocus()) {
     ApplyFilterText(eFind->text().toStdString());
     try {
@@ -209,6 +212,7 @@ void TfProjectManager::aApplyFilterExecute() {
 }
 
 void TfProjectManager::eFindRightButtonClick() {
+  AddTrace(6144);
   eFind->clear();
   SetFilterValue("");
   ManageFilters(false);
@@ -257,6 +261,7 @@ bool TfProjectManager::ListShortcutOverride(QEvent* AEvent) const {
 }
 
 void TfProjectManager::cbSortListChange() {
+  AddTrace(6145);
   if (TProjectListSettings* settings = Settings())
     settings->SortValue = cbSortList->currentIndex();
   RefreshProjectList();
@@ -362,6 +367,7 @@ void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
 }
 
 void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
+  AddTrace(6146);
   if (ARowIndex < 0 || ARowIndex >= FList->RowCount())
     return;
   const TVirtualRow row = FList->GetRow(ARowIndex);
@@ -433,6 +439,7 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
 }
 
 void TfProjectManager::AlertClose(TProjectListItem* AItem) {
+  AddTrace(6141);
   AItem->AlertMsg.clear();
   AItem->AlertMsgTarget.clear();
   AItem->ItemStatus = TItemStatus::psNone;
@@ -441,6 +448,7 @@ void TfProjectManager::AlertClose(TProjectListItem* AItem) {
 }
 
 void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
+  AddTrace(6147);
   if (ARowIndex < 0 || ARowIndex >= FList->RowCount())
     return;
   const TVirtualRow row = FList->GetRow(ARowIndex);
@@ -474,6 +482,7 @@ void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
 // ---- Groups ----
 
 void TfProjectManager::ToggleGroup(int32_t AGroupIndex) {
+  AddTrace(6149);
   TProjectGroups* groups = Groups();
   if (!groups || AGroupIndex < 0 || AGroupIndex >= groups->Count())
     return;
@@ -501,6 +510,7 @@ void TfProjectManager::RevealGroup(int32_t AGroupIndex) {
 }
 
 void TfProjectManager::ShowGroupRename(TProjectGroup* AGroup, int32_t AGroupIndex) {
+  AddTrace(6151);
   if (!AGroup || AGroupIndex < 0 || !FGroupRenamePanel)
     return;
   const int32_t row = RowIndexOfGroup(AGroupIndex);
@@ -521,6 +531,7 @@ void TfProjectManager::ShowGroupRename(TProjectGroup* AGroup, int32_t AGroupInde
 }
 
 void TfProjectManager::GroupRenameAccept(TProjectGroup* AGroup, int32_t AGroupIndex, const std::string& AValue) {
+  AddTrace(6152);
   if (AGroup) {
     std::string name = TrimmedText(AValue);
     if (name.empty())
@@ -540,6 +551,7 @@ void TfProjectManager::GroupRenameAccept(TProjectGroup* AGroup, int32_t AGroupIn
 }
 
 void TfProjectManager::ShowPasswordPrompt(TProjectListItem* AItem) {
+  AddTrace(6150);
   if (!AItem || !FPasswordPanel)
     return;
   const int32_t row = RowIndexOfItem(AItem);
@@ -565,6 +577,7 @@ void TfProjectManager::ShowPasswordPrompt(TProjectListItem* AItem) {
 // ---- Keys ----
 
 bool TfProjectManager::KeyAction(TVPMKeyAction AAction, Qt::KeyboardModifiers AShift) {
+  AddTrace(6148);
   if ((FGroupRenamePanel && FGroupRenamePanel->isVisible()) || (FPasswordPanel && FPasswordPanel->isVisible()))
     return true;
   if (FList->RowCount() > 0 && FList->FocusedIndex() < 0)

@@ -21,6 +21,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "core/trace_ids.h"
 #include "project/base_project.h"
 #include "project/history_list.h"
 #include "project/layouts.h"
@@ -145,7 +146,7 @@ protected:
     services.Toast = [this](const std::string& AText) { Toasts.push_back(AText); };
     services.Modifiers = [this] { return Modifiers; };
     services.ImportFiles = [this] { return ImportChoice; };
-    services.ExportFile = [] { return std::string(); };
+    services.ExportFile = [this] { return ExportChoice; };
     FFactory = std::make_unique<TPMFactory>(&FHost, services);
     FTabs = std::make_unique<TTabManager>(*FControl, FQueue, *FManager, FFiles->ProjectList());
     FFactory->Tabs = FTabs.get();
@@ -223,6 +224,7 @@ protected:
   bool Answer = true;
   Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
   std::vector<std::string> ImportChoice;
+  std::string ExportChoice;
 };
 
 TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
@@ -865,6 +867,101 @@ TEST_F(ProjectManagerFormTest, ALoadDropsLeftoverEntriesTheRowsFollowTheSortAndT
     PM().RefreshProjectList();
     EXPECT_EQ(c.Names, order(c.Groups ? 0 : -1));
   }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The checked delete asks with its counts (hidden and active ones named) and skips an active
+// project; a single delete of an active one refuses; the context menu names its entries for the
+// row; an export of a project whose file is gone says so; a duplicate of a project kept in
+// another folder asks where its copy goes.
+TEST_F(ProjectManagerFormTest, DeletesAskWithTheirCountsTheMenuNamesItsEntriesAndExportsAndCopiesSayWhy) {
+  SeedTenInThreeGroups();
+  Start();
+  for (const char* name : {"P0", "P1", "P8"})
+    Named(name)->Selected = true;
+  Named("P1")->Running = true;
+  Answer = false;
+  PM().ProcessCheckedNodes(TActionType::atDelete, /*OnlyVisible=*/false);
+  ASSERT_EQ(1u, Questions.size());
+  EXPECT_EQ("Confirm removing 3 projects.\r\nAlso are you sure you want to remove 1 project checked but hidden "
+            "from view?\r\nNote: 1 project are active and cannot be removed at this time. [Confirm Removal]",
+            Questions[0]);
+  EXPECT_FALSE(Named("P0")->ScheduleForDelete) << "No ends the command";
+  Questions.clear();
+  Answer = true;
+  PM().ProcessCheckedNodes(TActionType::atDelete, /*OnlyVisible=*/true);
+  ASSERT_EQ(1u, Questions.size());
+  EXPECT_EQ("Are you sure you want to remove 2 projects from the list.\r\nNote: 1 project are active and cannot "
+            "be removed at this time. [Confirm Removal]",
+            Questions[0]);
+  EXPECT_TRUE(Named("P0")->ScheduleForDelete);
+  EXPECT_FALSE(Named("P1")->ScheduleForDelete) << "an active project is skipped";
+  EXPECT_FALSE(Named("P8")->ScheduleForDelete) << "a hidden one is left when only the visible ones go";
+
+  Questions.clear();
+  PM().FocusNode(Named("P1"), true);
+  PM().DeleteProject(nullptr);
+  EXPECT_EQ(std::vector<std::string>{"Delete P1 project [Confirmation]"}, Questions);
+  EXPECT_EQ(std::vector<std::string>{"Your project P1 is active. Close the tab and try again"}, Toasts);
+  EXPECT_FALSE(Named("P1")->ScheduleForDelete);
+  Named("P1")->Running = false;
+
+  // The context menu of a project row, then of a group row.
+  TProjectListItem* p2 = Named("P2");
+  p2->Favourite = 1;
+  PM().FocusNode(p2, true);
+  PM().PopMenuPopup();
+  EXPECT_EQ("Remove as Favorite", PM().Action("aMarkFavorite")->text().toStdString());
+  EXPECT_EQ("Delete Project", PM().Action("aDeleteProject")->text().toStdString());
+  EXPECT_EQ("Find and Run", PM().Action("aFindAndRun")->text().toStdString());
+  EXPECT_FALSE(PM().Action("aFindAndRun")->isEnabled()) << "a schema view has no counterpart";
+  PM().SetFocusedItem(nullptr, false);
+  PM().PopMenuPopup();
+  EXPECT_EQ("Mark as Favorite", PM().Action("aMarkFavorite")->text().toStdString());
+  EXPECT_EQ("Delete Group", PM().Action("aDeleteProject")->text().toStdString());
+
+  Toasts.clear();
+  PM().FocusNode(Named("P3"), true);
+  ExportChoice = FProjects + "out/P3 copy.xlp";
+  PM().aExportExecute();
+  EXPECT_EQ(std::vector<std::string>{"Failed to load the existing project " + FProjects + "P3.xlp"}, Toasts);
+
+  Questions.clear();
+  const std::string elsewhere = (FHome.Documents() / "elsewhere").string() + "/";
+  Named("P4")->ProjectFilename = elsewhere + "P4.xlp";
+  Answer = false;
+  PM().DupProject(Named("P4"));
+  ASSERT_EQ(1u, Questions.size());
+  EXPECT_EQ(0u, Questions[0].find("The path for the project differs from the default project path."));
+  EXPECT_NE(std::string::npos, Questions[0].find("Default Path = " + FProjects));
+  EXPECT_NE(std::string::npos, Questions[0].find("[Confirm Project Path]"));
+  EXPECT_TRUE(Named("P4")->RevertPathToStd) << "any answer but Yes stores the copy in the project folder";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(ProjectManagerFormTest, ItsHandlersRecordTheirTraceIdsBeforeTheyAct) {
+  SeedTenInThreeGroups();
+  Start();
+  ProcessTraceList().Clear();
+  PM().FocusNode(Named("P3"), true);
+  PM().aExportExecute();
+  PM().ProcessCheckedNodes(TActionType::atEdit, true);
+  PM().Action("aNewProject")->trigger();
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (const int32_t id : {6104, 6120, 6128, 6113})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), id), trace.end()) << id;
+  for (const int32_t id : trace)
+    EXPECT_TRUE(id >= 6101 && id <= 6195) << id << " is not one of the form's ids";
 }
 
 } // namespace
