@@ -31,6 +31,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
@@ -962,6 +964,87 @@ TEST_F(ProjectManagerFormTest, ItsHandlersRecordTheirTraceIdsBeforeTheyAct) {
     EXPECT_NE(std::find(trace.begin(), trace.end(), id), trace.end()) << id;
   for (const int32_t id : trace)
     EXPECT_TRUE(id >= 6101 && id <= 6195) << id << " is not one of the form's ids";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The display filters as the user sets them in the filter panel: each type button hides its
+// kind, a type shortcut overrides them, "Show Checked" keeps the checked ones, a project marked
+// for deletion never shows; the settings keep what was set and a load brings it back (an
+// unknown sort index as the first entry); the panel lays its buttons out by the width; the
+// search box's keys apply and clear.
+TEST_F(ProjectManagerFormTest, TheFilterPanelHidesByKindAndCheckKeepsItsSettingsAndLaysItselfOut) {
+  SeedTenInThreeGroups();
+  Start();
+  PM().Action("aExpandAllGroups")->trigger();
+  ASSERT_EQ(10, VisibleItems());
+  auto button = [&](const char* AName) { return PM().Widget()->findChild<QToolButton*>(AName); };
+  ASSERT_NE(nullptr, button("bSchemaFilter"));
+  button("bSchemaFilter")->click();
+  EXPECT_EQ(5, VisibleItems()) << "the five schema comparisons are hidden";
+  EXPECT_FALSE(RowVisible("P0"));
+  EXPECT_TRUE(FFiles->ProjectSettings()->CompareFilter()) << "the setting keeps the button's state";
+  button("bViewFilter")->click();
+  EXPECT_EQ(3, VisibleItems()) << "and the two schema views";
+  PM().ApplyFilterText("/sv");
+  EXPECT_EQ(2, VisibleItems()) << "a type shortcut shows its kind whatever the buttons say";
+  EXPECT_TRUE(RowVisible("P2"));
+  PM().ApplyFilterText("");
+  button("bSchemaFilter")->click();
+  button("bViewFilter")->click();
+  Named("P1")->Selected = true;
+  Named("P4")->Selected = true;
+  button("bUnchecked")->click();
+  EXPECT_EQ(2, VisibleItems());
+  EXPECT_TRUE(RowVisible("P1"));
+  EXPECT_TRUE(RowVisible("P4"));
+  button("bUnchecked")->click();
+  Named("P6")->ScheduleForDelete = true;
+  PM().FilterProjectListByStyle();
+  EXPECT_FALSE(RowVisible("P6")) << "marked for deletion never shows";
+  Named("P6")->ScheduleForDelete = false;
+
+  // A load brings the stored settings back into the panel.
+  FFiles->ProjectSettings()->SetDataFilter(true);
+  FFiles->ProjectSettings()->SortValue = 9;
+  FFiles->ProjectSettings()->TextFilter = "p1";
+  FFiles->ProjectSettings()->UseRegEx = true;
+  PM().ApplyLoadedFilterSettings();
+  EXPECT_TRUE(button("bDatafilter")->isChecked());
+  EXPECT_EQ(0, PM().Widget()->findChild<QComboBox*>("cbSortList")->currentIndex());
+  EXPECT_EQ("p1", PM().SearchBox()->text().toStdString());
+  EXPECT_TRUE(PM().Widget()->findChild<QCheckBox*>("cbUseRegEx")->isChecked());
+  FFiles->ProjectSettings()->UseRegEx = false;
+  FFiles->ProjectSettings()->SetDataFilter(false);
+  PM().ApplyLoadedFilterSettings();
+
+  // The panel: captions and 160 px above a width of 1060 (Show Checked 132, 160 above 1500), else glyphs, 32 px.
+  struct TCase {
+    int Width, TypeWidth, CheckedWidth;
+    bool Captions;
+  };
+  for (const TCase c : {TCase{1600, 160, 160, true}, TCase{1200, 160, 132, true}, TCase{1000, 32, 32, false}}) {
+    SCOPED_TRACE(c.Width);
+    PM().Widget()->resize(c.Width, 700);
+    PM().ArrangeFilterPanel();
+    EXPECT_EQ(c.TypeWidth, button("bDatafilter")->width());
+    EXPECT_EQ(c.CheckedWidth, button("bUnchecked")->width());
+    EXPECT_EQ(c.Captions, button("bSchemaFilter")->toolButtonStyle() != Qt::ToolButtonIconOnly);
+  }
+
+  // Enter applies the typed text; Escape clears it again.
+  PM().SearchBox()->setFocus();
+  PM().SearchBox()->setText("p3");
+  QTest::keyClick(PM().SearchBox(), Qt::Key_Return);
+  EXPECT_EQ(1, VisibleItems());
+  PM().SearchBox()->setFocus();
+  QTest::keyClick(PM().SearchBox(), Qt::Key_Escape);
+  EXPECT_EQ("", PM().SearchBox()->text().toStdString());
+  EXPECT_EQ(10, VisibleItems());
 }
 
 } // namespace
