@@ -315,6 +315,7 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
                                 int Y) { RowDblClick(ARow, X, Y); };
   FList->OnRowMouseMove = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
                                  int Y) { RowMouseMove(ARow, X, Y); };
+  FList->OnMouseLeave = [this](TVirtualPMV2&) { ClearViewportHint(); };
   FList->OnScrollChanged = [this](TVirtualPMV2&, int32_t) {
     ClearViewportHint();
     HideInlinePanels();

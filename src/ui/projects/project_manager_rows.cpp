@@ -323,6 +323,31 @@ void TfProjectManager::SetViewportHint(const std::string& AText, bool AHand) {
 
 // ---- Pointer ----
 
+int TfProjectManager::DrawnGroupNameWidth(const std::string& AName) const {
+  // The group name is drawn bold at the list's size (at least 8 points; 11 without one).
+  QFont font = FList->font();
+  font.setBold(true);
+  const qreal size = FList->font().pointSizeF();
+  font.setPointSizeF(size > 0 ? std::max<qreal>(size, 8) : 11);
+  return QFontMetrics(font).horizontalAdvance(QString::fromStdString(AName));
+}
+
+TPMV2HitArea TfProjectManager::GroupZoneAt(int32_t ARowIndex, const TProjectGroup& AGroup, int X, int Y,
+                                          bool AHotOrFocused) const {
+  const QRect rect = FList->GetRowViewRect(ARowIndex);
+  const TPMV2GroupLayout layout =
+      PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+  const TPMV2HitArea zone = PMV2Layout::HitTestGroup(layout, X, Y, AHotOrFocused);
+  if (zone != TPMV2HitArea::haGroupName)
+    return zone;
+  // Only the drawn name is the name: a press right of it focuses the group row instead of
+  // opening the rename strip.
+  const int width = DrawnGroupNameWidth(AGroup.GroupName) + 6;
+  if (X >= layout.GroupNameRect.Left + std::min(width, RectWidth(layout.GroupNameRect)))
+    return TPMV2HitArea::haGroupRow;
+  return zone;
+}
+
 void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
   if (ARowIndex < 0 || ARowIndex >= FList->RowCount()) {
     ClearViewportHint();
@@ -337,17 +362,7 @@ void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
       ClearViewportHint();
       return;
     }
-    const TPMV2GroupLayout layout =
-        PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    TPMV2HitArea zone = PMV2Layout::HitTestGroup(layout, X, Y, hot);
-    if (zone == TPMV2HitArea::haGroupName) {
-      // Only the drawn name counts as the name.
-      QFont font = FList->font();
-      font.setBold(true);
-      const int width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(group->GroupName)) + 6;
-      if (X >= layout.GroupNameRect.Left + std::min(width, RectWidth(layout.GroupNameRect)))
-        zone = TPMV2HitArea::haGroupRow;
-    }
+    const TPMV2HitArea zone = GroupZoneAt(ARowIndex, *group, X, Y, hot);
     SetViewportHint(GroupZoneHint(zone, *group), zone >= TPMV2HitArea::haGroupToggle);
     return;
   }
@@ -376,10 +391,7 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
     TProjectGroup* group = GroupOfRow(ARowIndex);
     if (!group)
       return;
-    const QRect rect = FList->GetRowViewRect(ARowIndex);
-    const TPMV2GroupLayout layout =
-        PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    switch (PMV2Layout::HitTestGroup(layout, X, Y, hot)) {
+    switch (GroupZoneAt(ARowIndex, *group, X, Y, hot)) {
     case TPMV2HitArea::haGroupToggle: ToggleGroup(row.GroupIndex); break;
     case TPMV2HitArea::haGroupCheckAll:
       Projects()->SetSelect(group->GroupID, true);
@@ -456,10 +468,7 @@ void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
     TProjectGroup* group = GroupOfRow(ARowIndex);
     if (!group)
       return;
-    const QRect rect = FList->GetRowViewRect(ARowIndex);
-    const TPMV2GroupLayout layout =
-        PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    if (PMV2Layout::HitTestGroup(layout, X, Y, true) == TPMV2HitArea::haGroupName)
+    if (GroupZoneAt(ARowIndex, *group, X, Y, /*AHotOrFocused=*/true) == TPMV2HitArea::haGroupName)
       ShowGroupRename(group, row.GroupIndex);
     else
       ToggleGroup(row.GroupIndex);
@@ -522,9 +531,7 @@ void TfProjectManager::ShowGroupRename(TProjectGroup* AGroup, int32_t AGroupInde
   const QRect rect = FList->GetRowViewRect(row);
   const TPMV2GroupLayout layout =
       PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-  QFont font = FList->font();
-  font.setBold(true);
-  const int name_width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(AGroup->GroupName));
+  const int name_width = DrawnGroupNameWidth(AGroup->GroupName);
   const TPMBox box = GroupRenamePlacement(layout.GroupNameRect, rect.top(), name_width);
   const QPoint at = FList->Viewport().mapTo(FList, QPoint(box.Left, box.Top));
   FGroupRenamePanel->ShowForGroup(AGroup, AGroupIndex, FList, QRect(at.x(), at.y(), box.Width, box.Height));

@@ -91,6 +91,8 @@ public:
   std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
       OnRowDblClick;
   std::function<void(TVirtualPMV2&, int32_t)> OnScrollChanged;
+  /// The pointer left the list.
+  std::function<void(TVirtualPMV2&)> OnMouseLeave;
   std::function<void(TVirtualPMV2&)> OnSync;
   std::function<void(TVirtualPMV2&, int32_t, TVirtualRow*)> OnFreeRowData;
   /// What assistive tools read of a row: its text (unset: none) and, for a row with a check

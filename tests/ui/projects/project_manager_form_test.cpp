@@ -1049,3 +1049,49 @@ TEST_F(ProjectManagerFormTest, TheFilterPanelHidesByKindAndCheckKeepsItsSettings
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The group name zone is the drawn name alone: a press on it opens the rename strip, a press
+// right of it in the name's column only focuses the group row; the row hint goes when the
+// pointer leaves the list.
+TEST_F(ProjectManagerFormTest, OnlyTheDrawnGroupNameRenamesAndLeavingTheListClearsItsHint) {
+  SeedTenInThreeGroups();
+  Start();
+  TVirtualPMV2& rows = Rows();
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  const int32_t row = PM().RowIndexOfGroup(groups.IndexOf("Sales"));
+  ASSERT_GE(row, 0);
+  const QRect rect = rows.GetRowViewRect(row);
+  const TPMV2GroupLayout layout =
+      PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+  const int name = PM().DrawnGroupNameWidth("Sales");
+  const int y = (layout.GroupNameRect.Top + layout.GroupNameRect.Bottom) / 2;
+  ASSERT_LT(layout.GroupNameRect.Left + name + 30, layout.GroupNameRect.Right) << "room right of the name";
+  TGroupRenamePanel* strip = PM().GroupRenamePanel();
+  ASSERT_NE(nullptr, strip);
+
+  QTest::mouseMove(&rows.Viewport(), QPoint(layout.GroupNameRect.Left + 2, y));
+  Pump();
+  EXPECT_EQ("Rename group", PM().ActiveViewportHint());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&rows.Viewport(), &leave);
+  EXPECT_EQ("", PM().ActiveViewportHint()) << "leaving the list clears its hint";
+
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(layout.GroupNameRect.Left + name + 30, y));
+  Pump();
+  EXPECT_FALSE(strip->isVisible()) << "right of the drawn name is the row, not the name";
+  EXPECT_EQ(row, rows.FocusedIndex());
+  QTest::mouseMove(&rows.Viewport(), QPoint(layout.GroupNameRect.Left + name + 30, y));
+  Pump();
+  EXPECT_EQ("", PM().ActiveViewportHint());
+
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(layout.GroupNameRect.Left + 2, y));
+  Pump();
+  EXPECT_TRUE(strip->isVisible()) << "a press on the drawn name opens the rename strip";
+}
+
+} // namespace
+} // namespace orv::ui
