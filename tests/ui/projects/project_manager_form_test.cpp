@@ -1095,3 +1095,69 @@ TEST_F(ProjectManagerFormTest, OnlyTheDrawnGroupNameRenamesAndLeavingTheListClea
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The buttons of a focused group row and of a project row, pressed and double-clicked in the
+// real list: check all, uncheck all, the group favourite; a double click runs a project only on
+// its body (Ctrl edits it), never on its check box; the hover names each zone.
+TEST_F(ProjectManagerFormTest, GroupAndProjectButtonsActAndADoubleClickRunsOnlyFromTheRowBody) {
+  SeedTenInThreeGroups();
+  Start();
+  TVirtualPMV2& rows = Rows();
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  TProjectGroup* sales = groups.GetItem(groups.IndexOf("Sales"));
+  int32_t row = PM().RowIndexOfGroup(groups.IndexOf("Sales"));
+  rows.SetFocusedIndex(row);
+  Pump();
+  auto group_layout = [&](int32_t ARow) {
+    const QRect r = rows.GetRowViewRect(ARow);
+    return PMV2Layout::BuildGroupLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  };
+  auto centre = [](const TPMRect& R) { return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); };
+  QTest::mouseMove(&rows.Viewport(), centre(group_layout(row).CheckRect));
+  Pump();
+  EXPECT_EQ("Check all projects in group", PM().ActiveViewportHint());
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(group_layout(row).CheckRect));
+  Pump();
+  for (const char* name : {"P4", "P5", "P6", "P7"})
+    EXPECT_TRUE(Named(name)->Selected) << name;
+  EXPECT_FALSE(Named("P0")->Selected) << "another group's project";
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(group_layout(row).UncheckRect));
+  Pump();
+  EXPECT_FALSE(Named("P5")->Selected);
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(group_layout(row).FavouriteRect));
+  Pump();
+  EXPECT_GT(sales->Favourite, 0);
+  EXPECT_EQ(0, groups.IndexOf("Sales")) << "a favourite group sorts first";
+
+  TProjectListItem* p4 = Named("P4");
+  PM().FocusNode(p4, true);
+  Pump();
+  row = PM().RowIndexOfItem(p4);
+  TPMV2ItemLayout item = LayoutOf(row);
+  QTest::mouseMove(&rows.Viewport(), centre(item.RunRect));
+  Pump();
+  EXPECT_EQ("Run project", PM().ActiveViewportHint());
+  QTest::mouseMove(&rows.Viewport(), centre(item.OnCompletionRect));
+  Pump();
+  EXPECT_EQ("On Completion is not configured", PM().ActiveViewportHint());
+  const int runs = RunCalls();
+  QTest::mouseDClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(item.CheckRect));
+  Pump();
+  EXPECT_EQ(runs, RunCalls()) << "a double click on the check box runs nothing";
+  item = LayoutOf(row);
+  QTest::mouseDClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(item.ProjectNameRect));
+  Pump();
+  EXPECT_EQ(runs + 1, RunCalls()) << "a double click on the body runs the project";
+  const int tabs = FBar.Count();
+  Modifiers = Qt::ControlModifier;
+  QTest::mouseDClick(&rows.Viewport(), Qt::LeftButton, Qt::ControlModifier, centre(LayoutOf(row).ProjectNameRect));
+  Pump();
+  EXPECT_EQ(tabs + 1, FBar.Count()) << "with Ctrl it opens the editor";
+  EXPECT_NE(nullptr, FTabs->FindActiveTab(p4, kEditTabs));
+}
+
+} // namespace
+} // namespace orv::ui
