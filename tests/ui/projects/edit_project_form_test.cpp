@@ -4,6 +4,7 @@
 // imports.
 
 #include "core/preferences.h"
+#include "core/trace_ids.h"
 #include "model/connection.h"
 #include "model/map_list.h"
 #include "model/on_completion.h"
@@ -32,9 +33,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 #include "ui/support/a11y_audit.h"
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -653,6 +657,34 @@ TEST_F(EditProjectFormTest, AnImportedScriptStepKeepsItsStoredHash) {
   SaveAndWait();
   ASSERT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
   EXPECT_NE(ReadFile(Project().FullFileName()).find("0BADC0DE"), std::string::npos);
+}
+
+// The editor's handlers record their trace ids first: its creation, the Test buttons (then the
+// connection test itself), a tab switch.
+TEST_F(EditProjectFormTest, ItsHandlersRecordTheirTraceIds) {
+  ProcessTraceList().Clear();
+  Open(Fixture(), Entry("Sales compare"));
+  auto recorded = [](int32_t AId) {
+    const TAI trace = ProcessTraceList().Snapshot();
+    return std::find(trace.begin(), trace.end(), AId) != trace.end();
+  };
+  EXPECT_TRUE(recorded(924)) << "the form's creation";
+  EXPECT_TRUE(recorded(952)) << "LoadTypeAndSound";
+  EXPECT_TRUE(recorded(954)) << "the type the cards are set up for";
+  ProcessTraceList().Clear();
+  Editor->Widget()->resize(1300, 800);
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(recorded(925)) << "a resize lays the card out again";
+  ProcessTraceList().Clear();
+  Editor->aTestSource->trigger();
+  const TAI test = ProcessTraceList().Snapshot();
+  ASSERT_GE(test.size(), 2u);
+  EXPECT_EQ(905, test[0]) << "Test source first";
+  EXPECT_TRUE(recorded(958));
+  ProcessTraceList().Clear();
+  Editor->SelectTab(TEditTab::etOptions);
+  EXPECT_TRUE(recorded(945) && recorded(943) && recorded(962));
 }
 
 } // namespace
