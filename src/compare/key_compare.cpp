@@ -175,10 +175,12 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
       Pairs.push_back({member, nullptr});
   } else {
     // Column pass: keys whose columns (and, for foreign keys, referenced columns) match. The
-    // lookup by column text only finds the candidates; ConstraintColsDiffer decides.
+    // lookup by column text only finds the candidates; ConstraintColsDiffer decides. A foreign
+    // key's columns have no order of their own, so their direction is left out.
     auto columns_key = [&](const TConstraintObject& Member) {
-      std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/true);
-      if (const auto* fk = ClassCast<TForeignKey>(&Member))
+      const auto* fk = ClassCast<TForeignKey>(&Member);
+      std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/!fk);
+      if (fk)
         key += '\x03' + ColumnsKey(fk->References(), fold, /*WithSortDir=*/false);
       return key;
     };
@@ -209,10 +211,11 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
 }
 
 bool TCompareEngine::SameKeyColumns(const TConstraintObject& A, const TConstraintObject& B) const {
-  if (ConstraintColsDiffer(A.Columns(), B.Columns(), /*WithSortDir=*/true))
-    return false;
   const auto* key_a = ClassCast<TForeignKey>(&A);
   const auto* key_b = ClassCast<TForeignKey>(&B);
+  // Indexes and constraints with sort direction, foreign keys without.
+  if (ConstraintColsDiffer(A.Columns(), B.Columns(), /*WithSortDir=*/!key_a && !key_b))
+    return false;
   if (!key_a || !key_b)
     return true;
   return !ConstraintColsDiffer(key_a->References(), key_b->References(), /*WithSortDir=*/false);

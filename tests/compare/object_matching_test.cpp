@@ -631,3 +631,68 @@ TEST(ObjectMatchingTest, KeyPairsSortAsTheirComparatorSortsThem) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(KeyCompareTest, ForeignKeysPairByTheirColumnsWithoutSortDirection) {
+  using enum TSortDirection;
+  const auto column = [](TBaseList& List, const char* Name, TSortDirection Dir) {
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = Name;
+    col->ColPos = List.Count() + 1;
+    col->SortDir = Dir;
+    List.Add(std::move(col));
+  };
+  const auto add_key = [&](TBaseTable& Table, const char* Name, TSortDirection Dir,
+                           const char* Referenced) {
+    auto key = std::make_unique<TForeignKey>();
+    key->KeyName = Name;
+    column(key->Columns(), "parent_id", Dir);
+    column(key->References(), Referenced, sdAsc);
+    Table.ForeignKeys().Add(std::move(key));
+  };
+  struct TCase {
+    const char* Name;
+    TSortDirection TargetDir;
+    const char* TargetReferenced;
+    const char* Expected;
+  } cases[] = {
+      // A foreign key's column has no order of its own: a direction stored on one side only
+      // changes nothing.
+      {"same columns", sdAsc, "id", "fk_a=fk_b "},
+      {"another direction on one side", sdDesc, "id", "fk_a=fk_b "},
+      {"other referenced columns", sdAsc, "code", "fk_a=- -=fk_b "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    add_key(AddTable(*source, "public", "t"), "fk_a", sdAsc, "id");
+    add_key(AddTable(*target, "public", "t"), "fk_b", c.TargetDir, c.TargetReferenced);
+    TCompareRun run(std::move(source), std::move(target));
+    run.TableOptions().IgnoreForeignKeyNames = true;
+    std::vector<TOrderItem> pairs;
+    const auto& source_table = *run.Engine->SourceSchema()->Tables().As<TBaseTable>(0);
+    const auto& target_table = *run.Engine->TargetSchema()->Tables().As<TBaseTable>(0);
+    ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(
+        source_table.ForeignKeys(), target_table.ForeignKeys(), pairs));
+    EXPECT_EQ(PairsText(pairs), c.Expected);
+  }
+  // Keys of indexes and constraints keep the direction apart.
+  auto source = Schema();
+  auto target = Schema();
+  AddKey(AddTable(*source, "public", "t"), "t_pkey", {"a"});
+  auto& key = AddKey(AddTable(*target, "public", "t"), "t_pkey1", {"a"});
+  key.Columns().As<TConstraintCol>(0)->SortDir = sdDesc;
+  TCompareRun run(std::move(source), std::move(target));
+  run.TableOptions().IgnoreIndexAndConstraintNames = true;
+  std::vector<TOrderItem> pairs;
+  ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(
+      run.Engine->SourceSchema()->Tables().As<TBaseTable>(0)->Constraints(),
+      run.Engine->TargetSchema()->Tables().As<TBaseTable>(0)->Constraints(), pairs));
+  EXPECT_EQ(PairsText(pairs), "t_pkey=- -=t_pkey1 ");
+}
+
+} // namespace
+} // namespace orv

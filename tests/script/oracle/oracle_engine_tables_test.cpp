@@ -78,6 +78,27 @@ TEST(OracleEngineTables, AlterOrRecreate) {
          t.P.Script().AutoMapTablespaces = true;
        },
        false, {}},
+      // The comparison's tablespace mapping sends the table elsewhere than the target keeps it.
+      {"the comparison's mapped tablespace differs from the target's",
+       [](TTablePair& t, TCompareResult&) {
+         t.P.Script().AutoMapTablespaces = true;
+         t.Source.MappedTablespace = "USERS";
+         t.Target.MappedTablespace = "USERS";
+         auto results = std::make_unique<TCompareResults>();
+         results->SetMappedTablespace(&t.Source, "USERS2");
+         t.P.Project->SetCompareResults(std::move(results));
+       },
+       false, one_alter},
+      {"the comparison maps the table where the target keeps it",
+       [](TTablePair& t, TCompareResult&) {
+         t.P.Script().AutoMapTablespaces = true;
+         t.Source.MappedTablespace = "FROM_LOAD";
+         t.Target.MappedTablespace = "USERS";
+         auto results = std::make_unique<TCompareResults>();
+         results->SetMappedTablespace(&t.Source, "USERS");
+         t.P.Project->SetCompareResults(std::move(results));
+       },
+       false, {}},
       {"heap to index-organised",
        [](TTablePair& t, TCompareResult&) { t.Source.IOTType = TIOTType::itBase; }, true, {}},
       {"becomes external",
