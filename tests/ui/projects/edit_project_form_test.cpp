@@ -676,12 +676,17 @@ TEST_F(EditProjectFormTest, ItsHandlersRecordTheirTraceIds) {
   QCoreApplication::sendPostedEvents();
   QApplication::processEvents();
   EXPECT_TRUE(recorded(925)) << "a resize lays the card out again";
-  ProcessTraceList().Clear();
-  Editor->aTestSource->trigger();
-  const TAI test = ProcessTraceList().Snapshot();
-  ASSERT_GE(test.size(), 2u);
-  EXPECT_EQ(905, test[0]) << "Test source first";
-  EXPECT_TRUE(recorded(958));
+  // A test of the side already runs, so the press records its ids and starts nothing.
+  Editor->RunningTestSrc = Editor->RunningTestTgt = true;
+  for (auto [action, id] : {std::pair{Editor->aTestSource, 905}, std::pair{Editor->aTestTarget, 907}}) {
+    ProcessTraceList().Clear();
+    action->trigger();
+    const TAI test = ProcessTraceList().Snapshot();
+    ASSERT_GE(test.size(), 2u);
+    EXPECT_EQ(id, test[0]) << "the button's own id first";
+    EXPECT_EQ(958, test[1]) << "then the connection test's";
+  }
+  Editor->RunningTestSrc = Editor->RunningTestTgt = false;
   ProcessTraceList().Clear();
   Editor->SelectTab(TEditTab::etOptions);
   EXPECT_TRUE(recorded(945) && recorded(943) && recorded(962));
