@@ -692,5 +692,40 @@ TEST_F(EditProjectFormTest, ItsHandlersRecordTheirTraceIds) {
   EXPECT_TRUE(recorded(945) && recorded(943) && recorded(962));
 }
 
+// A load that fails leaves the base panel with the command's text (or a plain one) and no card;
+// a loaded project's tabs carry a marker while what they edit is active.
+TEST_F(EditProjectFormTest, AFailedLoadShowsItsTextAndTabsMarkWhatIsActive) {
+  for (const std::string& text : {std::string("The file is damaged"), std::string()}) {
+    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
+    TProjectListItem* entry = Entry("Broken");
+    Tab->PMItem = entry;
+    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
+    Editor->FormInit(entry, FManager.get());
+    Editor->Show();
+    EXPECT_EQ(Editor->lBaseCaption->text(), "Waiting for project to load...");
+    TCommandData data = text;
+    bool cancel = false;
+    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
+                       TStatusResult::srCmdFail, cancel);
+    EXPECT_EQ(Editor->lBaseCaption->text().toStdString(), text.empty() ? "Failed to load project" : text);
+    EXPECT_TRUE(Editor->pProject->isHidden());
+  }
+
+  Open(Fixture(), Entry("Sales compare"));
+  auto marker = [this](TEditTab Id) { return Editor->ProjectTabs->Tab(Editor->TabIndexOf(Id)).ImageIndex; };
+  Project().SetObjectLoadFilter("");
+  Project().SetColumnLoadFilter("");
+  Project().MapList()->SetActive(false);
+  Project().OnCompletion()->Active = false;
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etOptions));
+  EXPECT_EQ(marker(TEditTab::etMap), -1);
+  EXPECT_EQ(marker(TEditTab::etOnCompletion), -1);
+  Project().SetColumnLoadFilter("dbo.orders.notes");
+  Project().OnCompletion()->Active = true;
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etConnection));
+  EXPECT_EQ(marker(TEditTab::etMap), 24) << "a column load filter marks the map tab";
+  EXPECT_EQ(marker(TEditTab::etOnCompletion), 24);
+}
+
 } // namespace
 } // namespace orv::ui
