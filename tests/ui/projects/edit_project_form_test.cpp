@@ -727,5 +727,44 @@ TEST_F(EditProjectFormTest, AFailedLoadShowsItsTextAndTabsMarkWhatIsActive) {
   EXPECT_EQ(marker(TEditTab::etOnCompletion), 24);
 }
 
+// The header's error line: 150 high with a red name border while it shows, 118 with the hint and
+// a blue border once cleared (also by a click on its icon); leaving the name edit checks the name
+// on a later turn; Save records its ids in order.
+TEST_F(EditProjectFormTest, TheErrorLineAndTheNameCheckOnLeavingTheEdit) {
+  TProjectListItem* own = Entry("Lined");
+  Open(Fresh(TProjectType::ptSchemaCompare, "Lined"), own);
+  RecordSaves();
+  Editor->SetProjectNameError("Bad", false);
+  EXPECT_EQ(Editor->pHead->height(), 150);
+  EXPECT_FALSE(Editor->pProjectError->isHidden());
+  EXPECT_TRUE(Editor->lHint->isHidden());
+  EXPECT_TRUE(Editor->eProjectName->styleSheet().contains("red"));
+  auto* icon = Editor->pProjectError->findChild<QPushButton*>(QStringLiteral("iError"));
+  ASSERT_NE(icon, nullptr);
+  icon->click();
+  EXPECT_EQ(Editor->pHead->height(), 118);
+  EXPECT_TRUE(Editor->pProjectError->isHidden());
+  EXPECT_FALSE(Editor->lHint->isHidden());
+  EXPECT_TRUE(Editor->eProjectName->styleSheet().contains("#0080FF"));
+
+  Type("  ");
+  emit Editor->eProjectName->editingFinished();
+  EXPECT_TRUE(Editor->pProjectError->isHidden()) << "the check waits for the next turn";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(Editor->lProjectError->text(), "The project name must contain some Alphanumeric characters");
+  EXPECT_EQ(Editor->eProjectName->text(), "Lined");
+
+  ProcessTraceList().Clear();
+  Editor->aSaveProject->trigger();
+  const TAI trace = ProcessTraceList().Snapshot();
+  const auto at = [&trace](int32_t Id) { return std::find(trace.begin(), trace.end(), Id) - trace.begin(); };
+  ASSERT_EQ(Saves.size(), 1u);
+  EXPECT_EQ(at(902), 0) << "the Save action first";
+  EXPECT_LT(at(946), at(947)) << "Save, then the list entry's copy";
+  EXPECT_LT(at(947), std::ptrdiff_t(trace.size()));
+  EXPECT_TRUE(Editor->pProjectError->isHidden()) << "Save clears the error line";
+  FinishSave(TStatusResult::srSaved);
+}
+
 } // namespace
 } // namespace orv::ui
