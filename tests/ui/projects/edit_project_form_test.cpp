@@ -12,11 +12,15 @@
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 #include "project/data_compare_project.h"
+#include "project/options.h"
 #include "project/project_files_manager.h"
 #include "project/project_groups.h"
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/data/data_wizard.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
@@ -26,6 +30,7 @@
 
 #include "project_views_fixture.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -43,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -764,6 +770,62 @@ TEST_F(EditProjectFormTest, TheErrorLineAndTheNameCheckOnLeavingTheEdit) {
   EXPECT_LT(at(947), std::ptrdiff_t(trace.size()));
   EXPECT_TRUE(Editor->pProjectError->isHidden()) << "Save clears the error line";
   FinishSave(TStatusResult::srSaved);
+}
+
+// The panels reach the project with the load options' timeouts and encryption on both sides; a
+// second Test of a side whose test runs starts nothing, and a test of a side without a panel
+// says why.
+TEST_F(EditProjectFormTest, SetConnectionCarriesTheLoadOptionsAndASecondTestWaits) {
+  Open(Fixture(), Entry("Sales compare"));
+  TBaseLoadOptions& load = *Project().Options()->LoadOptions();
+  load.ConnectionTimeout = 45;
+  load.CommandTimeout = 90;
+  load.EncryptedConnection = true;
+  ASSERT_TRUE(Editor->SetConnection(true));
+  for (TBaseConnection* side : {Project().SourceConnection(), Project().TargetConnection()}) {
+    EXPECT_EQ(side->ConnectionTimeOut(), 45);
+    EXPECT_EQ(side->CommandTimeout(), 90);
+    EXPECT_TRUE(side->Encrypt);
+  }
+  FFake->Calls.clear();
+  Editor->RunningTestSrc = true;
+  Editor->TestConnectButton(TSide::tsSource);
+  EXPECT_TRUE(FFake->Calls.empty());
+  EXPECT_TRUE(Editor->RunningTestSrc) << "the running test keeps its flag";
+  Editor->RunningTestSrc = false;
+  TfDataSource* target = std::exchange(Editor->Target, nullptr);
+  Editor->TestConnectButton(TSide::tsTarget);
+  EXPECT_EQ(LastToast(), "Core information unavailable");
+  EXPECT_FALSE(Editor->RunningTestTgt);
+  Editor->Target = target;
+}
+
+// A Test of a side whose details are incomplete says so in a warning and leaves both sides
+// testable again.
+TEST_F(EditProjectFormTest, ATestOfIncompleteDetailsWarnsAndFreesBothSides) {
+  Open(Fresh(TProjectType::ptSchemaCompare, "Empty"), Entry("Empty"));
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  FFake->Calls.clear();
+  Editor->TestConnectButton(TSide::tsTarget);
+  EXPECT_EQ(title, "Validation Error");
+  EXPECT_NE(text.find("Cannot validate your Target Connection"), std::string::npos) << text;
+  EXPECT_TRUE(FFake->Calls.empty());
+  EXPECT_FALSE(Editor->RunningTestSrc);
+  EXPECT_FALSE(Editor->RunningTestTgt);
 }
 
 } // namespace
