@@ -329,5 +329,35 @@ TEST_F(ConnectFormTest, SwapWithAnotherKindExchangesServerUserAndPasswordOnly) {
   EXPECT_EQ(frame->cbAuthType->currentIndex(), 0);
 }
 
+// One request at a time: a second ask while the first is out only shows the waiting state; the
+// list names what went wrong; a frame closed while its request is out never hears the answer.
+TEST_F(ConnectFormTest, ADatabaseListRequestWaitsForItsAnswerAndTheListSaysWhatFailed) {
+  TfSQLServerConnect* frame = Sql();
+  frame->RequestDatabaseList();
+  frame->RequestDatabaseList();
+  ASSERT_EQ(FFake->Calls.size(), 1u) << "the outstanding request holds the second back";
+  EXPECT_EQ(FFake->Calls[0].Action, TCUAction::taLoadDatabases);
+  EXPECT_TRUE(frame->WaitingForDB());
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "Loading Database List...");
+  Answer(TStatusResult::srCmdFail, std::string("permission denied"));
+  EXPECT_FALSE(frame->WaitingForDB());
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "Database server failed to return list");
+
+  frame->cbServer->setText("");
+  frame->RequestDatabaseList();
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "Load failed due to validate error");
+  EXPECT_EQ(FFake->Calls.size(), 1u);
+
+  // The light look's icon colour (COLORREF 0xBB6A34, blue-green-red).
+  EXPECT_EQ(frame->IconHighlightColor(), QColor(0x34, 0x6A, 0xBB));
+
+  frame->cbServer->setText("db1");
+  frame->RequestDatabaseList();
+  ASSERT_EQ(FFake->Calls.size(), 2u);
+  FFrames.clear();
+  Answer(TStatusResult::srCmdSuccess, std::string("master,sales"));
+  EXPECT_EQ(FServers.IndexOf("db1", TServerClass::scSQLServer, true), -1) << "nothing reached the closed frame";
+}
+
 } // namespace
 } // namespace orv::ui
