@@ -10,6 +10,9 @@
 #include "model/sql_connection.h"
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/mysql_connect.h"
 #include "ui/projects/oracle_connect.h"
@@ -21,9 +24,12 @@
 #include "ui/dialogs/popup_drop_controls.h"
 
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
@@ -45,6 +51,10 @@ TEST_F(ConnectKindsTest, OracleTnsPortsAndRememberedEntries) {
   frame->cbConnectType->setCurrentIndex(1);
   emit frame->cbConnectType->activated(1);
   EXPECT_TRUE(frame->pBasic->isVisible()) << "TNS keeps the host, port and service fields";
+  // Typed letters do not reach the port field; a stored text that is not a number gives 1521.
+  frame->ePort->clear();
+  QTest::keyClicks(frame->ePort, "15a2x1");
+  EXPECT_EQ(frame->ePort->text(), "1521");
   frame->ePort->setText("x");
   frame->UpdateConnect();
   EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octManual);
@@ -72,7 +82,7 @@ TEST_F(ConnectKindsTest, OracleKeepsAStoredStyleUntilOneIsPicked) {
   EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octBasic);
 }
 
-TEST_F(ConnectKindsTest, OracleOsSignInNeedsNoUserName) {
+TEST_F(ConnectKindsTest, OracleNeedsAUserNameAlsoWithOsSignIn) {
   TOracleConnection ora;
   ora.SetServerName("h");
   TfOracleConnect* frame = Frame<TfOracleConnect>(ora);
@@ -80,8 +90,35 @@ TEST_F(ConnectKindsTest, OracleOsSignInNeedsNoUserName) {
   EXPECT_EQ(frame->ConnectError(), "User Name not defined");
   EXPECT_EQ(frame->lError->text(), "Connection Error (More...)");
   frame->cbOSAuth->setChecked(true);
-  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
   EXPECT_EQ(ora.AuthType, 1);
+  EXPECT_EQ(frame->ConnectError(), "User Name not defined");
+  frame->eUser->setText("ops$scott");
+  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+
+  // A click on a failed result shows the whole text, its bars included, then hides the line.
+  frame->SetConnectError("Connection Failed|Source Connection details are incomplete or invalid|ORA-12154");
+  EXPECT_EQ(frame->lError->text(), "Connection Failed");
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  QTest::mouseClick(frame->lError, Qt::LeftButton);
+  EXPECT_EQ(title, "Connection Error");
+  EXPECT_NE(text.find("Connection Failed|Source Connection details are incomplete or invalid|ORA-12154"),
+            std::string::npos) << text;
+  EXPECT_FALSE(frame->lError->isVisible());
   frame->ddHost->clear();
   EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
   EXPECT_EQ(frame->ConnectError(), "Server Name not defined");
