@@ -426,5 +426,81 @@ TEST_F(ConnectKindsTest, UseExternalDllOnlyRoundTrips) {
   EXPECT_FALSE(my.UseExternDLL);
 }
 
+// Copy and swap between two MySQL sides carry every field, ports and tunnel included; a copy to a
+// SQL Server side carries server, user and password only. A failed result marks the database
+// icon and opens its detail, a line for each part, titled "Connection Result".
+TEST_F(ConnectKindsTest, MySQLCopySwapAndTheResultDetail) {
+  TMySQLConnection my;
+  my.SetServerName("east");
+  my.SetUserName("app");
+  my.SetPassword("pw");
+  my.SetDatabase("shop");
+  my.Port = 3307;
+  my.UseSSL = true;
+  my.CA = "/ca.pem";
+  my.UseTunnel = true;
+  my.URL = "https://web/t.php";
+  my.PPort = 8080;
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+
+  TMySQLConnection copy;
+  frame->CopyConnect(copy);
+  EXPECT_EQ(copy.ServerName(), "east");
+  EXPECT_EQ(copy.Password(), "pw");
+  EXPECT_EQ(copy.Database(), "shop");
+  EXPECT_EQ(copy.Port, 3307);
+  EXPECT_TRUE(copy.UseSSL);
+  EXPECT_EQ(copy.CA, "/ca.pem");
+  EXPECT_EQ(copy.URL, "https://web/t.php");
+  EXPECT_EQ(copy.PPort, 8080);
+  TSQLConnection sql;
+  sql.SetDatabase("keep");
+  frame->CopyConnect(sql);
+  EXPECT_EQ(sql.ServerName(), "east");
+  EXPECT_EQ(sql.UserName(), "app");
+  EXPECT_EQ(sql.Database(), "keep") << "another kind takes server, user and password only";
+
+  TMySQLConnection west;
+  west.SetServerName("west");
+  west.SetUserName("rep");
+  west.SetDatabase("hr");
+  west.Port = 3310;
+  FProject.MapList()->Clear();
+  frame->SwitchConnect(west);
+  EXPECT_EQ(west.ServerName(), "east");
+  EXPECT_EQ(west.Port, 3307);
+  EXPECT_TRUE(west.UseTunnel);
+  EXPECT_EQ(my.ServerName(), "west");
+  EXPECT_EQ(my.Port, 3310);
+  EXPECT_FALSE(my.UseTunnel);
+  EXPECT_EQ(frame->ePort->text(), "3310");
+  EXPECT_FALSE(frame->eURL->isEnabled());
+  ASSERT_EQ(FProject.MapList()->Count(), 1) << "the swapped user becomes the default map entry";
+  EXPECT_EQ(FProject.MapList()->GetItem(0)->SourceName(), "rep");
+
+  frame->SetConnectError("Connection Error (More...)|Source Access denied");
+  EXPECT_EQ(frame->iDB->toolTip(), "Last connection test failed; click to show it again");
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  QTest::mouseClick(frame->lError, Qt::LeftButton);
+  EXPECT_EQ(title, "Connection Result");
+  EXPECT_NE(text.find("Source Access denied"), std::string::npos) << text;
+  frame->SetConnectError(kStartupResult);
+  EXPECT_EQ(frame->iDB->toolTip(), "Database");
+}
+
 } // namespace
 } // namespace orv::ui
