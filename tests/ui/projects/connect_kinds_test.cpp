@@ -365,6 +365,39 @@ TEST_F(SnapshotFrameTest, ACorruptFileResetsTheFrame) {
   EXPECT_FALSE(frame->IsComplete());
 }
 
+// Refresh reloads the named file afresh; a filtered snapshot says so; a refused load shows the
+// command's own text; copy and swap exchange the file names between snapshot sides.
+TEST_F(SnapshotFrameTest, RefreshFilteredRefusedCopyAndSwap) {
+  FSnap.Filename = FFile;
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  TMySQLSchema schema;
+  schema.ServerVersion = "MariaDB 10.11";
+  schema.IsFiltered = true;
+  Answer(TStatusResult::srLoadDone, TCommandData(&schema));
+  EXPECT_EQ(frame->lDBType->text(), "Database Type: MariaDB 10.11");
+  EXPECT_EQ(frame->lIsfiltered->text(), "Schema was filtered");
+
+  FSnap.RefreshFileSchema = false;
+  frame->RefreshClicked();
+  EXPECT_TRUE(FSnap.RefreshFileSchema);
+  ASSERT_EQ(FFake->Calls.size(), 2u) << "Refresh loads the file again";
+  Answer(TStatusResult::srConnectInvalid, std::string("The snapshot file is locked"));
+  EXPECT_EQ(LastToast(), "The snapshot file is locked");
+  EXPECT_TRUE(FSnap.Filename.empty()) << "a refused load resets the frame";
+
+  frame->cbSnapshot->setEditText(QString::fromStdString(FFile));
+  TSnapshotConnection other;
+  other.Filename = "/snaps/west.xml";
+  TSnapshotConnection copy;
+  frame->CopyConnect(copy);
+  EXPECT_EQ(copy.Filename, FFile);
+  frame->SwitchConnect(other);
+  EXPECT_EQ(other.Filename, FFile);
+  EXPECT_EQ(FSnap.Filename, "/snaps/west.xml");
+  EXPECT_EQ(frame->cbSnapshot->currentText().toStdString(), "/snaps/west.xml");
+  EXPECT_EQ(FFake->Calls.back().Action, TCUAction::taLoadSchemaPreview) << "the swapped-in file's preview";
+}
+
 TEST_F(SnapshotFrameTest, TheFileDialogStartsAtAMovedFileAndLoadsTheChoice) {
   TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
   frame->cbSnapshot->setEditText("/old/folder/snap one.xml");
