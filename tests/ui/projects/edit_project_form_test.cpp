@@ -289,8 +289,14 @@ TEST_F(EditProjectFormTest, LeavingTheConnectionForTheMapNeedsCompleteDetails) {
     if (panel->ActiveRefresh)
       panel->ActiveRefresh();
   }
+  ProcessTraceList().Clear();
   EXPECT_TRUE(Editor->SelectTab(TEditTab::etMap));
   EXPECT_EQ(Editor->SelectedTab(), TEditTab::etMap);
+  // The map page shows itself once the switch has painted, through the editor's message.
+  QCoreApplication::sendPostedEvents();
+  const TAI trace = ProcessTraceList().Snapshot();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 7401), trace.end()) << "the host took the message";
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 3516), trace.end()) << "the mapping page was shown";
 }
 
 TEST_F(EditProjectFormTest, OnCompletionReminderShowsOnceOnLeavingAnInactiveList) {
