@@ -235,5 +235,31 @@ TEST(DatabaseListTest, TheFetchShowsLoadingThenTheNamesOrTheFramesMessage) {
   EXPECT_FALSE(container->DBDropDownPanel->isVisible()) << "the pick closes the drop-down";
 }
 
+// The database list's empty-list message is shown in the tree itself while it has no rows.
+TEST(DatabaseListTest, AnEmptyTreeShowsItsMessageInItself) {
+  QWidget frame;
+  auto* layout = new QVBoxLayout(&frame);
+  auto* edit = new TEditComboPanel(&frame);
+  layout->addWidget(edit);
+  auto* container = new TfDPCntr(&frame);
+  TDBListInfo* list = container->CreateDBLI();
+  TStringList names;
+  list->DatabaseList = &names;
+  container->AttachDatabaseEdit(edit, list);
+  frame.show();
+  edit->ShowPanel();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return container->DBDropDownPanel->isVisible(); }));
+  list->SetEmptyListMsg("Pick a server first");
+  list->Load();
+  auto* message = container->VTd->viewport()->findChild<QLabel*>(QStringLiteral("lEmptyList"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->isVisible());
+  EXPECT_EQ(message->text(), "Pick a server first");
+  EXPECT_EQ(message->geometry(), container->VTd->viewport()->rect());
+  names.Add("sales");
+  list->Load();
+  EXPECT_FALSE(message->isVisible()) << "rows take its place";
+}
+
 } // namespace
 } // namespace orv::ui
