@@ -88,6 +88,13 @@ TEST_F(ServerListTest, AFavouriteMovesUpAndBackAndMarksEveryEntryOfItsServer) {
   List->ColumnClick(TServerListInfo::colFavourite);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"srv2[]", "srv1[db1,db2,]"}));
   EXPECT_EQ(Servers.GetItem(3)->Favourite, 1);
+  // The hints of the marks say what a click does.
+  const auto hint = [this](int Row, int Column) {
+    return List->Model()->index(Row, Column).data(Qt::ToolTipRole).toString().toStdString();
+  };
+  EXPECT_EQ(hint(0, TServerListInfo::colFavourite), "Remove item from favorite");
+  EXPECT_EQ(hint(1, TServerListInfo::colFavourite), "Save item as favorite");
+  EXPECT_EQ(hint(1, 2), "Remove item");
 
   // Marking srv1 too puts it after srv2 (the next number); un-marking srv2 moves it back.
   Focus(RowOf(1));
