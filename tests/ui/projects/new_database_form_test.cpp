@@ -11,6 +11,7 @@
 #include "project_views_fixture.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -228,6 +229,27 @@ TEST_F(NewDatabaseFormTest, TheDialogStaysWhileTheDefaultsAreComingAndForgetsIts
   dialog->bCancel->click();
   EXPECT_EQ(ModalResult(dialog.get()), mrCancel);
   EXPECT_EQ(FTabs->RunCmdCount(), 0u) << "its pending script request is dropped";
+}
+
+// The SQL Server card waits for the server's defaults with its note, offers the 105 collations
+// with "System Default" first, and an emptied script is refused rather than run.
+TEST_F(NewDatabaseFormTest, TheWaitNoteTheCollationsAndAnEmptiedScript) {
+  auto dialog = Open(FSql);
+  EXPECT_TRUE(dialog->lWait->isVisible());
+  EXPECT_EQ(dialog->lWait->text(), "Waiting for server to provide default values..");
+  ASSERT_EQ(dialog->cbCollation->count(), 105);
+  EXPECT_EQ(dialog->cbCollation->itemText(0), "System Default");
+  EXPECT_EQ(dialog->cbCollation->itemText(104), "SQL_EBCDIC297_CP1_CS_AS");
+  EXPECT_EQ(dialog->cbCollation->currentIndex(), 0);
+
+  dialog->eDatabase->setText("Sales");
+  dialog->RequestScript(/*AsPreview=*/true);
+  Answer(TStatusResult::srCmdSuccess, "CREATE DATABASE [Sales]\r\nGO\r\n");
+  EXPECT_FALSE(dialog->lWait->isVisible()) << "every answer hides the note";
+  dialog->DataSQL->SetText("");
+  dialog->bCreate->click();
+  EXPECT_EQ(LastToast(), "Create Script is invalid");
+  EXPECT_TRUE(FInteract.Runs.empty());
 }
 
 } // namespace
