@@ -65,7 +65,7 @@ private:
   TfDPCntr* FContainer = nullptr;
   QPointer<TKivoDropPanel> FDropPanel;
   std::string FEmptyListMsg;
-  QLabel* FEmptyLabel = nullptr;
+  QPointer<QLabel> FEmptyLabel;
 };
 
 } // namespace orv::ui
