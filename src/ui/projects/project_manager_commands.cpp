@@ -4,6 +4,7 @@
 
 #include "ui/projects/project_manager_form.h"
 #include "core/trace_ids.h"
+#include "app/tab_closer.h"
 #include "ui/projects/repair_form.h"
 #include "ui/projects/bulk_manager_form.h"
 
@@ -139,7 +140,7 @@ bool TfProjectManager::DeleteProject(TProjectListItem* AItem) {
 void TfProjectManager::DeleteProjectItem(TProjectListItem* AItem, bool AIsDeleteFile) {
   AddTrace(6117);
   const int32_t id = AItem->ID;
-  FTabs.CloseTabByItem(AItem, TTabType::ttNA);
+  FTabs.Closer().CloseTabByItem(AItem, TTabType::ttNA);
   TProjectList* list = Projects();
   if (!list || !list->FindByID(id))
     return;

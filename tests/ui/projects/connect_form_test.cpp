@@ -16,7 +16,7 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/db_list_info.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/server_list_info.h"
 #include "ui/projects/sql_server_connect.h"
 

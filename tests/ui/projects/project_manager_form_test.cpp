@@ -16,6 +16,7 @@
 #include "app/control_unit.h"
 #include "app/support/tab_doubles.h"
 #include "app/tab_standins.h"
+#include "app/tab_closer.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -173,7 +174,7 @@ protected:
   TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(FTabs->ProjectMgr()); }
   TProjectList& List() { return *FFiles->ProjectList(); }
   TProjectListItem* Named(const std::string& AName) { return List().FindByName(AName); }
-  TVirtualPMV2& Rows() { return *PM().List(); }
+  TRowList& Rows() { return *PM().List(); }
   int VisibleItems() {
     int n = 0;
     for (int32_t i = 0; i < Rows().RowCount(); ++i)
@@ -201,10 +202,10 @@ protected:
     (void)view;
     QTest::mouseClick(&Rows().Viewport(), Qt::LeftButton, Qt::NoModifier, at);
   }
-  TPMV2ItemLayout LayoutOf(int32_t ARow) {
+  TPMItemLayout LayoutOf(int32_t ARow) {
     const QRect r = Rows().GetRowViewRect(ARow);
     const TProjectListItem* item = static_cast<TProjectListItem*>(Rows().GetRow(ARow).Data);
-    return PMV2Layout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
+    return PMLayout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
                                        item->ProjectType != TProjectType::ptSchemaView,
                                        !item->AlertMsg.empty());
   }
@@ -243,9 +244,9 @@ TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->PMItem == entry) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_FALSE(FTabs->RefersToProjectItem(entry));
   PM().LoadList();
   EXPECT_EQ(0, List().Count());
@@ -321,7 +322,7 @@ TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
 TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   rows.Viewport().setFocus();
   auto key = [&](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
     QTest::keyClick(&rows.Viewport(), AKey, AModifiers);
@@ -382,7 +383,7 @@ TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun)
 TEST_F(ProjectManagerFormTest, AGroupIsRenamedInItsStripAndALetterCaseChangeChangesNothing) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   TProjectGroups& groups = *FFiles->ProjectGroups();
   TGroupRenamePanel* strip = PM().GroupRenamePanel();
   ASSERT_NE(nullptr, strip);
@@ -450,9 +451,9 @@ TEST_F(ProjectManagerFormTest, TheSaveTimerWaitsForProjectTabsAndForAChange) {
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->TabType == TTabType::ttDataCompare) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_EQ(0, FTabs->ProjectTabCount());
   PM().SaveTimerTimer();
   EXPECT_EQ(0, FFiles->LastChanged());
@@ -742,9 +743,9 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoa
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->TabType == TTabType::ttDataCompare) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_EQ(0, FTabs->ProjectTabCount());
   PM().aRepairExecute();
   ASSERT_NE(nullptr, PM().Repair());
@@ -1059,13 +1060,13 @@ namespace {
 TEST_F(ProjectManagerFormTest, OnlyTheDrawnGroupNameRenamesAndLeavingTheListClearsItsHint) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   TProjectGroups& groups = *FFiles->ProjectGroups();
   const int32_t row = PM().RowIndexOfGroup(groups.IndexOf("Sales"));
   ASSERT_GE(row, 0);
   const QRect rect = rows.GetRowViewRect(row);
-  const TPMV2GroupLayout layout =
-      PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+  const TPMGroupLayout layout =
+      PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
   const int name = PM().DrawnGroupNameWidth("Sales");
   const int y = (layout.GroupNameRect.Top + layout.GroupNameRect.Bottom) / 2;
   ASSERT_LT(layout.GroupNameRect.Left + name + 30, layout.GroupNameRect.Right) << "room right of the name";
@@ -1105,7 +1106,7 @@ namespace {
 TEST_F(ProjectManagerFormTest, GroupAndProjectButtonsActAndADoubleClickRunsOnlyFromTheRowBody) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   TProjectGroups& groups = *FFiles->ProjectGroups();
   TProjectGroup* sales = groups.GetItem(groups.IndexOf("Sales"));
   int32_t row = PM().RowIndexOfGroup(groups.IndexOf("Sales"));
@@ -1113,7 +1114,7 @@ TEST_F(ProjectManagerFormTest, GroupAndProjectButtonsActAndADoubleClickRunsOnlyF
   Pump();
   auto group_layout = [&](int32_t ARow) {
     const QRect r = rows.GetRowViewRect(ARow);
-    return PMV2Layout::BuildGroupLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    return PMLayout::BuildGroupLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
   };
   auto centre = [](const TPMRect& R) { return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); };
   QTest::mouseMove(&rows.Viewport(), centre(group_layout(row).CheckRect));
@@ -1136,7 +1137,7 @@ TEST_F(ProjectManagerFormTest, GroupAndProjectButtonsActAndADoubleClickRunsOnlyF
   PM().FocusNode(p4, true);
   Pump();
   row = PM().RowIndexOfItem(p4);
-  TPMV2ItemLayout item = LayoutOf(row);
+  TPMItemLayout item = LayoutOf(row);
   QTest::mouseMove(&rows.Viewport(), centre(item.RunRect));
   Pump();
   EXPECT_EQ("Run project", PM().ActiveViewportHint());
