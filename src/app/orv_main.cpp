@@ -168,6 +168,8 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
     std::printf("%s %s\n", orv::kProductName, orv::kProductVersion);
     return 0;
   }
+  // Help is printed whichever instance runs: a user who asks for it gets it, also while the
+  // window is open.
   if (data.DoHelp) {
     std::fputs(orv::CmdLineHelpText().c_str(), stdout);
     return 0;
@@ -224,11 +226,17 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
       std::fprintf(stderr, "orvmain: a later start asked for monitor %d; this run has no window\n",
                    Monitor);
     });
-  // A second start runs its projects itself only when asked to run quietly: it never ends
-  // with 0 having run nothing.
+  // A second start that is not quiet brings the running window to the front and runs nothing
+  // (its projects are not handed over). It runs its projects itself only when asked to run
+  // quietly, and it never ends with 0, which reads as "no differences", having run nothing.
   if (!data.IsFirstTime && !data.IsSilentRunning) {
-    std::fprintf(stderr, "orvmain: SQL Larch is already running; use /Q to run projects "
-                         "unattended beside it\n");
+    if (instance.SendRaise())
+      std::fprintf(stderr, "orvmain: SQL Larch is already running; its window was brought to "
+                           "the front and the projects named were not run; use /Q to run "
+                           "projects unattended beside it\n");
+    else
+      std::fprintf(stderr, "orvmain: SQL Larch is already running; use /Q to run projects "
+                           "unattended beside it\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   orv::TLarchCoreSettings core(Program, "orvmain");

@@ -286,7 +286,19 @@ void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
                                   const std::string& QueryFilename, TInteractCallback Callback) {
   TInteractRequest request;
   request.QueryFilename = QueryFilename;
-  // The views' runs (query tabs, the new-database panel) may name no database.
+  Start(ID, Connection, std::move(request), std::move(Callback));
+}
+
+void TInteractiveWorker::InteractWithSync(int ID, const TBaseConnection& Connection,
+                                          const std::string& QueryFilename, TInteractCallback Callback) {
+  TInteractRequest request;
+  request.QueryFilename = QueryFilename;
+  request.Synchronous = true;
+  Start(ID, Connection, std::move(request), std::move(Callback));
+}
+
+void TInteractiveWorker::InteractToServer(int ID, const TBaseConnection& Connection, TInteractCallback Callback) {
+  TInteractRequest request;
   request.ServerOnly = true;
   Start(ID, Connection, std::move(request), std::move(Callback));
 }

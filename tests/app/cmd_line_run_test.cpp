@@ -294,6 +294,28 @@ TEST_F(CmdLineRunTest, ASecondStartRunsItsProjectsOnlyQuietly) {
   EXPECT_NE(StdErr().find("did not take the monitor request"), std::string::npos) << StdErr();
 }
 
+TEST_F(CmdLineRunTest, ASecondStartWithAProjectRaisesTheWindowAndRunsNothing) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Raised", kSource, kSource);
+  TSingleInstance first(FHome.Env());
+  ASSERT_TRUE(first.IsFirstTime());
+  std::atomic<int> raises{0};
+  std::atomic<int> monitor{-1};
+  ASSERT_TRUE(first.Listen([&](int Monitor) { monitor = Monitor; }, [&] {
+    ++raises;
+    return true;
+  }));
+  EXPECT_EQ(RunOrvmain({"/L:2", same}), 2);
+  EXPECT_EQ(raises.load(), 1);
+  EXPECT_NE(StdErr().find("brought to the front and the projects named were not run"),
+            std::string::npos) << StdErr();
+  EXPECT_EQ(ProjectLog("Raised"), "");
+  // With a monitor request the window moves as well; the project still does not run.
+  EXPECT_EQ(RunOrvmain({"/M:1", same}), 2);
+  EXPECT_EQ(monitor.load(), 1);
+  EXPECT_EQ(raises.load(), 2);
+  EXPECT_EQ(ProjectLog("Raised"), "");
+}
+
 TEST_F(CmdLineRunTest, ASecondStartHandsItsMonitorToTheFirst) {
   TSingleInstance first(FHome.Env());
   ASSERT_TRUE(first.IsFirstTime());
