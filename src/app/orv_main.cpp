@@ -28,6 +28,7 @@
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
 #include "platform/cancel_signals.h"
+#include "platform/display_probe.h"
 #include "platform/environment.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
@@ -192,8 +193,15 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
       return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   const orv::TWindowStart window_start = orv::RegisteredWindowStart();
-  const bool can_show_window =
-      window_start && orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment).empty();
+  // Why the window cannot open: no display, one set that nobody serves (a stale DISPLAY of an
+  // SSH session), a platform the toolkit lacks. Asked only by a start that may open it.
+  std::string no_window;
+  if (!data.IsSilentRunning && window_start) {
+    const orv::TWindowProbe probe = orv::RegisteredWindowProbe();
+    no_window = probe ? probe(orv::platform::ProcessEnvironment)
+                      : orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment);
+  }
+  const bool can_show_window = window_start && no_window.empty();
   const bool opens_window = OpensWindow(data, has_projects, can_show_window);
   if (opens_window && !data.IsFirstTime) {
     // One window per user: a second one would share the list and settings files, and its
@@ -209,10 +217,9 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
                          "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  if (const std::string why = orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment);
-      opens_window && !why.empty()) {
+  if (opens_window && !no_window.empty()) {
     std::fprintf(stderr, "orvmain: no project given, and %s for the window; run projects with "
-                         "/Q (see orvmain --help)\n", why.c_str());
+                         "/Q (see orvmain --help)\n", no_window.c_str());
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   if (!has_projects && !opens_window) {

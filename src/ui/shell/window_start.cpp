@@ -19,6 +19,7 @@
 #include "ui/projects/preferences_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
+#include "ui/start/qt_platform_check.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
@@ -28,6 +29,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace orv::ui {
 
@@ -83,7 +85,12 @@ void SetWindowShownHook(std::function<void(TfMaster7&)> Hook) { WindowShownHook(
 int RunDesktopWindow(TWindowStartArgs& Args) {
   if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->BeforeApplication)
     browser->BeforeApplication();
+  // What the check before the start could not foresee (an X server that refuses us) is a
+  // message and exit status 2, never Qt's abort.
+  std::optional<TQtStartGuard> start_guard(std::in_place, "orvmain: the window could not start (",
+                                           "); run projects with /Q (see orvmain --help)");
   TLarchApplication app(Args.Argc, Args.Argv);
+  start_guard.reset();
   InitUiResources();
   InstallAppMessageFilter();
   TMainThreadQueue queue;
