@@ -217,6 +217,12 @@ TEST_F(SetupEndToEnd, WithoutADisplayTheSetupSaysSoAndGivesItsUsage) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("Usage: orvsetup [switches]\n"), std::string::npos) << out;
+  // Nor do the version and a switch it does not know, which never open the wizard.
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {"--version"}, out), 0) << out;
+  const std::string package = ORV_PACKAGE_VERSION;
+  EXPECT_EQ(out, "SQL Larch Setup " + package.substr(0, package.rfind('.')) + "\n");
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {"--verbose"}, out, {"DISPLAY=:0"}), 2) << out;
+  EXPECT_EQ(out.rfind("orvsetup: unknown switch \"--verbose\"\nUsage: orvsetup [switches]\n", 0), 0u) << out;
 }
 
 // A display that is set but that nobody serves is no display: the same message, the usage and

@@ -200,6 +200,31 @@ TEST_F(OrvupdateRun, RefusedCommandLinesLeaveNoLog) {
   EXPECT_TRUE(fs::is_empty(FRoot / "state"));
 }
 
+// The usage and the version are asked for as every other program is asked for them, and are
+// printed on standard output with nothing logged; the usage wins over anything beside it.
+TEST_F(OrvupdateRun, HelpAndVersionArePrintedNotRefused) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Starts;
+  };
+  const TCase cases[] = {
+      {{"--help"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"/?"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"-h"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"/install", "/HELP"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"--version"}, "SQL Larch Update " ORV_PROGRAM_VERSION "\n"},
+      {{"/version"}, "SQL Larch Update " ORV_PROGRAM_VERSION "\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const TRunResult run = Run(FUpdater, c.Args);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind(c.Starts, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Err, "");
+  }
+  EXPECT_TRUE(fs::is_empty(FRoot / "state"));
+}
+
 TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
   const TRunResult run = Install(Package("v1", Release("main v1")));
   ASSERT_EQ(run.Code, 0) << Log("install");
