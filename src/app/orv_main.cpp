@@ -134,14 +134,20 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
   return 0;
 }
 
-/// What a run cancelled by Signal kept: the files it had put in place before it stopped.
-std::string CancelledRunText(int Signal) {
+/// What a run cancelled by Signal left: the files it had put in place before it stopped, and
+/// the scripts that had run statements on a target, with how far each got.
+std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts) {
   const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
-  if (saved.empty())
-    return fmt::format("cancelled by signal {}; nothing was saved", Signal);
-  std::string text = fmt::format("cancelled by signal {}; saved before it stopped:", Signal);
-  for (const std::filesystem::path& file : saved)
-    text += " " + file.string();
+  std::string text = fmt::format("cancelled by signal {}; ", Signal);
+  if (saved.empty()) {
+    text += "no file was saved";
+  } else {
+    text += "saved before it stopped:";
+    for (const std::filesystem::path& file : saved)
+      text += " " + file.string();
+  }
+  for (const std::string& script : StoppedScripts)
+    text += "; a script stopped part-way on its target, " + script;
   return text;
 }
 
@@ -269,20 +275,22 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
     orv::SetReportService(nullptr);
     return status;
   }
+  // The switches it could not take fail the run, as its logs will record.
+  if (!parse.Problems.empty())
+    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
   orv::platform::InstallCancelSignals([&runner](int) { runner.RequestCancel(); });
   runner.HandleCmdLine();
-  if (const int signal = orv::platform::CancelSignal()) {
-    orv::SetOnCompletionService(nullptr);
-    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal).c_str());
-    return orv::platform::CancelledExitStatus(signal);
-  }
   // The handler's commands must end while the runner's queue still exists.
   orv::SetOnCompletionService(nullptr);
-  if (!parse.Problems.empty())
-    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
-  return orv::ProcessExitStatus(data.ExitErrorCode);
+  // The status the end of the runs decided is the one their logs recorded; a signal that came
+  // after that found nothing left to cancel.
+  const int signal = orv::platform::CancelSignal();
+  const int status = data.EndStatus >= 0 ? data.EndStatus : orv::RunProcessStatus(data.ExitErrorCode, signal);
+  if (signal && status == orv::platform::CancelledExitStatus(signal))
+    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts).c_str());
+  return status;
 }
 
 } // namespace

@@ -424,6 +424,7 @@ void TBaseProject::SetCmdError(int32_t ACount, const std::string& AMsg, const st
   FCmdErrors.FScriptErrorCount = ACount;
   FCmdErrors.FLastMsg = AMsg;
   FCmdErrors.FFirstMsg = AFirstMsg.empty() ? AMsg : AFirstMsg;
+  FCmdErrors.FStopped.clear();
 }
 
 TDateTime TBaseProject::GetCurrentProjectTS() const {

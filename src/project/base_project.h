@@ -160,6 +160,8 @@ public:
   void RemovePrintItem(int AIndex);
   const TPrintList& PrintList() const { return FPrintList; }
   void SetCmdError(int32_t ACount, const std::string& AMsg, const std::string& AFirstMsg = {});
+  /// How the last script run stopped part-way (TCmdErrors::FStopped); empty: it did not.
+  void SetCmdStopped(const std::string& How) { FCmdErrors.FStopped = How; }
   TCmdErrors ScriptErrors() const { return FCmdErrors; }
 
   // ---- File time stamp ----

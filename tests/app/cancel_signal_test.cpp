@@ -262,7 +262,17 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   EXPECT_NE(err.find(how_far), std::string::npos) << err;
   EXPECT_NE(ProjectLog("DeploySchema").find(how_far), std::string::npos) << ProjectLog("DeploySchema");
   EXPECT_EQ(ProjectLog("DeploySchema").find("Deployment script completed with 0 error(s)"), std::string::npos);
-  EXPECT_NE(err.find("orvmain: cancelled by signal 15; nothing was saved"), std::string::npos) << err;
+  // The last word says what the run left: no file, and a target that keeps what the script's
+  // statements changed (MariaDB commits each CREATE TABLE at once).
+  EXPECT_NE(err.find("orvmain: cancelled by signal 15; no file was saved; a script stopped part-way on its target, "
+                     "project \"DeploySchema\": The script run was cancelled after "),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("no transaction was open: what they changed stays on the target"), std::string::npos) << err;
+  // The log records the status the process ended with, not the code the run had reached.
+  EXPECT_NE(ProjectLog("DeploySchema").find("returned as process status 143 (the run was cancelled by signal 15)"),
+            std::string::npos)
+      << ProjectLog("DeploySchema");
 }
 
 TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
@@ -295,6 +305,9 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   EXPECT_NE(ProjectLog("DeployData").find(how_far), std::string::npos) << ProjectLog("DeployData");
   // The data script file was written whole before the signal: the run says it was kept.
   EXPECT_NE(err.find("saved before it stopped: "), std::string::npos) << err;
+  EXPECT_NE(ProjectLog("DeployData").find("returned as process status 130 (the run was cancelled by signal 2)"),
+            std::string::npos)
+      << ProjectLog("DeployData");
 }
 
 // Every start-up failure is a message and an exit code, never an abort: a key file that cannot

@@ -513,7 +513,7 @@ TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
     GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
 }
 
-TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndFails) {
+TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndComparesNothing) {
   ORV_REQUIRE_MARIADB(server);
   InstallRunServices();
   test::TMySQLTestDatabase source(server, "_ns");
@@ -531,7 +531,11 @@ TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndFails) {
     std::string errors;
     runner.OnError = [&](const std::string& Line) { errors += Line + "\n"; };
     runner.HandleCmdLine();
-    EXPECT_NE(data.ExitErrorCode, kExitNoDifferences) << "a comparison of nothing passed as no differences";
+    // Nothing compared has its own code (process status 9), neither "no differences" nor a
+    // run that broke.
+    EXPECT_EQ(data.ExitErrorCode, kExitNothingCompared) << errors;
+    EXPECT_EQ(ProcessExitStatus(data.ExitErrorCode), 9);
+    EXPECT_NE(errors.find("\"NothingMapped\" (" + file + "): nothing was compared: "), std::string::npos) << errors;
     return errors;
   };
   std::string errors = run();
@@ -1240,8 +1244,8 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   const int status = RunOrvmain({"/Q:2", file}, variables);
   std::string log = ProjectLog("ExecPg");
   log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
-  // The script's error count is the run's code (mapped to 3 from three errors on), never 0 or 5.
-  EXPECT_TRUE(status == 1 || status == 2 || status == 3) << status << "\n" << StdErr();
+  // A script with errors ends the run with 3, however many failed, never 0 or 5.
+  EXPECT_EQ(status, 3) << StdErr();
   EXPECT_NE(log.find("Errors occurred during deployment"), std::string::npos) << StdErr() << log;
   auto connection = target.Connect(target.Name());
   auto query = connection->CreateQuery();
