@@ -255,6 +255,10 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   else if (!preferences.SaveError().empty())
     std::fprintf(stderr, "orvmain: the settings could not be written (%s); this run goes on without "
                          "saving them\n", preferences.SaveError().c_str());
+  // A damaged settings file is never replaced in silence: an unattended run says so here, the
+  // window in a message of its own.
+  if (!preferences.ResetNotice().empty() && !opens_window)
+    std::fprintf(stderr, "orvmain: %s\n", preferences.ResetNotice().c_str());
   if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
     for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
                                       &folders->ReportFolder, &folders->TmpDataFolder})

@@ -517,6 +517,34 @@ TEST_F(OrvmainSignalTest, AProjectUnderTheBuiltInKeyIsSaidOnce) {
   EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
 }
 
+// A damaged settings file is said once on standard error, by the run that finds it, with the
+// copy it keeps; a second damage keeps a copy of its own, and the first copy stays as it was.
+TEST_F(OrvmainSignalTest, ADamagedSettingsFileIsSaidOnceAndEveryCopyIsKept) {
+  const std::string options = FProjects + "LarchOptions.xml";
+  const std::string good = ReadText(options);
+  ASSERT_FALSE(good.empty());
+  const std::string damages[] = {good.substr(0, good.size() / 3), std::string("\x01\xfe random", 9)};
+  for (size_t i = 0; i < std::size(damages); ++i) {
+    SCOPED_TRACE(i);
+    std::ofstream(options, std::ios::binary | std::ios::trunc) << damages[i];
+    EXPECT_EQ(Wait(Start({"/Q", FProjects + "nothere.xlp"}, Environment())), 1);
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    const std::string copy = options + (i == 0 ? ".unreadable" : ".unreadable-2");
+    const std::string said = "orvmain: the settings file \"" + options + "\" could not be read (";
+    const size_t at = err.find(said);
+    EXPECT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(said, at + 1), std::string::npos) << "said once\n" << err;
+    EXPECT_NE(err.find("it is kept as \"" + copy + "\", and the settings start again from their defaults"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadText(copy), damages[i]);
+  }
+  EXPECT_EQ(ReadText(options + ".unreadable"), damages[0]);
+  // The defaults put in its place read again without a word.
+  EXPECT_EQ(Wait(Start({"/Q", FProjects + "nothere.xlp"}, Environment())), 1);
+  EXPECT_EQ(ReadText(FHome.Root() / "stderr.txt").find("settings file"), std::string::npos);
+}
+
 // A run killed while it saved the preferences left its temporary file: the next start
 // removes it, and leaves those of a process that still runs.
 TEST_F(OrvmainSignalTest, TheNextStartClearsTheTemporaryFilesOfAKilledRun) {

@@ -78,6 +78,9 @@ std::function<void(TfMaster7&)>& WindowShownHook() {
   return hook;
 }
 
+/// Long enough to read a message that names two files.
+constexpr int kSettingsResetToastMs = 20000;
+
 } // namespace
 
 void SetWindowShownHook(std::function<void(TfMaster7&)> Hook) { WindowShownHook() = std::move(Hook); }
@@ -113,6 +116,10 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   SetDialogMainForm(&master);
   app.SetErrorHandler([&master](const std::string& Text) { master.HandleAppException(Text); });
   master.show();
+  // A damaged settings file was put aside and the defaults taken: the user learns it at once,
+  // and where the old file is kept.
+  if (const std::string& reset = Args.Preferences.ResetNotice(); !reset.empty())
+    master.Toast("The " + reset.substr(4) + ".", kSettingsResetToastMs);
   auto link = std::make_shared<TWindowLink>(queue, master);
   Args.Instance.Listen(
       [link](int Monitor) {
