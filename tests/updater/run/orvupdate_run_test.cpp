@@ -330,6 +330,9 @@ TEST_F(OrvupdateRun, EveryRefusedPackageIsThisRunsExitCodeAndLeavesTheInstall) {
        "\"../../outside/evil.sh\"."},
       {"target", [](nlohmann::ordered_json& M) { M["files"][2]["target"] = "../../outside/evil.sh"; }, false,
        "Manifest file entry 3 has an invalid target path."},
+      // The updater's own record: a payload that wrote it would decide what an uninstall removes.
+      {"record", [](nlohmann::ordered_json& M) { M["files"][2]["target"] = "orv-install.json"; }, false,
+       "Manifest file entry 3 targets \"orv-install.json\", the updater's own install record."},
       {"files", [](nlohmann::ordered_json& M) { M["files"] = {{"source", "bin/orvmain-run"}}; }, false,
        "Manifest field \"files\" must be an array of file entries."},
   };
