@@ -185,9 +185,10 @@ static int TypingScript(char32_t Point) {
     char32_t From, To;
     int Script;
   };
-  // Latin letters, digits and punctuation (1) and general symbols (2) go with any other one.
+  // Latin letters, digits, punctuation and line breaks (1) and general symbols (2) go with any
+  // other one.
   static constexpr TRange kRanges[] = {
-      {0x20, 0x7E, 1},       {0xA0, 0x24F, 1},       {0x1E00, 0x1EFF, 1},  {0x2000, 0x2BFF, 2},
+      {0x09, 0x0A, 1},       {0x0D, 0x0D, 1},        {0x20, 0x7E, 1},       {0xA0, 0x24F, 1},       {0x1E00, 0x1EFF, 1},  {0x2000, 0x2BFF, 2},
       {0x370, 0x52F, 3},     {0x590, 0x6FF, 4},      {0x900, 0xDFF, 5},    {0xE00, 0xEFF, 6},
       {0x2E80, 0x2FDF, 7},   {0x3000, 0x31FF, 7},    {0x3400, 0x4DBF, 7},  {0x4E00, 0x9FFF, 7},
       {0xF900, 0xFAFF, 7},   {0xFF00, 0xFFEF, 7},    {0x1100, 0x11FF, 8},  {0x3130, 0x318F, 8},

@@ -226,6 +226,51 @@ TEST_F(CmdLineRunTest, ADataCompareOfSnapshotsIsRefusedAndTheNextRuns) {
             std::string::npos);
 }
 
+// A project file written by hand with a value that is no value, a misspelled element, a
+// connection kind or a project type that does not exist: the run is refused before anything
+// connects, naming the file, the side and the field, never run on a default (a port "42x85"
+// read as 3306 compared another server's database).
+TEST_F(CmdLineRunTest, ABadProjectValueIsRefusedNamingTheFileTheSideAndTheField) {
+  const std::string example = ReadText("examples/mariadb-schema.xlp");
+  ASSERT_FALSE(example.empty());
+  auto edit = [&](std::string Text, const std::string& From, const std::string& To, bool Last = false) {
+    const size_t at = Last ? Text.rfind(From) : Text.find(From);
+    EXPECT_NE(at, std::string::npos) << From;
+    return at == std::string::npos ? Text : Text.replace(at, From.size(), To);
+  };
+  // Both sides name a server and a user: only what the case breaks is missing.
+  std::string base = example;
+  for (int side = 0; side < 2; ++side) {
+    base = edit(base, "<ServerName></ServerName>", "<ServerName>127.0.0.1</ServerName>");
+    base = edit(base, "<UserName></UserName>", "<UserName>someone</UserName>");
+  }
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"port", edit(base, "<Port></Port>", "<Port>42x85</Port>", /*Last=*/true),
+       "\": the target connection's Port \"42x85\" is not a whole number"},
+      {"misspelled element", edit(base, "<Database>orv_example_source</Database>", "<Databse>orv_example_source</Databse>"),
+       "The source connection's details are incomplete: its Database is empty; the project file's <Databse> is no "
+       "field of a TMySQLConnection"},
+      {"target type", edit(base, "<TargetType>TMySQLConnection</TargetType>", "<TargetType>TMySQLConection</TargetType>"),
+       "\": the target connection type \"TMySQLConection\" (TargetType) is not one this program knows: "},
+      {"project type", edit(base, "<ProjectType>0</ProjectType>", "<ProjectType>7</ProjectType>"),
+       "\": the project type \"7\" (ProjectType) is not one this program runs: 0 schema comparison, 1 data "
+       "comparison, 2 schema view"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = FHome.Root() / "handwritten.xlp";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Text;
+    EXPECT_EQ(RunOrvmain({"/Q:2", file.string()}, " ORV_SRC_PASSWORD=x ORV_TGT_PASSWORD=x"), 2) << StdErr();
+    EXPECT_NE(StdErr().find(file.string()), std::string::npos) << StdErr();
+    EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
+  }
+}
+
 TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_EQ(RunOrvmain({"-Z", "x.xlp"}), 2);
   EXPECT_NE(StdErr().find("Unknown switch -Z"), std::string::npos) << StdErr();
