@@ -1200,6 +1200,59 @@ TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
 namespace orv {
 namespace {
 
+// A snapshot step that has nothing to save (a data comparison's source snapshot, a step of
+// another kind of project) says why on the console and in the log, and fails the run as a
+// snapshot not written does: no file, and never a silent success.
+TEST_F(CmdLineRunTest, ASnapshotStepWithNothingToSaveSaysWhyAndFailsTheRun) {
+  InstallRunServices();
+  struct TCase {
+    const char* Name;
+    TCompAction Action;
+    bool Data;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"data comparison, source snapshot", TCompAction::caSaveSrcSnap, true,
+       "No snapshot was saved for On Completion step save source snapshot: a data comparison loads the tables it "
+       "compares, not the whole schema a snapshot holds"},
+      {"schema comparison, a view's step", TCompAction::caSaveSnap, false,
+       "No snapshot was saved for On Completion step save snapshot: a schema comparison saves the snapshot of a "
+       "side"},
+  };
+  const std::optional<test::TTestServer> my = test::MariaDBTestServer();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<test::TMySQLTestDatabase> source, target;
+    std::string file;
+    if (c.Data) {
+      if (!my)
+        continue;
+      source = std::make_unique<test::TMySQLTestDatabase>(*my, "_s");
+      target = std::make_unique<test::TMySQLTestDatabase>(*my, "_t");
+      for (auto* db : {source.get(), target.get()})
+        db->Exec("create table t (id integer primary key, v varchar(10))");
+      file = SaveLiveProject("Snap", "TMySQLConnection", *my, source->Name, target->Name,
+                             {.Type = TProjectType::ptDataCompare});
+    } else {
+      file = SaveProject(TProjectType::ptSchemaCompare, "Snap", kSource, kTarget);
+    }
+    const std::string snapshot = (FHome.Root() / "snap.xml").string();
+    {
+      std::unique_ptr<TBaseProject> p;
+      ASSERT_EQ(LoadProjectFile(file, c.Data ? TProjectType::ptDataCompare : TProjectType::ptSchemaCompare, p,
+                                *FManager),
+                TItemStatus::psNone);
+      p->OnCompletion()->Active = true;
+      p->OnCompletion()->Add()->SetAnAction(c.Action).ItemName = snapshot;
+      ASSERT_TRUE(p->SaveProject(false));
+    }
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, c.Data ? PasswordVariables(my->Password) : ""), 2) << StdErr();
+    EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
+    EXPECT_NE(ProjectLog("Snap").find(c.Says), std::string::npos) << ProjectLog("Snap");
+    EXPECT_FALSE(fs::exists(snapshot));
+  }
+}
+
 // A PostgreSQL plan that the preview refuses ends the run with exit 2, and its reason (naming the
 // object) reaches standard error and the project's log in the step's own line; no script is saved.
 TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
