@@ -55,7 +55,8 @@ void TMySQLTable::DeclareProperties(TClassBuilder<TMySQLTable>& B) {
 }
 
 TMySQLTable::TMySQLTable()
-    : FPartitions(MakeOwningList("Partitions", TMySQLTablePartition::StaticClass())) {
+    : FPartitions(MakeOwningList("Partitions", TMySQLTablePartition::StaticClass())),
+      FDanglingForeignKeys(MakeOwningList("DanglingForeignKeys", TMySQLForeignKey::StaticClass())) {
   FColumns->ChangeStoreClass(TMySQLColumn::StaticClass());
   FIndexes->ChangeStoreClass(TMySQLIndex::StaticClass());
   FIndexList->ChangeStoreClass(TMySQLIndex::StaticClass());
