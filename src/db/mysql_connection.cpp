@@ -133,7 +133,7 @@ unsigned StatementTimeout(const TDbConnectParams& Params) {
 constexpr unsigned kLockWaitTimeout = 1205;
 
 // Seconds the client waits for an answer beyond the lock waits the server ends itself.
-constexpr unsigned kLockWaitMarginSeconds = 5;
+constexpr unsigned kLockWaitMarginSeconds = 2;
 
 // The session's lock waits (row locks and metadata locks alike) at the statement time-out.
 std::string LockWaitCommand(const TDbConnectParams& Params) {

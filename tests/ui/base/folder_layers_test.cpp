@@ -1,7 +1,8 @@
 // The window library's sub-folders depend one way: each includes only the folders before it in
 // base, theme, dialogs, widgets, then the views (projects, script, schema, data) and shell last
-// (the browser tab under shell with it). The installer's wizard, setup, stands apart before them
-// all: it may include none of them.
+// (the browser tab under shell with it). The check before a Qt application exists, start,
+// comes first of all (the installer's wizard and the shell use it), and the installer's wizard,
+// setup, stands apart before the rest: it may include none of them.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-const std::vector<std::string> kFolderOrder = {"setup",    "base",   "theme",  "dialogs", "widgets",
+const std::vector<std::string> kFolderOrder = {"start",   "setup",    "base",   "theme",  "dialogs", "widgets",
                                                "projects", "script", "schema", "data",    "shell"};
 
 int RankOf(const std::string& Folder) {
