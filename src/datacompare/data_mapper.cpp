@@ -47,11 +47,28 @@ TBaseList& ColumnsOf(TBaseObject& Object) {
   return static_cast<TBaseView&>(Object).Columns();
 }
 
+/// A PostgreSQL column's type by whether an ORDER BY can sort it as the comparer orders keys:
+/// text sorts by code point (its reader asks for the C collation); json and the geometric types
+/// have no order at all.
+TKeyOrder PostgreSQLKeyOrder(const TColumn& Column) {
+  std::string type = LowerCaseAscii(Column.BaseType.empty() ? Column.GetDataType() : Column.BaseType);
+  // An array orders by its elements: json[] (its catalog name _json) has no order either.
+  if (type.ends_with("[]"))
+    type.resize(type.size() - 2);
+  else if (type.starts_with('_'))
+    type.erase(0, 1);
+  for (const char* unordered : {"json", "xml", "point", "line", "lseg", "box", "path", "polygon", "circle", "aclitem"})
+    if (type == unordered)
+      return TKeyOrder::koUnordered;
+  return TKeyOrder::koOrdered;
+}
+
 bool HasColumnList(TBaseObject& Object) {
   return dynamic_cast<TBaseTable*>(&Object) || dynamic_cast<TBaseView*>(&Object);
 }
 
-/// The first primary key in the object's key and index list, else the first unique one.
+/// The first primary key in the object's key and index list, else the first unique key or
+/// index that is a row key: one with a predicate or over an expression pairs rows wrongly.
 const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
   TCustomList* list = nullptr;
   if (auto* table = dynamic_cast<TBaseTable*>(&Object))
@@ -67,7 +84,7 @@ const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
       continue;
     if (index->IsPK())
       return index;
-    if (!unique && index->IsIdxUnique())
+    if (!unique && index->IsRowKey())
       unique = index;
   }
   return unique;
@@ -189,6 +206,10 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
   const bool clr = Source.BaseType.empty();
   const std::string collation = LowerCaseAscii(Source.Collation);
   const bool unicode = collation.find("utf8") != std::string::npos || collation.find("ucs2") != std::string::npos;
+  const TKeyOrder key_order = side.Schema && side.Schema->GetSchemaType() == TLoadType::ltPostgres
+                                  ? PostgreSQLKeyOrder(Source)
+                                  : TKeyOrder::koByName;
+  (Target ? Column.TgtKeyOrder : Column.SrcKeyOrder) = key_order;
   if (Target) {
     Column.TgtCol = Source.ColName;
     Column.TgtNotScriptable = not_scriptable;
@@ -319,18 +340,28 @@ const TDCColumn* TDC_DataMapper::FindUnmappedColumn(const TDCTable& MapItem, con
     if (candidate->MapState != TDCMapState::cmsNoSource || candidate->TgtCol.empty() ||
         CleanName(candidate->TgtCol) != wanted)
       continue;
-    // Only the first namesake counts: an excluded one ends the search.
-    TColumn probe;
-    probe.BaseType = candidate->TgtBaseType;
-    probe.Identity = candidate->IsTgtIdentity;
-    probe.GUIDCol = candidate->IsTgtGUID;
-    if (!Excluded(probe))
-      return candidate;
-    // An ignore option leaves a key column in the key: without it other rows would pair.
-    TBaseObject* table = FindSchemaTable(MapItem.TgtTable, MapItem.TgtOwner, MapItem.IsTgtView, true, nullptr);
-    return table && IsKeyColumnOf(*table, candidate->TgtCol) ? candidate : nullptr;
+    // Only the first namesake counts. A column an ignore option excludes is mapped all the same
+    // (the mapping leaves it out of the comparison): a row the script inserts is the source's
+    // row, every value of it.
+    return candidate;
   }
   return nullptr;
+}
+
+bool TDC_DataMapper::LeftOutOfCompare(const TDCTable& MapItem, const TDCColumn& Column) const {
+  TColumn source;
+  source.BaseType = Column.SrcBaseType;
+  source.Identity = Column.IsSrcIdentity;
+  source.GUIDCol = Column.IsSrcGUID;
+  TColumn target;
+  target.BaseType = Column.TgtBaseType;
+  target.Identity = Column.IsTgtIdentity;
+  target.GUIDCol = Column.IsTgtGUID;
+  if (!Excluded(source) && !Excluded(target))
+    return false;
+  // An ignore option leaves a key column in the key: without it other rows would pair.
+  TBaseObject* table = FindSchemaTable(MapItem.TgtTable, MapItem.TgtOwner, MapItem.IsTgtView, true, nullptr);
+  return !(table && IsKeyColumnOf(*table, Column.TgtCol));
 }
 
 void TDC_DataMapper::AutoMapColumns(TDCTable& MapItem) {
@@ -376,6 +407,7 @@ void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const 
   column->SrcNotScriptable = ASrcCol.SrcNotScriptable;
   column->SrcCvt = ASrcCol.SrcCvt;
   column->IsSrcAllowNull = ASrcCol.IsSrcAllowNull;
+  column->SrcKeyOrder = ASrcCol.SrcKeyOrder;
   column->TgtCol = ATgtCol.TgtCol;
   column->SetTgtType(ATgtCol.TgtType());
   column->TgtBaseType = ATgtCol.TgtBaseType;
@@ -388,8 +420,9 @@ void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const 
   column->TgtNotScriptable = ATgtCol.TgtNotScriptable;
   column->TgtCvt = ATgtCol.TgtCvt;
   column->IsTgtAllowNull = ATgtCol.IsTgtAllowNull;
+  column->TgtKeyOrder = ATgtCol.TgtKeyOrder;
   column->MapState = TDCMapState::cmsMapped;
-  column->Selected = true;
+  column->Selected = !LeftOutOfCompare(MTable, *column);
   column->IgnoreCompare = column->SrcComputed || column->TgtComputed || column->IsSrcIgnoreType ||
                           column->IsTgtIgnoreType || column->SrcNotScriptable || column->TgtNotScriptable;
   if (!RemoveUnmap)
@@ -705,8 +738,6 @@ const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const 
     const auto* column = dynamic_cast<const TColumn*>(Columns.Get(k));
     if (!column || column->HiddenColumn || CleanName(column->ColName) != wanted)
       continue;
-    if (Excluded(*column) && !(column->InTable && IsKeyColumnOf(*column->InTable, column->ColName)))
-      return nullptr;
     if (Position)
       *Position = k;
     return column;
@@ -714,8 +745,8 @@ const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const 
   return nullptr;
 }
 
-void TDC_DataMapper::RefreshColumn(TDCColumn& Column, const TColumn* Source, int SourcePos, const TColumn* Target,
-                                   int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
+void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, const TColumn* Source, int SourcePos,
+                                   const TColumn* Target, int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
                                    const std::string& TargetTable) {
   for (bool target : {false, true}) {
     const TColumn* schema_column = target ? Target : Source;
@@ -756,7 +787,7 @@ void TDC_DataMapper::RefreshColumn(TDCColumn& Column, const TColumn* Source, int
   } else if (Source && Target) {
     if ((!Running && (FProject->AutoNewTables() || FProject->Designtime())) || FProject->AutoNewCols() ||
         (FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap()))
-      Column.Selected = true;
+      Column.Selected = !LeftOutOfCompare(MapItem, Column);
   }
 }
 
@@ -782,7 +813,7 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
         return false;
       continue;
     }
-    RefreshColumn(column, s, s->ColPos - 1, t, t->ColPos, true, static_cast<int>(TDCMapState::cmsMapped),
+    RefreshColumn(MapItem, column, s, s->ColPos - 1, t, t->ColPos, true, static_cast<int>(TDCMapState::cmsMapped),
                   Source.DisplayName(), Target.DisplayName());
     found_source.push_back(s);
     found_target.push_back(t);
@@ -802,7 +833,7 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
       if (known)
         continue;
       TDCColumn* candidate = MapItem.UnMappedCols().Add();
-      RefreshColumn(*candidate, target ? nullptr : column, column->ColPos - 1, target ? column : nullptr, column->ColPos,
+      RefreshColumn(MapItem, *candidate, target ? nullptr : column, column->ColPos - 1, target ? column : nullptr, column->ColPos,
                     false, static_cast<int>(target ? TDCMapState::cmsNoSource : TDCMapState::cmsNoTarget),
                     Source.DisplayName(), Target.DisplayName());
     }
@@ -874,11 +905,10 @@ bool TDC_DataMapper::UpdateMapped() {
       }
     }
     table.CalcIndexCols();
-    if (table.IndexCols().empty()) {
+    // A table without key columns stays in the map: the comparison leaves it out and names it,
+    // so that a run never loses it in silence.
+    if (table.IndexCols().empty())
       table.IndexName.clear();
-      drop("it has no key columns");
-      continue;
-    }
     if (auto* target_table = dynamic_cast<TBaseTable*>(target))
       table.TgtHasPK = target_table->HasPK();
     FFoundTables.push_back(source);

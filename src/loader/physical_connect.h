@@ -135,6 +135,8 @@ public:
   /// Asks the server to stop the statement that runs now (any thread); it then fails as
   /// interrupted, and the server undoes it. False when none runs.
   bool InterruptStatement();
+  /// A script stopped by a failed statement inside its own transaction has it rolled back.
+  void RollBackFailedTransaction();
   /// Whether the last script run was stopped with a transaction open, which was rolled back.
   bool RolledBackOnStop() const { return FRolledBackOnStop; }
   /// How the server of the last script run went away while it ran (the script stopped at that
@@ -203,6 +205,8 @@ private:
   std::atomic<bool> FStopLoad{false};
   bool FRolledBackOnStop = false;
   std::optional<TLostServer> FLostServer;
+  /// A failed statement ended the last script run (StopsScriptAfter).
+  bool FStoppedOnError = false;
   std::string FSelects;
   std::string FColFilter;
   std::string FObjFilter;

@@ -135,6 +135,10 @@ bool TPostgreSQLPhysicalConnect::CloseConnection() {
   return true;
 }
 
+bool TPostgreSQLPhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string& Message) const {
+  return TBasePhysicalConnect::StopsScriptAfter(Error, Message) || (DB() && DB()->Connected() && DB()->InTransaction());
+}
+
 bool TPostgreSQLPhysicalConnect::Attempt(TPGConnection& Connection, std::string& ErrorText) {
   try {
     SetConnection(&Connection);
