@@ -962,6 +962,56 @@ TEST_F(CmdLineRunTest, ALogWithCompletionStepsHasOneEncoding) {
   }
 }
 
+// What a run says on standard error it says once in its log, each entry a line of its own: two
+// runs of one project append two runs' entries, the exit status line last of each, and nothing
+// after it but the next run's header.
+TEST_F(CmdLineRunTest, EveryLogEntryIsALineOfItsOwnWrittenOnce) {
+  InstallRunServices();
+  const std::string script = (FHome.Root() / "out" / "lines.sql").string();
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "Lines", kSource, kTarget);
+  AddSaveStep(file, script, *FManager);
+  std::vector<std::string> notices;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(RunOrvmain({"/Q:2", file}), 5) << StdErr();
+    std::istringstream err(StdErr());
+    for (std::string line; std::getline(err, line);)
+      if (run == 0 && !line.empty())
+        notices.push_back(line);
+  }
+  ASSERT_FALSE(notices.empty()) << "the project's script has data-loss warnings to say";
+  fs::path log;
+  for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+    if (entry.path().filename() == "SQLLarchLog_Lines.log")
+      log = entry.path();
+  ASSERT_FALSE(log.empty());
+  const std::string text = ReadLogFile(log);
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the last entry is a whole line";
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? text.size() : end + 2;
+  }
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a line break inside an entry: " << line;
+  for (const std::string& notice : notices) {
+    const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line == notice || (line.size() > notice.size() + 5 && line.ends_with(" CLI " + notice));
+    });
+    EXPECT_EQ(count, 2) << "once a run: " << notice << "\n" << text;
+  }
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find("CLI Exit code 5 returned as process status 5") != std::string::npos) {
+      EXPECT_TRUE(lines[i].ends_with("CLI Exit code 5 returned as process status 5")) << lines[i];
+      ends.push_back(i);
+    }
+  ASSERT_EQ(ends.size(), 2u) << text;
+  EXPECT_EQ(ends[1], lines.size() - 1) << text;
+  EXPECT_EQ(lines[ends[0] + 1], "SQL Larch Log File") << text;
+}
+
 TEST_F(CmdLineRunTest, LiveSidesThatFailToConnectNameHostPortAndDatabase) {
   const std::optional<test::TTestServer> pg = test::PostgresTestServer();
   const std::optional<test::TTestServer> my = test::MariaDBTestServer();
