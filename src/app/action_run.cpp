@@ -315,12 +315,14 @@ std::unique_ptr<TDC_DataMapper> TActionThread::MapData(TDataCompareProject& Proj
     Project.ResetAdaptiveRunState();
   auto mapper = std::make_unique<TDC_DataMapper>(&Project);
   mapper->SetSrcMapNotAvail();
+  Project.NothingToCompare = false;
   if (!mapper->Map(true)) {
     Report(TStatusResult::srCmdFail, FForSide, "Table missing, project set to stop on missing table.",
            &Project);
     return nullptr;
   }
   if (Project.MappedTables().Count() == 0) {
+    Project.NothingToCompare = true;
     Report(TStatusResult::srCmdFail, FForSide,
            Project.ShownSettings ? "Has the schema changed? Nothing found to Data Compare."
                                  : "Nothing found to Data Compare. Try editing the project and Select Tables.",
