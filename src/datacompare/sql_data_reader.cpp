@@ -368,8 +368,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     // A MariaDB zero date is a stored value to compare and script like any other.
     FQuery->SetZeroDatesAsText(true);
   }
-  const auto* options = CompareOptions();
-  FTrimText = options && options->RightTrimColumns;
+  FTrimText = RightTrimOption();
   FTrimFixed = FTrimText || HasMySQL;
   try {
     // Before the transaction: a failed estimate must not end it.

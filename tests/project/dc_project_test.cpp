@@ -220,5 +220,41 @@ TEST_F(DCProjectTest, OptionsTotalsAndResultFiles) {
   EXPECT_FALSE(std::filesystem::exists(File("DC_Larch_Tmp1_T.dex")));
 }
 
+// The whole-outcome switches set the selected total and the state, remembering a manual choice
+// they replace; the target's display name and the bitmap's byte and bit of a field position.
+TEST(DCResultTest, WholeOutcomeSwitchesNamesAndBitmapBits) {
+  TDC_Result result;
+  result.Different = 7;
+  result.DiffSelState = 2;
+  result.SetDiffSel(true);
+  EXPECT_TRUE(result.HadManual);
+  EXPECT_EQ(1, result.DiffSelState);
+  EXPECT_EQ(7, result.DiffSelTotal);
+  result.HadManual = false;
+  result.SetDiffSel(false);
+  EXPECT_FALSE(result.HadManual) << "only a state 2 counts as a manual choice";
+  EXPECT_EQ(0, result.DiffSelState);
+  EXPECT_EQ(0, result.DiffSelTotal);
+  result.InSource = 3;
+  result.InTarget = 4;
+  result.SetInSourceSel(true);
+  result.SetInTargetSel(true);
+  EXPECT_EQ(3, result.InSrcTotal);
+  EXPECT_EQ(4, result.InTgtTotal);
+  EXPECT_EQ(1, result.InSrcSelState);
+  EXPECT_EQ(1, result.InTgtSelState);
+
+  result.TgtName = "Orders";
+  EXPECT_EQ("Orders", result.DisplayTarget()) << "no leading point without an owner";
+  result.TgtOwner = "sales";
+  EXPECT_EQ("sales.Orders", result.DisplayTarget());
+
+  EXPECT_EQ(1, BitByteIndex(0));
+  EXPECT_EQ(1, BitByteIndex(7));
+  EXPECT_EQ(2, BitByteIndex(8));
+  EXPECT_EQ(2, BitMaskInByte(9));
+  EXPECT_EQ(0x80, BitMaskInByte(1023));
+}
+
 } // namespace
 } // namespace orv
