@@ -335,6 +335,94 @@ TEST_F(DCRulesTest, CompareOnlyColumnsTakeTwoFields) {
   EXPECT_FALSE(header.ColumnDiffers(2)) << "the unconverted value is not compared";
 }
 
+// The value rules beyond bytes: numbers carried as text, GUIDs in uniqueidentifier order, line
+// breaks and letter case by the options, date-times between SQL Server and MySQL, spatial texts
+// and variants.
+TEST(DCValueRulesTest, RulesByTypeDialectAndOption) {
+  RegisterOptionClasses();
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otSSMySQLDataComp);
+  TBaseDataCompareOptions& compare = *options.GetDataCompareOptions();
+  TBaseDCEngine engine;
+  auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+  auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+  target->IsTgt = true;
+  source->ConvertTo = TCvtTo::cvtMySQL;
+  target->ConvertTo = TCvtTo::cvtSQLSvr;
+  engine.SetSrcReader(std::move(source));
+  engine.SetTgtReader(std::move(target));
+  engine.SetLoadOptions(&options);
+  TDC_Tables tables;
+  AddTable(tables, "T", {"c"});
+  TDCColumn& column = *tables.Items(0)->MappedCols().Items(0);
+
+  TLarchData number_text = Text("12.500");
+  number_text.NumForm[0] = 1;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Double(12.5), number_text, false, column))
+      << "12.500 carried as text tidies to 12.5";
+  number_text.Value = "12.51";
+  EXPECT_EQ(TValueOrder::voLess, engine.CompareValues(Double(12.5), number_text, true, column)) << "as numbers";
+
+  column.IsSrcGUID = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("{ABCDEF01-2345-6789-ABCD-EF0123456789}"),
+                                                      Text("abcdef01-2345-6789-abcd-ef0123456789"), true, column));
+  // Bytes 10 to 15 decide first: the GUID ending in 01 comes after the one that starts with 01.
+  EXPECT_EQ(TValueOrder::voGreater, engine.CompareValues(Text("00000000-0000-0000-0000-000000000001"),
+                                                         Text("01000000-0000-0000-0000-000000000000"), true, column));
+  column.IsSrcGUID = false;
+  // A uuid value (code 39) that changed is a difference, written without braces as servers do.
+  TLarchData uuid_a = Text("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+  uuid_a.ValType = 39;
+  TLarchData uuid_b = uuid_a;
+  uuid_b.Value = "6f9619ff-8b86-d011-b42d-00c04fc964fe";
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(uuid_a, uuid_b, false, column));
+  EXPECT_EQ(TValueOrder::voGreater, engine.CompareValues(uuid_a, uuid_b, true, column));
+
+  compare.ConvertToCRLF = false;
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(Text("a\nb"), Text("a\r\nb"), false, column));
+  compare.ConvertToCRLF = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("a\nb"), Text("a\r\nb"), false, column));
+  compare.IgnoreCase = false;
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(Text("ABC"), Text("abc"), false, column));
+  compare.IgnoreCase = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("ABC"), Text("abc"), false, column));
+  compare.IgnoreKeyCase = false;
+  EXPECT_EQ(TValueOrder::voLess, engine.CompareValues(Text("ABC"), Text("abc"), true, column));
+  compare.IgnoreKeyCase = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("ABC"), Text("abc"), true, column));
+
+  // SQL Server beside MySQL: date-times as the target column's type writes them.
+  const double day = 739281.0 * 86400000.0; // 2024-01-31
+  TLarchData with_fraction;
+  with_fraction.ValType = 23;
+  const double at_400 = day + 36000400.0;
+  with_fraction.Value.assign(reinterpret_cast<const char*>(&at_400), 8);
+  TLarchData whole = with_fraction;
+  const double at_0 = day + 36000000.0;
+  whole.Value.assign(reinterpret_cast<const char*>(&at_0), 8);
+  column.SetTgtType("datetime");
+  column.TgtBaseType = "datetime";
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(with_fraction, whole, false, column));
+  column.SetTgtType("datetime(3)");
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(with_fraction, whole, false, column));
+
+  column.SetSrcType("geometry");
+  column.SetTgtType("geometry");
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("POINT (1.50 2)"), Text("POINT (1.5 2)"), false, column));
+  column.SetSrcType("varchar(20)");
+  column.SetTgtType("varchar(20)");
+
+  TLarchData variant_a;
+  variant_a.ValType = 34;
+  variant_a.NumForm = {9, -1};
+  variant_a.Value = "\x01\x02";
+  TLarchData variant_b = variant_a;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(variant_a, variant_b, false, column));
+  variant_b.NumForm[0] = 2;
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(variant_a, variant_b, false, column))
+      << "another variant type differs";
+}
+
 TEST(DCValueTextTest, TextsNumbersAndDates) {
   using namespace DCValue;
   TLarchData date;

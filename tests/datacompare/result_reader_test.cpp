@@ -275,6 +275,39 @@ TEST_F(ResultReaderTest, AUtf7ExportHasNoMarkAndEncodesWhatIsNotPlain) {
   EXPECT_EQ("id,name\r\n4,+ADw-b+AD4AJg-\r\n", ReadAll(file)) << "<b>& in the target row";
 }
 
+// One batch may hold changes of two tables: each file is opened in its turn. A batch never
+// started when the indexer goes is dropped unapplied.
+TEST_F(ResultReaderTest, TwoFilesInOneBatchAndADroppedBatch) {
+  TResultFileWriter other;
+  std::string error;
+  ASSERT_TRUE(other.Create(FFolder.Path(), "U", error));
+  other.StoreRow(TRowOutcome::roInSource, 1, {Text("9"), Text("u")}, {});
+  ASSERT_TRUE(other.Finish(11, {0, 1, 0, 0, 0}));
+  {
+    TIndexer2 indexer;
+    indexer.AddItem(FFile.string(), 0, false, 1, true, false);
+    indexer.AddItem(other.DataPath().string(), 0, true, 1, true, false);
+    indexer.AddItem((FFolder / "gone.Tmp").string(), 0, true, 0, true, false);
+    indexer.Execute();
+    indexer.WaitAll();
+    EXPECT_EQ(std::vector<std::string>{(FFolder / "gone.Tmp").string()}, indexer.FailedFiles());
+    indexer.AddItem(FFile.string(), 4, false, 2, true, false); // queued, never started
+  }
+  TDC_Data data;
+  TIndexData entry;
+  ASSERT_TRUE(data.Open(FFile, true));
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  EXPECT_FALSE(entry.Selected);
+  EXPECT_EQ(1, entry.ManualSelect);
+  ASSERT_TRUE(data.ReadEntryAt(4, entry));
+  EXPECT_TRUE(entry.Selected) << "the batch never started is not applied";
+  EXPECT_EQ(0, entry.ManualSelect);
+  ASSERT_TRUE(data.Open(other.DataPath(), true));
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  EXPECT_TRUE(entry.Selected);
+  EXPECT_EQ(2, entry.ManualSelect);
+}
+
 TEST_F(ResultReaderTest, CsvAndHtmlExports) {
   TDC_Data data;
   ASSERT_TRUE(data.Open(FFile, true));
