@@ -1,6 +1,7 @@
 #include "loader/load.h"
 
 #include "mapping/map_parser.h"
+#include "model/data_map.h"
 #include "model/map_list.h"
 #include "model/map_name.h"
 #include "model/schema.h"
@@ -119,9 +120,10 @@ std::string TLoad::MapDef(const std::string& Def, TLoadType DefType, bool UseQuo
   // An empty result tells the caller that nothing was mapped and its text stands.
   if ((!GetMapActive() && !IgnoreOwner) || !FMapParser)
     return {};
+  // A MySQL definition names its database, not an owner: only the map renames it.
   if (DefType == TLoadType::ltMySQL)
-    return FMapParser->ConvertForMap(Def, TProcessStyle::psMySQL, IgnoreOwner, FMapNames.get(),
-                                     FSchemaList.get());
+    return FMapParser->ConvertForMap(Def, TProcessStyle::psMySQL, /*IgnoreOwners=*/false,
+                                     FMapNames.get(), FSchemaList.get());
   TNameMapArgs args;
   args.LangFrom = LoadTypeToProcessStyle(DefType);
   args.QuoteIdentifier = UseQuoteDelims;
@@ -159,6 +161,11 @@ void TLoad::SetMapList(TMapList* Value) {
   FMapList = Value;
   if (Value && Value->Active())
     FMapNames = CreateMapNames(Value);
+}
+
+void TLoad::HandNamesToFunctionMap(const std::string& SchemaName) {
+  if (FSchema)
+    HandNamesToDataMap(FSchema->GetFuncMapList(), FMapNames.get(), SchemaName);
 }
 
 bool TLoad::GetMapActive() const { return FMapList && FMapList->Active(); }

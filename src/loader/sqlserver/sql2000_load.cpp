@@ -192,6 +192,8 @@ bool TSQLLoad::LoadSchema() {
     return FailLoad();
   }
   try {
+    // The comparison renames definitions through the schema's function map.
+    HandNamesToFunctionMap();
     FillSchemaDefs(Schema(), LoadOptions, MapList());
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Schema Generation (2000)");
@@ -405,7 +407,8 @@ bool TSQLLoad::ReadBaseObjectRow(TBaseObject& Object, const std::string& Kind,
       complex->Encrypted = false;
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AddAlert(fmt::format("A {} row could not be read: {}", Kind, e.what()), TErrorState::esBad, "Value Assign");
     return false;
   }
 }

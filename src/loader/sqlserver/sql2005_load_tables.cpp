@@ -1,6 +1,7 @@
 // TSQL2005Load: tables and their columns.
 
 #include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql_parent_walk.h"
 
 #include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -21,10 +22,6 @@
 namespace orv {
 
 using VS = TSQLVersionSet;
-
-static int64_t ColumnKey(int32_t TableID, int32_t ColumnID) {
-  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(ColumnID);
-}
 
 namespace {
 /// A row that could not be read; its alert names the object and is already added.
@@ -204,7 +201,7 @@ void TSQL2005Load::ReadTableRow() {
       if (table->Partitions().Empty())
         table->SetTableView(&schema, nullptr);
     }
-    FTablesByID[id] = owned.get();
+    FLoaded.AddTable(id, owned.get());
     schema.Tables().AddByID(id, std::move(owned));
   } catch (const std::exception& e) {
     // A table dropped silently would be dropped by a later synchronisation: the family fails.
@@ -309,8 +306,10 @@ bool TSQL2005Load::LoadSystemTables() {
       if (!IsNull(3))
         table->SetModified(query.FieldAsDateTime(3, 0));
       table->FileGroup = table->TextFileGroup = "primary";
+      // A system table is the server's own (is_ms_shipped): marked so, the script writers never
+      // create or drop it on a target.
       table->SetSystemObject(true);
-      FTablesByID[id] = table.get();
+      FLoaded.AddTable(id, table.get());
       schema.Tables().AddByID(id, std::move(table));
     }
     if (result)
@@ -354,7 +353,7 @@ bool TSQL2005Load::LoadTableTypes() {
       type->AddTable(table_id, name, owner, is_memory);
       // A table type has no size; its size text is the one a snapshot reload gives it.
       type->SetRawSize(0);
-      FTableTypesByID[table_id] = type->Table();
+      FLoaded.AddTableType(table_id, type->Table());
       ++FTotalUTT;
       SqlSchema().UDTs().Add(std::move(type));
     }
@@ -382,16 +381,22 @@ bool TSQL2005Load::LoadColumns() {
     OpenLines(ColumnsStatement(context));
     FColumnStage = 8;
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t table_counter = 0;
-    uint32_t type_counter = 0;
-    for (; !query.Eof(); query.Next()) {
+    // A pass over the tables, then one over the table types, as the rows reach them.
+    TParentWalkProgress table_walk(*this, "Loading Columns", SqlSchema().Tables());
+    TParentWalkProgress type_walk(*this, "Loading UDT Column Info", SqlSchema().UDTs(),
+                                  [](const TObject& Type) -> int64_t {
+                                    const auto* udt = dynamic_cast<const TSQLUDT*>(&Type);
+                                    return udt && udt->Table() ? udt->Table()->ID() : INT64_MAX;
+                                  });
+    if (!table_walk.Reach(INT64_MIN))
+      result = false;
+    for (; result && !query.Eof(); query.Next()) {
       // Rows of tables that were not loaded (filtered, file tables) have no parent here.
       const int32_t parent = Int(0, 0);
       TSQLTable* table = TableByID(parent);
-      const auto type = table ? FTableTypesByID.end() : FTableTypesByID.find(parent);
-      const bool of_type = type != FTableTypesByID.end();
-      if (of_type ? RowProgress("Loading UDT Column Info", type_counter)
-                  : RowProgress("Loading Columns", table_counter)) {
+      TSQLTable* type = table ? nullptr : FLoaded.TableType(parent);
+      const bool of_type = type != nullptr;
+      if (!(of_type ? type_walk : table_walk).Reach(parent)) {
         result = false;
         break;
       }
@@ -401,7 +406,7 @@ bool TSQL2005Load::LoadColumns() {
         FColumnStage = 12;
       } else if (of_type) {
         FColumnStage = 19;
-        ReadColumnRow(*type->second);
+        ReadColumnRow(*type);
         FColumnStage = 21;
       }
     }
@@ -494,14 +499,13 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12 &&
       !Table.PartitionCol.empty() && Table.PartitionCol == std::to_string(column->ID))
     Table.PartitionCol = column->ColName;
-  FColumnsByID[ColumnKey(Table.ID(), column->ID)] = column;
+  FLoaded.AddColumn(Table.ID(), column->ID, column);
   object.release();
   Table.Columns().Add(std::unique_ptr<TSQLColumn>(column));
 }
 
 TColumn* TSQL2005Load::ColumnByID(int32_t TableID, int32_t ColumnID) const {
-  const auto found = FColumnsByID.find(ColumnKey(TableID, ColumnID));
-  return found == FColumnsByID.end() ? nullptr : found->second;
+  return FLoaded.Column(TableID, ColumnID);
 }
 
 } // namespace orv

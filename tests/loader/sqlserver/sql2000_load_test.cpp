@@ -3,6 +3,9 @@
 // reduced schema; bad rows and failing families are reported, and a failed load keeps nothing.
 
 #include "loader/sqlserver/sql2000_load.h"
+#include "mapping/data_map_list.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
 
 #include "core/base_object.h"
 #include "loader/server.h"
@@ -333,6 +336,55 @@ TEST_F(TSQL2000LoadTest, ASqlServer2000DatabaseLoadsCompletelyAndReloadsFromItsS
   ExpectSnapshotRoundTrip(schema);
 }
 
+// The comparison renames a SQL Server 2000 side's definitions through its function map.
+TEST_F(TSQL2000LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("shop");
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Legacy->SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Legacy->LoadSchema()) << AlertTexts(*Legacy->SchemaAlerts());
+  const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
+  ASSERT_NE(functions, nullptr);
+  ASSERT_EQ(functions->MapNames().Count(), 1);
+  EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
+  EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
+}
+
+// The database facts the driver reads before the families, and the options it applies there.
+TEST_F(TSQL2000LoadTest, ThePreparationSaysWhatItCouldNotReadAndAppliesTheOptions) {
+  const auto refused = [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{};
+    E.Error->Message = "Permission denied";
+  };
+  std::unique_ptr<TSchema> no_file = LoadOk(CatalogWith("Select filename From sysfiles", refused));
+  ASSERT_NE(no_file, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*no_file).DatabaseFilename, "Unknown filename");
+  std::unique_ptr<TSchema> no_properties =
+      LoadOk(CatalogWith("Select Count(*) From sysproperties", refused));
+  ASSERT_NE(no_properties, nullptr);
+  EXPECT_TRUE(dynamic_cast<TSQL2000Schema&>(*no_properties).IgnoreExtendedProperties);
+
+  options.SetOptionsType(TOptionsType::otSSComp);
+  auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.GetCompareOptions());
+  ASSERT_NE(compare, nullptr);
+  compare->IgnoreOwners = true;
+  options.LoadOptions()->SlowConnection = true;
+  info.IsSlowConnect = false;
+  ASSERT_NE(LoadOk(Catalog()), nullptr);
+  EXPECT_TRUE(Legacy->IgnoreOwners);
+  EXPECT_TRUE(info.IsSlowConnect) << "a slow connection is asked for before the open";
+  EXPECT_NE(Alerts().find("Within:Schema Generation - Schema/Owners are ignored. Duplicate objects "
+                          "may occur and scripts may not deploy as expected."),
+            std::string::npos)
+      << Alerts();
+}
+
 TEST_F(TSQL2000LoadTest, ASqlServer7DatabaseLoadsWithoutTheFeaturesOfLaterServers) {
   std::unique_ptr<TSchema> loaded = LoadOk(Catalog(/*SqlServer7=*/true));
   ASSERT_NE(loaded, nullptr);
@@ -542,6 +594,42 @@ TEST_F(TSQL2000LoadTest, BadRowsAreReportedAndNeverGuessed) {
   EXPECT_EQ(customers->Permissions().Count(), 2);
   EXPECT_NE(Permission(customers->Permissions(), "app_user", "Email"), nullptr);
   EXPECT_NE(alerts.find("column number 2 of Table Customers"), std::string::npos);
+}
+
+// A foreign key whose referenced table is not in the loaded schema is told and left out; the
+// keys after it still load with their column pairs.
+TEST_F(TSQL2000LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select owner.id as ownerid", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "999"}; // FK_Orders_Customers to no loaded table
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_NE(Alerts().find("Within:Foreign Key - The reference table ID could not be located for "
+                          "the FK_Orders_Customers foreign key"),
+            std::string::npos)
+      << Alerts();
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Orders")->ForeignKeys().Empty());
+  auto* payments = Find<TSQL2000Table>(schema.Tables(), "Payments");
+  ASSERT_EQ(payments->ForeignKeys().Count(), 1);
+  EXPECT_EQ(ColumnNames(payments->ForeignKeys().As<TForeignKey>(0)->Columns()), "OrderID");
+}
+
+// A text row of a function that comes back Null is told; the function keeps the pieces it
+// has, and the functions after it are read whole.
+TEST_F(TSQL2000LoadTest, ANullPieceOfAFunctionsTextIsToldAndTheRestIsKept) {
+  std::unique_ptr<TSchema> loaded = LoadOk(CatalogWith(
+      "Select sysobjects.id, syscomments.text, syscomments.encrypted,\n2 As typeorder",
+      [](db::TFixtureEntry& E) { E.Rows[1][1] = db::TDbCell{true, ""}; }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_NE(Alerts().find("Functions Definitions Definition is Null"), std::string::npos)
+      << Alerts();
+  const std::string orders_of = Find<TSQLUserFunction>(schema.Functions(), "fn_OrdersOf")->Definition();
+  EXPECT_EQ(orders_of.rfind("RETURN (SELECT OrderID", 0), 0u) << orders_of;
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fn_Report")->Definition().rfind(
+                "CREATE FUNCTION dbo.fn_Report ()", 0),
+            0u);
 }
 
 TEST_F(TSQL2000LoadTest, TheObjectFilterIsPlacedInTheFamilyStatements) {
