@@ -298,6 +298,10 @@ std::unique_ptr<TDC_DataMapper> TActionThread::MapData(TDataCompareProject& Proj
   if (adaptive)
     Project.ResetAdaptiveRunState();
   auto mapper = std::make_unique<TDC_DataMapper>(&Project);
+  // A run refreshes the stored map by the project's type: a persistent project stops on a
+  // missing table or drops a table with a missing column as its settings say, and pairs no new
+  // tables the user has not seen.
+  mapper->Running = true;
   mapper->SetSrcMapNotAvail();
   if (!mapper->Map(true)) {
     Report(TStatusResult::srCmdFail, FForSide, "Table missing, project set to stop on missing table.",
