@@ -76,6 +76,15 @@ bool IsComputedColumn(const TColumn& Column) {
   return generated && (generated->GenAlwaysType == 1 || generated->GenAlwaysType == 2);
 }
 
+/// A column's base type; the Oracle catalog gives none: there it is the declared type without
+/// its size.
+std::string BaseTypeOf(const TColumn& Column, const TBaseSchema* Schema) {
+  if (!Schema || Schema->GetSchemaType() != TLoadType::ltOracle)
+    return Column.BaseType;
+  const std::string& type = Column.GetDataType();
+  return TrimmedText(type.substr(0, type.find('(')));
+}
+
 bool HasColumnList(TBaseObject& Object) {
   return dynamic_cast<TBaseTable*>(&Object) || dynamic_cast<TBaseView*>(&Object);
 }
@@ -220,7 +229,8 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
   const TSide& side = Target ? *FTarget : *FSource;
   const std::string type = side.Describer->DataTypeText(Source);
   const bool not_scriptable = !Source.ColIsDataScriptable();
-  const bool clr = Source.BaseType.empty();
+  const std::string base_type = BaseTypeOf(Source, side.Schema);
+  const bool clr = base_type.empty();
   const bool computed = IsComputedColumn(Source);
   const auto* compare = FProject->Options() ? FProject->Options()->GetDataCompareOptions() : nullptr;
   const bool raw = clr && dynamic_cast<const TSQLDataCompareOptions*>(compare) && compare->ConvertCLRDataTypes_ToBinary;
@@ -237,7 +247,7 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
     Column.TgtComputed = computed;
     Column.IsTgtIgnoreType = false;
     Column.SetTgtType(type);
-    Column.TgtBaseType = Source.BaseType;
+    Column.TgtBaseType = base_type;
     Column.IsTgtClr = clr;
     Column.TgtCvt = select;
     Column.IsTgtIdentity = Source.Identity;
@@ -250,7 +260,7 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
     Column.SrcComputed = computed;
     Column.IsSrcIgnoreType = false;
     Column.SetSrcType(type);
-    Column.SrcBaseType = Source.BaseType;
+    Column.SrcBaseType = base_type;
     Column.IsSrcClr = clr;
     Column.SrcCvt = select;
     Column.IsSrcIdentity = Source.Identity;
@@ -817,14 +827,14 @@ void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, c
                                     table_name));
       if ((target ? Column.TgtType() : Column.SrcType()) != type)
         FAlertList->Add(fmt::format("The type for {} in {} has changed.", schema_column->ColName, table_name));
-      if ((target ? Column.TgtBaseType : Column.SrcBaseType) != schema_column->BaseType)
+      if ((target ? Column.TgtBaseType : Column.SrcBaseType) != BaseTypeOf(*schema_column, side.Schema))
         FAlertList->Add(fmt::format("The type for {} in {} has changed.", schema_column->ColName, table_name));
     }
     const std::string kept_cvt = target ? Column.TgtCvt : Column.SrcCvt;
     FillColumnSide(Column, *schema_column, target, target ? TargetPos : SourcePos);
     if (!kept_cvt.empty())
       (target ? Column.TgtCvt : Column.SrcCvt) = kept_cvt;
-    if (schema_column->BaseType.empty())
+    if (target ? Column.IsTgtClr : Column.IsSrcClr)
       FAlertList->Add(fmt::format("The column {} in {} has a CLR column data type. The compare and scripting may not work as expected.",
                                   schema_column->ColName, table_name));
   }

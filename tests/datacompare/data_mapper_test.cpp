@@ -9,6 +9,9 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_table.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
@@ -368,6 +371,90 @@ TEST_F(DataMapperTest, RefreshOfAPersistentMap) {
   TDC_DataMapper stopping(&FProject);
   stopping.Running = true;
   EXPECT_FALSE(stopping.Map(true));
+}
+
+TEST_F(DataMapperTest, ARefreshWarnsOfRenamesAndTypesAndDropsARecasedKey) {
+  MapOptions().IgnoreObjectNameCase = true;
+  AddTable(*FSource, "shop", "T", {{"id", "int"}, {"Qty", "int"}}, "id");
+  AddTable(*FTarget, "shop", "T", {{"id", "int"}, {"Qty", "int"}}, "id");
+  AddTable(*FSource, "shop", "U", {{"id", "int"}}, "id");
+  AddTable(*FTarget, "shop", "U", {{"id", "int"}}, "id");
+  {
+    TDC_DataMapper mapper(&FProject);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+  ASSERT_EQ(2, FProject.MappedTables().Count());
+  FProject.SetUpdateMode(2);
+  auto* source_t = static_cast<TMySQLTable*>(FSource->Tables().Get(0));
+  auto* target_t = static_cast<TMySQLTable*>(FTarget->Tables().Get(0));
+  static_cast<TMySQLColumn*>(source_t->Columns().Get(1))->ColName = "QTY";
+  auto* target_id = static_cast<TMySQLColumn*>(target_t->Columns().Get(0));
+  target_id->SetDataType("bigint");
+  target_id->BaseType = "bigint";
+  static_cast<TMySQLIndex*>(static_cast<TMySQLTable*>(FSource->Tables().Get(1))->Indexes().Get(0))->SetIndexName("primary");
+
+  TDC_DataMapper mapper(&FProject);
+  mapper.Running = true;
+  mapper.SetSrcMapNotAvail();
+  ASSERT_TRUE(mapper.Map(true));
+  ASSERT_EQ(1, FProject.MappedTables().Count()) << "a key index whose name changed in case drops its table";
+  const TDCTable& t = *FProject.MappedTables().Items(0);
+  EXPECT_EQ("T", t.SrcTable);
+  ASSERT_EQ(2, t.MappedCols().Count());
+  EXPECT_EQ("QTY", t.MappedCols().Items(1)->SrcCol) << "a case-only rename stays mapped under the new name";
+  EXPECT_EQ("bigint", t.MappedCols().Items(0)->TgtBaseType);
+  std::vector<std::string> warnings;
+  for (int k = 0; k < mapper.AlertList().Count(); ++k)
+    warnings.push_back(mapper.AlertList().Strings(k));
+  auto count = [&](const std::string& Text) { return std::count(warnings.begin(), warnings.end(), Text); };
+  EXPECT_EQ(1, count("The column QTY in shop.T had a name change however still meets the match criteria and has been "
+                     "updated."));
+  EXPECT_EQ(2, count("The type for id in shop.T has changed.")) << "type text and base type both changed";
+  EXPECT_EQ(2, FProject.MappedTables().LastTableCount) << "the count before the refresh";
+}
+
+TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoClrColumns) {
+  RegisterModelClasses();
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  for (bool target : {false, true}) {
+    auto schema = std::make_unique<TOracle11Schema>();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    int position = 1;
+    for (const char* type : {"NUMBER", "VARCHAR2"}) {
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = std::string("C_") + type;
+      column->SetDataType(type); // as the catalog gives it: no base type
+      column->ColPos = position++;
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    schema->Tables().Add(std::move(table));
+    target ? project.SetTargetDataSchema(std::move(schema)) : project.SetSourceDataSchema(std::move(schema));
+  }
+  {
+    TDC_DataMapper mapper(&project);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+  ASSERT_EQ(1, project.MappedTables().Count());
+  project.SetUpdateMode(2);
+  TDC_DataMapper mapper(&project);
+  mapper.Running = true;
+  ASSERT_TRUE(mapper.Map(true));
+  ASSERT_EQ(1, project.MappedTables().Count());
+  const TDCTable& pair = *project.MappedTables().Items(0);
+  ASSERT_EQ(2, pair.MappedCols().Count());
+  EXPECT_EQ("NUMBER", pair.MappedCols().Items(0)->SrcBaseType);
+  EXPECT_EQ("VARCHAR2", pair.MappedCols().Items(1)->TgtBaseType);
+  EXPECT_FALSE(pair.MappedCols().Items(1)->IsSrcClr);
+  EXPECT_FALSE(pair.MappedCols().Items(1)->IsTgtClr);
+  for (int k = 0; k < mapper.AlertList().Count(); ++k)
+    ADD_FAILURE() << "no warning expected: " << mapper.AlertList().Strings(k);
 }
 
 TEST(DataMapperErrorsTest, NilProjectAndMissingSchemas) {
