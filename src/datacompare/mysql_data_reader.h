@@ -28,6 +28,8 @@ protected:
   std::string ProbeFailureDetail(const std::exception& Error) const override { return OpenFailureText(Error); }
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
+  /// The other side is SQL Server or Oracle: three values are read as those servers keep them.
+  bool PartnerIsStrict() const;
 
 private:
   /// utf8mb4_nopad_bin on MariaDB, utf8mb4_0900_bin on MySQL 8.

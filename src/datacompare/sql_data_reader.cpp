@@ -460,6 +460,11 @@ void TSqlDataReader::StoreValue(size_t Index, bool Null, std::string_view Data, 
     return;
   }
   const bool trim = plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText);
+  if (plan.ZeroDateAsDayZero || plan.CrBeforeLoneLf) {
+    const std::string converted = PartnerConvertedText(plan, trim ? RightTrimmed(Data) : Data);
+    StoreFieldValue(plan, converted, Field);
+    return;
+  }
   StoreFieldValue(plan, trim ? RightTrimmed(Data) : Data, Field);
 }
 

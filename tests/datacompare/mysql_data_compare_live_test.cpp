@@ -226,5 +226,29 @@ TEST_F(MySQLDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
   EXPECT_EQ(std::string::npos, alerts.find("Cannot open query to ", at + 40)) << "told once\n" << alerts;
 }
 
+// Against SQL Server or Oracle a zero date-time reads as their zero day and a text's lone line
+// feeds as CR LF, as those servers keep them; against MySQL both stay as they are.
+TEST_F(MySQLDataCompareLiveTest, AZeroDateTimeAndLoneLineFeedsReadAsAStrictPartnerKeepsThem) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_zd_s");
+  test::TMySQLTestDatabase target(server, "_zd_t");
+  const std::string table = "CREATE TABLE t (id INT PRIMARY KEY, dt DATETIME(3), body TEXT)";
+  source.ExecAll({"SET SESSION sql_mode = ''", table, "INSERT INTO t VALUES (1, '0000-00-00 00:00:00', 'a\\nb\\r\\nc')"});
+  target.ExecAll({table, "INSERT INTO t VALUES (1, '1899-12-30 00:00:00', 'a\\r\\nb\\r\\nc')"});
+  for (const TCvtTo convert : {TCvtTo::cvtSQLSvr, TCvtTo::cvtOracle, TCvtTo::cvtNone}) {
+    SCOPED_TRACE(static_cast<int>(convert));
+    TDataCompareProject project;
+    MapProject(project, source, target);
+    auto reader = Reader(server, source.Name);
+    reader->ConvertTo = convert;
+    std::string alerts;
+    const auto counts = test::RunCompare(project, std::move(reader), Reader(server, target.Name), Folder.Path(), &alerts);
+    const test::TTableCounts& t = counts.at("t");
+    EXPECT_TRUE(t.Completed) << alerts;
+    EXPECT_EQ(convert == TCvtTo::cvtNone ? 0 : 1, t.Identical) << t << alerts;
+    EXPECT_EQ(convert == TCvtTo::cvtNone ? 1 : 0, t.Different) << t << alerts;
+  }
+}
+
 } // namespace
 } // namespace orv
