@@ -5,11 +5,18 @@
 
 #include "datacompare/sql_data_reader.h"
 
+#include <utility>
+
 namespace orv {
 
 class TMySQLDataReader : public TSqlDataReader {
 public:
-  using TSqlDataReader::TSqlDataReader;
+  /// The reader's codes in the result index's load type: 1 as the source, 10 as the target.
+  template <class... TArgs>
+  explicit TMySQLDataReader(TArgs&&... Args) : TSqlDataReader(std::forward<TArgs>(Args)...) {
+    AsSrcLoadType = 1;
+    AsTgtLoadType = 10;
+  }
 
   const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpMySQL); }
   bool KnownStrTypes(uint8_t ValType) const override;
