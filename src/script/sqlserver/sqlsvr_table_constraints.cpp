@@ -132,7 +132,7 @@ std::string TSQLSvrTableScript::DescribeConstraint(TConstraint* CItem,
       if (CItem->FillFactor != 0)
         AddWithOption(fmt::format("FILLFACTOR = {}", CItem->FillFactor), with);
       if (CItem->PadIndex)
-        AddWithOption("PAD_INDEX ", with);
+        AddWithSwitch("PAD_INDEX ", with);
       if (!with.empty())
         text += with + (GenScriptAs == 2000 ? "" : ") ");
     }
