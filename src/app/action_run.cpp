@@ -248,6 +248,12 @@ static TCvtTo ConvertFor(TLoadType Type) {
   return TCvtTo::cvtNone;
 }
 
+TReaderConversion DataReaderConversion(TLoadType Source, TLoadType Target) {
+  if (Source == TLoadType::ltPostgres || Target == TLoadType::ltPostgres)
+    return {false, TCvtTo::cvtNone, TCvtTo::cvtNone};
+  return {Source == Target, ConvertFor(Target), ConvertFor(Source)};
+}
+
 static std::string LoadTypeName(TLoadType Type) {
   switch (Type) {
   case TLoadType::ltSQLServer: return "SQL Server";
@@ -293,16 +299,10 @@ bool TActionThread::CreateDataReaders(TDataCompareProject& Project, TBaseDCEngin
     readers[i]->Connection = sides[i];
     readers[i]->LoadOptions = Project.Options();
   }
-  const TLoadType source = sides[0]->GetLoadType();
-  const TLoadType target = sides[1]->GetLoadType();
-  if (source != TLoadType::ltPostgres && target != TLoadType::ltPostgres) {
-    if (source != target)
-      readers[0]->ConvertTo = ConvertFor(target);
-    readers[1]->ConvertTo = ConvertFor(source);
-  } else {
-    readers[0]->ConvertTo = TCvtTo::cvtNone;
-    readers[1]->ConvertTo = TCvtTo::cvtNone;
-  }
+  const TReaderConversion conversion = DataReaderConversion(sides[0]->GetLoadType(), sides[1]->GetLoadType());
+  if (!conversion.KeepSource)
+    readers[0]->ConvertTo = conversion.Source;
+  readers[1]->ConvertTo = conversion.Target;
   Engine.SetSrcReader(std::move(readers[0]));
   Engine.SetTgtReader(std::move(readers[1]));
   return true;
@@ -315,12 +315,14 @@ std::unique_ptr<TDC_DataMapper> TActionThread::MapData(TDataCompareProject& Proj
     Project.ResetAdaptiveRunState();
   auto mapper = std::make_unique<TDC_DataMapper>(&Project);
   mapper->SetSrcMapNotAvail();
+  Project.NothingToCompare = false;
   if (!mapper->Map(true)) {
     Report(TStatusResult::srCmdFail, FForSide, "Table missing, project set to stop on missing table.",
            &Project);
     return nullptr;
   }
   if (Project.MappedTables().Count() == 0) {
+    Project.NothingToCompare = true;
     Report(TStatusResult::srCmdFail, FForSide,
            Project.ShownSettings ? "Has the schema changed? Nothing found to Data Compare."
                                  : "Nothing found to Data Compare. Try editing the project and Select Tables.",
