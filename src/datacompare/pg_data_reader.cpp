@@ -91,6 +91,11 @@ std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   // NULLs come first, as the comparer has them; saying so for a NOT NULL key would keep the
   // server from reading its index in order.
   const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
+  // A value kept as its text (a date, an interval, an address, an array, an enum) is ordered
+  // by that text, as the comparer orders it: the server's own order of BC dates, infinity,
+  // intervals or enum labels is another.
+  if (!IsCharBase(base) && KeyComparedAsText(Column))
+    return "CAST(" + quoted + " AS text) COLLATE \"C\"" + nulls;
   if (!IsCharBase(base))
     return quoted + nulls;
   // The comparer orders text by code point, as the C collation does; citext would fold case.

@@ -100,6 +100,11 @@ protected:
   /// The ORDER BY list of the table's key: text keys by code point, NULLs first.
   std::string KeyOrderList() const;
   virtual std::string KeyOrderItem(const TDCColumn& Column) const = 0;
+  /// Whether the comparer orders the key column's values by their text because the reader
+  /// stores them as text (dates, times, network addresses, arrays, enums...), whose order on
+  /// the server differs: the ORDER BY must then sort that text too. False before the probe has
+  /// described the table's fields, and for a column compared through a conversion.
+  bool KeyComparedAsText(const TDCColumn& Column) const;
   /// Whether the dialect's base type Base holds character data.
   virtual bool IsCharBase(const std::string& Base) const = 0;
 
