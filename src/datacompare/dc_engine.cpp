@@ -788,8 +788,12 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
           }
           continue;
         }
-        if (same_key)
-          outcome = CompareFields(Table);
+        if (same_key) {
+          // The pair and every further row of either side with its key, compared as a group.
+          if (!CompareKeyGroup(Table) || FTableFailed)
+            break;
+          continue;
+        }
       } else if ((outcome == TRowOutcome::roInSource && source_bad >= 0) ||
                  (outcome == TRowOutcome::roInTarget && target_bad >= 0)) {
         // The other side has ended: the row has no partner to keep.

@@ -145,6 +145,13 @@ private:
                      TLarchRow& Previous, bool Target) const;
   int CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
                      bool BothTarget) const;
+  /// The current pair, which shares its key, with every further row of either side that
+  /// shares it too, compared and stored (dc_key_group.cpp); the readers are left on the rows
+  /// after them. False when a read failed (the table has then failed).
+  bool CompareKeyGroup(TDCTable& Table);
+  /// Whether a source and a target row hold the same values in every compared column, as
+  /// CompareFields finds, without marking the fields that differ.
+  bool RowsAlike(const TDCTable& Table, const TLarchRow& Source, const TLarchRow& Target) const;
 
   /// The facts of the readers' dialects the rules ask per value, read once.
   void ReadReaderDialects();
