@@ -171,7 +171,11 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
       return "CAST(" + number + " AS FLOAT)";
     return number;
   }
-  case vkDate: return "'" + DCScript::DoubleChar(text, '\'') + "'";
+  case vkDate:
+    // The text '0' of a YEAR is 2000 to the server; the number 0 is the year 0000 it came from.
+    if (BaseOf(Column) == "year" && DCScript::IsBareNumber(text))
+      return text;
+    return "'" + DCScript::DoubleChar(text, '\'') + "'";
   case vkBit: {
     const std::string lower = LowerCaseAscii(text);
     if (lower == "false")

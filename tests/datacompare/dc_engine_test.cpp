@@ -361,6 +361,9 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
             NormalizeDateTimeText("2024-01-31 23:59:59.9999995", "datetime2(6)", "datetime2"));
   EXPECT_EQ("2024-02-01 00:00:00.000", NormalizeDateTimeText("2024-01-31 23:59:59.9999995", "datetime(3)", "datetime"));
   EXPECT_EQ("2024-05-06", NormalizeDateTimeText("'2024-05-06 10:00:00'", "date", ""));
+  // A MySQL TIME is a span of up to 838 hours, not a time of day: past 24 hours it keeps them.
+  EXPECT_EQ("99:37:00", NormalizeDateTimeText("99:37:00", "time", "time"));
+  EXPECT_EQ("24:00:00.000", NormalizeDateTimeText("23:59:59.9999995", "time(3)", "time"));
   EXPECT_FALSE(HasControlChars(U"a\tb", true));
   EXPECT_TRUE(HasControlChars(U"a\tb", false));
   TLarchData shortest = Double(0.1);
@@ -396,7 +399,7 @@ TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
   AddTable(FTables, "T");
   std::vector<std::pair<int, std::string>> rows;
   for (int id = 1; id <= 12; ++id)
-    rows.push_back({id, "n"});
+    rows.push_back({id, (id < 10 ? "n0" : "n") + std::to_string(id)});
   FSource->SetRows("T", IdName(rows));
   // The key is the name; one target row lacks that field, so its pair cannot be compared.
   FTables.Items(0)->MappedCols().Items(0)->IndexPos = -1;
