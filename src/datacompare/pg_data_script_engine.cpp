@@ -88,6 +88,10 @@ std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Te
     return BoolLiteral(Value);
   if (InList(kNumericTypes, type)) {
     const std::string number = DCScript::DecimalPoint(Value);
+    // A real's shortest text is not the real to the server (0.1 is a numeric): a key condition
+    // would meet no row unless the literal is made a real itself.
+    if (DCScript::IsBareNumber(number) && (type == "real" || type == "float4"))
+      return number + "::real";
     if (DCScript::IsBareNumber(number))
       return number;
     // NaN, Infinity and money texts keep their value through a quoted literal of the type.

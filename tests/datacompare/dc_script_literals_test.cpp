@@ -37,7 +37,9 @@ TEST(PgScriptLiteralsTest, ValuesByType) {
       {"numeric", "-0.5", "-0.5"},
       {"numeric", "NaN", "'NaN'::numeric"},
       {"double precision", "-inf", "'-inf'::double precision"},
-      {"real", "1e+20", "1e+20"},
+      // A real's literal is a real: 0.1 alone is a numeric no stored real equals.
+      {"real", "1e+20", "1e+20::real"},
+      {"float4", "0.1", "0.1::real"},
       {"money", "$1,234.56", "'$1,234.56'::money"},
       {"integer", "1; DROP TABLE t", "'1; DROP TABLE t'::integer"},
       {"boolean", "Yes", "TRUE"},
