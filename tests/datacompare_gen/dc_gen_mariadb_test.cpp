@@ -47,6 +47,9 @@ constexpr bool kKnownAutoIncrementZero = true;
 constexpr bool kKnownOnUpdateColumns = true;
 /// A key on a generated column is passed over.
 constexpr bool kKnownGeneratedKeys = true;
+/// A table with no column its automatic key can take (only time stamps the options ignore,
+/// only long texts) ends the whole run.
+constexpr bool kKnownNoUsableKey = true;
 /// Rows the script inserts lose the values of the time-stamp columns the options ignore.
 constexpr bool kKnownIgnoredColumnsLeftOutOfInserts = true;
 /// A large value is written a kilobyte at a time.
@@ -114,7 +117,8 @@ const std::vector<std::string> kFamilies = {
 /// Families a key may be made of.
 const std::vector<std::string> kKeyFamilies = {"tinyint", "smallint unsigned", "int", "int unsigned", "bigint",
                                                "bigint unsigned", "decimal", "varchar", "char", "varbinary",
-                                               "binary", "date", "datetime", "time", "uuid", "double"};
+                                               "binary", "date", "datetime", "time", "uuid", "double", "inet6",
+                                               "year", "enum"};
 
 const std::vector<std::string> kEnumLabels = {"sad", "ok", "happy", "", "Ünï 'q'"};
 
@@ -247,7 +251,7 @@ public:
       const int width = std::atoi(C.Type.c_str() + 4);
       std::string bits;
       for (int k = 0; k < width; ++k)
-        bits += R.Chance(50) ? '1' : '0';
+        bits += R.Chance(50) && !(kKnownUnsigned64 && width == 64 && k == 0) ? '1' : '0';
       return bits;
     }
     if (IsText(f))
@@ -301,8 +305,9 @@ public:
         return R.Pick(std::vector<std::string>{"00000000-0000-0000-0000-000000000000",
                                                "ffffffff-ffff-ffff-ffff-ffffffffffff"});
       std::string hex = ToHex(RandomBytes(R, 16));
-      // An RFC 4122 variant: MariaDB refuses the others.
+      // An RFC 4122 variant and version: MariaDB refuses the others.
       hex[16] = "89ab"[R.Below(4)];
+      hex[12] = "1345"[R.Below(4)];
       return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
              hex.substr(20);
     }
@@ -345,13 +350,17 @@ public:
     }
     if (f == "date") return CivilDate(DaysFromCivil(1899, 12, 1) + N * 173);
     if (f == "datetime") return CivilDate(DaysFromCivil(1899, 12, 29) + N) + " 00:00:0" + std::to_string(N % 10);
-    if (f == "time") return std::to_string(N % 800) + ":" + std::to_string(N / 800 % 60) + ":00";
+    // Negative times and times past a day sort otherwise than their text on the server.
+    if (f == "time") return (N % 3 ? "" : "-") + std::to_string(N % 800) + ":" + std::to_string(N / 800 % 60) + ":00";
     if (f == "uuid") {
       char text[64];
       std::snprintf(text, sizeof text, "%08x-0000-4000-8000-%012llx", static_cast<unsigned>(R.Below(1 << 30)),
                     static_cast<unsigned long long>(N));
       return std::string(text);
     }
+    if (f == "inet6") return R.Pick(std::vector<std::string>{"::", "fe80::", "2001:db8::", "::ffff:10.0.0."}) + std::to_string(N % 256);
+    if (f == "year") return std::to_string(N % 255 == 0 ? 0 : 1900 + N % 255);
+    if (f == "enum") return kEnumLabels[static_cast<size_t>(N) % kEnumLabels.size()];
     return std::to_string(N);
   }
 
@@ -503,6 +512,8 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
       t.KeyColumns = {g.Name};
       add(g);
     }
+    if (t.Key == TKeyKind::kkNone && kKnownNoUsableKey)
+      add(MakeColumn(R, FreshName(R, kColumnNames, names), "int"));
     const int columns = 1 + R.Below(6);
     for (int k = 0; k < columns; ++k) {
       TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
@@ -936,6 +947,98 @@ void RunMySeeds(const TTestServer& Server, const std::vector<uint64_t>& Seeds, c
   RunSeeds("mariadb", Seeds, Title, [&](uint64_t Seed, int Worker) {
     return workers[static_cast<size_t>(Worker)]->Run(Seed);
   });
+}
+
+// ---- Named pairs: faults the generated pairs found -----------------------------------
+
+TDcColumn Col(const std::string& Name, const std::string& Family, const std::string& Type, bool NotNull = false) {
+  TDcColumn c;
+  c.Name = Name;
+  c.Family = Family;
+  c.Type = Type;
+  c.NotNull = NotNull;
+  c.CaseBlind = IsText(Family) || Family == "enum" || Family == "set";
+  c.Ignored = Family == "timestamp";
+  return c;
+}
+
+TDcTable Table(const std::string& Name, std::vector<TDcColumn> Columns, TKeyKind Key, std::vector<std::string> KeyColumns,
+               std::vector<std::vector<TCell>> Rows) {
+  TDcTable t;
+  t.Name = Name;
+  t.Columns = std::move(Columns);
+  t.Key = Key;
+  t.KeyColumns = std::move(KeyColumns);
+  for (const std::string& key : t.KeyColumns)
+    t.Columns[static_cast<size_t>(t.ColumnIndex(key))].Ignored = false;
+  t.Rows = std::move(Rows);
+  return t;
+}
+
+struct TNamedPair {
+  std::string Name;
+  std::vector<TDcTable> Source, Target;
+  TDcOptions Options = TDcOptions::doFactory;
+};
+
+const std::vector<TNamedPair>& NamedPairs() {
+  static const std::vector<TNamedPair> pairs = {
+      // Keys the reader keeps as text, which the server orders otherwise: UUIDs by their node
+      // first, addresses by their bits, times by their span (negative ones first, 100 hours
+      // after 24). The merge saw the rows out of key order and ended the run.
+      {"KeysTheServerOrdersOtherwiseThanTheirTextPairUp",
+       {Table("ids", {Col("id", "uuid", "uuid", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"id"},
+              {{"00000001-0000-1000-8000-000000000002", "1"}, {"00000002-0000-1000-8000-000000000001", "2"},
+               {"00000003-0000-1000-8000-000000000003", "3"}}),
+        Table("hosts", {Col("ip", "inet6", "inet6", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"ip"},
+              {{"::9", "1"}, {"::10", "2"}, {"fe80::1", "3"}}),
+        Table("spans", {Col("t", "time", "time", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"t"},
+              {{"-01:00:00", "1"}, {"00:30:00", "2"}, {"09:00:00", "3"}, {"24:00:00", "4"}, {"100:00:00", "5"}})},
+       {Table("ids", {Col("id", "uuid", "uuid", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"id"},
+              {{"00000002-0000-1000-8000-000000000001", "20"}, {"00000003-0000-1000-8000-000000000003", "3"},
+               {"00000004-0000-1000-8000-000000000000", "4"}}),
+        Table("hosts", {Col("ip", "inet6", "inet6", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"ip"},
+              {{"::10", "20"}, {"fe80::1", "3"}, {"::11", "4"}}),
+        Table("spans", {Col("t", "time", "time", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"t"},
+              {{"00:30:00", "20"}, {"24:00:00", "4"}, {"100:00:00", "50"}, {"-02:00:00", "6"}})},
+       TDcOptions::doAllCompared},
+      // Rows a key cannot tell apart: NULLs of a unique key over a nullable column, and rows
+      // of a table without a key that differ only in a text (which its automatic key leaves
+      // out). They were paired at random, and the UPDATE or DELETE of one such row met another.
+      {"RowsTheKeyCannotTellApartComeOutAsTheSourceHasThem",
+       {Table("contacts", {Col("email", "varchar", "varchar(40)"), Col("name", "text", "text")},
+              TKeyKind::kkUniqueNullable, {"email"}, {{TCell(), "ann"}, {TCell(), "bob"}, {"c@x", "cy"}, {TCell(), "bob"}}),
+        Table("notes", {Col("n", "int", "int"), Col("body", "text", "text")}, TKeyKind::kkNone, {},
+              {{"1", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}, {"3", "d"}})},
+       {Table("contacts", {Col("email", "varchar", "varchar(40)"), Col("name", "text", "text")},
+              TKeyKind::kkUniqueNullable, {"email"}, {{TCell(), "bob"}, {TCell(), "dan"}, {TCell(), "eve"}, {"c@x", "cy"}}),
+        Table("notes", {Col("n", "int", "int"), Col("body", "text", "text")}, TKeyKind::kkNone, {},
+              {{"1", "b"}, {"1", "z"}, {"2", "c"}, {"2", "c"}, {"3", "d"}})}},
+      // A TIME is a span of up to 838 hours: past 24 it was written as a time of day (99:37
+      // became 03:37). The YEAR 0000 was written as the text '0', which the server takes for
+      // 2000.
+      {"TimesPastADayAndTheYearZeroKeepTheirValues",
+       {Table("clock", {Col("id", "int", "int", true), Col("t", "time", "time(6)"), Col("y", "year", "year")},
+              TKeyKind::kkPrimary, {"id"},
+              {{"1", "99:37:00", "0000"}, {"2", "24:00:00", "2024"}, {"3", "-00:00:01.5", "1901"}, {"4", "838:59:59", "0"}})},
+       {Table("clock", {Col("id", "int", "int", true), Col("t", "time", "time(6)"), Col("y", "year", "year")},
+              TKeyKind::kkPrimary, {"id"}, {{"1", "00:00:00", "2000"}, {"3", TCell(), TCell()}})},
+       TDcOptions::doAllCompared},
+  };
+  return pairs;
+}
+
+TEST(DataCompareGenMariaDB, PairsTheGeneratedRoundTripsFoundComeOutRight) {
+  ORV_REQUIRE_MARIADB(server);
+  TMyPair pair(server, 99);
+  for (const TNamedPair& named : NamedPairs()) {
+    SCOPED_TRACE(named.Name);
+    TDcModel source, target;
+    source.Tables = named.Source;
+    target.Tables = named.Target;
+    const TPairResult result = pair.Run(source, target, named.Options);
+    EXPECT_EQ(result.Failure, "") << "script:\n" << result.Script;
+  }
 }
 
 TEST(DataCompareGenMariaDB, EveryGeneratedPairLeavesTheTargetEqualToTheSource) {

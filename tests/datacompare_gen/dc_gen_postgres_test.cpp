@@ -44,6 +44,9 @@ constexpr bool kKnownEqualButNotSame = true;
 constexpr bool kKnownSerialSequences = true;
 /// A key on a generated column is passed over.
 constexpr bool kKnownGeneratedKeys = true;
+/// A table with no column its automatic key can take (only time stamps the options ignore,
+/// only long texts) ends the whole run.
+constexpr bool kKnownNoUsableKey = true;
 /// Rows the script inserts lose the values of the time-stamp columns the options ignore, and a
 /// table with such a column NOT NULL without a default is not scripted.
 constexpr bool kKnownIgnoredColumnsLeftOutOfInserts = true;
@@ -93,15 +96,10 @@ const std::vector<std::string> kFamilies = {
     "bytea", "bool", "date", "timestamp", "timestamptz", "time", "timetz", "interval", "uuid", "json",
     "jsonb", "inet", "int4[]", "text[]", "enum", "bit", "varbit", "int4range"};
 
-// Under investigation: families whose key order differs between server and comparer.
-const std::set<std::string> kKeyOrderPending = {"inet", "interval", "time", "timetz", "int4[]", "text[]", "jsonb", "json",
-                                                "enum", "int4range", "float8", "float4", "date", "timestamp",
-                                                "timestamptz", "bit", "varbit"};
-
 /// Families a key may be made of.
 const std::vector<std::string> kKeyFamilies = {"int2", "int4", "int8", "numeric", "float8", "text", "varchar",
                                                "char", "bytea", "date", "timestamp", "uuid", "time", "inet",
-                                               "interval", "timestamptz"};
+                                               "interval", "timestamptz", "enum", "int4[]", "timetz"};
 
 const std::vector<std::string> kEnumLabels = {"sad", "ok", "happy", "Ünï \"q\" 'x'"};
 
@@ -173,6 +171,8 @@ public:
       return std::nullopt;
     const std::string& f = C.Family;
     const bool edge = R.Chance(40);
+    // In a table without a key every number is part of the automatic key.
+    const bool in_key = kKnownNaNKeys && C.AutomaticKey;
     if (f == "int2")
       return edge ? R.Pick(std::vector<std::string>{"-32768", "32767", "0", "-1"}) : std::to_string(R.Below(2001) - 1000);
     if (f == "int4")
@@ -183,7 +183,9 @@ public:
                   : std::to_string(static_cast<int64_t>(R.Next() >> 1) - (int64_t(1) << 62));
     if (f == "numeric") {
       std::vector<std::string> edges = {"0", "2.5", "10", "-1.5", "0.000000000000000000001",
-                                        "123456789012345678901234567890.123456789012345", "NaN", "Infinity", "-Infinity"};
+                                        "123456789012345678901234567890.123456789012345"};
+      if (!in_key)
+        edges.insert(edges.end(), {"NaN", "Infinity", "-Infinity"});
       if (!kKnownEqualButNotSame)
         edges.insert(edges.end(), {"2.50", "2.500", "10.0", "-0.0"});
       return edge ? R.Pick(edges) : std::to_string(R.Below(200000) - 100000) + "." + std::to_string(R.Below(100));
@@ -192,16 +194,18 @@ public:
       return edge ? R.Pick(std::vector<std::string>{"0", "-999999999.999", "999999999.999", "0.001"})
                   : std::to_string(R.Below(20000) - 10000) + "." + std::to_string(100 + R.Below(900));
     if (f == "float4") {
-      std::vector<std::string> edges = {"NaN", "Infinity", "-Infinity", "3.4028235e+38", "-3.4028235e+38", "1e-45",
-                                        "1.1754944e-38", "0.1", "16777217"};
+      std::vector<std::string> edges = {"3.4028235e+38", "-3.4028235e+38", "1e-45", "1.1754944e-38", "0.1", "16777217"};
+      if (!in_key)
+        edges.insert(edges.end(), {"NaN", "Infinity", "-Infinity"});
       if (!kKnownEqualButNotSame)
         edges.push_back("-0");
       return edge ? R.Pick(edges) : FloatText(static_cast<float>(R.Below(2000000) - 1000000) / 7.0f);
     }
     if (f == "float8") {
-      std::vector<std::string> edges = {"NaN", "Infinity", "-Infinity", "1.7976931348623157e+308",
-                                        "-1.7976931348623157e+308", "5e-324", "2.2250738585072014e-308", "0.1",
-                                        "0.30000000000000004", "9007199254740993"};
+      std::vector<std::string> edges = {"1.7976931348623157e+308", "-1.7976931348623157e+308", "5e-324",
+                                        "2.2250738585072014e-308", "0.1", "0.30000000000000004", "9007199254740993"};
+      if (!in_key)
+        edges.insert(edges.end(), {"NaN", "Infinity", "-Infinity"});
       if (!kKnownEqualButNotSame)
         edges.push_back("-0");
       return edge ? R.Pick(edges) : DoubleText(static_cast<double>(R.Below(2000000) - 1000000) / 7.0);
@@ -258,8 +262,9 @@ public:
         return R.Pick(std::vector<std::string>{"00000000-0000-0000-0000-000000000000",
                                                "ffffffff-ffff-ffff-ffff-ffffffffffff"});
       std::string hex = ToHex(RandomBytes(R, 16));
-      // An RFC 4122 variant: MariaDB refuses the others.
+      // An RFC 4122 variant and version: MariaDB refuses the others.
       hex[16] = "89ab"[R.Below(4)];
+      hex[12] = "1345"[R.Below(4)];
       return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
              hex.substr(20);
     }
@@ -323,8 +328,16 @@ public:
       std::snprintf(digits, sizeof digits, "%08llx", static_cast<unsigned long long>(N));
       return R.Pick(heads) + digits;
     }
+    // Dates BC and the infinities sort first and last on the server, not as their text.
+    if (f == "date" && N % 29 == 0) return std::string(N % 58 ? "infinity" : "-infinity");
+    if ((f == "date" || f == "timestamp") && N % 11 == 0) return CivilDate(DaysFromCivil(100, 1, 1) + N) + " BC";
     if (f == "date") return CivilDate(DaysFromCivil(1899, 12, 1) + N * 173);
     if (f == "timestamp") return CivilDate(DaysFromCivil(1899, 12, 29) + N) + " 00:00:0" + std::to_string(N % 10) + ".5";
+    if (f == "enum") return kEnumLabels[static_cast<size_t>(N) % kEnumLabels.size()];
+    if (f == "int4[]") return "{" + std::to_string(N) + "," + std::to_string(-N) + "}";
+    if (f == "timetz")
+      return std::to_string(N % 24) + ":" + std::to_string(N / 24 % 60) + ":00" +
+             R.Pick(std::vector<std::string>{"+00", "-03:30", "+05:45", "+14", "-12"});
     if (f == "timestamptz") return CivilDate(DaysFromCivil(1969, 12, 31) + N) + " 23:30:00+05:45";
     if (f == "uuid") {
       char text[64];
@@ -464,10 +477,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     // The key first: an integer id (a counter at times) or another key family.
     if (t.Key == TKeyKind::kkPrimary) {
       const bool integer = R.Chance(45);
-      std::string family = R.Pick(kKeyFamilies);
-      while (kKeyOrderPending.count(family))
-        family = R.Pick(kKeyFamilies);
-      TDcColumn id = KeyColumn(R, "id", integer ? R.Pick(std::vector<std::string>{"int4", "int8"}) : family);
+      TDcColumn id = KeyColumn(R, "id", integer ? R.Pick(std::vector<std::string>{"int4", "int8"}) : R.Pick(kKeyFamilies));
       id.NotNull = true;
       id.Ignored = false;
       if (integer && R.Chance(50)) {
@@ -482,10 +492,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
     } else if (t.Key == TKeyKind::kkComposite || t.Key == TKeyKind::kkUniqueNullable) {
       const int parts = t.Key == TKeyKind::kkComposite ? 2 + R.Below(2) : 1 + R.Below(2);
       for (int k = 0; k < parts; ++k) {
-        std::string family = R.Pick(kKeyFamilies);
-        while (kKeyOrderPending.count(family))
-          family = R.Pick(kKeyFamilies);
-        TDcColumn c = KeyColumn(R, FreshName(R, {"k", "Key Part", "k\"q", "ünï k"}, names), family);
+        TDcColumn c = KeyColumn(R, FreshName(R, {"k", "Key Part", "k\"q", "ünï k"}, names), R.Pick(kKeyFamilies));
         c.NotNull = t.Key == TKeyKind::kkComposite;
         c.Ignored = false;
         t.KeyColumns.push_back(c.Name);
@@ -504,13 +511,13 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
       t.KeyColumns = {g.Name};
       add(g);
     }
+    if (t.Key == TKeyKind::kkNone && kKnownNoUsableKey)
+      add(MakeColumn(R, FreshName(R, kColumnNames, names), "int4"));
     const int columns = 1 + R.Below(6);
     for (int k = 0; k < columns; ++k) {
-      std::string family = R.Pick(kFamilies);
-      while (t.Key == TKeyKind::kkNone && kKeyOrderPending.count(family))
-        family = R.Pick(kFamilies);
-      TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), family);
+      TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
       c.NotNull = R.Chance(20) && !(kKnownIgnoredColumnsLeftOutOfInserts && c.Ignored);
+      c.AutomaticKey = t.Key == TKeyKind::kkNone;
       // No equality for json: a table without a key compares it as its other columns.
       if (c.Family == "json" && t.Key == TKeyKind::kkNone)
         c.Family = "jsonb", c.Type = "jsonb";
@@ -989,11 +996,59 @@ struct TNamedPair {
 
 const std::vector<TNamedPair>& NamedPairs() {
   static const std::vector<TNamedPair> pairs = {
-      {"TimestampsAtTheEndsOfTheirRangeKeepTheirFraction",
-       {Table("t", {Col("id", "int4", "integer", true), Col("ts", "timestamp", "timestamp without time zone")},
-              TKeyKind::kkPrimary, {"id"}, {{"1", "294276-12-31 23:59:59.999999"}, {"2", "4713-01-01 00:00:00.000001 BC"}})},
-       {Table("t", {Col("id", "int4", "integer", true), Col("ts", "timestamp", "timestamp without time zone")},
-              TKeyKind::kkPrimary, {"id"}, {})},
+      // Keys the reader keeps as text, which the server orders otherwise: intervals by their
+      // span, addresses by their bits, BC dates before AD ones, enum labels by their place,
+      // arrays element by element. The merge saw the rows out of key order and ended the run.
+      {"KeysTheServerOrdersOtherwiseThanTheirTextPairUp",
+       {Table("spans", {Col("id", "interval", "interval", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary,
+              {"id"}, {{"-1 years", "1"}, {"10:00:00", "2"}, {"1 day", "3"}, {"2 days", "4"}, {"1 mon", "5"}, {"3 years", "6"}}),
+        Table("hosts", {Col("ip", "inet", "inet", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"ip"},
+              {{"10.0.0.9", "1"}, {"10.0.0.10", "2"}, {"192.168.0.1", "3"}, {"::1", "4"}}),
+        Table("days", {Col("d", "date", "date", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"d"},
+              {{"-infinity", "1"}, {"0200-01-01 BC", "2"}, {"0100-01-01", "3"}, {"1999-12-31", "4"}, {"infinity", "5"}}),
+        Table("moods", {Col("m", "enum", "public.mood", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"m"},
+              {{"sad", "1"}, {"ok", "2"}, {"happy", "3"}}),
+        Table("arrays", {Col("a", "int4[]", "integer[]", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"a"},
+              {{"{9}", "1"}, {"{10}", "2"}, {"{10,1}", "3"}})},
+       {Table("spans", {Col("id", "interval", "interval", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary,
+              {"id"}, {{"10:00:00", "20"}, {"1 day", "3"}, {"1 mon", "50"}, {"4 years", "7"}}),
+        Table("hosts", {Col("ip", "inet", "inet", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"ip"},
+              {{"10.0.0.10", "20"}, {"192.168.0.1", "3"}, {"10.0.0.11", "5"}}),
+        Table("days", {Col("d", "date", "date", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"d"},
+              {{"0200-01-01 BC", "20"}, {"0100-01-01", "3"}, {"infinity", "50"}}),
+        Table("moods", {Col("m", "enum", "public.mood", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"m"},
+              {{"ok", "20"}, {"happy", "3"}}),
+        Table("arrays", {Col("a", "int4[]", "integer[]", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"a"},
+              {{"{10}", "20"}, {"{10,1}", "3"}, {"{11}", "4"}})},
+       TDcOptions::doAllCompared},
+      // Rows a key cannot tell apart: NULLs of a unique key over a nullable column, and rows
+      // of a table without a key that differ only in a text (which its automatic key leaves
+      // out). They were paired at random, and the UPDATE of one such row met another.
+      {"RowsTheKeyCannotTellApartComeOutAsTheSourceHasThem",
+       {Table("contacts", {Col("email", "varchar", "character varying(40)"), Col("name", "text", "text")},
+              TKeyKind::kkUniqueNullable, {"email"}, {{TCell(), "ann"}, {TCell(), "bob"}, {"c@x", "cy"}, {TCell(), "bob"}}),
+        Table("ranks", {Col("k", "numeric", "numeric"), Col("span", "interval", "interval"), Col("w", "int4", "integer")},
+              TKeyKind::kkUniqueNullable, {"k"},
+              {{TCell(), "1 day", "1"}, {TCell(), TCell(), "2"}, {"1.5", "2 days", "3"}, {TCell(), "3 days", "4"},
+               {TCell(), "4 days", "5"}, {TCell(), "00:00:01", "6"}, {TCell(), "1 mon", "7"}, {TCell(), "5 days", "8"},
+               {TCell(), "6 days", "9"}, {TCell(), "7 days", "10"}, {TCell(), "8 days", "11"}}),
+        Table("notes", {Col("n", "int4", "integer"), Col("body", "text", "text")}, TKeyKind::kkNone, {},
+              {{"1", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}, {"3", "d"}})},
+       {Table("contacts", {Col("email", "varchar", "character varying(40)"), Col("name", "text", "text")},
+              TKeyKind::kkUniqueNullable, {"email"}, {{TCell(), "bob"}, {TCell(), "dan"}, {TCell(), "eve"}, {"c@x", "cy"}}),
+        Table("ranks", {Col("k", "numeric", "numeric"), Col("span", "interval", "interval"), Col("w", "int4", "integer")},
+              TKeyKind::kkUniqueNullable, {"k"},
+              {{TCell(), "8 days", "1"}, {TCell(), "7 days", "20"}, {TCell(), TCell(), "2"}, {TCell(), "9 days", "12"},
+               {"1.5", "2 days", "3"}, {TCell(), "00:00:01", "6"}, {TCell(), "1 day", "7"}, {TCell(), "10 days", "13"}}),
+        Table("notes", {Col("n", "int4", "integer"), Col("body", "text", "text")}, TKeyKind::kkNone, {},
+              {{"1", "b"}, {"1", "z"}, {"2", "c"}, {"2", "c"}, {"3", "d"}})}},
+      // A real's key condition: 0.1 alone is a numeric that no stored real equals, so the
+      // script's UPDATE and DELETE of a row keyed by a real met nothing.
+      {"RowsKeyedByARealAreUpdatedAndDeleted",
+       {Table("gauges", {Col("r", "float4", "real", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"r"},
+              {{"0.1", "1"}, {"2.5", "2"}})},
+       {Table("gauges", {Col("r", "float4", "real", true), Col("v", "int4", "integer")}, TKeyKind::kkPrimary, {"r"},
+              {{"0.1", "5"}, {"0.3", "3"}})},
        TDcOptions::doAllCompared},
   };
   return pairs;

@@ -70,6 +70,8 @@ struct TDcColumn {
   std::string References;
   /// The largest number of characters (or bytes) a value may have; 0 for no limit.
   int MaxLength = 0;
+  /// A column of a table without a key, whose key every comparable column is.
+  bool AutomaticKey = false;
 };
 
 struct TDcTable {
