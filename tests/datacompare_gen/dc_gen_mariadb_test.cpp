@@ -54,6 +54,8 @@ constexpr bool kKnownNoUsableKey = true;
 constexpr bool kKnownIgnoredColumnsLeftOutOfInserts = true;
 /// A large value is written a kilobyte at a time.
 constexpr bool kKnownLargeValues = true;
+/// A client session with NO_BACKSLASH_ESCAPES reads the script's escaped values wrongly.
+constexpr bool kKnownNoBackslashEscapes = true;
 
 std::string QI(const std::string& Name) {
   std::string out = "`";
@@ -321,8 +323,10 @@ public:
 
   TCell KeyValue(TDcRandom& R, const TDcColumn& C, int64_t N) const override {
     const std::string& f = C.Family;
+    // A counter's values are those it could have given, and at times 0, which only an
+    // explicit value puts there.
     if (C.Counter)
-      return std::to_string(N);
+      return std::to_string(!kKnownAutoIncrementZero && N % 13 == 0 ? 0 : N);
     if (const TIntRange* range = IntRange(f)) {
       if (f == "tinyint") return std::to_string(N % 250 - 125);
       if (range->Min[0] != '-') return std::to_string(N * (f == "smallint unsigned" ? 7 : 7919));
@@ -533,7 +537,7 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
       if (self || !parents.empty()) {
         const TDcTable& parent = self ? t : *R.Pick(parents);
         TDcColumn ref = MakeColumn(R, FreshName(R, {"parent_id", "Ref Id", "owner"}, names), parent.Columns[0].Family);
-        ref.References = parent.Name;
+        ref.References = parent.QualifiedName();
         ref.NotNull = !self && R.Chance(30);
         ref.Extra = R.Pick(std::vector<std::string>{"", "", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON UPDATE CASCADE"});
         if (ref.NotNull && ref.Extra == " ON DELETE SET NULL")
@@ -648,7 +652,7 @@ std::string Render(const TDcModel& M) {
       if (!c.References.empty()) {
         const TDcTable* parent = nullptr;
         for (const TDcTable& p : M.Tables)
-          parent = p.Name == c.References ? &p : parent;
+          parent = p.QualifiedName() == c.References ? &p : parent;
         sql += "ALTER TABLE " + QI(t.Name) + " ADD FOREIGN KEY (" + QI(c.Name) + ") REFERENCES " + QI(parent->Name) +
                " (" + QI(parent->KeyColumns.front()) + ")" + c.Extra + ";\n";
       }
@@ -743,7 +747,10 @@ public:
 
   TPairResult Run(uint64_t Seed);
   /// The round trip of Source to Target: empty Failure when the target came out right.
-  TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options);
+  /// ClientMode adds to the sql_mode of the client that applies the script, as a user's
+  /// option file or the server's global mode does.
+  TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
+                  const std::string& ClientMode = {});
 
 private:
   std::string Client(const std::string& Database) const {
@@ -757,8 +764,11 @@ private:
     return Shell(Client(Database) + " -N -B <" + ShellQuoted(file.string()), Output);
   }
   /// File through the plain client, as a user applies a script.
-  int File(const std::string& Database, const fs::path& File, std::string& Output) const {
-    return Shell("(" + Client(Database) + " <" + ShellQuoted(File.string()) + " >/dev/null)", Output);
+  int File(const std::string& Database, const fs::path& File, std::string& Output, const std::string& Mode = {}) const {
+    const std::string init =
+        Mode.empty() ? std::string()
+                     : " " + ShellQuoted("--init-command=SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, '," + Mode + "')");
+    return Shell("(" + Client(Database) + init + " <" + ShellQuoted(File.string()) + " >/dev/null)", Output);
   }
   std::string Load(const std::string& Database, const std::string& SQL) {
     std::string output;
@@ -786,7 +796,8 @@ TPairResult TMyPair::Run(uint64_t Seed) {
   const std::string account = MutateRows(mutated, edits, values);
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
-  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options);
+  const std::string mode = !kKnownNoBackslashEscapes && Seed % 3 == 0 ? "NO_BACKSLASH_ESCAPES" : "";
+  TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, mode);
   result.Seed = Seed;
   result.Edits = account;
   result.Variant = std::string(forward ? "edited copy to original" : "original to edited copy") + ", " + result.Variant;
@@ -830,9 +841,11 @@ std::string Comparable(const std::string& Structure) {
   return out;
 }
 
-TPairResult TMyPair::Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options) {
+TPairResult TMyPair::Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
+                         const std::string& ClientMode) {
   TPairResult result;
-  result.Variant = Options == TDcOptions::doFactory ? "factory options" : "every column compared";
+  result.Variant = std::string(Options == TDcOptions::doFactory ? "factory options" : "every column compared") +
+                   (ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode);
   result.SourceSQL = Render(Source);
   result.TargetSQL = Render(Target);
   result.Tables = static_cast<int>(Source.Tables.size());
@@ -886,7 +899,7 @@ TPairResult TMyPair::Run(const TDcModel& Source, const TDcModel& Target, TDcOpti
   } else {
     result.Script = ReadText(script);
     result.Statements = CountStatements(result.Script);
-    if (File(FTargetDb, script, output) != 0) {
+    if (File(FTargetDb, script, output, ClientMode) != 0) {
       result.Failure = "the mariadb client refuses the script:\n" + output;
       return result;
     }

@@ -458,10 +458,14 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
   const int count = 2 + R.Below(4);
   for (int table_idx = 0; table_idx < count; ++table_idx) {
     TDcTable t;
-    t.Name = FreshName(R, kTableNames, tables);
-    tables.insert(t.Name);
-    if (R.Chance(20))
-      t.Schema = "app";
+    // A table of the schema app may share its name with one of public.
+    t.Schema = R.Chance(25) ? "app" : "public";
+    std::set<std::string> taken;
+    for (const std::string& key : tables)
+      if (key.rfind(t.Schema + ".", 0) == 0)
+        taken.insert(key.substr(t.Schema.size() + 1));
+    t.Name = FreshName(R, kTableNames, taken);
+    tables.insert(t.QualifiedName());
     const int kind = R.Below(10);
     t.Key = kind < 4   ? TKeyKind::kkPrimary
             : kind < 7 ? TKeyKind::kkComposite
@@ -536,7 +540,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
       if (self || !parents.empty()) {
         const TDcTable& parent = self ? t : *R.Pick(parents);
         TDcColumn ref = MakeColumn(R, FreshName(R, {"parent_id", "Ref Id", "owner"}, names), parent.Columns[0].Family);
-        ref.References = parent.Name;
+        ref.References = parent.QualifiedName();
         ref.NotNull = !self && R.Chance(30);
         ref.Extra = R.Pick(std::vector<std::string>{"", "", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON UPDATE CASCADE"});
         if (ref.NotNull && ref.Extra == " ON DELETE SET NULL")
@@ -670,7 +674,7 @@ std::string Render(const TDcModel& M) {
       if (!c.References.empty()) {
         const TDcTable* parent = nullptr;
         for (const TDcTable& p : M.Tables)
-          parent = p.Name == c.References ? &p : parent;
+          parent = p.QualifiedName() == c.References ? &p : parent;
         sql += "ALTER TABLE " + TableName(t) + " ADD FOREIGN KEY (" + QI(c.Name) + ") REFERENCES " +
                TableName(*parent) + " (" + QI(parent->KeyColumns.front()) + ")" + c.Extra + ";\n";
       }

@@ -53,9 +53,11 @@ bool TDcTable::IsKeyColumn(const std::string& Column) const {
   return std::find(KeyColumns.begin(), KeyColumns.end(), Column) != KeyColumns.end();
 }
 
-TDcTable* TDcModel::Find(const std::string& Name) {
+std::string TDcTable::QualifiedName() const { return Schema + "." + Name; }
+
+TDcTable* TDcModel::Find(const std::string& Key) {
   for (TDcTable& t : Tables)
-    if (t.Name == Name)
+    if (t.QualifiedName() == Key)
       return &t;
   return nullptr;
 }

@@ -66,7 +66,8 @@ struct TDcColumn {
   bool Ignored = false;
   /// A character column, compared ignoring letter case under the factory options.
   bool CaseBlind = false;
-  /// The table whose integer key this column references (a foreign key); empty for none.
+  /// The table (its Key) whose integer key this column references (a foreign key); empty for
+  /// none.
   std::string References;
   /// The largest number of characters (or bytes) a value may have; 0 for no limit.
   int MaxLength = 0;
@@ -93,13 +94,16 @@ struct TDcTable {
   /// Indexes beyond the key: each the columns it covers, with "unique" first for a unique one.
   std::vector<std::vector<std::string>> Indexes;
 
+  /// "schema.name", what References names.
+  std::string QualifiedName() const;
   int ColumnIndex(const std::string& Column) const;
   bool IsKeyColumn(const std::string& Column) const;
 };
 
 struct TDcModel {
   std::vector<TDcTable> Tables;
-  TDcTable* Find(const std::string& Name);
+  /// The table of Key ("schema.name"), or nullptr.
+  TDcTable* Find(const std::string& Key);
 };
 
 /// The server's side of the values: what a column of a family holds.
