@@ -17,6 +17,7 @@
 #include <latch>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace orv {
 
@@ -705,6 +706,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
     FSentForTable = false;
     FPrevSrcKey.clear();
     FPrevTgtKey.clear();
+    FSrcPeeked = FTgtPeeked = false;
     // Made once: the progress is offered every few rows.
     const std::string comparing = "Comparing " + Table.SrcTable;
     if (ReportProgress(comparing, 0, total, true, true))
@@ -728,10 +730,11 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       }
       // Set when one side has ended: the other side's row has no partner.
       TRowOutcome outcome = TRowOutcome::roNone;
+      // A row the key group step read ahead is in place already.
       if (FSrcReader->GetEOF()) {
         outcome = TRowOutcome::roInTarget;
         FSrcRecData.clear();
-      } else {
+      } else if (!std::exchange(FSrcPeeked, false)) {
         FSrcReader->FillRecData();
       }
       if (FSrcReader->ErrorState == TErrorState::esFatal) {
@@ -743,7 +746,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       if (FTgtReader->GetEOF()) {
         outcome = TRowOutcome::roInSource;
         FTgtRecData.clear();
-      } else {
+      } else if (!std::exchange(FTgtPeeked, false)) {
         FTgtReader->FillRecData();
       }
       if (FTgtReader->ErrorState == TErrorState::esFatal) {

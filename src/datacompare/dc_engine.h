@@ -173,6 +173,12 @@ private:
   std::unique_ptr<TAlertList> FDataAlerts;
   TLarchRow FSrcRecData;
   TLarchRow FTgtRecData;
+  // The key groups' rows (dc_key_group.cpp): the row each side read after the current one,
+  // whether it is already the current row's successor in FSrcRecData / FTgtRecData, and the
+  // further rows of a group, kept across pairs so that a pair costs no allocation.
+  TLarchRow FSrcNext, FTgtNext;
+  bool FSrcPeeked = false, FTgtPeeked = false;
+  std::vector<TLarchRow> FGroupSources, FGroupTargets;
   TLarchRow FPrevSrcKey;
   TLarchRow FPrevTgtKey;
   std::unique_ptr<TResultFileWriter> FWriter;

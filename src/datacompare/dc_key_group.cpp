@@ -19,36 +19,41 @@ namespace orv {
 
 namespace {
 
-/// The rows after Rows.front() that share its key, moved from the reader into Rows; Current
-/// is left holding the first row after them (empty at the end). False when the read failed.
+/// Reads, into Next, the rows after Current while they share its key, moving each into Extra;
+/// Next is left holding the first row after them (empty at the end). False when the read
+/// failed.
 template <typename TSameKey>
-bool CollectGroup(TBaseDataReader& Reader, TLarchRow& Current, std::vector<TLarchRow>& Rows, TSameKey&& SameKey,
-                  int (*Unreadable)(const TLarchRow&)) {
+bool ReadAhead(TBaseDataReader& Reader, const TLarchRow& Current, TLarchRow& Next, std::vector<TLarchRow>& Extra,
+               TSameKey&& SameKey, int (*Unreadable)(const TLarchRow&)) {
+  TLarchRow* const slot = Reader.RecData;
+  Reader.RecData = &Next;
+  bool read = true;
   for (;;) {
-    if (!Reader.Next())
-      return false;
+    if (!Reader.Next()) {
+      read = false;
+      break;
+    }
     if (Reader.GetEOF()) {
-      Current.clear();
-      return true;
+      Next.clear();
+      break;
     }
     Reader.FillRecData();
     // A row that cannot be read, or a failed load, is the merge's to report as the next row.
-    if (Reader.ErrorState == TErrorState::esFatal || Unreadable(Current) >= 0 || !SameKey(Rows.front(), Current))
-      return true;
-    Rows.push_back(std::move(Current));
-    Current.clear();
+    if (Reader.ErrorState == TErrorState::esFatal || Unreadable(Next) >= 0 || !SameKey(Current, Next))
+      break;
+    Extra.push_back(std::move(Next));
+    Next.clear();
   }
+  Reader.RecData = slot;
+  return read;
 }
 
 } // namespace
 
 bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
   TDC_Result& result = *FCurrentResult;
-  std::vector<TLarchRow> sources, targets;
-  sources.push_back(std::move(FSrcRecData));
-  targets.push_back(std::move(FTgtRecData));
-  FSrcRecData.clear();
-  FTgtRecData.clear();
+  FGroupSources.clear();
+  FGroupTargets.clear();
   // A row whose key cannot be compared ends the group; the merge reports it as the next row.
   auto same_key = [&](bool Target) {
     return [&, Target](const TLarchRow& A, const TLarchRow& B) {
@@ -59,9 +64,8 @@ bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
       }
     };
   };
-  const bool read = CollectGroup(*FSrcReader, FSrcRecData, sources, same_key(false), &UnreadableField) &&
-                    CollectGroup(*FTgtReader, FTgtRecData, targets, same_key(true), &UnreadableField);
-  if (!read) {
+  if (!ReadAhead(*FSrcReader, FSrcRecData, FSrcNext, FGroupSources, same_key(false), &UnreadableField) ||
+      !ReadAhead(*FTgtReader, FTgtRecData, FTgtNext, FGroupTargets, same_key(true), &UnreadableField)) {
     const bool target = FTgtReader->ErrorState == TErrorState::esFatal && FSrcReader->ErrorState != TErrorState::esFatal;
     const TBaseDataReader& side = target ? *FTgtReader : *FSrcReader;
     FailTable(fmt::format("The {} side failed while reading {} at row {}: {}; the table was not compared to its end",
@@ -69,17 +73,15 @@ bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
                           side.LastReadError.empty() ? std::string("the read stopped") : side.LastReadError));
     return false;
   }
-  // The rows after the group wait in the readers' row slots while the group is compared there.
-  TLarchRow next_source = std::move(FSrcRecData), next_target = std::move(FTgtRecData);
-  auto restore = [&] {
-    FSrcRecData = std::move(next_source);
-    FTgtRecData = std::move(next_target);
+  // The rows read ahead become the current ones once the group is stored.
+  auto advance = [&] {
+    std::swap(FSrcRecData, FSrcNext);
+    std::swap(FTgtRecData, FTgtNext);
+    FSrcPeeked = FTgtPeeked = true;
   };
 
-  if (sources.size() == 1 && targets.size() == 1) {
-    // A pair the key tells apart, as ever.
-    FSrcRecData = std::move(sources.front());
-    FTgtRecData = std::move(targets.front());
+  if (FGroupSources.empty() && FGroupTargets.empty()) {
+    // One row each: a pair the key tells apart, as ever.
     switch (CompareFields(Table)) {
     case TRowOutcome::roIdentical:
       ++result.Identical;
@@ -97,7 +99,7 @@ bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
       ++result.Errors;
       break;
     }
-    restore();
+    advance();
     return true;
   }
 
@@ -106,6 +108,10 @@ bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
   // group: that is right only while the target's rows of the group are all alike. Otherwise
   // the target's rows give way to the source's, each deleted and inserted, which leaves the
   // group as the source has it whichever row each statement meets.
+  FGroupSources.insert(FGroupSources.begin(), std::move(FSrcRecData));
+  FGroupTargets.insert(FGroupTargets.begin(), std::move(FTgtRecData));
+  const std::vector<TLarchRow>& sources = FGroupSources;
+  const std::vector<TLarchRow>& targets = FGroupTargets;
   std::vector<bool> taken(targets.size(), false);
   std::vector<bool> matched(sources.size(), false);
   size_t pairs = 0;
@@ -137,7 +143,9 @@ bool TBaseDCEngine::CompareKeyGroup(TDCTable& Table) {
     if (StoreInTargetData)
       StoreRow(TRowOutcome::roInTarget, 2, targets[target_idx]);
   }
-  restore();
+  FSrcRecData.clear();
+  FTgtRecData.clear();
+  advance();
   return true;
 }
 

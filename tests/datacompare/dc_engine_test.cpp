@@ -395,6 +395,39 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
 namespace orv {
 namespace {
 
+// Rows the key cannot tell apart (a key that repeats) pair as a group: alike rows are the same
+// rows; when the target's rows of the group differ among themselves, a DELETE by the key could
+// meet any of them, so all of them give way to the source's.
+TEST_F(DCEngineTest, RowsThatShareTheirKeyPairAsAGroup) {
+  using TRows = std::vector<std::pair<int, std::string>>;
+  struct TCase {
+    const char* Name;
+    TRows Source, Target;
+    int64_t Identical, InSource, InTarget, Different;
+  };
+  const TCase cases[] = {
+      {"alike groups", {{1, "a"}, {1, "b"}}, {{1, "b"}, {1, "a"}}, 2, 0, 0, 0},
+      {"copies more in the source", {{1, "a"}, {1, "a"}, {1, "a"}}, {{1, "a"}}, 1, 2, 0, 0},
+      {"copies more in the target", {{1, "a"}}, {{1, "a"}, {1, "a"}, {1, "a"}}, 1, 0, 2, 0},
+      {"unlike target rows give way", {{1, "a"}, {1, "b"}}, {{1, "b"}, {1, "c"}}, 0, 2, 2, 0},
+      {"one row each is a pair", {{1, "a"}, {2, "x"}}, {{1, "b"}, {2, "x"}}, 1, 0, 0, 1},
+      {"a group beside a pair", {{1, "a"}, {2, "x"}}, {{1, "b"}, {1, "c"}, {2, "x"}}, 1, 1, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FTables.Clear();
+    AddTable(FTables, "T");
+    FSource->SetRows("T", IdName(c.Source));
+    FTarget->SetRows("T", IdName(c.Target));
+    ASSERT_TRUE(FEngine.Compare()) << Alerts();
+    const TDC_Result& result = Result(FEngine.DataResults().Count() - 1);
+    EXPECT_EQ(c.Identical, result.Identical);
+    EXPECT_EQ(c.InSource, result.InSource);
+    EXPECT_EQ(c.InTarget, result.InTarget);
+    EXPECT_EQ(c.Different, result.Different);
+  }
+}
+
 TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
   AddTable(FTables, "T");
   std::vector<std::pair<int, std::string>> rows;
