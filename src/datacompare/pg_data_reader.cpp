@@ -94,7 +94,8 @@ std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   // A value kept as its text (a date, an interval, an address, an array, an enum) is ordered
   // by that text, as the comparer orders it: the server's own order of BC dates, infinity,
   // intervals or enum labels is another.
-  if (!IsCharBase(base) && KeyComparedAsText(Column))
+  // (A uuid's text order is its byte order: its index still serves.)
+  if (!IsCharBase(base) && base != "uuid" && KeyComparedAsText(Column))
     return "CAST(" + quoted + " AS text) COLLATE \"C\"" + nulls;
   if (!IsCharBase(base))
     return quoted + nulls;
