@@ -121,6 +121,15 @@ protected:
   std::string KeyNote(const TDC_Result& DR, const TDCCellList& Record);
   /// Where, or OneRowWhere of it when the target has no key.
   std::string KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where);
+  /// TargetHasKey of the table of DR, asked once a table.
+  bool TargetKeyIdentifiesRows(const TDC_Result& DR, const TDCTable& Table);
+  /// What a key condition adds to "Column=Literal" so that it meets only a value of the same
+  /// text, for a target whose key does not identify its rows: a collation that sees other
+  /// letters or blanks as equal would let a DELETE of one row meet another. Empty by default.
+  virtual std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) {
+    (void)DR, (void)Key, (void)Literal;
+    return {};
+  }
   const TDC_Result* FKeyCheckedFor = nullptr;
   bool FKeyCheckedHasKey = true;
   /// The target columns a row insert cannot leave out: NOT NULL, without a default, not an

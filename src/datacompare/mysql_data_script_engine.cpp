@@ -190,6 +190,19 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
   return DCScript::IsBareNumber(text) ? text : QuoteMySQLText(text);
 }
 
+std::string TMySQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
+                                                        const std::string& Literal) {
+  const TValueKind kind = KindOf(Key);
+  const TDCTable* table = MappedTable(DR);
+  if ((kind != vkText && kind != vkLongText) || !table || TargetKeyIdentifiesRows(DR, *table))
+    return {};
+  // The column's collation may see 'a' and 'A', 'a' and 'ä', 'b' and 'b ' as equal; their
+  // bytes differ. The plain equality before this keeps an index of the column usable.
+  const std::string column = QuotedName(Key.TgtCol);
+  return fmt::format(" AND CAST(CONVERT({} USING utf8mb4) AS BINARY)=CAST(CONVERT({} USING utf8mb4) AS BINARY)",
+                     column, Literal);
+}
+
 std::string TMySQL_Data_MakeScriptEngine::SplitLargeValue(const std::string& Value, bool Binary, bool,
                                                           const TDCColumn& Column) {
   const int64_t limit = GetMaxPacketSize();

@@ -42,6 +42,8 @@ protected:
   bool WritesUtf16() const override { return false; }
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result&, const std::string& Where) override { return Where + " LIMIT 1"; }
+  /// A text key also compared by its UTF-8 bytes, where the target's rows may repeat.
+  std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;
   bool MatchesOwner() const override { return false; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
   bool KeysNeedOwnIndex() const override { return true; }

@@ -1027,6 +1027,14 @@ const std::vector<TNamedPair>& NamedPairs() {
               TKeyKind::kkUniqueNullable, {"email"}, {{TCell(), "bob"}, {TCell(), "dan"}, {TCell(), "eve"}, {"c@x", "cy"}}),
         Table("notes", {Col("n", "int", "int"), Col("body", "text", "text")}, TKeyKind::kkNone, {},
               {{"1", "b"}, {"1", "z"}, {"2", "c"}, {"2", "c"}, {"3", "d"}})}},
+      // Texts a case-insensitive or PAD SPACE collation sees as equal, in a table without a
+      // key: the script's DELETE of one of them must not meet the other.
+      {"TextsTheCollationSeesAsEqualAreDeletedOneByOne",
+       {Table("tags", {Col("n", "int", "int"), Col("v", "varchar", "varchar(20)")}, TKeyKind::kkNone, {},
+              {{"1", "a"}, {"2", "b "}, {"3", "\xC3\xA4"}})},
+       {Table("tags", {Col("n", "int", "int"), Col("v", "varchar", "varchar(20)")}, TKeyKind::kkNone, {},
+              {{"1", "a"}, {"1", "A"}, {"2", "b "}, {"2", "b"}, {"3", "\xC3\xA4"}, {"3", "A"}, {"3", "\xC3\x84"}})},
+       TDcOptions::doAllCompared},
       // A TIME is a span of up to 838 hours: past 24 it was written as a time of day (99:37
       // became 03:37). The YEAR 0000 was written as the text '0', which the server takes for
       // 2000.

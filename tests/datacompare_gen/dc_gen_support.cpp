@@ -173,6 +173,17 @@ std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values) {
     }
     for (int k = R.Below(rows / 3 + 3); k > 0; --k, ++inserted)
       t.Rows.push_back(NewRow(t, R, Values));
+    // A near copy of a row: in a table whose key repeats it shares the key with the row it
+    // copies and differs in one value by a letter's case, a blank or a unit in the last place.
+    if (!t.Rows.empty() && (t.Key == TKeyKind::kkNone || t.Key == TKeyKind::kkUniqueNullable) && R.Chance(50)) {
+      std::vector<TCell> copy = t.Rows[static_cast<size_t>(R.Below(static_cast<int>(t.Rows.size())))];
+      const size_t column_idx = static_cast<size_t>(R.Below(static_cast<int>(t.Columns.size())));
+      const TDcColumn& c = t.Columns[column_idx];
+      if (c.Generated.empty() && c.References.empty() && !DrawsKey(t, c))
+        copy[column_idx] = Values.Near(R, c, copy[column_idx]);
+      t.Rows.push_back(std::move(copy));
+      ++inserted;
+    }
   }
   RepairReferences(Model, R);
   return std::to_string(deleted) + " deleted, " + std::to_string(inserted) + " inserted, " + std::to_string(changed) +
