@@ -16,8 +16,11 @@
 #include "core/log_file.h"
 #include "core/text_compare.h"
 #include "model/on_completion.h"
+#include "model/base_schema.h"
 #include "model/schema.h"
 #include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
 #include "project/project_list.h"
 #include "platform/cancel_signals.h"
 #include "project/schema_compare_project.h"
@@ -388,6 +391,7 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
     BuildLog(false, *AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptDataCompare)
     BuildDataCompareLog(*AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
+  ReportTablesNotCompared(*AProject);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);
@@ -441,6 +445,37 @@ void TTabManager::ReportPasswordNotice(const TBaseProject& Project) {
   if (OnError)
     OnError(line);
   WriteCmdLogLine(&Project, line, 0);
+}
+
+void TTabManager::ReportTablesNotCompared(const TBaseProject& Project) {
+  const auto* data = dynamic_cast<const TDataCompareProject*>(&Project);
+  if (!data)
+    return;
+  // What the map's refresh took away or warned of (a table gone since the setup) is said too.
+  if (const auto* target = dynamic_cast<const TSchema*>(data->TargetDataSchema())) {
+    const TAlertList& alerts = target->SchemaAlerts();
+    for (int i = 0; i < alerts.Count(); ++i) {
+      if (alerts.Items(i)->Header != "Data Map")
+        continue;
+      const std::string line =
+          fmt::format("Project \"{}\": data map warning: {}", Project.ProjectName(), alerts.Items(i)->Msg);
+      if (OnError)
+        OnError(line);
+      WriteCmdLogLine(&Project, line, 0);
+    }
+  }
+  const TBaseList* results = data->DataCompareResults();
+  for (int i = 0; results && i < results->Count(); ++i) {
+    const auto* result = dynamic_cast<const TDC_Result*>(results->Get(i));
+    if (!result || result->Completed)
+      continue;
+    const std::string why =
+        result->LastErrMsg.empty() ? result->DisplayTarget() + " was not compared to its end" : result->LastErrMsg;
+    const std::string line = fmt::format("Project \"{}\": data compare alert: {}", Project.ProjectName(), why);
+    if (OnError)
+      OnError(line);
+    WriteCmdLogLine(&Project, line, 0);
+  }
 }
 
 void TTabManager::ReportLoadWarnings(const TBaseProject& Project) {
@@ -610,9 +645,11 @@ void TTabManager::UpdateCmdLineCompareExitCode(const TBaseProject* AProject) {
                ? kExitDifferencesFound
                : kExitNoDifferences;
   } else {
+    // A table the comparison left out may hold differences: the run never reads as the same.
     const TResultTotals totals = AProject->GetCompareTotals();
-    code = totals.FInSource + totals.FDifferent + totals.FInTarget <= 0 ? kExitNoDifferences
-                                                                          : kExitDifferencesFound;
+    code = totals.FInSource + totals.FDifferent + totals.FInTarget + totals.FNumNotCompared <= 0
+               ? kExitNoDifferences
+               : kExitDifferencesFound;
   }
   UpdateCmdLineExitCode(code, AProject->FullFileName(), false);
 }

@@ -669,6 +669,8 @@ private:
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;
   void ReportLoadWarnings(const TBaseProject& Project);
+  /// Names on the console and in the log each table a data comparison left out, with why.
+  void ReportTablesNotCompared(const TBaseProject& Project);
   /// Says once per file what is unsafe about its stored passwords (TBaseProject::PasswordNotice).
   void ReportPasswordNotice(const TBaseProject& Project);
   /// Writes the caught failures noted since the last call into Project's log.

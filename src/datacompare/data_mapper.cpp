@@ -47,11 +47,28 @@ TBaseList& ColumnsOf(TBaseObject& Object) {
   return static_cast<TBaseView&>(Object).Columns();
 }
 
+/// A PostgreSQL column's type by whether an ORDER BY can sort it as the comparer orders keys:
+/// text sorts by code point (its reader asks for the C collation); json and the geometric types
+/// have no order at all.
+TKeyOrder PostgreSQLKeyOrder(const TColumn& Column) {
+  std::string type = LowerCaseAscii(Column.BaseType.empty() ? Column.GetDataType() : Column.BaseType);
+  // An array orders by its elements: json[] (its catalog name _json) has no order either.
+  if (type.ends_with("[]"))
+    type.resize(type.size() - 2);
+  else if (type.starts_with('_'))
+    type.erase(0, 1);
+  for (const char* unordered : {"json", "xml", "point", "line", "lseg", "box", "path", "polygon", "circle", "aclitem"})
+    if (type == unordered)
+      return TKeyOrder::koUnordered;
+  return TKeyOrder::koOrdered;
+}
+
 bool HasColumnList(TBaseObject& Object) {
   return dynamic_cast<TBaseTable*>(&Object) || dynamic_cast<TBaseView*>(&Object);
 }
 
-/// The first primary key in the object's key and index list, else the first unique one.
+/// The first primary key in the object's key and index list, else the first unique key or
+/// index that is a row key: one with a predicate or over an expression pairs rows wrongly.
 const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
   TCustomList* list = nullptr;
   if (auto* table = dynamic_cast<TBaseTable*>(&Object))
@@ -67,7 +84,7 @@ const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
       continue;
     if (index->IsPK())
       return index;
-    if (!unique && index->IsIdxUnique())
+    if (!unique && index->IsRowKey())
       unique = index;
   }
   return unique;
@@ -189,6 +206,10 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
   const bool clr = Source.BaseType.empty();
   const std::string collation = LowerCaseAscii(Source.Collation);
   const bool unicode = collation.find("utf8") != std::string::npos || collation.find("ucs2") != std::string::npos;
+  const TKeyOrder key_order = side.Schema && side.Schema->GetSchemaType() == TLoadType::ltPostgres
+                                  ? PostgreSQLKeyOrder(Source)
+                                  : TKeyOrder::koByName;
+  (Target ? Column.TgtKeyOrder : Column.SrcKeyOrder) = key_order;
   if (Target) {
     Column.TgtCol = Source.ColName;
     Column.TgtNotScriptable = not_scriptable;
@@ -376,6 +397,7 @@ void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const 
   column->SrcNotScriptable = ASrcCol.SrcNotScriptable;
   column->SrcCvt = ASrcCol.SrcCvt;
   column->IsSrcAllowNull = ASrcCol.IsSrcAllowNull;
+  column->SrcKeyOrder = ASrcCol.SrcKeyOrder;
   column->TgtCol = ATgtCol.TgtCol;
   column->SetTgtType(ATgtCol.TgtType());
   column->TgtBaseType = ATgtCol.TgtBaseType;
@@ -388,6 +410,7 @@ void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const 
   column->TgtNotScriptable = ATgtCol.TgtNotScriptable;
   column->TgtCvt = ATgtCol.TgtCvt;
   column->IsTgtAllowNull = ATgtCol.IsTgtAllowNull;
+  column->TgtKeyOrder = ATgtCol.TgtKeyOrder;
   column->MapState = TDCMapState::cmsMapped;
   column->Selected = true;
   column->IgnoreCompare = column->SrcComputed || column->TgtComputed || column->IsSrcIgnoreType ||
@@ -874,11 +897,10 @@ bool TDC_DataMapper::UpdateMapped() {
       }
     }
     table.CalcIndexCols();
-    if (table.IndexCols().empty()) {
+    // A table without key columns stays in the map: the comparison leaves it out and names it,
+    // so that a run never loses it in silence.
+    if (table.IndexCols().empty())
       table.IndexName.clear();
-      drop("it has no key columns");
-      continue;
-    }
     if (auto* target_table = dynamic_cast<TBaseTable*>(target))
       table.TgtHasPK = target_table->HasPK();
     FFoundTables.push_back(source);

@@ -526,11 +526,11 @@ TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) cons
 static bool KeyIdentifiesRows(const TConstraintObject& Key, TBaseTable& Table) {
   if (Key.IsPK())
     return true;
-  if (!Key.IsIdxUnique() || Key.Columns().Count() == 0)
+  if (!Key.IsRowKey())
     return false;
   for (int k = 0; k < Key.Columns().Count(); ++k) {
     const auto* part = dynamic_cast<const TConstraintCol*>(Key.Columns().Get(k));
-    if (!part || !part->Expression.empty())
+    if (!part)
       return false;
     const TColumn* column = nullptr;
     for (TObject* item : Table.Columns())
@@ -583,14 +583,18 @@ void TData_MakeScriptEngine::BuildScriptTableList() {
   std::vector<TDC_Result*> listed;
   for (int k = 0; k < results->Count(); ++k) {
     auto* result = static_cast<TDC_Result*>(results->Get(k));
-    if (result->InSrcTotal <= 0 && result->DiffSelTotal <= 0 && result->InTgtTotal <= 0)
-      continue;
     if (!result->Completed) {
-      // A table whose comparison failed or stopped has no trustworthy rows.
-      AddAlertLine(fmt::format("{} was not compared to its end; none of its rows are scripted", result->DisplayTarget()),
+      // A table whose comparison failed, stopped or was left out has no trustworthy rows; the
+      // script is incomplete without it, whatever rows it counted.
+      AddAlertLine(result->LastErrMsg.empty()
+                       ? fmt::format("{} was not compared to its end; none of its rows are scripted",
+                                     result->DisplayTarget())
+                       : result->LastErrMsg + "; none of its rows are scripted",
                    TErrorState::esBad);
       continue;
     }
+    if (result->InSrcTotal <= 0 && result->DiffSelTotal <= 0 && result->InTgtTotal <= 0)
+      continue;
     if (result->Errors > 0)
       AddAlertLine(fmt::format("{} row{} of {} could not be compared and {} not in the script", result->Errors,
                                result->Errors == 1 ? "" : "s", result->DisplayTarget(),

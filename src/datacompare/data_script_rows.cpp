@@ -21,8 +21,10 @@ namespace {
 bool IsNullCode(int Code) { return Code == 3 || Code == 5; }
 bool IsChangedCode(int Code) { return Code == 1 || Code == 5 || (Code >= 20 && Code <= 30); }
 
+// A column the target computes (a generated key column, read to pair the rows) is the server's
+// to write.
 bool Scriptable(const TDCColumn& Column) {
-  return !Column.Lost() && !Column.TgtNotScriptable && !Column.IgnoreCompare;
+  return !Column.Lost() && !Column.TgtNotScriptable && !Column.IgnoreCompare && !Column.TgtComputed;
 }
 
 std::string ReplaceMarker(std::string Head, const std::string& By) {

@@ -24,7 +24,23 @@ namespace {
 
 using namespace DCValue;
 
-int Sign(double A, double B) { return A < B ? -1 : A > B ? 1 : 0; }
+// NaN equals NaN and sorts above every number, as the servers that store it order it.
+int Sign(double A, double B) {
+  if (std::isnan(A) || std::isnan(B))
+    return std::isnan(A) == std::isnan(B) ? 0 : std::isnan(A) ? 1 : -1;
+  return A < B ? -1 : A > B ? 1 : 0;
+}
+
+/// One key under the server's =: 0 and -0 are one, and so are two NaNs.
+bool SameKeyDouble(double A, double B) { return A == B || (std::isnan(A) && std::isnan(B)); }
+
+/// The same stored number: -0 is not 0 (the server keeps them apart though its = does not),
+/// and a NaN is a NaN whatever its bits.
+bool SameStoredDouble(double A, double B) {
+  if (std::isnan(A) || std::isnan(B))
+    return std::isnan(A) && std::isnan(B);
+  return A == B && std::signbit(A) == std::signbit(B);
+}
 int Sign(int64_t A, int64_t B) { return A < B ? -1 : A > B ? 1 : 0; }
 
 std::string WithCrLf(std::string Text) {
@@ -119,9 +135,10 @@ bool ParseNumberText(std::string Text, double& Number) {
 
 /// Whether two float fields hold the same number: the stored values themselves, never a
 /// rounded text of them, so that 1 and 2 or two doubles one unit in the last place apart differ.
-/// Equal bytes are the same (a NaN equals its own bit pattern); otherwise the numbers decide,
-/// so 0 and -0 are the same.
-static bool SameFloatValue(const std::string& A, const std::string& B, int32_t Length) {
+/// Equal bytes are the same; otherwise the numbers decide by Same (a key's rule: the server's
+/// =, under which 0 and -0 are one key and a NaN equals a NaN).
+static bool SameFloatValue(const std::string& A, const std::string& B, int32_t Length,
+                           bool (*Same)(double, double) = SameKeyDouble) {
   if (Length == 0)
     return true;
   if (A.size() < static_cast<size_t>(Length) || B.size() < static_cast<size_t>(Length))
@@ -132,13 +149,13 @@ static bool SameFloatValue(const std::string& A, const std::string& B, int32_t L
     double a = 0, b = 0;
     std::memcpy(&a, A.data(), 8);
     std::memcpy(&b, B.data(), 8);
-    return a == b;
+    return Same(a, b);
   }
   if (Length == 4) {
     float a = 0, b = 0;
     std::memcpy(&a, A.data(), 4);
     std::memcpy(&b, B.data(), 4);
-    return a == b;
+    return Same(a, b);
   }
   return false;
 }
@@ -156,6 +173,14 @@ struct TRuleContext {
   bool OracleSide;
   /// Per mapped column, whether both sides are spatial; nil: worked out from the column.
   const std::vector<char>* Spatial = nullptr;
+  /// Per mapped column, whether the target keeps a number's scale; nil: no column does.
+  const std::vector<char>* KeepsScale = nullptr;
+  /// The target stores -0 apart from 0 (PostgreSQL does; MariaDB keeps 0): they then differ.
+  bool KeepsNegativeZero = false;
+  bool KeepsScaleOf(int Index) const {
+    return KeepsScale && Index >= 0 && static_cast<size_t>(Index) < KeepsScale->size() &&
+           (*KeepsScale)[static_cast<size_t>(Index)] != 0;
+  }
   /// Per value type, the sides' KnownStrTypes answers; nil: asked of the reader.
   const std::array<bool, 256>* SourceTextTypes = nullptr;
   const std::array<bool, 256>* TargetTextTypes = nullptr;
@@ -338,7 +363,7 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   if (S.ValType == T.ValType && S.NumForm == T.NumForm && S.Value == T.Value)
     return TValueOrder::voSame;
   if (auto r = NumberTextPairRule(S, T, C))
-    return SameOrDiffers(*r == 0);
+    return SameOrDiffers(*r == 0 && (!C.KeepsScaleOf(Index) || TextOf(S, C.SourceMode) == TextOf(T, C.TargetMode)));
   if (C.IsSpatial(Column, Index))
     return SameOrDiffers(SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)));
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
@@ -360,8 +385,10 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   if ((S.ValType == 15 || S.ValType == 16) && S.NumForm[1] == -1)
     // A real beside a double: both as doubles, where a real is exact.
     return SameOrDiffers(S.Value.size() == T.Value.size()
-                             ? SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()))
-                             : IsFloatCode(T.ValType) && NumberAsDouble(S) == NumberAsDouble(T));
+                             ? SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()),
+                                              C.KeepsNegativeZero ? SameStoredDouble : SameKeyDouble)
+                             : IsFloatCode(T.ValType) && (C.KeepsNegativeZero ? SameStoredDouble : SameKeyDouble)(
+                                                             NumberAsDouble(S), NumberAsDouble(T)));
   if (S.ValType == 34) {
     if (S.NumForm[0] != T.NumForm[0])
       return TValueOrder::voDiffers;
@@ -372,6 +399,17 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
   if (S.Value.size() != T.Value.size())
     return same_texts();
   return SameOrDiffers(S.Value == T.Value);
+}
+
+/// Two values of a key column that pair as one key but are stored apart: -0 beside 0 in a
+/// float, 2.50 beside 2.500 where the target keeps the scale. The script writes the source's.
+bool KeyStoredApart(const TLarchData& S, const TLarchData& T, int Index, const TRuleContext& C) {
+  if (S.IsNull() || T.IsNull() || (S.ValType == T.ValType && S.NumForm == T.NumForm && S.Value == T.Value))
+    return false;
+  if (IsFloatCode(S.ValType) && IsFloatCode(T.ValType))
+    return C.KeepsNegativeZero && !SameStoredDouble(NumberAsDouble(S), NumberAsDouble(T));
+  return C.KeepsScaleOf(Index) && S.NumForm[0] == 1 && T.NumForm[0] == 1 &&
+         TextOf(S, C.SourceMode) != TextOf(T, C.TargetMode);
 }
 
 /// A key column's order of two values, NULLs first.
@@ -390,6 +428,12 @@ void TBaseDCEngine::PrepareColumnFacts(const TDCTable& Table) {
     const TDCColumn& column = *Table.MappedCols().Items(k);
     FSpatialColumns[static_cast<size_t>(k)] =
         IsSpatialType(column.SrcType(), column.SrcBaseType) && IsSpatialType(column.TgtType(), column.TgtBaseType);
+  }
+  FKeepsScale.assign(static_cast<size_t>(Table.MappedCols().Count()), 0);
+  for (int k = 0; FPostgresTarget && k < Table.MappedCols().Count(); ++k) {
+    const TDCColumn& column = *Table.MappedCols().Items(k);
+    const std::string type = LowerCaseAscii(column.TgtType());
+    FKeepsScale[static_cast<size_t>(k)] = type == "numeric" || type == "decimal";
   }
   FKeyFields.clear();
   for (const TDCColumn* column : Table.IndexCols()) {
@@ -416,8 +460,11 @@ TValueOrder TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchD
   TRuleContext context{*FSrcReader,     *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
                        FSrcMode,        FTgtMode,    FSqlServerMySQLPair,
                        FOracleSide};
-  if (ColumnIndex >= 0)
+  if (ColumnIndex >= 0) {
     context.Spatial = &FSpatialColumns;
+    context.KeepsScale = &FKeepsScale;
+  }
+  context.KeepsNegativeZero = FPostgresTarget;
   if (!IsKey)
     return FieldValueCompare(Source, Target, Column, ColumnIndex, context);
   return KeyOrder(Source, Target, Column, ColumnIndex, context);
@@ -506,7 +553,8 @@ bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLar
   return true;
 }
 
-/// Whether a compared column's two values differ under the field rules.
+/// Whether a compared column's two values differ, as CompareFields finds: a key column only
+/// where the server stores one key two ways (a generated one never).
 static bool FieldDiffers(const TLarchData& Source, const TLarchData& Target, const TDCColumn& Column, int Index,
                          const TRuleContext& Context) {
   // Two values, neither NULL, of one type, form and bytes are the same under every rule;
@@ -514,7 +562,12 @@ static bool FieldDiffers(const TLarchData& Source, const TLarchData& Target, con
   if (((Source.Status | Target.Status) & 1) == 0 && Source.ValType == Target.ValType &&
       Source.NumForm == Target.NumForm && Source.Value == Target.Value)
     return false;
-  const TValueOrder order = FieldValueCompare(Source, Target, Column, Index, Context);
+  // Key columns paired the rows; they differ only where the server stores one key two ways.
+  // A generated key column is the server's to write.
+  if (Column.IndexPos >= 0 && (Column.ServerWritten() || !KeyStoredApart(Source, Target, Index, Context)))
+    return false;
+  const TValueOrder order =
+      Column.IndexPos >= 0 ? TValueOrder::voDiffers : FieldValueCompare(Source, Target, Column, Index, Context);
   return order != TValueOrder::voSame && order != TValueOrder::voBothNull;
 }
 
@@ -529,11 +582,13 @@ TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
                          FOracleSide, &FSpatialColumns};
     context.SourceTextTypes = &FSrcTextTypes;
     context.TargetTextTypes = &FTgtTextTypes;
+    context.KeepsScale = &FKeepsScale;
+    context.KeepsNegativeZero = FPostgresTarget;
     const TDC_Columns& columns = Table.MappedCols();
     for (int index = 0; index < columns.Count(); ++index) {
       const TDCColumn& column = *columns.Items(index);
       const int p = FLayout.FieldOf[static_cast<size_t>(index)];
-      if (p < 0 || column.IndexPos >= 0 || !column.Selected)
+      if (p < 0 || (column.IndexPos < 0 && !column.Selected))
         continue;
       if (static_cast<size_t>(p) >= FSrcRecData.size() || static_cast<size_t>(p) >= FTgtRecData.size())
         throw std::out_of_range("the column " + column.SrcCol + " has no field in the row");
@@ -559,11 +614,13 @@ bool TBaseDCEngine::RowsAlike(const TDCTable& Table, const TLarchRow& Source, co
                        FOracleSide, &FSpatialColumns};
   context.SourceTextTypes = &FSrcTextTypes;
   context.TargetTextTypes = &FTgtTextTypes;
+  context.KeepsScale = &FKeepsScale;
+  context.KeepsNegativeZero = FPostgresTarget;
   const TDC_Columns& columns = Table.MappedCols();
   for (int index = 0; index < columns.Count(); ++index) {
     const TDCColumn& column = *columns.Items(index);
     const int p = FLayout.FieldOf[static_cast<size_t>(index)];
-    if (p < 0 || column.IndexPos >= 0 || !column.Selected)
+    if (p < 0 || (column.IndexPos < 0 && !column.Selected))
       continue;
     if (static_cast<size_t>(p) >= Source.size() || static_cast<size_t>(p) >= Target.size() ||
         FieldDiffers(Source[static_cast<size_t>(p)], Target[static_cast<size_t>(p)], column, index, context))

@@ -142,6 +142,7 @@ void TBaseDCEngine::ReadReaderDialects() {
   FTgtMode = TgtServerMode();
   FSqlServerMySQLPair = (source == dpSQLServer && target == dpMySQL) || (source == dpMySQL && target == dpSQLServer);
   FOracleSide = source == dpOracle || target == dpOracle;
+  FPostgresTarget = target == dpPostgres;
 }
 
 DCValue::TServerMode TBaseDCEngine::SrcServerMode() const { return ServerModeOf(FSrcReader.get()); }
@@ -343,6 +344,33 @@ void TBaseDCEngine::FailTable(const std::string& Why) {
   AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
 }
 
+bool TBaseDCEngine::LeaveOutTable(TDCTable& Table, int TableIndex, const std::string& Why) {
+  const std::string name = Table.SrcOwner.empty() ? Table.SrcTable : Table.SrcOwner + "." + Table.SrcTable;
+  const std::string text = fmt::format("The table/view {} was not compared: {}", name, Why);
+  AddAlert(text, TErrorState::esBad, 0);
+  auto owned = std::make_unique<TDC_Result>();
+  FCurrentResult = owned.get();
+  FDataResults->AddItem(std::move(owned));
+  FCurrentResult->SrcName = Table.SrcTable;
+  FCurrentResult->SrcOwner = Table.SrcOwner;
+  FCurrentResult->TgtName = Table.TgtTable;
+  FCurrentResult->TgtOwner = Table.TgtOwner;
+  FCurrentResult->ObjectType = Table.IsSrcView && Table.IsTgtView ? 2 : (Table.IsSrcView || Table.IsTgtView ? 1 : 0);
+  FCurrentResult->MappedTableIndex = TableIndex;
+  FCurrentResult->LastErrMsg = text;
+  // Empty result files, as a table whose read failed has them: every reader of results finds
+  // the files it expects.
+  if (!CreateResultFiles(Table)) {
+    if (FFirstFailure.empty())
+      FFirstFailure = "No result file could be made for " + name;
+    return false;
+  }
+  FCurrentResult->Filename = FWriter->DataPath().string();
+  FCurrentResult->Completed = false;
+  FinishResultFiles();
+  return true;
+}
+
 bool TBaseDCEngine::FinishResultFiles() {
   if (!FWriter)
     return true;
@@ -435,12 +463,10 @@ bool TBaseDCEngine::Compare() {
     table.CalcIndexCols();
     if (table.IndexCols().empty()) {
       // Rows without a key cannot be paired; pairing them by position would give wrong scripts.
-      // The table was asked for, so the run cannot read as if it agreed.
-      const std::string why = fmt::format("The table/view {} has no key columns and was not compared", table.SrcTable);
-      AddAlert(why, TErrorState::esWarning, 0);
-      if (FFirstFailure.empty())
-        FFirstFailure = why;
       --FExpectedCount;
+      if (!LeaveOutTable(table, i, "it has no key (no primary key, and no unique key or index over plain columns "
+                                   "without a predicate), and none of its columns can serve as one"))
+        break;
       continue;
     }
     FSentForTable = false;

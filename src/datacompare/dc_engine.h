@@ -136,6 +136,10 @@ private:
   /// incomplete) when the header or the files could not be finished.
   bool FinishResultFiles();
   void FailTable(const std::string& Why);
+  /// Leaves out a table that cannot be compared, naming it and Why in an alert and in a result
+  /// of its own that is not complete, so that the run never reads as if the table agreed while
+  /// the other tables are compared and scripted. False when its result files cannot be made.
+  bool LeaveOutTable(TDCTable& Table, int TableIndex, const std::string& Why);
   /// Whether Row may follow Previous in key order; keeps Row's key fields in Previous. Reads
   /// only the table's facts, so the readers' threads may call it while the merge runs.
   bool KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) const;
@@ -167,6 +171,7 @@ private:
   DCValue::TServerMode FTgtMode = DCValue::smSQLServer;
   bool FSqlServerMySQLPair = false;
   bool FOracleSide = false;
+  bool FPostgresTarget = false;
   std::unique_ptr<TBaseDataReader> FTgtReader;
   TOptions* FLoadOptions = nullptr;
   std::unique_ptr<TBaseList> FDataResults;
@@ -186,6 +191,9 @@ private:
   /// Per mapped column of the current table: both sides hold spatial values (compared by
   /// their numbers), worked out once per table rather than per value.
   std::vector<char> FSpatialColumns;
+  /// Per mapped column: the target keeps the scale a number is written with (an unconstrained
+  /// PostgreSQL numeric holds 2.50 and 2.500 apart), so equal numbers of other texts differ.
+  std::vector<char> FKeepsScale;
   /// The key columns of the current table with their column index and field, in key order.
   struct TKeyField {
     const TDCColumn* Column = nullptr;

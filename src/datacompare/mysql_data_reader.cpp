@@ -76,9 +76,7 @@ std::string TMySQLDataReader::KeyOrderItem(const TDCColumn& Column) const {
   const std::string quoted = QuoteName(Col(Column));
   // A value kept as its text (a date or time, a UUID, an address) is ordered by that text, as
   // the comparer orders it: the server orders negative times, UUIDs and addresses otherwise.
-  if (!IsCharBase(BaseType(Column)) && KeyComparedAsText(Column))
-    return "CAST(" + quoted + " AS CHAR CHARACTER SET utf8mb4) COLLATE " + FBinaryCollation;
-  if (!IsCharBase(BaseType(Column)))
+  if (!IsCharBase(BaseType(Column)) && !KeyComparedAsText(Column))
     return quoted;
   // Code point order whatever the column's own collation: the comparer orders so too.
   std::string value = "CONVERT(" + quoted + " USING utf8mb4)";

@@ -91,16 +91,14 @@ std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   // NULLs come first, as the comparer has them; saying so for a NOT NULL key would keep the
   // server from reading its index in order.
   const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
-  // A value kept as its text (a date, an interval, an address, an array, an enum) is ordered
-  // by that text, as the comparer orders it: the server's own order of BC dates, infinity,
-  // intervals or enum labels is another.
-  // (A uuid's text order is its byte order: its index still serves.)
-  if (!IsCharBase(base) && base != "uuid" && KeyComparedAsText(Column))
-    return "CAST(" + quoted + " AS text) COLLATE \"C\"" + nulls;
-  if (!IsCharBase(base))
+  // A value kept as its text (an interval, an address, an array, an enum, a date or time,
+  // whose BC years, infinities and zones the server orders otherwise) is ordered by that text,
+  // as the comparer orders it; a uuid's text order is its byte order, so its index still serves.
+  const bool as_text = IsCharBase(base) || (base != "uuid" && KeyComparedAsText(Column));
+  if (!as_text)
     return quoted + nulls;
   // The comparer orders text by code point, as the C collation does; citext would fold case.
-  std::string value = base == "citext" ? "CAST(" + quoted + " AS text)" : quoted;
+  std::string value = base == "citext" || !IsCharBase(base) ? "CAST(" + quoted + " AS text)" : quoted;
   if (IgnoreKeyCase())
     value = "lower(" + value + ")";
   return value + " COLLATE \"C\"" + nulls;

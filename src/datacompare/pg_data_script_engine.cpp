@@ -35,6 +35,21 @@ constexpr const char* kNumericTypes =
     ",smallint,int2,integer,int,int4,bigint,int8,decimal,numeric,real,float4,double precision,float8,money,"
     "smallserial,serial,bigserial,oid,xid,xid8,cid,";
 
+/// A float's negative zero: written bare, -0 is the integer 0 negated, which the server stores as 0.
+bool IsNegativeZero(const std::string& Type, const std::string& Number) {
+  if (!InList(",real,float4,double precision,float8,", Type) || !Number.starts_with('-'))
+    return false;
+  const size_t exponent = Number.find_first_of("eE");
+  return Number.substr(1, exponent == std::string::npos ? std::string::npos : exponent - 1).find_first_not_of("0.") ==
+         std::string::npos;
+}
+
+/// A serial column: its default takes the next value of a sequence (the column owns it when the
+/// server says so at run time).
+bool DrawsFromSequence(const TColumn& Column) {
+  return LowerCaseAscii(Column.DefaultValue).find("nextval(") != std::string::npos;
+}
+
 std::string BoolLiteral(const std::string& Value) {
   const std::string lower = LowerCaseAscii(Value);
   for (const char* word : {"1", "true", "t", "yes", "y", "on"})
@@ -90,9 +105,9 @@ std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Te
     const std::string number = DCScript::DecimalPoint(Value);
     // A real's shortest text is not the real to the server (0.1 is a numeric): a key condition
     // would meet no row unless the literal is made a real itself.
-    if (DCScript::IsBareNumber(number) && (type == "real" || type == "float4"))
+    if (DCScript::IsBareNumber(number) && !IsNegativeZero(type, number) && (type == "real" || type == "float4"))
       return number + "::real";
-    if (DCScript::IsBareNumber(number))
+    if (DCScript::IsBareNumber(number) && !IsNegativeZero(type, number))
       return number;
     // NaN, Infinity and money texts keep their value through a quoted literal of the type.
     return QuotePGText(Value) + "::" + type;
@@ -119,14 +134,21 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptHeader() {
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeSessionSettings() { Script().Add("SET standard_conforming_strings = on;"); }
 
-void TPostgreSQL_Data_MakeScriptEngine::DescribeBeginTrans() {
+// The whole script is one transaction, the holding and restoring of foreign keys, triggers and
+// indexes included (PostgreSQL runs DDL in a transaction): a statement that fails, to the last
+// key put back, leaves the target as it was, rather than rows of some tables without the keys
+// that guard them. None of the statements written between these two needs to run outside one.
+void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptStart() {
   if (AddTransactionsOption())
     Script().Add("BEGIN;");
 }
 
-void TPostgreSQL_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
+void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptEnd() {
   if (AddTransactionsOption())
     Script().Add("COMMIT;");
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   if (AddCommentsOption())
     Script().Add(fmt::format("-- Data update of {} on {}.{} completed", DR.TgtName, TargetServer(), TargetDatabase()));
 }
@@ -145,13 +167,17 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR
 }
 
 void TPostgreSQL_Data_MakeScriptEngine::AddSequenceMoves(const TDC_Result& DR) {
-  // The rows bring their own identity values: the identity's sequence then moves past the
-  // highest of them, or the next insert of the application would collide with one.
+  // The rows bring their own values for an identity or serial column: the sequence the column
+  // owns then moves to the highest of them, or the next insert of the application would
+  // collide with one. A sequence that stands past them already stays where it is (its next
+  // value is its last one plus its step, or its start when never used); a column whose default
+  // draws from a sequence it does not own has none, and nothing moves.
   for (const std::string& column : IdentityColumns(DR).Written)
-    PostScript().Add(fmt::format("SELECT setval(pg_get_serial_sequence({}, {}), max({})) FROM {} HAVING max({}) IS "
-                                 "NOT NULL;",
-                                 QuotePGText(TableName(DR)), QuotePGText(column), QuotePGName(column), TableName(DR),
-                                 QuotePGName(column)));
+    PostScript().Add(fmt::format(
+        "SELECT setval(x.seq, x.top) FROM (SELECT CAST(pg_get_serial_sequence({}, {}) AS regclass) AS seq, max({}) "
+        "AS top FROM {}) x JOIN pg_catalog.pg_sequence q ON q.seqrelid = x.seq WHERE q.seqincrement > 0 AND "
+        "x.top >= COALESCE(pg_sequence_last_value(x.seq) + q.seqincrement, q.seqstart);",
+        QuotePGText(TableName(DR)), QuotePGText(column), QuotePGName(column), TableName(DR)));
 }
 
 TPostgreSQL_Data_MakeScriptEngine::TIdentityColumns
@@ -166,14 +192,14 @@ TPostgreSQL_Data_MakeScriptEngine::IdentityColumns(const TDC_Result& DR) {
     return FIdentity;
   for (int k = 0; k < mapped->MappedCols().Count(); ++k) {
     const TDCColumn& column = *mapped->MappedCols().Items(k);
-    if (column.Lost() || column.TgtNotScriptable || column.IgnoreCompare)
+    if (column.Lost() || column.TgtNotScriptable || column.IgnoreCompare || column.TgtComputed)
       continue;
     for (TObject* item : table->Columns()) {
       const auto* target = dynamic_cast<const TPostgreSQLModelColumn*>(item);
-      if (!target || !target->Identity || !SameText(target->ColName, column.TgtCol))
+      if (!target || !(target->Identity || DrawsFromSequence(*target)) || !SameText(target->ColName, column.TgtCol))
         continue;
       FIdentity.Written.push_back(target->ColName);
-      FIdentity.Always = FIdentity.Always || target->IdentityKind == "always";
+      FIdentity.Always = FIdentity.Always || (target->Identity && target->IdentityKind == "always");
     }
   }
   return FIdentity;

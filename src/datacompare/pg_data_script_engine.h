@@ -1,6 +1,6 @@
 #pragma once
 // TPostgreSQL_Data_MakeScriptEngine: the data script for a PostgreSQL target: double-quoted
-// owner-qualified names, standard-conforming literals, BEGIN; and COMMIT; per table action,
+// owner-qualified names, standard-conforming literals, the whole script in one transaction,
 // values by the column's type (bytea through decode, Booleans, numbers bare only when they are
 // plain numbers, bit strings with the B prefix, everything else quoted).
 
@@ -20,7 +20,8 @@ public:
 protected:
   void DescribeScriptHeader() override;
   void DescribeSessionSettings() override;
-  void DescribeBeginTrans() override;
+  void DescribeScriptStart() override;
+  void DescribeScriptEnd() override;
   void DescribeEndTrans(const TDC_Result& DR) override;
   void DescribeDeleteStart(const TDC_Result& DR) override;
   void DescribeInsertStart(const TDC_Result& DR) override;
@@ -40,14 +41,15 @@ protected:
 
 private:
   std::string TableName(const TDC_Result& DR) const;
-  /// The scripted target columns of DR that are identities, and whether one is GENERATED ALWAYS.
+  /// The scripted target columns of DR that are identities or serials, and whether one is an
+  /// identity GENERATED ALWAYS.
   struct TIdentityColumns {
     std::vector<std::string> Written;
     bool Always = false;
   };
   TIdentityColumns IdentityColumns(const TDC_Result& DR);
-  /// The setval statements that move DR's identity sequences past its highest values, to
-  /// follow the table action.
+  /// The setval statements that move DR's identity and serial sequences forward to its highest
+  /// values, to follow the table action.
   void AddSequenceMoves(const TDC_Result& DR);
   /// The table whose updates have had their sequence moves added.
   const TDC_Result* FSequencesMovedFor = nullptr;

@@ -39,7 +39,7 @@ std::string ConnectionName(const TBaseConnection* Connection) {
 std::vector<std::string> DataRunLogLines(const TBaseProject& Project, const TResultTotals& Totals) {
   // A table with rows of several outcomes counts once for each.
   const int64_t tables = Totals.FNumInSource + Totals.FNumDiff + Totals.FNumInTarget + Totals.FNumSame;
-  return {
+  std::vector<std::string> lines = {
       "",
       fmt::format("Data Compare Project: {} ", Project.ProjectName()),
       fmt::format("Source: {}, Target: {} ", ConnectionName(Project.SourceConnection()),
@@ -53,6 +53,10 @@ std::vector<std::string> DataRunLogLines(const TBaseProject& Project, const TRes
       OutcomeLine(Totals.FNumInTarget, Totals.FInTarget, "In Target only"),
       EqualRowsLine(Totals, tables),
   };
+  if (Totals.FNumNotCompared > 0)
+    lines.push_back(fmt::format("{} Table{} could not be compared", Totals.FNumNotCompared,
+                                PluralS(Totals.FNumNotCompared)));
+  return lines;
 }
 
 std::vector<std::string> NothingToScriptLogLines(const TBaseProject& Project, const TNothingToScriptCounts& Counts) {

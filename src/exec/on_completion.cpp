@@ -458,7 +458,9 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
 static bool IsDataLossAlert(const TAlertListItem& Alert) {
   // A drop the script makes, or a change that may lose what the target holds: the statement is
   // in the script, so the script is whole; the alert warns of what running it costs.
-  return Alert.IsDrop || ContainsText(Alert.Msg, "loss of data") || ContainsText(Alert.Msg, "data may be lost");
+  // A column drop's alert is not flagged as a drop (it concerns its table), so its words tell.
+  return Alert.IsDrop || ContainsText(Alert.Msg, "loss of data") || ContainsText(Alert.Msg, "data may be lost") ||
+         ContainsText(Alert.Msg, "data loss may occur");
 }
 
 static bool LeavesScriptIncomplete(const TAlertListItem& Alert) {
@@ -602,9 +604,10 @@ bool TOnCHandler::HasDifferences(const TBaseProject& Project) {
   const TResultTotals totals = Project.GetCompareTotals();
   if (!IsDataProject(Project))
     return totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
-  // Without a table result the run's outcome is unknown here: the script decides.
+  // Without a table result the run's outcome is unknown here: the script decides. A table left
+  // out is no proof that the tables agree: the script says what it leaves out.
   const int64_t tables = totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff + totals.FNumSame;
-  return tables == 0 || totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0;
+  return tables == 0 || totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff + totals.FNumNotCompared > 0;
 }
 
 std::string TOnCHandler::NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const {

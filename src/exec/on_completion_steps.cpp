@@ -26,6 +26,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -64,24 +67,81 @@ std::vector<std::string> CommaEntries(const std::string& Text) {
   return entries;
 }
 
-std::optional<TTabPrintAction> ReportKind(TCompPrintAction Action) {
-  switch (Action) {
-  case TCompPrintAction::paSchemaSrc:
-    return TTabPrintAction::tpaSCSource;
-  case TCompPrintAction::paCompSchema:
-    return TTabPrintAction::tpaSCCompareSummary;
-  case TCompPrintAction::paCoSchemaDetail:
-    return TTabPrintAction::tpaSCCompareDetails;
-  case TCompPrintAction::paData:
-    return TTabPrintAction::tpaDCSummary;
-  case TCompPrintAction::paDataDetail:
-    return TTabPrintAction::tpaDCDetails;
-  case TCompPrintAction::paSchemaTgt:
-    return TTabPrintAction::tpaSCTarget;
-  case TCompPrintAction::paScript:
-    return std::nullopt;
+/// The reports a report step's PrintAction names, with the words the refusal uses for them.
+struct TReportKind {
+  TCompPrintAction Step;
+  TTabPrintAction Report;
+  const char* Name;
+};
+constexpr TReportKind kReportKinds[] = {
+    {TCompPrintAction::paSchemaSrc, TTabPrintAction::tpaSCSource, "source schema tree"},
+    {TCompPrintAction::paCompSchema, TTabPrintAction::tpaSCCompareSummary, "comparison summary"},
+    {TCompPrintAction::paCoSchemaDetail, TTabPrintAction::tpaSCCompareDetails, "full comparison"},
+    {TCompPrintAction::paData, TTabPrintAction::tpaDCSummary, "data comparison summary"},
+    {TCompPrintAction::paDataDetail, TTabPrintAction::tpaDCDetails, "data comparison details"},
+    {TCompPrintAction::paScript, TTabPrintAction::tpaNull, "script"},
+    {TCompPrintAction::paSchemaTgt, TTabPrintAction::tpaSCTarget, "target schema tree"},
+};
+
+/// The row of Action; a value that no row has (a hand-written 9) reads as no report.
+TReportKind ReportKindRow(TCompPrintAction Action) {
+  for (const TReportKind& kind : kReportKinds)
+    if (kind.Step == Action)
+      return kind;
+  return {Action, TTabPrintAction::tpaNull, "no report"};
+}
+
+/// The PrintAction values that make a report of a project of Type, as the project editor
+/// offers them.
+std::vector<TCompPrintAction> FittingReportKinds(TProjectType Type) {
+  using P = TCompPrintAction;
+  switch (Type) {
+  case TProjectType::ptSchemaCompare:
+    return {P::paSchemaSrc, P::paCompSchema, P::paCoSchemaDetail, P::paSchemaTgt};
+  case TProjectType::ptDataCompare:
+    return {P::paData, P::paDataDetail};
+  case TProjectType::ptSchemaView:
+  case TProjectType::ptSnapshot:
+    return {P::paSchemaSrc};
+  case TProjectType::ptHelpBuilder:
+  case TProjectType::ptNone:
+    return {};
   }
-  return std::nullopt;
+  return {};
+}
+
+std::string ReportProjectWords(TProjectType Type) {
+  switch (Type) {
+  case TProjectType::ptSchemaCompare: return "a schema comparison";
+  case TProjectType::ptDataCompare: return "a data comparison";
+  case TProjectType::ptSchemaView: return "a schema view";
+  case TProjectType::ptSnapshot: return "a snapshot project";
+  case TProjectType::ptHelpBuilder:
+  case TProjectType::ptNone: return "this kind of project";
+  }
+  return "this kind of project";
+}
+
+/// The report a step's PrintAction makes for Project. A data comparison reads the stored 0,
+/// which a step written without a PrintAction holds, as its summary, as the project editor shows
+/// such a data report step. A kind that does not fit the project throws, naming the kinds that do.
+TTabPrintAction ReportKindFor(const TBaseProject& Project, TCompPrintAction Action) {
+  const TProjectType type = Project.ProjectType();
+  if (type == TProjectType::ptDataCompare && Action == TCompPrintAction::paSchemaSrc)
+    return TTabPrintAction::tpaDCSummary;
+  const std::vector<TCompPrintAction> fitting = FittingReportKinds(type);
+  if (std::find(fitting.begin(), fitting.end(), Action) != fitting.end())
+    return ReportKindRow(Action).Report;
+  std::string offered;
+  for (size_t i = 0; i < fitting.size(); ++i)
+    offered += fmt::format("{}{} ({})", i == 0 ? "" : i + 1 == fitting.size() ? " or " : ", ",
+                           static_cast<int>(fitting[i]), ReportKindRow(fitting[i]).Name);
+  const std::string kind = fmt::format("PrintAction {} ({})", static_cast<int>(Action), ReportKindRow(Action).Name);
+  if (offered.empty())
+    throw std::runtime_error(fmt::format("Project \"{}\": the report step's {} does not fit {}, which makes no reports",
+                                         Project.ProjectName(), kind, ReportProjectWords(type)));
+  throw std::runtime_error(fmt::format("Project \"{}\": the report step's {} does not fit {}; its reports are PrintAction {}",
+                                       Project.ProjectName(), kind, ReportProjectWords(type), offered));
 }
 
 /// An absolute output name is the user's exact choice: its folder is made when missing, so that
@@ -104,11 +164,8 @@ void TOnCHandler::CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResul
 }
 
 void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
-  const std::optional<TTabPrintAction> kind = ReportKind(Step.PrintAction);
-  if (!kind)
-    throw std::runtime_error("The On Completion report step cannot make a report of the script");
   TPrintData request;
-  request.PrintAction = *kind;
+  request.PrintAction = ReportKindFor(Project, Step.PrintAction);
   request.AsHTML = true;
   request.IgnoreFilters = false;
   request.IgnoreChecked = false;

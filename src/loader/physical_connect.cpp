@@ -287,6 +287,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     splitter->MaxDMLBuffer = static_cast<int>(static_cast<int64_t>(MaxPacketSize) * 9 / 10);
   FSelects.clear();
   FRolledBackOnStop = false;
+  FStoppedOnError = false;
   FRowQuery = CreateQuery();
   {
     std::lock_guard<std::mutex> guard(FScriptLock);
@@ -316,6 +317,8 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   const bool stopped = StopDataLoad() || StopLoad();
   if (stopped)
     RollBackStoppedScript();
+  else if (FStoppedOnError)
+    RollBackFailedTransaction();
   TDataStatus status = stopped ? TDataStatus::dsCancelDone : TDataStatus::dsDone;
   if (OnDataComplete)
     OnDataComplete(this, 0, status, nullptr);
@@ -340,6 +343,19 @@ void TBasePhysicalConnect::RollBackStoppedScript() {
     bool go_on = false;
     DoScriptError("The open transaction could not be rolled back: " + db::ErrorMessageOf(e),
                   std::string(), go_on, 0);
+  }
+}
+
+void TBasePhysicalConnect::RollBackFailedTransaction() {
+  // The server refuses every statement of a transaction after its first failure: the script's
+  // own transaction ends here, undone, rather than when the connection closes.
+  if (!FDB || !FDB->Connected() || !FDB->InTransaction())
+    return;
+  try {
+    FDB->Rollback();
+  } catch (const std::exception& e) {
+    bool go_on = false;
+    DoScriptError("The failed transaction could not be rolled back: " + db::ErrorMessageOf(e), std::string(), go_on, 0);
   }
 }
 
@@ -415,8 +431,9 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
     TDataStatus status = TDataStatus::dsError;
     SetExecRow(ErrorMsg(), 1, 0, status);
     // An ordinary SQL error lets the script go on, unless the consumer or the dialect stops it.
-    return !(StopsScriptAfter(e, message) || AnswersStop(status) ||
-             status == TDataStatus::dsSuspendTable);
+    if (StopsScriptAfter(e, message))
+      FStoppedOnError = true;
+    return !(FStoppedOnError || AnswersStop(status) || status == TDataStatus::dsSuspendTable);
   }
 }
 

@@ -116,6 +116,8 @@ public:
   /// Asks the server to stop the statement that runs now (any thread); it then fails as
   /// interrupted, and the server undoes it. False when none runs.
   bool InterruptStatement();
+  /// A script stopped by a failed statement inside its own transaction has it rolled back.
+  void RollBackFailedTransaction();
   /// Whether the last script run was stopped with a transaction open, which was rolled back.
   bool RolledBackOnStop() const { return FRolledBackOnStop; }
   virtual bool OpenQuery(const std::string& Query);
@@ -181,6 +183,8 @@ private:
   std::atomic<bool> FStopDataLoad{false};
   std::atomic<bool> FStopLoad{false};
   bool FRolledBackOnStop = false;
+  /// A failed statement ended the last script run (StopsScriptAfter).
+  bool FStoppedOnError = false;
   std::string FSelects;
   std::string FColFilter;
   std::string FObjFilter;

@@ -34,6 +34,14 @@ static void TakeNames(TDataMapList* Map, const TMapName* Names, const std::strin
     Map->SchemaList().Add(SchemaName);
 }
 
+static std::vector<std::string> SchemaNamesOf(const TDataMapList* Map) {
+  return Map->SchemaList().ToVector();
+}
+
+static bool IsFilledMap(const TDataMapList* Map) {
+  return Map->MapNames().Count() > 0 || !Map->SchemaList().Empty();
+}
+
 static void MapFromResourceSeam(TDataMapList* Map, const std::string& ListName,
                                 TDataMapType ForMapType) {
   Map->MapfromResource(ListName, ForMapType);
@@ -96,7 +104,8 @@ void InstallMappingServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     SetMapParserServices({&CreateParser, &DestroyParser});
-    SetDataMapServices({&CreateDataMap, &DestroyDataMap, &OwnerSchemaOf, &TakeNames});
+    SetDataMapServices(
+        {&CreateDataMap, &DestroyDataMap, &OwnerSchemaOf, &TakeNames, &SchemaNamesOf, &IsFilledMap});
     TTranslatorServices services = TranslatorServices();
     services.ProcessFromSSTOMySQLDef = &ProcessFromSSTOMySQLDefSeam;
     services.CvtSrcToTgtDef = &CvtSrcToTgtDefSeam;

@@ -38,6 +38,7 @@ public:
   std::string DisplayName() const override { return ConstraintName; }
   std::string GetCompareName() const override { return ConstraintName; }
   bool IsPK() const override { return ConstraintType == TConstraintType::ctPrimary; }
+  bool IsIdxUnique() const override { return ConstraintType == TConstraintType::ctUnique; }
   int Get_ObjectScriptPosition() const override { return 34; }
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   /// The storage name, empty when it is the default one.

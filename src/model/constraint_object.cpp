@@ -39,6 +39,18 @@ std::string TConstraintObject::DisplayColumns(const TBaseList* AList, bool UseBr
   return out;
 }
 
+bool TConstraintObject::IsRowKey() const {
+  if ((!IsPK() && !IsIdxUnique()) || !IsActive() || IsPartial() || FColumns->Count() == 0)
+    return false;
+  for (TObject* item : *FColumns) {
+    // An expression part (lower(email)) keeps its values unique, not the column's.
+    const auto* part = dynamic_cast<const TConstraintCol*>(item);
+    if (!part || part->ColName.empty() || !part->Expression.empty() || part->ColName.find('(') != std::string::npos)
+      return false;
+  }
+  return true;
+}
+
 std::string TConstraintObject::QuoteColumn(const std::string& Name) const {
   return ColumnQuoting ? db::QuoteScriptIdentifierFor(*ColumnQuoting, Name) : Name;
 }

@@ -34,6 +34,12 @@ public:
                                      bool IgnoreSort) const;
   virtual bool IsPK() const { return false; }
   virtual bool IsIdxUnique() const { return false; }
+  /// A partial (filtered) index: it holds only the rows its predicate selects.
+  virtual bool IsPartial() const { return false; }
+  /// Whether the server keeps the rows unique by the object's key columns themselves: a primary
+  /// key, or an enforced unique key or index without a predicate whose parts are all plain
+  /// columns. False for an empty column list.
+  bool IsRowKey() const;
   /// The name under which the comparison engine pairs the object; empty here.
   virtual std::string GetCompareName() const { return {}; }
   virtual bool IsActive() const { return true; }

@@ -27,6 +27,16 @@ void HandNamesToDataMap(TDataMapList* Map, const TMapName* Names, const std::str
     Services().TakeNames(Map, Names, SchemaName);
 }
 
+std::vector<std::string> DataMapSchemaNames(const TDataMapList* Map) {
+  if (!Map || !Services().SchemaNames)
+    return {};
+  return Services().SchemaNames(Map);
+}
+
+bool DataMapIsFilled(const TDataMapList* Map) {
+  return Map && Services().IsFilled && Services().IsFilled(Map);
+}
+
 TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner) {
   if (!Services().Create)
     return nullptr;

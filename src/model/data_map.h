@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -43,6 +44,10 @@ struct TDataMapServices {
   /// schemas it translates for.
   void (*TakeNames)(TDataMapList* Map, const TMapName* Names, const std::string& SchemaName) =
       nullptr;
+  /// The schema names Map translates for (its SchemaList), in order.
+  std::vector<std::string> (*SchemaNames)(const TDataMapList* Map) = nullptr;
+  /// Whether Map holds name pairs or schema names.
+  bool (*IsFilled)(const TDataMapList* Map) = nullptr;
 };
 
 void SetDataMapServices(const TDataMapServices& Services);
@@ -58,6 +63,13 @@ TSchema* DataMapOwnerSchema(const TDataMapList* Map);
 
 /// Hands a load's name map and schema name to Map; nothing for a nil map or without services.
 void HandNamesToDataMap(TDataMapList* Map, const TMapName* Names, const std::string& SchemaName);
+
+/// The schema names Map translates for; none for a nil map or without services.
+std::vector<std::string> DataMapSchemaNames(const TDataMapList* Map);
+
+/// Whether Map holds name pairs or schema names (a map a load or a comparison has filled);
+/// false for a nil map or without services.
+bool DataMapIsFilled(const TDataMapList* Map);
 
 /// A new map for Style owned by Owner, or nullptr when no services are installed.
 TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner);

@@ -111,8 +111,8 @@ std::string TMapList::MappedTargetValue(const std::string& TgtValue, bool Ignore
   return TgtValue;
 }
 
-std::string TMapList::SchemaMapList(TMapSide MapSide) const {
-  std::string out;
+std::vector<std::string> TMapList::SchemaMapNames(TMapSide MapSide) const {
+  std::vector<std::string> names;
   for (int i = 0; i < Count(); ++i) {
     const TMapItem& item = *GetItem(i);
     if (item.ObjectType != TMapType::mtSchema)
@@ -123,10 +123,15 @@ std::string TMapList::SchemaMapList(TMapSide MapSide) const {
     const bool other_new = source ? item.TargetIsNew : item.SourceIsNew;
     if (is_new || failed || (!AllowSingle && other_new))
       continue;
-    if (!out.empty())
-      out += ",";
-    out += UpperCaseAscii(source ? item.SourceName() : item.TargetName());
+    names.push_back(source ? item.SourceName() : item.TargetName());
   }
+  return names;
+}
+
+std::string TMapList::SchemaMapList(TMapSide MapSide) const {
+  std::string out;
+  for (const std::string& name : SchemaMapNames(MapSide))
+    out += (out.empty() ? "" : ",") + UpperCaseAscii(name);
   return out;
 }
 

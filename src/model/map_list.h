@@ -5,6 +5,7 @@
 #include "core/collection.h"
 
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -72,7 +73,11 @@ public:
   std::string MappedValue(const std::string& SrcValue, bool IgnoreCase) const;
   /// As Mapped, with double quotes ignored on both sides.
   std::string MappedTargetValue(const std::string& TgtValue, bool IgnoreCase) const;
-  /// The upper-cased schema names of one side, comma-separated, in entry order.
+  /// The mapped schema names of one side, as the entries hold them, in entry order: the
+  /// schema entries whose name on that side is given and was found (and, unless AllowSingle,
+  /// whose other side is given too).
+  std::vector<std::string> SchemaMapNames(TMapSide MapSide) const;
+  /// SchemaMapNames upper-cased and comma-separated.
   std::string SchemaMapList(TMapSide MapSide) const;
   /// Whether Value is the default schema of the source (AsTgt off) or target side; true for
   /// an empty list.

@@ -447,6 +447,50 @@ bool TBaseProject::HasCurrentDateTimeChanged() const {
 
 // ---- Load and save ------------------------------------------------------------------------
 
+namespace {
+
+/// The Options element of a project file read into options that are already of the project's
+/// kind: the file's root holds it, and this object publishes nothing else.
+class TProjectOptionsReader : public TPersistent {
+  ORV_CLASS(TProjectOptionsReader, TPersistent)
+public:
+  TOptions* Options() const { return FOptions; }
+  TOptions* FOptions = nullptr;
+};
+
+ORV_IMPLEMENT_CLASS(TProjectOptionsReader)
+void TProjectOptionsReader::DeclareProperties(TClassBuilder<TProjectOptionsReader>& B) {
+  B.ReadOnly("Options", &TProjectOptionsReader::Options);
+}
+
+} // namespace
+
+void TBaseProject::ReadUntypedOptions(const std::string& File) {
+  // A snapshot project has no options of its own.
+  const TProjectType type = ProjectType();
+  if (type != TProjectType::ptSchemaCompare && type != TProjectType::ptDataCompare &&
+      type != TProjectType::ptSchemaView)
+    return;
+  if (FOptions && FOptions->OptionsType() != TOptionsType::otNone)
+    return;
+  // Options of no type hold none of the option groups, so an element written by hand without
+  // its OptionsType, or without the Class attributes the program writes, lost what it set.
+  // The project's connections give the type; the element is read again into options of it,
+  // and what it leaves out keeps the defaults of that kind.
+  try {
+    CreateOptions();
+  } catch (const std::exception&) {
+    return; // connections that make no options (a cross-dialect PostgreSQL pair) keep none
+  }
+  if (!FOptions || FOptions->OptionsType() == TOptionsType::otNone)
+    return;
+  TProjectOptionsReader reader;
+  reader.FOptions = FOptions.get();
+  TPFXML xml;
+  if (!xml.LoadObjectFromFile(kProjectRootName, File, &reader))
+    FProcessError = fmt::format("\"{}\": its Options cannot be read: {}", File, xml.LastError());
+}
+
 static void DropBlankMapItems(TMapList& Map) {
   for (int i = Map.Count() - 1; i >= 0; --i)
     if (Map.GetItem(i)->SourceName().empty() && Map.GetItem(i)->TargetName().empty())
@@ -479,8 +523,10 @@ bool TBaseProject::LoadProject() {
     else
       FProcessError = why;
   }
-  if (ok)
+  if (ok) {
     FOwnFile = file;
+    ReadUntypedOptions(file);
+  }
   FPasswordNotice = xml.PasswordNotice();
   DropBlankMapItems(*FMapList);
   RefreshCurrentDateTime();

@@ -215,6 +215,9 @@ private:
   std::string FSourceType;
   std::unique_ptr<TOptions> FOptions;
   std::string FPasswordNotice;
+  /// After a load: options of no type are made of the project's kind and the file's Options
+  /// element is read into them.
+  void ReadUntypedOptions(const std::string& File);
   std::string FProcessError;
   std::unique_ptr<TSchema> FSourceSchema;
   std::unique_ptr<TMapList> FMapList;

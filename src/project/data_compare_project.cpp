@@ -136,10 +136,13 @@ TResultTotals TDataCompareProject::GetCompareTotals() const {
     const auto* result = dynamic_cast<const TDC_Result*>(FDataCompareResults->Get(index));
     if (!result)
       continue;
+    if (!result->Completed)
+      ++totals.FNumNotCompared;
     totals.FNumInSource += result->InSource > 0 ? 1 : 0;
     totals.FNumInTarget += result->InTarget > 0 ? 1 : 0;
     totals.FNumDiff += result->Different > 0 ? 1 : 0;
-    totals.FNumSame += result->InSource == 0 && result->InTarget == 0 && result->Different == 0 ? 1 : 0;
+    totals.FNumSame +=
+        result->Completed && result->InSource == 0 && result->InTarget == 0 && result->Different == 0 ? 1 : 0;
     totals.FInSource += result->InSource;
     // A row left out because a value could not be read is no proof that the tables agree.
     totals.FDifferent += result->Different + result->Errors;

@@ -84,6 +84,10 @@ std::string TDCColumn::TgtType() const { return WithoutBrackets(FTgtType); }
 bool TDCColumn::AllowedInIndex() const {
   if (SrcNotScriptable || TgtNotScriptable)
     return false;
+  if (SrcKeyOrder == TKeyOrder::koUnordered || TgtKeyOrder == TKeyOrder::koUnordered)
+    return false;
+  if (SrcKeyOrder == TKeyOrder::koOrdered && TgtKeyOrder == TKeyOrder::koOrdered)
+    return true;
   const std::string type = LowerCaseAscii(SrcType());
   for (const char* word : {"text", "image", "variant", "xml", "(max)"})
     if (type.find(word) != std::string::npos)
@@ -127,6 +131,8 @@ void TDCColumn::Assign(const TPersistent* Source) {
   IsTgtClr = other->IsTgtClr;
   SrcOwner = other->SrcOwner;
   TgtOwner = other->TgtOwner;
+  SrcKeyOrder = other->SrcKeyOrder;
+  TgtKeyOrder = other->TgtKeyOrder;
   IsSrcUnicode = other->IsSrcUnicode;
   IsTgtUnicode = other->IsTgtUnicode;
   IsSrcAllowNull = other->IsSrcAllowNull;
@@ -297,6 +303,7 @@ void TDCTable::CalcIndexCols(TKeyChoice Choice) {
     column->OriginalColPos = position;
     FIndexCols.push_back(column);
   }
+  KeepKeyColumnsRead();
   if (FIndexCols.empty() && Choice == TKeyChoice::kcAutomatic) {
     // No key chosen: every comparable column is the key, recorded in IndexPos for next time.
     for (int position = 0; position < columns.Count(); ++position) {
@@ -310,6 +317,23 @@ void TDCTable::CalcIndexCols(TKeyChoice Choice) {
   }
   std::stable_sort(FIndexCols.begin(), FIndexCols.end(),
                    [](const TDCColumn* A, const TDCColumn* B) { return A->IndexPos < B->IndexPos; });
+}
+
+void TDCTable::KeepKeyColumnsRead() {
+  // A key on a generated column pairs the rows by the values the server computed: the column is
+  // read as every key column is, though it is compared and written no more than any other
+  // generated column. Taken out of the key, it is left out of the comparison again.
+  const TDC_Columns& columns = *FMappedCols;
+  for (int position = 0; position < columns.Count(); ++position) {
+    TDCColumn& column = *columns.Items(position);
+    if (!column.ServerWritten())
+      continue;
+    const bool ignore = column.IndexPos < 0 || column.IsSrcIgnoreType || column.IsTgtIgnoreType;
+    if (column.IgnoreCompare == ignore)
+      continue;
+    column.IgnoreCompare = ignore;
+    FActiveColumnsBuilt = false;
+  }
 }
 
 const std::string& TDCTable::GetActiveColumns() const {

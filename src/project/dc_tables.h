@@ -20,6 +20,9 @@ ORV_ENUM(TCompareState, csNotStarted, csError, csDone, csAbandon)
 enum class TKeyChoice { kcAutomatic, kcAsMarked };
 
 ORV_ENUM(TMapColSortStyle, mcssName, mcssTgtName, mcssPos, mcssIndPos)
+/// How one side's server orders a column's type as its row reader asks for it: told by the
+/// mapper from the side's dialect, or left to the type's name where it did not.
+enum class TKeyOrder : uint8_t { koByName, koOrdered, koUnordered };
 
 class TDCColumn : public TCollectionItem {
   ORV_CLASS(TDCColumn, TCollectionItem)
@@ -70,9 +73,16 @@ public:
   bool IsTgtUnicode = false;
   bool IsSrcAllowNull = false;
   bool IsTgtAllowNull = false;
+  TKeyOrder SrcKeyOrder = TKeyOrder::koByName;
+  TKeyOrder TgtKeyOrder = TKeyOrder::koByName;
 
-  /// False for large-object, variant and XML types and for columns not scriptable on a side.
+  /// False for large-object, variant and XML types, for a type either side's server cannot
+  /// order, and for columns not scriptable on a side; a type both sides order (a PostgreSQL
+  /// text) is allowed whatever its name.
   bool AllowedInIndex() const;
+  /// A value the server computes or a script cannot write (a generated column): left out of
+  /// the comparison, and of every INSERT and UPDATE the script writes.
+  bool ServerWritten() const { return SrcComputed || TgtComputed || SrcNotScriptable || TgtNotScriptable; }
   /// Missing from either side's query: the column cannot be compared.
   bool Lost() const { return SrcLost || TgtLost; }
   bool Active() const { return !Lost() && !IgnoreCompare; }
@@ -173,6 +183,9 @@ public:
   const std::vector<int32_t>& UnusedCols() const { return FUnusedCols; }
 
 private:
+  /// A generated key column is read and paired; out of the key it is not compared.
+  void KeepKeyColumnsRead();
+
   bool FSelected = false;
   std::unique_ptr<TDC_Columns> FMappedCols;
   std::unique_ptr<TDC_Columns> FUnMappedCols;

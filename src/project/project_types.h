@@ -79,6 +79,8 @@ struct TResultTotals {
   int64_t FNumInTarget = 0;
   int64_t FNumDiff = 0;
   int64_t FNumSame = 0;
+  /// Tables left out of the comparison or not compared to their end: no proof that they agree.
+  int64_t FNumNotCompared = 0;
   bool operator==(const TResultTotals&) const = default;
 };
 

@@ -61,6 +61,11 @@ bool TMakeScriptEngine::NamesSoundSimilar(const std::string& Name1, const std::s
   return Soundex(Name1.substr(0, n), n) == Soundex(Name2.substr(0, n), n);
 }
 
+bool TMakeScriptEngine::ColumnDataCopyable(const TColumn& Column) const {
+  const std::string type = Column.BaseType.empty() ? Column.GetDataType() : Column.BaseType;
+  return !Column.Computed && AnsiLowerCase(type) != "timestamp";
+}
+
 void TMakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction) {
   auto* s = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
   auto* t = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
@@ -120,9 +125,7 @@ struct TColumnMapping {
     Scripter.AddAlert(Level, Header, Text, -1, "", Drop);
   }
 
-  static bool Copyable(const TColumn& Col) {
-    return !Col.Computed && AnsiLowerCase(TypeOf(Col)) != "timestamp";
-  }
+  bool Copyable(const TColumn& Col) const { return Engine.ColumnDataCopyable(Col); }
   static std::string TypeOf(const TColumn& Col) {
     return Col.BaseType.empty() ? Col.GetDataType() : Col.BaseType;
   }

@@ -219,6 +219,9 @@ public:
   // ---- Table rebuild ----
   virtual void ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction);
   virtual void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
+  /// Whether a rebuild carries the column's values over at all: not a computed column, nor a
+  /// row version (a "timestamp" the server writes itself), which the new table makes anew.
+  virtual bool ColumnDataCopyable(const TColumn& Column) const;
   virtual bool CanTransferColumnData(TColumn&, TColumn&) { return false; }
   virtual bool CheckColumnTransfer(TColumn&) { return true; }
   virtual bool AssignTransferDefault(TColumn&) { return false; }

@@ -752,6 +752,30 @@ TEST_F(CmdLineRunTest, AScriptThatLeavesAViewOutSaysSoOnTheConsoleAndInTheLog) {
   }
 }
 
+// A column the target has and the source lacks is dropped by a statement of the script: its
+// alert warns of lost data as a table drop's does, and the script is whole.
+TEST_F(CmdLineRunTest, AColumnDropIsADataLossWarningOfACompleteScript) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_dcs");
+  test::TMySQLTestDatabase target(server, "_dct");
+  source.Exec("create table product (id integer primary key, name varchar(40))");
+  target.Exec("create table product (id integer primary key, name varchar(40), discontinued integer)");
+  target.Exec("create table legacy (id integer primary key)");
+  const std::string file = SaveLiveProject("DropColumn", "TMySQLConnection", server, source.Name, target.Name);
+  const fs::path script = FHome.Root() / "drop-column.sql";
+  ASSERT_NO_FATAL_FAILURE(AddSaveStep(file, script.string(), *FManager));
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 5) << StdErr();
+  EXPECT_NE(ReadText(script).find("DROP COLUMN `discontinued`"), std::string::npos) << ReadText(script);
+  const std::string prefix = "Project \"DropColumn\": ";
+  for (const std::string& line :
+       {prefix + "script data-loss warning: Drop Column: The Column discontinued on Table ",
+        prefix + "the sync script is complete; 2 statements in it may lose data (see the data-loss warnings)"}) {
+    EXPECT_NE(StdErr().find(line), std::string::npos) << line << "\n" << StdErr();
+    EXPECT_NE(ProjectLog("DropColumn").find(line), std::string::npos) << ProjectLog("DropColumn");
+  }
+  EXPECT_EQ(StdErr().find("incomplete"), std::string::npos) << StdErr();
+}
+
 /// What a CI job reads of one run: the status, the lines on standard error and in the log,
 /// and whether the script file is there.
 struct TProcessCase {
@@ -1242,7 +1266,9 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
   // The script's error count is the run's code (mapped to 3 from three errors on), never 0 or 5.
   EXPECT_TRUE(status == 1 || status == 2 || status == 3) << status << "\n" << StdErr();
-  EXPECT_NE(log.find("Errors occurred during deployment"), std::string::npos) << StdErr() << log;
+  // The first failure ends the run of the script: every later statement of its transaction
+  // would be refused, so it is the one error told.
+  EXPECT_NE(log.find("1 Error occurred during deployment"), std::string::npos) << StdErr() << log;
   auto connection = target.Connect(target.Name());
   auto query = connection->CreateQuery();
   query->SetSQL("select count(*) from pg_catalog.pg_tables where schemaname = 'public' and tablename = 'a'");

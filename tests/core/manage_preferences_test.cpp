@@ -1,5 +1,7 @@
 #include "core/manage_preferences.h"
 
+#include "core/alert_list.h"
+
 #include "core/core_classes.h"
 #include "core/crypto.h"
 #include "core/password_key.h"
@@ -269,6 +271,40 @@ TEST(LegacySystemSettingsTest, WarningFlagsByPosition) {
   EXPECT_EQ(s.Warnings, "Y      ");
   EXPECT_TRUE(s.WarningFlag(TLegacyWarning::lwHideStructureCompleted));
   EXPECT_FALSE(s.WarningFlag(TLegacyWarning::lwHideBetaWarning));
+}
+
+TEST(LegacySystemSettingsTest, ProjectHistoryIsReadFromTheOlderFile) {
+  RegisterCoreClasses();
+  TSettingsHome home;
+  const std::string folder = (home.Root() / "old").string() + "/";
+  fs::create_directories(folder);
+  TSystemSettings s;
+  s.ProjectFolder = folder;
+  struct TCase {
+    const char* Name;
+    std::string File;
+    std::vector<std::string> Items;
+  };
+  const TCase cases[] = {
+      {"history beside the settings",
+       "\xEF\xBB\xBF<SystemSettings><TabStops>4</TabStops><HistoryItems Class=\"AlertList\">"
+       "<HistoryItemsItem Class=\"AlertListItem\"><Msg>first</Msg></HistoryItemsItem>"
+       "<HistoryItemsItem Class=\"AlertListItem\"><Msg>second</Msg></HistoryItemsItem>"
+       "</HistoryItems></SystemSettings>",
+       {"first", "second"}},
+      {"no history", "\xEF\xBB\xBF<SystemSettings><TabStops>4</TabStops></SystemSettings>", {}},
+      {"damaged file", "\xEF\xBB\xBF<SystemSettings><HistoryItems", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(folder + "SystemSettings.xml", c.File);
+    TAlertList history;
+    EXPECT_TRUE(s.LoadProjectHistory(history));
+    std::vector<std::string> items;
+    for (int i = 0; i < history.Count(); ++i)
+      items.push_back(history.Items(i)->Msg);
+    EXPECT_EQ(items, c.Items);
+  }
 }
 
 TEST(WebSettingsTest, PasswordIsHeldEncryptedAndNotDoubleEncrypted) {

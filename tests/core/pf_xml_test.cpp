@@ -599,3 +599,228 @@ TEST_F(PFXMLTest, ListItemsOfANeighbouringGenerationReadBack) {
 
 } // namespace orv
 
+
+namespace orv {
+
+// An object whose class name is a generic instantiation, as a template list's would be.
+class TTestGenericNamed : public TBasicObject {
+public:
+  explicit TTestGenericNamed(const char* Name)
+      : FClass(Name, &TBasicObject::StaticClass(), nullptr, nullptr) {}
+  const TClass& ClassType() const override { return FClass; }
+
+private:
+  TClass FClass;
+};
+
+// A plain TList property, a collection with properties of its own, and any object.
+class TTestBaseColl : public TBaseCollection {
+  ORV_CLASS(TTestBaseColl, TBaseCollection)
+public:
+  TTestBaseColl() : TBaseCollection(TAlertListItem::StaticClass()) {}
+  int32_t Version = 3;
+};
+ORV_IMPLEMENT_CLASS(TTestBaseColl)
+void TTestBaseColl::DeclareProperties(TClassBuilder<TTestBaseColl>& B) {
+  B.Field("Version", &TTestBaseColl::Version);
+}
+
+class TTestShapes : public TBasicObject {
+  ORV_CLASS(TTestShapes, TBasicObject)
+public:
+  TTestShapes() : Plain(std::make_unique<TList>()), Steps(std::make_unique<TTestBaseColl>()) {}
+  std::unique_ptr<TList> Plain;
+  std::unique_ptr<TTestBaseColl> Steps;
+};
+ORV_IMPLEMENT_CLASS(TTestShapes)
+void TTestShapes::DeclareProperties(TClassBuilder<TTestShapes>& B) {
+  B.Field("Plain", &TTestShapes::Plain);
+  B.Field("Steps", &TTestShapes::Steps);
+}
+
+TEST_F(PFXMLTest, ClassAttributesNameTheClassWithoutItsLeadingT) {
+  struct Case {
+    const char* class_name;
+    const char* written; // nullptr: the save stops
+  };
+  const Case cases[] = {
+      {"TObjectList<Data.Compare.Types.TDCColumn>", "ColList"},
+      {"tobjectlist<data.compare.types.tdccolumn>", "ColList"},
+      {"TList<TSQLTable>", nullptr},
+      {"TSQLTable", "SQLTable"},
+      {"tlower", "tlower"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.class_name);
+    TTestGenericNamed object(c.class_name);
+    if (c.written) {
+      EXPECT_EQ(ClassAttributeName(object), c.written);
+      continue;
+    }
+    EXPECT_THROW(ClassAttributeName(object), std::logic_error);
+    // Saved as a nested object, a generic class fails the save and keeps the old file.
+    TTestRecord r;
+    fs::path file = dir / "generic.xml";
+    WriteAll(file, "old");
+    TPFXML xml;
+    auto holder = std::make_unique<TBaseList>("Items", TBasicObject::StaticClass());
+    holder->Add(std::make_unique<TTestGenericNamed>(c.class_name));
+    r.Items = std::move(holder);
+    EXPECT_FALSE(xml.SaveObjectToFile("Record", file, &r));
+    EXPECT_NE(xml.LastError().find("generic T value"), std::string::npos) << xml.LastError();
+    EXPECT_EQ(ReadAll(file), "old");
+  }
+}
+
+TEST_F(PFXMLTest, PlainListsAreLeftOutAndACollectionWritesItsOwnValuesFirst) {
+  TTestShapes shapes;
+  shapes.Steps->Add();
+  const std::string text = SaveToText("Shapes", shapes);
+  EXPECT_EQ(text, "\xEF\xBB\xBF<Shapes><Steps Class=\"TestBaseColl\"><Steps><Version>3</Version>"
+                  "</Steps><StepsItem Class=\"AlertListItem\"><Header></Header><Msg></Msg>"
+                  "<ObjectType>-1</ObjectType><ObjectName></ObjectName><AlertType>"
+                  "5</AlertType><IsDrop>0</IsDrop></StepsItem></Steps></Shapes>")
+      << "a list of exactly the plain pointer class gives no element at all";
+}
+
+TEST_F(PFXMLTest, AnAttributeOfDigitsIsWrittenWithoutQuotes) {
+  struct Case {
+    std::string value, tag;
+  };
+  const Case cases[] = {
+      {"12", "<N Version=12>"},
+      {"-1.5", "<N Version=-1.5>"},
+      {"SQLTable", "<N Version=\"SQLTable\">"},
+      {"1a", "<N Version=\"1a\">"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TPFXMLNode node;
+    node.NodeName = "N";
+    node.Attribute = "Version";
+    node.AttributeValue = c.value;
+    node.IsListNode = true;
+    EXPECT_EQ(node.AsString(), c.tag);
+    node.IsListNode = false;
+    node.Value = "v";
+    EXPECT_EQ(node.AsString(), c.tag + "v</N>");
+    node.IsEmptyListNode = true;
+    EXPECT_EQ(node.AsString(), "<N/>") << "the short form never carries the attribute";
+  }
+}
+
+} // namespace orv
+
+namespace orv {
+
+// A collection with two values of its own, and a list with a value of its own.
+class TTestStepColl : public TBaseCollection {
+  ORV_CLASS(TTestStepColl, TBaseCollection)
+public:
+  TTestStepColl() : TBaseCollection(TAlertListItem::StaticClass()) {}
+  int32_t Version = 3;
+  std::string Caption = "steps";
+  int LoadedCalls = 0;
+  void Loaded() override { ++LoadedCalls; }
+};
+ORV_IMPLEMENT_CLASS(TTestStepColl)
+void TTestStepColl::DeclareProperties(TClassBuilder<TTestStepColl>& B) {
+  B.Field("Version", &TTestStepColl::Version);
+  B.Field("Caption", &TTestStepColl::Caption);
+}
+
+class TTestCaptionList : public TBaseList {
+  ORV_CLASS(TTestCaptionList, TBaseList)
+public:
+  TTestCaptionList() : TBaseList("Items", TTestChild::StaticClass()) {}
+  std::string Caption = "before";
+};
+ORV_IMPLEMENT_CLASS(TTestCaptionList)
+void TTestCaptionList::DeclareProperties(TClassBuilder<TTestCaptionList>& B) {
+  B.Field("Caption", &TTestCaptionList::Caption);
+}
+
+class TTestCaptionHolder : public TBasicObject {
+  ORV_CLASS(TTestCaptionHolder, TBasicObject)
+public:
+  TTestCaptionHolder() : Items(std::make_unique<TTestCaptionList>()) {}
+  std::unique_ptr<TTestCaptionList> Items;
+  std::unique_ptr<TBaseList> Made;
+  std::unique_ptr<TList> Refs;
+};
+ORV_IMPLEMENT_CLASS(TTestCaptionHolder)
+void TTestCaptionHolder::DeclareProperties(TClassBuilder<TTestCaptionHolder>& B) {
+  B.Field("Items", &TTestCaptionHolder::Items);
+  B.Field("Made", &TTestCaptionHolder::Made);
+  B.Field("Refs", &TTestCaptionHolder::Refs);
+}
+
+TEST_F(PFXMLTest, ARootCollectionWithValuesReadsThemOnlyAsAList) {
+  RegisterClasses({&TTestStepColl::StaticClass()});
+  TTestStepColl saved;
+  saved.Version = 9;
+  saved.Caption = "mine";
+  saved.Add();
+  saved.Add();
+  fs::path file = dir / "steps.xml";
+  TPFXML xml;
+  ASSERT_TRUE(xml.SaveObjectToFile("Steps", file, &saved)) << xml.LastError();
+
+  TTestStepColl as_list;
+  ASSERT_TRUE(xml.LoadListtFromFile("Steps", file, &as_list)) << xml.LastError();
+  EXPECT_EQ(as_list.Version, 9);
+  EXPECT_EQ(as_list.Caption, "mine");
+  EXPECT_EQ(as_list.Count(), 2);
+  EXPECT_EQ(as_list.LoadedCalls, 1);
+
+  // Read as an object, the values are looked up below the values element's first child.
+  TTestStepColl as_object;
+  ASSERT_TRUE(xml.LoadObjectFromFile("Steps", file, &as_object)) << xml.LastError();
+  EXPECT_EQ(as_object.Version, 3);
+  EXPECT_EQ(as_object.Caption, "steps");
+  EXPECT_EQ(as_object.Count(), 2);
+}
+
+TEST_F(PFXMLTest, AListEntryWithoutAClassFillsTheListAndMissingListsAreMade) {
+  RegisterClasses({&TTestCaptionList::StaticClass(), &TTestCaptionHolder::StaticClass()});
+  fs::path file = dir / "captions.xml";
+  WriteAll(file, "<H><Items><ItemsItem><Caption>after</Caption></ItemsItem>"
+                 "<ItemsItem Class=\"TestChild\"><Weight>4</Weight></ItemsItem></Items></H>");
+  TTestCaptionHolder holder;
+  TPFXML xml;
+  ASSERT_TRUE(xml.LoadObjectFromFile("H", file, &holder)) << xml.LastError();
+  EXPECT_EQ(holder.Items->Caption, "after");
+  ASSERT_EQ(holder.Items->Count(), 1) << "the entry without a class is the list, not an item";
+  EXPECT_EQ(holder.Items->As<TTestChild>(0)->Weight, 4);
+  // A list property that holds nothing gets a list, also when the file does not mention it.
+  ASSERT_NE(holder.Made, nullptr);
+  EXPECT_EQ(holder.Made->ListName, "Made");
+  EXPECT_EQ(&holder.Made->StoreClass(), &TBasicObject::StaticClass());
+  EXPECT_NE(holder.Refs, nullptr);
+}
+
+TEST_F(PFXMLTest, FindNodeInChildrenFollowsFirstChildrenAndTheirSiblingsOnly) {
+  fs::path file = dir / "tree.xml";
+  // Root > A > (B, C > D), E. From the root the search goes A, B (first children), C (B's
+  // sibling, as B has no child), D; E, a sibling of A, lies off the chain.
+  WriteAll(file, "<R><A><B>b</B><C><D>d</D></C></A><E>e</E></R>");
+  TLoadXML parser;
+  parser.LoadFromFile(file);
+  ASSERT_TRUE(parser.LoadXML()) << parser.ErrorMsg();
+  PXMLItem root = parser.TopNode();
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {{"a", true}, {"B", true}, {"c", true}, {"D", true}, {"E", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TPXMLMapList::FindNodeInChildren(root, c.name) != nullptr, c.found);
+  }
+  EXPECT_EQ(TPXMLMapList::FindNode(root, "B"), nullptr) << "FindNode sees direct children only";
+  EXPECT_EQ(TPXMLMapList::FindNodeString(root, "E", "dflt"), "e");
+  EXPECT_EQ(TPXMLMapList::FindNodeString(root, "Z", "dflt"), "dflt");
+  EXPECT_EQ(TPXMLMapList::FindNodeInt(root, "A", 42), 42);
+}
+
+} // namespace orv

@@ -280,8 +280,8 @@ TEST_F(DataScriptEngineTest, TheScriptReadsOnlyTheDifferingRowsAlongTheirLinks) 
 }
 
 // The frame of a PostgreSQL script: header comments with their tokens, the session setting, the
-// pre- and post-script, one transaction per table action; with comments off no progress line is
-// left, while the project's notes still get one line per action.
+// pre- and post-script, one transaction around every table action; with comments off no
+// progress line is left, while the project's notes still get one line per action.
 TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
   Compare();
   auto* options = dynamic_cast<TBaseDataScriptOptions*>(Project.Options()->GetDataScriptOptions());
@@ -309,7 +309,7 @@ TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
     ++begins;
   for (size_t at = text.find("COMMIT;"); at != std::string::npos; at = text.find("COMMIT;", at + 1))
     ++commits;
-  EXPECT_EQ(6u, begins) << "delete, update and insert of two tables, each its own transaction";
+  EXPECT_EQ(1u, begins) << "delete, update and insert of two tables, in one transaction";
   EXPECT_EQ(begins, commits);
   for (const char* progress : {"-- Deleting", "-- Updating", "-- Inserting", "completed"}) {
     SCOPED_TRACE(progress);

@@ -223,7 +223,7 @@ TEST_F(DCEngineTest, FailuresEndTheTableNotTheRun) {
   const std::string alerts = Alerts();
   EXPECT_NE(std::string::npos, alerts.find("Read failure at record 1 for Source Broken")) << alerts;
   EXPECT_NE(std::string::npos, alerts.find("do not come in key order")) << alerts;
-  EXPECT_NE(std::string::npos, alerts.find("NoKey has no key columns")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("NoKey was not compared: it has no key")) << alerts;
   EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
   EXPECT_EQ(TCompareState::csError, FTables.Items(1)->CompareState);
   EXPECT_EQ(TCompareState::csNotStarted, FTables.Items(2)->CompareState);

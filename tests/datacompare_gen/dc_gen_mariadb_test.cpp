@@ -975,6 +975,13 @@ TDcColumn Col(const std::string& Name, const std::string& Family, const std::str
   return c;
 }
 
+/// An integer column referencing the key of the table of Parent ("schema.name").
+TDcColumn RefCol(const std::string& Name, const std::string& Parent) {
+  TDcColumn c = Col(Name, "int", "int");
+  c.References = Parent;
+  return c;
+}
+
 TDcTable Table(const std::string& Name, std::vector<TDcColumn> Columns, TKeyKind Key, std::vector<std::string> KeyColumns,
                std::vector<std::vector<TCell>> Rows) {
   TDcTable t;

@@ -157,6 +157,7 @@ public:
     result.Status = Outcome.count(Action) ? Outcome[Action] : TStatusResult::srCmdSuccess;
     if (Action == TCUAction::taPrint) {
       const TPrintData request = Project.GetAndRemovePrintItem();
+      PrintKinds.push_back(request.PrintAction);
       std::string error;
       const bool ok = RunPrintRequest(Project, &FPreferences, request, error);
       result.Status = ok ? TStatusResult::srCmdSuccess : TStatusResult::srCmdFail;
@@ -171,6 +172,8 @@ public:
     });
   }
   std::vector<std::string> PrintErrors;
+  /// The report of each print request, in the order they came.
+  std::vector<TTabPrintAction> PrintKinds;
   TInteractService& Interact() override { return InteractService ? *InteractService : FFakeInteract; }
   void PostPassThrough(int TabID, const TOncCmdResult& Result, TBaseProject& Project) override {
     FQueue.Post([=, this, project = &Project] {

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 namespace orv {
@@ -205,6 +206,17 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
         "lost.",
         "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
         "warnings)"}},
+      // The MySQL and Oracle writers' column drop: a statement of the script, as a table drop is.
+      {"a column drop beside a table drop",
+       TCompAction::caSyncSave,
+       {{TErrorState::esBad, "Drop Column",
+         "The Column discontinued on Table product will be dropped and data loss may occur"},
+        {TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"}},
+       {"Project \"Sales\": script data-loss warning: Drop Column: The Column discontinued on Table product will be "
+        "dropped and data loss may occur",
+        "Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
+        "Project \"Sales\": the sync script is complete; 2 statements in it may lose data (see the data-loss "
+        "warnings)"}},
       {"data loss beside a left-out view",
        TCompAction::caSyncSave,
        {{TErrorState::esBad, "Droppping Table", "DROP Table t may cause loss of data"},
@@ -262,6 +274,61 @@ TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
   EXPECT_THAT(FController.PrintErrors[0], HasSubstr("has no source schema"));
 }
 
+// A report step writes the report its PrintAction names when the project makes it; a data
+// comparison's step left at the stored 0 writes the data comparison's summary; any other kind
+// ends the run naming the kinds the project has.
+TEST_F(OnCompletionTest, AReportStepWritesItsKindOrNamesTheKindsThatFit) {
+  using P = TCompPrintAction;
+  struct TCase {
+    const char* Name;
+    bool Data;
+    TCompAction Step;
+    P Kind;
+    std::optional<TTabPrintAction> Report;
+    std::string Refusal = {};
+  };
+  const std::string schema_kinds = "; its reports are PrintAction 0 (source schema tree), 1 (comparison summary), 2 "
+                                   "(full comparison) or 6 (target schema tree)";
+  const std::string data_kinds = "; its reports are PrintAction 3 (data comparison summary) or 4 (data comparison "
+                                 "details)";
+  const TCase cases[] = {
+      {"schema, summary", false, TCompAction::caCompReport, P::paCompSchema, TTabPrintAction::tpaSCCompareSummary},
+      {"schema, full", false, TCompAction::caCompReport, P::paCoSchemaDetail, TTabPrintAction::tpaSCCompareDetails},
+      {"schema, target tree", false, TCompAction::caCompReport, P::paSchemaTgt, TTabPrintAction::tpaSCTarget},
+      {"schema, a data report", false, TCompAction::caCompReport, P::paData, std::nullopt,
+       "the report step's PrintAction 3 (data comparison summary) does not fit a schema comparison" + schema_kinds},
+      {"data, left at 0", true, TCompAction::caDataReport, P::paSchemaSrc, TTabPrintAction::tpaDCSummary},
+      {"data, summary", true, TCompAction::caDataReport, P::paData, TTabPrintAction::tpaDCSummary},
+      {"data, details from a compare report step", true, TCompAction::caCompReport, P::paDataDetail,
+       TTabPrintAction::tpaDCDetails},
+      {"data, a comparison summary", true, TCompAction::caDataReport, P::paCompSchema, std::nullopt,
+       "the report step's PrintAction 1 (comparison summary) does not fit a data comparison" + data_kinds},
+      {"data, the target tree", true, TCompAction::caDataReport, P::paSchemaTgt, std::nullopt,
+       "the report step's PrintAction 6 (target schema tree) does not fit a data comparison" + data_kinds},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FController.Alerts.clear();
+    FController.ExitCodes.clear();
+    FController.PrintKinds.clear();
+    FController.Items.clear();
+    if (c.Data)
+      MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+    else
+      MakeProject<TSchemaCompareProject>("Shop", "TMySQLConnection");
+    AddStep(c.Step, "report").PrintAction = c.Kind;
+    Run();
+    if (c.Report) {
+      EXPECT_EQ(std::vector<TTabPrintAction>{*c.Report}, FController.PrintKinds);
+      continue;
+    }
+    EXPECT_TRUE(FController.PrintKinds.empty()) << "no report is asked for";
+    EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
+    EXPECT_THAT(FController.Alerts, testing::Contains(HasSubstr("Project \"Shop\": " + c.Refusal)));
+    EXPECT_THAT(LogText(), HasSubstr(c.Refusal));
+  }
+}
+
 TEST_F(OnCompletionTest, StepExceptionIsReportedAndTheRunFinishes) {
   MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
   AddStep(TCompAction::caCompReport).PrintAction = TCompPrintAction::paScript;
@@ -269,7 +336,8 @@ TEST_F(OnCompletionTest, StepExceptionIsReportedAndTheRunFinishes) {
   Run();
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
   ASSERT_EQ(1u, FController.Alerts.size());
-  EXPECT_THAT(FController.Alerts[0], HasSubstr("cannot make a report of the script"));
+  EXPECT_THAT(FController.Alerts[0], HasSubstr("Project \"Sales\": the report step's PrintAction 5 (script) does "
+                                              "not fit a schema comparison"));
   EXPECT_THAT(LogText(), HasSubstr("On Completion step 1/2 (generate compare report) failed"));
   EXPECT_THAT(LogText(), HasSubstr("CLI On Completion complete"));
   EXPECT_EQ(0, FHandler.ActiveOnC);

@@ -29,6 +29,8 @@ TEST(MappingServicesTest, InstalledSeamsMakeRealMapsAndTranslators) {
   EXPECT_EQ(row->NewName, "varchar");
   EXPECT_EQ(row->InternalSz, "(20)");
   EXPECT_FALSE(MapSrc(map.get(), "nosuchtype"));
+  EXPECT_FALSE(DataMapIsFilled(map.get())) << "a new map holds no names";
+  EXPECT_TRUE(DataMapSchemaNames(map.get()).empty());
 
   TMapName names;
   TMapNameItem* item = names.Add();
@@ -41,6 +43,11 @@ TEST(MappingServicesTest, InstalledSeamsMakeRealMapsAndTranslators) {
   HandNamesToDataMap(map.get(), &names, "other");
   EXPECT_EQ(map->MapNames().Count(), 1);
   EXPECT_EQ(map->SchemaList().Count(), 2);
+  EXPECT_TRUE(DataMapIsFilled(map.get()));
+  EXPECT_EQ(DataMapSchemaNames(map.get()), (std::vector<std::string>{"shop", "other"}));
+  TDataMapListPtr schemas_only = NewDataMapList(TProcessStyle::psMySQL, nullptr);
+  HandNamesToDataMap(schemas_only.get(), nullptr, "shop");
+  EXPECT_TRUE(DataMapIsFilled(schemas_only.get())) << "a schema name alone fills a map";
   // A plain view needs no change into MySQL.
   EXPECT_EQ(CvtSrcToTgtDef("create view v as select 1", TProcessStyle::psSQLServer,
                            TProcessStyle::psMySQL, map.get()),

@@ -6,6 +6,9 @@
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/data_map.h"
+#include "model/extended_property.h"
+#include "model/foreign_key.h"
+#include "model/full_text.h"
 #include "model/index.h"
 #include "model/table.h"
 #include "support/compare_marks.h"
@@ -193,6 +196,52 @@ TEST_F(ColumnTest, TableKeyListsAndLookups) {
   EXPECT_EQ(table.GetAColumn("émile", /*IgnoreCase=*/false), nullptr);
   EXPECT_EQ(table.GetColList().Count(), 1);
   EXPECT_EQ(table.CombinedConstraints().Count(), 3);
+}
+
+// What the script writers and views look up on a table beside its keys: the extended
+// properties of one sub-object, the storage names against the default, the full-text index.
+TEST_F(ColumnTest, TableSubObjectLookupsAndStorageNames) {
+  TBaseTable table;
+  for (auto [owner, name] : {std::pair{"", "MS_Description"}, std::pair{"col_a", "first"},
+                             std::pair{"col_a", "second"}, std::pair{"COL_A", "other case"}}) {
+    auto p = std::make_unique<TExtendedProperty>();
+    p->OwnerName = owner;
+    p->PropName = name;
+    table.Properties().Add(std::move(p));
+  }
+  ASSERT_NE(table.GetExtendedProperty("col_a"), nullptr);
+  EXPECT_EQ(table.GetExtendedProperty("col_a")->PropName, "first");
+  EXPECT_EQ(table.GetExtendedProperty("col_b"), nullptr);
+  const TExtPropArray list = table.GetExtendedPropertyList("col_a");
+  ASSERT_EQ(list.size(), 2u) << "the owner name is compared exactly";
+  EXPECT_EQ(list[1]->PropName, "second");
+  EXPECT_TRUE(table.GetExtendedPropertyList("none").empty());
+
+  table.DefaultFileGroup = "PRIMARY";
+  table.FileGroup = "PRIMARY";
+  table.TextFileGroup = "PRIMARY";
+  EXPECT_EQ(table.GetFileGroup(), "") << "the default storage is not named";
+  EXPECT_EQ(table.GetTextFileGroup(), "");
+  table.FileGroup = "FG_DATA";
+  table.TextFileGroup = "FG_LOB";
+  EXPECT_EQ(table.GetFileGroup(), "FG_DATA");
+  EXPECT_EQ(table.GetTextFileGroup(), "FG_LOB");
+
+  EXPECT_EQ(table.GetFTI(), nullptr);
+  auto fti = std::make_unique<TFullTextIndex>();
+  TFullTextIndex* made = fti.get();
+  table.FullTextIndexes().Add(std::move(fti));
+  EXPECT_EQ(table.GetFTI(), made);
+
+  table.ForeignKeys().Add(std::make_unique<TForeignKey>());
+  table.ClearForeignKeys();
+  EXPECT_EQ(table.ForeignKeys().Count(), 0);
+
+  TColumn upper, lower;
+  upper.ColName = "B";
+  lower.ColName = "a";
+  EXPECT_GT(TColumn::SortColumnName(&upper, &lower), 0) << "names compare without case";
+  EXPECT_EQ(TColumn::SortColumnName(&upper, &table), 0);
 }
 
 // Precision and scale are compared only for the types that have a scale: the type is matched

@@ -208,3 +208,100 @@ TEST_F(ConnectionTest, PasswordsAreNeverSavedInClear) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+std::string PublishedNameList(const TObject& Object) {
+  std::string names;
+  for (const TPropInfo* p : Object.ClassType().PublishedProperties())
+    names += (names.empty() ? "" : " ") + p->Name();
+  return names;
+}
+
+// The published properties of each kind are the project file's form of a connection: their
+// names and order, the kind each reports, its quotes, its port and its short caption.
+TEST_F(ConnectionTest, EachKindHasItsFileFormQuotesAndDefaults) {
+  const std::string base = "ServerName UserName Password SavePassword SchemaToInclude LoadType "
+                           "Encrypt ConnectionTimeOut CommandTimeout ActualVersion UseCompression";
+  struct TCase {
+    std::unique_ptr<TBaseConnection> Connection;
+    std::string Own;
+    TConnectType Type;
+    std::string TypeText, Left, Right;
+    TLoadType Load;
+  };
+  TCase cases[] = {
+      {std::make_unique<TSQLConnection>(),
+       "UseWinAuth IsAzure Database DriverType LoadSystemDatabases AuthType AppHandle",
+       TConnectType::ctSQLServer, "SQL Server", "[", "]", TLoadType::ltSQLServer},
+      {std::make_unique<TOracleConnection>(),
+       "Port Role ConnectStyle ServiceName NameAsSID AuthType UseProxy ProxyType ProxyClient "
+       "ProxyPassword NetworkAlias InfoFromOracle",
+       TConnectType::ctOracle, "Oracle", "\"", "\"", TLoadType::ltOracle},
+      {std::make_unique<TMySQLConnection>(),
+       "Database Port LoadSystemDatabases UseExternDLL UseEmbedded UseSSL CA Cert SSLKey "
+       "CipherList UseTunnel URL PHost PPort PUser PPassword HUser HPassword AltProtocol",
+       TConnectType::ctMySQL, "MySQL", "`", "`", TLoadType::ltMySQL},
+      {std::make_unique<TPGConnection>(),
+       "Database Port UseSSL CA Cert SSLKey CipherList UseTunnel URL PHost PPort PUser PPassword",
+       TConnectType::ctPostgres, "Postgres", "\"", "\"", TLoadType::ltPostgres},
+      {std::make_unique<TSnapshotConnection>(), "ConnectionType Filename Database",
+       TConnectType::ctSnapshot, "", "", "", TLoadType::ltSQLServer},
+  };
+  for (const TCase& c : cases) {
+    const TBaseConnection& conn = *c.Connection;
+    SCOPED_TRACE(conn.ClassName());
+    EXPECT_EQ(PublishedNameList(conn), base + " " + c.Own);
+    EXPECT_EQ(conn.ConnectType(), c.Type);
+    EXPECT_EQ(conn.ConnectTypeAsStr(), c.TypeText);
+    EXPECT_EQ(conn.LeftBracket(), c.Left);
+    EXPECT_EQ(conn.RightBracket(), c.Right);
+    EXPECT_EQ(conn.GetLoadType(), c.Load);
+    EXPECT_EQ(conn.ActualVersion, "Not Detected");
+    EXPECT_EQ(conn.ConnectionTimeOut(), 180);
+    EXPECT_EQ(conn.OvrCmdTimeout, 800);
+    EXPECT_EQ(conn.MaxRecords, -1);
+    EXPECT_EQ(conn.ExecScriptWorkflow, TExecScriptWorkflow::eswScriptBatch);
+    EXPECT_NE(FindClass(conn.ClassName()), nullptr) << "registered for the project reader";
+  }
+  EXPECT_EQ(TOracleConnection().Port, 1521);
+  EXPECT_EQ(TMySQLConnection().Port, 3306);
+  EXPECT_EQ(TPGConnection().Port, 5432);
+}
+
+TEST_F(ConnectionTest, CaptionsAndWhoIsAskedForAPassword) {
+  TSQLConnection sql;
+  sql.SetServerName("srv");
+  EXPECT_EQ(sql.DisplayName(), "srv");
+  sql.SetDatabase("shop");
+  EXPECT_EQ(sql.DisplayName(), "srv:shop");
+  EXPECT_EQ(sql.ShortDisplayName(), "shop");
+  sql.SetAuthType(1);
+  EXPECT_TRUE(sql.NeedsPassword()) << "SQL Server authentication without a saved password";
+  sql.SetSavePassword(true);
+  EXPECT_FALSE(sql.NeedsPassword());
+
+  TOracleConnection tns;
+  tns.ConnectStyle = TOraConnectType::octTNS;
+  tns.NetworkAlias = "ORCL";
+  EXPECT_EQ(tns.DisplayName(), "ORCL:(Network Alias)");
+  tns.InfoFromOracle = "Production (ORCL)";
+  EXPECT_EQ(tns.DisplayName(), "Production (ORCL)");
+  tns.ServiceName = "svc";
+  EXPECT_EQ(tns.ShortDisplayName(), "svc");
+  EXPECT_FALSE(tns.NeedsPassword()) << "an Oracle side is never asked";
+
+  TSnapshotConnection snap;
+  snap.Filename = "/tmp/a.snp";
+  EXPECT_EQ(snap.ShortDisplayName(), "/tmp/a.snp");
+  EXPECT_FALSE(snap.NeedsPassword());
+
+  TPGConnection pg;
+  EXPECT_TRUE(pg.NeedsPassword());
+  pg.SetSavePassword(true);
+  EXPECT_FALSE(pg.NeedsPassword());
+}
+
+} // namespace
+} // namespace orv

@@ -8,9 +8,12 @@
 #include "model/index.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/postgres/pg_model_keys.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/table.h"
 
 #include "db/db_error.h"
+
+#include <functional>
 
 namespace orv {
 
@@ -21,6 +24,14 @@ public:
 };
 ORV_IMPLEMENT_DIALECT_CLASS(TTestMySQLKey, TOrigin::tdboMySQL)
 void TTestMySQLKey::DeclareProperties(TClassBuilder<TTestMySQLKey>&) {}
+
+class TTestOraForeignKey : public TForeignKey {
+  ORV_CLASS(TTestOraForeignKey, TForeignKey)
+public:
+  TTestOraForeignKey() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTestOraForeignKey, TOrigin::tdboOracle)
+void TTestOraForeignKey::DeclareProperties(TClassBuilder<TTestOraForeignKey>&) {}
 
 class TTestOraKeyCol : public TConstraintCol {
   ORV_CLASS(TTestOraKeyCol, TConstraintCol)
@@ -158,6 +169,190 @@ TEST_F(ConstraintTest, KeysCopiedFromOtherDialects) {
   oracle.Expression = "upper(\"X\")";
   EXPECT_EQ(col.TransStr("", "ColName", &oracle, nullptr), "");
   EXPECT_EQ(col.TransStr("\"x\"", "ColName", &col, nullptr), "\"x\"") << "not from Oracle";
+}
+
+// An Oracle key names the key and table it references; the copy keeps both by name, since
+// its referenced table is resolved again by name in the target schema.
+TEST_F(ConstraintTest, AForeignKeyCopiedFromOracleKeepsWhatItReferences) {
+  TBaseTable referenced;
+  referenced.SetName("DEPT");
+  referenced.SetOwner("SCOTT");
+  TTestOraForeignKey oracle;
+  oracle.RefConstraintName = "PK_DEPT";
+  oracle.RefConstraintOwner = "SCOTT";
+  oracle.RefTable = &referenced;
+  TBaseTable holder;
+  TForeignKey copy;
+  copy.SetTableView(&holder, &oracle);
+  EXPECT_EQ(copy.RefConstraintName, "PK_DEPT");
+  EXPECT_EQ(copy.RefConstraintOwner, "SCOTT");
+  EXPECT_EQ(copy.RefTableName, "DEPT");
+  EXPECT_EQ(copy.RefTableOwner, "SCOTT");
+  EXPECT_EQ(copy.FKTable, &holder);
+
+  TForeignKey from_elsewhere;
+  from_elsewhere.RefTableName = "kept";
+  TForeignKey plain_source;
+  plain_source.RefConstraintName = "PK_OTHER";
+  plain_source.RefTable = &referenced;
+  from_elsewhere.SetTableView(&holder, &plain_source);
+  EXPECT_EQ(from_elsewhere.RefConstraintName, "") << "only an Oracle key hands these over";
+  EXPECT_EQ(from_elsewhere.RefTableName, "kept");
+}
+
+} // namespace
+} // namespace orv
+
+#include "model/catalog.h"
+#include "model/extended_property.h"
+#include "model/full_text.h"
+#include "model/permission.h"
+#include "model/role.h"
+#include "model/routines.h"
+#include "model/sequence.h"
+#include "model/synonym.h"
+#include "model/udt.h"
+#include "model/xml_schema_collection.h"
+#include "model/trigger.h"
+#include "model/view.h"
+#include "support/compare_marks.h"
+
+namespace orv {
+namespace {
+
+// The names each neutral class leaves to the pairing (its own name, ids, positions) are not
+// compared as values; what is compared differs per class.
+TEST(NeutralCompareMarks, EachClassSkipsItsPairingNamesAndIds) {
+  struct TCase {
+    const char* Class;
+    std::unique_ptr<TObject> Object;
+    std::set<std::string> Skipped;
+  };
+  TCase cases[] = {
+      {"TConstraintCol", std::make_unique<TConstraintCol>(), {"ColPos", "ID"}},
+      {"TConstraint", std::make_unique<TConstraint>(), {"ConstraintName"}},
+      {"TIndex", std::make_unique<TIndex>(), {"IndexName", "ID"}},
+      {"TForeignKey", std::make_unique<TForeignKey>(), {"ID", "RefTableID", "FKIndex", "ForceTrusted"}},
+      {"TTrigger", std::make_unique<TTrigger>(), {"ID", "Modified", "HasExtDef", "ParentID"}},
+      {"TSynonym", std::make_unique<TSynonym>(), {"ID", "Modified", "HasExtDef", "ReferenceID"}},
+      {"TStoredProcedure", std::make_unique<TStoredProcedure>(), {"ID", "Modified", "HasExtDef"}},
+      {"TPermission", std::make_unique<TPermission>(), {"ID"}},
+      {"TExtendedProperty", std::make_unique<TExtendedProperty>(), {"TypeDesc"}},
+      {"TFullTextColumn", std::make_unique<TFullTextColumn>(), {"Catalog"}},
+      {"TCatalog", std::make_unique<TCatalog>(), {"ID", "Modified", "Path", "Principal"}},
+      {"TRole", std::make_unique<TRole>(), {"ID", "Modified", "HasExtDef", "Password", "Definition"}},
+      {"TUDT", std::make_unique<TUDT>(),
+       {"ID", "Modified", "HasExtDef", "Precision", "Scale", "RawSize"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    EXPECT_EQ(SkippedProperties(*c.Object), c.Skipped);
+  }
+}
+
+// The writer names and the "not read" markers of the neutral storage and sequence objects.
+TEST(NeutralObjects, WriterNamesSizesAndUnreadSequenceValues) {
+  TCatalog catalog;
+  EXPECT_EQ(catalog.ScriptClass(), "TSQLSvrCatalogScript");
+  catalog.DefaultFileGroup = "PRIMARY";
+  catalog.FileGroup = "PRIMARY";
+  EXPECT_EQ(catalog.GetFileGroup(), "");
+  catalog.FileGroup = "FT_FG";
+  EXPECT_EQ(catalog.GetFileGroup(), "FT_FG");
+  EXPECT_EQ(TBaseXMLSchemaCollection().ScriptClass(), "");
+
+  TUDT type;
+  type.SetRawSize(12);
+  EXPECT_EQ(type.Size(), "12");
+  EXPECT_EQ(type.Precision, -1);
+
+  TBaseSequence sequence;
+  EXPECT_EQ(sequence.MinValue, "NA");
+  EXPECT_EQ(sequence.MaxValue, "NA");
+  EXPECT_EQ(sequence.LastNumber, "NA");
+  EXPECT_EQ(sequence.Cache, "-999999");
+  EXPECT_EQ(sequence.IncValue, "-999999");
+  EXPECT_EQ(sequence.ObjectType(), TObjectType::otTable) << "left at the zero value";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A data comparison pairs rows by a key only when the server keeps the rows unique by the key's
+// columns: a predicate or an expression part makes the values unique, not the columns'.
+TEST_F(ConstraintTest, OnlyKeysOverPlainColumnsWithoutAPredicateAreRowKeys) {
+  struct TCase {
+    const char* What;
+    std::function<std::unique_ptr<TConstraintObject>()> Make;
+    bool RowKey;
+  };
+  auto index = [](bool Unique, std::initializer_list<const char*> Columns) {
+    auto made = std::make_unique<TPostgreSQLModelIndex>();
+    made->IndexType = TIndexType::itIndex;
+    made->IsUnique = Unique;
+    for (const char* name : Columns)
+      AddKeyColumn(*made, name, TSortDirection::sdAsc);
+    return made;
+  };
+  const std::vector<TCase> cases = {
+      {"unique index", [&] { return index(true, {"code", "kind"}); }, true},
+      {"index that is not unique", [&] { return index(false, {"code"}); }, false},
+      {"unique index without columns", [&] { return index(true, {}); }, false},
+      {"partial unique index", [&] {
+         auto made = index(true, {"code"});
+         made->Predicate = "active";
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"unique index over an expression", [&] {
+         auto made = index(true, {""});
+         static_cast<TConstraintCol*>(made->Columns().Get(0))->Expression = "lower(email)";
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"unique index not yet valid", [&] {
+         auto made = index(true, {"code"});
+         made->Disabled = true;
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"unique constraint", [&] {
+         auto made = std::make_unique<TConstraint>();
+         made->ConstraintType = TConstraintType::ctUnique;
+         AddKeyColumn(*made, "code", TSortDirection::sdAsc);
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, true},
+      {"check constraint", [&] {
+         auto made = std::make_unique<TConstraint>();
+         made->ConstraintType = TConstraintType::ctCheck;
+         AddKeyColumn(*made, "code", TSortDirection::sdAsc);
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      {"SQL Server filtered unique index", [&] {
+         auto made = std::make_unique<TSQL2008Index>();
+         made->IndexType = TIndexType::itIndex;
+         made->IsUnique = true;
+         AddKeyColumn(*made, "code", TSortDirection::sdAsc);
+         made->FilterDefinition = "([active]=(1))";
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, false},
+      // A prefix keeps the whole values unique as well: two values with the same prefix cannot
+      // both be there.
+      {"MariaDB unique index over a prefix", [&] {
+         auto made = std::make_unique<TMySQLIndex>();
+         made->IndexType = TIndexType::itIndex;
+         made->IsUnique = true;
+         auto part = std::make_unique<TMySQLConstraintCol>();
+         part->ColName = "name";
+         part->Size = "10";
+         made->Columns().Add(std::move(part));
+         return std::unique_ptr<TConstraintObject>(std::move(made));
+       }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(c.RowKey, c.Make()->IsRowKey());
+  }
 }
 
 } // namespace

@@ -139,6 +139,85 @@ TEST(FilterListTest, ResultFlags) {
   EXPECT_EQ(row.ResultFilterItems().size(), 255u);
 }
 
+// Data rows search the searchable text only for the contains and pattern tests; the other
+// tests look at the names. The list's questions and Reset are what the views ask before they
+// fill any values.
+TEST(FilterListTest, DataRowsAndTheListsQuestions) {
+  TFilterCompareValues v;
+  v.ObjectName = "orders";
+  v.SchemaName = "sales";
+  v.Data = "create table orders (note varchar(10))";
+  struct TCase {
+    TFilterOperator Op;
+    std::string Value;
+    bool Expected;
+  } cases[] = {
+      {TFilterOperator::foContains, "varchar", true},
+      {TFilterOperator::foContains, "orders_x", false},
+      {TFilterOperator::foRegEx, "note\\s+varchar", true},
+      {TFilterOperator::foEqual, "sales", true},   // the schema name
+      {TFilterOperator::foEqual, "orders", true},  // the object name
+      {TFilterOperator::foEqual, "varchar", false}, // never the data itself
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(EnumName(c.Op) + " " + c.Value);
+    TFilterList list;
+    AddRow(list, TFilterObject::fioData, c.Op, c.Value);
+    EXPECT_TRUE(list.HasDataFilter());
+    EXPECT_FALSE(list.HasObjectTypeFilter());
+    EXPECT_EQ(list.Eval(v), c.Expected);
+  }
+
+  TFilterList list;
+  EXPECT_FALSE(list.HasFilters());
+  AddRow(list, TFilterObject::fioObjectType, TFilterOperator::foInList, "Table");
+  EXPECT_TRUE(list.HasFilters());
+  EXPECT_TRUE(list.HasObjectTypeFilter());
+  EXPECT_FALSE(list.HasDataFilter());
+  list.FilterAction = TFilterAction::faSelection;
+  list.PreSelectAction = TSelectAction::saDoCheck;
+  list.PostSelectAction = TSelectAction::saClearCheck;
+  list.Reset();
+  EXPECT_EQ(list.FilterAction, TFilterAction::faInclude);
+  EXPECT_EQ(list.PreSelectAction, TSelectAction::saNone);
+  EXPECT_EQ(list.PostSelectAction, TSelectAction::saNone);
+  EXPECT_EQ(list.Count(), 1) << "the rows stay";
+
+  TFilterList::EmptySearchValues(v);
+  EXPECT_EQ(v.ObjectName, "");
+  EXPECT_EQ(v.Data, "");
+  EXPECT_EQ(v.Result, 0);
+  EXPECT_FALSE(v.ObjectTypeOnly);
+}
+
+TEST(FilterListTest, ACopyTakesTheRowsAndTheActionsButNotThePatternSwitch) {
+  TFilterList source;
+  source.FilterAction = TFilterAction::faExclude;
+  source.Persist = true;
+  source.ForceRegEx = true;
+  source.GlobalCaseSensitive = true;
+  TFilterItem& row = AddRow(source, TFilterObject::fioSchemaName, TFilterOperator::foEqual, "dbo",
+                            TFilterRowAction::fraOr);
+  row.ApplyTo = "View";
+  row.IgnoreSpaces = true;
+  row.RemoteFilter = true;
+  row.SetResultFilterItems("0101");
+  TFilterList copy;
+  copy.Assign(&source);
+  EXPECT_EQ(copy.FilterAction, TFilterAction::faExclude);
+  EXPECT_TRUE(copy.Persist);
+  EXPECT_TRUE(copy.GlobalCaseSensitive);
+  EXPECT_FALSE(copy.ForceRegEx) << "the list's pattern switch is not copied";
+  ASSERT_EQ(copy.Count(), 1);
+  const TFilterItem& copied = *copy.GetItem(0);
+  EXPECT_EQ(copied.Value, "dbo");
+  EXPECT_EQ(copied.RowAction, TFilterRowAction::fraOr);
+  EXPECT_EQ(copied.ApplyTo, "View");
+  EXPECT_TRUE(copied.IgnoreSpaces);
+  EXPECT_EQ(copied.ResultFilterItems(), "0101");
+  EXPECT_FALSE(copied.RemoteFilter) << "not copied";
+}
+
 class FilterFileTest : public TModelTest {};
 
 TEST_F(FilterFileTest, ExportAndImport) {
@@ -148,7 +227,12 @@ TEST_F(FilterFileTest, ExportAndImport) {
   AddRow(list, TFilterObject::fioObjectName, TFilterOperator::foContains, "tmp",
          TFilterRowAction::fraAnd);
   const auto file = File("f.xml");
-  EXPECT_THROW(list.ExportList(""), EFilterFile);
+  try {
+    list.ExportList("");
+    FAIL() << "an empty name is refused";
+  } catch (const EFilterFile& e) {
+    EXPECT_STREQ(e.what(), "Cannot Save Filter with empty filename");
+  }
   ASSERT_TRUE(list.ExportList(file)) << list.LastError();
   const std::string text = ReadText(file);
   EXPECT_NE(text.find("<FilterList Class=\"FilterList\"><FilterList><FilterAction>2"),
@@ -157,7 +241,12 @@ TEST_F(FilterFileTest, ExportAndImport) {
   EXPECT_NE(text.find("<FilterListItem Class=\"FilterItem\">"), std::string::npos);
 
   TFilterList back;
-  EXPECT_THROW(back.ImportList(File("none.xml")), EFilterFile);
+  try {
+    back.ImportList(File("none.xml"));
+    FAIL() << "a missing file is refused";
+  } catch (const EFilterFile& e) {
+    EXPECT_STREQ(e.what(), "unknown file");
+  }
   ASSERT_TRUE(back.ImportList(file)) << back.LastError();
   ASSERT_EQ(back.Count(), 2);
   EXPECT_EQ(back.FilterAction, TFilterAction::faSelection);

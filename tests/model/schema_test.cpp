@@ -8,6 +8,7 @@
 #include "model/file_schema.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/permission.h"
 #include "model/routines.h"
 #include "model/sequence.h"
 #include "model/table.h"
@@ -247,6 +248,73 @@ TEST_F(SchemaTest, DisplayWordsAndImageNumbers) {
   EXPECT_EQ(schema.CvtProcedureType(TProcedureType::ptNumbered), "SQL");
   EXPECT_EQ(schema.CvtActions(224), "Execute");
   EXPECT_EQ(schema.CvtProtect(204), "Grant_W_Grant");
+}
+
+// The sorts a load ends with reach the lists of views, definitions and table keys; the name
+// lists steer the comparison's owner and storage mapping; the lookups map every kind.
+TEST_F(SchemaTest, LoadFixUpsSortEveryOwnedListAndTheLookupsMapEachKind) {
+  TBaseSchema schema;
+  TBaseTable& table = AddTo<TBaseTable>(schema.Tables(), "t", "dbo");
+  for (const char* name : {"fk_b", "fk_a"}) {
+    auto key = std::make_unique<TForeignKey>();
+    key->KeyName = name;
+    table.ForeignKeys().Add(std::move(key));
+  }
+  TBaseView& view = AddTo<TBaseView>(schema.Views(), "v", "dbo");
+  for (const char* name : {"ix_b", "ix_a"}) {
+    auto index = std::make_unique<TIndex>();
+    index->SetIndexName(name);
+    view.Indexes().Add(std::move(index));
+  }
+  for (const char* user : {"zed", "amy"}) {
+    auto grant = std::make_unique<TPermission>();
+    grant->User = user;
+    grant->ActionName = "Select";
+    view.Permissions().Add(std::move(grant));
+  }
+  schema.SortTables();
+  schema.SortViews();
+  schema.SortPermsAndProps(schema.Views());
+  EXPECT_EQ(table.ForeignKeys().As<TForeignKey>(0)->KeyName, "fk_a");
+  EXPECT_EQ(view.Indexes().As<TIndex>(0)->IndexName(), "ix_a");
+  EXPECT_EQ(view.Permissions().As<TPermission>(0)->User, "amy");
+
+  EXPECT_EQ(schema.OwnerNameList(), "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,"
+                                    "DefaultOwner,RuleOwner,UDTOwner,");
+  EXPECT_EQ(schema.BrackCalcList(), "DefaultValue,ComputedValue,FilterDefinition,");
+  EXPECT_EQ(schema.ObjectNameList(),
+            "ColName,Name,Owner,DatabaseName,Column,ActionName,User,DefaultName,RuleName,"
+            "RuleOwner,DefaultOwner,CollectionName,CollectionOwner,UDTOwner,ConstraintName,"
+            "IndexName,KeyName,");
+  EXPECT_EQ(schema.FileGroupName(), "FileGroup, IndexGroup, Tablespace,");
+
+  struct TCase {
+    TObjectType Type;
+    const TBaseList* Expected;
+  } cases[] = {
+      {TObjectType::otTable, &schema.Tables()},  {TObjectType::otView, &schema.Views()},
+      {TObjectType::otSP, &schema.Procedures()}, {TObjectType::otFunction, &schema.Functions()},
+      {TObjectType::otUDT, &schema.UDTs()},      {TObjectType::otUser, &schema.Users()},
+      {TObjectType::otRole, &schema.Roles()},    {TObjectType::otSynonym, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(EnumName(c.Type));
+    EXPECT_EQ(schema.GetSearchList(c.Type), c.Expected);
+  }
+  EXPECT_EQ(schema.TriggersForObject(&table), &table.Triggers());
+  EXPECT_EQ(schema.TriggersForObject(&view), nullptr);
+
+  // The alert setter copies; the dependency list setter takes the list over.
+  TAlertList alerts;
+  alerts.AddAlert(TErrorState::esWarning, "h", "copied", -1, "", false);
+  schema.SetSchemaAlerts(&alerts);
+  schema.SetSchemaAlerts(nullptr);
+  ASSERT_EQ(schema.SchemaAlerts().Count(), 1);
+  EXPECT_EQ(schema.SchemaAlerts().Items(0)->Msg, "copied");
+  auto replacement = std::make_unique<TBaseList>("Complex", TBasicObject::StaticClass());
+  TBaseList* kept = replacement.get();
+  schema.ReplaceComplexDependencyList(std::move(replacement));
+  EXPECT_EQ(&schema.ComplexDependencyList(), kept);
 }
 
 TEST_F(SchemaTest, BaseListLoopVisitsThePublishedListsInOrderAndStops) {

@@ -1,6 +1,9 @@
 #include "project_test_support.h"
 
 #include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
 #include "project/view_projects.h"
 
 #include "model/mysql_connection.h"
@@ -18,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace orv {
 namespace {
@@ -487,6 +491,63 @@ TEST_F(ProjectFileTest, OptionTypesFollowThePairOfDialects) {
   view.SetSourceType("TMySQLConnection");
   view.CreateOptions();
   EXPECT_EQ(view.Options()->OptionsType(), TOptionsType::otMySQLView);
+}
+
+// A hand-written Options element may leave out its OptionsType and the Class attributes the
+// program writes: the project's connections give them, what it sets holds and the rest keeps
+// the defaults of the project's kind.
+TEST_F(ProjectFileTest, AHandWrittenOptionsElementTakesTheProjectsKind) {
+  struct TCase {
+    const char* Name;
+    TProjectType Type;
+    std::string Options;
+    TOptionsType Expected;
+    std::function<void(const TOptions&)> Check;
+  };
+  const auto data = [](bool IgnoreCase, bool IgnoreTimestamps) {
+    return [=](const TOptions& O) {
+      EXPECT_EQ(IgnoreCase, O.GetDataCompareOptions()->IgnoreCase);
+      EXPECT_EQ(IgnoreTimestamps, O.DataMapOptions()->IgnoreTimestamps);
+    };
+  };
+  const std::vector<TCase> cases = {
+      {"no element", TProjectType::ptDataCompare, "", TOptionsType::otMySQLDataComp, data(true, true)},
+      {"no type, no classes", TProjectType::ptDataCompare,
+       "<Options><DataCompareOptions><IgnoreCase>0</IgnoreCase></DataCompareOptions></Options>",
+       TOptionsType::otMySQLDataComp, data(false, true)},
+      {"classes, no type", TProjectType::ptDataCompare,
+       "<Options Class=\"Options\"><DataMapOptions Class=\"MySQLDataMapOptions\"><IgnoreTimestamps>0"
+       "</IgnoreTimestamps></DataMapOptions></Options>",
+       TOptionsType::otMySQLDataComp, data(true, false)},
+      {"as the program writes it", TProjectType::ptDataCompare,
+       "<Options Class=\"Options\"><OptionsType>9</OptionsType><DataCompareOptions Class=\"MySQLDataCompareOptions\">"
+       "<IgnoreCase>0</IgnoreCase></DataCompareOptions><DataMapOptions Class=\"MySQLDataMapOptions\">"
+       "<IgnoreTimestamps>0</IgnoreTimestamps></DataMapOptions></Options>",
+       TOptionsType::otMySQLDataComp, data(false, false)},
+      {"schema comparison", TProjectType::ptSchemaCompare,
+       "<Options><TableOptions><IgnoreAutoInc>1</IgnoreAutoInc></TableOptions></Options>",
+       TOptionsType::otMySQLComp,
+       [](const TOptions& O) {
+         EXPECT_TRUE(O.GetTableOptions()->IgnoreAutoInc);
+         EXPECT_TRUE(O.GetTableOptions()->IgnoreEngine) << "a default it left out";
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = File(std::string(c.Name) + ".xlp");
+    WriteBytes(file, "<Project><ProjectName>P</ProjectName><ProjectType>" + std::to_string(Ord(c.Type)) +
+                         "</ProjectType><SourceType>TMySQLConnection</SourceType><SourceConnection "
+                         "Class=\"MySQLConnection\"><Database>a</Database></SourceConnection>" +
+                         c.Options +
+                         "<TargetType>TMySQLConnection</TargetType><TargetConnection Class=\"MySQLConnection\">"
+                         "<Database>b</Database></TargetConnection></Project>");
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(TBaseProject::CreateAndLoadProject(file, c.Type, p, Prefs()), TItemStatus::psNone)
+        << (p ? p->ProcessError() : std::string());
+    ASSERT_NE(p->Options(), nullptr);
+    EXPECT_EQ(c.Expected, p->Options()->OptionsType());
+    c.Check(*p->Options());
+  }
 }
 
 class TFakeResults : public TProjectCompareResults {

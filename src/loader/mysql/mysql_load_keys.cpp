@@ -418,19 +418,20 @@ bool TMySQLLoad::LoadForeignKeys() {
         key->RefTable = referenced;
         key->RefTableID = referenced->ID();
       }
+      key->RefTableName = ref_name;
       // Every row of this key: same table, same name, same referenced table.
       size_t next = at;
       for (; next < rows.size() && rows[next].Table == row_table &&
              rows[next].Name == key_name && rows[next].RefTable == ref_name;
            ++next) {
-        if (!referenced)
-          continue;
         if (TMySQLColumn* column = ColumnNamed(*table, rows[next].Column)) {
           auto part = std::make_unique<TMySQLConstraintCol>();
           part->ColName = column->ColName;
           part->ColPos = static_cast<int32_t>(rows[next].Position);
           key->Columns().Add(std::move(part));
         }
+        if (!referenced)
+          continue;
         if (TMySQLColumn* column = ColumnNamed(*referenced, rows[next].RefColumn)) {
           auto part = std::make_unique<TMySQLConstraintCol>();
           part->ColName = column->ColName;
@@ -439,8 +440,11 @@ bool TMySQLLoad::LoadForeignKeys() {
         }
       }
       at = next;
+      // A key without its table is not compared, but the server still holds its name.
       if (referenced)
         table->ForeignKeys().Add(std::move(key));
+      else
+        table->DanglingForeignKeys().Add(std::move(key));
     }
   } catch (const std::exception& e) {
     // Without its foreign keys the schema would compare as if they had been dropped.

@@ -214,6 +214,13 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
       if (shown) {
         routine->SetDefinition(NormalizeLineBreaks(Str(f_create)));
         routine->SetHasExtDef(true);
+        // The mode the body was parsed under, which it runs under too.
+        if (const int f_mode = Field("sql_mode"); f_mode >= 0 && !IsNull(f_mode)) {
+          if (auto* procedure = dynamic_cast<TMySQLStoredProcedure*>(routine))
+            procedure->SqlMode = Str(f_mode);
+          else if (auto* function = dynamic_cast<TMySQLUserFunction*>(routine))
+            function->SqlMode = Str(f_mode);
+        }
       } else {
         // Dropping it would make the comparison script a DROP of a routine that exists.
         AddAlert(fmt::format("The definition of {} is not visible to the loading user; it is "
@@ -234,7 +241,7 @@ bool TMySQLLoad::LoadTriggers() {
     return true;
   std::vector<std::string> lines = {
       "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-      "EVENT_MANIPULATION",
+      "EVENT_MANIPULATION, SQL_MODE",
       "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = ?"};
   try {
     AddObjFilter(lines, "TRIGGER_NAME", "trigger");
@@ -247,7 +254,7 @@ bool TMySQLLoad::LoadTriggers() {
     TGeneralQuery& query = *FMyConnect->FQ();
     const int f_name = Field("TRIGGER_NAME"), f_table = Field("EVENT_OBJECT_TABLE"),
               f_statement = Field("ACTION_STATEMENT"), f_timing = Field("ACTION_TIMING"),
-              f_event = Field("EVENT_MANIPULATION");
+              f_event = Field("EVENT_MANIPULATION"), f_mode = Field("SQL_MODE");
     std::vector<TMySQLTrigger*> quoted;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Triggers", position, 10000)) {
@@ -265,6 +272,8 @@ bool TMySQLLoad::LoadTriggers() {
       trigger->TriggerBefore =
           (IsNull(f_timing) ? std::string("BEFORE") : Str(f_timing)) == "BEFORE";
       trigger->TriggerEvent = Str(f_event, TErrorState::esBad, "Trigger event is null");
+      if (f_mode >= 0 && !IsNull(f_mode))
+        trigger->SqlMode = Str(f_mode);
       trigger->SetHasExtDef(true);
       TMySQLTrigger& placed = *trigger;
       // The catalog shows a literal's escapes already processed ('a\\b' as 'a\b'): a body

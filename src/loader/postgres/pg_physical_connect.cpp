@@ -135,6 +135,11 @@ bool TPostgreSQLPhysicalConnect::CloseConnection() {
   return true;
 }
 
+bool TPostgreSQLPhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string&) const {
+  const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+  return (db_error && db_error->ConnectionLost()) || (DB() && DB()->Connected() && DB()->InTransaction());
+}
+
 bool TPostgreSQLPhysicalConnect::Attempt(TPGConnection& Connection, std::string& ErrorText) {
   try {
     SetConnection(&Connection);

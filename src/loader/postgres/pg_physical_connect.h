@@ -32,6 +32,10 @@ public:
   /// False with the reason in ErrorMsg; an unsupported version still opens (IsSupported false).
   bool OpenConnection(TBaseConnection* AConnection) override;
   bool CloseConnection() override;
+  /// A failed statement inside a transaction ends the script: the server refuses every later
+  /// statement of that transaction, so the first error is the only one to tell, and the
+  /// transaction is rolled back. So does a lost connection.
+  bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const override;
 
   int32_t ServerVersionNum() const { return FServerVersionNum; }
   /// The SSL switch notice after a connection that turned SSL on by itself.

@@ -128,7 +128,7 @@ static bool IsQuotedText(const std::string& R) {
   return !R.empty() && (R[0] == '"' || R[0] == '\'');
 }
 
-// A plain number such as 0, -1 or 2.50: every MySQL column type takes it as it stands.
+// A plain number such as 0, -1 or 2.50.
 static bool IsNumber(std::string_view R) {
   if (!R.empty() && (R[0] == '-' || R[0] == '+'))
     R.remove_prefix(1);
@@ -142,8 +142,15 @@ static bool IsNumber(std::string_view R) {
   return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
 }
 
+// The types that take a plain number as their default. A date or time column does not: DEFAULT 0
+// on a DATETIME is refused under NO_ZERO_DATE and means another date where it is taken.
+static bool TakesNumberDefault(const std::string& Type) {
+  return InCommaList(Type, ",tinyint,smallint,mediumint,int,integer,bigint,decimal,dec,numeric,"
+                           "fixed,float,double,real,bit,bool,boolean,year,");
+}
+
 static std::string DefaultLiteral(const std::string& R, const std::string& Type) {
-  if (IsQuotedText(R) || IsNumber(R))
+  if (IsQuotedText(R) || (IsNumber(R) && TakesNumberDefault(Type)))
     return R;
   if (!InCommaList(Type, ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,"))
     return {};
@@ -200,6 +207,9 @@ std::string TMySQLColumn::TransComputed(const std::string& Value, const TObject*
       result = StripQualifier(result, source->InTable->GetOwner());
       result = StripQualifier(result, source->InTable->GetName());
     }
+    // MySQL has no schemas inside a database: a function of another schema is named bare.
+    for (const std::string& schema : DataMapSchemaNames(FuncMapList))
+      result = StripQualifier(result, schema);
   }
   // Bracketed names left over mean the expression did not translate.
   if (result.empty() || result.find_first_of("[]") != std::string::npos) {

@@ -112,6 +112,8 @@ void TMySQLTrigger::DeclareProperties(TClassBuilder<TMySQLTrigger>& B) {
   B.Field("TriggerBefore", &TMySQLTrigger::TriggerBefore);
   B.Field("TriggerEvent", &TMySQLTrigger::TriggerEvent);
   B.Field("Permissions", &TMySQLTrigger::FPermissions);
+  B.Field("SqlMode", &TMySQLTrigger::SqlMode);
+  B.NotComparedWhen("SqlMode", [](const TMySQLTrigger& T) { return T.SqlMode.empty(); });
 }
 
 TMySQLTrigger::TMySQLTrigger() { FPermissions->ChangeStoreClass(TMySQLPermission::StaticClass()); }
@@ -124,6 +126,8 @@ std::string TMySQLTrigger::TransStr(const std::string& Value, const std::string&
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLStoredProcedure, TOrigin::tdboMySQL)
 void TMySQLStoredProcedure::DeclareProperties(TClassBuilder<TMySQLStoredProcedure>& B) {
   B.Field("Permissions", &TMySQLStoredProcedure::FPermissions);
+  B.Field("SqlMode", &TMySQLStoredProcedure::SqlMode);
+  B.NotComparedWhen("SqlMode", [](const TMySQLStoredProcedure& P) { return P.SqlMode.empty(); });
 }
 
 TMySQLStoredProcedure::TMySQLStoredProcedure() {
@@ -139,6 +143,8 @@ std::string TMySQLStoredProcedure::TransStr(const std::string& Value, const std:
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLUserFunction, TOrigin::tdboMySQL)
 void TMySQLUserFunction::DeclareProperties(TClassBuilder<TMySQLUserFunction>& B) {
   B.Field("Permissions", &TMySQLUserFunction::FPermissions);
+  B.Field("SqlMode", &TMySQLUserFunction::SqlMode);
+  B.NotComparedWhen("SqlMode", [](const TMySQLUserFunction& F) { return F.SqlMode.empty(); });
 }
 
 TMySQLUserFunction::TMySQLUserFunction() {

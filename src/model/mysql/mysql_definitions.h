@@ -40,6 +40,9 @@ public:
 
   bool TriggerBefore = true;
   std::string TriggerEvent;
+  /// The sql_mode the server keeps for the object, under which its body was parsed and runs;
+  /// empty when not known (an object of another dialect, or a file written before it was kept).
+  std::string SqlMode;
 
   std::string ScriptClass() const override { return "TMySQLTriggerScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
@@ -51,6 +54,10 @@ class TMySQLStoredProcedure : public TStoredProcedure {
 public:
   TMySQLStoredProcedure();
 
+  /// The sql_mode the server keeps for the object, under which its body was parsed and runs;
+  /// empty when not known (an object of another dialect, or a file written before it was kept).
+  std::string SqlMode;
+
   std::string ScriptClass() const override { return "TMySQLSPScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
@@ -60,6 +67,10 @@ class TMySQLUserFunction : public TUserFunction {
   ORV_CLASS(TMySQLUserFunction, TUserFunction)
 public:
   TMySQLUserFunction();
+
+  /// The sql_mode the server keeps for the object, under which its body was parsed and runs;
+  /// empty when not known (an object of another dialect, or a file written before it was kept).
+  std::string SqlMode;
 
   std::string ScriptClass() const override { return "TMySQLFuncScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,

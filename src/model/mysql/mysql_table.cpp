@@ -55,7 +55,8 @@ void TMySQLTable::DeclareProperties(TClassBuilder<TMySQLTable>& B) {
 }
 
 TMySQLTable::TMySQLTable()
-    : FPartitions(MakeOwningList("Partitions", TMySQLTablePartition::StaticClass())) {
+    : FPartitions(MakeOwningList("Partitions", TMySQLTablePartition::StaticClass())),
+      FDanglingForeignKeys(MakeOwningList("DanglingForeignKeys", TMySQLForeignKey::StaticClass())) {
   FColumns->ChangeStoreClass(TMySQLColumn::StaticClass());
   FIndexes->ChangeStoreClass(TMySQLIndex::StaticClass());
   FIndexList->ChangeStoreClass(TMySQLIndex::StaticClass());
@@ -163,9 +164,13 @@ void TMySQLTable::ConvertFromSQLServer(const TBaseTable& Source) {
 }
 
 void TMySQLTable::ConvertComputedColumns(const TBaseTable& Source) {
+  // The map that knows the comparison's names (a load or the conversion filled it) strips
+  // them from the expressions; the source's comes first, then this table's schema's.
   TDataMapList* map = Source.ParentSchema ? Source.ParentSchema->GetFuncMapList() : nullptr;
-  if (!map && ParentSchema)
-    map = ParentSchema->GetFuncMapList();
+  if (!DataMapIsFilled(map))
+    map = ParentSchema && DataMapIsFilled(ParentSchema->GetFuncMapList())
+              ? ParentSchema->GetFuncMapList()
+              : nullptr;
   TDataMapListPtr temporary;
   if (!map) {
     temporary = NewDataMapList(TProcessStyle::psSQLServer, nullptr);

@@ -55,6 +55,12 @@ public:
   bool HasPartitions = false;
   const TBaseList& Partitions() const { return *FPartitions; }
   TBaseList& Partitions() { return *FPartitions; }
+  /// Foreign keys the server holds whose referenced table the load did not find (made under
+  /// foreign_key_checks=0 to a table since dropped, or in another database). They are not
+  /// compared, but their names stay taken: a script that adds a key of such a name drops this
+  /// one first. Not stored in files.
+  const TBaseList& DanglingForeignKeys() const { return *FDanglingForeignKeys; }
+  TBaseList& DanglingForeignKeys() { return *FDanglingForeignKeys; }
 
   /// True when an index is the primary key.
   bool HasPK() const override;
@@ -74,6 +80,7 @@ private:
   void FillTimestampDefaults(const TBaseTable& Source, bool MariaForms);
 
   std::unique_ptr<TBaseList> FPartitions;
+  std::unique_ptr<TBaseList> FDanglingForeignKeys;
 };
 
 class TMySQLMariaTable : public TMySQLTable {

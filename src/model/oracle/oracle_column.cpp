@@ -14,6 +14,28 @@ namespace orv {
 
 using namespace OracleConversion;
 
+// A number such as 0, -1 or 2.5, without quotes or calls.
+static bool IsPlainNumber(std::string_view Text) {
+  if (!Text.empty() && (Text[0] == '-' || Text[0] == '+'))
+    Text.remove_prefix(1);
+  bool digit = false, point = false;
+  for (char c : Text) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digit;
+}
+
+// DATE, TIMESTAMP in each of its forms, and the INTERVAL types.
+static bool IsOracleDateType(const std::string& Type) {
+  return StartsText("date", Type) || StartsText("timestamp", Type) ||
+         StartsText("interval", Type);
+}
+
 static bool InCommaList(const std::string& Type, std::string_view List) {
   return std::string(List).find("," + Type + ",") != std::string::npos;
 }
@@ -270,7 +292,12 @@ std::string TOracleColumn::TransFromSQLServer(const std::string& Value, const st
       BaseType = "TIMESTAMP";
       return "SYS_EXTRACT_UTC(SYSTIMESTAMP)";
     }
-    return MappingParser2::UnwrapDefaultBrackets(Value, true);
+    std::string unwrapped = MappingParser2::UnwrapDefaultBrackets(Value, true);
+    // SQL Server reads a plain number on a date column as days since 1900-01-01; Oracle refuses
+    // it there (ORA-00932), so such a default does not carry over.
+    if (IsPlainNumber(unwrapped) && IsOracleDateType(GetDataType()))
+      return {};
+    return unwrapped;
   }
   if (PropName == "Collation" && !Value.empty())
     return TransCollation(Value);

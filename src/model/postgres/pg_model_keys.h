@@ -59,6 +59,7 @@ public:
   /// made in.
   uint64_t CreationOrder = 0;
 
+  bool IsPartial() const override { return !Predicate.empty(); }
   /// A materialized view, too, becomes the index's owner: a snapshot of a view's indexes must
   /// point back to the view.
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;

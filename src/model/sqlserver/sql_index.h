@@ -113,6 +113,7 @@ public:
   void SetLvl4Grid(TGridLevel Value) { FLvl4Grid = Value; }
 
   int Get_ObjectScriptPosition() const override { return 35; }
+  bool IsPartial() const override { return !FilterDefinition.empty(); }
   /// The assignment of TBasicObject.
   void Assign(const TPersistent* Source) override;
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,

@@ -182,6 +182,19 @@ bool TMySQLViewScript::Describe() {
 
 // ---- Procedures and functions --------------------------------------------------------------
 
+// A routine or trigger is parsed under the session's sql_mode and keeps that mode to run
+// under: it is created under the mode its source was created with, and the script's own mode
+// comes back after it. Without a known mode the script's mode stands.
+static void OpenSqlMode(TMySQLScript& Writer, const std::string& Mode) {
+  if (!Mode.empty())
+    Writer.AddStr("SET SESSION SQL_MODE = " + MySQLLiteral(Mode) + ";", TEOC::teNo);
+}
+
+static void CloseSqlMode(TMySQLScript& Writer, const std::string& Mode) {
+  if (!Mode.empty())
+    Writer.AddStr("SET SESSION SQL_MODE = '';", TEOC::teNo);
+}
+
 template <class TModel>
 static bool DescribeRoutine(TMySQLScript& Writer, const char* Hint, const char* Word) {
   Writer.ClearAllScript();
@@ -199,10 +212,12 @@ static bool DescribeRoutine(TMySQLScript& Writer, const char* Hint, const char* 
   }
   if (RefusedAsEmpty(Writer, *routine, DefinitionToWrite(*routine, Writer.GenScriptMode), Word))
     return true;
+  OpenSqlMode(Writer, routine->SqlMode);
   Writer.AddStr("DELIMITER $$\r\n", TEOC::teNo);
   Writer.AddRow(TrimmedText(DefinitionToWrite(*routine, Writer.GenScriptMode)) + "$$",
                 Writer.ClearEndingCRLF, false, false);
   Writer.AddStr("DELIMITER ;", TEOC::teNo);
+  CloseSqlMode(Writer, routine->SqlMode);
   return true;
 }
 
@@ -265,6 +280,7 @@ bool TMySQLTriggerScript::Describe() {
   }
   if (RefusedAsEmpty(*this, *trigger, DefinitionToWrite(*trigger, GenScriptMode), "Trigger"))
     return true;
+  OpenSqlMode(*this, trigger->SqlMode);
   AddRow("DELIMITER $$", ClearEndingCRLF, false, false);
   AddStr(DescribeName(0), TEOC::teNo);
   AddRow(" " + TrimmedText(DefinitionToWrite(*trigger, GenScriptMode)), ClearEndingCRLF, false,
@@ -272,6 +288,7 @@ bool TMySQLTriggerScript::Describe() {
   AddRow("$$", ClearEndingCRLF, false, false);
   // The client takes "DELIMITER ;" only with the blank: "DELIMITER;" is no delimiter line.
   AddRow("DELIMITER ;", ClearEndingCRLF, false, false);
+  CloseSqlMode(*this, trigger->SqlMode);
   return true;
 }
 

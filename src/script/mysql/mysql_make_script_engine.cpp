@@ -13,6 +13,7 @@
 #include "model/index.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/permission.h"
 #include "model/role.h"
@@ -89,9 +90,26 @@ bool TMySQL_MakeScriptEngine::ScriptCreateItem(TMakeItem&, TCompareResult&, TBas
   if (FTargetSchema)
     ProtectReferencingFKs(&FTargetSchema->Tables(), Object, "", 0, false);
   AddNeededColumnUDTs(Object);
+  if (const auto* table = dynamic_cast<const TBaseTable*>(Object))
+    DropDanglingNamesakes(*table);
   FScripter->NewCreateScript(Object, nullptr, D::tdCreateObject);
   ScriptNewTableSubItems(Object);
   return true;
+}
+
+// A new table's CREATE TABLE holds each column's own check with the column: only the
+// table's other checks follow it, with its triggers.
+void TMySQL_MakeScriptEngine::ScriptNewTableSubItems(TBaseObject* Table) {
+  auto* table = dynamic_cast<TBaseTable*>(Table);
+  if (!table || !FScripter)
+    return;
+  if (TDependSorter2* sorter = FScripter->DependSortCreate())
+    for (TObject* item : table->CheckConstraints())
+      if (auto* check = dynamic_cast<TConstraint*>(item);
+          check && MySQLColumnCheck(table, check->ConstraintName) != check)
+        ProtectCreate(sorter, check, table, D::tdCreateTableItem);
+  for (TObject* trigger : table->Triggers())
+    FScripter->NewCreateScript(dynamic_cast<TBasicObject*>(trigger), table, D::tdCreateTrigger);
 }
 
 void TMySQL_MakeScriptEngine::ScriptAlterItem(TMakeItem& Item, TCompareResult& Result,
@@ -167,6 +185,10 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
     // A new storage engine is a new table: the rebuild keeps the rows.
     if (!options->IgnoreEngine && LowerCaseAscii(source->Engine) != LowerCaseAscii(target->Engine))
       ReCreate = true;
+    // ALTER TABLE drops and adds keys one statement at a time, and the server refuses to
+    // drop the last key over an AUTO_INCREMENT column: such a change of keys is a rebuild.
+    if (LosesAutoIncrementKey(*source, *target))
+      ReCreate = true;
     // An option of the target that no ALTER takes back goes with a rebuild.
     if (source->CreateOptions != target->CreateOptions &&
         !TMySQLTableScript::CreateOptionsChange(*source, *target))
@@ -184,6 +206,46 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool
   return answer;
 }
 
+// Whether Index holds Column as the server counts a key over an AUTO_INCREMENT column: as its
+// first part in InnoDB, as any part in the other engines.
+static bool KeysColumn(const TMySQLTable& Table, const TIndex& Index, const std::string& Column) {
+  if (Index.IndexType != TIndexType::itPrimary && Index.IndexType != TIndexType::itIndex)
+    return false;
+  const bool innodb = LowerCaseAscii(Table.Engine) == "innodb";
+  for (int i = 0; i < Index.Columns().Count(); ++i)
+    if (const auto* part = Index.Columns().As<TBaseColumn>(i); part && SameText(part->ColName, Column))
+      return !innodb || i == 0;
+  return false;
+}
+
+static bool SameIndex(const TIndex& A, const TIndex& B) {
+  const auto* a = dynamic_cast<const TMySQLIndex*>(&A);
+  const auto* b = dynamic_cast<const TMySQLIndex*>(&B);
+  return A.IndexType == B.IndexType && A.IsUnique == B.IsUnique && (A.IsPK() || SameText(A.IndexName(), B.IndexName())) &&
+         A.IsPK() == B.IsPK() && A.DisplayColumns(nullptr, true, false) == B.DisplayColumns(nullptr, true, false) &&
+         (!a || !b || a->Comment == b->Comment);
+}
+
+bool TMySQL_MakeScriptEngine::LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target) {
+  const TColumn* column = nullptr;
+  for (const TObject* item : Target.Columns())
+    if (const auto* c = dynamic_cast<const TColumn*>(item); c && c->Identity)
+      column = c;
+  if (!column)
+    return false;
+  bool keyed = false;
+  for (const TObject* item : Target.Indexes()) {
+    const auto* index = dynamic_cast<const TIndex*>(item);
+    if (!index || !KeysColumn(Target, *index, column->ColName))
+      continue;
+    keyed = true;
+    for (const TObject* other : Source.Indexes())
+      if (const auto* kept = dynamic_cast<const TIndex*>(other); kept && SameIndex(*kept, *index))
+        return false;
+  }
+  return keyed;
+}
+
 void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,
                                                   TDescription NewAction) {
   FInRebuild = true;
@@ -193,6 +255,29 @@ void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,
   } reset{FInRebuild};
   // The rebuild writes the source's checks itself, after the new table takes the old name.
   TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
+  // The rebuilt table's own dangling keys go with the old table, before the copy gets its keys.
+  if (const auto* source = dynamic_cast<const TBaseTable*>(SourceOf(ResValue)))
+    DropDanglingNamesakes(*source, dynamic_cast<const TBaseTable*>(TargetOf(ResValue)));
+}
+
+void TMySQL_MakeScriptEngine::DropDanglingNamesake(const TForeignKey& Key, const TBaseTable* Rebuilt) {
+  if (!FTargetSchema || !FScripter)
+    return;
+  for (TObject* item : FTargetSchema->Tables()) {
+    auto* table = dynamic_cast<TMySQLTable*>(item);
+    if (!table || table == Rebuilt)
+      continue;
+    // The server compares foreign key names without regard to case.
+    for (TObject* dangling : table->DanglingForeignKeys())
+      if (auto* fk = dynamic_cast<TForeignKey*>(dangling); fk && SameText(fk->KeyName, Key.KeyName))
+        ProtectDrop(FScripter->DependSortDrop(), fk, table, D::tdDropRefFK);
+  }
+}
+
+void TMySQL_MakeScriptEngine::DropDanglingNamesakes(const TBaseTable& SourceTable, const TBaseTable* Rebuilt) {
+  for (const TObject* item : SourceTable.ForeignKeys())
+    if (const auto* fk = dynamic_cast<const TForeignKey*>(item))
+      DropDanglingNamesake(*fk, Rebuilt);
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) {
@@ -223,26 +308,36 @@ void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTa
   if (!Table || Index.IndexType == TIndexType::itPrimary)
     return;
   const bool ignore_case = IgnoreCase();
+  const auto stands_on = [&](const TForeignKey& Key) {
+    if (Key.Columns().Empty() || Key.Columns().Count() > Index.Columns().Count())
+      return false;
+    for (int i = 0; i < Key.Columns().Count(); ++i) {
+      const auto* key = Key.Columns().As<TBaseColumn>(i);
+      const auto* part = Index.Columns().As<TBaseColumn>(i);
+      if (!key || !part || !NameEquals(key->ColName, part->ColName, ignore_case))
+        return false;
+    }
+    return true;
+  };
   for (TObject* item : Table->ForeignKeys()) {
     auto* fk = dynamic_cast<TForeignKey*>(item);
-    if (!fk || fk->Columns().Empty() || fk->Columns().Count() > Index.Columns().Count())
-      continue;
-    bool leads = true;
-    for (int i = 0; leads && i < fk->Columns().Count(); ++i) {
-      const auto* key = fk->Columns().As<TBaseColumn>(i);
-      const auto* part = Index.Columns().As<TBaseColumn>(i);
-      leads = key && part && NameEquals(key->ColName, part->ColName, ignore_case);
-    }
-    if (!leads)
+    if (!fk || !stands_on(*fk))
       continue;
     ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
     if (SourceTable)
       if (TForeignKey* source_fk = FindTableFK(fk, SourceTable))
         ProtectCreate(FScripter->DependSortCreate(), source_fk, SourceTable, D::tdCreateRefFK);
   }
+  // A dangling key holds its index as any key does; it is not made again.
+  if (auto* table = dynamic_cast<TMySQLTable*>(Table))
+    for (TObject* item : table->DanglingForeignKeys())
+      if (auto* fk = dynamic_cast<TForeignKey*>(item); fk && stands_on(*fk))
+        ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
+  if (const auto* fk = dynamic_cast<const TForeignKey*>(SourceOf(Item)))
+    DropDanglingNamesake(*fk);
   if (TMakeScriptEngine::TableMod_CheckNew(Item, ResValue))
     return true;
   auto* table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
@@ -265,11 +360,18 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareRe
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult& Item,
                                                      TCompareResult& ResValue) {
+  auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  // A trigger runs under the sql_mode it was created with: only a new one takes another.
+  if (auto* trigger = dynamic_cast<TMySQLTrigger*>(SourceOf(Item));
+      trigger && FScripter && !Item.DefinitionModified && Item.Changed("SqlMode")) {
+    FScripter->NewDropScript(TargetOf(Item), target_table, D::tdDropTrigger);
+    FScripter->NewCreateScript(trigger, source_table, D::tdCreateTrigger);
+    return true;
+  }
   const bool framework = TMakeScriptEngine::TableMod_CheckModified(Item, ResValue);
   if (!FScripter)
     return framework;
-  auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
-  auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
   TBasicObject* source = SourceOf(Item);
   TBasicObject* target = TargetOf(Item);
   TDependSorter2* drop = FScripter->DependSortDrop();
@@ -455,6 +557,11 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
   }
   if (!TgtCol)
     return;
+  // A rebuilt table's keys, indexes and foreign keys go with the old table when it is dropped,
+  // and the copy is created with the source's: a key dropped first is a statement the rebuild
+  // makes needless, and the last key over an AUTO_INCREMENT column cannot be dropped at all.
+  if (FInRebuild && Request.AllItems)
+    return;
   TBaseTable* table = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
   if (!table)
     return;
@@ -481,6 +588,18 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
   auto* source_table = dynamic_cast<TBaseTable*>(SrcTable);
+  // The server keeps a column of a dangling key from being dropped or changed as it keeps
+  // any key's: the key goes first, and the comparison never asks for it again.
+  if (auto* my_table = dynamic_cast<TMySQLTable*>(table))
+    for (TObject* item : my_table->DanglingForeignKeys()) {
+      auto* fk = dynamic_cast<TForeignKey*>(item);
+      if (!fk)
+        continue;
+      for (TObject* c : fk->Columns())
+        if (const auto* column = dynamic_cast<const TBaseColumn*>(c);
+            column && NameEquals(column->ColName, TgtCol->ColName, ignore_case))
+          ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
+    }
   for (TObject* item : table->ForeignKeys()) {
     auto* fk = dynamic_cast<TForeignKey*>(item);
     if (!fk)
@@ -660,10 +779,34 @@ int IntegerRank(const std::string& Type) {
   return found == kRanks.end() ? 5 : found->second;
 }
 
+// The first member of "enum('a','b')" as the literal it is written as ("'a'"); empty when
+// the text holds none.
+std::string FirstEnumMember(const std::string& DataType) {
+  const std::size_t open = DataType.find('\'');
+  if (open == std::string::npos)
+    return {};
+  for (std::size_t at = open + 1; at < DataType.size(); ++at) {
+    if (DataType[at] == '\\') {
+      ++at;
+    } else if (DataType[at] == '\'') {
+      if (at + 1 < DataType.size() && DataType[at + 1] == '\'') {
+        ++at;
+        continue;
+      }
+      return DataType.substr(open, at - open + 1);
+    }
+  }
+  return {};
+}
+
 } // namespace
 
 std::string TMySQL_MakeScriptEngine::QuoteName(const std::string& Name) {
   return MySQLQuoteIdent(Name);
+}
+
+bool TMySQL_MakeScriptEngine::ColumnDataCopyable(const TColumn& Column) const {
+  return !Column.Computed;
 }
 
 bool TMySQL_MakeScriptEngine::CanTransferColumnData(TColumn& New, TColumn& Old) {
@@ -697,9 +840,15 @@ bool TMySQL_MakeScriptEngine::AssignTransferDefault(TColumn& Column) {
     Column.TargetName = "0x0";
     return true;
   }
+  if (type == "enum") {
+    // The copy runs strict, where a NOT NULL enumeration left out has no value: it gets its
+    // first member, the value the server itself gives a row without one.
+    Column.TargetName = FirstEnumMember(Column.GetDataType());
+    return !Column.TargetName.empty();
+  }
   if (InFamily(kEnums, type)) {
-    Column.TargetName.clear();
-    return false;
+    Column.TargetName = "''";
+    return true;
   }
   Column.TargetName = "''";
   return true;

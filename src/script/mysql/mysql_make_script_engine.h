@@ -11,6 +11,7 @@
 namespace orv {
 
 class TIndex;
+class TMySQLTable;
 
 class TMySQL_MakeScriptEngine : public TDialectScriptEngine {
 public:
@@ -19,6 +20,7 @@ public:
   // ---- Tables ----
   bool ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate, bool CheckOnly) override;
   void ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction) override;
+  void ScriptNewTableSubItems(TBaseObject* Table) override;
   bool TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) override;
   bool TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) override;
   bool TableMod_CheckModified(TCompareResult& Item, TCompareResult& ResValue) override;
@@ -37,6 +39,8 @@ public:
 
   // ---- Column data of a rebuild ----
   std::string QuoteName(const std::string& Name) override;
+  /// A MySQL timestamp is a date and time like any other: only generated columns are left out.
+  bool ColumnDataCopyable(const TColumn& Column) const override;
   bool CanTransferColumnData(TColumn& New, TColumn& Old) override;
   bool CheckColumnTransfer(TColumn&) override { return true; }
   bool AssignTransferDefault(TColumn& Column) override;
@@ -57,6 +61,13 @@ protected:
   int32_t TraceBase() const override { return 9302; }
 
 private:
+  /// Drops, first, every dangling foreign key of the target named as Key (or as a key of the
+  /// table): the server refuses a key whose name the database still holds. The keys of
+  /// Rebuilt, a target table the script rebuilds, go with it and are left alone.
+  void DropDanglingNamesake(const TForeignKey& Key, const TBaseTable* Rebuilt = nullptr);
+  void DropDanglingNamesakes(const TBaseTable& SourceTable, const TBaseTable* Rebuilt = nullptr);
+  /// Whether the script drops or changes every key of Target over its AUTO_INCREMENT column.
+  bool LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target);
   bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);
   bool IgnoreCase() const;
   /// True while a rebuild is protected: the old table goes whole, with its checks.

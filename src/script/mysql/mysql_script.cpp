@@ -213,6 +213,23 @@ std::string TMySQLScript::KeyColumns(const TBaseList& Columns, bool UseBrackets,
   return out;
 }
 
+// The server takes a table with an AUTO_INCREMENT column only when a key holds the column: a
+// plain index that holds it is written inside CREATE TABLE, where the column is defined.
+bool KeysAutoIncrement(const TBaseTable& Table, const TIndex& Index) {
+  if (Index.IndexType != TIndexType::itIndex || Index.IsUnique)
+    return false;
+  for (const TObject* item : Index.Columns()) {
+    const auto* part = dynamic_cast<const TBaseColumn*>(item);
+    if (!part)
+      continue;
+    for (const TObject* c : Table.Columns())
+      if (const auto* column = dynamic_cast<const TColumn*>(c);
+          column && column->Identity && SameText(column->ColName, part->ColName))
+        return true;
+  }
+  return false;
+}
+
 static const TMySQLTable* TableOfIndex(const TIndex& Index) {
   return dynamic_cast<const TMySQLTable*>(Index.InTableView);
 }
@@ -248,6 +265,8 @@ std::string TMySQLScript::DescribeIndex(TIndex* IItem, const std::string& Source
         if (IItem->IsUnique)
           text = no_names ? ISpaces() + "UNIQUE "
                           : fmt::format("{}CONSTRAINT {} UNIQUE ", ISpaces(), Q(IItem->IndexName()));
+        else
+          text = no_names ? ISpaces() + "KEY " : fmt::format("{}KEY {} ", ISpaces(), Q(IItem->IndexName()));
         text += bracketed + using_part;
       } else {
         text = std::string("CREATE ") + (IItem->IsUnique ? "UNIQUE " : "") + "INDEX " +
@@ -273,9 +292,9 @@ bool TMySQLScript::DescribeIndexes() {
   auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
   if (!table)
     return true;
-  const auto wanted_inline = [](const TIndex& index) {
+  const auto wanted_inline = [table](const TIndex& index) {
     return index.IndexType == TIndexType::itPrimary || index.IndexType == TIndexType::itSpatial ||
-           index.IsUnique;
+           index.IsUnique || KeysAutoIncrement(*table, index);
   };
   if (GenerateInlineConstraints) {
     for (TObject* item : table->Indexes()) {

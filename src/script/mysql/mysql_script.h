@@ -10,6 +10,7 @@
 
 namespace orv {
 
+class TBaseTable;
 class TConstraint;
 class TIndex;
 class TMySQLFullTextIndex;
@@ -97,5 +98,9 @@ private:
 
 /// Registers the MySQL writer classes (all but the column writer) with the script registry.
 void RegisterMySQLWriters();
+
+/// Whether Index is a plain index over an AUTO_INCREMENT column of Table: such an index is
+/// written inside CREATE TABLE, which the server refuses without a key over the column.
+bool KeysAutoIncrement(const TBaseTable& Table, const TIndex& Index);
 
 } // namespace orv

@@ -161,7 +161,8 @@ bool TMySQLTableScript::DescribeIndexesWithoutPK() {
   for (TObject* item : table->Indexes()) {
     auto* index = dynamic_cast<TIndex*>(item);
     if (!index || index->IndexType == TIndexType::itPrimary ||
-        index->IndexType == TIndexType::itSpatial || index->IsUnique)
+        index->IndexType == TIndexType::itSpatial || index->IsUnique ||
+        KeysAutoIncrement(*table, *index))
       continue;
     const std::string text =
         DescribeIndex(index, table->GetName(), GenerateInlineConstraints, false, 2, false);
@@ -462,7 +463,13 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
     Script().Add("-- Internal Error: Cannot script data copy");
     return;
   }
-  AppendLines(Script(), "\r\nINSERT INTO " + DisplayObjectName(S) + " ", LineQuoting);
+  // The script's own mode would turn a value the new column cannot hold (a NULL into NOT
+  // NULL, a text too long, a number out of range) into another in silence: the copy runs
+  // strict, so such a row stops the script before the old table goes, as its alerts say. A
+  // zero in an AUTO_INCREMENT column is copied as the zero it is.
+  AppendLines(Script(), "\r\nSET SESSION SQL_MODE = 'STRICT_ALL_TABLES,NO_AUTO_VALUE_ON_ZERO';",
+              LineQuoting);
+  AppendLines(Script(), "INSERT INTO " + DisplayObjectName(S) + " ", LineQuoting);
   std::string columns;
   std::string values;
   for (TObject* item : *InsertColumns) {
@@ -477,7 +484,8 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
   AddStr(ISpaces() + "SELECT " + values, TEOC::teNo);
   const std::string saved = TempTableName;
   TempTableName.clear();
-  AddStr(ISpaces() + "FROM " + DisplayObjectName(TargetTable), TEOC::teSemiCRLF);
+  AddStr(ISpaces() + "FROM " + DisplayObjectName(TargetTable), TEOC::teSemi);
+  AddStr("SET SESSION SQL_MODE = ''", TEOC::teSemiCRLF);
   TempTableName = saved;
 }
 

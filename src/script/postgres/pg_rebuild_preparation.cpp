@@ -2,10 +2,12 @@
 
 #include "script/postgres/pg_adapter_lookup.h"
 #include "script/postgres/pg_ddl_builders.h"
+#include "script/postgres/pg_rebuild_casts.h"
 #include "script/postgres/pg_rebuild_planner.h"
 #include "script/postgres/pg_view_restore.h"
 
 #include "compare/postgres/pg_schema_mapping.h"
+#include "model/postgres/pg_model_column.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_routines.h"
 #include "model/postgres/pg_model_sequence.h"
@@ -60,6 +62,31 @@ bool SameInboundKey(const TPostgreSQLModelForeignKey* ASource, const TPostgreSQL
          Trim(Mapping::MapDefinitionSchemas(ASource->Definition, AMap)) == Trim(ATarget->Definition) &&
          ASource->Deferrable == ATarget->Deferrable && ASource->InitiallyDeferred == ATarget->InitiallyDeferred &&
          ASource->Validated == ATarget->Validated && ASource->MatchKind == ATarget->MatchKind;
+}
+
+// The copy's INSERT ... SELECT converts a column only by the server's implicit and assignment
+// casts: a type change without one would be refused by the server at the copy, after the
+// script has begun. It is refused here instead, with its reason.
+void RefuseCastlessCopies(const TTableRebuildPlan& APlan, const TPostgreSQLModelTable& ASource,
+                          const TPostgreSQLModelTable& ATarget, const TPostgreSQLSchemaModel* ASourceModel,
+                          const TPostgreSQLSchemaModel* ATargetModel, const TMapList* AMap) {
+  namespace TR = PostgreSQL::TableRebuild;
+  for (int32_t idx = 0; idx < APlan.GetTransferCount(); ++idx) {
+    const TTableRebuildColumnTransfer& transfer = APlan.GetTransfer(idx);
+    const TPostgreSQLModelColumn* old_column = TR::FindColumnByName(ATarget, transfer.SourceName());
+    const TPostgreSQLModelColumn* new_column = TR::FindColumnByName(ASource, transfer.TargetName());
+    if (!old_column || !new_column)
+      continue;
+    const std::string new_schema = new_column->TypeSchema == "pg_catalog"
+                                       ? new_column->TypeSchema
+                                       : Mapping::MapQualifiedName(new_column->TypeSchema, AMap);
+    if (TR::HasCopyCast({old_column->TypeSchema, old_column->TypeName}, {new_schema, new_column->TypeName},
+                        ATargetModel, ASourceModel))
+      continue;
+    Refuse(Format("PostgreSQL table rebuild cannot copy %s.%s ", ATarget.DisplayName(), old_column->ColName) +
+           Format("from %s to %s: no implicit or assignment cast leads from the old type to the new",
+                  old_column->GetDataType(), new_column->GetDataType()));
+  }
 }
 
 } // namespace
@@ -189,6 +216,7 @@ std::unique_ptr<TPostgreSQLTableRebuildPreparation> TPostgreSQLTableRebuildPrepa
 
   result->FPlan = PostgreSQL::TableRebuild::BuildTableRebuildPlan(ASourceTable, ATargetTable, AReason,
                                                                   &source_closure, /*AClosureComplete=*/true);
+  RefuseCastlessCopies(*result->FPlan, *ASourceTable, *ATargetTable, ASourceModel, ATargetModel, AMap);
   for (const std::string& column : result->FPlan->UntransferredColumns())
     result->FUntransferredColumns.push_back(ATargetTable->DisplayName() + "." + column);
   result->FSQL = PostgreSQL::TableRebuild::EmitTableRebuildSQL(ASourceTable, ATargetTable, result->FPlan.get(),

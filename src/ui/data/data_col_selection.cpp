@@ -443,7 +443,8 @@ void TfDataColSelection::ClickCell(int Row, int Column) {
   // buttons).
   const QRect cell = vtMapCols->visualRect(FModel.index(Row, Column));
   dpConvert->resize(std::max(vtMapCols->columnWidth(Column), 320), dpConvert->height());
-  FConvertAt = PopupInsideWorkArea(vtMapCols->viewport()->mapToGlobal(cell.topLeft()) + QPoint(0, 3), dpConvert->size());
+  FConvertAt = PopupInsideWindowOf(*vtMapCols, vtMapCols->viewport()->mapToGlobal(cell.topLeft()) + QPoint(0, 3),
+                                   dpConvert->size());
   DropPanel->ShowPop(FConvertAt.x(), FConvertAt.y(), dpConvert, true);
 }
 

@@ -87,7 +87,8 @@ void TfDataSelection::SetFiltersClick() {
   const int row = FocusedRow();
   fDataSel->LoadFilter(row < 0 ? 0 : row);
   const QRect cell = vtMapped->visualRect(FModel.index(row < 0 ? 0 : row, 5));
-  FFilterAt = PopupInsideWorkArea(vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpFilter->size());
+  FFilterAt =
+      PopupInsideWindowOf(*vtMapped, vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpFilter->size());
   FDropPanel->ShowPop(FFilterAt.x(), FFilterAt.y(), fDataSel->dpFilter, true);
 }
 
@@ -325,7 +326,7 @@ void TfDataSelection::GoIndexMap() {
   FillIndexMap();
   const QRect cell = vtMapped->visualRect(FModel.index(FocusedRow(), 3));
   const QPoint at =
-      PopupInsideWorkArea(vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpIndexMap->size());
+      PopupInsideWindowOf(*vtMapped, vtMapped->viewport()->mapToGlobal(cell.bottomLeft()), fDataSel->dpIndexMap->size());
   FDropPanel->ShowPop(at.x(), at.y(), fDataSel->dpIndexMap, true);
 }
 

@@ -153,16 +153,25 @@ void PaintCheckAllPair(QPainter& Painter, int Left, int Top) {
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgUnchecked), Left + kSetupIconSize, Top);
 }
 
-QPoint PopupInsideWorkArea(QPoint At, QSize Size) {
-  QScreen* screen = QGuiApplication::screenAt(At);
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
-  if (!screen)
-    return At;
-  const QRect area = screen->availableGeometry().adjusted(5, 5, -5, -5);
+QPoint PopupInside(QPoint At, QSize Size, const QRect& Area) {
+  const QRect area = Area.adjusted(5, 5, -5, -5);
   const int x = std::max(area.left(), std::min(At.x(), area.right() + 1 - Size.width()));
   const int y = std::max(area.top(), std::min(At.y(), area.bottom() + 1 - Size.height()));
   return {x, y};
+}
+
+QPoint PopupInsideWindowOf(const QWidget& DropsFrom, QPoint At, QSize Size) {
+  const QWidget* window = DropsFrom.window();
+  QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+  QScreen* screen = QGuiApplication::screenAt(At);
+  if (!screen)
+    screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect work = screen->availableGeometry();
+    // A window partly off the screen: the part on it.
+    area = area.intersects(work) ? area & work : work;
+  }
+  return PopupInside(At, Size, area);
 }
 
 void DrawSetupCellText(QPainter& Painter, const QRect& Cell, const QString& Text, TCellLine Line,

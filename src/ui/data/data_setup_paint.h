@@ -43,9 +43,12 @@ QImage ColumnGlyphImage(TColumnGlyph Glyph);
 /// Draws the check-all glyph at Left and the uncheck-all glyph 16 px to its right, Top down.
 void PaintCheckAllPair(QPainter& Painter, int Left, int Top);
 
-/// Where a pop-up of Size dropped at At (screen coordinates) stands: moved inside the work area
-/// of the screen that holds At, 5 px from its edges.
-QPoint PopupInsideWorkArea(QPoint At, QSize Size);
+/// Where a pop-up of Size dropped at At stands in Area (screen coordinates): moved inside it,
+/// 5 px from its edges; one larger than Area keeps to its left and top edges.
+QPoint PopupInside(QPoint At, QSize Size, const QRect& Area);
+/// PopupInside the window of DropsFrom (the main window the page lies in), within the work
+/// area of the screen that holds At, so that the panel opens over the window it belongs to.
+QPoint PopupInsideWindowOf(const QWidget& DropsFrom, QPoint At, QSize Size);
 
 /// Vertical place of a setup cell's text: 5 px below the top, centred, or ending 6 px above the
 /// bottom.

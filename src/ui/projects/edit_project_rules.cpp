@@ -117,17 +117,9 @@ TProjectBox ProjectCardBox(int W, int H) {
 
 std::string MapIncludeList(const TMapList& Map, bool TargetSide) {
   std::string out;
-  for (int i = 0; i < Map.Count(); ++i) {
-    const TMapItem& item = *Map.GetItem(i);
-    if (item.ObjectType != TMapType::mtSchema)
-      continue;
-    const bool is_new = TargetSide ? item.TargetIsNew : item.SourceIsNew;
-    const bool failed = TargetSide ? item.TargetFailed : item.SourceFailed;
-    const bool other_new = TargetSide ? item.SourceIsNew : item.TargetIsNew;
-    if (is_new || failed || (!Map.AllowSingle && other_new))
-      continue;
+  for (const std::string& name : Map.SchemaMapNames(TargetSide ? TMapSide::msTarget : TMapSide::msSource)) {
     std::string literal = "'";
-    for (char c : TargetSide ? item.TargetName() : item.SourceName()) {
+    for (char c : name) {
       literal += c;
       if (c == '\'')
         literal += '\'';

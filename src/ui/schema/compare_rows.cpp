@@ -463,6 +463,25 @@ std::string CellText(const TResult& Row, int Column, bool ShowModDate,
   }
 }
 
+std::string CellAccessibleText(const TResult& Row, int Column, bool ShowModDate,
+                               const std::function<std::string(const TResult&)>& TypeName) {
+  switch (Column) {
+  case 3: return ObjectStatusName(Row.ObjectStatus());
+  case 4: {
+    if (!Row.CanCheck())
+      return {};
+    const std::string& name = Row.SourceName.empty() ? Row.TargetName : Row.SourceName;
+    return "Check " + (TypeName ? TypeName(Row) + " " : std::string()) + name;
+  }
+  default: break;
+  }
+  std::string text = CellText(Row, Column, ShowModDate, TypeName);
+  // The second line (the modified date) is read after a comma.
+  if (const size_t cr = text.find("\r\n"); cr != std::string::npos)
+    text.replace(cr, 2, ", ");
+  return text;
+}
+
 int CompareRowsFor(const TResult& A, const TResult& B, int Column, int ActiveSortCol,
                    const std::function<std::string(const TResult&)>& TypeName) {
   auto cmp = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };

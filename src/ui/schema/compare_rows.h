@@ -169,6 +169,12 @@ int CompareRowsFor(const TResult& A, const TResult& B, int Column, int ActiveSor
 std::string CellText(const TResult& Row, int Column, bool ShowModDate,
                      const std::function<std::string(const TResult&)>& TypeName);
 
+/// What a reader says for an item cell: CellText on one line; the status cell's status name
+/// ("Modified"); for the check cell of a row that shows a box "Check " with the object's type
+/// and name, else nothing.
+std::string CellAccessibleText(const TResult& Row, int Column, bool ShowModDate,
+                               const std::function<std::string(const TResult&)>& TypeName);
+
 // ---- Columns and tools ----
 
 struct TColumnWidths {

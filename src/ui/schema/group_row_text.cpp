@@ -73,4 +73,15 @@ TGroupRowLook GroupRowLook(const TResultGroup& Group, const TGroupChildCounts& C
   return look;
 }
 
+std::string GroupAccessibleText(const TCompareRows& Rows, int Group) {
+  if (Group < 0 || Group >= Rows.GroupCount())
+    return {};
+  const TResultGroup& group = Rows.Groups()[static_cast<size_t>(Group)];
+  const TGroupRowLook look = GroupRowLook(group, CountGroupChildren(Rows, Group));
+  if (!look.Counters)
+    return look.Text;
+  return fmt::format("{}: {} equal, {} not in target, {} different, {} not in source", look.Text, group.Same,
+                     group.NotInTarget, group.Different, group.NotInSource);
+}
+
 } // namespace orv

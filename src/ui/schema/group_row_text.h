@@ -40,4 +40,9 @@ std::string GroupSelectionText(const TGroupChildCounts& Counts);
 
 TGroupRowLook GroupRowLook(const TResultGroup& Group, const TGroupChildCounts& Counts);
 
+/// What a reader says for group Group of Rows: its text and, where the row shows them, its four
+/// counters in words ("2 Tables (All 2 Selected): 0 equal, 1 not in target, 1 different, 0 not
+/// in source").
+std::string GroupAccessibleText(const TCompareRows& Rows, int Group);
+
 } // namespace orv

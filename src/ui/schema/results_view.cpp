@@ -4,7 +4,9 @@
 #include "core/base_object.h"
 #include "model/table.h"
 #include "ui/schema/group_row_text.h"
+#include "ui/schema/results_accessible.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
 #include <map>
 
 namespace orv::ui {
@@ -103,11 +106,19 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
   const TResult* row = RowAt(Index);
   if (Role == Qt::SizeHintRole)
     return QSize(-1, row && ShowModDate ? 35 : 24);
-  if (!row)
+  if (!row) {
+    // A group row is painted whole; readers get its text in its first cell.
+    if (const TResultGroup* group = GroupAt(Index); group && Role == Qt::AccessibleTextRole && Index.column() == 0)
+      return Q(GroupAccessibleText(*FRows, Index.row()));
     return {};
+  }
   switch (Role) {
   case Qt::DisplayRole:
     return Q(CellText(*row, Index.column(), ShowModDate, TypeName));
+  case Qt::AccessibleTextRole:
+    return Q(CellAccessibleText(*row, Index.column(), ShowModDate, TypeName));
+  case Qt::AccessibleDescriptionRole:
+    return data(Index, Qt::ToolTipRole);
   case Qt::ToolTipRole:
     if (Index.column() == 3)
       return Q(StatusHint(*row, Switched));
@@ -133,6 +144,10 @@ void TResultsModel::CycleAlignment(int Column) {
 }
 
 QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  // The status and check columns have pictures for captions; readers get the names the sort
+  // list gives them.
+  if (Orientation == Qt::Horizontal && Role == Qt::AccessibleTextRole && (Section == 3 || Section == 4))
+    return QString(Section == 3 ? "Difference State" : "Selected");
   if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
     return {};
   static const char* const kCaptions[kColumns] = {"Type", "Source Owner", "Source Name", "", "", "Target Owner",
@@ -379,6 +394,7 @@ void TResultsHeader::mouseReleaseEvent(QMouseEvent* Event) {
 // ---- TResultsTree ----
 
 TResultsTree::TResultsTree(QWidget* Parent) : QTreeView(Parent) {
+  InstallResultsTreeAccessible();
   setHeader(new TResultsHeader(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -390,6 +406,61 @@ TResultsTree::TResultsTree(QWidget* Parent) : QTreeView(Parent) {
   setExpandsOnDoubleClick(false);
   setItemsExpandable(true);
   setAllColumnsShowFocus(true);
+  // Expanding and collapsing change the shown rows without a new layout of the whole tree.
+  connect(this, &QTreeView::expanded, this, [this] { FShownValid = false; });
+  connect(this, &QTreeView::collapsed, this, [this] { FShownValid = false; });
+}
+
+void TResultsTree::doItemsLayout() {
+  FShownValid = false;
+  QTreeView::doItemsLayout();
+}
+
+const std::vector<QModelIndex>& TResultsTree::Shown() const {
+  // A pending layout (new rows, a sort, rows hidden by a filter) is run first, as a paint
+  // would run it; it marks the rows to be gathered again.
+  const_cast<TResultsTree*>(this)->executeDelayedItemsLayout();
+  if (FShownValid)
+    return FShown;
+  FShown.clear();
+  if (QAbstractItemModel* rows = model()) {
+    const QModelIndex root = rootIndex();
+    for (int row = 0; row < rows->rowCount(root); ++row) {
+      if (isRowHidden(row, root))
+        continue;
+      const QModelIndex top = rows->index(row, 0, root);
+      FShown.push_back(top);
+      if (!isExpanded(top))
+        continue;
+      for (int child = 0; child < rows->rowCount(top); ++child)
+        if (!isRowHidden(child, top))
+          FShown.push_back(rows->index(child, 0, top));
+    }
+  }
+  FShownValid = true;
+  return FShown;
+}
+
+int TResultsTree::ShownRowCount() const { return static_cast<int>(Shown().size()); }
+
+QModelIndex TResultsTree::ShownRow(int Ordinal) const {
+  const std::vector<QModelIndex>& shown = Shown();
+  return Ordinal >= 0 && Ordinal < static_cast<int>(shown.size()) ? shown[static_cast<size_t>(Ordinal)] : QModelIndex();
+}
+
+int TResultsTree::ShownOrdinal(const QModelIndex& Index) const {
+  if (!Index.isValid())
+    return -1;
+  const QModelIndex first = Index.siblingAtColumn(0);
+  const std::vector<QModelIndex>& shown = Shown();
+  const auto found = std::find(shown.begin(), shown.end(), first);
+  return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+}
+
+void TResultsTree::NotifyChecksChanged(const QModelIndex& Index) {
+  if (!QAccessible::isActive())
+    return;
+  NotifyResultsChecksChanged(*this, Index);
 }
 
 std::vector<TResult*> TResultsTree::SelectedRows() const {

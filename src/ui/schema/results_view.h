@@ -13,6 +13,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <functional>
+#include <vector>
 
 namespace orv::ui {
 
@@ -99,7 +100,9 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
 };
 
-/// The tree: its keys and clicks go to the tab.
+/// The tree: its keys and clicks go to the tab. Assistive tools read it as Qt's trees are read
+/// (a header row, then one cell a column for each row shown), its check column as check boxes
+/// (results_accessible.h).
 class TResultsTree : public QTreeView {
   Q_OBJECT
 public:
@@ -110,13 +113,33 @@ public:
   std::function<void(const QModelIndex&, QPoint, Qt::KeyboardModifiers)> OnCellPress;
   std::function<void(const QModelIndex&)> OnDoubleClick;
   std::function<void()> OnResized;
+  /// An assistive tool toggled the check box of the row of Index: the tab applies its check
+  /// rule as for a click on the check cell.
+  std::function<void(const QModelIndex&)> OnToggleCheck;
   std::vector<TResult*> SelectedRows() const;
+
+  /// The rows as the tree shows them, top to bottom: group rows, the rows of expanded groups,
+  /// without the hidden (filtered) ones. Their column 0 index; invalid outside.
+  int ShownRowCount() const;
+  QModelIndex ShownRow(int Ordinal) const;
+  /// The position of Index's row among the shown rows; -1 when it is not shown.
+  int ShownOrdinal(const QModelIndex& Index) const;
+  /// Tells assistive tools that the check of Index's row changed, or, for an invalid Index,
+  /// that any row's check may have.
+  void NotifyChecksChanged(const QModelIndex& Index = {});
+
+  void doItemsLayout() override;
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  const std::vector<QModelIndex>& Shown() const;
+  mutable std::vector<QModelIndex> FShown;
+  mutable bool FShownValid = false;
 };
 
 } // namespace orv::ui

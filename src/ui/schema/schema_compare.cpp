@@ -179,6 +179,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   results_column->addWidget(split, 1);
   FTree = new TResultsTree(split);
   FTree->setObjectName("vtResults");
+  FTree->setAccessibleName("Compare results");
   FTree->setModel(FModel.get());
   FDelegate = new TResultsDelegate(*FModel, *FTree);
   FTree->setItemDelegate(FDelegate);
@@ -208,6 +209,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
     }
   };
   FTree->OnResized = [this] { Resized(); };
+  FTree->OnToggleCheck = [this](const QModelIndex& Index) { ToggleRowCheck(Index); };
   auto* header = static_cast<TResultsHeader*>(FTree->header());
   header->OnClick = [this](int Column, int X, Qt::KeyboardModifiers Modifiers) { HeaderClick(Column, X, Modifiers); };
   header->OnRightPress = [this](int Column) { HeaderRightPress(Column); };

@@ -134,6 +134,8 @@ public:
   void RebuildResults();
   void ChangeGroupStyle(int NewStyle);
   void CheckSelectedRows(int Action, int Group = -1);
+  /// Checks or unchecks the row of Index by the check rule, as a click on its check cell does.
+  void ToggleRowCheck(const QModelIndex& Index);
   /// A click on the check column's header at X (tree coordinates of the header).
   void HeaderCheckClick(int X, bool Ctrl);
   void CheckAll();

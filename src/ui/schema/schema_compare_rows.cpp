@@ -251,6 +251,18 @@ void TfSchemaCompare::CheckSelectedRows(int Action, int Group) {
   CheckRows(FRows, Action, FTree->SelectedRows(), Group, FEntry);
   DisplayTotalChecked();
   FTree->viewport()->update();
+  FTree->NotifyChecksChanged();
+}
+
+void TfSchemaCompare::ToggleRowCheck(const QModelIndex& Index) {
+  if (FDoingOC->isVisibleTo(FRoot) || FPending)
+    return;
+  TResult* row = FModel->RowAt(Index);
+  if (!row || !WantCheckRow(*row, 4, 0, FEntry))
+    return;
+  DisplayTotalChecked();
+  FTree->viewport()->update();
+  FTree->NotifyChecksChanged(Index);
 }
 
 void TfSchemaCompare::HeaderCheckClick(int X, bool Ctrl) {
@@ -316,6 +328,10 @@ void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::Keyboar
       CheckSelectedRows(6, Index.row());
     else if (Modifiers.testFlag(Qt::ControlModifier))
       CopyGroupItemsToClip(); // Ctrl+click on the group's name copies its items
+    return;
+  }
+  if (Index.column() == 4) {
+    ToggleRowCheck(Index);
     return;
   }
   TResult* row = FModel->RowAt(Index);

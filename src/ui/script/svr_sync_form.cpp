@@ -490,8 +490,14 @@ void TfSvrSync::FinalizeDisplay() {
   const TPreferences* prefs = FSystemSettings ? FSystemSettings->Preferences() : nullptr;
   const std::string short_source = source ? source->ShortDisplayName() : std::string();
   const std::string short_target = target ? target->ShortDisplayName() : std::string();
+  // A snapshot side's short name is its file's path, which says nothing a tab caption can hold:
+  // the tab keeps the caption it was opened with, the project's.
+  const bool snapshot_side = (source && source->ConnectType() == TConnectType::ctSnapshot) ||
+                             (target && target->ConnectType() == TConnectType::ctSnapshot);
   if (prefs && prefs->GeneralSettings() && prefs->GeneralSettings()->TabDisplay == 1 && CurPMItem)
     FCaption = fmt::format("Scripting {}", CurPMItem->ProjectName);
+  else if (snapshot_side && CurPMItem)
+    FCaption = "Script " + CurPMItem->ProjectName;
   else if (switched)
     FCaption = fmt::format("Script from original target {} to original source {}", short_source, short_target);
   else

@@ -906,6 +906,11 @@ TEST_F(MySQL8RecordedLoad, MySQL8BranchesLoadIntoTheMySQL8Classes) {
   EXPECT_TRUE(HasAlert(*loader, "f_hidden"));
   ASSERT_EQ(orders->Triggers().Count(), 1);
   EXPECT_EQ(orders->Triggers().As<TMySQLTrigger>(0)->ID(), 6);
+  // Each routine and trigger keeps the sql_mode it was created under, as the server lists it;
+  // a routine whose text is hidden has none to keep.
+  EXPECT_EQ(schema->Procedures().As<TMySQLStoredProcedure>(0)->SqlMode, "STRICT_TRANS_TABLES");
+  EXPECT_EQ(schema->Functions().As<TMySQLUserFunction>(0)->SqlMode, "");
+  EXPECT_EQ(orders->Triggers().As<TMySQLTrigger>(0)->SqlMode, "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION");
 }
 
 TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCase) {
@@ -927,6 +932,14 @@ TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCas
     EXPECT_EQ(HasAlert(*loader, "The reference table could not be located for the fk_order "
                                 "foreign key"),
               !folds);
+    // A key whose table was not found is not compared, but its name is still the server's.
+    ASSERT_EQ(items->DanglingForeignKeys().Count(), folds ? 0 : 1);
+    if (!folds) {
+      const auto* dangling = items->DanglingForeignKeys().As<TMySQLForeignKey>(0);
+      EXPECT_EQ(dangling->KeyName, "fk_order");
+      EXPECT_EQ(dangling->FKTable, items);
+      EXPECT_EQ(dangling->Columns().Count(), 1);
+    }
     // Exact names always match: the items table has its keys whatever the setting.
     EXPECT_EQ(items->Indexes().Count(), 2);
     EXPECT_EQ(orders->CheckConstraints().Count(), 2);

@@ -3,16 +3,22 @@
 
 #include "../model_test_support.h"
 
+#include "model/extended_property.h"
 #include "model/mysql/mysql_classes.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/mysql/mysql_text.h"
 #include "model/translator_services.h"
 
 #include "core/object_copy.h"
 #include "support/compare_marks.h"
+
+#include <set>
+#include <tuple>
 
 namespace orv {
 
@@ -42,6 +48,30 @@ public:
 };
 ORV_IMPLEMENT_DIALECT_CLASS(TTSQLFakeView, TOrigin::tdboSQLSvr)
 void TTSQLFakeView::DeclareProperties(TClassBuilder<TTSQLFakeView>&) {}
+
+class TOraFakeConstraint : public TConstraint {
+  ORV_CLASS(TOraFakeConstraint, TConstraint)
+public:
+  TOraFakeConstraint() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TOraFakeConstraint, TOrigin::tdboOracle)
+void TOraFakeConstraint::DeclareProperties(TClassBuilder<TOraFakeConstraint>&) {}
+
+class TOraFakeView : public TBaseView {
+  ORV_CLASS(TOraFakeView, TBaseView)
+public:
+  TOraFakeView() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TOraFakeView, TOrigin::tdboOracle)
+void TOraFakeView::DeclareProperties(TClassBuilder<TOraFakeView>&) {}
+
+class TOraFakeTable : public TBaseTable {
+  ORV_CLASS(TOraFakeTable, TBaseTable)
+public:
+  TOraFakeTable() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TOraFakeTable, TOrigin::tdboOracle)
+void TOraFakeTable::DeclareProperties(TClassBuilder<TOraFakeTable>&) {}
 
 namespace {
 
@@ -152,6 +182,15 @@ TEST_F(MySQLConversionTest, SQLServerDefaultsKeepTheirLiteralsWhole) {
       {"datetime", "(getdate())", ""},
       {"varchar", "('getdate()')", "'getdate()'"},
       {"int", "(abc)", ""},
+      // A date or time column takes no plain number: DEFAULT 0 on a DATETIME is refused
+      // under NO_ZERO_DATE and means another date elsewhere.
+      {"datetime", "((0))", ""},
+      {"date", "((0))", ""},
+      {"time", "((1))", ""},
+      {"datetime", "('2020-01-01')", "'2020-01-01'"},
+      {"bit", "((0))", "0"},
+      {"varchar", "((0))", "0"},
+      {"decimal", "((-1.5))", "-1.5"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Default);
@@ -385,6 +424,332 @@ TEST_F(MySQLConversionTest, GeneratedColumnsAndSpatialIdsBetweenMySQLClasses) {
     EXPECT_EQ(target->SRS_ID, -1);
     EXPECT_EQ(target->Computed, c.ExpectedComputed);
   }
+}
+
+// After a load the MySQL root orders each table's indexes by type, uniqueness and name (a
+// MySQL index has no clustering of its own to sort by), its full-text indexes by name and its
+// triggers by name; clearing also empties the database properties.
+TEST_F(MySQLConversionTest, TheRootSortsEachTablesIndexesAndTriggersAndClearsItsProperties) {
+  TMySQLSchema schema;
+  auto owned = std::make_unique<TMySQLTable>();
+  TMySQLTable& table = *owned;
+  table.SetName("t");
+  schema.Tables().AddDict("t", std::move(owned));
+  struct TIx {
+    const char* Name;
+    TIndexType Type;
+    bool Unique, Clustered;
+  };
+  for (const TIx& ix : {TIx{"b_plain", TIndexType::itIndex, false, true},
+                        TIx{"z_unique", TIndexType::itIndex, true, false},
+                        TIx{"a_plain", TIndexType::itIndex, false, false},
+                        TIx{"PRIMARY", TIndexType::itPrimary, true, false}}) {
+    auto index = std::make_unique<TMySQLIndex>();
+    index->SetIndexName(ix.Name);
+    index->IndexType = ix.Type;
+    index->IsUnique = ix.Unique;
+    index->IsClustered = ix.Clustered;
+    table.Indexes().Add(std::move(index));
+  }
+  for (const char* name : {"tr_b", "tr_a"}) {
+    auto trigger = std::make_unique<TMySQLTrigger>();
+    trigger->SetName(name);
+    table.Triggers().Add(std::move(trigger));
+  }
+  for (const char* name : {"fti_b", "fti_a"}) {
+    auto fti = std::make_unique<TMySQLFullTextIndex>();
+    fti->IndexName = name;
+    table.FullTextIndexes().Add(std::move(fti));
+  }
+  schema.SortTables();
+  std::string order;
+  for (TObject* item : table.Indexes())
+    order += static_cast<TIndex*>(item)->IndexName() + " ";
+  EXPECT_EQ(order, "PRIMARY z_unique a_plain b_plain ") << "clustering plays no part";
+  EXPECT_EQ(table.Triggers().As<TMySQLTrigger>(0)->GetName(), "tr_a");
+  EXPECT_EQ(table.FullTextIndexes().As<TMySQLFullTextIndex>(0)->IndexName, "fti_a");
+
+  schema.Properties().Add(std::make_unique<TExtendedProperty>());
+  EXPECT_TRUE(schema.ClearLists());
+  EXPECT_EQ(schema.Properties().Count(), 0);
+  EXPECT_EQ(schema.Tables().Count(), 0);
+  EXPECT_TRUE(schema.Tables().UseHashList());
+  EXPECT_TRUE(schema.Procedures().UseHashList());
+}
+
+// Function maps as the mapping layer would give them: each a distinct token; a filled map
+// knows the comparison's schema names.
+std::set<const TDataMapList*>& FilledMaps() {
+  static std::set<const TDataMapList*> maps;
+  return maps;
+}
+TDataMapList* FakeMapCreate(TProcessStyle Style, TSchema*) {
+  return reinterpret_cast<TDataMapList*>(new int(Ord(Style)));
+}
+void FakeMapDestroy(TDataMapList* Map) {
+  FilledMaps().erase(Map);
+  delete reinterpret_cast<int*>(Map);
+}
+std::vector<std::string> FakeSchemaNames(const TDataMapList* Map) {
+  if (!FilledMaps().count(Map))
+    return {};
+  return {"util", "sales"};
+}
+bool FakeIsFilled(const TDataMapList* Map) { return FilledMaps().count(Map) > 0; }
+std::string FakeSSToMySQL(bool, const std::string& Script) {
+  std::string out;
+  for (char c : Script)
+    out += (c == '[' || c == ']') ? '`' : c;
+  return out;
+}
+
+// A computed column's expression loses the schema names of the map that knows them: a MySQL
+// database has no schemas, so util.fmt would name a database util.
+TEST_F(MySQLConversionTest, ComputedExpressionsLoseTheSchemaNamesOfTheFilledMap) {
+  SetDataMapServices({&FakeMapCreate, &FakeMapDestroy, nullptr, nullptr, &FakeSchemaNames,
+                      &FakeIsFilled});
+  TTranslatorServices services = TranslatorServices();
+  services.ProcessFromSSTOMySQLDef = &FakeSSToMySQL;
+  SetTranslatorServices(services);
+  struct TCase {
+    const char* Label;
+    bool SourceFilled, TargetFilled;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"the source's map knows the names", true, false, "`fmt`(`a`)"},
+      {"only the target schema's map knows them", false, true, "`fmt`(`a`)"},
+      {"no map knows them", false, false, "`util`.`fmt`(`a`)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TBaseSchema source_schema;
+    TTSQLFakeTable source;
+    source.SetName("orders");
+    source.SetOwner("sales");
+    source.ParentSchema = &source_schema;
+    TTSQLFakeColumn& total = AddColumn(source, "total", "int");
+    total.Computed = true;
+    total.SetComputedValue("[util].[fmt]([a])");
+    TMySQLMariaSchema schema;
+    FilledMaps().clear();
+    if (c.SourceFilled)
+      FilledMaps().insert(source_schema.GetFuncMapList());
+    if (c.TargetFilled)
+      FilledMaps().insert(schema.GetFuncMapList());
+    ASSERT_NE(source_schema.GetFuncMapList(), nullptr);
+    TMySQLMariaTable table;
+    ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+    table.SetTableView(&schema, &source);
+    auto* converted = dynamic_cast<TMySQLColumn*>(table.Columns()[0]);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_TRUE(converted->Computed);
+    EXPECT_EQ(converted->ComputedValue(), c.Expected);
+  }
+  FilledMaps().clear();
+  SetDataMapServices(TDataMapServices{});
+}
+
+// An identity column that no index leads: with a primary key elsewhere it stops being an
+// identity; varchar columns that were another type take the table's first collation.
+TEST_F(MySQLConversionTest, ATableFromSQLServerKeepsOneAutoIncrementAndOneCollation) {
+  TTSQLFakeTable source;
+  AddColumn(source, "id", "int").Identity = true;
+  AddColumn(source, "code", "int");
+  TMySQLTable table;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+  auto primary = std::make_unique<TMySQLIndex>();
+  primary->SetIndexName("PRIMARY");
+  primary->IndexType = TIndexType::itPrimary;
+  auto key_col = std::make_unique<TMySQLConstraintCol>();
+  key_col->ColName = "code";
+  primary->Columns().Add(std::move(key_col));
+  table.Indexes().Add(std::move(primary));
+  TMySQLSchema schema;
+  table.SetTableView(&schema, &source);
+  EXPECT_EQ(table.Indexes().Count(), 1) << "no second key";
+  EXPECT_FALSE(dynamic_cast<TColumn*>(table.Columns()[0])->Identity);
+
+  TMySQLTable texts;
+  for (auto [name, org, collation] : {std::tuple{"a", "varchar", ""},
+                                      std::tuple{"b", "char", "latin1_swedish_ci"},
+                                      std::tuple{"c", "text", ""},
+                                      std::tuple{"d", "nvarchar", ""}}) {
+    auto col = std::make_unique<TMySQLColumn>();
+    col->ColName = name;
+    col->BaseType = "varchar";
+    col->OrgDataType = org;
+    col->Collation = collation;
+    texts.Columns().Add(std::move(col));
+  }
+  texts.SetTableView(&schema, &source);
+  auto col = [&](int k) { return dynamic_cast<TMySQLColumn*>(texts.Columns()[k]); };
+  EXPECT_EQ(col(0)->Collation, "") << "a varchar that was a varchar keeps its own";
+  EXPECT_EQ(col(2)->Collation, "latin1_swedish_ci");
+  EXPECT_EQ(col(2)->CharSetName, "latin1");
+  EXPECT_EQ(col(3)->Collation, "") << "a national column is left to its own rule";
+}
+
+TEST_F(MySQLConversionTest, TableValuesFromOtherDialects) {
+  TTSQLFakeTable sql;
+  TMySQLTable table;
+  EXPECT_EQ(table.TransStr("SQL_Latin1_General_CP1_CI_AS", "BaseCollation", &sql, nullptr),
+            "latin1_swedish_ci");
+  EXPECT_EQ(table.BaseCharSet, "latin1");
+  EXPECT_EQ(table.TransStr("Latin1_General_CI_AS", "BaseCollation", &sql, nullptr),
+            "Latin1_General_CI_AS") << "no MySQL character set to take";
+  TOraFakeTable oracle;
+  EXPECT_EQ(table.TransStr("\"HR\"", "Owner", &oracle, nullptr), "HR");
+  TMySQLTable other;
+  EXPECT_EQ(table.TransStr("\"x\"", "Name", &other, nullptr), "\"x\"");
+
+  TMySQLTable from_oracle;
+  from_oracle.Constraints().Add(std::make_unique<TMySQLConstraint>());
+  from_oracle.SetTableView(nullptr, &oracle);
+  EXPECT_EQ(from_oracle.Engine, "InnoDB");
+  EXPECT_TRUE(from_oracle.Constraints().Empty());
+  EXPECT_TRUE(from_oracle.Converted);
+
+  TMySQLTablePartition partition;
+  partition.SetOwner("db");
+  EXPECT_EQ(partition.GetOwner(), "") << "a partition never has an owner";
+}
+
+TEST_F(MySQLConversionTest, KeysFromOtherDialectsBecomeMySQLIndexes) {
+  const std::string long_name(70, 'k');
+  TTSQLFakeTable sql_owner;
+  // Index values as they pass the hooks.
+  TIndex foreign;
+  TMySQLIndex index;
+  index.SetIndexName("pk_orders");
+  EXPECT_EQ(index.TransInt(Ord(TIndexType::itPrimary), "IndexType", &foreign, nullptr),
+            Ord(TIndexType::itPrimary));
+  EXPECT_EQ(index.IndexName(), "PRIMARY");
+  EXPECT_EQ(index.TransStr("", "IndexStyle", &foreign, nullptr), "BTREE");
+  EXPECT_EQ(index.TransStr(long_name, "IndexName", &foreign, nullptr), ShortenMySQLName(long_name));
+  EXPECT_FALSE(index.AbortCopy);
+  TMySQL8Index functional;
+  auto expr = std::make_unique<TMySQL8ConstraintCol>();
+  expr->Expression = "(lower(a))";
+  functional.Columns().Add(std::move(expr));
+  TMySQLIndex older;
+  older.TransStr("ix", "IndexName", &functional, nullptr);
+  EXPECT_TRUE(older.AbortCopy) << "only MySQL 8 holds functional key parts";
+
+  // Key columns: a descending part from another dialect, and any part from MySQL 8, ascend.
+  TConstraintCol neutral;
+  TMySQL8ConstraintCol mysql8;
+  TMySQLConstraintCol mysql;
+  TMySQLConstraintCol col;
+  const int64_t desc = Ord(TSortDirection::sdDesc), asc = Ord(TSortDirection::sdAsc);
+  EXPECT_EQ(col.TransInt(desc, "SortDir", &neutral, nullptr), asc);
+  EXPECT_EQ(col.TransInt(desc, "SortDir", &mysql8, nullptr), asc);
+  EXPECT_EQ(col.TransInt(desc, "SortDir", &mysql, nullptr), desc);
+
+  // Constraints become indexes of the table: an Oracle primary key a unique primary index, a
+  // unique key of any other dialect a unique index; names are cut to MySQL's 64.
+  struct TCase {
+    const char* Label;
+    bool Oracle;
+    TConstraintType Type;
+    TIndexType ExpectedType;
+    bool ExpectedUnique;
+  };
+  const TCase cases[] = {
+      {"Oracle primary key", true, TConstraintType::ctPrimary, TIndexType::itPrimary, true},
+      {"Oracle unique key", true, TConstraintType::ctUnique, TIndexType::itIndex, true},
+      {"SQL Server unique key", false, TConstraintType::ctUnique, TIndexType::itIndex, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TOraFakeConstraint oracle;
+    TConstraint plain;
+    TMySQLTable table;
+    TMySQLConstraint key;
+    key.ID = 7;
+    key.ConstraintType = c.Type;
+    key.ConstraintName = key.TransStr(long_name, "ConstraintName", &plain, nullptr);
+    auto key_col = std::make_unique<TMySQLConstraintCol>();
+    key_col->ColName = "a";
+    key_col->SortDir = TSortDirection::sdDesc;
+    key.Columns().Add(std::move(key_col));
+    key.SetTableView(&table, c.Oracle ? static_cast<TObject*>(&oracle) : &plain);
+    ASSERT_EQ(table.Indexes().Count(), 1);
+    auto* made = dynamic_cast<TMySQLIndex*>(table.Indexes()[0]);
+    EXPECT_EQ(made->IndexName(), ShortenMySQLName(long_name));
+    EXPECT_EQ(made->IndexType, c.ExpectedType);
+    EXPECT_EQ(made->IsUnique, c.ExpectedUnique);
+    EXPECT_EQ(made->IndexStyle, "BTREE");
+    EXPECT_EQ(made->IndexID, 7);
+    EXPECT_EQ(made->DisplayColumns(nullptr, false, false), "a") << "key parts ascend";
+  }
+
+  TForeignKey source_key;
+  TMySQLForeignKey key;
+  EXPECT_EQ(key.TransStr(long_name, "KeyName", &source_key, nullptr), ShortenMySQLName(long_name));
+  EXPECT_EQ(key.TransStr(long_name, "KeyName", &key, nullptr), long_name);
+}
+
+TEST_F(MySQLConversionTest, FullTextIndexesTakeTheTableNameAndSortTheirColumnsByPosition) {
+  TMySQLTable table;
+  table.SetName("articles");
+  TMySQLFullTextIndex copied;
+  TFullTextIndex source;
+  copied.SetTableView(&table, &source);
+  EXPECT_EQ(copied.IndexName, "FTI_DX_articles");
+  EXPECT_EQ(copied.OwnerName, "articles");
+  EXPECT_EQ(copied.InTable, &table);
+  TMySQLFullTextIndex read_back;
+  read_back.IndexName = "ft_body";
+  read_back.SetTableView(&table, nullptr);
+  EXPECT_EQ(read_back.IndexName, "ft_body") << "one read from a snapshot keeps its name";
+
+  TMySQLFullTextColumn ninth, tenth;
+  ninth.ColPos = 9;
+  tenth.ColPos = 10;
+  EXPECT_LT(TMySQLFullTextColumn::SortFullTextCol(&ninth, &tenth), 0) << "by number, not text";
+  EXPECT_GT(ninth.SortFTColumn(&tenth, &ninth), 0);
+}
+
+// Definitions from Oracle: a view becomes a whole CREATE VIEW statement under its bare name,
+// quoted names lose their quotes; from MySQL a view takes the stored text.
+TEST_F(MySQLConversionTest, DefinitionsFromOracleAndFromMySQL) {
+  TOraFakeView oracle;
+  oracle.SetName("\"EMP_V\"");
+  TMySQLView view;
+  EXPECT_EQ(view.TransStr("SELECT 1 FROM DUAL", "Definition", &oracle, Map()),
+            "/*mysql*/ CREATE VIEW `EMP_V` AS\r\nSELECT 1 FROM DUAL");
+  EXPECT_EQ(view.TransStr("\"HR\"", "Owner", &oracle, Map()), "HR");
+  TMySQLStoredProcedure proc;
+  EXPECT_EQ(proc.TransStr("\"RAISE_PAY\"", "Name", &oracle, Map()), "RAISE_PAY");
+  EXPECT_EQ(proc.TransStr("begin null; end", "Definition", &oracle, Map()),
+            "/*mysql*/ begin null; end");
+  EXPECT_EQ(proc.MappedDef, "/*mysql*/ begin null; end");
+
+  TMySQLView source;
+  source.SetDefinition("create view v as select 1");
+  EXPECT_EQ(view.TransStr("something filled in", "Definition", &source, Map()),
+            "create view v as select 1");
+
+  for (TFunctionType type : {TFunctionType::ftCLRScalar, TFunctionType::ftAggregate}) {
+    SCOPED_TRACE(EnumName(type));
+    TUserFunction clr;
+    clr.FunctionType = type;
+    TMySQLUserFunction target;
+    EXPECT_FALSE(ConvertObjectProperties(&clr, &target, false, nullptr));
+  }
+  TUserFunction inline_fn;
+  inline_fn.FunctionType = TFunctionType::ftInline;
+  TMySQLUserFunction inline_target;
+  EXPECT_TRUE(ConvertObjectProperties(&inline_fn, &inline_target, false, nullptr));
+
+  EXPECT_EQ(TMySQLView().ScriptClass(), "TMySQLViewScript");
+  EXPECT_EQ(TMySQLTrigger().ScriptClass(), "TMySQLTriggerScript");
+  EXPECT_EQ(TMySQLStoredProcedure().ScriptClass(), "TMySQLSPScript");
+  EXPECT_EQ(TMySQLUserFunction().ScriptClass(), "TMySQLFuncScript");
+  EXPECT_TRUE(TMySQLTrigger().TriggerBefore);
+  for (const char* name : {"OriginalDefinition", "ColumnList"})
+    EXPECT_FALSE(IsCompared(TMySQLView(), name)) << name;
 }
 
 } // namespace

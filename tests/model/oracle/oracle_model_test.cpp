@@ -15,6 +15,7 @@
 
 #include "core/object_copy.h"
 
+#include <tuple>
 #include <vector>
 
 namespace orv {
@@ -68,7 +69,7 @@ namespace {
 std::optional<TDataItemMap> OracleFakeMapSrc(const TDataMapList*, const std::string& Type) {
   static const std::pair<const char*, const char*> kRows[] = {
       {"varchar", "varchar2"}, {"nvarchar", "nvarchar2"}, {"int", "number"},
-      {"char", "char"}, {"enum", "varchar2"}};
+      {"char", "char"}, {"enum", "varchar2"}, {"datetime", "date"}, {"datetime2", "timestamp"}};
   for (const auto& [src, dst] : kRows)
     if (Type == src) {
       TDataItemMap row;
@@ -429,6 +430,10 @@ TEST_F(OracleModelTest, SQLServerColumnsBecomeOracleColumns) {
       {"amount", "nvarchar", "([dbo].[d])", "\"amount\"", "NVARCHAR2", "", ""},
       {"STAMP", "datetime", "(getutcdate())", "STAMP", "TIMESTAMP", "",
        "SYS_EXTRACT_UTC(SYSTIMESTAMP)"},
+      // A number on a date column means a day count to SQL Server; Oracle refuses it there.
+      {"CREATED", "datetime", "((0))", "CREATED", "DATE", "", ""},
+      {"CHANGED", "datetime2", "((1))", "CHANGED", "TIMESTAMP", "timestamp(6)", ""},
+      {"SEEN", "datetime", "(getdate())", "SEEN", "DATE", "", "getdate()"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -664,6 +669,508 @@ TEST_F(OracleModelTest, LongSQLServerNamesAreCutToThirtyCharacters) {
   ASSERT_TRUE(ConvertObjectProperties(&key, &lower, false, Map()));
   EXPECT_EQ(lower.ConstraintName,
             "\"" + TBasicObject().FixUpIdentifier(key.ConstraintName, 30) + "\"");
+}
+
+} // namespace
+} // namespace orv
+
+#include "model/oracle/oracle_partition.h"
+#include "support/compare_marks.h"
+
+namespace orv {
+namespace {
+
+// The root's lists: what a snapshot holds, what is keyed, what is shown; the property names
+// that the comparison reads as owners, expressions and names.
+TEST_F(OracleModelTest, TheRootsListsFileFormAndNameLists) {
+  TOracle12Schema schema;
+  std::string published;
+  bool on = false;
+  for (const TPropInfo* p : schema.ClassType().PublishedProperties()) {
+    if (on)
+      published += p->Name() + ",";
+    on = on || p->Name() == "Functions";
+  }
+  EXPECT_EQ(published, "Synonyms,UDTs,Sequences,DDLTriggers,Packages,PackageBodies,"
+                       "MaterializedViews,MaterializedViewLogs,Clusters,Users,Tablespaces,");
+  for (const TBaseList* keyed : {&schema.Tables(), &schema.Views(), &schema.Procedures(),
+                                 &schema.Functions(), &schema.UDTs(), &schema.Packages(),
+                                 &schema.PackageBodies(), &schema.Clusters(), &schema.DBLinks(),
+                                 &schema.Queues(), &schema.Catalogs()})
+    EXPECT_TRUE(keyed->UseHashList()) << keyed->ListName;
+  for (const TBaseList* plain : {&schema.Users(), &schema.Synonyms(), &schema.Sequences(),
+                                 &schema.MaterializedViews(), &schema.Schemas()})
+    EXPECT_FALSE(plain->UseHashList()) << plain->ListName;
+  EXPECT_EQ(schema.Catalogs().ListName, "Tablespaces");
+  EXPECT_FALSE(schema.Catalogs().IsVisible);
+  EXPECT_FALSE(schema.DBLinks().IsVisible);
+  EXPECT_EQ(schema.Tables().StoreClass().Name(), "TOracleTable");
+  EXPECT_EQ(schema.UDTs().StoreClass().Name(), "TOracleUDT");
+  EXPECT_EQ(schema.GetSchemaType(), TLoadType::ltOracle);
+
+  EXPECT_EQ(schema.OwnerNameList(),
+            "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,UDTOwner,SuperOwner,"
+            "ElementOwner,TableOwner,ClusterOwner,TypeOwner,ConsTypeOwner,ScopedOwner,"
+            "DomainOwner,IndexOwner,InTableOwner,RefConstraintOwner,RefTableOwner,"
+            "OutTableOwner,User,Grantor,Tablespace,");
+  EXPECT_EQ(schema.ObjectNameList(),
+            "ColName,Name,Owner,DatabaseName,Column,ActionName,User,RuleName,RuleOwner,"
+            "CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,");
+  EXPECT_EQ(schema.BrackCalcList(), "DefaultValue,ComputedValue,FilterDefinition,");
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otXMLSchemaCollection, true, false),
+            "XML Schema Collections");
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otJava, false, false), "Java");
+}
+
+TEST_F(OracleModelTest, TheRootSortsEachTablesListsAndClearsItsOwnLists) {
+  TOracleSchema schema;
+  auto owned = std::make_unique<TOracleTable>();
+  TOracleTable& table = *owned;
+  table.SetOwner("HR");
+  table.SetName("EMP");
+  schema.Tables().Add(std::move(owned));
+  for (auto [name, pos] : {std::pair{"B", 2}, std::pair{"A", 1}}) {
+    auto col = std::make_unique<TOracleColumn>();
+    col->ColName = name;
+    col->ColPos = pos;
+    table.Columns().Add(std::move(col));
+  }
+  for (int pos : {3, 1, 2}) {
+    auto part = std::make_unique<TOraclePartition>();
+    part->Position = pos;
+    table.Partitions().Add(std::move(part));
+  }
+  schema.SortTables();
+  EXPECT_EQ(dynamic_cast<TColumn&>(*table.Columns()[0]).ColName, "A");
+  EXPECT_EQ(dynamic_cast<TOraclePartition&>(*table.Partitions()[0]).Position, 1);
+  EXPECT_EQ(dynamic_cast<TOraclePartition&>(*table.Partitions()[2]).Position, 3);
+
+  // Object types in columns are found by owner and type name.
+  auto type = std::make_unique<TOracleUDT>();
+  type->SetOwner("HR");
+  type->SetName("ADDRESS_T");
+  TOracleUDT& address = *type;
+  schema.UDTs().Add(std::move(type));
+  auto typed = std::make_unique<TOracleColumn>();
+  typed->ColName = "HOME";
+  typed->UDTOwner = "HR";
+  typed->SetDataType("ADDRESS_T");
+  TOracleColumn& home = *typed;
+  table.Columns().Add(std::move(typed));
+  EXPECT_TRUE(schema.AssignUDTToObjects(false));
+  EXPECT_EQ(home.UDT, nullptr) << "without KeepUDT nothing is linked";
+  schema.AssignUDTToObjects(true);
+  EXPECT_EQ(home.UDT, &address);
+
+  schema.Packages().Add(std::make_unique<TOraclePackage>());
+  schema.Clusters().Add(std::make_unique<TOracleCluster>());
+  schema.Queues().Add(std::make_unique<TOracleQueue>());
+  EXPECT_TRUE(schema.ClearLists());
+  EXPECT_TRUE(schema.Packages().Empty());
+  EXPECT_TRUE(schema.Clusters().Empty());
+  EXPECT_TRUE(schema.Tables().Empty());
+  EXPECT_EQ(schema.Queues().Count(), 1) << "queues are not cleared";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// What the Oracle writers and the comparison read of a table and its storage objects.
+TEST_F(OracleModelTest, TableIndexListKeysLobFormsAndPartitionOrder) {
+  TOracleTable table;
+  table.SetOwner("HR");
+  table.SetName("EMP");
+  EXPECT_EQ(table.GetDictName(&table), "HR.EMP");
+  EXPECT_EQ(table.ScriptClass(), "TOracleTableScript");
+  EXPECT_EQ(table.BufferPool, "DEFAULT");
+  EXPECT_EQ(table.MaxTrans, 255);
+  EXPECT_TRUE(table.UseOraName);
+  auto unique = std::make_unique<TOracleConstraint>();
+  unique->ConstraintType = TConstraintType::ctUnique;
+  table.Constraints().Add(std::move(unique));
+  EXPECT_EQ(table.GetPKCons(), nullptr);
+  auto pk = std::make_unique<TOracleConstraint>();
+  pk->ConstraintType = TConstraintType::ctPrimary;
+  TOracleConstraint* pk_ptr = pk.get();
+  table.Constraints().Add(std::move(pk));
+  EXPECT_EQ(table.GetPKCons(), pk_ptr);
+  for (const char* name : {"IX_B", "IX_A"}) {
+    auto index = std::make_unique<TOracleIndex>();
+    index->SetIndexName(name);
+    table.Indexes().Add(std::move(index));
+  }
+  const TBaseViewList& indexes = table.GetIndexList();
+  ASSERT_EQ(indexes.Count(), 2) << "no keys among the indexes of an Oracle table";
+  EXPECT_EQ(dynamic_cast<TIndex&>(*indexes[0]).IndexName(), "IX_B");
+  for (const char* name : {"NextExtent", "Instances", "MappedTablespace"})
+    EXPECT_FALSE(IsCompared(table, name)) << name;
+
+  auto names = [](const TClass& Class) {
+    std::string out;
+    for (const TPropInfo* p : Class.PublishedProperties())
+      out += p->Name() + ",";
+    return out;
+  };
+  const std::string lob8 = "Segment,Tablespace,Index,Chunk,PCTVersion,Retention,Freepools,Cache,"
+                           "Logging,InRow,Format,Partitioned,Partitions,";
+  EXPECT_EQ(names(TOracle8Lob::StaticClass()), lob8);
+  EXPECT_EQ(names(TOracle11Lob::StaticClass()),
+            lob8 + "Encrypt,Compression,Deduplication,SecureFile,SegmentCreated,");
+  for (const char* name : {"Retention", "SegmentCreated", "Tablespace"})
+    EXPECT_FALSE(IsCompared(TOracle11Lob(), name)) << name;
+
+  TOraclePartition lob_part, table_part;
+  lob_part.Column = "DOC";
+  lob_part.LobName = "SYS_LOB1";
+  lob_part.Position = 2;
+  table_part.PartitionItemType = TPartitionItemType::piTable;
+  table_part.Partition = "P1";
+  table_part.Position = 1;
+  EXPECT_EQ(lob_part.Get_SortValue(), "DOC SYS_LOB1 2");
+  EXPECT_EQ(table_part.Get_SortValue(), "P1 1");
+  EXPECT_GT(TOraclePartition::SortColumn(&lob_part, &table_part), 0);
+  EXPECT_EQ(TOraclePartition::SortColumn(&lob_part, &table), 0);
+  EXPECT_EQ(lob_part.PCTFree, 10);
+  EXPECT_EQ(lob_part.Freelists, "1");
+  for (const char* name : {"Position", "FlashCache", "Deduplication", "CompressFor", "PCTUsed"})
+    EXPECT_FALSE(IsCompared(lob_part, name)) << name;
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The kind, the writer and what the comparison skips of each Oracle definition class.
+TEST_F(OracleModelTest, EachDefinitionClassHasItsKindWriterAndSkippedNames) {
+  struct TCase {
+    const char* Class;
+    TObjectType Type;
+    const char* Writer;
+    std::vector<const char*> Skipped;
+  };
+  using enum TObjectType;
+  const TCase cases[] = {
+      // "WithCheckName,Properties," has no blank before Properties: it stays compared.
+      {"TOracleView", otView, "TOracleViewScript", {"WithCheckName"}},
+      {"TOracleMaterializedView", otMaterializedView, "TOracleMaterialViewScript", {"State"}},
+      {"TOracleMaterializedViewLog", otMaterializedViewLog, "TOracleMaterialViewScriptLog", {}},
+      {"TOracleStoredProcedure", otSP, "TOracleSPScript", {"Title"}},
+      {"TOracleUserFunction", otFunction, "TOracleFuncScript", {"Title"}},
+      {"TOraclePackage", otPackage, "TOraclePackageScript", {"Title"}},
+      {"TOraclePackageBody", otPackageBody, "TOraclePackageBodyScript", {"Title"}},
+      {"TOracleTrigger", otTrigger, "TOracleTriggerScript", {"TrigDef", "TrigBody"}},
+      {"TOracleUDT", otUDT, "TOracleUDTScript",
+       {"SuperOwner", "SuperName", "ElementOwner", "ElementName", "Title", "BodyTitle"}},
+      {"TOracleSequence", otSequence, "TOracleSequenceScript", {}},
+      {"TOracleSynonym", otSynonym, "TOracleSynonymScript", {}},
+      {"TOraXMLSchemaCollection", otXMLSchemaCollection, "TOraXMLSchemaCollectionScript", {}},
+      {"TOracleDBLink", otDBLink, "TOracleDBLinkScript", {}},
+      {"TOraDBSchema", otSchema, "TOraDBSchemaScript", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    std::unique_ptr<TObject> made = GetClass(c.Class).Create();
+    auto& object = dynamic_cast<TBaseObject&>(*made);
+    EXPECT_EQ(object.ObjectType(), c.Type);
+    EXPECT_EQ(object.ScriptClass(), c.Writer);
+    for (const char* name : c.Skipped)
+      EXPECT_FALSE(IsCompared(object, name)) << name;
+  }
+  TOracleMaterializedView mview;
+  mview.SetDefinition("MATERIALIZED VIEW MV AS SELECT 1 FROM DUAL");
+  EXPECT_EQ(mview.GetFilledDefinition(), "CREATE MATERIALIZED VIEW MV AS SELECT 1 FROM DUAL");
+  TOracleView view;
+  view.SetDefinition("SELECT 1 FROM DUAL");
+  EXPECT_EQ(view.GetFilledDefinition(), "SELECT 1 FROM DUAL");
+
+  // Visible columns by position; hidden ones by name.
+  TOracleColumn second, first, hidden_b, hidden_a;
+  second.ColPos = 2;
+  first.ColPos = 1;
+  hidden_b.HiddenColumn = hidden_a.HiddenColumn = true;
+  hidden_b.ColName = "SYS_B";
+  hidden_a.ColName = "sys_a";
+  EXPECT_GT(TOracleColumn::SortColumn(&second, &first), 0);
+  EXPECT_EQ(TOracleColumn::SortColumn(&first, &first), 0);
+  EXPECT_GT(TOracleColumn::SortColumn(&hidden_b, &hidden_a), 0) << "names ignoring case";
+  EXPECT_GT(TOracleColumn::SortColumn(&hidden_a, &second), 0) << "hidden after visible";
+  EXPECT_LT(TOracleColumn::SortColumn(&second, &hidden_a), 0);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(OracleModelTest, KeyTextsCompareMarksAndGrantOrderOfTheLoader) {
+  TOracleConstraint key;
+  for (auto [name, expr, dir] : {std::tuple{"A", "", TSortDirection::sdAsc},
+                                 std::tuple{"B", "", TSortDirection::sdDesc},
+                                 std::tuple{"", "UPPER(C)", TSortDirection::sdAsc}}) {
+    auto col = std::make_unique<TOracleConstraintCol>();
+    col->ColName = name;
+    col->Expression = expr;
+    col->SortDir = dir;
+    key.Columns().Add(std::move(col));
+  }
+  EXPECT_EQ(key.DisplayColumns(nullptr, true, true), "A, B DESC, UPPER(C)")
+      << "an Oracle key writes no brackets; DESC whatever IgnoreSort says";
+  key.ConstraintName = "PK_T";
+  key.IndexOwner = "HR";
+  EXPECT_EQ(key.GetDictName(&key), "PK_T.HR");
+  EXPECT_EQ(key.GetCompareName(), "PK_T");
+
+  for (const char* name : {"SystemGeneratedName", "Validated"})
+    EXPECT_FALSE(IsCompared(TOracleConstraint(), name)) << name;
+  EXPECT_FALSE(IsCompared(TOracleForeignKey(), "Validated"));
+  for (const char* name : {"InitialExtent", "MinExtent", "NextExtent", "MaxExtent", "MaxTrans",
+                           "Partitions", "Instances", "SysName", "MappedTablespace"})
+    EXPECT_FALSE(IsCompared(TOracleIndex(), name)) << name;
+  for (const char* name : {"Password", "Permissions"})
+    EXPECT_FALSE(IsCompared(TOracleUser(), name)) << name;
+  EXPECT_EQ(TOracleUser().ScriptClass(), "TOracleUserScript");
+  EXPECT_EQ(TOracleCatalog().ScriptClass(), "TOracleCatalogScript");
+  EXPECT_EQ(TOracleIndex().PCTFree, 10);
+  EXPECT_EQ(TOracleIndex().IniTrans, 2);
+
+  TOraclePermission on_dept, on_emp;
+  on_dept.Owner = on_emp.Owner = "HR";
+  on_dept.Name = "DEPT";
+  on_emp.Name = "emp";
+  EXPECT_LT(TOraclePermission::TempSortPermission(&on_dept, &on_emp), 0) << "by name, case ignored";
+  EXPECT_EQ(TOraclePermission::TempSortPermission(&on_dept, &key), 0);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+
+class TTSQLOraFakeIndex : public TIndex {
+  ORV_CLASS(TTSQLOraFakeIndex, TIndex)
+public:
+  TTSQLOraFakeIndex() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeIndex, TOrigin::tdboSQLSvr)
+void TTSQLOraFakeIndex::DeclareProperties(TClassBuilder<TTSQLOraFakeIndex>&) {}
+
+class TTSQLOraFakeProperty : public TExtendedProperty {
+  ORV_CLASS(TTSQLOraFakeProperty, TExtendedProperty)
+public:
+  TTSQLOraFakeProperty() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeProperty, TOrigin::tdboSQLSvr)
+void TTSQLOraFakeProperty::DeclareProperties(TClassBuilder<TTSQLOraFakeProperty>&) {}
+
+namespace {
+
+std::string FakeDefTranslation(const std::string& Script, TProcessStyle From, TProcessStyle To,
+                               const TDataMapList*) {
+  auto tag = [](TProcessStyle S) {
+    return S == TProcessStyle::psSQLServer ? "SS" : S == TProcessStyle::psMySQL ? "MY"
+           : S == TProcessStyle::psOracle  ? "OR"
+                                           : "??";
+  };
+  return std::string(tag(From)) + ">" + tag(To) + ":" + Script;
+}
+
+// Definitions go through the translator from the source's dialect and are kept as the mapped
+// definition, except a MySQL function's, which stays as it is.
+TEST_F(OracleModelTest, DefinitionsAreTranslatedFromTheSourceDialect) {
+  TTranslatorServices services = TranslatorServices();
+  services.CvtSrcToTgtDef = &FakeDefTranslation;
+  SetTranslatorServices(services);
+  TTSQLOraFakeColumn sql_source; // any SQL Server object
+  TMySQLOraFakeColumn mysql_source; // any MySQL object
+
+  TOracleView view;
+  EXPECT_EQ(view.TransStr("select 1", "Definition", &sql_source, Map()), "SS>OR:select 1");
+  EXPECT_EQ(view.MappedDef, "SS>OR:select 1");
+  TOracleView mysql_view;
+  EXPECT_EQ(mysql_view.TransStr("select 2", "Definition", &mysql_source, Map()), "MY>OR:select 2");
+  EXPECT_EQ(mysql_view.MappedDef, "MY>OR:select 2");
+
+  TOracleStoredProcedure proc;
+  EXPECT_EQ(proc.TransStr("begin null; end", "Definition", &mysql_source, Map()),
+            "MY>OR:begin null; end");
+  EXPECT_EQ(proc.TransStr("shop", "Owner", &mysql_source, Map()), "");
+  EXPECT_EQ(proc.TransStr("dbo", "Owner", &sql_source, Map()), "dbo");
+
+  TOracleUserFunction sql_func, mysql_func;
+  EXPECT_EQ(sql_func.TransStr("return 1", "Definition", &sql_source, Map()), "SS>OR:return 1");
+  EXPECT_EQ(sql_func.MappedDef, "SS>OR:return 1");
+  EXPECT_EQ(mysql_func.TransStr("return 1", "Definition", &mysql_source, Map()), "return 1");
+  EXPECT_EQ(mysql_func.MappedDef, "");
+
+  const std::string long_name(40, 'V');
+  EXPECT_EQ(view.TransStr(long_name, "Owner", &sql_source, Map()).size(), 30u);
+  EXPECT_EQ(mysql_view.TransStr(long_name, "Name", &mysql_source, Map()), long_name);
+}
+
+// Comments lose their name and hang on their column or straight on their object; comments on
+// constraints and indexes are dropped, and a SQL Server view loses its comments altogether.
+TEST_F(OracleModelTest, CommentsFromSQLServerHangOnTheirObjectOrColumn) {
+  struct TCase {
+    const char* OwnerType;
+    const char* OwnerName;
+    const char* Parent;
+    const char* ExpectedOwnerName;
+    const char* ExpectedParent;
+    const char* ExpectedParentType;
+    bool Dropped;
+  } cases[] = {
+      {"column", "Order Date", "orders", "\"Order Date\"", "\"orders\"", "TABLE", false},
+      {"COLUMN", "AMOUNT", "ORDERS", "AMOUNT", "ORDERS", "TABLE", false},
+      {"table", "Orders", "", "", "\"Orders\"", "table", false},
+      {"constraint", "PK_Orders", "Orders", "", "\"PK_Orders\"", "constraint", true},
+      {"Index", "IX_Date", "Orders", "", "\"IX_Date\"", "Index", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.OwnerType);
+    TTSQLOraFakeProperty source;
+    source.PropName = "MS_Description";
+    source.PropValue = TVariant(std::string("what it holds"));
+    source.OwnerType = c.OwnerType;
+    source.OwnerName = c.OwnerName;
+    source.Parent = c.Parent;
+    source.ParentType = "TABLE";
+    TOracleExtendedProperty target;
+    ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+    EXPECT_EQ(target.PropName, "");
+    EXPECT_EQ(target.OwnerName, c.ExpectedOwnerName);
+    EXPECT_EQ(target.Parent, c.ExpectedParent);
+    EXPECT_EQ(target.ParentType, c.ExpectedParentType);
+    target.SetTableView(nullptr, &source);
+    EXPECT_EQ(target.AbortCopy, c.Dropped);
+  }
+  for (bool from_sql_server : {true, false}) {
+    TOracleView view;
+    view.Properties().Add(std::make_unique<TOracleExtendedProperty>());
+    TTSQLOraFakeColumn sql_source;
+    TMySQLOraFakeColumn mysql_source;
+    view.SetTableView(nullptr, from_sql_server ? static_cast<TObject*>(&sql_source)
+                                               : static_cast<TObject*>(&mysql_source));
+    EXPECT_EQ(view.Properties().Count(), from_sql_server ? 0 : 1);
+  }
+}
+
+// A SQL Server computed column is kept as a hidden column with its expression; sizes follow the
+// map row, and a RAW column takes the row's byte length when it is a number.
+TEST_F(OracleModelTest, SQLServerComputedColumnsAndMappedSizes) {
+  TTSQLOraFakeColumn source;
+  source.ColName = "TOTAL";
+  source.SetDataType("int");
+  source.Computed = true;
+  source.SetComputedValue("([PRICE]*[QTY])");
+  TOracleColumn target;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+  EXPECT_TRUE(target.HiddenColumn);
+  EXPECT_TRUE(target.Computed);
+  EXPECT_EQ(target.ComputedValue(), "([PRICE]*[QTY])");
+  TTSQLOraFakeColumn plain;
+  plain.SetDataType("int");
+  TOracleColumn plain_target;
+  ASSERT_TRUE(ConvertObjectProperties(&plain, &plain_target, false, Map()));
+  EXPECT_FALSE(plain_target.HiddenColumn);
+
+  TOracleColumn sized;
+  TDataItemMap row;
+  row.NewName = "number";
+  row.NewPrec = 10;
+  sized.DataMapItem = row;
+  EXPECT_EQ(sized.TransInt(5, "Precision", &source, Map()), 10);
+  EXPECT_EQ(sized.TransInt(2, "Scale", &source, Map()), 2) << "-2 fixes no scale";
+  sized.DataMapItem.reset();
+  EXPECT_EQ(sized.TransInt(5, "Precision", &source, Map()), 5);
+
+  struct TRawCase {
+    const char* NewMaxSz;
+    int Value;
+    int ExpectedRaw;
+  } raws[] = {{"16", 8, 16}, {"", 8, 8}, {"sixteen", 8, 8}};
+  for (const TRawCase& c : raws) {
+    SCOPED_TRACE(c.NewMaxSz);
+    TOracleColumn raw;
+    raw.SetDataType("RAW");
+    TDataItemMap raw_row;
+    raw_row.NewName = "raw";
+    raw_row.NewMaxSz = c.NewMaxSz;
+    raw.DataMapItem = raw_row;
+    raw.TransInt(c.Value, "RawSize", &source, Map());
+    EXPECT_EQ(raw.Raw, c.ExpectedRaw);
+  }
+}
+
+// A SQL Server table's primary key becomes a constraint with its own index under the key name
+// and owner; its other indexes stay, their columns naming the Oracle table.
+TEST_F(OracleModelTest, ASQLServerTablesPrimaryKeyBecomesAConstraintWhenTheTableIsCopied) {
+  TTSQLOraFakeTable source;
+  source.SetName("ORDERS");
+  source.SetOwner("SHOP");
+  for (const auto& [name, type, column] :
+       {std::tuple{"PK_Orders", TIndexType::itPrimary, "OrderID"},
+        std::tuple{"IX_Date", TIndexType::itIndex, "Order Date"}}) {
+    auto index = std::make_unique<TTSQLOraFakeIndex>();
+    index->SetIndexName(name);
+    index->IndexType = type;
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = column;
+    index->Columns().Add(std::move(col));
+    source.Indexes().AddItem(std::move(index));
+  }
+  TOracleTable table;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+
+  ASSERT_EQ(table.Indexes().Count(), 1);
+  auto* kept = dynamic_cast<TOracleIndex*>(table.Indexes()[0]);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->IndexName(), "\"IX_Date\"");
+  EXPECT_EQ(kept->IndexOwner, "SHOP");
+  auto* kept_col = dynamic_cast<TOracleConstraintCol*>(kept->Columns()[0]);
+  ASSERT_NE(kept_col, nullptr);
+  EXPECT_EQ(kept_col->ColName, "\"Order Date\"");
+  EXPECT_EQ(kept_col->TableOwner, "SHOP");
+  EXPECT_EQ(kept_col->TableName, "ORDERS");
+
+  auto* pk = dynamic_cast<TOracleConstraint*>(table.Constraints().GetDict("\"PK_Orders\".SHOP"));
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(pk->ConstraintName, "\"PK_Orders\"");
+  EXPECT_EQ(pk->ConstraintType, TConstraintType::ctPrimary);
+  EXPECT_FALSE(pk->Deferrable);
+  EXPECT_FALSE(pk->SystemGeneratedName);
+  ASSERT_NE(pk->Indexed(), nullptr);
+  EXPECT_EQ(pk->Indexed()->IndexType, TIndexType::itIndex);
+  auto* pk_col = dynamic_cast<TOracleConstraintCol*>(pk->Indexed()->Columns()[0]);
+  ASSERT_NE(pk_col, nullptr);
+  EXPECT_EQ(pk_col->ColName, "\"OrderID\"");
+  EXPECT_EQ(pk_col->TableName, "ORDERS");
+  EXPECT_EQ(pk_col->TableOwner, "SHOP");
+  EXPECT_EQ(table.GetPKCons(), pk);
+}
+
+// A foreign key from another dialect names its referenced table by that table's name and
+// owner, and remembers the name shown for it.
+TEST_F(OracleModelTest, AForeignKeyFromAnotherDialectNamesItsReferencedTable) {
+  TBaseTable dept;
+  dept.SetName("DEPT");
+  dept.SetOwner("HR");
+  TForeignKey source;
+  source.KeyName = "FK_EMP_DEPT";
+  source.RefTable = &dept;
+  TOracleForeignKey target;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+  EXPECT_EQ(target.InternalRefTableName, dept.DisplayName());
+  TOracleTable emp;
+  target.SetTableView(&emp, &source);
+  EXPECT_EQ(target.RefTableName, "DEPT");
+  EXPECT_EQ(target.RefTableOwner, "HR");
+  EXPECT_EQ(target.FKTable, &emp);
 }
 
 } // namespace

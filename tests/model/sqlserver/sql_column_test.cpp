@@ -345,3 +345,85 @@ TEST_F(SQLServerColumnTest, OracleColumnOfAUserTypeBecomesVarcharWithoutChanging
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A column copied into an Azure table compares fewer of its properties; into any other table
+// it compares them all. Without the object it was copied from nothing is set.
+TEST_F(SQLServerColumnTest, AColumnCopiedIntoAnAzureTableSkipsTheAzureProperties) {
+  const char* skipped[] = {"NotForReplication", "GUIDCol",  "DefaultName", "DefaultOwner",
+                           "DefaultValue",      "RuleName", "RuleOwner",   "IsXMLDocument"};
+  TSQLAzureTable azure;
+  TSQL2005Table plain;
+  TSQL2005Column original;
+  struct TCase {
+    const char* Name;
+    TObject* Table;
+    TObject* Original;
+    bool Skips;
+    bool Linked;
+  } cases[] = {
+      {"into an Azure table", &azure, &original, true, true},
+      {"into a 2005 table", &plain, &original, false, true},
+      {"read from a file (no original)", &azure, nullptr, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSQLAzureColumn column;
+    column.SetTableView(c.Table, c.Original);
+    EXPECT_EQ(column.InTable != nullptr, c.Linked);
+    for (const char* name : skipped) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(IsCompared(column, name), !c.Skips);
+    }
+    EXPECT_TRUE(IsCompared(column, "Nullable"));
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A column's snapshot form after the neutral "Nullable", per generation.
+TEST_F(SQLServerColumnTest, EachGenerationsColumnHasItsFileForm) {
+  const std::string base = "DefaultID,DefaultName,DefaultOwner,DefaultValue,RuleID,RuleName,"
+                           "RuleOwner,NotForReplication,Computed,ComputedValue,GUIDCol,";
+  const std::string sql = base + "UDTOwner,DefaultNameIsSys,AnsiPadded,CollectionID,"
+                                 "CollectionName,CollectionOwner,IsXMLDocument,";
+  const std::string y2008 = sql + "Persisted,IsSparse,IsFilestream,IsColumnSet,";
+  const std::string y2016 = y2008 + "GenAlwaysType,IsHidden,EncType,EncName,ColEncKey,ColKeyDB,"
+                                    "IsMasked,MaskFunction,";
+  struct TCase {
+    const char* Class;
+    std::string Published;
+  };
+  const TCase cases[] = {
+      {"TSQL2000Column", base},
+      {"TSQLParamColumn", sql + "ReturnParam,IsReadOnly,"},
+      {"TSQL2005Column", sql + "Persisted,"},
+      {"TSQLAzureColumn", sql + "Persisted,"},
+      {"TSQL2008Column", y2008},
+      {"TSQL2016Column", y2016},
+      {"TSQL2017Column", y2016 + "GraphType,"},
+      {"TSQL2022Column", y2016 + "GraphType,LedgerViewColType,"},
+      {"TSQL2025Column", y2016 + "GraphType,LedgerViewColType,VectorDims,VectorBaseType,"},
+      {"TSQLAzure12Column", y2016 + "GraphType,VectorDims,VectorBaseType,"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    std::string names;
+    bool on = false;
+    for (const TPropInfo* p : GetClass(c.Class).PublishedProperties()) {
+      if (on)
+        names += p->Name() + ",";
+      on = on || p->Name() == "Nullable";
+    }
+    EXPECT_EQ(names, c.Published);
+  }
+}
+
+} // namespace
+} // namespace orv

@@ -537,3 +537,299 @@ TEST_F(SQLServerObjectsTest, ReplicationTexts) {
 
 } // namespace
 } // namespace orv
+
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_diagram.h"
+
+namespace orv {
+namespace {
+
+class TOracleSchemaStandIn : public TBaseSchema {
+  ORV_CLASS(TOracleSchemaStandIn, TBaseSchema)
+public:
+  TOracleSchemaStandIn() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleSchemaStandIn, TOrigin::tdboOracle)
+void TOracleSchemaStandIn::DeclareProperties(TClassBuilder<TOracleSchemaStandIn>&) {}
+
+std::string SchemaPublishedTail(const char* Class) {
+  std::string names;
+  bool on = false;
+  for (const TPropInfo* p : GetClass(Class).PublishedProperties()) {
+    if (on)
+      names += p->Name() + ",";
+    on = on || p->Name() == "Functions";
+  }
+  return names;
+}
+
+// Each generation's snapshot holds the lists of its kinds after the neutral four lists.
+TEST_F(SQLServerObjectsTest, EachSchemaGenerationHasItsFileForm) {
+  const std::string y2000 = "UDTs,Users,Roles,Catalogs,Defaults,Rules,Properties,Diagrams,"
+                            "HasSysDiagrams,";
+  const std::string y2005 = y2000 + "Synonyms,DDLTriggers,Schemas,Assemblies,XMLSchemaCollections,"
+                                    "PartitionSchemes,PartitionFunctions,MessageTypes,Contracts,"
+                                    "Queues,Services,Routes,RemoteServiceBindings,BrokerPriorities,"
+                                    "AsymmetricKeys,Certificates,SymmetricKeys,EventNotifications,"
+                                    "FileSpaces,";
+  const std::string y2008 = y2005 + "Stoplists,PlanGuides,";
+  const std::string y2012 = y2008 + "FileTables,FileTablesState,FileTablesDIR,SearchPropertyList,"
+                                    "Sequences,";
+  const std::string y2016 = y2012 + "ColMasterKeys,ColEncKeys,SecurityPolicy,"
+                                    "IsRemoteDataArchiveEnabled,";
+  const std::string azure = "UDTs,Users,Roles,Synonyms,DDLTriggers,Schemas,";
+  struct TCase {
+    const char* Class;
+    std::string Published;
+  };
+  const TCase cases[] = {
+      {"TSQL2000Schema", y2000},
+      {"TSQL2005Schema", y2005},
+      {"TSQL2008Schema", y2008},
+      {"TSQL2012Schema", y2012},
+      {"TSQL2014Schema", y2012},
+      {"TSQL2016Schema", y2016},
+      {"TSQL2025Schema", y2016},
+      {"TSQLAzureSchema", azure},
+      {"TSQLAzure12Schema",
+       azure + "Catalogs,XMLSchemaCollections,PartitionSchemes,PartitionFunctions,"
+               "SearchPropertyList,Sequences,ColMasterKeys,ColEncKeys,SecurityPolicy,"
+               "AllowMemoryBased,"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    EXPECT_EQ(SchemaPublishedTail(c.Class), c.Published);
+  }
+}
+
+TEST_F(SQLServerObjectsTest, SchemaFixUpsForDiagramsTableTypesAndOracleSchemas) {
+  TSQL2008Schema schema;
+  // The diagram data a compare option leaves out.
+  schema.Diagrams().Add(std::make_unique<TDiagram>());
+  schema.HasSysDiagrams = true;
+  auto view = std::make_unique<TSQL2008View>();
+  for (const char* name : {"MS_DiagramPane1", "MS_Description", "ms_diagrampanecount"}) {
+    auto p = std::make_unique<TExtendedProperty>();
+    p->PropName = name;
+    view->Properties().Add(std::move(p));
+  }
+  TSQL2008View& v = *view;
+  schema.Views().Add(std::move(view));
+  schema.RemoveDiagramData();
+  EXPECT_TRUE(schema.Diagrams().Empty());
+  EXPECT_FALSE(schema.HasSysDiagrams);
+  ASSERT_EQ(v.Properties().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TExtendedProperty&>(*v.Properties()[0]).PropName, "MS_Description");
+
+  // A table type's columns belong to its table and take their type's names.
+  auto type = std::make_unique<TSQL2008UDT>();
+  type->SetID(9);
+  type->SetName("Money_t");
+  type->SetOwner("fin");
+  TSQL2008UDT& table_type = *type;
+  ASSERT_TRUE(table_type.AddTable(10, "tt", "dbo", false));
+  auto col = std::make_unique<TSQL2008Column>();
+  col->ColName = "amount";
+  col->UDTType = 9;
+  TSQL2008Column& amount = *col;
+  table_type.Table()->Columns().Add(std::move(col));
+  schema.UDTs().Add(std::move(type));
+  schema.MakeInTables();
+  EXPECT_EQ(amount.InTable, table_type.Table());
+  EXPECT_EQ(amount.GetDataType(), "Money_t");
+  EXPECT_EQ(amount.UDTOwner, "fin");
+  EXPECT_EQ(amount.UDT, &table_type);
+
+  // Clearing leaves the lists of the later generations alone.
+  schema.Defaults().Add(std::make_unique<TSQLDefault>());
+  schema.Rules().Add(std::make_unique<TSQLRule>());
+  schema.Schemas().Add(std::make_unique<TDBSchema>());
+  EXPECT_TRUE(schema.ClearLists());
+  EXPECT_TRUE(schema.Defaults().Empty());
+  EXPECT_TRUE(schema.Rules().Empty());
+  EXPECT_EQ(schema.Schemas().Count(), 1);
+
+  // Oracle owners become the database schemas of a converted schema without any.
+  TSQL2016Schema converted;
+  converted.SchemasList = "HR,SCOTT";
+  TOracleSchemaStandIn oracle;
+  converted.SetFK(&oracle);
+  ASSERT_EQ(converted.Schemas().Count(), 2);
+  EXPECT_EQ(dynamic_cast<TBaseObject&>(*converted.Schemas()[1]).GetName(), "SCOTT");
+  TSQL2016Schema from_sql;
+  from_sql.SchemasList = "a";
+  TSQL2016Schema source;
+  from_sql.SetFK(&source);
+  EXPECT_TRUE(from_sql.Schemas().Empty());
+
+  EXPECT_EQ(TSQL2005Schema().OwnerNameList(),
+            "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,"
+            "UDTOwner,Principal,");
+  EXPECT_EQ(TSQL2000Schema().OwnerNameList(),
+            "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,"
+            "UDTOwner,");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+class TOracleProcStandIn : public TStoredProcedure {
+  ORV_CLASS(TOracleProcStandIn, TStoredProcedure)
+public:
+  TOracleProcStandIn() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleProcStandIn, TOrigin::tdboOracle)
+void TOracleProcStandIn::DeclareProperties(TClassBuilder<TOracleProcStandIn>&) {}
+
+// An Oracle routine's text lacks its CREATE word; a 2008 function copied into exactly the
+// 2005 class loses the 2008 header features, into any later class it keeps them.
+TEST_F(SQLServerObjectsTest, RoutineTextsFromOracleAndFromNewerFunctions) {
+  test::TFakeTranslator fake;
+  TSQL2016Schema target;
+  test::TFakeDataMap map{&target, {}};
+  TOracleProcStandIn oracle;
+  oracle.SetName("\"RAISE\"");
+  oracle.SetDefinition("PROCEDURE raise IS BEGIN NULL; END;");
+  TSQL2014StoredProcedure made;
+  ConvertObjectProperties(&oracle, &made, false, map.AsMap());
+  EXPECT_EQ(made.GetName(), "RAISE");
+  EXPECT_EQ(made.Definition(), "/*ora*/CREATE PROCEDURE raise IS BEGIN NULL; END;");
+  EXPECT_EQ(made.MappedDef, made.Definition());
+
+  TSQL2008UserFunction newer;
+  newer.SetDefinition("CREATE FUNCTION f() RETURNS int AS BEGIN RETURN 1 END");
+  TSQL2005UserFunction older;
+  ConvertObjectProperties(&newer, &older, false, nullptr);
+  EXPECT_NE(older.Definition().find("/*removed 1 5>3*/"), std::string::npos) << older.Definition();
+  TSQL2008UserFunction same;
+  ConvertObjectProperties(&newer, &same, false, nullptr);
+  EXPECT_EQ(same.Definition(), newer.Definition());
+
+  TSQL2005StoredProcedure parent;
+  parent.SetName("usp");
+  EXPECT_TRUE(parent.AddNumberedProcedure(2, "CREATE PROCEDURE usp;2 AS SELECT 2"));
+  EXPECT_TRUE(parent.AddNumberedProcedure(3, ""));
+  ASSERT_EQ(parent.NumberedProcedures().Count(), 2);
+  auto& second = dynamic_cast<TSQL2005StoredProcedure&>(*parent.NumberedProcedures()[0]);
+  EXPECT_EQ(second.ID(), 2);
+  EXPECT_EQ(second.ProcedureType, TProcedureType::ptNumbered);
+  EXPECT_FALSE(second.Encrypted);
+  EXPECT_TRUE(dynamic_cast<TSQL2005StoredProcedure&>(*parent.NumberedProcedures()[1]).Encrypted)
+      << "a numbered procedure without text is encrypted";
+  TSQLStoredProcedure plain;
+  EXPECT_TRUE(plain.AddNumberedProcedure(2, "x"));
+  EXPECT_TRUE(plain.NumberedProcedures().Empty());
+}
+
+} // namespace
+} // namespace orv
+
+#include "model/mysql/mysql_full_text.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_partition.h"
+
+namespace orv {
+namespace {
+
+// The kind, the place in script order and the writer of each SQL Server object class.
+TEST_F(SQLServerObjectsTest, EachObjectClassHasItsKindScriptPositionAndWriter) {
+  struct TCase {
+    const char* Class;
+    TObjectType Type;
+    int Position;
+    const char* Writer;
+  };
+  using enum TObjectType;
+  const TCase cases[] = {
+      {"TSQLDefault", otDefault, 25, "TSQLSvrDefaultScript"},
+      {"TSQLRule", otRule, 26, "TSQLSvrRuleScript"},
+      {"TDiagram", otDiagram, 0, "TSQLSvrDiagramScript"},
+      {"TSQLUDT", otUDT, 5, "TSQLSvrUDTScript"},
+      {"TSQL2000UDT", otUDT, 5, "TSQLSvrUDTScript"},
+      {"TSQL2005UDT", otUDT, 5, "TSQLSvr2005UDTScript"},
+      {"TSQL2008UDT", otUDT, 5, "TSQLSvr2008UDTScript"},
+      {"TSQLAzure12UDT", otUDT, 5, "TSQLSvr2008UDTScript"},
+      {"TMessageType", otMessageType, 43, "TSQLSvrMessageTypeScript"},
+      {"TContract", otContract, 42, "TSQLSvrContractScript"},
+      {"TQueue", otQueue, 41, "TSQLSvrQueueScript"},
+      {"TSQL2008Queue", otQueue, 41, "TSQLSvrQueueScript"},
+      {"TService", otService, 39, "TSQLSvrServiceScript"},
+      {"TRoute", otRoute, 37, "TSQLSvrRouteScript"},
+      {"TRemoteServiceBinding", otRemoteServiceBinding, 38, "TSQLSvrRemoteServiceBindingScript"},
+      {"TSQLBrokerPriority", otBrokerPriority, 48, "TSQLSvrBrokerPriorityScript"},
+      {"TEventNotification", otEventNotification, 40, "TSQLSvrEventNotificationScript"},
+      {"TSQLStoplist", otStoplist, 18, "TSQLSvrStopListScript"},
+      {"TSQLStopword", otStoplist, 19, "TSQLSvrStopListScript"},
+      {"TSearchPropertyList", otSearchPropertyList, 17, "TSQLSvrSearchPropertyListScript"},
+      {"TSQLCatalog", otCatalog, 2, "TSQLSvrCatalogScript"},
+      {"TPartitionFunction", otPartitionFunction, 6, "TSQLSvrPartitionFunctionScript"},
+      {"TPartitionScheme", otPartitionScheme, 7, "TSQLSvrPartitionSchemeScript"},
+      {"TSQLPlanGuide", otPlanGuide, 49, "TSQLSvrPlanGuideScript"},
+      {"TXMLSchemaCollection", otXMLSchemaCollection, 11, "TSQLSvrXMLSchemaCollectionScript"},
+      {"TAssembly", otAssembly, 9, "TSQLSvrAssemblyScript"},
+      {"TAssemblyFile", otAssemblyFile, 0, "TSQLSvrAssemblyScript"},
+      {"TSQLDatabaseProperties", otDB, 0, "TSQLSvrDBScript"},
+      {"TSequence", otSequence, 13, "TSQLSvrSequenceScript"},
+      {"TSQLSynonym", otSynonym, 70, "TSQLSvrSynonymScript"},
+      {"TDBSchema", otSchema, 3, "TSQLSvrDBSchemaScript"},
+      {"TSymmetricKey", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript"},
+      {"TAsymmetricKey", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript"},
+      {"TCertificate", otCertificate, 1, "TSQLSvrCertificateScript"},
+      {"TColumnMasterKey", otMasterKey, 0, "TSQLSvrMasterKeyScript"},
+      {"TColumnEncKey", otColumnKey, 0, "TSQLSvrColEncKeyScript"},
+      {"TSQLSecurityPolicy", otSecurityPolicy, 0, "TSQLSecurityPolicyScript"},
+      {"TSQL2005Login", otLogin, 1, "TSQLSvrLoginScript"},
+      {"TSQLUser", otUser, 1, "TSQLSvrUserScript"},
+      {"TSQL2005User", otUser, 1, "TSQLSvr2005UserScript"},
+      {"TSQLRole", otRole, 1, "TSQLSvrRoleScript"},
+      {"TSQL2005Role", otRole, 1, "TSQLSvr2005RoleScript"},
+      {"TSQLView", otView, 30, "TSQLSvrViewScript"},
+      {"TSQL2022View", otView, 30, "TSQLSvr2005ViewScript"},
+      {"TSQLStoredProcedure", otSP, 40, "TSQLSvrSPScript"},
+      {"TSQLAzureStoredProcedure", otSP, 40, "TSQLSvr2005SPScript"},
+      {"TSQLUserFunction", otFunction, 10, "TSQLSvrFuncScript"},
+      {"TSQL2008UserFunction", otFunction, 10, "TSQLSvr2005FuncScript"},
+      {"TSQL2014Trigger", otTrigger, 55, "TSQLSvrTriggerScript"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    std::unique_ptr<TObject> made = GetClass(c.Class).Create();
+    auto& object = dynamic_cast<TBaseObject&>(*made);
+    EXPECT_EQ(object.ObjectType(), c.Type);
+    EXPECT_EQ(object.ObjectScriptPosition(), c.Position);
+    EXPECT_EQ(object.ScriptClass(), c.Writer);
+  }
+  EXPECT_EQ(TSQLPermission().ObjectScriptPosition(), 99);
+  for (const char* name : {"ID", "Modified", "Table", "Permissions"})
+    EXPECT_FALSE(IsCompared(TSQL2008UDT(), name)) << name;
+  EXPECT_TRUE(IsCompared(TSQL2005UDT(), "Permissions"));
+  EXPECT_FALSE(IsCompared(TPartitionScheme(), "FileGroups"));
+}
+
+// A MySQL full-text index arrives with a placeholder catalog the schema resolves later; an
+// index of another dialect without a catalog is not carried over.
+TEST_F(SQLServerObjectsTest, FullTextIndexesFromOtherDialects) {
+  TMySQLFullTextIndex mysql;
+  TSQL2008FullTextIndex from_mysql;
+  EXPECT_EQ(from_mysql.TransStr("", "Catalog", &mysql, nullptr), kCvtFromMySQLCatalog);
+  EXPECT_FALSE(from_mysql.AbortCopy);
+  TFullTextIndex other;
+  TSQL2008FullTextIndex from_other;
+  EXPECT_EQ(from_other.TransStr("", "Catalog", &other, nullptr), "");
+  EXPECT_TRUE(from_other.AbortCopy);
+  TSQL2008FullTextIndex with_catalog;
+  EXPECT_EQ(with_catalog.TransStr("ftc", "Catalog", &other, nullptr), "ftc");
+  EXPECT_FALSE(with_catalog.AbortCopy);
+
+  TMemoryStream stream;
+  stream.Write("\x01\xFE", 2);
+  TVariant value;
+  StreamToVariant(stream, value);
+  EXPECT_EQ(value, TVariant("01FE")) << "the bytes as hexadecimal text";
+}
+
+} // namespace
+} // namespace orv

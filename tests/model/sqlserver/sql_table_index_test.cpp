@@ -4,7 +4,9 @@
 #include "sql_test_support.h"
 
 #include "model/constraint_col.h"
+#include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -336,6 +338,281 @@ TEST_F(SQLServerTableIndexTest, ScriptClassesOfTables) {
     auto obj = GetClass(c.Class).Create();
     EXPECT_EQ(dynamic_cast<TBaseObject&>(*obj).ScriptClass(), c.Script) << c.Class;
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+std::string PublishedTail(const TClass& Class, const std::string& After) {
+  std::string names;
+  bool on = After.empty();
+  for (const TPropInfo* p : Class.PublishedProperties()) {
+    if (on)
+      names += p->Name() + ",";
+    if (p->Name() == After)
+      on = true;
+  }
+  return names;
+}
+
+// What each generation's table writes to a snapshot, after the neutral list "Indexes", and the
+// classes its lists make: a snapshot of one generation must read into the same classes.
+TEST_F(SQLServerTableIndexTest, EachGenerationsTableHasItsFileFormAndItemClasses) {
+  const std::string sql = "Constraints,CheckConstraints,ForeignKeys,Permissions,Triggers,";
+  const std::string y2005 = sql + "PartitionCol,FullTextIndexes,Properties,FileGroup,TextFileGroup,";
+  const std::string y2008 = y2005 + "Filestream,LockEscalation,Partitions,ChangesTrack,ChangesTrackColumn,";
+  const std::string y2014 = y2008 + "IsMemoryOpt,Durability,DuraDesc,";
+  const std::string y2016 = y2014 + "TemporalType,HistoryTableName,HistoryTableOwner,Is_RDA_Enabled,"
+                                    "IsExternal,RDTableName,FilterPredicate,MigrationDir,"
+                                    "MigrationState,PeriodName,PeriodType,PerColumnStart,PerColumnEnd,";
+  const std::string y2017 = y2016 + "HistoryRetentionPeriod,HistoryRetentionUnit,IsGraphNode,IsGraphEdge,";
+  const std::string ledger = "LedgerType,LedgerViewName,TransactionName,SeqName,OperationName,"
+                             "OperationDescName,";
+  struct TCase {
+    const char* Class;
+    std::string Published;
+    const char *Columns, *Indexes, *Triggers, *Permissions, *Constraints;
+  };
+  const TCase cases[] = {
+      {"TSQL2000Table", sql + "Properties,FileGroup,TextFileGroup,", "TSQL2000Column", "TSQLIndex",
+       "TSQLTrigger", "TSQLPermission", "TSQL2000Constraint"},
+      {"TSQL2005Table", y2005, "TSQL2005Column", "TSQL2005Index", "TSQL2005Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQLAzureTable", sql, "TSQLAzureColumn", "TSQLAZIndex", "TSQLTrigger", "TSQL2005Permission",
+       "TSQL2005Constraint"},
+      {"TSQL2008Table", y2008, "TSQL2008Column", "TSQL2008Index", "TSQL2008Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQL2012Table", y2008, "TSQL2008Column", "TSQL2012Index", "TSQL2008Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQL2014Table", y2014, "TSQL2008Column", "TSQL2014Index", "TSQL2014Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQL2016Table", y2016, "TSQL2016Column", "TSQL2014Index", "TSQL2014Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQL2022Table", y2017 + ledger, "TSQL2022Column", "TSQL2014Index", "TSQL2014Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQL2025Table", y2017 + ledger, "TSQL2025Column", "TSQL2025Index", "TSQL2014Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+      {"TSQLAzure12Table",
+       y2008 + "TemporalType,HistoryTableName,HistoryTableOwner,FilterPredicate,MigrationDir,"
+               "MigrationState,PeriodName,PeriodType,PerColumnStart,PerColumnEnd,"
+               "HistoryRetentionPeriod,HistoryRetentionUnit,IsGraphNode,IsGraphEdge," + ledger,
+       "TSQLAzure12Column", "TSQLAZ12Index", "TSQLAZTrigger", "TSQL2005Permission",
+       "TSQL2005Constraint"},
+      {"TSQLFileTable",
+       y2008 + "IsEnabled,Directory,FTCollation,PrimaryKey,StreamIDConstraintName,"
+               "FullPathConstraintName,",
+       "TSQL2008Column", "TSQL2008Index", "TSQL2008Trigger", "TSQL2005Permission",
+       "TSQL2005Constraint"},
+      {"TUDTTable", y2005 + "IsMemoryOpt,", "TSQL2008Column", "TSQL2008Index", "TSQL2005Trigger",
+       "TSQL2005Permission", "TSQL2005Constraint"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    const TClass& cls = GetClass(c.Class);
+    EXPECT_EQ(PublishedTail(cls, "Indexes"), c.Published);
+    auto made = cls.Create();
+    auto& table = dynamic_cast<TBaseTable&>(*made);
+    EXPECT_EQ(table.Columns().StoreClass().Name(), c.Columns);
+    EXPECT_EQ(table.Indexes().StoreClass().Name(), c.Indexes);
+    EXPECT_EQ(table.Triggers().StoreClass().Name(), c.Triggers);
+    EXPECT_EQ(table.Permissions().StoreClass().Name(), c.Permissions);
+    EXPECT_EQ(table.Constraints().StoreClass().Name(), c.Constraints);
+    EXPECT_EQ(table.CheckConstraints().StoreClass().Name(), c.Constraints);
+  }
+  EXPECT_EQ(PublishedTail(TSQLTablePartition::StaticClass(), "Modified"),
+            "Properties,Permissions,Partition,Compression,");
+}
+
+TEST_F(SQLServerTableIndexTest, TheQuestionsTheWritersAskOfATable) {
+  TSQL2017Table table;
+  EXPECT_FALSE(table.HasFullTextIndex());
+  EXPECT_FALSE(table.HasSparseCols());
+  EXPECT_FALSE(table.HasFileStream());
+  for (auto [name, pos] : {std::pair{"id", 1}, std::pair{"valid_from", 2}, std::pair{"valid_to", 3}}) {
+    auto col = std::make_unique<TSQL2017Column>();
+    col->ColName = name;
+    col->ColPos = pos;
+    table.Columns().Add(std::move(col));
+  }
+  EXPECT_EQ(table.GetPeriodCol(false), "") << "no period columns yet";
+  table.PerColStart = 2;
+  table.PerColEnd = 3;
+  EXPECT_EQ(table.GetPeriodCol(false), "valid_from");
+  EXPECT_EQ(table.GetPeriodCol(true), "valid_to");
+  dynamic_cast<TSQL2008Column*>(table.Columns()[1])->IsSparse = true;
+  dynamic_cast<TSQL2008Column*>(table.Columns()[2])->IsFilestream = true;
+  EXPECT_TRUE(table.HasSparseCols());
+  EXPECT_TRUE(table.HasFileStream());
+  table.FullTextIndexes().Add(std::make_unique<TSQL2012FullTextIndex>());
+  EXPECT_TRUE(table.HasFullTextIndex());
+
+  for (const char* name : {"pk_first", "pk_second"}) {
+    auto index = std::make_unique<TSQL2014Index>();
+    index->SetIndexName(name);
+    index->IndexType = TIndexType::itPrimary;
+    table.Indexes().Add(std::move(index));
+  }
+  EXPECT_EQ(table.FindPKName(), "pk_second") << "the last primary-key index wins";
+}
+
+TEST_F(SQLServerTableIndexTest, TableHooksForMemoryTablesHistoryAndNames) {
+  TSQL2014Table memory;
+  memory.IsMemoryOpt = true;
+  TSQL2014Table disk;
+  EXPECT_EQ(disk.TransStr("LOB_FG", "TextFileGroup", &memory, nullptr), "")
+      << "a memory-optimized source has no text storage";
+  EXPECT_EQ(memory.TransStr("LOB_FG", "textfilegroup", &disk, nullptr), "");
+  EXPECT_EQ(disk.TransStr("LOB_FG", "TextFileGroup", &disk, nullptr), "LOB_FG");
+  TSQL2016Table history_source;
+  history_source.HistoryTable_ID = 77;
+  TSQL2016Table target;
+  EXPECT_EQ(target.TransStr("hist", "HistoryTableName", &history_source, nullptr), "hist");
+  EXPECT_EQ(target.HistoryTable_ID, 77);
+  TOracleTable oracle;
+  EXPECT_EQ(target.TransStr("\"EMP\"", "Name", &oracle, nullptr), "EMP");
+
+  EXPECT_FALSE(IsCompared(TSQL2000Table(), "Principal"));
+  EXPECT_TRUE(IsCompared(TSQL2005Table(), "Principal"));
+  for (const char* name : {"Name", "Columns", "Indexes", "Constraints", "ForeignKeys", "Properties"})
+    EXPECT_FALSE(IsCompared(TUDTTable(), name)) << name;
+
+  TSQLTablePartition source;
+  source.Partition = 3;
+  source.Compression = TDataCompression::dcPage;
+  TSQLTablePartition copy;
+  copy.Assign(&source);
+  EXPECT_EQ(copy.Partition, 3);
+  EXPECT_EQ(copy.Compression, TDataCompression::dcPage);
+  EXPECT_EQ(copy.ScriptClass(), "TSQLSvrPartitionSchemeScript");
+  EXPECT_EQ(TSQLTablePartition().Partition, -1);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+class TOracleIndex : public TIndex {
+  ORV_CLASS(TOracleIndex, TIndex)
+public:
+  TOracleIndex() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleIndex, TOrigin::tdboOracle)
+void TOracleIndex::DeclareProperties(TClassBuilder<TOracleIndex>&) {}
+
+// The snapshot form of each generation's keys and indexes, after the neutral properties.
+TEST_F(SQLServerTableIndexTest, EachGenerationsKeysAndIndexesHaveTheirFileForm) {
+  const std::string y2000 = "IsClustered,FillFactor,PadIndex,NoRecompute,IgnoreDupKey,Statistic,"
+                            "Disabled,IndexGroup,IndexID,";
+  const std::string y2005 = y2000 + "AllowRowLocks,AllowPageLocks,Included,XMLPrimaryIndex,"
+                                    "XMLSecondaryType,PartitionCol,";
+  const std::string y2008 = y2005 + "FilterDefinition,SpatialIndexType,Partitions,BoxXMin,BoxYMin,"
+                                    "BoxXMax,BoxYMax,Lvl1Grid,Lvl2Grid,Lvl3Grid,Lvl4Grid,"
+                                    "CellsPerObject,";
+  const std::string y2014 = y2008 + "Bucket_count,IsPrimaryKey,XML_Index_Type,XML_Path_ID,"
+                                    "XML_Second_ID,XML_Second_Name,XML_URI,XML_NS_Prefix,XMLPaths,"
+                                    "InternalNodeCol,";
+  const std::string y2019 = y2014 + "Optimize_for_sequential_key,XMLCompression,";
+  const std::string y2025 = y2019 + "IsJson,JSONPaths,Optimize_for_array_search,VMetric,VTypeDesc,";
+  const std::string key = "FillFactor,NotTrusted,NotReplicated,ConstraintGroup,ForceTrusted,"
+                          "NoRecompute,AllowRowLocks,AllowPageLocks,PadIndex,PartitionCol,"
+                          "IgnoreDupKey,ID,";
+  struct TCase {
+    const char* Class;
+    const char* After;
+    std::string Published;
+  };
+  const TCase cases[] = {
+      {"TSQLIndex", "ID", y2000},           {"TSQL2005Index", "ID", y2005},
+      {"TSQL2008Index", "ID", y2008},       {"TSQLAZIndex", "ID", y2008},
+      {"TSQL2012Index", "ID", y2008},       {"TSQL2014Index", "ID", y2014},
+      {"TSQL2019Index", "ID", y2019},       {"TSQL2025Index", "ID", y2025},
+      {"TSQLAZ12Index", "ID", y2025},       {"TSQL2000Constraint", "Disabled", key},
+      {"TSQL2005Constraint", "Disabled", key}, {"TSQL2008Constraint", "Disabled", key + "Partitions,"},
+      {"TSQLXMLPath", "Modified",
+       "PathID,PathType,PathName,Path,XQ_TypeDesc,XQ_MaxLen,DataType,MaxLen,Precision,Scale,"
+       "Collation,IsNode,IsSingleton,"},
+      {"TSQLJSONPath", "Modified", "PathID,Path,"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    EXPECT_EQ(PublishedTail(GetClass(c.Class), c.After), c.Published);
+  }
+  EXPECT_FALSE(IsCompared(*GetClass("TSQLXMLPath").Create(), "PathID"));
+  EXPECT_FALSE(IsCompared(*GetClass("TSQLJSONPath").Create(), "PathID"));
+  for (const char* name : {"XML_Path_ID", "XML_Second_ID"})
+    EXPECT_FALSE(IsCompared(TSQL2014Index(), name)) << name;
+  EXPECT_EQ(TSQL2008Index().ObjectScriptPosition(), 35);
+  EXPECT_EQ(TSQL2005Index().ObjectScriptPosition(), 36);
+}
+
+TEST_F(SQLServerTableIndexTest, IndexesFromOracleAndAttachingRules) {
+  using enum TIndexType;
+  struct TCase {
+    TIndexType Type;
+    bool Kept;
+    TIndexType Expected;
+  };
+  const TCase cases[] = {{itIndex, true, itIndex},
+                         {itFunction, true, itIndex},
+                         {itReverse, false, itReverse},
+                         {itBitmap, false, itBitmap}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(EnumName(c.Type));
+    TOracleIndex oracle;
+    oracle.IndexType = c.Type;
+    TSQL2016Table table;
+    TSQL2014Index target;
+    ConvertObjectProperties(&oracle, &target, false, nullptr);
+    EXPECT_EQ(!target.AbortCopy, c.Kept);
+    if (c.Kept)
+      EXPECT_EQ(target.IndexType, c.Expected);
+  }
+
+  // A columnstore or hash index reaches an Azure 12 table only when that table is one of the
+  // memory-optimized kind.
+  for (TIndexType type : {itColumnStore, itClusterColumnStore, itHashIndex}) {
+    SCOPED_TRACE(EnumName(type));
+    TSQL2014Index source;
+    source.IndexType = type;
+    TSQLAzure12Table disk;
+    TSQLAZ12Index into_disk;
+    into_disk.SetTableView(&disk, &source);
+    EXPECT_TRUE(into_disk.AbortCopy);
+    TSQLAzure12MTable memory_table;
+    TSQLAZ12Index into_memory;
+    into_memory.SetTableView(&memory_table, &source);
+    EXPECT_FALSE(into_memory.AbortCopy);
+  }
+  TSQL2014Index plain_source;
+  TSQLAzure12Table disk;
+  TSQLAZ12Index plain;
+  plain.SetTableView(&disk, &plain_source);
+  EXPECT_FALSE(plain.AbortCopy);
+
+  // A primary XML index that names a primary index is a secondary one.
+  TSQL2016Table table;
+  TSQL2014Index source;
+  TSQL2014Index xml;
+  xml.IndexType = itPXML;
+  xml.XMLPrimaryIndex = "pxml";
+  xml.SetTableView(&table, &source);
+  EXPECT_EQ(xml.IndexType, itXML);
+  EXPECT_EQ(xml.Partitions().Count(), 1);
+  TSQL2014Index statistic;
+  statistic.Statistic = true;
+  statistic.SetTableView(&table, &source);
+  EXPECT_EQ(statistic.Partitions().Count(), 0) << "a statistic has no partitions";
+
+  TSQL2014Index memory_key;
+  memory_key.IndexType = itIndex;
+  EXPECT_FALSE(memory_key.IsPK());
+  memory_key.IsPrimaryKey = true;
+  EXPECT_TRUE(memory_key.IsPK());
 }
 
 } // namespace

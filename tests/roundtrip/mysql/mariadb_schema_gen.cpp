@@ -60,7 +60,7 @@ const std::vector<std::string> kCharsets = {
 const std::vector<std::string> kDecorations = {
     "",        "",       "",        "",         "a b ",    " lead ", "it's ", "dq\"",
     "back`",   "cr\r",   "\xC3\xB1" "and\xC3\xBA ", "na\xC3\xAFve\xE2\x82\xAC", "semi;", "bs\\",
-    "dash--",  "\xE6\x97\xA5\xE6\x9C\xAC", "Upper", "lf\n"};
+    "dash--",  "\xE6\x97\xA5\xE6\x9C\xAC", "Upper", "lf\n", "Mixed-Case-", "hy-phen-", "CamelCase"};
 
 const std::vector<std::string> kReserved = {"order", "select", "key", "group", "from"};
 
@@ -171,10 +171,16 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
     std::vector<const TGenColumn*> bases;
     // Not the auto-increment column, nor a char one (its padding makes concat() depend on
     // the SQL mode).
-    for (const TGenColumn& other : Table.Columns)
-      if (other.Generated.empty() && !other.AutoIncrement &&
+    // Nor a foreign key's column: the server refuses a generated column over a column that
+    // referential actions change.
+    for (const TGenColumn& other : Table.Columns) {
+      bool referencing = false;
+      for (const TGenForeignKey& fk : Table.ForeignKeys)
+        referencing = referencing || fk.Column == other.Name;
+      if (other.Generated.empty() && !other.AutoIncrement && !referencing &&
           (other.Kind == kInt || other.Type.rfind("varchar", 0) == 0))
         bases.push_back(&other);
+    }
     if (!bases.empty()) {
       const TGenColumn& base = *bases[Draw(static_cast<uint32_t>(bases.size()))];
       c.Stored = Chance(50);
@@ -238,8 +244,8 @@ void TMariaDBSchemaGenerator::AddForeignKey(TGenTable& T, TGenSchema& Schema) {
     if (&p == &T)
       break; // only tables made before
     if (p.Engine == "InnoDB" && p.Partition.empty() && !p.Indexes.empty() &&
-        p.Indexes[0].Kind == "PRIMARY" && p.Indexes[0].Parts.size() == 1 &&
-        p.Indexes[0].Parts[0].Column == p.Columns[0].Name)
+        (p.Indexes[0].Kind == "PRIMARY" || p.Indexes[0].Kind == "UNIQUE") && p.Indexes[0].Parts.size() == 1 &&
+        p.Indexes[0].Parts[0].Column == p.Columns[0].Name && p.Indexes[0].Parts[0].Prefix == 0)
       parents.push_back(&p);
   }
   if (parents.empty())
@@ -314,7 +320,24 @@ void TMariaDBSchemaGenerator::DrawTableOptions(TGenTable& T) {
 
 void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
   const bool auto_increment = T.Columns[0].AutoIncrement;
-  if (auto_increment || Chance(85)) {
+  // An AUTO_INCREMENT column needs a key over it: the primary key, or only a unique or a plain
+  // index (with the column leading it, or second behind another in Aria and MyISAM).
+  if (auto_increment && Chance(45)) {
+    TGenIndex key;
+    key.Kind = Chance(50) ? "UNIQUE" : "INDEX";
+    key.Name = NewName("ak");
+    key.Parts.push_back({T.Columns[0].Name});
+    T.Columns[0].Nullable = false;
+    for (const TGenColumn& c : T.Columns)
+      if (&c != &T.Columns[0] && c.Kind == kInt && c.Generated.empty() && key.Kind == "INDEX" && Chance(40)) {
+        if (T.Engine != "InnoDB" && Chance(50))
+          key.Parts.insert(key.Parts.begin(), {c.Name});
+        else
+          key.Parts.push_back({c.Name});
+        break;
+      }
+    T.Indexes.push_back(key);
+  } else if (auto_increment || Chance(85)) {
     TGenIndex pk;
     pk.Kind = "PRIMARY";
     pk.Parts.push_back({T.Columns[0].Name});
@@ -428,9 +451,18 @@ void TMariaDBSchemaGenerator::AddView(TGenSchema& Schema) {
   Schema.Views.push_back(v);
 }
 
+std::optional<std::string> TMariaDBSchemaGenerator::DrawSqlMode() {
+  if (Chance(55))
+    return std::nullopt;
+  const char* modes[] = {"", "STRICT_ALL_TABLES", "ANSI_QUOTES,PIPES_AS_CONCAT", "NO_BACKSLASH_ESCAPES",
+                         "TRADITIONAL", "REAL_AS_FLOAT,IGNORE_SPACE,NO_ENGINE_SUBSTITUTION"};
+  return std::string(modes[Draw(6)]);
+}
+
 void TMariaDBSchemaGenerator::AddRoutine(TGenSchema& Schema) {
   TGenObject o;
   o.Name = NewName("r");
+  o.SqlMode = DrawSqlMode();
   const std::string table = Schema.Tables.empty() ? "dual_missing" : Schema.Tables[Draw(static_cast<uint32_t>(Schema.Tables.size()))].Name;
   switch (Draw(4)) {
   case 0:
@@ -483,6 +515,7 @@ void TMariaDBSchemaGenerator::AddTrigger(TGenSchema& Schema) {
     body = "BEGIN\n  " + body + ";\n  SET @orv_n = 1;\nEND";
   o.Text = "CREATE TRIGGER " + GenQuote(o.Name) + " " + timing + " ON " + GenQuote(t.Name) +
            " FOR EACH ROW " + body;
+  o.SqlMode = DrawSqlMode();
   Schema.Objects.push_back(o);
 }
 
@@ -515,6 +548,13 @@ TGenSchema TMariaDBSchemaGenerator::Generate() {
   TGenSchema schema;
   for (int i = 2 + static_cast<int>(Draw(4)); i > 0; --i)
     schema.Tables.push_back(NewTable(schema));
+  // A migration dropped a referenced table under foreign_key_checks=0.
+  if (Chance(30)) {
+    TGenTable& last = schema.Tables.back();
+    if (last.ForeignKeys.empty())
+      AddForeignKey(last, schema);
+    DropReferencedTable(schema);
+  }
   for (int i = static_cast<int>(Draw(4)); i > 0; --i)
     AddView(schema);
   for (int i = static_cast<int>(Draw(3)); i > 0; --i)
@@ -602,15 +642,65 @@ static std::string ViewText(const TGenView& V) {
 
 std::vector<std::string> TGenSchema::Statements() const {
   std::vector<std::string> statements;
+  // A dangling key is made as a migration leaves it: with the checks off.
+  bool dangling = false;
+  for (const TGenTable& table : Tables)
+    for (const TGenForeignKey& fk : table.ForeignKeys)
+      dangling = dangling || fk.Dangling;
+  if (dangling)
+    statements.push_back("SET foreign_key_checks = 0");
   for (const TGenTable& table : Tables)
     statements.push_back(TableText(table));
+  if (dangling)
+    statements.push_back("SET foreign_key_checks = 1");
   for (const TGenView& view : Views)
     statements.push_back(ViewText(view));
   for (const char* kind : {"PROCEDURE", "FUNCTION", "TRIGGER", "SEQUENCE", "EVENT", "GRANT"})
-    for (const TGenObject& object : Objects)
-      if (object.Kind == kind)
-        statements.push_back(object.Text);
+    for (const TGenObject& object : Objects) {
+      if (object.Kind != kind)
+        continue;
+      if (object.SqlMode)
+        statements.push_back("SET SESSION sql_mode = " + GenLiteral(*object.SqlMode));
+      statements.push_back(object.Text);
+      if (object.SqlMode)
+        statements.push_back("SET SESSION sql_mode = DEFAULT");
+    }
   return statements;
+}
+
+std::set<std::string> TGenSchema::Features() const {
+  std::set<std::string> features;
+  for (const TGenTable& t : Tables) {
+    bool primary = false, ai_unique = false, ai_plain = false;
+    for (const TGenIndex& index : t.Indexes) {
+      primary = primary || index.Kind == "PRIMARY";
+      for (const TGenIndex::TPart& part : index.Parts)
+        if (t.Columns[0].AutoIncrement && part.Column == t.Columns[0].Name) {
+          ai_unique = ai_unique || index.Kind == "UNIQUE";
+          ai_plain = ai_plain || index.Kind == "INDEX";
+        }
+    }
+    if (!primary)
+      features.insert("no primary key");
+    if (!primary && ai_unique)
+      features.insert("auto-increment by a unique key");
+    if (!primary && ai_plain)
+      features.insert("auto-increment by a plain key");
+    for (const TGenForeignKey& fk : t.ForeignKeys)
+      if (fk.Dangling)
+        features.insert("dangling foreign key");
+    if (t.Engine == "MyISAM")
+      features.insert("MyISAM");
+    if (t.Name.find('-') != std::string::npos)
+      features.insert("hyphenated table name");
+    if (std::any_of(t.Name.begin(), t.Name.end(), [](unsigned char c) { return std::isupper(c); }) &&
+        std::any_of(t.Name.begin(), t.Name.end(), [](unsigned char c) { return std::islower(c); }))
+      features.insert("mixed-case table name");
+  }
+  for (const TGenObject& o : Objects)
+    if (o.SqlMode && (o.Kind == "TRIGGER" || o.Kind == "PROCEDURE" || o.Kind == "FUNCTION"))
+      features.insert(o.Kind == "TRIGGER" ? "trigger with a sql_mode" : "routine with a sql_mode");
+  return features;
 }
 
 // ---- Mutations -----------------------------------------------------------------------------
@@ -672,7 +762,7 @@ void TMariaDBSchemaGenerator::DropView(TGenSchema& Schema, std::string Name) {
 void TMariaDBSchemaGenerator::DropTable(TGenSchema& Schema, std::string Name) {
   for (TGenTable& table : Schema.Tables)
     table.ForeignKeys.erase(std::remove_if(table.ForeignKeys.begin(), table.ForeignKeys.end(),
-                                           [&](const TGenForeignKey& F) { return F.RefTable == Name; }),
+                                           [&](const TGenForeignKey& F) { return F.RefTable == Name && !F.Dangling; }),
                             table.ForeignKeys.end());
   Schema.Tables.erase(std::remove_if(Schema.Tables.begin(), Schema.Tables.end(),
                                      [&](const TGenTable& T) { return T.Name == Name; }),
@@ -688,7 +778,87 @@ void TMariaDBSchemaGenerator::DropTable(TGenSchema& Schema, std::string Name) {
                        Schema.Objects.end());
 }
 
+void TMariaDBSchemaGenerator::MoveColumn(TGenSchema& S) {
+  for (uint32_t tries = 0; tries < 4 && !S.Tables.empty(); ++tries) {
+    TGenTable& t = S.Tables[Draw(static_cast<uint32_t>(S.Tables.size()))];
+    if (t.Columns.size() < 3)
+      continue;
+    const std::size_t at = 1 + Draw(static_cast<uint32_t>(t.Columns.size() - 1));
+    TGenColumn c = t.Columns[at];
+    t.Columns.erase(t.Columns.begin() + static_cast<std::ptrdiff_t>(at));
+    std::size_t to = 1 + Draw(static_cast<uint32_t>(t.Columns.size()));
+    if (to == at)
+      to = to == 1 ? 2 : to - 1;
+    t.Columns.insert(t.Columns.begin() + static_cast<std::ptrdiff_t>(to), c);
+    FEdits.insert("reorder");
+    return;
+  }
+}
+
+// A migration that dropped a table under foreign_key_checks=0 leaves the keys that referenced
+// it pointing at nothing.
+void TMariaDBSchemaGenerator::DropReferencedTable(TGenSchema& S) {
+  std::vector<std::string> referenced;
+  for (const TGenTable& table : S.Tables)
+    for (const TGenForeignKey& fk : table.ForeignKeys)
+      if (!fk.Dangling && fk.RefTable != table.Name)
+        referenced.push_back(fk.RefTable);
+  if (referenced.empty())
+    return;
+  const std::string name = referenced[Draw(static_cast<uint32_t>(referenced.size()))];
+  for (TGenTable& table : S.Tables)
+    for (TGenForeignKey& fk : table.ForeignKeys)
+      if (fk.RefTable == name)
+        fk.Dangling = true;
+  // The keys of the table itself go with it; so do the views, grants and triggers over it.
+  for (TGenTable& table : S.Tables)
+    if (table.Name == name)
+      table.ForeignKeys.clear();
+  DropTable(S, name);
+  FEdits.insert("dangling foreign key");
+}
+
+// A column of another kind, as a migration retypes it: the server copies the table for it.
+void TMariaDBSchemaGenerator::RetypeAcrossKinds(TGenSchema&, TGenTable& T, int At) {
+  TGenColumn& c = T.Columns[static_cast<std::size_t>(At)];
+  for (const TGenIndex& index : T.Indexes)
+    for (const TGenIndex::TPart& part : index.Parts)
+      if (part.Column == c.Name)
+        return; // its key parts would need another prefix
+  const int kinds[] = {kInt, kDecimal, kString, kText, kDate, kDateTime};
+  const int kind = kinds[Draw(6)];
+  if (kind == c.Kind)
+    return;
+  c.Kind = kind;
+  c.Type = kTypes[static_cast<std::size_t>(kind)][Draw(static_cast<uint32_t>(kTypes[static_cast<std::size_t>(kind)].size()))];
+  c.Charset.clear();
+  c.Check.clear();
+  c.Nullable = true;
+  DrawDefault(c);
+  FEdits.insert("retype across kinds");
+}
+
+// The key over an AUTO_INCREMENT column changes kind: the primary key gives way to a unique
+// key, or a primary key comes beside the unique or plain one.
+void TMariaDBSchemaGenerator::SwapAutoIncrementKey(TGenTable& T) {
+  const auto pk = std::find_if(T.Indexes.begin(), T.Indexes.end(), [](const TGenIndex& I) { return I.Kind == "PRIMARY"; });
+  if (pk == T.Indexes.end()) {
+    TGenIndex key;
+    key.Kind = "PRIMARY";
+    key.Parts.push_back({T.Columns[0].Name});
+    T.Indexes.insert(T.Indexes.begin(), key);
+    FEdits.insert("auto-increment key");
+    return;
+  }
+  if (pk->Parts.size() != 1)
+    return;
+  pk->Kind = "UNIQUE";
+  pk->Name = NewName("ak");
+  FEdits.insert("auto-increment key");
+}
+
 TGenSchema TMariaDBSchemaGenerator::Mutate(const TGenSchema& Schema, int Count) {
+  FEdits.clear();
   TGenSchema copy = Schema;
   for (int i = 0; i < Count; ++i)
     MutateOnce(copy);
@@ -708,7 +878,7 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
     const TGenColumn& c = t.Columns[At];
     return c.Generated.empty() && !c.AutoIncrement && !ColumnInUse(S, t, c.Name);
   };
-  switch (Draw(26)) {
+  switch (Draw(29)) {
   case 0: { // add a column, anywhere but first
     TGenColumn c = NewColumn(t, true);
     if (!t.Partition.empty() && (c.Kind == kGeometry || c.Kind == kJson))
@@ -737,10 +907,15 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
               part.Prefix = 10;
             if (c.Kind != kString && c.Kind != kText && c.Kind != kBlob && c.Kind != kBinary)
               part.Prefix = 0;
+            // A prefix no longer than the column itself.
+            if (const std::size_t open = c.Type.find('(');
+                part.Prefix && !NeedsPrefix(c) && open != std::string::npos && std::stoi(c.Type.substr(open + 1)) <= part.Prefix)
+              part.Prefix = 0;
           }
       if (in_spatial)
         c.Nullable = false;
       DrawDefault(c);
+      FEdits.insert("retype");
     }
     break;
   }
@@ -750,6 +925,7 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
       TGenColumn c = t.Columns[at];
       t.Columns.erase(t.Columns.begin() + at);
       t.Columns.insert(t.Columns.begin() + 1 + Draw(static_cast<uint32_t>(t.Columns.size())), c);
+      FEdits.insert("reorder");
     }
     break;
   }
@@ -781,6 +957,7 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
       c.Nullable = !c.Nullable;
       if (!c.Nullable && c.Default == "NULL")
         DrawDefault(c);
+      FEdits.insert("nullability");
       if (c.Invisible && !c.Nullable && c.Default.empty())
         c.Invisible = false;
     }
@@ -794,17 +971,31 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
   }
   case 8: AddIndex(t); break;
   case 9: {
+    // The server keeps an AUTO_INCREMENT column only with a key over it.
+    const auto holds_auto_increment = [&](const TGenIndex& Index) {
+      if (!t.Columns[0].AutoIncrement)
+        return false;
+      for (const TGenIndex::TPart& part : Index.Parts)
+        if (part.Column == t.Columns[0].Name && (&part == &Index.Parts[0] || t.Engine != "InnoDB"))
+          return true;
+      return false;
+    };
+    int auto_increment_keys = 0;
+    for (const TGenIndex& index : t.Indexes)
+      auto_increment_keys += holds_auto_increment(index) && index.Kind != "FULLTEXT" ? 1 : 0;
     std::vector<std::size_t> droppable;
     for (std::size_t i = 0; i < t.Indexes.size(); ++i)
-      if (t.Indexes[i].Kind != "PRIMARY")
+      if (t.Indexes[i].Kind != "PRIMARY" && !(holds_auto_increment(t.Indexes[i]) && auto_increment_keys < 2))
         droppable.push_back(i);
     if (!droppable.empty())
       t.Indexes.erase(t.Indexes.begin() + droppable[Draw(static_cast<uint32_t>(droppable.size()))]);
     break;
   }
   case 10: { // primary key dropped or added
-    if (t.Columns[0].AutoIncrement)
+    if (t.Columns[0].AutoIncrement) {
+      SwapAutoIncrementKey(t);
       break;
+    }
     bool referenced = false;
     for (const TGenTable& other : S.Tables)
       for (const TGenForeignKey& fk : other.ForeignKeys)
@@ -853,6 +1044,13 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
     for (const TGenTable& other : S.Tables)
       for (const TGenForeignKey& fk : other.ForeignKeys)
         linked = linked || fk.RefTable == t.Name;
+    // InnoDB takes an AUTO_INCREMENT column only as the first part of a key.
+    if (t.Columns[0].AutoIncrement) {
+      bool leads = false;
+      for (const TGenIndex& index : t.Indexes)
+        leads = leads || (index.Kind != "FULLTEXT" && index.Parts[0].Column == t.Columns[0].Name);
+      linked = linked || !leads;
+    }
     if (!linked) {
       const char* engines[] = {"InnoDB", "Aria", "MyISAM"};
       t.Engine = engines[Draw(3)];
@@ -956,6 +1154,27 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
       S.Objects.erase(S.Objects.begin() + uncompared[Draw(static_cast<uint32_t>(uncompared.size()))]);
     else
       AddUncompared(S);
+    break;
+  }
+  case 26: DropReferencedTable(S); break;
+  case 27: {
+    const int at = column_index();
+    if (at > 0 && plain(at))
+      RetypeAcrossKinds(S, t, at);
+    break;
+  }
+  case 28: { // a routine or trigger created again under another sql_mode
+    std::vector<std::size_t> programs;
+    for (std::size_t i = 0; i < S.Objects.size(); ++i)
+      if (S.Objects[i].Kind == "PROCEDURE" || S.Objects[i].Kind == "FUNCTION" || S.Objects[i].Kind == "TRIGGER")
+        programs.push_back(i);
+    if (programs.empty())
+      break;
+    TGenObject& o = S.Objects[programs[Draw(static_cast<uint32_t>(programs.size()))]];
+    const std::optional<std::string> mode = DrawSqlMode();
+    if (mode != o.SqlMode)
+      FEdits.insert("sql_mode");
+    o.SqlMode = mode;
     break;
   }
   default: { // a column's own check; not on a foreign key's column

@@ -5,7 +5,9 @@
 // std::mt19937, whose sequence the standard fixes.
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ struct TGenForeignKey {
   std::string RefTable;
   std::string RefColumn;
   std::string OnDelete;
+  /// Its table was dropped under foreign_key_checks=0: the key points at nothing.
+  bool Dangling = false;
 };
 
 struct TGenCheck {
@@ -96,6 +100,8 @@ struct TGenObject {
   std::string Table;
   std::string Column;
   std::string Text;
+  /// The sql_mode a routine or trigger is created under; none: the server's default.
+  std::optional<std::string> SqlMode;
 };
 
 struct TGenSchema {
@@ -108,6 +114,9 @@ struct TGenSchema {
   /// "@ROLE@" stands for a role the test makes.
   std::vector<std::string> Statements() const;
   TGenTable* Table(const std::string& Name);
+  /// What of the layouts the scripts once missed the schema holds ("no primary key",
+  /// "auto-increment by a unique key", "dangling foreign key", "MyISAM", ...).
+  std::set<std::string> Features() const;
 };
 
 class TMariaDBSchemaGenerator {
@@ -117,6 +126,11 @@ public:
   TGenSchema Generate();
   /// Edits a copy of Schema as a migration does: Count edits drawn from every kind.
   TGenSchema Mutate(const TGenSchema& Schema, int Count);
+  /// Moves one column of a table of three columns or more elsewhere (an edit of the last
+  /// Mutate's): under PreserveColumnOrder the table is rebuilt.
+  void MoveColumn(TGenSchema& Schema);
+  /// The kinds of the edits the last Mutate made ("reorder", "retype across kinds", ...).
+  const std::set<std::string>& Edits() const { return FEdits; }
   /// Draws in [0, Count).
   uint32_t Draw(uint32_t Count) { return static_cast<uint32_t>(FRandom() % Count); }
   bool Chance(int Percent) { return Draw(100) < static_cast<uint32_t>(Percent); }
@@ -139,10 +153,15 @@ private:
   void DropColumn(TGenSchema& Schema, TGenTable& Table, const std::string& Column);
   void DropTable(TGenSchema& Schema, std::string Name);
   void DropView(TGenSchema& Schema, std::string Name);
+  void DropReferencedTable(TGenSchema& Schema);
+  void RetypeAcrossKinds(TGenSchema& Schema, TGenTable& Table, int At);
+  void SwapAutoIncrementKey(TGenTable& Table);
+  std::optional<std::string> DrawSqlMode();
   bool ColumnInUse(const TGenSchema& Schema, const TGenTable& Table, const std::string& Column) const;
 
   std::mt19937 FRandom;
   int FNames = 0;
+  std::set<std::string> FEdits;
 };
 
 /// Name as a quoted identifier: back-quotes doubled.

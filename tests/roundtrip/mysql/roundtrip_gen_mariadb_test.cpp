@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace orv::test {
 namespace {
@@ -69,6 +71,8 @@ struct TPair {
   std::string Name;
   std::vector<std::string> Source, Target;
   TPairOptions Options = TPairOptions::poFactory;
+  /// Queries of the target whose rows the script must leave as they were.
+  std::vector<std::string> KeptRows = {};
 };
 
 class TMariaDBRoundTrip : protected TOrvmainRuns {
@@ -122,6 +126,9 @@ protected:
     if (!Build(source, Pair.Source, error) || !Build(target, Pair.Target, error))
       return error;
     const std::vector<std::string> uncompared = Uncompared(target);
+    std::vector<std::vector<std::string>> kept;
+    for (const std::string& query : Pair.KeptRows)
+      kept.push_back(QueryRows(target, query));
 
     const fs::path script = FFolder / "script.sql";
     std::error_code ignored;
@@ -139,6 +146,9 @@ protected:
       FScript = ReadFileText(script);
       Statements = StatementCount(FScript);
       const TClientRun applied = RunMariaDBClient(*server, target.Name, script);
+      FRowsKept = true;
+      for (std::size_t i = 0; i < kept.size(); ++i)
+        FRowsKept = FRowsKept && QueryRows(target, Pair.KeptRows[i]) == kept[i];
       if (!applied.Ok())
         return "the client refuses the script: " + applied.Errors;
     }
@@ -153,6 +163,9 @@ protected:
                           : "differences left after the script:\n") + left;
     if (Uncompared(target) != uncompared)
       return "the script changed what the comparison does not cover";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      if (QueryRows(target, Pair.KeptRows[i]) != kept[i])
+        return "the script changed the rows of " + Pair.KeptRows[i];
     return {};
   }
 
@@ -173,12 +186,124 @@ protected:
 
   std::string FRole;
   std::string FScript;
+  /// Whether the kept rows were as before once the client had run the script, whatever it said.
+  bool FRowsKept = false;
 };
 
 // ---- The named cases -----------------------------------------------------------------------
 
+// A rebuild over every key layout the loader reads, each with the column order compared and
+// not: the copy table gets its keys as created, the old table's keys go with it, and its rows
+// are kept.
+struct TRebuildCase {
+  const char* Name;
+  std::vector<std::string> Source, Target;
+  std::vector<std::string> KeptRows;
+};
+
+const TRebuildCase kRebuildCases[] = {
+    {"AutoIncrementKeyedByAUniqueKey",
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, unique key uid (id)) engine=innodb"},
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint default null, unique key uid (id)) engine=innodb",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"AutoIncrementKeyedByAUniqueAndAPlainKey",
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, unique key uid (id), key ix_id (id)) engine=innodb"},
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint default null, unique key uid (id), key ix_id (id)) engine=innodb",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"AutoIncrementKeyedByAPlainKeyMyISAM",
+     {"create table t (id int not null auto_increment, a tinyint not null, n int, key ix (id)) engine=myisam"},
+     {"create table t (id int not null auto_increment, a tinyint null, n int, key ix (id)) engine=myisam",
+      "insert into t (a, n) values (1, 1), (2, 2)"},
+     {"select id, a, n from t order by id"}},
+    {"AutoIncrementSecondInACompositeKeyMyISAM",
+     {"create table t (g int not null, id int not null auto_increment, a tinyint not null, primary key (g, id)) engine=myisam"},
+     {"create table t (g int not null, id int not null auto_increment, a tinyint null, primary key (g, id)) engine=myisam",
+      "insert into t (g, a) values (1, 1), (1, 2), (2, 3)"},
+     {"select g, id, a from t order by g, id"}},
+    {"AutoIncrementLeadingACompositeKey",
+     {"create table t (id int not null auto_increment, a tinyint not null, s varchar(40), key k (id, a), unique key us (s(10))) engine=innodb"},
+     {"create table t (id int not null auto_increment, a tinyint null, s varchar(40), key k (id, a), unique key us (s(10))) engine=innodb",
+      "insert into t (a, s) values (1, 'x'), (2, 'y')"},
+     {"select id, a, s from t order by id"}},
+    {"AutoIncrementPrimaryKeyAColumnDropped",
+     {"create table t (id int not null auto_increment primary key, a int, c int) engine=innodb",
+      "insert into t (a, c) values (1, 3), (4, 6)"},
+     {"create table t (id int not null auto_increment primary key, a int, b int, c int) engine=innodb",
+      "insert into t (a, b, c) values (1, 2, 3), (4, 5, 6)"},
+     {"select id, a, c from t order by id"}},
+    {"AutoIncrementUniqueKeyAColumnDropped",
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, unique key uid (id), key ix_id (id)) engine=innodb",
+      "insert into t (a) values (1), (3)"},
+     {"create table t (id bigint unsigned not null auto_increment, a tinyint not null, b int, unique key uid (id), key ix_id (id)) engine=innodb",
+      "insert into t (a, b) values (1, 2), (3, 4)"},
+     {"select id, a from t order by id"}},
+    {"ForeignKeysOfTheRebuiltTableComeBack",
+     {"create table p (id int primary key)",
+      "create table c (id int not null auto_increment, r int, a int not null, unique key uid (id), key kr (r, a), "
+      "constraint fk_r foreign key (r) references p (id) on delete set null, constraint fk_self foreign key (a) references c (id)) engine=innodb"},
+     {"create table p (id int primary key)",
+      "create table c (id int not null auto_increment, r int, a int null, unique key uid (id), key kr (r, a), "
+      "constraint fk_r foreign key (r) references p (id) on delete set null, constraint fk_self foreign key (a) references c (id)) engine=innodb",
+      "insert into p values (1), (2)", "insert into c (id, r, a) values (1, 1, 1), (2, 2, 1)"},
+     {"select id, r, a from c order by id"}},
+    // Every value crosses as it is: timestamps, a zero in the AUTO_INCREMENT column, texts.
+    {"CopiesEveryValueAsItIs",
+     {"create table t (id int not null auto_increment primary key, ts timestamp not null default current_timestamp, "
+      "t2 timestamp null, d datetime(3), e enum('x','y') not null, s set('a','b'), a int not null) engine=myisam"},
+     {"create table t (id int not null auto_increment primary key, ts timestamp not null default current_timestamp, "
+      "t2 timestamp null, d datetime(3), e enum('x','y') not null, s set('a','b'), a int null) engine=myisam",
+      "set session sql_mode = 'NO_AUTO_VALUE_ON_ZERO'",
+      "insert into t values (0, '2001-02-03 04:05:06', '2002-03-04 05:06:07', '2003-04-05 06:07:08.123', 'y', 'a,b', 1), "
+      "(5, '2011-02-03 04:05:06', null, null, 'x', '', 2)",
+      "set session sql_mode = default"},
+     {"select id, ts, t2, d, e, s, a from t order by id"}},
+    // The key over the AUTO_INCREMENT column changes kind: no ALTER can drop the old one first.
+    {"AutoIncrementPrimaryKeyBecomesUnique",
+     {"create table t (id int not null auto_increment, a int, unique key uid (id)) engine=aria"},
+     {"create table t (id int not null auto_increment, a int, primary key (id)) engine=aria",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"AutoIncrementPlainKeyChanges",
+     {"create table t (id int not null auto_increment, a int, key k (id, a)) engine=innodb"},
+     {"create table t (id int not null auto_increment, a int, key k (id)) engine=innodb",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+    {"KeysOtherTablesReferenceStay",
+     {"create table p (id int not null auto_increment, k int not null, a tinyint not null, unique key uid (id), unique key uk (k, a)) engine=innodb",
+      "create table c (id int primary key, p int, k int, a tinyint, constraint fk_p foreign key (p) references p (id), "
+      "constraint fk_k foreign key (k, a) references p (k, a) on delete cascade) engine=innodb"},
+     {"create table p (id int not null auto_increment, k int not null, a tinyint null, unique key uid (id), unique key uk (k, a)) engine=innodb",
+      "create table c (id int primary key, p int, k int, a tinyint, constraint fk_p foreign key (p) references p (id), "
+      "constraint fk_k foreign key (k, a) references p (k, a) on delete cascade) engine=innodb",
+      "insert into p (k, a) values (10, 1), (20, 2)", "insert into c values (1, 1, 10, 1), (2, 2, 20, 2)"},
+     {"select id, k, a from p order by id", "select id, p, k, a from c order by id"}},
+    {"AutoIncrementKeyedByAUniqueKeyAria",
+     {"create table t (id int not null auto_increment, a int not null, unique key uid (id), unique key ua (a)) engine=aria"},
+     {"create table t (id int not null auto_increment, a int null, unique key uid (id), unique key ua (a)) engine=aria",
+      "insert into t (a) values (1), (2)"},
+     {"select id, a from t order by id"}},
+};
+
+std::vector<TPair> RebuildPairs() {
+  std::vector<TPair> pairs;
+  for (TRebuildCase c : kRebuildCases) {
+    // The source holds the same rows, where its columns take them: the AUTO_INCREMENT
+    // counters compared then agree.
+    for (const std::string& statement : c.Target)
+      if (statement.rfind("insert", 0) == 0 && statement.find(", b") == std::string::npos)
+        c.Source.push_back(statement);
+    pairs.push_back({std::string("Rebuild") + c.Name, c.Source, c.Target, TPairOptions::poFactory, c.KeptRows});
+    pairs.push_back({std::string("Rebuild") + c.Name + "InColumnOrder", c.Source, c.Target,
+                     TPairOptions::poPreserveColumnOrder, c.KeptRows});
+  }
+  return pairs;
+}
+
 const std::vector<TPair>& NamedCases() {
-  static const std::vector<TPair> cases = {
+  static const std::vector<TPair> cases = [] {
+  std::vector<TPair> named = {
       {"RebuiltTableKeepsAnEmptyBinaryDefault",
        {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(17) not null default 'x')"},
        {"create table t (id int primary key, k varbinary(20) not null default '', v varchar(300))"}},
@@ -237,13 +362,72 @@ const std::vector<TPair>& NamedCases() {
         "create table c (id int primary key, r int, key ix (r, id), constraint fk foreign key (r) references p (id))"},
        {"create table p (id int primary key)",
         "create table c (id int primary key, r int, constraint fk foreign key (r) references p (id))"}},
+      {"NewTableKeysItsAutoIncrementByAPlainIndex",
+       {"create table t (id int not null auto_increment, a int, key ix (id), key ka (a)) engine=innodb",
+        "create table m (g int not null, id int not null auto_increment, key gi (g, id)) engine=myisam"},
+       {}},
+      // A key made under foreign_key_checks=0 to a table since dropped is read without the
+      // key, whose name the server still holds: it goes before the source's key is added.
+      {"DanglingForeignKeyGoesBeforeItsNamesakeIsAdded",
+       {"create table p (id int primary key)",
+        "create table c (id int primary key, r int, constraint fk_c foreign key (r) references p (id))"},
+       {"set foreign_key_checks = 0",
+        "create table c (id int primary key, r int, constraint fk_c foreign key (r) references p (id))",
+        "set foreign_key_checks = 1"}},
+      {"DanglingForeignKeyOfAnotherTableGoesBeforeItsNamesakeIsAdded",
+       {"create table p (id int primary key)", "create table o (id int primary key, r int)",
+        "create table c (id int primary key, r int, constraint FK_C foreign key (r) references p (id))"},
+       {"create table p (id int primary key)", "set foreign_key_checks = 0",
+        "create table o (id int primary key, r int, constraint fk_c foreign key (r) references gone (id))",
+        "set foreign_key_checks = 1", "create table c (id int primary key, r int)"}},
+      {"DanglingForeignKeyOverADroppedAndAChangedColumn",
+       {"create table o (id int primary key, s bigint)"},
+       {"set foreign_key_checks = 0",
+        "create table o (id int primary key, r int, s int, constraint fk_r foreign key (r) references gone (id), "
+        "constraint fk_s foreign key (s) references gone (id))",
+        "set foreign_key_checks = 1"}},
+      {"DanglingForeignKeyOfARebuiltTable",
+       {"create table p (id int primary key)",
+        "create table c (id int primary key, r int, a int not null, constraint fk_c foreign key (r) references p (id))"},
+       {"set foreign_key_checks = 0",
+        "create table c (id int primary key, r int, a int, constraint fk_c foreign key (r) references p (id))",
+        "set foreign_key_checks = 1", "insert into c values (1, null, 1)"},
+       TPairOptions::poFactory,
+       {"select id, a from c"}},
+      // Routines and triggers are created under the sql_mode of their source, which is
+      // compared: a body parsed under another mode means another thing.
+      {"RoutinesAndTriggersKeepTheirSqlMode",
+       {"create table t (id int primary key, v varchar(10))",
+        "set session sql_mode = 'PIPES_AS_CONCAT,ANSI_QUOTES,NO_BACKSLASH_ESCAPES'",
+        "create function f(s varchar(10)) returns varchar(30) deterministic return 'a\\b' || \"s\"",
+        "create procedure p() select 'x\\y' || 'z'",
+        "set session sql_mode = 'STRICT_ALL_TABLES'",
+        "create trigger tr before insert on t for each row set new.v = concat('q', new.v)",
+        "set session sql_mode = default"},
+       {"create table t (id int primary key, v varchar(10))"}},
+      {"ASqlModeAloneIsADifference",
+       {"create table t (id int primary key, v varchar(10))",
+        "set session sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE'",
+        "create procedure p() select 1",
+        "create trigger tr before insert on t for each row set new.v = 'x'",
+        "set session sql_mode = default"},
+       {"create table t (id int primary key, v varchar(10))", "set session sql_mode = ''",
+        "create procedure p() select 1",
+        "create trigger tr before insert on t for each row set new.v = 'x'",
+        "set session sql_mode = default"}},
       {"UncomparedObjectsAreLeftAsTheyAre",
        {"create table t (id int primary key, a int)"},
        {"create table t (id int primary key)", "create sequence s start with 5",
         "create event e on schedule every 1 day do set @x = 1", "grant select on t to @ROLE@"}},
   };
+  for (TPair& pair : RebuildPairs())
+    named.push_back(std::move(pair));
+  return named;
+  }();
   return cases;
 }
+
+void PrintTo(const TPair& Pair, std::ostream* Out) { *Out << Pair.Name; }
 
 class MariaDBRoundTripCase : public ::testing::TestWithParam<TPair>, protected TMariaDBRoundTrip {
 protected:
@@ -285,6 +469,47 @@ protected:
   }
 };
 
+// The load's alert for a dangling key reaches the user in the run's log, naming the key.
+TEST_F(MariaDBRoundTripText, ADanglingForeignKeyIsAlertedByName) {
+  const std::string script = ScriptOf("DanglingForeignKeyGoesBeforeItsNamesakeIsAdded");
+  EXPECT_NE(script.find("ALTER TABLE `c` DROP FOREIGN KEY `fk_c`"), std::string::npos) << script;
+  const std::string log = ProjectLog("RoundTrip");
+  EXPECT_NE(log.find("The reference table could not be located for the fk_c foreign key"),
+            std::string::npos)
+      << log;
+  // A rebuilt table's dangling key goes with the old table: nothing drops it before.
+  const std::string rebuilt = ScriptOf("DanglingForeignKeyOfARebuiltTable");
+  EXPECT_EQ(rebuilt.find("DROP FOREIGN KEY"), std::string::npos) << rebuilt;
+  EXPECT_NE(rebuilt.find("ADD CONSTRAINT `fk_c`"), std::string::npos) << rebuilt;
+}
+
+TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode) {
+  const std::string script = ScriptOf("ASqlModeAloneIsADifference");
+  for (const char* part : {"DROP PROCEDURE", "PROCEDURE `p`()", "DROP TRIGGER", "CREATE TRIGGER",
+                           "SET SESSION SQL_MODE = 'STRICT_ALL_TABLES,NO_ZERO_DATE';\r\nDELIMITER $$"})
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\n" << script;
+  // Each object's mode is set for it alone: the script's own mode comes back after it.
+  const std::size_t created = script.find("CREATE TRIGGER");
+  EXPECT_NE(script.find("SET SESSION SQL_MODE = '';", created), std::string::npos) << script;
+}
+
+// A column made NOT NULL is rebuilt; a NULL in the target stops the script at the copy, as the
+// alert says, and the old table keeps its rows: it is never turned into an empty text.
+TEST_F(MariaDBRoundTripText, ARebuildStopsAtANullItsAlertNames) {
+  const TPair pair{"NullIntoNotNull",
+                   {"create table t (id int primary key, a varchar(10) not null, n int not null)"},
+                   {"create table t (id int primary key, a varchar(10) null, n int null)",
+                    "insert into t values (1, 'x', 1), (2, null, 2)"},
+                   TPairOptions::poFactory,
+                   {"select id, a, n from t order by id"}};
+  int statements = 0;
+  const std::string error = RoundTrip(pair, statements);
+  EXPECT_NE(error.find("Column 'a' cannot be null"), std::string::npos) << error << FScript;
+  EXPECT_TRUE(FRowsKept) << FScript;
+  EXPECT_NE(ProjectLog("RoundTrip").find("Any NULL values from target will fail"), std::string::npos)
+      << ProjectLog("RoundTrip");
+}
+
 TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
   const std::string rebuilt = ScriptOf("RebuiltTableKeepsItsRowFormat");
   EXPECT_NE(rebuilt.find("`k` varbinary(20) NOT NULL DEFAULT ''"), std::string::npos) << rebuilt;
@@ -295,6 +520,8 @@ TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
   const std::string json = ScriptOf("JsonColumnKeepsItsOwnCheck");
   EXPECT_NE(json.find("CHECK (json_valid(`j`))"), std::string::npos) << json;
   EXPECT_EQ(json.find("ADD CONSTRAINT `j`"), std::string::npos) << json;
+  // The CREATE TABLE holds the column as the source has it: nothing follows it.
+  EXPECT_EQ(json.find("MODIFY COLUMN"), std::string::npos) << json;
 }
 
 // ---- Generated pairs -----------------------------------------------------------------------
@@ -302,16 +529,33 @@ TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
 /// The pair of a seed: a generated schema and an edited copy, the edited one the source or the
 /// target by turns, under factory options, with the column order kept, or with display widths
 /// compared.
-TPair GeneratedPair(uint32_t Seed) {
+struct TGenPair {
+  TGenSchema Base, Edited;
+  std::set<std::string> Edits;
+  TPairOptions Options;
+};
+
+TGenPair GeneratedSchemas(uint32_t Seed) {
   TMariaDBSchemaGenerator generator(Seed);
-  const TGenSchema base = generator.Generate();
-  const TGenSchema edited = generator.Mutate(base, 1 + static_cast<int>(generator.Draw(6)));
+  TGenPair pair;
+  pair.Base = generator.Generate();
+  pair.Edited = generator.Mutate(pair.Base, 1 + static_cast<int>(generator.Draw(6)));
+  pair.Options = static_cast<TPairOptions>(Seed % 5 == 3 ? 1 : Seed % 7 == 5 ? 2 : 0);
+  // With the column order compared, a moved column is the edit that rebuilds a table.
+  if (pair.Options == TPairOptions::poPreserveColumnOrder && generator.Draw(2) == 0)
+    generator.MoveColumn(pair.Edited);
+  pair.Edits = generator.Edits();
+  return pair;
+}
+
+TPair GeneratedPair(uint32_t Seed) {
+  const TGenPair schemas = GeneratedSchemas(Seed);
   TPair pair;
   pair.Name = "seed-" + std::to_string(Seed);
   const bool forward = Seed % 2 == 0;
-  pair.Source = (forward ? edited : base).Statements();
-  pair.Target = (forward ? base : edited).Statements();
-  pair.Options = static_cast<TPairOptions>(Seed % 5 == 3 ? 1 : Seed % 7 == 5 ? 2 : 0);
+  pair.Source = (forward ? schemas.Edited : schemas.Base).Statements();
+  pair.Target = (forward ? schemas.Base : schemas.Edited).Statements();
+  pair.Options = schemas.Options;
   return pair;
 }
 
@@ -343,9 +587,13 @@ TEST_P(MariaDBGeneratedRoundTrip, Converges) {
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  // One line a pair for scripts/roundtrip-fuzz to add up.
-  std::printf("roundtrip-pair seed=%u statements=%d ms=%lld result=%s\n", GetParam(), statements,
-              static_cast<long long>(millis), error.empty() ? "ok" : "failed");
+  // One line a pair for scripts/roundtrip-fuzz to add up, with the tables its script rebuilds.
+  int rebuilds = 0;
+  for (std::size_t at = FScript.find("CREATE TABLE `Tmp_larch_xxx_"); at != std::string::npos;
+       at = FScript.find("CREATE TABLE `Tmp_larch_xxx_", at + 1))
+    ++rebuilds;
+  std::printf("roundtrip-pair seed=%u statements=%d rebuilds=%d ms=%lld result=%s\n", GetParam(), statements,
+              rebuilds, static_cast<long long>(millis), error.empty() ? "ok" : "failed");
   if (!error.empty())
     Keep(pair.Name, pair, error);
   EXPECT_EQ(error, "") << "seed " << GetParam() << "\nsource:\n"
@@ -358,6 +606,29 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MariaDBGeneratedRoundTrip, ::testing::ValuesIn(S
                          [](const ::testing::TestParamInfo<uint32_t>& Info) {
                            return "seed" + std::to_string(Info.param);
                          });
+
+// The fixed seeds the test command runs hold pairs of every layout and edit the scripts once
+// missed, each in two pairs at least.
+TEST(MariaDBSchemaGenerator, TheFixedSeedsHoldEveryLayoutTheScriptsOnceMissed) {
+  std::map<std::string, int> pairs;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    const TGenPair pair = GeneratedSchemas(seed);
+    std::set<std::string> held = pair.Base.Features();
+    for (const std::string& feature : pair.Edited.Features())
+      held.insert(feature);
+    const bool order_kept = pair.Options == TPairOptions::poPreserveColumnOrder;
+    for (const std::string& edit : pair.Edits)
+      held.insert(order_kept && (edit == "reorder" || edit == "retype across kinds") ? edit + ", order kept" : edit);
+    for (const std::string& feature : held)
+      ++pairs[feature];
+  }
+  for (const char* feature :
+       {"no primary key", "auto-increment by a unique key", "auto-increment by a plain key",
+        "dangling foreign key", "MyISAM", "hyphenated table name", "mixed-case table name",
+        "trigger with a sql_mode", "routine with a sql_mode", "sql_mode", "reorder, order kept",
+        "retype across kinds", "nullability", "auto-increment key"})
+    EXPECT_GE(pairs[feature], 2) << feature;
+}
 
 // The generator is deterministic: a seed gives the same pair every time.
 TEST(MariaDBSchemaGenerator, ASeedGivesTheSamePairEveryTime) {

@@ -538,9 +538,20 @@ TEST_F(TDecisions, ColumnDataCrossesARebuild) {
     EXPECT_TRUE(engine.AssignTransferDefault(column)) << type;
     EXPECT_EQ(column.TargetName, value) << type;
   }
-  TMySQLColumn enumeration;
-  enumeration.BaseType = "enum";
-  EXPECT_FALSE(engine.AssignTransferDefault(enumeration));
+  // A rebuild's copy runs strict: an enumeration gets the member the server gives a row
+  // without one, its first; a set the empty set.
+  const std::pair<const char*, const char*> enumerations[] = {
+      {"enum('it''s','b')", "'it''s'"}, {"enum('a\\'b','c')", "'a\\'b'"}, {"set('x','y')", "''"}};
+  for (const auto& [type, value] : enumerations) {
+    TMySQLColumn column;
+    column.BaseType = std::string(type).substr(0, std::string(type).find('('));
+    column.SetDataType(type);
+    EXPECT_TRUE(engine.AssignTransferDefault(column)) << type;
+    EXPECT_EQ(column.TargetName, value) << type;
+  }
+  TMySQLColumn unknown;
+  unknown.BaseType = "enum";
+  EXPECT_FALSE(engine.AssignTransferDefault(unknown)) << "an enumeration without its members";
 }
 
 TEST_F(TDecisions, ADroppedColumnDropsOnlyTheChecksOverIt) {

@@ -305,5 +305,49 @@ TEST_F(PostgreSQLOrvmainRoundTripTest, PairsTheGeneratedRoundTripsFoundConverge)
   }
 }
 
+// A rebuild copies its rows with INSERT ... SELECT, which converts a column only by the
+// server's implicit and assignment casts. Without one (text to bigint) the script once began
+// and the server refused the copy; now the preview refuses with the reason and writes nothing.
+// With one the copy converts the rows.
+TEST_F(PostgreSQLOrvmainRoundTripTest, ARebuildCopiesARetypedColumnOnlyByACastTheServerApplies) {
+  struct TCase {
+    const char* Label;
+    const char* Source;
+    const char* Target;
+    bool KeepColumnOrder;
+    /// The refusal's words; empty when the pair converges with the rows kept.
+    const char* Refusal;
+  };
+  const TCase cases[] = {
+      {"text to bigint", "create table t_a (id bigint primary key, c1 bigint);",
+       "create table t_a (id bigint primary key, c1 text); insert into t_a values (1, '42'), (2, null);", false,
+       "PostgreSQL table rebuild cannot copy public.t_a.c1 from text to bigint: no implicit or assignment cast"},
+      {"text to bigint, order kept", "create table t_a (id bigint primary key, m integer, c1 bigint);",
+       "create table t_a (id bigint primary key, c1 text); insert into t_a values (1, '42'), (2, null);", true,
+       "PostgreSQL table rebuild cannot copy public.t_a.c1 from text to bigint: no implicit or assignment cast"},
+      {"integer to bigint, order kept", "create table t_a (id bigint primary key, m integer, c1 bigint);",
+       "create table t_a (id bigint primary key, c1 integer); insert into t_a values (1, 42), (2, null);", true, ""},
+      {"bigint to text, order kept", "create table t_a (id bigint primary key, m integer, c1 text);",
+       "create table t_a (id bigint primary key, c1 bigint); insert into t_a values (1, 42), (2, null);", true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::TPgPairRunner& runner = Runner(/*ComparePermissions=*/false, c.KeepColumnOrder);
+    ASSERT_EQ(runner.Prepare(c.Source, c.Target), "");
+    const test::TPgPairOutcome outcome = runner.Run();
+    if (*c.Refusal) {
+      EXPECT_TRUE(outcome.Refused) << outcome.Failure << "\n" << outcome.Script;
+      EXPECT_NE(outcome.Refusal.find(c.Refusal), std::string::npos) << outcome.Refusal;
+      EXPECT_FALSE(fs::exists(runner.ScriptFile()));
+      continue;
+    }
+    EXPECT_TRUE(outcome.Converged) << outcome.Failure << outcome.Refusal << "\n" << outcome.Script;
+    EXPECT_NE(outcome.Script.find("__sqllarch_rebuild_"), std::string::npos) << "no rebuild:\n" << outcome.Script;
+    EXPECT_EQ(Sql("select string_agg(id || ':' || coalesce(c1::text, 'null'), ',' order by id) from t_a",
+                  runner.TargetDb()),
+              "1:42,2:null");
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -2,6 +2,7 @@
 // dependency closure, the planner's and emitter's refusals, the emitted text of one rebuild
 // (a golden file), the preparation's checks and the selection report.
 
+#include "script/postgres/pg_rebuild_casts.h"
 #include "script/postgres/pg_rebuild_emitter.h"
 #include "script/postgres/pg_rebuild_planner.h"
 #include "script/postgres/pg_rebuild_preparation.h"
@@ -11,6 +12,8 @@
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
 #include "model/map_list.h"
+#include "model/postgres/pg_model_type.h"
+#include "model/postgres/pg_schema_model.h"
 
 #include "pg_plan_fixture.h"
 #include "support/fixtures.h"
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace orv {
 namespace {
@@ -547,6 +551,46 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
                                          "public.orders must be rebuilt in a script of its own");
   plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, nullptr, nullptr, report);
   EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild diagnostics require compare results");
+}
+
+// The copy of a rebuild converts a column by the casts INSERT ... SELECT applies itself; the
+// types are the catalog's names (typname), a domain goes by its base type.
+TEST(TableRebuildCopyCastTest, OnlyImplicitAndAssignmentCastsLeadFromTheOldTypeToTheNew) {
+  TPostgreSQLSchemaModel model;
+  for (const auto& [name, kind, base] : {std::tuple{"posint", "domain", "integer"},
+                                         std::tuple{"codes", "domain", "character varying(10)[]"},
+                                         std::tuple{"mood", "enum", ""}}) {
+    auto type = std::make_unique<TPostgreSQLModelType>();
+    type->SetOwner("public");
+    type->SetName(name);
+    type->TypeKind = kind;
+    type->BaseType = base;
+    model.UDTs().AddItem(std::move(type));
+  }
+  struct TCase {
+    TR::TRebuildTypeName From, To;
+    bool Casts;
+  };
+  const std::string c = "pg_catalog";
+  const TCase cases[] = {
+      {{c, "int4"}, {c, "int4"}, true},           {{c, "int4"}, {c, "int8"}, true},
+      {{c, "int8"}, {c, "int4"}, true},           {{c, "numeric"}, {c, "int2"}, true},
+      {{c, "text"}, {c, "int8"}, false},          {{c, "varchar"}, {c, "numeric"}, false},
+      {{c, "int8"}, {c, "text"}, true},           {{c, "uuid"}, {c, "varchar"}, true},
+      {{c, "text"}, {c, "uuid"}, false},          {{c, "bool"}, {c, "int4"}, false},
+      {{c, "int4"}, {c, "bool"}, false},          {{c, "timestamptz"}, {c, "date"}, true},
+      {{c, "date"}, {c, "time"}, false},          {{c, "json"}, {c, "jsonb"}, true},
+      {{c, "text"}, {c, "jsonb"}, false},         {{c, "_int4"}, {c, "_int8"}, true},
+      {{c, "_text"}, {c, "_int4"}, false},        {{c, "int4"}, {c, "_int4"}, false},
+      {{"public", "mood"}, {c, "text"}, true},    {{c, "text"}, {"public", "mood"}, false},
+      {{"public", "posint"}, {c, "int8"}, true},  {{c, "int2"}, {"public", "posint"}, true},
+      {{c, "text"}, {"public", "posint"}, false}, {{"public", "codes"}, {c, "_text"}, true},
+      {{"public", "x"}, {"public", "y"}, false},  {{"public", "x"}, {"public", "x"}, true},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.From.Schema + "." + k.From.Name + " to " + k.To.Schema + "." + k.To.Name);
+    EXPECT_EQ(TR::HasCopyCast(k.From, k.To, &model, &model), k.Casts);
+  }
 }
 
 } // namespace

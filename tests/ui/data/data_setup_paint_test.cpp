@@ -185,5 +185,28 @@ TEST(SetupGlyphPaintTest, TheColumnPageDrawsTheSelectedGlyphs) {
   EXPECT_EQ(page.vtMapCols->model()->index(0, 2).data().toString().toStdString(), "") << "no words in place";
 }
 
+// A panel stays 5 px inside the area it opens in (the main window within the screen's work
+// area); one larger than the area keeps to its left and top.
+TEST(SetupPopupPlaceTest, APanelStandsInsideTheAreaItOpensIn) {
+  const QRect area(100, 50, 1180, 860); // a window at 100,50
+  struct TCase {
+    const char* Name;
+    QPoint At;
+    QSize Size;
+    QPoint Expected;
+  };
+  const TCase cases[] = {
+      {"fits where it drops", {300, 200}, {400, 300}, {300, 200}},
+      {"past the right edge", {1000, 200}, {600, 300}, {100 + 1180 - 5 - 600, 200}},
+      {"past the bottom edge", {300, 800}, {400, 300}, {300, 50 + 860 - 5 - 300}},
+      {"left of the area", {20, 10}, {100, 100}, {105, 55}},
+      {"wider and higher than the area", {400, 400}, {1400, 1000}, {105, 55}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(PopupInside(c.At, c.Size, area), c.Expected);
+  }
+}
+
 } // namespace
 } // namespace orv::ui

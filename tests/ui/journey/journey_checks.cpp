@@ -3,6 +3,8 @@
 #include "app/tab_model.h"
 #include "support/screenshot_check.h"
 #include "ui/shell/master_form.h"
+#include "ui/schema/compare_rows.h"
+#include "ui/schema/results_view.h"
 #include "ui/shell/master_forms.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
@@ -266,6 +268,35 @@ void CheckRowListsExposeRows(QWidget* Top, const std::string& Step) {
   }
 }
 
+void CheckResultsExposeChecks(QWidget* Top, const std::string& Step) {
+  for (TResultsTree* tree : Top->findChildren<TResultsTree*>()) {
+    auto* rows = dynamic_cast<TResultsModel*>(tree->model());
+    if (!tree->isVisible() || !rows)
+      continue;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tree);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    const int shown = tree->ShownRowCount();
+    const int columns = rows->columnCount();
+    if (!table || table->rowCount() != shown || face->childCount() != (shown + 1) * columns) {
+      AccessibilityFault(Step, WidgetPath(tree) + " shows " + std::to_string(shown) +
+                                   " rows, its accessible interface " + (table ? std::to_string(table->rowCount()) : "no table of") +
+                                   " rows");
+      continue;
+    }
+    for (int r = 0; r < shown; ++r) {
+      const TResult* row = rows->RowAt(tree->ShownRow(r));
+      QAccessibleInterface* check = table->cellAt(r, 4);
+      const QAccessible::State state = check ? check->state() : QAccessible::State();
+      const std::string name = row ? (row->SourceName.empty() ? row->TargetName : row->SourceName) : "group row";
+      if (!check || (row && (state.checkable != row->CanCheck() || (row->CanCheck() && state.checked != row->Selected))))
+        AccessibilityFault(Step, WidgetPath(tree) + " row " + std::to_string(r) + " (" + name + ") is " +
+                                     (row && row->Selected ? "checked" : "unchecked") + ", readers get " +
+                                     (!check ? "no check cell" : !state.checkable ? "no check box" :
+                                      state.checked ? "a checked box" : "an unchecked box"));
+    }
+  }
+}
+
 void CheckWindow(TfMaster7& Window, const std::string& Step) {
   CheckOneTabPage(Window, Step);
   for (QWidget* window : VisibleWindows(Window)) {
@@ -273,6 +304,7 @@ void CheckWindow(TfMaster7& Window, const std::string& Step) {
     CheckInputsNamed(window, Step);
     CheckTabBarsExposeTabs(window, Step);
     CheckRowListsExposeRows(window, Step);
+    CheckResultsExposeChecks(window, Step);
   }
 }
 

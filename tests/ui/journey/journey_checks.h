@@ -25,6 +25,11 @@
 //   CheckRowListsExposeRows(Top, Step)
 //                                   each visible virtual row list has a name and one accessible
 //                                   child per row; each row in view has a text and a named cell.
+//   CheckResultsExposeChecks(Top, Step)
+//                                   each visible results tree of a schema comparison reads, through
+//                                   its accessible interface, as a header row and one row of cells
+//                                   per shown row, and each row's check cell tells the row's check:
+//                                   a check box, checked as the row is, where the row shows one.
 //   TakePicture(Window, Step)       writes the screen's picture of the window (with any dialog
 //                                   open over it) to <PictureFolder()>/<Step>.png and fails
 //                                   the test when it is blank.
@@ -54,6 +59,7 @@ void CheckButtonCaptionsFit(QWidget* Top, const std::string& Step);
 void CheckInputsNamed(QWidget* Top, const std::string& Step);
 void CheckTabBarsExposeTabs(QWidget* Top, const std::string& Step);
 void CheckRowListsExposeRows(QWidget* Top, const std::string& Step);
+void CheckResultsExposeChecks(QWidget* Top, const std::string& Step);
 void TakePicture(TfMaster7& Window, const std::string& Step);
 void AfterStep(TfMaster7& Window, const std::string& Step);
 

@@ -230,6 +230,35 @@ void PickAllTables(TfMaster7& Window, TfDataSelection& Tables, const std::string
   EXPECT_GE(Tables.vtMapped->model()->rowCount(), 2) << "[" << Step << "] the grid lists fewer than the two tables";
 }
 
+/// A panel the table selection drops opens over the main window, whole inside its area.
+void ExpectInsideTheWindow(TfMaster7& Window, const QWidget& Panel, const std::string& Step) {
+  const QRect window(Window.mapToGlobal(QPoint(0, 0)), Window.size());
+  const QWidget* host = Panel.window();
+  const QRect panel = host->frameGeometry();
+  EXPECT_TRUE(window.contains(panel)) << "[" << Step << "] " << WidgetPath(&Panel) << " stands at " << panel.width()
+                                      << "x" << panel.height() << "+" << panel.x() << "+" << panel.y()
+                                      << ", past the main window's " << window.width() << "x" << window.height() << "+"
+                                      << window.x() << "+" << window.y();
+}
+
+/// Set Filters on customer drops the row-filter panel over the window; Esc closes it.
+void SetFiltersPanel(TfMaster7& Window, TfDataSelection& Tables, const std::string& Step) {
+  const int row = SelectionRowOf(Tables, "customer");
+  ASSERT_GE(row, 0) << "[" << Step << "] no customer in the table grid";
+  ClickCell(Tables.vtMapped, Tables.vtMapped->model()->index(row, 2));
+  DataJourneySettle();
+  ClickButton(Tables.bFilters);
+  TfDataSelItem* page = Tables.fDataSel;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return page->dpFilter->isVisible(); }, 10)) << "[" << Step << "] no filter panel dropped";
+  DataJourneySettle();
+  ExpectInsideTheWindow(Window, *page->dpFilter, Step);
+  AfterStep(Window, Step);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page->dpFilter, Qt::Key_Escape);
+  ASSERT_TRUE(PumpUntil([&] { return !page->dpFilter->isVisible(); }, 10)) << "[" << Step << "] Esc left the filter panel open";
+  DataJourneySettle();
+}
+
 /// tag has no key: Select Index, Custom Sort, a click in the Pos column of code; Esc closes the
 /// key panel and the table keeps its custom key.
 void CustomKeyOnTag(TfMaster7& Window, TfDataSelection& Tables, const std::string& Step) {
@@ -245,6 +274,7 @@ void CustomKeyOnTag(TfMaster7& Window, TfDataSelection& Tables, const std::strin
   ASSERT_NE(keys, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return keys->dpIndexMap->isVisible(); }, 10)) << "[" << Step << "] no key panel dropped";
   DataJourneySettle();
+  ExpectInsideTheWindow(Window, *keys->dpIndexMap, Step);
   // A table without any index offers the custom key only.
   EXPECT_EQ(keys->cbSort->count(), 1) << "[" << Step << "]";
   EXPECT_EQ(keys->cbSort->itemText(0).toStdString(), "Custom Sort") << "[" << Step << "]";
@@ -686,6 +716,7 @@ void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
   if (::testing::Test::HasFatalFailure())
     return;
   CustomKeyOnTag(Window, *tables, step + "-custom-key");
+  SetFiltersPanel(Window, *tables, step + "-set-filters");
   LeaveOutCity(Window, *tables, step + "-column-left-out");
   CheckEveryTable(*tables, step + "-tables-checked");
   AfterStep(Window, step + "-tables-checked");

@@ -6,6 +6,8 @@
 #include "app/tab_model.h"
 #include "journey_checks.h"
 #include "journey_steps.h"
+#include "ui/schema/compare_rows.h"
+#include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
@@ -16,6 +18,7 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -32,6 +35,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -173,6 +177,22 @@ void SelectTab(TfMaster7& Window, TTabItem* Tab, const std::string& Step) {
   ADD_FAILURE() << "[" << Step << "] no tab \"" << Tab->TabCaption << "\"";
 }
 
+/// Every shown results row's check as readers get it, through the tree's accessible interface:
+/// 1 checked, 0 unchecked, -1 no check box (a group row, an equal object).
+std::vector<int> ReaderChecks(TResultsTree& Tree) {
+  std::vector<int> checks;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&Tree);
+  QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+  for (int row = 0; table && row < table->rowCount(); ++row) {
+    QAccessibleInterface* cell = table->cellAt(row, 4);
+    const QAccessible::State state = cell ? cell->state() : QAccessible::State();
+    checks.push_back(!state.checkable ? -1 : state.checked ? 1 : 0);
+  }
+  return checks;
+}
+
+int CountOf(const std::vector<int>& Checks, int Value) { return int(std::count(Checks.begin(), Checks.end(), Value)); }
+
 } // namespace
 
 void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step) {
@@ -180,11 +200,36 @@ void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step) {
   ASSERT_TRUE(tab && tab->TabType == TTabType::ttSchemaCompare) << "[" << Step << "] the compare tab is not selected";
   auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
   ASSERT_NE(form, nullptr);
+  TResultsTree& tree = *form->Tree();
+  const std::vector<int> as_run = ReaderChecks(tree);
+  ASSERT_EQ(int(as_run.size()), tree.ShownRowCount()) << "[" << Step << "] readers get another number of rows";
+  const int boxes = CountOf(as_run, 1) + CountOf(as_run, 0);
+  ASSERT_GT(boxes, 0) << "[" << Step << "] readers get no check box in the results";
+  EXPECT_EQ(CountOf(as_run, 1), boxes) << "[" << Step << "] every difference starts checked";
   ClickBarMenuItem(Window, "&Edit", "Uncheck All", Step);
   EXPECT_EQ(form->CurrentTotalSelected(), 0) << "[" << Step << "] Edit > Uncheck All left objects checked";
+  EXPECT_EQ(CountOf(ReaderChecks(tree), 0), boxes) << "[" << Step << "] after Uncheck All readers get checked boxes";
   AfterStep(Window, Step + "-unchecked");
   ClickBarMenuItem(Window, "&Edit", "Check All", Step);
   EXPECT_GT(form->CurrentTotalSelected(), 0) << "[" << Step << "] Edit > Check All checked nothing";
+  EXPECT_EQ(CountOf(ReaderChecks(tree), 1), boxes) << "[" << Step << "] after Check All readers get unchecked boxes";
+
+  // A click on a row's check box unchecks it for readers as well; their toggle checks it again.
+  const int first = int(std::find(as_run.begin(), as_run.end(), 1) - as_run.begin());
+  const QModelIndex cell = tree.ShownRow(first).siblingAtColumn(4);
+  tree.scrollTo(cell);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(cell).center());
+  ScriptJourneySettle(200);
+  EXPECT_EQ(ReaderChecks(tree)[size_t(first)], 0) << "[" << Step << "] a click on row " << first << "'s check box";
+  EXPECT_EQ(form->CurrentTotalSelected(), boxes - 1) << "[" << Step << "]";
+  AfterStep(Window, Step + "-one-unchecked");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&tree);
+  QAccessibleInterface* box = face && face->tableInterface() ? face->tableInterface()->cellAt(first, 4) : nullptr;
+  ASSERT_TRUE(box && box->actionInterface()) << "[" << Step << "] row " << first << "'s check box has no action";
+  box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ScriptJourneySettle(200);
+  EXPECT_EQ(ReaderChecks(tree)[size_t(first)], 1) << "[" << Step << "] the reader's toggle of row " << first;
+  EXPECT_EQ(form->CurrentTotalSelected(), boxes) << "[" << Step << "] the reader's toggle did not check the row";
   AfterStep(Window, Step + "-checked");
 }
 

@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <functional>
 #include <optional>
 #include <string>
@@ -400,6 +401,43 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
   AfterStep(Window, Step + "-run");
 }
 
+/// A schema comparison of the two shipped snapshot files, typed into the editor's snapshot
+/// frames and run; its script tab takes the project's caption, not the files' paths.
+void SnapshotProjectScript(TfMaster7& Window, const std::string& Step) {
+  const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents" / "snapshots";
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"source.xml", "target.xml"})
+    std::filesystem::copy_file(std::filesystem::path("examples") / file, folder / file,
+                               std::filesystem::copy_options::overwrite_existing);
+  TfEditProject* editor = NewProjectEditor(Window);
+  ASSERT_NE(editor, nullptr) << "[" << Step << "] no editor";
+  QWidget* root = editor->Widget();
+  Choose(root->findChild<QComboBox*>("cbProjectType"), "Schema Compare");
+  Settle();
+  TypeInto(root->findChild<QLineEdit*>("eProjectName"), "Snapshot journey");
+  for (auto [side, file] : {std::pair{editor->Source, "source.xml"}, std::pair{editor->Target, "target.xml"}}) {
+    ASSERT_NE(side, nullptr);
+    Choose(side->findChild<QComboBox*>("cbType"), "Snapshot");
+    Settle();
+    auto* name = side->ActiveConnectForm ? side->ActiveConnectForm->findChild<QComboBox*>("cbSnapshot") : nullptr;
+    ASSERT_TRUE(name && name->lineEdit()) << "[" << Step << "] the snapshot frame has no file name";
+    TypeInto(name->lineEdit(), (folder / file).string());
+  }
+  Settle();
+  AfterStep(Window, Step + "-typed");
+  ClickButton(root->findChild<QPushButton*>("bSave"));
+  Settle();
+  RunAndScript(Window, Step + "-run");
+  TTabItem* tab = ActiveTab(Window);
+  ASSERT_TRUE(tab && tab->TabType == TTabType::ttScript) << "[" << Step << "] the script tab did not open";
+  EXPECT_EQ(tab->TabCaption, "Script Snapshot journey") << "[" << Step << "]";
+  TLTabBar* bar = Window.TabBar();
+  bool shown = false;
+  for (int i = 0; i < bar->Count(); ++i)
+    shown = shown || bar->Tab(i).Caption == tab->TabCaption;
+  EXPECT_TRUE(shown) << "[" << Step << "] the tab bar does not show \"" << tab->TabCaption << "\"";
+}
+
 void Preferences(TfMaster7& Window) {
   WithModal<QDialog>(
       Window, "20-preferences", [&] { Window.Action("aPreferences")->trigger(); },
@@ -490,6 +528,7 @@ void WalkNewUsersPath(TfMaster7& Window) {
     std::fprintf(stderr, "journey: no PostgreSQL test server (ORV_PG_*): its steps are left out\n");
   }
   WalkDataCompareJourneys(Window);
+  SnapshotProjectScript(Window, "40-snapshots");
   Preferences(Window);
   About(Window);
   Feedback(Window);

@@ -40,6 +40,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -239,6 +240,96 @@ TEST_F(SchemaCompareTabTest, ChecksCountAndSurviveARefresh) {
   EXPECT_EQ("None Selected of " + std::to_string(differing), form->SelectedText());
   // Nothing checked: the script is refused.
   EXPECT_EQ(0, form->CurrentTotalSelected());
+}
+
+// The check boxes are painted pictures: readers get each row's check state from the tree's
+// accessible cells, and their toggle checks the row as a click does.
+TEST_F(SchemaCompareTabTest, EachRowsCheckBoxReachesReadersAndItsToggleChecksTheRow) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Readers");
+  ASSERT_NE(nullptr, form);
+  form->ChangeGroupStyle(1);
+  form->ExpandContract(0);
+  QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(form->Tree());
+  ASSERT_NE(nullptr, tree);
+  EXPECT_EQ(QAccessible::Tree, tree->role());
+  EXPECT_EQ("Compare results", tree->text(QAccessible::Name).toStdString());
+  QAccessibleTableInterface* table = tree->tableInterface();
+  ASSERT_NE(nullptr, table);
+  ASSERT_EQ(7, table->columnCount());
+  EXPECT_EQ((table->rowCount() + 1) * 7, tree->childCount()) << "the header row, then every shown row";
+  EXPECT_EQ("Selected", table->columnDescription(4).toStdString());
+  EXPECT_EQ("Source Name", table->columnDescription(2).toStdString());
+
+  auto check_every_row = [&](const char* When) {
+    SCOPED_TRACE(When);
+    int boxes = 0, groups = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      const TResult* row = form->Model()->RowAt(form->Tree()->ShownRow(r));
+      QAccessibleInterface* check = table->cellAt(r, 4);
+      if (!check) {
+        ADD_FAILURE() << "row " << r << " has no check cell";
+        continue;
+      }
+      if (!row) {
+        ++groups;
+        EXPECT_FALSE(table->cellAt(r, 0)->text(QAccessible::Name).isEmpty()) << "group row " << r << " is unnamed";
+        EXPECT_TRUE(table->cellAt(r, 0)->state().expanded) << "group row " << r;
+        EXPECT_FALSE(check->state().checkable);
+        continue;
+      }
+      EXPECT_EQ(row->CanCheck(), check->state().checkable) << row->SourceName << row->TargetName;
+      EXPECT_EQ(row->Selected, check->state().checked) << row->SourceName << row->TargetName;
+      EXPECT_EQ(row->CanCheck() ? QAccessible::CheckBox : QAccessible::TreeItem, check->role());
+      EXPECT_EQ(row->SourceName, table->cellAt(r, 2)->text(QAccessible::Name).toStdString());
+      EXPECT_EQ(ObjectStatusName(row->ObjectStatus()), table->cellAt(r, 3)->text(QAccessible::Name).toStdString());
+      boxes += row->CanCheck() ? 1 : 0;
+    }
+    EXPECT_GT(groups, 0);
+    EXPECT_EQ(form->Rows().GroupCount(), groups);
+    return boxes;
+  };
+  const int boxes = check_every_row("as run");
+  ASSERT_GT(boxes, 0) << "the example pair differs";
+
+  // The first check box's toggle unchecks its row, as a click does, and back.
+  int first = -1;
+  for (int r = 0; r < table->rowCount() && first < 0; ++r)
+    if (table->cellAt(r, 4)->role() == QAccessible::CheckBox)
+      first = r;
+  ASSERT_GE(first, 0);
+  QAccessibleInterface* check = table->cellAt(first, 4);
+  QAccessibleActionInterface* actions = check->actionInterface();
+  ASSERT_NE(nullptr, actions);
+  EXPECT_EQ(QStringList{QAccessibleActionInterface::toggleAction()}, actions->actionNames());
+  TResult* row = form->Model()->RowAt(form->Tree()->ShownRow(first));
+  const std::string name = check->text(QAccessible::Name).toStdString();
+  const std::string& object = row->SourceName.empty() ? row->TargetName : row->SourceName;
+  EXPECT_EQ(0u, name.rfind("Check ", 0)) << name;
+  EXPECT_NE(std::string::npos, name.find(object)) << name;
+  actions->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_FALSE(row->Selected);
+  EXPECT_FALSE(check->state().checked);
+  EXPECT_EQ(std::to_string(boxes - 1) + " Selected of " + std::to_string(boxes), form->SelectedText());
+  check_every_row("one unchecked");
+  actions->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(row->Selected);
+  EXPECT_TRUE(check->state().checked);
+  form->UncheckAll();
+  check_every_row("all unchecked");
+  EXPECT_FALSE(check->state().checked);
+
+  // A collapsed group's rows are not shown, so not read; the focus event's cell is the
+  // current one.
+  form->ExpandContract(1);
+  EXPECT_EQ(form->Rows().GroupCount(), table->rowCount());
+  EXPECT_EQ((table->rowCount() + 1) * 7, tree->childCount());
+  form->Tree()->setCurrentIndex(form->Model()->GroupIndex(0));
+  form->Tree()->setFocus();
+  Pump();
+  if (form->Tree()->hasFocus()) {
+    EXPECT_EQ(table->cellAt(0, 0), tree->focusChild());
+  }
 }
 
 TEST_F(SchemaCompareTabTest, GroupingsAndTheJumpBetweenGroups) {

@@ -50,8 +50,9 @@ TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
   const std::string target = project->TargetConnection()->DisplayName();
   EXPECT_EQ(form->ServerLabel()->text().toStdString(), "Using " + source + " : SOURCE");
   EXPECT_EQ(form->DatabaseLabel()->text().toStdString(), "To Update " + target + " : TARGET");
-  EXPECT_EQ(form->Caption(), "Script from " + project->SourceConnection()->ShortDisplayName() + " to " +
-                                 project->TargetConnection()->ShortDisplayName());
+  // Over snapshots the tab keeps the project's caption, not the snapshot files' paths.
+  EXPECT_EQ(form->Caption(), "Script SnapScript");
+  EXPECT_EQ(tab->TabCaption, "Script SnapScript");
   EXPECT_FALSE(form->ModeWarning()->isVisibleTo(form));
   EXPECT_FALSE(form->ExecuteButton()->isEnabled()) << "a snapshot target cannot be run against";
   ASSERT_NE(form->Runner(), nullptr);
@@ -132,8 +133,7 @@ TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCom
   EXPECT_EQ(form->DatabaseLabel()->text().toStdString(),
             "To Update " + project->TargetConnection()->DisplayName() + " : ORIGINAL SOURCE");
   EXPECT_TRUE(form->ServerLabel()->font().bold());
-  EXPECT_EQ(form->Caption(), "Script from original target " + project->SourceConnection()->ShortDisplayName() +
-                                 " to original source " + project->TargetConnection()->ShortDisplayName());
+  EXPECT_EQ(form->Caption(), "Script SnapSwitched");
   EXPECT_TRUE(form->ModeWarning()->isVisibleTo(form));
   EXPECT_EQ(form->ModeWarning()->text().toStdString(),
             "Updating Source: this script deploys to the original source database");

@@ -1,0 +1,487 @@
+// Data compare projects run by orvmain on live sides, as a user's job runs them: the script its
+// save step writes is applied with the plain client (psql with ON_ERROR_STOP, mariadb), and the
+// target is then checked by queries of the test's own. Each case is a kind of key or value real
+// tables have: generated columns in the key, unique indexes that are no row key, tables without
+// any usable key, float and numeric values the servers keep apart, serial sequences, and a script
+// that must run whole or not at all.
+
+#include "model/on_completion.h"
+#include "project/base_project.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
+#include "project/project_classes.h"
+
+#include "core/log_file.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "support/file_text.h"
+#include "support/settings_home_test.h"
+#include "support/shell_text.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+/// What one orvmain run left: its status, its console, its log and the script it saved.
+struct TDataRun {
+  int Status = -1;
+  std::string StdErr;
+  std::string Log;
+  /// The script's text; empty when none was saved.
+  std::string Script;
+  /// The plain client's status and output when the script was applied.
+  int Applied = -1;
+  std::string ClientOutput;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TDataRun& Run) {
+  return Out << "status " << Run.Status << "\n--- standard error\n"
+             << Run.StdErr << "\n--- log\n"
+             << Run.Log << "\n--- script\n"
+             << Run.Script << "\n--- client (" << Run.Applied << ")\n"
+             << Run.ClientOutput;
+}
+
+/// The sides' tables as SQL, and what to change in the project before it runs.
+struct TDataPair {
+  std::string Source;
+  std::string Target;
+  std::function<void(TBaseProject&)> Adjust{};
+};
+
+class DataRunLiveTest : public test::TSettingsHomeTest {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  }
+
+  /// Runs Command through the shell; its exit status, its output (both streams) in Output.
+  static int Shell(const std::string& Command, std::string& Output) {
+    const fs::path file = fs::temp_directory_path() / ("orv-data-run-" + std::to_string(::getpid()) + ".txt");
+    const int status = std::system((Command + " >" + test::ShellQuoted(file.string()) + " 2>&1").c_str());
+    Output = test::ReadText(file);
+    fs::remove(file);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  /// orvmain with Args after /Q:2, with no display and the test's own home.
+  int RunOrvmain(const std::vector<std::string>& Args, const std::string& Password, std::string& StdErr) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SQLLARCH_USE_CLEAN_PG_LOADER=1";
+    command += " ORV_SRC_PASSWORD=" + test::ShellQuoted(Password) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(Password);
+    for (const auto& [name, value] : HomeVariables())
+      command += " " + name + "=" + test::ShellQuoted(value);
+    command += " " + test::ShellQuoted(ORV_ORVMAIN) + " /Q:2";
+    for (const std::string& arg : Args)
+      command += " " + test::ShellQuoted(arg);
+    const fs::path err = FHome.Root() / "stderr.txt";
+    command += " >/dev/null 2>" + test::ShellQuoted(err.string());
+    const int status = std::system(command.c_str());
+    StdErr = test::ReadText(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  /// The project's log (every log of that name under the home), as UTF-8 without NULs.
+  std::string ProjectLog(const std::string& Name) {
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
+        text += ReadLogFile(entry.path());
+    std::erase(text, '\0');
+    std::erase(text, '\r');
+    return text;
+  }
+
+  /// A data project of the two databases whose save step writes the data script; its file.
+  std::string SaveDataProject(const std::string& Name, const std::string& Type, const test::TTestServer& Server,
+                              const std::string& Source, const std::string& Target, const TDataPair& Pair) {
+    const std::string file =
+        SaveLiveProject(Name, Type, Server, Source, Target, {.Type = TProjectType::ptDataCompare});
+    std::unique_ptr<TBaseProject> p;
+    EXPECT_EQ(LoadProjectFile(file, TProjectType::ptDataCompare, p, *FManager), TItemStatus::psNone);
+    if (!p)
+      return file;
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->ActiveLog = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = ScriptPath(Name);
+    if (Pair.Adjust)
+      Pair.Adjust(*p);
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return file;
+  }
+
+  std::string ScriptPath(const std::string& Name) const { return (FHome.Root() / (Name + "-sync.sql")).string(); }
+
+  /// Runs the saved project once (Extra: more switches) and applies its script with Client.
+  TDataRun RunAndApply(const std::string& Name, const std::string& File, const std::string& Password,
+                       const std::function<std::string(const std::string&)>& Client,
+                       const std::vector<std::string>& Extra = {}) {
+    TDataRun run;
+    const std::string script = ScriptPath(Name);
+    fs::remove(script);
+    std::vector<std::string> args = Extra;
+    args.push_back(File);
+    run.Status = RunOrvmain(args, Password, run.StdErr);
+    run.Log = ProjectLog(Name);
+    if (!fs::exists(script))
+      return run;
+    run.Script = test::ReadText(script);
+    run.Applied = Shell(Client(script), run.ClientOutput);
+    return run;
+  }
+
+  // ---- PostgreSQL ----
+
+  std::string PsqlPrefix(const test::TTestServer& Server, const std::string& Database) const {
+    return "env PGPASSWORD=" + test::ShellQuoted(Server.Password) + " psql -X -q -v ON_ERROR_STOP=1 -h " +
+           test::ShellQuoted(Server.Host) + " -p " + std::to_string(Server.Port) + " -U " +
+           test::ShellQuoted(Server.User) + " -d " + test::ShellQuoted(Database);
+  }
+
+  /// The rows of Sql as psql prints them unaligned: one line a row, fields joined by "|".
+  std::string PgRows(const test::TPgTestDatabase& Database, const std::string& Sql) {
+    std::string output;
+    EXPECT_EQ(0, Shell(PsqlPrefix(Database.Server(), Database.Name()) + " -A -t -c " + test::ShellQuoted(Sql), output))
+        << output;
+    return output;
+  }
+
+  /// The pair's databases, the project run by orvmain and its script applied with psql.
+  TDataRun RunPg(const test::TTestServer& Server, const std::string& Name, const test::TPgTestDatabase& Source,
+                 const test::TPgTestDatabase& Target, const TDataPair& Pair, const std::vector<std::string>& Extra = {}) {
+    Source.Exec(Pair.Source);
+    Target.Exec(Pair.Target);
+    const std::string file = SaveDataProject(Name, "TPGConnection", Server, Source.Name(), Target.Name(), Pair);
+    return RunAndApply(
+        Name, file, Server.Password,
+        [&](const std::string& Script) { return PsqlPrefix(Server, Target.Name()) + " -f " + test::ShellQuoted(Script); },
+        Extra);
+  }
+
+  /// Runs the project already saved under Name again, without applying anything.
+  TDataRun RunAgain(const std::string& Name, const std::string& Password) {
+    TDataRun run;
+    run.Status = RunOrvmain({(fs::path(FProjects) / (Name + ".xlp")).string()}, Password, run.StdErr);
+    run.Log = ProjectLog(Name);
+    return run;
+  }
+
+  // ---- MariaDB ----
+
+  std::string MariaDBPrefix(const test::TTestServer& Server, const std::string& Database) const {
+    return "env MYSQL_PWD=" + test::ShellQuoted(Server.Password) + " mariadb --no-defaults --protocol=tcp -h " +
+           test::ShellQuoted(Server.Host) + " -P " + std::to_string(Server.Port) + " -u " +
+           test::ShellQuoted(Server.User) + " " + test::ShellQuoted(Database);
+  }
+
+  std::string MyRows(const test::TTestServer& Server, const std::string& Database, const std::string& Sql) {
+    std::string output;
+    EXPECT_EQ(0, Shell(MariaDBPrefix(Server, Database) + " -N -B -e " + test::ShellQuoted(Sql), output)) << output;
+    return output;
+  }
+
+  TDataRun RunMy(const test::TTestServer& Server, const std::string& Name, test::TMySQLTestDatabase& Source,
+                 test::TMySQLTestDatabase& Target, const TDataPair& Pair) {
+    Source.ExecAll(Statements(Pair.Source));
+    Target.ExecAll(Statements(Pair.Target));
+    const std::string file = SaveDataProject(Name, "TMySQLConnection", Server, Source.Name, Target.Name, Pair);
+    return RunAndApply(Name, file, Server.Password, [&](const std::string& Script) {
+      return MariaDBPrefix(Server, Target.Name) + " < " + test::ShellQuoted(Script);
+    });
+  }
+
+  /// Statements separated by ";" at a line's end.
+  static std::vector<std::string> Statements(const std::string& Sql) {
+    std::vector<std::string> statements;
+    size_t start = 0;
+    while (start < Sql.size()) {
+      size_t end = Sql.find(";\n", start);
+      if (end == std::string::npos)
+        end = Sql.size();
+      if (end > start)
+        statements.push_back(Sql.substr(start, end - start));
+      start = end + 2;
+    }
+    return statements;
+  }
+};
+
+constexpr int kDifferences = 5;
+
+// ---- Keys on generated columns ----
+
+// A key whose column the server computes is still the key: its values are read and paired, and
+// the column stays out of every INSERT and UPDATE list, as the server writes it itself.
+TEST_F(DataRunLiveTest, AKeyOnAGeneratedColumnPairsTheRowsByIt) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_gs");
+  test::TPgTestDatabase target(server, "orv_dr_gt");
+  const std::string table =
+      "create table e3 (a int, b int, g int generated always as (a * 100 + b) stored primary key, v text);";
+  const TDataRun run = RunPg(server, "GeneratedKey", source, target,
+                             {table + "insert into e3 (a, b, v) values (1, 1, 'x'), (1, 2, 'y'), (2, 1, 'z');",
+                              table + "insert into e3 (a, b, v) values (1, 1, 'changed'), (3, 3, 'only target');"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_NE(std::string::npos, run.Script.find("INSERT INTO \"public\".\"e3\" (\"a\",\"b\",\"v\")"))
+      << "a generated column is never written\n" << run;
+  EXPECT_EQ(PgRows(source, "select a, b, g, v from e3 order by g"), PgRows(target, "select a, b, g, v from e3 order by g"))
+      << run;
+  EXPECT_EQ(0, RunAgain("GeneratedKey", server.Password).Status);
+}
+
+TEST_F(DataRunLiveTest, AUniqueKeyOnAMariaDBGeneratedColumnPairsTheRowsByIt) {
+  ORV_REQUIRE_MARIADB(server);
+  for (const char* kind : {"VIRTUAL", "STORED"}) {
+    SCOPED_TRACE(kind);
+    test::TMySQLTestDatabase source(server, std::string("_s") + kind);
+    test::TMySQLTestDatabase target(server, std::string("_t") + kind);
+    const std::string table =
+        std::string("CREATE TABLE g1 (a INT, b INT, s INT AS (a * 100 + b) ") + kind + ", v TEXT, UNIQUE KEY (s));\n";
+    const std::string name = std::string("GeneratedMy") + kind;
+    const TDataRun run = RunMy(server, name, source, target,
+                               {table + "INSERT INTO g1 (a, b, v) VALUES (1, 1, 'x'), (1, 2, 'y'), (2, 1, 'z');\n",
+                                table + "INSERT INTO g1 (a, b, v) VALUES (1, 1, 'changed'), (3, 3, 'only target');\n"});
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_NE(std::string::npos, run.Script.find("INSERT INTO `g1` (`a`,`b`,`v`)")) << run;
+    EXPECT_EQ(MyRows(server, source.Name, "SELECT a, b, s, v FROM g1 ORDER BY s"),
+              MyRows(server, target.Name, "SELECT a, b, s, v FROM g1 ORDER BY s"))
+        << run;
+    EXPECT_EQ(0, RunAgain(name, server.Password).Status);
+  }
+}
+
+// ---- Unique indexes that are no row key ----
+
+// A unique index with a predicate or over an expression does not make rows unique by its
+// columns: the table is keyed as a table without a key is, by every comparable column (texts
+// included: the servers order them as the comparer does).
+TEST_F(DataRunLiveTest, APartialOrExpressionUniqueIndexIsNoRowKey) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_ps");
+  test::TPgTestDatabase target(server, "orv_dr_pt");
+  const std::string tables = "create table e2 (code int, active boolean, v text);"
+                             "create unique index e2_active on e2 (code) where active;"
+                             "create table e1 (email text not null, name text);"
+                             "create unique index e1_email on e1 (lower(email));"
+                             "create table plain (id int primary key, v text);";
+  const TDataRun run = RunPg(
+      server, "PartialKey", source, target,
+      {tables + "insert into e2 values (1, true, 'live'), (1, false, 'old a'), (1, false, 'old b'), (2, false, 'x');"
+                "insert into e1 values ('A@x', 'a'), ('b@x', 'b'), ('c@x', null);"
+                "insert into plain values (1, 'one'), (2, 'two');",
+       tables + "insert into e2 values (1, true, 'live'), (1, false, 'old b'), (1, false, 'old c');"
+                "insert into e1 values ('A@x', 'changed'), ('c@x', null), ('d@x', 'd');"
+                "insert into plain values (1, 'uno');"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  for (const char* rows : {"select code, active, v from e2 order by 1, 2, 3", "select email, name from e1 order by 1, 2",
+                           "select id, v from plain order by id"})
+    EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
+  EXPECT_EQ(0, RunAgain("PartialKey", server.Password).Status);
+}
+
+// ---- Tables that cannot be compared ----
+
+// A table with no key and no column the servers can order is named with its reason on the
+// console and in the log; the other tables are still compared and scripted, and the run never
+// reads as one without differences.
+TEST_F(DataRunLiveTest, ATableThatCannotBeKeyedIsNamedAndTheOthersAreScripted) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_ks");
+  test::TPgTestDatabase target(server, "orv_dr_kt");
+  const std::string tables = "create table docs (body json, at point);"
+                             "create table plain (id int primary key, v text);";
+  const TDataRun run = RunPg(server, "NoKey", source, target,
+                             {tables + "insert into docs values ('{\"a\": 1}', '(1,2)'), ('[]', null);"
+                                       "insert into plain values (1, 'one'), (2, 'two');",
+                              tables + "insert into docs values ('{\"a\": 2}', '(1,2)');"
+                                       "insert into plain values (1, 'uno');"});
+  const std::string named = "public.docs was not compared: it has no key";
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_NE(std::string::npos, run.StdErr.find(named)) << run;
+  EXPECT_NE(std::string::npos, run.Log.find(named)) << run;
+  EXPECT_NE(std::string::npos, run.StdErr.find("the sync script is incomplete")) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_EQ(PgRows(source, "select * from plain order by id"), PgRows(target, "select * from plain order by id")) << run;
+  EXPECT_EQ("{\"a\": 2}|(1,2)\n", PgRows(target, "select * from docs")) << run;
+  // The tables that could be compared agree now; the one left out still keeps the run from
+  // reading as the same.
+  const TDataRun again = RunAgain("NoKey", server.Password);
+  EXPECT_EQ(kDifferences, again.Status) << again;
+  EXPECT_NE(std::string::npos, again.StdErr.find(named)) << again;
+}
+
+// ---- Keys of types the comparer reads as text ----
+
+// An enum, inet, interval, array or jsonb key arrives as its text and is compared as that text:
+// the server sorts it by that text too, or the rows would seem out of key order and the table
+// (and with it the run) would fail.
+TEST_F(DataRunLiveTest, KeysReadAsTheirTextAreOrderedByIt) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_os");
+  test::TPgTestDatabase target(server, "orv_dr_ot");
+  const std::string tables = "create type mood as enum ('sad', 'ok', 'happy');"
+                             "create table hosts (ip inet primary key, v text);"
+                             "create table moods (m mood, n int, v text, primary key (m, n));"
+                             "create table spans (d interval primary key, v text);"
+                             "create table lists (a int[] primary key, v text);"
+                             "create table docs (j jsonb primary key, v text);"
+                             // No key: every column is one, the enum included.
+                             "create table feelings (m mood, v text);";
+  const TDataRun run = RunPg(
+      server, "TextKeys", source, target,
+      {tables + "insert into hosts values ('9.0.0.1', 'a'), ('10.0.0.2', 'b'), ('::1', 'c');"
+                "insert into moods values ('happy', 1, 'h'), ('sad', 2, 's'), ('ok', 1, 'o');"
+                "insert into spans values ('1 day', 'a'), ('12:00:00', 'b'), ('2 mons', 'c');"
+                "insert into lists values ('{1,10}', 'a'), ('{1,2}', 'b'), ('{}', 'c');"
+                "insert into docs values ('{\"b\": 1}', 'a'), ('[2]', 'b'), ('10', 'c'), ('\"s\"', 'd');"
+                "insert into feelings values ('happy', 'x'), ('sad', 'y'), ('sad', 'y');",
+       tables + "insert into hosts values ('9.0.0.1', 'x'), ('8.8.8.8', 'z');"
+                "insert into moods values ('ok', 1, 'changed'), ('happy', 2, 'gone');"
+                "insert into spans values ('12:00:00', 'x');"
+                "insert into lists values ('{1,2}', 'x'), ('{3}', 'y');"
+                "insert into docs values ('[2]', 'x'), ('null', 'y');"
+                "insert into feelings values ('ok', 'z'), ('sad', 'y');"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  for (const char* rows : {"select ip, v from hosts order by 1", "select m, n, v from moods order by 1, 2",
+                           "select d, v from spans order by 1", "select a, v from lists order by 1",
+                           "select j, v from docs order by 1", "select m, v from feelings order by 1, 2"})
+    EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
+  EXPECT_EQ(0, RunAgain("TextKeys", server.Password).Status);
+}
+
+// ---- Float and numeric values ----
+
+// NaN equals NaN and sorts above every number, the infinities at the ends, as the server orders
+// them; values the server's = calls equal but stores apart (-0 and 0, 2.50 and 2.500 in an
+// unconstrained numeric) are differences, and the script writes the source's.
+TEST_F(DataRunLiveTest, FloatAndNumericValuesPairAndDifferAsTheServerKeepsThem) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_fs");
+  test::TPgTestDatabase target(server, "orv_dr_ft");
+  const std::string tables = "create table fk (k double precision primary key, v text);"
+                             "create table rk (k real primary key, v text);"
+                             "create table nk (k numeric primary key, v text);"
+                             "create table fv (id int primary key, d double precision, r real, n numeric, "
+                             "c numeric(8, 3));";
+  const TDataRun run = RunPg(
+      server, "Floats", source, target,
+      {tables + "insert into fk values (1, 'one'), ('NaN', 'nan'), ('Infinity', 'inf'), ('-Infinity', 'minf'), "
+                "('-0', 'zero');"
+                "insert into rk values (1, 'one'), ('NaN', 'nan'), ('-Infinity', 'minf');"
+                "insert into nk values (2.50, 'a'), (10.0, 'b'), ('NaN', 'n');"
+                "insert into fv values (1, '-0', '-0', 2.50, 1.5), (2, 'NaN', 'Infinity', 10.0, 2), "
+                "(3, 1, 1, 1, 3), (4, 0, 0, 0.0, 0), (5, '-Infinity', 'NaN', 'NaN', 1);",
+       tables + "insert into fk values ('NaN', 'nan changed'), ('Infinity', 'inf'), (2, 'two'), (-1, 'minus'), "
+                "(0, 'zero');"
+                "insert into rk values ('NaN', 'nan'), ('Infinity', 'inf');"
+                "insert into nk values (2.500, 'a'), (10, 'b'), (3, 'c');"
+                "insert into fv values (1, 0, 0, 2.500, 1.5), (2, 'NaN', 'Infinity', 10, 2), "
+                "(3, 1, 1, 1.0, 3), (4, '-0', '-0', 0, 0), (5, '-Infinity', 'NaN', 'NaN', 1);"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  for (const char* rows : {"select k::text, v from fk order by k", "select k::text, v from rk order by k",
+                           "select k::text, v from nk order by k",
+                           "select id, d::text, r::text, n::text, c::text from fv order by id"})
+    EXPECT_EQ(PgRows(source, rows), PgRows(target, rows)) << rows << "\n" << run;
+  EXPECT_EQ(0, RunAgain("Floats", server.Password).Status);
+}
+
+// ---- Sequences ----
+
+// Rows inserted with their own values into a serial column move the sequence the column owns to
+// the table's highest value, never back below where it stood.
+TEST_F(DataRunLiveTest, SerialSequencesMoveForwardPastTheInsertedRows) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_ss");
+  test::TPgTestDatabase target(server, "orv_dr_st");
+  const std::string tables = "create table s (id serial primary key, v text);"
+                             "create table big (id bigserial primary key, v text);"
+                             "create table ahead (id smallserial primary key, v text);"
+                             // A default from a sequence the column does not own is left alone.
+                             "create sequence loose_seq; create table loose (id int primary key "
+                             "default nextval('loose_seq'), v text);";
+  const TDataRun run =
+      RunPg(server, "Serials", source, target,
+            {tables + "insert into s (v) values ('a'), ('b'), ('c');"
+                      "insert into big (id, v) values (7, 'x'), (9, 'y');"
+                      "insert into ahead (id, v) values (1, 'p'), (2, 'q');"
+                      "insert into loose (id, v) values (5, 'l');",
+             tables + "select setval('ahead_id_seq', 50);"});
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_EQ(0, run.Applied) << run;
+  EXPECT_EQ("4\n", PgRows(target, "insert into s (v) values ('next') returning id")) << run;
+  EXPECT_EQ("10\n", PgRows(target, "insert into big (v) values ('next') returning id")) << run;
+  EXPECT_EQ("51\n", PgRows(target, "insert into ahead (v) values ('next') returning id")) << "never backwards\n" << run;
+  EXPECT_EQ("1\n", PgRows(target, "select nextval('loose_seq')")) << run;
+}
+
+// ---- One transaction ----
+
+// The script holds its foreign keys, triggers and indexes and writes its rows in one
+// transaction: when a statement fails (here the foreign key put back over child rows whose
+// parent the script leaves out), nothing of it stays, keys and rows alike.
+TEST_F(DataRunLiveTest, APostgreSQLDataScriptRunsWholeOrNotAtAll) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dr_ts");
+  test::TPgTestDatabase target(server, "orv_dr_tt");
+  const std::string lines = "create table order_line (id int primary key, order_id int references orders, q int);"
+                            "create table s (id serial primary key, v text);";
+  const TDataPair pair{"create table orders (id int primary key, v text);" + lines +
+                           "insert into orders values (1, 'a'), (2, 'b');"
+                           "insert into order_line values (10, 1, 1), (11, 2, 1), (12, 2, 5);"
+                           "insert into s (v) values ('a'), ('b');",
+                       // The target's parent table needs a value the source rows lack: it is left out.
+                       "create table orders (id int primary key, v text, extra int not null);" + lines +
+                           "insert into orders values (1, 'a', 0); insert into order_line values (10, 1, 1);"};
+  const std::string before = "select (select count(*) from order_line), (select count(*) from s), "
+                             "(select count(*) from pg_constraint where conname = 'order_line_order_id_fkey')";
+  const TDataRun run = RunPg(server, "Whole", source, target, pair);
+  EXPECT_EQ(kDifferences, run.Status) << run;
+  EXPECT_NE(0, run.Applied) << "the foreign key cannot come back over the orphans\n" << run;
+  EXPECT_EQ("1|0|1\n", PgRows(target, before)) << "the target is as it was\n" << run;
+  const auto count = [&](const std::string& Text) {
+    size_t n = 0;
+    for (size_t at = run.Script.find(Text); at != std::string::npos; at = run.Script.find(Text, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(1u, count("BEGIN;")) << run;
+  EXPECT_EQ(1u, count("COMMIT;")) << run;
+  EXPECT_LT(run.Script.find("BEGIN;"), run.Script.find("DROP CONSTRAINT")) << run;
+
+  // Deployed by the program itself (a project without steps, run with /R), the failure is told
+  // as one and nothing of the script is applied.
+  const std::string deploy = SaveLiveProject("WholeDeployed", "TPGConnection", server, source.Name(), target.Name(),
+                                             {.Type = TProjectType::ptDataCompare});
+  std::string stderr_text;
+  const int status = RunOrvmain({"/R", deploy}, server.Password, stderr_text);
+  const std::string log = ProjectLog("WholeDeployed");
+  EXPECT_TRUE(status != 0 && status != kDifferences) << status << "\n" << stderr_text << log;
+  EXPECT_NE(std::string::npos, stderr_text.find("order_line_order_id_fkey")) << stderr_text << log;
+  EXPECT_EQ("1|0|1\n", PgRows(target, before)) << stderr_text << log;
+}
+
+} // namespace
+} // namespace orv
