@@ -95,7 +95,7 @@ static TJson SimpleToJson(const TPropInfo& Prop, const TObject& Object) {
   case TTypeKind::tkFloat:
     return Prop.GetFloat(Object);
   case TTypeKind::tkInt64:
-    return std::to_string(Prop.GetOrd(Object));
+    return OrdinalText(Prop, Prop.GetOrd(Object));
   default:
     throw EJsonConversion("dont understand that type for json conversion");
   }
@@ -192,6 +192,17 @@ static int64_t DecimalOrZero(const TJson& Value) {
   int64_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+}
+
+/// DecimalOrZero for a property of Prop's type: an UInt64 property reads unsigned numbers.
+static int64_t OrdinalOrZero(const TPropInfo& Prop, const TJson& Value) {
+  if (!IsUnsigned64(Prop))
+    return DecimalOrZero(Value);
+  if (Value.is_number_unsigned())
+    return static_cast<int64_t>(Value.get<uint64_t>());
+  if (Value.is_number_integer())
+    return Value.get<int64_t>() < 0 ? 0 : Value.get<int64_t>();
+  return Value.is_string() ? UnsignedOrdinalFromText(Value.get_ref<const std::string&>()).value_or(0) : 0;
 }
 
 void TJsonLocal::JsonObjectToObject(const TJson& AJObject, TObject* AnObject, bool AllowPublic) {
@@ -344,7 +355,7 @@ void TJsonLocal::ReadSimpleProperty(const TJson& Member, const TPropInfo& Prop, 
     Prop.SetFloat(Object, Member.get<double>());
     return;
   case TTypeKind::tkInt64:
-    Prop.SetOrd(Object, DecimalOrZero(Member));
+    Prop.SetOrd(Object, OrdinalOrZero(Prop, Member));
     return;
   case TTypeKind::tkEnumeration:
     if (IsBooleanType(Prop))
@@ -599,7 +610,7 @@ void TJsonImport::Import(const std::string& JsonText, TObject& AnObject) {
       else if (kind == TTypeKind::tkFloat)
         prop->SetFloat(AnObject, ImportFloatOrZero(text));
       else if (prop->Type().IsOrdinal() || kind == TTypeKind::tkInt64)
-        prop->SetOrd(AnObject, DecimalOrZero(*member));
+        prop->SetOrd(AnObject, OrdinalOrZero(*prop, *member));
     } catch (const EPropertyError& e) {
       throw EJsonConversion("property \"" + prop->Name() + "\" of " + AnObject.ClassName() + ": " + e.what());
     }

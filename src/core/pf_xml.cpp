@@ -267,7 +267,7 @@ void TPFXMLNodes::WriteProperty(const TObject& AObject, const TPropInfo& Prop) {
       kind == TTypeKind::tkInt64) {
     const int64_t value = Prop.GetOrd(AObject);
     if (value != 0 || !Prop.OmittedWhenZero())
-      WriteValueElement(name, std::to_string(value));
+      WriteValueElement(name, OrdinalText(Prop, value));
   }
   else if (kind == TTypeKind::tkFloat)
     WriteValueElement(name, FloatToXMLText(Prop.GetFloat(AObject)));
@@ -576,10 +576,12 @@ void TPXMLMapList::ReadValue(TObject& AObject, const TPropInfo& Prop, const TXML
   const bool has_text = Element && !Element->Content.empty();
   if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
       kind == TTypeKind::tkInt64) {
-    std::optional<int64_t> v = Element ? TextToInt64(Element->Content) : std::nullopt;
+    std::optional<int64_t> v = !Element             ? std::nullopt
+                               : IsUnsigned64(Prop) ? UnsignedOrdinalFromText(Element->Content)
+                                                    : TextToInt64(Element->Content);
     if (has_text && !v)
       WarnUnreadable(AObject, Prop, Element->Content, "a whole number",
-                     std::to_string(Prop.GetOrd(AObject)));
+                     OrdinalText(Prop, Prop.GetOrd(AObject)));
     // The setter runs even when the value equals the current one: setters that derive other
     // values (a column's size texts from its raw size) must see every value read. Out-of-range
     // ordinals are refused with their value.

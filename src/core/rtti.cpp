@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 namespace orv {
 
 // ---- Type info --------------------------------------------------------------------------------
@@ -47,6 +49,7 @@ ORV_SIMPLE_TYPE(TypeInfoCardinal, tkInteger, "Cardinal")
 ORV_SIMPLE_TYPE(TypeInfoByte, tkInteger, "Byte")
 ORV_SIMPLE_TYPE(TypeInfoWord, tkInteger, "Word")
 ORV_SIMPLE_TYPE(TypeInfoInt64, tkInt64, "Int64")
+ORV_SIMPLE_TYPE(TypeInfoUInt64, tkInt64, "UInt64")
 ORV_SIMPLE_TYPE(TypeInfoDouble, tkFloat, "Double")
 ORV_SIMPLE_TYPE(TypeInfoDateTime, tkFloat, "TDateTime")
 ORV_SIMPLE_TYPE(TypeInfoString, tkUString, "string")
@@ -352,5 +355,32 @@ void TPersistent::AssignTo(TPersistent* Dest) const {
 void TPersistent::SetTableView(TObject*, TObject*) {}
 void TPersistent::FixUpSnapshot() {}
 void TPersistent::SetFK(TObject*) {}
+
+bool IsUnsigned64(const TPropInfo& Prop) { return &Prop.Type() == &TypeInfoUInt64(); }
+
+std::string OrdinalText(const TPropInfo& Prop, int64_t Value) {
+  return IsUnsigned64(Prop) ? std::to_string(static_cast<uint64_t>(Value)) : std::to_string(Value);
+}
+
+std::optional<int64_t> UnsignedOrdinalFromText(std::string_view Text) {
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+    Text.remove_suffix(1);
+  if (Text.starts_with('-')) {
+    int64_t negative = 0;
+    const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), negative);
+    if (ec != std::errc() || end != Text.data() + Text.size())
+      return std::nullopt;
+    return 0;
+  }
+  if (Text.starts_with('+'))
+    Text.remove_prefix(1);
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  if (Text.empty() || ec != std::errc() || end != Text.data() + Text.size())
+    return std::nullopt;
+  return static_cast<int64_t>(value);
+}
 
 } // namespace orv

@@ -82,6 +82,9 @@ const TTypeInfo& TypeInfoCardinal(); // "Cardinal": 32-bit unsigned
 const TTypeInfo& TypeInfoByte();     // "Byte"
 const TTypeInfo& TypeInfoWord();     // "Word": 16-bit unsigned
 const TTypeInfo& TypeInfoInt64();    // "Int64"
+/// "UInt64": 64-bit unsigned, of kind tkInt64; its ordinal carries the value's bits as an
+/// Int64, and files write and read it as the unsigned number it is.
+const TTypeInfo& TypeInfoUInt64();
 const TTypeInfo& TypeInfoBoolean();  // "Boolean": enumeration False, True
 const TTypeInfo& TypeInfoDouble();   // "Double"
 const TTypeInfo& TypeInfoDateTime(); // "TDateTime": a Double
@@ -236,6 +239,15 @@ private:
   bool FNotCompared = false;
   bool FOmittedWhenZero = false;
 };
+
+/// Whether the property is of the unsigned 64-bit type, whose ordinal is a bit pattern.
+bool IsUnsigned64(const TPropInfo& Prop);
+/// The decimal text of an ordinal of Prop: unsigned for an UInt64 property.
+std::string OrdinalText(const TPropInfo& Prop, int64_t Value);
+/// The ordinal of an UInt64 property a decimal text gives: the unsigned numbers up to
+/// 18446744073709551615, carried as their bits; a negative number, which files written before a
+/// value was unsigned hold for "not known", reads as 0; nullopt for any other text.
+std::optional<int64_t> UnsignedOrdinalFromText(std::string_view Text);
 
 /// A class: its name, its parent, how to create an instance, and its properties.
 class TClass {
@@ -462,6 +474,16 @@ template <> struct TPropTraits<int64_t> {
     if (!p)
       ThrowKind(n, "an ordinal value");
     return *p;
+  }
+};
+template <> struct TPropTraits<uint64_t> {
+  static const TTypeInfo& Type() { return TypeInfoUInt64(); }
+  static TPropValue ToValue(uint64_t v) { return static_cast<int64_t>(v); }
+  static uint64_t FromValue(const std::string& n, const TPropValue& v) {
+    const int64_t* p = std::get_if<int64_t>(&v);
+    if (!p)
+      ThrowKind(n, "an ordinal value");
+    return static_cast<uint64_t>(*p);
   }
 };
 template <> struct TPropTraits<bool> {

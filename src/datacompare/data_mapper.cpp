@@ -340,18 +340,28 @@ const TDCColumn* TDC_DataMapper::FindUnmappedColumn(const TDCTable& MapItem, con
     if (candidate->MapState != TDCMapState::cmsNoSource || candidate->TgtCol.empty() ||
         CleanName(candidate->TgtCol) != wanted)
       continue;
-    // Only the first namesake counts: an excluded one ends the search.
-    TColumn probe;
-    probe.BaseType = candidate->TgtBaseType;
-    probe.Identity = candidate->IsTgtIdentity;
-    probe.GUIDCol = candidate->IsTgtGUID;
-    if (!Excluded(probe))
-      return candidate;
-    // An ignore option leaves a key column in the key: without it other rows would pair.
-    TBaseObject* table = FindSchemaTable(MapItem.TgtTable, MapItem.TgtOwner, MapItem.IsTgtView, true, nullptr);
-    return table && IsKeyColumnOf(*table, candidate->TgtCol) ? candidate : nullptr;
+    // Only the first namesake counts. A column an ignore option excludes is mapped all the same
+    // (the mapping leaves it out of the comparison): a row the script inserts is the source's
+    // row, every value of it.
+    return candidate;
   }
   return nullptr;
+}
+
+bool TDC_DataMapper::LeftOutOfCompare(const TDCTable& MapItem, const TDCColumn& Column) const {
+  TColumn source;
+  source.BaseType = Column.SrcBaseType;
+  source.Identity = Column.IsSrcIdentity;
+  source.GUIDCol = Column.IsSrcGUID;
+  TColumn target;
+  target.BaseType = Column.TgtBaseType;
+  target.Identity = Column.IsTgtIdentity;
+  target.GUIDCol = Column.IsTgtGUID;
+  if (!Excluded(source) && !Excluded(target))
+    return false;
+  // An ignore option leaves a key column in the key: without it other rows would pair.
+  TBaseObject* table = FindSchemaTable(MapItem.TgtTable, MapItem.TgtOwner, MapItem.IsTgtView, true, nullptr);
+  return !(table && IsKeyColumnOf(*table, Column.TgtCol));
 }
 
 void TDC_DataMapper::AutoMapColumns(TDCTable& MapItem) {
@@ -412,7 +422,7 @@ void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const 
   column->IsTgtAllowNull = ATgtCol.IsTgtAllowNull;
   column->TgtKeyOrder = ATgtCol.TgtKeyOrder;
   column->MapState = TDCMapState::cmsMapped;
-  column->Selected = true;
+  column->Selected = !LeftOutOfCompare(MTable, *column);
   column->IgnoreCompare = column->SrcComputed || column->TgtComputed || column->IsSrcIgnoreType ||
                           column->IsTgtIgnoreType || column->SrcNotScriptable || column->TgtNotScriptable;
   if (!RemoveUnmap)
@@ -728,8 +738,6 @@ const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const 
     const auto* column = dynamic_cast<const TColumn*>(Columns.Get(k));
     if (!column || column->HiddenColumn || CleanName(column->ColName) != wanted)
       continue;
-    if (Excluded(*column) && !(column->InTable && IsKeyColumnOf(*column->InTable, column->ColName)))
-      return nullptr;
     if (Position)
       *Position = k;
     return column;
@@ -737,8 +745,8 @@ const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const 
   return nullptr;
 }
 
-void TDC_DataMapper::RefreshColumn(TDCColumn& Column, const TColumn* Source, int SourcePos, const TColumn* Target,
-                                   int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
+void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, const TColumn* Source, int SourcePos,
+                                   const TColumn* Target, int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
                                    const std::string& TargetTable) {
   for (bool target : {false, true}) {
     const TColumn* schema_column = target ? Target : Source;
@@ -779,7 +787,7 @@ void TDC_DataMapper::RefreshColumn(TDCColumn& Column, const TColumn* Source, int
   } else if (Source && Target) {
     if ((!Running && (FProject->AutoNewTables() || FProject->Designtime())) || FProject->AutoNewCols() ||
         (FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap()))
-      Column.Selected = true;
+      Column.Selected = !LeftOutOfCompare(MapItem, Column);
   }
 }
 
@@ -805,7 +813,7 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
         return false;
       continue;
     }
-    RefreshColumn(column, s, s->ColPos - 1, t, t->ColPos, true, static_cast<int>(TDCMapState::cmsMapped),
+    RefreshColumn(MapItem, column, s, s->ColPos - 1, t, t->ColPos, true, static_cast<int>(TDCMapState::cmsMapped),
                   Source.DisplayName(), Target.DisplayName());
     found_source.push_back(s);
     found_target.push_back(t);
@@ -825,7 +833,7 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
       if (known)
         continue;
       TDCColumn* candidate = MapItem.UnMappedCols().Add();
-      RefreshColumn(*candidate, target ? nullptr : column, column->ColPos - 1, target ? column : nullptr, column->ColPos,
+      RefreshColumn(MapItem, *candidate, target ? nullptr : column, column->ColPos - 1, target ? column : nullptr, column->ColPos,
                     false, static_cast<int>(target ? TDCMapState::cmsNoSource : TDCMapState::cmsNoTarget),
                     Source.DisplayName(), Target.DisplayName());
     }

@@ -110,10 +110,14 @@ private:
   const TColumn* FindSchemaColumn(const TBaseList& Columns, const std::string& Name, bool Target,
                                   int* Position) const;
   bool Excluded(const TColumn& Column) const;
+  /// Whether an ignore option (IgnoreTimestamps, IgnoreBinary, the identity and GUID options)
+  /// leaves the mapped pair out of the comparison: its type is excluded on either side and it is
+  /// not a column of the target's key.
+  bool LeftOutOfCompare(const TDCTable& MapItem, const TDCColumn& Column) const;
   const TDCColumn* FindUnmappedColumn(const TDCTable& MapItem, const TDCColumn& SourceCandidate) const;
   bool UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source, TBaseObject& Target);
-  void RefreshColumn(TDCColumn& Column, const TColumn* Source, int SourcePos, const TColumn* Target,
-                     int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
+  void RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, const TColumn* Source, int SourcePos,
+                     const TColumn* Target, int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
                      const std::string& TargetTable);
 
   TDataCompareProject* FProject;

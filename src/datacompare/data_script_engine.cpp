@@ -118,14 +118,11 @@ std::string TData_MakeScriptEngine::TargetDatabase() const {
   return FDataProject && FDataProject->TargetDataSchema() ? FDataProject->TargetDataSchema()->DatabaseName : "";
 }
 
-std::string TData_MakeScriptEngine::PendingText() {
-  std::string text;
-  for (int k = 0; k < Script().Count(); ++k) {
-    if (k > 0)
-      text += "\r\n";
-    text += Script()[k];
-  }
-  return text;
+int64_t TData_MakeScriptEngine::PendingTextSize() {
+  int64_t size = 0;
+  for (int k = 0; k < Script().Count(); ++k)
+    size += static_cast<int64_t>(Script()[k].size()) + (k > 0 ? 2 : 0);
+  return size;
 }
 
 // ---- The script file ----
@@ -159,22 +156,27 @@ bool TData_MakeScriptEngine::CreateScriptStream() {
 }
 
 bool TData_MakeScriptEngine::WriteAndClearScript() {
-  std::string text;
-  for (int k = 0; k < Script().Count(); ++k) {
-    text += Script()[k];
-    text += "\r\n";
+  if (FWriteFailed || !FFile || Script().Count() == 0) {
+    Script().Clear();
+    return !FWriteFailed;
   }
-  Script().Clear();
-  if (FWriteFailed)
-    return false;
-  if (text.empty() || !FFile)
-    return true;
   try {
     if (!WritesUtf16()) {
-      FFile->Write(text);
-      FCurStreamSize += static_cast<int64_t>(text.size());
+      // Line by line: a line can hold the parts of a value of many megabytes.
+      for (int k = 0; k < Script().Count(); ++k) {
+        FFile->Write(Script()[k]);
+        FFile->Write("\r\n");
+        FCurStreamSize += static_cast<int64_t>(Script()[k].size()) + 2;
+      }
+      Script().Clear();
       return true;
     }
+    std::string text;
+    for (int k = 0; k < Script().Count(); ++k) {
+      text += Script()[k];
+      text += "\r\n";
+    }
+    Script().Clear();
     if (FCurStreamSize == 0)
       FFile->Write("\xFF\xFE");
     const std::string wide = Utf8ToUtf16Bytes(text);
@@ -286,6 +288,13 @@ void TData_MakeScriptEngine::AddRestoreItem(TBasicObject* Object, TBaseObject* P
     AddHeldItem(FRestoreItems, Object, Parent, Phase);
 }
 
+bool TData_MakeScriptEngine::KeyReferences(const TForeignKey& Key, const std::string& Name,
+                                           const std::string& Owner) const {
+  const std::string& name = Key.RefTable ? Key.RefTable->GetName() : Key.RefTableName;
+  const std::string& owner = Key.RefTable ? Key.RefTable->GetOwner() : Key.RefTableOwner;
+  return SameText(name, Name) && (owner.empty() || !MatchesOwner() || SameText(owner, Owner));
+}
+
 void TData_MakeScriptEngine::HoldForeignKeys(const TDC_Result& DR) {
   if (RefuseHold(DR, "foreign keys"))
     return;
@@ -309,9 +318,7 @@ void TData_MakeScriptEngine::HoldForeignKeys(const TDC_Result& DR) {
       continue;
     for (int f = 0; f < other->ForeignKeys().Count(); ++f) {
       auto* key = static_cast<TForeignKey*>(other->ForeignKeys().Get(f));
-      const bool owner_matches = key->RefTableOwner.empty() || !MatchesOwner() ||
-                                 SameText(key->RefTableOwner, table->GetOwner());
-      if (SameText(key->RefTableName, table->GetName()) && owner_matches)
+      if (KeyReferences(*key, table->GetName(), table->GetOwner()))
         hold(key, other);
     }
   }
@@ -430,9 +437,7 @@ void TData_MakeScriptEngine::KeepIndexesOfKeptKeys(std::vector<THeldItem>& Items
         const auto* key = static_cast<const TForeignKey*>(other->ForeignKeys().Get(f));
         if (held_keys.count(key))
           continue;
-        const bool referenced = SameText(key->RefTableName, table->GetName()) &&
-                                (key->RefTableOwner.empty() || !MatchesOwner() ||
-                                 SameText(key->RefTableOwner, table->GetOwner()));
+        const bool referenced = KeyReferences(*key, table->GetName(), table->GetOwner());
         if ((referenced && index->IsUnique && IndexLeadsWith(*index, key->References())) ||
             (KeysNeedOwnIndex() && other == table && IndexLeadsWith(*index, key->Columns())))
           needs = key;
@@ -579,6 +584,7 @@ std::vector<std::string> TData_MakeScriptEngine::UnfilledColumns(const TDCTable&
 
 void TData_MakeScriptEngine::BuildScriptTableList() {
   FActiveResults.clear();
+  FLeftOutTables.clear();
   TBaseList* results = FDataProject->DataCompareResults();
   std::vector<TDC_Result*> listed;
   for (int k = 0; k < results->Count(); ++k) {
@@ -591,6 +597,7 @@ void TData_MakeScriptEngine::BuildScriptTableList() {
                                      result->DisplayTarget())
                        : result->LastErrMsg + "; none of its rows are scripted",
                    TErrorState::esBad);
+      FLeftOutTables.emplace_back(result, "was not compared to its end");
       continue;
     }
     if (result->InSrcTotal <= 0 && result->DiffSelTotal <= 0 && result->InTgtTotal <= 0)
@@ -612,6 +619,7 @@ void TData_MakeScriptEngine::BuildScriptTableList() {
                                  "column{} without a default: {}",
                                  result->DisplayTarget(), unfilled.size() > 1 ? "s" : "", names),
                      TErrorState::esBad);
+        FLeftOutTables.emplace_back(result, "is not scripted");
         continue;
       }
     }
@@ -627,8 +635,7 @@ void TData_MakeScriptEngine::BuildScriptTableList() {
     for (int f = 0; f < object->ForeignKeys().Count(); ++f) {
       const auto* key = static_cast<const TForeignKey*>(object->ForeignKeys().Get(f));
       for (TDC_Result* other : listed)
-        if (other != Child && SameText(other->TgtName, key->RefTableName) &&
-            (key->RefTableOwner.empty() || SameText(other->TgtOwner, key->RefTableOwner)))
+        if (other != Child && KeyReferences(*key, other->TgtName, other->TgtOwner))
           parents.push_back(other);
     }
     return parents;
@@ -684,6 +691,7 @@ void TData_MakeScriptEngine::GenerateScript() {
     if (!WriteAndClearScript())
       throw std::runtime_error(FWriteError);
     BuildScriptTableList();
+    PlanDependentRows();
     FDataProject->Notes().Clear();
     const int total = static_cast<int>(FActiveResults.size());
     SendProcessMsg("Starting to build the script", 0, total);
@@ -724,6 +732,7 @@ void TData_MakeScriptEngine::GenerateScript() {
       DescribeScriptFooter();
       WriteAndClearScript();
       SendProcessMsg("Scripting complete", total, total);
+      ReportDependentRows();
       MergeAlertsToNotes(FDataProject->Notes());
       if (FManagerAlerts)
         for (int k = 0; k < FManagerAlerts->Count(); ++k)
@@ -784,7 +793,7 @@ bool TData_MakeScriptEngine::ScriptAction(TDC_Result& DR, TAction Action) {
 bool TData_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TDC_Result& DR, bool Final) {
   bool closed = false;
   if (!Final && RowsInBlock != 0) {
-    FInProcScriptSz += static_cast<int64_t>(PendingText().size());
+    FInProcScriptSz += PendingTextSize();
     if (FInProcScriptSz <= 65536) {
       WriteAndClearScript();
       return false;
@@ -797,7 +806,7 @@ bool TData_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TDC_Resu
   } else {
     closed = CloseLastBlock(RowsInBlock, DR);
   }
-  FInProcScriptSz = static_cast<int64_t>(PendingText().size());
+  FInProcScriptSz = PendingTextSize();
   RowsInBlock = 0;
   WriteAndClearScript();
   return closed;

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@ class TDCColumn;
 class TDCTable;
 class TDC_Result;
 class TDataCompareProject;
+class TForeignKey;
 
 /// The marker line a statement head may hold; it is replaced by GetValueAssignments.
 inline constexpr const char* kValuesMarker = "-- <$LARCH$ insert values>";
@@ -57,6 +59,9 @@ public:
   bool ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record);
   bool ScriptInsertRow(const TDC_Result& DR, const TDCCellList& Record);
   bool ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record);
+  /// ",name=value" for each column of ServerStampedColumns that Assigned lacks.
+  std::string StampedAssignments(const TDCTable& Table, const TDCCellList& Record,
+                                 const std::vector<std::string>& Assigned);
   /// The result list in script order: tables referenced by foreign keys before their children.
   const std::vector<TDC_Result*>& ActiveResults() const { return FActiveResults; }
 
@@ -81,6 +86,13 @@ protected:
     return {};
   }
   virtual std::string GetValueAssignments() { return {}; }
+  /// The target columns of Table that the server itself rewrites when a row is updated
+  /// (MySQL's ON UPDATE CURRENT_TIMESTAMP). An UPDATE assigns each of them, so that the script
+  /// alone decides their value: the source's when the column is compared, else its own.
+  virtual std::vector<std::string> ServerStampedColumns(const TDCTable& Table) {
+    (void)Table;
+    return {};
+  }
   virtual void DescribeBlockReset() {}
   virtual void AfterStatement(bool Wrapped) { (void)Wrapped; }
   virtual std::string WrapStatement(const std::string& Text) { return DescribeExec(Text); }
@@ -160,6 +172,9 @@ protected:
   virtual TBaseObject* LocateTgtObject(const TDCTable& Table) const;
   /// Whether owners are compared when target objects are looked up.
   virtual bool MatchesOwner() const { return true; }
+  /// Whether Key references the table Name of Owner. The key's resolved table decides where the
+  /// loader gave it one (a MySQL key names its table only so), else the names the key holds.
+  bool KeyReferences(const TForeignKey& Key, const std::string& Name, const std::string& Owner) const;
 
   // ---- For the dialects ----
   TDataCompareProject* DataProject() const { return FDataProject; }
@@ -174,8 +189,11 @@ protected:
   /// The target schema's server and database names.
   std::string TargetServer() const;
   std::string TargetDatabase() const;
-  /// Pending lines as one text (CR LF between lines).
-  std::string PendingText();
+  /// The length of the pending lines as one text (CR LF between lines), counted without
+  /// joining them.
+  int64_t PendingTextSize();
+  /// Appends a statement's add-on text (CR LF before it when there is some already).
+  void AppendAddOn(std::string Text);
   bool WriteAndClearScript();
   /// Further parts of a long value waiting for DescribeLargeValueParts.
   std::vector<std::string> FLargeData;
@@ -199,6 +217,29 @@ protected:
 private:
   enum class TAction { taDelete, taUpdate, taInsert };
   void BuildScriptTableList();
+  /// Whether the row at Entry of DR's outcome chain is chosen for the script (its selection).
+  static bool EntryChosen(const TDC_Result& DR, TAction Action, const TIndexData& Entry);
+  /// Calls Visit(entry number, entry) for each entry of the action's outcome chain of Data, from
+  /// its first entry along its links; false when an entry cannot be read.
+  static bool WalkChain(TDC_Data& Data, TAction Action, const std::function<bool(int64_t, const TIndexData&)>& Visit);
+
+  // ---- Rows that depend on rows the script leaves out (data_script_dependents.cpp) ----
+  struct TDependents;
+  /// Works out, before anything is written, which rows the script must leave out because a row
+  /// they depend on through a foreign key of the target is left out: a child row whose parent
+  /// row is not inserted (its table not scripted, the row not chosen) is not inserted either,
+  /// and a parent row that a child row left in the target still refers to is not deleted.
+  void PlanDependentRows();
+  /// Whether the row at Entry of DR is left out for a row it depends on; a row that refers to a
+  /// row whose statement failed earlier in the run is left out here too.
+  bool DependentLeftOut(const TDC_Result& DR, TAction Action, int64_t Entry, const TDCCellList& Record);
+  /// A row of DR whose statement could not be written: the rows that depend on it follow it.
+  void RowNotScripted(const TDC_Result& DR, TAction Action, const TDCCellList& Record);
+  /// Names, in the alerts, every row left out for the rows it depends on.
+  void ReportDependentRows();
+  /// The tables the script leaves out whole, each with why ("is not scripted").
+  std::vector<std::pair<TDC_Result*, std::string>> FLeftOutTables;
+  std::shared_ptr<TDependents> FDependents;
   bool CreateScriptStream();
   /// Puts a kept script in place (or drops it); false with FWriteError when the file could not
   /// be finished.

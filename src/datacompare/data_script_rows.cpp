@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv {
@@ -47,6 +48,18 @@ std::string TData_MakeScriptEngine::QuoteName(const std::string& Name) const {
 }
 
 std::string TData_MakeScriptEngine::FormatValue(const std::string&, const TDCColumn&, int, bool, bool) { return {}; }
+
+void TData_MakeScriptEngine::AppendAddOn(std::string Text) {
+  if (Text.empty())
+    return;
+  // Moved, not copied: the parts of a long value can be as large as the value.
+  if (AddOnText.empty()) {
+    AddOnText = std::move(Text);
+    return;
+  }
+  AddOnText += "\r\n";
+  AddOnText += Text;
+}
 
 std::string TData_MakeScriptEngine::BuildInsertColumnList(const TDC_Result& DR) {
   const TDCTable* table = MappedTable(DR);
@@ -174,9 +187,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
       if (!FLargeData.empty()) {
         if (key_where.empty())
           key_where = DescribeKeyWhere(DR, Record, false);
-        const std::string parts = DescribeLargeValueParts(DR, table, column, key_where);
-        if (!parts.empty())
-          AddOnText += (AddOnText.empty() ? "" : "\r\n") + parts;
+        AppendAddOn(DescribeLargeValueParts(DR, table, column, key_where));
         FLargeData.clear();
       }
       values += (values.empty() ? "" : ",") + value;
@@ -202,8 +213,10 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
       Script().Add(fmt::format("{}{}){}", head, values, FLineTerm));
       AfterStatement(false);
     }
-    if (!AddOnText.empty())
-      Script().Add(AddOnText);
+    if (!AddOnText.empty()) {
+      Script().Add(std::move(AddOnText));
+      AddOnText.clear();
+    }
     return true;
   } catch (const std::exception& error) {
     FDoAsExec = false;
@@ -216,6 +229,35 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
   }
 }
 
+std::string TData_MakeScriptEngine::StampedAssignments(const TDCTable& Table, const TDCCellList& Record,
+                                                       const std::vector<std::string>& Assigned) {
+  std::string out;
+  const TFieldLayout& layout = LayoutOf(Table);
+  const TDC_Columns& columns = Table.MappedCols();
+  for (const std::string& name : ServerStampedColumns(Table)) {
+    if (std::find(Assigned.begin(), Assigned.end(), name) != Assigned.end())
+      continue;
+    std::string value = QuoteName(name); // itself: the server leaves an assigned column alone
+    for (int k = 0; k < columns.Count(); ++k) {
+      const TDCColumn& column = *columns.Items(k);
+      int field = layout.FieldOf[static_cast<size_t>(k)];
+      if (column.TgtCol != name || !Scriptable(column) || !column.Selected || field < 0)
+        continue;
+      if (column.SrcOC && column.TgtOC)
+        ++field;
+      if (static_cast<size_t>(field) >= Record.size())
+        break;
+      // Compared and equal: the source's value, which is the target's too.
+      const TDCCell& cell = Record[static_cast<size_t>(field)];
+      value = IsNullCode(cell.Tag) ? "NULL" : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      FLargeData.clear(); // a stamped column is a date and time, never written in parts
+      break;
+    }
+    out += "," + QuoteName(name) + "=" + value;
+  }
+  return out;
+}
+
 bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record) {
   try {
     const TDCTable& table = *MappedTable(DR);
@@ -226,6 +268,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     const TFieldLayout& layout = LayoutOf(table);
     const TDC_Columns& columns = table.MappedCols();
     std::string set_list;
+    std::vector<std::string> assigned;
     for (int k = 0; k < columns.Count(); ++k) {
       const TDCColumn& column = *columns.Items(k);
       int field = layout.FieldOf[static_cast<size_t>(k)];
@@ -243,13 +286,14 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
       const TDCCell& cell = Record[static_cast<size_t>(field)];
       std::string value = IsNullCode(cell.Tag) ? "NULL" : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
       if (!FLargeData.empty()) {
-        const std::string parts = DescribeLargeValueParts(DR, table, column, key_where);
-        if (!parts.empty())
-          AddOnText += (AddOnText.empty() ? "" : "\r\n") + parts;
+        AppendAddOn(DescribeLargeValueParts(DR, table, column, key_where));
         FLargeData.clear();
       }
       set_list += (set_list.empty() ? "" : ",") + QuoteName(column.TgtCol) + "=" + value;
+      assigned.push_back(column.TgtCol);
     }
+    if (!set_list.empty())
+      set_list += StampedAssignments(table, Record, assigned);
     if (set_list.empty()) {
       Script().Add("-- There are no columns available to be updated");
       DescribeBlockReset();
@@ -269,8 +313,10 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
       Script().Add(statement + FLineTerm);
       AfterStatement(false);
     }
-    if (!AddOnText.empty())
-      Script().Add(AddOnText);
+    if (!AddOnText.empty()) {
+      Script().Add(std::move(AddOnText));
+      AddOnText.clear();
+    }
     return true;
   } catch (const std::exception& error) {
     FDoAsExec = false;
@@ -282,6 +328,46 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     WriteAndClearScript();
     return true;
   }
+}
+
+bool TData_MakeScriptEngine::EntryChosen(const TDC_Result& DR, TAction Action, const TIndexData& Entry) {
+  const int state = Action == TAction::taDelete   ? DR.InTgtSelState
+                    : Action == TAction::taUpdate ? DR.DiffSelState
+                                                  : DR.InSrcSelState;
+  const bool default_select = Action == TAction::taDelete   ? DR.InTargetSel()
+                              : Action == TAction::taUpdate ? DR.DiffSel()
+                                                            : DR.InSourceSel();
+  // With a mixed choice (state 2) only the checked rows count; else the outcome's switch does.
+  return state != 2 || Entry.ManualSelect == 2 || (Entry.ManualSelect == 0 && default_select);
+}
+
+bool TData_MakeScriptEngine::WalkChain(TDC_Data& Data, TAction Action,
+                                       const std::function<bool(int64_t, const TIndexData&)>& Visit) {
+  // Only the outcome's own chain is read, from its first entry along its links, so that the
+  // cost follows the differences and stored identical rows are never read again.
+  const TRowOutcome outcome = Action == TAction::taDelete   ? TRowOutcome::roInTarget
+                              : Action == TAction::taUpdate ? TRowOutcome::roDiffSource
+                                                            : TRowOutcome::roInSource;
+  const TDataMgrHeader& header = Data.DataHeader();
+  const size_t family = Action == TAction::taDelete ? 1 : Action == TAction::taUpdate ? 2 : 0;
+  const int64_t chain_length = family == 2 ? header.TotalRows[3] + header.TotalRows[4]
+                                           : header.TotalRows[static_cast<size_t>(outcome)];
+  int64_t number = header.FirstDiff[family] == kNoEntry ? -1 : static_cast<int64_t>(header.FirstDiff[family]);
+  for (int64_t walked = 0; number >= 0 && walked < chain_length; ++walked) {
+    TIndexData entry;
+    if (!Data.ReadEntryAt(number, entry))
+      return false;
+    const int64_t at = number;
+    number = walked + 1 < chain_length ? static_cast<int64_t>(family == 0   ? entry.Next_Miss
+                                                              : family == 1 ? entry.Next_Add
+                                                                            : entry.Next_Diff)
+                                       : -1;
+    if (number <= at)
+      number = -1; // a chain only goes forward; 0 is its end
+    if (entry.Status == outcome && !Visit(at, entry))
+      break;
+  }
+  return true;
 }
 
 bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
@@ -296,15 +382,6 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   }
   table->CalcIndexCols();
   FLayoutTable = nullptr;
-  const TRowOutcome outcome = Action == TAction::taDelete   ? TRowOutcome::roInTarget
-                             : Action == TAction::taUpdate ? TRowOutcome::roDiffSource
-                                                           : TRowOutcome::roInSource;
-  const int state = Action == TAction::taDelete   ? DR.InTgtSelState
-                    : Action == TAction::taUpdate ? DR.DiffSelState
-                                                  : DR.InSrcSelState;
-  const bool default_select = Action == TAction::taDelete   ? DR.InTargetSel()
-                              : Action == TAction::taUpdate ? DR.DiffSel()
-                                                            : DR.InSourceSel();
   const int64_t total = Action == TAction::taDelete   ? DR.InTgtTotal
                         : Action == TAction::taUpdate ? DR.DiffSelTotal
                                                       : DR.InSrcTotal;
@@ -312,37 +389,21 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   DData->RestrictToType = false;
   DData->RestrictValue = 0;
   DData->IgnoreTargetDiff = true;
-  FInProcScriptSz = static_cast<int64_t>(PendingText().size());
+  FInProcScriptSz = PendingTextSize();
   int64_t rows_in_block = 0;
   int64_t scripted = 0;
-  bool going = true;
+  bool cancelled = false;
   try {
-    // Only the outcome's own chain is read, from its first entry along its links, so that the
-    // cost follows the differences and stored identical rows are never read again.
-    const TDataMgrHeader& header = DData->DataHeader();
-    const size_t family = Action == TAction::taDelete ? 1 : Action == TAction::taUpdate ? 2 : 0;
-    const int64_t chain_length = family == 2 ? header.TotalRows[3] + header.TotalRows[4]
-                                             : header.TotalRows[static_cast<size_t>(outcome)];
-    int64_t number = header.FirstDiff[family] == kNoEntry ? -1 : static_cast<int64_t>(header.FirstDiff[family]);
-    for (int64_t walked = 0; going && number >= 0 && walked < chain_length; ++walked) {
-      TIndexData entry;
-      if (!DData->ReadEntryAt(number, entry))
-        throw std::runtime_error(fmt::format("entry {} of the result file {} cannot be read", number, DR.Filename));
-      const int64_t at = number;
-      number = walked + 1 < chain_length ? static_cast<int64_t>(family == 0   ? entry.Next_Miss
-                                                                : family == 1 ? entry.Next_Add
-                                                                              : entry.Next_Diff)
-                                         : -1;
-      if (number <= at)
-        number = -1; // a chain only goes forward; 0 is its end
-      if (entry.Status != outcome)
-        continue;
-      // With a mixed choice (state 2) only the checked rows count; else the outcome's switch does.
-      if (state == 2 && !(entry.ManualSelect == 2 || (entry.ManualSelect == 0 && default_select)))
-        continue;
-      if (!DData->GetRow(entry.Start, entry.RowLength()))
-        throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", at, DR.Filename));
-      const TDCCellList record = DData->DRecord();
+    const bool walked = WalkChain(*DData, Action, [&](int64_t At, const TIndexData& Entry) {
+      if (!EntryChosen(DR, Action, Entry))
+        return true;
+      if (!DData->GetRow(Entry.Start, Entry.RowLength()))
+        throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", At, DR.Filename));
+      // Read in place: a row's values can be many megabytes; nothing reads the file again
+      // before the row's statements are written.
+      const TDCCellList& record = DData->DRecord();
+      if (DependentLeftOut(DR, Action, At, record))
+        return true;
       ++scripted;
       FCurrentScriptItem = scripted;
       FCurrentScriptItemTotal = total;
@@ -359,21 +420,39 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
       case TAction::taDelete: ScriptDeleteRow(DR, record); break;
       case TAction::taUpdate:
         if (NeedsDeleteInsert(DR, record)) {
+          // A row whose insert fails keeps its delete out too: the target keeps the row it has.
+          const int first = Script().Count();
           ScriptDeleteRow(DR, record);
-          going = ScriptInsertRow(DR, record);
+          const int deleted = Script().Count();
+          if (!ScriptInsertRow(DR, record)) {
+            for (int k = deleted - 1; k >= first; --k)
+              Script().Delete(k);
+            RowNotScripted(DR, Action, record);
+          }
         } else {
-          going = ScriptUpdateRow(DR, record);
+          ScriptUpdateRow(DR, record);
         }
         break;
-      case TAction::taInsert: going = ScriptInsertRow(DR, record); break;
+      case TAction::taInsert:
+        // A row that cannot be written is named and left out; the next rows still go in.
+        if (!ScriptInsertRow(DR, record))
+          RowNotScripted(DR, Action, record);
+        break;
       }
       ++rows_in_block;
       if (Cancelled()) {
-        DData->Close();
+        cancelled = true;
         return false;
       }
       AfterRowScript(rows_in_block, DR, /*Final=*/false);
+      return true;
+    });
+    if (cancelled) {
+      DData->Close();
+      return false;
     }
+    if (!walked)
+      throw std::runtime_error(fmt::format("an entry of the result file {} cannot be read", DR.Filename));
     AfterRowScript(rows_in_block, DR, /*Final=*/true);
   } catch (const std::exception& error) {
     Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));

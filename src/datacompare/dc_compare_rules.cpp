@@ -41,7 +41,6 @@ bool SameStoredDouble(double A, double B) {
     return std::isnan(A) && std::isnan(B);
   return A == B && std::signbit(A) == std::signbit(B);
 }
-int Sign(int64_t A, int64_t B) { return A < B ? -1 : A > B ? 1 : 0; }
 
 std::string WithCrLf(std::string Text) {
   std::string out;
@@ -295,7 +294,7 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
   if (IsIntegerCode(S.ValType) && IsIntegerCode(T.ValType) && !C.SourceText(S.ValType) &&
       !C.TargetText(T.ValType) && !C.IsSpatial(Column, Index) && S.ValType != 39 && T.ValType != 39 &&
       !Column.IsSrcGUID && !Column.IsTgtGUID)
-    return Sign(NumberAsInt(S), NumberAsInt(T));
+    return CompareIntegers(S, T);
   if (C.IsSpatial(Column, Index))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
   if (auto r = NumberTextPairRule(S, T, C))
@@ -317,7 +316,7 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
   const bool oracle = C.OracleSide;
   if (IsIntegerCode(T.ValType))
-    return Sign(IsIntegerCode(S.ValType) ? NumberAsInt(S) : 0, NumberAsInt(T));
+    return IsIntegerCode(S.ValType) ? CompareIntegers(S, T) : CompareIntegers(TLarchData{}, T);
   if (IsFloatCode(T.ValType)) {
     if (IsFloatCode(S.ValType) && S.Value.size() == T.Value.size() &&
         SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size())))
@@ -354,7 +353,7 @@ TValueOrder OrderOfSign(int Sign) {
 TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
                               const TRuleContext& C) {
   if (C.Options && C.Options->MatchNull_toString && IsIntegerCode(S.ValType) && (S.IsNull() || T.IsNull()))
-    return SameOrDiffers((S.IsNull() ? 0 : NumberAsInt(S)) == (T.IsNull() ? 0 : NumberAsInt(T)));
+    return SameOrDiffers(CompareIntegers(S.IsNull() ? TLarchData{} : S, T.IsNull() ? TLarchData{} : T) == 0);
   if (NullMatchesEmptyText(S, T, C))
     return TValueOrder::voSame;
   if (S.IsNull() || T.IsNull())
@@ -501,10 +500,8 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
     // Integer keys, nearly every key, as the first of the key rules has them: by their numbers.
     if (key.PlainInteger && !a.IsNull() && !b.IsNull() && IsIntegerCode(a.ValType) && IsIntegerCode(b.ValType) &&
         !left_text[a.ValType] && !right_text[b.ValType]) {
-      const int64_t x = NumberAsInt(a);
-      const int64_t y = NumberAsInt(b);
-      if (x != y)
-        return x < y ? -1 : 1;
+      if (const int order = CompareIntegers(a, b); order != 0)
+        return order;
       continue;
     }
     switch (KeyOrder(a, b, column, key.ColumnIndex, context())) {

@@ -7,10 +7,10 @@
 
 #include "core/text_compare.h"
 #include "model/base_schema.h"
+#include "model/mysql/mysql_column.h"
+#include "model/table.h"
 #include "project/data_compare_project.h"
 #include "script/mysql/mysql_script_manager.h"
-#include "model/base_schema.h"
-#include "project/data_compare_project.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -28,7 +30,19 @@ using DCText::Trimmed;
 
 namespace {
 
-constexpr size_t kPieceSize = 2048;
+/// The least a statement holds of a long value, however small its packet.
+constexpr int64_t kPieceSize = 2048;
+/// The plain mariadb and mysql clients send no statement above their own max_allowed_packet,
+/// 16 MiB unless the user sets another: no statement of a script is larger.
+constexpr int64_t kClientPacket = 16 * 1024 * 1024;
+/// The packet assumed when the target's max_allowed_packet is not known (its variable could not
+/// be read): 1 MiB, the smallest default of the servers in use, which every server takes.
+constexpr int64_t kUnknownPacket = 1024 * 1024;
+/// Room kept in a statement for its head, its key condition and its short values.
+constexpr int64_t kStatementSlack = 4096;
+/// A literal of up to this many characters is never cut, whatever room its statement has left:
+/// a key value (at most 3,072 bytes in MySQL) always stands whole in its key condition.
+constexpr int64_t kAlwaysWhole = 16384;
 
 constexpr const char* kCharacter = ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,";
 constexpr const char* kLongText = ",tinytext,text,mediumtext,longtext,varchar,";
@@ -74,24 +88,71 @@ TValueKind KindOf(const TDCColumn& Column) {
 }
 
 /// Bytes a value takes on the server.
-int64_t ValueByteSize(const std::string& Value, bool Binary) {
+int64_t ValueByteSize(std::string_view Value, bool Binary) {
   if (Binary && Value.size() > 2 && (Value[1] == 'x' || Value[1] == 'X') && Value[0] == '0')
     return static_cast<int64_t>((Value.size() - 2) / 2);
   return static_cast<int64_t>(Value.size()); // UTF-8 bytes
 }
 
-/// Pieces of at most Size bytes; a piece never ends inside a UTF-8 character.
-std::vector<std::string> CutPieces(const std::string& Value, size_t Size, bool Utf8) {
-  std::vector<std::string> pieces;
-  size_t at = 0;
-  while (at < Value.size()) {
-    size_t end = std::min(Value.size(), at + Size);
-    while (Utf8 && end < Value.size() && end > at + 1 && (static_cast<unsigned char>(Value[end]) & 0xC0) == 0x80)
-      --end;
-    pieces.push_back(Value.substr(at, end - at));
-    at = end;
+/// The characters a byte takes in an escaped literal (EscapeMySQLText).
+size_t EscapedWidth(char C) {
+  switch (C) {
+  case '\0': case '\b': case '\t': case '\n': case '\r': case '\x1A': case '\'': case '\\':
+    return 2;
+  default:
+    return 1;
   }
-  return pieces;
+}
+
+size_t EscapedSize(std::string_view Text, size_t From, size_t To) {
+  size_t size = 0;
+  for (size_t k = From; k < To; ++k)
+    size += EscapedWidth(Text[k]);
+  return size;
+}
+
+/// The end of the longest piece of Text from From whose escaped form takes at most Room
+/// characters; it never ends inside a UTF-8 character, and takes at least one character.
+size_t CutEscaped(std::string_view Text, size_t From, size_t Room) {
+  size_t end = From;
+  for (size_t used = 0; end < Text.size(); ++end) {
+    used += EscapedWidth(Text[end]);
+    if (used > Room)
+      break;
+  }
+  while (end > From && end < Text.size() && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80)
+    --end;
+  if (end == From && From < Text.size()) {
+    // A room smaller than one character still moves on by one whole character.
+    end = From + 1;
+    while (end < Text.size() && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80)
+      ++end;
+  }
+  return end;
+}
+
+std::string HexLiteral(std::string_view Digits, bool Prefixed) {
+  std::string literal;
+  literal.reserve(Digits.size() + 2);
+  literal += Prefixed ? "0x" : "'";
+  literal += Digits;
+  if (!Prefixed)
+    literal += '\'';
+  return literal;
+}
+
+/// Appends Text escaped and quoted to Out.
+void AppendQuoted(std::string& Out, std::string_view Text) {
+  Out += '\'';
+  TMySQL_Data_MakeScriptEngine::AppendEscaped(Out, Text);
+  Out += '\'';
+}
+
+std::string Quoted(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 8 + 2);
+  AppendQuoted(out, Text);
+  return out;
 }
 
 } // namespace
@@ -103,22 +164,26 @@ TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine(TPreferences* SysSett
   FServerMode = DCValue::smMySQL;
 }
 
+void TMySQL_Data_MakeScriptEngine::AppendEscaped(std::string& Out, std::string_view Text) {
+  for (char c : Text) {
+    switch (c) {
+    case '\0': Out += "\\0"; break; // encoded, never the end of the value
+    case '\b': Out += "\\b"; break;
+    case '\t': Out += "\\t"; break;
+    case '\n': Out += "\\n"; break;
+    case '\r': Out += "\\r"; break;
+    case '\x1A': Out += "\\Z"; break;
+    case '\'': Out += "''"; break;
+    case '\\': Out += "\\\\"; break;
+    default: Out += c;
+    }
+  }
+}
+
 std::string TMySQL_Data_MakeScriptEngine::EscapeMySQLText(const std::string& Text) {
   std::string out;
   out.reserve(Text.size() + 8);
-  for (char c : Text) {
-    switch (c) {
-    case '\0': out += "\\0"; break; // encoded, never the end of the value
-    case '\b': out += "\\b"; break;
-    case '\t': out += "\\t"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\x1A': out += "\\Z"; break;
-    case '\'': out += "''"; break;
-    case '\\': out += "\\\\"; break;
-    default: out += c;
-    }
-  }
+  AppendEscaped(out, Text);
   return out;
 }
 
@@ -146,17 +211,20 @@ int64_t TMySQL_Data_MakeScriptEngine::TransactionSizeLimit() const {
 
 std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column, int, bool,
                                                       bool Quote) {
-  const std::string text = DCValue::NormalizeDateTimeText(Value, Column.TgtType(), Column.TgtBaseType);
-  switch (KindOf(Column)) {
-  case vkText: return QuoteMySQLText(text);
-  case vkLongText: {
+  const TValueKind kind = KindOf(Column);
+  // Long texts and binary values are no dates: they go as they are, without a copy of what may
+  // be many megabytes.
+  if (kind == vkLongText) {
     const std::string q = Quote ? "'" : "";
-    return PackLargeValueConcat(q + SplitLargeValue(text, false, Column.IsTgtUnicode, Column) + q);
+    return q + LongValueLiteral(Value, false, Column) + q;
   }
-  case vkBinary:
-    if (text.empty())
-      return "''";
-    return PackLargeValueConcat(SplitLargeValue(text, true, Column.IsTgtUnicode, Column));
+  if (kind == vkBinary)
+    return Value.empty() ? std::string("''") : LongValueLiteral(Value, true, Column);
+  const std::string text = DCValue::NormalizeDateTimeText(Value, Column.TgtType(), Column.TgtBaseType);
+  switch (kind) {
+  case vkText: return QuoteMySQLText(text);
+  case vkLongText:
+  case vkBinary: break;
   case vkFraction: {
     const std::string number = DCScript::DecimalPoint(text);
     const std::string lower = LowerCaseAscii(text);
@@ -203,57 +271,92 @@ std::string TMySQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, co
                      column, Literal);
 }
 
-std::string TMySQL_Data_MakeScriptEngine::SplitLargeValue(const std::string& Value, bool Binary, bool,
-                                                          const TDCColumn& Column) {
+int64_t TMySQL_Data_MakeScriptEngine::StatementLimit() const {
+  const int64_t packet = GetMaxPacketSize();
+  return std::min(packet > 1024 ? packet : kUnknownPacket, kClientPacket);
+}
+
+int64_t TMySQL_Data_MakeScriptEngine::StatementBudget() const {
+  return std::max<int64_t>(StatementLimit() - kStatementSlack, kPieceSize);
+}
+
+std::string TMySQL_Data_MakeScriptEngine::LongValueLiteral(std::string_view Value, bool Binary,
+                                                           const TDCColumn& Column) {
+  if (!Value.empty() && Value.back() == '\0')
+    Value.remove_suffix(1);
   const int64_t limit = GetMaxPacketSize();
   const int64_t size = ValueByteSize(Value, Binary);
   if (limit > 1024 && size > limit)
     // Cutting it would store another value; a CONCAT beyond the packet yields NULL.
     throw std::runtime_error(fmt::format("{} is {} and exceeds the target's max_allowed_packet ({} bytes)",
                                          Column.TgtCol, DCScript::FormatDataSize(size), limit));
+  // A value written whole leaves the parts of one cut before it alone: a row's key condition is
+  // made between a value's first piece and its parts, and key values are never cut.
   const bool hex = Binary && Value.size() > 3 && DCScript::IsHexText(Value, 255);
   if (hex) {
     const bool prefixed = Value.starts_with("0x");
-    const std::string digits = prefixed ? Value.substr(2) : Value;
-    auto literal = [&](const std::string& Piece) { return prefixed ? "0x" + Piece : "'" + Piece + "'"; };
-    if (Value.size() <= kPieceSize)
-      return literal(digits);
-    // The first piece with its "0x" takes 2,048 characters, as every later one does.
-    std::vector<std::string> pieces = CutPieces(digits.substr(prefixed ? kPieceSize - 2 : kPieceSize), kPieceSize, false);
-    for (std::string& piece : pieces)
-      FLargeData.push_back(literal(piece));
-    return literal(digits.substr(0, prefixed ? kPieceSize - 2 : kPieceSize));
+    const std::string_view digits = prefixed ? Value.substr(2) : Value;
+    if (static_cast<int64_t>(digits.size()) + 2 <= std::max(FStatementRoom, kAlwaysWhole)) {
+      FStatementRoom -= static_cast<int64_t>(digits.size()) + 2;
+      return HexLiteral(digits, prefixed);
+    }
+    // As many whole bytes as the statement still has room for; the rest goes in parts.
+    size_t first = FStatementRoom > kPieceSize ? static_cast<size_t>(FStatementRoom - 2) & ~size_t{1} : 0;
+    first = std::min(first, digits.size());
+    FRest.assign(digits.substr(first));
+    FRestHex = true;
+    FRestPrefixed = prefixed;
+    FLargeData.assign(1, std::string()); // the parts are cut when their statements are written
+    FStatementRoom = 0;
+    return first == 0 ? std::string("''") : HexLiteral(digits.substr(0, first), prefixed);
   }
-  if (Value.size() <= kPieceSize)
-    return QuoteMySQLText(Value);
-  std::vector<std::string> pieces = CutPieces(Value, kPieceSize, /*Utf8=*/true);
-  for (size_t k = 1; k < pieces.size(); ++k)
-    FLargeData.push_back(QuoteMySQLText(pieces[k]));
-  return QuoteMySQLText(pieces[0]);
-}
-
-std::string TMySQL_Data_MakeScriptEngine::PackLargeValueConcat(const std::string& Literal) {
-  const int64_t limit = GetMaxPacketSize();
-  if (FLargeData.empty() || limit <= 1024)
-    return Literal;
-  const int64_t budget = limit > 4096 ? limit - 4096 : limit;
-  std::string expression = "CONCAT(" + Literal;
-  for (const std::string& part : FLargeData) {
-    if (static_cast<int64_t>(expression.size() + part.size() + 3) > budget)
-      return Literal; // the parts go to UPDATE statements after the row
-    expression += ",\r\n" + part;
+  const size_t whole = EscapedSize(Value, 0, Value.size());
+  if (static_cast<int64_t>(whole) + 2 <= std::max(FStatementRoom, kAlwaysWhole)) {
+    FStatementRoom -= static_cast<int64_t>(whole) + 2;
+    return Quoted(Value);
   }
-  FLargeData.clear();
-  return expression + ")";
+  const size_t first = FStatementRoom > kPieceSize ? CutEscaped(Value, 0, static_cast<size_t>(FStatementRoom - 2)) : 0;
+  FRest.assign(Value.substr(first));
+  FRestHex = false;
+  FLargeData.assign(1, std::string());
+  FStatementRoom = 0;
+  return Quoted(Value.substr(0, first));
 }
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeLargeValueParts(const TDC_Result& DR, const TDCTable&,
                                                                   const TDCColumn& Column,
                                                                   const std::string& KeyWhere) {
-  std::string out;
-  const size_t count = FLargeData.size();
+  FLargeData.clear();
+  const std::string rest = std::move(FRest);
+  FRest.clear();
+  if (rest.empty())
+    return {};
+  const std::string name = QuotedName(Column.TgtCol);
+  // The row's ON UPDATE columns keep what the row's own statement gave them.
+  std::string stamped;
+  if (const TDCTable* table = MappedTable(DR))
+    for (const std::string& column : ServerStampedColumns(*table))
+      if (column != Column.TgtCol)
+        stamped += fmt::format(",{0}={0}", QuotedName(column));
+  const std::string head = fmt::format("UPDATE {} SET {}=CONCAT({}, ", QuotedName(DR.TgtName), name, name);
+  const std::string tail = fmt::format("){} WHERE {};", stamped, KeyWhere);
+  // Each part fills its statement up to the limit: few statements, each appending a large piece,
+  // so that the server's work stays linear in the value's size.
+  const int64_t room =
+      std::max<int64_t>(StatementLimit() - static_cast<int64_t>(head.size() + tail.size()) - 64, kPieceSize) - 2;
+  std::vector<size_t> ends;
+  for (size_t at = 0; at < rest.size();) {
+    const size_t end = FRestHex ? std::min(rest.size(), at + (static_cast<size_t>(room) & ~size_t{1}))
+                                : CutEscaped(rest, at, static_cast<size_t>(room));
+    ends.push_back(end);
+    at = end;
+  }
+  const size_t count = ends.size();
   const size_t step = (count + 9) / 10;
   const std::string row = DCScript::FormatCountText("row", FCurrentScriptItem, FCurrentScriptItemTotal);
+  std::string out;
+  out.reserve(rest.size() + rest.size() / 8 + count * (head.size() + tail.size() + 128));
+  size_t at = 0;
   for (size_t n = 1; n <= count; ++n) {
     const bool report = count >= 2 && (count <= 10 || n == 1 || n == count || n % step == 0);
     if (report && AddCommentsOption()) {
@@ -263,24 +366,35 @@ std::string TMySQL_Data_MakeScriptEngine::DescribeLargeValueParts(const TDC_Resu
                                                          Column.TgtCol, row);
       out += "SELECT " + QuoteMySQLText(note) + ";\r\n";
     }
-    const std::string name = QuotedName(Column.TgtCol);
-    out += fmt::format("UPDATE {} SET {}=CONCAT({}, {}) WHERE {};", QuotedName(DR.TgtName), name, name,
-                       FLargeData[n - 1], KeyWhere);
+    const std::string_view piece = std::string_view(rest).substr(at, ends[n - 1] - at);
+    out += head;
+    if (FRestHex)
+      out += HexLiteral(piece, FRestPrefixed);
+    else
+      AppendQuoted(out, piece);
+    out += tail;
     if (n < count)
       out += "\r\n";
+    at = ends[n - 1];
   }
-  FLargeData.clear();
   return out;
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeScriptHeader() {
   TData_MakeScriptEngine::DescribeScriptHeader();
-  // The file is UTF-8 whatever the client's own setting, TIMESTAMP values were read in UTC, and
-  // a zero date of the source is a value the target takes even where its mode refuses new ones.
+  // The file is UTF-8 whatever the client's own setting, TIMESTAMP values were read in UTC. The
+  // session keeps the modes of the client and the server but three: a zero date of the source
+  // is a value the target takes even where its mode refuses new ones (NO_ZERO_DATE,
+  // NO_ZERO_IN_DATE); the literals are written with backslash escapes, which
+  // NO_BACKSLASH_ESCAPES would store as they stand; and a 0 in an AUTO_INCREMENT column is the
+  // source's value, not a request for the next one (NO_AUTO_VALUE_ON_ZERO, as the server's own
+  // dump sets it).
   Script().Add("SET NAMES utf8mb4;");
   Script().Add("SET time_zone = '+00:00';");
-  Script().Add("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-               "',NO_ZERO_DATE,', ','), ',NO_ZERO_IN_DATE,', ','));");
+  std::string modes = "CONCAT(',', @@SESSION.sql_mode, ',')";
+  for (const char* mode : {"NO_ZERO_DATE", "NO_ZERO_IN_DATE", "NO_BACKSLASH_ESCAPES", "NO_AUTO_VALUE_ON_ZERO"})
+    modes = fmt::format("REPLACE({}, ',{},', ',')", modes, mode);
+  Script().Add(fmt::format("SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT({}, 'NO_AUTO_VALUE_ON_ZERO'));", modes));
   const auto* options = DataScriptOptions();
   if (options && options->PreScript.find_first_not_of(" \t\r\n") != std::string::npos)
     Script().Add(options->PreScript);
@@ -337,7 +451,7 @@ bool TMySQL_Data_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TD
   const int64_t limit = TransactionSizeLimit();
   if (limit <= 0)
     return TData_MakeScriptEngine::AfterRowScript(RowsInBlock, DR, Final);
-  const int64_t pending = static_cast<int64_t>(PendingText().size());
+  const int64_t pending = PendingTextSize();
   bool commit_due = false;
   bool block_due = Final || RowsInBlock == 0;
   if (!Final) {
@@ -362,7 +476,7 @@ bool TMySQL_Data_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TD
     } else {
       closed = CloseLastBlock(RowsInBlock, DR);
     }
-    FInProcScriptSz = static_cast<int64_t>(PendingText().size());
+    FInProcScriptSz = PendingTextSize();
     RowsInBlock = 0;
   }
   WriteAndClearScript();
@@ -370,15 +484,31 @@ bool TMySQL_Data_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TD
 }
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Result& DR, const TDCTable&) {
+  FStatementRoom = StatementBudget();
   return fmt::format("INSERT INTO {} ({}) VALUES(", QuotedName(DR.TgtName), BuildInsertColumnList(DR));
 }
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {
+  FStatementRoom = StatementBudget();
   return "UPDATE " + QuotedName(DR.TgtName);
 }
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
+  FStatementRoom = StatementBudget();
   return "DELETE from " + QuotedName(DR.TgtName);
+}
+
+std::vector<std::string> TMySQL_Data_MakeScriptEngine::ServerStampedColumns(const TDCTable& Table) {
+  if (FStampedFor == &Table)
+    return FStamped;
+  FStampedFor = &Table;
+  FStamped.clear();
+  if (const auto* table = dynamic_cast<const TBaseTable*>(LocateTgtObject(Table)))
+    for (const TObject* item : table->Columns())
+      if (const auto* column = dynamic_cast<const TMySQLColumn*>(item);
+          column && ContainsText(column->Extra, "on update"))
+        FStamped.push_back(column->ColName);
+  return FStamped;
 }
 
 // The manager writes the hold and restore statements of foreign keys, triggers and indexes;

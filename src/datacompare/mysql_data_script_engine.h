@@ -1,8 +1,9 @@
 #pragma once
 // TMySQL_Data_MakeScriptEngine: the data script for a MySQL or MariaDB target: back-quoted
-// names, escaped literals (a NUL as \0), long values in 2,048-character pieces packed into a
-// CONCAT or appended by UPDATE ... CONCAT statements, statements and transactions kept within
-// the target's max_allowed_packet; a value too large for the packet fails its row visibly.
+// names, escaped literals (a NUL as \0), a long value whole in its statement when it fits, else
+// its first piece there and the rest appended by UPDATE ... CONCAT statements of pieces as large
+// as the target's max_allowed_packet allows; statements and transactions kept within that
+// packet; a value too large for the packet fails its row visibly.
 
 #include "datacompare/data_script_engine.h"
 
@@ -15,11 +16,17 @@ public:
   std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
                           bool Quote) override;
   static std::string EscapeMySQLText(const std::string& Text);
+  static void AppendEscaped(std::string& Out, std::string_view Text);
   static std::string QuoteMySQLText(const std::string& Text) { return "'" + EscapeMySQLText(Text) + "'"; }
   /// The packet limit in force; 1024 or less means none.
   int64_t GetMaxPacketSize() const;
   /// Twice the packet limit within 16 MiB .. 32 MiB characters; 0 without transactions.
   int64_t TransactionSizeLimit() const;
+  /// The largest statement the script writes: the target's max_allowed_packet (1 MiB when it
+  /// is not known), at most the plain client's own 16 MiB.
+  int64_t StatementLimit() const;
+  /// What one statement has for its long values: the limit less room for its head and key.
+  int64_t StatementBudget() const;
 
 protected:
   void DescribeScriptHeader() override;
@@ -47,13 +54,27 @@ protected:
   bool MatchesOwner() const override { return false; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
   bool KeysNeedOwnIndex() const override { return true; }
+  std::vector<std::string> ServerStampedColumns(const TDCTable& Table) override;
+
 
 private:
-  std::string SplitLargeValue(const std::string& Value, bool Binary, bool Unicode, const TDCColumn& Column);
-  std::string PackLargeValueConcat(const std::string& Literal);
+  /// The literal of a long text or binary value: whole when the statement still has room for
+  /// it, else its first piece, the rest left for DescribeLargeValueParts. A value larger than
+  /// the target's packet fails its row (cutting it would store another value).
+  std::string LongValueLiteral(std::string_view Value, bool Binary, const TDCColumn& Column);
   std::string QuotedName(const std::string& Name) const;
 
   int64_t FInProcTransactionSz = 0;
+  /// Characters the statement being built still has for its long values.
+  int64_t FStatementRoom = 0;
+  /// What the last long value's literal could not hold: its characters, or its hexadecimal
+  /// digits (written "0x..." when prefixed, else quoted).
+  std::string FRest;
+  bool FRestHex = false;
+  bool FRestPrefixed = false;
+  /// The ON UPDATE columns of the last table asked for.
+  const TDCTable* FStampedFor = nullptr;
+  std::vector<std::string> FStamped;
 };
 
 } // namespace orv

@@ -25,10 +25,13 @@ template <typename T> T ReadLE(const std::string& Bytes) {
 
 std::string Hex(const std::string& Bytes) {
   static const char* kDigits = "0123456789ABCDEF";
-  std::string out = "0x";
+  // Written in place: a binary value can be many megabytes.
+  std::string out(2 + 2 * Bytes.size(), '0');
+  out[1] = 'x';
+  char* at = out.data() + 2;
   for (unsigned char c : Bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
+    *at++ = kDigits[c >> 4];
+    *at++ = kDigits[c & 15];
   }
   return out;
 }
@@ -188,6 +191,20 @@ int64_t NumberAsInt(const TLarchData& Value) {
   }
 }
 
+int CompareIntegers(const TLarchData& A, const TLarchData& B) {
+  if (A.ValType != 14 && B.ValType != 14) {
+    const int64_t a = NumberAsInt(A);
+    const int64_t b = NumberAsInt(B);
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
+  auto wide = [](const TLarchData& Value) -> __int128 {
+    return Value.ValType == 14 ? static_cast<__int128>(ReadLE<uint64_t>(Value.Value)) : NumberAsInt(Value);
+  };
+  const __int128 a = wide(A);
+  const __int128 b = wide(B);
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
 double NumberAsDouble(const TLarchData& Value) {
   switch (Value.ValType) {
   case 15:
@@ -232,7 +249,7 @@ std::string ValueToText(const TLarchData& Value, bool ShowBinary, bool BoolAsWor
     return code >= 11 ? std::to_string(static_cast<uint64_t>(NumberAsInt(Value)))
                       : std::to_string(NumberAsInt(Value));
   if (code == 14)
-    return std::to_string(ReadLE<int64_t>(Value.Value));
+    return std::to_string(ReadLE<uint64_t>(Value.Value));
   if (code == 15 || code == 16 || code == 18 || code == 114 || code == 116 || code == 117)
     return FloatText(Value, /*Oracle=*/false);
   if (code == 21)

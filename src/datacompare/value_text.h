@@ -24,6 +24,9 @@ bool IsDateTimeCode(uint8_t ValType);
 std::string ValueToText(const TLarchData& Value, bool ShowBinary, bool BoolAsWords, int ServerMode);
 std::string OracleValueToText(const TLarchData& Value, bool ShowBinary, bool BoolAsWords);
 int64_t NumberAsInt(const TLarchData& Value);
+/// The order of two integer or Boolean values (-1, 0, 1) by the numbers they are: an unsigned
+/// 64-bit value (code 14) above 2^63 - 1 comes after every signed one, never before.
+int CompareIntegers(const TLarchData& A, const TLarchData& B);
 double NumberAsDouble(const TLarchData& Value);
 /// Days since 1899-12-30 with the time of day as fraction.
 double NumberAsDateTime(const TLarchData& Value);

@@ -77,8 +77,10 @@ TEST(DataMapperLiveTest, MariaDBTablesPairAndRefresh) {
   EXPECT_EQ("ORDER ITEMS", pair.TgtTable);
   std::vector<std::string> columns;
   for (int k = 0; k < pair.MappedCols().Count(); ++k)
-    columns.push_back(pair.MappedCols().Items(k)->SrcCol + "=" + pair.MappedCols().Items(k)->TgtCol);
-  EXPECT_EQ((std::vector<std::string>{"id=id", "qty=QTY"}), columns) << "the binary column stays unmapped";
+    columns.push_back(pair.MappedCols().Items(k)->SrcCol + "=" + pair.MappedCols().Items(k)->TgtCol +
+                      (pair.MappedCols().Items(k)->Selected ? "" : " (not compared)"));
+  EXPECT_EQ((std::vector<std::string>{"id=id", "qty=QTY", "photo=photo (not compared)"}), columns)
+      << "the binary column is carried, not compared";
   ASSERT_EQ(1u, pair.IndexCols().size());
   EXPECT_EQ("id", pair.IndexCols()[0]->SrcCol);
   EXPECT_TRUE(pair.Selected());

@@ -116,8 +116,11 @@ TEST_F(DataMapperTest, TheFirstNamesakeDecidesAndExclusionsHold) {
   EXPECT_EQ("A", pair.TgtTable) << "the first target candidate wins";
   std::vector<std::string> mapped;
   for (int k = 0; k < pair.MappedCols().Count(); ++k)
-    mapped.push_back(pair.MappedCols().Items(k)->SrcCol);
-  EXPECT_EQ((std::vector<std::string>{"id", "Photo"}), mapped)
+    mapped.push_back(pair.MappedCols().Items(k)->SrcCol + "=" + pair.MappedCols().Items(k)->TgtCol +
+                     (pair.MappedCols().Items(k)->Selected ? "" : " (not compared)"));
+  // An excluded column is mapped all the same, so that an inserted row carries its value; it is
+  // only left out of the comparison.
+  EXPECT_EQ((std::vector<std::string>{"id=id", "Photo=photo", "Bin=bin (not compared)"}), mapped)
       << "Bin's first namesake is binary and excluded; a later namesake is not tried";
   EXPECT_EQ(1, mapper.NumUnmappedObjects());
 }

@@ -1,6 +1,6 @@
 // The literals of the PostgreSQL and MySQL data script engines as tables of golden texts: bytea,
-// Booleans, numbers bare only when they are plain numbers, bit strings, quotes; MySQL's
-// 2,048-character pieces, CONCAT packing, packet and transaction limits and NUL escapes.
+// Booleans, numbers bare only when they are plain numbers, bit strings, quotes; MySQL's long
+// values in pieces of the statement limit, packet limits and NUL escapes.
 
 #include "datacompare/data_script_literals.h"
 #include "datacompare/mysql_data_script_engine.h"
@@ -9,7 +9,11 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
 
 #include <memory>
 #include <stdexcept>
@@ -73,6 +77,12 @@ class TMySQLProbe : public TMySQL_Data_MakeScriptEngine {
 public:
   using TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine;
   using TMySQL_Data_MakeScriptEngine::FLargeData;
+  /// Starts a statement, as the row loops do before its values.
+  void Start() {
+    TDC_Result result;
+    result.TgtName = "t";
+    DescribeUpdateHead(result, TDCTable());
+  }
   std::string Parts(const TDCColumn& Column) {
     TDC_Result result;
     result.TgtName = "t";
@@ -80,48 +90,156 @@ public:
   }
 };
 
-TEST(MySQLScriptLiteralsTest, PiecesPackingAndLimits) {
+/// The text a MySQL literal stands for: a quoted text with its escapes undone, or the bytes of
+/// a 0x literal; '' is empty.
+std::string LiteralValue(std::string_view Literal) {
+  std::string value;
+  if (Literal.starts_with("0x")) {
+    for (size_t k = 2; k + 1 < Literal.size(); k += 2)
+      value += static_cast<char>(std::stoi(std::string(Literal.substr(k, 2)), nullptr, 16));
+    return value;
+  }
+  EXPECT_TRUE(Literal.size() >= 2 && Literal.front() == '\'' && Literal.back() == '\'') << Literal.substr(0, 40);
+  for (size_t k = 1; k + 1 < Literal.size(); ++k) {
+    const char c = Literal[k];
+    if (c == '\'' && Literal[k + 1] == '\'') {
+      value += '\'';
+      ++k;
+    } else if (c == '\\') {
+      const char e = Literal[++k];
+      value += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'Z' ? '\x1A' : e == '0' ? '\0' : e;
+    } else {
+      value += c;
+    }
+  }
+  return value;
+}
+
+/// The value a statement's literal and its parts build, and the longest statement among them.
+struct TBuilt {
+  std::string Value;
+  size_t Statements = 0;
+  size_t Longest = 0;
+};
+
+TBuilt Build(const std::string& Literal, const std::string& Parts) {
+  TBuilt built;
+  built.Value = LiteralValue(Literal);
+  const std::string head = "UPDATE `t` SET `c`=CONCAT(`c`, ";
+  const std::string tail = ") WHERE `id`=1;";
+  for (size_t at = 0; at < Parts.size();) {
+    size_t end = Parts.find("\r\n", at);
+    if (end == std::string::npos)
+      end = Parts.size();
+    const std::string_view line = std::string_view(Parts).substr(at, end - at);
+    at = end + 2;
+    if (!line.starts_with("UPDATE"))
+      continue;
+    ++built.Statements;
+    built.Longest = std::max(built.Longest, line.size());
+    EXPECT_TRUE(line.starts_with(head) && line.ends_with(tail)) << line.substr(0, 60);
+    built.Value += LiteralValue(line.substr(head.size(), line.size() - head.size() - tail.size()));
+  }
+  return built;
+}
+
+// A long value stands whole in its statement when the statement has room for it; otherwise its
+// first piece fills the room and the rest follows in UPDATE ... CONCAT statements of pieces as
+// large as the statement limit allows, never cutting an escape or a character in two.
+TEST(MySQLScriptLiteralsTest, LongValuesInPiecesAsLargeAsTheStatementAllows) {
+  const auto text_column = Column("longtext");
+  const auto blob_column = Column("longblob");
+  std::string every_byte;
+  for (int k = 0; k < 256; ++k)
+    every_byte += static_cast<char>(k);
+  std::string hex_of_every_byte = "0x";
+  for (int k = 0; k < 256; ++k)
+    hex_of_every_byte += fmt::format("{:02X}", k);
+  std::string quotes_and_letters;
+  for (int k = 0; k < 600000; ++k)
+    quotes_and_letters += k % 3 == 0 ? "'\\\n" : k % 3 == 1 ? "é€😀" : "z";
+  struct TCase {
+    const char* Name;
+    int Packet;
+    std::string Value; // as the result file gives it: binary as 0x text
+    const TDCColumn* Column;
+    size_t Statements; // the UPDATEs after the row's own statement
+    std::string Expected; // the value the statements build
+  };
+  std::string hex_3mb = "0x";
+  std::string bytes_3mb;
+  for (int k = 0; k < 12000; ++k) {
+    hex_3mb += hex_of_every_byte.substr(2);
+    bytes_3mb += every_byte;
+  }
+  const TCase cases[] = {
+      // No packet known: statements of 1 MiB.
+      {"a text that fits", 0, std::string(900000, 'a'), text_column.get(), 0, std::string(900000, 'a')},
+      {"a text of escapes and wide characters", 0, quotes_and_letters, text_column.get(), 3, quotes_and_letters},
+      {"3 MB of every byte", 0, hex_3mb, blob_column.get(), 5, bytes_3mb},
+      // The target's packet of 16 MiB and more: statements of 16 MiB, the plain client's limit.
+      {"3 MB of every byte, 64 MiB packet", 67108864, hex_3mb, blob_column.get(), 0, bytes_3mb},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMySQLProbe engine(nullptr);
+    engine.MaxPacketSize = c.Packet;
+    engine.Start();
+    const std::string literal = engine.FormatValue(c.Value, *c.Column, 0, false, false);
+    EXPECT_LE(literal.size(), static_cast<size_t>(engine.StatementBudget()));
+    const std::string parts = engine.FLargeData.empty() ? std::string() : engine.Parts(*c.Column);
+    const TBuilt built = Build(literal, parts);
+    EXPECT_EQ(c.Statements, built.Statements);
+    EXPECT_LE(built.Longest, static_cast<size_t>(engine.StatementLimit()));
+    EXPECT_TRUE(built.Value == c.Expected) << "the pieces build another value";
+    for (size_t at = parts.find("CONCAT(`c`, '"); at != std::string::npos; at = parts.find("CONCAT(`c`, '", at + 1))
+      EXPECT_NE(0x80, static_cast<unsigned char>(parts[at + 13]) & 0xC0) << "a piece starts inside a character";
+  }
+}
+
+TEST(MySQLScriptLiteralsTest, AStatementSharesItsRoomAmongItsValuesAndKeepsKeysWhole) {
   TMySQLProbe engine(nullptr);
+  engine.MaxPacketSize = 1048576;
   const auto text_column = Column("longtext");
   const TDCColumn& text = *text_column;
-  EXPECT_EQ("'" + std::string(2048, 'a') + "'", engine.FormatValue(std::string(2048, 'a'), text, 0, false, false));
-  EXPECT_TRUE(engine.FLargeData.empty()) << "2,048 characters are one literal";
-
-  EXPECT_EQ("'" + std::string(2048, 'a') + "'", engine.FormatValue(std::string(2049, 'a'), text, 0, false, false));
-  ASSERT_EQ(1u, engine.FLargeData.size());
-  EXPECT_EQ("UPDATE `t` SET `c`=CONCAT(`c`, 'a') WHERE `id`=1;", engine.Parts(text))
-      << "a single further part is never reported";
-
-  const auto blob_column = Column("blob");
-  const TDCColumn& blob = *blob_column;
-  const std::string hex = "0x" + std::string(3000, 'A');
-  EXPECT_EQ("0x" + std::string(2046, 'A'), engine.FormatValue(hex, blob, 0, false, false));
-  ASSERT_EQ(1u, engine.FLargeData.size());
-  EXPECT_EQ("0x" + std::string(954, 'A'), engine.FLargeData[0]);
-  engine.FLargeData.clear();
-
-  engine.MaxPacketSize = 1048576;
-  EXPECT_EQ("CONCAT(0x" + std::string(2046, 'A') + ",\r\n0x" + std::string(954, 'A') + ")",
-            engine.FormatValue(hex, blob, 0, false, false))
-      << "with a packet limit the parts pack into one expression";
+  engine.Start();
+  const std::string first = engine.FormatValue(std::string(600000, 'a'), text, 0, false, false);
+  EXPECT_TRUE(engine.FLargeData.empty()) << "the first value fits whole";
+  const std::string second = engine.FormatValue(std::string(600000, 'b'), text, 0, false, false);
+  ASSERT_FALSE(engine.FLargeData.empty()) << "the second has the room the first left";
+  EXPECT_LE(first.size() + second.size(), static_cast<size_t>(engine.StatementBudget()));
+  // With the room spent, a value as long as a key may be is still one literal; the row's key
+  // condition is made before the parts are written, and leaves them as they are.
+  const std::string key = engine.FormatValue(std::string(6000, 'k'), text, 0, false, false);
+  EXPECT_EQ("'" + std::string(6000, 'k') + "'", key);
+  EXPECT_EQ(std::string(600000, 'b'), Build(second, engine.Parts(text)).Value);
   EXPECT_TRUE(engine.FLargeData.empty());
+  EXPECT_EQ("''", engine.FormatValue("", *Column("blob"), 0, false, false));
+}
 
-  engine.MaxPacketSize = 4097; // a budget of one character: the packing is abandoned
-  engine.FormatValue(hex, blob, 0, false, false);
-  EXPECT_EQ(1u, engine.FLargeData.size());
-  engine.FLargeData.clear();
-
+TEST(MySQLScriptLiteralsTest, PacketAndTransactionLimits) {
+  TMySQLProbe engine(nullptr);
+  const auto text_column = Column("longtext");
   engine.MaxPacketSize = 2048;
-  EXPECT_THROW(engine.FormatValue(std::string(3000, 'b'), text, 0, false, false), std::runtime_error)
+  engine.Start();
+  EXPECT_THROW(engine.FormatValue(std::string(3000, 'b'), *text_column, 0, false, false), std::runtime_error)
       << "a value over the packet limit is never cut: its row fails";
-
+  engine.MaxPacketSize = 1048576;
+  engine.Start();
+  EXPECT_THROW(engine.FormatValue("0x" + std::string(2 * 1048577, 'A'), *Column("blob"), 0, false, false),
+               std::runtime_error);
+  EXPECT_NO_THROW(engine.FormatValue("0x" + std::string(2 * 1048576, 'A'), *Column("blob"), 0, false, false));
   const struct {
     int Packet;
     int64_t Limit;
-  } kTransactions[] = {{0, 0}, {1024, 0}, {4194304, 16777216}, {67108864, 33554432}, {12000000, 24000000}};
-  for (const auto& c : kTransactions) {
+    int64_t Statement;
+  } kLimits[] = {{0, 0, 1048576},        {1024, 0, 1048576},          {4194304, 4194304, 4194304},
+                 {67108864, 67108864, 16777216}, {12000000, 12000000, 12000000}};
+  for (const auto& c : kLimits) {
+    SCOPED_TRACE(c.Packet);
     engine.MaxPacketSize = c.Packet;
-    EXPECT_EQ(c.Packet > 1024 ? c.Packet : 0, engine.GetMaxPacketSize());
+    EXPECT_EQ(c.Limit, engine.GetMaxPacketSize());
+    EXPECT_EQ(c.Statement, engine.StatementLimit());
   }
 }
 
@@ -141,13 +259,20 @@ TEST(MySQLScriptLiteralsTest, ReportsEveryTenthOfManyParts) {
   TMySQLProbe engine(nullptr);
   const auto text_column = Column("longtext");
   const TDCColumn& text = *text_column;
-  engine.FormatValue(std::string(2048 * 26, 'z'), text, 0, false, false);
-  ASSERT_EQ(25u, engine.FLargeData.size());
+  // No packet known: the row's statement takes its budget, each part a statement of the limit.
+  const size_t first = static_cast<size_t>(engine.StatementBudget() - 2);
+  const size_t piece = static_cast<size_t>(engine.StatementLimit()) - std::string("UPDATE `t` SET `c`=CONCAT(`c`, ").size() -
+                       std::string(") WHERE `id`=1;").size() - 64 - 2;
+  engine.Start();
+  engine.FormatValue(std::string(first + 24 * piece + 10, 'z'), text, 0, false, false);
   const std::string parts = engine.Parts(text);
   std::vector<std::string> reported;
   for (size_t at = parts.find("Appending item "); at != std::string::npos; at = parts.find("Appending item ", at + 1))
     reported.push_back(parts.substr(at + 15, parts.find(' ', at + 15) - at - 15));
   EXPECT_EQ((std::vector<std::string>{"1", "3", "6", "9", "12", "15", "18", "21", "24", "25"}), reported);
+  engine.Start();
+  engine.FormatValue(std::string(first + 10, 'z'), text, 0, false, false);
+  EXPECT_EQ(std::string::npos, engine.Parts(text).find("Appending")) << "a single further part is never reported";
 }
 
 TEST(MySQLScriptLiteralsTest, ValuesByType) {

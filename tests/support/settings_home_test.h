@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ struct TLiveProject {
   std::string TargetUser{};
   /// The password saved with both sides; empty: none is saved (the run is given it).
   std::string StoredPassword{};
+  /// Changes made to the project before it is saved (its options, its On Completion steps).
+  std::function<void(TBaseProject&)> Adjust{};
 };
 
 class TSettingsHomeTest : public ::testing::Test {
@@ -82,6 +85,8 @@ protected:
     project->CreateOptions();
     if (auto* data = dynamic_cast<TDataCompareProject*>(project))
       data->SetUpdateMode(1);
+    if (How.Adjust)
+      How.Adjust(*project);
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
   }

@@ -12,6 +12,7 @@
 #include "project/schema_option_families.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <map>
 
@@ -35,6 +36,12 @@ static std::unique_ptr<TMySQLColumn> NewColumn(TMySQLVersion V) {
   if (V == TMySQLVersion::svMaria)
     return std::make_unique<TMySQLMariaColumn>();
   return std::make_unique<TMySQLColumn>();
+}
+
+static uint64_t CounterOf(const std::string& Text) {
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  return ec == std::errc() && end == Text.data() + Text.size() ? value : 0;
 }
 
 bool TMySQLLoad::LoadTables() {
@@ -71,7 +78,9 @@ bool TMySQLLoad::LoadTables() {
       if (UseOwner())
         table->SetOwner(Database());
       table->Engine = Str(f_engine);
-      table->AutoInc = Int(f_auto_inc, 1);
+      // Unsigned as the server keeps it: a full BIGINT UNSIGNED counter is above every signed
+      // 64-bit number. A text that is no counter at all leaves it not known.
+      table->AutoInc = IsNull(f_auto_inc) ? 1 : CounterOf(Str(f_auto_inc));
       if (!IsNull(f_collation)) {
         table->BaseCollation = Str(f_collation);
         const size_t underscore = table->BaseCollation.find('_');

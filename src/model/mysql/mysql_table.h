@@ -47,8 +47,9 @@ public:
   /// statistics, engine options), as it lists them, without "partitioned": written back as
   /// they stand, since a default the server fills in is not among them.
   std::string CreateOptions;
-  /// The auto-increment counter as loaded; -1 when not known.
-  int64_t AutoInc = -1;
+  /// The table's next AUTO_INCREMENT value, unsigned as the server keeps it (a full BIGINT
+  /// UNSIGNED counter is 18446744073709551615); 0 when not known.
+  uint64_t AutoInc = 0;
   /// The table was converted from another dialect.
   bool Converted = false;
   bool CheckSum = false;

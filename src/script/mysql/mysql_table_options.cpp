@@ -35,7 +35,7 @@ void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
   } else if (!T->Engine.empty()) {
     x += " ENGINE=" + T->Engine;
   }
-  if (T->AutoInc != -1 && T->AutoIncCol() != -1)
+  if (T->AutoInc != 0 && T->AutoIncCol() != -1)
     x += fmt::format(" AUTO_INCREMENT={}", T->AutoInc);
   const TMySQLTableOptions* options = MySQLTableOptions(FOptions);
   if (options && !options->IgnoreCollation) {
@@ -161,7 +161,7 @@ bool TMySQLTableScript::DescribeOtherTableProperties(int Style) {
   const TBaseTableOptions* options = FOptions ? FOptions->GetTableOptions() : nullptr;
   std::string p;
   const auto join = [&p](const std::string& clause) { p += (p.empty() ? "" : ", ") + clause; };
-  if ((Style == 1 || Style == 3) && !(options && options->IgnoreAutoInc) && table->AutoInc >= 0)
+  if ((Style == 1 || Style == 3) && !(options && options->IgnoreAutoInc) && table->AutoInc > 0)
     join(fmt::format("AUTO_INCREMENT = {}", table->AutoInc));
   if ((Style == 2 || Style == 3) && !(options && options->IgnoreCollation)) {
     std::string clause;

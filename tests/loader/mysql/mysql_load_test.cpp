@@ -139,7 +139,7 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_EQ(kinds->BaseCollation, "utf8mb4_unicode_ci");
   EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), "aria_t")->BaseCharSet, "latin1");
   EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), "aria_t")->BaseCollation, "latin1_swedish_ci");
-  EXPECT_EQ(kinds->AutoInc, 1);
+  EXPECT_EQ(kinds->AutoInc, 1u);
   EXPECT_TRUE(parted->HasPartitions);
   ASSERT_EQ(parted->Partitions().Count(), 4);
   auto* first = parted->Partitions().As<TMySQLTablePartition>(0);
@@ -812,8 +812,8 @@ TEST_F(MySQL8RecordedLoad, MySQL8BranchesLoadIntoTheMySQL8Classes) {
   auto* items = Find<TMySQL8Table>(schema->Tables(), "items");
   ASSERT_TRUE(orders && items);
   EXPECT_EQ(orders->ID(), 1);
-  EXPECT_EQ(orders->AutoInc, 42);
-  EXPECT_EQ(items->AutoInc, 1);
+  EXPECT_EQ(orders->AutoInc, 42u);
+  EXPECT_EQ(items->AutoInc, 1u);
   EXPECT_EQ(orders->BaseCharSet, "utf8mb4");
   EXPECT_EQ(orders->Compression, "KEY_BLOCK_SIZE=8");
   EXPECT_TRUE(orders->CheckSum);

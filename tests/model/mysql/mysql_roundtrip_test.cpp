@@ -4,7 +4,11 @@
 #include "../family_roundtrip.h"
 #include "../model_test_support.h"
 
+#include "core/pf_xml.h"
 #include "model/mysql/mysql_classes.h"
+#include "model/mysql/mysql_table.h"
+
+#include <fstream>
 #include "model/mysql/mysql_schema.h"
 
 namespace orv {
@@ -64,6 +68,36 @@ TEST_F(MySQLRoundTripTest, PublishedOrderIsTheFileFormat) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.ClassName);
     EXPECT_EQ(PublishedNames(GetClass(c.ClassName)), c.Expected);
+  }
+}
+
+// The counter is unsigned: a full BIGINT UNSIGNED one is saved and read as the number it is,
+// and the -1 that files of old held for "not known" reads as 0, not as that full counter.
+TEST_F(MySQLRoundTripTest, AnUnsignedCounterSurvivesASaveAndALoad) {
+  struct TCase {
+    uint64_t Saved;
+    const char* Text;
+  };
+  for (const TCase& c : {TCase{18446744073709551615u, "<AutoInc>18446744073709551615</AutoInc>"},
+                         TCase{9223372036854775808u, "<AutoInc>9223372036854775808</AutoInc>"}, TCase{42u, "<AutoInc>42</AutoInc>"}}) {
+    SCOPED_TRACE(c.Text);
+    TMySQLTable table;
+    table.SetName("b");
+    table.AutoInc = c.Saved;
+    TPFXML xml;
+    const auto file = File("counter.xml");
+    ASSERT_TRUE(xml.SaveObjectToFile("MySQLTable", file, &table)) << xml.LastError();
+    const std::string text = ReadText(file);
+    EXPECT_NE(std::string::npos, text.find(c.Text)) << text;
+    TMySQLTable back;
+    ASSERT_TRUE(xml.LoadObjectFromFile("MySQLTable", file, &back)) << xml.LastError();
+    EXPECT_EQ(c.Saved, back.AutoInc);
+    std::string old = text;
+    old.replace(old.find(c.Text), std::string(c.Text).size(), "<AutoInc>-1</AutoInc>");
+    std::ofstream(file, std::ios::binary) << old;
+    TMySQLTable older;
+    ASSERT_TRUE(xml.LoadObjectFromFile("MySQLTable", file, &older)) << xml.LastError();
+    EXPECT_EQ(0u, older.AutoInc);
   }
 }
 
