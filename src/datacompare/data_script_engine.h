@@ -159,6 +159,9 @@ protected:
   virtual void HoldTriggers(const TDC_Result& DR);
   virtual void HoldIndexes(const TDC_Result& DR);
   virtual void RestoreForeignKeys(const TDC_Result& DR);
+  /// The foreign keys the restore step made again, in order: a dialect whose server renames
+  /// the index it made for a key when the key is made again tends that index afterwards.
+  std::vector<TForeignKey*> FRestoredKeys;
   virtual void RestoreTriggers(const TDC_Result& DR);
   virtual void RestoreIndexes(const TDC_Result& DR);
   /// Writes one hold or restore step into the manager's sections; the manager's own step

@@ -30,6 +30,10 @@ public:
 
 protected:
   void DescribeScriptHeader() override;
+  /// On MariaDB, every index a restored foreign key stands on under a name of its own is
+  /// named so again (the server replaces the index it made for a key with one of the key's
+  /// name when the key is made again).
+  void DescribeScriptEnd() override;
   void DescribeBeginTrans() override;
   void DescribeEndTrans(const TDC_Result& DR) override;
   void DescribeDeleteStart(const TDC_Result& DR) override;

@@ -281,6 +281,9 @@ TEST(MySQLScriptLiteralsTest, ValuesByType) {
     std::string Base, Value, Literal;
   } kCases[] = {
       {"varchar", std::string("a\0b", 3), "'a\\0b'"},
+      // A long text's last NUL is its own: MariaDB stored "\0" whole.
+      {"longtext", std::string("\0", 1), "'\\0'"},
+      {"text", std::string("nul\0", 4), "'nul\\0'"},
       {"varchar", "tab\there\n'q'\\", "'tab\\there\\n''q''\\\\'"},
       {"blob", "", "''"},
       {"decimal", "12,50", "12.50"},

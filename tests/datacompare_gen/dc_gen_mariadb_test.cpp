@@ -1042,6 +1042,27 @@ const std::vector<TNamedPair>& NamedPairs() {
        {Table("tags", {Col("n", "int", "int"), Col("v", "varchar", "varchar(20)")}, TKeyKind::kkNone, {},
               {{"1", "a"}, {"1", "A"}, {"2", "b "}, {"2", "b"}, {"3", "\xC3\xA4"}, {"3", "A"}, {"3", "\xC3\x84"}})},
        TDcOptions::doAllCompared},
+      // A foreign key of a table the script leaves alone, held while the rows of the table it
+      // references change: made again under its own name, the index the server made for it
+      // (named after its column) must keep its name too.
+      {"AForeignKeysOwnIndexKeepsItsName",
+       {Table("parts", {Col("id", "int", "int", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"id"},
+              {{"1", "10"}, {"2", "20"}, {"3", "30"}}),
+        Table("orders", {Col("id", "int", "int", true), RefCol("part", ".parts")}, TKeyKind::kkPrimary, {"id"},
+              {{"1", "1"}, {"2", "3"}})},
+       {Table("parts", {Col("id", "int", "int", true), Col("v", "int", "int")}, TKeyKind::kkPrimary, {"id"},
+              {{"1", "11"}, {"3", "30"}, {"4", "40"}}),
+        Table("orders", {Col("id", "int", "int", true), RefCol("part", ".parts")}, TKeyKind::kkPrimary, {"id"},
+              {{"1", "1"}, {"2", "3"}})},
+       TDcOptions::doAllCompared},
+      // A long text whose last character is a NUL: MariaDB stores it, and the script wrote
+      // the value without it ("\0" became '').
+      {"ALongTextEndingInANulKeepsIt",
+       {Table("memos", {Col("id", "int", "int", true), Col("t", "text", "longtext")}, TKeyKind::kkPrimary, {"id"},
+              {{"1", std::string("\0", 1)}, {"2", std::string("nul\0", 4)}, {"3", std::string("\0in\0side", 8)}})},
+       {Table("memos", {Col("id", "int", "int", true), Col("t", "text", "longtext")}, TKeyKind::kkPrimary, {"id"},
+              {{"2", "nul"}})},
+       TDcOptions::doAllCompared},
       // A TIME is a span of up to 838 hours: past 24 it was written as a time of day (99:37
       // became 03:37). The YEAR 0000 was written as the text '0', which the server takes for
       // 2000.
