@@ -383,7 +383,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
   }
   const auto* options = CompareOptions();
   FTrimText = options && options->RightTrimColumns;
-  FTrimFixed = FTrimText || HasMySQL;
+  FTrimFixed = FTrimText || HasMySQL || FixedCharPadIgnored();
   try {
     // Before the transaction: a failed estimate must not end it.
     if (const auto rows = EstimateRowCount()) {

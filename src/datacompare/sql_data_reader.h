@@ -114,6 +114,10 @@ protected:
   virtual std::string NotConfiguredText() const;
   /// The alert when opening the connection (display name Name) threw Why.
   virtual std::string ConnectFailureText(const std::string& Name, const std::string& Why) const;
+  /// Whether the blanks that pad a fixed-length character value are no part of it to the
+  /// server, which then compares and orders such values without them: they are left out as
+  /// the values are read, so that the comparer orders keys as the server does.
+  virtual bool FixedCharPadIgnored() const { return false; }
   /// Whether each table is read inside a read-only transaction.
   virtual bool ReadOnlyTransactions() const { return false; }
   /// The catalog's or a count's row total; nullopt when it cannot be had.
