@@ -15,7 +15,6 @@ public:
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;
-  bool ValidateConnection() override;
 
 protected:
   std::string DefaultItem(TDCColumn& Column) override;
@@ -28,10 +27,6 @@ protected:
   std::string ProbeFailureDetail(const std::exception& Error) const override { return OpenFailureText(Error); }
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
-
-private:
-  /// utf8mb4_nopad_bin on MariaDB, utf8mb4_0900_bin on MySQL 8.
-  std::string FBinaryCollation = "utf8mb4_nopad_bin";
 };
 
 } // namespace orv
