@@ -36,27 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Faults the data compare had when these round trips were written, mended on other branches
-// meanwhile: the generator steers clear of each (or the check expects it) until its mend is in.
-// Drop an entry once it is.
-/// Unsigned 64-bit values above the signed range end the table's load.
-constexpr bool kKnownUnsigned64 = true;
-/// Id 0 in an AUTO_INCREMENT column is inserted as the next counter value.
-constexpr bool kKnownAutoIncrementZero = true;
-/// An UPDATE lets ON UPDATE CURRENT_TIMESTAMP columns take the time of the run.
-constexpr bool kKnownOnUpdateColumns = true;
-/// A key on a generated column is passed over.
-constexpr bool kKnownGeneratedKeys = true;
-/// A table with no column its automatic key can take (only time stamps the options ignore,
-/// only long texts) ends the whole run.
-constexpr bool kKnownNoUsableKey = true;
-/// Rows the script inserts lose the values of the time-stamp columns the options ignore.
-constexpr bool kKnownIgnoredColumnsLeftOutOfInserts = true;
-/// A large value is written a kilobyte at a time.
-constexpr bool kKnownLargeValues = true;
-/// A client session with NO_BACKSLASH_ESCAPES reads the script's escaped values wrongly.
-constexpr bool kKnownNoBackslashEscapes = true;
-
 std::string QI(const std::string& Name) {
   std::string out = "`";
   for (char c : Name)
@@ -100,7 +79,7 @@ const TIntRange kInts[] = {
     {"int", "int", "-2147483648", "2147483647"},
     {"int unsigned", "int unsigned", "0", "4294967295"},
     {"bigint", "bigint", "-9223372036854775808", "9223372036854775807"},
-    {"bigint unsigned", "bigint unsigned", "0", kKnownUnsigned64 ? "9223372036854775807" : "18446744073709551615"},
+    {"bigint unsigned", "bigint unsigned", "0", "18446744073709551615"},
 };
 
 const TIntRange* IntRange(const std::string& Family) {
@@ -186,7 +165,7 @@ std::string PickText(TDcRandom& R, const TDcColumn& C) {
   else if (choice < 9)
     text = R.Pick(std::vector<std::string>{std::string("nul\0inside", 10), std::string("\0", 1), "ctrl-z \x1a"});
   else
-    text = LongText(R, static_cast<size_t>(R.Chance(20) && !kKnownLargeValues ? 70000 : 2040 + R.Below(20)));
+    text = LongText(R, static_cast<size_t>(R.Chance(20) ? 70000 : 2040 + R.Below(20)));
   if (C.Family == "latin1") {
     // Only what latin1 can hold.
     std::string ascii;
@@ -201,8 +180,11 @@ std::string PickText(TDcRandom& R, const TDcColumn& C) {
   if (C.Family == "char")
     while (!text.empty() && text.back() == ' ')
       text.pop_back();
-  if (C.Type.find("tinytext") != std::string::npos && text.size() > 255)
+  // TINYTEXT and TEXT hold 255 and 65,535 bytes: at most four a character.
+  if (C.Type == "tinytext" && text.size() > 255)
     text = Utf8Prefix(text, 60);
+  if (C.Type == "text" && text.size() > 65535)
+    text = Utf8Prefix(text, 16000);
   return text;
 }
 
@@ -253,7 +235,7 @@ public:
       const int width = std::atoi(C.Type.c_str() + 4);
       std::string bits;
       for (int k = 0; k < width; ++k)
-        bits += R.Chance(50) && !(kKnownUnsigned64 && width == 64 && k == 0) ? '1' : '0';
+        bits += R.Chance(50) ? '1' : '0';
       return bits;
     }
     if (IsText(f))
@@ -266,7 +248,7 @@ public:
       else if (choice == 1)
         bytes = AllBytes();
       else if (choice == 2)
-        bytes = RandomBytes(R, static_cast<size_t>(3000 + R.Below(kKnownLargeValues ? 5000 : 40000)));
+        bytes = RandomBytes(R, static_cast<size_t>(3000 + R.Below(40000)));
       else
         bytes = RandomBytes(R, static_cast<size_t>(1 + R.Below(40)));
       if (C.MaxLength > 0 && bytes.size() > static_cast<size_t>(C.MaxLength))
@@ -326,7 +308,7 @@ public:
     // A counter's values are those it could have given, and at times 0, which only an
     // explicit value puts there.
     if (C.Counter)
-      return std::to_string(!kKnownAutoIncrementZero && N % 13 == 0 ? 0 : N);
+      return std::to_string(N % 13 == 0 ? 0 : N);
     if (const TIntRange* range = IntRange(f)) {
       if (f == "tinyint") return std::to_string(N % 250 - 125);
       if (range->Min[0] != '-') return std::to_string(N * (f == "smallint unsigned" ? 7 : 7919));
@@ -374,8 +356,11 @@ public:
     const std::string& f = C.Family;
     const std::string& v = *Old;
     if (const TIntRange* range = IntRange(f)) {
-      if (v == range->Min || v == "0")
+      // One less; past the signed range (an unsigned maximum) the digits say it.
+      if (v == range->Min || v == "0" || v.find_first_not_of("-0123456789") != std::string::npos)
         return Value(R, C);
+      if (v.size() >= 19)
+        return v.substr(0, v.size() - 1) + (v.back() == '0' ? "1" : std::string(1, static_cast<char>(v.back() - 1)));
       return std::to_string(std::stoll(v) - 1);
     }
     if (f == "double") {
@@ -480,7 +465,7 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
             : kind < 7 ? TKeyKind::kkComposite
             : kind < 8 ? TKeyKind::kkUniqueNullable
                        : TKeyKind::kkNone;
-    if (!kKnownGeneratedKeys && R.Chance(10))
+    if (R.Chance(10))
       t.Key = TKeyKind::kkGenerated;
     std::set<std::string> names;
     auto add = [&](TDcColumn c) {
@@ -516,13 +501,11 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
       t.KeyColumns = {g.Name};
       add(g);
     }
-    if (t.Key == TKeyKind::kkNone && kKnownNoUsableKey)
-      add(MakeColumn(R, FreshName(R, kColumnNames, names), "int"));
     const int columns = 1 + R.Below(6);
     for (int k = 0; k < columns; ++k) {
       TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
-      c.NotNull = R.Chance(20) && !(kKnownIgnoredColumnsLeftOutOfInserts && c.Ignored);
-      if (c.Family == "timestamp" && !kKnownOnUpdateColumns && R.Chance(30))
+      c.NotNull = R.Chance(20);
+      if (c.Family == "timestamp" && R.Chance(30))
         c.Extra = " DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP";
       add(c);
     }
@@ -602,7 +585,9 @@ std::string Literal(const TDcColumn& C, const TCell& Cell) {
 /// The statements that make the database of the model: tables, rows (duplicates of a unique
 /// key dropped by the server), then foreign keys, indexes and triggers over the rows.
 std::string Render(const TDcModel& M) {
-  std::string sql = "SET NAMES utf8mb4;\nSET foreign_key_checks = 0;\n";
+  // An id 0 in an AUTO_INCREMENT column is the 0 it says, not the next value of the counter.
+  std::string sql = "SET NAMES utf8mb4;\nSET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_AUTO_VALUE_ON_ZERO');\n"
+                    "SET foreign_key_checks = 0;\n";
   for (const TDcTable& t : M.Tables) {
     sql += "CREATE TABLE " + QI(t.Name) + " (";
     for (size_t k = 0; k < t.Columns.size(); ++k) {
@@ -796,7 +781,7 @@ TPairResult TMyPair::Run(uint64_t Seed) {
   const std::string account = MutateRows(mutated, edits, values);
   const bool forward = Seed % 2 == 0;
   const TDcOptions options = (Seed / 2) % 2 == 0 ? TDcOptions::doFactory : TDcOptions::doAllCompared;
-  const std::string mode = !kKnownNoBackslashEscapes && Seed % 3 == 0 ? "NO_BACKSLASH_ESCAPES" : "";
+  const std::string mode = Seed % 3 == 0 ? "NO_BACKSLASH_ESCAPES" : "";
   TPairResult result = Run(forward ? mutated : original, forward ? original : mutated, options, mode);
   result.Seed = Seed;
   result.Edits = account;
@@ -916,21 +901,23 @@ TPairResult TMyPair::Run(const TDcModel& Source, const TDcModel& Target, TDcOpti
     result.Failure = parse_error;
     return result;
   }
+  const auto left_out = LeftOutTables(errors);
   for (size_t table_idx = 0; table_idx < Source.Tables.size(); ++table_idx) {
     const int at = static_cast<int>(table_idx);
-    // While inserted rows may lack the ignored time stamps, the check sees them as the options do.
-    const bool relaxed = kKnownIgnoredColumnsLeftOutOfInserts && Options == TDcOptions::doFactory;
     auto rows = [&](const std::map<int, TReadRows>& All) {
       TReadRows rows;
       if (const auto found = All.find(at); found != All.end())
         rows = found->second;
-      for (TReadRow& row : rows)
-        for (size_t k = 0; relaxed && k < row.Raw.size(); ++k)
-          if (row.Seen[k] == "I")
-            row.Raw[k] = "ignored";
       return rows;
     };
-    result.Failure += CheckRows(Source.Tables[table_idx], rows(wanted), rows(before), rows(after));
+    // A table orvmain names as one it cannot compare keeps its rows as they were.
+    const TDcTable& table = Source.Tables[table_idx];
+    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
+      result.LeftOut.push_back(out->second);
+      result.Failure += CheckUntouched(table, rows(before), rows(after));
+      continue;
+    }
+    result.Failure += CheckRows(table, rows(wanted), rows(before), rows(after));
   }
   if (Comparable(structure_after) != Comparable(structure_before))
     result.Failure += "the script changed the target's tables or triggers:\nbefore:\n" + structure_before +
@@ -939,14 +926,19 @@ TPairResult TMyPair::Run(const TDcModel& Source, const TDcModel& Target, TDcOpti
     if (Sql(FTargetDb, counters, behind) != 0 || !behind.empty())
       result.Failure += "counters behind their columns: " + behind;
   if (!result.Failure.empty()) {
-    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") + result.Failure;
+    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") + result.Failure +
+                     (errors.empty() ? "" : "orvmain's standard error:\n" + errors);
     return result;
   }
   if (result.NoScript)
     return result;
   fs::remove(script, ignored);
   const int second = RunOrvmain(home, FServer, project);
-  if (second != 0 || fs::exists(script))
+  // With a table left out the run reads as one with differences again, its script changing
+  // no row.
+  const bool settled = second == 0 ? !fs::exists(script)
+                                   : second == 5 && !left_out.empty() && !ChangesRows(ReadText(script));
+  if (!settled)
     result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
                      ReadText(home / "stderr.txt") + ReadText(script);
   return result;
@@ -1062,6 +1054,24 @@ const std::vector<TNamedPair>& NamedPairs() {
               {{"1", std::string("\0", 1)}, {"2", std::string("nul\0", 4)}, {"3", std::string("\0in\0side", 8)}})},
        {Table("memos", {Col("id", "int", "int", true), Col("t", "text", "longtext")}, TKeyKind::kkPrimary, {"id"},
               {{"2", "nul"}})},
+       TDcOptions::doAllCompared},
+      // BLOBs longer than the server's max_sort_length (1,024 bytes) in a table without a key:
+      // the server left values alike in their first kilobyte in any order, and the merge saw
+      // the rows out of key order, or paired them wrongly.
+      {"BlobsAlikeInTheirFirstKilobytePairRight",
+       {Table("files", {Col("n", "int", "int"), Col("b", "blob", "mediumblob")}, TKeyKind::kkNone, {},
+              {{"1", std::string(3998, 'a') + "01"}, {"1", std::string(3998, 'a') + "02"}})},
+       {Table("files", {Col("n", "int", "int"), Col("b", "blob", "mediumblob")}, TKeyKind::kkNone, {},
+              {{"1", std::string(3998, 'a') + "03"}, {"1", std::string(3998, 'a') + "02"},
+               {"1", std::string(3998, 'a') + "01"}, {"1", std::string(3998, 'a') + "00"}})},
+       TDcOptions::doAllCompared},
+      // A CHAR sorts as stored, padded with blanks, but is read without them: a value ending
+      // below the blank (a NUL, a tab) sorted after its own prefix, out of the merge's order.
+      {"CharKeysEndingBelowTheBlankComeInOrder",
+       {Table("codes", {Col("c", "char", "char(2)"), Col("n", "int", "int")}, TKeyKind::kkNone, {},
+              {{"", "1"}, {std::string("\0", 1), "2"}, {"a", "3"}, {"a\t", "4"}})},
+       {Table("codes", {Col("c", "char", "char(2)"), Col("n", "int", "int")}, TKeyKind::kkNone, {},
+              {{"", "1"}, {std::string("\0", 1), "20"}, {"a\t", "4"}})},
        TDcOptions::doAllCompared},
       // A TIME is a span of up to 838 hours: past 24 it was written as a time of day (99:37
       // became 03:37). The YEAR 0000 was written as the text '0', which the server takes for

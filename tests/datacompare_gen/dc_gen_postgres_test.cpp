@@ -33,24 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Faults the data compare had when these round trips were written, mended on other branches
-// meanwhile: the generator steers clear of each (or the check expects it) until its mend is in.
-// Drop an entry once it is.
-/// NaN and the infinities in a floating-point key pair wrongly.
-constexpr bool kKnownNaNKeys = true;
-/// -0 against 0 in a float, 2.50 against 2.500 in a numeric: the target keeps its own.
-constexpr bool kKnownEqualButNotSame = true;
-/// After inserting explicit values into a serial column its sequence is left behind.
-constexpr bool kKnownSerialSequences = true;
-/// A key on a generated column is passed over.
-constexpr bool kKnownGeneratedKeys = true;
-/// A table with no column its automatic key can take (only time stamps the options ignore,
-/// only long texts) ends the whole run.
-constexpr bool kKnownNoUsableKey = true;
-/// Rows the script inserts lose the values of the time-stamp columns the options ignore, and a
-/// table with such a column NOT NULL without a default is not scripted.
-constexpr bool kKnownIgnoredColumnsLeftOutOfInserts = true;
-
 std::string QI(const std::string& Name) {
   std::string out = "\"";
   for (char c : Name)
@@ -171,8 +153,6 @@ public:
       return std::nullopt;
     const std::string& f = C.Family;
     const bool edge = R.Chance(40);
-    // In a table without a key every number is part of the automatic key.
-    const bool in_key = kKnownNaNKeys && C.AutomaticKey;
     if (f == "int2")
       return edge ? R.Pick(std::vector<std::string>{"-32768", "32767", "0", "-1"}) : std::to_string(R.Below(2001) - 1000);
     if (f == "int4")
@@ -182,32 +162,23 @@ public:
       return edge ? R.Pick(std::vector<std::string>{"-9223372036854775808", "9223372036854775807", "0", "4294967296"})
                   : std::to_string(static_cast<int64_t>(R.Next() >> 1) - (int64_t(1) << 62));
     if (f == "numeric") {
-      std::vector<std::string> edges = {"0", "2.5", "10", "-1.5", "0.000000000000000000001",
-                                        "123456789012345678901234567890.123456789012345"};
-      if (!in_key)
-        edges.insert(edges.end(), {"NaN", "Infinity", "-Infinity"});
-      if (!kKnownEqualButNotSame)
-        edges.insert(edges.end(), {"2.50", "2.500", "10.0", "-0.0"});
+      const std::vector<std::string> edges = {"0", "2.5", "10", "-1.5", "0.000000000000000000001",
+                                              "123456789012345678901234567890.123456789012345", "NaN", "Infinity",
+                                              "-Infinity", "2.50", "2.500", "10.0", "-0.0"};
       return edge ? R.Pick(edges) : std::to_string(R.Below(200000) - 100000) + "." + std::to_string(R.Below(100));
     }
     if (f == "numeric(12,3)")
       return edge ? R.Pick(std::vector<std::string>{"0", "-999999999.999", "999999999.999", "0.001"})
                   : std::to_string(R.Below(20000) - 10000) + "." + std::to_string(100 + R.Below(900));
     if (f == "float4") {
-      std::vector<std::string> edges = {"3.4028235e+38", "-3.4028235e+38", "1e-45", "1.1754944e-38", "0.1", "16777217"};
-      if (!in_key)
-        edges.insert(edges.end(), {"NaN", "Infinity", "-Infinity"});
-      if (!kKnownEqualButNotSame)
-        edges.push_back("-0");
+      const std::vector<std::string> edges = {"3.4028235e+38", "-3.4028235e+38", "1e-45", "1.1754944e-38", "0.1",
+                                              "16777217", "NaN", "Infinity", "-Infinity", "-0"};
       return edge ? R.Pick(edges) : FloatText(static_cast<float>(R.Below(2000000) - 1000000) / 7.0f);
     }
     if (f == "float8") {
-      std::vector<std::string> edges = {"1.7976931348623157e+308", "-1.7976931348623157e+308", "5e-324",
-                                        "2.2250738585072014e-308", "0.1", "0.30000000000000004", "9007199254740993"};
-      if (!in_key)
-        edges.insert(edges.end(), {"NaN", "Infinity", "-Infinity"});
-      if (!kKnownEqualButNotSame)
-        edges.push_back("-0");
+      const std::vector<std::string> edges = {"1.7976931348623157e+308", "-1.7976931348623157e+308", "5e-324",
+                                              "2.2250738585072014e-308", "0.1", "0.30000000000000004",
+                                              "9007199254740993", "NaN", "Infinity", "-Infinity", "-0"};
       return edge ? R.Pick(edges) : DoubleText(static_cast<double>(R.Below(2000000) - 1000000) / 7.0);
     }
     if (f == "text" || f == "varchar" || f == "char")
@@ -311,7 +282,7 @@ public:
     if (f == "int8") return std::to_string(N * 1000000007LL - 4000000000LL);
     if (f == "numeric") return std::to_string(N) + "." + std::to_string(R.Below(10)) + "5";
     if (f == "float8") {
-      if (!kKnownNaNKeys && R.Chance(10))
+      if (R.Chance(10))
         return R.Pick(std::vector<std::string>{"NaN", "Infinity", "-Infinity"});
       return DoubleText(static_cast<double>(N) + 0.1);
     }
@@ -363,7 +334,7 @@ public:
     }
     if (f == "float8" || f == "float4") {
       if (v == "0" || v == "-0")
-        return kKnownEqualButNotSame ? std::string("1e-300") : std::string(v == "0" ? "-0" : "0");
+        return std::string(v == "0" ? "-0" : "0");
       const double d = std::strtod(v.c_str(), nullptr);
       if (!std::isfinite(d))
         return Value(R, C);
@@ -372,7 +343,7 @@ public:
       return DoubleText(std::nextafter(d, std::numeric_limits<double>::infinity()));
     }
     if (f == "numeric") {
-      if (!kKnownEqualButNotSame && v.find_first_not_of("-0123456789.") == std::string::npos)
+      if (v.find_first_not_of("-0123456789.") == std::string::npos)
         return v.find('.') == std::string::npos ? v + ".0" : v + "0";
       return Value(R, C);
     }
@@ -471,7 +442,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
             : kind < 7 ? TKeyKind::kkComposite
             : kind < 8 ? TKeyKind::kkUniqueNullable
                        : TKeyKind::kkNone;
-    if (!kKnownGeneratedKeys && R.Chance(10))
+    if (R.Chance(10))
       t.Key = TKeyKind::kkGenerated;
     std::set<std::string> names;
     auto add = [&](TDcColumn c) {
@@ -486,7 +457,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
       id.Ignored = false;
       if (integer && R.Chance(50)) {
         id.Counter = true;
-        const int counter = R.Below(kKnownSerialSequences ? 2 : 3);
+        const int counter = R.Below(3);
         id.Type = counter == 0   ? id.Type + " GENERATED ALWAYS AS IDENTITY"
                   : counter == 1 ? id.Type + " GENERATED BY DEFAULT AS IDENTITY"
                                  : (id.Family == "int8" ? "bigserial" : "serial");
@@ -515,13 +486,10 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
       t.KeyColumns = {g.Name};
       add(g);
     }
-    if (t.Key == TKeyKind::kkNone && kKnownNoUsableKey)
-      add(MakeColumn(R, FreshName(R, kColumnNames, names), "int4"));
     const int columns = 1 + R.Below(6);
     for (int k = 0; k < columns; ++k) {
       TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
-      c.NotNull = R.Chance(20) && !(kKnownIgnoredColumnsLeftOutOfInserts && c.Ignored);
-      c.AutomaticKey = t.Key == TKeyKind::kkNone;
+      c.NotNull = R.Chance(20);
       // No equality for json: a table without a key compares it as its other columns.
       if (c.Family == "json" && t.Key == TKeyKind::kkNone)
         c.Family = "jsonb", c.Type = "jsonb";
@@ -902,50 +870,43 @@ TPairResult TPgPair::Run(const TDcModel& source, const TDcModel& target, TDcOpti
     return result;
   }
   static const TReadRows none;
+  const auto left_out = LeftOutTables(errors);
   for (size_t table_idx = 0; table_idx < source.Tables.size(); ++table_idx) {
     const int at = static_cast<int>(table_idx);
     auto rows = [&](const std::map<int, TReadRows>& All) -> const TReadRows& {
       const auto found = All.find(at);
       return found == All.end() ? none : found->second;
     };
-    result.Failure += CheckRows(source.Tables[table_idx], rows(wanted), rows(before), rows(after));
-  }
-  if (kKnownIgnoredColumnsLeftOutOfInserts && options == TDcOptions::doFactory && !result.Failure.empty()) {
-    // Inserted rows may lack the ignored time stamps while that fault is open: the check is
-    // repeated with them as the options see them.
-    std::string relaxed;
-    for (size_t table_idx = 0; table_idx < source.Tables.size(); ++table_idx) {
-      const int at = static_cast<int>(table_idx);
-      auto seen_only = [&](const std::map<int, TReadRows>& All) {
-        TReadRows rows;
-        if (const auto found = All.find(at); found != All.end())
-          rows = found->second;
-        for (TReadRow& row : rows)
-          for (size_t k = 0; k < row.Raw.size(); ++k)
-            if (row.Seen[k] == "I")
-              row.Raw[k] = "ignored";
-        return rows;
-      };
-      relaxed += CheckRows(source.Tables[table_idx], seen_only(wanted), seen_only(before), seen_only(after));
+    // A table orvmain names as one it cannot compare keeps its rows as they were.
+    const TDcTable& table = source.Tables[table_idx];
+    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
+      result.LeftOut.push_back(out->second);
+      result.Failure += CheckUntouched(table, rows(before), rows(after));
+      continue;
     }
-    result.Failure = relaxed;
+    result.Failure += CheckRows(table, rows(wanted), rows(before), rows(after));
   }
   if (structure_after != structure_before)
     result.Failure += "the script changed the target's columns, keys, indexes or triggers:\nbefore:\n" +
                       structure_before + "after:\n" + structure_after;
   if (const std::string sequences = SequenceQuery(source); !sequences.empty()) {
-    if (Sql(FTargetDb, sequences, behind) != 0 || (!behind.empty() && !kKnownSerialSequences))
+    if (Sql(FTargetDb, sequences, behind) != 0 || !behind.empty())
       result.Failure += "sequences behind their columns: " + behind;
   }
   if (!result.Failure.empty()) {
-    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") + result.Failure;
+    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") + result.Failure +
+                     (errors.empty() ? "" : "orvmain's standard error:\n" + errors);
     return result;
   }
   if (result.NoScript)
     return result;
   fs::remove(script, ignored);
   const int second = RunOrvmain(home, FServer, project);
-  if (second != 0 || fs::exists(script))
+  // With a table left out the run reads as one with differences again, its script changing
+  // no row.
+  const bool settled = second == 0 ? !fs::exists(script)
+                                   : second == 5 && !left_out.empty() && !ChangesRows(ReadText(script));
+  if (!settled)
     result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
                      ReadText(home / "stderr.txt") + ReadText(script);
   return result;

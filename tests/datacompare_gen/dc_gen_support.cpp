@@ -337,6 +337,52 @@ std::string CheckRows(const TDcTable& Table, const TReadRows& Source, const TRea
   return text;
 }
 
+std::string CheckUntouched(const TDcTable& Table, const TReadRows& Before, const TReadRows& After) {
+  std::multiset<std::string> was, is;
+  auto text = [](const TReadRow& Row) {
+    std::string out;
+    for (const auto& cell : Row.Raw)
+      out += cell ? "v" + std::to_string(cell->size()) + ":" + *cell : std::string("n");
+    return out;
+  };
+  for (const TReadRow& row : Before)
+    was.insert(text(row));
+  for (const TReadRow& row : After)
+    is.insert(text(row));
+  if (was == is)
+    return {};
+  const std::string name = Table.Schema.empty() ? Table.Name : Table.Schema + "." + Table.Name;
+  return name + ": orvmain left the table out, yet its rows changed (" + std::to_string(Before.size()) + " rows, now " +
+         std::to_string(After.size()) + ")\n";
+}
+
+std::map<std::string, std::string> LeftOutTables(const std::string& Errors) {
+  static const std::string head = "The table/view ", middle = " was not compared: ";
+  std::map<std::string, std::string> tables;
+  for (size_t at = Errors.find(head); at != std::string::npos; at = Errors.find(head, at + 1)) {
+    const size_t name = at + head.size();
+    const size_t end = Errors.find(middle, name);
+    const size_t line_end = Errors.find('\n', name);
+    if (end == std::string::npos || (line_end != std::string::npos && end > line_end))
+      continue;
+    std::string reason = Errors.substr(end + middle.size(), line_end == std::string::npos ? std::string::npos
+                                                                                           : line_end - end - middle.size());
+    if (const size_t cut = reason.find("; none of its rows"); cut != std::string::npos)
+      reason.resize(cut);
+    if (!reason.empty() && reason.back() == '\r')
+      reason.pop_back();
+    tables.emplace(Errors.substr(name, end - name), reason);
+  }
+  return tables;
+}
+
+bool ChangesRows(const std::string& Script) {
+  for (const char* head : {"\nINSERT INTO ", "\nUPDATE ", "\nDELETE "})
+    if (Script.find(head) != std::string::npos)
+      return true;
+  return false;
+}
+
 std::string FromHex(const std::string& Hex) {
   std::string bytes;
   bytes.reserve(Hex.size() / 2);
@@ -534,10 +580,14 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
     thread.join();
 
   std::sort(results.begin(), results.end(), [](const auto& A, const auto& B) { return A.Seed < B.Seed; });
-  long tables = 0, rows = 0, statements = 0, scripts = 0, failed = 0;
+  long tables = 0, rows = 0, statements = 0, scripts = 0, failed = 0, left_out = 0;
   std::string failing;
+  std::map<std::string, int> reasons;
   for (const TPairResult& r : results) {
     tables += r.Tables;
+    left_out += static_cast<long>(r.LeftOut.size());
+    for (const std::string& reason : r.LeftOut)
+      ++reasons[reason];
     rows += r.Rows;
     statements += r.Statements;
     scripts += r.NoScript ? 0 : 1;
@@ -553,8 +603,11 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
                   << script;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("%s, %zu pairs, %ld failed, %ld tables, %ld rows, %ld scripts of %ld statements applied, %.1f s\n",
-              Title.c_str(), results.size(), failed, tables, rows, scripts, statements, seconds);
+  std::printf("%s, %zu pairs, %ld failed, %ld tables (%ld left out by orvmain), %ld rows, %ld scripts of %ld "
+              "statements applied, %.1f s\n",
+              Title.c_str(), results.size(), failed, tables, left_out, rows, scripts, statements, seconds);
+  for (const auto& [reason, count] : reasons)
+    std::printf("  left out %dx: %s\n", count, reason.c_str());
   if (failed)
     std::printf("  failing seeds:%s\n", failing.c_str());
   std::fflush(stdout);

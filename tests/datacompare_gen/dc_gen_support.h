@@ -71,8 +71,6 @@ struct TDcColumn {
   std::string References;
   /// The largest number of characters (or bytes) a value may have; 0 for no limit.
   int MaxLength = 0;
-  /// A column of a table without a key, whose key every comparable column is.
-  bool AutomaticKey = false;
 };
 
 struct TDcTable {
@@ -147,6 +145,17 @@ using TReadRows = std::vector<TReadRow>;
 std::string CheckRows(const TDcTable& Table, const TReadRows& Source, const TReadRows& Before,
                       const TReadRows& After);
 
+/// Whether a table orvmain left out kept its rows: Before and After the same multiset. Empty
+/// when it did, else the fault.
+std::string CheckUntouched(const TDcTable& Table, const TReadRows& Before, const TReadRows& After);
+
+/// The tables orvmain's standard error names as left out of the comparison, each with its
+/// reason: "... The table/view <name> was not compared: <reason>".
+std::map<std::string, std::string> LeftOutTables(const std::string& Errors);
+
+/// Whether a script holds a statement that changes rows.
+bool ChangesRows(const std::string& Script);
+
 /// Parses the lines "<table index>|<hex or N>,...|<hex or N or I>,..." of a row query.
 std::map<int, TReadRows> ParseReadLines(const std::string& Output, std::string& Error);
 
@@ -187,6 +196,8 @@ struct TPairResult {
   int Tables = 0, Rows = 0, Statements = 0;
   /// No script: orvmain found no differences.
   bool NoScript = false;
+  /// The tables orvmain named as left out, each with its reason.
+  std::vector<std::string> LeftOut;
   std::string Failure;
   std::string SourceSQL, TargetSQL, Script;
 };
