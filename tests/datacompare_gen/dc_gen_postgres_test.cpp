@@ -1007,6 +1007,15 @@ const std::vector<TNamedPair>& NamedPairs() {
                {"1.5", "2 days", "3"}, {TCell(), "00:00:01", "6"}, {TCell(), "1 day", "7"}, {TCell(), "10 days", "13"}}),
         Table("notes", {Col("n", "int4", "integer"), Col("body", "text", "text")}, TKeyKind::kkNone, {},
               {{"1", "b"}, {"1", "z"}, {"2", "c"}, {"2", "c"}, {"3", "d"}})}},
+      // A character(n) value is compared and ordered by the server without the blanks that pad
+      // it: keyed by such a column, a value ending in a CR or tab came out of the comparer's
+      // order, which saw the padding.
+      {"CharacterKeysComeInTheServersOrder",
+       {Table("codes", {Col("c", "char", "character(3)"), Col("n", "int4", "integer")}, TKeyKind::kkNone, {},
+              {{" ", "1"}, {"\r", "2"}, {"a", "3"}, {"a\t", "4"}, {"b", "5"}})},
+       {Table("codes", {Col("c", "char", "character(3)"), Col("n", "int4", "integer")}, TKeyKind::kkNone, {},
+              {{"", "1"}, {"\r", "20"}, {"a\t", "4"}, {"b", "50"}})},
+       TDcOptions::doAllCompared},
       // A real's key condition: 0.1 alone is a numeric that no stored real equals, so the
       // script's UPDATE and DELETE of a row keyed by a real met nothing.
       {"RowsKeyedByARealAreUpdatedAndDeleted",
