@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -1048,6 +1049,49 @@ TEST(DataCompareGenPostgres, EveryGeneratedPairLeavesTheTargetEqualToTheSource) 
   RunPgSeeds(server, seeds,
              "generated PostgreSQL data round trips: seeds " + std::to_string(from) + ".." +
                  std::to_string(from + seeds.size() - 1));
+}
+
+// The row check itself: what the factory options may leave a kept row, what an inserted row
+// must carry, and rows paired by a NULL key.
+TEST(DataCompareGenCheck, TheRowCheckAllowsOnlyWhatTheOptionsLeaveOut) {
+  TDcTable t;
+  t.Name = "t";
+  t.Key = TKeyKind::kkUniqueNullable;
+  t.KeyColumns = {"id"};
+  t.Columns = {Col("id", "int4", "integer"), Col("v", "text", "text"), Col("ts", "timestamp", "timestamp")};
+  // As the factory options see a row: the key as it is, text lower-cased, the time stamp not.
+  auto row = [](TCell Id, const std::string& V, const std::string& Ts) {
+    std::string lower = V;
+    for (char& c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return TReadRow{{Id, V, Ts}, {Id ? *Id : "N", lower, "I"}};
+  };
+  struct TCase {
+    const char* Name;
+    TReadRows Source, Before, After;
+    const char* Fault; // empty: the check passes
+  };
+  const TCase cases[] = {
+      {"the source's rows", {row("1", "a", "t1")}, {row("1", "b", "t0")}, {row("1", "a", "t1")}, ""},
+      {"a kept row keeps its time stamp", {row("1", "a", "t1")}, {row("1", "b", "t0")}, {row("1", "a", "t0")}, ""},
+      {"a kept row keeps its letter case", {row("1", "ABC", "t1")}, {row("1", "abc", "t1")}, {row("1", "abc", "t1")}, ""},
+      {"a time stamp from nowhere", {row("1", "a", "t1")}, {row("1", "b", "t0")}, {row("1", "a", "t9")}, "column ts"},
+      {"an inserted row without its time stamp", {row("2", "a", "t1")}, {}, {row("2", "a", "t0")}, "inserted row"},
+      {"a row missing", {row("1", "a", "t1"), row("2", "b", "t2")}, {}, {row("1", "a", "t1")}, "lacks the source's row"},
+      {"a row left over", {row("1", "a", "t1")}, {row("3", "c", "t3")}, {row("1", "a", "t1"), row("3", "c", "t3")},
+       "keeps a row the source lacks"},
+      {"NULL keys paired one to one", {row(TCell(), "a", "t1")}, {row(TCell(), "b", "t0")}, {row(TCell(), "a", "t0")}, ""},
+      {"NULL keys: another value", {row(TCell(), "a", "t1")}, {row(TCell(), "b", "t0")}, {row(TCell(), "b", "t0")},
+       "without a key"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string fault = CheckRows(t, c.Source, c.Before, c.After);
+    if (!*c.Fault)
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_NE(fault.find(c.Fault), std::string::npos) << fault;
+  }
 }
 
 // The generator is deterministic: a seed gives the same pair every time.

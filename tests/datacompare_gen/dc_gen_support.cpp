@@ -243,6 +243,18 @@ static std::optional<std::string> PairKey(const TDcTable& Table, const TReadRow&
   return key;
 }
 
+/// Whether two rows hold the same values (NULL as NULL) in the table's key columns; every two
+/// rows do in a table without a key.
+static bool SameKeyCells(const TDcTable& Table, const TReadRow& A, const TReadRow& B) {
+  for (const std::string& column : Table.KeyColumns) {
+    const int at = Table.ColumnIndex(column);
+    if (at >= 0 && static_cast<size_t>(at) < A.Raw.size() && static_cast<size_t>(at) < B.Raw.size() &&
+        A.Raw[static_cast<size_t>(at)] != B.Raw[static_cast<size_t>(at)])
+      return false;
+  }
+  return true;
+}
+
 static std::string KeyText(const TDcTable& Table, const TReadRow& Row) {
   std::string text;
   for (const std::string& column : Table.KeyColumns) {
@@ -316,11 +328,16 @@ std::string CheckRows(const TDcTable& Table, const TReadRows& Source, const TRea
       continue;
     }
     wanted.erase(at);
+    // A value is the source's (of a row the options see as this one), or one the target's row
+    // of the same key kept where the options see no difference (a row the key pairs one to
+    // one may keep its own time stamp when the rest is updated).
     for (size_t k = 0; k < row->Raw.size(); ++k) {
       bool allowed = false;
-      for (const auto* list : {&source_loose, &before_loose})
-        for (const TReadRow* other : *list)
-          allowed = allowed || (SeenKey(*other) == seen && other->Raw[k] == row->Raw[k]);
+      for (const TReadRow* other : source_loose)
+        allowed = allowed || (SeenKey(*other) == seen && other->Raw[k] == row->Raw[k]);
+      for (const TReadRow* other : before_loose)
+        allowed = allowed || (SameKeyCells(Table, *other, *row) && other->Seen[k] == row->Seen[k] &&
+                              other->Raw[k] == row->Raw[k]);
       if (!allowed)
         fault("a row without a key, column " + Table.Columns[k].Name + ": the target holds " +
               CellText(row->Raw[k]) + ", which neither the source nor the target had: " + RowText(Table, *row));
