@@ -440,26 +440,30 @@ TEST_F(DataRunLiveTest, SerialSequencesMoveForwardPastTheInsertedRows) {
 // ---- One transaction ----
 
 // The script holds its foreign keys, triggers and indexes and writes its rows in one
-// transaction: when a statement fails (here the foreign key put back over child rows whose
-// parent the script leaves out), nothing of it stays, keys and rows alike.
+// transaction: when a statement fails (here an insert the target's own check refuses), nothing
+// of it stays, keys and rows alike. Child rows whose parent the script leaves out are left out
+// with it and named, so the foreign key put back at the end holds.
 TEST_F(DataRunLiveTest, APostgreSQLDataScriptRunsWholeOrNotAtAll) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase source(server, "orv_dr_ts");
   test::TPgTestDatabase target(server, "orv_dr_tt");
-  const std::string lines = "create table order_line (id int primary key, order_id int references orders, q int);"
-                            "create table s (id serial primary key, v text);";
+  const std::string lines = "create table order_line (id int primary key, order_id int references orders, q int);";
   const TDataPair pair{"create table orders (id int primary key, v text);" + lines +
+                           "create table s (id serial primary key, v text);"
                            "insert into orders values (1, 'a'), (2, 'b');"
                            "insert into order_line values (10, 1, 1), (11, 2, 1), (12, 2, 5);"
                            "insert into s (v) values ('a'), ('b');",
-                       // The target's parent table needs a value the source rows lack: it is left out.
+                       // The target's parent table needs a value the source rows lack: it is left
+                       // out, and its children with it. The target refuses one row of s.
                        "create table orders (id int primary key, v text, extra int not null);" + lines +
+                           "create table s (id serial primary key, v text constraint s_no_b check (v <> 'b'));"
                            "insert into orders values (1, 'a', 0); insert into order_line values (10, 1, 1);"};
   const std::string before = "select (select count(*) from order_line), (select count(*) from s), "
                              "(select count(*) from pg_constraint where conname = 'order_line_order_id_fkey')";
   const TDataRun run = RunPg(server, "Whole", source, target, pair);
   EXPECT_EQ(kDifferences, run.Status) << run;
-  EXPECT_NE(0, run.Applied) << "the foreign key cannot come back over the orphans\n" << run;
+  EXPECT_NE(std::string::npos, run.StdErr.find("rows of public.order_line are not inserted")) << run;
+  EXPECT_NE(0, run.Applied) << "the target refuses a row of s\n" << run;
   EXPECT_EQ("1|0|1\n", PgRows(target, before)) << "the target is as it was\n" << run;
   const auto count = [&](const std::string& Text) {
     size_t n = 0;
@@ -469,7 +473,7 @@ TEST_F(DataRunLiveTest, APostgreSQLDataScriptRunsWholeOrNotAtAll) {
   };
   EXPECT_EQ(1u, count("BEGIN;")) << run;
   EXPECT_EQ(1u, count("COMMIT;")) << run;
-  EXPECT_LT(run.Script.find("BEGIN;"), run.Script.find("DROP CONSTRAINT")) << run;
+  EXPECT_LT(run.Script.find("BEGIN;"), run.Script.find("INSERT INTO")) << run;
 
   // Deployed by the program itself (a project without steps, run with /R), the failure is told
   // as one and nothing of the script is applied.
@@ -479,7 +483,7 @@ TEST_F(DataRunLiveTest, APostgreSQLDataScriptRunsWholeOrNotAtAll) {
   const int status = RunOrvmain({"/R", deploy}, server.Password, stderr_text);
   const std::string log = ProjectLog("WholeDeployed");
   EXPECT_TRUE(status != 0 && status != kDifferences) << status << "\n" << stderr_text << log;
-  EXPECT_NE(std::string::npos, stderr_text.find("order_line_order_id_fkey")) << stderr_text << log;
+  EXPECT_NE(std::string::npos, stderr_text.find("s_no_b")) << stderr_text << log;
   EXPECT_EQ("1|0|1\n", PgRows(target, before)) << stderr_text << log;
 }
 

@@ -201,8 +201,7 @@ bool TSQL2005Load::LoadSchema() {
         s2008->Retention_Desc = FConnect->Retention_Desc;
       }
       schema.SetDatabaseCollation(FConnect->DatabaseCollation());
-      const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
-      if (!(table_options && table_options->IgnoreFileGroups) && !LoadDataSpaces())
+      if (!IgnoreFileGroups() && !LoadDataSpaces())
         return Fail();
     }
     if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
@@ -227,6 +226,8 @@ bool TSQL2005Load::LoadSchema() {
     AddAlert(e.what(), TErrorState::esBad, "Schema Loader");
     return Fail();
   }
+  // The comparison renames definitions through the schema's function map.
+  HandNamesToFunctionMap();
   if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
     SetErrorMsg("Failure during schema processing for loader");
     AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,
@@ -453,6 +454,31 @@ bool TSQL2005Load::IsForeignKeyLoadEnabled() const {
   return !(options && options->IgnoreForeignKeys);
 }
 
+bool TSQL2005Load::IsIndexLoadEnabled() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return !(options && options->IgnoreAllIndexesAndConstraints);
+}
+
+bool TSQL2005Load::IsIgnoreIndexes() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return options && options->IgnoreIndexesAndConstraints;
+}
+
+// Other dialects' table options carry these flags for their own rules, not this loader's.
+static const TCustomSQLSvrTableOptions* SQLServerTableOptionsOf(const TOptions* Options) {
+  return dynamic_cast<const TCustomSQLSvrTableOptions*>(TableOptionsOf(Options));
+}
+
+bool TSQL2005Load::IgnoreDataCompression() const {
+  const TCustomSQLSvrTableOptions* options = SQLServerTableOptionsOf(LoadOptions);
+  return options && options->IgnoreDataCompression;
+}
+
+bool TSQL2005Load::IgnoreFileGroups() const {
+  const TCustomSQLSvrTableOptions* options = SQLServerTableOptionsOf(LoadOptions);
+  return options && options->IgnoreFileGroups;
+}
+
 void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions) {
   const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
   Schema.SortColsByName =
@@ -560,6 +586,13 @@ int32_t TSQL2005Load::Int(int Index, int32_t Default, TErrorState Severity,
 
 bool TSQL2005Load::Bool(int Index, bool Default) {
   return IsNull(Index) ? Default : FConnect->FQ()->IsField(Index, Default);
+}
+
+bool TSQL2005Load::Bool(int Index, bool Default, TErrorState Severity, const std::string& Message) {
+  if (!IsNull(Index))
+    return FConnect->FQ()->IsField(Index, Default);
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
 }
 
 bool TSQL2005Load::RowProgress(const std::string& Text, uint32_t& Counter) {

@@ -23,7 +23,7 @@ public:
   bool IsDefault = false;
   bool IsSystem = false;
 
-  std::string ScriptClass() const override { return "TSQLSvrFileSpaceScript"; }
+  std::string ScriptClass() const override { return "TSQLFileSpaceScript"; }
 };
 
 class TSQLPlanGuide : public TSQLDefinition {

@@ -107,7 +107,8 @@ bool TSQLSvrColEncKeyScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   auto* target = dynamic_cast<TBaseObject*>(SchemaTargetObject);
   if (!target || target->DisplayName().empty())
     return false;
-  DoShowPrint(fmt::format("Dropping {} {}", KindWord(*target), GetPrintName(target)), true);
+  // The progress line names the key as the create statements do (mapped, bracketed).
+  DoShowPrint(fmt::format("Dropping {} {}", KindWord(*target), GetScriptName(target)), true);
   if (!FTargetSchema)
     return false;
   if (const auto* value = dynamic_cast<const TColumnEncKeyValues*>(target)) {

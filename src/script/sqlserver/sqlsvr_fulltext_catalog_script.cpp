@@ -104,9 +104,8 @@ bool TSQLSvrCatalogScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   FOverrideNoOwner = true;
   // The guard and the DROP both name the catalog as the target database has it.
   const std::string own = GetTargetName(target);
-  DoShowPrint(fmt::format("Dropping {} {}", KindWord(*target), GetTargetName(target, false,
-                                                                              false, true)),
-              true);
+  // The progress line names the catalog in its mapped form, as the create statements do.
+  DoShowPrint(fmt::format("Dropping {} {}", KindWord(*target), GetScriptName(target)), true);
   auto* catalog = dynamic_cast<TCatalog*>(target);
   if (!catalog || Uses2005Form(*catalog)) {
     AddLine(DescribeIfExists(target->GetName(), false, gkFullTextCatalog));
@@ -176,8 +175,7 @@ bool TSQLSvrStopListScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   CurrentSetMode = TToStringList::ttTranPre;
   FOverrideNoOwner = true;
   const std::string kind = KindWord(*target);
-  DoShowPrint(fmt::format("Dropping {} {}", kind, GetTargetName(target, false, false, true)),
-              true);
+  DoShowPrint(fmt::format("Dropping {} {}", kind, GetScriptName(target)), true);
   AddLine(DescribeIfExists(target->GetName(), false, gkStoplist));
   const bool semi = target->ObjectType() == TObjectType::otStoplist ||
                     target->ObjectType() == TObjectType::otSearchPropertyList;

@@ -258,6 +258,7 @@ bool TSQLSvr2005FullTextScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   bool ok = true;
   try {
     DoShowPrint("Dropping FullText Index " + GetPrintName(SchemaTargetObject), true);
+    // The guard tests the target table the statement drops from, by the same (own) name.
     const std::string guard = DescribeIfExists(GetTargetName(SchemaTargetObject), false,
                                                gkFullTextIndex);
     if (!guard.empty())
@@ -329,6 +330,11 @@ bool TSQLSvr2005FullTextScript::DescribeStopSearchList() {
   AddStr(fmt::format("ALTER FULLTEXT INDEX ON {} SET SEARCH PROPERTY LIST OFF", name),
          TEOC::teGO);
   return true;
+}
+
+void RegisterSqlSvrFullTextWriters() {
+  RegisterSqlSvrWriterClass<TSQLSvrFullTextScript>("TSQLSvrFullTextScript");
+  RegisterSqlSvrWriterClass<TSQLSvr2005FullTextScript>("TSQLSvr2005FullTextScript");
 }
 
 } // namespace orv

@@ -51,4 +51,7 @@ private:
   void StopTransaction();
 };
 
+/// Registers the two full-text index writer classes under their class names.
+void RegisterSqlSvrFullTextWriters();
+
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "script/sqlserver/sqlsvr_assembly_script.h"
 #include "script/sqlserver/sqlsvr_event_notification_script.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
 #include "script/sqlserver/sqlsvr_function_script.h"
 #include "script/sqlserver/sqlsvr_permission_script.h"
 #include "script/sqlserver/sqlsvr_procedure_script.h"
@@ -16,6 +17,7 @@ namespace orv {
 void RegisterSqlSvrObjectWriters() {
   RegisterSqlSvrPropertyWriter();
   RegisterSqlSvrPermissionWriter();
+  RegisterSqlSvrFullTextWriters();
   RegisterSqlSvrTriggerWriter();
   RegisterSqlSvrViewWriters();
   RegisterSqlSvrFunctionWriters();

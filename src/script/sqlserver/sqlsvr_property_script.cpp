@@ -127,6 +127,8 @@ std::string TSQLSvrPropertyScript::GetPropertySQL(const TExtendedProperty& Prop,
   std::string text =
       fmt::format("{} {}, {}", procedure, TSqlNLiteral(Prop.PropName), ValueLiteral(Prop));
   FECVals[1] = TSqlNLiteral(Prop.PropName);
+  // SQL Server 2000 knows no 'Schema' level-0 type: there the statement and its guard both
+  // name 'User', or the guard would never find the property the statement works on.
   const bool asUser = GenScriptAs == 2000 && GenScriptMode != TGenScriptMode::gsmCompare;
   if (!Prop.ParentOwner.empty()) {
     // The owner is mapped first and quoted afterwards: a mapped name with a quote in it is

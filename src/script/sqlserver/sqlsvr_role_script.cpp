@@ -34,6 +34,7 @@ void TSQLSvrRoleScript::Describe_RoleUsers(const TSQLRole& Role) {
   MemberCalls(Role, true);
 }
 
+// The progress line of a removal says so ("Removing"), never "Creating".
 void TSQLSvrRoleScript::Describe_DropRoleUsers(const TSQLRole& Role) {
   if (Role.Users().Empty())
     return;
@@ -173,6 +174,8 @@ bool TSQLSvr2005RoleScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   auto* role = dynamic_cast<TSQLRole*>(FScriptObject ? FScriptObject : SchemaTargetObject);
   if (!role || RolesIgnored())
     return false;
+  // The members leave in the drop's own section, not before the transaction: should the drop
+  // fail and roll back, the role keeps its members.
   if (GenScriptAs != 2006) {
     if (ShowHints && !role->Users().Empty())
       DoShowPrint(fmt::format("Removing {} Role Members", role->DisplayName()), true);

@@ -67,10 +67,6 @@ static const TDBSettings* DbSettingsOf(const TScriptManager* Mgr) {
   return Mgr->SysSettings()->DBSettings();
 }
 
-bool TSQLSvrScript::PrefNoExec() const {
-  const TDBSettings* db = DbSettingsOf(FScriptMgr);
-  return db && db->NoExec;
-}
 bool TSQLSvrScript::PrefXActState() const {
   const TDBSettings* db = DbSettingsOf(FScriptMgr);
   return db && db->XActState;
@@ -469,14 +465,10 @@ std::string TSQLSvrScript::ForceStartTrans() const { return JoinCRLF({"BEGIN TRA
 std::string TSQLSvrScript::ForceStopTrans() const { return TestErrorText(); }
 
 std::string TSQLSvrScript::GetTransIso(bool IsMem) const {
-  static const char* const kLevels[] = {"SERIALIZABLE", "READ UNCOMMITTED", "READ COMMITTED",
-                                        "REPEATABLE READ", "SNAPSHOT"};
+  // The level names are the option's own choices, so the script says what the options page shows.
   std::string level;
-  if (const TSQLSvrScriptOptions* script = SqlScriptOptions()) {
-    const int index = script->TransactionIsolation;
-    if (index >= 0 && index < 5)
-      level = kLevels[index];
-  }
+  if (const TSQLSvrScriptOptions* script = SqlScriptOptions())
+    level = script->GetOptionsValueByName(script->TransactionIsolation, "TransactionIsolation");
   if (level.empty())
     level = "SERIALIZABLE";
   if (IsMem)

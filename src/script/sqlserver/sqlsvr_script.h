@@ -260,7 +260,6 @@ protected:
   void AddConstraintHeader(const char* Hint, const std::string& PrintText);
   const TBaseCompareOptions* CompareOpts() const;
   bool IgnoresOwners() const;
-  bool PrefNoExec() const;
   bool PrefXActState() const;
   bool PrefXActSingle() const;
   bool SingleTransactionOn() const;

@@ -95,6 +95,8 @@ bool TSQLSvrSequenceScript::DescribeAlter(TBasicObject* SchemaTargetObject, int)
   auto* target = dynamic_cast<TSequence*>(SchemaTargetObject);
   if (!source || !target)
     return false;
+  // Every option that differs is changed: a sequence left with its old increment, bounds,
+  // cycling or cache would still differ after the script ran.
   std::vector<std::string> options;
   if (source->StartValue != target->StartValue)
     options.push_back(fmt::format("RESTART WITH {}", source->StartValue));

@@ -104,9 +104,7 @@ bool TSQLFileSpaceScript::Describe(const TSQLFileSpace* FSObject) {
 
 void RegisterSqlSvrStorageWriters() {
   RegisterSqlSvrWriter<TSQLSvrDBScript>("TSQLSvrDBScript");
-  // The file space class names this writer in both spellings.
   RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLFileSpaceScript");
-  RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLSvrFileSpaceScript");
 }
 
 } // namespace orv

@@ -174,14 +174,13 @@ bool TSQLSvrTriggerScript::DescribeEnable() {
   if (!trigger)
     return false;
   DoShowPrint("Enable Trigger " + GetPrintName(trigger), true);
-  const bool force = GenScriptMode == TGenScriptMode::gsmScripter;
   std::string guard;
   std::string statement;
   if (trigger->TriggerOwner == TTriggerOwner::toDB) {
-    guard = DescribeIfExists(trigger->GetName(), false, gkTrigger, {}, force);
+    guard = DescribeIfExists(trigger->GetName(), false, gkTrigger);
     statement = fmt::format("ENABLE TRIGGER {} ON DATABASE", GetScriptName(trigger));
   } else {
-    guard = DescribeIfExists(GetScriptName(trigger), false, gkObject, {}, force);
+    guard = DescribeIfExists(GetScriptName(trigger), false, gkObject);
     statement = fmt::format("ENABLE TRIGGER {} ON {}", GetScriptName(trigger),
                             ParentName(*trigger));
   }
@@ -199,16 +198,15 @@ bool TSQLSvrTriggerScript::DescribeDrop(TBasicObject*) {
   if (!RequireName(*this, trigger, "trigger name", trigger->GetName()))
     return false;
   DoShowPrint("Drop Trigger " + GetPrintName(trigger), true);
-  const bool force = GenScriptMode == TGenScriptMode::gsmScripter;
   std::string guard;
   std::string statement;
   if (trigger->TriggerOwner == TTriggerOwner::toDB) {
-    guard = DescribeIfExists(trigger->GetName(), false, gkTrigger, {}, force);
+    guard = DescribeIfExists(trigger->GetName(), false, gkTrigger);
     statement = fmt::format("DROP TRIGGER {} ON DATABASE", GetScriptName(trigger));
   } else {
     const bool keep = FOverrideNoOwner;
     FOverrideNoOwner = true;
-    guard = DescribeIfExists(GetTargetName(trigger), false, gkObject, {}, force);
+    guard = DescribeIfExists(GetTargetName(trigger), false, gkObject);
     statement = "DROP TRIGGER " + GetTargetName(trigger);
     FOverrideNoOwner = keep;
   }

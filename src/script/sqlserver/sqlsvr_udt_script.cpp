@@ -1,7 +1,7 @@
 #include "script/sqlserver/sqlsvr_udt_script.h"
 
 #include "script/script_manager.h"
-#include "script/sqlserver/sqlsvr_table_script.h"
+#include "script/sqlserver/sqlsvr_2005_table_script.h"
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 #include "script/sqlserver/tsql_quote.h"
 
@@ -60,8 +60,8 @@ bool TSQLSvrUDTScript::Describe() {
   return RunWriterStep(*this, udt, "User defined type", [&] {
     if (ShowHints)
       AddStr("-- User Defined Type", TEOC::teNo);
-    // The type name is a literal of its own: mapped, its quotes doubled.
-    std::string text = fmt::format("exec sp_addtype {}, {}", TSqlNLiteral(MapName(udt->GetName(), true)),
+    // The type name is a literal of its own, its quotes doubled; only its owner is mapped.
+    std::string text = fmt::format("exec sp_addtype {}, {}", TSqlNLiteral(udt->GetName()),
                                    TSqlLiteral(udt->BaseType + SizeClause(*udt)));
     text += udt->Nullable ? ", 'NULL'" : ", 'NOT NULL'";
     if (!udt->GetOwner().empty())
@@ -89,7 +89,7 @@ bool TSQLSvrUDTScript::AddDefaultsAndRules(TUDT& UDT) {
                 false);
     AddRow(fmt::format("exec sp_bindefault {}, {}, futureonly",
                        TSqlNLiteral(GetScriptNameOf(UDT.GetDefaultOwner(), UDT.GetDefaultName())),
-                       TSqlNLiteral(Q(MapName(UDT.GetName(), true)))),
+                       TSqlNLiteral(Q(UDT.GetName()))),
            ClearEndingCRLF, false, false);
   }
   if (!UDT.RuleName.empty()) {
@@ -100,7 +100,7 @@ bool TSQLSvrUDTScript::AddDefaultsAndRules(TUDT& UDT) {
                 false);
     AddRow(fmt::format("exec sp_bindrule {}, {}, futureonly",
                        TSqlNLiteral(GetScriptNameOf(UDT.RuleOwner, UDT.RuleName)),
-                       TSqlNLiteral(Q(MapName(UDT.GetName(), true)))),
+                       TSqlNLiteral(Q(UDT.GetName()))),
            ClearEndingCRLF, false, false);
   }
   return true;
@@ -345,8 +345,9 @@ bool TSQLSvr2008UDTScript::DescribeTableType(TUDT& UDT) {
     if (!guard.empty())
       AddStr(guard, TEOC::teNo);
     AddStr("CREATE TYPE " + name + " AS TABLE (", TEOC::teNo);
-    auto writer = std::make_unique<TSQLSvrTableScript>(FSchema, FTargetSchema, table, FMapList,
-                                                       FScriptMgr);
+    // A table type's keys and constraints exist only inside its CREATE TYPE, and have no names.
+    auto writer = std::make_unique<TSQLSvr2005TableScript>(FSchema, FTargetSchema, table,
+                                                           FMapList, FScriptMgr);
     writer->SetItems(*this);
     writer->GenerateInlineConstraints = true;
     writer->FNoNameConstraint = true;
@@ -354,6 +355,7 @@ bool TSQLSvr2008UDTScript::DescribeTableType(TUDT& UDT) {
     writer->ShowPrint = false;
     writer->CurrentSetMode = TToStringList::ttStd;
     writer->DescribeCols(table, true);
+    writer->DescribeEmbeddedConstraints();
     for (int i = 0; i < writer->Script().Count(); ++i)
       AddStr(writer->Script()[i], TEOC::teNo);
     if (GenScriptAs > 2013 && table->IsMemoryOpt) {

@@ -5,6 +5,8 @@
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql2005_catalog_text.h"
+#include "loader/sqlserver/sql2005_module_text.h"
 
 #include "core/alert_list.h"
 #include "db/recorded_connection.h"
@@ -17,6 +19,7 @@
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -36,7 +39,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -1048,6 +1054,331 @@ TEST_F(TSQL2005LoadTest, TheCompatibilityLevelGivesTheVersionClassAndSurvivesAnU
   EXPECT_EQ(connect->DBCompatLevel(), TSQLServerVersion::sv16);
   EXPECT_EQ(connect->DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
   EXPECT_TRUE(connect->ChangeTrackDB);
+}
+
+} // namespace
+} // namespace orv
+
+#include "mapping/data_map_list.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
+
+namespace orv {
+namespace {
+
+/// The pairs of a schema's function map as "source>target" texts.
+std::vector<std::string> FunctionMapPairs(const TSchema& Schema) {
+  std::vector<std::string> pairs;
+  if (const TDataMapList* map = Schema.GetFuncMapList())
+    for (int i = 0; i < map->MapNames().Count(); ++i)
+      pairs.push_back(map->MapNames().Item(i)->SrcName + ">" + map->MapNames().Item(i)->TgtName);
+  return pairs;
+}
+
+// The comparison renames the definitions of a SQL Server side through its schema's function map:
+// a live load and a snapshot load both hand it the project's name pairs.
+TEST_F(TSQL2005LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("sales");
+  const std::vector<std::string> expected = {"dbo>sales"};
+
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
+  ASSERT_NE(loaded->GetFuncMapList(), nullptr);
+  EXPECT_EQ(FunctionMapPairs(*loaded), expected);
+
+  bool ok = false;
+  info.SnapshotName = (dir / "mapped.xml").string();
+  SaveSnapshotFile(loaded.get(), info, dir.string(), ok);
+  ASSERT_TRUE(ok);
+  TSnapshotConnection snapshot;
+  snapshot.Filename = info.SnapshotName;
+  TSnapshotLoad reader(nullptr);
+  reader.LoadOptions = &options;
+  reader.SetMapList(&map);
+  ASSERT_TRUE(reader.OpenConnection(&snapshot));
+  ASSERT_TRUE(reader.LoadSchema()) << reader.ErrorMsg();
+  EXPECT_EQ(FunctionMapPairs(*reader.Schema()), expected);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The foreign-key step reports progress per table of the walk (every second table), not per
+// key row; a Null flag of a key is told, and the key keeps its default.
+TEST_F(TSQL2005LoadTest, ForeignKeyProgressCountsTablesAndANullFlagIsTold) {
+  Connection = Connect(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& E) {
+    for (int column : {8, 9, 10})
+      E.Rows[0][column] = db::TDbCell{};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  uint32_t now = 1000;
+  Loader->TickCount = [&] { return now += 1000; }; // no report is throttled away
+  std::vector<std::pair<int, int>> reports;
+  Loader->OnProcess = [&](const std::string& Msg, int Cur, int Total, TRunStatus&) {
+    if (Msg == "Loading Foreign Keys" || Msg == "Foreign Keys Loaded")
+      reports.emplace_back(Cur, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Eight tables, keys on the second and the eighth: tables 0, 2, 4 and 6 are reported.
+  EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {4, 1}, {6, 1}}));
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  for (const char* text : {"Within:Value Assign - Disabled is Null in ",
+                           "Within:Value Assign - NotTrusted is Null in ",
+                           "Within:Value Assign - NotReplicated is Null in "})
+    EXPECT_NE(alerts.find(text), std::string::npos) << text << "\n" << alerts;
+  auto schema = Loader->TakeSchema();
+  auto* orders = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->ForeignKeys().Count(), 1);
+  const auto* key = orders->ForeignKeys().As<TForeignKey>(0);
+  EXPECT_FALSE(key->Disabled);
+  EXPECT_FALSE(key->NotTrusted);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The families whose rows hang on tables, views or table types report progress per parent of
+// their walk (every second one, by its position), not per row.
+TEST_F(TSQL2005LoadTest, ParentWalksReportTheirParentsPositions) {
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  std::map<std::string, std::vector<int>> positions;
+  Loader->OnProcess = [&](const std::string& Msg, int Cur, int Total, TRunStatus&) {
+    if (Total == 1)
+      positions[Msg].push_back(Cur);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Eight tables (their rows reach the seventh or the eighth), two views, one table type; the
+  // view and table-type passes of the index load report the position 1.
+  const std::map<std::string, std::vector<int>> expected = {
+      {"Loading Columns", {1, 0, 2, 4, 6}},
+      {"Loading UDT Column Info", {0}},
+      {"Loading Check Constraints", {0, 2, 0}},
+      {"Loading Indexes && Constraints", {0, 2, 4, 6, 1, 1}},
+      {"Loading Spatial Indexes", {0, 2, 4, 6}},
+      {"Loading Statistics", {0, 2, 4, 6}},
+      {"Loading View Statistics", {0, 2}},
+      {"Loading Foreign Keys", {0, 2, 4, 6}},
+  };
+  for (const auto& [text, reported] : expected) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(positions[text], reported);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A Null in an option of an index, a UNIQUE key, a check constraint or a statistic is told,
+// naming the object, and the object keeps its own value.
+TEST_F(TSQL2005LoadTest, ANullOptionOfAKeyOrIndexIsToldNamingIt) {
+  struct TCase {
+    const char* Prefix;
+    int Row;
+    int Column;
+    const char* Alert;
+  };
+  const TCase cases[] = {
+      {"Select idx.object_id, idx.index_id", 0, 7, "FillFactor is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 8, "PadIndex is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 9, "IgnoreDupKey is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 10, "AllowRowLocks is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 11, "AllowPageLocks is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 12, "Disabled is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 13, "NoRecompute is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 2, 4, "IsUnique is Null in IX_Customers_Name"},
+      {"Select idx.object_id, idx.index_id", 2, 2, "IndexName is Null in Index ID 101"},
+      {"Select idx.object_id, idx.index_id", 1, 7, "FillFactor is Null in UQ_Customers_Email"},
+      {"Select idx.object_id, idx.index_id", 1, 12, "Disabled is Null in UQ_Customers_Email"},
+      {"Select idx.object_id, idx.index_id", 1, 2, "ConstraintName is Null in Customers"},
+      {"Select ic.object_id", 2, 2, "ColName is Null in Index Constraint IX_Customers_Name"},
+      {"Select ic.object_id", 1, 3, "ColPos is Null in "},
+      {"Select chk.parent_object_id", 1, 4, "Disabled is Null in "},
+      {"Select chk.parent_object_id", 1, 5, "NotTrusted is Null in "},
+      {"Select chk.parent_object_id", 1, 6, "NotReplicated is Null in "},
+      {"Select s.object_id, s.stats_id", 2, 3, "NoRecompute is Null in "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    std::unique_ptr<TSchema> schema = Load(FixtureWith(c.Prefix, [&](db::TFixtureEntry& E) {
+      E.Rows[c.Row][c.Column] = db::TDbCell{};
+    }));
+    ASSERT_NE(schema, nullptr);
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts()).find(std::string("Within:Value Assign - ") + c.Alert),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+  }
+  // The option keeps the object's own value: a lock option stays allowed.
+  std::unique_ptr<TSchema> schema = Load(FixtureWith("Select idx.object_id, idx.index_id",
+                                                     [](db::TFixtureEntry& E) { E.Rows[0][10] = db::TDbCell{}; }));
+  ASSERT_NE(schema, nullptr);
+  auto* customers = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* key = Find<TSQL2005Index>(customers->Indexes(), "PK_Customers");
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->AllowRowLocks);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The auto-grid spatial kinds are geometry (3) and geography (4) indexes too.
+TEST_F(TSQL2005LoadTest, AutoGridSpatialIndexesKeepTheirKind) {
+  const std::pair<int, TSpatialIndexType> cases[] = {{1, TSpatialIndexType::siGeometry},
+                                                     {3, TSpatialIndexType::siGeometry},
+                                                     {2, TSpatialIndexType::siGeography},
+                                                     {4, TSpatialIndexType::siGeography}};
+  for (const auto& [kind, expected] : cases) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TSchema> schema =
+        Load(FixtureWith("Select tes.object_id", [kind = kind](db::TFixtureEntry& E) {
+          E.Rows[0][2] = db::TDbCell{false, std::to_string(kind)};
+        }));
+    ASSERT_NE(schema, nullptr);
+    auto* docs = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Docs");
+    ASSERT_NE(docs, nullptr);
+    auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+    ASSERT_NE(spatial, nullptr);
+    EXPECT_EQ(spatial->SpatialIndexType, expected);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+/// Text with every run of white space made one blank, as the recorded catalog matches it.
+static std::string OneLine(const std::string& Text) {
+  std::string line;
+  for (const char ch : Text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(ch)) != 0;
+    if (blank && (line.empty() || line.back() == ' '))
+      continue;
+    line += blank ? ' ' : ch;
+  }
+  return line;
+}
+
+/// The index statement the recorded catalog holds, and the same statement without file
+/// groups (the context that gives the recorded one, with no file group counted).
+static std::pair<std::string, std::string> IndexStatementsWithAndWithoutGroups(
+    const std::string& Recorded) {
+  for (const bool memory : {false, true})
+    for (const bool types : {false, true}) {
+      TSQLCatalogContext c;
+      c.Version = TSQLServerVersion::sv19;
+      c.AllowMemoryBased = memory;
+      c.IncludeTableTypes = types;
+      c.TotalFileGroups = 3;
+      const std::string with_groups = JoinCatalogLines(IndexesStatement(c));
+      if (OneLine(with_groups) != OneLine(Recorded))
+        continue;
+      c.TotalFileGroups = 0;
+      return {with_groups, JoinCatalogLines(IndexesStatement(c))};
+    }
+  ADD_FAILURE() << "the recorded index statement is none the loader builds";
+  return {};
+}
+
+TEST_F(TSQL2005LoadTest, DataCompressionOfIndexesAndKeysFollowsTheFileGroupAndCompressionOptions) {
+  // PK_Orders has two partitions, the second page-compressed; UQ_Customers_Email one,
+  // uncompressed.
+  struct TCase {
+    bool IgnoreFileGroups;
+    bool IgnoreDataCompression;
+    std::vector<std::pair<int, TDataCompression>> OrdersKey;
+    int UniqueEntries;
+  } cases[] = {
+      // With file groups every partition is an entry: the comparison decides about compression.
+      {false, false, {{1, TDataCompression::dcNone}, {2, TDataCompression::dcPage}}, 1},
+      {false, true, {{1, TDataCompression::dcNone}, {2, TDataCompression::dcPage}}, 1},
+      // Without them only the first compressed partition says how the index is compressed.
+      {true, false, {{2, TDataCompression::dcPage}}, 0},
+      {true, true, {}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "file groups ignored " << c.IgnoreFileGroups
+                                    << ", compression ignored " << c.IgnoreDataCompression);
+    options.SetOptionsType(TOptionsType::otSSComp);
+    ASSERT_NE(dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions()), nullptr);
+    options.TableOptions()->IgnoreFileGroups = c.IgnoreFileGroups;
+    options.TableOptions()->IgnoreDataCompression = c.IgnoreDataCompression;
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+    TSQLCatalogContext c2019;
+    c2019.Version = TSQLServerVersion::sv19;
+    for (db::TFixtureEntry& entry : entries) {
+      if (entry.Sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+        entry.Sql = JoinCatalogLines(TriggersStatement(c2019, o));
+      else if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+      else if (c.IgnoreFileGroups && entry.Sql.rfind("Select idx.object_id", 0) == 0)
+        entry.Sql = IndexStatementsWithAndWithoutGroups(entry.Sql).second;
+    }
+    if (c.IgnoreFileGroups) {
+      // The table statement without file groups.
+      for (db::TFixtureEntry& entry : entries)
+        if (OneLine(entry.Sql).rfind("Select tbl.object_id, tbl.name, s.name as owner, dp.name", 0) == 0)
+          for (const bool memory : {false, true}) {
+            TSQLCatalogContext t = c2019;
+            t.AllowMemoryBased = memory;
+            t.TotalFileGroups = 3;
+            if (OneLine(JoinCatalogLines(TablesStatement(t))) != OneLine(entry.Sql))
+              continue;
+            t.TotalFileGroups = 0;
+            entry.Sql = JoinCatalogLines(TablesStatement(t));
+            break;
+          }
+    }
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Sent("Select idx.object_id").size(), 1u);
+    auto* orders = Find<TSQLTable>(loaded->Tables(), "Orders");
+    auto* key = Find<TSQL2008Index>(orders->Indexes(), "PK_Orders");
+    ASSERT_NE(key, nullptr);
+    std::vector<std::pair<int, TDataCompression>> entries_read;
+    for (int k = 0; k < key->Partitions().Count(); ++k) {
+      auto* partition = key->Partitions().As<TSQLTablePartition>(k);
+      entries_read.emplace_back(partition->Partition, partition->Compression);
+    }
+    EXPECT_EQ(entries_read, c.OrdersKey);
+    auto* unique = Find<TSQL2008Constraint>(Find<TSQLTable>(loaded->Tables(), "Customers")
+                                                ->Constraints(),
+                                            "UQ_Customers_Email");
+    ASSERT_NE(unique, nullptr);
+    EXPECT_EQ(unique->Partitions().Count(), c.UniqueEntries);
+  }
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 
 #include "sqlsvr_2005_fixture.h"
 
+#include "script/sqlserver/sqlsvr_udt_script.h"
+
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_schema_versions.h"
 
 namespace orv::test {
@@ -88,6 +91,35 @@ TEST_F(TSQLSvr2005Constraints, EmbeddedConstraintsByLevel) {
                             "   CONSTRAINT [U] UNIQUE NONCLUSTERED ([c]),\r\n"
                             "   CHECK ([c]>(0))\r\n");
   EXPECT_NE(embedded(2017).find("   INDEX [IX] NONCLUSTERED ([c]),\r\n"), std::string::npos);
+}
+
+// A table type's key, unique and check constraints can only be made inside its CREATE TYPE:
+// the type writer writes them there, without names, before the closing parenthesis.
+TEST_F(TSQLSvr2005Constraints, TableTypeCreateKeepsItsKeysAndChecks) {
+  TSQL2008UDT type;
+  type.SetOwner("dbo");
+  type.SetName("Rows");
+  type.UDTType = TUDTType::utTableType;
+  ASSERT_TRUE(type.AddTable(7, "Rows", "dbo", false));
+  TSQLTable& table = *type.Table();
+  AddColumn(table, "c", "int");
+  AddIndex(table, TIndexType::itPrimary, "PK_Rows", {"c"});
+  AddConstraint(table, TConstraintType::ctUnique, "UQ_Rows", {"c"});
+  AddConstraint(table, TConstraintType::ctCheck, "CK_Rows", {});
+  auto writer = Fx.Writer<TSQLSvr2008UDTScript>(&type);
+  writer->GenScriptAs = 2019;
+  writer->ShowHints = false;
+  ASSERT_TRUE(writer->Describe());
+  const std::string text = Text(writer->Script());
+  EXPECT_NE(text.find("CREATE TYPE [dbo].[Rows] AS TABLE (\r\n"
+                      "   [c] [int] NOT NULL,\r\n"
+                      "   PRIMARY KEY NONCLUSTERED ([c]),\r\n"
+                      "   UNIQUE NONCLUSTERED ([c]),\r\n"
+                      "   CHECK ([c]>(0))\r\n"
+                      ")\r\nGO\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("CONSTRAINT"), std::string::npos) << text;
 }
 
 TEST_F(TSQLSvr2005Constraints, FileStreamTablesKeepUniqueConstraintsInline) {

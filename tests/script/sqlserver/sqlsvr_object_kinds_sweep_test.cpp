@@ -13,6 +13,7 @@
 #include "script/sqlserver/sqlsvr_storage_script.h"
 
 #include "core/alert_list.h"
+#include "core/text_compare.h"
 #include "model/column.h"
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_column.h"
@@ -26,6 +27,7 @@
 #include "model/sqlserver/sql_user.h"
 
 #include <functional>
+#include <set>
 
 namespace orv::test {
 namespace {
@@ -344,10 +346,47 @@ TEST_F(TSqlSvrObjectKindsSweep, EveryKindHasItsWriterUnderItsClassName) {
     EXPECT_TRUE(ScriptRegistry().HasWriter(TLoadType::ltSQLServer, kind.ClassName))
         << kind.ClassName;
   }
-  for (const char* name : {"TSQLSvrContractMessageScript", "TSQLSvrEncKeyValuesScript",
-                           "TSQLFileSpaceScript", "TSQLSvrFileSpaceScript",
-                           "TSQLSvrFileTableScript"})
-    EXPECT_TRUE(ScriptRegistry().HasWriter(TLoadType::ltSQLServer, name)) << name;
+}
+
+// The registry holds exactly the SQL Server writer classes, each under its own class name: a
+// writer left out is one the factory cannot make by name, an alias is a name no class bears.
+TEST_F(TSqlSvrObjectKindsSweep, RegistryHoldsExactlyTheWriterClasses) {
+  const std::set<std::string> expected = {
+      "TSQLSvrScript", "TSQLSvrColumnScript", "TSQLSvr2005ColumnScript", "TSQLSvrTableScript",
+      "TSQLSvr2005TableScript", "TSQLSvr2008TableScript", "TSQLSvr2012TableScript",
+      "TSQLSvrFileTableScript", "TSQLSvrPropertyScript", "TSQLFileSpaceScript",
+      "TSQLSvrPermissionScript", "TSQLSvrFullTextScript", "TSQLSvr2005FullTextScript",
+      "TSQLSvrUDTScript", "TSQLSvr2005UDTScript", "TSQLSvr2008UDTScript", "TSQLSvrViewScript",
+      "TSQLSvr2005ViewScript", "TSQLSvrCLRScript", "TSQLSvrSPScript", "TSQLSvr2005SPScript",
+      "TSQLSvrDBScript", "TSQLSvrFuncScript", "TSQLSvr2005FuncScript", "TSQLSvrTriggerScript",
+      "TSQLSvrRuleScript", "TSQLSvrDefaultScript", "TSQLSvrRoleScript", "TSQLSvr2005RoleScript",
+      "TSQLSvrSynonymScript", "TSQLSvrCatalogScript", "TSQLSvrEventNotificationScript",
+      "TSQLSvrAssemblyScript", "TSQLSvrAsymmetricKeyScript", "TSQLSvrSymmetricKeyScript",
+      "TSQLSvrCertificateScript", "TSQLSvrXMLSchemaCollectionScript", "TSQLSvrMessageTypeScript",
+      "TSQLSvrContractScript", "TSQLSvrContractMessageScript", "TSQLSvrQueueScript",
+      "TSQLSvrServiceScript", "TSQLSvrRouteScript", "TSQLSvrRemoteServiceBindingScript",
+      "TSQLSvrDBSchemaScript", "TSQLSvrPartitionFunctionScript", "TSQLSvrPartitionSchemeScript",
+      "TSQLSvrStopListScript", "TSQLSvrBrokerPriorityScript", "TSQLSvrSearchPropertyListScript",
+      "TSQLSvrPlanGuideScript", "TSQLSvrSequenceScript", "TSQLSvrLoginScript",
+      "TSQLSvrUserScript", "TSQLSvr2005UserScript", "TSQLSvrDiagramScript",
+      "TSQLSvrMasterKeyScript", "TSQLSvrColEncKeyScript", "TSQLSvrEncKeyValuesScript",
+      "TSQLSecurityPolicyScript"};
+  ASSERT_EQ(expected.size(), 60u);
+  // The registry keeps its names case-folded.
+  std::set<std::string> registered, folded;
+  for (const auto& [key, factory] : ScriptRegistry().Save().Writers)
+    if (key.first == static_cast<int>(TLoadType::ltSQLServer))
+      registered.insert(key.second);
+  for (const std::string& name : expected)
+    folded.insert(LowerCaseAscii(name));
+  EXPECT_EQ(registered, folded);
+  // Each name makes a writer of the SQL Server family.
+  auto source = TSqlSvrFixture::MakeSchema<TSQL2019Schema>();
+  for (const std::string& name : expected) {
+    auto writer = ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, name, source.get(),
+                                                nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(dynamic_cast<TSQLSvrScript*>(writer.get()), nullptr) << name;
+  }
 }
 
 TEST_F(TSqlSvrObjectKindsSweep, HostileNamesNeverReachCodeAtAnyLevelOrMode) {

@@ -398,6 +398,17 @@ TEST(TSQLSvrRoleScript, OwnerDefaultSchemaAndMemberChanges) {
             "exec sp_droprolemember N'r''1', N'm''1';\r\nGO\r\n"
             "exec sp_addrolemember N'r''1', N'm''1';\r\nGO\r\n"
             "exec sp_addrolemember N'r''1', N'm2';\r\nGO\r\n");
+
+  // Progress lines say what happens: members are removed, then added.
+  auto printed = Configured<TSQLSvrRoleScript>(fx, source.get(), run);
+  printed->ShowPrint = true;
+  printed->Describe_AlterRoleUsers(&target);
+  const std::string text = Text(printed->PreTransScript());
+  const std::size_t removing = text.find("PRINT N'Removing r''1 Role Members'\r\nGO\r\n");
+  const std::size_t adding = text.find("PRINT N'Creating r''1 Role Members'\r\nGO\r\n");
+  EXPECT_NE(removing, std::string::npos) << text;
+  EXPECT_NE(adding, std::string::npos) << text;
+  EXPECT_LT(removing, adding) << text;
 }
 
 // The owner changes of a role and of a schema carry their own progress line (a drop form, no

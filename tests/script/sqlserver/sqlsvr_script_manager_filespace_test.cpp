@@ -34,7 +34,7 @@ TEST(TSQLManagerFileSpaces, MissingFilegroupsByNameAndType) {
   InstallSqlServerScriptServices();
   const TScriptRegistry::TState saved = ScriptRegistry().Save();
   ScriptRegistry().RegisterWriter(
-      TLoadType::ltSQLServer, "TSQLSvrFileSpaceScript",
+      TLoadType::ltSQLServer, "TSQLFileSpaceScript",
       [](TSchema* S, TSchema* T, TBasicObject* O, TMapList* M, TScriptManager* Mgr)
           -> std::unique_ptr<TBaseScript> { return std::make_unique<TFileSpaceProbe>(S, T, O, M, Mgr); });
   TPreferences preferences;

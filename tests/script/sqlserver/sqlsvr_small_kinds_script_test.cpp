@@ -194,8 +194,12 @@ TEST(TSQLSvrEncryptionScripts, KeyDropsFindTheTargetKey) {
   TColumnEncKeyValues value;
   value.SetName("cek'1");
   auto cek = Quiet<TSQLSvrColEncKeyScript>(fx, &value);
+  cek->ShowPrint = true;
   ASSERT_TRUE(cek->DescribeDrop(&value));
   const std::string text = Text(cek->Script());
+  // The progress line names what was asked for by its mapped (bracketed) name.
+  EXPECT_EQ(text.rfind("PRINT N'Dropping Column Encryption Key [cek''1]'\r\nGO\r\n", 0), 0u)
+      << text;
   EXPECT_NE(text.find("DROP COLUMN ENCRYPTION KEY [CEK'1]\r\nGO\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("sys.column_encryption_keys WHERE name = N'CEK''1'"), std::string::npos)
       << text;

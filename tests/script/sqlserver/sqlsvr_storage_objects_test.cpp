@@ -102,6 +102,22 @@ TEST(TSQLSvrCatalogScript, DropGuardAndStatementNameTheTargetCatalog) {
   EXPECT_EQ(Text(old->Script()), "exec sp_fulltext_catalog N'c''t', 'drop'\r\nGO\r\n");
   TSQLStoplist other;
   EXPECT_FALSE(Hintless<TSQLSvrCatalogScript>(fx, &other)->Describe());
+
+  // The drops' progress lines name the catalog and the stoplist in their mapped form.
+  auto printed = Hintless<TSQLSvrCatalogScript>(fx, &catalog);
+  printed->ShowPrint = true;
+  ASSERT_TRUE(printed->DescribeDrop(&catalog));
+  EXPECT_EQ(Text(printed->Script()).rfind("PRINT N'Dropping Catalog [c''t]'\r\nGO\r\n", 0), 0u)
+      << Text(printed->Script());
+  TSQLStoplist stoplist;
+  stoplist.SetName("s]l");
+  auto list = Hintless<TSQLSvrStopListScript>(fx, &stoplist);
+  list->ShowPrint = true;
+  ASSERT_TRUE(list->DescribeDrop(&stoplist));
+  EXPECT_EQ(Text(list->PreTransScript()).rfind(
+                "PRINT N'Dropping FullText Stoplist [s]]l]'\r\nGO\r\n", 0),
+            0u)
+      << Text(list->PreTransScript());
 }
 
 // ---- Stoplists and search property lists -------------------------------------------------------

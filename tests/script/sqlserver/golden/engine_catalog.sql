@@ -11,7 +11,7 @@ PRINT N'Dropping FullText Index a]b.a]b'
 GO
 DROP FULLTEXT INDEX ON [a]]b].[a]]b]
 GO
-PRINT N'Dropping Catalog a]b'
+PRINT N'Dropping Catalog [a]]b]'
 GO
 DROP FULLTEXT CATALOG [a]]b]
 GO
@@ -46,7 +46,7 @@ PRINT N'Dropping FullText Index a''b.a''b'
 GO
 DROP FULLTEXT INDEX ON [a'b].[a'b]
 GO
-PRINT N'Dropping Catalog a''b'
+PRINT N'Dropping Catalog [a''b]'
 GO
 DROP FULLTEXT CATALOG [a'b]
 GO
@@ -81,7 +81,7 @@ PRINT N'Dropping FullText Index a"b.a"b'
 GO
 DROP FULLTEXT INDEX ON [a"b].[a"b]
 GO
-PRINT N'Dropping Catalog a"b'
+PRINT N'Dropping Catalog [a"b]'
 GO
 DROP FULLTEXT CATALOG [a"b]
 GO

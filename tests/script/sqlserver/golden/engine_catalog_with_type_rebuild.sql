@@ -10,7 +10,7 @@ PRINT N'Dropping FullText Index dbo.notes'
 GO
 DROP FULLTEXT INDEX ON [dbo].[notes]
 GO
-PRINT N'Dropping Catalog docs'
+PRINT N'Dropping Catalog [docs]'
 GO
 DROP FULLTEXT CATALOG [docs]
 GO

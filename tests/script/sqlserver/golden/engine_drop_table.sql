@@ -42,7 +42,6 @@ IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
 PRINT N'Drop Trigger a]b.a]b'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[a]]b]') )
 DROP TRIGGER [a]]b].[a]]b]
 GO
 IF (@@ERROR <> 0) AND (@@TRANCOUNT > 0) ROLLBACK TRANSACTION
@@ -103,7 +102,6 @@ IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
 PRINT N'Drop Trigger a''b.a''b'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a''b].[a''b]') )
 DROP TRIGGER [a'b].[a'b]
 GO
 IF (@@ERROR <> 0) AND (@@TRANCOUNT > 0) ROLLBACK TRANSACTION
@@ -164,7 +162,6 @@ IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
 PRINT N'Drop Trigger a"b.a"b'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a"b].[a"b]') )
 DROP TRIGGER [a"b].[a"b]
 GO
 IF (@@ERROR <> 0) AND (@@TRANCOUNT > 0) ROLLBACK TRANSACTION

@@ -16,7 +16,6 @@ GO
 -- ==== 2000 drop trigger
 PRINT N'Drop Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 DROP TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ]
 GO
 -- ==== 2000 drop default
@@ -100,7 +99,6 @@ GO
 -- ==== 2000 enable trigger
 PRINT N'Enable Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 ENABLE TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ] ON [ZQa]]ZQb].[ZQa'ZQb]
 GO
 -- ==== 2000 bind default
@@ -228,7 +226,6 @@ GO
 -- ==== 2005 drop trigger
 PRINT N'Drop Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 DROP TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ]
 GO
 -- ==== 2005 drop default
@@ -312,7 +309,6 @@ GO
 -- ==== 2005 enable trigger
 PRINT N'Enable Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 ENABLE TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ] ON [ZQa]]ZQb].[ZQa'ZQb]
 GO
 -- ==== 2005 bind default
@@ -440,7 +436,6 @@ GO
 -- ==== 2019 drop trigger
 PRINT N'Drop Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 DROP TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ]
 GO
 -- ==== 2019 drop default
@@ -524,7 +519,6 @@ GO
 -- ==== 2019 enable trigger
 PRINT N'Enable Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 ENABLE TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ] ON [ZQa]]ZQb].[ZQa'ZQb]
 GO
 -- ==== 2019 bind default
@@ -652,7 +646,6 @@ GO
 -- ==== 2013 drop trigger
 PRINT N'Drop Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 DROP TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ]
 GO
 -- ==== 2013 drop default
@@ -732,7 +725,6 @@ GO
 -- ==== 2013 enable trigger
 PRINT N'Enable Trigger ZQa]ZQb.tr_ZQ]ZQ'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[ZQa]]ZQb].[tr_ZQ]]ZQ]') )
 ENABLE TRIGGER [ZQa]]ZQb].[tr_ZQ]]ZQ] ON [ZQa]]ZQb].[ZQa'ZQb]
 GO
 -- ==== 2013 bind default
