@@ -126,6 +126,7 @@ TPgType TypeOf(TDcRandom& R, const std::string& Family) {
   if (Family == "bit") return {"bit(8)"};
   if (Family == "varbit") return {"bit varying(16)"};
   if (Family == "int4range") return {"int4range"};
+  if (Family == "code") return {"integer"};
   return {"text"};
 }
 
@@ -268,6 +269,14 @@ public:
         bits += R.Chance(50) ? '1' : '0';
       return bits;
     }
+    // A few codes, so that rows share them, and addresses that differ only in letter case:
+    // the columns of the unique indexes no key may stand on.
+    if (f == "code")
+      return std::to_string(R.Below(5));
+    if (f == "email")
+      return R.Pick(std::vector<std::string>{"ann@example.org", "Ann@Example.org", "bob@example.org",
+                                             "BOB@example.org", "cy@example.org", "d\xC3\xA9" "e@example.org",
+                                             "D\xC3\xA9" "E@example.org", ""});
     if (f == "int4range")
       return R.Pick(std::vector<std::string>{"empty", "(,)", "[1,10)", "[5,5]", "(,0]",
                                              "[" + std::to_string(R.Below(100)) + "," + std::to_string(100 + R.Below(100)) + ")"});
@@ -328,6 +337,12 @@ public:
       return Value(R, C);
     const std::string& f = C.Family;
     const std::string& v = *Old;
+    if (f == "code")
+      return std::to_string((std::stoi(v) + 1) % 5);
+    if (f == "email") {
+      const std::string toggled = ToggleAsciiCase(v);
+      return toggled != v ? toggled : Value(R, C);
+    }
     if (f == "int2" || f == "int4" || f == "int8") {
       if (v.find_first_not_of("-0123456789") != std::string::npos || v.size() > 17)
         return Value(R, C);
@@ -405,7 +420,7 @@ TDcColumn MakeColumn(TDcRandom& R, const std::string& Name, const std::string& F
   const TPgType type = TypeOf(R, Family);
   c.Type = type.Type;
   c.MaxLength = type.MaxLength;
-  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char";
+  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char" || Family == "email";
   c.Ignored = Family == "timestamp" || Family == "timestamptz";
   if (c.CaseBlind && R.Chance(15))
     c.Extra = R.Pick(std::vector<std::string>{" COLLATE \"und-x-icu\"", " COLLATE \"en-US-x-icu\"", " COLLATE \"POSIX\""});
@@ -498,6 +513,24 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
         c.Extra += R.Pick(std::vector<std::string>{" DEFAULT NULL", ""});
       add(c);
     }
+    // Unique indexes no key may stand on, most often in a table without a key: a code unique
+    // among the active rows only (inactive rows share it), an address unique in its lower case.
+    if (R.Chance(t.Key == TKeyKind::kkNone ? 50 : 15)) {
+      const int which = R.Below(3);
+      if (which != 1) {
+        TDcColumn code = MakeColumn(R, FreshName(R, {"code", "Code No"}, names), "code");
+        TDcColumn active = MakeColumn(R, FreshName(R, {"active", "is active"}, names), "bool");
+        t.UniqueIndexes.push_back({code.Name, active.Name, false});
+        add(code);
+        add(active);
+      }
+      if (which != 0) {
+        TDcColumn email = MakeColumn(R, FreshName(R, {"email", "E-Mail"}, names), "email");
+        email.NotNull = R.Chance(50);
+        t.UniqueIndexes.push_back({email.Name, "", true});
+        add(email);
+      }
+    }
     // A reference to an earlier table's integer key.
     if (R.Chance(45)) {
       std::vector<const TDcTable*> parents;
@@ -559,6 +592,7 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
       made.Rows.push_back(std::move(row));
     }
   }
+  DropCollidingRows(model);
   RepairReferences(model, R);
   return model;
 }
@@ -582,9 +616,9 @@ std::string Literal(const TDcColumn& C, const TCell& Cell) {
   return QL(*Cell);
 }
 
-/// The SQL that makes the database of the model: tables, rows (duplicates of a unique key
-/// dropped by the server), sequences at their columns' highest values, then foreign keys,
-/// indexes and triggers over the rows.
+/// The SQL that makes the database of the model: tables with the unique indexes no key stands
+/// on, rows (duplicates of a unique key dropped by the server), sequences at their columns'
+/// highest values, then foreign keys, indexes and triggers over the rows.
 std::string Render(const TDcModel& M) {
   std::string sql = "SET client_min_messages = warning;\n"
                     "CREATE SCHEMA IF NOT EXISTS app;\n"
@@ -613,6 +647,10 @@ std::string Render(const TDcModel& M) {
     else if (t.Key == TKeyKind::kkUniqueNullable)
       sql += std::string(", UNIQUE ") + (t.NullsNotDistinct ? "NULLS NOT DISTINCT " : "") + "(" + key + ")";
     sql += ");\n";
+    for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes)
+      sql += "CREATE UNIQUE INDEX ON " + TableName(t) +
+             (index.Lower ? " (lower(" + QI(index.Column) + "))" : " (" + QI(index.Column) + ") WHERE " + QI(index.Where)) +
+             ";\n";
   }
   for (const TDcTable& t : M.Tables) {
     std::string columns;
@@ -631,7 +669,7 @@ std::string Render(const TDcModel& M) {
           sql += (k ? ", " : "") + Literal(t.Columns[written[k]], t.Rows[row_idx][written[k]]);
         sql += ")";
       }
-      sql += t.Key == TKeyKind::kkNone ? ";\n" : "\nON CONFLICT DO NOTHING;\n";
+      sql += t.Key == TKeyKind::kkNone && t.UniqueIndexes.empty() ? ";\n" : "\nON CONFLICT DO NOTHING;\n";
     }
     for (const TDcColumn& c : t.Columns)
       if (c.Counter)
@@ -936,7 +974,7 @@ TDcColumn Col(const std::string& Name, const std::string& Family, const std::str
   c.Family = Family;
   c.Type = Type;
   c.NotNull = NotNull;
-  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char";
+  c.CaseBlind = Family == "text" || Family == "varchar" || Family == "char" || Family == "email";
   c.Ignored = Family == "timestamp" || Family == "timestamptz";
   return c;
 }

@@ -136,6 +136,28 @@ void RepairReferences(TDcModel& Model, TDcRandom& R) {
     }
 }
 
+// Drops each row that collides with an earlier one in a unique index no key stands on, as
+// the server would refuse it: rows of other tables may reference only the rows it keeps.
+void DropCollidingRows(TDcModel& M) {
+  for (TDcTable& t : M.Tables)
+    for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes) {
+      const size_t column = static_cast<size_t>(t.ColumnIndex(index.Column));
+      const int where = index.Where.empty() ? -1 : t.ColumnIndex(index.Where);
+      std::set<std::string> taken;
+      std::erase_if(t.Rows, [&](const std::vector<TCell>& row) {
+        if (!row[column] || (where >= 0 && row[static_cast<size_t>(where)] != TCell("true")))
+          return false;
+        // lower() changes only the ASCII letters of the generated addresses (their letters
+        // past ASCII are small already), whatever the server's locale.
+        std::string value = *row[column];
+        if (index.Lower)
+          for (char& c : value)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return !taken.insert(value).second;
+      });
+    }
+}
+
 std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values) {
   int deleted = 0, inserted = 0, changed = 0, rekeyed = 0, swapped = 0;
   for (TDcTable& t : Model.Tables) {
@@ -185,6 +207,7 @@ std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values) {
       ++inserted;
     }
   }
+  DropCollidingRows(Model);
   RepairReferences(Model, R);
   return std::to_string(deleted) + " deleted, " + std::to_string(inserted) + " inserted, " + std::to_string(changed) +
          " values changed, " + std::to_string(rekeyed) + " keys changed, " + std::to_string(swapped) + " swaps";

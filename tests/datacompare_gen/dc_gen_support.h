@@ -91,6 +91,13 @@ struct TDcTable {
   bool TriggerDisabled = false;
   /// Indexes beyond the key: each the columns it covers, with "unique" first for a unique one.
   std::vector<std::vector<std::string>> Indexes;
+  /// Unique indexes no row key may stand on (PostgreSQL): over lower(Column) when Lower, else
+  /// over Column for the rows whose boolean column Where is true.
+  struct TUniqueIndex {
+    std::string Column, Where;
+    bool Lower = false;
+  };
+  std::vector<TUniqueIndex> UniqueIndexes;
 
   /// "schema.name", what References names.
   std::string QualifiedName() const;
@@ -123,6 +130,10 @@ public:
 /// (to near values too) and keys changed; the references between tables are kept valid.
 /// Returns a short account of the edits.
 std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values);
+
+/// Drops each row that collides with an earlier one in a unique index no key stands on, as
+/// the server would refuse it: rows of other tables may reference only the rows it keeps.
+void DropCollidingRows(TDcModel& Model);
 
 /// Makes every reference cell point at a key its parent holds (NULL, another key, or the row
 /// goes when the column takes no NULL).
