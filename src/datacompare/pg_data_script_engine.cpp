@@ -171,12 +171,13 @@ void TPostgreSQL_Data_MakeScriptEngine::AddSequenceMoves(const TDC_Result& DR) {
   // owns then moves to the highest of them, or the next insert of the application would
   // collide with one. A sequence that stands past them already stays where it is (its next
   // value is its last one plus its step, or its start when never used); a column whose default
-  // draws from a sequence it does not own has none, and nothing moves.
+  // draws from a sequence it does not own has none, and nothing moves. The next value is
+  // reckoned in numeric: a sequence at the top of bigint has none, and stays.
   for (const std::string& column : IdentityColumns(DR).Written)
     PostScript().Add(fmt::format(
         "SELECT setval(x.seq, x.top) FROM (SELECT CAST(pg_get_serial_sequence({}, {}) AS regclass) AS seq, max({}) "
         "AS top FROM {}) x JOIN pg_catalog.pg_sequence q ON q.seqrelid = x.seq WHERE q.seqincrement > 0 AND "
-        "x.top >= COALESCE(pg_sequence_last_value(x.seq) + q.seqincrement, q.seqstart);",
+        "x.top >= COALESCE(pg_sequence_last_value(x.seq)::numeric + q.seqincrement, q.seqstart);",
         QuotePGText(TableName(DR)), QuotePGText(column), QuotePGName(column), TableName(DR)));
 }
 
