@@ -89,6 +89,11 @@ const TIntRange* IntRange(const std::string& Family) {
   return nullptr;
 }
 
+/// The decimal text of Max (the top of an integer type) less Less, which is smaller.
+std::string TopLess(const std::string& Max, int64_t Less) {
+  return std::to_string(std::stoull(Max) - static_cast<uint64_t>(Less));
+}
+
 const std::vector<std::string> kFamilies = {
     "tinyint", "tinyint unsigned", "smallint", "smallint unsigned", "mediumint", "int", "int unsigned", "bigint",
     "bigint unsigned", "decimal", "float", "double", "bit", "char", "varchar", "text", "latin1", "binary",
@@ -306,10 +311,14 @@ public:
   TCell KeyValue(TDcRandom& R, const TDcColumn& C, int64_t N) const override {
     const std::string& f = C.Family;
     // A counter's values are those it could have given, and at times 0, which only an
-    // explicit value puts there.
+    // explicit value puts there, or the top of its type (a full counter), which no other
+    // draw comes near.
+    const TIntRange* range = IntRange(f);
+    if (range && (C.Counter || range->Min[0] != '-') && N % 17 == 0)
+      return TopLess(range->Max, N / 17 - 1);
     if (C.Counter)
       return std::to_string(N % 13 == 0 ? 0 : N);
-    if (const TIntRange* range = IntRange(f)) {
+    if (range) {
       if (f == "tinyint") return std::to_string(N % 250 - 125);
       if (range->Min[0] != '-') return std::to_string(N * (f == "smallint unsigned" ? 7 : 7919));
       return std::to_string(N * 7919 - 1000000);
@@ -693,17 +702,19 @@ std::string StructureQuery(const TDcModel& M) {
                "ORDER BY TRIGGER_NAME";
 }
 
-/// A line for every counter behind its column's highest value.
+/// A line for every counter behind its column's highest value (a counter at the top of its
+/// type can go no further).
 std::string CounterQuery(const TDcModel& M) {
   std::string sql;
   for (const TDcTable& t : M.Tables)
     for (const TDcColumn& c : t.Columns)
-      if (c.Counter)
+      if (const TIntRange* range = IntRange(c.Family); c.Counter && range)
         sql += (sql.empty() ? "" : " UNION ALL ") + std::string("SELECT CONCAT(") + QL(t.Name + "." + c.Name) +
                ", ' holds ', MAX(" + QI(c.Name) + "), ', its counter is at ', (SELECT AUTO_INCREMENT FROM "
                "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + QL(t.Name) + ")) FROM " +
                QI(t.Name) + " HAVING MAX(" + QI(c.Name) + ") >= (SELECT AUTO_INCREMENT FROM information_schema.TABLES "
-               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + QL(t.Name) + ")";
+               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + QL(t.Name) + ") AND MAX(" + QI(c.Name) + ") < " +
+               range->Max;
   return sql;
 }
 

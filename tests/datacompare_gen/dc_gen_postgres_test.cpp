@@ -285,7 +285,10 @@ public:
 
   TCell KeyValue(TDcRandom& R, const TDcColumn& C, int64_t N) const override {
     const std::string& f = C.Family;
-    // A counter's values are those its sequence could have given.
+    // A counter's values are those its sequence could have given, up to the top of its type
+    // (a full counter), which no other draw comes near.
+    if ((f == "int4" || f == "int8") && N % 17 == 0)
+      return std::to_string((f == "int4" ? int64_t(2147483647) : std::numeric_limits<int64_t>::max()) - (N / 17 - 1));
     if (C.Counter) return std::to_string(N);
     if (f == "int2") return std::to_string(N % 32000 - 16000);
     if (f == "int4") return std::to_string(N * 7919 - 1000000);
