@@ -235,6 +235,24 @@ std::string TPostgreSQL_Data_MakeScriptEngine::OneRowWhere(const TDC_Result& DR,
   return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", TableName(DR), Where);
 }
 
+std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
+                                                             const std::string& Literal) {
+  const TDCTable* table = MappedTable(DR);
+  if (!table || TargetKeyIdentifiesRows(DR, *table))
+    return {};
+  // The server's equality of these types meets values that are not alike: an interval of
+  // 1 day and one of 24:00:00, 2.5 and 2.50, -0 and 0, arrays of them. Their texts, written in
+  // this session, differ; the CASE makes the literal a value of the column's own type first.
+  // The plain equality before this keeps an index of the column usable.
+  const std::string type = TypeOf(Key);
+  const bool array = type.ends_with("[]") || type.starts_with('_');
+  if (!array && !type.starts_with("interval") &&
+      !InList(",decimal,numeric,real,float4,double precision,float8,", type))
+    return {};
+  const std::string column = QuotePGName(Key.TgtCol);
+  return fmt::format(" AND CAST({0} AS text)=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column, Literal);
+}
+
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {
   return "UPDATE " + TableName(DR);
 }

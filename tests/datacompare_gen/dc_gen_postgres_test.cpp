@@ -1058,6 +1058,19 @@ const std::vector<TNamedPair>& NamedPairs() {
        {Table("codes", {Col("c", "char", "character(3)"), Col("n", "int4", "integer")}, TKeyKind::kkNone, {},
               {{"", "1"}, {"\r", "20"}, {"a\t", "4"}, {"b", "50"}})},
        TDcOptions::doAllCompared},
+      // Values the server's equality sees as equal though they differ, in a table without a
+      // key: an interval of 1 day and one of 24:00:00 (1 mon and 30 days), 2.5 and 2.50, -0
+      // and 0. The DELETE of one of them met the other when it came first.
+      {"ValuesEqualButNotAlikeAreDeletedOneByOne",
+       {Table("spans", {Col("s", "interval", "interval"), Col("n", "numeric", "numeric"), Col("f", "float8", "double precision")},
+              TKeyKind::kkNone, {},
+              {{"24:00:00", "1", "1"}, {"24:00:00", "1", "1"}, {"30 days", "1", "1"}, {"1 day", "2.50", "1"},
+               {"1 day", "3", "0"}})},
+       {Table("spans", {Col("s", "interval", "interval"), Col("n", "numeric", "numeric"), Col("f", "float8", "double precision")},
+              TKeyKind::kkNone, {},
+              {{"24:00:00", "1", "1"}, {"1 day", "1", "1"}, {"30 days", "1", "1"}, {"1 mon", "1", "1"},
+               {"1 day", "2.50", "1"}, {"1 day", "2.5", "1"}, {"1 day", "3", "0"}, {"1 day", "3", "-0"}})},
+       TDcOptions::doAllCompared},
       // A real's key condition: 0.1 alone is a numeric that no stored real equals, so the
       // script's UPDATE and DELETE of a row keyed by a real met nothing.
       {"RowsKeyedByARealAreUpdatedAndDeleted",
