@@ -1133,5 +1133,26 @@ TEST(DataCompareGenMariaDB, ASeedGivesTheSameTablesAndRowsEveryTime) {
   EXPECT_NE(Render(GenerateModel(1, values)), Render(GenerateModel(2, values)));
 }
 
+// The seeds the test command runs meet every key kind, an id 0 and a counter at the top of its
+// type.
+TEST(DataCompareGenMariaDB, TheFixedSeedsMeetEveryKeyKind) {
+  const TMyValues values;
+  std::set<std::string> met;
+  for (uint64_t seed = 1; seed <= 16; ++seed)
+    for (const TDcTable& t : GenerateModel(seed, values).Tables) {
+      met.insert(KeyKindName(t.Key));
+      for (const TDcColumn& c : t.Columns)
+        for (const auto& row : t.Rows)
+          if (const TCell& cell = row[static_cast<size_t>(t.ColumnIndex(c.Name))]; c.Counter && cell) {
+            if (*cell == "0")
+              met.insert("id 0");
+            if (const TIntRange* range = IntRange(c.Family); range && *cell == range->Max)
+              met.insert("full counter");
+          }
+    }
+  for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "id 0", "full counter"})
+    EXPECT_TRUE(met.count(wanted)) << wanted;
+}
+
 } // namespace
 } // namespace orv::test::dcgen

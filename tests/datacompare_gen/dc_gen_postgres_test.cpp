@@ -1161,5 +1161,25 @@ TEST(DataCompareGenPostgres, ASeedGivesTheSameTablesAndRowsEveryTime) {
   EXPECT_NE(Render(GenerateModel(1, values)), Render(GenerateModel(2, values)));
 }
 
+// The seeds the test command runs meet every key kind, both unique indexes no key may stand on
+// and a counter at the top of its type.
+TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
+  const TPgValues values;
+  std::set<std::string> met;
+  for (uint64_t seed = 1; seed <= 16; ++seed)
+    for (const TDcTable& t : GenerateModel(seed, values).Tables) {
+      met.insert(KeyKindName(t.Key));
+      for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes)
+        met.insert(index.Lower ? "lower" : "partial");
+      for (const TDcColumn& c : t.Columns)
+        for (const auto& row : t.Rows)
+          if (const TCell& cell = row[static_cast<size_t>(t.ColumnIndex(c.Name))];
+              c.Counter && (cell == TCell("2147483647") || cell == TCell("9223372036854775807")))
+            met.insert("full counter");
+    }
+  for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "lower", "partial", "full counter"})
+    EXPECT_TRUE(met.count(wanted)) << wanted;
+}
+
 } // namespace
 } // namespace orv::test::dcgen
