@@ -514,6 +514,15 @@ TEST(DependExtractTest, OracleUserDefinedTypes) {
        .Tables = "emp_t,dept_t", .Columns = "", .DataTypes = "dept_t"},
       {.Lang = O, .Sql = "CREATE TYPE emp_tab AS TABLE OF hr.emp_t", .Tables = "hr.emp_t"},
       {.Lang = O, .Sql = "CREATE TYPE v AS VARRAY(10) OF \"HR\".\"EMP_T\"", .Tables = "HR.EMP_T"},
+      // IS reads as AS does.
+      {.Lang = O,
+       .Sql = "CREATE TYPE emp_t IS OBJECT (id number, dept dept_t, MEMBER FUNCTION total "
+              "RETURN money_t)",
+       .Tables = "", .Functions = "total", .Columns = "id,dept",
+       .DataTypes = "dept_t,money_t"},
+      {.Lang = O, .Sql = "CREATE OR REPLACE TYPE emp_tab IS TABLE OF hr.emp_t",
+       .Tables = "hr.emp_t"},
+      {.Lang = O, .Sql = "CREATE TYPE v IS VARRAY(10) OF emp_t", .Tables = "emp_t"},
       // A method whose "(" follows its name keeps its own name.
       {.Lang = O,
        .Sql = "CREATE TYPE emp_t AS OBJECT (id number, MEMBER FUNCTION total(x number) "

@@ -25,7 +25,7 @@ namespace {
 TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
   bool walked = false;
   QTimer ready;
-  SetWindowShownHook([&walked, &ready](TfMaster7& Window) {
+  SetWindowShownHook([&walked, &ready](TfMainWindow& Window) {
     // The walk starts once the start has ended (its caption gone), never inside the start's
     // own waits.
     ready.setInterval(100);
