@@ -240,14 +240,13 @@ std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& D
   const TDCTable* table = MappedTable(DR);
   if (!table || TargetKeyIdentifiesRows(DR, *table))
     return {};
-  // The server's equality of these types meets values that are not alike: an interval of
-  // 1 day and one of 24:00:00, 2.5 and 2.50, -0 and 0, arrays of them. Their texts, written in
-  // this session, differ; the CASE makes the literal a value of the column's own type first.
-  // The plain equality before this keeps an index of the column usable.
+  // The server's equality of intervals meets values that are not alike: 1 day and 24:00:00,
+  // 1 mon and 30 days. Their texts, written in this session, differ; the CASE makes the
+  // literal a value of the column's own type first. (A number's literal is the comparer's
+  // text of it, which need not keep the stored scale: its text would meet nothing.) The plain
+  // equality before this keeps an index of the column usable.
   const std::string type = TypeOf(Key);
-  const bool array = type.ends_with("[]") || type.starts_with('_');
-  if (!array && !type.starts_with("interval") &&
-      !InList(",decimal,numeric,real,float4,double precision,float8,", type))
+  if (!type.starts_with("interval"))
     return {};
   const std::string column = QuotePGName(Key.TgtCol);
   return fmt::format(" AND CAST({0} AS text)=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column, Literal);

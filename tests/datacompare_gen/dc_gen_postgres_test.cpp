@@ -1059,8 +1059,8 @@ const std::vector<TNamedPair>& NamedPairs() {
               {{"", "1"}, {"\r", "20"}, {"a\t", "4"}, {"b", "50"}})},
        TDcOptions::doAllCompared},
       // Values the server's equality sees as equal though they differ, in a table without a
-      // key: an interval of 1 day and one of 24:00:00 (1 mon and 30 days), 2.5 and 2.50, -0
-      // and 0. The DELETE of one of them met the other when it came first.
+      // key: the DELETE of an interval of 1 day met one of 24:00:00 (of 1 mon, one of 30 days)
+      // when it came first. Numbers alike in the same way (2.5 and 2.50, -0 and 0) beside them.
       {"ValuesEqualButNotAlikeAreDeletedOneByOne",
        {Table("spans", {Col("s", "interval", "interval"), Col("n", "numeric", "numeric"), Col("f", "float8", "double precision")},
               TKeyKind::kkNone, {},
