@@ -11,8 +11,11 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "ui/schema/zoom_detail.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -544,9 +547,79 @@ TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
   zoom.SetData();
   zoom.FindEdit()->setText("one");
   EXPECT_TRUE(zoom.Search(true));
-  EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 0);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1}));
   EXPECT_TRUE(zoom.Search(true));
-  EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 8);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{9, 1}));
+  // Backwards from the second hit finds the first; a miss leaves the caret where it was.
+  EXPECT_TRUE(zoom.Search(false));
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1}));
+  const TBufferCoord caret = zoom.DataSQL()->CaretXY();
+  zoom.FindEdit()->setText("three");
+  EXPECT_FALSE(zoom.Search(true));
+  EXPECT_EQ(zoom.DataSQL()->CaretXY(), caret);
+}
+
+// The zoom's text sits in the SQL editor the query tab has: numbered lines, the page's tab
+// width and the colour layout's "Editor" colours with its bracket highlight; a binary cell's
+// code 0 reads "." as text and "00" as hex.
+TEST_F(DataPageTest, ZoomShowsTheCellInTheSqlEditorWithThePagesTabsAndColours) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  TColorList* colours = owned.get();
+  SetColorList(std::move(owned));
+  Page.SetColorList(colours);
+  Page.Editor().SetTabWidth(5);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:1|AxB D");
+  TDataRows& rows = *Page.DataList().ActiveDataRows();
+  rows.GetElement(0).RowList[0]->ColData[1] = std::string("A\0B", 3);
+  std::vector<std::string> seen;
+  Page.SetZoomPresenter([&](TfZoomDetail& Zoom) {
+    TSynEdit& editor = *Zoom.DataSQL();
+    EXPECT_TRUE(editor.GutterVisible());
+    EXPECT_EQ(editor.TabWidth(), 5);
+    EXPECT_EQ(editor.BracketBack, ToQColor(colours->BGColor("Editor.BracketHighlight")));
+    ASSERT_TRUE(editor.EditorColors().Color.has_value());
+    EXPECT_EQ(*editor.EditorColors().Color, colours->BGColor("Editor", "Normal"));
+    seen.push_back(Zoom.Text());
+    QTest::keyClick(&Zoom, Qt::Key_F6);
+    seen.push_back(Zoom.Text());
+  });
+  Page.Grid().setCurrentIndex(Page.Grid().model()->index(0, 1));
+  Page.ZoomDataCell();
+  SetColorList(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.B", "410042"}));
+}
+
+TEST_F(DataPageTest, ZoomKeysShowTheFindBarSearchAgainAndSave) {
+  TfZoomDetail zoom;
+  zoom.SetSource("abc abc");
+  zoom.SetData();
+  zoom.show();
+  // Ctrl+F in the editor shows the find bar; Enter there searches forwards and is swallowed.
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(zoom.FindBar()->isVisibleTo(&zoom));
+  zoom.FindEdit()->setText("abc");
+  QTest::keyClick(zoom.FindEdit(), Qt::Key_Return);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1}));
+  EXPECT_EQ(zoom.Text(), "abc abc");
+  // F3 in the editor searches again in the same direction.
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F3);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{5, 1}));
+  // F7 saves; F4 leaves word wrap off.
+  std::vector<std::string> asked;
+  zoom.AskSaveFileName = [&] {
+    asked.push_back("save");
+    return std::string();
+  };
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F7);
+  EXPECT_EQ(asked.size(), 1u);
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F5);
+  EXPECT_TRUE(zoom.GoWrapWord());
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F4);
+  EXPECT_FALSE(zoom.GoWrapWord());
 }
 
 TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {
