@@ -98,7 +98,11 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Rows->setFixedWidth(70);
   Rows->setAccessibleName(QStringLiteral("Row Limit"));
   DataSearch = PageButton(Base, "Search", "Search data results (Ctrl+F)");
+  DataSearch->setObjectName(QStringLiteral("bDataSearch"));
+  // Down while the search panel is open.
+  DataSearch->setCheckable(true);
   DataSearchPanel = new QWidget(Base);
+  DataSearchPanel->setObjectName(QStringLiteral("pDataSearch"));
   auto* search = new QHBoxLayout(DataSearchPanel);
   search->setContentsMargins(0, 0, 0, 0);
   DataSearchEdit = new QLineEdit(DataSearchPanel);
@@ -141,6 +145,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   layout->addWidget(Base);
 
   DataActions = new QMenu(&P);
+  DataActions->setObjectName(QStringLiteral("pDataActions"));
   CopyCell = DataActions->addAction(QStringLiteral("Copy Cells"));
   CopyRow = DataActions->addAction(QStringLiteral("Copy Rows"));
   IncHeader = DataActions->addAction(QStringLiteral("Include Header"));
@@ -265,9 +270,7 @@ void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
     ResultsCaption->show();
     DataDisplayIsActive = false;
     UpdateRowCount(0, true);
-    DataSearch->hide();
-    DataSearchPanel->hide();
-    DataSearchEdit->clear();
+    CloseDataSearch();
     return;
   case TDataDisplayMode::ddmData: {
     if (DataDisplayIsActive)
@@ -290,8 +293,7 @@ void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
     Msg->show();
     UpdateRowCount(0, true);
     DataDisplayIsActive = false;
-    DataSearch->hide();
-    DataSearchPanel->hide();
+    CloseDataSearch();
     return;
   }
 }
@@ -516,13 +518,26 @@ void TDataPageWidgets::InitDataDisplay(const std::string& Text, int DataItem) {
 }
 
 void TDataPageWidgets::ToggleDataSearch(bool Toggle) {
-  if (!DataSearch->isVisible())
+  if (DataSearch->isHidden()) {
+    if (!Toggle)
+      DataSearch->setChecked(false);
     return;
-  DataSearchPanel->setVisible(Toggle ? !DataSearchPanel->isVisible() : true);
-  if (DataSearchPanel->isVisible())
+  }
+  DataSearchPanel->setVisible(Toggle ? DataSearchPanel->isHidden() : true);
+  const bool open = !DataSearchPanel->isHidden();
+  DataSearch->setChecked(open);
+  if (open)
     DataSearchEdit->setFocus();
   else
     DataSearchEdit->clear();
+}
+
+// Messages or no results: no search to make.
+void TDataPageWidgets::CloseDataSearch() {
+  DataSearch->hide();
+  DataSearch->setChecked(false);
+  DataSearchPanel->hide();
+  DataSearchEdit->clear();
 }
 
 std::vector<int> TDataPageWidgets::SelectedRows() const {

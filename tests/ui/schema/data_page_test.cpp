@@ -24,6 +24,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -374,6 +375,82 @@ TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) 
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1,,3\r\n\"a,b\",\"q\"\"x\",z");
   Page.CopyCells();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\r\nq\"x");
+}
+
+// The Actions menu's ticks live in the layout and steer the copies; the search button is down
+// while its panel is open, and the panel's keys search, leave and close as they should.
+TEST_F(DataPageTest, TheActionsTicksSteerTheCopiesAndTheSearchPanelOpensAndClosesByItsKeys) {
+  TViewLayout layout;
+  layout.IncHead = true;
+  layout.AppendClip = true;
+  Page.SetViewLayout(&layout);
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:1|a V:2|b D");
+  auto* menu = Page.findChild<QMenu*>(QStringLiteral("pDataActions"));
+  ASSERT_NE(menu, nullptr);
+  auto item = [&](const char* Caption) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == QLatin1String(Caption))
+        return a;
+    ADD_FAILURE() << Caption;
+    return nullptr;
+  };
+  EXPECT_TRUE(item("Include Header")->isChecked());
+  EXPECT_TRUE(item("Append to Clipboard")->isChecked());
+  EXPECT_TRUE(item("Auto Size Columns from Data")->isChecked());
+  QAbstractItemView& grid = Page.Grid();
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  grid.selectionModel()->select(grid.model()->index(0, 0),
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  item("Copy Rows")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "xid,c1\r\n1,a");
+  item("Clear Clipboard")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+  // Unticking writes the layout; the next copy starts afresh without the header.
+  item("Include Header")->trigger();
+  item("Append to Clipboard")->trigger();
+  item("Auto Size Columns from Data")->trigger();
+  EXPECT_FALSE(layout.IncHead);
+  EXPECT_FALSE(layout.AppendClip);
+  EXPECT_FALSE(layout.SizeToData);
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  item("Copy Cells")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1");
+
+  // Ctrl+F in the grid opens the panel (the button down), the button closes it again.
+  auto* button = Page.findChild<QPushButton*>(QStringLiteral("bDataSearch"));
+  auto* panel = Page.findChild<QWidget*>(QStringLiteral("pDataSearch"));
+  auto* edit = Page.findChild<QLineEdit*>(QStringLiteral("eDataSearch"));
+  ASSERT_TRUE(button && panel && edit);
+  QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(panel->isVisibleTo(&Page));
+  EXPECT_TRUE(button->isChecked());
+  // Enter in the box searches; Esc takes the focus back to the grid; F3 there searches on.
+  edit->setText("b");
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+  EXPECT_EQ(edit->text(), "b") << "the Enter is swallowed";
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTest::keyClick(&grid, Qt::Key_F3);
+  EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+  button->click();
+  EXPECT_FALSE(panel->isVisibleTo(&Page));
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_TRUE(edit->text().isEmpty()) << "a closed panel empties its box";
+  // A run that only shows messages closes the panel and hides the button.
+  QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+  edit->setText("a");
+  Page.RunQuery();
+  Reports("X:done D", Service.Calls.size() - 1);
+  EXPECT_FALSE(button->isVisibleTo(&Page));
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_FALSE(panel->isVisibleTo(&Page));
+  EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST_F(DataPageTest, CellsAreCutAndSortingComparesTheFirst64Characters) {
