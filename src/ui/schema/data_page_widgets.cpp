@@ -1,5 +1,9 @@
 #include "ui/schema/data_page_widgets.h"
 
+#include "ui/schema/schema_tree.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
 
@@ -45,6 +49,10 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   DataSQL->setAccessibleName(QStringLiteral("Query SQL Text"));
   DataSQL->SetTabWidth(3);
   DataSQL->installEventFilter(this);
+  // Objects dragged from the schema tree drop into the query.
+  DataSQL->setAcceptDrops(true);
+  DataSQL->viewport()->setAcceptDrops(true);
+  DataSQL->viewport()->installEventFilter(this);
   Completion = new TDataCompletion(*DataSQL, [this] { return CompletionEnabled ? CompData : ""; });
 
   Results = new QWidget(Split);
@@ -549,6 +557,25 @@ std::vector<int> TDataPageWidgets::SelectedRows() const {
 }
 
 bool TDataPageWidgets::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == DataSQL->viewport() &&
+      (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+    static_cast<QDragMoveEvent*>(Event)->acceptProposedAction();
+    return true;
+  }
+  if (Watched == DataSQL->viewport() && Event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(Event);
+    const QMimeData* data = drop->mimeData();
+    const bool from_tree = data && data->hasFormat(QString::fromLatin1(kSchemaNodeMime));
+    const std::string text = data ? data->text().toStdString() : std::string();
+    // The caret stays where it is: the text goes in at the caret, not at the drop point.
+    if (from_tree)
+      P.DropObject(P.DropSourceObject ? P.DropSourceObject() : nullptr, text,
+                   drop->modifiers() & Qt::ShiftModifier);
+    else if (!text.empty())
+      P.SetDataSQLText(text, TDataTextPlace::dtpSelection, /*ClearMarks=*/false);
+    drop->acceptProposedAction();
+    return true;
+  }
   if (Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);
