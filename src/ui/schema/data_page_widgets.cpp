@@ -165,6 +165,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
     a->setCheckable(true);
   AutoSize->setChecked(true);
   Layers = new QMenu(&P);
+  Layers->setObjectName(QStringLiteral("popLayers"));
   MsgTimer = new QTimer(this);
   MsgTimer->setSingleShot(true);
   MsgTimer->setInterval(6000);

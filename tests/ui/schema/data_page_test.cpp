@@ -256,6 +256,23 @@ TEST_F(DataPageTest, AQueryTabWithTwoResultSetsOffersTheSecond) {
   EXPECT_EQ(Page.Grid().model()->columnCount(), 2);
   EXPECT_EQ(Page.LayerHint(), "Dataset 2 Active - Click to change");
   EXPECT_EQ(Status(), "Query execution complete");
+  // The menu offers each result set, the shown one ticked; choosing the first goes back.
+  auto* layers = Page.findChild<QMenu*>(QStringLiteral("popLayers"));
+  ASSERT_NE(layers, nullptr);
+  ASSERT_EQ(layers->actions().size(), 2);
+  EXPECT_EQ(layers->actions()[0]->text(), "Select Dataset 1");
+  EXPECT_EQ(layers->actions()[1]->text(), "Select Dataset 2");
+  EXPECT_FALSE(layers->actions()[0]->isChecked());
+  EXPECT_TRUE(layers->actions()[1]->isChecked());
+  layers->actions()[0]->trigger();
+  EXPECT_EQ(Page.ShownRowCount(), 3);
+  EXPECT_EQ(Page.LayerHint(), "Dataset 1 Active - Click to change");
+  // A later run with one result set empties the menu and says so.
+  Page.SetQuery("select 3", false);
+  Page.RunQuery();
+  Reports("H1 R2 d D", Service.Calls.size() - 1);
+  EXPECT_TRUE(layers->actions().size() <= 1);
+  EXPECT_EQ(Page.LayerHint(), "No additional datasets available");
 }
 
 TEST_F(DataPageTest, ARunWhileALoadRunsIsRefusedAndBlanksRunNothing) {
