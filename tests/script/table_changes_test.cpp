@@ -364,6 +364,158 @@ TEST_F(TTableChangeFixture, TriggersAndPropertiesOfAChangedTable) {
                                                "tdDropProperty/tdNone"}));
 }
 
+// Columns that only moved are paired through the name list, not renamed into each other: an
+// unchanged pair writes nothing, a changed one is altered under its own name.
+TEST_F(TTableChangeFixture, MovedColumnsArePairedByName) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "moved and changed" : "moved only");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    P.Script().AllowAutoMap = true;
+    Src = AddTable(*P.Source, "dbo", changed ? "M2" : "M1", {{"Id"}, {"A"}, {"B"}});
+    Tgt = AddTable(*P.Target, "dbo", changed ? "M2" : "M1", {{"Id"}, {"B"}, {"A"}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    AddResult(*Order, Col(*Src, 2), Col(*Tgt, 2), S::osModified, true, "ColName,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), Col(*Tgt, 2), S::osSame);
+    if (changed)
+      AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osModified, true, "Nullable,");
+    else
+      AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osSame);
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    EXPECT_EQ(E->Alerts()->Count(), 0);
+    EXPECT_FALSE(Col(*Src, 1)->IsSchemaMapped);
+    EXPECT_EQ(Protected(false), changed ? std::vector<std::string>{"tdAlterColumn:B"}
+                                        : std::vector<std::string>{});
+    EXPECT_EQ(Protected(true), std::vector<std::string>{});
+  }
+}
+
+// A source column the name list left unpaired although the target table has a column of its
+// name cannot be renamed onto another column: the table is rebuilt.
+TEST_F(TTableChangeFixture, UnpairedSourceNameInTheTargetRebuilds) {
+  P.Script().AllowAutoMap = true;
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"A"}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"X"}, {"A"}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+  AddResult(*Order, nullptr, Col(*Tgt, 2), S::osAdded);
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+  AddResult(*Names, nullptr, Col(*Tgt, 1), S::osAdded);
+  AddResult(*Names, nullptr, Col(*Tgt, 2), S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(Steps().back(), "tdNone/tdRecreateTable");
+  EXPECT_FALSE(Col(*Src, 1)->IsSchemaMapped);
+}
+
+// Order A-C, B-A against a name list pairing A-A and B-C (a mapped rename): at the position of
+// A, already paired by name, the name list's partner of C has another name, so C is dropped;
+// B is added, or with auto mapping renamed from C.
+TEST_F(TTableChangeFixture, NamePairOfAnotherNameAtAPairedPositionDropsTheTarget) {
+  for (const bool automap : {false, true}) {
+    SCOPED_TRACE(automap ? "auto mapped" : "not auto mapped");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    P.Script().AllowAutoMap = automap;
+    const std::string name = automap ? "N2" : "N1";
+    Src = AddTable(*P.Source, "dbo", name, {{"Id"}, {"A"}, {"B"}});
+    Tgt = AddTable(*P.Target, "dbo", name, {{"Id"}, {"C"}, {"A"}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    AddResult(*Order, Col(*Src, 2), Col(*Tgt, 2), S::osModified, true, "ColName,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), Col(*Tgt, 2), S::osSame);
+    AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    if (automap) {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdAlterColumn:B"});
+      ASSERT_EQ(E->Alerts()->Count(), 1);
+      EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+                "Column B in dbo.N2 was automatically mapped to C and will be renamed");
+    } else {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{"tdDropColumn:C"});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdCreateColumn:B"});
+      EXPECT_EQ(E->Alerts()->Count(), 0);
+    }
+  }
+}
+
+// Order B-A, A-Y against a name list pairing A-A, with B only in the source and Y only in the
+// target: A-Y is no rename, since A is already paired by name, so Y is dropped without the
+// rename test, whose type mismatch (A varchar, Y int) would rebuild the table. B is added, or
+// with auto mapping renamed from Y, which has its type.
+TEST_F(TTableChangeFixture, TargetOnlyColumnAtAPairedSourceIsDroppedWithoutARenameTest) {
+  for (const bool automap : {false, true}) {
+    SCOPED_TRACE(automap ? "auto mapped" : "not auto mapped");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    P.Script().AllowAutoMap = automap;
+    const std::string name = automap ? "Y2" : "Y1";
+    Src = AddTable(*P.Source, "dbo", name, {{"Id"}, {"B"}, {"A", "varchar", 20}});
+    Tgt = AddTable(*P.Target, "dbo", name, {{"Id"}, {"A", "varchar", 20}, {"Y"}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,DataType,");
+    AddResult(*Order, Col(*Src, 2), Col(*Tgt, 2), S::osModified, true, "ColName,DataType,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osSame);
+    AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+    AddResult(*Names, nullptr, Col(*Tgt, 2), S::osAdded);
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    EXPECT_FALSE(Col(*Src, 2)->IsRecreate);
+    for (const std::string& step : Steps())
+      EXPECT_NE(step, "tdNone/tdRecreateTable");
+    if (automap) {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdAlterColumn:B"});
+      ASSERT_EQ(E->Alerts()->Count(), 1);
+      EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+                "Column B in dbo.Y2 was automatically mapped to Y and will be renamed");
+    } else {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{"tdDropColumn:Y"});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdCreateColumn:B"});
+      EXPECT_EQ(E->Alerts()->Count(), 0);
+    }
+  }
+}
+
+// The rename notice of a column that belongs to no table names the two columns alone.
+TEST_F(TTableChangeFixture, RenameNoticeOfAColumnWithoutTable) {
+  P.Script().AllowAutoMap = true;
+  RenamePair();
+  Col(*Src, 1)->InTable = nullptr;
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  ASSERT_EQ(E->Alerts()->Count(), 1);
+  EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+            "Column CustomerName was automatically mapped to CustName and will be renamed");
+  Col(*Src, 1)->InTable = Src;
+}
+
 // A computed column cannot be altered: a changed one is dropped and added again, a stored one
 // with the same change is altered in place.
 TEST_F(TTableChangeFixture, ChangedComputedColumnIsDroppedAndAddedNotAltered) {
