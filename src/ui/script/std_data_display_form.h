@@ -168,6 +168,7 @@ public:
   void StateChanged() override;
   void SetEditorReadOnly(bool ReadOnly) override;
   void MarkSaved() override;
+  bool OnlyErrorsShown() const override;
 
   /// Told of tab busy marks and project-manager texts (the script tab passes them on).
   std::function<void(TProjectListItem*, TTabType, bool)> OnTabBusy;

@@ -543,6 +543,7 @@ TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotS
   form->LoadFromFile(&FSchema, file.string());
   ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
   form->Runner().QueueVirtualScriptSave((FFolder / "copy.sql").string(), nullptr, false, /*RunAfterSave=*/true);
+  EXPECT_TRUE(form->ThreadRunning()) << "a save at work: the script tab asks before it closes";
   EXPECT_FALSE(form->CloseQuery()) << "refused while the save runs";
   EXPECT_TRUE(form->ClosePending());
   form->UpdateStatusLine();
