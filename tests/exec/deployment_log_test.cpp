@@ -32,6 +32,8 @@ struct TFilterView : TRunViewObserver {
   std::vector<std::string>* Toasts = nullptr;
   bool OnlyErrorsShown() const override { return OnlyErrors; }
   void ShowToast(const std::string& Text) override { Toasts->push_back(Text); }
+  std::vector<std::string> Labels;
+  void ErrorLabelChanged(const std::string& Text) override { Labels.push_back(Text); }
 };
 
 class DeploymentLogTest : public test::TProjectFolderTest {
@@ -64,6 +66,7 @@ protected:
     }
     display.EndProcessedScriptExecution();
     error_file = display.ErrorFile();
+    labels = view.Labels;
     return ReadLogFile(project->LogFileName());
   }
 
@@ -71,6 +74,7 @@ protected:
   TProjectListItem item;
   fs::path error_file;
   std::vector<std::string> toasts;
+  std::vector<std::string> labels;
 };
 
 std::string ReadAll(const fs::path& File) {
@@ -93,6 +97,7 @@ TEST_F(DeploymentLogTest, FewErrorsWithoutAnErrorFileListTheResultViewsRows) {
             std::string::npos)
       << all;
   EXPECT_TRUE(error_file.empty()) << "no error file asked for";
+  EXPECT_EQ(labels, (std::vector<std::string>{"Zero Errors", "1 Error", "2 Errors", "2 Errors"}));
 
   fs::remove(project->LogFileName());
   const std::string errors_only = RunWithErrors(2, 0, /*OnlyErrors=*/true);

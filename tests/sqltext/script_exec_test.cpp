@@ -86,6 +86,8 @@ TEST(ScriptExecTest, SqlServerBatchesEndAtSeparatorLines) {
       {"a second CREATE joins the batch up to the separator", kSql,
        "create view v1 as select 1 as a\ncreate view v2 as select 2 as b;\ngo\n",
        {"0|-|create view v1 as select 1 as a\ncreate view v2 as select 2 as b;"}},
+      {"a GRANT runs with the rest of its batch at the separator", kSql,
+       "grant select on t to u;\nselect 1\ngo", {"0|-|grant select on t to u;\nselect 1"}},
       {"true and false go as written", kSql, "select true, FALSE\ngo", {"0|Q|select true, FALSE"}},
       {"larchexec runs as exec and returns rows", kSql, "larchexec p 1\ngo", {"0|Q|exec p 1"}},
       {"comments only run nothing", kSql, "-- a\n/* b\n*/\ngo\n\n", {}},
@@ -344,6 +346,17 @@ TEST(ScriptExecTest, StoppedCancelledAndUnsetRuns) {
   splitter.ProcessScript();
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(splitter.IsFinished);
+
+  // A message after the cancel is not raised either.
+  runs = 0;
+  int prints = 0;
+  TScriptExec2 printing;
+  printing.OnRunScript = splitter.OnRunScript;
+  printing.OnPrint = [&](TScriptExec2&, const std::string&, bool, bool&, int32_t) { ++prints; };
+  printing.Load("select 1\ngo\nprint 'after'\ngo\n");
+  printing.ProcessScript();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(prints, 0);
 
   TScriptExec2 unset;
   EXPECT_FALSE(unset.ProcessScript()) << "nothing loaded";
