@@ -28,6 +28,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -551,6 +552,44 @@ TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotS
   ASSERT_TRUE(PumpUntil([&] { return closed == 1; }));
   EXPECT_TRUE(FService.Runs.empty()) << "the run that was to follow the save does not start";
   EXPECT_EQ(ReadAll(FFolder / "copy.sql"), "select 1;\n");
+}
+
+// The form's keys while the result list has the focus: Ctrl+A selects every row, F3 and
+// Shift+F3 search the messages, Ctrl+F goes to the results' box, F4 applies "Only Errors" as
+// its button stands, Alt+L toggles Auto Locate; F7 goes back to the editor.
+TEST_F(ScriptRunnerTest, TheResultListsKeys) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 1;\nselect 2;\n");
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("first note", false, 1);
+  run.AddProcessedScriptMessage("bad column", true, 2);
+  run.AddProcessedScriptMessage("second note", false, 2);
+  run.EndProcessedScriptExecution();
+  TVirtualPMV2& list = form->ResultView();
+  ASSERT_TRUE(PumpUntil([&] { return list.RowCount() == 4; }));
+  list.setFocus();
+  Pump(*form);
+
+  QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(list.SelectedRows().size(), 4u);
+  form->ResultSearchBox()->setText("note");
+  list.SetFocusedIndex(0);
+  QTest::keyClick(&list, Qt::Key_F3);
+  EXPECT_EQ(list.FocusedIndex(), 2) << "the next message holding the text";
+  QTest::keyClick(&list, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(list.FocusedIndex(), 0);
+  form->OnlyErrorsButton()->setChecked(true);
+  QTest::keyClick(&list, Qt::Key_F4);
+  EXPECT_EQ(list.RowCount(), 2) << "the error and the completion record";
+  const bool locate = form->AutoLocate;
+  QTest::keyClick(&list, Qt::Key_L, Qt::AltModifier);
+  EXPECT_NE(form->AutoLocate, locate);
+  QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(form->ResultSearchBox()->hasFocus());
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_F7);
+  EXPECT_TRUE(form->Editor().hasFocus());
 }
 
 TEST_F(ScriptRunnerTest, TabIndentsTheSelectedLinesAndASaveClearsTheChangeMarks) {
