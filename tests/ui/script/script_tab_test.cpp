@@ -145,6 +145,34 @@ TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCom
   EXPECT_FALSE(form->Runner()->Running());
 }
 
+// The script command's progress reaches the entry and the waiting panel; once the tab asked to
+// cancel, the next report is answered with the cancel and changes nothing; a script that
+// arrives is announced in the project manager.
+TEST_F(ScriptTabTest, TheScriptCommandsProgressReachesTheEntryAndACancelIsAnswered) {
+  Start();
+  TProjectListItem* entry = Entry("SnapFlow", SnapshotProject("SnapFlow"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Tabs().ActiveTabItem(), tab) << "the script that arrived is selected";
+  form->Pending(entry);
+  Pump();
+  EXPECT_EQ(form->WaitLabel()->text().toStdString(), "Waiting for script...");
+  bool cancel = false;
+  form->Flow(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, "Scripting tables",
+             form->GetCurrentProject(), TStatusResult::srFlowProgress, cancel, 3, 10);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(entry->UpdateMsg, "Scripting tables");
+  EXPECT_EQ(entry->ProgressPosition, 3);
+  EXPECT_EQ(entry->ProgressTotal, 10);
+  EXPECT_EQ(form->WaitLabel()->text().toStdString(), "Scripting tables");
+  form->SetCancelCmd(true);
+  form->Flow(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, "Later",
+             form->GetCurrentProject(), TStatusResult::srFlowProgress, cancel, 4, 10);
+  EXPECT_TRUE(cancel) << "the cancel is answered";
+  EXPECT_EQ(entry->UpdateMsg, "Scripting tables") << "and the report changes nothing";
+}
+
 TEST_F(ScriptTabTest, FailedScriptsCloseTheTab) {
   Start();
   TProjectListItem* entry = Entry("SnapFail", SnapshotProject("SnapFail"));
