@@ -86,7 +86,11 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
     // it loads.
     TProjectListItem* copy = FProjectList && e ? FProjectList->Add() : nullptr;
     if (copy) {
+      // The copy keeps the ID the list gave it: layouts and history find a project by its ID,
+      // so an ID shared with the original would give the copy the original's.
+      const int32_t own_id = copy->ID;
       copy->Assign(e);
+      copy->ID = own_id;
       copy->SetUntitledName();
       copy->IsDup = true;
       copy->LastRun = 0;

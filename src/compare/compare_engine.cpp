@@ -276,9 +276,11 @@ bool TCompareEngine::RunSteps() {
           AddAlert(fmt::format("Ignoring {} ", what));
     }
   }
-  // The permissions mapping of an Oracle target is a setting of this run, not of the schema.
-  if (ClassCast<TOracleSchema>(FTargetSchema) && FOptions->GetScriptOptions())
-    FMapPerms = FOptions->GetScriptOptions()->AllowAutoMap;
+  // An Oracle target records whether its permissions may be mapped: the same script option
+  // gives the same value on every run, so a second compare reads as the first.
+  if (auto* oracle = dynamic_cast<TOracleSchema*>(FCompareProject->TargetSchema());
+      oracle && FOptions->GetScriptOptions())
+    oracle->MapPerms = FOptions->GetScriptOptions()->AllowAutoMap;
   return WalkSchemaLists();
 }
 

@@ -6,9 +6,9 @@
 // dialects, kinds), because the option rules of this walk and the script writers after it read
 // them there. The same pair writes the same values on every run, so a project compared twice
 // gives the same results. Past that point the schemas, options and map list are read, never
-// changed: what the walk needs to change (the map list it checks, the levels, substituted
-// owners, column orders, the tables' rebuild flags) lives in run-local state here or is kept
-// with the results.
+// changed (beyond an Oracle target's MapPerms, set from the script options): what the walk
+// needs to change (the map list it checks, the levels, substituted owners, column orders, the
+// tables' rebuild flags) lives in run-local state here or is kept with the results.
 
 #include "compare/compare_results.h"
 #include "compare/order_item.h"
@@ -31,6 +31,7 @@ class TBaseConnection;
 class TBaseObject;
 class TBaseTableOptions;
 class TColumn;
+class TConstraintObject;
 class TDefConvert;
 class TMapList;
 class TOptions;
@@ -149,6 +150,9 @@ public:
   std::string MapTargetName(const std::string& SrcName, const std::string& Default,
                             bool IgnoreCase) const;
   bool ConstraintColsDiffer(const TBaseList& A, const TBaseList& B, bool WithSortDir) const;
+  /// Whether two keys pair in the column pass: their columns, with sort directions, and for
+  /// foreign keys their referenced columns, without, do not differ.
+  bool SameKeyColumns(const TConstraintObject& A, const TConstraintObject& B) const;
 
   // Name-map checks.
   bool CheckMapList();
@@ -276,7 +280,6 @@ private:
   // Run settings: the two schemas' original levels (the options keep their own).
   int32_t FSourceOriginalLevel = -1;
   int32_t FTargetOriginalLevel = -1;
-  bool FMapPerms = false;
   struct TPlanKey {
     const TClass* Source;
     const TClass* Target;

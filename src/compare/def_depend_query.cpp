@@ -447,6 +447,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnMode) {
 ORV_DEPEND_HANDLER(TDependencyExtract3::AFunctionMode) {
   TNestingGuard guard(*this);
   std::string name = IsNameOrCall() ? FElement : std::string();
+  // c.nodes(...) is a method of an xml column giving a rowset, not a routine to depend on.
   if (SameText(TokenString(), "nodes"))
     name.clear();
   bool alias = true;

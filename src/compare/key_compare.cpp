@@ -174,10 +174,13 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
     for (const TConstraintObject* member : left_a)
       Pairs.push_back({member, nullptr});
   } else {
-    // Column pass: keys whose columns (and, for foreign keys, referenced columns) match.
+    // Column pass: keys whose columns (and, for foreign keys, referenced columns) match. The
+    // lookup by column text only finds the candidates; ConstraintColsDiffer decides. A foreign
+    // key's columns have no order of their own, so their direction is left out.
     auto columns_key = [&](const TConstraintObject& Member) {
-      std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/true);
-      if (const auto* fk = ClassCast<TForeignKey>(&Member))
+      const auto* fk = ClassCast<TForeignKey>(&Member);
+      std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/!fk);
+      if (fk)
         key += '\x03' + ColumnsKey(fk->References(), fold, /*WithSortDir=*/false);
       return key;
     };
@@ -192,7 +195,7 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
       auto found = by_columns.find(columns_key(*member));
       if (found != by_columns.end())
         for (size_t b_idx : found->second)
-          if (!used_b[b_idx]) {
+          if (!used_b[b_idx] && SameKeyColumns(*member, *members_b[b_idx])) {
             used_b[b_idx] = true;
             partner = members_b[b_idx];
             break;
@@ -205,6 +208,17 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
       Pairs.push_back({nullptr, members_b[b_idx]});
   SortByTypeName(Pairs);
   return true;
+}
+
+bool TCompareEngine::SameKeyColumns(const TConstraintObject& A, const TConstraintObject& B) const {
+  const auto* key_a = ClassCast<TForeignKey>(&A);
+  const auto* key_b = ClassCast<TForeignKey>(&B);
+  // Indexes and constraints with sort direction, foreign keys without.
+  if (ConstraintColsDiffer(A.Columns(), B.Columns(), /*WithSortDir=*/!key_a && !key_b))
+    return false;
+  if (!key_a || !key_b)
+    return true;
+  return !ConstraintColsDiffer(key_a->References(), key_b->References(), /*WithSortDir=*/false);
 }
 
 void TCompareEngine::CheckReferencedTable(TCompareResult& Result) const {

@@ -44,25 +44,8 @@ public:
     }
     return -1;
   }
-  /// The smallest first unused index over several keys, taken; -1 when none.
-  int TakeFirstOf(const std::vector<std::string>& Keys) {
-    int best = -1;
-    for (const std::string& key : Keys) {
-      auto found = FBuckets.find(key);
-      if (found == FBuckets.end())
-        continue;
-      for (int index : found->second.Indices)
-        if (!FUsed[index]) {
-          if (best < 0 || index < best)
-            best = index;
-          break;
-        }
-    }
-    if (best >= 0)
-      FUsed[best] = true;
-    return best;
-  }
   bool Used(int Index) const { return FUsed[Index]; }
+  void Take(int Index) { FUsed[Index] = true; }
 
 private:
   struct TBucket {
@@ -110,23 +93,6 @@ void MatchByKey(const std::vector<const TBaseObject*>& Sources,
   for (size_t target_idx = 0; target_idx < Targets.size(); ++target_idx)
     if (!index.Used(static_cast<int>(target_idx)))
       Pairs.push_back({nullptr, Targets[target_idx]});
-}
-
-void SortPairs(std::vector<TOrderItem>& Pairs) {
-  if (Pairs.size() < 2)
-    return;
-  // The sort texts are made once per pair, not once per comparison.
-  std::vector<std::pair<std::string, TOrderItem>> keyed;
-  keyed.reserve(Pairs.size());
-  for (const TOrderItem& pair : Pairs) {
-    const auto* object = ClassCast<TBaseObject>(pair.Object());
-    keyed.emplace_back(object ? object->SortName() + " " + object->SortOWner() : "", pair);
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& A, const auto& B) {
-    return AnsiCompareText(A.first, B.first) < 0;
-  });
-  for (size_t pair_idx = 0; pair_idx < keyed.size(); ++pair_idx)
-    Pairs[pair_idx] = keyed[pair_idx].second;
 }
 
 std::string WithoutDoubleQuotes(std::string Text) {
@@ -240,7 +206,7 @@ bool TCompareEngine::MatchObjects(const TBaseList& SourceList, const TBaseList& 
                },
                Pairs);
   }
-  SortPairs(Pairs);
+  SortByNameOwner(Pairs);
   return true;
 }
 
@@ -269,38 +235,33 @@ bool TCompareEngine::MatchSchemas(const TBaseList& SourceList, const TBaseList& 
                  return source_owner(Source) == target_owner(Target);
                },
                Pairs);
-    SortPairs(Pairs);
+    SortByNameOwner(Pairs);
     return true;
   }
-  // Map mode: the target names a source schema may pair with are its items' target names,
-  // or its own name when no item names it.
+  // Map mode: each source schema takes the first remaining target schema whose name the map
+  // allows it (SchemaNamesMatch). A database has few schemas: the search is a plain scan.
   TTargetIndex index;
   index.SetCount(static_cast<int>(targets.size()));
-  for (size_t target_idx = 0; target_idx < targets.size(); ++target_idx)
-    index.Add(name_key(*targets[target_idx]), static_cast<int>(target_idx));
   std::vector<const TBaseObject*> unpaired;
   for (const TBaseObject* source : sources) {
-    const std::string source_name = name_key(*source);
-    std::vector<std::string> candidates;
-    for (int item_idx = 0; item_idx < FMapList->Count(); ++item_idx) {
-      const TMapItem* item = FMapList->GetItem(item_idx);
-      if (item && FoldName(item->SourceName(), fold_names) == source_name)
-        candidates.push_back(FoldName(item->TargetName(), fold_names));
-    }
-    if (candidates.empty())
-      candidates.push_back(source_name);
-    const int hit = index.TakeFirstOf(candidates);
-    if (hit < 0)
+    int hit = -1;
+    for (size_t target_idx = 0; target_idx < targets.size() && hit < 0; ++target_idx)
+      if (!index.Used(static_cast<int>(target_idx)) &&
+          SchemaNamesMatch(source->SortName(), targets[target_idx]->SortName()))
+        hit = static_cast<int>(target_idx);
+    if (hit < 0) {
       unpaired.push_back(source);
-    else
-      Pairs.push_back({source, targets[hit]});
+      continue;
+    }
+    index.Take(hit);
+    Pairs.push_back({source, targets[hit]});
   }
   for (const TBaseObject* source : unpaired)
     Pairs.push_back({source, nullptr});
   for (size_t target_idx = 0; target_idx < targets.size(); ++target_idx)
     if (!index.Used(static_cast<int>(target_idx)))
       Pairs.push_back({nullptr, targets[target_idx]});
-  SortPairs(Pairs);
+  SortByNameOwner(Pairs);
   return true;
 }
 

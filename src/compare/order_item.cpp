@@ -7,7 +7,6 @@
 #include "model/foreign_key.h"
 #include "model/index.h"
 
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <optional>
@@ -15,33 +14,40 @@
 
 namespace orv {
 
-int SortOrderItemNameOwner(const TOrderItem& Item1, const TOrderItem& Item2) {
-  const auto* object1 = ClassCast<TBaseObject>(Item1.Object());
-  const auto* object2 = ClassCast<TBaseObject>(Item2.Object());
-  if (!object1 || !object2)
-    return 0;
-  return AnsiCompareText(fmt::format("{} {}", object1->SortName(), object1->SortOWner()),
-                         fmt::format("{} {}", object2->SortName(), object2->SortOWner()));
+/// The text SortOrderItemNameOwner compares: "name owner" of the object the pair stands for;
+/// nothing when that is no TBaseObject.
+static std::optional<std::string> NameOwnerText(const TOrderItem& Item) {
+  const auto* object = ClassCast<TBaseObject>(Item.Object());
+  if (!object)
+    return std::nullopt;
+  std::string text = object->SortName();
+  text += ' ';
+  text += object->SortOWner();
+  return text;
 }
 
-static std::optional<std::pair<std::string, std::string>> TypeNameTexts(const TBasicObject* A,
-                                                                       const TBasicObject* B) {
-  const auto* index1 = ClassCast<TIndex>(A);
-  const auto* index2 = ClassCast<TIndex>(B);
-  if (index1 && index2)
-    return std::pair{fmt::format("{} {}", Ord(index1->IndexType), index1->IndexName()),
-                     fmt::format("{} {}", Ord(index2->IndexType), index2->IndexName())};
-  const auto* constraint1 = ClassCast<TConstraint>(A);
-  const auto* constraint2 = ClassCast<TConstraint>(B);
-  if (constraint1 && constraint2)
-    return std::pair{
-        fmt::format("{} {}", Ord(constraint1->ConstraintType), constraint1->ConstraintName),
-        fmt::format("{} {}", Ord(constraint2->ConstraintType), constraint2->ConstraintName)};
-  const auto* key1 = ClassCast<TForeignKey>(A);
-  const auto* key2 = ClassCast<TForeignKey>(B);
-  if (key1 && key2)
-    return std::pair{key1->KeyName, key2->KeyName};
-  return std::nullopt;
+int SortOrderItemNameOwner(const TOrderItem& Item1, const TOrderItem& Item2) {
+  const std::optional<std::string> text1 = NameOwnerText(Item1);
+  const std::optional<std::string> text2 = NameOwnerText(Item2);
+  if (!text1 || !text2)
+    return 0;
+  return AnsiCompareText(*text1, *text2);
+}
+
+void SortByNameOwner(std::vector<TOrderItem>& Pairs) {
+  if (Pairs.size() < 2)
+    return;
+  // The sort texts are made once per pair, not once per comparison; a pair that stands for no
+  // TBaseObject compares as equal to every other, as the comparer says.
+  std::vector<std::pair<std::optional<std::string>, TOrderItem>> keyed;
+  keyed.reserve(Pairs.size());
+  for (const TOrderItem& pair : Pairs)
+    keyed.emplace_back(NameOwnerText(pair), pair);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& A, const auto& B) {
+    return A.first && B.first && AnsiCompareText(*A.first, *B.first) < 0;
+  });
+  for (size_t pair_idx = 0; pair_idx < keyed.size(); ++pair_idx)
+    Pairs[pair_idx] = keyed[pair_idx].second;
 }
 
 namespace {
@@ -95,10 +101,7 @@ void SortByTypeName(std::vector<TOrderItem>& Pairs) {
 }
 
 int SortOrderItemTypeName(const TOrderItem& Item1, const TOrderItem& Item2) {
-  const auto texts = TypeNameTexts(Item1.Object(), Item2.Object());
-  if (!texts)
-    return 0;
-  return AnsiCompareText(texts->first, texts->second);
+  return CompareTypeNameKeys(TypeNameKey(Item1), TypeNameKey(Item2));
 }
 
 } // namespace orv

@@ -19,6 +19,8 @@ struct TOrderItem {
 /// By sort name and sort owner ("name owner"), case ignored under the user's locale; 0 when
 /// either pair stands for no TBaseObject.
 int SortOrderItemNameOwner(const TOrderItem& Item1, const TOrderItem& Item2);
+/// Pairs stably sorted by SortOrderItemNameOwner, each pair's text made once.
+void SortByNameOwner(std::vector<TOrderItem>& Pairs);
 /// Indexes by type ordinal and name, constraints likewise, foreign keys by key name, case
 /// ignored; pairs of mixed kinds compare as 0.
 int SortOrderItemTypeName(const TOrderItem& Item1, const TOrderItem& Item2);

@@ -81,9 +81,30 @@ bool TDiff::Run(int len1, int len2) {
   CheckRange({0, 0, len1, len2});
   FCompareList.reserve(static_cast<size_t>(len1) + static_cast<size_t>(len2));
   FDiffList.reserve(1024);
+  Search(TSearch::seDiagonalOrder);
+  // The fixed diagonal order decides among equally short scripts, but now and then it settles
+  // on a longer one; the textbook search then gives a shortest script instead.
+  if (HasScriptShorterThan(ResultDistance()))
+    Search(TSearch::seShortest);
+  FDiffList.clear();
+  FDiffList.shrink_to_fit();
+  DiagF.clear();
+  DiagF.shrink_to_fit();
+  DiagB.clear();
+  DiagB.shrink_to_fit();
+  return true;
+}
+
+void TDiff::Search(TSearch Kind) {
+  FSearch = Kind;
+  FCompareList.clear();
+  FDiffList.clear();
+  fLastCompareRec = TCompareRec{};
+  FRunStart = 0;
+  FDiffStats = TDiffStats{};
   // Last in, first out: the left part of a split is pushed last, so changes are reported from
   // left to right.
-  FDiffList.push_back({0, 0, len1, len2});
+  FDiffList.push_back({0, 0, FInputLen1, FInputLen2});
   while (!FDiffList.empty()) {
     const TRange range = FDiffList.back();
     FDiffList.pop_back();
@@ -92,13 +113,44 @@ bool TDiff::Run(int len1, int len2) {
   CorrectModifies();
   AddChange(fLastCompareRec.oldIndex1, FInputLen1 - fLastCompareRec.oldIndex1 - 1,
             TChangeKind::ckNone);
-  FDiffList.clear();
-  FDiffList.shrink_to_fit();
-  DiagF.clear();
-  DiagF.shrink_to_fit();
-  DiagB.clear();
-  DiagB.shrink_to_fit();
-  return true;
+}
+
+int64_t TDiff::ResultDistance() const {
+  return int64_t(FDiffStats.adds) + FDiffStats.deletes + 2 * int64_t(FDiffStats.modifies);
+}
+
+// Myers' greedy forward search, lengths only (the furthest x per diagonal k = x - y), over the
+// inputs without their common ends, and only as deep as Limit: a script within 1% of the lines
+// costs a few thousand diagonals, not one per line.
+bool TDiff::HasScriptShorterThan(int64_t Limit) const {
+  int64_t start = 0, n = FInputLen1, m = FInputLen2;
+  while (start < n && start < m && A(int32_t(start)) == B(int32_t(start)))
+    ++start;
+  while (n > start && m > start && A(int32_t(n - 1)) == B(int32_t(m - 1))) {
+    --n;
+    --m;
+  }
+  n -= start;
+  m -= start;
+  if (Limit <= 0)
+    return false;
+  const int64_t max_d = std::min(Limit - 1, n + m);
+  std::vector<int64_t> v(static_cast<size_t>(2 * max_d + 3), 0);
+  const int64_t offset = max_d + 1;
+  const auto at = [&](int64_t K) -> int64_t& { return v[static_cast<size_t>(offset + K)]; };
+  for (int64_t d = 0; d <= max_d; ++d)
+    for (int64_t k = -d; k <= d; k += 2) {
+      int64_t x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
+      int64_t y = x - k;
+      while (x < n && y < m && A(int32_t(start + x)) == B(int32_t(start + y))) {
+        ++x;
+        ++y;
+      }
+      at(k) = x;
+      if (x >= n && y >= m)
+        return true;
+    }
+  return false;
 }
 
 int32_t TDiff::A(int32_t Index) const { return FCompareInts ? Ints1[Index] : Chrs1[Index]; }
@@ -146,13 +198,115 @@ void TDiff::ProcessRange(const TRange& Range) {
   MiddleSnake(oa, ob, na, nb);
 }
 
+void TDiff::MiddleSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb) {
+  if (FSearch == TSearch::seDiagonalOrder && DiagonalOrderSnake(oa, ob, na, nb))
+    return;
+  ShortestSnake(oa, ob, na, nb);
+}
+
+// The middle snake with diagonals k = y - x of the range (x from oa, y from ob) and t = nb - na.
+// DiagF holds, per diagonal, the y of the furthest forward point (the last item taken), DiagB the
+// y of the furthest backward point (the next item still to take from the end); the two meet
+// where the forward point reaches the backward one. Each pass p widens both searches by one
+// diagonal on each side, in a fixed order that decides which of equally short scripts is found.
+bool TDiff::DiagonalOrderSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb) {
+  constexpr int32_t kNotReachedF = -2147483647;
+  constexpr int32_t kNotReachedB = 2147483647;
+  const int64_t low = -(int64_t(na) + 1), high = int64_t(nb) + 1;
+  const int64_t t = int64_t(nb) - na;
+  FDiagOffset = na + 1;
+  DiagF.assign(static_cast<size_t>(int64_t(na) + nb + 3), kNotReachedF);
+  DiagB.assign(static_cast<size_t>(int64_t(na) + nb + 3), kNotReachedB);
+  const auto slot = [&](int64_t K) { return static_cast<size_t>(K - low); };
+  const auto inside = [&](int64_t K) { return K >= low && K <= high; };
+  // A diagonal outside the range reads as never reached.
+  const auto f = [&](int64_t K) { return inside(K) ? DiagF[slot(K)] : kNotReachedF; };
+  const auto b = [&](int64_t K) { return inside(K) ? DiagB[slot(K)] : kNotReachedB; };
+  DiagF[slot(1)] = -1;
+  DiagB[slot(t + 1)] = nb;
+  bool off_grid = false;
+  bool met = false;
+  // Ends the search when the two points meet on K: the range splits after (X, Y).
+  const auto meet = [&](int64_t K, int64_t X, int64_t Y) {
+    if (f(K) < b(K))
+      return false;
+    met = true;
+    // A meeting point outside the range would split it into no sensible parts.
+    if (X < -1 || Y < -1 || X >= na || Y >= nb || (X == -1 && Y == -1) ||
+        (X == na - 1 && Y == nb - 1)) {
+      off_grid = true;
+      return true;
+    }
+    FDiffList.push_back({oa + int32_t(X) + 1, ob + int32_t(Y) + 1, na - int32_t(X) - 1,
+                         nb - int32_t(Y) - 1});
+    FDiffList.push_back({oa, ob, int32_t(X) + 1, int32_t(Y) + 1});
+    return true;
+  };
+  const auto forward = [&](int64_t K) {
+    if (!inside(K)) {
+      off_grid = true;
+      return true;
+    }
+    int64_t y = f(K - 1) < f(K + 1) ? f(K + 1) : int64_t(f(K - 1)) + 1;
+    int64_t x = y - K;
+    while (x < na - 1 && y < nb - 1 && x >= -1 && y >= -1 &&
+           A(oa + int32_t(x) + 1) == B(ob + int32_t(y) + 1)) {
+      ++x;
+      ++y;
+    }
+    DiagF[slot(K)] = static_cast<int32_t>(y);
+    return meet(K, x, y);
+  };
+  const auto backward = [&](int64_t K) {
+    if (!inside(K)) {
+      off_grid = true;
+      return true;
+    }
+    int64_t y = b(K - 1) < b(K + 1) ? b(K - 1) : int64_t(b(K + 1)) - 1;
+    int64_t x = y - K;
+    while (x >= 0 && y >= 0 && x < na && y < nb && A(oa + int32_t(x)) == B(ob + int32_t(y))) {
+      --x;
+      --y;
+    }
+    DiagB[slot(K)] = static_cast<int32_t>(y);
+    return meet(K, x, y);
+  };
+  // Runs Step over K = From up to To, or down to it; a bound range that runs the other way is
+  // empty. True once the search ended.
+  const auto up = [](int64_t From, int64_t To, const auto& Step) {
+    for (int64_t k = From; k <= To; ++k)
+      if (Step(k))
+        return true;
+    return false;
+  };
+  const auto down = [](int64_t From, int64_t To, const auto& Step) {
+    for (int64_t k = From; k >= To; --k)
+      if (Step(k))
+        return true;
+    return false;
+  };
+  const int64_t passes = int64_t(na) + nb + 2;
+  for (int64_t p = 0; p <= passes && !met; ++p) {
+    if (t < 0) {
+      (void)(down(p, t + 1, forward) || up(t - p, t - 1, forward) || up(t - p, -1, backward) ||
+             down(p, 1, backward) || forward(t) || backward(0));
+    } else {
+      (void)(up(-p, t - 1, forward) || down(t + p, t + 1, forward) || down(t + p, 1, backward) ||
+             up(-p, -1, backward) || forward(t) || backward(0));
+    }
+    if (off_grid)
+      return false;
+  }
+  return met;
+}
+
 // The middle snake of Myers' linear-space refinement: a forward search from the range's start
 // and a backward search from its end, each keeping the furthest x reached per diagonal
 // (k = x - y; the backward one in mirrored coordinates), until they overlap. The overlap is only
 // tested where both paths have the lengths that make a shortest script (the parity rule of the
 // paper), and searches that run off the grid stop widening on that side. The range is then split
 // at the forward search's furthest point on the overlapping diagonal.
-void TDiff::MiddleSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb) {
+void TDiff::ShortestSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb) {
   const int64_t n = na, m = nb;
   const int64_t max_d = (n + m + 1) / 2;
   const int64_t v_offset = max_d + 1;

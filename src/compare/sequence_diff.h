@@ -1,6 +1,7 @@
 #pragma once
 // TDiff: the shortest edit script between two sequences of 32-bit integers or of bytes (Myers'
-// O(ND) difference, divide and conquer on middle snakes), one record per aligned position.
+// O(ND) difference, divide and conquer on middle snakes, the diagonals tried in a fixed order
+// that decides among equally short scripts), one record per aligned position.
 
 #include "core/enum_info.h"
 
@@ -76,11 +77,25 @@ private:
     int32_t Offset1, Offset2, Length1, Length2;
   };
 
+  /// How middle snakes are found: in the fixed diagonal order, or by the textbook search,
+  /// which always finds a shortest script.
+  enum class TSearch { seDiagonalOrder, seShortest };
+
   bool Run(int len1, int len2);
+  /// The whole difference with the given search, from an empty result.
+  void Search(TSearch Kind);
   void ProcessRange(const TRange& Range);
   void CheckRange(const TRange& Range) const;
   void MiddleSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb);
+  /// The middle snake in the fixed diagonal order; false (nothing pushed) when the search
+  /// leaves the diagonals of the range or meets nowhere inside it.
+  bool DiagonalOrderSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb);
+  void ShortestSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb);
   void Split(int32_t oa, int32_t ob, int32_t na, int32_t nb, int64_t x, int64_t y);
+  /// Whether the whole inputs have an edit script of fewer than Limit additions and deletions.
+  bool HasScriptShorterThan(int64_t Limit) const;
+  /// Additions and deletions of the result, a modification counting as one of each.
+  int64_t ResultDistance() const;
   void AddChange(int32_t oa, int32_t count, TChangeKind kind);
   void AppendMatch();
   void PairOrAppendAdd();
@@ -104,6 +119,7 @@ private:
   int32_t FInputLen1 = 0;
   int32_t FInputLen2 = 0;
   TDiffStats FDiffStats;
+  TSearch FSearch = TSearch::seDiagonalOrder;
   TCompareRec fLastCompareRec;
   /// Index of the first record of the run of equal kinds that ends the list.
   size_t FRunStart = 0;

@@ -124,6 +124,9 @@ void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
     // Statements are written as a synchronisation script writes them: PRINT hints, GO lines.
     manager->GenScriptMode = TGenScriptMode::gsmScripter;
     manager->ScriptHintMode = THintMode::hmAsPrint;
+    // The manager's writers read the script settings; a data script's are its data-script ones.
+    if (TOptions* options = manager->Options())
+      options->CopyDataScriptToScript();
   }
 }
 

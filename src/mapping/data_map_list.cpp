@@ -36,6 +36,10 @@ std::string_view BuiltInMapText(TDataMapType Type) {
   case TDataMapType::fmtORMY:
     return kMapTable_ormy;
   case TDataMapType::fmtMYOR:
+    // Nine rows name types an Oracle target has: Oracle knows no VARBINARY (bit becomes RAW),
+    // keeps floating point in BINARY_FLOAT/BINARY_DOUBLE, takes at most 4000 bytes in a
+    // VARCHAR2 (a longer varchar becomes CLOB), spells the spatial fall-backs VARCHAR2, and
+    // keeps a timestamp a TIMESTAMP rather than text.
     return kMapTable_myor;
   case TDataMapType::fmtMYSS25:
     return kMapTable_myss25;

@@ -110,6 +110,7 @@ void LoadMYSQLFuncs(TFuncMap& Map) {
               {"crc32", "CHECKSUM"},
               {"hex", "CONVERT", 1},
               {"hex", "CONVERT", 0, "varbinary(8)"},
+              // MySQL's INSERT(str, pos, len, new) is T-SQL's STUFF; REPLACE does another thing.
               {"insert", "STUFF"},
               {"ifnull", "ISNULL"},
               {"ln", "LOG"},
@@ -118,6 +119,8 @@ void LoadMYSQLFuncs(TFuncMap& Map) {
               {"pow", "POWER", 1},
               {"truncate", "TRUNC"},
               {"truncate", "TRUNC", 1},
+              // T-SQL's DATEADD(s, seconds, '19700101'): the seconds are the call's own
+              // argument, and the epoch is written as a date that reads alike in every setting.
               {"from_unixtime", "DATEADD", 1},
               {"from_unixtime", "DATEADD", 0, "s"},
               {"from_unixtime", "DATEADD", 2, "'19700101'"},
@@ -133,8 +136,11 @@ void LoadMYSQLFuncs(TFuncMap& Map) {
               {"DATABASE", "DB_NAME"},
               {"@@hostname", "@@SERVERNAME", 0, "", false, kNoBracket},
               {"@@version", "@@VERSION", 0, "", false, kNoBracket},
-              {"connection_id", "@@SPID", 0, "", false, kNoBracket},
+              // CONNECTION_ID(), ROW_COUNT() and VERSION() become T-SQL variables: their empty
+              // brackets are read and dropped, for @@SPID() is no T-SQL.
+              {"connection_id", "@@SPID", 0, "", true},
               {"current_user", "SUSER_SNAME"},
+              // The MySQL function is NOW; GETDATE is its T-SQL name (not the other way round).
               {"now", "GETDATE"},
               {"last_insert_id", "SCOPE_IDENTITY"},
               {"repeat", "REPLICATE"},
@@ -143,9 +149,9 @@ void LoadMYSQLFuncs(TFuncMap& Map) {
               {"STDDEV", "STDEVP"},
               {"STDDEV_POP", "STDEVP"},
               {"STDDEV_SAMP", "STDEV"},
-              {"row_count", "@@ROWCOUNT", 0, "", false, kNoBracket},
+              {"row_count", "@@ROWCOUNT", 0, "", true},
               {"user", "SUSER_SNAME"},
-              {"version", "@@VERSION", 0, "", false, kNoBracket},
+              {"version", "@@VERSION", 0, "", true},
               {"uuid", "NEWID"},
               {"VAR_POP", "VARP"},
               {"VAR_SAMP", "VAR"},
@@ -168,6 +174,7 @@ void LoadOraFuncsToSS(TFuncMap& Map) {
               {"conv", "/*conv not supported*/", 0, "", true},
               {"log2", "/*log2 not supported*/", 0, "", true},
               {"crc32", "CHECKSUM"},
+              // DECODE takes any number of search/result pairs: only a CASE holds them all.
               {"decode", "CASE", 0, "", false, true, &TMapParser::CvtDecode_Case},
               {"hex", "CONVERT", 1},
               {"hex", "CONVERT", 0, "varbinary(8)"},
@@ -201,6 +208,7 @@ void LoadOraFuncsToSS(TFuncMap& Map) {
               // Oracle's timestamp functions have no T-SQL name; sysdatetime() is the nearest.
               {"systimestamp", "sysdatetime()", 0, "", false, kNoBracket},
               {"localtimestamp", "sysdatetime()", 0, "", false, kNoBracket},
+              // T-SQL has no GUID function; NEWID makes one.
               {"sys_guid", "newid"},
               {"VAR_POP", "VARP"},
               {"VAR_SAMP", "VAR"},
@@ -215,11 +223,15 @@ void LoadOraFuncsToMySQL(TFuncMap& Map) {
   AddRows(Map, TProcessStyle::psOracle,
           {
               {"chr", "char"},
+              // MySQL has HEX itself (CONVERT(varbinary) is T-SQL), and Oracle's number
+              // truncation is TRUNC, whose MySQL form needs its second argument.
               {"hex", "HEX"},
               {"initcap", "/*InitCap not supported*/", 0, "", true},
               {"length", "char_length"},
               {"lengthb", "length"},
               {"trunc", "TRUNCATE", 0, "", false, true, &TMapParser::CvtTrunc_Truncate},
+              // MySQL's ISNULL takes one argument; the two-argument NVL is IFNULL. The
+              // sys_guid() brackets are read, or they would stay behind the replacement.
               {"nvl", "IFNULL"},
               {"nvl", "IFNULL", 1},
               {"sys_guid", "replace(uuid(), '-','')"},
@@ -233,6 +245,8 @@ void LoadSSFuncs(TFuncMap& Map) {
   AddRows(Map, TProcessStyle::psSQLServer,
           {
               {"CONVERT", "CAST", 0, "", false, true, &TMapParser::CvtConvert_Convert},
+              // A name that already is MySQL's (date_format, hex) stays; DATEDIFF's date part
+              // becomes TIMESTAMPDIFF's unit through its converter.
               {"date_format", "DATE_FORMAT"},
               {"DATEDIFF", "TIMESTAMPDIFF", 0, "", false, true, &TMapParser::CvtDateDiff_Convert},
               {"atn2", "ATAN2"},
@@ -253,6 +267,7 @@ void LoadSSFuncs(TFuncMap& Map) {
               {"GETUTCDATE", "UTC_TIMESTAMP"},
               {"SYSDATETIME", "SYSDATE"},
               {"LEN", "CHAR_LENGTH"},
+              // CONVERT(value, CHAR): the value first, the type after it.
               {"STR", "CONVERT"},
               {"STR", "CONVERT", 1, "CHAR"},
               {"STUFF", "INSERT"},
@@ -266,6 +281,7 @@ void LoadSSFuncs(TFuncMap& Map) {
               {"current_user", "USER()", 0, "", false, kNoBracket},
               {"PRINT", "SELECT", 0, "", false, kNoBracket},
               {"GO", "", 0, "", false, kNoBracket},
+              // GETDATE is the T-SQL function here and NOW its MySQL name.
               {"getdate", "NOW"},
               {"newid", "UUID"},
               {"newsequentialid", "UUID"},
@@ -290,6 +306,7 @@ void LoadSSFuncsToORa(TFuncMap& Map) {
               {"char", "CHR"},
               {"hex", "CONVERT", 1},
               {"log", "LOG"},
+              // Oracle's LOG(10, x): the base first, as a literal, then the call's argument.
               {"log10", "LOG", 1},
               {"log10", "LOG", 0, "10"},
               {"power", "POW"},
@@ -302,8 +319,11 @@ void LoadSSFuncsToORa(TFuncMap& Map) {
               {"ISNULL", "COALESCE"},
               {"PRINT", "REM", 0, "", false, kNoBracket},
               {"GO", "", 0, "", false, kNoBracket},
+              // The brackets of GETDATE() are read and dropped: SYSDATE takes none.
               {"GETDATE", "SYSDATE", 0, "", true},
               {"replicate", "REPEAT"},
+              // LEFT(s, n) is SUBSTR(s, 1, n); RIGHT needs a negative start, built by its
+              // converter.
               {"left", "SUBSTR"},
               {"left", "SUBSTR", 2},
               {"left", "SUBSTR", 1, "1"},

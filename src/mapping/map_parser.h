@@ -322,6 +322,9 @@ private:
   /// Whether a "(" follows the current word after blanks, line breaks and comments, without
   /// reading on; Gap gets what lies before it.
   bool BracketAhead(std::string& Gap) const;
+  /// Whether the next word after the current element, past white space, is Word (any case);
+  /// nothing is read.
+  bool WordAhead(std::string_view Word) const;
 
   std::string FPendingText;
   /// The last word a body statement wrote: after INTO, FROM, JOIN, ... a word names an object.

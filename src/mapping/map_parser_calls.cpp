@@ -3,12 +3,38 @@
 
 #include "mapping/map_parser.h"
 
+#include <cctype>
+
 #include "core/text_compare.h"
 #include "mapping/data_map_list.h"
 #include "mapping/routine_text.h"
 #include "sqltext/lexor.h"
 
 namespace orv {
+
+bool TMapParser::WordAhead(std::string_view Word) const {
+  if (!FLex)
+    return false;
+  size_t pos = static_cast<size_t>(FLex->TokenPos());
+  const std::string& token = FLex->TokenString();
+  if (pos > FScript.size() || FScript.compare(pos, token.size(), token) != 0)
+    return false;
+  pos += token.size();
+  if (pos < FScript.size() && FScript[pos] == '\r')
+    ++pos;
+  if (FLex->EndsWith() != TTokenBreak::tbNone)
+    ++pos;
+  while (pos < FScript.size() && (FScript[pos] == ' ' || FScript[pos] == '\t' ||
+                                  FScript[pos] == '\r' || FScript[pos] == '\n'))
+    ++pos;
+  if (pos + Word.size() > FScript.size() ||
+      !SameText(std::string_view(FScript).substr(pos, Word.size()), Word))
+    return false;
+  const size_t after = pos + Word.size();
+  return after == FScript.size() ||
+         !(std::isalnum(static_cast<unsigned char>(FScript[after])) || FScript[after] == '_' ||
+           FScript[after] == '@' || FScript[after] == '#' || FScript[after] == '$');
+}
 
 bool TMapParser::BracketAhead(std::string& Gap) const {
   if (!FLex)

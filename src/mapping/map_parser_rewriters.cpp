@@ -124,7 +124,8 @@ struct TDatePart {
   const char* NumberForm; // how the number is written for the unit; {} is the number
 };
 
-// SQL Server's date parts, with their abbreviations, as MySQL interval units.
+// SQL Server's date parts, with their abbreviations, as MySQL interval units. The abbreviations
+// are read too: MySQL has no unit DD or QQ, so "INTERVAL 1 DD" would be refused.
 static constexpr TDatePart kDateParts[] = {
     {"year yy yyyy", "YEAR", "{}"},
     {"quarter qq q", "QUARTER", "{}"},

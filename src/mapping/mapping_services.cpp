@@ -95,6 +95,12 @@ static std::string RemoveFuncProcFeaturesSeam(const std::string& Script, TObjSty
   return parser.RemoveFuncProcFeatures(Script, ObjStyle, FromLevel, ToLevel, WithEnc);
 }
 
+static std::string CvtForDefaultSeam(const std::string& Script, TProcessStyle CvtFrom,
+                                     TProcessStyle CvtTo) {
+  TMapParser parser;
+  return parser.CvtForDefault(Script, CvtFrom, CvtTo);
+}
+
 static std::string ProcessFromSSTOMySQLDefSeam(bool QuoteIdentifier, const std::string& Script) {
   TMapParser parser;
   return parser.ProcessFromSSTOMySQLDef(QuoteIdentifier, Script);
@@ -112,6 +118,7 @@ void InstallMappingServices() {
     services.RemoveFuncProcFeatures = &RemoveFuncProcFeaturesSeam;
     services.MapfromResource = &MapFromResourceSeam;
     services.MapSrc = &MapSrcSeam;
+    services.CvtForDefault = &CvtForDefaultSeam;
     SetTranslatorServices(services);
   });
 }

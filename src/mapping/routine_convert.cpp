@@ -132,10 +132,17 @@ bool TMapParser::ConvertParamList(TProcessStyle CvtFrom, TProcessStyle CvtTo, bo
       text += WrittenElement();
       continue;
     }
+    // NOT FOR REPLICATION ends the list as FOR REPLICATION does; a NOT of a parameter's own
+    // (NOT NULL) stays in it.
+    const bool not_for = IsWord(FToken) && SameText(FElement, "not") && WordAhead("for");
     if (IsProcedure && from_ss && !opens && IsWord(FToken) &&
-        IsOneOfWords(FElement, "as,begin,for,with")) {
+        (IsOneOfWords(FElement, "as,begin,for,with") || not_for)) {
       finish();
-      end_word = LowerCaseAscii(FElement);
+      end_word = not_for ? std::string("for") : LowerCaseAscii(FElement);
+      if (not_for) {
+        std::string comments;
+        SkipWhiteSpace(comments, /*Append=*/false); // onto the FOR
+      }
       break;
     }
     closed = take();
@@ -360,8 +367,13 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
           break;
         continue;
       }
-      if (from_ss && !body && IsOneOfWords(e, "for,replication")) {
-        if (SameText(e, "for")) {
+      if (from_ss && !body &&
+          (IsOneOfWords(e, "for,replication") || (SameText(e, "not") && WordAhead("for")))) {
+        if (SameText(e, "not")) {
+          std::string comments;
+          SkipWhiteSpace(comments, /*Append=*/false); // onto the FOR
+        }
+        if (SameText(e, "for") || SameText(e, "not")) {
           std::string comments;
           SkipWhiteSpace(comments, /*Append=*/false);
           if (!FEOF && !SameText(FElement, "replication"))
@@ -452,6 +464,12 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
         SkipWhiteSpace(comments, /*Append=*/true);
         if (FEOF)
           break;
+        const bool returns_table =
+            from_ss && !FElement.empty() && (FElement[0] == '@' || SameText(FElement, "table"));
+        if (returns_table && !to_ss)
+          AddRemark(std::string(CvtTo == TProcessStyle::psMySQL ? "MySQL" : "Oracle") +
+                    " has no table-valued functions: the function was carried over as written "
+                    "and needs manual conversion");
         if (from_ss && !FElement.empty() && FElement[0] == '@') {
           FElement = CvtVarName(FElement, CvtFrom);
           CopyReturnTable();

@@ -1,5 +1,7 @@
 #include "mapping/routine_text.h"
 
+#include "core/utility_helper.h"
+
 #include "core/text_compare.h"
 
 #include <algorithm>
@@ -8,12 +10,7 @@
 
 namespace orv {
 
-bool AtLineStart(std::string_view Text) {
-  size_t end = Text.size();
-  while (end > 0 && (Text[end - 1] == ' ' || Text[end - 1] == '\t'))
-    --end;
-  return end == 0 || Text[end - 1] == '\r' || Text[end - 1] == '\n';
-}
+bool AtLineStart(std::string_view Text) { return Utility::Helper::IsAtLineStart(Text); }
 
 bool EndsWithLineBreak(std::string_view Text) {
   return !Text.empty() && (Text.back() == '\r' || Text.back() == '\n');

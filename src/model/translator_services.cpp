@@ -18,8 +18,10 @@ std::string CvtSrcToTgtDef(const std::string& Script, TProcessStyle CvtFrom, TPr
   return Services().CvtSrcToTgtDef(Script, CvtFrom, CvtTo, Maps);
 }
 
-std::string CvtForDefault(const std::string& Script, TProcessStyle, TProcessStyle) {
-  return Script;
+std::string CvtForDefault(const std::string& Script, TProcessStyle CvtFrom, TProcessStyle CvtTo) {
+  if (!Services().CvtForDefault)
+    return Script;
+  return Services().CvtForDefault(Script, CvtFrom, CvtTo);
 }
 
 std::string ProcessFromSSTOMySQLDef(bool QuoteIdentifier, const std::string& Script) {

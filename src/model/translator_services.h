@@ -40,6 +40,9 @@ struct TTranslatorServices {
   /// "("), or nothing.
   std::optional<TDataItemMap> (*MapSrc)(const TDataMapList* Map, const std::string& SrcValue) =
       nullptr;
+  /// A column default or check text in the target dialect.
+  std::string (*CvtForDefault)(const std::string& Script, TProcessStyle CvtFrom,
+                               TProcessStyle CvtTo) = nullptr;
 };
 
 void SetTranslatorServices(const TTranslatorServices& Services);

@@ -114,6 +114,7 @@ void TBulkHandler::WaitForThread() {
   }
   if (FThread.joinable())
     FThread.join();
+  JoinEndingThreads();
 }
 
 TMainThreadQueue* TBulkHandler::Queue() const { return FPMFileMgr ? FPMFileMgr->Queue() : nullptr; }
@@ -141,9 +142,24 @@ void TBulkHandler::PostMain(std::function<void()> Call) const {
 }
 
 void TBulkHandler::StartThread(std::function<void()> Body) {
-  if (FThread.joinable())
-    FThread.join();
+  // Started from the end of the previous scan, the previous thread still waits for that call to
+  // return: it is joined once it can end, not here.
+  if (FThread.joinable()) {
+    if (FFinishing)
+      FEndingThreads.push_back(std::move(FThread));
+    else
+      FThread.join();
+  }
+  if (!FFinishing)
+    JoinEndingThreads();
   FThread = std::thread(std::move(Body));
+}
+
+void TBulkHandler::JoinEndingThreads() {
+  for (std::thread& ending : FEndingThreads)
+    if (ending.joinable())
+      ending.join();
+  FEndingThreads.clear();
 }
 
 void TBulkHandler::SetIsCancel(bool Value) {
@@ -189,10 +205,19 @@ TBulkHandler::TScanEnum& TBulkHandler::GetEnumerator(TScanFilter AFilter) {
 }
 
 void TBulkHandler::DoFinishedTask(TScanTask ScanTask, const std::string& InfoText) {
-  FHasRun = true;
-  if (OnFinishedTask)
-    OnFinishedTask(ScanTask, InfoText);
+  // The scan has ended before its owner hears of it, so the owner may start the next one from
+  // this very call.
   FThreadRunning.store(false);
+  FHasRun = true;
+  FFinishing = true;
+  try {
+    if (OnFinishedTask)
+      OnFinishedTask(ScanTask, InfoText);
+  } catch (...) {
+    FFinishing = false;
+    throw;
+  }
+  FFinishing = false;
 }
 
 void TBulkHandler::DoFlowProgress(TScanTask ScanTask, int APos, int ATotalPos) {
@@ -780,12 +805,8 @@ int TFinder::ImportCheckedProjects() {
   }
   TScanEnum& e = GetEnumerator(FEnum.Filter());
   int added = 0;
-  // One failure must not cost the rest of the checked projects: each failed project keeps its
-  // reason, and ErrorTxt gathers them all, one line each.
-  auto fail = [this](TScanItem& Item, const std::string& Why) {
-    Item.FProjectIssue = Why;
-    FErrorTxt += (FErrorTxt.empty() ? "" : "\n") + Why;
-  };
+  // The import stops at the first project that cannot be imported: the window names that
+  // project and its reason, and the entries added before it stay.
   while (e.MoveNext()) {
     TScanItem& item = *e.Current();
     if (item.CheckedState != TScanItem::TCheckedState::csChecked || !item.FProject ||
@@ -797,8 +818,9 @@ int TFinder::ImportCheckedProjects() {
     TProjectListItem* entry = nullptr;
     std::string why;
     if (!list->ImportV6Project(file, entry, why, /*DoAdd=*/true)) {
-      fail(item, why.empty() ? fmt::format("Cannot import file {}", file) : why);
-      continue;
+      item.FProjectIssue = why.empty() ? fmt::format("Cannot import file {}", file) : why;
+      FErrorTxt = item.FProjectIssue;
+      break;
     }
     if (!entry)
       continue;

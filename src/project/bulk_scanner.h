@@ -136,6 +136,7 @@ protected:
   TMainThreadQueue* Queue() const;
   void PumpOnce() const;
   void WaitForThread();
+  void JoinEndingThreads();
 
   std::atomic<bool> FThreadRunning{false};
   std::atomic<bool> FIsCancel{false};
@@ -149,6 +150,10 @@ protected:
 
 private:
   std::thread FThread;
+  /// Threads of scans that ended while the next one was started from their end.
+  std::vector<std::thread> FEndingThreads;
+  /// OnFinishedTask is running (main thread only).
+  bool FFinishing = false;
 };
 
 class TScanner : public TBulkHandler {
@@ -217,9 +222,9 @@ public:
   /// Starts the search of APath; the caller empties ScanList and clears IsCancel first. Links
   /// are never followed and hidden folders never entered, so the walk stays inside APath.
   void FindProjects(const std::string& APath, bool IncludeSubPath);
-  /// Imports the checked, correct projects into the project list; how many were added. A
-  /// project that cannot be imported keeps the reason in its FProjectIssue and the import goes
-  /// on; ErrorTxt then holds every reason, one line each (empty when all were imported).
+  /// Imports the checked, correct projects into the project list; how many were added. The
+  /// import stops at the first project that cannot be imported, whose reason goes to its
+  /// FProjectIssue and to ErrorTxt (empty when all were imported); those added before stay.
   int ImportCheckedProjects();
 
 protected:

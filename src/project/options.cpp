@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
 #include <span>
 
 namespace orv {
@@ -151,12 +152,14 @@ TOptions::~TOptions() = default;
 void TOptions::SetOptionsType(TOptionsType Value) {
   if (Value == FOptionsType)
     return;
-  const TOptionSetPlan* plan = FindPlan(Value);
+  const TOptionSetPlan* plan = IsSettableOptionsType(Value) ? FindPlan(Value) : nullptr;
   if (!plan)
     throw EOptionsError("options not defined for this type " + std::to_string(Ord(Value)));
+  assert(IsViewOptionsType(Value) == (plan->Kind == TSetKind::skView) &&
+         "the plans give the view types display options");
 
   // Everything is built before anything is replaced, so a failure leaves the set as it was.
-  const bool view = plan->Kind == TSetKind::skView;
+  const bool view = IsViewOptionsType(Value);
   TObjects built;
   built.Load = Make<TBaseLoadOptions>(plan->Load);
   built.Table = Make<TBaseTableOptions>(plan->Table);

@@ -2,7 +2,6 @@
 
 #include "project/project_list.h"
 
-#include "core/string_list.h"
 #include "core/text_compare.h"
 
 #include <algorithm>
@@ -65,11 +64,11 @@ int TProjectGroups::IndexOf(const std::string& Name) const {
   return -1;
 }
 
-void TProjectGroups::ListSet(TStringList* List) const {
+void TProjectGroups::ListSet(std::vector<TGroupChoice>* List) const {
   if (!List)
     return;
   for (int i = 0; i < Count(); ++i)
-    List->AddObject(GetItem(i)->GroupName, nullptr);
+    List->push_back({GetItem(i)->GroupName, GetItem(i)->GroupID});
 }
 
 template <class TList> static void MakeFavouriteIn(TList& L, int Index) {

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orv {
 
 class TProjectList;
-class TStringList;
 
 ORV_ENUM(TGroupSortStyle, gssFavName, gssGroupName)
 ORV_ENUM(TServerClass, scSQLServer, scOracle, scMySQL, scPostgres)
@@ -35,6 +35,13 @@ public:
   void Assign(const TPersistent* Source) override;
 };
 
+/// One group as a choice list offers it: its name, and the GroupID that choosing it gives.
+struct TGroupChoice {
+  std::string Name;
+  int32_t GroupID = 0;
+  bool operator==(const TGroupChoice&) const = default;
+};
+
 class TProjectGroups : public TBaseCollection {
   ORV_CLASS(TProjectGroups, TBaseCollection)
 public:
@@ -50,8 +57,8 @@ public:
   int IDPosInList(int32_t Value) const;
   /// The index of the first group of that name (ASCII case ignored), or -1.
   int IndexOf(const std::string& Name) const;
-  /// Appends every group's name in list order; nil does nothing.
-  void ListSet(TStringList* List) const;
+  /// Appends every group's name with its GroupID, in list order; nil does nothing.
+  void ListSet(std::vector<TGroupChoice>* List) const;
   void MakeFavourite(int Index);
   void ClearFavourite(int Index);
   virtual void Sort(TGroupSortStyle SortStyle, bool Ascending);

@@ -66,6 +66,8 @@ std::string TSchemaCompareProject::GetTargetDatabase() const {
     return {};
   if (const auto* oracle = dynamic_cast<const TOracleConnection*>(target))
     return oracle->ServiceName;
+  // A PostgreSQL target names its database like the others: reports and data scripts print it,
+  // and an empty name would describe a script for no database.
   if (target->Is<TSQLConnection>() || target->Is<TMySQLConnection>() || target->Is<TPGConnection>())
     return target->Database();
   return {};

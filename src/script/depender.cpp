@@ -1,6 +1,7 @@
 #include "script/depender.h"
 
 #include "script/compare_links.h"
+#include "compare/graph_depend_sorter.h"
 
 #include "core/text_compare.h"
 #include "model/index.h"
@@ -199,6 +200,21 @@ void TDepender::SortUsingDependencies(TList& AList, bool IsDrop) {
     SortDependencyIDList(*rows);
 }
 
+// An order that had to drop a hard dependency (a cycle of views, say) is still written, but
+// the script may then fail where one object needs the other: the user is told which edge went.
+void TDepender::ReportSortFailure(const TDependSorter2& Sorter, bool IsDrop) {
+  const auto* graph = dynamic_cast<const TDependSorter3*>(&Sorter);
+  if (!graph || graph->Status() != TDependSorter3Status::ds3Failed)
+    return;
+  std::string detail;
+  for (const std::string& line : graph->Diagnostics())
+    detail += (detail.empty() ? "" : "\r\n") + line;
+  AddAlert(TErrorState::esWarning,
+           IsDrop ? "The drops could not be ordered by every dependency"
+                  : "The creates could not be ordered by every dependency",
+           detail, -1, "", IsDrop);
+}
+
 void TDepender::SortCreateSide(TDependItemList& AList) {
   if (!FDependSortCreate)
     return;
@@ -206,6 +222,7 @@ void TDepender::SortCreateSide(TDependItemList& AList) {
   FDependSortCreate->FinaliseProtectedCreate();
   FDependSortCreate->MakeCreate();
   FDependSortCreate->SetFinalDependList(AList);
+  ReportSortFailure(*FDependSortCreate, /*IsDrop=*/false);
 }
 
 void TDepender::SortDropSide(TDependItemList& AList) {
@@ -215,6 +232,7 @@ void TDepender::SortDropSide(TDependItemList& AList) {
   FDependSortDrop->FinaliseProtectedDrop();
   FDependSortDrop->MakeDrop();
   FDependSortDrop->SetFinalDependList(AList);
+  ReportSortFailure(*FDependSortDrop, /*IsDrop=*/true);
 }
 
 TBasicObject* TDepender::FindSourceObject(const TBasicObject* Target,

@@ -126,6 +126,8 @@ private:
   void EnsureStepIndex();
 
   TBaseList* FDependentList = nullptr;
+  /// Warns when the sorter of a side had to leave out a dependency it could not keep.
+  void ReportSortFailure(const TDependSorter2& Sorter, bool IsDrop);
   TAlertList* FAlerts = nullptr;
   TBaseList* FTargetDependents = nullptr;
   TBaseList* FSourceDependents = nullptr;

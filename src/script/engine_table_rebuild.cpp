@@ -184,9 +184,9 @@ struct TColumnMapping {
           true);
   }
 
-  // A source column took the place of a target column of another name. Its data crosses only
-  // when the names sound alike or the column analysis accepted the rename: two unrelated
-  // columns that merely share a position must not exchange data.
+  // A source column took the place of a target column of another name. Its data crosses when
+  // the names sound alike, when both stand at the same position (the user is told which column
+  // fed which, so nothing is lost unseen), or when the column analysis accepted the rename.
   void Replaced(int S, int T) {
     TColumn& sc = *Src[static_cast<std::size_t>(S)];
     TColumn& tc = *Tgt[static_cast<std::size_t>(T)];
@@ -203,13 +203,20 @@ struct TColumnMapping {
     if (Engine.CanTransferColumnData(sc, tc)) {
       const bool renamed = !sc.ReverseName().empty() && sc.ReverseName() == tc.ColName;
       const bool similar = TMakeScriptEngine::NamesSoundSimilar(sc.ColName, tc.ColName);
-      if (similar && !renamed)
+      const bool same_position = sc.ColPos == tc.ColPos;
+      if (!renamed && similar)
         Alert(TErrorState::esWarning, "Change of name",
               fmt::format("Recreating {}, importing data from target column \"{}\" with similar "
                           "name to source \"{}\"",
                           D, tc.ColName, sc.ColName),
               false);
-      if (similar || renamed) {
+      else if (!renamed && same_position)
+        Alert(TErrorState::esBad, "Change of name",
+              fmt::format("Recreating {}, importing data from target column \"{}\" with "
+                          "different name to source \"{}\"",
+                          D, tc.ColName, sc.ColName),
+              false);
+      if (similar || same_position || renamed) {
         Transfer(S, T);
         return;
       }

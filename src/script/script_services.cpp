@@ -2,6 +2,7 @@
 
 #include "script/script_manager.h"
 #include "script/script_registry.h"
+#include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "compare/compare_services.h"
 #include "compare/schema_convert.h"
@@ -31,6 +32,14 @@ static void RegenerateDefinitions(TSchema& Converted, TSchemaCompareProject& Pro
       manager->GenScriptAs = Converted.SchemaLevel();
     if (manager->GenScriptAs == 2000)
       manager->SpecialFeature = 1;
+    // A definition compares as the object's own create text: the extended properties,
+    // permissions and additional objects a script would add after it are no part of it (the
+    // loaded target's definitions hold none of them).
+    if (auto* sql_manager = dynamic_cast<TSQLScriptManager*>(manager.get())) {
+      sql_manager->IncludeAddionalObjects = false;
+      sql_manager->ShowExtended = false;
+      sql_manager->ShowProperties = false;
+    }
   }
   manager->GenScriptMode = TGenScriptMode::gsmCompare;
   manager->ScriptHintMode = THintMode::hmNone;

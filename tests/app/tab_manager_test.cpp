@@ -880,6 +880,8 @@ TEST_F(TabManagerTest, ADuplicateIsListedUntitledBeforeItsEditorLoadsTheOriginal
   EXPECT_NE(entry, copy);
   EXPECT_TRUE(copy->IsDup);
   EXPECT_NE(entry->ProjectName, copy->ProjectName) << "the copy has an untitled name of its own";
+  EXPECT_NE(entry->ID, copy->ID) << "layouts and history find a project by its ID";
+  EXPECT_EQ(copy, FList->FindByID(copy->ID));
   EXPECT_EQ("Edit " + entry->ProjectName, copy_tab->TabCaption);
   EXPECT_EQ("Copy of " + entry->ProjectName, copy_tab->TabHint);
   EXPECT_EQ(15, BarOf(copy_tab)->ImageIndex);

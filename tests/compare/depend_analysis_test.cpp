@@ -233,6 +233,43 @@ TEST(DependAnalysisTest, UnreadableDefinitionBecomesAlertAndAnalysisGoesOn) {
       << alert->Msg;
 }
 
+// Each kind of text that cannot be read is told in its own words, and the analysis reads the
+// rest: a view, a view's trigger, a table's probe of its parts and a table's trigger.
+TEST(DependAnalysisTest, EachKindOfUnreadableTextIsToldInItsOwnWords) {
+  std::string deep;
+  for (int index = 0; index < 2000; ++index)
+    deep += "f(";
+  TSQL2016Schema schema;
+  TSQL2008Table& table = AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  auto column = std::make_unique<TSQL2008Column>();
+  column->ColName = "c";
+  column->Computed = true;
+  column->SetComputedValue(deep);
+  table.Columns().Add(std::move(column));
+  AddObject<TSQL2005Trigger>(table.Triggers(), 2, "dbo", "TT",
+                             "CREATE TRIGGER dbo.TT ON dbo.T AFTER INSERT AS SELECT " + deep);
+  TSQL2012View& view = AddObject<TSQL2012View>(schema.Views(), 3, "dbo", "V",
+                                               "CREATE VIEW dbo.V AS SELECT " + deep);
+  AddObject<TSQL2005Trigger>(view.Triggers(), 4, "dbo", "VT",
+                             "CREATE TRIGGER dbo.VT ON dbo.V INSTEAD OF INSERT AS SELECT " + deep);
+  AddObject<TSQL2005StoredProcedure>(schema.Procedures(), 5, "dbo", "P",
+                                     "CREATE PROCEDURE dbo.P AS SELECT * FROM dbo.T");
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  std::vector<std::string> alerts;
+  for (int alert_idx = 0; alert_idx < schema.SchemaAlerts().Count(); ++alert_idx) {
+    const std::string& text = schema.SchemaAlerts().Items(alert_idx)->Msg;
+    alerts.push_back(text.substr(0, text.find(" Err: ")));
+  }
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Cannot parse view dbo.V due to error.",
+                                              "Cannot parse View Trigger dbo.VT due to error.",
+                                              "Cannot parse table dbo.T due to error.",
+                                              "Cannot parse Table Trigger dbo.TT due to error."}));
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()).find("dbo.P>dbo.T:Std") != std::string::npos,
+            true)
+      << Rows(schema.ComplexDependencyList());
+}
+
 TEST(DependAnalysisTest, FailedPassStopsWithItsOwnText) {
   TSQL2016Schema schema;
   AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");

@@ -209,6 +209,64 @@ TEST(KeyCompareTest, KeysPairByNameOrWithNamesIgnoredByColumns) {
   }
 }
 
+// With names ignored, keys pair by their columns: an index's sort directions count, a foreign
+// key's referenced columns must match as well (their directions do not count).
+TEST(KeyCompareTest, KeysWithNamesIgnoredPairByColumnsDirectionsAndReferences) {
+  const auto add_column = [](TBaseList& Columns, const char* Name, TSortDirection Dir) {
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = Name;
+    col->ColPos = Columns.Count() + 1;
+    col->SortDir = Dir;
+    Columns.Add(std::move(col));
+  };
+  struct TCase {
+    const char* Name;
+    TSortDirection TargetDir;
+    const char* TargetRef;
+    TSortDirection TargetRefDir;
+    const char* ExpectedIndexes;
+    const char* ExpectedKeys;
+  };
+  const TSortDirection asc = TSortDirection::sdAsc;
+  const TSortDirection desc = TSortDirection::sdDesc;
+  const TCase cases[] = {
+      {"all alike", asc, "id", asc, "ix_a=ix_b ", "fk_a=fk_b "},
+      {"other direction", desc, "id", desc, "ix_a=- -=ix_b ", "fk_a=fk_b "},
+      {"other referenced column", asc, "code", asc, "ix_a=ix_b ", "fk_a=- -=fk_b "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& table_s = AddTable(*source, "public", "t");
+    TBaseTable& table_t = AddTable(*target, "public", "t");
+    for (TBaseTable* table : {&table_s, &table_t}) {
+      const bool is_source = table == &table_s;
+      auto index = std::make_unique<TPostgreSQLModelIndex>();
+      index->SetIndexName(is_source ? "ix_a" : "ix_b");
+      add_column(index->Columns(), "p", is_source ? asc : c.TargetDir);
+      table->Indexes().Add(std::move(index));
+      auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+      key->KeyName = is_source ? "fk_a" : "fk_b";
+      add_column(key->Columns(), "p", asc);
+      add_column(key->References(), is_source ? "id" : c.TargetRef,
+                 is_source ? asc : c.TargetRefDir);
+      table->ForeignKeys().Add(std::move(key));
+    }
+    TCompareRun run(std::move(source), std::move(target));
+    run.TableOptions().IgnoreIndexAndConstraintNames = true;
+    run.TableOptions().IgnoreForeignKeyNames = true;
+    std::vector<TOrderItem> indexes;
+    ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(table_s.Indexes(),
+                                                                  table_t.Indexes(), indexes));
+    EXPECT_EQ(PairsText(indexes), c.ExpectedIndexes);
+    std::vector<TOrderItem> keys;
+    ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(table_s.ForeignKeys(),
+                                                                  table_t.ForeignKeys(), keys));
+    EXPECT_EQ(PairsText(keys), c.ExpectedKeys);
+  }
+}
+
 TEST(KeyCompareTest, ChecksNamedByTheServerPairByTheirClause) {
   const auto add_check = [](TBaseTable& Table, const char* Name, const char* Clause, bool Generated) {
     auto check = std::make_unique<TPostgreSQLModelConstraint>();
@@ -569,6 +627,71 @@ TEST(ObjectMatchingTest, KeyPairsSortAsTheirComparatorSortsThem) {
     EXPECT_EQ(sorted[pair_idx].Source, expected[pair_idx].Source);
     EXPECT_EQ(sorted[pair_idx].Target, expected[pair_idx].Target);
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(KeyCompareTest, ForeignKeysPairByTheirColumnsWithoutSortDirection) {
+  using enum TSortDirection;
+  const auto column = [](TBaseList& List, const char* Name, TSortDirection Dir) {
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = Name;
+    col->ColPos = List.Count() + 1;
+    col->SortDir = Dir;
+    List.Add(std::move(col));
+  };
+  const auto add_key = [&](TBaseTable& Table, const char* Name, TSortDirection Dir,
+                           const char* Referenced) {
+    auto key = std::make_unique<TForeignKey>();
+    key->KeyName = Name;
+    column(key->Columns(), "parent_id", Dir);
+    column(key->References(), Referenced, sdAsc);
+    Table.ForeignKeys().Add(std::move(key));
+  };
+  struct TCase {
+    const char* Name;
+    TSortDirection TargetDir;
+    const char* TargetReferenced;
+    const char* Expected;
+  } cases[] = {
+      // A foreign key's column has no order of its own: a direction stored on one side only
+      // changes nothing.
+      {"same columns", sdAsc, "id", "fk_a=fk_b "},
+      {"another direction on one side", sdDesc, "id", "fk_a=fk_b "},
+      {"other referenced columns", sdAsc, "code", "fk_a=- -=fk_b "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    add_key(AddTable(*source, "public", "t"), "fk_a", sdAsc, "id");
+    add_key(AddTable(*target, "public", "t"), "fk_b", c.TargetDir, c.TargetReferenced);
+    TCompareRun run(std::move(source), std::move(target));
+    run.TableOptions().IgnoreForeignKeyNames = true;
+    std::vector<TOrderItem> pairs;
+    const auto& source_table = *run.Engine->SourceSchema()->Tables().As<TBaseTable>(0);
+    const auto& target_table = *run.Engine->TargetSchema()->Tables().As<TBaseTable>(0);
+    ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(
+        source_table.ForeignKeys(), target_table.ForeignKeys(), pairs));
+    EXPECT_EQ(PairsText(pairs), c.Expected);
+  }
+  // Keys of indexes and constraints keep the direction apart.
+  auto source = Schema();
+  auto target = Schema();
+  AddKey(AddTable(*source, "public", "t"), "t_pkey", {"a"});
+  auto& key = AddKey(AddTable(*target, "public", "t"), "t_pkey1", {"a"});
+  key.Columns().As<TConstraintCol>(0)->SortDir = sdDesc;
+  TCompareRun run(std::move(source), std::move(target));
+  run.TableOptions().IgnoreIndexAndConstraintNames = true;
+  std::vector<TOrderItem> pairs;
+  ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(
+      run.Engine->SourceSchema()->Tables().As<TBaseTable>(0)->Constraints(),
+      run.Engine->TargetSchema()->Tables().As<TBaseTable>(0)->Constraints(), pairs));
+  EXPECT_EQ(PairsText(pairs), "t_pkey=- -=t_pkey1 ");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/sqlserver/sql_security.h"
 #include "core/class_registry.h"
 #include "model/postgres/pg_model_objects.h"
+#include "model/postgres/pg_model_grant.h"
 #include "model/table.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,130 @@ TEST(SchemaWalkTest, ListThatDidNotLoadStopsTheRun) {
   EXPECT_EQ(run.Engine->ErrorMsg(), "Unexpected empty Target object list Extras");
   EXPECT_EQ(run.Results().ResultGroups().Count(), 0);
   EXPECT_FALSE(run.Results().HasDifference());
+}
+
+/// Two schema classes that publish the same two lists in opposite orders.
+class TAlphaBetaSchema : public TPostgreSQLSchemaModel {
+  ORV_CLASS(TAlphaBetaSchema, TPostgreSQLSchemaModel)
+public:
+  TAlphaBetaSchema()
+      : FAlpha(std::make_unique<TBaseList>("Alpha", TBaseTable::StaticClass())),
+        FBeta(std::make_unique<TBaseList>("Beta", TBaseTable::StaticClass())) {}
+  TBaseList& Alpha() const { return *FAlpha; }
+  TBaseList& Beta() const { return *FBeta; }
+
+private:
+  std::unique_ptr<TBaseList> FAlpha;
+  std::unique_ptr<TBaseList> FBeta;
+};
+
+ORV_IMPLEMENT_CLASS(TAlphaBetaSchema)
+void TAlphaBetaSchema::DeclareProperties(TClassBuilder<TAlphaBetaSchema>& B) {
+  B.Field("Alpha", &TAlphaBetaSchema::FAlpha);
+  B.Field("Beta", &TAlphaBetaSchema::FBeta);
+}
+
+class TOtherOrderSchema : public TPostgreSQLSchemaModel {
+  ORV_CLASS(TOtherOrderSchema, TPostgreSQLSchemaModel)
+public:
+  TOtherOrderSchema()
+      : FBeta(std::make_unique<TBaseList>("Beta", TBaseTable::StaticClass())),
+        FAlpha(std::make_unique<TBaseList>("Alpha", TBaseTable::StaticClass())) {}
+  TBaseList& Alpha() const { return *FAlpha; }
+  TBaseList& Beta() const { return *FBeta; }
+
+private:
+  std::unique_ptr<TBaseList> FBeta;
+  std::unique_ptr<TBaseList> FAlpha;
+};
+
+ORV_IMPLEMENT_CLASS(TOtherOrderSchema)
+void TOtherOrderSchema::DeclareProperties(TClassBuilder<TOtherOrderSchema>& B) {
+  B.Field("Beta", &TOtherOrderSchema::FBeta);
+  B.Field("Alpha", &TOtherOrderSchema::FAlpha);
+}
+
+void AddModelTable(TBaseList& List, const std::string& Name) {
+  auto table = std::make_unique<TPostgreSQLModelTable>();
+  table->SetName(Name);
+  table->SetOwner("public");
+  List.Add(std::move(table));
+}
+
+// Two classes that publish their lists in other orders still compare every list both have: a
+// list is paired with the other side's list of its name, never compared with another list or
+// silently left out because it stands elsewhere.
+TEST(SchemaWalkTest, ListsPublishedInAnotherOrderPairByTheirNames) {
+  test::RegisterCompareTestClasses();
+  auto source = std::make_unique<TAlphaBetaSchema>();
+  auto target = std::make_unique<TOtherOrderSchema>();
+  AddModelTable(source->Alpha(), "a");
+  AddModelTable(source->Beta(), "b");
+  AddModelTable(target->Beta(), "b");
+  test::TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResultGroup* alpha = run.Results().FindGroup("Alpha");
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_FALSE(alpha->NotSupportedGroup);
+  ASSERT_EQ(alpha->GetResultCount(), 1);
+  EXPECT_EQ(alpha->Result(0)->Status(), TObjectStatus::osDeleted);
+  EXPECT_TRUE(alpha->Modified);
+  const TCompareResultGroup* beta = run.Results().FindGroup("Beta");
+  ASSERT_NE(beta, nullptr);
+  ASSERT_EQ(beta->GetResultCount(), 1);
+  EXPECT_EQ(beta->Result(0)->Status(), TObjectStatus::osSame);
+  EXPECT_FALSE(beta->Modified);
+}
+
+// A list whose first entries are no schema objects of their own (grants, say) is not paired: it
+// gives an empty group.
+TEST(SchemaWalkTest, ListsOfObjectsWithoutNamesGiveAnEmptyGroup) {
+  test::RegisterCompareTestClasses();
+  auto source = std::make_unique<TSchemaWithExtras>();
+  auto target = std::make_unique<TSchemaWithExtras>();
+  for (TSchemaWithExtras* schema : {source.get(), target.get()}) {
+    auto grant = std::make_unique<TPostgreSQLModelGrant>();
+    grant->User = schema == source.get() ? "reader" : "writer";
+    schema->Extras().Add(std::move(grant));
+  }
+  test::TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResultGroup* extras = run.Results().FindGroup("Extras");
+  ASSERT_NE(extras, nullptr);
+  EXPECT_EQ(extras->GetResultCount(), 0);
+  EXPECT_FALSE(extras->Modified);
+}
+
+// A table whose columns only stand in another order is listed, but its group reads as holding
+// no difference.
+TEST(SchemaWalkTest, AGroupWithOnlyColumnOrderDifferencesIsNotModified) {
+  test::RegisterCompareTestClasses();
+  auto source = std::make_unique<TPostgreSQLSchemaModel>();
+  auto target = std::make_unique<TPostgreSQLSchemaModel>();
+  test::AddTable(*source, "public", "t", {{"a", "integer"}, {"b", "text"}});
+  test::AddTable(*target, "public", "t", {{"b", "text"}, {"a", "integer"}});
+  test::TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResultGroup* tables = run.Results().FindGroup("Tables");
+  ASSERT_NE(tables, nullptr);
+  ASSERT_EQ(tables->GetResultCount(), 1);
+  EXPECT_EQ(tables->Result(0)->Status(), TObjectStatus::osColOrderDiffers);
+  EXPECT_FALSE(tables->Modified);
+}
+
+// An Oracle target records, for the scripts, whether the project lets its permissions be mapped.
+TEST(SchemaWalkTest, AnOracleTargetRecordsWhetherItsPermissionsMayBeMapped) {
+  for (const bool allow : {true, false}) {
+    SCOPED_TRACE(allow);
+    auto project = test::MakeOracleProject();
+    project->Options()->GetScriptOptions()->AllowAutoMap = allow;
+    auto target = std::make_unique<TOracleSchema>();
+    target->MapPerms = !allow;
+    test::TCompareRun run(std::make_unique<TOracleSchema>(), std::move(target),
+                          std::move(project));
+    ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+    EXPECT_EQ(static_cast<TOracleSchema*>(run.Project->TargetSchema())->MapPerms, allow);
+  }
 }
 
 void AddDBSchema(TSQLSvrSchema& Schema, const std::string& Name) {

@@ -64,6 +64,40 @@ TEST(SequenceDiffTest, WorkedExamplesGiveTheirRecords) {
   }
 }
 
+TEST(SequenceDiffTest, TheDiagonalOrderChoosesAmongEquallyShortScripts) {
+  // Each pair has several shortest scripts; the fixed order of the diagonals picks these.
+  struct TCase {
+    std::string A, B, Records;
+  };
+  const TCase cases[] = {
+      {"aa", "bab", "M(0,0,a,b) N(1,1,a,a) A(1,2,0,b) "},
+      {"ab", "baa", "A(-1,0,0,b) N(0,1,a,a) M(1,2,b,a) "},
+      {"ab", "bba", "M(0,0,a,b) N(1,1,b,b) A(1,2,0,a) "},
+      {"aacdaac", "edcdcadcb",
+       "M(0,0,a,e) M(1,1,a,d) N(2,2,c,c) N(3,3,d,d) M(4,4,a,c) N(5,5,a,a) A(5,6,0,d) N(6,7,c,c) "
+       "A(6,8,0,b) "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.A + " / " + c.B);
+    TDiff diff;
+    ASSERT_TRUE(diff.Execute(c.A.data(), c.B.data(), static_cast<int>(c.A.size()),
+                             static_cast<int>(c.B.size())));
+    EXPECT_EQ(Describe(diff, true), c.Records);
+  }
+}
+
+TEST(SequenceDiffTest, WhereTheDiagonalOrderSettlesOnALongerScriptAShortestOneIsKept) {
+  // The diagonal order meets without the common b and so would replace every item; the script
+  // kept has three additions, the match and two deletions.
+  const std::string a = "bcc", b = "aaab";
+  TDiff diff;
+  ASSERT_TRUE(diff.Execute(a.data(), b.data(), 3, 4));
+  EXPECT_EQ(Describe(diff, true),
+            "A(-1,0,0,a) A(-1,1,0,a) A(-1,2,0,a) N(0,3,b,b) D(1,3,c,0) D(2,3,c,0) ");
+  EXPECT_EQ(diff.DiffStats().matches, 1);
+  EXPECT_EQ(diff.DiffStats().modifies, 0);
+}
+
 int BruteForceLcs(const std::vector<int32_t>& A, const std::vector<int32_t>& B) {
   std::vector<int> row(B.size() + 1, 0), prev(B.size() + 1, 0);
   for (size_t i = 1; i <= A.size(); ++i) {

@@ -304,5 +304,25 @@ TEST_F(SqlSvrDataScriptHoldsTest, WithoutTheSqlServerSwitchesThereIsNoUseLineOrD
   EXPECT_NE(std::string::npos, text.find("DISABLE TRIGGER [dbo].[trParentAudit]")) << "the table's holds stay";
 }
 
+// The writers behind the data script read the script settings: the engine gives them the
+// data-script settings of the project first.
+TEST_F(SqlSvrDataScriptHoldsTest, TheScriptSettingsTakeTheDataScriptSettings) {
+  auto& data = *Project.Options()->GetDataScriptOptions();
+  data.TransactionIsolation = 3;
+  data.StopOnErrors = 4;
+  data.PreScript = "PRINT 'before'";
+  data.PostScript = "PRINT 'after'";
+  data.IndentSpaces = 7;
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  engine.SetProject(&Project);
+  const TScriptOptions* script = Project.Options()->GetScriptOptions();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->TransactionIsolation, 3);
+  EXPECT_EQ(script->StopOnErrors, 4);
+  EXPECT_EQ(script->PreScript, "PRINT 'before'");
+  EXPECT_EQ(script->PostScript, "PRINT 'after'");
+  EXPECT_EQ(script->IndentSpaces, 7);
+}
+
 } // namespace
 } // namespace orv

@@ -48,6 +48,10 @@ TEST(MappingServicesTest, InstalledSeamsMakeRealMapsAndTranslators) {
   TDataMapListPtr schemas_only = NewDataMapList(TProcessStyle::psMySQL, nullptr);
   HandNamesToDataMap(schemas_only.get(), nullptr, "shop");
   EXPECT_TRUE(DataMapIsFilled(schemas_only.get())) << "a schema name alone fills a map";
+  // Defaults reach the translator, which copies them as written.
+  EXPECT_NE(TranslatorServices().CvtForDefault, nullptr);
+  EXPECT_EQ(CvtForDefault("(getdate())", TProcessStyle::psSQLServer, TProcessStyle::psMySQL),
+            "(getdate())");
   // A plain view needs no change into MySQL.
   EXPECT_EQ(CvtSrcToTgtDef("create view v as select 1", TProcessStyle::psSQLServer,
                            TProcessStyle::psMySQL, map.get()),

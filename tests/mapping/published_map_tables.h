@@ -223,6 +223,8 @@ inline const std::vector<TPublishedRow> kORMYRows = {
     {{"specialwith", "varchar", "", "", "37", "", ""}},
     {{"specialinterval", "varchar", "", "", "255", "", ""}},
 };
+// MySQL to Oracle, with the rows that name a type Oracle has (bit, float, double, double
+// precision, real, varchar, linestring, geometrycollection, timestamp).
 inline const std::vector<TPublishedRow> kMYORRows = {
     {{"bigint", "number", "", "", "", "", "10, 0"}},
     {{"bit", "raw", "", "", "8", "", ""}},

@@ -149,5 +149,97 @@ TEST(ConcatPipesTest, ChainsBecomeConcatCalls) {
     EXPECT_EQ(ConcatPipesToMySQL(c.Text), c.Expected) << c.Text;
 }
 
+// FOR REPLICATION and NOT FOR REPLICATION leave a SQL Server procedure's header, wherever its
+// parameters end: a NOT left in the last parameter ("int NOT") is refused by the target.
+TEST(TranslateRoutineTest, ReplicationClausesLeaveTheProcedureHeader) {
+  struct TCase {
+    const char* Script;
+    TProcessStyle To;
+    const char* Expected;
+  } cases[] = {
+      {"CREATE PROCEDURE dbo.p @a int NOT FOR REPLICATION AS SELECT @a", kMy,
+       "CREATE PROCEDURE dbo.p(at_a int(11))\r\nBEGIN\r\nSELECT at_a;\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p @a int NOT FOR REPLICATION AS SELECT @a", TProcessStyle::psOracle,
+       "CREATE PROCEDURE dbo.p (at_a number) AS\r\nBEGIN\r\nSELECT at_a\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p @a int\r\nNOT FOR REPLICATION\r\nAS\r\nSELECT @a",
+       TProcessStyle::psOracle,
+       "CREATE PROCEDURE dbo.p (at_a number)\r\nAS\r\nBEGIN\r\nSELECT at_a\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p (@a int) NOT FOR REPLICATION AS SELECT @a", kMy,
+       "CREATE PROCEDURE dbo.p(at_a int(11))\r\nBEGIN\r\nSELECT at_a;\r\nEND\r\n"},
+      {"CREATE PROCEDURE dbo.p @a int FOR REPLICATION AS SELECT @a", kMy,
+       "CREATE PROCEDURE dbo.p(at_a int(11))\r\nBEGIN\r\nSELECT at_a;\r\nEND\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    const std::string out = Translate(c.Script, kSs, c.To);
+    EXPECT_EQ(out.find("NOT)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("REPLICATION"), std::string::npos) << out;
+    EXPECT_EQ(out, c.Expected);
+  }
+}
+
+// A table-valued function keeps its table definition up to AS and says that the target has no
+// such function.
+TEST(TranslateRoutineTest, TableValuedFunctionHeadersCopyTheirTableAndSaySo) {
+  const char* multi = "CREATE FUNCTION dbo.f(@a int) RETURNS @t TABLE (id int, name varchar(10)) "
+                      "AS BEGIN INSERT @t SELECT @a, 'x' RETURN END";
+  const char* inline_fn = "CREATE FUNCTION dbo.g(@a int) RETURNS TABLE AS RETURN (SELECT @a AS id)";
+  for (TProcessStyle to : {kMy, TProcessStyle::psOracle}) {
+    SCOPED_TRACE(EnumName(to));
+    TMapParser parser;
+    const std::string out = parser.CvtSrcToTgtDef(multi, kSs, to, nullptr, nullptr);
+    EXPECT_NE(out.find("RETURNS at_t TABLE (id int, name varchar(10))"), std::string::npos) << out;
+    ASSERT_EQ(parser.Remarks().size(), 1u);
+    EXPECT_EQ(parser.Remarks()[0],
+              std::string(to == kMy ? "MySQL" : "Oracle") +
+                  " has no table-valued functions: the function was carried over as written and "
+                  "needs manual conversion");
+    TMapParser second;
+    const std::string inline_out = second.CvtSrcToTgtDef(inline_fn, kSs, to, nullptr, nullptr);
+    EXPECT_NE(inline_out.find("RETURNS TABLE"), std::string::npos) << inline_out;
+    EXPECT_EQ(second.Remarks().size(), 1u);
+  }
+  TMapParser scalar;
+  scalar.CvtSrcToTgtDef("CREATE FUNCTION dbo.h(@a int) RETURNS int AS BEGIN RETURN @a END", kSs,
+                        kMy, nullptr, nullptr);
+  EXPECT_TRUE(scalar.Remarks().empty());
+}
+
+// A CASE ends at its own END: a BEGIN ... END nested in it does not close it.
+TEST(TranslateRoutineTest, CaseEndsAtItsOwnEndPastANestedBlock) {
+  const std::string out =
+      Translate("CREATE PROCEDURE p AS\r\nSELECT CASE WHEN @a = 1 THEN BEGIN 1 END ELSE 2 END AS x\r\n"
+                "SELECT 3",
+                kSs, kMy);
+  EXPECT_NE(out.find("CASE WHEN at_a = 1 THEN BEGIN 1 END ELSE 2 END AS x;"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("SELECT 3;"), std::string::npos) << out;
+}
+
+// Loops and flow blocks in each direction: MySQL's DO / THEN become BEGIN and END WHILE / END IF
+// become END for SQL Server; a SQL Server loop keeps BEGIN and END and gets no DO for Oracle;
+// REPEAT ... UNTIL ... END REPEAT in a SQL Server body is written as MySQL takes it.
+TEST(TranslateRoutineTest, FlowBlocksBetweenTheDialects) {
+  const std::string to_ss = Translate(
+      "CREATE PROCEDURE p(IN n INT)\nSQL SECURITY DEFINER\nBEGIN\n  WHILE n > 0 DO\n    SET n = n - 1;\n"
+      "  END WHILE;\n  IF n = 0 THEN SELECT 1; END IF;\nEND",
+      kMy, kSs);
+  EXPECT_EQ(to_ss, "CREATE PROCEDURE p @n int\r\n AS\r\nBEGIN\r\n  WHILE @n > 0 \r\nBEGIN\r\n"
+                   "    SET @n = @n - 1;\r\n  END;\r\n\r\n  IF @n = 0 \r\nBEGIN\r\nSELECT 1; END;\r\n\r\nEND");
+  EXPECT_EQ(to_ss.find("DO"), std::string::npos);
+  EXPECT_EQ(to_ss.find("END WHILE"), std::string::npos);
+  EXPECT_EQ(to_ss.find("END IF"), std::string::npos);
+
+  EXPECT_EQ(Translate("CREATE PROCEDURE p AS\r\nWHILE @i < 10\r\nBEGIN\r\n  SET @i = @i + 1\r\nEND", kSs,
+                      TProcessStyle::psOracle),
+            "CREATE PROCEDURE p AS\r\nBEGIN\r\nWHILE at_i < 10\r\nBEGIN\r\n  SET at_i = at_i + 1\r\nEND\r\nEND\r\n");
+
+  EXPECT_EQ(Translate("CREATE PROCEDURE p AS\r\nBEGIN\r\nREPEAT SET @i = @i + 1 UNTIL @i > 3 END REPEAT;\r\n"
+                      "SELECT @i\r\nEND",
+                      kSs, kMy),
+            "CREATE PROCEDURE p() BEGIN\r\nREPEAT SET at_i = at_i + 1 UNTIL at_i > 3 END REPEAT;\r\n"
+            "SELECT at_i;\r\nEND");
+}
+
 } // namespace
 } // namespace orv

@@ -108,30 +108,60 @@ TEST_F(BulkScannerTest, TheFinderKeepsOnlyValidProjectsInsideItsFolder) {
   EXPECT_EQ(kept, (std::multiset<std::string>{"sales_compare.xlp", "stock_view.xlp",
                                               "duplicate_name.xlp"}));
 
-  // Importing the checked ones: the second project of the same name fails with its reason, and
-  // the import goes on with the project after it.
+  // Importing the checked ones stops at the first that cannot be imported (the second project
+  // of one name), with its reason; the one imported before it stays.
   for (const auto& item : finder.ScanList())
     item->CheckedState = TScanItem::TCheckedState::csChecked;
   std::stable_sort(finder.ScanList().begin(), finder.ScanList().end(),
                    [](const auto& A, const auto& B) {
                      return A->FProjectFileName < B->FProjectFileName;
                    });
-  EXPECT_EQ(finder.ImportCheckedProjects(), 2);
+  EXPECT_EQ(finder.ImportCheckedProjects(), 1);
   TProjectList& list = *FFiles->ProjectList();
-  ASSERT_EQ(list.Count(), 2);
+  ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.GetItem(0)->ProjectName, "Sales compare");
   EXPECT_EQ(fs::path(list.GetItem(0)->ProjectFilename).filename(), "duplicate_name.xlp");
-  EXPECT_EQ(list.GetItem(1)->ProjectName, "Stock view");
-  EXPECT_FALSE(list.GetItem(1)->IsNew);
-  EXPECT_EQ(list.GetItem(1)->Source(), "db-host:stock");
-  EXPECT_TRUE(fs::exists(list.GetItem(1)->ProjectFilename)) << "the entry names the file found";
+  EXPECT_FALSE(list.GetItem(0)->IsNew);
+  EXPECT_TRUE(fs::exists(list.GetItem(0)->ProjectFilename)) << "the entry names the file found";
   EXPECT_EQ(FFiles->ProjectSettings()->LastActive, list.GetItem(0)->ID);
   const TScanItem& refused = *finder.ScanList()[1];
   ASSERT_EQ(refused.FProjectFileName, "sales_compare.xlp");
   EXPECT_NE(refused.FProjectIssue.find("already has a project named \"Sales compare\""),
             std::string::npos)
       << refused.FProjectIssue;
-  EXPECT_EQ(finder.ErrorTxt(), refused.FProjectIssue) << "the one failure, and only it";
+  EXPECT_EQ(finder.ErrorTxt(), refused.FProjectIssue);
+
+  // Unchecking the refused one lets the rest go in.
+  finder.ScanList()[1]->CheckedState = TScanItem::TCheckedState::csUnchecked;
+  finder.ScanList()[0]->CheckedState = TScanItem::TCheckedState::csUnchecked;
+  EXPECT_EQ(finder.ImportCheckedProjects(), 1);
+  EXPECT_EQ(finder.ErrorTxt(), "");
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetItem(1)->ProjectName, "Stock view");
+  EXPECT_EQ(list.GetItem(1)->Source(), "db-host:stock");
+  EXPECT_EQ(FFiles->ProjectSettings()->LastActive, list.GetItem(1)->ID);
+}
+
+// The end of a scan reports a handler that no longer runs: a new scan started from the end
+// of the last one runs, and its own end arrives.
+TEST_F(BulkScannerTest, AScanStartedFromTheEndOfTheLastOneRuns) {
+  AddEntry("One", SaveProject("One", FProjects, "srv", 0), 0);
+  TScanner scanner(FFiles.get(), Prefs());
+  int ends = 0;
+  bool running_at_end = true;
+  scanner.OnFinishedTask = [&](TScanTask, const std::string&) {
+    running_at_end = scanner.ThreadRunning();
+    if (++ends == 1)
+      scanner.LoadProjectList();
+  };
+  scanner.LoadProjectList();
+  for (int i = 0; ends < 2 && i < 20000; ++i)
+    FQueue.WaitAndProcess(1);
+  EXPECT_EQ(ends, 2) << "the second scan ran to its end";
+  EXPECT_FALSE(running_at_end);
+  EXPECT_TRUE(scanner.HasRun());
+  ASSERT_EQ(scanner.ScanList().size(), 1u);
+  EXPECT_TRUE(scanner.ScanList()[0]->IsProjectCorrect);
 }
 
 TEST_F(BulkScannerTest, FinderEndsWithItsErrorTexts) {
@@ -168,6 +198,63 @@ TEST_F(BulkScannerTest, FinderFilters) {
   EXPECT_EQ(names(TBulkHandler::TScanFilter::sfFilter),
             (std::multiset<std::string>{"Sales compare"}))
       << "with a text filter the type filter does not apply";
+}
+
+// The one enumerator of a handler accepts by its filter, never a saved item; counting leaves
+// its place; the check marks and the type filter go back to their start.
+TEST_F(BulkScannerTest, TheEnumeratorAcceptsByItsFilter) {
+  TScanner scanner(FFiles.get(), Prefs());
+  struct TItemCase {
+    bool Missing, Correct, PathCorrect;
+    TScanItem::TSaveState Save;
+  };
+  const TItemCase items[] = {
+      {true, false, true, TScanItem::TSaveState::ssNone},      // 0 missing
+      {false, false, true, TScanItem::TSaveState::ssNone},     // 1 incorrect
+      {false, true, false, TScanItem::TSaveState::ssRequired}, // 2 outside the folder
+      {false, true, true, TScanItem::TSaveState::ssNone},      // 3 correct
+      {true, false, false, TScanItem::TSaveState::ssSaved},    // 4 saved: never shown
+  };
+  for (const TItemCase& c : items) {
+    auto item = std::make_unique<TScanItem>();
+    item->IsProjectMissing = c.Missing;
+    item->IsProjectCorrect = c.Correct;
+    item->IsPathCorrect = c.PathCorrect;
+    item->SaveState = c.Save;
+    item->FProjectType = TProjectType::ptSchemaCompare;
+    item->CheckedState = TScanItem::TCheckedState::csChecked;
+    scanner.ScanList().push_back(std::move(item));
+  }
+  using F = TBulkHandler::TScanFilter;
+  const auto accepted = [&](F Filter) {
+    std::vector<size_t> at;
+    for (TScanItem* item : scanner.GetEnumerator(Filter).ToArray())
+      for (size_t i = 0; i < scanner.ScanList().size(); ++i)
+        if (scanner.ScanList()[i].get() == item)
+          at.push_back(i);
+    return at;
+  };
+  EXPECT_EQ(accepted(F::sfNone), (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(accepted(F::sfMissing), (std::vector<size_t>{0}));
+  EXPECT_EQ(accepted(F::sfIncorrect), (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(accepted(F::sfPath), (std::vector<size_t>{2}));
+  EXPECT_EQ(accepted(F::sfAll), (std::vector<size_t>{0, 1, 2, 3})) << "the correct one by its filter";
+  EXPECT_EQ(accepted(F::sfFilter), (std::vector<size_t>{1, 2, 3})) << "a missing item never";
+
+  TBulkHandler::TScanEnum& e = scanner.GetEnumerator(F::sfIncorrect);
+  ASSERT_TRUE(e.MoveNext());
+  EXPECT_EQ(e.Count(), 2);
+  EXPECT_EQ(e.Current(), scanner.ScanList()[0].get()) << "counting keeps the place";
+  EXPECT_EQ(&scanner.GetEnumerator(), &e) << "one enumerator for every caller";
+
+  scanner.ClearChecked();
+  for (const auto& item : scanner.ScanList())
+    EXPECT_EQ(item->CheckedState, TScanItem::TCheckedState::csNone);
+  scanner.FilterProjectType = {};
+  scanner.SetTypeFilter(TProjectType::ptSchemaView);
+  EXPECT_EQ(accepted(F::sfFilter), std::vector<size_t>{});
+  scanner.ResetTypeFilter();
+  EXPECT_EQ(accepted(F::sfFilter), (std::vector<size_t>{1, 2, 3}));
 }
 
 TEST_F(BulkScannerTest, TheScannerChecksEveryEntry) {

@@ -553,5 +553,54 @@ TEST_F(ListFilesTest, ASaveAndALockThatTimeOutSaySoAndChangeNothing) {
   EXPECT_EQ(ReadBytes(ListFile()), before);
 }
 
+// The project manager's timer saves when the lists changed: every change of the project list or
+// the history is noted, and a completed save clears the mark. A save also writes a project folder
+// the preferences changed back to the settings store, and a load drops servers without a name.
+TEST_F(ListFilesTest, ChangesAreNotedAndASaveRecordsTheProjectFolder) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load()) << m->ErrorMsg();
+  EXPECT_EQ(m->LastChanged(), 0);
+  m->ProjectList()->Add()->ProjectName = "Gamma";
+  EXPECT_NE(m->LastChanged(), 0) << "an entry added";
+  m->ProjectList()->GetItem(0)->SetLastSaved(45000.5);
+  m->ServersList()->Add()->ServerName = "";
+  m->ServersList()->Add()->ServerName = "db2";
+  fs::create_directories(FProjects + "elsewhere");
+  FCore->UpdateProjectFolder(FProjects + "elsewhere/");
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll)) << m->Lists().ErrorMsg();
+  EXPECT_EQ(m->LastChanged(), 0);
+  EXPECT_EQ(FCore->ProjectFolder(), FProjects);
+  TLarchCoreSettings stored("", "orvmain", FHome.Env());
+  stored.LoadFromRegistry();
+  EXPECT_EQ(stored.ProjectFolder(), FProjects) << "written to the settings store";
+
+  m->HistoryList()->Add()->HistoryName = "Gamma";
+  EXPECT_NE(m->LastChanged(), 0) << "a history item added";
+
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load()) << again->ErrorMsg();
+  ASSERT_EQ(again->ServersList()->Count(), 1);
+  EXPECT_EQ(again->ServersList()->GetItem(0)->ServerName, "db2");
+  EXPECT_EQ(again->LastChanged(), 0) << "loading is no change";
+  again->ProjectList()->Delete(0);
+  EXPECT_NE(again->LastChanged(), 0) << "an entry deleted";
+}
+
+// The layout file and the history file are read apart: a layout file that has gone leaves the
+// layouts as made, and the history is read all the same.
+TEST_F(ListFilesTest, AMissingLayoutFileStillLetsTheHistoryLoad) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  ASSERT_TRUE(fs::remove(LayoutFile()));
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load()) << again->ErrorMsg();
+  EXPECT_EQ(again->ProjectList()->Count(), 2);
+  ASSERT_EQ(again->HistoryList()->Count(), 2);
+  EXPECT_EQ(again->HistoryList()->GetItem(1)->HistoryName, "Beta");
+  EXPECT_EQ(again->SysLayout()->CompareLayoutsList()->Count(), 0);
+}
+
 } // namespace
 } // namespace orv

@@ -651,5 +651,167 @@ TEST_F(ProjectFileTest, AFailedConnectionTypeKeepsTheOldConnection) {
   }
 }
 
+// A copy takes the project's published settings and its run state, but keeps its own type: the
+// editor copies a schema compare project into a data compare one and back.
+TEST_F(ProjectFileTest, AssignCopiesTheProjectAndKeepsItsOwnType) {
+  auto source = MakeProject(TypeCases()[0], "Copied");
+  source->ProjectID = 12;
+  source->RunAsCmdLine = true;
+  source->RunAction = TRunAction::raGenScript;
+  source->AllowDependDrop = true;
+  source->LastRun = 45000.5;
+  source->SetIgnoreDependents(true);
+  source->SetPersistCustomTabs(false);
+  source->SetProcessError("last failure");
+  source->SetFilePath(FProjects + "sub");
+  source->SetIsLoaded(true);
+
+  std::unique_ptr<TBaseProject> copy;
+  ASSERT_EQ(TBaseProject::CreateProject(TProjectType::ptDataCompare, copy, Prefs()),
+            TItemStatus::psNone);
+  copy->Assign(source.get());
+  EXPECT_EQ(copy->ProjectType(), TProjectType::ptDataCompare);
+  EXPECT_EQ(copy->ProjectName(), "Copied");
+  EXPECT_EQ(copy->Filename(), source->Filename());
+  EXPECT_EQ(copy->FilePath(), FProjects + "sub/");
+  EXPECT_EQ(copy->ProjectID, 12);
+  EXPECT_TRUE(copy->RunAsCmdLine);
+  EXPECT_EQ(copy->RunAction, TRunAction::raGenScript);
+  EXPECT_TRUE(copy->AllowDependDrop);
+  EXPECT_EQ(copy->LastRun, 45000.5);
+  EXPECT_TRUE(copy->IgnoreDependents());
+  EXPECT_FALSE(copy->PersistCustomTabs());
+  EXPECT_EQ(copy->ProcessError(), "last failure");
+  EXPECT_TRUE(copy->IsLoaded());
+  EXPECT_EQ(copy->ObjectLoadFilter(), source->ObjectLoadFilter());
+  EXPECT_EQ(copy->GroupID(), 4);
+  ASSERT_NE(copy->SourceConnection(), nullptr);
+  EXPECT_NE(copy->SourceConnection(), source->SourceConnection()) << "a copy, not a share";
+  EXPECT_TRUE(copy->SourceConnection()->Is<TSQLConnection>());
+  EXPECT_EQ(copy->SourceConnection()->ServerName(), source->SourceConnection()->ServerName());
+  ASSERT_NE(copy->TargetConnection(), nullptr);
+  EXPECT_TRUE(copy->TargetConnection()->Is<TOracleConnection>());
+  ASSERT_NE(copy->Options(), nullptr);
+  EXPECT_EQ(copy->Options()->OptionsType(), source->Options()->OptionsType());
+  EXPECT_EQ(copy->MapList()->Count(), 1);
+  EXPECT_EQ(copy->OnCompletion()->Count(), 1);
+}
+
+// The database each side names, as reports and data scripts print it: a PostgreSQL target names
+// its database as the others do (an empty name would print reports about no database).
+TEST_F(ProjectFileTest, SourceAndTargetDatabasesNameEachKindOfConnection) {
+  struct TCase {
+    const char* Type;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"TSQLConnection", "sales"},  {"TMySQLConnection", "sales"},
+      {"TPGConnection", "sales"},   {"TOracleConnection", "ORCLPDB"},
+      {"TSnapshotConnection", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Type);
+    TSchemaCompareProject project(nullptr, Prefs());
+    EXPECT_EQ(project.TargetDatabase(), "");
+    EXPECT_EQ(project.SourceDatabase(), "");
+    project.SetSourceType("TSQLConnection");
+    project.SourceConnection()->SetDatabase("src_db");
+    project.SourceConnection()->SetServerName("left");
+    project.SetTargetType(c.Type);
+    TBaseConnection* target = project.TargetConnection();
+    target->SetDatabase("sales");
+    if (auto* oracle = dynamic_cast<TOracleConnection*>(target))
+      oracle->ServiceName = "ORCLPDB";
+    EXPECT_EQ(project.SourceDatabase(), "src_db");
+    EXPECT_EQ(project.TargetDatabase(), c.Expected);
+    EXPECT_EQ(project.SourceAndTarget(),
+              project.SourceConnection()->DisplayName() + " - " + target->DisplayName());
+  }
+  TSchemaViewProject view(nullptr, Prefs());
+  view.SetSourceType("TMySQLConnection");
+  view.SourceConnection()->SetServerName("only");
+  EXPECT_EQ(view.SourceAndTarget(), view.SourceConnection()->DisplayName());
+  EXPECT_EQ(view.TargetDatabase(), "");
+}
+
+// The controller reloads a project before a command when another writer changed its file.
+TEST_F(ProjectFileTest, AnotherWriterIsSeenThroughTheFileTimeStamp) {
+  auto project = MakeProject(TypeCases()[0], "Stamped");
+  EXPECT_EQ(project->GetCurrentProjectTS(), 0) << "no file yet";
+  EXPECT_FALSE(project->HasCurrentDateTimeChanged());
+  ASSERT_TRUE(project->SaveProject(false));
+  EXPECT_NE(project->FileDateTimestamp(), 0);
+  EXPECT_FALSE(project->HasCurrentDateTimeChanged()) << "its own save";
+
+  const auto later = std::filesystem::last_write_time(project->FullFileName()) +
+                     std::chrono::seconds(5);
+  std::filesystem::last_write_time(project->FullFileName(), later);
+  EXPECT_TRUE(project->HasCurrentDateTimeChanged());
+  ASSERT_TRUE(project->LoadProject());
+  EXPECT_FALSE(project->HasCurrentDateTimeChanged()) << "refreshed by the load";
+}
+
+// File names: the folder always ends with a delimiter, and only the last extension goes.
+TEST_F(ProjectFileTest, FullFileNameSplitsIntoFolderAndName) {
+  TSchemaViewProject project(nullptr, Prefs());
+  project.SetFullFileName("/data/projects/east.sales.xlp");
+  EXPECT_EQ(project.FilePath(), "/data/projects/");
+  EXPECT_EQ(project.Filename(), "east.sales");
+  EXPECT_EQ(project.FullFileName(), "/data/projects/east.sales.xlp");
+  project.SetFullFileName("/data/plain");
+  EXPECT_EQ(project.Filename(), "plain");
+  project.SetFilePath("/other");
+  EXPECT_EQ(project.FilePath(), "/other/");
+  project.SetFilename("  padded  ");
+  EXPECT_EQ(project.Filename(), "padded");
+}
+
+// A file without a source type loads with no connection, so no option set can be made for it;
+// the target options element is written empty and read without effect.
+TEST_F(ProjectFileTest, AFileWithoutConnectionsLoadsWithoutOptions) {
+  const std::string file = File("bare.xlp");
+  WriteBytes(file, "\xEF\xBB\xBF<Project><ProjectName>bare</ProjectName><TargetOptions "
+                   "Class=\"Options\"><OptionsType>1</OptionsType></TargetOptions></Project>");
+  std::unique_ptr<TBaseProject> p;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptSchemaCompare, p, Prefs()),
+            TItemStatus::psNone)
+      << (p ? p->ProcessError() : "");
+  EXPECT_EQ(p->SourceConnection(), nullptr);
+  EXPECT_EQ(p->TargetConnection(), nullptr);
+  EXPECT_EQ(static_cast<TSchemaCompareProject*>(p.get())->TargetOptions(), nullptr);
+  p->CreateOptions();
+  EXPECT_EQ(p->Options(), nullptr);
+  ASSERT_TRUE(p->SaveProject(false));
+  EXPECT_NE(ReadBytes(p->FullFileName()).find("<TargetOptions/>"), std::string::npos);
+}
+
+class TPartSchema : public TSchema {
+public:
+  explicit TPartSchema(int Own) : FOwn(Own) {}
+  bool ObjectIDPartofSchema(int ID) const override { return ID == FOwn; }
+  void MakeInTables() override {}
+  void SetFK(TObject*) override {}
+
+private:
+  int FOwn;
+};
+
+// Which side an object id belongs to: the target schema answers when there is one.
+TEST_F(ProjectFileTest, PartOfSchemaAsksTheLoadedSchemas) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  EXPECT_FALSE(project.PartOfSchema(1));
+  project.SetSourceSchema(std::make_unique<TPartSchema>(1), /*DoingSwitch=*/false);
+  EXPECT_TRUE(project.PartOfSchema(1));
+  project.SetTargetSchema(std::make_unique<TPartSchema>(2), /*DoingSwitch=*/false);
+  EXPECT_FALSE(project.PartOfSchema(1));
+  EXPECT_TRUE(project.PartOfSchema(2));
+  TSchema* kept = project.SourceSchema();
+  project.SetSourceSchema(nullptr, /*DoingSwitch=*/false);
+  EXPECT_EQ(project.SourceSchema(), kept) << "nil installs nothing";
+  TSchemaViewProject view(nullptr, Prefs());
+  view.SetSourceSchema(std::make_unique<TPartSchema>(3), /*DoingSwitch=*/false);
+  EXPECT_TRUE(view.PartOfSchema(3));
+}
+
 } // namespace
 } // namespace orv

@@ -186,6 +186,12 @@ TEST(ProjectListTest, FavouritesGroupsAndServers) {
   EXPECT_EQ(groups.GetItem(1)->GroupID, 4);
   EXPECT_EQ(groups.GetItem(1)->GroupName, "Unknown Group 2");
   EXPECT_EQ(groups.ActiveCount(), 2);
+  // The editor's group choice offers each name with the GroupID that choosing it gives.
+  zero->GroupName = "General";
+  std::vector<TGroupChoice> choices{{"kept", 9}};
+  groups.ListSet(&choices);
+  EXPECT_EQ(choices, (std::vector<TGroupChoice>{{"kept", 9}, {"General", 0}, {"Unknown Group 2", 4}}));
+  groups.ListSet(nullptr);
 
   TServerList servers;
   TServerListItem* s = servers.Add();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orv::test {
 namespace {
 
@@ -120,8 +122,22 @@ TEST(BaseScript, AddAllStrsByGroupsOrIntoMain) {
 
 TEST(BaseScript, AbstractDescribesNameTheFault) {
   TBaseScript writer{nullptr, nullptr, nullptr, nullptr, nullptr};
-  EXPECT_THROW(writer.Describe(), std::runtime_error);
-  EXPECT_THROW(writer.DescribeDrop(nullptr), std::runtime_error);
+  const auto message = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  const std::string tail = " an object that has not been defined as a known class - see "
+                           "dozevoridorararor - internal error";
+  EXPECT_EQ(message([&] { writer.Describe(); }), "Abstraction Error: Attempting to Describe" + tail);
+  EXPECT_EQ(message([&] { writer.DescribeDrop(nullptr); }),
+            "Abstraction Error: Attempting to Describe Drop" + tail);
+  EXPECT_EQ(message([&] { writer.DescribeAlter(nullptr, 0); }),
+            "Abstraction Error: Attempting to Describe Alter" + tail);
+  EXPECT_EQ(writer.Describe_AlterAuth(), "Int error autler auth");
 }
 
 TEST(BaseScript, OptionTests) {

@@ -2,6 +2,10 @@
 
 #include "script/depender.h"
 
+#include "compare/graph_depend_sorter.h"
+#include "core/alert_list.h"
+#include "model/sqlserver/sql_view.h"
+
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,65 @@ TEST(DescriptionToText, NamedAndUnnamedPhases) {
   }
   EXPECT_TRUE(IntegerInList(2008, {2005, 2008}));
   EXPECT_FALSE(IntegerInList(2006, {2005, 2008}));
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+/// A depender whose sorters the test sets, as a script manager does.
+struct TSortingDepender : TDepender {
+  using TDepender::SetSorters;
+};
+
+TEST(DependerSortTest, AnOrderThatDropsAHardDependencyIsAWarning) {
+  // Two views that select from each other: one of the two references cannot be kept.
+  TSQLView first, second;
+  first.SetOwner("dbo");
+  first.SetName("v1");
+  second.SetOwner("dbo");
+  second.SetName("v2");
+  TBaseList rows("Dependencies", TDependency::StaticClass());
+  for (const auto& [referencing, referenced] :
+       {std::pair{"dbo.v1", "dbo.v2"}, std::pair{"dbo.v2", "dbo.v1"}}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingName = referencing;
+    row->ReferencedName = referenced;
+    rows.AddItem(std::move(row));
+  }
+  struct TCase {
+    const char* Name;
+    bool Cycle;
+  } cases[] = {{"a cycle of views", true}, {"no dependency", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBaseList none("Dependencies", TDependency::StaticClass());
+    TDependSorter3 create(c.Cycle ? &rows : &none, nullptr, nullptr, TLoadType::ltSQLServer);
+    TAlertList alerts;
+    TSortingDepender depender;
+    depender.SetAlerts(&alerts);
+    depender.SetSorters(&create, nullptr);
+    TDependItemList steps;
+    for (TSQLView* view : {&first, &second}) {
+      auto step = std::make_unique<TDependItem>();
+      step->SrcDepend = view;
+      step->CreateAction = TDescription::tdCreateObject;
+      steps.push_back(std::move(step));
+    }
+    depender.SortCreateSide(steps);
+    // The script keeps both views either way.
+    EXPECT_EQ(steps.size(), 2u);
+    ASSERT_EQ(alerts.Count(), c.Cycle ? 1 : 0);
+    if (!c.Cycle)
+      continue;
+    EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esWarning);
+    EXPECT_EQ(alerts.Items(0)->Header, "The creates could not be ordered by every dependency");
+    EXPECT_NE(alerts.Items(0)->Msg.find("Unresolved hard cycle edge dbo.v1 -> dbo.v2"),
+              std::string::npos)
+        << alerts.Items(0)->Msg;
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "model/connection.h"
 #include "model/model_classes.h"
+#include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,14 @@ TEST_F(THandlerFixture, DataAndDatabaseScriptRefusals) {
   on_snapshot.BuildNewDBScript();
   EXPECT_EQ(Log.Status, TStatusResult::srCmdFail);
   EXPECT_EQ(Log.Message, "Database creation is not available for this connection type");
+
+  TPGConnection postgres;
+  TScriptHandler on_postgres(&postgres, &P.Preferences);
+  on_postgres.OnCallback = Log.Callback();
+  on_postgres.BuildNewDBScript();
+  EXPECT_EQ(Log.Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Log.Message, "PostgreSQL database creation is not available yet. Create the database "
+                         "with an administrator tool, then select it in the project connection.");
 }
 
 TEST_F(THandlerFixture, ProgressRelayMapsRunStatuses) {

@@ -65,16 +65,39 @@ TEST_F(TRebuildFixture, ForceRecreateAllColumnsCopiesByQuotedName) {
   EXPECT_TRUE(Alerts().empty());
 }
 
-// Two unrelated columns at one position do not exchange data.
-TEST_F(TRebuildFixture, DifferentNameAtSamePositionCopiesNothing) {
-  AcceptAll();
-  TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"FullName"}});
-  TBaseTable* t = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"Name"}});
-  E->MapRecreateTable(s, t);
-  EXPECT_FALSE(Col(*s, 1)->Keep);
-  EXPECT_EQ(Alerts(), (std::vector<std::string>{
-                          "Change of Name: Recreating dbo.T, DROPPING COLUMN \"Name\" and data "
-                          "may be lost."}));
+// A column that took the place of another at the same position takes its data, and the user is
+// told which column fed which; at another position (a target with a gap in its column numbers)
+// nothing crosses and the old column's loss is told.
+TEST_F(TRebuildFixture, DifferentNameAtOnePositionCarriesDataWithAnAlert) {
+  struct TCase {
+    const char* Name;
+    int TargetPos;
+    bool Keep;
+    std::vector<std::string> Alerts;
+  };
+  const TCase cases[] = {
+      {"same position", 2, true,
+       {"Change of name: Recreating dbo.T, importing data from target column \"Name\" with "
+        "different name to source \"FullName\""}},
+      {"another position", 3, false,
+       {"Change of Name: Recreating dbo.T, DROPPING COLUMN \"Name\" and data may be lost."}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    E->CreateAlerts();
+    AcceptAll();
+    TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"FullName"}});
+    TBaseTable* t = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"Name"}});
+    Col(*s, 1)->ColPos = 2;
+    Col(*t, 1)->ColPos = c.TargetPos;
+    E->MapRecreateTable(s, t);
+    EXPECT_EQ(Col(*s, 1)->Keep, c.Keep);
+    if (c.Keep) {
+      EXPECT_EQ(Col(*s, 1)->TargetName, "CAST(Name)");
+      EXPECT_EQ(E->Alerts()->Items(0)->AlertType, TErrorState::esBad);
+    }
+    EXPECT_EQ(Alerts(), c.Alerts);
+  }
 }
 
 TEST_F(TRebuildFixture, AcceptedRenameCarriesData) {

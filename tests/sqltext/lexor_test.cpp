@@ -404,3 +404,19 @@ TEST(LexorTest, WhitespaceRunAcrossBlocksStillCountsSpacesToBracket) {
   EXPECT_EQ(lex.NextToken(), tkInteger);
   EXPECT_EQ(lex.TokenString(), "1");
 }
+
+// Stepping one character at a time crosses block edges and answers false at the end of text.
+TEST(LexorTest, NextCharStepsThroughEveryBlockToTheEnd) {
+  TTempFolder dir;
+  WriteBytes(dir / "c.sql", std::string(40, 'a') + "b");
+  TLarchStream stream(dir / "c.sql", TFileMode::fmOpenRead);
+  TLexor lex(stream);
+  lex.SetMaxBufferSize(16);
+  lex.Initialize();
+  int steps = 0;
+  while (lex.NextChar())
+    ++steps;
+  EXPECT_EQ(steps, 40) << "every character after the first is reached";
+  EXPECT_FALSE(lex.NextChar());
+  EXPECT_EQ(lex.NextToken(), tkEOF);
+}

@@ -201,8 +201,7 @@ bool TSQL2005Load::LoadSchema() {
         s2008->Retention_Desc = FConnect->Retention_Desc;
       }
       schema.SetDatabaseCollation(FConnect->DatabaseCollation());
-      const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
-      if (!(table_options && table_options->IgnoreFileGroups) && !LoadDataSpaces())
+      if (!IgnoreFileGroups() && !LoadDataSpaces())
         return Fail();
     }
     if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
@@ -451,6 +450,31 @@ bool TSQL2005Load::IsKeyConstraintLoadEnabled() const {
 bool TSQL2005Load::IsForeignKeyLoadEnabled() const {
   const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
   return !(options && options->IgnoreForeignKeys);
+}
+
+bool TSQL2005Load::IsIndexLoadEnabled() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return !(options && options->IgnoreAllIndexesAndConstraints);
+}
+
+bool TSQL2005Load::IsIgnoreIndexes() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return options && options->IgnoreIndexesAndConstraints;
+}
+
+// Other dialects' table options carry these flags for their own rules, not this loader's.
+static const TCustomSQLSvrTableOptions* SQLServerTableOptionsOf(const TOptions* Options) {
+  return dynamic_cast<const TCustomSQLSvrTableOptions*>(TableOptionsOf(Options));
+}
+
+bool TSQL2005Load::IgnoreDataCompression() const {
+  const TCustomSQLSvrTableOptions* options = SQLServerTableOptionsOf(LoadOptions);
+  return options && options->IgnoreDataCompression;
+}
+
+bool TSQL2005Load::IgnoreFileGroups() const {
+  const TCustomSQLSvrTableOptions* options = SQLServerTableOptionsOf(LoadOptions);
+  return options && options->IgnoreFileGroups;
 }
 
 void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions) {

@@ -57,8 +57,11 @@ void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions);
 /// no class of its own or the conversion fails (Old is then unchanged).
 std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQLServerVersion Level);
 
-/// The diagnostic id each family loader records in the loader's trace array on entry, one
-/// per family, so a trace shows how far a load came.
+/// The diagnostic id each family loader records in the loader's trace array on entry, so a
+/// trace shows how far a load came. The storage, security and database-level families keep
+/// the numbers their documentation gives (3160 on); the others number from 7001. Security
+/// policies and column keys record none; a partition function records one more id per
+/// parameter row, a stoplist one per word list it reads.
 enum class TSQL2005Trace : int32_t {
   trViews = 7001,
   trViewColumns = 7002,
@@ -79,29 +82,29 @@ enum class TSQL2005Trace : int32_t {
   trPermissions = 7017,
   trSynonyms = 7018,
   trReplication = 7019,
-  trAssemblies = 7020,
-  trXMLSchemaCollections = 7021,
-  trMessageTypes = 7022,
-  trContracts = 7023,
-  trQueues = 7024,
-  trServices = 7025,
-  trRoutes = 7026,
-  trRemoteServiceBindings = 7027,
-  trSearchPropertyLists = 7028,
-  trSecurityPolicies = 7029,
-  trSequences = 7030,
-  trSchemas = 7031,
-  trPartitionFunctions = 7032,
-  trPartitionSchemes = 7033,
-  trCertificates = 7034,
-  trAsymmetricKeys = 7035,
-  trSymmetricKeys = 7036,
-  trColumnEncryptionKeys = 7037,
-  trEventNotifications = 7038,
-  trFullTextStoplists = 7039,
-  trPlanGuides = 7040,
-  trBrokerPriorities = 7041,
-  trSortSchema = 7042,
+  trAssemblies = 3160,
+  trXMLSchemaCollections = 3161,
+  trSortSchema = 3162,
+  trMessageTypes = 3163,
+  trContracts = 3164,
+  trQueues = 3165,
+  trSearchPropertyLists = 3166,
+  trSequences = 3167,
+  trServices = 3168,
+  trRoutes = 3169,
+  trRemoteServiceBindings = 3170,
+  trSchemas = 3171,
+  trPartitionFunctionParam = 3172,
+  trPartitionFunctions = 3173,
+  trPartitionSchemes = 3174,
+  trCertificates = 3175,
+  trAsymmetricKeys = 3176,
+  trSymmetricKeys = 3177,
+  trEventNotifications = 3178,
+  trStopwordList = 3179,
+  trFullTextStoplists = 3180,
+  trPlanGuides = 3181,
+  trBrokerPriorities = 3182,
 };
 
 class TSQL2005Load : public TLoad {
@@ -232,6 +235,14 @@ public:
   bool IsCheckConstraintLoadEnabled() const;
   bool IsKeyConstraintLoadEnabled() const;
   bool IsForeignKeyLoadEnabled() const;
+  /// False only when the table options ignore every index and constraint.
+  bool IsIndexLoadEnabled() const;
+  /// The table option that keeps the primary keys alone; false without table options.
+  bool IsIgnoreIndexes() const;
+  /// True only when SQL Server table options ask to leave data compression out.
+  bool IgnoreDataCompression() const;
+  /// True only when SQL Server table options ask to leave file groups out.
+  bool IgnoreFileGroups() const;
 
 private:
   friend class TSQL2005LoadTest;
@@ -260,8 +271,10 @@ private:
   /// A stand-alone default or rule from the current row: id, name, owner, modified date and
   /// its CREATE text.
   void ReadBoundObject(TSQLDefinition& Item);
-  /// The partition of the current index row, with its compression.
-  void AddIndexPartition(class TSQL2008Index& Index);
+  /// The partition of the current index or key row, with its compression, into Partitions of
+  /// the object named Name. Without file groups only the first compressed partition is kept
+  /// (Taken marks it), and none when data compression is ignored too.
+  void AddIndexPartition(TBaseList& Partitions, const std::string& Name, bool& Taken);
   /// The file group of the current index or key row (column Column): "primary" on Azure, the
   /// schema's default where the catalog names none, empty when file groups are ignored.
   std::string StorageGroup(int Column);
@@ -295,8 +308,10 @@ private:
   /// The object filter condition of a family, or empty.
   std::string ObjFilter(const std::string& NameColumn, const std::string& OwnerColumn,
                         const std::string& Kind) const;
-  /// The count of a "Select Count(*)" probe; 0 for no row or a Null.
-  int32_t CountProbe(const std::string& Statement);
+  /// The count of a "Select Count(*)" probe; 0 for no row or a Null, which Message names with
+  /// Severity.
+  int32_t CountProbe(const std::string& Statement, TErrorState Severity = TErrorState::esIgnore,
+                     const std::string& Message = {});
 
   /// ID, name, owner and principal of a type row.
   void ReadTypeName(TUDT& Type);

@@ -79,7 +79,8 @@ bool TSQL2005Load::LoadAssemblies() {
   bool result = true;
   std::unique_ptr<TGeneralQuery> probe;
   try {
-    const int32_t total = CountProbe(SQLDatabaseCounts::kAssemblies);
+    const int32_t total =
+        CountProbe(SQLDatabaseCounts::kAssemblies, TErrorState::esBad, "Count is Null in ");
     if (total == 0)
       return true;
     OpenLines(AssembliesStatement(FVersion, ObjFilter("a.name", "dp.name", "assembly")));

@@ -237,7 +237,6 @@ bool TSQL2005Load::LoadSymmetricKeys() {
 }
 
 bool TSQL2005Load::LoadColumnEncryptionKeys() {
-  TraceFamily(TSQL2005Trace::trColumnEncryptionKeys);
   if (FConnect->IsStopLoad("Encryption Keys"))
     return true;
   bool result = true;

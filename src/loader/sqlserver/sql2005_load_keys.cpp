@@ -14,6 +14,7 @@
 #include "model/model_text.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -82,6 +83,10 @@ struct TKeyTarget {
   TConstraint* Unique = nullptr;
   /// The owner when it is a graph node or edge table: its internal columns are not loaded.
   TSQL2017Table* Graph = nullptr;
+  /// Where the partitions of the index or key go (nil before 2008), and whether the one entry
+  /// kept without file groups was taken.
+  TBaseList* Partitions = nullptr;
+  bool PartitionTaken = false;
 };
 
 /// The table as a graph node or edge table of 2017 and later, or nil.
@@ -90,21 +95,28 @@ static TSQL2017Table* GraphTableOf(TSQLTable* Table) {
   return graph && (graph->IsGraphNode || graph->IsGraphEdge) ? graph : nullptr;
 }
 
-void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
+void TSQL2005Load::AddIndexPartition(TBaseList& Partitions, const std::string& Name,
+                                     bool& Taken) {
+  // Servers before 2008 name no partitions.
   if (IsNull(24))
     return;
+  const bool without_groups = IgnoreFileGroups();
+  // Without file groups no partition can be scripted by its place: the one entry left says
+  // how the index is compressed, unless compression is ignored as well.
+  if (without_groups && (Taken || IgnoreDataCompression() || IsNull(17) || Int(17, 0) <= 0))
+    return;
   auto partition = std::make_unique<TSQLTablePartition>();
-  partition->Partition = Int(24, 1);
+  partition->Partition = Int(24, partition->Partition);
   const int32_t compression = Int(17, 0);
-  if (compression >= 0 && compression <= 4) {
-    partition->Compression = static_cast<TDataCompression>(compression);
-  } else {
+  if (compression < 0 || compression > 4) {
     AddAlert(fmt::format("Unknown data compression {} of index {} partition {}", compression,
-                         Index.IndexName(), partition->Partition),
+                         Name, partition->Partition),
              TErrorState::esBad, "Indexes");
     return;
   }
-  Index.Partitions().Add(std::move(partition));
+  partition->Compression = static_cast<TDataCompression>(compression);
+  Partitions.Add(std::move(partition));
+  Taken = without_groups;
 }
 
 static TSQL2025Index* JsonIndexOf(const std::unordered_map<int64_t, TKeyTarget>& Targets,
@@ -191,20 +203,18 @@ std::string TSQL2005Load::StorageGroup(int Column) {
     return "primary";
   if (!IsNull(Column))
     return Str(Column);
-  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
-  return options && options->IgnoreFileGroups ? std::string() : SqlSchema().DefaultFileGroup;
+  return IgnoreFileGroups() ? std::string() : SqlSchema().DefaultFileGroup;
 }
 
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
-  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
   // Ignoring all indexes and constraints reads none: the comparison does not filter them
   // itself, so a key read here would show as a difference the user asked to ignore.
-  if (options && options->IgnoreAllIndexesAndConstraints)
+  if (!IsIndexLoadEnabled())
     return true;
   // Ignoring indexes and constraints keeps the primary keys and the UNIQUE constraints.
-  const bool primary_keys_only = options && options->IgnoreIndexesAndConstraints;
+  const bool primary_keys_only = IsIgnoreIndexes();
   if (CancelProcess("Loading Indexes && Constraints", 1, 1))
     return false;
   std::unordered_map<int64_t, TKeyTarget> targets;
@@ -233,8 +243,10 @@ bool TSQL2005Load::LoadIndexes() {
       // A further partition of the index in hand: only its compression is new.
       if (const auto held = targets.find(IndexKey(owner.ID(), index_id));
           held != targets.end()) {
-        if (auto* i2008 = dynamic_cast<TSQL2008Index*>(held->second.Index))
-          AddIndexPartition(*i2008);
+        TKeyTarget& target = held->second;
+        if (target.Partitions)
+          AddIndexPartition(*target.Partitions, target.Object->DisplayName(),
+                            target.PartitionTaken);
         continue;
       }
       const std::string name =
@@ -248,7 +260,10 @@ bool TSQL2005Load::LoadIndexes() {
       }
       const bool primary = Bool(5) && type != 8;
       if (Bool(6) && table) {
-        auto unique = NewItem<TConstraint>(table->Constraints());
+        // Keys of 2008 and later keep their partitions; the list's own class does not.
+        std::unique_ptr<TConstraint> unique =
+            FVersion == TSQLServerVersion::sv9 ? NewItem<TConstraint>(table->Constraints())
+                                               : std::make_unique<TSQL2008Constraint>();
         unique->ConstraintName = name;
         unique->ConstraintType = TConstraintType::ctUnique;
         unique->ID = index_id;
@@ -265,8 +280,12 @@ bool TSQL2005Load::LoadIndexes() {
           AddAlert(fmt::format("ConstraintName is Null in {}", table->GetName()),
                    TErrorState::esBad, "Value Assign");
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
-        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get(),
-                                                    GraphTableOf(table)};
+        TKeyTarget& target = targets[IndexKey(table->ID(), index_id)];
+        target = {unique.get(), nullptr, unique.get(), GraphTableOf(table)};
+        if (auto* c2008 = dynamic_cast<TSQL2008Constraint*>(unique.get())) {
+          target.Partitions = &c2008->Partitions();
+          AddIndexPartition(*target.Partitions, name, target.PartitionTaken);
+        }
         table->Constraints().Add(std::move(unique));
         continue;
       }
@@ -323,10 +342,12 @@ bool TSQL2005Load::LoadIndexes() {
         i2008->Optimize_for_sequential_key = Bool(18);
       }
       index->Bucket_count = Int(21, 0);
-      if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get()))
-        AddIndexPartition(*i2008);
-      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr,
-                                                 GraphTableOf(table)};
+      TKeyTarget& target = targets[IndexKey(owner.ID(), index_id)];
+      target = {index.get(), index.get(), nullptr, GraphTableOf(table)};
+      if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get())) {
+        target.Partitions = &i2008->Partitions();
+        AddIndexPartition(*target.Partitions, name, target.PartitionTaken);
+      }
       owner_indexes.Add(std::move(index));
     }
     query.Close();

@@ -174,11 +174,14 @@ bool TSQL2005Load::LoadFullTextStoplists() {
       words->Close();
       if (missing < kSystemListThreshold) {
         stoplist->UseSystemList = true;
+        TraceFamily(TSQL2005Trace::trStopwordList);
         ReadStopwords(*words, DeletedStopwordsStatement(stoplist->ID()), *stoplist,
                       stoplist->DeletedStopwords(), /*Dropped=*/true, null_word);
+        TraceFamily(TSQL2005Trace::trStopwordList);
         ReadStopwords(*words, AddedStopwordsStatement(stoplist->ID()), *stoplist,
                       stoplist->AddedStopwords(), /*Dropped=*/false, null_word);
       } else {
+        TraceFamily(TSQL2005Trace::trStopwordList);
         ReadStopwords(*words, StopwordsStatement(stoplist->ID()), *stoplist,
                       stoplist->AddedStopwords(), /*Dropped=*/false, null_word);
       }

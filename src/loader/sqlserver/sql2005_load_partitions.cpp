@@ -85,6 +85,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
       while (!params->Eof() && param_row.Int(0) < function->ID())
         params->Next();
       for (; !params->Eof() && param_row.Int(0) == function->ID(); params->Next()) {
+        TraceFamily(TSQL2005Trace::trPartitionFunctionParam);
         auto param = std::make_unique<TSQLParamColumn>();
         param->ReturnParam = false;
         param->ColName.clear();

@@ -40,9 +40,10 @@ std::string TSQL2005Load::ObjFilter(const std::string& NameColumn, const std::st
   return FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
 }
 
-int32_t TSQL2005Load::CountProbe(const std::string& Statement) {
+int32_t TSQL2005Load::CountProbe(const std::string& Statement, TErrorState Severity,
+                                 const std::string& Message) {
   OpenLines({Statement});
-  const int32_t total = FConnect->FQ()->Eof() ? 0 : Int(0, 0);
+  const int32_t total = FConnect->FQ()->Eof() ? 0 : Int(0, 0, Severity, Message);
   FConnect->FQ()->Close();
   return total;
 }

@@ -80,7 +80,6 @@ bool TSQL2005Load::LoadSearchPropertyLists() {
 }
 
 bool TSQL2005Load::LoadSecurityPolicies() {
-  TraceFamily(TSQL2005Trace::trSecurityPolicies);
   if (FConnect->IsStopLoad("Security Policy"))
     return true;
   bool result = true;

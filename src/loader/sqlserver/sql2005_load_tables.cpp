@@ -73,9 +73,8 @@ bool TSQL2005Load::LoadTables() {
   if (CancelProcess("Loading Tables", 1, 1))
     return false;
   TSQLSvrSchema& schema = SqlSchema();
-  const TBaseTableOptions* table_options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
   FTotalFileGroups = 0;
-  if (!(table_options && table_options->IgnoreFileGroups) && FVersion != TSQLServerVersion::svAZ) {
+  if (!IgnoreFileGroups() && FVersion != TSQLServerVersion::svAZ) {
     try {
       OpenLines({"Select Count(*) From sys.filegroups WITH (NOLOCK)"});
       if (!FConnect->FQ()->Eof())

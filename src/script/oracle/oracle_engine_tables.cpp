@@ -5,6 +5,8 @@
 
 #include "script/compare_links.h"
 
+#include "compare/compare_results.h"
+
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -19,6 +21,7 @@
 #include "project/base_project.h"
 #include "project/options.h"
 #include "project/ora_options.h"
+#include "project/schema_compare_project.h"
 #include "project/schema_option_families.h"
 
 namespace orv {
@@ -69,6 +72,19 @@ bool IsClusteredUnique(const TBasicObject* Object) {
          constraint->IsClustered;
 }
 
+/// The tablespace a table goes to when tablespaces are mapped automatically: the one the
+/// comparison mapped it to (the default tablespace of the target user its owner maps to), else
+/// the one its loader recorded.
+std::string AutoMappedTablespace(const TBaseProject* Project, const TOracleTable& Table) {
+  const auto* project = dynamic_cast<const TSchemaCompareProject*>(Project);
+  const auto* results =
+      project ? dynamic_cast<const TCompareResults*>(project->CompareResults()) : nullptr;
+  if (results)
+    if (std::string mapped = results->MappedTablespace(&Table); !mapped.empty())
+      return mapped;
+  return Table.MappedTablespace;
+}
+
 } // namespace
 
 bool TOracle_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate,
@@ -105,8 +121,9 @@ bool TOracle_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, boo
   const TScriptOptions* script = options ? options->GetScriptOptions() : nullptr;
   const TBaseCompareOptions* base_compare = options ? options->GetCompareOptions() : nullptr;
   if (script && !(base_compare && base_compare->IgnoreTablespaces)) {
-    if (script->AutoMapTablespaces ? s->MappedTablespace != t->MappedTablespace
-                                   : s->FileGroup != t->FileGroup)
+    if (script->AutoMapTablespaces
+            ? AutoMappedTablespace(FProject, *s) != AutoMappedTablespace(FProject, *t)
+            : s->FileGroup != t->FileGroup)
       alter();
   }
   if (const auto* ora = dynamic_cast<const TOraBaseCompareOptions*>(base_compare);

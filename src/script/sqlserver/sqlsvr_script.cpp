@@ -465,14 +465,10 @@ std::string TSQLSvrScript::ForceStartTrans() const { return JoinCRLF({"BEGIN TRA
 std::string TSQLSvrScript::ForceStopTrans() const { return TestErrorText(); }
 
 std::string TSQLSvrScript::GetTransIso(bool IsMem) const {
-  static const char* const kLevels[] = {"SERIALIZABLE", "READ UNCOMMITTED", "READ COMMITTED",
-                                        "REPEATABLE READ", "SNAPSHOT"};
+  // The level names are the option's own choices, so the script says what the options page shows.
   std::string level;
-  if (const TSQLSvrScriptOptions* script = SqlScriptOptions()) {
-    const int index = script->TransactionIsolation;
-    if (index >= 0 && index < 5)
-      level = kLevels[index];
-  }
+  if (const TSQLSvrScriptOptions* script = SqlScriptOptions())
+    level = script->GetOptionsValueByName(script->TransactionIsolation, "TransactionIsolation");
   if (level.empty())
     level = "SERIALIZABLE";
   if (IsMem)

@@ -5,6 +5,7 @@
 #include "ui/projects/pm_icons.h"
 #include "ui/theme/svg_icons.h"
 
+#include "core/utility_helper.h"
 #include "core/main_thread_queue.h"
 #include "project/project_files_manager.h"
 
@@ -58,7 +59,7 @@ QPushButton* BulkButton(QWidget* AParent, const char* AName, const char* AText, 
 }
 
 std::string Counted(int ACount, const char* AWord) {
-  return std::to_string(ACount) + " " + AWord + (ACount > 1 ? "s" : "");
+  return std::to_string(ACount) + " " + Utility::Helper::Pluralize(AWord, ACount);
 }
 
 } // namespace
@@ -345,8 +346,7 @@ void TfBulkManager::RefreshSelected() {
 void TfBulkManager::aAddExecute() {
   if (!FFinder)
     return;
-  for (const auto& item : FFinder->ScanList())
-    item->CheckedState = TScanItem::TCheckedState::csNone;
+  FFinder->ClearChecked();
   for (int row = 0; row < int(FRows->Items().size()); ++row)
     if (FRows->IsChecked(row) && FRows->Items()[size_t(row)]) {
       FRows->Items()[size_t(row)]->CheckedState = TScanItem::TCheckedState::csChecked;
@@ -362,7 +362,7 @@ void TfBulkManager::aAddExecute() {
   if (!FFinder->ErrorTxt().empty())
     FServices.Toast("Import failed with " + FFinder->ErrorTxt());
   else
-    FServices.Toast("Imported " + std::to_string(imported) + " project" + (imported > 1 ? "s" : ""));
+    FServices.Toast("Imported " + Counted(imported, "project"));
   FRows->Repaint();
   if (OnImported)
     OnImported();

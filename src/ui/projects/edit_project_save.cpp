@@ -243,8 +243,10 @@ void TfEditProject::FillGroups() {
   TProjectGroups* groups = files->ProjectGroups();
   if (!groups || groups->Count() == 0)
     return;
-  for (int i = 0; i < groups->Count(); ++i)
-    cbProjectGroup->addItem(QString::fromStdString(groups->GetItem(i)->GroupName), groups->GetItem(i)->GroupID);
+  std::vector<TGroupChoice> choices;
+  groups->ListSet(&choices);
+  for (const TGroupChoice& choice : choices)
+    cbProjectGroup->addItem(QString::fromStdString(choice.Name), choice.GroupID);
   int32_t wanted = FProject ? FProject->GroupID() : 0;
   if (CurPMItem && CurPMItem->ProjectGroupID != -1) {
     wanted = CurPMItem->ProjectGroupID;

@@ -302,7 +302,6 @@ void TfProjectOptions::BuildFrom(TObject& Root) {
 
 void TfProjectOptions::AddOptionProperties(TObject& Object, TOptionDisplay* Parent) {
   auto* options = dynamic_cast<TBaseOptions*>(&Object);
-  const std::string allowed = FOptions ? FOptions->AllowedList() : std::string();
   auto& rows = Parent ? Parent->Children : FRows;
   // Base classes first, each class in declaration order: the order of the property list.
   for (const TPropInfo* prop : Object.ClassType().PublishedProperties()) {
@@ -311,7 +310,8 @@ void TfProjectOptions::AddOptionProperties(TObject& Object, TOptionDisplay* Pare
     TObject* child = nullptr;
     if (prop->Kind() == TTypeKind::tkClass) {
       child = prop->GetObject(Object);
-      if (!child || allowed.find("," + prop->Name() + ",") == std::string::npos)
+      // Only the option groups the set's type offers are shown.
+      if (!child || !FOptions || !FOptions->ThisOptionAllowed(prop->Name()))
         continue;
     }
     auto row = std::make_unique<TOptionDisplay>();

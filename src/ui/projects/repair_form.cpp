@@ -657,8 +657,7 @@ void TfRepair::aRemoveMissingExecute() {
 }
 
 void TfRepair::MarkCheckedItems() {
-  for (const auto& item : FScanner->ScanList())
-    item->CheckedState = TScanItem::TCheckedState::csNone;
+  FScanner->ClearChecked();
   for (int row = 0; row < int(FRows->Items().size()); ++row)
     if (FRows->IsChecked(row) && FRows->Items()[size_t(row)]) {
       FRows->Items()[size_t(row)]->CheckedState = TScanItem::TCheckedState::csChecked;

@@ -87,9 +87,9 @@ TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& S
     const bool has_source = Source.Values && Source.Values(*row, false, with_data, source_values);
     const bool has_target = Source.Values && Source.Values(*row, true, with_data, target_values);
     if (!has_target && has_source)
-      target_values = source_values;
+      CopyFilterCompareValues(source_values, target_values);
     if (!has_source && has_target)
-      source_values = target_values;
+      CopyFilterCompareValues(target_values, source_values);
     for (TFilterCompareValues* values : {&source_values, &target_values}) {
       values->Result = row->StateImgID + 1;
       values->Active = true;

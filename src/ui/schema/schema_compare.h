@@ -133,6 +133,7 @@ public:
   bool CommandRunning() const { return FPending || FThreadRunning || FSnapshotRunning || FSwitchRequestPending; }
   void RebuildResults();
   void ChangeGroupStyle(int NewStyle);
+  void RevertLayoutToDefault();
   void CheckSelectedRows(int Action, int Group = -1);
   /// Checks or unchecks the row of Index by the check rule, as a click on its check cell does.
   void ToggleRowCheck(const QModelIndex& Index);

@@ -183,6 +183,18 @@ void TfSchemaCompare::ApplyRowVisibility() {
   }
 }
 
+void TfSchemaCompare::RevertLayoutToDefault() {
+  // Back to the layout the user saved as the default; factory values only when there is none
+  // (or the tab's layout is its own, outside the layout file).
+  TSystemLayoutCfg* system = FTabs.ProjectFilesMgr ? FTabs.ProjectFilesMgr->SysLayout() : nullptr;
+  TCompareLayouts* layouts = system ? system->CompareLayoutsList() : nullptr;
+  const int index = layouts ? layouts->FindLayoutIndex(FLayout) : -1;
+  if (index >= 0 && layouts->GetItem(index) == FLayout)
+    layouts->RevertToDefault(index);
+  else
+    FLayout->RevertToFactoryDefault();
+}
+
 void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
   if (!FLayout || FPending)
     return;
@@ -190,7 +202,7 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
   case 0: FLayout->GroupStyle = TGroupStyle::gsNone; break;
   case 1: FLayout->GroupStyle = TGroupStyle::gsObjects; break;
   case 2: FLayout->GroupStyle = TGroupStyle::gsDifferences; break;
-  case 20: FLayout->RevertToFactoryDefault(); break;
+  case 20: RevertLayoutToDefault(); break;
   case 21: FLayout->RevertToV6Look(); break;
   case 22: FLayout->RevertToV5Look(); break;
   default: return;

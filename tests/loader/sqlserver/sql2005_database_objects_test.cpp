@@ -449,11 +449,42 @@ TEST_F(TSQL2005DatabaseObjectsTest, EachFamilyRecordsItsTraceIdOnceInTheOrderItR
     const TAI& trace = Loader->THLog;
     return std::find(trace.begin(), trace.end(), static_cast<int32_t>(Id)) - trace.begin();
   };
-  ASSERT_NE(Load(), nullptr);
-  TAI sorted = Loader->THLog;
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  // A partition function records one id per parameter row, a stoplist one per word list it
+  // reads; every family records its own id once.
+  const auto per_row = [](int32_t Id) {
+    return Id == static_cast<int32_t>(TSQL2005Trace::trPartitionFunctionParam) ||
+           Id == static_cast<int32_t>(TSQL2005Trace::trStopwordList);
+  };
+  TAI sorted;
+  std::copy_if(Loader->THLog.begin(), Loader->THLog.end(), std::back_inserter(sorted),
+               [&](int32_t Id) { return !per_row(Id); });
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
       << "a family recorded its id twice";
+  const auto count = [&](int32_t Id) {
+    return std::count(Loader->THLog.begin(), Loader->THLog.end(), Id);
+  };
+  const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+  int parameters = 0;
+  for (TObject* item : schema.PartitionFunctions())
+    parameters += static_cast<TPartitionFunction*>(item)->Params().Count();
+  ASSERT_GT(parameters, 0);
+  EXPECT_EQ(count(3172), parameters);
+  int word_lists = 0;
+  for (TObject* item : schema.Stoplists())
+    word_lists += static_cast<TSQLStoplist*>(item)->UseSystemList ? 2 : 1;
+  ASSERT_GT(word_lists, 0);
+  EXPECT_EQ(count(3179), word_lists);
+  // The families of the storage, security and database level keep their documented ids;
+  // security policies and column keys record none.
+  for (const int32_t id : {3160, 3161, 3162, 3163, 3164, 3165, 3166, 3167, 3168, 3169, 3170,
+                           3171, 3173, 3174, 3175, 3176, 3177, 3178, 3180, 3181, 3182})
+    EXPECT_EQ(count(id), 1) << id;
+  EXPECT_EQ(std::count_if(Loader->THLog.begin(), Loader->THLog.end(),
+                          [](int32_t Id) { return Id > 3182 && Id < 7001; }),
+            0);
   // Schemas come before the tables' families, properties and grants after every object family,
   // and the sort last.
   EXPECT_LT(position(TSQL2005Trace::trSchemas), position(TSQL2005Trace::trViews));

@@ -5,6 +5,8 @@
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql2005_catalog_text.h"
+#include "loader/sqlserver/sql2005_module_text.h"
 
 #include "core/alert_list.h"
 #include "db/recorded_connection.h"
@@ -17,6 +19,7 @@
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -37,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -1048,6 +1052,117 @@ TEST_F(TSQL2005LoadTest, TheCompatibilityLevelGivesTheVersionClassAndSurvivesAnU
   EXPECT_EQ(connect->DBCompatLevel(), TSQLServerVersion::sv16);
   EXPECT_EQ(connect->DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
   EXPECT_TRUE(connect->ChangeTrackDB);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+/// Text with every run of white space made one blank, as the recorded catalog matches it.
+static std::string OneLine(const std::string& Text) {
+  std::string line;
+  for (const char ch : Text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(ch)) != 0;
+    if (blank && (line.empty() || line.back() == ' '))
+      continue;
+    line += blank ? ' ' : ch;
+  }
+  return line;
+}
+
+/// The index statement the recorded catalog holds, and the same statement without file
+/// groups (the context that gives the recorded one, with no file group counted).
+static std::pair<std::string, std::string> IndexStatementsWithAndWithoutGroups(
+    const std::string& Recorded) {
+  for (const bool memory : {false, true})
+    for (const bool types : {false, true}) {
+      TSQLCatalogContext c;
+      c.Version = TSQLServerVersion::sv19;
+      c.AllowMemoryBased = memory;
+      c.IncludeTableTypes = types;
+      c.TotalFileGroups = 3;
+      const std::string with_groups = JoinCatalogLines(IndexesStatement(c));
+      if (OneLine(with_groups) != OneLine(Recorded))
+        continue;
+      c.TotalFileGroups = 0;
+      return {with_groups, JoinCatalogLines(IndexesStatement(c))};
+    }
+  ADD_FAILURE() << "the recorded index statement is none the loader builds";
+  return {};
+}
+
+TEST_F(TSQL2005LoadTest, DataCompressionOfIndexesAndKeysFollowsTheFileGroupAndCompressionOptions) {
+  // PK_Orders has two partitions, the second page-compressed; UQ_Customers_Email one,
+  // uncompressed.
+  struct TCase {
+    bool IgnoreFileGroups;
+    bool IgnoreDataCompression;
+    std::vector<std::pair<int, TDataCompression>> OrdersKey;
+    int UniqueEntries;
+  } cases[] = {
+      // With file groups every partition is an entry: the comparison decides about compression.
+      {false, false, {{1, TDataCompression::dcNone}, {2, TDataCompression::dcPage}}, 1},
+      {false, true, {{1, TDataCompression::dcNone}, {2, TDataCompression::dcPage}}, 1},
+      // Without them only the first compressed partition says how the index is compressed.
+      {true, false, {{2, TDataCompression::dcPage}}, 0},
+      {true, true, {}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "file groups ignored " << c.IgnoreFileGroups
+                                    << ", compression ignored " << c.IgnoreDataCompression);
+    options.SetOptionsType(TOptionsType::otSSComp);
+    ASSERT_NE(dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions()), nullptr);
+    options.TableOptions()->IgnoreFileGroups = c.IgnoreFileGroups;
+    options.TableOptions()->IgnoreDataCompression = c.IgnoreDataCompression;
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+    TSQLCatalogContext c2019;
+    c2019.Version = TSQLServerVersion::sv19;
+    for (db::TFixtureEntry& entry : entries) {
+      if (entry.Sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+        entry.Sql = JoinCatalogLines(TriggersStatement(c2019, o));
+      else if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+      else if (c.IgnoreFileGroups && entry.Sql.rfind("Select idx.object_id", 0) == 0)
+        entry.Sql = IndexStatementsWithAndWithoutGroups(entry.Sql).second;
+    }
+    if (c.IgnoreFileGroups) {
+      // The table statement without file groups.
+      for (db::TFixtureEntry& entry : entries)
+        if (OneLine(entry.Sql).rfind("Select tbl.object_id, tbl.name, s.name as owner, dp.name", 0) == 0)
+          for (const bool memory : {false, true}) {
+            TSQLCatalogContext t = c2019;
+            t.AllowMemoryBased = memory;
+            t.TotalFileGroups = 3;
+            if (OneLine(JoinCatalogLines(TablesStatement(t))) != OneLine(entry.Sql))
+              continue;
+            t.TotalFileGroups = 0;
+            entry.Sql = JoinCatalogLines(TablesStatement(t));
+            break;
+          }
+    }
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Sent("Select idx.object_id").size(), 1u);
+    auto* orders = Find<TSQLTable>(loaded->Tables(), "Orders");
+    auto* key = Find<TSQL2008Index>(orders->Indexes(), "PK_Orders");
+    ASSERT_NE(key, nullptr);
+    std::vector<std::pair<int, TDataCompression>> entries_read;
+    for (int k = 0; k < key->Partitions().Count(); ++k) {
+      auto* partition = key->Partitions().As<TSQLTablePartition>(k);
+      entries_read.emplace_back(partition->Partition, partition->Compression);
+    }
+    EXPECT_EQ(entries_read, c.OrdersKey);
+    auto* unique = Find<TSQL2008Constraint>(Find<TSQLTable>(loaded->Tables(), "Customers")
+                                                ->Constraints(),
+                                            "UQ_Customers_Email");
+    ASSERT_NE(unique, nullptr);
+    EXPECT_EQ(unique->Partitions().Count(), c.UniqueEntries);
+  }
 }
 
 } // namespace

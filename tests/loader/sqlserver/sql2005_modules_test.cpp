@@ -873,3 +873,395 @@ TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNon
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, ConstraintPropertiesFollowTheOptionsThatLeaveTheirConstraintsOut) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  // A check constraint and a primary key of Customers carry descriptions too.
+  std::vector<db::TFixtureEntry> base = FixtureWith("Select ep.name", [](db::TFixtureEntry& E) {
+    const auto cell = [](const char* Text) {
+      return Text ? db::TDbCell{false, Text} : db::TDbCell{};
+    };
+    const auto row = [&](const char* Value, const char* Name, const char* Type) {
+      return db::TDbRow{cell("MS_Description"), cell(Value), cell("1"),  cell("101"),
+                        cell("U "),              cell(Name), cell("Customers"), cell(nullptr),
+                        cell(nullptr),           cell(nullptr), cell(nullptr), cell(nullptr),
+                        cell(Type),              cell("nvarchar")};
+    };
+    E.Rows.push_back(row("Status check", "CK_Customers_Status", "C "));
+    E.Rows.push_back(row("Customer key", "PK_Customers", "PK"));
+  });
+  for (db::TFixtureEntry& entry : base)
+    if (entry.Sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+      entry.Sql = JoinCatalogLines(TriggersStatement(Context2019(), o));
+    else if (entry.Sql.rfind("Select ep.name", 0) == 0)
+      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  struct TCase {
+    const char* Option;
+    bool TSQLSvrTableOptions::*Flag;
+    bool ForeignKey, Check, Key;
+  } cases[] = {
+      {"none", nullptr, true, true, true},
+      {"IgnoreForeignKeys", &TSQLSvrTableOptions::IgnoreForeignKeys, false, true, true},
+      {"IgnoreCheckConstraints", &TSQLSvrTableOptions::IgnoreCheckConstraints, true, false, true},
+      // Leaving out indexes and keys leaves out every constraint's description but the
+      // check constraints'.
+      {"IgnoreIndexesAndConstraints", &TSQLSvrTableOptions::IgnoreIndexesAndConstraints, false,
+       true, false},
+  };
+  const auto described = [](const TBaseList& Properties, const std::string& Name) {
+    for (TObject* item : Properties)
+      if (auto* p = dynamic_cast<TExtendedProperty*>(item); p && p->OwnerName == Name)
+        return p->OwnerType == "Constraint";
+    return false;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Option);
+    auto* table_options = dynamic_cast<TSQLSvrTableOptions*>(options.TableOptions());
+    ASSERT_NE(table_options, nullptr);
+    table_options->IgnoreForeignKeys = false;
+    table_options->IgnoreCheckConstraints = false;
+    table_options->IgnoreIndexesAndConstraints = false;
+    if (c.Flag)
+      table_options->*c.Flag = true;
+    std::unique_ptr<TSchema> loaded = Load(base);
+    ASSERT_NE(loaded, nullptr);
+    const TBaseList& customers = Find<TSQLTable>(loaded->Tables(), "Customers")->Properties();
+    const TBaseList& orders = Find<TSQLTable>(loaded->Tables(), "Orders")->Properties();
+    EXPECT_EQ(described(orders, "FK_Orders_Customers"), c.ForeignKey);
+    EXPECT_EQ(described(customers, "CK_Customers_Status"), c.Check);
+    EXPECT_EQ(described(customers, "PK_Customers"), c.Key);
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AddingWithEncryptionRewritesEveryReadableModuleWithAWarning) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  auto* script = dynamic_cast<TSQLSvrScriptOptions*>(options.ScriptOptions());
+  ASSERT_NE(script, nullptr);
+  script->AddWithEncryption = true;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  struct TCase {
+    const char* Name;
+    const TComplexDefinition* Module;
+  } cases[] = {
+      {"vCustomers", Find<TSQLView>(schema.Views(), "vCustomers")},
+      {"usp_GetCustomer", Find<TSQLStoredProcedure>(schema.Procedures(), "usp_GetCustomer")},
+      {"fnScore", Find<TSQLUserFunction>(schema.Functions(), "fnScore")},
+      {"trgCustomersAudit",
+       Find<TSQLTrigger>(Find<TSQLTable>(schema.Tables(), "Customers")->Triggers(),
+                         "trgCustomersAudit")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Module, nullptr);
+    EXPECT_THAT(c.Module->Definition(), HasSubstr("WITH ENCRYPTION"));
+    EXPECT_FALSE(c.Module->Encrypted);
+    EXPECT_THAT(alerts, HasSubstr(std::string("Within:Schema Generation - The object ") + c.Name +
+                                  " has been changed to include WITH ENCRYPTION"));
+  }
+  // A text the server hides stays the placeholder: there is nothing to add to.
+  auto* secret = Find<TSQLView>(schema.Views(), "vSecret");
+  EXPECT_EQ(secret->Definition(), EncryptedDefinition(secret->ID()));
+  EXPECT_THAT(alerts, Not(HasSubstr("The object vSecret has been changed")));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, ANullTextColumnGivesItsFamilysAlertAndTheLoadGoesOn) {
+  struct TCase {
+    const char* Statement; // the start of the family's statement
+    int Row, Column;
+    const char* Alert;
+  } cases[] = {
+      {"Select v.object_id", 0, 1, "Within:Value Assign - Name is Null in View ID 201"},
+      {"Select p.object_id", 0, 1, "Within:Value Assign - Name is Null in Stored Procedures ID 301"},
+      {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date,\n", 0, 1,
+       "Within:Value Assign - Name is Null in User function ID 401"},
+      {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date, f.type",
+       0, 1, "Within:Value Assign - Name is Null in User Function ID 801"},
+      {"Select f.object_id, p.name", 0, 1, "Within:Value Assign - Unknown CLR Function parameter name"},
+      {"Select f.object_id, c.name", 0, 1,
+       "Within:Value Assign - Unknown CLR Function Table column name"},
+      {"Select t.object_id, t.name, t.parent_id, t.modify_date", 0, 1,
+       "Within:Value Assign - Name is Null in Trigger ID 601"},
+      {"Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, t.system_type_id", 0,
+       2, "Within:Value Assign - Owner is Null in TT_OrderList"},
+      {"Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, a.name", 0, 4,
+       "Within:Value Assign - Assembly is Null in Point"},
+      {"Select u.principal_id", 1, 2, "Within:Value Assign - Name is Null in User ID 7"},
+      {"Select l.principal_id", 1, 2, "Within:Value Assign - Login Name is Null in "},
+      {"Select r.principal_id", 3, 4, "Within:Value Assign - AppRole is Null in AppReader"},
+      {"Select fc.fulltext_catalog_id", 0, 1,
+       "Within:Value Assign - Catalog Name is Null for Catalog ID 6"},
+      {"Select sd.diagram_id", 0, 3, "Within:Value Assign - Version is Null in "},
+      {"Select ep.name", 2, 0, "Within:Value Assign - PropName is Null in "},
+      {"Select dp.class", 1, 5, "Within:Value Assign - User is Null in x "},
+      {"Select s.object_id, s.name, ss.name", 0, 4,
+       "Within:Value Assign - Reference Object is Null for Synonym synCustomers "},
+      {"Select Count(*) From sys.assemblies", 0, 0, "Within:Value Assign - Count is Null in "},
+      {"Select a.assembly_id", 1, 7, "Within:Value Assign - Name is Null in "},
+      {"Select x.xml_collection_id", 0, 5, "Within:Value Assign - xmlDef is Null in "},
+      {"Select m.message_type_id", 0, 1,
+       "Within:Value Assign - Name is Null for MessageType ID 65538"},
+      {"Select s.service_id", 0, 1, "Within:Value Assign - Name is Null for Service ID 65537"},
+      {"Select q.object_id", 0, 6, "Within:Value Assign - ExecuteAs is Null in AuditQueue"},
+      {"Select rsb.remote_service_binding_id", 0, 3,
+       "Within:Value Assign - ServiceName is Null in RemoteBinding"},
+      {"Select pl.property_list_id", 0, 7,
+       "Within:Value Assign - Property Set GUID is Null in Search Property name"},
+      {"Select spo.object_id", 0, 1, "Within:Value Assign - Name is Null in Security Policy"},
+      // The 64-bit values of a sequence are named without an object.
+      {"SELECT s.object_id, s.name, ss.name", 0, 6,
+       "Within: - StartValue is Null in Sequence InvoiceNumbers"},
+      {"Select s.schema_id", 1, 1,
+       "Within:Value Assign - Schema Name is Null for Database Schema ID 1 "},
+      {"SELECT function_id", 0, 1,
+       "Within:Value Assign - Name is Null in Partition Function ID 65536"},
+      {"SELECT s.data_space_id", 0, 2, "Within:Value Assign - FunctionName is Null in PS_OrderDate"},
+      {"Select c.certificate_id", 0, 6, "Within:Value Assign - SerialNumber is Null in PublicCert"},
+      {"Select a.asymmetric_key_id", 0, 2, "Within:Value Assign - Principal is Null in BigAsym"},
+      {"Select s.symmetric_key_id", 1, 5, "Within:Value Assign - Key GUID is Null in SalesSym"},
+      {"Select en.object_id", 0, 7, "Within:Value Assign - Service Name is Null in DbDdlNotify"},
+      {"SELECT ss.stopword", 0, 0, "Within:Value Assign - Stoplist word is Null for "},
+      {"Select pg.plan_guide_id", 0, 6, "Within:Value Assign - ScopeBatch is Null in PG_Orders"},
+      {"Select cp.priority_id", 0, 2,
+       "Within:Value Assign - ServiceContract is Null in HighPriority"},
+      // The counts of the probes are checked too.
+      {"Select Count(*) From sys.fulltext_stoplists", 0, 0,
+       "Within:Value Assign - FullText Stoplists Count is Null "},
+      {"Select Count(*) From sys.plan_guides", 0, 0,
+       "Within:Value Assign - Plan Guides Count is Null"},
+      {"Select Count(*) From sys.conversation_priorities", 0, 0,
+       "Within:Value Assign - Count is Null in Conversation Priorities"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(
+        c.Statement, [&](db::TFixtureEntry& E) { E.Rows.at(c.Row).at(c.Column) = db::TDbCell{}; }));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Alert));
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, FamiliesReportEverySecondRowAndTheirCompletion) {
+  std::vector<std::tuple<std::string, int, int>> seen;
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  // Every report reaches the callback.
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    seen.emplace_back(Msg, Pos, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  const auto reports = [&](const std::string& Text) {
+    std::vector<std::pair<int, int>> found;
+    for (const auto& [msg, pos, total] : seen)
+      if (msg == Text)
+        found.emplace_back(pos, total);
+    return found;
+  };
+  using TReports = std::vector<std::pair<int, int>>;
+  struct TCase {
+    const char* Text;
+    TReports Expected;
+  } cases[] = {
+      // Four view rows: reports at the second and the fourth, then the completion.
+      {"Loading Views", {{2, 1}, {4, 1}}},
+      {"Views Loaded", {{1, 1}}},
+      {"Loading Procedures", {{2, 1}, {4, 1}}},
+      {"Procedures Loaded", {{1, 1}}},
+      // Three functions: one report.
+      {"Loading Functions", {{2, 1}}},
+      {"Functions Loaded", {{1, 1}}},
+      // Seven rows of five triggers: the count is of triggers, not of their event rows.
+      {"Loading Triggers", {{2, 1}, {4, 1}}},
+      // A count probe gives the total.
+      {"Loading Synonyms", {{2, 2}}},
+      // Routes report the skipped local route too, and close with the count as position.
+      {"Loading Routes", {{2, 2}, {2, 2}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(reports(c.Text), c.Expected);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, EachFamilyTokenSkipsItsFamilyAndNoOther) {
+  struct TCase {
+    const char* Token;
+    const char* Statement; // not sent when the family is skipped
+    std::function<const TBaseList&(const TSQLSvrSchema&)> List;
+  } cases[] = {
+      {"{Catalog}", "Select fc.fulltext_catalog_id", [](auto& S) -> auto& { return S.Catalogs(); }},
+      {"{Users}", "Select u.principal_id", [](auto& S) -> auto& { return S.Users(); }},
+      {"{Roles}", "Select r.principal_id", [](auto& S) -> auto& { return S.Roles(); }},
+      {"{Assembly}", "Select Count(*) From sys.assemblies",
+       [](auto& S) -> auto& { return S.Assemblies(); }},
+      {"{XMLSchemaCollection}", "Select Count(*) From sys.xml_schema_collections",
+       [](auto& S) -> auto& { return S.XMLSchemaCollections(); }},
+      {"{MessageType}", "Select Count(*) From sys.service_message_types",
+       [](auto& S) -> auto& { return S.MessageTypes(); }},
+      {"{Contract}", "Select Count(*) From sys.service_contracts",
+       [](auto& S) -> auto& { return S.Contracts(); }},
+      {"{Queue}", "Select Count(*) From sys.service_queues", [](auto& S) -> auto& { return S.Queues(); }},
+      {"{Service}", "Select Count(*) From sys.services", [](auto& S) -> auto& { return S.Services(); }},
+      {"{Route}", "Select Count(*) From sys.routes", [](auto& S) -> auto& { return S.Routes(); }},
+      {"{RemoteServiceBinding}", "Select Count(*) From sys.remote_service_bindings",
+       [](auto& S) -> auto& { return S.RemoteServiceBindings(); }},
+      {"{SearchPropertyList}", "Select Count(*) From sys.registered_search_property_lists",
+       [](auto& S) -> auto& { return S.SearchPropertyList(); }},
+      {"\"{Security Policy}\"", "Select spo.object_id",
+       [](auto& S) -> auto& { return S.SecurityPolicy(); }},
+      {"{Sequence}", "SELECT s.object_id, s.name, ss.name",
+       [](auto& S) -> auto& { return S.Sequences(); }},
+      {"{PartitionFunctions}", "SELECT function_id",
+       [](auto& S) -> auto& { return S.PartitionFunctions(); }},
+      {"{PartitionScheme}", "SELECT s.data_space_id",
+       [](auto& S) -> auto& { return S.PartitionSchemes(); }},
+      {"{Certificate}", "Select c.certificate_id",
+       [](auto& S) -> auto& { return S.Certificates(); }},
+      {"{ASymmetricKey}", "Select a.asymmetric_key_id",
+       [](auto& S) -> auto& { return S.AsymmetricKeys(); }},
+      {"{SymmetricKey}", "Select s.symmetric_key_id",
+       [](auto& S) -> auto& { return S.SymmetricKeys(); }},
+      {"\"{Encryption Keys}\"", "Select cmk.column_master_key_id",
+       [](auto& S) -> auto& { return S.ColMasterKeys(); }},
+      {"{EventNotification}", "Select en.object_id",
+       [](auto& S) -> auto& { return S.EventNotifications(); }},
+      {"{StopList}", "Select Count(*) From sys.fulltext_stoplists",
+       [](auto& S) -> auto& { return S.Stoplists(); }},
+      {"{PlanGuide}", "Select Count(*) From sys.plan_guides",
+       [](auto& S) -> auto& { return S.PlanGuides(); }},
+      {"{BrokerPriority}", "Select Count(*) From sys.conversation_priorities",
+       [](auto& S) -> auto& { return S.BrokerPriorities(); }},
+  };
+  std::unique_ptr<TSchema> full = Load();
+  ASSERT_NE(full, nullptr);
+  const auto& all = dynamic_cast<const TSQLSvrSchema&>(*full);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Token);
+    ASSERT_GT(c.List(all).Count(), 0) << "the recorded catalog holds objects of the family";
+    ObjectFilter = c.Token;
+    std::unique_ptr<TSchema> loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_EQ(c.List(schema).Count(), 0);
+    EXPECT_TRUE(Sent(c.Statement).empty());
+    // The other families still load.
+    EXPECT_EQ(schema.Views().Count(), all.Views().Count());
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, ACancelAnsweredInAnyFamilyFailsTheLoad) {
+  // Each family's progress report; the recorded catalog gives each at least two rows.
+  const char* texts[] = {
+      "Loading Views", "Loading Procedures", "Loading Functions", "Loading CLR Functions",
+      "Loading Triggers", "Loading CLR Triggers", "Loading User Defined Data Types",
+      "Loading Users", "Loading Roles", "Loading Catalogs", "Loading Diagrams",
+      "Loading Properties", "Loading Permissions", "Loading Synonyms", "Loading Assemblies",
+      "Loading Message Types", "Loading Queues", "Loading Services", "Loading Routes",
+      "Loading Certificates", "Loading Asymmetric Keys", "Loading Symmetric Keys",
+      "Loading Event Notifications", "Loading Partition Functions", "Loading Partition Schemes",
+      "Loading Stoplists", "Loading Plan Guides", "Loading Schema",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    bool asked = false;
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+    Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+      if (Msg != text)
+        return;
+      asked = true;
+      Status = TRunStatus::rsCancel;
+    };
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_TRUE(asked) << "the family made no progress report";
+    EXPECT_EQ(Loader->Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, UnreadableReferencesAreAnAlertAndTheLoadGoesOn) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select Distinct referencing_id", [](db::TFixtureEntry& E) {
+        E.Error = db::TDbErrorInfo{"Permission denied", "42000", 229};
+      }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->DependencyList().Count(), 0);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:System Dependencies - Permission denied"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AKeyWithoutItsProtectionCodeFailsTheLoadNamingIt) {
+  // A certificate or key scripted with a guessed protection or algorithm would be weaker or
+  // fail: the load stops and says which.
+  struct TCase {
+    const char* Statement;
+    int Column;
+    const char* Alert;
+  } cases[] = {
+      {"Select c.certificate_id", 3,
+       "Within:Certificates - Encryption is Null in PublicCert: the key is not loaded"},
+      {"Select a.asymmetric_key_id", 5,
+       "Within:Asymmetric Keys - Algorithm is Null in BigAsym: the key is not loaded"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Statement);
+    Connection = Connect(FixtureWith(
+        c.Statement, [&](db::TFixtureEntry& E) { E.Rows.at(0).at(c.Column) = db::TDbCell{}; }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Alert));
+  }
+}
+
+} // namespace
+} // namespace orv

@@ -5,6 +5,7 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
 #include "support/changed_list.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,27 @@ TEST(OracleEngineTables, AlterOrRecreate) {
          t.P.Script().AutoMapTablespaces = true;
        },
        false, {}},
+      // The comparison's tablespace mapping sends the table elsewhere than the target keeps it.
+      {"the comparison's mapped tablespace differs from the target's",
+       [](TTablePair& t, TCompareResult&) {
+         t.P.Script().AutoMapTablespaces = true;
+         t.Source.MappedTablespace = "USERS";
+         t.Target.MappedTablespace = "USERS";
+         auto results = std::make_unique<TCompareResults>();
+         results->SetMappedTablespace(&t.Source, "USERS2");
+         t.P.Project->SetCompareResults(std::move(results));
+       },
+       false, one_alter},
+      {"the comparison maps the table where the target keeps it",
+       [](TTablePair& t, TCompareResult&) {
+         t.P.Script().AutoMapTablespaces = true;
+         t.Source.MappedTablespace = "FROM_LOAD";
+         t.Target.MappedTablespace = "USERS";
+         auto results = std::make_unique<TCompareResults>();
+         results->SetMappedTablespace(&t.Source, "USERS");
+         t.P.Project->SetCompareResults(std::move(results));
+       },
+       false, {}},
       {"heap to index-organised",
        [](TTablePair& t, TCompareResult&) { t.Source.IOTType = TIOTType::itBase; }, true, {}},
       {"becomes external",
@@ -115,6 +137,38 @@ TEST(OracleEngineTables, AlterOrRecreate) {
       EXPECT_TRUE(HasStep(steps, "create tdRecreateTable HR.T"));
     else
       EXPECT_EQ(steps, c.Steps);
+  }
+}
+
+// With tablespaces mapped automatically, a table is placed where the comparison mapped it (the
+// target user's default tablespace); the tablespace its loader recorded counts only where the
+// comparison mapped nothing.
+TEST(OracleEngineTables, AutoMappedTablespacesAreTheOnesTheComparisonMapped) {
+  struct TCase {
+    const char* Name;
+    const char* Mapped; // by the comparison, for the source table; empty for none
+    bool Altered;
+  };
+  const TCase cases[] = {
+      {"mapped to the target's tablespace", "DATA", false},
+      {"mapped elsewhere", "OTHER", true},
+      {"nothing mapped: the loaded names differ", "", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTablePair t;
+    t.Source.FileGroup = "USERS";
+    t.Source.MappedTablespace = "USERS";
+    t.Target.FileGroup = "DATA";
+    t.Target.MappedTablespace = "DATA";
+    t.P.Script().AutoMapTablespaces = true;
+    auto results = std::make_unique<TCompareResults>();
+    if (*c.Mapped)
+      results->SetMappedTablespace(&t.Source, c.Mapped);
+    t.P.Project->SetCompareResults(std::move(results));
+    auto result = OraResult(&t.Source, &t.Target, S::osModified);
+    EXPECT_FALSE(t.Decide(*result));
+    EXPECT_EQ(HasStep(t.P.Steps(), "create tdAlterTableItemEx HR.T"), c.Altered);
   }
 }
 

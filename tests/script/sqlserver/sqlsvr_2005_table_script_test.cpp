@@ -188,7 +188,41 @@ TEST_F(TSQLSvr2005Tables, GraphTablesAndPeriod) {
   auto noTemporal = Writer(Table.get(), 2014);
   noTemporal->Describe();
   EXPECT_EQ(Text(noTemporal->Script()).find("PERIOD FOR"), std::string::npos);
-  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"Period For System"}));
+  EXPECT_EQ(AlertLines(), (std::vector<std::string>{
+                              "esWarning Period For System: Period For System_Time "
+                              "\"SYSTEM_TIME\" could not be scripted for target"}));
+}
+
+// A stretched table's migration direction, and the file stream a table keeps when file groups
+// are ignored: left out of the script with an alert that names the table.
+TEST_F(TSQLSvr2005Tables, MigrationDirectionsAndHiddenFileStreams) {
+  const std::pair<int, const char*> directions[] = {{2, "MIGRATION_STATE = INBOUND"},
+                                                    {1, "MIGRATION_STATE = OUTBOUND"}};
+  for (const auto& [direction, expected] : directions) {
+    SCOPED_TRACE(expected);
+    auto stretched = MakeTable<TSQL2017Table>("dbo", "S");
+    AddColumn(*stretched, "Id", "int");
+    stretched->Is_RDA_Enabled = true;
+    stretched->MigrationDir = direction;
+    auto writer = Writer(stretched.get(), 2017);
+    writer->Describe();
+    EXPECT_NE(Text(writer->Script()).find(std::string("REMOTE_DATA_ARCHIVE = ON (") + expected + ")"),
+              std::string::npos)
+        << Text(writer->Script());
+  }
+  AddColumn(*Table, "Id", "int");
+  Table->Filestream = "FS";
+  auto kept = Writer(Table.get());
+  kept->Describe();
+  EXPECT_NE(Text(kept->Script()).find("FILESTREAM_ON [FS]"), std::string::npos);
+  Fx.Options.GetTableOptions()->IgnoreFileGroups = true;
+  Alerts.Clear();
+  auto hidden = Writer(Table.get());
+  hidden->Describe();
+  EXPECT_EQ(Text(hidden->Script()).find("FILESTREAM_ON"), std::string::npos);
+  EXPECT_EQ(AlertLines(), (std::vector<std::string>{
+                              "esBad File Stream Hidden: File Groups and Streams have been "
+                              "ignored and dbo.T uses a File Stream"}));
 }
 
 TEST_F(TSQLSvr2005Tables, LockEscalationStatement) {

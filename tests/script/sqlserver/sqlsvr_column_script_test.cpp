@@ -5,6 +5,7 @@
 #include "script/sqlserver/sqlsvr_column_script.h"
 
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_udt.h"
 
 namespace orv::test {
 namespace {
@@ -112,6 +113,34 @@ TEST_F(TSQLSvrColumns, AttributesInOrderAndTheAlterForm) {
   stripped->FStopAdvancedAdditional = true;
   EXPECT_EQ(stripped->DescribeAdditional(false, false), " NOT NULL");
 
+  // Every generated-always kind, and an Always Encrypted column.
+  const std::pair<int, const char*> generated[] = {
+      {2, "ROW END"},
+      {7, "transaction_id START"},
+      {8, "transaction_id END"},
+      {9, "sequence_number START"},
+      {10, "sequence_number END"},
+  };
+  for (const auto& [kind, words] : generated) {
+    SCOPED_TRACE(words);
+    TSQL2025Column* period = AddColumn("g" + std::to_string(kind), "bigint", 8);
+    period->GenAlwaysType = kind;
+    EXPECT_EQ(Line(period), "   [g" + std::to_string(kind) + "] [bigint] GENERATED ALWAYS AS " +
+                                words + " NOT NULL");
+  }
+  TSQL2025Column* secret = AddColumn("ssn", "char", 11);
+  secret->ColEncKey = "CEK]1";
+  secret->EncType = 1;
+  secret->EncName = "AEAD_AES_256_CBC_HMAC_SHA_256";
+  EXPECT_EQ(Line(secret), "   [ssn] [char] (11) ENCRYPTED WITH (COLUMN_ENCRYPTION_KEY=[CEK]]1],"
+                          "ENCRYPTION_TYPE=DETERMINISTIC,ALGORITHM='AEAD_AES_256_CBC_HMAC_SHA_256') "
+                          "NOT NULL");
+  secret->EncType = 2;
+  auto no_key = Writer(secret);
+  no_key->FStopEncCode = true;
+  EXPECT_EQ(no_key->DescribeAdditional(false, false), " NOT NULL");
+  EXPECT_NE(Line(secret).find("ENCRYPTION_TYPE=RANDOMIZED"), std::string::npos);
+
   TSQL2025Column* computed = AddColumn("total", "int");
   computed->Computed = true;
   computed->SetComputedValue("([a]*[b])");
@@ -185,6 +214,16 @@ TEST_F(TSQLSvrColumns, LegacyBindingsQuotedAndHintedOnce) {
 TEST_F(TSQLSvrColumns, SelectListCastsAndDependencies) {
   TSQL2025Column* place = AddColumn("p", "geography", -1);
   EXPECT_EQ(Writer(place)->DescribeColName(true), "   [p].ToString() AS [p]");
+  TSQL2025Column* bag = AddColumn("bag", "xml", -1);
+  bag->IsColumnSet = true;
+  EXPECT_EQ(Writer(bag)->CastColToString(), "CAST(   [bag] AS nvarchar(max)) AS [bag]");
+  TSQL2025Column* clr = AddColumn("h", "Point", -1);
+  auto point = std::make_unique<TSQL2005UDT>();
+  point->SetName("Point");
+  point->UDTType = TUDTType::utCLRType;
+  clr->UDTType = 0;
+  clr->UDT = point.get();
+  EXPECT_EQ(Writer(clr)->CastColToString(), "   CAST([h] AS nvarchar(max)) AS [h]");
   TSQL2025Column* when = AddColumn("w", "datetimeoffset", 10);
   EXPECT_EQ(Writer(when)->CastColToString(), "   CAST([w] as varchar(50)) AS [w]");
   TSQL2025Column* doc = AddColumn("x", "xml", -1);

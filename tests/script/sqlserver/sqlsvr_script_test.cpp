@@ -174,6 +174,9 @@ TEST(TSQLSvrScriptTexts, StartTransactionByLevelAndPreferences) {
       {"single, xact", true, true, false, 3,
        "SET XACT_ABORT ON\r\nGO\r\nSET TRANSACTION ISOLATION LEVEL REPEATABLE READ\r\nGO\r\n"
        "BEGIN TRANSACTION\r\nGO"},
+      {"no such level", false, true, false, 9,
+       "SET XACT_ABORT ON\r\nGO\r\nSET TRANSACTION ISOLATION LEVEL SERIALIZABLE\r\nGO\r\n"
+       "BEGIN TRANSACTION\r\nGO"},
   };
   for (const TStartCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -100,8 +100,12 @@ TEST_F(TSQLSvrColumnChanges, AlterModes) {
   const TCase cases[] = {
       {0, "    ALTER COLUMN [c]]1] [int] NULL"},
       {1, "    ALTER COLUMN [c]]1] ADD ROWGUIDCOL"},
+      {2, "    ALTER COLUMN [c]]1] DROP ROWGUIDCOL"},
+      {10, "    ALTER COLUMN [c]]1] ADD NOT FOR REPLICATION"},
       {20, "    ALTER COLUMN [c]]1] DROP NOT FOR REPLICATION"},
+      {100, "    ALTER COLUMN [c]]1] ADD SPARSE"},
       {200, "    ALTER COLUMN [c]]1] DROP SPARSE"},
+      {400, "    ALTER COLUMN [c]]1] DROP MASKED"},
       {500, "    ALTER COLUMN [c]]1] ADD MASKED WITH (FUNCTION='default()')"},
   };
   for (const TCase& c : cases) {

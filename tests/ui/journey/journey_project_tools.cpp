@@ -143,6 +143,17 @@ void WalkBulkLoader(TfMaster7& Window, const std::filesystem::path& Loose) {
   EXPECT_EQ(ShownTimerMessage(bulk->eFind), "A blank path is not allowed") << "[" << step << "]";
   AfterStep(Window, step + "-blank-path");
 
+  // A folder without project files says so under the folder and stays on the search page.
+  const std::filesystem::path empty = Loose.parent_path() / "no projects here";
+  std::filesystem::create_directories(empty);
+  TypeInto(bulk->eFind, empty.string());
+  ClickButton(bulk->bScan);
+  ASSERT_TRUE(PumpUntil([bulk] { return !bulk->ThreadRunning(); }, 60)) << "[" << step << "] the search never ended";
+  ToolsSettle(200);
+  EXPECT_EQ(ShownTimerMessage(bulk->eFind), "No project files found in " + empty.string()) << "[" << step << "]";
+  EXPECT_EQ(bulk->Cards->currentIndex(), 0) << "[" << step << "] an empty search left the search page";
+  AfterStep(Window, step + "-empty-folder");
+
   TypeInto(bulk->eFind, Loose.string());
   ClickButton(bulk->bScan);
   ASSERT_TRUE(PumpUntil([bulk] { return !bulk->ThreadRunning(); }, 60)) << "[" << step << "] the search never ended";
@@ -246,6 +257,15 @@ void WalkRepair(TfMaster7& Window) {
   EXPECT_FALSE(loose->IsProjectMissing) << "[" << step << "] " << loose->FProjectIssue;
   EXPECT_FALSE(loose->IsPathCorrect) << "[" << step << "] it lies outside the project folder";
   AfterStep(Window, step);
+
+  // Replace needs a checked project.
+  {
+    const int toasts = TfToast::StackCount();
+    ClickButton(repair->bReplace);
+    ASSERT_TRUE(PumpUntil([&] { return !NewestToastSince(toasts).empty(); }, 10)) << "[" << step << "] no toast";
+    EXPECT_EQ(NewestToastSince(toasts), "At least one item must be checked for Replace") << "[" << step << "]";
+    AfterStep(Window, step + "-nothing-checked");
+  }
 
   // More shows the rest of the replace values.
   ClickButton(repair->bMore);

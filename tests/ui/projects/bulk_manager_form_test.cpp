@@ -217,6 +217,24 @@ TEST_F(BulkManagerFormTest, CheckCountsExistingNamesAndTheImport) {
   EXPECT_EQ("Imported 1 project", FToasts[1]);
   EXPECT_NE(nullptr, FFiles->ProjectList()->FindByName("Sales compare"));
   EXPECT_EQ(1, FRefreshes);
+
+  // The other project of that name cannot be imported: the import says why and adds nothing.
+  const int count = FFiles->ProjectList()->Count();
+  FBulk->HeaderCheck->click();
+  FBulk->HeaderCheck->click();
+  for (int row = 0; row < int(FBulk->Rows()->Items().size()); ++row)
+    if (FBulk->Rows()->Items()[size_t(row)]->SaveState == TScanItem::TSaveState::ssNone &&
+        TScanRowsModel::NameText(*FBulk->Rows()->Items()[size_t(row)], TScanRowsModel::TKind::kBulk) ==
+            "Sales compare" &&
+        FFiles->ProjectList()->FindByFilename(FBulk->Rows()->Items()[size_t(row)]->FProjectPath +
+                                              FBulk->Rows()->Items()[size_t(row)]->FProjectFileName) == nullptr)
+      FBulk->Rows()->SetChecked(row, true);
+  ASSERT_EQ("1 Project checked", FBulk->lSelected->text().toStdString());
+  FBulk->aAddExecute();
+  ASSERT_EQ(3u, FToasts.size());
+  EXPECT_EQ(0u, FToasts[2].rfind("Import failed with Cannot import file ", 0)) << FToasts[2];
+  EXPECT_NE(std::string::npos, FToasts[2].find("already has a project named \"Sales compare\"")) << FToasts[2];
+  EXPECT_EQ(count, FFiles->ProjectList()->Count());
 }
 
 } // namespace

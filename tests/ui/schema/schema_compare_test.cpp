@@ -359,6 +359,34 @@ TEST_F(SchemaCompareTabTest, GroupingsAndTheJumpBetweenGroups) {
   EXPECT_FALSE(form->Action("aExpandContract")->isVisible());
 }
 
+// "Revert to default" gives the tab the layout the user saved as the default, not the factory
+// values; without a default it gives the factory values.
+TEST_F(SchemaCompareTabTest, RevertToDefaultTakesTheSavedDefaultLayout) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Default layout");
+  ASSERT_NE(nullptr, form);
+  TCompareLayout* layout = form->Layout();
+  TCompareLayouts* layouts = FMaster->ProjectFiles()->SysLayout()->CompareLayoutsList();
+  ASSERT_GE(layouts->FindLayoutIndex(layout), 0) << "the tab's layout is the project's own";
+  form->ChangeGroupStyle(20);
+  EXPECT_EQ(TGroupStyle::gsObjects, layout->GroupStyle) << "factory values without a default";
+  EXPECT_EQ(10, layout->FontSize);
+
+  layout->FontSize = 15;
+  layout->TabsOrder = "43210";
+  form->ChangeGroupStyle(2);
+  FMaster->ProjectFiles()->SysLayout()->MakeLayoutDefault(layout);
+  layout->FontSize = 11;
+  layout->TabsOrder = "01234";
+  form->ChangeGroupStyle(0);
+  ASSERT_EQ(TGroupStyle::gsNone, layout->GroupStyle);
+  form->ChangeGroupStyle(20);
+  EXPECT_EQ(TGroupStyle::gsDifferences, layout->GroupStyle);
+  EXPECT_EQ(15, layout->FontSize);
+  EXPECT_EQ("43210", layout->TabsOrder);
+  EXPECT_EQ(4, form->Model()->rowCount()) << "the tree is grouped as the default says";
+}
+
 TEST_F(SchemaCompareTabTest, ARightPressOnAHeaderCyclesThatColumnsAlignment) {
   Start();
   TfSchemaCompare* form = RunMySQLPair("Align");
