@@ -322,6 +322,7 @@ TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
   EXPECT_EQ(1, FProject->OnCompletion()->LastErrorCount);
   EXPECT_THAT(LogText(), HasSubstr("Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FForm.ScriptExecutes) << "the sequence goes on";
+  EXPECT_THAT(FForm.Statuses, testing::IsSupersetOf({"Generating report", "Running On Completion Events..."}));
   ASSERT_EQ(1u, FController.PrintErrors.size());
   EXPECT_THAT(FController.PrintErrors[0], HasSubstr("has no source schema"));
 }
@@ -379,6 +380,30 @@ TEST_F(OnCompletionTest, AReportStepWritesItsKindOrNamesTheKindsThatFit) {
     EXPECT_THAT(FController.Alerts, testing::Contains(HasSubstr("Project \"Shop\": " + c.Refusal)));
     EXPECT_THAT(LogText(), HasSubstr(c.Refusal));
   }
+}
+
+// An e-mail step's attachment list: "{0}" is the log, "{OCID}" a step's file (the file it
+// actually wrote, else its name under the report folder), a name without extension gets
+// ".html", a name the report folder already holds keeps its own folder, and an entry that
+// names no step is the entry itself.
+TEST_F(OnCompletionTest, AttachmentEntriesResolveToTheFilesTheyName) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  const std::string reports = FPreferences.LarchFolders()->ReportFolder;
+  TCompleteItem& email = AddStep(TCompAction::caEmailFile);
+  TCompleteItem& saved = AddStep(TCompAction::caDisplaySync, "ignored.sql");
+  saved.OCID = 11;
+  saved.ActualFileName = (FFolder.Path() / "Script" / "written.sql").string();
+  TCompleteItem& report = AddStep(TCompAction::caDisplaySync, " weekly ");
+  report.OCID = 12;
+  TCompleteItem& inside = AddStep(TCompAction::caDisplaySync, reports + "sub/daily.htm");
+  inside.OCID = 13;
+  email.AttachmentList = "{0},{11},{12},{13},{99},plain.txt";
+  Run();
+  const std::string log = LogText();
+  for (const std::string& file : {LogPath(), saved.ActualFileName, reports + "weekly.html", reports + "sub/daily.htm",
+                                  std::string("{99}"), std::string("plain.txt")})
+    EXPECT_THAT(log, HasSubstr("Attachment " + file + "\r\n")) << file;
+  EXPECT_THAT(FForm.Statuses, testing::Contains("Sending email"));
 }
 
 TEST_F(OnCompletionTest, StepExceptionIsReportedAndTheRunFinishes) {
