@@ -585,6 +585,21 @@ public:
   std::string Text(int Node, int Column) const override { return Rows[static_cast<size_t>(Node)][static_cast<size_t>(Column)]; }
 };
 
+// A result whose columns only stand in another order shows the equal picture with its own
+// words, and counts in none of the index's columns.
+TEST_F(ReportTest, AColumnOrderResultShowsAsEqualAndCountsNowhere) {
+  TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
+  auto* results = dynamic_cast<TCompareResults*>(project.CompareResults());
+  ASSERT_EQ(results->Group(0)->Result(0)->Status(), TObjectStatus::osSame);
+  results->Group(0)->Result(0)->SetStatus(TObjectStatus::osColOrderDiffers);
+  auto writer = Writer<TMySQLPrint>(project);
+  ASSERT_TRUE(writer->PrintSchemaCompare(nullptr, std::nullopt)) << writer->ErrorMsg();
+  const std::string page = ReadFile(writer->PrintFileName());
+  EXPECT_THAT(page, testing::HasSubstr("<img src=\"equal.png\" alt=\"Objects are the same with Cols out of sequence\">"));
+  EXPECT_THAT(page, testing::HasSubstr("<tr><td>Tables</td><td class=\"tdi\">0</td><td class=\"tdi\">1</td><td "
+                                       "class=\"tdi\">1</td><td class=\"tdi\">1</td></tr>"));
+}
+
 TEST_F(ReportTest, FiltersAndCheckedResults) {
   TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
   TShownRows tree;
