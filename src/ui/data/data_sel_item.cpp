@@ -9,6 +9,7 @@
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/dp_cntr.h"
 #include "ui/widgets/syn_edit.h"
@@ -131,7 +132,7 @@ void TfDataSelItem::BuildKeyPanel() {
   layout->setContentsMargins(0, 0, 0, 0);
   lTitle = TitleBand(dpIndexMap, layout, "Define Sort for Data Compare");
   layout->addWidget(new QLabel("Existing Primary key or Index:", dpIndexMap));
-  cbSort = new QComboBox(dpIndexMap);
+  cbSort = new TNewKivoCombo(dpIndexMap);
   cbSort->setAccessibleName("Existing Primary key or Index");
   cbSort->setPlaceholderText(kCustomSort);
   layout->addWidget(cbSort);

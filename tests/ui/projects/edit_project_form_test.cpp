@@ -35,6 +35,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "ui/support/a11y_audit.h"
+#include "ui/dialogs/popup_drop_controls.h"
 
 #include <filesystem>
 #include <fstream>
@@ -524,6 +525,7 @@ TEST_F(EditProjectFormTest, NewGroupNamedLikeAnExistingOneIsRefused) {
   TProjectListItem* own = Entry("Grouped");
   Open(Fresh(TProjectType::ptSchemaCompare, "Grouped"), own);
   EXPECT_EQ(Editor->cbProjectGroup->count(), 1);
+  EXPECT_NE(qobject_cast<TNewKivoCombo*>(Editor->cbProjectGroup), nullptr) << "the program's combo box";
   Editor->AskGroupName = [](std::string& Name) {
     Name = "NIGHTLY";
     return true;
