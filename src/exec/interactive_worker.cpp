@@ -211,7 +211,7 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
   TStatusResult connected = TStatusResult::srConnectError;
   std::string connect_failure;
   try {
-    connected = server.Connect();
+    connected = server.PrepareDataLoad();
   } catch (const std::exception& e) {
     connect_failure = e.what();
   }

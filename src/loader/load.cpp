@@ -1,6 +1,7 @@
 #include "loader/load.h"
 
 #include "mapping/map_parser.h"
+#include "model/data_map.h"
 #include "model/map_list.h"
 #include "model/map_name.h"
 #include "model/schema.h"
@@ -159,6 +160,11 @@ void TLoad::SetMapList(TMapList* Value) {
   FMapList = Value;
   if (Value && Value->Active())
     FMapNames = CreateMapNames(Value);
+}
+
+void TLoad::HandNamesToFunctionMap(const std::string& SchemaName) {
+  if (FSchema)
+    HandNamesToDataMap(FSchema->GetFuncMapList(), FMapNames.get(), SchemaName);
 }
 
 bool TLoad::GetMapActive() const { return FMapList && FMapList->Active(); }

@@ -77,6 +77,10 @@ public:
   /// One source-to-target pair per item of Value, in order; empty for nil.
   static std::unique_ptr<TMapName> CreateMapNames(const TMapList* Value);
   void SetMapList(TMapList* Value);
+  /// Gives the schema's function map the loader's name pairs (and SchemaName, when not empty,
+  /// as a schema of the load), so that the comparison renames definitions as the load did.
+  /// Nothing happens without a schema or a function map.
+  void HandNamesToFunctionMap(const std::string& SchemaName = std::string());
   TMapList* MapList() const { return FMapList; }
   bool GetMapActive() const;
 

@@ -476,22 +476,31 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   TDataStatus status = TDataStatus::dsRow;
   int64_t count = 0;
   const int32_t max_records = FConnectInfo ? FConnectInfo->MaxRecords : -1;
-  // A limit of 0 delivers no rows; only a negative limit means no limit.
-  while (!FRowQuery->Eof() && !(max_records >= 0 && count >= max_records)) {
-    // A result whose first rows are slow is shown as its rows come.
-    if (count < 100 && status == TDataStatus::dsRow && TickCount() - started > 2000)
-      status = TDataStatus::dsHeader;
-    SetRow(FRowQuery.get(), status);
-    if (DataLoadFailed || StopRequested()) {
-      if (StopRequested())
-        SetErrorMsg("Cancelled by user");
-      FRowQuery->Close();
-      return false;
+  try {
+    // A limit of 0 delivers no rows; only a negative limit means no limit.
+    while (!FRowQuery->Eof() && !(max_records >= 0 && count >= max_records)) {
+      // A result whose first rows are slow is shown as its rows come.
+      if (count < 100 && status == TDataStatus::dsRow && TickCount() - started > 2000)
+        status = TDataStatus::dsHeader;
+      SetRow(FRowQuery.get(), status);
+      if (DataLoadFailed || StopRequested()) {
+        if (StopRequested())
+          SetErrorMsg("Cancelled by user");
+        FRowQuery->Close();
+        return false;
+      }
+      ++count;
+      if (max_records >= 0 && count >= max_records)
+        break;
+      FRowQuery->Next();
     }
-    ++count;
-    if (max_records >= 0 && count >= max_records)
-      break;
-    FRowQuery->Next();
+  } catch (const std::exception& e) {
+    // A result that fails part way (a division by zero in its fourth row) is told like one
+    // that could not be opened; the script goes on with its next statement.
+    bool go_on = true;
+    DoScriptError("Query Failed\r\n" + db::ErrorMessageOf(e), Query, go_on, 0);
+    FRowQuery->Close();
+    return false;
   }
   if (!DataLoadFailed && !StopRequested())
     SetRow(nullptr, TDataStatus::dsDone);

@@ -69,13 +69,6 @@ void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory) {
   Factories().Rows[LoadType].Loader = Factory;
 }
 
-void RegisterSideSwitch(TLoadType LoadType, TSideEnabled Enabled, std::string DisabledMessage) {
-  std::lock_guard guard(Factories().Lock);
-  TSideRow& row = Factories().Rows[LoadType];
-  row.Enabled = Enabled;
-  row.DisabledMessage = std::move(DisabledMessage);
-}
-
 void SetDependencyAnalysis(TDependencyAnalysis Analysis) {
   std::lock_guard guard(Factories().Lock);
   Factories().Analysis = Analysis;
@@ -178,6 +171,8 @@ std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
       auto* snap = dynamic_cast<TSnapshotConnection*>(FConnection);
       const std::string file = snap ? snap->Filename : std::string();
       std::error_code ec;
+      // A path that is there but no file (a folder) is not "missing": saying so would send
+      // the user looking for a file that exists.
       FErrorMsg = !file.empty() && std::filesystem::exists(file, ec)
                       ? fmt::format("Snapshot file {} is not a file", file)
                       : fmt::format("Snapshot file {} is missing", file);
@@ -406,6 +401,10 @@ void TServer::LoadSchema(bool AsDataLoad) {
     loaded = snapshot->LoadSchemaPreview();
   else
     loaded = loader->LoadSchema();
+  // A loader stopped by the user's cancel returns false too: a cancel reports nothing, the
+  // progress stream simply stops.
+  if (!loaded && FCancel)
+    return;
   if (!loaded) {
     KeepLoaderDetail(*loader);
     TAlertList* alerts = loader->SchemaAlerts();
@@ -564,7 +563,9 @@ void TServer::LoadSchemaNames() {
 }
 
 void TServer::LoadServerDefaults() {
-  if (FConnection->GetLoadType() == TLoadType::ltOracle) {
+  // An Oracle server has no defaults to offer; a snapshot of an Oracle schema is no server
+  // and answers as every snapshot does.
+  if (FConnection->ConnectType() == TConnectType::ctOracle) {
     DoCallbackText("Feature not available to Oracle", TStatusResult::srConnectFail);
     return;
   }
@@ -589,9 +590,11 @@ void TServer::LoadServerDefaults() {
 
 void TServer::LoadServers() { DoCallbackText("", TStatusResult::srCmdSuccess); }
 
-void TServer::PrepareDataLoad() {
-  if (Connect() != TStatusResult::srConnected)
+TStatusResult TServer::PrepareDataLoad() {
+  const TStatusResult status = Connect();
+  if (status != TStatusResult::srConnected)
     ReportError(fmt::format("Cannot connect to {} database", SideName()));
+  return status;
 }
 
 } // namespace orv

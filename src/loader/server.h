@@ -33,8 +33,6 @@ void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory 
 void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory);
 /// Whether a kind of server may be used with these preferences; nullptr in its row: always.
 using TSideEnabled = bool (*)(const TManagePreferences* Preferences);
-/// A kind that can be switched off: the switch and the text a side reports while it is off.
-void RegisterSideSwitch(TLoadType LoadType, TSideEnabled Enabled, std::string DisabledMessage);
 
 /// The dependency analysis of a freshly loaded schema; installed by the comparison layer.
 /// Returns false with the reason in ErrMsg when the analysis failed.
@@ -101,7 +99,9 @@ public:
   void LoadSchemaNames();
   void LoadServerDefaults();
   void LoadServers();
-  void PrepareDataLoad();
+  /// Opens the side for a data read or a script run, the physical connection staying open; a
+  /// failure is reported (the connect's own text first). The connect's status, for the caller.
+  TStatusResult PrepareDataLoad();
 
   /// The progress handler given to every loader.
   void LoaderProgress(const std::string& Msg, int CurRec, int TotalRec, TRunStatus& Status);

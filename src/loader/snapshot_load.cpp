@@ -227,6 +227,9 @@ void TSnapshotLoad::Complete() {
         sort_by_name_owner(name, true);
     sort_by_name("Users", true);
     sort_by_name("Roles", true);
+    // The comparison renames definitions through the schema's function map, as after a live
+    // load of the same dialect.
+    HandNamesToFunctionMap(kind == TLoadType::ltMySQL ? schema->DatabaseName : std::string());
     // The compare texts come from the dialect's script manager, as after a live load.
     if (kind == TLoadType::ltSQLServer &&
         !TSQL2005Load::FillSchemaDefs(schema, LoadOptions, MapList()))

@@ -26,6 +26,8 @@ public:
     return true;
   }
   bool IsSupported() const override { return true; }
+  std::string GetDriverDescription() const override { return "test driver"; }
+  using TBasePhysicalConnect::DoScriptPrint;
 
 private:
   db::TDbConnectParams FParams;
@@ -199,6 +201,21 @@ TEST_F(ScriptRunTest, AFailingStatementIsReportedWithItsLineAndTheNextOneRuns) {
   EXPECT_EQ(events[7], "complete");
 }
 
+TEST_F(ScriptRunTest, AResultThatFailsPartWayIsToldAndTheScriptGoesOn) {
+  pc->ProcessScriptBlock("select 10 / (3 - g) from generate_series(1, 5) g\ngo\nselect 7\ngo\n");
+  // The rows before the failure are shown; the failure is an error record; the next
+  // statement still runs.
+  ASSERT_GE(events.size(), 6u) << ::testing::PrintToString(events);
+  EXPECT_EQ(events[0], "header:1");
+  EXPECT_EQ(events[1], "row:5");
+  EXPECT_EQ(events[2], "row:10");
+  EXPECT_EQ(events[3].rfind("error:Query Failed\r\n", 0), 0u) << events[3];
+  EXPECT_NE(events[3].find("division by zero"), std::string::npos) << events[3];
+  EXPECT_EQ(events[4], "header:1");
+  EXPECT_EQ(events[5], "row:7");
+  EXPECT_EQ(events.back(), "complete");
+}
+
 TEST_F(ScriptRunTest, ARowLimitDeliversExactlyThatManyRows) {
   connection.MaxRecords = 10;
   pc->ProcessScriptBlock("select g from generate_series(1, 50) g");
@@ -287,6 +304,119 @@ TEST_F(ScriptRunTest, AScriptStoppedInsideItsTransactionIsRolledBack) {
     EXPECT_EQ(kept, c.TableKept);
     pc->ProcessScriptBlock(fmt::format("drop table if exists {}", table));
   }
+}
+
+// The records a consumer of a script's rows receives, over the recorded driver: the header's
+// column facts, the cells as the query views show them, a slow result switching to rows shown as
+// they come, and the texts of failures and messages.
+class RecordedRowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterModelClasses();
+    auto db = db::CreateConnection(db::TDbProvider::dpRecorded);
+    db::TFixtureEntry rows;
+    rows.Sql = "select id, note, raw from orders;";
+    for (auto [name, type] : {std::pair{"id", db::TFieldType::ftInteger},
+                               {"note", db::TFieldType::ftString},
+                               {"raw", db::TFieldType::ftVarBytes}}) {
+      db::TFieldDef def;
+      def.Name = name;
+      def.DataType = type;
+      def.Size = name == std::string("note") ? 40 : 0;
+      rows.Columns.push_back(def);
+    }
+    for (int i = 1; i <= 4; ++i)
+      rows.Rows.push_back({db::TDbCell{false, std::to_string(i)},
+                           i == 1 ? db::TDbCell{true, ""} : db::TDbCell{false, i == 2 ? "" : "n"},
+                           db::TDbCell{false, std::string("\x01\xab", 2)}});
+    const db::TDbConnectParams params = RecordedParams({rows}, *db);
+    pc = std::make_unique<TTestPhysicalConnect>(std::move(db), params);
+    connection.SetLoadType(TLoadType::ltMySQL);
+    connection.MaxRecords = -1;
+    pc->OpenConnection(&connection);
+    pc->OnDataHeader = [this](TObject*, std::unique_ptr<TRowHeader> H, TDataStatus& S) {
+      EXPECT_EQ(S, TDataStatus::dsHeader);
+      header = std::move(H);
+    };
+    pc->OnDataLoad = [this](TObject*, std::unique_ptr<TRowData> R, int64_t, TDataStatus& S) {
+      statuses.push_back(S);
+      cells.push_back(R->ColData);
+      now += step; // each row takes this long to arrive
+    };
+    pc->OnDataExecute = [this](TObject*, const std::string& Msg, int64_t, TDataStatus& S,
+                               std::unique_ptr<TRowData> R) {
+      messages.push_back(Msg + "|" + R->ColData.at(1) + "|" + std::string(EnumName(S)));
+    };
+    pc->TickCount = [this] { return now; };
+  }
+
+  TMySQLConnection connection;
+  std::unique_ptr<TTestPhysicalConnect> pc;
+  std::unique_ptr<TRowHeader> header;
+  std::vector<TDataStatus> statuses;
+  std::vector<std::vector<std::string>> cells;
+  std::vector<std::string> messages;
+  uint32_t now = 5000;
+  uint32_t step = 0;
+};
+
+TEST_F(RecordedRowsTest, HeaderAndCellsAreWhatTheViewsShow) {
+  pc->ProcessScriptBlock("select id, note, raw from orders;");
+  ASSERT_NE(header, nullptr) << ::testing::PrintToString(messages);
+  EXPECT_EQ(header->SQLConnect, "test driver");
+  ASSERT_EQ(header->ColHeader.size(), 3u);
+  EXPECT_EQ(header->ColHeader[1].ColPos, 1);
+  EXPECT_EQ(header->ColHeader[1].ColName, "note");
+  EXPECT_EQ(header->ColHeader[1].ColSize, 40);
+  EXPECT_EQ(header->ColHeader[1].ColTypeString, "String");
+  EXPECT_EQ(header->ColHeader[1].DisplayWidth, -1);
+  EXPECT_EQ(header->ColHeader[2].ColType, static_cast<int>(db::TFieldType::ftVarBytes));
+  ASSERT_EQ(cells.size(), 5u);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"1", "(null)", "0x01AB"})) << "a Null shows (null)";
+  EXPECT_EQ(cells[1][1], "") << "an empty text shows empty";
+  EXPECT_TRUE(cells[4].empty()) << "the end-of-result marker has no columns";
+  EXPECT_EQ(statuses.back(), TDataStatus::dsDone);
+  EXPECT_EQ(statuses[0], TDataStatus::dsRow);
+}
+
+TEST_F(RecordedRowsTest, AStopWhileARowIsFilledDeliversNoRecordForIt) {
+  pc->OnDataHeader = [this](TObject*, std::unique_ptr<TRowHeader>, TDataStatus&) {
+    pc->SetStopDataLoad(true);
+  };
+  pc->ProcessScriptBlock("select id, note, raw from orders;");
+  EXPECT_TRUE(cells.empty());
+  EXPECT_EQ(pc->ErrorMsg(), "Cancelled by user");
+}
+
+TEST_F(RecordedRowsTest, ASlowResultIsShownAsItsRowsCome) {
+  step = 1500; // the third row comes more than two seconds after the first
+  pc->ProcessScriptBlock("select id, note, raw from orders;");
+  EXPECT_EQ(statuses, (std::vector<TDataStatus>{TDataStatus::dsRow, TDataStatus::dsRow,
+                                                 TDataStatus::dsHeader, TDataStatus::dsHeader,
+                                                 TDataStatus::dsDone}));
+}
+
+TEST_F(RecordedRowsTest, FailuresAndMessagesReachTheConsumerAsTextRecords) {
+  const std::string long_statement = "update orders set note = '" + std::string(1200, 'x') + "';";
+  pc->ProcessScriptBlock("select 'step one';\nselect id from missing;\n" + long_statement);
+  ASSERT_EQ(messages.size(), 3u) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages[0], "select step one|0|dsPrint") << "a MySQL progress select is a message";
+  EXPECT_EQ(messages[1].rfind("Query Failed\r\n", 0), 0u) << messages[1];
+  EXPECT_NE(messages[1].find("|1|dsError"), std::string::npos) << messages[1];
+  // The failed statement is named by its line, cut to its first and last 500 characters.
+  EXPECT_NE(messages[2].find(" (Line:3)\r\nIn: update orders set note = 'xxx"), std::string::npos)
+      << messages[2];
+  EXPECT_NE(messages[2].find("\r\n...[truncated]...\r\n"), std::string::npos);
+  EXPECT_NE(messages[2].find("xxx';|1|dsError"), std::string::npos);
+
+  // A merged batch's note is its own kind of message; a print inside an IF block is not shown.
+  messages.clear();
+  bool go_on = true;
+  pc->DoScriptPrint("-- Processed 501 rows of a batch DML statement", false, go_on, 0);
+  pc->DoScriptPrint("inside", /*InIfBlock=*/true, go_on, 0);
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "-- Processed 501 rows of a batch DML statement|0|dsBatchPrint"}));
+  EXPECT_TRUE(go_on);
 }
 
 } // namespace orv

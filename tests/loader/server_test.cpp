@@ -3,6 +3,7 @@
 #include "loader/snapshot_load.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
+#include "model/oracle_connection.h"
 #include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
 #include "model/table.h"
@@ -60,6 +61,7 @@ protected:
 
   fs::path WriteSnapshot() {
     TBaseSchema schema;
+    schema.SchemasList = "dbo,sales";
     auto table = std::make_unique<TBaseTable>();
     table->SetName("orders");
     schema.Tables().Add(std::move(table));
@@ -167,6 +169,67 @@ TEST_F(ServerTest, InteractiveRequestsOfASnapshotSide) {
   EXPECT_EQ(results[1].Text, "");
   EXPECT_EQ(results[1].Status, TStatusResult::srCmdSuccess);
   EXPECT_EQ(results[2].Status, TStatusResult::srCmdSuccess);
+}
+
+TEST_F(ServerTest, TheSchemaListOfASnapshotIsTheListItsSchemaKeeps) {
+  TSnapshotConnection connection;
+  connection.Filename = WriteSnapshot().string();
+  TServer side(&connection, TConnectSide::csiSource, nullptr, static_cast<const TOptions*>(nullptr));
+  Wire(side);
+  side.LoadSchemaNames();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].Status, TStatusResult::srCmdSuccess);
+  EXPECT_EQ(results[0].Text, "dbo,sales");
+
+  // A missing file is told twice: the factory's own text, then the loader that was not made.
+  results.clear();
+  connection.Filename = (dir / "gone.xml").string();
+  side.LoadSchemaNames();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(results[0].Text, "Snapshot file " + connection.Filename + " is missing");
+  EXPECT_EQ(results[1].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(results[1].Text, "Cannot create a schema loader component");
+}
+
+TEST_F(ServerTest, OnlyALiveOracleSideHasNoServerDefaults) {
+  TOracleConnection oracle;
+  TServer live(&oracle, TConnectSide::csiSource, nullptr, static_cast<const TOptions*>(nullptr));
+  Wire(live);
+  live.LoadServerDefaults();
+  // A snapshot of an Oracle schema is no server: it answers as every snapshot does.
+  TSnapshotConnection snapshot;
+  snapshot.Filename = WriteSnapshot().string();
+  snapshot.SetLoadType(TLoadType::ltOracle);
+  TServer file(&snapshot, TConnectSide::csiSource, nullptr, static_cast<const TOptions*>(nullptr));
+  Wire(file);
+  file.LoadServerDefaults();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].Status, TStatusResult::srConnectFail);
+  EXPECT_EQ(results[0].Text, "Feature not available to Oracle");
+  EXPECT_EQ(results[1].Status, TStatusResult::srCmdSuccess);
+  EXPECT_EQ(results[1].Text, "");
+}
+
+TEST_F(ServerTest, SavingASnapshotReportsTheFileOrWhyNot) {
+  TBaseSchema schema;
+  TSnapshotConnection connection;
+  TServer side(&connection, TConnectSide::csiSource, nullptr, static_cast<const TOptions*>(nullptr));
+  Wire(side);
+  side.SaveSnapshot(&schema);
+  connection.SnapshotName = (dir / "kept").string();
+  side.SaveSnapshot(&schema);
+  side.SaveSnapshot(nullptr);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[0].Status, TStatusResult::srCmdFailErr);
+  EXPECT_EQ(results[0].Text, "Cannot save snapshot with blank filename.");
+  EXPECT_EQ(results[1].Status, TStatusResult::srCmdSuccess);
+  EXPECT_EQ(results[1].Text, "Snapshot " + (dir / "kept.xml").string() + " saved");
+  EXPECT_EQ(connection.SnapshotName, (dir / "kept.xml").string()) << "the full name is kept";
+  EXPECT_TRUE(fs::exists(dir / "kept.xml"));
+  // A later failure of the same side repeats its first text.
+  EXPECT_EQ(results[2].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(results[2].Text, "Cannot save snapshot with blank filename.");
 }
 
 TEST(ServerStatus, RunStatusMapsToStatusResult) {

@@ -277,8 +277,7 @@ bool TMySQLLoad::LoadDataSchema() {
 void TMySQLLoad::HandNamesToMap() {
   // The function map translates definitions for the other side: it renames through the same
   // pairs as the load, within this database.
-  if (TDataMapList* map = Schema()->GetFuncMapList())
-    HandNamesToDataMap(map, MapNames(), MySchema().DatabaseName);
+  HandNamesToFunctionMap(MySchema().DatabaseName);
 }
 
 bool TMySQLLoad::SortSchema() {

@@ -261,7 +261,8 @@ std::string TMySQLPhysicalConnect::GetServerDefaults() {
 }
 
 bool TMySQLPhysicalConnect::IsSSLDisabled() {
-  if (!OpenConnection(ConnectInfo()))
+  // The open session is asked as it stands: reconnecting would end the load's own session.
+  if (!DB() || (!DB()->Connected() && !OpenConnection(ConnectInfo())))
     return false;
   try {
     std::optional<std::string> value = ShowValue("SHOW GLOBAL VARIABLES LIKE 'have_ssl';");
@@ -296,9 +297,7 @@ bool TMySQLPhysicalConnect::IsSSLActive() {
       }
       return false;
     }
-    // A second session would lose the first; asking on this one is enough.
-    std::optional<std::string> have = ShowValue("SHOW GLOBAL VARIABLES LIKE 'have_ssl';");
-    SSLDisabled = have && SameText(*have, "DISABLED");
+    SSLDisabled = IsSSLDisabled();
   } catch (const std::exception&) {
     // A session whose encryption cannot be asked about is reported as not encrypted.
     AddCaughtDiagnostic("load", "The MySQL session's encryption could not be read");

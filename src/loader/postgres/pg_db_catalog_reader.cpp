@@ -24,11 +24,6 @@ TPostgreSQLDbCatalogReader::~TPostgreSQLDbCatalogReader() {
     FConnection->Close();
 }
 
-db::TDbConnection& TPostgreSQLDbCatalogReader::Connection() {
-  EnsureConnected();
-  return *FConnection;
-}
-
 void TPostgreSQLDbCatalogReader::EnsureConnected() {
   if (FConnection && FConnection->Connected())
     return;

@@ -32,9 +32,6 @@ public:
   void Stream(const std::string& Statement, const TPostgreSQLParameters& Parameters,
               const TPostgreSQLRowSink& Sink) override;
 
-  /// The connection, made on first use; for tests that look at the session.
-  db::TDbConnection& Connection();
-
 private:
   void EnsureConnected();
   /// Runs Statement; Current takes the column names and, row by row, the one current row,

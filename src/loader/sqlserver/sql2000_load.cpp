@@ -192,6 +192,8 @@ bool TSQLLoad::LoadSchema() {
     return FailLoad();
   }
   try {
+    // The comparison renames definitions through the schema's function map.
+    HandNamesToFunctionMap();
     FillSchemaDefs(Schema(), LoadOptions, MapList());
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Schema Generation (2000)");

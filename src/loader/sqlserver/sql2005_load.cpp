@@ -226,6 +226,8 @@ bool TSQL2005Load::LoadSchema() {
     AddAlert(e.what(), TErrorState::esBad, "Schema Loader");
     return Fail();
   }
+  // The comparison renames definitions through the schema's function map.
+  HandNamesToFunctionMap();
   if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
     SetErrorMsg("Failure during schema processing for loader");
     AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,
@@ -584,6 +586,13 @@ int32_t TSQL2005Load::Int(int Index, int32_t Default, TErrorState Severity,
 
 bool TSQL2005Load::Bool(int Index, bool Default) {
   return IsNull(Index) ? Default : FConnect->FQ()->IsField(Index, Default);
+}
+
+bool TSQL2005Load::Bool(int Index, bool Default, TErrorState Severity, const std::string& Message) {
+  if (!IsNull(Index))
+    return FConnect->FQ()->IsField(Index, Default);
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
 }
 
 bool TSQL2005Load::RowProgress(const std::string& Text, uint32_t& Counter) {

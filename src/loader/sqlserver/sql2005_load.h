@@ -262,6 +262,8 @@ private:
   int32_t Int(int Index, int32_t Default, TErrorState Severity = TErrorState::esIgnore,
               const std::string& Message = {});
   bool Bool(int Index, bool Default = false);
+  /// As Bool; a Null also raises Message through NullCheck at Severity.
+  bool Bool(int Index, bool Default, TErrorState Severity, const std::string& Message);
   bool RowProgress(const std::string& Text, uint32_t& Counter);
   void ReadTableRow();
   void LoadLedgerTables();

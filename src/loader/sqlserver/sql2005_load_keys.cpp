@@ -2,6 +2,7 @@
 // keys, each attached to its table by object id.
 
 #include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql_parent_walk.h"
 
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
@@ -18,6 +19,7 @@
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
@@ -206,6 +208,12 @@ std::string TSQL2005Load::StorageGroup(int Column) {
   return IgnoreFileGroups() ? std::string() : SqlSchema().DefaultFileGroup;
 }
 
+/// The object id that the catalog rows of a table type carry: that of the type's table.
+static int64_t TypeTableID(const TObject& Type) {
+  const auto* udt = dynamic_cast<const TSQLUDT*>(&Type);
+  return udt && udt->Table() ? udt->Table()->ID() : INT64_MAX;
+}
+
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
@@ -215,31 +223,42 @@ bool TSQL2005Load::LoadIndexes() {
     return true;
   // Ignoring indexes and constraints keeps the primary keys and the UNIQUE constraints.
   const bool primary_keys_only = IsIgnoreIndexes();
-  if (CancelProcess("Loading Indexes && Constraints", 1, 1))
-    return false;
   std::unordered_map<int64_t, TKeyTarget> targets;
   bool result = true;
   try {
     OpenLines(IndexesStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t counter = 0;
+    // One pass each over the tables, the views and the table types, as the rows reach them; a
+    // cancel ends that pass only, and the others still run.
+    TParentWalkProgress table_walk(*this, "Loading Indexes && Constraints", SqlSchema().Tables());
+    TParentWalkProgress view_walk(*this, "Loading Indexes && Constraints", SqlSchema().Views());
+    TParentWalkProgress type_walk(*this, "Loading Indexes && Constraints", SqlSchema().UDTs(),
+                                  &TypeTableID);
+    view_walk.ReportPositionOne();
+    type_walk.ReportPositionOne();
+    if (!table_walk.Reach(INT64_MIN))
+      result = false;
     for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Indexes && Constraints", counter)) {
-        result = false;
-        break;
-      }
       // The owner: a table, the table of a table type, or a view (indexes only).
       const int32_t owner_id = Int(0, 0);
       TSQLTable* table = TableByID(owner_id);
+      bool of_type = false;
       if (!table)
-        if (const auto type = FTableTypesByID.find(owner_id); type != FTableTypesByID.end())
+        if (const auto type = FTableTypesByID.find(owner_id); type != FTableTypesByID.end()) {
           table = type->second;
+          of_type = true;
+        }
       TSQLView* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), owner_id));
+      TParentWalkProgress& walk = of_type ? type_walk : view ? view_walk : table_walk;
+      if (!walk.Reach(owner_id)) {
+        result = false;
+        continue;
+      }
       if (!table && !view)
         continue;
       TBaseObject& owner = table ? static_cast<TBaseObject&>(*table) : *view;
       TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
-      const int32_t index_id = Int(1, 0);
+      const int32_t index_id = IsNull(1) ? 0 : Int(1, 0);
       // A further partition of the index in hand: only its compression is new.
       if (const auto held = targets.find(IndexKey(owner.ID(), index_id));
           held != targets.end()) {
@@ -249,9 +268,26 @@ bool TSQL2005Load::LoadIndexes() {
                             target.PartitionTaken);
         continue;
       }
-      const std::string name =
-          Str(2, TErrorState::esBad, fmt::format("IndexName is Null in Index ID {}", index_id));
       const int32_t type = Int(3, 0);
+      const bool spatial_row = type == 4;
+      const bool unique_row = Bool(6) && table;
+      // The identifying values, each told by the kind of object the row makes when Null.
+      if (IsNull(1) && !unique_row)
+        NullCheck(TVariant(TVarNull{}), TVariant(0), TErrorState::esBad,
+                  spatial_row ? std::string("IndexID is Null in Spatial Index")
+                              : fmt::format("IndexID is Null in Index ID {}", owner_id));
+      const std::string name =
+          unique_row ? Str(2, TErrorState::esBad, fmt::format("ConstraintName is Null in {}", table->GetName()))
+          : spatial_row
+              ? Str(2, TErrorState::esBad, fmt::format("IndexName is Null in Spatial Index {}", owner_id))
+              : Str(2, TErrorState::esBad, fmt::format("IndexName is Null in Index ID {}", owner_id));
+      // A Null option keeps the object's own value and is told, naming the index or key.
+      const auto flag = [&](int Column, bool Current, const char* What) {
+        return Bool(Column, Current, TErrorState::esBad, fmt::format("{} is Null in {}", What, name));
+      };
+      const auto number = [&](int Column, int32_t Current, const char* What) {
+        return Int(Column, Current, TErrorState::esBad, fmt::format("{} is Null in {}", What, name));
+      };
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
       if (!kind) {
         AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
@@ -259,7 +295,7 @@ bool TSQL2005Load::LoadIndexes() {
         continue;
       }
       const bool primary = Bool(5) && type != 8;
-      if (Bool(6) && table) {
+      if (unique_row) {
         // Keys of 2008 and later keep their partitions; the list's own class does not.
         std::unique_ptr<TConstraint> unique =
             FVersion == TSQLServerVersion::sv9 ? NewItem<TConstraint>(table->Constraints())
@@ -268,17 +304,14 @@ bool TSQL2005Load::LoadIndexes() {
         unique->ConstraintType = TConstraintType::ctUnique;
         unique->ID = index_id;
         unique->IsClustered = type == 1;
-        unique->FillFactor = Int(7, 0);
-        unique->PadIndex = Bool(8);
-        unique->IgnoreDupKey = Bool(9);
-        unique->AllowRowLocks = Bool(10, true);
-        unique->AllowPageLocks = Bool(11, true);
-        unique->Disabled = Bool(12);
-        unique->NoRecompute = Bool(13);
+        unique->FillFactor = number(7, unique->FillFactor, "FillFactor");
+        unique->PadIndex = flag(8, unique->PadIndex, "PadIndex");
+        unique->Disabled = flag(12, unique->Disabled, "Disabled");
+        unique->NoRecompute = flag(13, unique->NoRecompute, "NoRecompute");
+        unique->AllowRowLocks = flag(10, unique->AllowRowLocks, "AllowRowLocks");
+        unique->AllowPageLocks = flag(11, unique->AllowPageLocks, "AllowPageLocks");
+        unique->IgnoreDupKey = flag(9, unique->IgnoreDupKey, "IgnoreDupKey");
         unique->ConstraintGroup = StorageGroup(14);
-        if (unique->ConstraintName.empty())
-          AddAlert(fmt::format("ConstraintName is Null in {}", table->GetName()),
-                   TErrorState::esBad, "Value Assign");
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
         TKeyTarget& target = targets[IndexKey(table->ID(), index_id)];
         target = {unique.get(), nullptr, unique.get(), GraphTableOf(table)};
@@ -305,13 +338,14 @@ bool TSQL2005Load::LoadIndexes() {
       index->IndexID = index_id;
       index->IndexType = primary ? TIndexType::itPrimary : *kind;
       index->IsPrimaryKey = primary;
-      index->IsUnique = Bool(4);
+      // A spatial index is never unique, and says nothing of it.
+      index->IsUnique = spatial_row ? false : flag(4, index->IsUnique, "IsUnique");
       index->IsClustered = type == 1 || type == 5;
-      index->FillFactor = Int(7, 0);
-      index->PadIndex = Bool(8);
-      index->IgnoreDupKey = Bool(9);
-      index->Disabled = Bool(12);
-      index->NoRecompute = Bool(13);
+      index->FillFactor = number(7, index->FillFactor, "FillFactor");
+      index->PadIndex = flag(8, index->PadIndex, "PadIndex");
+      index->IgnoreDupKey = flag(9, index->IgnoreDupKey, "IgnoreDupKey");
+      index->Disabled = flag(12, index->Disabled, "Disabled");
+      index->NoRecompute = flag(13, index->NoRecompute, "NoRecompute");
       index->IndexGroup = StorageGroup(14);
       index->DefaultFileGroup = SqlSchema().DefaultFileGroup;
       // An index of a memory-optimized table lives with the table's rows, in no file group,
@@ -324,8 +358,8 @@ bool TSQL2005Load::LoadIndexes() {
       if (memory_optimized)
         index->NoRecompute = false;
       if (auto* i2005 = dynamic_cast<TSQL2005Index*>(index.get())) {
-        i2005->AllowRowLocks = memory_optimized || Bool(10, true);
-        i2005->AllowPageLocks = memory_optimized || Bool(11, true);
+        i2005->AllowRowLocks = memory_optimized || flag(10, i2005->AllowRowLocks, "AllowRowLocks");
+        i2005->AllowPageLocks = memory_optimized || flag(11, i2005->AllowPageLocks, "AllowPageLocks");
         i2005->IsJson = type == 9;
         if (type == 3) {
           i2005->XMLSecondaryType = Str(19);
@@ -358,8 +392,19 @@ bool TSQL2005Load::LoadIndexes() {
         if (found == targets.end())
           continue;
         const TKeyTarget& target = found->second;
-        const std::string column =
-            Str(2, TErrorState::esBad, "Index column name is Null in " + target.Object->DisplayName());
+        // The column's Null is told as the object it belongs to names it.
+        const std::string owner_name =
+            target.Index ? target.Index->IndexName() : std::string();
+        const std::string column = Str(
+            2, TErrorState::esBad,
+            !target.Index ? std::string("ColName is Null in ")
+            : target.Index->IndexType == TIndexType::itSpatial
+                ? fmt::format("ColName is Null in {}", owner_name)
+                : fmt::format("ColName is Null in Index Constraint {}", owner_name));
+        if (IsNull(3) && !Bool(5) && (!target.Index || target.Index->IndexType != TIndexType::itSpatial))
+          NullCheck(TVariant(TVarNull{}), TVariant(0), TErrorState::esBad,
+                    target.Index ? fmt::format("ColPos is Null in Constraint {}", owner_name)
+                                 : std::string("ColPos is Null in "));
         const bool included = Bool(5);
         const bool key_part = Int(3, 0) > 0 || (!included && Int(6, 0) == 0);
         if (included && target.Index) {
@@ -419,8 +464,11 @@ bool TSQL2005Load::LoadIndexes() {
         });
     if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) try {
       OpenLines(SpatialTessellationStatement(Context("", "", "")));
-      for (uint32_t counter = 0; !query.Eof(); query.Next()) {
-        if (RowProgress("Loading Spatial Indexes", counter)) {
+      TParentWalkProgress spatial_walk(*this, "Loading Spatial Indexes", SqlSchema().Tables());
+      if (!spatial_walk.Reach(INT64_MIN))
+        result = false;
+      for (; result && !query.Eof(); query.Next()) {
+        if (!spatial_walk.Reach(Int(0, 0))) {
           result = false;
           break;
         }
@@ -430,9 +478,10 @@ bool TSQL2005Load::LoadIndexes() {
         if (!spatial)
           continue;
         const int32_t kind = Int(2, 0);
-        spatial->SpatialIndexType = kind == 1   ? TSpatialIndexType::siGeometry
-                                    : kind == 2 ? TSpatialIndexType::siGeography
-                                                : TSpatialIndexType::siNone;
+        // The auto-grid forms (3, 4) are geometry and geography too.
+        spatial->SpatialIndexType = kind == 1 || kind == 3   ? TSpatialIndexType::siGeometry
+                                    : kind == 2 || kind == 4 ? TSpatialIndexType::siGeography
+                                                             : spatial->SpatialIndexType;
         spatial->BoxXMin = query.FieldAsFloat(3, 0);
         spatial->BoxYMin = query.FieldAsFloat(4, 0);
         spatial->BoxXMax = query.FieldAsFloat(5, 0);
@@ -450,8 +499,6 @@ bool TSQL2005Load::LoadIndexes() {
   } catch (const std::exception& e) {
     return FailFamily(e, "Indexes, Constraints");
   }
-  if (CancelProcess("Indexes Loaded", 1, 1))
-    result = false;
   return result;
 }
 
@@ -461,14 +508,16 @@ bool TSQL2005Load::LoadStatistics() {
     OpenLines(StatisticsStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
     const bool has_filter = query.FieldCount() > 7;
-    uint32_t table_counter = 0;
-    uint32_t view_counter = 0;
+    // A pass over the tables, then one over the views (the rows come in that order).
+    TParentWalkProgress table_walk(*this, "Loading Statistics", SqlSchema().Tables());
+    TParentWalkProgress view_walk(*this, "Loading View Statistics", SqlSchema().Views());
+    if (!table_walk.Reach(INT64_MIN))
+      result = false;
     TSQL2005Index* current = nullptr;
     int32_t current_table = 0;
-    for (; !query.Eof(); query.Next()) {
+    for (; result && !query.Eof(); query.Next()) {
       // Column 6 tells a view's statistic from a table's.
-      if (Int(6, 0) == 0 ? RowProgress("Loading Statistics", table_counter)
-                         : RowProgress("Loading View Statistics", view_counter)) {
+      if (!(Int(6, 0) == 0 ? table_walk : view_walk).Reach(Int(0, -1))) {
         result = false;
         break;
       }
@@ -488,7 +537,8 @@ bool TSQL2005Load::LoadStatistics() {
         statistic->SetIndexName(name);
         statistic->IndexType = TIndexType::itIndex;
         statistic->Statistic = true;
-        statistic->NoRecompute = Bool(3);
+        statistic->NoRecompute =
+            Bool(3, statistic->NoRecompute, TErrorState::esBad, "NoRecompute is Null in ");
         if (auto* s2008 = dynamic_cast<TSQL2008Index*>(statistic.get()); s2008 && has_filter && !IsNull(7))
           s2008->FilterDefinition = Str(7, TErrorState::esBad, "FilterDefinition is Null in ");
         current = statistic.get();
@@ -512,17 +562,25 @@ bool TSQL2005Load::LoadCheckConstraints() {
   try {
     OpenLines(CheckConstraintsStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t counter = 0;
-    for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Check Constraints", counter)) {
+    // A pass over the tables, then one over the table types, as the rows reach them.
+    TParentWalkProgress table_walk(*this, "Loading Check Constraints", SqlSchema().Tables());
+    TParentWalkProgress type_walk(*this, "Loading Check Constraints", SqlSchema().UDTs(),
+                                  &TypeTableID);
+    if (!table_walk.Reach(INT64_MIN))
+      result = false;
+    for (; result && !query.Eof(); query.Next()) {
+      // Checks of tables and of the tables of table types.
+      TSQLTable* table = TableByID(Int(0, 0));
+      bool of_type = false;
+      if (!table)
+        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end()) {
+          table = type->second;
+          of_type = true;
+        }
+      if (!(of_type ? type_walk : table_walk).Reach(Int(0, 0))) {
         result = false;
         break;
       }
-      // Checks of tables and of the tables of table types.
-      TSQLTable* table = TableByID(Int(0, 0));
-      if (!table)
-        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end())
-          table = type->second;
       if (!table)
         continue;
       auto check = NewItem<TConstraint>(table->CheckConstraints());
@@ -530,9 +588,10 @@ bool TSQL2005Load::LoadCheckConstraints() {
       check->ConstraintName = Str(2, TErrorState::esBad, "ConstraintName is Null in ");
       check->ConstraintType = TConstraintType::ctCheck;
       check->CheckClause = Str(3, TErrorState::esBad, "CheckClause is Null in ");
-      check->Disabled = Bool(4);
-      check->NotTrusted = Bool(5);
-      check->NotReplicated = Bool(6);
+      check->Disabled = Bool(4, check->Disabled, TErrorState::esBad, "Disabled is Null in ");
+      check->NotTrusted = Bool(5, check->NotTrusted, TErrorState::esBad, "NotTrusted is Null in ");
+      check->NotReplicated =
+          Bool(6, check->NotReplicated, TErrorState::esBad, "NotReplicated is Null in ");
       check->SystemGeneratedName = Bool(7);
       if (!IsNull(8))
         check->Columns().Add(KeyColumn(Str(8), false));
@@ -584,6 +643,8 @@ bool TSQL2005Load::LoadDefaults() {
       if (!column)
         continue;
       column->DefaultID = Int(2, 0);
+      // Read on every version, so that ignoring system default names holds for the columns of
+      // SQL Server 2008 and later too, not only for those of 2005 and Azure.
       column->DefaultNameIsSys = Bool(5);
       column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
       const std::string default_name =
@@ -860,16 +921,19 @@ static std::optional<TReferentialAction> ReferentialAction(int32_t Code) {
 bool TSQL2005Load::LoadForeignKeys() {
   if (FConnect->IsStopLoad("Foreign Key"))
     return true;
-  if (CancelProcess("Loading Foreign Keys", 1, 1))
-    return false;
   bool result = true;
   try {
     std::unordered_map<int32_t, TForeignKey*> keys;
     OpenLines(ForeignKeysStatement(Context("", "", "")));
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t counter = 0;
-    for (; !query.Eof(); query.Next()) {
-      if (RowProgress("Loading Foreign Keys", counter)) {
+    // Progress counts the tables walked, as the rows (ordered by parent) pass them: a table
+    // with many keys is one step, a table without any is a step too.
+    TParentWalkProgress walk(*this, "Loading Foreign Keys", SqlSchema().Tables());
+    const auto walk_to = [&](int64_t ParentID) { return walk.Reach(ParentID); };
+    if (query.Eof() && !walk_to(INT64_MIN))
+      result = false;
+    for (; result && !query.Eof(); query.Next()) {
+      if (!walk_to(Int(0, 0))) {
         result = false;
         break;
       }
@@ -907,9 +971,10 @@ bool TSQL2005Load::LoadForeignKeys() {
                                Int(column, 0), key->KeyName),
                    TErrorState::esWarning, table->GetName());
       }
-      key->Disabled = Bool(8);
-      key->NotTrusted = Bool(9);
-      key->NotReplicated = Bool(10);
+      key->Disabled = Bool(8, key->Disabled, TErrorState::esBad, "Disabled is Null in ");
+      key->NotTrusted = Bool(9, key->NotTrusted, TErrorState::esBad, "NotTrusted is Null in ");
+      key->NotReplicated =
+          Bool(10, key->NotReplicated, TErrorState::esBad, "NotReplicated is Null in ");
       key->RefConstraintName = Str(11);
       key->RefConstraintOwner = key->RefTableOwner;
       // The referenced key's index: a script that drops or rebuilds it finds the keys on it.
@@ -943,8 +1008,6 @@ bool TSQL2005Load::LoadForeignKeys() {
   } catch (const std::exception& e) {
     return FailFamily(e, "Foreign Keys");
   }
-  if (CancelProcess("Foreign Keys Loaded", 1, 1))
-    result = false;
   return result;
 }
 

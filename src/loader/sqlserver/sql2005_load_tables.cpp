@@ -1,6 +1,7 @@
 // TSQL2005Load: tables and their columns.
 
 #include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql_parent_walk.h"
 
 #include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -382,16 +383,22 @@ bool TSQL2005Load::LoadColumns() {
     OpenLines(ColumnsStatement(context));
     FColumnStage = 8;
     TGeneralQuery& query = *FConnect->FQ();
-    uint32_t table_counter = 0;
-    uint32_t type_counter = 0;
-    for (; !query.Eof(); query.Next()) {
+    // A pass over the tables, then one over the table types, as the rows reach them.
+    TParentWalkProgress table_walk(*this, "Loading Columns", SqlSchema().Tables());
+    TParentWalkProgress type_walk(*this, "Loading UDT Column Info", SqlSchema().UDTs(),
+                                  [](const TObject& Type) -> int64_t {
+                                    const auto* udt = dynamic_cast<const TSQLUDT*>(&Type);
+                                    return udt && udt->Table() ? udt->Table()->ID() : INT64_MAX;
+                                  });
+    if (!table_walk.Reach(INT64_MIN))
+      result = false;
+    for (; result && !query.Eof(); query.Next()) {
       // Rows of tables that were not loaded (filtered, file tables) have no parent here.
       const int32_t parent = Int(0, 0);
       TSQLTable* table = TableByID(parent);
       const auto type = table ? FTableTypesByID.end() : FTableTypesByID.find(parent);
       const bool of_type = type != FTableTypesByID.end();
-      if (of_type ? RowProgress("Loading UDT Column Info", type_counter)
-                  : RowProgress("Loading Columns", table_counter)) {
+      if (!(of_type ? type_walk : table_walk).Reach(parent)) {
         result = false;
         break;
       }

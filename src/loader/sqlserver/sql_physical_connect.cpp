@@ -463,6 +463,8 @@ void TSQLPhysicalConnect::ReadDatabaseFacts(TSQLServerVersion Version) {
       AddCaughtDiagnostic("sql server", "reading the database's state and change tracking");
     }
   });
+  // A database the server does not list has no level: it stays unknown (no conversion to
+  // another version's rules) rather than reading as SQL Server 2016.
   FActualCompLevel = Version == svAZ12 ? svAZ12 : level == 0 ? svNA : LevelClass(level);
 }
 

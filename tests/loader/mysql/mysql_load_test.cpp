@@ -946,6 +946,25 @@ TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCas
   }
 }
 
+TEST_F(MySQL8RecordedLoad, AMissingReferencedTableIsOnlyAWarningWhenSchemasAreNarrowed) {
+  // The recorded server names the referenced table orders, which a case-sensitive server does
+  // not find: with an include list the key may simply be outside it.
+  info.SetSchemaToInclude("'shop'");
+  std::unique_ptr<TMySQLLoad> loader = Loader(0);
+  ASSERT_TRUE(loader->LoadSchema());
+  bool warned = false;
+  for (int i = 0; i < loader->SchemaAlerts()->Count(); ++i) {
+    const TAlertListItem* alert = loader->SchemaAlerts()->Items(i);
+    if (alert->Msg == "Within:fk_order - Foreign Key Reference fk_order has possibly been "
+                      "excluded due to Schema filter. This FK is ignored.") {
+      warned = true;
+      EXPECT_EQ(alert->AlertType, TErrorState::esWarning);
+    }
+  }
+  EXPECT_TRUE(warned);
+  EXPECT_FALSE(HasAlert(*loader, "The reference table could not be located"));
+}
+
 TEST_F(MySQL8RecordedLoad, AForeignKeyRowNamingItsTableInAnotherCaseIsReadOnce) {
   // Orders' own key arrives under the folded name orders: the key's rows are still consumed
   // as one key, not read again and again.

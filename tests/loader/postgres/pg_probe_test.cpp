@@ -163,3 +163,27 @@ TEST(PostgreSQLProbe, RefusesAnUnusableServerIdentity) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+// Foreign tables, toast tables and temporary relations are read but cannot be loaded.
+TEST(PostgreSQLProbeResult, RelationsAreCountedAsSupportedOrNot) {
+  TPostgreSQLProbeResult result;
+  const std::pair<TPostgreSQLRelationKind, TPostgreSQLPersistence> relations[] = {
+      {TPostgreSQLRelationKind::pgrkTable, TPostgreSQLPersistence::pgpPermanent},
+      {TPostgreSQLRelationKind::pgrkView, TPostgreSQLPersistence::pgpPermanent},
+      {TPostgreSQLRelationKind::pgrkForeignTable, TPostgreSQLPersistence::pgpPermanent},
+      {TPostgreSQLRelationKind::pgrkTable, TPostgreSQLPersistence::pgpTemporary},
+  };
+  for (const auto& [kind, persistence] : relations) {
+    TPostgreSQLCatalogObject relation;
+    relation.Kind = kind;
+    relation.Persistence = persistence;
+    result.FRelations.push_back(relation);
+  }
+  EXPECT_EQ(result.RelationCount(), 4u);
+  EXPECT_EQ(result.SupportedRelationCount(), 2u);
+  EXPECT_EQ(result.UnsupportedRelationCount(), 2u);
+}
+
+} // namespace orv

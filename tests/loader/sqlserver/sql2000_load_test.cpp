@@ -3,6 +3,9 @@
 // reduced schema; bad rows and failing families are reported, and a failed load keeps nothing.
 
 #include "loader/sqlserver/sql2000_load.h"
+#include "mapping/data_map_list.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
 
 #include "core/base_object.h"
 #include "loader/server.h"
@@ -331,6 +334,55 @@ TEST_F(TSQL2000LoadTest, ASqlServer2000DatabaseLoadsCompletelyAndReloadsFromItsS
   EXPECT_EQ(diagram->Version, "7");
 
   ExpectSnapshotRoundTrip(schema);
+}
+
+// The comparison renames a SQL Server 2000 side's definitions through its function map.
+TEST_F(TSQL2000LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("shop");
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Legacy->SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Legacy->LoadSchema()) << AlertTexts(*Legacy->SchemaAlerts());
+  const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
+  ASSERT_NE(functions, nullptr);
+  ASSERT_EQ(functions->MapNames().Count(), 1);
+  EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
+  EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
+}
+
+// The database facts the driver reads before the families, and the options it applies there.
+TEST_F(TSQL2000LoadTest, ThePreparationSaysWhatItCouldNotReadAndAppliesTheOptions) {
+  const auto refused = [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{};
+    E.Error->Message = "Permission denied";
+  };
+  std::unique_ptr<TSchema> no_file = LoadOk(CatalogWith("Select filename From sysfiles", refused));
+  ASSERT_NE(no_file, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*no_file).DatabaseFilename, "Unknown filename");
+  std::unique_ptr<TSchema> no_properties =
+      LoadOk(CatalogWith("Select Count(*) From sysproperties", refused));
+  ASSERT_NE(no_properties, nullptr);
+  EXPECT_TRUE(dynamic_cast<TSQL2000Schema&>(*no_properties).IgnoreExtendedProperties);
+
+  options.SetOptionsType(TOptionsType::otSSComp);
+  auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.GetCompareOptions());
+  ASSERT_NE(compare, nullptr);
+  compare->IgnoreOwners = true;
+  options.LoadOptions()->SlowConnection = true;
+  info.IsSlowConnect = false;
+  ASSERT_NE(LoadOk(Catalog()), nullptr);
+  EXPECT_TRUE(Legacy->IgnoreOwners);
+  EXPECT_TRUE(info.IsSlowConnect) << "a slow connection is asked for before the open";
+  EXPECT_NE(Alerts().find("Within:Schema Generation - Schema/Owners are ignored. Duplicate objects "
+                          "may occur and scripts may not deploy as expected."),
+            std::string::npos)
+      << Alerts();
 }
 
 TEST_F(TSQL2000LoadTest, ASqlServer7DatabaseLoadsWithoutTheFeaturesOfLaterServers) {

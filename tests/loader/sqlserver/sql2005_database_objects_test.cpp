@@ -86,7 +86,7 @@ template <class T> T& At(const TBaseList& List, int Index) {
   return *dynamic_cast<T*>(List[Index]);
 }
 
-std::string Names(const TBaseList& List) {
+std::string ListedNames(const TBaseList& List) {
   std::string text;
   for (TObject* item : List)
     text += (text.empty() ? "" : ",") + dynamic_cast<TBaseObject*>(item)->GetName();
@@ -101,7 +101,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   // Schemas in name order; ids below 5 and above 16383 are system schemas, dbo too without
   // SQL Server compare options. The names reach the translator's list in lower case.
   EXPECT_EQ(schema.SchemasList, "dbo,Reporting,sales");
-  EXPECT_EQ(Names(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
+  EXPECT_EQ(ListedNames(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
   auto* sales = Find<TDBSchema>(schema.Schemas(), "sales");
   ASSERT_NE(sales, nullptr);
   EXPECT_EQ(sales->SchemaName, "sales");
@@ -117,7 +117,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
 
   // Assemblies sorted by name, files in file order with the hexadecimal text wrapped after
   // every 127th byte; trust is the server's list of content hashes.
-  ASSERT_EQ(Names(schema.Assemblies()), "Geo'Utils,SalesClr");
+  ASSERT_EQ(ListedNames(schema.Assemblies()), "Geo'Utils,SalesClr");
   auto& geo = At<TAssembly>(schema.Assemblies(), 0);
   auto& clr = At<TAssembly>(schema.Assemblies(), 1);
   EXPECT_EQ(geo.Access, TAccessLevel::alUnsafe);
@@ -147,7 +147,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
 
   // Boundaries as literals the server reads alike under every language: ISO 8601 with "T",
   // full precision, the offset kept.
-  ASSERT_EQ(Names(schema.PartitionFunctions()), "PF_Code,PF_OrderDate,PF_Region,PF_Stamp");
+  ASSERT_EQ(ListedNames(schema.PartitionFunctions()), "PF_Code,PF_OrderDate,PF_Region,PF_Stamp");
   auto& order_date = *Find<TPartitionFunction>(schema.PartitionFunctions(), "PF_OrderDate");
   EXPECT_TRUE(order_date.RightBoundary);
   EXPECT_EQ(order_date.RangeList, "N'2023-01-01T00:00:00', N'2024-01-01T06:30:15.1234567'");
@@ -164,13 +164,13 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
 
   // Service Broker: built-in objects left out, contracts' messages by name, a queue's
   // EXECUTE AS as the server keeps it, the contracts of a service in name order.
-  ASSERT_EQ(Names(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//Sales/Request");
+  ASSERT_EQ(ListedNames(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//Sales/Request");
   auto& request = At<TMessageType>(schema.MessageTypes(), 2);
   EXPECT_EQ(request.Validation, TValidationType::vtXML);
   EXPECT_EQ(request.CollectionName, "DocSchema");
   EXPECT_EQ(At<TMessageType>(schema.MessageTypes(), 1).Validation, TValidationType::vtEmpty);
   auto& contract = At<TContract>(schema.Contracts(), 0);
-  ASSERT_EQ(Names(contract.Messages()), "//Sales/Note,//Sales/Reply,//Sales/Request");
+  ASSERT_EQ(ListedNames(contract.Messages()), "//Sales/Note,//Sales/Reply,//Sales/Request");
   EXPECT_EQ(At<TContractMessage>(contract.Messages(), 0).SentBy, TSentBy::sbAny);
   EXPECT_EQ(At<TContractMessage>(contract.Messages(), 1).SentBy, TSentBy::sbTarget);
   EXPECT_EQ(At<TContractMessage>(contract.Messages(), 2).SentBy, TSentBy::sbInitiator);
@@ -191,12 +191,12 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(order_service->QueueOwner, "sales");
   EXPECT_EQ(Find<TService>(schema.Services(), "//Sales/AuditService")->GetContracts(), "");
   EXPECT_THAT(Sent("Select s.service_id")[0], HasSubstr("Order By s.name, s.service_id, sc.name"));
-  EXPECT_EQ(Names(schema.Routes()), "RemoteRoute");
+  EXPECT_EQ(ListedNames(schema.Routes()), "RemoteRoute");
   EXPECT_EQ(At<TRoute>(schema.Routes(), 0).Address, "TCP://remote.example:4022");
   EXPECT_EQ(At<TRemoteServiceBinding>(schema.RemoteServiceBindings(), 0).RemoteUser, "app_user");
 
   // Certificates and keys by their codes; thumbprints as hexadecimal text.
-  ASSERT_EQ(Names(schema.Certificates()), "PublicCert,SalesCert,SignCert");
+  ASSERT_EQ(ListedNames(schema.Certificates()), "PublicCert,SalesCert,SignCert");
   auto& public_cert = At<TCertificate>(schema.Certificates(), 0);
   EXPECT_EQ(public_cert.EncryptionType, TEncryptionType::etNone);
   EXPECT_EQ(public_cert.Thumbprint, "0AFF" + std::string(36, '0'));
@@ -212,7 +212,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(master.AlgorithmType, TAlgorithmType::atAES256);
   EXPECT_EQ(master.KeyGUID, "{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
   EXPECT_EQ(At<TSymmetricKey>(schema.SymmetricKeys(), 1).AlgorithmType, TAlgorithmType::atAES192);
-  ASSERT_EQ(Names(schema.ColMasterKeys()), "CMK_Auto,CMK_Vault");
+  ASSERT_EQ(ListedNames(schema.ColMasterKeys()), "CMK_Auto,CMK_Vault");
   EXPECT_EQ(At<TColumnMasterKey>(schema.ColMasterKeys(), 1).ProviderName, "AZURE_KEY_VAULT");
   ASSERT_EQ(schema.ColEncKeys().Count(), 1);
   auto& cek = At<TColumnEncKey>(schema.ColEncKeys(), 0);
@@ -223,7 +223,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(At<TColumnEncKeyValues>(cek.Values(), 1).MasterName, "CMK_Vault");
 
   // Notifications, one per event type; the database's own broker and FAN_IN recognised.
-  ASSERT_EQ(Names(schema.EventNotifications()), "DbDdlNotify,DbDdlNotify,QueueNotify,RemoteNotify");
+  ASSERT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,DbDdlNotify,QueueNotify,RemoteNotify");
   auto& ddl = At<TEventNotification>(schema.EventNotifications(), 0);
   EXPECT_TRUE(ddl.DatabaseScope);
   EXPECT_EQ(ddl.EventType, "CREATE_TABLE");
@@ -255,7 +255,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(priority.LocalService, "//Sales/OrderService");
 
   // Sequences of bigint and decimal with their 64-bit values.
-  ASSERT_EQ(Names(schema.Sequences()), "InvoiceNumbers,OrderNumbers");
+  ASSERT_EQ(ListedNames(schema.Sequences()), "InvoiceNumbers,OrderNumbers");
   auto& invoice = At<TSequence>(schema.Sequences(), 0);
   EXPECT_EQ(invoice.SysType, "decimal");
   EXPECT_EQ(invoice.Size, "18, 0");
@@ -271,7 +271,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
 
   // A search property list with its two properties.
   auto& props = At<TSearchPropertyList>(schema.SearchPropertyList(), 0);
-  EXPECT_EQ(Names(props.SearchProperties()), "Title,Author");
+  EXPECT_EQ(ListedNames(props.SearchProperties()), "Title,Author");
 
   // Two same-named policies of two schemas stay two; one outer pair of parentheses goes.
   ASSERT_EQ(schema.SecurityPolicy().Count(), 2);
@@ -326,7 +326,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, AnAzureSqlDatabaseLoadsItsDatabaseLevelFamil
       Load(db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json")));
   ASSERT_NE(loaded, nullptr);
   auto& schema = dynamic_cast<TSQLAzure12Schema&>(*loaded);
-  EXPECT_EQ(Names(schema.Schemas()), "app,dbo,sys");
+  EXPECT_EQ(ListedNames(schema.Schemas()), "app,dbo,sys");
   ASSERT_EQ(schema.Assemblies().Count(), 1);
   // No trusted-assembly list to ask on Azure; no probe is sent.
   EXPECT_TRUE(At<TAssembly>(schema.Assemblies(), 0).HasTrustedListing);
@@ -389,8 +389,8 @@ TEST_F(TSQL2005DatabaseObjectsTest, AnUnreadableDateIsNamedAndItsObjectStaysLoad
   };
   const auto kept = [](const TSchema& Loaded) {
     const auto& schema = dynamic_cast<const TSQLSvrSchema&>(Loaded);
-    return Names(schema.Certificates()) + "|" + Names(schema.SymmetricKeys()) + "|" +
-           Names(schema.Routes());
+    return ListedNames(schema.Certificates()) + "|" + ListedNames(schema.SymmetricKeys()) + "|" +
+           ListedNames(schema.Routes());
   };
   std::unique_ptr<TSchema> as_stored = Load();
   ASSERT_NE(as_stored, nullptr);
@@ -414,7 +414,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, RowsThatCannotBeReadAreLeftOutWithAnAlert) {
   }));
   ASSERT_NE(loaded, nullptr);
   auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
-  EXPECT_EQ(Names(schema.MessageTypes()), "//Sales/Note,//Sales/Request");
+  EXPECT_EQ(ListedNames(schema.MessageTypes()), "//Sales/Note,//Sales/Request");
   EXPECT_THAT(Alerts(), HasSubstr("vtype is Null in //Sales/Reply: the message type is not loaded"));
 
   // A sequence value beyond 64 bits is named, and the sequence is not kept with another value.
@@ -422,7 +422,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, RowsThatCannotBeReadAreLeftOutWithAnAlert) {
     E.Rows[0][9] = Cell("99999999999999999999999999999999999999");
   }));
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(Names(dynamic_cast<TSQLSvrSchema&>(*loaded).Sequences()), "OrderNumbers");
+  EXPECT_EQ(ListedNames(dynamic_cast<TSQLSvrSchema&>(*loaded).Sequences()), "OrderNumbers");
   EXPECT_THAT(Alerts(), HasSubstr("Maximum 99999999999999999999999999999999999999 of sequence "
                                   "dbo.InvoiceNumbers is outside the 64-bit range"));
 }
@@ -535,11 +535,11 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   std::unique_ptr<TSchema> loaded = Load(std::move(entries));
   ASSERT_NE(loaded, nullptr);
   auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
-  EXPECT_EQ(Names(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
-  EXPECT_EQ(Names(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//sales/Zeta");
+  EXPECT_EQ(ListedNames(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
+  EXPECT_EQ(ListedNames(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//sales/Zeta");
   // Security policies and column master keys keep the order their rows came in.
   EXPECT_EQ(At<TSQLSecurityPolicy>(schema.SecurityPolicy(), 0).GetOwner(), "sales");
-  EXPECT_EQ(Names(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
+  EXPECT_EQ(ListedNames(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
 }
 
 TEST_F(TSQL2005DatabaseObjectsTest, ADataLoadReadsSchemasAssembliesAndCollectionsOnly) {

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -1052,6 +1054,220 @@ TEST_F(TSQL2005LoadTest, TheCompatibilityLevelGivesTheVersionClassAndSurvivesAnU
   EXPECT_EQ(connect->DBCompatLevel(), TSQLServerVersion::sv16);
   EXPECT_EQ(connect->DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
   EXPECT_TRUE(connect->ChangeTrackDB);
+}
+
+} // namespace
+} // namespace orv
+
+#include "mapping/data_map_list.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
+
+namespace orv {
+namespace {
+
+/// The pairs of a schema's function map as "source>target" texts.
+std::vector<std::string> FunctionMapPairs(const TSchema& Schema) {
+  std::vector<std::string> pairs;
+  if (const TDataMapList* map = Schema.GetFuncMapList())
+    for (int i = 0; i < map->MapNames().Count(); ++i)
+      pairs.push_back(map->MapNames().Item(i)->SrcName + ">" + map->MapNames().Item(i)->TgtName);
+  return pairs;
+}
+
+// The comparison renames the definitions of a SQL Server side through its schema's function map:
+// a live load and a snapshot load both hand it the project's name pairs.
+TEST_F(TSQL2005LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("sales");
+  const std::vector<std::string> expected = {"dbo>sales"};
+
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
+  ASSERT_NE(loaded->GetFuncMapList(), nullptr);
+  EXPECT_EQ(FunctionMapPairs(*loaded), expected);
+
+  bool ok = false;
+  info.SnapshotName = (dir / "mapped.xml").string();
+  SaveSnapshotFile(loaded.get(), info, dir.string(), ok);
+  ASSERT_TRUE(ok);
+  TSnapshotConnection snapshot;
+  snapshot.Filename = info.SnapshotName;
+  TSnapshotLoad reader(nullptr);
+  reader.LoadOptions = &options;
+  reader.SetMapList(&map);
+  ASSERT_TRUE(reader.OpenConnection(&snapshot));
+  ASSERT_TRUE(reader.LoadSchema()) << reader.ErrorMsg();
+  EXPECT_EQ(FunctionMapPairs(*reader.Schema()), expected);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The foreign-key step reports progress per table of the walk (every second table), not per
+// key row; a Null flag of a key is told, and the key keeps its default.
+TEST_F(TSQL2005LoadTest, ForeignKeyProgressCountsTablesAndANullFlagIsTold) {
+  Connection = Connect(FixtureWith("Select fk.parent_object_id", [](db::TFixtureEntry& E) {
+    for (int column : {8, 9, 10})
+      E.Rows[0][column] = db::TDbCell{};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  uint32_t now = 1000;
+  Loader->TickCount = [&] { return now += 1000; }; // no report is throttled away
+  std::vector<std::pair<int, int>> reports;
+  Loader->OnProcess = [&](const std::string& Msg, int Cur, int Total, TRunStatus&) {
+    if (Msg == "Loading Foreign Keys" || Msg == "Foreign Keys Loaded")
+      reports.emplace_back(Cur, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Eight tables, keys on the second and the eighth: tables 0, 2, 4 and 6 are reported.
+  EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {4, 1}, {6, 1}}));
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  for (const char* text : {"Within:Value Assign - Disabled is Null in ",
+                           "Within:Value Assign - NotTrusted is Null in ",
+                           "Within:Value Assign - NotReplicated is Null in "})
+    EXPECT_NE(alerts.find(text), std::string::npos) << text << "\n" << alerts;
+  auto schema = Loader->TakeSchema();
+  auto* orders = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->ForeignKeys().Count(), 1);
+  const auto* key = orders->ForeignKeys().As<TForeignKey>(0);
+  EXPECT_FALSE(key->Disabled);
+  EXPECT_FALSE(key->NotTrusted);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The families whose rows hang on tables, views or table types report progress per parent of
+// their walk (every second one, by its position), not per row.
+TEST_F(TSQL2005LoadTest, ParentWalksReportTheirParentsPositions) {
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  std::map<std::string, std::vector<int>> positions;
+  Loader->OnProcess = [&](const std::string& Msg, int Cur, int Total, TRunStatus&) {
+    if (Total == 1)
+      positions[Msg].push_back(Cur);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Eight tables (their rows reach the seventh or the eighth), two views, one table type; the
+  // view and table-type passes of the index load report the position 1.
+  const std::map<std::string, std::vector<int>> expected = {
+      {"Loading Columns", {1, 0, 2, 4, 6}},
+      {"Loading UDT Column Info", {0}},
+      {"Loading Check Constraints", {0, 2, 0}},
+      {"Loading Indexes && Constraints", {0, 2, 4, 6, 1, 1}},
+      {"Loading Spatial Indexes", {0, 2, 4, 6}},
+      {"Loading Statistics", {0, 2, 4, 6}},
+      {"Loading View Statistics", {0, 2}},
+      {"Loading Foreign Keys", {0, 2, 4, 6}},
+  };
+  for (const auto& [text, reported] : expected) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(positions[text], reported);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A Null in an option of an index, a UNIQUE key, a check constraint or a statistic is told,
+// naming the object, and the object keeps its own value.
+TEST_F(TSQL2005LoadTest, ANullOptionOfAKeyOrIndexIsToldNamingIt) {
+  struct TCase {
+    const char* Prefix;
+    int Row;
+    int Column;
+    const char* Alert;
+  };
+  const TCase cases[] = {
+      {"Select idx.object_id, idx.index_id", 0, 7, "FillFactor is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 8, "PadIndex is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 9, "IgnoreDupKey is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 10, "AllowRowLocks is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 11, "AllowPageLocks is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 12, "Disabled is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 0, 13, "NoRecompute is Null in PK_Customers"},
+      {"Select idx.object_id, idx.index_id", 2, 4, "IsUnique is Null in IX_Customers_Name"},
+      {"Select idx.object_id, idx.index_id", 2, 2, "IndexName is Null in Index ID 101"},
+      {"Select idx.object_id, idx.index_id", 1, 7, "FillFactor is Null in UQ_Customers_Email"},
+      {"Select idx.object_id, idx.index_id", 1, 12, "Disabled is Null in UQ_Customers_Email"},
+      {"Select idx.object_id, idx.index_id", 1, 2, "ConstraintName is Null in Customers"},
+      {"Select ic.object_id", 2, 2, "ColName is Null in Index Constraint IX_Customers_Name"},
+      {"Select ic.object_id", 1, 3, "ColPos is Null in "},
+      {"Select chk.parent_object_id", 1, 4, "Disabled is Null in "},
+      {"Select chk.parent_object_id", 1, 5, "NotTrusted is Null in "},
+      {"Select chk.parent_object_id", 1, 6, "NotReplicated is Null in "},
+      {"Select s.object_id, s.stats_id", 2, 3, "NoRecompute is Null in "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    std::unique_ptr<TSchema> schema = Load(FixtureWith(c.Prefix, [&](db::TFixtureEntry& E) {
+      E.Rows[c.Row][c.Column] = db::TDbCell{};
+    }));
+    ASSERT_NE(schema, nullptr);
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts()).find(std::string("Within:Value Assign - ") + c.Alert),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+  }
+  // The option keeps the object's own value: a lock option stays allowed.
+  std::unique_ptr<TSchema> schema = Load(FixtureWith("Select idx.object_id, idx.index_id",
+                                                     [](db::TFixtureEntry& E) { E.Rows[0][10] = db::TDbCell{}; }));
+  ASSERT_NE(schema, nullptr);
+  auto* customers = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* key = Find<TSQL2005Index>(customers->Indexes(), "PK_Customers");
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->AllowRowLocks);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The auto-grid spatial kinds are geometry (3) and geography (4) indexes too.
+TEST_F(TSQL2005LoadTest, AutoGridSpatialIndexesKeepTheirKind) {
+  const std::pair<int, TSpatialIndexType> cases[] = {{1, TSpatialIndexType::siGeometry},
+                                                     {3, TSpatialIndexType::siGeometry},
+                                                     {2, TSpatialIndexType::siGeography},
+                                                     {4, TSpatialIndexType::siGeography}};
+  for (const auto& [kind, expected] : cases) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TSchema> schema =
+        Load(FixtureWith("Select tes.object_id", [kind = kind](db::TFixtureEntry& E) {
+          E.Rows[0][2] = db::TDbCell{false, std::to_string(kind)};
+        }));
+    ASSERT_NE(schema, nullptr);
+    auto* docs = Find<TSQLTable>(static_cast<TSQLSvrBaseSchema&>(*schema).Tables(), "Docs");
+    ASSERT_NE(docs, nullptr);
+    auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+    ASSERT_NE(spatial, nullptr);
+    EXPECT_EQ(spatial->SpatialIndexType, expected);
+  }
 }
 
 } // namespace

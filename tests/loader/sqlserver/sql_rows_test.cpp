@@ -137,6 +137,28 @@ TEST_F(SQLServerRowsTest, AReadEndsWithItsClosingRow) {
   EXPECT_EQ(statuses.back(), TDataStatus::dsDone);
 }
 
+TEST_F(SQLServerRowsTest, AStopWhileARowIsFilledDeliversNoRecordForIt) {
+  db::TFixtureEntry entry;
+  entry.Sql = "SELECT id FROM dbo.t";
+  entry.Columns.push_back({"id", TFieldType::ftInteger, 0, 0, 0, "int"});
+  entry.Rows = {{db::TDbCell{false, "1"}}};
+  auto recorded = std::make_unique<db::TRecordedConnection>();
+  recorded->AddEntries({entry});
+  TSQLPhysicalConnect connect(std::move(recorded));
+  connect.SetConnection(&info);
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpRecorded;
+  connect.DB()->Open(params);
+  int rows = 0;
+  connect.OnDataHeader = [&](TObject*, std::unique_ptr<TRowHeader>, TDataStatus&) {
+    connect.SetStopDataLoad(true);
+  };
+  connect.OnDataLoad = [&](TObject*, std::unique_ptr<TRowData>, int64_t, TDataStatus&) { ++rows; };
+  EXPECT_FALSE(connect.OpenQuery(entry.Sql));
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(connect.ErrorMsg(), "Cancelled by user");
+}
+
 TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineAndATimeoutAdvisesTheCommandTimeout) {
   struct TCase {
     const char* SqlState;
