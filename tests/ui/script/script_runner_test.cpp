@@ -5,6 +5,7 @@
 
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
+#include "ui/dialogs/find_replace_dlg.h"
 
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
@@ -25,6 +26,9 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -487,6 +491,35 @@ TEST_F(ScriptRunnerTest, EditorSearchKeysAndWrapSearch) {
   form->SearchEditor(false);
   EXPECT_FALSE(form->EditorNotFound());
   EXPECT_EQ(editor.CaretXY().Line, 3);
+}
+
+// Ctrl+H opens the editor's search-and-replace dialog in the editor's parent, once per editor;
+// Find without prompting replaces the next match, F3 then replaces the one after it, and the
+// dialog comes back with its texts.
+TEST_F(ScriptRunnerTest, CtrlHReplacesInTheEditorAndF3RepeatsTheReplacement) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select a\nfrom t\nselect b\n");
+  TSynEdit& editor = form->Editor();
+  editor.SetCaretXY({1, 1});
+  QTest::keyClick(&editor, Qt::Key_H, Qt::ControlModifier);
+  auto* dialog = form->findChild<TfReplaceDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->parentWidget(), editor.parentWidget());
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(dialog->PromptBox()->isChecked()) << "prompting is on by default";
+  dialog->FindBox()->setEditText("select");
+  dialog->ReplaceBox()->setEditText("SELECT");
+  dialog->PromptBox()->setChecked(false);
+  dialog->ButtonByName("bFind")->click();
+  EXPECT_EQ(editor.LineText(0), "SELECT a");
+  EXPECT_EQ(editor.LineText(2), "select b") << "only the next match";
+  EXPECT_FALSE(dialog->isVisible());
+  QTest::keyClick(&editor, Qt::Key_F3);
+  EXPECT_EQ(editor.LineText(2), "SELECT b") << "F3 repeats the replacement on the next match";
+  QTest::keyClick(&editor, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(form->findChildren<TfReplaceDlg*>().size(), 1u) << "one dialog per editor";
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_GE(dialog->ReplaceBox()->findText("SELECT"), 0);
 }
 
 TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
