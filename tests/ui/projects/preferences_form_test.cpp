@@ -14,6 +14,7 @@
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/hints_types.h"
 #include "ui/support/a11y_audit.h"
+#include "ui/theme/color_list.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -206,6 +207,32 @@ TEST_F(PreferencesFormTest, ANewFolderWithAnOlderListOffersLoadNowWithoutWriting
   EXPECT_EQ(0, second->CurrentCard());
   EXPECT_EQ(FProjects, second->eDataFolder->text().toStdString());
   EXPECT_EQ(TPrefChangeState::pcsNone, second->SaveState());
+}
+
+// Starting fresh in an empty project folder points the window's colour list at it and writes the
+// default colours there; the old folder's colour file is left as it was.
+TEST_F(PreferencesFormTest, StartFreshInANewFolderMovesTheColourListThere) {
+  auto colours = std::make_unique<TColorList>(FProjects);
+  colours->SetDefaults();
+  colours->Color("Grid.Hot").LightBackground = 0x010203;
+  ASSERT_TRUE(colours->Save());
+  const std::string old_file = ReadAll(fs::path(FProjects) / TColorList::kFileName);
+  SetColorList(std::move(colours));
+  const fs::path fresh = fs::path(FHome.Documents()) / "Fresh";
+  fs::create_directories(fresh);
+  auto dialog = Open();
+  dialog->eDataFolder->setText(QString::fromStdString(fresh.string()));
+  dialog->eDataFolderExit();
+  ASSERT_EQ(7, dialog->CurrentCard());
+  ASSERT_EQ("Start Fresh", dialog->bOverwrite->text().toStdString());
+  dialog->bOverwriteClick();
+  TColorList* list = ColorList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->FileName(), (fresh / TColorList::kFileName).string());
+  EXPECT_TRUE(fs::exists(fresh / TColorList::kFileName));
+  EXPECT_NE(list->BGColor("Grid.Hot"), 0x010203) << "a fresh start takes the default colours";
+  EXPECT_EQ(old_file, ReadAll(fs::path(FProjects) / TColorList::kFileName));
+  SetColorList(nullptr);
 }
 
 // The window's dialog hands its hint controller to the dialog, whose Reset Warnings pauses it
