@@ -1,4 +1,5 @@
 #include "ui/data/data_compare.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "core/base_list.h"
 #include "core/diagnostics.h"
@@ -277,6 +278,8 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   split->setObjectName("Splitter");
   FSplitter = split;
   FTree = new QTreeView(split);
+  // Headers in the colour list's header colours, as every grid of the program.
+  FTree->setHeader(new TVTHeaderView(FTree));
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
   FTree->setRootIsDecorated(false);
