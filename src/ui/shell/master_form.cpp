@@ -306,7 +306,6 @@ void TfMaster7::BuildFrame() {
   FTabBar->Margin = 8;
   FTabBar->RightMargin = 120;
   FTabBar->HotTracking = true;
-  FTabBar->AllowTabMoving = true;
   SetMainTabPainter(*FTabBar->Painter());
   // The close picture the window's own painter starts with, put back under the system style.
   FDesignCloseImage = FTabBar->Painter()->CloseImage();

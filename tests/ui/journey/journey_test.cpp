@@ -40,7 +40,6 @@ void CheckTabBarLook(TfMaster7& Window) {
   EXPECT_EQ(painter.TabTopMargin(), 7);
   EXPECT_EQ(painter.MoveDividerColor, 0xC08E25);
   EXPECT_EQ(painter.Font.pixelSize(), 13);
-  EXPECT_TRUE(Window.TabBar()->AllowTabMoving);
   auto look = [&](bool System) {
     SCOPED_TRACE(System ? "system style" : "another style");
     EXPECT_EQ(painter.UseThemes(), !System);
