@@ -89,6 +89,8 @@ public:
 
   // Closing: stores the editor settings; refused (and remembered) while a run or a save goes.
   bool CloseQuery();
+  /// The editor's font size and search and display marks into the project entry.
+  void StoreEditorSettings();
   bool ClosePending() const { return FClosePending; }
 
   // Editor commands.
@@ -198,7 +200,6 @@ private:
                       bool Hot, bool Odd);
   void UpdateResultEmptyText();
   void UpdateSwitchEnabled();
-  void StoreEditorSettings();
   bool HandleFormKey(QKeyEvent* Key);
   void UpdateErrorVisibility();
 

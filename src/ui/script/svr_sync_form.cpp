@@ -841,6 +841,9 @@ void TfSvrSync::SetCancelCmd(bool Value) {
 }
 
 bool TfSvrSync::CloseQuery() {
+  // The runner's editor settings go with the entry however the tab closes.
+  if (SQLDetail && CurPMItem && !ConfirmCloseTab)
+    SQLDetail->StoreEditorSettings();
   if (!CurPMItem || ConfirmCloseTab)
     return true;
   if (SQLDetail && SQLDetail->ThreadRunning()) {

@@ -118,6 +118,25 @@ TEST_F(ScriptTabTest, TheTabAndItsRunnerAnswerTheirMessagesByNumber) {
   EXPECT_TRUE(runner->Runner().StopRequested());
 }
 
+// Closing the script tab keeps its editor's font size and search marks with the entry.
+TEST_F(ScriptTabTest, ClosingTheTabStoresTheEditorSettingsWithTheEntry) {
+  Start();
+  TProjectListItem* entry = Entry("SnapSettings", SnapshotProject("SnapSettings"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  TfStdDataDisplay* runner = form->Runner();
+  ASSERT_NE(runner, nullptr);
+  const int size = runner->Editor().FontSize();
+  runner->IncreaseTextSize();
+  runner->CaseSensitive = true;
+  runner->WholeWords = true;
+  ASSERT_TRUE(form->CloseQuery());
+  EXPECT_EQ(entry->ScriptFontSize(), size + 1);
+  EXPECT_TRUE(entry->Script_CaseSens());
+  EXPECT_TRUE(entry->Script_Whole());
+}
+
 TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCompletion) {
   Start();
   TProjectListItem* entry = Entry("SnapSwitched", SnapshotProject("SnapSwitched"));
