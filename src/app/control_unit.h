@@ -28,7 +28,11 @@ class TProjectFilesManager;
 class TControlUnit : public TInteractService {
 public:
   /// Calls come on Queue's main thread; Preferences, when given, are shared by every command
-  /// thread instead of each loading its own from the core settings.
+  /// thread instead of each loading its own from the core settings. A load of its own can
+  /// rebuild the settings folders, rewrite the settings file and move the shared core settings'
+  /// project folder from a worker thread while the window uses them, and it cannot run where
+  /// the settings file could not be written (a read-only home on the command line): the
+  /// window's and the command line's managers are therefore handed to every command.
   TControlUnit(TMainThreadQueue& Queue, TLarchCoreSettings* ACoreSettings,
                TManagePreferences* Preferences = nullptr);
   /// Asks the running commands to stop and waits for their threads.

@@ -106,9 +106,10 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::IntoMode) {
   NextElement();
   if (IsCall())
     AFunctionMode(buffer, currentToken, Processed);
-  else if (FLang == TLoadType::ltSQLServer)
+  else if (FLang == TLoadType::ltSQLServer && FState != TExtractState::exsVariable)
+    // INTO @variable (FETCH ... INTO) fills a variable; only a name makes a table.
     AddTable(FElement);
-  else
+  else if (FLang != TLoadType::ltSQLServer)
     // SELECT ... INTO outside SQL Server fills variables; it makes no table.
     while (Ends() == TTokenBreak::tbComma && !IsStatementEnd())
       NextElement();

@@ -525,11 +525,20 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
 ORV_DEPEND_HANDLER(TDependencyExtract3::GeneratedMode) {
   // GENERATED ALWAYS | BY DEFAULT [ON NULL] AS IDENTITY, GENERATED ALWAYS AS ROW START and the
   // like: the words name nothing; IDENTITY's options or a computed column's expression follow.
+  const auto clause_word = [this] {
+    return OneOf(FElement, {"always", "by", "default", "on", "null", "as", "row", "transaction_id",
+                            "sequence_number", "start", "end", "hidden"});
+  };
   do
     NextElement();
-  while (OneOf(FElement, {"always", "by", "default", "on", "null", "as", "row", "transaction_id",
-                          "sequence_number", "start", "end", "hidden"}) &&
-         !IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
+  while (clause_word() && !IsStatementEnd() && Ends() != TTokenBreak::tbComma &&
+         !IsBracketedEnd());
+  // A clause that ends the column (AS ROW START, then a comma) leaves its last word current:
+  // it is no column of the table.
+  if (clause_word()) {
+    ResetElement();
+    return;
+  }
   if (ElementIs("identity")) {
     // IDENTITY ends the column, or its options follow in a bracket of their own.
     if (Ends() != TTokenBreak::tbOpenBracket) {

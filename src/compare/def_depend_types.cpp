@@ -334,7 +334,9 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::UDTMode) {
         ++position;
         continue;
       }
-      if (is("as")) {
+      // Oracle takes IS as readily as AS before OBJECT, TABLE OF and VARRAY: a type written
+      // either way depends on the same attribute and element types.
+      if (is("as") || is("is")) {
         NextElement();
         raw = CleanRaw(TokenString());
         if (Tracing())

@@ -120,9 +120,10 @@ std::string TLoad::MapDef(const std::string& Def, TLoadType DefType, bool UseQuo
   // An empty result tells the caller that nothing was mapped and its text stands.
   if ((!GetMapActive() && !IgnoreOwner) || !FMapParser)
     return {};
+  // A MySQL definition names its database, not an owner: only the map renames it.
   if (DefType == TLoadType::ltMySQL)
-    return FMapParser->ConvertForMap(Def, TProcessStyle::psMySQL, IgnoreOwner, FMapNames.get(),
-                                     FSchemaList.get());
+    return FMapParser->ConvertForMap(Def, TProcessStyle::psMySQL, /*IgnoreOwners=*/false,
+                                     FMapNames.get(), FSchemaList.get());
   TNameMapArgs args;
   args.LangFrom = LoadTypeToProcessStyle(DefType);
   args.QuoteIdentifier = UseQuoteDelims;

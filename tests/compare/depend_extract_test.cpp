@@ -283,6 +283,16 @@ TEST(DependExtractTest, TablesAndColumnOptions) {
       // IDENTITY without arguments does not swallow the columns after it.
       {.Lang = S, .Sql = "CREATE TABLE t (id int IDENTITY, name dbo.n10, k dbo.k)",
        .DataTypes = "dbo.n10,dbo.k"},
+      // The words of a period or ledger column are no names; what follows them is read.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int, valid_from datetime2 GENERATED ALWAYS AS ROW START HIDDEN "
+              "NOT NULL, tx bigint GENERATED ALWAYS AS TRANSACTION_ID START, c dbo.udt)",
+       .Tables = "t", .Columns = "a,valid_from,tx,c", .DataTypes = "dbo.udt"},
+      // A default's own function is a dependency; a built-in one is not.
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int DEFAULT dbo.fn(), b datetime DEFAULT getdate(), "
+              "c int DEFAULT 0, d dbo.udt)",
+       .Functions = "dbo.fn", .DataTypes = "dbo.udt"},
   });
 }
 
@@ -504,6 +514,15 @@ TEST(DependExtractTest, OracleUserDefinedTypes) {
        .Tables = "emp_t,dept_t", .Columns = "", .DataTypes = "dept_t"},
       {.Lang = O, .Sql = "CREATE TYPE emp_tab AS TABLE OF hr.emp_t", .Tables = "hr.emp_t"},
       {.Lang = O, .Sql = "CREATE TYPE v AS VARRAY(10) OF \"HR\".\"EMP_T\"", .Tables = "HR.EMP_T"},
+      // IS reads as AS does.
+      {.Lang = O,
+       .Sql = "CREATE TYPE emp_t IS OBJECT (id number, dept dept_t, MEMBER FUNCTION total "
+              "RETURN money_t)",
+       .Tables = "", .Functions = "total", .Columns = "id,dept",
+       .DataTypes = "dept_t,money_t"},
+      {.Lang = O, .Sql = "CREATE OR REPLACE TYPE emp_tab IS TABLE OF hr.emp_t",
+       .Tables = "hr.emp_t"},
+      {.Lang = O, .Sql = "CREATE TYPE v IS VARRAY(10) OF emp_t", .Tables = "emp_t"},
       // A method whose "(" follows its name keeps its own name.
       {.Lang = O,
        .Sql = "CREATE TYPE emp_t AS OBJECT (id number, MEMBER FUNCTION total(x number) "
@@ -511,6 +530,9 @@ TEST(DependExtractTest, OracleUserDefinedTypes) {
        .Functions = "total", .Columns = "id", .DataTypes = "money_t"},
       {.Lang = S, .Sql = "CREATE TYPE dbo.t FROM varchar(10)", .Tables = "", .DataTypes = ""},
       {.Lang = S, .Sql = "DROP TYPE t", .Tables = ""},
+      // A CLR type names the assembly class it is made from.
+      {.Lang = S, .Sql = "CREATE TYPE dbo.Point EXTERNAL NAME GeoLib.[GeoLib.Point]",
+       .Tables = "GeoLib.GeoLib.Point"},
   });
 }
 
@@ -584,6 +606,51 @@ TEST(DependExtractTest, MoreStatementForms) {
       {.Lang = M,
        .Sql = "BEGIN INSERT INTO audit_log (id) VALUES (NEW.id); UPDATE totals SET n = n + 1; END",
        .Tables = "audit_log,totals"},
+  });
+}
+
+// The rarer expression clauses: what each names, and that nothing after them is lost.
+TEST(DependExtractTest, RarerExpressionClauses) {
+  RunCases({
+      // MAKE_REF names the object table or view first; the key arguments are columns.
+      {.Lang = O, .Sql = "SELECT MAKE_REF(hr.emp_v, e.id) FROM emps e",
+       .Tables = "hr.emp_v,emps", .Functions = "", .Columns = "e.id"},
+      // FOR JSON and FOR BROWSE options name nothing; the query before them still counts.
+      {.Lang = S, .Sql = "SELECT a FROM dbo.t FOR JSON PATH, ROOT('x')", .Tables = "dbo.t",
+       .Columns = "a", .Indexes = ""},
+      {.Lang = S, .Sql = "SELECT a FROM dbo.t FOR BROWSE", .Tables = "dbo.t", .Columns = "a"},
+      // IS NULL names nothing; the column before it is kept.
+      {.Lang = S, .Sql = "SELECT a FROM t WHERE b IS NOT NULL", .Tables = "t", .Columns = "a,b"},
+      // A nested call's arguments are read.
+      {.Lang = S, .Sql = "SELECT dbo.f(dbo.g(a)) FROM t", .Functions = "dbo.g,dbo.f"},
+  });
+}
+
+// Trigger bodies, OUTPUT lists and other statement parts the clause tables above leave out.
+TEST(DependExtractTest, TriggerBodiesAndOutputLists) {
+  RunCases({
+      // IF UPDATE(column) in a trigger tests a column of the trigger's table.
+      {.Lang = S,
+       .Sql = "CREATE TRIGGER tr ON dbo.t AFTER UPDATE AS IF UPDATE(qty) UPDATE dbo.log SET n = 1",
+       .Tables = "dbo.t,dbo.log", .Functions = "", .Columns = "qty,n"},
+      // The EXECUTE AS user of a trigger is no name of the schema.
+      {.Lang = S, .Sql = "CREATE TRIGGER tr ON dbo.t WITH EXECUTE AS OWNER AFTER UPDATE AS SELECT 1",
+       .Tables = "dbo.t", .Columns = ""},
+      {.Lang = O,
+       .Sql = "CREATE TRIGGER tr BEFORE UPDATE ON t FOR EACH ROW BEGIN IF UPDATING THEN "
+              "x := 1; END IF; END;",
+       .Tables = "t", .Functions = ""},
+      // OUTPUT lists are read as select lists.
+      {.Lang = S, .Sql = "INSERT INTO dbo.t (a) OUTPUT inserted.a VALUES (1)", .Tables = "dbo.t",
+       .Columns = "a,inserted.a"},
+      {.Lang = S, .Sql = "DELETE FROM dbo.t OUTPUT deleted.id WHERE x = 1", .Tables = "dbo.t"},
+      // An INSERT without a column list ends its target at the table; the query reads on.
+      {.Lang = S, .Sql = "INSERT INTO dbo.t SELECT a FROM dbo.u", .Tables = "dbo.t,dbo.u"},
+      // FETCH ... INTO fills variables, never tables (the cursor after FROM is still read as
+      // a source, as the keyword table leaves FETCH to the clause handlers).
+      {.Lang = S, .Sql = "FETCH NEXT FROM c INTO @a, @b", .Tables = "c"},
+      // BEGIN ATOMIC without options: the block still reads the query's tables.
+      {.Lang = S, .Sql = "BEGIN ATOMIC SELECT a FROM dbo.t END", .Tables = "dbo.t"},
   });
 }
 

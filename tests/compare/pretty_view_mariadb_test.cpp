@@ -62,5 +62,39 @@ TEST(PrettyViewMariaDBTest, LaidOutViewsCreateTheSameViews) {
   }
 }
 
+// A view stored as a bracketed union, as the server keeps one, is laid out by the keyword
+// reader (it begins with neither SELECT nor CREATE): its clause handlers (joins, ON, GROUP and
+// ORDER BY, YEAR, GROUP_CONCAT) must still give the same view.
+TEST(PrettyViewMariaDBTest, BracketedUnionsLaidOutByTheKeywordReaderCreateTheSameViews) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase plain(server, "_c");
+  test::TMySQLTestDatabase laid_out(server, "_d");
+  const char* tables[] = {"CREATE TABLE t (id int PRIMARY KEY, a int, d date)",
+                          "CREATE TABLE u (id int PRIMARY KEY, b int)"};
+  struct TView {
+    const char* Name;
+    const char* Body;
+  };
+  const TView views[] = {
+      {"k1", "(select group_concat(a order by a separator ',') g from t) union (select b from u)"},
+      {"k2", "(select year(d) y, a from t left join u on t.id = u.id) union (select 1, 2)"},
+      {"k3", "(select a from t inner join u on t.id = u.id where a > 1 group by a order by a) "
+             "union all (select b from u)"},
+  };
+  for (const char* table : tables) {
+    plain.Exec(table);
+    laid_out.Exec(table);
+  }
+  TPrettyView pretty;
+  for (const TView& view : views) {
+    SCOPED_TRACE(view.Body);
+    plain.Exec(std::string("create view ") + view.Name + " as " + view.Body);
+    const std::string text = pretty.PrettyView(view.Body);
+    EXPECT_EQ(text.find("CREATE"), std::string::npos) << "the keyword reader's path: " << text;
+    ASSERT_NO_THROW(laid_out.Exec(std::string("create view ") + view.Name + " as\r\n" + text)) << text;
+    EXPECT_EQ(StoredDefinition(laid_out, view.Name), StoredDefinition(plain, view.Name));
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -305,8 +305,14 @@ TEST(JsonLocalTest, NestedObjectWithoutReverterIsWrittenButNotRead) {
   json.AddListReverter("Items", [](TJsonRevertEvent&, TObject&, TObject&, const std::string&) {
     return std::unique_ptr<TObject>();
   });
-  EXPECT_THROW(json.JsonObjectToObject(j, &target, false), EJsonConversion)
-      << "a reverter that makes no item";
+  try {
+    json.JsonObjectToObject(j, &target, false);
+    ADD_FAILURE() << "a reverter that makes no item must fail the read";
+  } catch (const EJsonConversion& e) {
+    EXPECT_NE(std::string(e.what()).find("Expected a new object from reverter json array"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(JsonLocalTest, MembersMatchWithoutCaseAndFieldReverterWins) {

@@ -516,6 +516,31 @@ TEST_F(PFXMLTest, PreviewReadsOnlyTheHeadAndTheTailOfASnapshot) {
   EXPECT_TRUE(root->IsClosed);
 }
 
+// A snapshot cut short before the schema's end tag: the preview still gives the head, with the
+// schema and the root closed, rather than failing or reading the middle.
+TEST_F(PFXMLTest, APreviewWithoutTheSchemaEndTagClosesTheOpenElements) {
+  std::string body = "<Snapshot><Schema Class=\"TestChild\"><Label>db1</Label><Tables>";
+  for (int i = 0; i < 200; ++i)
+    body += "<TablesItem Class=\"TestChild\"><Label>t" + std::to_string(i) + "</Label></TablesItem>";
+  fs::path file = dir / "cut.xml";
+  WriteAll(file, body);
+  TLoadXML parser;
+  parser.WithPreview = true;
+  parser.LoadFromFile(file);
+  ASSERT_TRUE(parser.LoadXML()) << parser.ErrorMsg();
+  PXMLItem root = parser.TopNode();
+  ASSERT_NE(root, nullptr);
+  PXMLItem schema = TPXMLMapList::FindNode(root, "Schema");
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(TPXMLMapList::FindNodeString(schema, "Label", ""), "db1");
+  PXMLItem tables = TPXMLMapList::FindNode(schema, "Tables");
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables->Child, nullptr);
+  EXPECT_TRUE(schema->IsClosed);
+  EXPECT_TRUE(root->IsClosed);
+  EXPECT_FALSE(parser.Preview.FoundEndFind);
+}
+
 TEST_F(PFXMLTest, ProcessingInstructionsAndAttributesOfSelfClosingElements) {
   fs::path file = dir / "pi.xml";
   WriteAll(file, "<?xml version=\"1.0\"?><Record><Child  Class='TestChild'/></Record>");

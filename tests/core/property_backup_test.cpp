@@ -53,7 +53,12 @@ TEST(PropertyBackup, BackupAllTakesExactlyTheRequestedType) {
   EXPECT_EQ(data.Hidden, 3);
   EXPECT_EQ(data.Wide, 70) << "Int64 is not an Integer";
   EXPECT_EQ(data.Small, 80) << "Byte is not an Integer";
-  EXPECT_THROW(backup.GetBackupValue<int>("Wide", 0), std::logic_error);
+  try {
+    backup.GetBackupValue<int>("Wide", 0);
+    ADD_FAILURE() << "a property never backed up must fail";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Property \"Wide\" not found in backup store.");
+  }
   backup.BackupAll(TPropertyBackup::TBackupTypes::btBoolean);
   EXPECT_EQ(backup.GetBackupValue<uint8_t>("Enabled", 0), 1);
   EXPECT_THROW(backup.GetBackupValue<std::string>("Enabled", ""), EInvalidCast);

@@ -1,5 +1,7 @@
 #include "loader/load.h"
 
+#include "mapping/mapping_services.h"
+
 #include "model/map_list.h"
 #include "model/map_name.h"
 
@@ -90,6 +92,33 @@ TEST_F(LoadTest, NameMapsFollowTheProjectMap) {
                          "dbo", "v"),
             "")
       << "an inactive map maps nothing";
+}
+
+// A MySQL definition keeps the database it names unless the map renames that database; the
+// owner switch does not strip it.
+TEST_F(LoadTest, AMySQLDefinitionIsMappedWithItsDatabaseKept) {
+  InstallMappingServices();
+  TLoad load(nullptr, nullptr);
+  ASSERT_NE(load.MapParser(), nullptr);
+  const std::string view = "CREATE VIEW `shop`.`v` AS select `shop`.`t`.`a` AS `a` from `shop`.`t`";
+  TMapList inactive;
+  load.SetMapList(&inactive);
+  EXPECT_EQ(load.MapDef(view, TLoadType::ltMySQL, false, false, false, "", ""), "")
+      << "an inactive map without the owner switch maps nothing";
+  const std::string kept = load.MapDef(view, TLoadType::ltMySQL, false, /*IgnoreOwner=*/true,
+                                       false, "", "");
+  EXPECT_NE(kept.find("CREATE VIEW `shop`.`v`"), std::string::npos) << kept;
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("shop");
+  item->SetTargetName("store");
+  load.SetMapList(&map);
+  load.SchemaList()->Add("shop");
+  const std::string mapped = load.MapDef(view, TLoadType::ltMySQL, false, /*IgnoreOwner=*/true,
+                                         false, "", "");
+  EXPECT_EQ(mapped.find("`shop`"), std::string::npos) << mapped;
+  EXPECT_NE(mapped.find("store"), std::string::npos) << mapped;
 }
 
 } // namespace orv

@@ -19,6 +19,11 @@ TEST(TranslateExpressionTest, SqlServerToMySQL) {
       {"[price]*[qty]", "`price`*`qty`"},
       {"isnull([a],(0))+len([b])", "IFNULL(`a`,(0))+CHAR_LENGTH(`b`)"},
       {"--x\r\n[a]", "-- x\r\n`a`"},
+      {"-- kept\r\n[a]", "-- kept\r\n`a`"},
+      // A bracketed name that the data-type table knows is a type, written as MySQL's.
+      {"cast([a] as [nvarchar](10))", "cast(`a` as varchar(10))"},
+      {"convert([datetime],[d])", "CAST(`d` AS DATETIME)"},
+      {"[dbo].[f]([a])", "`dbo`.`f`(`a`)"},
       {"", ""},
   };
   TMapParser parser;

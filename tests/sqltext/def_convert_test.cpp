@@ -280,3 +280,22 @@ TEST_F(DefConvertTest, StripTopBrackets) {
     EXPECT_EQ(c.StripTopBrackets(t.input), t.expected);
   }
 }
+
+// A common table expression after the view's AS is the body, not header options: two views
+// whose CTEs differ must not compare equal under either WITH switch.
+TEST_F(DefConvertTest, AViewsCommonTableExpressionIsPartOfItsBody) {
+  const char* a = "CREATE VIEW v AS WITH c AS (SELECT 1 a) SELECT a FROM c";
+  const char* b = "CREATE VIEW v AS WITH c AS (SELECT 2 a) SELECT a FROM c";
+  for (bool ignore_with : {true, false}) {
+    SCOPED_TRACE(ignore_with ? "IgnoreWITH" : "IgnoreWITHOrder");
+    TSS_DefConvert c;
+    IgnoreLayout(c);
+    if (ignore_with)
+      c.SetIgnoreWITH(true);
+    else
+      c.SetIgnoreWITHOrder(true);
+    EXPECT_TRUE(c.CompareConvert(a, b, TProcessStyle::psSQLServer, TProcessStyle::psSQLServer));
+    EXPECT_EQ(c.Convert(a), "createviewaswithcas(select1a)selectafromc");
+    EXPECT_EQ(c.WithValues(), "");
+  }
+}

@@ -310,6 +310,8 @@ bool TSQL2005Load::LoadSystemTables() {
       if (!IsNull(3))
         table->SetModified(query.FieldAsDateTime(3, 0));
       table->FileGroup = table->TextFileGroup = "primary";
+      // A system table is the server's own (is_ms_shipped): marked so, the script writers never
+      // create or drop it on a target.
       table->SetSystemObject(true);
       FTablesByID[id] = table.get();
       schema.Tables().AddByID(id, std::move(table));

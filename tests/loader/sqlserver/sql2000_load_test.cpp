@@ -596,6 +596,42 @@ TEST_F(TSQL2000LoadTest, BadRowsAreReportedAndNeverGuessed) {
   EXPECT_NE(alerts.find("column number 2 of Table Customers"), std::string::npos);
 }
 
+// A foreign key whose referenced table is not in the loaded schema is told and left out; the
+// keys after it still load with their column pairs.
+TEST_F(TSQL2000LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select owner.id as ownerid", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "999"}; // FK_Orders_Customers to no loaded table
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_NE(Alerts().find("Within:Foreign Key - The reference table ID could not be located for "
+                          "the FK_Orders_Customers foreign key"),
+            std::string::npos)
+      << Alerts();
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Orders")->ForeignKeys().Empty());
+  auto* payments = Find<TSQL2000Table>(schema.Tables(), "Payments");
+  ASSERT_EQ(payments->ForeignKeys().Count(), 1);
+  EXPECT_EQ(ColumnNames(payments->ForeignKeys().As<TForeignKey>(0)->Columns()), "OrderID");
+}
+
+// A text row of a function that comes back Null is told; the function keeps the pieces it
+// has, and the functions after it are read whole.
+TEST_F(TSQL2000LoadTest, ANullPieceOfAFunctionsTextIsToldAndTheRestIsKept) {
+  std::unique_ptr<TSchema> loaded = LoadOk(CatalogWith(
+      "Select sysobjects.id, syscomments.text, syscomments.encrypted,\n2 As typeorder",
+      [](db::TFixtureEntry& E) { E.Rows[1][1] = db::TDbCell{true, ""}; }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_NE(Alerts().find("Functions Definitions Definition is Null"), std::string::npos)
+      << Alerts();
+  const std::string orders_of = Find<TSQLUserFunction>(schema.Functions(), "fn_OrdersOf")->Definition();
+  EXPECT_EQ(orders_of.rfind("RETURN (SELECT OrderID", 0), 0u) << orders_of;
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fn_Report")->Definition().rfind(
+                "CREATE FUNCTION dbo.fn_Report ()", 0),
+            0u);
+}
+
 TEST_F(TSQL2000LoadTest, TheObjectFilterIsPlacedInTheFamilyStatements) {
   ObjectFilter = "<Table>Odd%,{View},{Catalog}";
   std::vector<db::TFixtureEntry> entries = Catalog();

@@ -329,6 +329,74 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(first.find("secret"), std::string::npos);
 }
 
+// The schema names its default file group only where the comparison is told to pass over file
+// group differences of the default (or where there are no options to ask).
+TEST_F(TSQL2005LoadTest, TheDefaultFileGroupIsNamedOnlyWhenTheComparisonIgnoresIt) {
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts());
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loader.Schema());
+  ASSERT_EQ(options.TableOptions(), nullptr);
+  EXPECT_EQ(schema.DefaultFileGroup, "PRIMARY");
+  TOptions compare;
+  compare.SetOptionsType(TOptionsType::otSSComp);
+  ASSERT_NE(compare.TableOptions(), nullptr);
+  loader.LoadOptions = &compare;
+  for (bool ignored : {false, true, false}) {
+    SCOPED_TRACE(ignored ? "default file group ignored" : "default file group compared");
+    compare.CompareOptions()->IgnoreDefaultFileGroup = ignored;
+    schema.FileSpaces().Clear();
+    connect->DB()->Open(connect->ConnectParams());
+    ASSERT_TRUE(loader.LoadDataSpaces()) << AlertTexts(*loader.SchemaAlerts());
+    EXPECT_EQ(schema.DefaultFileGroup, ignored ? "PRIMARY" : "");
+    // Partition schemes are storage of another kind: never a data space here.
+    ASSERT_EQ(schema.FileSpaces().Count(), 3);
+    for (TObject* item : schema.FileSpaces())
+      EXPECT_NE(static_cast<TSQLFileSpace*>(item)->TypeCode, "PS");
+  }
+}
+
+// A default constraint whose name the server made up may be left out of the comparison by the
+// table option; a named one never is. The constraint's name, owner and text reach its column.
+TEST_F(TSQL2005LoadTest, ASystemNamedDefaultIsAllowedItsNameUnlessTheOptionIgnoresSuchNames) {
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts());
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loader.Schema());
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto column_at = [&](int Position) -> TSQLColumn* {
+    for (TObject* item : customers->Columns())
+      if (auto* column = dynamic_cast<TSQLColumn*>(item); column && column->ColPos == Position)
+        return column;
+    return nullptr;
+  };
+  TSQLColumn* named = column_at(5);
+  TSQLColumn* generated = column_at(9);
+  ASSERT_TRUE(named && generated);
+  EXPECT_EQ(named->GetDefaultName(), "DF_Customers_Status");
+  EXPECT_EQ(named->GetDefaultOwner(), customers->GetOwner());
+  EXPECT_EQ(named->DefaultValue, "('A')");
+  EXPECT_TRUE(generated->DefaultNameIsSys);
+  EXPECT_TRUE(generated->AllowDefaultName) << "without table options every name is kept";
+  TOptions ignoring;
+  ignoring.SetOptionsType(TOptionsType::otSSComp);
+  loader.LoadOptions = &ignoring;
+  for (bool ignored : {true, false}) {
+    SCOPED_TRACE(ignored ? "system names ignored" : "system names compared");
+    ignoring.TableOptions()->IgnoreSystemDefaultNames = ignored;
+    schema.Defaults().Clear();
+    connect->DB()->Open(connect->ConnectParams());
+    ASSERT_TRUE(loader.LoadDefaults()) << AlertTexts(*loader.SchemaAlerts());
+    EXPECT_EQ(generated->AllowDefaultName, !ignored);
+    EXPECT_TRUE(named->AllowDefaultName);
+  }
+}
+
 TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTables) {
   auto connect = Connect(
       db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json")));
