@@ -1,4 +1,5 @@
 #include "ui/data/data_sel_item.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
@@ -144,6 +145,7 @@ void TfDataSelItem::BuildKeyPanel() {
   layout->addWidget(help);
   layout->addWidget(new QLabel("Click Pos column to customize", dpIndexMap));
   vtMapCols = new QTreeView(dpIndexMap);
+  vtMapCols->setHeader(new TVTHeaderView(vtMapCols));
   vtMapCols->setAccessibleName("Key columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setModel(&FKeyColumns);
