@@ -1,5 +1,7 @@
 # Helpers that give every library, program and test of the project the same settings.
 
+include(OrvLayerCheck)
+
 function(orv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(ORV_UNITY)
@@ -52,14 +54,27 @@ function(orv_compile_alone)
   endforeach()
 endfunction()
 
-# orv_add_library(name SOURCES ... DEPS ...)
+# orv_add_library(name SOURCES ... DEPS ... [FOLDER folder])
 # One library per folder under src/; headers are included by path ("core/base_object.h").
+# DEPS names the layers the folder includes, and only those (the layer check holds it to them);
+# PRIVATE_DEPS the outside libraries. FOLDER is the folder under src/ whose files the library
+# holds, when it is made elsewhere than in that folder's CMakeLists.
 function(orv_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   orv_warnings(${name})
+  orv_record_layer(${name} "${ARG_FOLDER}")
+endfunction()
+
+# orv_record_layer(name folder): records the library of a folder under src/ for the layer
+# check; an empty folder means the calling folder.
+function(orv_record_layer name folder)
+  if(NOT folder)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  orv_layer_library(${name} ${folder})
 endfunction()
 
 # orv_test_code_sanitizers(): the test code of the calling folder leaves UBSan's checks out
@@ -104,6 +119,7 @@ function(orv_add_layer name)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    orv_record_layer(${name} "")
   endif()
 endfunction()
 

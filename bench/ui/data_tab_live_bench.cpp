@@ -231,7 +231,7 @@ void BM_WindowRefresh(benchmark::State& State) {
   services.Preferences = g_home->Manager.get();
   services.Queue = &queue;
   services.Terminate = [](int) {};
-  auto master = std::make_unique<ui::TfMaster7>(&cmd, std::move(services));
+  auto master = std::make_unique<ui::TfMainWindow>(&cmd, std::move(services));
   master->resize(1400, 900);
   master->show();
   for (int i = 0; i < 5; ++i)

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRows = 300000;
 
-void Fill(orv::ui::TVirtualPMV2& AList) {
+void Fill(orv::ui::TRowList& AList) {
   AList.BeginUpdate();
   for (int i = 0; i < kRows; ++i)
     AList.AddRow(i % 50 == 0 ? orv::ui::TVirtualRowKind::vrkGroup : orv::ui::TVirtualRowKind::vrkItem,
@@ -20,7 +20,7 @@ void Fill(orv::ui::TVirtualPMV2& AList) {
 }
 
 void BM_Relayout(benchmark::State& AState) {
-  orv::ui::TVirtualPMV2 list;
+  orv::ui::TRowList list;
   list.resize(800, 600);
   Fill(list);
   for (auto _ : AState) {
@@ -32,7 +32,7 @@ void BM_Relayout(benchmark::State& AState) {
 BENCHMARK(BM_Relayout)->Unit(benchmark::kMillisecond);
 
 void BM_PaintBand(benchmark::State& AState) {
-  orv::ui::TVirtualPMV2 list;
+  orv::ui::TRowList list;
   list.resize(800, 600);
   Fill(list);
   const int max_top = list.Viewport().MaxScrollTop();
@@ -45,7 +45,7 @@ void BM_PaintBand(benchmark::State& AState) {
 BENCHMARK(BM_PaintBand)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTest(benchmark::State& AState) {
-  orv::ui::TVirtualPMV2 list;
+  orv::ui::TRowList list;
   list.resize(800, 600);
   Fill(list);
   const int total = list.Model().TotalHeight();

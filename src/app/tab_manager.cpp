@@ -6,6 +6,7 @@
 #include "app/action_thread.h"
 #include "app/control_unit.h"
 #include "app/on_completion_standin.h"
+#include "app/tab_closer.h"
 
 #include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
@@ -93,14 +94,6 @@ void TTabManager::SetTabBar(TTabBarView* Bar) {
     FTabBar->SetEvents(this);
 }
 
-void TTabManager::SetTimer(std::unique_ptr<TTabTimer> Timer) {
-  if (!Timer)
-    return;
-  FTimer = std::move(Timer);
-  FTimer->SetInterval(kClearTimerMs);
-  FTimer->OnTimer = [this] { DoClearClosed(); };
-}
-
 void TTabManager::SetCommandPort(TTabCommandPort* Port) { FPort = Port; }
 
 TTabCommandPort& TTabManager::Commands() {
@@ -128,22 +121,17 @@ void TTabManager::Post(TPostedMessage Message) {
     FShell->PostMessage(Message);
 }
 
-void TTabManager::EnableTimer(bool Value) {
-  if (FTimer)
-    FTimer->SetEnabled(Value);
-}
-
-void TTabManager::RestartTimer() {
-  EnableTimer(false);
-  EnableTimer(true);
-}
+bool TTabManager::ClosingApplication() const { return FCloser->ClosingApplication(); }
 
 TTabForm* TTabManager::MakeForm(TTabType Type, TTabItem& Tab) {
   if (!FFactory || Type == TTabType::ttNA)
     return nullptr;
   Tab.Form = FFactory->MakeForm(Type, Tab);
-  if (Tab.Form)
-    FRecentForm = Tab.Form.get();
+  if (!Tab.Form)
+    return nullptr;
+  FRecentForm = Tab.Form.get();
+  // The end a form reports (a browser that has closed) goes on with a close that waits for it.
+  Tab.Form->OnEnded = [this] { FCloser->ReportEnded(); };
   return Tab.Form.get();
 }
 
@@ -308,7 +296,7 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
   // later one's shows the later tab all the same.
   if (FTabBar && FTabBar->SelectedTab())
     Item = FTabBar->SelectedTab();
-  RestartTimer();
+  FCloser->RestartTimer();
   if (FDeselectTab) {
     try {
       if (FDeselectTab->Form) {
@@ -419,7 +407,7 @@ void TTabManager::MakeTabHistory(TTabBarItem* NewTab) {
   FTabHistory.insert(FTabHistory.begin(), NewTab);
 }
 
-void TTabManager::RemoveFromHistory(TTabBarItem* Item) {
+void TTabManager::ForgetInHistory(TTabBarItem* Item) {
   FTabHistory.erase(std::remove(FTabHistory.begin(), FTabHistory.end(), Item), FTabHistory.end());
   if (FLastTabHistory == Item)
     FLastTabHistory = nullptr;
@@ -641,6 +629,107 @@ bool TTabManager::CheckForCancel(TTabItem* ATabItem) const {
 
 int TTabManager::TotalActiveOnC() const { return OnCompletionService().ActiveOnC(); }
 
+void TTabManager::DoTabCloseQuery(TTabBarItem* Item, bool& CanClose) { FCloser->DoTabCloseQuery(Item, CanClose); }
+
+void TTabManager::DoTabClosed(TTabBarItem* Item) { FCloser->DoTabClosed(Item); }
+
+void TTabManager::FreeTab(TTabBarItem* Item, TTabItem* Tab) {
+  if (Tab->Form) {
+    try {
+      if (Tab->TabType == TTabType::ttSchemaCompare || Tab->TabType == TTabType::ttDataCompare)
+        if (TTabItem* script = FindTabItemByPItem(Tab); script && script->Form && script->Form->IsScriptForm())
+          script->Form->OnSyncTabClose = nullptr;
+      std::unique_ptr<TTabForm> form = std::move(Tab->Form);
+      if (FRecentForm == form.get())
+        FRecentForm = nullptr;
+      form->Close();
+      if (form.get() == FProjectManager) {
+        FProjectManager = nullptr;
+        ProjectFilesMgr = nullptr;
+      }
+    } catch (...) {
+      // Whatever the form of another area raises as it closes or is freed: the tab must go
+      // all the same (a tab left behind would be closed again for ever), so it is only noted.
+      AddCaughtDiagnostic("tabs", "A tab's form failed while it was freed");
+    }
+  }
+  RemoveTab(Item, Tab);
+  // A command-line entry that this tab kept goes with it, once the command line has finished
+  // (while it runs, its own clean-up frees them after each run).
+  if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
+    ReleaseTemporaryItems();
+}
+
+void TTabManager::RemoveTab(TTabBarItem* Item, TTabItem* Tab) {
+  ForgetInHistory(Item);
+  FCloser->Forget(Item, Tab);
+  if (FRecentTab == Item)
+    FRecentTab = nullptr;
+  if (FDeselectTab == Tab)
+    FDeselectTab = nullptr;
+  for (const auto& other : FTabs) {
+    if (other->ParentTab == Tab)
+      other->ParentTab = nullptr;
+    if (other->OwnerTabItem == Tab)
+      other->OwnerTabItem = nullptr;
+  }
+  // A selected tab closed from code (a command-line run's tab once it has run, the active
+  // tabs a reload closes) gives the selection to its neighbour, as a tab the user closes does:
+  // else no tab would be selected and the tab area would go on showing a page no tab stands
+  // for. Closing down selects nothing, so the tab last worked in stays the recorded one.
+  TTabBarItem* neighbour = nullptr;
+  if (FTabBar && FTabBar->SelectedTab() == Item && !FCloser->ClosingApplication() && !FCloser->ClosingAll())
+    neighbour = NeighbourToSelect(Item);
+  if (FTabBar)
+    FTabBar->Delete(Item);
+  const auto found = std::find_if(FTabs.begin(), FTabs.end(),
+                                  [Tab](const std::unique_ptr<TTabItem>& T) { return T.get() == Tab; });
+  if (found != FTabs.end()) {
+    std::unique_ptr<TTabItem> gone = std::move(*found);
+    FTabs.erase(found);
+    if (gone->Form && FRecentForm == gone->Form.get())
+      FRecentForm = nullptr;
+  }
+  if (neighbour && FTabBar && FTabBar->IndexOf(neighbour) >= 0 && !FTabBar->SelectedTab())
+    FTabBar->SetSelectedTab(neighbour);
+}
+
+TTabBarItem* TTabManager::NeighbourToSelect(const TTabBarItem* Item) const {
+  const int index = FTabBar->IndexOf(Item);
+  if (index < 0)
+    return nullptr;
+  // The tab to its left first, as the bar gives a hidden tab's selection away; else the next.
+  for (int i = index - 1; i >= 0; --i)
+    if (TTabBarItem* other = FTabBar->Item(i); other && other->Visible && other->CanSelect())
+      return other;
+  for (int i = index + 1; i < FTabBar->Count(); ++i)
+    if (TTabBarItem* other = FTabBar->Item(i); other && other->Visible && other->CanSelect())
+      return other;
+  return nullptr;
+}
+
+bool TTabManager::StopForm(TTabForm* AForm) {
+  if (!AForm)
+    return false;
+  // A tab whose commands are watched runs while one of them does, whatever its form says.
+  for (const auto& tab : FTabs)
+    if (tab->Form.get() == AForm && !tab->Commands.empty()) {
+      AForm->SetCancelCmd(true);
+      for (const auto& command : tab->Commands)
+        if (command && !command->Finished())
+          command->RequestCancel();
+      return tab->CommandRunning();
+    }
+  try {
+    AForm->SetCancelCmd(true);
+    return AForm->ThreadRunning();
+  } catch (...) {
+    // As in IsFormThreadRunning: a form that cannot say whether it runs is not waited for.
+    AddCaughtDiagnostic("tabs", "A tab's form failed to say whether its command runs");
+    return false;
+  }
+}
+
 bool TTabManager::IsFormThreadRunning(TTabForm* AForm, bool RequestCancel) {
   // A tab whose commands are watched runs while one of them does, whatever its form says.
   for (const auto& tab : FTabs)
@@ -756,7 +845,7 @@ uint64_t TTabManager::RunCmdAction(TCmdActionOwner* AOwner, TCUAction Action, co
 void TTabManager::CmdActionDone(const TControlCallback& CallBack, TCUAction Action,
                                 TConnectSide ConnectSide, TCommandData& Data,
                                 const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
-  if (FClosingApplication) {
+  if (ClosingApplication()) {
     DoCancel = true;
     return;
   }
@@ -769,7 +858,7 @@ void TTabManager::CmdActionDone(const TControlCallback& CallBack, TCUAction Acti
 void TTabManager::DeliverCmdResult(uint64_t Ticket, TCUAction Action, TConnectSide ConnectSide,
                                    TCommandData& Data, const TBaseProject* AProject,
                                    TStatusResult AStatus, bool& DoCancel) {
-  if (FClosingApplication) {
+  if (ClosingApplication()) {
     DoCancel = true;
     return;
   }

@@ -1,6 +1,7 @@
 #include "app/tab_model.h"
 
 #include "app/action_thread.h"
+#include "app/tab_closer.h"
 #include "app/control_unit.h"
 #include "app/on_completion_standin.h"
 
@@ -176,9 +177,7 @@ void THeadlessRunForm::ScriptThreadDone(int, TCUAction, TConnectSide, TCommandDa
 TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
                          TManagePreferences& Preferences, TProjectList* ProjectList)
     : FControl(Control), FQueue(Queue), FPreferences(Preferences), FProjectList(ProjectList),
-      FTimer(std::make_unique<TTabTimer>()) {
-  FTimer->SetInterval(kClearTimerMs);
-  FTimer->OnTimer = [this] { DoClearClosed(); };
+      FCloser(std::make_unique<TTabCloser>(*this)) {
   // Results of connection commands pass this filter before they reach their owners.
   FControl.DefaultCmdActionCallback = [this](const TControlCallback& CallBack, TCUAction Action,
                                              TConnectSide Side, TCommandData& Data,
@@ -203,13 +202,8 @@ TTabManager::~TTabManager() {
     FProjectList->EntryInUse = nullptr;
   FRecentForm = nullptr;
   FRecentTab = nullptr;
-  if (FTimer) {
-    FTimer->SetEnabled(false);
-    FTimer->OnTimer = nullptr;
-  }
   // A last clean-up pass: what it cannot close goes with the lists below.
-  if (FTabBar)
-    ClearClosedTabs();
+  FCloser->ShutDown();
   FControl.DefaultCmdActionCallback = nullptr;
   FRunCmdList.clear();
   if (FTabBar)
@@ -304,11 +298,19 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
                                   [Tab](const std::unique_ptr<TTabItem>& T) { return T.get() == Tab; });
   if (found == FTabs.end() || Tab->TabType == TTabType::ttProjectMgr)
     return;
-  // A tab on the window's bar closes as the user's close would.
+  // A tab on the window's bar closes as the user's close would. The command line, which runs
+  // one project after the other, waits here (as it waits for the run) until the tab has gone:
+  // its command's thread may still be ending after its result arrived.
   if (TTabBarItem* bar = FindTab(Tab)) {
     if (!DoWait && Tab->Form)
       Tab->Form->SetCancelCmd(true);
-    CloseTabItem(bar, /*DoWait=*/true);
+    const int id = Tab->TabID;
+    if (FCloser->CloseTabItem(bar, /*DoWait=*/true))
+      return;
+    while (FindTab(id)) {
+      WaitPass();
+      FCloser->FormEnded();
+    }
     return;
   }
   Tab->Closing = true;
@@ -774,7 +776,7 @@ void TTabManager::ReleaseTemporaryItems() {
     manager->ClearList();
   for (TProjectListItem* entry : freeing)
     FProjectList->RemoveEntry(FProjectList->IndexOf(entry));
-  if (manager && !manager->IsDestroying() && !FClosingApplication)
+  if (manager && !manager->IsDestroying() && !ClosingApplication())
     manager->RefreshProjectList();
 }
 

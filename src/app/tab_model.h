@@ -2,9 +2,9 @@
 // The tab model without a display: the tabs of the main window as objects, the one interface
 // every tab form offers the tab manager (each member with a default), and the tab manager
 // itself: making, finding and selecting tabs with their history, captions and busy marks, the
-// two-stage close with its clean-up pass, the run, script, report and help entry points with
-// their callbacks, connection commands for owner forms, and the command-line parts (exit
-// codes, command-line log lines, the On Completion hand-off). The window implements the tab
+// run, script, report and help entry points with their callbacks, connection commands for owner
+// forms, and the command-line parts (exit codes, command-line log lines, the On Completion
+// hand-off). Closing is the tab closer's (app/tab_closer.h). The window implements the tab
 // bar, its services and a form factory over the interfaces here; without them the tab manager
 // runs headless forms for the command line.
 
@@ -36,6 +36,7 @@ class TPreferences;
 class TProjectFilesManager;
 class TProjectList;
 class TProjectListItem;
+class TTabCloser;
 class TTabManager;
 
 /// The state of a browser form (report and help tabs).
@@ -102,6 +103,15 @@ public:
   // A script form: the comparison tab that opened it hears of its close.
   virtual bool IsScriptForm() const { return false; }
   TTabCloseEvent OnSyncTabClose;
+
+  /// Set by the tab manager: a close that waits for this form goes on once the form reports
+  /// its end (a browser that has closed).
+  std::function<void()> OnEnded;
+  void ReportEnded() {
+    const std::function<void()> ended = OnEnded;
+    if (ended)
+      ended();
+  }
 
 protected:
   bool FCancelCmd = false;
@@ -399,9 +409,9 @@ public:
   /// none (command-line starts have none).
   void SetHintController(TTabHintHook* AController) { FHintController = AController; }
   TTabHintHook* HintController() const { return FHintController; }
-  /// Replaces the clean-up timer (the window's runs on its event loop).
-  void SetTimer(std::unique_ptr<TTabTimer> Timer);
-  TTabTimer* Timer() const { return FTimer.get(); }
+  /// The closing of the tabs: the user's close, the clean-up pass and its timer, the close of
+  /// a project's related tabs and of every tab as the program ends.
+  TTabCloser& Closer() const { return *FCloser; }
   /// Puts Port in place of the controller for the commands the manager starts.
   void SetCommandPort(TTabCommandPort* Port);
   /// The clock of the waits (the browser's close, a clean-up pass).
@@ -487,30 +497,25 @@ public:
   /// Calls the form's ThreadRunning; with RequestCancel also sets its CancelCmd and lets pending
   /// work run once.
   bool IsFormThreadRunning(TTabForm* AForm, bool RequestCancel);
+  /// Asks the form's command (and the tab's watched commands) to stop, without waiting for
+  /// anything; true while one still runs.
+  bool StopForm(TTabForm* AForm);
 
-  // ---- Closing ----
-  void DoCloseTab(TTabBarItem* Item);
-  void CloseSelectedTab();
-  void CloseTabByItem(TProjectListItem* AProjectItem, TTabType ATabType);
-  void CloseRelatedTabs(TProjectListItem* AProjectItem, bool IncEdit, bool DoAll);
-  /// True when the tab is gone (or there was nothing to close); false when its form refused
-  /// and DoWait is false.
-  bool CloseTabItem(TTabBarItem* ATabItem, bool DoWait);
-  void DoClearClosed();
-  void ClearClosedTabs();
-  void WaitForCleaning();
-  bool CloseActiveTabs();
-  void CloseAll();
-  bool CheckApplicationCanClose();
-  bool SetApplicationClosed();
-  const std::vector<TTabBarItem*>& TabRemove() const { return FTabRemove; }
-  bool ForceShutdown = false;
-  bool ClosingApplication() const { return FClosingApplication; }
+  // ---- What the closer asks of the tab set ----
+  /// Frees a tab whose form may close: the form is closed and freed, then the tab and its bar
+  /// item go.
+  void FreeTab(TTabBarItem* Item, TTabItem* Tab);
+  /// The tab and its bar item go (the form with the tab); a selected one hands the selection
+  /// to its neighbour.
+  void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
+  /// The bar item leaves the selection history.
+  void ForgetInHistory(TTabBarItem* Item);
+  /// Hands a message to the window (nothing without one).
+  void Post(TPostedMessage Message);
+  /// The program's close has started: nothing new starts.
+  bool ClosingApplication() const;
   /// Pumps the main-thread queue, then the window's events.
   void ProcessPending();
-  /// How long a browser tab's close waits for its browser to end.
-  static constexpr int kBrowserCloseWaitMs = 10000;
-  static constexpr int kClearTimerMs = 20000;
 
   // ---- Opening and running ----
   TTabItem* GeneralTabCreation(TProjectListItem* AProjectItem, TTabType ATabType,
@@ -568,8 +573,10 @@ public:
   /// True while a form runs a command, a tab runs a completion step on a thread, or a
   /// command-line deployment runs.
   bool AnyRunning() const;
-  /// Closes a tab that has no bar item (a run without a window); with DoWait first waits
-  /// (pumping the main-thread queue) while it runs.
+  /// The command line's close of a run's tab, once the run has ended: one without a bar item
+  /// (a run without a window) with DoWait first waits (pumping the main-thread queue, as the
+  /// command line does) while it runs; one on the bar closes through the closer, and the
+  /// command line waits for it to go.
   void CloseTabItem(TTabItem* Tab, bool DoWait);
   /// Pumps the main-thread queue (and, with a window, its messages) until nothing runs any more.
   void WaitWhileRunning();
@@ -630,17 +637,13 @@ private:
   void DeliverCmdResult(uint64_t Ticket, TCUAction Action, TConnectSide ConnectSide,
                         TCommandData& Data, const TBaseProject* AProject, TStatusResult AStatus,
                         bool& DoCancel);
-  void Post(TPostedMessage Message);
   void PostPassThroughMessage(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
                               TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
   void KeyboardStep(bool Next);
   void KeyboardSwitch(bool Next, bool IsCtrlDown);
-  void RemoveFromHistory(TTabBarItem* Item);
-  void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
   /// The tab that takes the selection when Item, the selected one, goes: the nearest
   /// selectable one to its left, else to its right; nil for none.
   TTabBarItem* NeighbourToSelect(const TTabBarItem* Item) const;
-  bool FormMayClose(TTabItem& Tab);
   /// Keeps a command of Tab to watch whether it still runs.
   void Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command);
   /// Loads a run tab's project, then runs it.
@@ -648,9 +651,6 @@ private:
   /// The open tab with a form that a progress report for AID goes to; none (and a cancel
   /// request while the program closes) otherwise.
   TTabItem* FlowTab(int AID, bool& DoCancel);
-  void RestartTimer();
-  void EnableTimer(bool Value);
-  void CloseFirstOfType(TProjectListItem* Entry, TTabType Type);
   TTabForm* MakeForm(TTabType Type, TTabItem& Tab);
   TControlCallback DoneCallback();
   TFlowControlCallback FlowCallback();
@@ -702,10 +702,9 @@ private:
   TTabFormFactory* FFactory = nullptr;
   std::unique_ptr<TTabCommandPort> FOwnPort;
   TTabCommandPort* FPort = nullptr;
-  std::unique_ptr<TTabTimer> FTimer;
+  std::unique_ptr<TTabCloser> FCloser;
   TProjectManagerForm* FProjectManager = nullptr;
   std::vector<TTabBarItem*> FTabHistory;
-  std::vector<TTabBarItem*> FTabRemove;
   TTabForm* FRecentForm = nullptr;
   TTabBarItem* FRecentTab = nullptr;
   TTabItem* FDeselectTab = nullptr;
@@ -714,11 +713,6 @@ private:
   std::string FCaptionHint;
   bool FLockHistory = false;
   TTabBarItem* FLastTabHistory = nullptr;
-  bool FCleaningTabs = false;
-  std::chrono::steady_clock::time_point FCleaningStart{};
-  bool FClosingApplication = false;
-  bool FClosingRelated = false;
-  bool FClosingAll = false;
   int FIsChromeFound = 0;
   std::vector<TCmdRunItem> FRunCmdList;
   uint64_t FNextTicket = 0;

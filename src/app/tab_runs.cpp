@@ -4,6 +4,7 @@
 #include "app/tab_model.h"
 
 #include "app/action_thread.h"
+#include "app/tab_closer.h"
 #include "app/control_unit.h"
 
 #include "core/diagnostics.h"
@@ -165,7 +166,7 @@ void TTabManager::LoadAndRun(TTabItem& Tab) {
     std::unique_ptr<TBaseProject> project = TakeProject(Data);
     if (AStatus != TStatusResult::srCmdSuccess || !project)
       return;
-    if (tab->Closed || FClosingApplication || (tab->Form && tab->Form->CancelCmd())) {
+    if (tab->Closed || ClosingApplication() || (tab->Form && tab->Form->CancelCmd())) {
       DoCancel = true;
       return;
     }
@@ -221,7 +222,7 @@ TTabItem* TTabManager::ImportProjectTab(TProjectListItem* AProjectItem) {
 }
 
 TTabItem* TTabManager::WindowRunProjectTab(TProjectListItem& Entry, bool ForceRun) {
-  if (FClosingApplication)
+  if (ClosingApplication())
     return nullptr;
   const TTabType type = Entry.TabType();
   if (TTabBarItem* open = FindActiveTabBarItem(&Entry, {type})) {
@@ -232,7 +233,7 @@ TTabItem* TTabManager::WindowRunProjectTab(TProjectListItem& Entry, bool ForceRu
         tab->Form->Repaint();
       return tab;
     }
-    DoCloseTab(open);
+    FCloser->DoCloseTab(open);
   }
   if (!kRunTabs.Contains(type))
     return nullptr;
@@ -251,7 +252,7 @@ void TTabManager::RefreshProjectTab(TTabBarItem* ATab) {
   if (!ATab && FTabBar)
     ATab = FTabBar->SelectedTab();
   TTabItem* tab = FindTabItemByBarItem(ATab, false);
-  if (!tab || FClosingApplication || tab->Closing || tab->Closed || !tab->Form ||
+  if (!tab || ClosingApplication() || tab->Closing || tab->Closed || !tab->Form ||
       tab->Form->IsDestroying() || tab->Form->CancelCmd())
     return;
   TBaseProject* project = tab->Form->GetCurrentProject();
@@ -260,7 +261,7 @@ void TTabManager::RefreshProjectTab(TTabBarItem* ATab) {
   tab->Form->SetThreadRunning(true);
   if (kRunTabs.Contains(tab->TabType)) {
     TProjectListItem* e = tab->PMItem;
-    CloseRelatedTabs(e, false, false);
+    FCloser->CloseRelatedTabs(e, false, false);
     ATab->Tag = 20;
     FTabBar->ItemChanged(ATab);
     if (tab->TabType == TTabType::ttDataCompare)
@@ -282,7 +283,7 @@ void TTabManager::RefreshProjectTab(TTabBarItem* ATab) {
 }
 
 void TTabManager::SwitchSchemaProject(TProjectListItem* AProjectItem) {
-  if (!AProjectItem || FClosingApplication)
+  if (!AProjectItem || ClosingApplication())
     return;
   TTabItem* tab = FindActiveTab(AProjectItem, {TTabType::ttSchemaCompare});
   if (!tab || !tab->Form || tab->Form->IsDestroying())
@@ -291,13 +292,13 @@ void TTabManager::SwitchSchemaProject(TProjectListItem* AProjectItem) {
   if (!project)
     throw std::runtime_error("The required project is no longer available");
   tab->Form->SetThreadRunning(true);
-  CloseRelatedTabs(AProjectItem, false, false);
+  FCloser->CloseRelatedTabs(AProjectItem, false, false);
   Watch(*tab, Commands().ReplayCmd(tab->TabID, TCUAction::taSwitch, project, TConnectSide::csiBoth,
                                    DoneCallback(), FlowCallback()));
 }
 
 TTabItem* TTabManager::ScriptProjectTab(TTabItem* ATabItem, TTabCloseEvent ACloseEvent, bool) {
-  if (FClosingApplication)
+  if (ClosingApplication())
     return nullptr;
   if (!ATabItem)
     throw std::logic_error("You must provide a tabitem");
@@ -366,7 +367,7 @@ TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem, const TPrintData* Req
     throw std::logic_error("You must provide a tabitem");
   if (ATabItem->TabID == 0 || ATabItem->TabType == TTabType::ttProjectMgr)
     throw std::logic_error("You have selected the project manager to refresh");
-  if (FClosingApplication || FIsChromeFound == 2)
+  if (ClosingApplication() || FIsChromeFound == 2)
     return nullptr;
   TProjectListItem* e = ATabItem->PMItem;
   if (e)
@@ -419,7 +420,7 @@ bool TTabManager::EnsureBrowser() {
 }
 
 void TTabManager::HelpTab() {
-  if (FClosingApplication || FIsChromeFound == 2)
+  if (ClosingApplication() || FIsChromeFound == 2)
     return;
   if (IsProjectItemTabbed(nullptr, {TTabType::ttHelp}))
     return;
@@ -434,7 +435,7 @@ void TTabManager::HelpTab() {
 }
 
 TTabItem* TTabManager::FlowTab(int AID, bool& DoCancel) {
-  if (FClosingApplication) {
+  if (ClosingApplication()) {
     DoCancel = true;
     return nullptr;
   }
@@ -475,6 +476,8 @@ static bool OnCompletionDue(const TBaseProject* Project) {
 
 void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                 const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  // A close that waits for this command goes on once the result has been handled.
+  FCloser->ReportEnded();
   if (Action == TCUAction::taPrint && FShell)
     FShell->RestoreCursor();
   const bool cmd_line = FCurrentCmdLineData && FCurrentCmdLineData->HasCmdLine;
@@ -524,6 +527,7 @@ void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectS
 
 void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                       const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  FCloser->ReportEnded();
   if (FShell)
     FShell->ProcessEvents();
   FCmdScriptRun = false;

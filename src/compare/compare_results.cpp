@@ -1,5 +1,6 @@
 #include "compare/compare_results.h"
 
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 
 namespace orv {
@@ -73,6 +74,7 @@ bool TCompareResults::ClearList() {
   try {
     FResultGroups->Clear();
   } catch (const std::exception&) {
+    AddCaughtDiagnostic("compare", "The comparison results could not be cleared");
     return false;
   }
   return true;

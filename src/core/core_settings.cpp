@@ -1,5 +1,6 @@
 #include "core/core_settings.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "core/web_settings.h"
 #include "platform/file_checks.h"
@@ -267,6 +268,7 @@ bool TLarchCoreSettings::Uninstall() {
       store.Save();
     return true;
   } catch (const std::exception&) {
+    AddCaughtDiagnostic("settings", "The program's settings could not be removed at uninstall");
     return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "core/crypto.h"
 
+#include "core/diagnostics.h"
 #include "core/hash_lookup3.h"
 #include "core/hash_ripemd256.h"
 #include "core/password_key.h"
@@ -72,6 +73,9 @@ std::string DecryptStored(std::string_view S, std::string_view KeyText, int Form
   try {
     return DecryptString(rest, KeyText, TKeyForm::kfDigest, FormNumber, Mode);
   } catch (const std::exception&) {
+    // The stored value reads as empty (a password asked for again); the log says so without
+    // the value itself or the cipher's own text.
+    AddDiagnostic("crypto", "A stored value could not be decrypted with the key set (another key file?); it reads as empty");
     return {};
   }
 }

@@ -116,6 +116,7 @@ bool GiveShared(size_t Class, TChain Chain) noexcept {
   try {
     store.Chains[Class].push_back(Chain);
   } catch (const std::bad_alloc&) {
+    // Nothing is lost: the chain stays the caller's, which keeps its blocks (see above).
     return false;
   }
   store.Shared += Chain.Count;

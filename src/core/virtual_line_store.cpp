@@ -257,6 +257,8 @@ void TVirtualSynEditStringList::OpenInThread(TLineStoreEditor* Editor, const std
     try {
       FList->Open();
     } catch (const EScanStopped&) {
+      // The load was stopped on purpose (the editor closed or opened another file): the one
+      // who stopped it has moved on, and there is nothing to report.
       return;
     } catch (const std::exception& e) {
       error = e.what();

@@ -9,6 +9,7 @@
 #include "script/postgres/pg_display_script_manager.h"
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "core/diagnostics.h"
 #include "model/base_schema.h"
 #include "model/column.h"
 #include "project/options.h"
@@ -47,6 +48,9 @@ private:
       return first == std::string::npos ? std::string()
                                         : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     } catch (const std::exception&) {
+      // An empty text makes the caller describe the column by the fallback's plain rules; the
+      // manager's failure is recorded for the run's log.
+      AddCaughtDiagnostic("datacompare", "A column could not be described by the target's script manager");
       return {};
     }
   }

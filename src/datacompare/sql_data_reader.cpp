@@ -603,6 +603,7 @@ void TSqlDataReader::CopyLoop() {
         throw TStopStream{};
     });
   } catch (const TStopStream&) {
+    // Our own early end of the stream: the reader no longer wants the rows, nothing failed.
     return;
   } catch (...) {
     // This is the worker thread, which an exception must not leave (it would end the

@@ -125,6 +125,9 @@ unsigned StatementTimeout(const TDbConnectParams& Params) {
     const long value = std::stol(*text);
     return value > 0 ? static_cast<unsigned>(std::min<long>(value, 86400 * 7)) : 0;
   } catch (const std::exception&) {
+    AddDiagnostic("db", fmt::format("The connection option statement_timeout \"{}\" is not a number of seconds; "
+                                    "no statement timeout is set",
+                                    *text));
     return 0;
   }
 }

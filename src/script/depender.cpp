@@ -3,9 +3,12 @@
 #include "script/compare_links.h"
 #include "compare/graph_depend_sorter.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "model/index.h"
 #include "model/table.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <functional>
@@ -177,6 +180,17 @@ void TDepender::AddAlert(TErrorState Level, const std::string& Header, const std
   if (!FAlerts)
     return;
   FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
+}
+
+void TDepender::AlertNotWritten(const std::string& Statement, const std::string& ObjectName,
+                                const std::exception& Error) {
+  const std::string detail =
+      fmt::format("{} could not be written and was left out of the script: {}", Statement, Error.what());
+  if (!FAlerts) {
+    AddDiagnostic("script", detail);
+    return;
+  }
+  AddAlert(TErrorState::esBad, "Not Scripted", detail, -1, ObjectName, false);
 }
 
 void TDepender::ClearAlerts() {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -84,6 +85,11 @@ public:
   /// Hands the alert to the alert list; a failure is swallowed, nothing without a list.
   void AddAlert(TErrorState Level, const std::string& Header, const std::string& Detail,
                 int32_t ObjectType, const std::string& ObjectName, bool Drop);
+  /// A statement that could not be written (Error says why) and is left out: a critical
+  /// "Not Scripted" alert naming the object, so that the script reads as incomplete. Without an
+  /// alert list the line goes to the run's log.
+  void AlertNotWritten(const std::string& Statement, const std::string& ObjectName,
+                       const std::exception& Error);
   void ClearAlerts();
 
   /// Sorts steps by the phase of their side, ties by ID; then that side's dependency rows.

@@ -157,6 +157,8 @@ std::vector<TPiece> SafePieces(std::string_view Text, TProcessStyle Style) {
   try {
     return Pieces(Text, Style);
   } catch (const std::exception&) {
+    // Colouring is for display only: a text the tokenizer cannot read is shown uncoloured,
+    // and the text itself is kept whole.
     return {};
   }
 }

@@ -7,6 +7,7 @@
 #include "app/run_services.h"
 #include "app/tab_model.h"
 #include "app/tab_standins.h"
+#include "app/tab_closer.h"
 
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
@@ -137,7 +138,7 @@ TEST_F(TabManagerTest, IdsAreNeverReusedAndProjectTabsCountWithoutTheManagerOrHe
   EXPECT_EQ(1, FTabs->ProjectTabCount());
   ASSERT_TRUE(FBar.UserClose(BarOf(first)));
   EXPECT_EQ(0, FTabs->ProjectTabCount()) << "a closed tab waiting for clean-up does not count";
-  FTabs->Timer()->Fire();
+  FTabs->Closer().Timer()->Fire();
   EXPECT_EQ(1, FBar.Count());
 
   EXPECT_EQ(3, IdleRunTab("B")->TabID);
@@ -340,8 +341,8 @@ TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnde
   // The project manager's tab never closes.
   EXPECT_FALSE(FBar.UserClose(FBar.Item(0)));
   Select(FTabs->FindTabItemByBarItem(FBar.Item(0), false));
-  FTabs->CloseSelectedTab();
-  EXPECT_TRUE(FTabs->TabRemove().empty());
+  FTabs->Closer().CloseSelectedTab();
+  EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
 
   TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
   TTestForm* form = FormOf(tab);
@@ -349,18 +350,18 @@ TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnde
   ASSERT_TRUE(FBar.UserClose(item));
   EXPECT_FALSE(item->Visible);
   EXPECT_TRUE(tab->Closed);
-  EXPECT_TRUE(FTabs->Timer()->Enabled());
-  EXPECT_EQ(TTabManager::kClearTimerMs, FTabs->Timer()->Interval());
+  EXPECT_TRUE(FTabs->Closer().Timer()->Enabled());
+  EXPECT_EQ(TTabCloser::kClearTimerMs, FTabs->Closer().Timer()->Interval());
 
-  FTabs->Timer()->Fire();
+  FTabs->Closer().Timer()->Fire();
   EXPECT_EQ(2, FBar.Count()) << "a running command keeps the tab for a later pass";
   EXPECT_TRUE(form->CancelCmd()) << "the pass asks the command to stop";
-  EXPECT_EQ(1u, FTabs->TabRemove().size());
+  EXPECT_EQ(1u, FTabs->Closer().TabRemove().size());
 
   form->SetThreadRunning(false);
-  FTabs->Timer()->Fire();
+  FTabs->Closer().Timer()->Fire();
   EXPECT_EQ(1, FBar.Count());
-  EXPECT_TRUE(FTabs->TabRemove().empty());
+  EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
   EXPECT_EQ(nullptr, FTabs->FindTabItemByID(2));
 }
 
@@ -368,13 +369,13 @@ TEST_F(TabManagerTest, CloseActiveTabsStopsAtTheFirstRefusalAndCanBeTriedAgain) 
   TTabItem* middle = IdleRunTab("A");
   IdleRunTab("B");
   FormOf(middle)->RefuseClose = true;
-  EXPECT_FALSE(FTabs->CloseActiveTabs());
+  EXPECT_FALSE(FTabs->Closer().CloseActiveTabs());
   EXPECT_EQ(2, FBar.Count()) << "the last tab went, the refusing one stays";
   EXPECT_EQ(BarOf(middle), FBar.Item(1));
   EXPECT_FALSE(middle->Closing) << "a refused close can be tried again";
 
   FormOf(middle)->RefuseClose = false;
-  EXPECT_TRUE(FTabs->CloseActiveTabs());
+  EXPECT_TRUE(FTabs->Closer().CloseActiveTabs());
   EXPECT_EQ(1, FBar.Count());
 }
 
@@ -421,7 +422,7 @@ TEST_F(TabManagerTest, AFormThatRaisesIsNotedAndTheTabSetGoesOn) {
   form->FailIn = "Close";
   const int closedID = tab->TabID; // the tab item is freed as the tab goes
   ASSERT_TRUE(FBar.UserClose(BarOf(tab)));
-  FTabs->Timer()->Fire();
+  FTabs->Closer().Timer()->Fire();
   EXPECT_EQ(nullptr, FTabs->FindTabItemByID(closedID));
   EXPECT_EQ(2, FBar.Count());
   EXPECT_TRUE(DiagnosedWith("A tab's form failed while it was freed: the form could not close"));
@@ -522,7 +523,7 @@ TEST_F(TabManagerTest, AFormFreedWhileItsCancelIsHandledIsNotAskedAgain) {
   form->OnCancel = [this, form, item] {
     FQueue.Post([this, form, item] {
       form->SetThreadRunning(false);
-      FTabs->CloseTabItem(item, false);
+      FTabs->Closer().CloseTabItem(item, false);
     });
   };
   TVanishingForm::AskedWhenGone = false;
@@ -540,15 +541,15 @@ TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
                             TTabType::ttPrint};
   for (TTabType type : types)
     FTabs->CreateBlankTab("tab", -1, type)->PMItem = entry;
-  FTabs->CloseTabByItem(entry, TTabType::ttScript);
+  FTabs->Closer().CloseTabByItem(entry, TTabType::ttScript);
   EXPECT_EQ(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttScript}));
   EXPECT_NE(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttPrint})) << "one type only";
 
-  FTabs->CloseTabByItem(entry, TTabType::ttNA);
+  FTabs->Closer().CloseTabByItem(entry, TTabType::ttNA);
   for (TTabType type : types)
     EXPECT_EQ(type == TTabType::ttDataCompare, FTabs->FindActiveTab(entry, {type}) != nullptr)
         << static_cast<int>(type);
-  EXPECT_EQ(6u, FTabs->TabRemove().size());
+  EXPECT_EQ(6u, FTabs->Closer().TabRemove().size());
 }
 
 TEST_F(TabManagerTest, ClosingAComparisonClosesItsScriptAndReportTabsButNotItsEditor) {
@@ -571,17 +572,71 @@ TEST_F(TabManagerTest, ClosingAComparisonClosesItsScriptAndReportTabsButNotItsEd
   EXPECT_EQ(entry->ID, FShell.Posted.back().LParam);
 }
 
+// A browser tab's close waits for the browser's end without holding the program up: the
+// clean-up timer tries again at a short pace, and a browser that never ends loses its tab
+// after ten seconds all the same.
 TEST_F(TabManagerTest, ABrowserThatNeverEndsLosesItsTabAfterTenSeconds) {
   // The clock owns its time: the tab manager still asks it when it is torn down after the test.
   auto now = std::make_shared<std::chrono::steady_clock::time_point>();
-  FTabs->Clock = [now] { return *now += std::chrono::milliseconds(500); };
+  FTabs->Clock = [now] { return *now; };
   TTabItem* report = FTabs->CreateBlankTab("Print A", -1, TTabType::ttPrint);
   FormOf(report)->State = TReadyState::rsClosing;
-  const auto start = *now;
-  EXPECT_TRUE(FTabs->CloseTabItem(BarOf(report), /*DoWait=*/false));
+  TTabCloser& closer = FTabs->Closer();
+  EXPECT_FALSE(closer.CloseTabItem(BarOf(report), /*DoWait=*/false)) << "the close waits for the browser";
+  EXPECT_EQ(2, FBar.Count());
+  EXPECT_EQ(1, FormOf(report)->Closes);
+  EXPECT_TRUE(closer.Timer()->Enabled());
+  EXPECT_EQ(TTabCloser::kRetryTimerMs, closer.Timer()->Interval());
+  *now += std::chrono::seconds(9);
+  closer.Timer()->Fire();
+  EXPECT_EQ(2, FBar.Count()) << "before the deadline";
+  EXPECT_EQ(1, FormOf(report)->Closes) << "the browser is asked once";
+  *now += std::chrono::seconds(2);
+  closer.Timer()->Fire();
   EXPECT_EQ(1, FBar.Count());
-  EXPECT_GE(*now - start, std::chrono::seconds(10));
-  EXPECT_LT(*now - start, std::chrono::seconds(12));
+  EXPECT_TRUE(closer.TabRemove().empty());
+  EXPECT_EQ(TTabCloser::kClearTimerMs, closer.Timer()->Interval()) << "back to the clean-up pace";
+}
+
+// What a close waits for is the form's report of its end, on a later turn of the main thread:
+// a browser that reports its close loses its tab then, with no timer and no wait.
+TEST_F(TabManagerTest, ABrowserThatReportsItsEndLosesItsTabOnTheReport) {
+  TTabItem* report = FTabs->CreateBlankTab("Print A", -1, TTabType::ttPrint);
+  TTestForm* form = FormOf(report);
+  form->State = TReadyState::rsClosing;
+  EXPECT_FALSE(FTabs->Closer().CloseTabItem(BarOf(report), /*DoWait=*/false));
+  form->State = TReadyState::rsClosed;
+  form->ReportEnded();
+  EXPECT_EQ(2, FBar.Count()) << "the report is handled later, never inside the form";
+  FQueue.ProcessPending();
+  EXPECT_EQ(1, FBar.Count());
+  EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
+}
+
+// The program's close waits for a tab whose command still runs by its command's result, not by
+// running the event loop: the other tabs go at once, the project manager's after the last, and
+// the close is told once every tab has gone.
+TEST_F(TabManagerTest, TheProgramsCloseFinishesOnTheLastCommandsEnd) {
+  TTabItem* running = IdleRunTab("A");
+  IdleRunTab("B");
+  FormOf(running)->SetThreadRunning(true);
+  int told = 0;
+  TTabCloser& closer = FTabs->Closer();
+  closer.OnAllClosed = [&told] { ++told; };
+  EXPECT_FALSE(closer.CloseAll());
+  EXPECT_EQ(2, FBar.Count()) << "the project manager's tab and the running one stay";
+  EXPECT_EQ(BarOf(running), FBar.Item(1));
+  EXPECT_TRUE(FormOf(running)->CancelCmd());
+  EXPECT_EQ(0, told);
+
+  TCommandData data;
+  bool cancel = false;
+  FTabs->TabThreadDone(running->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, data, nullptr,
+                       TStatusResult::srCmdFail, cancel);
+  FQueue.ProcessPending();
+  EXPECT_EQ(0, FBar.Count());
+  EXPECT_EQ(1, told);
+  EXPECT_EQ(nullptr, FTabs->ProjectMgr());
 }
 
 class TabResultTest : public TabManagerTest {
@@ -759,19 +814,19 @@ TEST_F(TabManagerTest, TheProgramsCloseShowsARunningScriptAndWaitsForTheUser) {
   FormOf(script)->SetThreadRunning(true);
   FormOf(script)->RefuseClose = true;
   Select(compare);
-  EXPECT_FALSE(FTabs->CheckApplicationCanClose());
+  EXPECT_FALSE(FTabs->Closer().CheckApplicationCanClose());
   EXPECT_EQ(BarOf(script), FBar.SelectedTab()) << "the user sees the running script before answering";
   EXPECT_TRUE(FormOf(script)->CancelCmd());
 
   FormOf(script)->RefuseClose = false;
-  EXPECT_TRUE(FTabs->CheckApplicationCanClose());
-  EXPECT_TRUE(FTabs->SetApplicationClosed());
+  EXPECT_TRUE(FTabs->Closer().CheckApplicationCanClose());
+  EXPECT_TRUE(FTabs->Closer().SetApplicationClosed());
   EXPECT_TRUE(FTabs->ClosingApplication());
   EXPECT_EQ(nullptr, FTabs->RunProjectTab(*Entry("B"), false)) << "nothing new starts while closing";
 
   // A forced shutdown closes a tab whose thread still runs; the project manager goes last.
-  FTabs->ForceShutdown = true;
-  FTabs->CloseAll();
+  FTabs->Closer().ForceShutdown = true;
+  FTabs->Closer().CloseAll();
   EXPECT_EQ(0, FBar.Count());
   EXPECT_EQ(nullptr, FTabs->ProjectMgr());
 }
@@ -828,7 +883,7 @@ TEST_F(TabManagerTest, ConnectionResultsReachOnlyTheirOwnRegisteredVisibleOwner)
 
   // Once the program closes, a result asks its command to stop.
   FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack());
-  FTabs->SetApplicationClosed();
+  FTabs->Closer().SetApplicationClosed();
   EXPECT_TRUE(FCommands->Deliver(5, TStatusResult::srCmdSuccess, nullptr, std::string("late")));
   EXPECT_EQ(2u, b.Got.size());
 }
@@ -959,10 +1014,10 @@ TEST_F(TabRunLiveTest, ClosingMidRunHidesCancelsAndFreesOnceTheThreadEnded) {
   EXPECT_FALSE(item->Visible);
   // The pass asks the command to stop and tries again until the thread has gone.
   ASSERT_TRUE(PumpUntil(FQueue, [&] {
-    FTabs->Timer()->Fire();
+    FTabs->Closer().Timer()->Fire();
     return FBar.Count() == 1;
   }));
-  EXPECT_TRUE(FTabs->TabRemove().empty());
+  EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
   (void)form;
 }
 

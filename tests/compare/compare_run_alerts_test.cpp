@@ -131,6 +131,13 @@ TEST(CompareRunAlertsTest, ConvertedTypesAndDefaultsAreToldTenTimesThenSummed) {
   dated.DefaultValue = "now()";
   dated.SetOrgDefaultValue("SYSDATE");
   test::AddColumn(existing, "d", "date").DefaultValue = "current_date";
+  for (int column_idx = 0; column_idx < 11; ++column_idx) {
+    const std::string name = "f" + std::to_string(column_idx);
+    TPostgreSQLModelColumn& from = test::AddColumn(converted, name, "text");
+    from.DefaultValue = "'x'";
+    from.SetOrgDefaultValue("N'" + std::to_string(column_idx) + "'");
+    test::AddColumn(existing, name, "text").DefaultValue = "'y'";
+  }
   test::TCompareRun run(std::move(source), std::move(target));
   ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
   std::vector<std::string> expected;
@@ -141,9 +148,13 @@ TEST(CompareRunAlertsTest, ConvertedTypesAndDefaultsAreToldTenTimesThenSummed) {
   EXPECT_EQ(AlertsStartingWith(run, "Many Data Types"),
             (std::vector<std::string>{
                 "Many Data Types such as number(10) to integer have been converted"}));
-  EXPECT_EQ(AlertsStartingWith(run, "Default"),
-            (std::vector<std::string>{
-                "Default SYSDATE was converted to now() during object conversion"}));
+  std::vector<std::string> defaults{"Default SYSDATE was converted to now() during object conversion"};
+  for (int column_idx = 0; column_idx < 9; ++column_idx)
+    defaults.push_back("Default N'" + std::to_string(column_idx) +
+                       "' was converted to 'x' during object conversion");
+  EXPECT_EQ(AlertsStartingWith(run, "Default"), defaults);
+  EXPECT_EQ(AlertsStartingWith(run, "Many Defaults"),
+            (std::vector<std::string>{"Many Defaults such as N'9' to 'x' have been converted"}));
 }
 
 } // namespace

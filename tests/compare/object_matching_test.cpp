@@ -458,6 +458,77 @@ TEST(SubListCompareTest, TriggersPairByNameUnlessTheMapSendsTheirOwnerElsewhere)
   }
 }
 
+// Keys differing only in case pair when names are compared without case, and stay apart
+// otherwise; a cancel set before the merge stops it with a failure, not a partial group.
+TEST(SubListCompareTest, CaseFoldPairsKeysAndCancelStopsTheMerge) {
+  struct TCase {
+    const char* Name;
+    bool IgnoreCase;
+    bool Cancel;
+    bool Succeeds;
+    int Results;
+  };
+  const TCase cases[] = {
+      {"case ignored", true, false, true, 1},
+      {"case kept", false, false, true, 2},
+      {"cancelled", true, true, false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_table = AddTable(*source, "public", "t");
+    TBaseTable& target_table = AddTable(*target, "public", "t");
+    AddGrant(source_table, "Reader", "SELECT");
+    AddGrant(target_table, "reader", "SELECT");
+    TCompareRun run(std::move(source), std::move(target));
+    // A run takes the option into the engine's own flag when it starts.
+    run.CompareOptions().IgnoreObjectNameCase = c.IgnoreCase;
+    run.Engine->IgnoreNameCase = c.IgnoreCase;
+    run.Engine->SetClosingDown(c.Cancel);
+    TCompareResult parent;
+    bool changed = false;
+    EXPECT_EQ(run.Engine->CompareSubList(&source_table.Permissions(),
+                                         &target_table.Permissions(), parent, changed),
+              c.Succeeds);
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetResultCount(), c.Results);
+    EXPECT_EQ(changed, c.Results == 2);
+  }
+}
+
+// A side without the list at all: every entry of the other side stands alone, in order.
+TEST(SubListCompareTest, AMissingListLeavesEveryEntryOfTheOtherSideAlone) {
+  for (const bool source_side : {true, false}) {
+    SCOPED_TRACE(source_side ? "only the source list" : "only the target list");
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_table = AddTable(*source, "public", "t");
+    TBaseTable& target_table = AddTable(*target, "public", "t");
+    TBaseTable& holder = source_side ? source_table : target_table;
+    AddGrant(holder, "b", "SELECT");
+    AddGrant(holder, "a", "SELECT");
+    TCompareRun run(std::move(source), std::move(target));
+    TCompareResult parent;
+    bool changed = false;
+    ASSERT_TRUE(run.Engine->CompareSubList(source_side ? &holder.Permissions() : nullptr,
+                                           source_side ? nullptr : &holder.Permissions(), parent,
+                                           changed));
+    EXPECT_TRUE(changed);
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ObjectType(), holder.Permissions().ListName);
+    ASSERT_EQ(group->GetResultCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const TCompareResult* result = group->Result(i);
+      EXPECT_EQ(result->Source() != nullptr, source_side);
+      EXPECT_EQ(result->Target() != nullptr, !source_side);
+      EXPECT_EQ(result->Status(), source_side ? TObjectStatus::osDeleted : TObjectStatus::osAdded);
+    }
+  }
+}
+
 TEST(SubListCompareTest, GrantOnlyInSourceIsSameWhenPermissionsNeedTheirUser) {
   auto source = Schema();
   auto target = Schema();
@@ -471,6 +542,27 @@ TEST(SubListCompareTest, GrantOnlyInSourceIsSameWhenPermissionsNeedTheirUser) {
   ASSERT_TRUE(run.Engine->CompareSubList(&source_table.Permissions(),
                                          &target_table.Permissions(), parent, changed));
   EXPECT_FALSE(changed);
+
+  // A grant whose user the target has is compared as a pair all the same.
+  auto paired_source = Schema();
+  auto paired_target = Schema();
+  TBaseTable& s_table = AddTable(*paired_source, "public", "t");
+  TBaseTable& t_table = AddTable(*paired_target, "public", "t");
+  AddGrant(s_table, "reader", "SELECT");
+  AddGrant(t_table, "reader", "SELECT");
+  s_table.Permissions().As<TPostgreSQLModelGrant>(0)->ObjectKind = "TABLE";
+  t_table.Permissions().As<TPostgreSQLModelGrant>(0)->ObjectKind = "VIEW";
+  TCompareRun paired(std::move(paired_source), std::move(paired_target));
+  paired.Project->Options()->AllowPermissionsIfUserPresent = true;
+  TCompareResult pair_parent;
+  bool pair_changed = false;
+  ASSERT_TRUE(paired.Engine->CompareSubList(&s_table.Permissions(), &t_table.Permissions(),
+                                            pair_parent, pair_changed));
+  EXPECT_TRUE(pair_changed);
+  const auto* group = pair_parent.Properties().As<TCompareResultGroup>(0);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->GetResultCount(), 1);
+  EXPECT_EQ(group->Result(0)->Status(), TObjectStatus::osModified);
 }
 
 // ---- Rules -------------------------------------------------------------------------------------

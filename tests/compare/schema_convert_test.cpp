@@ -11,6 +11,10 @@
 #include "model/sqlserver/sql_classes.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/constraint_col.h"
+#include "model/index.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/postgres/pg_classes.h"
 #include "model/postgres/pg_schema_model.h"
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace orv {
 namespace {
@@ -158,6 +163,11 @@ TEST_F(TConvertFixture, MySQLSourceBecomesSQLServer2008AndStoredOptionsStay) {
   TAlertList& alerts = Project.SourceSchema()->SchemaAlerts();
   ASSERT_GE(alerts.Count(), 1);
   EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Header, "Source Schema Conversion");
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Msg,
+            "The source schema has been converted to match the target schema complexity level. "
+            "Detail displayed for the source may not be a complete representation of the "
+            "underlying schema");
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->AlertType, TErrorState::esWarning);
 }
 
 TEST_F(TConvertFixture, AFailedDependencyAnalysisOfTheConvertedSchemaIsAWarning) {
@@ -231,6 +241,62 @@ TEST_F(TConvertFixture, CompareRunConvertsBeforeMatching) {
   EXPECT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg();
   EXPECT_EQ(Project.SourceSchema()->ClassName(), "TSQL2008Schema");
   EXPECT_EQ(Project.Options()->SourceOriginalLevel(), 5);
+}
+
+// A MySQL source for an Oracle 11g target: an index name another table's index already has
+// is made unique within the schema, and a column name over 30 bytes is cut; each rename is
+// told.
+TEST_F(TConvertFixture, MySQLForOracle11gGetsUniqueIndexNamesAndShortColumns) {
+  auto source = std::make_unique<TMySQLSchema>();
+  source->SchemaVersion = TMySQLVersion::svMy8;
+  for (const char* name : {"orders", "invoices"}) {
+    auto table = std::make_unique<TMySQLTable>();
+    table->SetName(name);
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = std::string(name) == "orders" ? "customer_reference_number_of_the_order"
+                                                    : "id";
+    column->SetDataType("int");
+    column->BaseType = "int";
+    column->InTable = table.get();
+    const std::string column_name = column->ColName;
+    table->Columns().Add(std::move(column));
+    auto index = std::make_unique<TMySQL8Index>();
+    index->SetIndexName("idx_ref");
+    index->IndexType = TIndexType::itIndex;
+    index->InTableView = table.get();
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = column_name;
+    index->Columns().Add(std::move(col));
+    table->Indexes().Add(std::move(index));
+    source->Tables().Add(std::move(table));
+  }
+  Project.SetSourceSchema(std::move(source), false);
+  auto target = std::make_unique<TOracleSchema>();
+  target->ServerVersion = "11.2.0.4";
+  Project.SetTargetSchema(std::move(target), false);
+  ConvertSchema(Context);
+  ASSERT_TRUE(Context.Converted);
+  TSchema& converted = *Project.SourceSchema();
+  std::set<std::string> index_names;
+  std::string long_column;
+  for (TObject* item : converted.Tables()) {
+    auto* table = dynamic_cast<TBaseTable*>(item);
+    ASSERT_NE(table, nullptr);
+    for (TObject* i : table->Indexes())
+      index_names.insert(dynamic_cast<TIndex*>(i)->IndexName());
+    for (TObject* c : table->Columns())
+      if (table->GetName() == "orders" || table->GetName() == "ORDERS")
+        long_column = dynamic_cast<TColumn*>(c)->ColName;
+  }
+  EXPECT_EQ(index_names.size(), 2u) << "two indexes, two names";
+  EXPECT_LE(long_column.size(), 32u) << long_column;
+  int told = 0;
+  for (int i = 0; i < converted.SchemaAlerts().Count(); ++i) {
+    const std::string& text = converted.SchemaAlerts().Items(i)->Msg;
+    if (text.rfind("Index ", 0) == 0 || text.rfind("Column ", 0) == 0)
+      ++told;
+  }
+  EXPECT_GE(told, 2);
 }
 
 TEST_F(TConvertFixture, CrossDialectConversionRemembersBothOriginalClasses) {

@@ -268,6 +268,67 @@ TEST_F(TAssemblyFixture, TableDropAlertOnceForAStepInBothLists) {
   EXPECT_EQ(Alerts.Items(0)->Msg, "DROP Table dbo.T may cause loss of data");
 }
 
+// A column change step that drops a column warns of the data it holds, naming the table and
+// the column of the side the step works on; a computed column holds none.
+TEST_F(TAssemblyFixture, ColumnDropStepWarnsOfDataLossUnlessComputed) {
+  for (const bool computed : {false, true}) {
+    SCOPED_TRACE(computed ? "computed" : "stored");
+    Alerts.Clear();
+    auto* column = T->Columns().As<TColumn>(1);
+    column->Computed = computed;
+    M->NewScript(nullptr, nullptr, column, T, D::tdNone, D::tdDropColumn, true);
+    M->GoMakeScripts();
+    std::vector<std::string> told;
+    for (int alert_idx = 0; alert_idx < Alerts.Count(); ++alert_idx)
+      if (Alerts.Items(alert_idx)->Header == "Droppping Column") {
+        told.push_back(Alerts.Items(alert_idx)->Msg);
+        EXPECT_EQ(Alerts.Items(alert_idx)->AlertType, TErrorState::esBad);
+      }
+    EXPECT_EQ(told, computed ? std::vector<std::string>{}
+                             : std::vector<std::string>{
+                                   "dbo.T is DROPPING COLUMN \"b\" and data may be lost."});
+  }
+}
+
+// A plain drop of a default switches the de-duplication to its default-drop mode: another
+// drop of the same object that would also re-create it leaves both lists, so the object is
+// dropped once and not re-created by that step.
+TEST_F(TAssemblyFixture, DefaultDropTakesTheOtherDropAndItsRecreateAway) {
+  M->NewDropScript(U, nullptr, D::tdDropDefault);
+  M->NewScript(SrcT, nullptr, U, nullptr, D::tdDropObject, D::tdCreateObject, false);
+  M->GoMakeScripts();
+  EXPECT_EQ(Statements(), (std::vector<std::string>{"tdDropDefault dbo.U"}));
+}
+
+// Two drops of one object: a schema-bound view drop gives way to the plain view drop, and a
+// plain object drop gives way to the drop of a dependent object, which keeps its own drop only.
+TEST_F(TAssemblyFixture, DropsOfOneObjectGiveWayByTheirPhases) {
+  struct TCase {
+    const char* Name;
+    D First;
+    D Second;
+    bool OnView;
+    std::vector<std::string> Statements;
+  };
+  const TCase cases[] = {
+      {"schema-bound view then view", D::tdDropSchemaBoundView, D::tdDropView, true,
+       {"tdDropView dbo.V"}},
+      {"dependent object then object", D::tdDropDependObject, D::tdDropObject, false,
+       {"tdDropDependObject dbo.U"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    TBasicObject* object =
+        c.OnView ? static_cast<TBasicObject*>(AddTo<TBaseView>(P.Target->Views(), "dbo", "V"))
+                 : static_cast<TBasicObject*>(U);
+    M->NewDropScript(object, nullptr, c.First);
+    M->NewDropScript(object, nullptr, c.Second);
+    M->GoMakeScripts();
+    EXPECT_EQ(Statements(), c.Statements);
+  }
+}
+
 TEST_F(TAssemblyFixture, FailedStepNamesPositionObjectAndCause) {
   M->NewDropScript(U, nullptr, D::tdDropTable);
   M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);

@@ -5,6 +5,8 @@
 #include "script/recreate_check.h"
 
 #include "model/constraint_col.h"
+#include "model/extended_property.h"
+#include "model/trigger.h"
 #include "script_fixture.h"
 #include "support/changed_list.h"
 #include "test_dialect.h"
@@ -109,6 +111,27 @@ TEST_F(TTableChangeFixture, SmallerRenamedColumnRebuildsUnlessForced) {
   EXPECT_TRUE(recreate);
   EXPECT_EQ(Steps().back(), "tdNone/tdRecreateTable");
   EXPECT_TRUE(Col(*Src, 1)->IsRecreate);
+}
+
+// A renamed column whose type changed too cannot be renamed in place: the table is rebuilt.
+TEST_F(TTableChangeFixture, RenamedColumnOfAnotherTypeRebuildsTheTable) {
+  P.Script().AllowAutoMap = true;
+  // The same size on both sides: only the type tells them apart.
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"CustomerName", "int", 4}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"CustName", "varchar", 4}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,DataType,");
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+  AddResult(*Names, nullptr, Col(*Tgt, 1), S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(Steps().back(), "tdNone/tdRecreateTable");
+  EXPECT_TRUE(Col(*Src, 1)->IsRecreate);
+  EXPECT_TRUE(Src->IsSchemaMapped);
 }
 
 // A column whose precision or scale shrinks is altered with a fatal warning that data may be
@@ -302,6 +325,77 @@ TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
   EXPECT_TRUE(recreate);
   EXPECT_EQ(E->Alerts()->Items(0)->Msg,
             "All columns in Target Table dbo.T are to be dropped or modified.");
+}
+
+// The sub-items of a changed table other than its columns: a trigger or property only in the
+// target is dropped, one only in the source created, a trigger whose text changed dropped and
+// created again, one that was only switched on or off enabled in place.
+TEST_F(TTableChangeFixture, TriggersAndPropertiesOfAChangedTable) {
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  const auto trigger = [](const char* Name) {
+    auto made = std::make_unique<TTrigger>();
+    made->SetName(Name);
+    made->SetOwner("dbo");
+    return made;
+  };
+  auto gone = trigger("tr_gone"), fresh = trigger("tr_new"), edited_s = trigger("tr_edit"),
+       edited_t = trigger("tr_edit"), switched_s = trigger("tr_switch"),
+       switched_t = trigger("tr_switch");
+  TExtendedProperty old_prop;
+  old_prop.PropName = "note";
+  TCompareResultGroup* triggers = AddGroup(Table.Properties(), "Triggers");
+  AddResult(*triggers, nullptr, gone.get(), S::osAdded);
+  AddResult(*triggers, fresh.get(), nullptr, S::osDeleted);
+  AddResult(*triggers, edited_s.get(), edited_t.get(), S::osModified)->DefinitionModified = true;
+  AddResult(*triggers, switched_s.get(), switched_t.get(), S::osModified, true, "Enabled,");
+  TCompareResultGroup* properties = AddGroup(Table.Properties(), "Properties");
+  AddResult(*properties, nullptr, &old_prop, S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_FALSE(recreate);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdDropTrigger/tdNone", "tdNone/tdCreateTrigger",
+                                               "tdDropTrigger/tdNone", "tdNone/tdCreateTrigger",
+                                               "tdNone/" + DescriptionToText(D::tdEnableTrigger),
+                                               "tdDropProperty/tdNone"}));
+}
+
+// A computed column cannot be altered: a changed one is dropped and added again, a stored one
+// with the same change is altered in place.
+TEST_F(TTableChangeFixture, ChangedComputedColumnIsDroppedAndAddedNotAltered) {
+  for (const bool computed : {false, true}) {
+    SCOPED_TRACE(computed ? "computed" : "stored");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    Src = AddTable(*P.Source, "dbo", computed ? "C" : "P", {{"Id"}, {"Total", "int", 4}});
+    Tgt = AddTable(*P.Target, "dbo", computed ? "C" : "P", {{"Id"}, {"Total", "int", 4}});
+    Col(*Src, 1)->Computed = computed;
+    Col(*Tgt, 1)->Computed = computed;
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "Nullable,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "Nullable,");
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    if (computed) {
+      EXPECT_EQ(Steps(), (std::vector<std::string>{"tdUpdateTableDrops/tdNone",
+                                                   "tdNone/tdUpdateTableCreates"}));
+      EXPECT_EQ(Protected(true), (std::vector<std::string>{"tdDropColumn:Total"}));
+      EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdCreateColumn:Total"}));
+    } else {
+      EXPECT_EQ(Steps(), (std::vector<std::string>{"tdNone/tdUpdateTableCreates"}));
+      EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdAlterColumn:Total"}));
+    }
+  }
 }
 
 TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {

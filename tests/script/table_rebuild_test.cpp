@@ -54,6 +54,43 @@ TEST_F(TRebuildFixture, NewNotNullColumnGetsADefaultOnce) {
                           "been created."}));
 }
 
+// A column of the same name whose data the engine cannot carry, or can carry but not convert,
+// receives none, and the user is told which; nullable, it then stays out of the copy.
+TEST_F(TRebuildFixture, ColumnsWhoseDataCannotCrossAreToldAndLeftEmpty) {
+  struct TCase {
+    const char* Name;
+    bool CanTransfer;
+    std::string Alert;
+    bool DropAlert;
+  };
+  const TCase cases[] = {
+      {"type does not match", false,
+       "Change of type: Recreating dbo.T, \"Total\" data type does not match aligned target "
+       "column type or size and target data cannot be transferred.",
+       false},
+      {"no conversion", true,
+       "Change of Name: Recreating dbo.T will truncate data for column \"Total\". Data cannot "
+       "be transferred from target.",
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    E->CanTransfer = [&](TColumn&, TColumn&) { return c.CanTransfer; };
+    E->Cast = [](TColumn&, TColumn&) { return false; };
+    TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"Total", "varchar", 10}});
+    TBaseTable* t = AddTable(*P.Target, "dbo", "T", {{"Total", "int", 4}});
+    E->MapRecreateTable(s, t);
+    EXPECT_FALSE(Col(*s, 0)->Keep);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{c.Alert});
+    ASSERT_EQ(E->Alerts()->Count(), 1);
+    EXPECT_EQ(E->Alerts()->Items(0)->AlertType, TErrorState::esBad);
+    EXPECT_EQ(E->Alerts()->Items(0)->IsDrop, c.DropAlert);
+    P.Source->Tables().Clear();
+    P.Target->Tables().Clear();
+  }
+}
+
 TEST_F(TRebuildFixture, ForceRecreateAllColumnsCopiesByQuotedName) {
   AcceptAll();
   P.Script().ForceRecreateAllColumns = true;

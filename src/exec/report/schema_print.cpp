@@ -11,6 +11,7 @@
 #include "compare/compare_results.h"
 #include "core/base_list.h"
 #include "core/base_object.h"
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "model/base_schema.h"
@@ -129,6 +130,8 @@ std::string TBasePrint::Describe(TScriptManager* Manager, const TBasicObject* Ob
     // The describers' interface is not const; describing changes nothing in the object.
     return Manager->Describe(const_cast<TBasicObject*>(Object));
   } catch (const std::exception&) {
+    // The report shows the object without its script text; the run's log says which.
+    AddCaughtDiagnostic("reports", "The script text of " + Object->DisplayName() + " could not be written into the report");
     return {};
   }
 }

@@ -246,6 +246,7 @@ std::string TMySQLPhysicalConnect::GetCollationList() {
     FQ()->Close();
     return info->CharSetList;
   } catch (const std::exception&) {
+    AddCaughtDiagnostic("loader", "The server's character sets could not be read");
     return "Failed to retrieve data";
   }
 }

@@ -407,7 +407,8 @@ bool TSQLLoad::ReadBaseObjectRow(TBaseObject& Object, const std::string& Kind,
       complex->Encrypted = false;
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AddAlert(fmt::format("A {} row could not be read: {}", Kind, e.what()), TErrorState::esBad, "Value Assign");
     return false;
   }
 }

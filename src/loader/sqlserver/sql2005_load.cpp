@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "core/alert_list.h"
+#include "core/diagnostics.h"
 #include "core/object_copy.h"
 #include "project/sqlsvr_options.h"
 
@@ -46,8 +47,7 @@ bool TSQL2005Load::IsSupported() const { return FConnect && FConnect->IsSupporte
 TSQLSvrSchema& TSQL2005Load::SqlSchema() const { return static_cast<TSQLSvrSchema&>(*Schema()); }
 
 TSQLTable* TSQL2005Load::TableByID(int32_t ID) const {
-  const auto found = FTablesByID.find(ID);
-  return found == FTablesByID.end() ? nullptr : found->second;
+  return FLoaded.Table(ID);
 }
 
 bool TSQL2005Load::OpenConnection(TBaseConnection* AConnection) {
@@ -93,10 +93,7 @@ bool TSQL2005Load::Fail() {
   if (FConnect && FConnect->FQ())
     FConnect->FQ()->Close();
   SetSchema(nullptr);
-  FTablesByID.clear();
-  FTableTypesByID.clear();
-  FColumnsByID.clear();
-  FIDIndexes.clear();
+  FLoaded.Clear();
   return false;
 }
 
@@ -386,6 +383,8 @@ bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMap
   try {
     return fill(*ASchema, ALoadOptions, AMapList);
   } catch (const std::exception&) {
+    // The caller's alert says the definitions were not generated; the run's log says why.
+    AddCaughtDiagnostic("loader", "The definitions of the loaded SQL Server objects could not be generated");
     return false;
   }
 }
@@ -396,10 +395,7 @@ void TSQL2005Load::ConvertToCompatSchema(TSQLServerVersion Level) {
   std::unique_ptr<TSQLSvrSchema> converted = CompatSQLServerSchema(SqlSchema(), Level);
   if (!converted)
     return;
-  FTablesByID.clear();
-  FTableTypesByID.clear();
-  FColumnsByID.clear();
-  FIDIndexes.clear();
+  FLoaded.Clear();
   SetSchema(std::move(converted));
 }
 
@@ -507,7 +503,7 @@ bool TSQL2005Load::SortSchema() {
   // An alert of its own; the lists common to every loader are in order whatever it answers.
   SortSQL2005Lists();
   // The id indexes point into lists whose order just changed.
-  FIDIndexes.clear();
+  FLoaded.ForgetIndexes();
   return true;
 }
 

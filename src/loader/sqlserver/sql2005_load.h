@@ -8,6 +8,7 @@
 #include "loader/load.h"
 #include "loader/sqlserver/sql2005_catalog_text.h"
 #include "loader/sqlserver/sql2005_module_text.h"
+#include "loader/sqlserver/sql_loaded_ids.h"
 #include "model/translator_services.h"
 
 #include <functional>
@@ -319,8 +320,7 @@ private:
   void ReadTypeName(TUDT& Type);
   /// Moves the id-ordered login query forward to LoginID and fills Login from that row.
   void ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Login& Login);
-  /// The object of List with that ID, through an id index of the list built on first use.
-  TBaseObject* FindByID(const TBaseList& List, int32_t ID);
+  TBaseObject* FindByID(const TBaseList& List, int32_t ID) { return FLoaded.FindByID(List, ID); }
   void PlaceExtendedProperty(std::unique_ptr<TExtendedProperty>& Property, int32_t Class,
                              int32_t ID);
   bool AttachExtendedProperty(const TBaseList& List, int32_t ID,
@@ -338,17 +338,8 @@ private:
   int FTotalUTT = 0;
   /// How far the column load got, for its failure alert.
   int FColumnStage = 0;
-  std::unordered_map<int32_t, TSQLTable*> FTablesByID;
-  /// The table parts of the table types, by their table object id.
-  std::unordered_map<int32_t, TSQLTable*> FTableTypesByID;
-  /// Columns by (table id << 32 | column id), for the bindings of defaults and rules.
-  std::unordered_map<int64_t, TColumn*> FColumnsByID;
-  struct TIDIndex {
-    int Count = -1;
-    std::unordered_map<int32_t, TBaseObject*> Items;
-  };
-  /// Id indexes of the schema's lists, for the families that hang items on loaded objects.
-  std::unordered_map<const TBaseList*, TIDIndex> FIDIndexes;
+  /// The objects loaded so far by their server ids, which the later families hang items on.
+  TSQLLoadedIDs FLoaded;
 };
 
 } // namespace orv

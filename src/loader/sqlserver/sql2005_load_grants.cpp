@@ -73,20 +73,6 @@ TSQLTrigger* TriggerNamed(const TBaseList& Triggers, const std::string& Name) {
 
 } // namespace
 
-TBaseObject* TSQL2005Load::FindByID(const TBaseList& List, int32_t ID) {
-  auto [slot, added] = FIDIndexes.try_emplace(&List);
-  if (added || slot->second.Count != List.Count()) {
-    // Lists only grow while the families load; a changed count rebuilds the index.
-    slot->second.Items.clear();
-    for (TObject* item : List)
-      if (auto* object = dynamic_cast<TBaseObject*>(item))
-        slot->second.Items.try_emplace(object->ID(), object);
-    slot->second.Count = List.Count();
-  }
-  const auto found = slot->second.Items.find(ID);
-  return found == slot->second.Items.end() ? nullptr : found->second;
-}
-
 // ---- extended properties ----
 
 bool TSQL2005Load::LoadExtendedProperties() {

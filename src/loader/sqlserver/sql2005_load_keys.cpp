@@ -242,12 +242,10 @@ bool TSQL2005Load::LoadIndexes() {
       // The owner: a table, the table of a table type, or a view (indexes only).
       const int32_t owner_id = Int(0, 0);
       TSQLTable* table = TableByID(owner_id);
-      bool of_type = false;
-      if (!table)
-        if (const auto type = FTableTypesByID.find(owner_id); type != FTableTypesByID.end()) {
-          table = type->second;
-          of_type = true;
-        }
+      TSQLTable* type_table = table ? nullptr : FLoaded.TableType(owner_id);
+      const bool of_type = type_table != nullptr;
+      if (of_type)
+        table = type_table;
       TSQLView* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), owner_id));
       TParentWalkProgress& walk = of_type ? type_walk : view ? view_walk : table_walk;
       if (!walk.Reach(owner_id)) {
@@ -571,12 +569,10 @@ bool TSQL2005Load::LoadCheckConstraints() {
     for (; result && !query.Eof(); query.Next()) {
       // Checks of tables and of the tables of table types.
       TSQLTable* table = TableByID(Int(0, 0));
-      bool of_type = false;
-      if (!table)
-        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end()) {
-          table = type->second;
-          of_type = true;
-        }
+      TSQLTable* type_table = table ? nullptr : FLoaded.TableType(Int(0, 0));
+      const bool of_type = type_table != nullptr;
+      if (of_type)
+        table = type_table;
       if (!(of_type ? type_walk : table_walk).Reach(Int(0, 0))) {
         result = false;
         break;
@@ -611,10 +607,6 @@ static bool IsMergeRowGuidColumn(const TSQLColumn& Column, const std::string& De
          DefaultName.find("MSmerge_df_rowguid") != std::string::npos;
 }
 
-static int64_t ColumnKeyOf(int32_t TableID, int32_t ColumnID) {
-  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(ColumnID);
-}
-
 bool TSQL2005Load::LoadDefaults() {
   if (FConnect->IsStopLoad("Default"))
     return true;
@@ -637,8 +629,7 @@ bool TSQL2005Load::LoadDefaults() {
       // Defaults of tables and of the tables of table types.
       TSQLTable* table = TableByID(Int(0, 0));
       if (!table)
-        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end())
-          table = type->second;
+        table = FLoaded.TableType(Int(0, 0));
       auto* column = table ? dynamic_cast<TSQLColumn*>(ColumnByID(table->ID(), Int(1, 0))) : nullptr;
       if (!column)
         continue;
@@ -654,7 +645,7 @@ bool TSQL2005Load::LoadDefaults() {
       column->DefaultValue = Str(4, TErrorState::esBad,
                                  "Column.DefaultValue is Null in " + table->GetName());
       if (ignore_replication && IsMergeRowGuidColumn(*column, default_name)) {
-        FColumnsByID.erase(ColumnKeyOf(table->ID(), column->ID));
+        FLoaded.ForgetColumn(table->ID(), column->ID);
         table->Columns().Delete(table->Columns().IndexOf(column));
       }
     }
@@ -678,7 +669,7 @@ bool TSQL2005Load::LoadDefaults() {
     query.Close();
     stage = 4;
     if (!defaults.empty())
-      for (const auto& [key, column] : FColumnsByID) {
+      for (const auto& [key, column] : FLoaded.Columns()) {
         if (column->DefaultID <= 0 || !column->GetDefaultName().empty())
           continue;
         const auto found = defaults.find(column->DefaultID);
@@ -735,7 +726,7 @@ bool TSQL2005Load::LoadRules() {
     }
     query.Close();
     if (!rules.empty())
-      for (const auto& [key, column] : FColumnsByID) {
+      for (const auto& [key, column] : FLoaded.Columns()) {
         if (column->RuleID <= 0 || !column->RuleName.empty())
           continue;
         if (const auto found = rules.find(column->RuleID); found != rules.end()) {

@@ -58,7 +58,8 @@ bool TSQL2005Load::ReadBaseObjectRow(TBaseObject& Object, const std::string& Kin
       complex->Encrypted = false;
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AddAlert(fmt::format("A {} row could not be read: {}", Kind, e.what()), TErrorState::esBad, "Value Assign");
     return false;
   }
 }

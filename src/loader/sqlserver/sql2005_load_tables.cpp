@@ -23,10 +23,6 @@ namespace orv {
 
 using VS = TSQLVersionSet;
 
-static int64_t ColumnKey(int32_t TableID, int32_t ColumnID) {
-  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(ColumnID);
-}
-
 namespace {
 /// A row that could not be read; its alert names the object and is already added.
 struct ERowFailed : std::runtime_error {
@@ -205,7 +201,7 @@ void TSQL2005Load::ReadTableRow() {
       if (table->Partitions().Empty())
         table->SetTableView(&schema, nullptr);
     }
-    FTablesByID[id] = owned.get();
+    FLoaded.AddTable(id, owned.get());
     schema.Tables().AddByID(id, std::move(owned));
   } catch (const std::exception& e) {
     // A table dropped silently would be dropped by a later synchronisation: the family fails.
@@ -313,7 +309,7 @@ bool TSQL2005Load::LoadSystemTables() {
       // A system table is the server's own (is_ms_shipped): marked so, the script writers never
       // create or drop it on a target.
       table->SetSystemObject(true);
-      FTablesByID[id] = table.get();
+      FLoaded.AddTable(id, table.get());
       schema.Tables().AddByID(id, std::move(table));
     }
     if (result)
@@ -357,7 +353,7 @@ bool TSQL2005Load::LoadTableTypes() {
       type->AddTable(table_id, name, owner, is_memory);
       // A table type has no size; its size text is the one a snapshot reload gives it.
       type->SetRawSize(0);
-      FTableTypesByID[table_id] = type->Table();
+      FLoaded.AddTableType(table_id, type->Table());
       ++FTotalUTT;
       SqlSchema().UDTs().Add(std::move(type));
     }
@@ -398,8 +394,8 @@ bool TSQL2005Load::LoadColumns() {
       // Rows of tables that were not loaded (filtered, file tables) have no parent here.
       const int32_t parent = Int(0, 0);
       TSQLTable* table = TableByID(parent);
-      const auto type = table ? FTableTypesByID.end() : FTableTypesByID.find(parent);
-      const bool of_type = type != FTableTypesByID.end();
+      TSQLTable* type = table ? nullptr : FLoaded.TableType(parent);
+      const bool of_type = type != nullptr;
       if (!(of_type ? type_walk : table_walk).Reach(parent)) {
         result = false;
         break;
@@ -410,7 +406,7 @@ bool TSQL2005Load::LoadColumns() {
         FColumnStage = 12;
       } else if (of_type) {
         FColumnStage = 19;
-        ReadColumnRow(*type->second);
+        ReadColumnRow(*type);
         FColumnStage = 21;
       }
     }
@@ -503,14 +499,13 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12 &&
       !Table.PartitionCol.empty() && Table.PartitionCol == std::to_string(column->ID))
     Table.PartitionCol = column->ColName;
-  FColumnsByID[ColumnKey(Table.ID(), column->ID)] = column;
+  FLoaded.AddColumn(Table.ID(), column->ID, column);
   object.release();
   Table.Columns().Add(std::unique_ptr<TSQLColumn>(column));
 }
 
 TColumn* TSQL2005Load::ColumnByID(int32_t TableID, int32_t ColumnID) const {
-  const auto found = FColumnsByID.find(ColumnKey(TableID, ColumnID));
-  return found == FColumnsByID.end() ? nullptr : found->second;
+  return FLoaded.Column(TableID, ColumnID);
 }
 
 } // namespace orv

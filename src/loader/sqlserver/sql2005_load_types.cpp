@@ -122,7 +122,7 @@ bool TSQL2005Load::LoadUserDataTypes() {
   schema.AssignUDTToObjects(/*KeepUDT=*/!skipped);
   if (skipped) {
     schema.UDTs().Clear();
-    FTableTypesByID.clear();
+    FLoaded.ClearTableTypes();
   }
   return true;
 }

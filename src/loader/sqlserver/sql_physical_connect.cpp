@@ -312,6 +312,7 @@ std::string TSQLPhysicalConnect::SchemaList() {
     query.Close();
     return list;
   } catch (const std::exception&) {
+    AddCaughtDiagnostic("loader", "The database's schema list could not be read");
     return "Error during list load.";
   }
 }

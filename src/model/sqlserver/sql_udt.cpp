@@ -28,16 +28,13 @@ int64_t TSQLUDT::TransInt(int64_t Value, const std::string&, const TObject*, TDa
 }
 
 bool TSQLUDT::AddTable(int32_t ID, const std::string& Name, const std::string& Owner, bool IsMem) {
-  try {
-    FTable->SetID(ID);
-    FTable->SetName(Name);
-    FTable->SetOwner(Owner);
-    FTable->IsMemoryOpt = IsMem;
-    UDTType = TUDTType::utTableType;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  // What fails here (only memory can) fails the load of the type's family, which says so.
+  FTable->SetID(ID);
+  FTable->SetName(Name);
+  FTable->SetOwner(Owner);
+  FTable->IsMemoryOpt = IsMem;
+  UDTType = TUDTType::utTableType;
+  return true;
 }
 
 // SQL Server 2000 and 2005 publish the bound default and rule of an alias type.

@@ -29,8 +29,8 @@ public:
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
                    TDataMapList* FuncMapList) override;
 
-  /// Makes the type a table type whose table has this id, name, owner and memory flag; false,
-  /// with the type unchanged, when a value cannot be set.
+  /// Makes the type a table type whose table has this id, name, owner and memory flag; true.
+  /// A value that cannot be set (memory only) throws, and fails the load of the types.
   bool AddTable(int32_t ID, const std::string& Name, const std::string& Owner, bool IsMem);
 
 private:

@@ -143,7 +143,10 @@ std::string TSQLSvr2005TableScript::DescribeConstraint(TConstraint* CItem,
     AppendLines(FConstraints, text);
     AddGo(FConstraints);
     return text;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The constraint {} of {}", CItem->ConstraintName,
+                                GetScriptNameOf(SourceOwner, SourceName)),
+                    CItem->ConstraintName, error);
     return {};
   }
 }

@@ -445,7 +445,11 @@ std::string TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool As
     if (!AsAlter_ && column->GUIDCol && GenScriptAs != 2006)
       text += " ROWGUIDCOL";
     return text;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    const TColumn* column = Column();
+    AlertNotWritten(fmt::format("The identity, generation, encryption and NULL clauses of column {}",
+                                column ? column->ColName : std::string()),
+                    column ? column->ColName : std::string(), error);
     return {};
   }
 }

@@ -263,11 +263,11 @@ bool TSQLSvr_MakeScriptEngine::BuildTransferCast(TColumn& New, TColumn& Old) {
 std::string TSQLSvr_MakeScriptEngine::RunTimestamp() const {
   if (Clock)
     return Clock();
-  // The run's clock as ISO 8601: a literal SQL Server reads the same under every DATEFORMAT
-  // and language setting.
+  // The local date and time of the run, written as ISO 8601: a literal SQL Server reads the
+  // same under every DATEFORMAT and language setting.
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm parts{};
-  gmtime_r(&now, &parts);
+  localtime_r(&now, &parts);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
   return text;
@@ -280,9 +280,6 @@ bool TSQLSvr_MakeScriptEngine::AssignTransferDefault(TColumn& New) {
     New.TargetName = "0";
   } else if (InFamily(type, kDateDefaultTypes)) {
     New.TargetName = "'" + RunTimestamp() + "'";
-  } else if (type == "datetimeoffset") {
-    // The run's clock is universal time: the offset of the literal says so.
-    New.TargetName = "'" + RunTimestamp() + "+00:00'";
   } else if (InFamily(type, kBinaryTypes)) {
     New.TargetName = "0x0";
   } else if (type == "hierarchyid") {

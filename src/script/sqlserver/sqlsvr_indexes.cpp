@@ -9,6 +9,8 @@
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/text_compare.h"
+
 #include "model/constraint.h"
 #include "model/index.h"
 #include "model/sqlserver/sql_base_object.h"
@@ -45,6 +47,13 @@ void TSQLSvrScript::AddWithOption(const std::string& Option, std::string& WithTe
   else
     WithText += ", ";
   WithText += Option;
+}
+
+// A bare switch (PAD_INDEX, IGNORE_DUP_KEY, STATISTICS_NORECOMPUTE) is SQL Server 2000's form,
+// valid only in a WITH list without brackets; inside WITH ( ... ) later versions take it only
+// with "= ON".
+void TSQLSvrScript::AddWithSwitch(const std::string& Switch, std::string& WithText) const {
+  AddWithOption(GenScriptAs == 2000 ? Switch : TrimmedText(Switch) + " = ON", WithText);
 }
 
 std::string TSQLSvrScript::CompressionName(TDataCompression Value) {
@@ -104,14 +113,14 @@ void TSQLSvrScript::AddIndexOptions(const TIndex& Index, std::string& Text) cons
   std::string with;
   if (!ORV_TABLE_FLAG(IgnoreFillFactors)) {
     if (Index.PadIndex && !Index.IsPK() && GenScriptAs != 2006)
-      AddWithOption("PAD_INDEX", with);
+      AddWithSwitch("PAD_INDEX", with);
     if (Index.FillFactor != 0 && GenScriptAs != 2006)
       AddWithOption(fmt::format("FILLFACTOR = {}", Index.FillFactor), with);
   }
   if (Index.NoRecompute && !ORV_TABLE_FLAG(IgnoreSTATISTICS__NORECOMPUTE))
-    AddWithOption("STATISTICS_NORECOMPUTE ", with);
+    AddWithSwitch("STATISTICS_NORECOMPUTE ", with);
   if (Index.IgnoreDupKey)
-    AddWithOption("IGNORE_DUP_KEY ", with);
+    AddWithSwitch("IGNORE_DUP_KEY ", with);
   const auto* index2005 = dynamic_cast<const TSQL2005Index*>(&Index);
   const TBaseCompareOptions* compare = CompareOpts();
   if (index2005 && !(compare && compare->IgnorePageLock_andRowLock)) {

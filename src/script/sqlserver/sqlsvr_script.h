@@ -218,6 +218,7 @@ public:
   std::string GetCompressionClause(const TBasicObject* Obj) const;
   static std::string CompressionName(TDataCompression Value);
   void AddWithOption(const std::string& Option, std::string& WithText) const;
+  void AddWithSwitch(const std::string& Switch, std::string& WithText) const;
 
   // ---- Statements written by the writers of other kinds ----
   virtual bool DescribeExtendedProperties(const TBaseList& PropList);

@@ -255,7 +255,9 @@ std::string TSQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject,
   std::unique_ptr<TSQLSvrScript> writer;
   try {
     writer = CreateScriptObject(SchemaObject, TScriptObjectKind::sokByClass);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    const std::string name = SchemaObject ? SchemaObject->DisplayName() : std::string();
+    AlertNotWritten(fmt::format("The data statements of {}", name), name, error);
     return {};
   }
   PrepareFrameItemWriter(*writer);
@@ -296,7 +298,9 @@ void TSQLScriptManager::DescribeChangeDDLTrigger(TTrigger* Trigger, bool Enable)
   std::unique_ptr<TSQLSvrScript> writer;
   try {
     writer = CreateScriptObject(Trigger, TScriptObjectKind::sokByClass);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The {} of DDL trigger {}", Enable ? "enabling" : "disabling", Trigger->DisplayName()),
+                    Trigger->DisplayName(), error);
     return;
   }
   PrepareFrameItemWriter(*writer);

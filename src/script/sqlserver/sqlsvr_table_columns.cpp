@@ -35,6 +35,15 @@ bool TSQLSvrTableScript::OwnerTableKnown(const TColumn& Column) {
   return false;
 }
 
+// "column c of t", as the alert of a statement about a column names it.
+static std::string ColumnOfTable(const TColumn* Column) {
+  if (!Column)
+    return "a column";
+  if (!Column->InTable)
+    return fmt::format("column {}", Column->ColName);
+  return fmt::format("column {} of {}", Column->ColName, Column->InTable->DisplayName());
+}
+
 std::string TSQLSvrTableScript::ColumnGuard(const TColumn& Column) {
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
   if (script && script->ScriptColumnsIndividually)
@@ -203,7 +212,7 @@ bool TSQLSvrTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
                                      writer->DescribeDataType(!AsCreate) +
                                      writer->DescribeAdditional(false, false);
       if (!OwnerTableKnown(*CItem))
-    return false;
+        return false;
       AddStr(DescribeIfExists(GetScriptName(CItem->InTable), false, gkObject), TEOC::teNo);
       AddStr(fmt::format("ALTER TABLE {} ALTER COLUMN {}", GetScriptName(CItem->InTable),
                          definition),
@@ -214,7 +223,8 @@ bool TSQLSvrTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
       }
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The data-type change of {}", ColumnOfTable(CItem)), CItem ? CItem->ColName : std::string(), error);
     return false;
   }
 }
@@ -228,7 +238,7 @@ bool TSQLSvrTableScript::DescribeAlterXMLCollection(TColumn* CItem, TBasicObject
     std::unique_ptr<TSQLSvrColumnScript> writer = NewColumnScript(column);
     writer->SetItems(*this);
     if (!OwnerTableKnown(*column))
-    return false;
+      return false;
     const std::string collection = XML ? XML->DisplayName() : column->CollectionName;
     const std::string table = GetScriptName(column->InTable);
     if (AsCreate) {
@@ -250,7 +260,8 @@ bool TSQLSvrTableScript::DescribeAlterXMLCollection(TColumn* CItem, TBasicObject
       AddStr(fmt::format("ALTER TABLE {} ALTER COLUMN {}", table, definition), TEOC::teGO);
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The XML collection change of {}", ColumnOfTable(CItem)), CItem ? CItem->ColName : std::string(), error);
     return false;
   }
 }
@@ -279,7 +290,7 @@ bool TSQLSvrTableScript::DefaultNeedsToBeUnbound() {
       if (!udt || fold(prefix + TSqlQuoteIdent(udt->GetName())) != wanted)
         continue;
       if (!OwnerTableKnown(*column))
-    return false;
+        return false;
       if (!IsAzureLevel()) {
         AddStr(fmt::format("exec sp_unbindefault N'{}'", BindingName(*column)), TEOC::teGO,
                TToStringList::ttPre);
@@ -308,7 +319,7 @@ bool TSQLSvrTableScript::DescribeDropDefault(TColumn* CItem, bool UnbindOnly) {
       return true;
     if (!CItem->DefaultValue.empty() && CItem->DefaultValue.front() == '[') {
       if (!OwnerTableKnown(*CItem))
-    return false;
+        return false;
       if (!IsAzureLevel()) {
         DoShowPrint(fmt::format("Dropping Default binding from {}", CItem->GetDefaultName()),
                     true);
@@ -316,7 +327,7 @@ bool TSQLSvrTableScript::DescribeDropDefault(TColumn* CItem, bool UnbindOnly) {
       }
     } else if (!CItem->GetDefaultName().empty() && !UnbindOnly) {
       if (!OwnerTableKnown(*CItem))
-    return false;
+        return false;
       const std::string name = CItem->GetDefaultName();
       DoShowPrint(fmt::format("Dropping Default Constraint {}", name), true);
       const std::string owner = CItem->InTable->GetOwner();
@@ -329,7 +340,8 @@ bool TSQLSvrTableScript::DescribeDropDefault(TColumn* CItem, bool UnbindOnly) {
              TEOC::teGO);
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The drop of the default of {}", ColumnOfTable(CItem)), CItem ? CItem->ColName : std::string(), error);
     return false;
   }
 }
@@ -345,7 +357,8 @@ bool TSQLSvrTableScript::DescribeRule(TColumn* CItem) {
       writer.DescribeRule();
     AddAllStrs(writer, true, false);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The rule binding of {}", ColumnOfTable(CItem)), CItem ? CItem->ColName : std::string(), error);
     return false;
   }
 }
@@ -356,11 +369,12 @@ bool TSQLSvrTableScript::DescribeDropRule(TColumn* CItem) {
         IsAzureLevel())
       return true;
     if (!OwnerTableKnown(*CItem))
-    return false;
+      return false;
     DoShowPrint(fmt::format("Dropping Rule binding from {}", CItem->RuleName), true);
     AddStr(fmt::format("exec sp_unbindrule N'{}'", BindingName(*CItem)), TEOC::teGO);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The drop of the rule binding of {}", ColumnOfTable(CItem)), CItem ? CItem->ColName : std::string(), error);
     return false;
   }
 }

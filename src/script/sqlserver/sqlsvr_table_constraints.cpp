@@ -132,7 +132,7 @@ std::string TSQLSvrTableScript::DescribeConstraint(TConstraint* CItem,
       if (CItem->FillFactor != 0)
         AddWithOption(fmt::format("FILLFACTOR = {}", CItem->FillFactor), with);
       if (CItem->PadIndex)
-        AddWithOption("PAD_INDEX ", with);
+        AddWithSwitch("PAD_INDEX ", with);
       if (!with.empty())
         text += with + (GenScriptAs == 2000 ? "" : ") ");
     }
@@ -151,7 +151,10 @@ std::string TSQLSvrTableScript::DescribeConstraint(TConstraint* CItem,
       AddGo(FConstraints);
     }
     return text;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The constraint {} of {}", CItem->ConstraintName,
+                                GetScriptNameOf(SourceOwner, SourceName)),
+                    CItem->ConstraintName, error);
     return {};
   }
 }
@@ -240,7 +243,9 @@ bool TSQLSvrTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
       AddStr(fmt::format("ALTER TABLE {} NOCHECK CONSTRAINT {}", table, Q(FItem->KeyName)),
              TEOC::teGO);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The foreign key {} of {}", FItem->KeyName, FItem->FKTable->DisplayName()),
+                    FItem->KeyName, error);
     return false;
   }
   return true;
@@ -278,7 +283,9 @@ bool TSQLSvrTableScript::DescribeDropFK(TForeignKey* FItem) {
     AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", GetScriptName(FItem->FKTable),
                        Q(FItem->KeyName)),
            TEOC::teGO);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    AlertNotWritten(fmt::format("The drop of foreign key {} of {}", FItem->KeyName, FItem->FKTable->DisplayName()),
+                    FItem->KeyName, error);
     return false;
   }
   return true;

@@ -1,5 +1,4 @@
 #include "ui/data/data_compare.h"
-#include "ui/widgets/vt_header_view.h"
 
 #include "core/base_list.h"
 #include "core/diagnostics.h"
@@ -18,7 +17,7 @@
 #include "project/project_list.h"
 #include "ui/data/bulk_data_export.h"
 #include "ui/data/dc_item.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "model/schema.h"
 #include "core/alert_list.h"
 #include "ui/widgets/new_splitter.h"
@@ -93,7 +92,8 @@ private:
 // ---- Making ----
 
 TfDataCompare::TfDataCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
-    : FTabs(Tabs), FTab(Tab), FModel(std::make_unique<TSummaryModel>()) {
+    : FTabs(Tabs), FTab(Tab),
+      FSummary(std::make_unique<TDataCompareSummary>(static_cast<TDataCompareSummaryHost&>(*this))) {
   BuildWidgets(Host);
 }
 
@@ -106,8 +106,7 @@ TfDataCompare::~TfDataCompare() {
   FCD.reset();
   FBulkData.reset();
   FDCItems.reset();
-  if (FTree)
-    FTree->setModel(nullptr);
+  FSummary.reset();
   delete FRoot.data();
 }
 
@@ -197,9 +196,9 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
                       "reflected here. After saving the changes click Refresh.",
                       QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Edit(); }));
   AddButton("bSelectAll", AddAction("aSelectAll", "Select All", "Check All differences for All objects", {},
-                                    [this] { SelectAllOfKind(0, true); }));
+                                    [this] { FSummary->SelectAllOfKind(0, true); }));
   AddButton("bSelectNone", AddAction("aSelectNone", "Select None", "Remove check for All differences for All objects", {},
-                                     [this] { SelectAllOfKind(0, false); }));
+                                     [this] { FSummary->SelectAllOfKind(0, false); }));
   AddAction("aSwitch", "Switch Window Focus", "", QKeySequence(Qt::Key_F7), [this] { SwitchFocus(); });
   tools->addStretch(1);
 
@@ -209,17 +208,17 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   FFind->setAccessibleName("Find table");
   FFind->setClearButtonEnabled(true);
   FFind->setFixedWidth(200);
-  QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { RunFind(true, false); });
+  QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { FSummary->RunFind(true, false); });
   tools->addWidget(FFind);
   AddAction("aFind", "Find", "", QKeySequence::Find, [this] {
     if (FFind->isEnabled())
       FFind->setFocus();
   });
-  AddAction("aFindNext", "Next", "", QKeySequence(Qt::Key_F3), [this] { RunFind(true, false); });
-  AddAction("aFindPrev", "Previous", "", QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { RunFind(false, false); });
-  AddAction("aFindIgnoreName", "&Ignore Schema Name", "", {}, [this] { FFindIgnoreOwner = !FFindIgnoreOwner; })
+  AddAction("aFindNext", "Next", "", QKeySequence(Qt::Key_F3), [this] { FSummary->RunFind(true, false); });
+  AddAction("aFindPrev", "Previous", "", QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FSummary->RunFind(false, false); });
+  AddAction("aFindIgnoreName", "&Ignore Schema Name", "", {}, [this] { FSummary->FindIgnoreOwner = !FSummary->FindIgnoreOwner; })
       ->setCheckable(true);
-  AddAction("aFindCaseSensitive", "Case Sensitive", "", {}, [this] { FFindCaseSensitive = !FFindCaseSensitive; })
+  AddAction("aFindCaseSensitive", "Case Sensitive", "", {}, [this] { FSummary->FindCaseSensitive = !FSummary->FindCaseSensitive; })
       ->setCheckable(true);
 
   struct TFilterAction {
@@ -277,38 +276,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   auto* split = new TNewSplitter(Qt::Vertical, FRoot);
   split->setObjectName("Splitter");
   FSplitter = split;
-  FTree = new QTreeView(split);
-  // Headers in the colour list's header colours, as every grid of the program.
-  FTree->setHeader(new TVTHeaderView(FTree));
-  FTree->setObjectName("vtResults");
-  FTree->setAccessibleName("Data compare results");
-  FTree->setRootIsDecorated(false);
-  FTree->setUniformRowHeights(true);
-  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  FTree->setModel(FModel.get());
-  QObject::connect(FTree->header(), &QHeaderView::sectionClicked, FRoot, [this](int Section) {
-    QHeaderView* header = FTree->header();
-    const QPoint at = header->viewport()->mapFromGlobal(QCursor::pos());
-    HeaderClicked(Section, at.x() - header->sectionViewportPosition(Section));
-  });
-  FTree->header()->setSectionsClickable(true);
-  // The columns share the grid's width themselves: no section stretches.
-  FTree->header()->setStretchLastSection(false);
-  QObject::connect(FTree->header(), &QHeaderView::sectionResized, FRoot, [this](int Section, int, int) {
-    if (!FChangingColSize)
-      ColumnResized(Section);
-  });
-  WatchSummaryWidth();
-  WatchSummaryKeys();
-  QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
-    if (!Index.isValid())
-      return;
-    const QRect cell = FTree->visualRect(Index);
-    const QPoint at = FTree->viewport()->mapFromGlobal(QCursor::pos());
-    CellClicked(Index.row(), Index.column(), OptionAtX(at.x() - cell.left(), cell.width()));
-  });
+  FSummary->Build(split, FFind);
   auto* lower = new QWidget(split);
   auto* lower_column = new QVBoxLayout(lower);
   lower_column->setContentsMargins(0, 0, 0, 0);
@@ -326,11 +294,6 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   details->setContentsMargins(0, 0, 0, 0);
   lower_column->addWidget(FDetails, 1);
   column->addWidget(split, 1);
-  QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, FRoot,
-                   [this](const QModelIndex& Current) {
-                     if (Current.isValid() && !FPending)
-                       StartFocusTimer();
-                   });
   QObject::connect(FRecordTabs, &QTabBar::currentChanged, FRoot, [this](int Index) {
     if (FCD && Index >= 0)
       FCD->RefreshView(FRecordTabs->tabData(Index).toInt());
@@ -375,19 +338,6 @@ TDataCompareProject* TfDataCompare::Project() const {
 }
 
 TBaseProject* TfDataCompare::GetCurrentProject() const { return FLoaded ? FTab.Project.get() : nullptr; }
-
-TDC_Result* TfDataCompare::CurrentResult(int Row) const {
-  const TDataCompareProject* project = Project();
-  const TBaseList* results = project ? project->DataCompareResults() : nullptr;
-  if (!results || Row < 0 || Row >= results->Count())
-    return nullptr;
-  return results->As<TDC_Result>(Row);
-}
-
-int TfDataCompare::FocusedRow() const {
-  const QModelIndex current = FTree ? FTree->currentIndex() : QModelIndex();
-  return current.isValid() ? current.row() : -1;
-}
 
 void TfDataCompare::SetActionsEnabled(bool Value) { FActions.SetAllEnabled(Value); }
 
@@ -473,7 +423,7 @@ void TfDataCompare::Pending(bool AsRefresh) {
   if (AsRefresh) {
     FCD.reset();
     FSelectionWriteFailure.clear();
-    FModel->SetResults(nullptr);
+    FSummary->SetResults(nullptr);
     if (FEntry)
       FEntry->ResetVariables(false);
     // The run refuses a project that still holds results: their files go, and the list.
@@ -483,7 +433,7 @@ void TfDataCompare::Pending(bool AsRefresh) {
     }
   }
   FInfo->hide();
-  FTree->hide();
+  Tree()->hide();
   FRecordTabs->hide();
   FDetails->hide();
   FFind->hide();
@@ -643,14 +593,14 @@ void TfDataCompare::Load() {
     return;
   }
   FLayout = LoadedRunLayout(FTabs, *FEntry, FOwnLayout);
-  FTotalFiltered = 0;
+  FSummary->ResetCounts();
   FPending = false;
   FScriptingActive = false;
   FCompareFilter = FEntry->DataFilterList();
   SyncFilterButtons();
   SetStatus(-1, -1, -1, -1, -1, -1, -1, -1);
   FInfo->show();
-  FTree->show();
+  Tree()->show();
   FRecordTabs->show();
   FDetails->show();
   FFind->show();
@@ -666,12 +616,11 @@ void TfDataCompare::Load() {
   LoadItemPanel(*project, results);
   RefreshTotals();
   UpdateCaption();
-  FModel->SetResults(&results);
+  FSummary->SetResults(&results);
   FTotal = results.Count();
-  FTree->header()->setSectionResizeMode(QHeaderView::Interactive);
   SetLayout();
   SetAllColors();
-  ApplyFilter();
+  FSummary->ApplyFilter();
   SetInfoLayout();
   TOnCompletion* completion = project->OnCompletion();
   if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
@@ -746,10 +695,10 @@ void TfDataCompare::SetInfoLayout() {
     FPM->setFixedHeight(90);
     return;
   }
-  if (FTotalFiltered > 0) {
-    FFilterLabel->setText(DataQS(FTotalAfterFilter == 0 ? std::string("Everything has been filtered out")
-                                 : FTotalFiltered == 1 ? "1 object filtered from results"
-                                                       : fmt::format("{} objects filtered from results", FTotalFiltered)));
+  if (const int filtered = FSummary->TotalFiltered(); filtered > 0) {
+    FFilterLabel->setText(DataQS(FSummary->TotalAfterFilter() == 0 ? std::string("Everything has been filtered out")
+                                 : filtered == 1                    ? "1 object filtered from results"
+                                                                    : fmt::format("{} objects filtered from results", filtered)));
     FFilterLabel->show();
     FInfo->setFixedHeight(41);
     return;

@@ -10,6 +10,7 @@
 #include "project/project_types.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
+#include "ui/data/data_compare_summary.h"
 #include "ui/widgets/cmp_notice.h"
 
 #include <QtCore/QPointer>
@@ -47,7 +48,10 @@ class TfDataCmp;
 class TfDimmer;
 class TSummaryModel;
 
-class TfDataCompare : public TTabForm, public TOncCompareForm, public TFormMenus {
+class TfDataCompare : public TTabForm,
+                      public TOncCompareForm,
+                      public TFormMenus,
+                      private TDataCompareSummaryHost {
 public:
   TfDataCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfDataCompare() override;
@@ -100,45 +104,27 @@ public:
   void SetStatus(int64_t NumNotDiff, int64_t NumDiff, int64_t NumNIS, int64_t NumNIT, int64_t TotalDiff,
                  int64_t Total, int64_t TotalNIS, int64_t TotalNIT);
   void SetInfoLayout();
-  void ApplyFilter();
+  /// The summary grid: its filter, find, choices, sort and columns.
+  TDataCompareSummary& Summary() const { return *FSummary; }
   /// Toggles one of the four result filters: 1 in source, 2 in target, 3 different, 4 equal.
   void ToggleResultFilter(int Filter);
   void SyncFilterButtons();
-  /// A click on a count or options cell (Option 1 to 3 in the options column).
-  void CellClicked(int Row, int Column, int Option = 0);
-  void SelectAllOfKind(int Kind, bool Value);
-  /// Flips the three kinds of rows: Action 3 or 4 every visible row, any other the selected
-  /// ones (Space on the summary). Nothing while the script is made.
-  void CheckSelectedRows(int Action);
   /// F7: the focus goes from the summary to the row grid and back.
   void SwitchFocus();
   /// The info strip's label colours and the grid's, for the current look.
   void SetAllColors();
-  /// A click on the summary's header at X pixels into column Column: the check areas of the
-  /// count columns, a widening of a narrow count column, and the sort.
-  void HeaderClicked(int Column, int X);
-  /// Find from the find box: forward, backward, or clearing it.
-  void RunFind(bool Next, bool Clear);
-  void MakeFirstFocusNode(bool Force);
-  /// The summary's column widths, order and alignment, and the grid's height, from the compare
-  /// layout: the stored widths when the layout is kept by hand (a list of another length is
-  /// not used), else the even widths.
+  /// The summary's columns (see TDataCompareSummary::ApplyColumns) and the grid's height, from
+  /// the compare layout.
   void SetLayout();
   /// Writes the columns, the heights and the record tabs' order into the compare layout.
   void SaveLayout();
-  /// The even widths for the grid's width (and then SaveLayout).
-  void SetEvenColumns(bool AllowProcessMsg);
   /// Groups the summary by style code (0 none, 1 by object, 2 by difference; any other code
   /// leaves it); a new style fills the grid again. The tables' choices are kept.
   void ChangeGroupStyle(int NewStyle);
   /// Fills the grid again in the layout's current style.
   void ChangeLayout(int Mode);
-  /// Expands (0), collapses (1) or toggles (2) every top-level summary row.
-  void ExpandContract(int Style);
-  /// The grid changed its width: even widths unless the layout is kept by hand and still fits.
+  /// The tab was resized: a shown bulk dialog takes its place again, the summary its widths.
   void FormResize();
-  /// The user resized Column: the name and owner columns take up the slack or the excess.
-  void ColumnResized(int Column);
   /// The focused summary row changed: its rows are shown when the focus timer ends.
   void StartFocusTimer();
   void FocusTimerTimer();
@@ -182,15 +168,15 @@ public:
 
   // ---- For the views and the tests ----
   QWidget* Widget() const;
-  QTreeView* Tree() const { return FTree; }
-  TSummaryModel* Model() const { return FModel.get(); }
+  QTreeView* Tree() const { return FSummary->Tree(); }
+  TSummaryModel* Model() const { return FSummary->Model(); }
   QAction* Action(const std::string& Name) const;
   QToolButton* Button(const std::string& Name) const;
   QLineEdit* FindBox() const { return FFind; }
   TProjectListItem* Entry() const { return FEntry; }
   TDataCompareProject* Project() const;
-  TDC_Result* CurrentResult(int Row) const;
-  int FocusedRow() const;
+  TDC_Result* CurrentResult(int Row) const { return FSummary->CurrentResult(Row); }
+  int FocusedRow() const { return FSummary->FocusedRow(); }
   bool IsPending() const { return FPending; }
   bool ScriptingActive() const { return FScriptingActive; }
   bool DispOnComp() const { return FDispOnComp; }
@@ -199,8 +185,6 @@ public:
   std::string FilterText() const;
   std::string OnCText() const;
   std::string StatusText() const;
-  int TotalFiltered() const { return FTotalFiltered; }
-  int TotalAfterFilter() const { return FTotalAfterFilter; }
   /// The folder dialog of the exports: the starting folder; empty cancels. Tests put their own.
   std::function<std::string(const std::string& Start)> AskFolder;
   /// Export options of the Export menu.
@@ -223,14 +207,6 @@ private:
   /// The item panel's layout state and conversion alerts, and the Alerts button.
   void LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results);
   void UpdateCaption();
-  /// Resizes of the summary's viewport reach FormResize.
-  void WatchSummaryWidth();
-  /// Space on the summary and Escape in the find box.
-  void WatchSummaryKeys();
-  std::vector<int> SummaryWidths() const;
-  /// Sets every column's width, no resize handling meanwhile.
-  void ApplySummaryWidths(const std::vector<int>& Widths);
-  void RepaintRows();
   /// Shows or removes the Script button's red frame.
   void SetScriptFrame(bool Frame);
   /// The Script action's picture (its ImageIndex).
@@ -240,7 +216,19 @@ private:
   /// The summary filled again from the same results: the row grid waits for the focus.
   void RefillSummary(bool Filter);
   bool ScriptRunning() const;
-  bool ReadOnlyRefused();
+
+  // TDataCompareSummaryHost
+  bool SummaryIdle() const override { return !FEntry || FPending; }
+  bool SummaryReadOnly() const override { return FScriptingActive; }
+  TDataCompareProject* SummaryProject() const override { return Project(); }
+  TFilterList* ResultFilter() const override { return FCompareFilter; }
+  TCompareLayout* SummaryLayout() const override { return FLayout; }
+  void ChoiceChanged(const TDC_Result* Result, int Kind, bool Chosen) override;
+  void ChoicesCounted() override { RefreshTotals(); }
+  void SummaryFiltered() override;
+  void SummaryColumnsChanged() override { SaveLayout(); }
+  void SummaryResized() override { FormResize(); }
+  void SummaryFocusChanged() override;
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -259,9 +247,8 @@ private:
   std::unique_ptr<TfDCItem> FDCItems;
   QPointer<TfAlerts> FAlerts;
   QLineEdit* FFind = nullptr;
-  QTreeView* FTree = nullptr;
+  std::unique_ptr<TDataCompareSummary> FSummary;
   QTabBar* FRecordTabs = nullptr;
-  std::unique_ptr<TSummaryModel> FModel;
   TFormActions FActions;
   QList<QMenu*> FMainMenus;
   /// The export commands, dropped from the Export button and a submenu of File.
@@ -286,7 +273,6 @@ private:
   bool FNoSync = false;
   bool FDispOnComp = false;
   bool FWhenSyncAutoRun = false;
-  bool FChangingColSize = false;
   /// The script tab whose command was cancelled as this tab closed; 0 for none.
   int FClosingScriptTab = 0;
   bool FChangingFocus = false;
@@ -294,13 +280,7 @@ private:
   QSplitter* FSplitter = nullptr;
   /// The splitter has its share: the stored heights, or half and half on the first load.
   bool FSplitShared = false;
-  bool FFindIgnoreOwner = false;
-  bool FFindCaseSensitive = false;
-  int FSortColumn = -1;
-  bool FSortDescending = false;
   int FTotal = 0;
-  int FTotalFiltered = 0;
-  int FTotalAfterFilter = 0;
   int64_t FTotInSrc = 0;
   int64_t FTotDiff = 0;
   int64_t FTotInTgt = 0;

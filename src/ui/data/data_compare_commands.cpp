@@ -6,6 +6,7 @@
 #include "core/diagnostics.h"
 #include "exec/data_run_log.h"
 #include "exec/run_log_lines.h"
+#include "model/filter_list.h"
 #include "model/on_completion.h"
 #include "project/data_compare_project.h"
 #include "project/project_list.h"
@@ -13,11 +14,14 @@
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
 #include <fmt/format.h>
@@ -220,12 +224,12 @@ void TfDataCompare::SetScriptImage(int Image) {
 void TfDataCompare::PMSelected() {
   if (FPending || !FRoot)
     return;
-  if (FTree)
+  if (Tree())
     SetScriptFrame(ScriptButtonLookOnSelect(FEntry != nullptr, FEntry && FEntry->DataScripting,
                                             FEntry && FEntry->DataUpdated)
                        .Frame);
-  if (FModel->rowCount() > 0)
-    MakeFirstFocusNode(false);
+  if (Model()->rowCount() > 0)
+    FSummary->MakeFirstFocusNode(false);
 }
 
 void TfDataCompare::WriteRunLog() {
@@ -253,6 +257,59 @@ void TfDataCompare::WriteNothingToScriptLog() {
   counts.Tables = FNumInSrc + FNumDiff + FNumInTgt + FNumSame;
   counts.Differences = FCurrentTotalSelected;
   WriteRunLogLines(*project, NothingToScriptLogLines(*project, counts), false);
+}
+
+// ---- The summary's toolbar: filter buttons, colours, focus ----
+
+void TfDataCompare::SwitchFocus() {
+  QWidget* rows = FCD && FCD->Tree() && FCD->Widget()->isVisible() ? FCD->Tree() : nullptr;
+  QTreeView* summary = Tree();
+  if (summary && summary->hasFocus() && rows && rows->focusPolicy() != Qt::NoFocus)
+    rows->setFocus();
+  else if (summary && summary->isVisible())
+    summary->setFocus();
+}
+
+void TfDataCompare::SetAllColors() {
+  // The sides' colours as the program gives them (blue in the high byte).
+  const QColor source = ToQColor(TColorList::AsColor(TColor(0x006600), TColor(0x96D696)));
+  const QColor target = ToQColor(TColorList::AsColor(TColor(0xCC6600), TColor(0xFFBE89)));
+  if (FSourceLabel)
+    FSourceLabel->setStyleSheet(QString("color: %1;").arg(source.name()));
+  if (FTargetLabel)
+    FTargetLabel->setStyleSheet(QString("color: %1;").arg(target.name()));
+  if (QTreeView* summary = Tree())
+    summary->viewport()->update();
+}
+
+void TfDataCompare::SyncFilterButtons() {
+  static const std::pair<const char*, int> kFilters[] = {
+      {"aInSourceFilter", 1}, {"aInTargetFilter", 2}, {"aDiffFilter", 3}, {"aEqualFilter", 4}};
+  TFilterItem* item = FCompareFilter && FCompareFilter->Count() > 0 ? FCompareFilter->GetItem(0) : nullptr;
+  if (item)
+    FCompareFilter->Persist = true;
+  for (const auto& [name, filter] : kFilters) {
+    QAction* action = Action(name);
+    const QSignalBlocker quiet(action);
+    action->setChecked(item && item->GetResultFilters(filter));
+  }
+  SetScriptFrame(false);
+  if (QToolButton* script = Button("bScript"))
+    script->setToolTip("Generate data deployment script for the target database.");
+}
+
+void TfDataCompare::ToggleResultFilter(int Filter) {
+  if (!FCompareFilter)
+    return;
+  if (FCompareFilter->Count() == 0) {
+    FCompareFilter->Add();
+    FCompareFilter->Persist = true;
+  }
+  static const char* const kActions[] = {"", "aInSourceFilter", "aInTargetFilter", "aDiffFilter", "aEqualFilter"};
+  if (Filter < 1 || Filter > 4)
+    return;
+  FCompareFilter->GetItem(0)->SetResultFilters(Filter, Action(kActions[Filter])->isChecked());
+  FSummary->ApplyFilter();
 }
 
 } // namespace orv::ui

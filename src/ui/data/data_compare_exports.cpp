@@ -153,7 +153,7 @@ void TfDataCompare::ProcessBulkData(int Mode) {
     QCoreApplication::processEvents();
   }
   if (focused >= 0)
-    FTree->setCurrentIndex(FModel->index(focused, 0));
+    Tree()->setCurrentIndex(Model()->index(focused, 0));
   Dlg().ClearDim(dimmer);
   if (FCancelCmd)
     return;

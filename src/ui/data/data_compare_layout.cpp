@@ -1,6 +1,7 @@
-// The data compare tab's summary layout: the column widths, order and alignment kept in and
-// restored from the project's compare layout, the even widths and their sharing after a resize,
-// and the focus timer that shows the focused table's rows once the focus has settled.
+// The data compare tab's layout around its summary: the results panel's heights and the record
+// tabs' order kept in and restored from the project's compare layout, the summary filled again
+// for a new grouping, the bulk dialog's place, and the focus timer that shows the focused
+// table's rows in the row grid once the focus has settled.
 #include "ui/data/data_compare.h"
 
 #include "core/base_list.h"
@@ -30,65 +31,8 @@ namespace orv::ui {
 namespace {
 
 constexpr int kFocusDelayMs = 15;
-constexpr int kLayoutManualOption = 4;
-
-/// Calls its handler when the watched widget is resized.
-class TSummaryResizeWatch : public QObject {
-public:
-  TSummaryResizeWatch(QObject* Parent, std::function<void()> OnResize)
-      : QObject(Parent), FOnResize(std::move(OnResize)) {}
-
-protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::Resize && FOnResize)
-      FOnResize();
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  std::function<void()> FOnResize;
-};
 
 } // namespace
-
-void TfDataCompare::WatchSummaryWidth() {
-  FTree->viewport()->installEventFilter(new TSummaryResizeWatch(FTree, [this] { FormResize(); }));
-}
-
-std::vector<int> TfDataCompare::SummaryWidths() const {
-  std::vector<int> widths;
-  for (int column = 0; column < kSummaryColumnCount; ++column)
-    widths.push_back(FTree->columnWidth(column));
-  return widths;
-}
-
-void TfDataCompare::ApplySummaryWidths(const std::vector<int>& Widths) {
-  const bool was = FChangingColSize;
-  FChangingColSize = true;
-  for (int column = 0; column < kSummaryColumnCount && column < static_cast<int>(Widths.size()); ++column)
-    FTree->setColumnWidth(column, std::max(Widths[static_cast<size_t>(column)], SummaryColumnMinimum(column)));
-  FChangingColSize = was;
-}
-
-void TfDataCompare::SetEvenColumns(bool AllowProcessMsg) {
-  if (FChangingColSize || !FTree)
-    return;
-  FChangingColSize = true;
-  if (AllowProcessMsg)
-    FTree->setUpdatesEnabled(false);
-  std::vector<const TDC_Result*> rows;
-  for (int row = 0; row < FModel->rowCount() && row < 200; ++row)
-    rows.push_back(FModel->Result(row));
-  const QFontMetrics metrics(FTree->font());
-  const TSummaryWidths widths = EvenSummaryWidths(FTree->viewport()->width(), rows, [&metrics](const std::string& Text) {
-    return metrics.horizontalAdvance(QString::fromStdString(Text));
-  });
-  FChangingColSize = false;
-  ApplySummaryWidths(widths);
-  if (AllowProcessMsg)
-    FTree->setUpdatesEnabled(true);
-  SaveLayout();
-}
 
 void TfDataCompare::PlaceBulkDialog() {
   QWidget* dialog = FBulkData.get();
@@ -103,7 +47,8 @@ void TfDataCompare::PlaceBulkDialog() {
 }
 
 void TfDataCompare::FormResize() {
-  if (FPending)
+  // The summary's grid resizes as it goes with the tab, too.
+  if (FPending || FDestroying)
     return;
   if (FBulkData && FRoot) {
     // The dimmer under the dialog places it again once it has taken the resized background,
@@ -124,72 +69,22 @@ void TfDataCompare::FormResize() {
         },
         Qt::QueuedConnection);
   }
-  if (!FLoaded || !FTree || FChangingColSize || FModel->rowCount() == 0)
-    return;
-  int total = 0;
-  for (int width : SummaryWidths())
-    total += width;
-  const bool manual = FLayout && FLayout->GetDCOptions(kLayoutManualOption);
-  if (FTree->viewport()->width() < total || !manual)
-    SetEvenColumns(true);
-}
-
-void TfDataCompare::ColumnResized(int Column) {
-  if (FChangingColSize || FPending || !FTree || FModel->rowCount() == 0)
-    return;
-  TSummaryWidths widths = SummaryWidths();
-  AdjustAfterResize(widths, Column, FTree->viewport()->width());
-  ApplySummaryWidths(widths);
+  if (FLoaded)
+    FSummary->Resized();
 }
 
 void TfDataCompare::SetLayout() {
-  if (!FTree)
+  if (!Tree())
     return;
   // The grid has just been shown again: its width is the one the even widths share.
   if (FRoot && FRoot->layout())
     FRoot->layout()->activate();
   try {
-    const bool manual = FLayout && FLayout->GetDCOptions(kLayoutManualOption);
-    // Read before the even widths are saved over them.
-    const std::string stored_order = FLayout ? FLayout->ColumnsOrder : std::string();
-    const std::string stored_align = FLayout ? FLayout->ColumnsAlign : std::string();
+    // Read before the summary's even widths save the layout over them.
     const int stored_top = FLayout ? FLayout->TopHeight : 0;
     const int stored_split = FLayout ? FLayout->SplitHeight : 0;
-    // A stored list of another length belongs to another set of columns: the even widths.
-    const TSummaryWidths stored = FLayout ? StoredSummaryWidths(FLayout->ColumnsWidths) : TSummaryWidths{};
-    if (manual && !stored.empty())
-      ApplySummaryWidths(stored);
-    else
-      SetEvenColumns(false);
-    if (!FLayout || !(FLayout->AutoSave || manual))
+    if (!FSummary->ApplyColumns())
       return;
-    const std::vector<int> order = StoredSummaryOrder(stored_order);
-    if (!order.empty()) {
-      QHeaderView* header = FTree->header();
-      // Columns in the order of their stored positions, ties in column order.
-      std::vector<int> columns(kSummaryColumnCount);
-      for (int column = 0; column < kSummaryColumnCount; ++column)
-        columns[static_cast<size_t>(column)] = column;
-      std::stable_sort(columns.begin(), columns.end(), [&order](int A, int B) {
-        return order[static_cast<size_t>(A)] < order[static_cast<size_t>(B)];
-      });
-      FChangingColSize = true;
-      for (int visual = 0; visual < kSummaryColumnCount; ++visual) {
-        const int column = columns[static_cast<size_t>(visual)];
-        if (header->visualIndex(column) != visual)
-          header->moveSection(header->visualIndex(column), visual);
-      }
-      FChangingColSize = false;
-      std::vector<int> widths = SummaryWidths();
-      for (int column = 0; column < kSummaryColumnCount; ++column)
-        if (!stored.empty() && stored[static_cast<size_t>(column)] > 10)
-          widths[static_cast<size_t>(column)] = stored[static_cast<size_t>(column)];
-      ApplySummaryWidths(widths);
-      for (int column = 0; column < kSummaryColumnCount; ++column) {
-        if (static_cast<size_t>(column) < stored_align.size())
-          FModel->SetAlignLetter(column, stored_align[static_cast<size_t>(column)]);
-      }
-    }
     // The results panel's stored height, and in it the grid's, when it leaves the window room
     // for the rows below. The panel fills the tab: the stored heights give the grid its share,
     // which stays as the tab's height changes.
@@ -215,21 +110,12 @@ void TfDataCompare::SetLayout() {
 }
 
 void TfDataCompare::SaveLayout() {
-  if (!FLayout || !FEntry || !FTree || FPending)
+  if (!FLayout || !FEntry || !Tree() || FPending)
     return;
-  QHeaderView* header = FTree->header();
-  std::vector<int> positions;
-  std::string align;
-  for (int column = 0; column < kSummaryColumnCount; ++column) {
-    positions.push_back(header->visualIndex(column));
-    align += FModel->AlignLetter(column);
-  }
-  FLayout->ColumnsOrder = SummaryOrderText(positions);
-  FLayout->ColumnsAlign = align;
-  FLayout->ColumnsWidths = SummaryWidthsText(SummaryWidths());
+  FSummary->SaveColumns();
   if (FSplitter) {
     FLayout->TopHeight = FSplitter->height();
-    FLayout->SplitHeight = FTree->height();
+    FLayout->SplitHeight = Tree()->height();
   }
   if (FCD && FRecordTabs) {
     std::vector<int> creation;
@@ -244,7 +130,7 @@ void TfDataCompare::SaveLayout() {
 void TfDataCompare::RefillSummary(bool Filter) {
   TDataCompareProject* project = Project();
   TBaseList* results = project ? project->DataCompareResults() : nullptr;
-  if (!results || !FTree)
+  if (!results || !Tree())
     return;
   // The row grid shows the focused table again once the refilled grid has a focus. Loading the
   // tab again would reset every table's choices, log the run again and lock the tab again: only
@@ -253,15 +139,15 @@ void TfDataCompare::RefillSummary(bool Filter) {
     FCD->CurrentResult = nullptr;
     FCD->Widget()->hide();
   }
-  FModel->SetResults(nullptr);
-  FModel->SetResults(results);
+  FSummary->SetResults(nullptr);
+  FSummary->SetResults(results);
   FTotal = results->Count();
   SetLayout();
   if (FDetails && FDetails->layout())
     FDetails->layout()->activate();
   if (Filter)
-    ApplyFilter();
-  MakeFirstFocusNode(false);
+    FSummary->ApplyFilter();
+  FSummary->MakeFirstFocusNode(false);
 }
 
 void TfDataCompare::ChangeGroupStyle(int NewStyle) {
@@ -279,17 +165,6 @@ void TfDataCompare::ChangeLayout(int Mode) {
   if (!FLayout || FPending || !FLoaded)
     return;
   RefillSummary(false);
-}
-
-void TfDataCompare::ExpandContract(int Style) {
-  if (!FTree || FPending)
-    return;
-  FTree->setUpdatesEnabled(false);
-  for (int row = 0; row < FModel->rowCount(); ++row) {
-    const QModelIndex index = FModel->index(row, 0);
-    FTree->setExpanded(index, SummaryExpandedAfter(Style, FTree->isExpanded(index)));
-  }
-  FTree->setUpdatesEnabled(true);
 }
 
 // ---- Rows of the focused table ----
@@ -315,6 +190,51 @@ void TfDataCompare::FocusTimerTimer() {
   FChangingFocus = true;
   DisplayCompare(focused);
   FChangingFocus = false;
+}
+
+void TfDataCompare::SummaryFocusChanged() {
+  if (!FPending && !FDestroying)
+    StartFocusTimer();
+}
+
+void TfDataCompare::DisplayCompare(int Row) {
+  TDataCompareProject* project = Project();
+  TDC_Result* result = CurrentResult(Row);
+  if (!project || !result)
+    return;
+  if (!FCD) {
+    FCD = std::make_unique<TfDataCmp>(FDetails);
+    FDetails->layout()->addWidget(FCD->Widget());
+    FCD->ScriptingActive = [this] { return FScriptingActive; };
+    FCD->OnRecalcTabs = [this] { FSummary->RepaintFocusedRow(); };
+    FCD->ParentBase = FRoot;
+    FCD->SystemSettings = FSystemSettings;
+    // The tab's commands are locked while the value zoom is open.
+    FCD->OnZoom = [this](const std::string&, const std::string&, bool IsClosed) { LockForOmComp(IsClosed, false); };
+  }
+  if (FCD->CurrentResult == result)
+    return;
+  FCD->Project = project;
+  // The grid keeps its widths, font and search choices in the tab's compare layout.
+  FCD->CompareLayout = FLayout;
+  FCD->CurrentResult = result;
+  FCD->CurPageIndex = FRecordTabs->currentIndex() >= 0 ? FRecordTabs->tabData(FRecordTabs->currentIndex()).toInt() : 0;
+  FCD->Load();
+  FCD->Widget()->show();
+}
+
+void TfDataCompare::ChoiceChanged(const TDC_Result* Result, int Kind, bool Chosen) {
+  // The row grid follows a choice of the table it shows (a choice of every table included).
+  if (!FCD || !FCD->CurrentResult || (Result && FCD->CurrentResult != Result))
+    return;
+  FCD->ChangeSelection(Kind, Chosen);
+}
+
+void TfDataCompare::SummaryFiltered() {
+  SetInfoLayout();
+  // Nothing left to show rows of: the row grid goes.
+  if (FSummary->TotalAfterFilter() == 0)
+    FCD.reset();
 }
 
 } // namespace orv::ui

@@ -110,8 +110,8 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
   case wmDeferredFilter:
     if (own()) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      ApplyFilter();
-      MakeFirstFocusNode(false);
+      FSummary->ApplyFilter();
+      FSummary->MakeFirstFocusNode(false);
       QApplication::restoreOverrideCursor();
     }
     return true;
@@ -121,7 +121,7 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
     return true;
   case wmThemeChanged:
     SetAllColors();
-    FModel->RowChanged(-1);
+    Model()->RowChanged(-1);
     return true;
   default:
     return false;
@@ -189,7 +189,7 @@ void TfDataCompare::Close() {
   FCD.reset();
   FBulkData.reset();
   FDCItems.reset();
-  FModel->SetResults(nullptr);
+  FSummary->SetResults(nullptr);
   FLayout = nullptr;
 }
 

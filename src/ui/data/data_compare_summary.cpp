@@ -1,38 +1,34 @@
-// The data compare tab's summary grid: the result filter, find, what clicks choose for the
-// script, the header's check areas and sort, and the row grid of the focused table.
-#include "ui/data/data_compare.h"
+#include "ui/data/data_compare_summary.h"
+#include "ui/widgets/vt_header_view.h"
 
+#include "core/base_list.h"
 #include "core/text_compare.h"
 #include "model/filter_list.h"
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
-#include "project/project_list.h"
-#include "ui/data/data_cmp.h"
+#include "project/layouts.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/theme/color_list.h"
-#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QEvent>
-#include <QtGui/QAction>
+#include <QtGui/QCursor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QTabBar>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace orv::ui {
 
 namespace {
 
 constexpr int kSummaryToastMs = 6000;
+constexpr int kLayoutManualOption = 4;
 
 /// Hands the watched widget's key presses to a handler; true swallows the key.
 class TSummaryKeyWatch : public QObject {
@@ -50,29 +46,168 @@ private:
   std::function<bool(int Key)> FOnKey;
 };
 
+/// Calls its handler when the watched widget is resized.
+class TSummaryResizeWatch : public QObject {
+public:
+  TSummaryResizeWatch(QObject* Parent, std::function<void()> OnResize)
+      : QObject(Parent), FOnResize(std::move(OnResize)) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Resize && FOnResize)
+      FOnResize();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> FOnResize;
+};
+
 } // namespace
 
-void TfDataCompare::WatchSummaryKeys() {
+TDataCompareSummary::TDataCompareSummary(TDataCompareSummaryHost& Host)
+    : FHost(Host), FModel(std::make_unique<TSummaryModel>()) {}
+
+TDataCompareSummary::~TDataCompareSummary() {
+  if (FTree)
+    FTree->setModel(nullptr);
+}
+
+QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
+  FFind = Find;
+  FTree = new QTreeView(Parent);
+  // Headers in the colour list's header colours, as every grid of the program.
+  FTree->setHeader(new TVTHeaderView(FTree));
+  FTree->setObjectName("vtResults");
+  FTree->setAccessibleName("Data compare results");
+  FTree->setRootIsDecorated(false);
+  FTree->setUniformRowHeights(true);
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FTree->setModel(FModel.get());
+  QObject::connect(FTree->header(), &QHeaderView::sectionClicked, FTree, [this](int Section) {
+    QHeaderView* header = FTree->header();
+    const QPoint at = header->viewport()->mapFromGlobal(QCursor::pos());
+    HeaderClicked(Section, at.x() - header->sectionViewportPosition(Section));
+  });
+  FTree->header()->setSectionsClickable(true);
+  // The columns share the grid's width themselves: no section stretches.
+  FTree->header()->setStretchLastSection(false);
+  QObject::connect(FTree->header(), &QHeaderView::sectionResized, FTree, [this](int Section, int, int) {
+    if (!FChangingColSize)
+      ColumnResized(Section);
+  });
+  FTree->viewport()->installEventFilter(new TSummaryResizeWatch(FTree, [this] { FHost.SummaryResized(); }));
   FTree->installEventFilter(new TSummaryKeyWatch(FTree, [this](int Key) {
     if (Key != Qt::Key_Space)
       return false;
-    if (!FScriptingActive)
+    if (!FHost.SummaryReadOnly())
       CheckSelectedRows(0);
     return true;
   }));
-  FFind->installEventFilter(new TSummaryKeyWatch(FFind, [this](int Key) {
-    if (Key != Qt::Key_Escape)
-      return false;
-    if (!FFind->text().isEmpty())
-      FFind->clear();
-    if (FTree->isVisible())
-      FTree->setFocus();
-    return true;
-  }));
+  if (FFind)
+    FFind->installEventFilter(new TSummaryKeyWatch(FFind, [this](int Key) {
+      if (Key != Qt::Key_Escape)
+        return false;
+      if (!FFind->text().isEmpty())
+        FFind->clear();
+      if (FTree->isVisible())
+        FTree->setFocus();
+      return true;
+    }));
+  QObject::connect(FTree, &QTreeView::clicked, FTree, [this](const QModelIndex& Index) {
+    if (!Index.isValid())
+      return;
+    const QRect cell = FTree->visualRect(Index);
+    const QPoint at = FTree->viewport()->mapFromGlobal(QCursor::pos());
+    CellClicked(Index.row(), Index.column(), OptionAtX(at.x() - cell.left(), cell.width()));
+  });
+  QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, FTree,
+                   [this](const QModelIndex& Current) {
+                     if (Current.isValid())
+                       FHost.SummaryFocusChanged();
+                   });
+  return FTree;
 }
 
-void TfDataCompare::CheckSelectedRows(int Action) {
-  if (!FEntry || FPending || FScriptingActive || !FTree)
+void TDataCompareSummary::SetResults(TBaseList* Results) {
+  FModel->SetResults(Results);
+  if (Results && FTree)
+    FTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+TDC_Result* TDataCompareSummary::CurrentResult(int Row) const {
+  const TDataCompareProject* project = FHost.SummaryProject();
+  const TBaseList* results = project ? project->DataCompareResults() : nullptr;
+  if (!results || Row < 0 || Row >= results->Count())
+    return nullptr;
+  return results->As<TDC_Result>(Row);
+}
+
+int TDataCompareSummary::FocusedRow() const {
+  const QModelIndex current = FTree ? FTree->currentIndex() : QModelIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+// ---- The result filter ----
+
+void TDataCompareSummary::ApplyFilter() {
+  ResetCounts();
+  if (FHost.SummaryIdle() || !FTree)
+    return;
+  TSummaryFilter filter;
+  if (const TFilterList* list = FHost.ResultFilter(); list && list->Count() > 0) {
+    const TFilterItem* item = list->GetItem(0);
+    filter.HideInSource = item->GetResultFilters(1);
+    filter.HideInTarget = item->GetResultFilters(2);
+    filter.HideDifferent = item->GetResultFilters(3);
+    filter.HideEqual = item->GetResultFilters(4);
+  }
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    const TDC_Result* result = FModel->Result(row);
+    const bool hidden = result && IsHiddenByFilter(*result, filter);
+    FTree->setRowHidden(row, QModelIndex(), hidden);
+    ++(hidden ? FTotalFiltered : FTotalAfterFilter);
+  }
+  FHost.SummaryFiltered();
+  if (FTotalAfterFilter == 0)
+    return;
+  const int focused = FocusedRow();
+  if (focused < 0 || FTree->isRowHidden(focused, QModelIndex()))
+    MakeFirstFocusNode(true);
+}
+
+void TDataCompareSummary::MakeFirstFocusNode(bool Force) {
+  if (!FTree || FModel->rowCount() == 0)
+    return;
+  const int focused = FocusedRow();
+  if (!Force && focused >= 0 && !FTree->isRowHidden(focused, QModelIndex()))
+    return;
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    if (FTree->isRowHidden(row, QModelIndex()))
+      continue;
+    if (row != focused) {
+      FTree->setCurrentIndex(FModel->index(row, 0));
+      FTree->scrollTo(FModel->index(row, 0), QAbstractItemView::PositionAtCenter);
+    }
+    break;
+  }
+  if (FTree->isVisible() && FTree->focusPolicy() != Qt::NoFocus)
+    FTree->setFocus();
+}
+
+// ---- Choices ----
+
+bool TDataCompareSummary::ReadOnlyRefused() {
+  if (!FHost.SummaryReadOnly())
+    return false;
+  Dlg().Toast("While generating the script the results are read-only", kSummaryToastMs);
+  return true;
+}
+
+void TDataCompareSummary::CheckSelectedRows(int Action) {
+  if (FHost.SummaryIdle() || FHost.SummaryReadOnly() || !FTree)
     return;
   std::vector<int> rows;
   if (Action == 3 || Action == 4) {
@@ -93,153 +228,14 @@ void TfDataCompare::CheckSelectedRows(int Action) {
                        : column == scDifferent ? result->DiffSel()
                                                : result->InTargetSel();
       const int kind = ToggleCellSelection(*result, column, 0);
-      if (kind != 0 && FCD && FCD->CurrentResult == result)
-        FCD->ChangeSelection(kind, !was);
+      if (kind != 0)
+        FHost.ChoiceChanged(result, kind, !was);
     }
   }
   FModel->RowChanged(-1);
 }
 
-void TfDataCompare::SwitchFocus() {
-  QWidget* rows = FCD && FCD->Tree() && FCD->Widget()->isVisible() ? FCD->Tree() : nullptr;
-  if (FTree && FTree->hasFocus() && rows && rows->focusPolicy() != Qt::NoFocus)
-    rows->setFocus();
-  else if (FTree && FTree->isVisible())
-    FTree->setFocus();
-}
-
-void TfDataCompare::SetAllColors() {
-  // The sides' colours as the program gives them (blue in the high byte).
-  const QColor source = ToQColor(TColorList::AsColor(TColor(0x006600), TColor(0x96D696)));
-  const QColor target = ToQColor(TColorList::AsColor(TColor(0xCC6600), TColor(0xFFBE89)));
-  if (FSourceLabel)
-    FSourceLabel->setStyleSheet(QString("color: %1;").arg(source.name()));
-  if (FTargetLabel)
-    FTargetLabel->setStyleSheet(QString("color: %1;").arg(target.name()));
-  if (FTree)
-    FTree->viewport()->update();
-}
-
-// ---- Filter, find, selection ----
-
-void TfDataCompare::SyncFilterButtons() {
-  static const std::pair<const char*, int> kFilters[] = {
-      {"aInSourceFilter", 1}, {"aInTargetFilter", 2}, {"aDiffFilter", 3}, {"aEqualFilter", 4}};
-  TFilterItem* item = FCompareFilter && FCompareFilter->Count() > 0 ? FCompareFilter->GetItem(0) : nullptr;
-  if (item)
-    FCompareFilter->Persist = true;
-  for (const auto& [name, filter] : kFilters) {
-    QAction* action = Action(name);
-    const QSignalBlocker quiet(action);
-    action->setChecked(item && item->GetResultFilters(filter));
-  }
-  SetScriptFrame(false);
-  if (QToolButton* script = Button("bScript"))
-    script->setToolTip("Generate data deployment script for the target database.");
-}
-
-void TfDataCompare::ToggleResultFilter(int Filter) {
-  if (!FCompareFilter)
-    return;
-  if (FCompareFilter->Count() == 0) {
-    FCompareFilter->Add();
-    FCompareFilter->Persist = true;
-  }
-  static const char* const kActions[] = {"", "aInSourceFilter", "aInTargetFilter", "aDiffFilter", "aEqualFilter"};
-  if (Filter < 1 || Filter > 4)
-    return;
-  FCompareFilter->GetItem(0)->SetResultFilters(Filter, Action(kActions[Filter])->isChecked());
-  ApplyFilter();
-}
-
-void TfDataCompare::ApplyFilter() {
-  FTotalFiltered = 0;
-  FTotalAfterFilter = 0;
-  if (!FEntry || FPending || !FTree)
-    return;
-  TSummaryFilter filter;
-  if (FCompareFilter && FCompareFilter->Count() > 0) {
-    const TFilterItem* item = FCompareFilter->GetItem(0);
-    filter.HideInSource = item->GetResultFilters(1);
-    filter.HideInTarget = item->GetResultFilters(2);
-    filter.HideDifferent = item->GetResultFilters(3);
-    filter.HideEqual = item->GetResultFilters(4);
-  }
-  for (int row = 0; row < FModel->rowCount(); ++row) {
-    const TDC_Result* result = FModel->Result(row);
-    const bool hidden = result && IsHiddenByFilter(*result, filter);
-    FTree->setRowHidden(row, QModelIndex(), hidden);
-    ++(hidden ? FTotalFiltered : FTotalAfterFilter);
-  }
-  SetInfoLayout();
-  if (FTotalAfterFilter == 0) {
-    // Nothing left to show rows of: the row grid goes.
-    FCD.reset();
-    return;
-  }
-  const int focused = FocusedRow();
-  if (focused < 0 || FTree->isRowHidden(focused, QModelIndex()))
-    MakeFirstFocusNode(true);
-}
-
-void TfDataCompare::MakeFirstFocusNode(bool Force) {
-  if (!FTree || FModel->rowCount() == 0)
-    return;
-  const int focused = FocusedRow();
-  if (!Force && focused >= 0 && !FTree->isRowHidden(focused, QModelIndex()))
-    return;
-  for (int row = 0; row < FModel->rowCount(); ++row) {
-    if (FTree->isRowHidden(row, QModelIndex()))
-      continue;
-    if (row != focused) {
-      FTree->setCurrentIndex(FModel->index(row, 0));
-      FTree->scrollTo(FModel->index(row, 0), QAbstractItemView::PositionAtCenter);
-    }
-    break;
-  }
-  if (FTree->isVisible() && FTree->focusPolicy() != Qt::NoFocus)
-    FTree->setFocus();
-}
-
-void TfDataCompare::DisplayCompare(int Row) {
-  TDataCompareProject* project = Project();
-  TDC_Result* result = CurrentResult(Row);
-  if (!project || !result)
-    return;
-  if (!FCD) {
-    FCD = std::make_unique<TfDataCmp>(FDetails);
-    FDetails->layout()->addWidget(FCD->Widget());
-    FCD->ScriptingActive = [this] { return FScriptingActive; };
-    FCD->OnRecalcTabs = [this] { RepaintRows(); };
-    FCD->ParentBase = FRoot;
-    FCD->SystemSettings = FSystemSettings;
-    // The tab's commands are locked while the value zoom is open.
-    FCD->OnZoom = [this](const std::string&, const std::string&, bool IsClosed) { LockForOmComp(IsClosed, false); };
-  }
-  if (FCD->CurrentResult == result)
-    return;
-  FCD->Project = project;
-  // The grid keeps its widths, font and search choices in the tab's compare layout.
-  FCD->CompareLayout = FLayout;
-  FCD->CurrentResult = result;
-  FCD->CurPageIndex = FRecordTabs->currentIndex() >= 0 ? FRecordTabs->tabData(FRecordTabs->currentIndex()).toInt() : 0;
-  FCD->Load();
-  FCD->Widget()->show();
-}
-
-bool TfDataCompare::ReadOnlyRefused() {
-  if (!FScriptingActive)
-    return false;
-  Dlg().Toast("While generating the script the results are read-only", kSummaryToastMs);
-  return true;
-}
-
-void TfDataCompare::RepaintRows() {
-  const int focused = FocusedRow();
-  FModel->RowChanged(focused);
-}
-
-void TfDataCompare::CellClicked(int Row, int Column, int Option) {
+void TDataCompareSummary::CellClicked(int Row, int Column, int Option) {
   if (Column != scInSource && Column != scDifferent && Column != scInTarget && Column != scOptions)
     return;
   if (ReadOnlyRefused())
@@ -258,28 +254,31 @@ void TfDataCompare::CellClicked(int Row, int Column, int Option) {
                                                : result->InTargetSel();
       const int kind = ToggleCellSelection(*result, Column, Option);
       // The row grid showing this table follows the choice.
-      if (kind != 0 && FCD && FCD->CurrentResult == result)
-        FCD->ChangeSelection(kind, !was);
+      if (kind != 0)
+        FHost.ChoiceChanged(result, kind, !was);
       FModel->RowChanged(row);
     }
-  RefreshTotals();
+  FHost.ChoicesCounted();
 }
 
-void TfDataCompare::SelectAllOfKind(int Kind, bool Value) {
-  if (ReadOnlyRefused() || !Project())
+void TDataCompareSummary::SelectAllOfKind(int Kind, bool Value) {
+  if (ReadOnlyRefused() || !FHost.SummaryProject())
     return;
   std::vector<TDC_Result*> all;
   for (int row = 0; row < FModel->rowCount(); ++row)
     all.push_back(CurrentResult(row));
-  if (FCD && FCD->CurrentResult)
-    FCD->ChangeSelection(Kind, Value);
+  FHost.ChoiceChanged(nullptr, Kind, Value);
   orv::ui::SelectAllOfKind(all, Kind, Value);
   FModel->RowChanged(-1);
 }
 
-void TfDataCompare::HeaderClicked(int Column, int X) {
-  TDataCompareProject* project = Project();
-  if (FScriptingActive || !project || !project->DataCompareResults())
+void TDataCompareSummary::RepaintFocusedRow() { FModel->RowChanged(FocusedRow()); }
+
+// ---- Header, sort, find ----
+
+void TDataCompareSummary::HeaderClicked(int Column, int X) {
+  TDataCompareProject* project = FHost.SummaryProject();
+  if (FHost.SummaryReadOnly() || !project || !project->DataCompareResults())
     return;
   const TSummaryHeaderClick click = SummaryHeaderClick(Column, X);
   if (click == TSummaryHeaderClick::shcCheckAll || click == TSummaryHeaderClick::shcCheckNone) {
@@ -311,7 +310,7 @@ void TfDataCompare::HeaderClicked(int Column, int X) {
       FTree->setCurrentIndex(FModel->index(row, 0));
 }
 
-void TfDataCompare::RunFind(bool Next, bool Clear) {
+void TDataCompareSummary::RunFind(bool Next, bool Clear) {
   if (!FTree || FModel->rowCount() == 0)
     return;
   if (Clear) {
@@ -333,8 +332,8 @@ void TfDataCompare::RunFind(bool Next, bool Clear) {
     rows.push_back(row);
   }
   TSummaryFind find;
-  find.IgnoreName = FFindIgnoreOwner;
-  find.CaseSensitive = FFindCaseSensitive;
+  find.IgnoreName = FindIgnoreOwner;
+  find.CaseSensitive = FindCaseSensitive;
   find.Previous = !Next;
   const int found = FindSummaryRow(visible, focused, text, find);
   if (found >= 0) {
@@ -346,6 +345,137 @@ void TfDataCompare::RunFind(bool Next, bool Clear) {
   }
   if (FTree->isVisible())
     FTree->setFocus();
+}
+
+// ---- Columns ----
+
+bool TDataCompareSummary::ManualLayout() const {
+  const TCompareLayout* layout = FHost.SummaryLayout();
+  return layout && layout->GetDCOptions(kLayoutManualOption);
+}
+
+std::vector<int> TDataCompareSummary::Widths() const {
+  std::vector<int> widths;
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    widths.push_back(FTree->columnWidth(column));
+  return widths;
+}
+
+void TDataCompareSummary::ApplyWidths(const std::vector<int>& Widths) {
+  const bool was = FChangingColSize;
+  FChangingColSize = true;
+  for (int column = 0; column < kSummaryColumnCount && column < static_cast<int>(Widths.size()); ++column)
+    FTree->setColumnWidth(column, std::max(Widths[static_cast<size_t>(column)], SummaryColumnMinimum(column)));
+  FChangingColSize = was;
+}
+
+void TDataCompareSummary::SetEvenColumns(bool AllowProcessMsg) {
+  if (FChangingColSize || !FTree)
+    return;
+  FChangingColSize = true;
+  if (AllowProcessMsg)
+    FTree->setUpdatesEnabled(false);
+  std::vector<const TDC_Result*> rows;
+  for (int row = 0; row < FModel->rowCount() && row < 200; ++row)
+    rows.push_back(FModel->Result(row));
+  const QFontMetrics metrics(FTree->font());
+  const TSummaryWidths widths = EvenSummaryWidths(FTree->viewport()->width(), rows, [&metrics](const std::string& Text) {
+    return metrics.horizontalAdvance(QString::fromStdString(Text));
+  });
+  FChangingColSize = false;
+  ApplyWidths(widths);
+  if (AllowProcessMsg)
+    FTree->setUpdatesEnabled(true);
+  FHost.SummaryColumnsChanged();
+}
+
+void TDataCompareSummary::Resized() {
+  if (!FTree || FChangingColSize || FModel->rowCount() == 0)
+    return;
+  int total = 0;
+  for (int width : Widths())
+    total += width;
+  if (FTree->viewport()->width() < total || !ManualLayout())
+    SetEvenColumns(true);
+}
+
+void TDataCompareSummary::ColumnResized(int Column) {
+  if (FChangingColSize || FHost.SummaryIdle() || !FTree || FModel->rowCount() == 0)
+    return;
+  TSummaryWidths widths = Widths();
+  AdjustAfterResize(widths, Column, FTree->viewport()->width());
+  ApplyWidths(widths);
+}
+
+bool TDataCompareSummary::ApplyColumns() {
+  if (!FTree)
+    return false;
+  TCompareLayout* layout = FHost.SummaryLayout();
+  const bool manual = ManualLayout();
+  // Read before the even widths are saved over them.
+  const std::string stored_order = layout ? layout->ColumnsOrder : std::string();
+  const std::string stored_align = layout ? layout->ColumnsAlign : std::string();
+  // A stored list of another length belongs to another set of columns: the even widths.
+  const TSummaryWidths stored = layout ? StoredSummaryWidths(layout->ColumnsWidths) : TSummaryWidths{};
+  if (manual && !stored.empty())
+    ApplyWidths(stored);
+  else
+    SetEvenColumns(false);
+  if (!layout || !(layout->AutoSave || manual))
+    return false;
+  const std::vector<int> order = StoredSummaryOrder(stored_order);
+  if (order.empty())
+    return true;
+  QHeaderView* header = FTree->header();
+  // Columns in the order of their stored positions, ties in column order.
+  std::vector<int> columns(kSummaryColumnCount);
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    columns[static_cast<size_t>(column)] = column;
+  std::stable_sort(columns.begin(), columns.end(),
+                   [&order](int A, int B) { return order[static_cast<size_t>(A)] < order[static_cast<size_t>(B)]; });
+  FChangingColSize = true;
+  for (int visual = 0; visual < kSummaryColumnCount; ++visual) {
+    const int column = columns[static_cast<size_t>(visual)];
+    if (header->visualIndex(column) != visual)
+      header->moveSection(header->visualIndex(column), visual);
+  }
+  FChangingColSize = false;
+  std::vector<int> widths = Widths();
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    if (!stored.empty() && stored[static_cast<size_t>(column)] > 10)
+      widths[static_cast<size_t>(column)] = stored[static_cast<size_t>(column)];
+  ApplyWidths(widths);
+  for (int column = 0; column < kSummaryColumnCount; ++column)
+    if (static_cast<size_t>(column) < stored_align.size())
+      FModel->SetAlignLetter(column, stored_align[static_cast<size_t>(column)]);
+  return true;
+}
+
+void TDataCompareSummary::SaveColumns() {
+  TCompareLayout* layout = FHost.SummaryLayout();
+  if (!layout || !FTree)
+    return;
+  QHeaderView* header = FTree->header();
+  std::vector<int> positions;
+  std::string align;
+  for (int column = 0; column < kSummaryColumnCount; ++column) {
+    positions.push_back(header->visualIndex(column));
+    align += FModel->AlignLetter(column);
+  }
+  layout->ColumnsOrder = SummaryOrderText(positions);
+  layout->ColumnsAlign = align;
+  layout->ColumnsWidths = SummaryWidthsText(Widths());
+}
+
+void TDataCompareSummary::ExpandContract(int Style) {
+  if (!FTree || FHost.SummaryIdle())
+    return;
+  FTree->setUpdatesEnabled(false);
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    const QModelIndex index = FModel->index(row, 0);
+    FTree->setExpanded(index, SummaryExpandedAfter(Style, FTree->isExpanded(index)));
+  }
+  FTree->setUpdatesEnabled(true);
 }
 
 } // namespace orv::ui

@@ -12,7 +12,7 @@
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QApplication>
@@ -231,7 +231,7 @@ void TfDataSelItem::SetAllColors() {
 
 void TfDataSelItem::InitFilterMgr() {
   if (!fFilterTree) {
-    fFilterTree = new TfDPCntr(this);
+    fFilterTree = new TfDropPanelHolder(this);
     fFilterTree->hide();
     fFilterTree->pOwner->setParent(pOFilter);
     pOFilter->layout()->addWidget(fFilterTree->pOwner);

@@ -28,7 +28,7 @@ class TDCTable;
 namespace orv::ui {
 
 class TColumnCompletion;
-class TfDPCntr;
+class TfDropPanelHolder;
 class TKivoDropPanel;
 class TSynEdit;
 
@@ -112,7 +112,7 @@ public:
   /// The owner filter panel's area that holds the filter manager's owner list.
   QWidget* pOFilter = nullptr;
   /// The owner filter manager; nullptr until InitFilterMgr.
-  TfDPCntr* fFilterTree = nullptr;
+  TfDropPanelHolder* fFilterTree = nullptr;
   /// The owner filter's list: its owner row holds the unchecked owners.
   std::unique_ptr<TFilterList> DCompareFilter;
 

@@ -9,6 +9,7 @@
 #include "platform/safe_file.h"
 #include "ui/data/zoom_rules.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/larch_cmp_panel.h"
@@ -117,6 +118,7 @@ void TfZoomData::BuildWidgets() {
 
   FPanel = new TLarchCmpPanel(this);
   FPanel->setObjectName("defCompare");
+  FPanel->SetFindDialogMaker(FindDialogMaker());
   FPanel->SetReadOnly(true);
   FPanel->SetShowLineNums(true);
   FPanel->AutoGraph = true;

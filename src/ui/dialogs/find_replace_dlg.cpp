@@ -276,6 +276,16 @@ void TfReplaceDlg::ShowSearchPage() {
   FitToPage(tSearch, kSearchPageSize);
 }
 
+bool TfReplaceDlg::HasFindText() const { return !cbFind->currentText().isEmpty(); }
+
+void TfReplaceDlg::ClearFindText() { cbFind->clearEditText(); }
+
+TFindDialogMaker FindDialogMaker(TLFindOptions Options) {
+  return [Options](TSearchTarget& Target) {
+    return std::unique_ptr<TFindDialogPort>(TfReplaceDlg::MakeReplaceDlg(&Target, Options));
+  };
+}
+
 void TfReplaceDlg::DoShowDlg(const std::string& InitFindText) {
   ShowSearchPage();
   if (FPosition == QPoint(-1, -1)) {

@@ -5,7 +5,8 @@
 // page is at least its designed size, and larger when its font or a long question needs it.
 // Find and replace texts are remembered for the run, shared by every editor's dialog.
 
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_dialog_port.h"
+#include "ui/widgets/find_replace_target.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QSize>
@@ -39,7 +40,7 @@ constexpr bool HasFindOption(TLFindOptions Set, TLFindOption O) { return Set & F
 const std::vector<std::string>& FindHistory();
 const std::vector<std::string>& ReplaceHistory();
 
-class TfReplaceDlg : public QWidget {
+class TfReplaceDlg : public QWidget, public TFindDialogPort {
   Q_OBJECT
 public:
   /// The dialog of AEditor, placed in its editor's parent; AEditor is required.
@@ -55,6 +56,12 @@ public:
   void SetTextFromEditor();
   /// Find (false) or Replace All (true), as the buttons run it.
   void DoFind(bool AsAll);
+
+  // What a control asks of its find dialog.
+  void ShowFind() override { DoShowDlg(); }
+  void RepeatFind() override { DoReplaceRepeat(); }
+  bool HasFindText() const override;
+  void ClearFindText() override;
 
   QComboBox* FindBox() const { return cbFind; }
   QComboBox* ReplaceBox() const { return cbReplace; }
@@ -113,5 +120,8 @@ private:
   QRadioButton* rbBackward = nullptr;
   QLabel* lMsg = nullptr;
 };
+
+/// The maker of the find dialog that a control of the widgets folder opens, with Options.
+TFindDialogMaker FindDialogMaker(TLFindOptions Options = FindOption(frDown));
 
 } // namespace orv::ui

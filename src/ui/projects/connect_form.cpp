@@ -11,7 +11,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/connect_rules.h"
 #include "ui/projects/db_list_info.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/server_list_info.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -136,7 +136,7 @@ void TfConnectForm::AddDrop(bool WithDB) {
   FConnectChanged = false;
   FInitialiseData = false;
   if (!FDropPanelContainers)
-    FDropPanelContainers = new TfDPCntr(this);
+    FDropPanelContainers = new TfDropPanelHolder(this);
   FSLI = FDropPanelContainers->CreateSLI();
   FDropPanelContainers->ServerDropDownPanel->resize(250, 200);
   FSLI->SetEmptyListMsg("Enter the server name or IP address");

@@ -28,7 +28,7 @@ class TStringList;
 namespace orv::ui {
 
 class TDBListInfo;
-class TfDPCntr;
+class TfDropPanelHolder;
 class TServerListInfo;
 
 /// The literal that clears a frame's result display.
@@ -137,7 +137,7 @@ public:
   bool InitialiseData() const { return FInitialiseData; }
   TServerListInfo* SLI() const { return FSLI; }
   TDBListInfo* DBLI() const { return FDBLI; }
-  TfDPCntr* DropPanelContainers() const { return FDropPanelContainers; }
+  TfDropPanelHolder* DropPanelContainers() const { return FDropPanelContainers; }
   const TStringList* DatabaseList() const { return FDatabaseList.get(); }
   const std::string& LastDatabaseList() const { return FLastDatabaseList; }
   /// The label the result timer hides; nil when none is shown.
@@ -185,7 +185,7 @@ private:
   bool FInitialiseData = false;
   bool FFieldsWatched = false;
   bool FWriteQueued = false;
-  TfDPCntr* FDropPanelContainers = nullptr;
+  TfDropPanelHolder* FDropPanelContainers = nullptr;
 
   void FieldChanged();
 };

@@ -17,7 +17,7 @@ class TStringList;
 
 namespace orv::ui {
 
-class TfDPCntr;
+class TfDropPanelHolder;
 class TKivoDropPanel;
 
 class TDBListInfo : public QObject {
@@ -32,7 +32,7 @@ public:
   const std::string& EmptyListMsg() const { return FEmptyListMsg; }
   /// Also the text the tree shows when it has no rows.
   void SetEmptyListMsg(const std::string& Value);
-  TfDPCntr* Container() const { return FContainer; }
+  TfDropPanelHolder* Container() const { return FContainer; }
 
   /// One row per name; ends the fetch state.
   void Load();
@@ -58,7 +58,7 @@ private:
 
   QTreeView* FTree;
   QStandardItemModel* FModel;
-  TfDPCntr* FContainer = nullptr;
+  TfDropPanelHolder* FContainer = nullptr;
   QPointer<TKivoDropPanel> FDropPanel;
   std::string FEmptyListMsg;
 };

@@ -12,7 +12,7 @@
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
 #include "ui/projects/db_list_info.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
 #include "ui/projects/new_database_form.h"
 #include "ui/projects/server_list_info.h"
@@ -291,7 +291,7 @@ bool TfMySQLConnect::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TfMySQLConnect::resizeEvent(QResizeEvent* Event) {
   TfConnectForm::resizeEvent(Event);
-  TfDPCntr* container = DropPanelContainers();
+  TfDropPanelHolder* container = DropPanelContainers();
   if (!container)
     return;
   container->ServerDropDownPanel->resize(std::max(cbServer->width(), 250),
@@ -616,7 +616,7 @@ void TfMySQLConnect::UpdateServerItemInfo() {
 
 void TfMySQLConnect::LinkDropDownPanels() {
   TfConnectForm::LinkDropDownPanels();
-  if (TfDPCntr* container = DropPanelContainers()) {
+  if (TfDropPanelHolder* container = DropPanelContainers()) {
     container->setParent(this);
     container->hide();
     container->AttachServerEdit(cbServer, SLI());

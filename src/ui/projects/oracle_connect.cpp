@@ -9,7 +9,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
 #include "ui/projects/server_list_info.h"
 
@@ -199,7 +199,7 @@ bool TfOracleConnect::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TfOracleConnect::resizeEvent(QResizeEvent* Event) {
   TfConnectForm::resizeEvent(Event);
-  if (TfDPCntr* container = DropPanelContainers())
+  if (TfDropPanelHolder* container = DropPanelContainers())
     container->ServerDropDownPanel->resize(std::max(ddHost->width(), 250),
                                            container->ServerDropDownPanel->height());
 }
@@ -232,7 +232,7 @@ void TfOracleConnect::PasswordChanged() {
 
 void TfOracleConnect::LinkDropDownPanels() {
   TfConnectForm::LinkDropDownPanels();
-  TfDPCntr* container = DropPanelContainers();
+  TfDropPanelHolder* container = DropPanelContainers();
   if (!container)
     return;
   container->setParent(this);

@@ -177,8 +177,8 @@ TPMErrorRowColors ErrorRowColors(TColor ABackground, const TPMColorSource& AColo
   return result;
 }
 
-TPMV2ColumnWidths ItemColumnWidths(int32_t AWidth) {
-  TPMV2ColumnWidths w;
+TPMColumnWidths ItemColumnWidths(int32_t AWidth) {
+  TPMColumnWidths w;
   w.Left = 76;
   const int32_t avail = std::max(AWidth - 76 - 96, 0);
   w.Project = 250;

@@ -42,12 +42,12 @@ struct TPMProjectTypeAppearance {
   std::string HintText;
 };
 
-struct TPMV2ColumnWidths {
+struct TPMColumnWidths {
   int32_t Left = 0;
   int32_t Project = 0;
   int32_t Detail = 0;
   int32_t Action = 0;
-  friend bool operator==(const TPMV2ColumnWidths&, const TPMV2ColumnWidths&) = default;
+  friend bool operator==(const TPMColumnWidths&, const TPMColumnWidths&) = default;
 };
 
 struct TPMRunProgressColors {
@@ -89,7 +89,7 @@ TPMRunProgressColors RunProgressColors(TColor ABackground, TColor AForeground, b
                                        const TPMColorSource& AColors);
 TPMErrorRowColors ErrorRowColors(TColor ABackground, const TPMColorSource& AColors);
 /// The columns of an item row of AWidth (callers pass at least 320).
-TPMV2ColumnWidths ItemColumnWidths(int32_t AWidth);
+TPMColumnWidths ItemColumnWidths(int32_t AWidth);
 
 } // namespace PMContracts
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-namespace orv::ui::PMV2Layout {
+namespace orv::ui::PMLayout {
 
-TPMV2DetailSectionLayout BuildDetailSectionLayout(const TPMRect& B, bool AShowLabels) {
+TPMDetailSectionLayout BuildDetailSectionLayout(const TPMRect& B, bool AShowLabels) {
   const int32_t t = B.Top, l = B.Left, r = B.Right;
-  TPMV2DetailSectionLayout s;
+  TPMDetailSectionLayout s;
   s.Bounds = B;
   s.IconRect = MakeRect(l + 8, t + 14, l + 24, t + 30);
   s.LockRect = MakeRect(l + 10, t + 28, l + 24, t + 42);
@@ -18,11 +18,11 @@ TPMV2DetailSectionLayout BuildDetailSectionLayout(const TPMRect& B, bool AShowLa
   return s;
 }
 
-TPMV2ItemLayout BuildItemLayout(const TPMRect& R, bool AShowTarget, bool AHasAlert) {
+TPMItemLayout BuildItemLayout(const TPMRect& R, bool AShowTarget, bool AHasAlert) {
   const int32_t t = R.Top, l = R.Left;
   const int32_t h = std::min(RectHeight(R), 54);
-  const TPMV2ColumnWidths w = PMContracts::ItemColumnWidths(std::max(RectWidth(R), 320));
-  TPMV2ItemLayout a;
+  const TPMColumnWidths w = PMContracts::ItemColumnWidths(std::max(RectWidth(R), 320));
+  TPMItemLayout a;
   a.RowRect = R;
   a.LeftRect = MakeRect(l, t, l + w.Left, R.Bottom);
   a.ProjectRect = MakeRect(a.LeftRect.Right, t, a.LeftRect.Right + w.Project, t + h);
@@ -66,9 +66,9 @@ TPMV2ItemLayout BuildItemLayout(const TPMRect& R, bool AShowTarget, bool AHasAle
   return a;
 }
 
-TPMV2GroupLayout BuildGroupLayout(const TPMRect& R) {
+TPMGroupLayout BuildGroupLayout(const TPMRect& R) {
   const int32_t t = R.Top, l = R.Left;
-  TPMV2GroupLayout g;
+  TPMGroupLayout g;
   g.RowRect = R;
   g.ToggleRect = MakeRect(l + 4, t + 8, l + 20, t + 24);
   g.CheckRect = MakeRect(l + 28, t + 8, l + 44, t + 24);
@@ -81,9 +81,9 @@ TPMV2GroupLayout BuildGroupLayout(const TPMRect& R) {
   return g;
 }
 
-TPMV2HitArea HitTestItem(const TPMV2ItemLayout& A, int32_t X, int32_t Y, bool ASourceLock,
+TPMHitArea HitTestItem(const TPMItemLayout& A, int32_t X, int32_t Y, bool ASourceLock,
                          bool ATargetLock, bool AHasAlert, bool AHotOrFocused) {
-  using enum TPMV2HitArea;
+  using enum TPMHitArea;
   const int32_t y = Y + A.RowRect.Top;
   if (RectContains(A.CheckRect, X, y))
     return haCheck;
@@ -106,8 +106,8 @@ TPMV2HitArea HitTestItem(const TPMV2ItemLayout& A, int32_t X, int32_t Y, bool AS
   return haNone;
 }
 
-TPMV2HitArea HitTestGroup(const TPMV2GroupLayout& G, int32_t X, int32_t Y, bool AHotOrFocused) {
-  using enum TPMV2HitArea;
+TPMHitArea HitTestGroup(const TPMGroupLayout& G, int32_t X, int32_t Y, bool AHotOrFocused) {
+  using enum TPMHitArea;
   const int32_t y = Y + G.RowRect.Top;
   if (RectContains(G.ToggleRect, X, y))
     return haGroupToggle;
@@ -130,4 +130,4 @@ TPMV2HitArea HitTestGroup(const TPMV2GroupLayout& G, int32_t X, int32_t Y, bool 
   return haNone;
 }
 
-} // namespace orv::ui::PMV2Layout
+} // namespace orv::ui::PMLayout

@@ -1,6 +1,7 @@
 #pragma once
 // The rectangles of a project row and a group row, and the hit tests that tell which part of
 // a row a point falls on. Value records, built for every paint and every click.
+// (The records were TPMV2…, and PMV2Layout the namespace, in older notes and reports.)
 
 #include "ui/projects/pm_contracts.h"
 #include "ui/widgets/row_list_model.h"
@@ -10,7 +11,7 @@
 namespace orv::ui {
 
 /// Left, top, right, bottom; right and bottom are just past the last pixel.
-using TPMRect = TVPMV2Rect;
+using TPMRect = TRowListRect;
 
 constexpr TPMRect MakeRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) {
   return TPMRect{ALeft, ATop, ARight, ABottom};
@@ -23,20 +24,20 @@ constexpr bool RectContains(const TPMRect& R, int32_t X, int32_t Y) {
   return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
-enum class TPMV2HitArea {
+enum class TPMHitArea {
   haNone, haRow, haCheck, haSourceLock, haTargetLock, haRun, haEdit, haDelete, haFavourite,
   haAlertClose, haGroupRow, haGroupToggle, haGroupCheckAll, haGroupUncheckAll, haGroupRun,
   haGroupDelete, haGroupFavourite, haGroupName,
 };
 
-struct TPMV2DetailSectionLayout {
+struct TPMDetailSectionLayout {
   TPMRect Bounds, IconRect, TitleRect, ValueRect, DbTitleRect, DbValueRect, LockRect;
 };
 
-struct TPMV2ItemLayout {
+struct TPMItemLayout {
   TPMRect RowRect, LeftRect, ProjectRect, DetailRect, ActionRect, ActionButtonsRect, CheckRect,
       TypeBadgeRect, ProjectNameRect, ProjectTypeRect;
-  TPMV2DetailSectionLayout Source, Target;
+  TPMDetailSectionLayout Source, Target;
   TPMRect LastRunRect, ProgressRect, RunRect, EditRect, DeleteRect, FavouriteRect,
       OnCompletionRect, AlertRect, AlertTextRect, AlertCloseRect;
   bool ShowProjectTypePrefix = false;
@@ -46,23 +47,23 @@ struct TPMV2ItemLayout {
   bool ShowLastRunPrefix = false;
 };
 
-struct TPMV2GroupLayout {
+struct TPMGroupLayout {
   TPMRect RowRect, ToggleRect, LabelRect, GroupNameRect, CountRect, CheckRect, UncheckRect,
       RunRect, DeleteRect, FavouriteRect;
 };
 
-namespace PMV2Layout {
+namespace PMLayout {
 
-TPMV2ItemLayout BuildItemLayout(const TPMRect& ARowRect, bool AShowTarget, bool AHasAlert);
-TPMV2DetailSectionLayout BuildDetailSectionLayout(const TPMRect& ABounds, bool AShowLabels);
-TPMV2GroupLayout BuildGroupLayout(const TPMRect& ARowRect);
+TPMItemLayout BuildItemLayout(const TPMRect& ARowRect, bool AShowTarget, bool AHasAlert);
+TPMDetailSectionLayout BuildDetailSectionLayout(const TPMRect& ABounds, bool AShowLabels);
+TPMGroupLayout BuildGroupLayout(const TPMRect& ARowRect);
 /// X in control coordinates, Y from the row's top. Delete and Favourite answer only on the
 /// hot or focused row; the locks and the alert close button only when shown.
-TPMV2HitArea HitTestItem(const TPMV2ItemLayout& ALayout, int32_t X, int32_t Y, bool ASourceLock,
+TPMHitArea HitTestItem(const TPMItemLayout& ALayout, int32_t X, int32_t Y, bool ASourceLock,
                          bool ATargetLock, bool AHasAlert, bool AHotOrFocused);
 /// The group buttons answer only on the hot or focused row.
-TPMV2HitArea HitTestGroup(const TPMV2GroupLayout& ALayout, int32_t X, int32_t Y, bool AHotOrFocused);
+TPMHitArea HitTestGroup(const TPMGroupLayout& ALayout, int32_t X, int32_t Y, bool AHotOrFocused);
 
-} // namespace PMV2Layout
+} // namespace PMLayout
 
 } // namespace orv::ui

@@ -69,7 +69,7 @@ TGroupRenameLayout GroupRenameLayout(int32_t W, int32_t H, int32_t ATitleWidth, 
   return l;
 }
 
-TPMBox PasswordPromptPlacement(const TPMV2ItemLayout& L, int32_t AClientWidth, int32_t AClientHeight,
+TPMBox PasswordPromptPlacement(const TPMItemLayout& L, int32_t AClientWidth, int32_t AClientHeight,
                                bool AAskSource, bool AAskTarget) {
   TPMBox box;
   box.Height = 46;

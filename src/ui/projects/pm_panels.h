@@ -51,7 +51,7 @@ TGroupRenameLayout GroupRenameLayout(int32_t AWidth, int32_t AHeight, int32_t AT
                                      int32_t ATitleHeight);
 
 /// Where the password strip goes over a row (client coordinates of the list).
-TPMBox PasswordPromptPlacement(const TPMV2ItemLayout& ALayout, int32_t AClientWidth,
+TPMBox PasswordPromptPlacement(const TPMItemLayout& ALayout, int32_t AClientWidth,
                                int32_t AClientHeight, bool AAskSource, bool AAskTarget);
 /// Where the rename strip goes over a group row; ANameWidth: the drawn name's width.
 TPMBox GroupRenamePlacement(const TPMRect& AGroupNameRect, int32_t ARowTop, int32_t ANameWidth);

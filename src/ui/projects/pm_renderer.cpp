@@ -35,7 +35,7 @@ void SetFont(QPainter& ACanvas, const QFont* ABase, int ASize, bool ABold) {
 
 QRect Moved(const TPMRect& R, int ADy) { return ToQRect(R).translated(0, ADy); }
 
-void PaintSide(QPainter& ACanvas, const TPMV2DetailSectionLayout& S, const TPMConnectionAppearance& AApp,
+void PaintSide(QPainter& ACanvas, const TPMDetailSectionLayout& S, const TPMConnectionAppearance& AApp,
                bool ANeedsPassword, TColor ALockColor, bool ALabels, const std::string& AServer,
                const std::string& ADatabase, TColor AFore, const TPMIconCache& AIcons) {
   if (ANeedsPassword) {
@@ -46,16 +46,16 @@ void PaintSide(QPainter& ACanvas, const TPMV2DetailSectionLayout& S, const TPMCo
   }
   ACanvas.setPen(ToQColor(AFore));
   if (ALabels)
-    TPMV2Renderer::DrawRowText(ACanvas, ToQRect(S.TitleRect), "Server:");
-  TPMV2Renderer::DrawRowText(ACanvas, ToQRect(S.ValueRect), AServer);
+    TPMRenderer::DrawRowText(ACanvas, ToQRect(S.TitleRect), "Server:");
+  TPMRenderer::DrawRowText(ACanvas, ToQRect(S.ValueRect), AServer);
   if (ALabels)
-    TPMV2Renderer::DrawRowText(ACanvas, ToQRect(S.DbTitleRect), "Database:");
-  TPMV2Renderer::DrawRowText(ACanvas, ToQRect(S.DbValueRect), ADatabase);
+    TPMRenderer::DrawRowText(ACanvas, ToQRect(S.DbTitleRect), "Database:");
+  TPMRenderer::DrawRowText(ACanvas, ToQRect(S.DbValueRect), ADatabase);
 }
 
 } // namespace
 
-void TPMV2Renderer::DrawRowText(QPainter& ACanvas, const QRect& ARect, const std::string& AText) {
+void TPMRenderer::DrawRowText(QPainter& ACanvas, const QRect& ARect, const std::string& AText) {
   if (ARect.isEmpty() || AText.empty())
     return;
   const QString elided = ACanvas.fontMetrics().elidedText(QString::fromStdString(AText), Qt::ElideRight,
@@ -63,7 +63,7 @@ void TPMV2Renderer::DrawRowText(QPainter& ACanvas, const QRect& ARect, const std
   ACanvas.drawText(ARect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
 }
 
-int TPMV2Renderer::FitFontSize(QPainter& ACanvas, const std::string& AText, int AAvailWidth,
+int TPMRenderer::FitFontSize(QPainter& ACanvas, const std::string& AText, int AAvailWidth,
                                int AStartSize, int AMinSize) {
   const QString text = QString::fromStdString(AText);
   for (int size = AStartSize; size > AMinSize; --size) {
@@ -75,9 +75,9 @@ int TPMV2Renderer::FitFontSize(QPainter& ACanvas, const std::string& AText, int 
   return AMinSize;
 }
 
-void TPMV2Renderer::DrawProgressBar(QPainter& ACanvas, const QRect& ARect, const TPMV2ItemPresentation& AData,
+void TPMRenderer::DrawProgressBar(QPainter& ACanvas, const QRect& ARect, const TPMItemPresentation& AData,
                                     const TPMRunProgressColors& AColors, int64_t ATickMs) {
-  if (ARect.isEmpty() || AData.ProgressMode == TPMV2ProgressMode::pmNone)
+  if (ARect.isEmpty() || AData.ProgressMode == TPMProgressMode::pmNone)
     return;
   ACanvas.setBrush(ToQColor(AColors.Track));
   ACanvas.setPen(ToQColor(AColors.Border));
@@ -87,7 +87,7 @@ void TPMV2Renderer::DrawProgressBar(QPainter& ACanvas, const QRect& ARect, const
     return;
   ACanvas.setPen(Qt::NoPen);
   ACanvas.setBrush(ToQColor(AColors.Fill));
-  if (AData.ProgressMode == TPMV2ProgressMode::pmDeterminate && AData.ProgressTotal > 0) {
+  if (AData.ProgressMode == TPMProgressMode::pmDeterminate && AData.ProgressTotal > 0) {
     const int64_t position = std::clamp<int64_t>(AData.ProgressPosition, 0, AData.ProgressTotal);
     const int filled = int(std::lround(double(position) * inner.width() / double(AData.ProgressTotal)));
     if (filled > 0)
@@ -104,13 +104,13 @@ void TPMV2Renderer::DrawProgressBar(QPainter& ACanvas, const QRect& ARect, const
   ACanvas.setPen(Qt::SolidLine);
 }
 
-void TPMV2Renderer::PaintItemRow(QPainter& ACanvas, const TPMV2ItemPresentation& D, const TPMRowState& AState,
+void TPMRenderer::PaintItemRow(QPainter& ACanvas, const TPMItemPresentation& D, const TPMRowState& AState,
                                  const QFont* ABaseFont, const TPMIconCache& AIcons) {
   if (!D.Item)
     return;
   const TPMColorSource& colors = WindowPMColors();
   const bool light = colors.IsLight();
-  const TPMV2ItemLayout& L = D.Layout;
+  const TPMItemLayout& L = D.Layout;
   const TPMProjectTypeAppearance badge =
       PMContracts::ProjectTypeAppearance(D.ProjectType, AState.IsHot, AState.IsFocused, light);
   const TPMConnectionAppearance source = PMContracts::ConnectionAppearance(D.SourceType, false, colors);
@@ -178,9 +178,9 @@ void TPMV2Renderer::PaintItemRow(QPainter& ACanvas, const TPMV2ItemPresentation&
   ACanvas.restore();
 }
 
-void TPMV2Renderer::PaintGroupRow(QPainter& ACanvas, const TPMV2GroupPresentation& D, const TPMRowState& AState,
+void TPMRenderer::PaintGroupRow(QPainter& ACanvas, const TPMGroupPresentation& D, const TPMRowState& AState,
                                   const QFont* ABaseFont, const TPMIconCache& AIcons) {
-  const TPMV2GroupLayout& L = D.Layout;
+  const TPMGroupLayout& L = D.Layout;
   const int base = BaseSize(ABaseFont);
   const bool active = AState.IsHot || AState.IsFocused;
   ACanvas.save();

@@ -1,5 +1,5 @@
 #pragma once
-// TPMV2Renderer: paints a project row or a group row from its presentation record with a
+// TPMRenderer: paints a project row or a group row from its presentation record with a
 // QPainter. No state: everything a paint needs comes with the record.
 
 #include "ui/projects/pm_icons.h"
@@ -17,12 +17,12 @@ namespace orv::ui {
 
 QRect ToQRect(const TPMRect& R);
 
-class TPMV2Renderer {
+class TPMRenderer {
 public:
-  TPMV2Renderer() = delete;
-  static void PaintItemRow(QPainter& ACanvas, const TPMV2ItemPresentation& AData, const TPMRowState& AState,
+  TPMRenderer() = delete;
+  static void PaintItemRow(QPainter& ACanvas, const TPMItemPresentation& AData, const TPMRowState& AState,
                            const QFont* ABaseFont, const TPMIconCache& ARowIcons);
-  static void PaintGroupRow(QPainter& ACanvas, const TPMV2GroupPresentation& AData,
+  static void PaintGroupRow(QPainter& ACanvas, const TPMGroupPresentation& AData,
                             const TPMRowState& AState, const QFont* ABaseFont,
                             const TPMIconCache& AGroupIcons);
   /// Single line, vertically centred, left-aligned, cut with an ellipsis; "&" stays as it is.
@@ -31,7 +31,7 @@ public:
   static int FitFontSize(QPainter& ACanvas, const std::string& AText, int AAvailWidth, int AStartSize,
                          int AMinSize);
   /// Determinate from the counters, else a segment moving one pixel per 6 ms.
-  static void DrawProgressBar(QPainter& ACanvas, const QRect& ARect, const TPMV2ItemPresentation& AData,
+  static void DrawProgressBar(QPainter& ACanvas, const QRect& ARect, const TPMItemPresentation& AData,
                               const TPMRunProgressColors& AColors, int64_t ATickMs);
 };
 

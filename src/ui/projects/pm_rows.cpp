@@ -175,11 +175,11 @@ bool GroupRowParity(int32_t ARowIndex, bool AOdd, bool AGroupsShown, int32_t ARo
   return count % 2 == 1;
 }
 
-TPMV2ItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectListItem* AItem,
+TPMItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectListItem* AItem,
                                             const TPMRect& ARowRect, const TPMRowState& AState,
                                             bool AAlternateRows, bool AOdd,
                                             const TPMColorSource& AColors) {
-  TPMV2ItemPresentation p;
+  TPMItemPresentation p;
   p.RowIndex = ARowIndex;
   p.Item = AItem;
   if (!AItem)
@@ -189,7 +189,7 @@ TPMV2ItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectLis
     p.ShowTarget = e.ProjectType == TProjectType::ptSchemaCompare ||
                    e.ProjectType == TProjectType::ptDataCompare;
     p.HasAlert = !e.AlertMsg.empty() || !e.AlertMsgTarget.empty();
-    p.Layout = PMV2Layout::BuildItemLayout(ARowRect, p.ShowTarget, p.HasAlert);
+    p.Layout = PMLayout::BuildItemLayout(ARowRect, p.ShowTarget, p.HasAlert);
     p.ProjectType = e.ProjectType;
     p.ProjectName = e.ProjectName;
     p.ProjectTypeText = e.ProjectTypeText();
@@ -204,7 +204,7 @@ TPMV2ItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectLis
     p.IsRunning = e.Running || e.DataRunning || e.GeneratingScript;
     p.IsScripting = e.Scripting || e.DataScripting;
     p.ShowProgress = p.IsRunning || p.IsScripting;
-    p.ProgressMode = p.ShowProgress ? TPMV2ProgressMode::pmIndeterminate : TPMV2ProgressMode::pmNone;
+    p.ProgressMode = p.ShowProgress ? TPMProgressMode::pmIndeterminate : TPMProgressMode::pmNone;
     p.ProgressPosition = e.ProgressPosition;
     p.ProgressTotal = e.ProgressTotal;
     p.Checked = e.Selected;
@@ -225,15 +225,15 @@ TPMV2ItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectLis
   return p;
 }
 
-TPMV2GroupPresentation BuildGroupPresentation(int32_t ARowIndex, int32_t AGroupIndex,
+TPMGroupPresentation BuildGroupPresentation(int32_t ARowIndex, int32_t AGroupIndex,
                                               const TProjectGroup* AGroup, const TPMRect& ARowRect,
                                               int32_t AChildCount, const TPMRowState& AState,
                                               const TPMColorSource& AColors) {
-  TPMV2GroupPresentation p;
+  TPMGroupPresentation p;
   p.RowIndex = ARowIndex;
   p.GroupIndex = AGroupIndex;
   p.Group = AGroup;
-  p.Layout = PMV2Layout::BuildGroupLayout(ARowRect);
+  p.Layout = PMLayout::BuildGroupLayout(ARowRect);
   p.ChildCount = AChildCount;
   if (AGroup) {
     p.GroupName = AGroup->GroupName;
@@ -245,31 +245,31 @@ TPMV2GroupPresentation BuildGroupPresentation(int32_t ARowIndex, int32_t AGroupI
   return p;
 }
 
-std::string ItemZoneHint(TPMV2HitArea AZone, const TProjectListItem& AItem, bool AOnCompletion) {
+std::string ItemZoneHint(TPMHitArea AZone, const TProjectListItem& AItem, bool AOnCompletion) {
   if (AOnCompletion)
     return AItem.HasOnCompletion ? "On Completion is active" : "On Completion is not configured";
   switch (AZone) {
-  case TPMV2HitArea::haCheck: return "Toggle checked state";
-  case TPMV2HitArea::haSourceLock: return "Enter source password for this session";
-  case TPMV2HitArea::haTargetLock: return "Enter target password for this session";
-  case TPMV2HitArea::haRun: return "Run project";
-  case TPMV2HitArea::haEdit: return "Edit project";
-  case TPMV2HitArea::haDelete: return "Delete project";
-  case TPMV2HitArea::haFavourite: return AItem.Favourite > 0 ? "Clear favourite" : "Mark favourite";
-  case TPMV2HitArea::haAlertClose: return "Dismiss alert";
+  case TPMHitArea::haCheck: return "Toggle checked state";
+  case TPMHitArea::haSourceLock: return "Enter source password for this session";
+  case TPMHitArea::haTargetLock: return "Enter target password for this session";
+  case TPMHitArea::haRun: return "Run project";
+  case TPMHitArea::haEdit: return "Edit project";
+  case TPMHitArea::haDelete: return "Delete project";
+  case TPMHitArea::haFavourite: return AItem.Favourite > 0 ? "Clear favourite" : "Mark favourite";
+  case TPMHitArea::haAlertClose: return "Dismiss alert";
   default: return std::string();
   }
 }
 
-std::string GroupZoneHint(TPMV2HitArea AZone, const TProjectGroup& AGroup) {
+std::string GroupZoneHint(TPMHitArea AZone, const TProjectGroup& AGroup) {
   switch (AZone) {
-  case TPMV2HitArea::haGroupToggle: return AGroup.Expanded ? "Collapse group" : "Expand group";
-  case TPMV2HitArea::haGroupCheckAll: return "Check all projects in group";
-  case TPMV2HitArea::haGroupUncheckAll: return "Uncheck all projects in group";
-  case TPMV2HitArea::haGroupRun: return "Run group";
-  case TPMV2HitArea::haGroupDelete: return "Delete group";
-  case TPMV2HitArea::haGroupFavourite: return "Toggle group favourite";
-  case TPMV2HitArea::haGroupName: return "Rename group";
+  case TPMHitArea::haGroupToggle: return AGroup.Expanded ? "Collapse group" : "Expand group";
+  case TPMHitArea::haGroupCheckAll: return "Check all projects in group";
+  case TPMHitArea::haGroupUncheckAll: return "Uncheck all projects in group";
+  case TPMHitArea::haGroupRun: return "Run group";
+  case TPMHitArea::haGroupDelete: return "Delete group";
+  case TPMHitArea::haGroupFavourite: return "Toggle group favourite";
+  case TPMHitArea::haGroupName: return "Rename group";
   default: return std::string();
   }
 }

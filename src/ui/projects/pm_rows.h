@@ -19,7 +19,7 @@ class TProjectListItem;
 
 namespace orv::ui {
 
-enum class TPMV2ProgressMode { pmNone, pmIndeterminate, pmDeterminate };
+enum class TPMProgressMode { pmNone, pmIndeterminate, pmDeterminate };
 
 /// The paint state of a row: focused, selected, hot (under the mouse), odd.
 struct TPMRowState {
@@ -29,15 +29,15 @@ struct TPMRowState {
   bool IsOdd = false;
 };
 
-struct TPMV2ItemPresentation {
+struct TPMItemPresentation {
   int32_t RowIndex = -1;
   /// Nil: nothing is painted.
   const TProjectListItem* Item = nullptr;
-  TPMV2ItemLayout Layout;
+  TPMItemLayout Layout;
   TProjectType ProjectType = TProjectType::ptSchemaCompare;
   std::string ProjectName, ProjectTypeText, ProjectTypeShort, SourceServer, SourceDB, TargetServer,
       TargetDB, LastRunText, AlertText;
-  TPMV2ProgressMode ProgressMode = TPMV2ProgressMode::pmNone;
+  TPMProgressMode ProgressMode = TPMProgressMode::pmNone;
   int64_t ProgressPosition = 0, ProgressTotal = 0;
   bool Checked = false, Favourite = false, HasOnCompletion = false, HasAlert = false,
        IsRunning = false, IsScripting = false, ShowProgress = false, HasSourcePassword = false,
@@ -46,11 +46,11 @@ struct TPMV2ItemPresentation {
   TColor BackgroundColor = 0, ForegroundColor = 0;
 };
 
-struct TPMV2GroupPresentation {
+struct TPMGroupPresentation {
   int32_t RowIndex = -1;
   int32_t GroupIndex = -1;
   const TProjectGroup* Group = nullptr;
-  TPMV2GroupLayout Layout;
+  TPMGroupLayout Layout;
   std::string GroupName;
   int32_t ChildCount = 0;
   bool Expanded = false, Favourite = false;
@@ -90,17 +90,17 @@ struct TPMParityRow {
 bool GroupRowParity(int32_t ARowIndex, bool AOdd, bool AGroupsShown, int32_t ARowCount,
                     const std::function<TPMParityRow(int32_t)>& ARow);
 
-TPMV2ItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectListItem* AItem,
+TPMItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectListItem* AItem,
                                             const TPMRect& ARowRect, const TPMRowState& AState,
                                             bool AAlternateRows, bool AOdd,
                                             const TPMColorSource& AColors);
-TPMV2GroupPresentation BuildGroupPresentation(int32_t ARowIndex, int32_t AGroupIndex,
+TPMGroupPresentation BuildGroupPresentation(int32_t ARowIndex, int32_t AGroupIndex,
                                               const TProjectGroup* AGroup, const TPMRect& ARowRect,
                                               int32_t AChildCount, const TPMRowState& AState,
                                               const TPMColorSource& AColors);
 
 /// The hint of a zone of a project row; AOnCompletion: the point is on the indicator.
-std::string ItemZoneHint(TPMV2HitArea AZone, const TProjectListItem& AItem, bool AOnCompletion);
-std::string GroupZoneHint(TPMV2HitArea AZone, const TProjectGroup& AGroup);
+std::string ItemZoneHint(TPMHitArea AZone, const TProjectListItem& AItem, bool AOnCompletion);
+std::string GroupZoneHint(TPMHitArea AZone, const TProjectGroup& AGroup);
 
 } // namespace orv::ui

@@ -3,6 +3,7 @@
 // history pane.
 
 #include "ui/projects/project_manager_form.h"
+#include "app/tab_closer.h"
 #include "ui/projects/repair_form.h"
 #include "ui/projects/bulk_manager_form.h"
 
@@ -133,7 +134,7 @@ bool TfProjectManager::DeleteProject(TProjectListItem* AItem) {
 
 void TfProjectManager::DeleteProjectItem(TProjectListItem* AItem, bool AIsDeleteFile) {
   const int32_t id = AItem->ID;
-  FTabs.CloseTabByItem(AItem, TTabType::ttNA);
+  FTabs.Closer().CloseTabByItem(AItem, TTabType::ttNA);
   TProjectList* list = Projects();
   if (!list || !list->FindByID(id))
     return;

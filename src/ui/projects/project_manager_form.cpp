@@ -107,7 +107,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   auto* base_row = new QHBoxLayout(pBase);
   base_row->setContentsMargins(0, 0, 0, 0);
   base_row->setSpacing(0);
-  FList = new TVirtualPMV2(pBase);
+  FList = new TRowList(pBase);
   FList->setObjectName("vEd");
   FList->setAccessibleName("Projects");
   FList->DefaultItemHeight = kItemHeight;
@@ -231,16 +231,16 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
   };
   FHistoryPanel->OnFocusNode = [this](TfHistoryPanel&, TProjectListItem* AItem) { FocusNode(AItem, false); };
 
-  FList->OnPaintItemRow = [this](TVirtualPMV2&, QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
+  FList->OnPaintItemRow = [this](TRowList&, QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
                                  const QRect& ARect, const TVPMPaintRowState& AState) {
     PaintItemRow(ACanvas, AIndex, ARow, ARect, {AState.IsFocused, AState.IsSelected, AState.IsHot, AState.IsOdd});
   };
-  FList->OnPaintGroupRow = [this](TVirtualPMV2&, QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
+  FList->OnPaintGroupRow = [this](TRowList&, QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
                                   const QRect& ARect, const TVPMPaintRowState& AState) {
     PaintGroupRow(ACanvas, AIndex, ARow, ARect, {AState.IsFocused, AState.IsSelected, AState.IsHot, AState.IsOdd});
   };
   // A screen reader reads a project row as its name, kind and sides, and its check box.
-  FList->OnRowAccessibleText = [this](const TVirtualPMV2& AList, int32_t ARow) -> std::string {
+  FList->OnRowAccessibleText = [this](const TRowList& AList, int32_t ARow) -> std::string {
     const TVirtualRow row = AList.GetRow(ARow);
     if (row.Kind == TVirtualRowKind::vrkGroup) {
       TProjectGroups* groups = Groups();
@@ -258,7 +258,7 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
       text += " to " + item->Target();
     return text;
   };
-  FList->OnRowAccessibleChecked = [](const TVirtualPMV2& AList, int32_t ARow) -> std::optional<bool> {
+  FList->OnRowAccessibleChecked = [](const TRowList& AList, int32_t ARow) -> std::optional<bool> {
     const TVirtualRow row = AList.GetRow(ARow);
     const auto* item = static_cast<const TProjectListItem*>(row.Data);
     if (row.Kind != TVirtualRowKind::vrkItem || !item)
@@ -267,7 +267,7 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
   };
   // Its cells, as the row paints them: the check box, the name and kind, the sides, the last
   // run and any alert; a group row is its name.
-  FList->OnRowAccessibleCells = [this](const TVirtualPMV2& AList, int32_t ARow) {
+  FList->OnRowAccessibleCells = [this](const TRowList& AList, int32_t ARow) {
     std::vector<TRowAccessibleCell> cells;
     const TVirtualRow row = AList.GetRow(ARow);
     if (row.Kind == TVirtualRowKind::vrkGroup) {
@@ -295,34 +295,34 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
         cells.push_back({CleanAlertText(*alert), std::nullopt});
     return cells;
   };
-  FList->OnFocusChanged = [this](TVirtualPMV2&, int32_t AOld, int32_t ANew) { FocusChanged(AOld, ANew); };
-  FList->OnKeyAction = [this](TVirtualPMV2&, TVPMKeyAction AAction, Qt::KeyboardModifiers AShift, bool& AHandled) {
+  FList->OnFocusChanged = [this](TRowList&, int32_t AOld, int32_t ANew) { FocusChanged(AOld, ANew); };
+  FList->OnKeyAction = [this](TRowList&, TVPMKeyAction AAction, Qt::KeyboardModifiers AShift, bool& AHandled) {
     AHandled = KeyAction(AAction, AShift);
   };
-  FList->OnProjectRun = [this](TVirtualPMV2&, int32_t ARow, bool) { RunProject(ItemOfRow(ARow), false, false); };
-  FList->OnProjectEdit = [this](TVirtualPMV2&, int32_t ARow) {
+  FList->OnProjectRun = [this](TRowList&, int32_t ARow, bool) { RunProject(ItemOfRow(ARow), false, false); };
+  FList->OnProjectEdit = [this](TRowList&, int32_t ARow) {
     if (TProjectListItem* item = ItemOfRow(ARow))
       EditProject(item);
   };
-  FList->OnRowMouseDown = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::MouseButton AButton,
+  FList->OnRowMouseDown = [this](TRowList&, int32_t ARow, const TVirtualRow&, Qt::MouseButton AButton,
                                  Qt::KeyboardModifiers, int X, int Y) {
     if (AButton == Qt::LeftButton)
       RowMouseDown(ARow, X, Y);
   };
-  FList->OnRowDblClick = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
+  FList->OnRowDblClick = [this](TRowList&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
                                 int Y) { RowDblClick(ARow, X, Y); };
-  FList->OnRowMouseMove = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
+  FList->OnRowMouseMove = [this](TRowList&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
                                  int Y) { RowMouseMove(ARow, X, Y); };
-  FList->OnScrollChanged = [this](TVirtualPMV2&, int32_t) {
+  FList->OnScrollChanged = [this](TRowList&, int32_t) {
     ClearViewportHint();
     HideInlinePanels();
   };
-  FList->OnSelectionChanged = [this](TVirtualPMV2&) {
+  FList->OnSelectionChanged = [this](TRowList&) {
     ClearViewportHint();
     HideInlinePanels();
     InvalidateList();
   };
-  FList->OnCanFocus = [](TVirtualPMV2&, int32_t, TVirtualRowKind, bool& AAllow) { AAllow = true; };
+  FList->OnCanFocus = [](TRowList&, int32_t, TVirtualRowKind, bool& AAllow) { AAllow = true; };
   FInitDone = true;
   // The window loads the files before the tab set exists; its failure shows here.
   if (FProjectFilesMgr && !FProjectFilesMgr->ErrorMsg().empty()) {
@@ -834,7 +834,7 @@ void TfProjectManager::FormResize() {
 void TfProjectManager::AlignHeaderLabels() {
   if (!FList)
     return;
-  const TPMV2ColumnWidths w = PMContracts::ItemColumnWidths(std::max(FList->Viewport().width(), 320));
+  const TPMColumnWidths w = PMContracts::ItemColumnWidths(std::max(FList->Viewport().width(), 320));
   lProject->move(w.Left + (w.Project - lProject->width()) / 2, 6);
   lDetail->adjustSize();
   lDetail->move(w.Left + w.Project + (w.Detail - lDetail->width()) / 2, 6);
@@ -860,13 +860,13 @@ void TfProjectManager::HintAnswer(int AResult, int AEventID, bool& AUserIgnored)
 
 // ---- Painting ----
 
-TPMV2ItemLayout TfProjectManager::ItemLayoutOf(int32_t ARowIndex) const {
+TPMItemLayout TfProjectManager::ItemLayoutOf(int32_t ARowIndex) const {
   const QRect rect = FList->GetRowViewRect(ARowIndex);
   const TProjectListItem* item = ItemOfRow(ARowIndex);
   const bool show_target = item && (item->ProjectType == TProjectType::ptSchemaCompare ||
                                     item->ProjectType == TProjectType::ptDataCompare);
   const bool alert = item && (!item->AlertMsg.empty() || !item->AlertMsgTarget.empty());
-  return PMV2Layout::BuildItemLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1),
+  return PMLayout::BuildItemLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1),
                                      show_target, alert);
 }
 
@@ -882,11 +882,11 @@ void TfProjectManager::PaintItemRow(QPainter& ACanvas, int32_t ARowIndex, const 
       const TVirtualRow row = FList->GetRow(AIndex);
       return TPMParityRow{row.Kind == TVirtualRowKind::vrkItem, row.GroupIndex, row.Visible};
     });
-  const TPMV2ItemPresentation data =
+  const TPMItemPresentation data =
       BuildItemPresentation(ARowIndex, item, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
                             AState, alternate, odd, WindowPMColors());
   const QFont font = FList->font();
-  TPMV2Renderer::PaintItemRow(ACanvas, data, AState, &font, FRowIcons);
+  TPMRenderer::PaintItemRow(ACanvas, data, AState, &font, FRowIcons);
 }
 
 void TfProjectManager::PaintGroupRow(QPainter& ACanvas, int32_t ARowIndex, const TVirtualRow& ARow,
@@ -904,11 +904,11 @@ void TfProjectManager::PaintGroupRow(QPainter& ACanvas, int32_t ARowIndex, const
   } else if (auto found = FGroupCountCache.find(group->GroupID); found != FGroupCountCache.end()) {
     count = found->second;
   }
-  const TPMV2GroupPresentation data = BuildGroupPresentation(
+  const TPMGroupPresentation data = BuildGroupPresentation(
       ARowIndex, ARow.GroupIndex, group, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
       count, AState, WindowPMColors());
   const QFont font = FList->font();
-  TPMV2Renderer::PaintGroupRow(ACanvas, data, AState, &font, FGroupIcons);
+  TPMRenderer::PaintGroupRow(ACanvas, data, AState, &font, FGroupIcons);
 }
 
 } // namespace orv::ui

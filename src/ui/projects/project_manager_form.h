@@ -47,7 +47,7 @@ class TfBulkManager;
 class TGroupRenamePanel;
 class TPasswordPanel;
 class TPMFormWidget;
-class TVirtualPMV2;
+class TRowList;
 struct TVirtualRow;
 enum class TVPMKeyAction;
 
@@ -197,7 +197,7 @@ public:
   /// The skip dialog over ActiveItems (comma text of "<state>:<table>" items) as a pop-up; on
   /// OK (result 1) the changed items are written back. The dialog's result.
   int ShowSkipList(std::string& ActiveItems);
-  TVirtualPMV2* List() const { return FList; }
+  TRowList* List() const { return FList; }
   QAction* Action(const std::string& AName) const;
   QLineEdit* SearchBox() const { return eFind; }
   QWidget* FilterPanel() const { return pFilter; }
@@ -256,7 +256,7 @@ private:
   void PostRefresh();
   void PostNeedPassword(int32_t AProjectID);
   bool IsRowHotOrFocused(int32_t ARowIndex) const;
-  TPMV2ItemLayout ItemLayoutOf(int32_t ARowIndex) const;
+  TPMItemLayout ItemLayoutOf(int32_t ARowIndex) const;
   TProjectListItem* ItemOfRow(int32_t ARowIndex) const;
   TProjectGroup* GroupOfRow(int32_t ARowIndex) const;
   int32_t GroupIDOfRow(int32_t ARowIndex) const;
@@ -292,7 +292,7 @@ private:
   bool FLoadFailed = false;
 
   QPointer<TPMFormWidget> FWidget;
-  TVirtualPMV2* FList = nullptr;
+  TRowList* FList = nullptr;
   QWidget* PM = nullptr;
   QWidget* pFilter = nullptr;
   QWidget* pHeader = nullptr;

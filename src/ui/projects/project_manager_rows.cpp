@@ -332,18 +332,18 @@ void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
       ClearViewportHint();
       return;
     }
-    const TPMV2GroupLayout layout =
-        PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    TPMV2HitArea zone = PMV2Layout::HitTestGroup(layout, X, Y, hot);
-    if (zone == TPMV2HitArea::haGroupName) {
+    const TPMGroupLayout layout =
+        PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+    TPMHitArea zone = PMLayout::HitTestGroup(layout, X, Y, hot);
+    if (zone == TPMHitArea::haGroupName) {
       // Only the drawn name counts as the name.
       QFont font = FList->font();
       font.setBold(true);
       const int width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(group->GroupName)) + 6;
       if (X >= layout.GroupNameRect.Left + std::min(width, RectWidth(layout.GroupNameRect)))
-        zone = TPMV2HitArea::haGroupRow;
+        zone = TPMHitArea::haGroupRow;
     }
-    SetViewportHint(GroupZoneHint(zone, *group), zone >= TPMV2HitArea::haGroupToggle);
+    SetViewportHint(GroupZoneHint(zone, *group), zone >= TPMHitArea::haGroupToggle);
     return;
   }
   TProjectListItem* item = ItemOfRow(ARowIndex);
@@ -352,13 +352,13 @@ void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
     ClearViewportHint();
     return;
   }
-  const TPMV2ItemLayout layout = ItemLayoutOf(ARowIndex);
+  const TPMItemLayout layout = ItemLayoutOf(ARowIndex);
   const bool alert = !item->AlertMsg.empty() || !item->AlertMsgTarget.empty();
-  const TPMV2HitArea zone = PMV2Layout::HitTestItem(layout, X, Y, item->AskSrcPassword(),
+  const TPMHitArea zone = PMLayout::HitTestItem(layout, X, Y, item->AskSrcPassword(),
                                                     layout.ShowTarget && item->AskTgtPassword(), alert, hot);
   const bool on_completion = RectContains(layout.OnCompletionRect, X, Y + layout.RowRect.Top);
   SetViewportHint(ItemZoneHint(zone, *item, on_completion),
-                  on_completion || (zone >= TPMV2HitArea::haCheck && zone <= TPMV2HitArea::haAlertClose));
+                  on_completion || (zone >= TPMHitArea::haCheck && zone <= TPMHitArea::haAlertClose));
 }
 
 void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
@@ -371,21 +371,21 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
     if (!group)
       return;
     const QRect rect = FList->GetRowViewRect(ARowIndex);
-    const TPMV2GroupLayout layout =
-        PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    switch (PMV2Layout::HitTestGroup(layout, X, Y, hot)) {
-    case TPMV2HitArea::haGroupToggle: ToggleGroup(row.GroupIndex); break;
-    case TPMV2HitArea::haGroupCheckAll:
+    const TPMGroupLayout layout =
+        PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+    switch (PMLayout::HitTestGroup(layout, X, Y, hot)) {
+    case TPMHitArea::haGroupToggle: ToggleGroup(row.GroupIndex); break;
+    case TPMHitArea::haGroupCheckAll:
       Projects()->SetSelect(group->GroupID, true);
       InvalidateList();
       break;
-    case TPMV2HitArea::haGroupUncheckAll:
+    case TPMHitArea::haGroupUncheckAll:
       Projects()->SetSelect(group->GroupID, false);
       InvalidateList();
       break;
-    case TPMV2HitArea::haGroupRun: GroupAction(TActionType::atRun, group->GroupID); break;
-    case TPMV2HitArea::haGroupDelete: GroupAction(TActionType::atDelete, group->GroupID); break;
-    case TPMV2HitArea::haGroupFavourite: {
+    case TPMHitArea::haGroupRun: GroupAction(TActionType::atRun, group->GroupID); break;
+    case TPMHitArea::haGroupDelete: GroupAction(TActionType::atDelete, group->GroupID); break;
+    case TPMHitArea::haGroupFavourite: {
       const int index = static_cast<const TBaseCollection*>(Groups())->IndexOf(group);
       if (group->Favourite > 0)
         Groups()->ClearFavourite(index);
@@ -395,7 +395,7 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
       RefreshProjectList();
       break;
     }
-    case TPMV2HitArea::haGroupName: ShowGroupRename(group, row.GroupIndex); break;
+    case TPMHitArea::haGroupName: ShowGroupRename(group, row.GroupIndex); break;
     default: FList->SetFocusedIndex(ARowIndex); break;
     }
     return;
@@ -403,22 +403,22 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
   TProjectListItem* item = ItemOfRow(ARowIndex);
   if (!item)
     return;
-  const TPMV2ItemLayout layout = ItemLayoutOf(ARowIndex);
+  const TPMItemLayout layout = ItemLayoutOf(ARowIndex);
   const bool alert = !item->AlertMsg.empty() || !item->AlertMsgTarget.empty();
-  const TPMV2HitArea zone = PMV2Layout::HitTestItem(layout, X, Y, item->AskSrcPassword(),
+  const TPMHitArea zone = PMLayout::HitTestItem(layout, X, Y, item->AskSrcPassword(),
                                                     layout.ShowTarget && item->AskTgtPassword(), alert, hot);
   SetFocusedItem(item, true);
   switch (zone) {
-  case TPMV2HitArea::haCheck:
+  case TPMHitArea::haCheck:
     item->Selected = !item->Selected;
     FList->InvalidateRow(ARowIndex);
     break;
-  case TPMV2HitArea::haSourceLock:
-  case TPMV2HitArea::haTargetLock: ShowPasswordPrompt(item); break;
-  case TPMV2HitArea::haRun: RunProject(item, false, false); break;
-  case TPMV2HitArea::haEdit: EditProject(item); break;
-  case TPMV2HitArea::haDelete: DeleteProject(item); break;
-  case TPMV2HitArea::haFavourite: {
+  case TPMHitArea::haSourceLock:
+  case TPMHitArea::haTargetLock: ShowPasswordPrompt(item); break;
+  case TPMHitArea::haRun: RunProject(item, false, false); break;
+  case TPMHitArea::haEdit: EditProject(item); break;
+  case TPMHitArea::haDelete: DeleteProject(item); break;
+  case TPMHitArea::haFavourite: {
     const int index = Projects()->IndexOf(item);
     if (item->Favourite > 0)
       Projects()->ClearFavourite(index);
@@ -427,7 +427,7 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
     RefreshProjectList();
     break;
   }
-  case TPMV2HitArea::haAlertClose: AlertClose(item); break;
+  case TPMHitArea::haAlertClose: AlertClose(item); break;
   default: break;
   }
 }
@@ -449,9 +449,9 @@ void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
     if (!group)
       return;
     const QRect rect = FList->GetRowViewRect(ARowIndex);
-    const TPMV2GroupLayout layout =
-        PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    if (PMV2Layout::HitTestGroup(layout, X, Y, true) == TPMV2HitArea::haGroupName)
+    const TPMGroupLayout layout =
+        PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+    if (PMLayout::HitTestGroup(layout, X, Y, true) == TPMHitArea::haGroupName)
       ShowGroupRename(group, row.GroupIndex);
     else
       ToggleGroup(row.GroupIndex);
@@ -460,10 +460,10 @@ void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
   TProjectListItem* item = ItemOfRow(ARowIndex);
   if (!item)
     return;
-  const TPMV2ItemLayout layout = ItemLayoutOf(ARowIndex);
+  const TPMItemLayout layout = ItemLayoutOf(ARowIndex);
   const bool alert = !item->AlertMsg.empty() || !item->AlertMsgTarget.empty();
-  if (PMV2Layout::HitTestItem(layout, X, Y, item->AskSrcPassword(), layout.ShowTarget && item->AskTgtPassword(),
-                              alert, true) != TPMV2HitArea::haRow)
+  if (PMLayout::HitTestItem(layout, X, Y, item->AskSrcPassword(), layout.ShowTarget && item->AskTgtPassword(),
+                              alert, true) != TPMHitArea::haRow)
     return;
   if (ShiftHas(Qt::ControlModifier))
     EditProject(item);
@@ -510,8 +510,8 @@ void TfProjectManager::ShowGroupRename(TProjectGroup* AGroup, int32_t AGroupInde
   FList->ScrollIntoView(row);
   FList->SetFocusedIndex(row);
   const QRect rect = FList->GetRowViewRect(row);
-  const TPMV2GroupLayout layout =
-      PMV2Layout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+  const TPMGroupLayout layout =
+      PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
   QFont font = FList->font();
   font.setBold(true);
   const int name_width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(AGroup->GroupName));
@@ -548,7 +548,7 @@ void TfProjectManager::ShowPasswordPrompt(TProjectListItem* AItem) {
   if (FGroupRenamePanel)
     FGroupRenamePanel->HidePanel();
   FList->ScrollIntoView(row);
-  const TPMV2ItemLayout layout = ItemLayoutOf(row);
+  const TPMItemLayout layout = ItemLayoutOf(row);
   const bool src = AItem->AskSrcPassword();
   const bool tgt = layout.ShowTarget && AItem->AskTgtPassword();
   const TPMBox box = PasswordPromptPlacement(layout, FList->Viewport().width(), FList->Viewport().height(), src || !tgt, tgt);

@@ -4,7 +4,7 @@
 #include "core/text_compare.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
 
 #include <QtGui/QHelpEvent>
@@ -98,7 +98,7 @@ int ServerCellImage(int Column, bool IsServerRow, bool IsFavourite, bool HotOrSe
 
 TServerListInfo::TServerListInfo(QObject* Owner, QTreeView* Tree)
     : QObject(Owner), FTree(Tree), FModel(new QStandardItemModel(this)) {
-  FContainer = qobject_cast<TfDPCntr*>(Owner);
+  FContainer = qobject_cast<TfDropPanelHolder*>(Owner);
   if (FContainer)
     FDropPanel = FContainer->ServerDropDownPanel;
   if (!FTree)

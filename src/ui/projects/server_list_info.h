@@ -21,7 +21,7 @@ class QTreeView;
 
 namespace orv::ui {
 
-class TfDPCntr;
+class TfDropPanelHolder;
 class TKivoDropPanel;
 
 /// One server row of the list and the entries of its database rows, in the order shown.
@@ -54,7 +54,7 @@ public:
   void SetEmptyListMsg(const std::string& Value) { FEmptyListMsg = Value; }
   std::function<void(QObject* Sender)> SelectedServerItem;
   QTreeView* VT() const { return FTree; }
-  TfDPCntr* Container() const { return FContainer; }
+  TfDropPanelHolder* Container() const { return FContainer; }
 
   /// Rebuilds the rows; throws std::logic_error "VT must be assigned to ServerListInfo"
   /// without a tree.
@@ -87,7 +87,7 @@ private:
 
   QTreeView* FTree;
   QStandardItemModel* FModel;
-  TfDPCntr* FContainer = nullptr;
+  TfDropPanelHolder* FContainer = nullptr;
   QPointer<TKivoDropPanel> FDropPanel;
   bool FServerOnly = false;
   bool FDeleteActive = false;

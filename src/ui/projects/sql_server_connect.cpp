@@ -11,7 +11,7 @@
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_frame_rules.h"
 #include "ui/projects/db_list_info.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/list_icons.h"
 #include "ui/projects/new_database_form.h"
 #include "ui/projects/server_list_info.h"
@@ -286,7 +286,7 @@ void TfSQLServerConnect::ToggleDriverSelection() {
 void TfSQLServerConnect::LinkDropDownPanels() {
   AddTrace(1020);
   TfConnectForm::LinkDropDownPanels();
-  TfDPCntr* container = DropPanelContainers();
+  TfDropPanelHolder* container = DropPanelContainers();
   if (!container)
     return;
   container->setParent(this);

@@ -9,6 +9,7 @@
 #include "project/options.h"
 #include "project/schema_option_families.h"
 #include "script/script_manager.h"
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/schema/display_grid_view.h"
 #include "ui/schema/display_search.h"
 #include "ui/schema/display_search_terms.h"
@@ -141,6 +142,7 @@ void TfCompareDisplay::BuildWidgets() {
   sql_column->addWidget(FTitle);
   FPanel = new TLarchCmpPanel(sql);
   FPanel->setObjectName("defCompare");
+  FPanel->SetFindDialogMaker(FindDialogMaker());
   FPanel->SetReadOnly(true);
   FPanel->SetShowSyntaxColor(true);
   sql_column->addWidget(FPanel, 1);

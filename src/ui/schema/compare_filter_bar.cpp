@@ -10,7 +10,7 @@
 #include "project/schema_compare_project.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/popup_drop_controls.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/result_filter.h"

@@ -9,7 +9,7 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/results_view.h"
 
@@ -300,7 +300,7 @@ void TfCompareItem::BuildDisplay() {
 
 void TfCompareItem::InitFilterMgr() {
   if (!fFilterTree) {
-    fFilterTree = new TfDPCntr(this);
+    fFilterTree = new TfDropPanelHolder(this);
     const std::pair<QWidget*, QWidget*> moves[] = {{fFilterTree->pObjectTree, pFilter},
                                                    {fFilterTree->pFilterResults, pFilterResults},
                                                    {fFilterTree->pOwner, pOwner}};

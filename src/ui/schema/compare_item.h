@@ -25,7 +25,7 @@ class TSystemLayoutCfg;
 
 namespace orv::ui {
 
-class TfDPCntr;
+class TfDropPanelHolder;
 
 /// What the compare item panel asks of its tab.
 struct TCompareItemHost {
@@ -99,7 +99,7 @@ public:
   QPushButton* bV5Style = nullptr;
 
   /// The filter manager; nil before the first InitFilterMgr.
-  TfDPCntr* FilterTree() const { return fFilterTree; }
+  TfDropPanelHolder* FilterTree() const { return fFilterTree; }
 
   /// Creates and wires the filter manager on first use and initialises it.
   void InitFilterMgr();
@@ -146,7 +146,7 @@ private:
   void SyncResultButtons();
   void SetCaseImage();
 
-  TfDPCntr* fFilterTree = nullptr;
+  TfDropPanelHolder* fFilterTree = nullptr;
   bool FFilterChanged = false;
   std::string FSaveName;
 };

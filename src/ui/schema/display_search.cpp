@@ -3,7 +3,7 @@
 #include "core/diagnostics.h"
 #include "project/layouts.h"
 #include "ui/base/window_events.h"
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_replace_target.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/syn_edit.h"
 

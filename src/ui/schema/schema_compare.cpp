@@ -30,6 +30,7 @@
 #include "ui/dialogs/run_flow.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/schema/compare_report_rows.h"
 #include "ui/schema/layout_text.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
@@ -76,7 +77,8 @@ QString QS(const std::string& Text) { return QString::fromStdString(Text); }
 // ---- Making ----
 
 TfSchemaCompare::TfSchemaCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
-    : FTabs(Tabs), FTab(Tab), FModel(std::make_unique<TResultsModel>()) {
+    : FTabs(Tabs), FTab(Tab), FModel(std::make_unique<TResultsModel>()),
+      FReports(std::make_unique<TSchemaComparePrint>(static_cast<TSchemaComparePrintHost&>(*this), FActions)) {
   FFocusTimer.setInterval(25);
   BuildWidgets(Host);
 }
@@ -94,6 +96,21 @@ TfSchemaCompare::~TfSchemaCompare() {
 }
 
 QWidget* TfSchemaCompare::Widget() const { return FRoot; }
+
+const TReportTree* TfSchemaCompare::ResultTree() const {
+  FOnCRows = TCompareReportRows::Copy(FRows, nullptr);
+  return FOnCRows.get();
+}
+
+bool TfSchemaCompare::SendPrintRequest(const TPrintData& Request) {
+  if (OnPrintRequest)
+    OnPrintRequest(Request);
+  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttSchemaCompare});
+  if (!tab)
+    return false;
+  FTabs.PrintProjectTab(tab, &Request);
+  return true;
+}
 
 QAction* TfSchemaCompare::AddAction(const char* Name, const char* Caption, const char* Hint,
                                     const QKeySequence& Key, std::function<void()> Handler) {
@@ -242,7 +259,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
                                QKeySequence(Qt::Key_F9), [this] { Script(); }));
   AddButton("bRefresh", AddAction("aRefresh", "Refresh", "Refresh the comparison by reloading the schema and comparing",
                                   QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
-  BuildPrintTools();
+  FReports->Build(FRoot, [this](const char* Name, QAction* Action) { return AddButton(Name, Action); });
   AddButton("bEditProject",
             AddAction("aEdit", "Edit",
                       "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically "
@@ -521,7 +538,8 @@ void TfSchemaCompare::Close() {
   FCancelCmd = true;
   FThreadRunning = false;
   FFilterBar->Closing();
-  LeaveSwitchMode();
+  if (FEntry)
+    FSwitchSession.Leave(*FEntry, Project());
   ClearResultsView(true, true);
   if (FEntry) {
     FEntry->SwitchActive = false;

@@ -3,13 +3,18 @@
 // reviewed. The tab manager makes it, starts the run and hands it the progress and the end of
 // the run; the tab then shows the results tree over the comparison's rows, the count label and
 // the tools, refreshes the comparison, writes the run log and answers the On Completion steps.
+// Its reports (the print panel, the Print menu, the report writer) are TSchemaComparePrint's,
+// the definition texts of its results TCompareDefinitions'.
 
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
+#include "ui/schema/compare_definitions.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/schema_compare_print.h"
+#include "ui/schema/switch_session.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -62,7 +67,10 @@ class TSchemaCompareView;
 /// schemas) and, for a server, its version as Hint. Throws without a connection.
 std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint);
 
-class TfSchemaCompare : public TTabForm, public TOncCompareForm, public TFormMenus {
+class TfSchemaCompare : public TTabForm,
+                        public TOncCompareForm,
+                        public TFormMenus,
+                        private TSchemaComparePrintHost {
   friend class TCompareFilterBar;
 
 public:
@@ -123,9 +131,9 @@ public:
   void SaveSideSnapshot(bool AsSource);
   /// Reverses the direction of the comparison.
   void ChangeDirection();
+  /// The entry's switch state on the tab: the reversed direction's session, the single
+  /// script command and the information panel.
   void ApplySwitchState();
-  void EnterSwitchMode();
-  void LeaveSwitchMode();
   void EnableSingleScript(bool Value);
   bool SingleScriptAllowed() const;
   void SetSwitchDisplay();
@@ -168,7 +176,7 @@ public:
   bool SaveLogTo(const std::string& FileName);
   /// The report of one button of the print panel: the request, with a copy of the rows, goes
   /// to the tab manager's print tab.
-  void PrintReport(TTabPrintAction AReportType);
+  void PrintReport(TTabPrintAction AReportType) { FReports->Print(AReportType); }
 
   // ---- For the views and the tests ----
   QWidget* Widget() const;
@@ -210,9 +218,9 @@ public:
   std::function<void(const TPrintData&)> OnPrintRequest;
   /// The print panel (dpPrint), its menu, and the report writer of the source's dialect (nil
   /// for PostgreSQL and before the first load).
-  QWidget* PrintPanel() const { return FPrintPanel; }
-  QMenu* PrintMenu() const { return FPrintMenu; }
-  TBasePrint* ReportWriter() const { return FPrint.get(); }
+  QWidget* PrintPanel() const { return FReports->Panel(); }
+  QMenu* PrintMenu() const { return FReports->Menu(); }
+  TBasePrint* ReportWriter() const { return FReports->Writer(); }
   /// Drops the display options panel under its button, or hides it when it is down (Ctrl+D).
   void ToggleDisplayOptions();
   bool DisplayOptionsDropped() const;
@@ -245,7 +253,6 @@ private:
   QToolButton* AddButton(const char* Name, QAction* Action);
   void SetActionsEnabled(bool Value);
   void FailurePath(TCUAction Action, const std::string& Text, TStatusResult Status);
-  void MakeScriptManagers();
   void LayoutTree();
   void ApplyRowVisibility();
   void StartFocusTimer();
@@ -267,7 +274,6 @@ private:
   void UpdateCommandActions();
   std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
   void UpdateCaption();
-  void BuildPrintTools();
   void BuildPanelTools();
   void BuildMainMenus();
   /// The find and filter tools over the count buttons at the tool bar's right, so that the
@@ -282,7 +288,14 @@ private:
   void SetInfoLayoutSizes();
   /// The colour layout's grid colours on the tree, its background on the panels around it.
   void SetGridColours();
-  void MakeReportWriter();
+
+  // TSchemaComparePrintHost
+  TSchemaCompareProject* PrintProject() const override { return Project(); }
+  bool PrintPending() const override { return FPending; }
+  bool PrintBlocked() const override { return FPending || !FEntry || !Project() || CommandRunning(); }
+  const TCompareRows& PrintRows() const override { return FRows; }
+  const TResult* PrintFocusedRow() const override { return FocusedRow(); }
+  bool SendPrintRequest(const TPrintData& Request) override;
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -292,7 +305,8 @@ private:
   TCompareLayout* FLayout = nullptr;
   TFilterList* FCompareFilter = nullptr;
   std::unique_ptr<TCompareLayout> FOwnLayout;
-  std::unique_ptr<TScriptManager> FSMSource, FSMTarget;
+  /// The display script managers of the two sides and the definition texts they make.
+  TCompareDefinitions FDefinitions;
   TCompareRows FRows;
   std::unique_ptr<TResultsModel> FModel;
   TResultsTree* FTree = nullptr;
@@ -323,12 +337,10 @@ private:
   bool FReFocus = false;
   bool FSwitchRequestPending = false;
   bool FSwitchRequestPriorState = false;
-  bool FShowLockEscalation = false;
   bool FLoaded = false;
   bool FSnapshotRunning = false;
-  bool FSwitchSessionCaptured = false;
-  bool FSwitchSavedAutoRefresh = false;
-  bool FSwitchSavedPreventOnComp = false;
+  /// What the reversed direction turned off on the entry, to give back.
+  TSwitchSession FSwitchSession;
   QLabel* FSourceLabel = nullptr;
   QLabel* FTargetLabel = nullptr;
   QLabel* FProjectLabel = nullptr;
@@ -346,10 +358,8 @@ private:
   QSplitter* FSplit = nullptr;
   int FShownResults = 0;
   const TResult* FShownRow = nullptr;
-  QWidget* FPrintPanel = nullptr;
-  TDropDownPanel* FPrintDrop = nullptr;
-  QMenu* FPrintMenu = nullptr;
-  std::unique_ptr<TBasePrint> FPrint;
+  /// The print panel, the Print menu and the report writer.
+  std::unique_ptr<TSchemaComparePrint> FReports;
   mutable std::shared_ptr<TCompareReportRows> FOnCRows;
   TCompareDisplayOptions* FDisplayOptions = nullptr;
   TDropDownPanel* FDisplayDrop = nullptr;

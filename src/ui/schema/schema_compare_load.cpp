@@ -1,6 +1,7 @@
 #include "ui/schema/schema_compare.h"
 
 #include "app/control_unit.h"
+#include "app/tab_closer.h"
 #include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "model/connection.h"
@@ -10,8 +11,6 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
-#include "script/script_manager.h"
-#include "script/script_registry.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/run_flow.h"
@@ -160,7 +159,7 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     }
     MarkRunOver(*FEntry);
     if (Action == TCUAction::taEditProject) {
-      FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+      FTabs.Closer().CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
       FTabs.EditProjectEditTab(FEntry);
       return;
     }
@@ -178,41 +177,6 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     Load();
     SelectLoadedRun(FTabs, FEntry, FRoot, text, AStatus);
   });
-}
-
-void TfSchemaCompare::MakeScriptManagers() {
-  FSMSource.reset();
-  FSMTarget.reset();
-  TSchemaCompareProject* project = Project();
-  TSchema* source = project ? project->SourceSchema() : nullptr;
-  TSchema* target = project ? project->TargetSchema() : nullptr;
-  if (!source || !target)
-    return;
-  const TLoadType kind = source->GetSchemaType();
-  auto make = [&](TSchema* From, TSchema* To, bool DetectSource) -> std::unique_ptr<TScriptManager> {
-    try {
-      std::unique_ptr<TScriptManager> manager = ScriptRegistry().CreateManager(kind, From, To, FSystemSettings, DetectSource);
-      if (!manager)
-        return manager;
-      if (project->Options())
-        manager->SetOptions(project->Options());
-      manager->BasicMode = true;
-      manager->GenScriptMode = TGenScriptMode::gsmDisplay;
-      manager->ScriptHintMode = THintMode::hmAsComment;
-      return manager;
-    } catch (const std::exception&) {
-      // A manager that cannot be made or set up (its options, its registry): the tab then
-      // shows no definitions for that side, which is no reason to stop it opening.
-      AddCaughtDiagnostic("schema compare", "A script manager for the definitions could not be made");
-      return nullptr;
-    }
-  };
-  // Only the SQL Server target manager detects its own source.
-  const bool sql = kind == TLoadType::ltSQLServer;
-  FSMSource = make(source, target, false);
-  FSMTarget = make(target, source, sql);
-  if (FSMSource && sql && target->GetSchemaType() == TLoadType::ltSQLServer && target->SchemaLevel() < source->SchemaLevel())
-    FSMSource->GenScriptAs = target->SchemaLevel();
 }
 
 void TfSchemaCompare::Load() {
@@ -271,8 +235,8 @@ void TfSchemaCompare::Load() {
       FEntry->AsHistory = history;
     Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
-    MakeScriptManagers();
-    MakeReportWriter();
+    FDefinitions.Make(Project(), FSystemSettings);
+    FReports->MakeWriter(FSystemSettings);
     LoadAlerts();
     SetGridColours();
     MakeDisplay(true);
@@ -367,7 +331,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   for (const char* name : kButtons)
     if (QToolButton* button = Button(name))
       button->setEnabled(true);
-  FActions.Button("bPrint")->setEnabled(FPrint != nullptr);
+  FActions.Button("bPrint")->setEnabled(FReports->Writer() != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;
   SetInfoLayoutSizes();

@@ -23,7 +23,7 @@
 #include "ui/theme/color_targets.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -298,7 +298,7 @@ void TfSchemaCompare::BuildMainMenus() {
   item(search, "mFilter", "Show/Hide Filters", "aFilter");
   item(search, "mNextSearch", "Next Search", "aNextSearch");
   item(search, "mPrevSearch", "Previous Search", "aPrevSearch");
-  FMainMenus = {file, edit, search, FPrintMenu};
+  FMainMenus = {file, edit, search, FReports->Menu()};
 }
 
 QMenu* TfSchemaCompare::MainMenu(const std::string& Title) const {

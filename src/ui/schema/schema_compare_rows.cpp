@@ -29,7 +29,7 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -70,9 +70,8 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
   FChangingFocus = false;
   FFocusTimer.stop();
   if (FreeScriptManagers) {
-    FSMSource.reset();
-    FSMTarget.reset();
-    FPrint.reset();
+    FDefinitions.Clear();
+    FReports->DropWriter();
     // The alerts go with the results they were about; the next load shows its own.
     if (FAlertsDrop && FAlertsDrop->isVisible())
       FAlertsDrop->ClosePop(false, true);
@@ -556,7 +555,7 @@ void TfSchemaCompare::MakeDisplay(bool Reload) {
   TDisplayHost host;
   host.Layout = [this] { return FLayout; };
   host.Switched = [this] { return FEntry && FEntry->SwitchActive; };
-  host.ScriptManager = [this](bool Target) { return Target ? FSMTarget.get() : FSMSource.get(); };
+  host.ScriptManager = [this](bool Target) { return FDefinitions.Manager(Target); };
   host.SaveLayout = [this] { SaveLayout(); };
   FCD = new TfCompareDisplay(FDetails, std::move(host), FSystemSettings);
   FDetails->layout()->addWidget(FCD);

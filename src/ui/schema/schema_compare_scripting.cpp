@@ -221,45 +221,11 @@ void TfSchemaCompare::UpdateCommandActions() {
 
 void TfSchemaCompare::ApplySwitchState() {
   if (FEntry && FEntry->SwitchActive)
-    EnterSwitchMode();
-  else
-    LeaveSwitchMode();
+    FSwitchSession.Enter(*FEntry, Project());
+  else if (FEntry)
+    FSwitchSession.Leave(*FEntry, Project());
   EnableSingleScript(!FNoSync);
   SetSwitchDisplay();
-}
-
-void TfSchemaCompare::EnterSwitchMode() {
-  if (!FEntry)
-    return;
-  if (!FSwitchSessionCaptured) {
-    FSwitchSavedAutoRefresh = FEntry->AutoRefresh;
-    FSwitchSavedPreventOnComp = FEntry->PreventOnComp;
-    FSwitchSessionCaptured = true;
-  }
-  FEntry->PreventOnComp = true;
-  FEntry->AutoRefresh = false;
-  FEntry->SOC = TSyncOnComp::socNone;
-  FEntry->IsOnCComplete = false;
-  FEntry->AsHistory = false;
-  FEntry->DidSwitch = true;
-  if (TSchemaCompareProject* project = Project())
-    project->SetAutoRefreshAfterCompare(false);
-}
-
-void TfSchemaCompare::LeaveSwitchMode() {
-  if (!FEntry)
-    return;
-  FEntry->SOC = TSyncOnComp::socNone;
-  FEntry->IsOnCComplete = false;
-  FEntry->AsHistory = false;
-  if (FSwitchSessionCaptured) {
-    FEntry->PreventOnComp = FSwitchSavedPreventOnComp;
-    FEntry->AutoRefresh = FSwitchSavedAutoRefresh;
-    if (TSchemaCompareProject* project = Project())
-      project->SetAutoRefreshAfterCompare(FSwitchSavedAutoRefresh);
-    FSwitchSessionCaptured = false;
-  }
-  FEntry->DidSwitch = false;
 }
 
 std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint) {

@@ -8,13 +8,10 @@
 #include "core/string_list.h"
 #include "exec/schema_run_log.h"
 #include "model/connection.h"
-#include "model/definitions.h"
 #include "model/on_completion.h"
 #include "model/schema.h"
-#include "model/sqlserver/sql_table.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
-#include "script/script_manager.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -46,40 +43,7 @@ std::string TfSchemaCompare::RowObjectTypeName(const TResult* Row, bool FromTarg
 }
 
 std::string TfSchemaCompare::ObjectDefinition(const TCompareResult* Result, bool FromTarget) {
-  if (!Result)
-    return {};
-  const TBasicObject* object = FromTarget ? Result->Target() : Result->Source();
-  if (!object)
-    return {};
-  TScriptManager* manager = FromTarget ? FSMTarget.get() : FSMSource.get();
-  if (!manager)
-    return {};
-  auto* mutable_object = const_cast<TBasicObject*>(object);
-  if (dynamic_cast<TGeneralDefinition*>(mutable_object))
-    return manager->Describe(mutable_object);
-  if (!dynamic_cast<TBaseObject*>(mutable_object))
-    return "Internal Error: Cannot calculate the schema definition for this object type";
-  // Two SQL Server 2008 tables that both escalate locks by table show no difference there.
-  TSchemaCompareProject* project = Project();
-  auto* options = project && project->Options() ? project->Options()->TableOptions() : nullptr;
-  const auto* source = dynamic_cast<const TSQL2008Table*>(Result->Source());
-  const auto* target = dynamic_cast<const TSQL2008Table*>(Result->Target());
-  FShowLockEscalation = options && options->IgnoreLockEscalation;
-  if (options && source && target && source->LockEscalation == TLockEscalation::leTable &&
-      target->LockEscalation == TLockEscalation::leTable)
-    options->IgnoreLockEscalation = true;
-  std::string text;
-  try {
-    text = manager->Describe(mutable_object);
-  } catch (...) {
-    // Whatever the script manager raises goes on unchanged, once the option is put back.
-    if (options)
-      options->IgnoreLockEscalation = FShowLockEscalation;
-    throw;
-  }
-  if (options)
-    options->IgnoreLockEscalation = FShowLockEscalation;
-  return text;
+  return FDefinitions.Describe(Result, FromTarget, Project());
 }
 
 void TfSchemaCompare::GenerateLog(bool AsNoScript) {

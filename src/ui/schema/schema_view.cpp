@@ -1,6 +1,7 @@
 #include "ui/schema/schema_view.h"
 
 #include "app/control_unit.h"
+#include "app/tab_closer.h"
 #include "core/base_list.h"
 #include "core/alert_list.h"
 #include "core/base_object.h"
@@ -17,6 +18,7 @@
 #include "model/file_schema.h"
 #include "model/filter_list.h"
 #include "model/on_completion.h"
+#include "model/sqlserver/sql_schema.h"
 #include "model/table.h"
 #include "project/base_project.h"
 #include "project/layouts.h"
@@ -38,8 +40,8 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
-#include "ui/schema/sinfo_item.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/schema/schema_view_panels.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/panel_caption.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
@@ -55,12 +57,14 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace orv::ui {
@@ -116,9 +120,25 @@ private:
 
 // ---- Making ----
 
-TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host) : FTabs(Tabs), FTab(Tab) {
+TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
+    : FTabs(Tabs), FTab(Tab), FSearch(std::make_unique<TSchemaViewSearch>(static_cast<TSchemaViewSearchHost&>(*this))) {
   AddTrace(3321);
   BuildWidgets(Host);
+  FViewCustomTabs = std::make_unique<TSchemaViewCustomTabs>(static_cast<TSchemaViewCustomTabsHost&>(*this),
+                                                            FTabs.Queue(), *FTabBar, Widget(), FDisplayOptionsButton,
+                                                            FAlive);
+}
+
+void TfSchemaView::FocusTree() {
+  if (FTree && FTree->View()->isVisible())
+    FTree->View()->setFocus();
+}
+
+int64_t TfSchemaView::TabsClockMs() const {
+  if (CustomTabsClock)
+    return CustomTabsClock();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 TfSchemaView::~TfSchemaView() {
@@ -132,7 +152,7 @@ TfSchemaView::~TfSchemaView() {
     FRoot->hide();
   TearDownForms();
   // After the tree: closing a panel lets paints run, and the project may be gone already.
-  EndCustomTabs();
+  FViewCustomTabs->End();
   FreeDisplayScriptManager();
   delete FRoot.data();
 }
@@ -208,6 +228,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FFilterSummary->setObjectName("pFilter");
   FFilterSummary->setContentsMargins(6, 3, 6, 3);
   FFilterSummary->hide();
+  FSearch->AttachSummary(FFilterSummary);
   left->addWidget(FFilterSummary);
   FTreeHost = new QWidget(FLeft);
   FTreeHost->setObjectName("pTree");
@@ -335,12 +356,12 @@ void TfSchemaView::TearDownForms() {
     delete FDetailsPanel;
     FDetailsPanel = nullptr;
   }
-  if (FSInfoItem) {
+  if (FPanels) {
     // An open drop-down would stay up, empty, once its panel goes with the item filter panel.
     if (FFilterButton && FFilterButton->IsPanelVislble())
       FFilterButton->HidePanel();
-    delete FSInfoItem;
-    FSInfoItem = nullptr;
+    delete FPanels;
+    FPanels = nullptr;
   }
 }
 
@@ -381,7 +402,7 @@ void TfSchemaView::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, T
     const std::string text = CommandText(Data);
     EndRun();
     if (Action == TCUAction::taEditProject) {
-      FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaView);
+      FTabs.Closer().CloseTabByItem(FEntry, TTabType::ttSchemaView);
       FTabs.EditProjectEditTab(FEntry);
       return;
     }
@@ -421,7 +442,7 @@ void TfSchemaView::EndRun() {
   SetActionsEnabled(true);
   // Showing the button row shows every child: the hidden ones go again.
   Button("bRunQuery")->hide();
-  FNotFound->hide();
+  FSearch->HideNotFound();
 }
 
 void TfSchemaView::UpdateCaption() {
@@ -518,7 +539,7 @@ void TfSchemaView::Load() {
   FInLoad = true;
   try {
     SetActionsEnabled(true);
-    FSearchActive = false;
+    FSearch->EndSearch();
     TBaseProject* project = GetCurrentProject();
     if (!IsTreeReady(false) || !project || !project->SourceSchema()) {
       FInLoad = false;
@@ -574,7 +595,7 @@ void TfSchemaView::Load() {
     FDetailsPanel->FProject = project;
     FDetailsPanel->ViewLayout = FViewLayout;
     FDetailsPanel->SchemaFilter = FSchemaFilter;
-    LoadSInfoItem();
+    LoadPanels();
     BindDisplayScriptManager();
     FTree->show();
     FTree->Load();
@@ -590,8 +611,12 @@ void TfSchemaView::Load() {
     Button("bSnapshot")->setVisible(!file_source);
     Button("bNewQuery")->setVisible(!file_source);
     ShowAlerts();
-    LoadSearchState();
-    bFilterClosed(false);
+    FSearch->LoadState();
+    // Replication articles exist only for a SQL Server publisher.
+    auto* sql = dynamic_cast<TSQLSvrBaseSchema*>(FSchema);
+    if (QAction* articles = FActionsMenu ? FActionsMenu->findChild<QAction*>("ReplicationScript1") : nullptr)
+      articles->setEnabled(sql && sql->IsPublisher);
+    FSearch->bFilterClosed(false);
     SetupCustomTabs();
     SelectBarTab(FDetailsTab);
     FDoingRefresh = false;
@@ -649,8 +674,8 @@ void TfSchemaView::SetAllColors() {
   try {
     if (FTree)
       FTree->SetAllColors();
-    if (FSInfoItem)
-      FSInfoItem->SetAllColors();
+    if (FPanels)
+      FPanels->SetAllColors();
     if (FDetailsPanel)
       FDetailsPanel->SetAllColors();
     // The query, document and text tabs: hidden ones too, or they show the old look when chosen.

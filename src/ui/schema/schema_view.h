@@ -4,12 +4,14 @@
 // and runs the project for the source side; the tab waits, loads, refreshes, saves a snapshot
 // (tracked: nothing reloads the schema while it is written), holds the On Completion lock
 // (messages 11111 and 11089) and writes the log header.
+// Its search is TSchemaViewSearch's, its custom tabs TSchemaViewCustomTabs's.
 
 #include "app/tab_model.h"
 #include "ui/base/form_actions.h"
 #include "ui/base/form_menus.h"
 #include "exec/on_completion_controller.h"
-#include "ui/schema/custom_tab_host.h"
+#include "ui/schema/schema_view_custom_tabs.h"
+#include "ui/schema/schema_view_search.h"
 
 #include <QtCore/QPointer>
 
@@ -49,7 +51,7 @@ class TfAlerts;
 class TfDimmer;
 class TfSchemaDetails;
 class TfSchemaTree;
-class TfSInfoItem;
+class TfSchemaViewPanels;
 class TGroupInfoView;
 class TKivoPanelButton;
 class TLTabBar;
@@ -57,21 +59,11 @@ class TLTabBarItem;
 class TSchemaViewWidget;
 class TTabsMgmtPanel;
 
-/// What the view asks of its item filter panel: the quick text filter row, its case button and
-/// its drop-down. The panel sets these when it is made; while one is unset the view keeps the
-/// quick row in the filter list itself.
-struct TItemFilterHooks {
-  /// Object and Operator are TFilterObject and TFilterOperator ordinals.
-  std::function<void(const std::string& Text, int Object, int Operator, bool CaseSensitive)> SetRemoteTextFilter;
-  std::function<void()> RemoteClearAll;
-  std::function<std::string()> GetRemoteFilter;
-  std::function<void(bool Pressed)> SetCaseButton;
-  /// Shows (true) or hides the filter drop-down of bFilter; returns whether it is shown now.
-  std::function<bool(bool Show)> ShowFilterPanel;
-  std::function<bool()> FilterPanelShown;
-};
-
-class TfSchemaView : public TTabForm, public TOncCompareForm, public TFormMenus, public ICustomTabHost {
+class TfSchemaView : public TTabForm,
+                     public TOncCompareForm,
+                     public TFormMenus,
+                     private TSchemaViewSearchHost,
+                     private TSchemaViewCustomTabsHost {
 public:
   TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaView() override;
@@ -120,10 +112,8 @@ public:
   void ShowGroupLevel(const std::string& ItemName);
   void BuildObjectDisplay(const std::string& ObjectName, const std::string& ItemFilter);
   std::string CalcDropNodeText(int Node) const;
-  /// Searches the tree with eFind (F8, Shift+F8, Ctrl+Enter); a miss shows "Not Found".
-  void FindNext(bool Backwards);
-  /// Applies the item's filter list to the tree now (message 35073 without its parameters).
-  void ApplyFilter();
+  /// The search box, its switches and the filter runs.
+  TSchemaViewSearch& Search() const { return *FSearch; }
   bool FormKeyDown(QKeyEvent* Event);
   void AddBack(const std::string& Text);
   std::string GetBack();
@@ -139,7 +129,7 @@ public:
   TfAlerts* AlertsPanel() const { return FAlerts; }
   TLTabBar* TabBar() const { return FTabBar; }
   /// The item filter panel and group list; nil before the first load and after a refresh.
-  TfSInfoItem* SInfoItem() const { return FSInfoItem; }
+  TfSchemaViewPanels* Panels() const { return FPanels; }
   /// The group list; nil while there is no item filter panel.
   TGroupInfoView* GroupInfo() const;
   /// The filter drop-down button (the item filter panel's filter settings).
@@ -153,7 +143,7 @@ public:
   void SetAllColors();
   const std::vector<std::string>& GroupList() const { return FGroupList; }
   QLabel* SourceLabel() const { return FSourceLabel; }
-  QLineEdit* FindEdit() const { return FFind; }
+  QLineEdit* FindEdit() const { return FSearch->FindEdit(); }
   TProjectListItem* Entry() const { return FEntry; }
   TBaseSchema* Schema() const { return FSchema; }
   TScriptManager* DisplayScriptManager();
@@ -176,29 +166,6 @@ public:
   QMenu* MainMenu(const std::string& Title) const;
   QMenu* ActionsMenu() const { return FActionsMenu; }
   QMenu* FilterMenu() const { return FFilterMenu; }
-  /// The item filter panel's side of the search box; set by the panel.
-  TItemFilterHooks ItemFilter;
-  /// The filter panel was closed (FromPanel) or the filters are to be applied (false): posts
-  /// message 35073 when the panel had been shown or without a panel.
-  void bFilterClosed(bool FromPanel);
-  /// Message 35073: WParam 1 finds Name in the tree; otherwise the filter is applied and the
-  /// summary above the tree is set ("Including 1 object of 12"), hidden when nothing is hidden.
-  void ApplyFilterMsg(int WParam, const std::string& Name);
-  /// The summary above the tree; empty while it is hidden.
-  std::string FilterSummary() const;
-  /// Enter adds the text filter (an empty box removes it), Ctrl+Enter searches; true consumes.
-  bool eFindKeyDown(QKeyEvent* Event);
-  void bAddFilterClick(bool ShiftDown);
-  void eFindRightButtonClick();
-  bool ClearButtonShown() const;
-  void SetCaseSensitive(bool On);
-  void SetRegEx(bool On);
-  /// F4: the filter panel shows, or hides when shown.
-  void ToggleFilterPanel();
-  /// The item filter list written as a file, proposed as "DVF_<project>.xml".
-  void ExportFilter();
-  /// Where the filter list is written; empty cancels. Tests put their own.
-  std::function<std::string(const std::string& Proposed)> AskFilterFile;
 
   void NewQry(const std::string& Qry);
   void NewDoc(const std::string& Title, const std::string& TxtData);
@@ -242,82 +209,40 @@ public:
 
 
 
-  // ---- Custom tabs (schema_view_tabs.cpp) ----
-  /// Makes the manager, the automatic save's timer and the tab-management drop-down on the
-  /// first load; loads the project's saved tabs, or after a refresh rebuilds those it had.
-  void SetupCustomTabs();
-  /// Saves the tabs of a project that keeps them and waits for it, pauses the automatic save,
-  /// keeps a copy of the tabs for the reload and closes them.
-  void SaveCustomTabsBeforeRefresh();
-  void DoLoadCustomTabs();
-  void DoSaveCustomTabs();
-  void DoClearAllTabs();
-  void SetPersistTabs(bool TurnOn);
-  /// One turn of the automatic save's timer.
-  void CustomTabsTimerTick();
-  TCustomTabMgr* CustomTabs() const { return FCustomTabs.get(); }
-  TCustomTabsRunner* CustomTabsRunner() const;
-  bool CustomTabsRunning() const;
-  TTabsMgmtPanel* TabsMgmtPanel() const { return FTabsMgmt; }
-  /// The bar tab and details panel of a custom tab's id; 0 and nil for none.
-  TLTabBarItem* CustomBarTab(int TabID) const;
-  TfSchemaDetails* CustomTabPanel(int TabID) const;
-  int CustomTabID(const TLTabBarItem* Item) const;
+  // ---- Custom tabs: TSchemaViewCustomTabs ----
+  /// The query and document tabs the project keeps.
+  TSchemaViewCustomTabs& ViewCustomTabs() const { return *FViewCustomTabs; }
+  void SetupCustomTabs() { FViewCustomTabs->Setup(); }
+  void SaveCustomTabsBeforeRefresh() { FViewCustomTabs->SaveBeforeRefresh(); }
+  void DoLoadCustomTabs() { FViewCustomTabs->DoLoad(); }
+  void DoSaveCustomTabs() { FViewCustomTabs->DoSave(); }
+  void DoClearAllTabs() { FViewCustomTabs->DoClearAll(); }
+  void SetPersistTabs(bool TurnOn) { FViewCustomTabs->SetPersist(TurnOn); }
+  void CustomTabsTimerTick() { FViewCustomTabs->TimerTick(); }
+  TCustomTabMgr* CustomTabs() const { return FViewCustomTabs->Manager(); }
+  TCustomTabsRunner* CustomTabsRunner() const { return FViewCustomTabs->Runner(); }
+  bool CustomTabsRunning() const { return FViewCustomTabs->Running(); }
+  TTabsMgmtPanel* TabsMgmtPanel() const { return FViewCustomTabs->MgmtPanel(); }
+  TLTabBarItem* CustomBarTab(int TabID) const { return FViewCustomTabs->BarTab(TabID); }
+  TfSchemaDetails* CustomTabPanel(int TabID) const { return FViewCustomTabs->Panel(TabID); }
+  int CustomTabID(const TLTabBarItem* Item) const { return FViewCustomTabs->IDOf(Item); }
+  void SelectBarTab(int TabID) { FViewCustomTabs->SelectBarTab(TabID); }
   /// The automatic save's clock in milliseconds; a steady clock unless set (tests put theirs).
   std::function<int64_t()> CustomTabsClock;
-
-  // ICustomTabHost
-  int AddBarTab(const std::string& Name, bool IsDocument) override;
-  int BarTabIndex(int TabID) const override;
-  int BarTabCount() const override;
-  std::string BarTabCaption(int TabID) const override;
-  void SetBarTabCaption(int TabID, const std::string& Caption) override;
-  void MoveBarTab(int TabID, int Index) override;
-  void SetBarTabKind(int TabID, bool IsDocument) override;
-  void PushText(int TabID, const std::string& Text, bool IsDocument) override;
-  bool LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument, std::function<void()> Done) override;
-  TPulled PullText(int TabID) override;
-  void CloseTab(int TabID) override;
-  void SelectBarTab(int TabID) override;
 
 
 private:
   void BuildCommands();
   void WireTabBar();
-  /// The search options and the text filter as the layout and the filter list hold them.
-  void LoadSearchState();
   void BuildMainMenus();
   void BuildPopups();
   QAction* MenuItem(QMenu* Menu, const char* Caption, const char* ActionName);
-  void FindOrFilterKeys();
   void ShowQueryTab(TLTabBarItem& Item);
   void SelectBarTab(TLTabBarItem* Item);
   TfSchemaDetails* MakeTabForm(bool Query);
   TLTabBarItem& AddFormTab(const std::string& Caption, int Tag, TfSchemaDetails* Form);
-  void ShowClearButton(bool Show);
-  void ApplyTextFilter(const std::string& Text, int Object);
-  void RemoveTextFilter();
-  std::string TextFilter() const;
   void Toast(const std::string& Text);
   void WatchPrint(TTabItem* PrintTab);
-  struct TCustomBarTab {
-    TLTabBarItem* Item = nullptr;
-    TfSchemaDetails* Panel = nullptr;
-  };
-  void InstallCustomTabHooks();
-  void SetupTabsMgmtPanel();
-  void MakeCustomTabsRunner();
-  void SetupCustomTabsSaveTimer();
-  void ShowCustomTab(TLTabBarItem* Item);
-  void CloseCustomBarTab(TLTabBarItem& Item);
-  void CustomTabsRunEnded();
-  void CloseAllCustomTabs();
-  /// Saves the tabs of a project that keeps them and waits for the save (once per close).
-  void SaveCustomTabsOnClose();
-  /// Stops the timer, waits for a running load or save and closes every custom tab.
-  void EndCustomTabs();
-  void PumpCustomTabsOnce(int WaitMs);
-  std::string CustomTabHintFor(bool IsDocument) const;
 
   void BuildWidgets(QWidget* Host);
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
@@ -332,7 +257,7 @@ private:
   /// The filter drop-down button of the button row.
   void BuildFilterButton();
   /// Makes the item filter panel on the first load and binds it to this load's project.
-  void LoadSInfoItem();
+  void LoadPanels();
   /// The item filter panel's filters changed: applies them, and a group list on show follows.
   void ApplyItemFilter();
   /// The item filter panel's group list panel; nil before the first load.
@@ -343,6 +268,38 @@ private:
   /// The style-changed notification: the first tab, the colours, then that tab shown again.
   void LookChanged();
   std::string ObjectText(TBaseObject& Object);
+
+  // TSchemaViewSearchHost
+  bool SearchReady() const override { return IsTreeReady(true); }
+  bool SearchGone() const override { return FDestroying; }
+  TfSchemaTree* SearchTree() const override { return FTree; }
+  TFilterList* SearchFilter() const override { return FSchemaFilter; }
+  TBaseProject* SearchProject() const override { return GetCurrentProject(); }
+  QAction* SearchOption(const char* Name) const override { return Action(Name); }
+  QToolButton* RegExButton() const override { return Button("bRegEx"); }
+  QWidget* SearchWidget() const override { return Widget(); }
+  void WalkTree(const std::function<void()>& Step) override { Walk(Step); }
+  void FilterApplied() override;
+  void RegExSwitched(bool On) override;
+  std::string SearchProjectName() const override;
+  void SearchToast(const std::string& Text) override { Toast(Text); }
+
+  // TSchemaViewCustomTabsHost
+  bool TabsViewGone() const override { return FDestroying; }
+  bool TabsViewClosing() const override { return FClosing; }
+  bool TabsTreeReady(bool CheckPending) const override { return IsTreeReady(CheckPending); }
+  bool TabsRefreshing() const override { return FDoingRefresh; }
+  TfSchemaDetails* MakeTabPanel(bool Query) override { return MakeTabForm(Query); }
+  TLTabBarItem& AddPanelTab(const std::string& Caption, int Tag, TfSchemaDetails* Panel) override {
+    return AddFormTab(Caption, Tag, Panel);
+  }
+  void ForgetPanelTab(const TLTabBarItem* Item) override { FViewTabs.erase(Item); }
+  TLTabBarItem* DetailsBarTab() const override { return FDetailsTab; }
+  TBaseSchema* TabsSchema() const override { return FSchema; }
+  TBaseProject* TabsProject() const override { return GetCurrentProject(); }
+  TPreferences* TabsSettings() const override { return FSystemSettings; }
+  void FocusTree() override;
+  int64_t TabsClockMs() const override;
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -369,14 +326,12 @@ private:
   QLabel* FSourceLabel = nullptr;
   QLabel* FFilterLabel = nullptr;
   QLabel* FDoingOC = nullptr;
-  QLabel* FNotFound = nullptr;
-  QLineEdit* FFind = nullptr;
   TLTabBar* FTabBar = nullptr;
   /// "Schema Details", the tab made first, wherever the user moved it.
   TLTabBarItem* FDetailsTab = nullptr;
   TfSchemaTree* FTree = nullptr;
   TfSchemaDetails* FDetailsPanel = nullptr;
-  TfSInfoItem* FSInfoItem = nullptr;
+  TfSchemaViewPanels* FPanels = nullptr;
   TKivoPanelButton* FFilterButton = nullptr;
   /// bPrint drops the item filter panel's print choices; bDisplayOptions the custom-tab panel.
   TKivoPanelButton* FPrintButton = nullptr;
@@ -389,10 +344,8 @@ private:
   bool FDoingRefresh = false;
   bool FClosing = false;
   bool FDestroying = false;
-  bool FSearchActive = false;
   bool FLockedForOnC = false;
   bool FWalking = false;
-  bool FShowingFilter = false;
   QList<QMenu*> FMainMenus;
   QMenu* FActionsMenu = nullptr;
   QMenu* FFilterMenu = nullptr;
@@ -400,11 +353,10 @@ private:
   bool FLookChangePosted = false;
   /// The window colour of the look the colours were last applied for.
   unsigned FAppliedLook = 0;
-  QAction* FClearFind = nullptr;
   QWidget* FFilterBar = nullptr;
+  /// Above the tree: the filter's summary, which the search writes.
   QLabel* FFilterSummary = nullptr;
-  /// pbFilter: the marquee bar shown while a filter runs.
-  QWidget* FFilterProgress = nullptr;
+  std::unique_ptr<TSchemaViewSearch> FSearch;
   /// The forms of the query, document and text tabs, and every tab's item ID.
   struct TViewTab {
     int ID = 0;
@@ -418,22 +370,13 @@ private:
   bool FTabSelectByView = false;
   /// The first tab showed the group list when another tab was selected.
   bool FGroupShownBeforeTab = false;
-  /// The quick text filter while no item filter panel keeps it.
-  std::unique_ptr<TFilterManager> FTextFilter;
   /// The print command of the last print, while it runs.
   std::shared_ptr<TActionThread> FPrintCommand;
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-  // Custom tabs: the manager, its file's runs, the automatic save and the bar tabs by id.
-  std::unique_ptr<TCustomTabMgr> FCustomTabs;
-  std::unique_ptr<TCustomTabsRunner> FCustomTabsRunner;
-  QTimer* FCustomTabsSaveTimer = nullptr;
-  TTabsMgmtPanel* FTabsMgmt = nullptr;
-  std::map<int, TCustomBarTab> FCustomBarTabs;
-  int FLastCustomTabID = 0;
-  bool FCustomTabsCloseSaved = false;
-  /// "Schema Details" showed the group list when a custom tab took its place.
+  /// The custom tabs, made once the tab bar and the drop-down button are.
+  std::unique_ptr<TSchemaViewCustomTabs> FViewCustomTabs;
 
 };
 

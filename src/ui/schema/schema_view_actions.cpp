@@ -22,7 +22,7 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -115,24 +115,24 @@ void TfSchemaView::BuildCommands() {
          Action("aExpandContractTree")->setText(FTree->CurrentlyExpanded() ? "Contract All" : "Expand All");
        }},
       {"aFocusTree", [this] { if (FTree && FTree->View()->isVisible()) FTree->View()->setFocus(); }},
-      {"aFindorFilter", [this] { if (FFind->isVisible()) FFind->setFocus(); }},
-      {"aShowFilter", [this] { ToggleFilterPanel(); }},
-      {"aNextSearch", [this] { FindNext(false); }},
-      {"aPrevSearch", [this] { FindNext(true); }},
+      {"aFindorFilter", [this] { if (FindEdit()->isVisible()) FindEdit()->setFocus(); }},
+      {"aShowFilter", [this] { FSearch->ToggleFilterPanel(); }},
+      {"aNextSearch", [this] { FSearch->FindNext(false); }},
+      {"aPrevSearch", [this] { FSearch->FindNext(true); }},
       {"aGotoDef", [this] { if (IsTreeReady(true) && FDetailsPanel) FDetailsPanel->GotoDefinition(); }},
       {"aBack", [this] { if (IsTreeReady(true) && FDetailsPanel) FDetailsPanel->GotoBack(); }},
       {"aSwitchResults", [this] { SwitchPane(); }},
       {"aToggleRegEx",
        [this] {
          if (IsTreeReady(false))
-           SetRegEx(!Action("mRegEx")->isChecked());
+           FSearch->SetRegEx(!Action("mRegEx")->isChecked());
        }},
       {"aCaseSensitive",
        [this] {
          if (!IsTreeReady(false))
            return;
-         SetCaseSensitive(!Action("mCase")->isChecked());
-         bFilterClosed(false);
+         FSearch->SetCaseSensitive(!Action("mCase")->isChecked());
+         FSearch->bFilterClosed(false);
        }},
       {"aLoadTabs", [this] { DoLoadCustomTabs(); }},
       {"aSaveTabs", [this] { DoSaveCustomTabs(); }},
@@ -169,12 +169,12 @@ void TfSchemaView::BuildCommands() {
   QObject::connect(Action("mCase"), &QAction::triggered, Widget(), [this](bool Checked) {
     if (!IsTreeReady(false))
       return;
-    SetCaseSensitive(Checked);
-    bFilterClosed(false);
+    FSearch->SetCaseSensitive(Checked);
+    FSearch->bFilterClosed(false);
   });
   QObject::connect(Action("mRegEx"), &QAction::triggered, Widget(), [this](bool Checked) {
     if (IsTreeReady(false))
-      SetRegEx(Checked);
+      FSearch->SetRegEx(Checked);
   });
 
   // The button row.
@@ -194,15 +194,15 @@ void TfSchemaView::BuildCommands() {
   actions->setPopupMode(QToolButton::InstantPopup);
 
   static_cast<QHBoxLayout*>(FPM->layout())->addStretch();
-  FNotFound = new QLabel("Not Found", FPM);
-  FNotFound->setObjectName("lNotFound");
-  FNotFound->hide();
-  FPM->layout()->addWidget(FNotFound);
-  auto* not_found = new QTimer(Widget());
-  not_found->setObjectName("tNotFound");
-  not_found->setInterval(5000);
-  not_found->setSingleShot(true);
-  QObject::connect(not_found, &QTimer::timeout, FNotFound, &QLabel::hide);
+  auto* not_found = new QLabel("Not Found", FPM);
+  not_found->setObjectName("lNotFound");
+  not_found->hide();
+  FPM->layout()->addWidget(not_found);
+  auto* not_found_timer = new QTimer(Widget());
+  not_found_timer->setObjectName("tNotFound");
+  not_found_timer->setInterval(5000);
+  not_found_timer->setSingleShot(true);
+  QObject::connect(not_found_timer, &QTimer::timeout, not_found, &QLabel::hide);
   // From the right: bSearch, bAddFilter, eFind, bRegEx, then bFilter, bDisplayOptions, bAlerts.
   QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Display alerts relating to the load or schema compare", {}, [this] {
     if (!FAlerts)
@@ -222,50 +222,50 @@ void TfSchemaView::BuildCommands() {
   AddAction("aFilter", "Filter",
             "Apply a range of different filters to the schema results.\nUse the persist "
             "option to save the filter so it loads every time you run this project.",
-            {}, [this] { ToggleFilterPanel(); });
+            {}, [this] { FSearch->ToggleFilterPanel(); });
   BuildFilterButton();
   auto* progress = new QProgressBar(FPM);
   progress->setObjectName("pbFilter");
   progress->setRange(0, 0);
   progress->setMaximumWidth(80);
   progress->hide();
-  FFilterProgress = progress;
   FPM->layout()->addWidget(progress);
   // A wider gap between the drop-down buttons and the search controls.
   FPM->layout()->addItem(new QSpacerItem(5, 1));
   QToolButton* regex = AddButton("bRegEx", AddAction("aRegExButton", ".*", "Toggle RegEx for filters and searches", {},
                                                      [this] {
                                                        if (IsTreeReady(false))
-                                                         SetRegEx(Button("bRegEx")->isChecked());
+                                                         FSearch->SetRegEx(Button("bRegEx")->isChecked());
                                                      }));
   regex->defaultAction()->setCheckable(true);
-  FFind = new QLineEdit(FPM);
-  FFind->setObjectName("eFind");
-  FFind->setPlaceholderText("Filter");
-  FFind->setAccessibleName("Filter or Search Objects");
-  FFind->setMinimumWidth(220);
-  FFind->setToolTip("Filter or Search the object tree\n\nToggle Search in Content to search within object contents\n"
-                    "Press Shift+Enter to apply filter to object names only.\n\n"
-                    "As filter automatically adds new filter, use F4 to view active filters");
-  QAction* magnifier = FFind->addAction(Widget()->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                        QLineEdit::LeadingPosition);
+  auto* find = new QLineEdit(FPM);
+  find->setObjectName("eFind");
+  find->setPlaceholderText("Filter");
+  find->setAccessibleName("Filter or Search Objects");
+  find->setMinimumWidth(220);
+  find->setToolTip("Filter or Search the object tree\n\nToggle Search in Content to search within object contents\n"
+                   "Press Shift+Enter to apply filter to object names only.\n\n"
+                   "As filter automatically adds new filter, use F4 to view active filters");
+  QAction* magnifier = find->addAction(Widget()->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                       QLineEdit::LeadingPosition);
   magnifier->setObjectName("eFindLeft");
   QObject::connect(magnifier, &QAction::triggered, Widget(),
-                   [this] { FFilterMenu->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
-  FClearFind = FFind->addAction(Widget()->style()->standardIcon(QStyle::SP_LineEditClearButton),
-                                QLineEdit::TrailingPosition);
-  FClearFind->setObjectName("eFindRight");
-  FClearFind->setVisible(false);
-  QObject::connect(FClearFind, &QAction::triggered, Widget(), [this] { eFindRightButtonClick(); });
-  FPM->layout()->addWidget(FFind);
-  FindOrFilterKeys();
+                   [this, find] { FFilterMenu->popup(find->mapToGlobal(QPoint(0, find->height()))); });
+  QAction* clear = find->addAction(Widget()->style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                   QLineEdit::TrailingPosition);
+  clear->setObjectName("eFindRight");
+  clear->setVisible(false);
+  QObject::connect(clear, &QAction::triggered, Widget(), [this] { FSearch->eFindRightButtonClick(); });
+  FPM->layout()->addWidget(find);
+  FSearch->Attach({.Find = find, .Clear = clear, .NotFound = not_found, .NotFoundTimer = not_found_timer,
+                   .Summary = nullptr, .Progress = progress});
   AddButton("bAddFilter", AddAction("aAddFilter", "Add Filter",
                                     "Apply as Filter \nShift+Click to apply filter to object names\nSee Filters for more details", {},
-                                    [this] { bAddFilterClick(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); }));
+                                    [this] { FSearch->bAddFilterClick(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); }));
   AddButton("bSearch", AddAction("aSearch", "Search",
                                  "Search down the object tree \nShift+Click to force look in objects names only\n"
                                  "Ctrl+Enter to search instead of filter\nF8 to Find again and Shift+F8 to Find Previous again",
-                                 {}, [this] { FindNext(false); }));
+                                 {}, [this] { FSearch->FindNext(false); }));
 }
 
 QAction* TfSchemaView::MenuItem(QMenu* Menu, const char* Caption, const char* ActionName) {
@@ -384,7 +384,7 @@ void TfSchemaView::GenerateDependsList() {
   }
   try {
     TBaseObject* object = FTree->GetSchemaObject(node);
-    std::string text = DependencyListText(FSchema, object, FFind->text().toStdString());
+    std::string text = DependencyListText(FSchema, object, FindEdit()->text().toStdString());
     if (text.empty())
       text = "No dependencies found";
     UpdateTxtPanel(2, "Dependency", text);

@@ -158,7 +158,7 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
   case wmApplyFilter: {
     auto* message = static_cast<TWindowMessageEvent*>(Event);
     auto* named = dynamic_cast<TPayloadEvent<std::string>*>(Event);
-    ApplyFilterMsg(int(message->WParam), named ? named->Payload : std::string());
+    FSearch->ApplyFilterMsg(int(message->WParam), named ? named->Payload : std::string());
     return true;
   }
   case QEvent::StyleChange:
@@ -180,7 +180,7 @@ bool TfSchemaView::CloseQuery() {
     return false;
   FClosing = true;
   FCancelCmd = true;
-  SaveCustomTabsOnClose();
+  FViewCustomTabs->SaveOnClose();
   if (FThreadRunning) {
     if (FDimmer) {
       Dlg().ClearDim(FDimmer);
@@ -200,8 +200,8 @@ void TfSchemaView::Close() {
   FCancelCmd = true;
   FThreadRunning = false;
   // A tab closed while hidden had no close query: its custom tabs are saved here.
-  SaveCustomTabsOnClose();
-  EndCustomTabs();
+  FViewCustomTabs->SaveOnClose();
+  FViewCustomTabs->End();
   *FAlive = false;
   if (FDetailsPanel)
     FDetailsPanel->StopAllData();

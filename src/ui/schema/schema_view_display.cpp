@@ -13,11 +13,12 @@
 #include "model/column.h"
 #include "model/filter_list.h"
 #include "project/base_project.h"
+#include "project/project_list.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
-#include "ui/schema/sinfo_item.h"
-#include "ui/schema/sinfo_rules.h"
+#include "ui/schema/schema_view_panels.h"
+#include "ui/schema/schema_view_panel_rules.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QTimer>
@@ -40,8 +41,8 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
   if (ItemObject) {
     if (!CtrlOnly) {
       first.Hint = "Details of " + ItemName;
-      if (FSInfoItem)
-        FSInfoItem->pGroupInfo->hide();
+      if (FPanels)
+        FPanels->pGroupInfo->hide();
       FDetailsPanel->show();
       FDetailsPanel->SetObject(ItemObject);
       FDetailsPanel->SaveLayout();
@@ -50,8 +51,8 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
         SelectBarTab(&first);
       FDetailsPanel->SetSearchPanel(1);
     }
-    if (FSearchActive && Action("mDeepSearch")->isChecked())
-      FDetailsPanel->SetSearchHighlight(FFind->text().toStdString(), Action("mRegEx")->isChecked(),
+    if (FSearch->SearchActive() && Action("mDeepSearch")->isChecked())
+      FDetailsPanel->SetSearchHighlight(FindEdit()->text().toStdString(), Action("mRegEx")->isChecked(),
                                         !Action("mCase")->isChecked());
     FTabBar->setToolTip(QString());
     return;
@@ -66,7 +67,7 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
 
 void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {
   AddTrace(3332);
-  if (!FTree || !FSInfoItem)
+  if (!FTree || !FPanels)
     return;
   const std::string name = ItemName.empty() ? FTree->GetNodeText(FTree->FocusedNode()) : ItemName;
   FDetailsPanel->hide();
@@ -75,21 +76,21 @@ void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {
   if (focused >= 0 && !FTree->IsFirstConstants())
     parent = FTree->GetNodeText(FTree->Nodes().Node(focused).Parent);
   BuildObjectDisplay(name, parent);
-  QWidget* panel = FSInfoItem->pGroupInfo;
+  QWidget* panel = FPanels->pGroupInfo;
   if (panel->parentWidget() != FSchemaInfo) {
     panel->setParent(FSchemaInfo);
     static_cast<QBoxLayout*>(FSchemaInfo->layout())->addWidget(panel, 1);
   }
-  FSInfoItem->SetGroupList(&FGroupList);
-  FSInfoItem->ShowGroupRows(static_cast<int>(FGroupList.size()));
+  FPanels->SetGroupList(&FGroupList);
+  FPanels->ShowGroupRows(static_cast<int>(FGroupList.size()));
   panel->show();
-  FSInfoItem->vGroupInfo->show();
+  FPanels->vGroupInfo->show();
   panel->raise();
-  if (FSInfoItem->vGroupInfo->isVisible() && FSInfoItem->vGroupInfo->focusPolicy() != Qt::NoFocus)
-    FSInfoItem->vGroupInfo->setFocus();
+  if (FPanels->vGroupInfo->isVisible() && FPanels->vGroupInfo->focusPolicy() != Qt::NoFocus)
+    FPanels->vGroupInfo->setFocus();
 }
 
-TGroupInfoView* TfSchemaView::GroupInfo() const { return FSInfoItem ? FSInfoItem->vGroupInfo : nullptr; }
+TGroupInfoView* TfSchemaView::GroupInfo() const { return FPanels ? FPanels->vGroupInfo : nullptr; }
 
 void TfSchemaView::BuildFilterButton() {
   FFilterButton = new TKivoPanelButton(FPM);
@@ -101,26 +102,52 @@ void TfSchemaView::BuildFilterButton() {
   FPM->layout()->addWidget(FFilterButton);
   FFilterButton->OnDropped = [this](QObject*) {
     QToolTip::hideText();
-    if (FSInfoItem && IsTreeReady(true))
-      FSInfoItem->pSettingsDrop();
+    if (FPanels && IsTreeReady(true))
+      FPanels->pSettingsDrop();
   };
   FFilterButton->OnClosed = [this](QObject*) {
-    if (!FSInfoItem || !IsTreeReady(true))
+    if (!FPanels || !IsTreeReady(true))
       return;
-    FSInfoItem->pSettingsClose();
+    FPanels->pSettingsClose();
     ApplyItemFilter();
   };
 }
 
 // Applying the filter also brings a group list on screen up to date.
-void TfSchemaView::ApplyItemFilter() { ApplyFilter(); }
+void TfSchemaView::ApplyItemFilter() { FSearch->ApplyFilter(); }
 
-QWidget* TfSchemaView::GroupPanel() const { return FSInfoItem ? FSInfoItem->pGroupInfo : nullptr; }
+void TfSchemaView::FilterApplied() {
+  if (FDetailsPanel)
+    FDetailsPanel->SetFilterHighlight();
+  if (QWidget* group = GroupPanel(); group && group->isVisible() && FTree->FocusedNode() >= 0)
+    ShowGroupLevel("");
+  TLTabBarItem* selected = FTabBar->SelectedTab();
+  if (!selected)
+    return;
+  if (FTabBar->IndexOf(selected) > 0) {
+    ShowQueryTab(*selected);
+    return;
+  }
+  const int focused = FTree->FocusedNode();
+  if (focused < 0 || !FTree->Nodes().FullyVisible(focused))
+    FTree->MakeFirstFocusNode(false);
+}
 
-void TfSchemaView::LoadSInfoItem() {
-  if (!FSInfoItem) {
-    FSInfoItem = new TfSInfoItem(Widget());
-    TSInfoItemHost& host = FSInfoItem->Host;
+void TfSchemaView::RegExSwitched(bool On) {
+  if (FPanels)
+    FPanels->SetRegExState(On);
+  if (FTabBar->SelectedTab() && FDetailsPanel)
+    FDetailsPanel->SetRegEx(On);
+}
+
+std::string TfSchemaView::SearchProjectName() const { return FEntry ? FEntry->ProjectName : std::string(); }
+
+QWidget* TfSchemaView::GroupPanel() const { return FPanels ? FPanels->pGroupInfo : nullptr; }
+
+void TfSchemaView::LoadPanels() {
+  if (!FPanels) {
+    FPanels = new TfSchemaViewPanels(Widget());
+    TSchemaViewPanelsHost& host = FPanels->Host;
     host.FilterClosed = [this] {
       if (IsTreeReady(true))
         ApplyItemFilter();
@@ -132,7 +159,7 @@ void TfSchemaView::LoadSInfoItem() {
     host.CaseSensitive = [this](bool Pressed) {
       if (!IsTreeReady(false))
         return;
-      SetCaseSensitive(Pressed);
+      FSearch->SetCaseSensitive(Pressed);
       ApplyItemFilter();
     };
     host.GenerateDependsList = [this] { GenerateDependsList(); };
@@ -140,42 +167,43 @@ void TfSchemaView::LoadSInfoItem() {
     host.GenerateArticles = [this] { GenerateArticles(); };
     host.PrintReport = [this](TTabPrintAction Report) { PrintReport(Report); };
     // The search box's quick filter row, the case button and the drop-down live in the panel.
-    ItemFilter.SetRemoteTextFilter = [this](const std::string& Text, int Object, int Operator, bool CaseSensitive) {
-      FSInfoItem->SetRemoteTextFilter(Text, Object, Operator, CaseSensitive);
+    TItemFilterHooks& hooks = FSearch->ItemFilter;
+    hooks.SetRemoteTextFilter = [this](const std::string& Text, int Object, int Operator, bool CaseSensitive) {
+      FPanels->SetRemoteTextFilter(Text, Object, Operator, CaseSensitive);
     };
-    ItemFilter.RemoteClearAll = [this] { FSInfoItem->RemoteClearAll(); };
-    ItemFilter.GetRemoteFilter = [this] { return FSInfoItem->GetRemoteFilter(); };
-    ItemFilter.SetCaseButton = [this](bool Pressed) { FSInfoItem->SetCaseState(Pressed); };
-    ItemFilter.ShowFilterPanel = [this](bool Show) {
+    hooks.RemoteClearAll = [this] { FPanels->RemoteClearAll(); };
+    hooks.GetRemoteFilter = [this] { return FPanels->GetRemoteFilter(); };
+    hooks.SetCaseButton = [this](bool Pressed) { FPanels->SetCaseState(Pressed); };
+    hooks.ShowFilterPanel = [this](bool Show) {
       if (Show)
         FFilterButton->ShowPanel();
       else
         FFilterButton->HidePanel();
       return FFilterButton->IsPanelVislble();
     };
-    ItemFilter.FilterPanelShown = [this] { return FFilterButton->IsPanelVislble(); };
+    hooks.FilterPanelShown = [this] { return FFilterButton->IsPanelVislble(); };
     host.ClientHeight = [this] { return Widget() ? Widget()->height() : 0; };
     host.ClientWidth = [this] { return Widget() ? Widget()->width() : 0; };
-    FSInfoItem->pSettings->setParent(Widget());
-    FSInfoItem->pSettings->hide();
-    FSInfoItem->pDisplay->setParent(Widget());
-    FSInfoItem->pDisplay->hide();
+    FPanels->pSettings->setParent(Widget());
+    FPanels->pSettings->hide();
+    FPanels->pDisplay->setParent(Widget());
+    FPanels->pDisplay->hide();
   }
-  FSInfoItem->Project = GetCurrentProject();
-  FSInfoItem->CurPMItem = FEntry;
-  FSInfoItem->SchemaFilter = FSchemaFilter;
-  FSInfoItem->SetGroupList(&FGroupList);
-  FFilterButton->SetDropDownPanel(FSInfoItem->pSettings);
+  FPanels->Project = GetCurrentProject();
+  FPanels->CurPMItem = FEntry;
+  FPanels->SchemaFilter = FSchemaFilter;
+  FPanels->SetGroupList(&FGroupList);
+  FFilterButton->SetDropDownPanel(FPanels->pSettings);
   FFilterButton->setEnabled(true);
-  FPrintButton->SetDropDownPanel(FSInfoItem->dpPrint);
+  FPrintButton->SetDropDownPanel(FPanels->dpPrint);
   try {
-    FSInfoItem->InitFilterMgr();
-    FSInfoItem->DisplayFilterMgr();
+    FPanels->InitFilterMgr();
+    FPanels->DisplayFilterMgr();
   } catch (const std::exception& e) {
     // The filter panel cannot be set up (no project or list): the tree shows unfiltered.
     AddCaughtDiagnostic("schema view", std::string("The item filter panel could not be set up: ") + e.what());
   }
-  FSInfoItem->SetAllColors();
+  FPanels->SetAllColors();
 }
 
 void TfSchemaView::BuildObjectDisplay(const std::string& ObjectName, const std::string& ItemFilter) {

@@ -1,26 +1,14 @@
-// The schema view's search and filter: the search box (Enter filters, Ctrl+Enter searches, the
-// clear button), the case and regular-expression switches, the filter panel's drop-down, the
-// filter application of message 35073 with the summary above the tree, and the filter list's
-// export.
+// The schema view's search and filter: see schema_view_search.h.
 
-#include "ui/schema/schema_view.h"
-
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_search.h"
 
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "core/trace_ids.h"
 #include "model/filter_list.h"
-#include "model/sqlserver/sql_schema.h"
-#include "project/base_project.h"
-#include "project/layouts.h"
-#include "project/project_list.h"
 #include "ui/base/window_events.h"
-#include "ui/dialogs/dialog_services.h"
 #include "ui/projects/filter_manager.h"
-#include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
-#include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -30,7 +18,6 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
@@ -55,64 +42,82 @@ public:
   TFilterCursor& operator=(const TFilterCursor&) = delete;
 };
 
+/// Hands the search box's Enter and Ctrl+Enter to the search before the line edit answers them.
+class TFindKeys : public QObject {
+public:
+  TFindKeys(TSchemaViewSearch& Search, QObject* Parent) : QObject(Parent), FSearch(Search) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::KeyPress && FSearch.eFindKeyDown(static_cast<QKeyEvent*>(Event)))
+      return true;
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  TSchemaViewSearch& FSearch;
+};
+
 } // namespace
+
+TSchemaViewSearch::TSchemaViewSearch(TSchemaViewSearchHost& Host) : FHost(Host) {}
+
+TSchemaViewSearch::~TSchemaViewSearch() = default;
+
+void TSchemaViewSearch::Attach(const TSearchWidgets& Widgets) {
+  FWidgets = Widgets;
+  if (FWidgets.Find)
+    FWidgets.Find->installEventFilter(new TFindKeys(*this, FWidgets.Find));
+}
+
+bool TSchemaViewSearch::OptionChecked(const char* Name) const {
+  const QAction* option = FHost.SearchOption(Name);
+  return option && option->isChecked();
+}
 
 // ---- Searching ----
 
-void TfSchemaView::FindNext(bool Backwards) {
-  if (!IsTreeReady(true) || !FTree)
+void TSchemaViewSearch::FindNext(bool Backwards) {
+  TfSchemaTree* tree = FHost.SearchTree();
+  if (!FHost.SearchReady() || !tree)
     return;
-  const std::string text = FFind->text().toStdString();
+  const std::string text = FWidgets.Find->text().toStdString();
   if (TrimmedText(text).empty())
     return;
   FSearchActive = true;
   TFindFeatures features;
-  if (Action("mDeepSearch")->isChecked())
+  if (OptionChecked("mDeepSearch"))
     features.Include(TFindFeature::ffDeepSearch);
-  if (Action("mCase")->isChecked())
+  if (OptionChecked("mCase"))
     features.Include(TFindFeature::ffCaseSensitive);
-  if (Action("mIgnoreSchema")->isChecked())
+  if (OptionChecked("mIgnoreSchema"))
     features.Include(TFindFeature::ffIgnoreName);
   if (Backwards)
     features.Include(TFindFeature::ffBackwards);
-  FTree->SetForceRegEx(Action("mRegEx")->isChecked());
+  tree->SetForceRegEx(OptionChecked("mRegEx"));
   // A hit shows its object even when Ctrl is down (Ctrl+Enter): a find is no Ctrl+click.
   bool found = false;
-  Walk([&] { found = FTree->SearchItem(text, features); });
+  FHost.WalkTree([&] { found = tree->SearchItem(text, features); });
   if (found) {
-    FNotFound->hide();
+    FWidgets.NotFound->hide();
     return;
   }
   // A miss is shown for five seconds.
-  FNotFound->show();
-  if (auto* timer = Widget()->findChild<QTimer*>("tNotFound"))
-    timer->start();
+  FWidgets.NotFound->show();
+  if (FWidgets.NotFoundTimer)
+    FWidgets.NotFoundTimer->start();
+}
+
+void TSchemaViewSearch::HideNotFound() {
+  if (FWidgets.NotFound)
+    FWidgets.NotFound->hide();
 }
 
 // ---- The search box ----
 
-void TfSchemaView::FindOrFilterKeys() {
-  // Enter and Ctrl+Enter reach the view before the line edit answers them.
-  class TFindKeys : public QObject {
-  public:
-    explicit TFindKeys(TfSchemaView& View, QObject* Parent) : QObject(Parent), FView(View) {}
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-      if (Event->type() == QEvent::KeyPress && FView.eFindKeyDown(static_cast<QKeyEvent*>(Event)))
-        return true;
-      return QObject::eventFilter(Watched, Event);
-    }
-
-  private:
-    TfSchemaView& FView;
-  };
-  FFind->installEventFilter(new TFindKeys(*this, FFind));
-}
-
-bool TfSchemaView::eFindKeyDown(QKeyEvent* Event) {
+bool TSchemaViewSearch::eFindKeyDown(QKeyEvent* Event) {
   const int key = Event->key();
   if (key != Qt::Key_Return && key != Qt::Key_Enter)
     return key == Qt::Key_Escape;
-  if (!IsTreeReady(true))
+  if (!FHost.SearchReady())
     return true;
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (mods == Qt::ControlModifier) {
@@ -122,7 +127,7 @@ bool TfSchemaView::eFindKeyDown(QKeyEvent* Event) {
   }
   if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
     return true;
-  if (!FFind->text().isEmpty()) {
+  if (!FWidgets.Find->text().isEmpty()) {
     bAddFilterClick(mods == Qt::ShiftModifier);
     return true;
   }
@@ -132,133 +137,134 @@ bool TfSchemaView::eFindKeyDown(QKeyEvent* Event) {
   return true;
 }
 
-void TfSchemaView::bAddFilterClick(bool ShiftDown) {
+void TSchemaViewSearch::bAddFilterClick(bool ShiftDown) {
   QCoreApplication::processEvents();
-  if (!IsTreeReady(true) || FFind->text().isEmpty())
+  if (!FHost.SearchReady() || FWidgets.Find->text().isEmpty())
     return;
   ShowClearButton(true);
   // Shift, or "Search in content" off, filters on the names only.
-  const bool names_only = ShiftDown || !Action("mDeepSearch")->isChecked();
-  ApplyTextFilter(FFind->text().toStdString(),
+  const bool names_only = ShiftDown || !OptionChecked("mDeepSearch");
+  ApplyTextFilter(FWidgets.Find->text().toStdString(),
                   static_cast<int>(names_only ? TFilterObject::fioObject : TFilterObject::fioData));
   bFilterClosed(false);
 }
 
-void TfSchemaView::eFindRightButtonClick() {
-  if (!IsTreeReady(true))
+void TSchemaViewSearch::eFindRightButtonClick() {
+  if (!FHost.SearchReady())
     return;
   const std::string applied = TextFilter();
-  if (!applied.empty() && applied != FFind->text().toStdString()) {
-    FFind->setText(QString::fromStdString(applied));
+  if (!applied.empty() && applied != FWidgets.Find->text().toStdString()) {
+    FWidgets.Find->setText(QString::fromStdString(applied));
     return;
   }
-  FFind->clear();
+  FWidgets.Find->clear();
   ShowClearButton(false);
   RemoveTextFilter();
   bFilterClosed(false);
 }
 
-void TfSchemaView::ShowClearButton(bool Show) {
-  if (FClearFind)
-    FClearFind->setVisible(Show);
+void TSchemaViewSearch::ShowClearButton(bool Show) {
+  if (FWidgets.Clear)
+    FWidgets.Clear->setVisible(Show);
 }
 
-bool TfSchemaView::ClearButtonShown() const { return FClearFind && FClearFind->isVisible(); }
+bool TSchemaViewSearch::ClearButtonShown() const { return FWidgets.Clear && FWidgets.Clear->isVisible(); }
 
-void TfSchemaView::ApplyTextFilter(const std::string& Text, int Object) {
+TFilterManager& TSchemaViewSearch::TextFilterManager() {
+  if (!FTextFilter)
+    FTextFilter = std::make_unique<TFilterManager>();
+  FTextFilter->Project = FHost.SearchProject();
+  FTextFilter->CompareFilter = FHost.SearchFilter();
+  return *FTextFilter;
+}
+
+void TSchemaViewSearch::ApplyTextFilter(const std::string& Text, int Object) {
   const int contains = static_cast<int>(TFilterOperator::foContains);
-  const bool case_sensitive = Action("mCase")->isChecked();
+  const bool case_sensitive = OptionChecked("mCase");
   if (ItemFilter.SetRemoteTextFilter) {
     ItemFilter.SetRemoteTextFilter(Text, Object, contains, case_sensitive);
     return;
   }
-  if (!FSchemaFilter)
+  TFilterList* filter = FHost.SearchFilter();
+  if (!filter)
     return;
-  if (!FTextFilter)
-    FTextFilter = std::make_unique<TFilterManager>();
-  FTextFilter->Project = GetCurrentProject();
-  FTextFilter->CompareFilter = FSchemaFilter;
-  FTextFilter->SetForceRegEx(FSchemaFilter->ForceRegEx);
-  FTextFilter->RefreshCalcList();
+  TFilterManager& manager = TextFilterManager();
+  manager.SetForceRegEx(filter->ForceRegEx);
+  manager.RefreshCalcList();
   // The first quick filter of an empty list shows what it finds.
-  if (FSchemaFilter->Count() == 0)
-    FSchemaFilter->FilterAction = TFilterAction::faInclude;
-  FSchemaFilter->GlobalCaseSensitive = case_sensitive;
-  FTextFilter->SetRemoteTextFilter(Text, Object, contains);
+  if (filter->Count() == 0)
+    filter->FilterAction = TFilterAction::faInclude;
+  filter->GlobalCaseSensitive = case_sensitive;
+  manager.SetRemoteTextFilter(Text, Object, contains);
 }
 
-void TfSchemaView::RemoveTextFilter() {
+void TSchemaViewSearch::RemoveTextFilter() {
   if (ItemFilter.RemoteClearAll) {
     ItemFilter.RemoteClearAll();
     return;
   }
-  if (!FSchemaFilter)
+  if (!FHost.SearchFilter())
     return;
-  if (!FTextFilter)
-    FTextFilter = std::make_unique<TFilterManager>();
-  FTextFilter->Project = GetCurrentProject();
-  FTextFilter->CompareFilter = FSchemaFilter;
-  FTextFilter->RefreshCalcList();
-  FTextFilter->ClearRemoteFilter();
+  TFilterManager& manager = TextFilterManager();
+  manager.RefreshCalcList();
+  manager.ClearRemoteFilter();
 }
 
-std::string TfSchemaView::TextFilter() const {
+std::string TSchemaViewSearch::TextFilter() const {
   if (ItemFilter.GetRemoteFilter)
     return ItemFilter.GetRemoteFilter();
-  if (!FSchemaFilter)
+  const TFilterList* filter = FHost.SearchFilter();
+  if (!filter)
     return {};
-  for (int i = 0; i < FSchemaFilter->Count(); ++i)
-    if (FSchemaFilter->GetItem(i)->RemoteFilter)
-      return FSchemaFilter->GetItem(i)->Value;
+  for (int i = 0; i < filter->Count(); ++i)
+    if (filter->GetItem(i)->RemoteFilter)
+      return filter->GetItem(i)->Value;
   return {};
 }
 
-void TfSchemaView::LoadSearchState() {
-  if (FFilterSummary) {
-    FFilterSummary->hide();
-    FFilterSummary->clear();
+void TSchemaViewSearch::LoadState() {
+  if (FWidgets.Summary) {
+    FWidgets.Summary->hide();
+    FWidgets.Summary->clear();
   }
-  SetRegEx(FSchemaFilter && FSchemaFilter->ForceRegEx);
+  const TFilterList* filter = FHost.SearchFilter();
+  SetRegEx(filter && filter->ForceRegEx);
   if (const std::string applied = TextFilter(); !applied.empty()) {
-    FFind->setText(QString::fromStdString(applied));
+    FWidgets.Find->setText(QString::fromStdString(applied));
     ShowClearButton(true);
   }
-  // Replication articles exist only for a SQL Server publisher.
-  auto* sql = dynamic_cast<TSQLSvrBaseSchema*>(FSchema);
-  if (QAction* articles = FActionsMenu ? FActionsMenu->findChild<QAction*>("ReplicationScript1") : nullptr)
-    articles->setEnabled(sql && sql->IsPublisher);
 }
 
 // ---- Case and regular expressions ----
 
-void TfSchemaView::SetCaseSensitive(bool On) {
-  if (FDestroying)
+void TSchemaViewSearch::SetCaseSensitive(bool On) {
+  if (FHost.SearchGone())
     return;
-  Action("mCase")->setChecked(On);
+  if (QAction* option = FHost.SearchOption("mCase"))
+    option->setChecked(On);
   if (ItemFilter.SetCaseButton)
     ItemFilter.SetCaseButton(On);
-  if (!FSchemaFilter)
+  TFilterList* filter = FHost.SearchFilter();
+  if (!filter)
     return;
-  FSchemaFilter->GlobalCaseSensitive = On;
-  for (int i = 0; i < FSchemaFilter->Count(); ++i)
-    FSchemaFilter->GetItem(i)->IgnoreCase = !On;
+  filter->GlobalCaseSensitive = On;
+  for (int i = 0; i < filter->Count(); ++i)
+    filter->GetItem(i)->IgnoreCase = !On;
 }
 
-void TfSchemaView::SetRegEx(bool On) {
-  if (FDestroying)
+void TSchemaViewSearch::SetRegEx(bool On) {
+  if (FHost.SearchGone())
     return;
   try {
-    if (QToolButton* button = Button("bRegEx"))
+    if (QToolButton* button = FHost.RegExButton())
       button->defaultAction()->setChecked(On);
-    Action("mRegEx")->setChecked(On);
-    if (FSchemaFilter)
-      FSchemaFilter->ForceRegEx = On;
-    if (FSInfoItem)
-      FSInfoItem->SetRegExState(On);
-    if (FTree)
-      FTree->SetForceRegEx(On);
-    if (FTabBar->SelectedTab() && FDetailsPanel)
-      FDetailsPanel->SetRegEx(On);
+    if (QAction* option = FHost.SearchOption("mRegEx"))
+      option->setChecked(On);
+    if (TFilterList* filter = FHost.SearchFilter())
+      filter->ForceRegEx = On;
+    if (TfSchemaTree* tree = FHost.SearchTree())
+      tree->SetForceRegEx(On);
+    FHost.RegExSwitched(On);
   } catch (const std::exception&) {
     // The switch is a preference of the next search; a panel that cannot take it keeps its own.
     AddCaughtDiagnostic("schema view", "The regular-expression switch could not be set");
@@ -267,8 +273,8 @@ void TfSchemaView::SetRegEx(bool On) {
 
 // ---- The filter panel and applying the filter ----
 
-void TfSchemaView::ToggleFilterPanel() {
-  if (!IsTreeReady(true))
+void TSchemaViewSearch::ToggleFilterPanel() {
+  if (!FHost.SearchReady())
     return;
   if (ItemFilter.FilterPanelShown && ItemFilter.FilterPanelShown()) {
     if (ItemFilter.ShowFilterPanel)
@@ -280,89 +286,81 @@ void TfSchemaView::ToggleFilterPanel() {
     QToolTip::hideText();
 }
 
-void TfSchemaView::bFilterClosed(bool FromPanel) {
+void TSchemaViewSearch::bFilterClosed(bool FromPanel) {
   AddTrace(3312);
-  if (!IsTreeReady(true))
+  if (!FHost.SearchReady())
     return;
-  if (FSchemaFilter)
-    Action("mCase")->setChecked(FSchemaFilter->GlobalCaseSensitive);
+  if (const TFilterList* filter = FHost.SearchFilter())
+    if (QAction* option = FHost.SearchOption("mCase"))
+      option->setChecked(filter->GlobalCaseSensitive);
   if (FShowingFilter || !FromPanel)
-    PostWindowMessage(Widget(), wmApplyFilter);
+    PostWindowMessage(FHost.SearchWidget(), wmApplyFilter);
   FShowingFilter = false;
 }
 
-void TfSchemaView::ApplyFilter() { ApplyFilterMsg(0, {}); }
+void TSchemaViewSearch::ApplyFilter() { ApplyFilterMsg(0, {}); }
 
-void TfSchemaView::ApplyFilterMsg(int WParam, const std::string& Name) {
+void TSchemaViewSearch::ApplyFilterMsg(int WParam, const std::string& Name) {
   AddTrace(3302);
-  if (FClosing || !IsTreeReady(true) || !FSchemaFilter || !FTree)
+  TfSchemaTree* tree = FHost.SearchTree();
+  const TFilterList* filter = FHost.SearchFilter();
+  if (!FHost.SearchReady() || !filter || !tree)
     return;
   TFilterCursor cursor;
   if (WParam == 1) {
-    FTree->FindItem(Name);
+    tree->FindItem(Name);
     return;
   }
-  FFilterProgress->show();
+  FWidgets.Progress->show();
   try {
-    FTree->View()->setUpdatesEnabled(false);
-    FTree->ApplyFilter();
-    if (FTree->TotalFiltered() < 1) {
-      FFilterSummary->hide();
-      FFilterSummary->clear();
+    tree->View()->setUpdatesEnabled(false);
+    tree->ApplyFilter();
+    if (tree->TotalFiltered() < 1) {
+      FWidgets.Summary->hide();
+      FWidgets.Summary->clear();
     } else {
-      const bool include = FSchemaFilter->FilterAction == TFilterAction::faInclude;
-      const int count = include ? FTree->TotalAfterFilter() - FTree->TotalConstAfterFilter() : FTree->TotalFiltered();
-      FFilterSummary->setText(QString::fromStdString(FilterSummaryText(include, count, FTree->TotalLevel1())));
-      FFilterSummary->show();
+      const bool include = filter->FilterAction == TFilterAction::faInclude;
+      const int count = include ? tree->TotalAfterFilter() - tree->TotalConstAfterFilter() : tree->TotalFiltered();
+      FWidgets.Summary->setText(QString::fromStdString(FilterSummaryText(include, count, tree->TotalLevel1())));
+      FWidgets.Summary->show();
     }
-    FTree->View()->setUpdatesEnabled(true);
-    if (FDetailsPanel)
-      FDetailsPanel->SetFilterHighlight();
-    if (QWidget* group = GroupPanel(); group && group->isVisible() && FTree->FocusedNode() >= 0)
-      ShowGroupLevel("");
-    if (TLTabBarItem* selected = FTabBar->SelectedTab()) {
-      if (FTabBar->IndexOf(selected) > 0) {
-        ShowQueryTab(*selected);
-      } else {
-        const int focused = FTree->FocusedNode();
-        if (focused < 0 || !FTree->Nodes().FullyVisible(focused))
-          FTree->MakeFirstFocusNode(false);
-      }
-    }
+    tree->View()->setUpdatesEnabled(true);
+    FHost.FilterApplied();
   } catch (const std::exception&) {
     // A filter the tree cannot apply leaves the tree as it was shown.
     AddCaughtDiagnostic("schema view", "Applying the filter failed", TDiagnosticTell::dtTellUser);
   }
-  FTree->View()->setUpdatesEnabled(true);
-  FFilterProgress->hide();
+  tree->View()->setUpdatesEnabled(true);
+  FWidgets.Progress->hide();
 }
 
-std::string TfSchemaView::FilterSummary() const {
-  return FFilterSummary && FFilterSummary->isVisibleTo(Widget()) ? FFilterSummary->text().toStdString() : std::string();
+std::string TSchemaViewSearch::FilterSummary() const {
+  const QLabel* summary = FWidgets.Summary;
+  return summary && summary->isVisibleTo(FHost.SearchWidget()) ? summary->text().toStdString() : std::string();
 }
 
 // ---- The filter file ----
 
-void TfSchemaView::ExportFilter() {
-  if (!IsTreeReady(true) || !FSchemaFilter || !FEntry)
+void TSchemaViewSearch::ExportFilter() {
+  TFilterList* filter = FHost.SearchFilter();
+  if (!FHost.SearchReady() || !filter)
     return;
-  const std::string proposed = fmt::format("DVF_{}.xml", FEntry->ProjectName);
+  const std::string proposed = fmt::format("DVF_{}.xml", FHost.SearchProjectName());
   const std::string file = AskFilterFile ? AskFilterFile(proposed)
-                                         : QFileDialog::getSaveFileName(Widget(), {}, QString::fromStdString(proposed),
-                                                                        "XML (*.xml)")
+                                         : QFileDialog::getSaveFileName(FHost.SearchWidget(), {},
+                                                                        QString::fromStdString(proposed), "XML (*.xml)")
                                                .toStdString();
   if (file.empty())
     return;
   std::string error;
   try {
-    if (!FSchemaFilter->ExportList(file))
-      error = FSchemaFilter->LastError().empty() ? fmt::format("\"{}\" could not be written", file)
-                                                 : FSchemaFilter->LastError();
+    if (!filter->ExportList(file))
+      error = filter->LastError().empty() ? fmt::format("\"{}\" could not be written", file) : filter->LastError();
   } catch (const EFilterFile& e) {
     error = e.what();
   }
   if (!error.empty())
-    Toast("Save filter failed: " + error);
+    FHost.SearchToast("Save filter failed: " + error);
 }
 
 } // namespace orv::ui

@@ -231,9 +231,9 @@ void TfSchemaView::NewQry(const std::string& Qry) {
   AddTrace(3324);
   if (!IsTreeReady(true))
     return;
-  if (FCustomTabs) {
+  if (TCustomTabMgr* custom_tabs = CustomTabs()) {
     // Query tabs belong to the custom tabs, which keep them with the project.
-    SelectBarTab(FCustomTabs->CreateNewTab("Query", Qry).TabID);
+    SelectBarTab(custom_tabs->CreateNewTab("Query", Qry).TabID);
     ShowQueryButtons(true);
     return;
   }
@@ -248,8 +248,8 @@ void TfSchemaView::NewDoc(const std::string& Title, const std::string& TxtData) 
   AddTrace(3324);
   if (!IsTreeReady(true))
     return;
-  if (FCustomTabs) {
-    SelectBarTab(FCustomTabs->CreateNewDocumentTab(Title, TxtData).TabID);
+  if (TCustomTabMgr* custom_tabs = CustomTabs()) {
+    SelectBarTab(custom_tabs->CreateNewDocumentTab(Title, TxtData).TabID);
     ShowQueryButtons(false);
     return;
   }

@@ -266,7 +266,7 @@ void TfStdDataDisplay::BuildResultPanel() {
   area->setContentsMargins(4, 4, 4, 4);
   auto* stack = new QStackedLayout(area);
   stack->setStackingMode(QStackedLayout::StackAll);
-  FResultView = new TVirtualPMV2(area);
+  FResultView = new TRowList(area);
   FResultView->setObjectName("ResultView");
   FResultView->EmptyMessage = "No script messages";
   FResultView->FollowLastRowWhileLocked = true;
@@ -275,20 +275,20 @@ void TfStdDataDisplay::BuildResultPanel() {
   FResultView->DefaultItemHeight = DefaultRowHeight();
   FResultView->setFocusPolicy(Qt::StrongFocus);
   FResultView->installEventFilter(this);
-  FResultView->OnPaintItemRow = [this](TVirtualPMV2&, QPainter& P, int32_t Index, const TVirtualRow&,
+  FResultView->OnPaintItemRow = [this](TRowList&, QPainter& P, int32_t Index, const TVirtualRow&,
                                        const QRect& R, const TVPMPaintRowState& S) {
     PaintResultRow(P, Index, R, S.IsFocused, S.IsSelected, S.IsHot, S.IsOdd);
   };
   // A screen reader reads a message row as its text, an error said as one (the painted cross
   // says it to the eye), and gets the status and the message as the row's two cells.
   FResultView->setAccessibleName("Script messages");
-  FResultView->OnRowAccessibleText = [this](const TVirtualPMV2&, int32_t Index) -> std::string {
+  FResultView->OnRowAccessibleText = [this](const TRowList&, int32_t Index) -> std::string {
     const TRowData* row = FModel.RecordOf(Index);
     if (!row)
       return {};
     return IsErrorRecord(*row) ? "Error: " + RecordRowText(*row) : RecordRowText(*row);
   };
-  FResultView->OnRowAccessibleCells = [this](const TVirtualPMV2&, int32_t Index) {
+  FResultView->OnRowAccessibleCells = [this](const TRowList&, int32_t Index) {
     std::vector<TRowAccessibleCell> cells;
     if (const TRowData* row = FModel.RecordOf(Index)) {
       cells.push_back({IsErrorRecord(*row) ? "Error" : "Succeeded", std::nullopt});
@@ -296,26 +296,26 @@ void TfStdDataDisplay::BuildResultPanel() {
     }
     return cells;
   };
-  FResultView->OnFocusChanged = [this](TVirtualPMV2&, int32_t, int32_t Now) {
+  FResultView->OnFocusChanged = [this](TRowList&, int32_t, int32_t Now) {
     if (AutoLocate)
       GotoRecordLine(Now);
   };
-  FResultView->OnSelectionChanged = [this](TVirtualPMV2&) { UpdateResultEmptyText(); };
-  FResultView->OnRowMouseDown = [this](TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::MouseButton,
+  FResultView->OnSelectionChanged = [this](TRowList&) { UpdateResultEmptyText(); };
+  FResultView->OnRowMouseDown = [this](TRowList&, int32_t, const TVirtualRow&, Qt::MouseButton,
                                        Qt::KeyboardModifiers, int, int) { StopAutoFollow(); };
-  FResultView->OnRowDblClick = [this](TVirtualPMV2&, int32_t Index, const TVirtualRow&,
+  FResultView->OnRowDblClick = [this](TRowList&, int32_t Index, const TVirtualRow&,
                                       Qt::KeyboardModifiers, int, int) {
     StopAutoFollow();
     GotoRecordLine(Index);
   };
-  FResultView->OnKeyAction = [this](TVirtualPMV2&, TVPMKeyAction Action, Qt::KeyboardModifiers, bool&) {
+  FResultView->OnKeyAction = [this](TRowList&, TVPMKeyAction Action, Qt::KeyboardModifiers, bool&) {
     StopAutoFollow();
     if (Action == TVPMKeyAction::vkaEnter)
       GotoRecordLine(-1);
     else if (Action == TVPMKeyAction::vkaDelete)
       FilterErrors(FOnlyErrors->isChecked());
   };
-  FResultView->OnScrollChanged = [this](TVirtualPMV2&, int32_t) {
+  FResultView->OnScrollChanged = [this](TRowList&, int32_t) {
     if (!FResultViewProgrammaticScroll)
       StopAutoFollow();
   };

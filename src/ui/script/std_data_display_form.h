@@ -33,7 +33,7 @@ class TMainThreadQueue;
 namespace orv::ui {
 
 class TSynEdit;
-class TVirtualPMV2;
+class TRowList;
 class TfReplaceDlg;
 class TScriptViewServices;
 
@@ -56,7 +56,7 @@ public:
   /// The window-free runner: run control, loading, saving.
   TStdDataDisplay& Runner() { return FRun; }
   TSynEdit& Editor() const { return *FEditor; }
-  TVirtualPMV2& ResultView() const { return *FResultView; }
+  TRowList& ResultView() const { return *FResultView; }
   TResultListModel& ResultModel() { return FModel; }
 
   // Loading and saving (the runner's, with the editor).
@@ -224,7 +224,7 @@ private:
   QLineEdit* FResultSearch = nullptr;
   QLabel* FErrorCount = nullptr;
   QProgressBar* FRunProgress = nullptr;
-  TVirtualPMV2* FResultView = nullptr;
+  TRowList* FResultView = nullptr;
   QLabel* FEmptyPanel = nullptr;
   QMenu* FEditorMenu = nullptr;
   QMenu* FActionsMenu = nullptr;

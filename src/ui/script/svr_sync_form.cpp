@@ -23,7 +23,7 @@
 #include "ui/script/std_data_display_form.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QCoreApplication>

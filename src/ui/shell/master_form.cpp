@@ -26,6 +26,7 @@
 #include "app/web/feedback.h"
 #include "app/web/web_config.h"
 #include "app/version.h"
+#include "app/tab_closer.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_forms.h"
@@ -99,7 +100,7 @@ public:
     if (!FTimer)
       return;
     if (Value)
-      FTimer->start(Interval() > 0 ? Interval() : TTabManager::kClearTimerMs);
+      FTimer->start(Interval() > 0 ? Interval() : TTabCloser::kClearTimerMs);
     else
       FTimer->stop();
   }
@@ -158,11 +159,11 @@ int TQtScreens::MonitorNearest(const TRect& Area) const {
 
 bool TQtScreens::SizeOnly() const { return QGuiApplication::platformName().startsWith("wayland"); }
 
-// ---- TfMaster7 ----
+// ---- TfMainWindow ----
 
-TfMaster7::TfMaster7(TCmdLineData* CmdLine, QWidget* Parent) : TfMaster7(CmdLine, TMasterServices{}, Parent) {}
+TfMainWindow::TfMainWindow(TCmdLineData* CmdLine, QWidget* Parent) : TfMainWindow(CmdLine, TMasterServices{}, Parent) {}
 
-TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* Parent)
+TfMainWindow::TfMainWindow(TCmdLineData* CmdLine, TMasterServices Services, QWidget* Parent)
     : QMainWindow(Parent), FCmdLineData(CmdLine), FServices(std::move(Services)) {
   setObjectName("fMaster7");
   setWindowTitle("SQL Orv Summit");
@@ -182,7 +183,7 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* P
   }
 }
 
-TfMaster7::~TfMaster7() {
+TfMainWindow::~TfMainWindow() {
   // The pop-ups hook the application's messages above the hint controller: they leave the
   // chain before it goes, so that it never hands messages back to a handler that is gone.
   delete FReleaseNotes.data();
@@ -213,7 +214,7 @@ TfMaster7::~TfMaster7() {
     TProjectFilesManager::WaitAndFree(FFiles);
 }
 
-void TfMaster7::BuildActions() {
+void TfMainWindow::BuildActions() {
   auto add = [this](const char* Name, const char* Caption) {
     auto* action = new QAction(QString::fromUtf8(Caption), this);
     action->setObjectName(Name);
@@ -252,17 +253,17 @@ void TfMaster7::BuildActions() {
   QAction* closeTab = add("aCloseTab", "Close Tab");
   connect(closeTab, &QAction::triggered, this, [this] {
     if (FTabs)
-      FTabs->CloseSelectedTab();
+      FTabs->Closer().CloseSelectedTab();
   });
   add("aHintEditor", "Hint Editor")->setVisible(false);
 }
 
-QAction* TfMaster7::Action(const std::string& Name) const {
+QAction* TfMainWindow::Action(const std::string& Name) const {
   auto it = FActions.find(Name);
   return it == FActions.end() ? nullptr : it->second;
 }
 
-void TfMaster7::BuildFrame() {
+void TfMainWindow::BuildFrame() {
   // The main menu: tab forms merge their menus in before "Help".
   QMenu* edit = menuBar()->addMenu("Edit");
   FOwnMenus.push_back(edit);
@@ -349,21 +350,21 @@ void TfMaster7::BuildFrame() {
   setCentralWidget(central);
 }
 
-std::string TfMaster7::BasePanelCaption() const {
+std::string TfMainWindow::BasePanelCaption() const {
   return FBaseCaption && !FBaseCaption->isHidden() ? FBaseCaption->text().toStdString() : std::string();
 }
 
-std::chrono::steady_clock::time_point TfMaster7::Now() const {
+std::chrono::steady_clock::time_point TfMainWindow::Now() const {
   return FServices.Clock ? FServices.Clock() : std::chrono::steady_clock::now();
 }
 
-bool TfMaster7::ShiftHeld() const {
+bool TfMainWindow::ShiftHeld() const {
   if (FServices.ShiftDown)
     return FServices.ShiftDown();
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-void TfMaster7::PlaceFromHistory() {
+void TfMainWindow::PlaceFromHistory() {
   TPreferences* preferences = FServices.Preferences->Preferences();
   if (!preferences || !preferences->MonitorHistory())
     return;
@@ -372,7 +373,7 @@ void TfMaster7::PlaceFromHistory() {
   settings.SetLastPosition(*this);
 }
 
-void TfMaster7::ProceedToProjectManager() {
+void TfMainWindow::ProceedToProjectManager() {
   if (FInProceed || !FServices.Preferences || !FServices.Queue)
     return;
   FInProceed = true;
@@ -388,7 +389,7 @@ void TfMaster7::ProceedToProjectManager() {
   FTabs->SetShell(this);
   FTabs->SetFormFactory(FFactory.get());
   InstallScriptViews(*FTabs, FBasePanel);
-  FTabs->SetTimer(std::make_unique<TQtTabTimer>(this));
+  FTabs->Closer().SetTimer(std::make_unique<TQtTabTimer>(this));
   if (FServices.Clock)
     FTabs->Clock = FServices.Clock;
   FTabs->ProjectFilesMgr = FFiles.get();
@@ -434,13 +435,13 @@ void TfMaster7::ProceedToProjectManager() {
 
 // ---- Messages ----
 
-void TfMaster7::PostMessage(const TPostedMessage& Message) {
+void TfMainWindow::PostMessage(const TPostedMessage& Message) {
   QCoreApplication::postEvent(
       this, new TPayloadEvent<TPostedMessage>(static_cast<TWindowMessage>(static_cast<int>(Message.Message)),
                                               Message, Message.WParam, Message.LParam));
 }
 
-bool TfMaster7::IsLiveForm(const TTabForm* Form) const {
+bool TfMainWindow::IsLiveForm(const TTabForm* Form) const {
   if (!FTabs || !Form)
     return false;
   if (Form == FTabs->ProjectMgr())
@@ -451,7 +452,7 @@ bool TfMaster7::IsLiveForm(const TTabForm* Form) const {
   return false;
 }
 
-void TfMaster7::HandlePosted(const TPostedMessage& Message) {
+void TfMainWindow::HandlePosted(const TPostedMessage& Message) {
   switch (Message.Message) {
   case TTabMessage::StartUp:
     ProceedToProjectManager();
@@ -495,7 +496,7 @@ void TfMaster7::HandlePosted(const TPostedMessage& Message) {
   FBarView->Repaint();
 }
 
-bool TfMaster7::event(QEvent* Event) {
+bool TfMainWindow::event(QEvent* Event) {
   const int type = static_cast<int>(Event->type());
   if (type == static_cast<int>(EventType(wmCustomStyleChanged))) {
     // Another look: the tab bar takes its colours again.
@@ -515,17 +516,17 @@ bool TfMaster7::event(QEvent* Event) {
   return QMainWindow::event(Event);
 }
 
-void TfMaster7::ProcessEvents() {
+void TfMainWindow::ProcessEvents() {
   QCoreApplication::processEvents();
   if (FBarView)
     FBarView->Repaint();
 }
 
-void TfMaster7::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
+void TfMainWindow::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
 
-bool TfMaster7::IsDimActive() const { return Dlg().IsDimActive(); }
+bool TfMainWindow::IsDimActive() const { return Dlg().IsDimActive(); }
 
-void TfMaster7::ShowTabForm(TTabForm* Form) {
+void TfMainWindow::ShowTabForm(TTabForm* Form) {
   auto* stack = qobject_cast<QStackedWidget*>(FBasePanel);
   QWidget* page = TabFormWidget(Form);
   if (!stack || !page || stack->indexOf(page) < 0)
@@ -541,35 +542,35 @@ void TfMaster7::ShowTabForm(TTabForm* Form) {
   }
 }
 
-bool TfMaster7::BrowserInitialized() const {
+bool TfMainWindow::BrowserInitialized() const {
   const TBrowserTabSupport* browser = BrowserTabs();
   return browser && browser->Initialized && browser->Initialized();
 }
 
-bool TfMaster7::InitializeBrowser() {
+bool TfMainWindow::InitializeBrowser() {
   const TBrowserTabSupport* browser = BrowserTabs();
   return browser && browser->Initialize && browser->Initialize();
 }
 
 // ---- Actions ----
 
-void TfMaster7::OptionsExecute() {
+void TfMainWindow::OptionsExecute() {
   const QPoint below = FOptionsButton->mapToGlobal(QPoint(FOptionsButton->width() / 2, FOptionsButton->height()));
   FOptionsMenu->popup(below);
 }
 
-void TfMaster7::HelpExecute() {
+void TfMainWindow::HelpExecute() {
   if (FTabs)
     FTabs->HelpTab();
 }
 
-void TfMaster7::FeedbackExecute() { ShowFeedback(); }
+void TfMainWindow::FeedbackExecute() { ShowFeedback(); }
 
-TfFeedback* TfMaster7::FeedbackForm() const { return FFeedbackForm; }
-TfAbout* TfMaster7::AboutForm() const { return FAbout; }
-TfReleaseNotes* TfMaster7::ReleaseNotesForm() const { return FReleaseNotes; }
+TfFeedback* TfMainWindow::FeedbackForm() const { return FFeedbackForm; }
+TfAbout* TfMainWindow::AboutForm() const { return FAbout; }
+TfReleaseNotes* TfMainWindow::ReleaseNotesForm() const { return FReleaseNotes; }
 
-void TfMaster7::ShowFeedback() {
+void TfMainWindow::ShowFeedback() {
   if (!FServices.Queue)
     return;
   if (!FFeedback) {
@@ -604,7 +605,7 @@ void TfMaster7::ShowFeedback() {
   FFeedbackForm->CommentBox()->setFocus();
 }
 
-void TfMaster7::FeedbackDone(bool Success, const std::string& Msg) {
+void TfMainWindow::FeedbackDone(bool Success, const std::string& Msg) {
   if (Success) {
     Toast(Msg, kToastMs);
     if (FFeedbackForm)
@@ -618,7 +619,7 @@ void TfMaster7::FeedbackDone(bool Success, const std::string& Msg) {
     FFeedbackForm->hide();
 }
 
-void TfMaster7::ShowAbout() {
+void TfMainWindow::ShowAbout() {
   // One box at a time: it waits over the dimmed window until it is closed.
   if (FAbout)
     return;
@@ -634,7 +635,7 @@ void TfMaster7::ShowAbout() {
   FAbout = nullptr;
 }
 
-void TfMaster7::ShowReleaseNotes() {
+void TfMainWindow::ShowReleaseNotes() {
   if (FReleaseNotes)
     FReleaseNotes->deleteLater();
   FReleaseNotes = new TfReleaseNotes(this);
@@ -645,7 +646,7 @@ void TfMaster7::ShowReleaseNotes() {
                                   std::max(height() - FReleaseNotes->height(), 0) / 2));
 }
 
-void TfMaster7::ExecutePreferences() {
+void TfMainWindow::ExecutePreferences() {
   if (!FServices.MakePreferencesDialog || !FServices.Preferences)
     return;
   auto auto_checks = [this] {
@@ -688,7 +689,7 @@ void TfMaster7::ExecutePreferences() {
   switch (state) {
   case TPrefChangeState::pcsLoad:
   case TPrefChangeState::pcsNew:
-    if (FTabs && FTabs->CloseActiveTabs()) {
+    if (FTabs && FTabs->Closer().CloseActiveTabs()) {
       ReloadProjectFolderSettings();
       theme = true;
     } else {
@@ -716,7 +717,7 @@ void TfMaster7::ExecutePreferences() {
     FTabs->ProjectMgr()->InvalidateList();
 }
 
-void TfMaster7::FillTabImages() {
+void TfMainWindow::FillTabImages() {
   // The picture of each tab's kind, at the index the tab manager gives it, drawn in the
   // current look's icon colour (so drawn again when the look changes).
   RegisterProjectIcons();
@@ -733,7 +734,7 @@ void TfMaster7::FillTabImages() {
 // The window's painter as its form defines it: fonts, the colour pairs of each tab state, the
 // bar's bottom line, the drop marker and the tabs' top margin; the close picture is the light
 // look's cross.
-void TfMaster7::SetMainTabPainter(TJvTabBarWinXPainter& Painter) {
+void TfMainWindow::SetMainTabPainter(TJvTabBarWinXPainter& Painter) {
   QFont font("Segoe UI");
   font.setPixelSize(13);
   Painter.Font = font;
@@ -766,7 +767,7 @@ void TfMaster7::SetMainTabPainter(TJvTabBarWinXPainter& Painter) {
   }
 }
 
-void TfMaster7::ApplyTabBarColors() {
+void TfMainWindow::ApplyTabBarColors() {
   FillTabImages();
   TJvTabBarWinXPainter* painter = FTabBar->Painter();
   TColorList* colors = ColorList();
@@ -802,7 +803,7 @@ void TfMaster7::ApplyTabBarColors() {
   FTabBar->update();
 }
 
-std::string TfMaster7::PreferredStyleName() const {
+std::string TfMainWindow::PreferredStyleName() const {
   if (FServices.Preferences)
     if (const TPreferences* prefs = FServices.Preferences->Preferences())
       if (const TEditorSettings* editor = prefs->EditorSettings())
@@ -810,7 +811,7 @@ std::string TfMaster7::PreferredStyleName() const {
   return std::string();
 }
 
-void TfMaster7::ApplyTheme() {
+void TfMainWindow::ApplyTheme() {
   // The look the preferences name (none named: the one running stays), then the icons' and
   // the registered controls' colours for it, and the tab bar laid out and painted again.
   if (TThemeMgr* themes = TThemeMgr::Instance()) {
@@ -830,7 +831,7 @@ void TfMaster7::ApplyTheme() {
   update();
 }
 
-void TfMaster7::ReloadProjectFolderSettings() {
+void TfMainWindow::ReloadProjectFolderSettings() {
   TManagePreferences& preferences = *FServices.Preferences;
   std::string folder;
   if (const TPreferences* prefs = preferences.Preferences())
@@ -861,7 +862,7 @@ void TfMaster7::ReloadProjectFolderSettings() {
 
 // ---- Errors ----
 
-void TfMaster7::HandleAppException(const std::string& Message) {
+void TfMainWindow::HandleAppException(const std::string& Message) {
   if (FCloseStarted || FExitCode != 0)
     return;
   try {
@@ -883,7 +884,7 @@ void TfMaster7::HandleAppException(const std::string& Message) {
     if (ContainsNoCase(Message, "out of system resources") || ContainsNoCase(Message, "out of resources")) {
       Toast(kOutOfResourcesText, kToastMs);
       if (FTabs) {
-        FTabs->CloseActiveTabs();
+        FTabs->Closer().CloseActiveTabs();
         FTabs->ProcessPending();
       }
     } else {
@@ -899,7 +900,7 @@ void TfMaster7::HandleAppException(const std::string& Message) {
 
 // ---- Closing ----
 
-void TfMaster7::closeEvent(QCloseEvent* Event) {
+void TfMainWindow::closeEvent(QCloseEvent* Event) {
   if (FCloseDone || !FTabs) {
     FCloseStarted = true;
     QMainWindow::closeEvent(Event);
@@ -916,12 +917,12 @@ void TfMaster7::closeEvent(QCloseEvent* Event) {
   }
   FCloseRunning = true;
   QTimer::singleShot(0, this, [this] {
-    if (!FCloseStarted && !FTabs->CheckApplicationCanClose()) {
+    if (!FCloseStarted && !FTabs->Closer().CheckApplicationCanClose()) {
       FCloseRunning = false;
       return;
     }
     if (!FCloseStarted)
-      FTabs->SetApplicationClosed();
+      FTabs->Closer().SetApplicationClosed();
     CloseRequest();
     FCloseRunning = false;
     if (FCloseDone)
@@ -929,7 +930,7 @@ void TfMaster7::closeEvent(QCloseEvent* Event) {
   });
 }
 
-void TfMaster7::CloseRequest() {
+void TfMainWindow::CloseRequest() {
   FCloseStarted = true;
   // The user sees that the program is ending; its menus are gone for good.
   if (!FDimForm) {
@@ -951,7 +952,7 @@ void TfMaster7::CloseRequest() {
   } else if (FTabs) {
     const auto waited = Now() - *FLastCloseRequested;
     if (ShiftHeld() || waited > std::chrono::seconds(120))
-      FTabs->ForceShutdown = true;
+      FTabs->Closer().ForceShutdown = true;
     else if (waited > std::chrono::seconds(10))
       Toast(kWaitingText, kToastMs);
   }
@@ -966,32 +967,40 @@ void TfMaster7::CloseRequest() {
     if (FServices.Preferences)
       FServices.Preferences->SaveSettings();
   }
-  FTabs->CloseAll();
-  if (FTabs->ForceShutdown) {
+  const bool all_closed = FTabs->Closer().CloseAll();
+  if (FTabs->Closer().ForceShutdown) {
     if (FServices.Terminate)
       FServices.Terminate(1);
     else
       std::_Exit(1);
     return;
   }
-  if (first)
+  if (all_closed) {
     FCloseDone = true;
+    return;
+  }
+  // The tabs whose forms still work go as they end; the last one's end finishes the close, from
+  // the event loop.
+  FTabs->Closer().OnAllClosed = [this] {
+    FCloseDone = true;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  };
 }
 
 // ---- Placement ----
 
-TRect TfMaster7::Bounds() const { return ToTRect(isMaximized() ? normalGeometry() : geometry()); }
+TRect TfMainWindow::Bounds() const { return ToTRect(isMaximized() ? normalGeometry() : geometry()); }
 
-void TfMaster7::SetBounds(const TRect& Bounds) { setGeometry(ToQRect(Bounds)); }
+void TfMainWindow::SetBounds(const TRect& Bounds) { setGeometry(ToQRect(Bounds)); }
 
-void TfMaster7::SetMaximised(bool Value) {
+void TfMainWindow::SetMaximised(bool Value) {
   if (Value)
     setWindowState(windowState() | Qt::WindowMaximized);
   else
     setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
-void TfMaster7::ChangeMonitor(int Monitor) {
+void TfMainWindow::ChangeMonitor(int Monitor) {
   TMonitorHistory scratch;
   TMonitorHistory* history = &scratch;
   if (FServices.Preferences)
@@ -1004,7 +1013,7 @@ void TfMaster7::ChangeMonitor(int Monitor) {
   BringToFront();
 }
 
-void TfMaster7::BringToFront() {
+void TfMainWindow::BringToFront() {
   if (isMinimized())
     showNormal();
   else
@@ -1013,7 +1022,7 @@ void TfMaster7::BringToFront() {
   activateWindow();
 }
 
-void TfMaster7::ScreenChanged(qreal Ratio) {
+void TfMainWindow::ScreenChanged(qreal Ratio) {
   // Only a move to a screen of another pixel density, once the window stands, takes the
   // theme again (its pictures and metrics are made for one density).
   const qreal ratio = Ratio;
@@ -1029,7 +1038,7 @@ void TfMaster7::ScreenChanged(qreal Ratio) {
     FBarView->Repaint();
 }
 
-void TfMaster7::showEvent(QShowEvent* Event) {
+void TfMainWindow::showEvent(QShowEvent* Event) {
   if (FLastPixelRatio <= 0)
     FLastPixelRatio = devicePixelRatioF();
   QMainWindow::showEvent(Event);

@@ -1,10 +1,11 @@
 #pragma once
-// TfMaster7: the program's one main window. Its frame (caption, tab panel, base panel, the
+// TfMainWindow: the program's one main window. Its frame (caption, tab panel, base panel, the
 // options menu and main menu) exists at once; the controller, the tab manager and the project
 // manager's tab are made from a message the window posts to itself, once the event loop runs.
 // It carries the key table of the tabs, turns the tab manager's messages into posted events,
 // acts on errors that reach the event loop, and runs the close sequence that waits for
 // running tasks.
+// (Formerly TfMaster7, the name older notes and reports use.)
 
 #include "app/tab_model.h"
 #include "core/monitor_settings.h"
@@ -79,13 +80,13 @@ public:
   bool SizeOnly() const override;
 };
 
-class TfMaster7 : public QMainWindow, public TAppMessageHandler, public TTabShell, public TPlacedWindow {
+class TfMainWindow : public QMainWindow, public TAppMessageHandler, public TTabShell, public TPlacedWindow {
   Q_OBJECT
 public:
   /// CmdLine is the process's command-line record; it must outlive the window.
-  explicit TfMaster7(TCmdLineData* CmdLine, QWidget* Parent = nullptr);
-  TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* Parent = nullptr);
-  ~TfMaster7() override;
+  explicit TfMainWindow(TCmdLineData* CmdLine, QWidget* Parent = nullptr);
+  TfMainWindow(TCmdLineData* CmdLine, TMasterServices Services, QWidget* Parent = nullptr);
+  ~TfMainWindow() override;
 
   static constexpr const char* kLoadingCaption = "Loading project manager ...";
   static constexpr const char* kWaitingText =

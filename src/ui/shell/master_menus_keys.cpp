@@ -1,4 +1,5 @@
 #include "ui/shell/master_form.h"
+#include "app/tab_closer.h"
 
 #include "ui/base/form_menus.h"
 #include "ui/dialogs/dialog_services.h"
@@ -16,7 +17,7 @@
 
 namespace orv::ui {
 
-void TfMaster7::MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus) {
+void TfMainWindow::MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus) {
   RemoveMergedMenus();
   QAction* before = FHelpMenu->menuAction();
   auto insert = [&](QMenu* Menu, bool Owned) {
@@ -42,9 +43,9 @@ void TfMaster7::MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus
     insert(new QMenu(QString::fromStdString(name), this), true);
 }
 
-void TfMaster7::UnmergeMenus(const std::vector<std::string>& /*Menus*/) { RemoveMergedMenus(); }
+void TfMainWindow::UnmergeMenus(const std::vector<std::string>& /*Menus*/) { RemoveMergedMenus(); }
 
-void TfMaster7::RemoveMergedMenus() {
+void TfMainWindow::RemoveMergedMenus() {
   for (const TMergedMenu& merged : FMergedMenus) {
     if (!merged.Menu)
       continue;
@@ -59,7 +60,7 @@ void TfMaster7::RemoveMergedMenus() {
   FHiddenOwnMenus.clear();
 }
 
-std::vector<QMenu*> TfMaster7::MergedMenus() const {
+std::vector<QMenu*> TfMainWindow::MergedMenus() const {
   std::vector<QMenu*> out;
   for (const TMergedMenu& merged : FMergedMenus)
     if (merged.Menu)
@@ -67,7 +68,7 @@ std::vector<QMenu*> TfMaster7::MergedMenus() const {
   return out;
 }
 
-void TfMaster7::MainMenuChange() {
+void TfMainWindow::MainMenuChange() {
   // The shutdown takes the menus away for good; no form merges again after it.
   if (FCloseStarted || !FTabs || !FTabs->TabBar() || FTabs->TabBar()->Count() < 1)
     return;
@@ -76,7 +77,7 @@ void TfMaster7::MainMenuChange() {
 
 // ---- Keys ----
 
-bool TfMaster7::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
+bool TfMainWindow::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
   if (!FTabs || Dlg().FindDlg(this) >= 0)
     return false;
   const Qt::KeyboardModifiers mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -93,7 +94,7 @@ bool TfMaster7::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
     return true;
   }
   if (mods == Qt::ControlModifier && (Key == Qt::Key_W || Key == Qt::Key_F4)) {
-    FTabs->CloseSelectedTab();
+    FTabs->Closer().CloseSelectedTab();
     return true;
   }
   if (mods == Qt::NoModifier) {
@@ -126,7 +127,7 @@ std::string HintText(const QWidget* Widget) {
   return text.toStdString();
 }
 
-bool TfMaster7::ShowLongHint(QObject* Target, QEvent* Event) {
+bool TfMainWindow::ShowLongHint(QObject* Target, QEvent* Event) {
   auto* widget = qobject_cast<QWidget*>(Target);
   if (!widget || widget->window() != this)
     return false;
@@ -140,7 +141,7 @@ bool TfMaster7::ShowLongHint(QObject* Target, QEvent* Event) {
   return true;
 }
 
-bool TfMaster7::AppMessage(QObject* Target, QEvent* Event) {
+bool TfMainWindow::AppMessage(QObject* Target, QEvent* Event) {
   if (Event->type() == QEvent::ToolTip)
     return ShowLongHint(Target, Event);
   if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease)
@@ -157,7 +158,7 @@ bool TfMaster7::AppMessage(QObject* Target, QEvent* Event) {
   return HandleKey(key->key(), key->modifiers());
 }
 
-void TfMaster7::keyPressEvent(QKeyEvent* Event) {
+void TfMainWindow::keyPressEvent(QKeyEvent* Event) {
   FCtrlHeld = Event->modifiers().testFlag(Qt::ControlModifier);
   if (HandleKey(Event->key(), Event->modifiers()))
     Event->accept();
@@ -165,7 +166,7 @@ void TfMaster7::keyPressEvent(QKeyEvent* Event) {
     QMainWindow::keyPressEvent(Event);
 }
 
-void TfMaster7::keyReleaseEvent(QKeyEvent* Event) {
+void TfMainWindow::keyReleaseEvent(QKeyEvent* Event) {
   if (Event->key() == Qt::Key_Control) {
     FCtrlHeld = false;
     if (FIsCtrlActive && FTabs)

@@ -2,6 +2,7 @@
 
 #include "app/tab_model.h"
 #include "app/web/web_config.h"
+#include "app/tab_closer.h"
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -17,7 +18,7 @@
 
 namespace orv::ui {
 
-TMasterUpdates::TMasterUpdates(TfMaster7& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences)
+TMasterUpdates::TMasterUpdates(TfMainWindow& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences)
     : QObject(&Window), FWindow(Window), FPreferences(Preferences) {
   if (Queue) {
     std::string version;
@@ -39,7 +40,7 @@ void TMasterUpdates::RefreshUpdateAction(bool ShowToast, const std::string& Mess
     update->setToolTip(QString::fromStdString(state.Hint));
   }
   if (!state.Toast.empty())
-    FWindow.Toast(state.Toast, TfMaster7::kToastMs);
+    FWindow.Toast(state.Toast, TfMainWindow::kToastMs);
 }
 
 /// Now as a TDateTime (days from 1899-12-30).
@@ -77,9 +78,9 @@ void TMasterUpdates::CheckAndShowVersionState() {
 }
 
 void TMasterUpdates::CheckUpdatesExecute() {
-  FWindow.Toast(kContacting, TfMaster7::kToastMs);
+  FWindow.Toast(kContacting, TfMainWindow::kToastMs);
   if (!FClient) {
-    FWindow.Toast(kServiceUnavailable, TfMaster7::kToastMs);
+    FWindow.Toast(kServiceUnavailable, TfMainWindow::kToastMs);
     return;
   }
   FClient->CheckForVersion([this](TWebActionType, bool Success, const std::string& Text) {
@@ -87,18 +88,18 @@ void TMasterUpdates::CheckUpdatesExecute() {
       ScheduleNextCheck(*FClient);
       RefreshUpdateAction(true, Text, false);
     } else if (!TrimmedText(Text).empty()) {
-      FWindow.Toast(Text, TfMaster7::kToastMs);
+      FWindow.Toast(Text, TfMainWindow::kToastMs);
     }
   });
 }
 
 void TMasterUpdates::UpdateExecute() {
   if (!FClient) {
-    FWindow.Toast(kServiceUnavailable, TfMaster7::kToastMs);
+    FWindow.Toast(kServiceUnavailable, TfMainWindow::kToastMs);
     return;
   }
   if (TTabManager* tabs = FWindow.Tabs()) {
-    if (!tabs->CloseActiveTabs())
+    if (!tabs->Closer().CloseActiveTabs())
       return;
     tabs->SelectFirstTab();
     FWindow.ProcessEvents();
@@ -120,7 +121,7 @@ void TMasterUpdates::UpdateExecute() {
     update->setEnabled(true);
   Dlg().ClearDim();
   if (!TrimmedText(error).empty())
-    FWindow.Toast(error, TfMaster7::kToastMs);
+    FWindow.Toast(error, TfMainWindow::kToastMs);
 }
 
 } // namespace orv::ui

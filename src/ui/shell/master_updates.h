@@ -19,7 +19,7 @@ class TManagePreferences;
 
 namespace orv::ui {
 
-class TfMaster7;
+class TfMainWindow;
 
 class TMasterUpdates : public QObject {
   Q_OBJECT
@@ -29,7 +29,7 @@ public:
   static constexpr const char* kPreparing = "Preparing to run update.";
 
   /// Without a queue there is no update client: the actions stay hidden and say so.
-  TMasterUpdates(TfMaster7& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences);
+  TMasterUpdates(TfMainWindow& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences);
   ~TMasterUpdates() override;
 
   /// The automatic check (the window's posted update-check message): refreshes "Update Now"
@@ -51,7 +51,7 @@ public:
 private:
   QAction* UpdateAction() const;
 
-  TfMaster7& FWindow;
+  TfMainWindow& FWindow;
   TManagePreferences* FPreferences = nullptr;
   std::unique_ptr<TUpdateClient> FClient;
 };

@@ -37,14 +37,14 @@ namespace {
 // into the main-thread queue, and only while the window runs.
 class TWindowLink {
 public:
-  TWindowLink(TMainThreadQueue& Queue, TfMaster7& Master) : FQueue(&Queue), FMaster(&Master) {}
+  TWindowLink(TMainThreadQueue& Queue, TfMainWindow& Master) : FQueue(&Queue), FMaster(&Master) {}
 
   /// False once the window has closed.
-  bool Post(std::function<void(TfMaster7&)> Call) {
+  bool Post(std::function<void(TfMainWindow&)> Call) {
     std::lock_guard lock(FMutex);
     if (!FQueue)
       return false;
-    QPointer<TfMaster7> master = FMaster;
+    QPointer<TfMainWindow> master = FMaster;
     FQueue->Post([master, Call = std::move(Call)] {
       if (master)
         Call(*master);
@@ -60,7 +60,7 @@ public:
 private:
   std::mutex FMutex;
   TMainThreadQueue* FQueue;
-  QPointer<TfMaster7> FMaster;
+  QPointer<TfMainWindow> FMaster;
 };
 
 /// The preferences' project folder, else the core settings' one.
@@ -71,14 +71,14 @@ std::string ProjectFolder(const TManagePreferences& Preferences) {
   return Preferences.CoreSettings().ProjectFolder();
 }
 
-std::function<void(TfMaster7&)>& WindowShownHook() {
-  static std::function<void(TfMaster7&)> hook;
+std::function<void(TfMainWindow&)>& WindowShownHook() {
+  static std::function<void(TfMainWindow&)> hook;
   return hook;
 }
 
 } // namespace
 
-void SetWindowShownHook(std::function<void(TfMaster7&)> Hook) { WindowShownHook() = std::move(Hook); }
+void SetWindowShownHook(std::function<void(TfMainWindow&)> Hook) { WindowShownHook() = std::move(Hook); }
 
 int RunDesktopWindow(TWindowStartArgs& Args) {
   if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->BeforeApplication)
@@ -95,12 +95,12 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   TMasterServices services;
   services.Preferences = &Args.Preferences;
   services.Queue = &queue;
-  TfMaster7* dialogOwner = nullptr;
+  TfMainWindow* dialogOwner = nullptr;
   services.MakePreferencesDialog = [&dialogOwner, &queue]() -> std::unique_ptr<TPreferencesDialog> {
     return std::make_unique<TQtPreferencesDialog>(dialogOwner, &queue,
                                                   dialogOwner ? dialogOwner->HintController() : nullptr);
   };
-  TfMaster7 master(&Args.CmdLine, std::move(services));
+  TfMainWindow master(&Args.CmdLine, std::move(services));
   dialogOwner = &master;
   SetBaseAppMessageHook(&master);
   SetDialogMainForm(&master);
@@ -109,21 +109,21 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   auto link = std::make_shared<TWindowLink>(queue, master);
   Args.Instance.Listen(
       [link](int Monitor) {
-        link->Post([Monitor](TfMaster7& Form) {
+        link->Post([Monitor](TfMainWindow& Form) {
           SendWindowMessage(&Form, wmChangeMonitor, Monitor);
         });
       },
-      [link] { return link->Post([](TfMaster7& Form) { Form.BringToFront(); }); });
+      [link] { return link->Post([](TfMainWindow& Form) { Form.BringToFront(); }); });
   // A failure a handler caught reaches the window's log; one the user would notice is also
   // shown, on the main thread, whichever thread caught it.
   SetDiagnosticHandler([link](const TDiagnosticLine& Line) {
     LogUiMessage("Caught failure [" + Line.Category + "]: " + Line.Text);
     if (Line.Tell == TDiagnosticTell::dtTellUser)
-      link->Post([text = Line.Text](TfMaster7& Form) { Form.Toast(text, TfMaster7::kToastMs); });
+      link->Post([text = Line.Text](TfMainWindow& Form) { Form.Toast(text, TfMainWindow::kToastMs); });
   });
   // A cancelling signal closes the window as the user would.
   platform::InstallCancelSignals(
-      [link](int) { link->Post([](TfMaster7& Form) { Form.close(); }); });
+      [link](int) { link->Post([](TfMainWindow& Form) { Form.close(); }); });
   if (platform::CancelSignal())
     master.close();
   else if (WindowShownHook())

@@ -1,7 +1,6 @@
 #include "ui/widgets/larch_cmp_panel.h"
 
-#include "ui/dialogs/find_replace_dlg.h"
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_replace_target.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
@@ -163,7 +162,7 @@ TLarchCmpPanel::TLarchCmpPanel(QWidget* AParent, TNoticeTimerFactory ATimerFacto
 
 TLarchCmpPanel::~TLarchCmpPanel() {
   // The dialog lets go of its target when it goes: before the target does.
-  delete FFindDlg;
+  FFindDlg.reset();
   // The panes go while the panel is whole: their highlighters borrow the word differences,
   // and their events reach the panel's filter.
   DropPane(FLeft);
@@ -351,7 +350,7 @@ bool TLarchCmpPanel::Compare() {
   }
   FNotice.End();
   if (FFindDlg)
-    FFindDlg->FindBox()->clearEditText();
+    FFindDlg->ClearFindText();
   std::string failure;
   try {
     FResultOnlyDiffs = ShowOnlyDiffs;
@@ -679,18 +678,19 @@ void TLarchCmpPanel::mFind() {
   if (!FSearchProxy)
     FSearchProxy = std::make_unique<TCmpSearchProxy>(*this);
   FSearchProxy->Pane = &ActivePane();
-  if (!FFindDlg)
-    FFindDlg = TfReplaceDlg::MakeReplaceDlg(FSearchProxy.get(), FindOption(frDown));
-  FFindDlg->DoShowDlg();
+  if (!FFindDlg && FMakeFindDialog)
+    FFindDlg = FMakeFindDialog(*FSearchProxy);
+  if (FFindDlg)
+    FFindDlg->ShowFind();
 }
 
 void TLarchCmpPanel::mFindNext() {
-  if (!FFindDlg || FFindDlg->FindBox()->currentText().isEmpty()) {
+  if (!FFindDlg || !FFindDlg->HasFindText()) {
     mFind();
     return;
   }
   FSearchProxy->Pane = &ActivePane();
-  FFindDlg->DoReplaceRepeat();
+  FFindDlg->RepeatFind();
 }
 
 // ---- Search highlighting -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "ui/widgets/cmp_navigation.h"
 #include "ui/widgets/cmp_notice.h"
 #include "ui/widgets/cmp_pane.h"
+#include "ui/widgets/find_dialog_port.h"
 #include "ui/widgets/graph_settings.h"
 
 #include <QtGui/QColor>
@@ -31,7 +32,6 @@ namespace orv::ui {
 
 class TCmpColumn;
 class TCmpSearchProxy;
-class TfReplaceDlg;
 class TColorList;
 
 /// The colours of search hits in both panes.
@@ -139,12 +139,15 @@ public:
   /// The pane the commands and navigation act on.
   TCmpPane& ActivePane() const;
 
+  /// How the find dialog is made: the host gives the maker (the dialog lives above this
+  /// folder); without one, mFind and mFindNext do nothing.
+  void SetFindDialogMaker(TFindDialogMaker Maker) { FMakeFindDialog = std::move(Maker); }
   /// The find dialog on the active pane, made at the first use.
   void mFind();
   /// Searches again in the active pane with the dialog's text; without one, as mFind.
   void mFindNext();
   /// The find dialog, nullptr before the first mFind.
-  TfReplaceDlg* FindDialog() const { return FFindDlg; }
+  TFindDialogPort* FindDialog() const { return FFindDlg.get(); }
 
   // ---- Search highlighting ---------------------------------------------------------------
   void AddSearchTerm(const std::string& AValue, THighlightOperator AOper, bool AIgnoreCase);
@@ -257,7 +260,8 @@ private:
   QToolButton* FNextDiffButton = nullptr;
   QMenu* FPopMenu = nullptr;
   std::unique_ptr<TCmpSearchProxy> FSearchProxy;
-  TfReplaceDlg* FFindDlg = nullptr;
+  TFindDialogMaker FMakeFindDialog;
+  std::unique_ptr<TFindDialogPort> FFindDlg;
   QAction* FCut = nullptr;
   QAction* FPaste = nullptr;
   TGraphSettings* FGraphOptions = nullptr;

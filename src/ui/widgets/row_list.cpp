@@ -21,8 +21,8 @@
 
 namespace orv::ui {
 
-static TVPMV2RowKind ModelKind(TVirtualRowKind AKind) {
-  return AKind == TVirtualRowKind::vrkGroup ? TVPMV2RowKind::v2rkGroup : TVPMV2RowKind::v2rkItem;
+static TRowListRowKind ModelKind(TVirtualRowKind AKind) {
+  return AKind == TVirtualRowKind::vrkGroup ? TRowListRowKind::v2rkGroup : TRowListRowKind::v2rkItem;
 }
 
 namespace {
@@ -80,7 +80,7 @@ private:
 
 class TRowListRowAccessible : public QAccessibleInterface {
 public:
-  TRowListRowAccessible(TVirtualPMV2* AList, int AOrdinal) : FList(AList), FOrdinal(AOrdinal) {}
+  TRowListRowAccessible(TRowList* AList, int AOrdinal) : FList(AList), FOrdinal(AOrdinal) {}
   ~TRowListRowAccessible() override {
     for (QAccessible::Id id : std::as_const(FCells))
       QAccessible::deleteAccessibleInterface(id);
@@ -156,7 +156,7 @@ public:
   }
 
 private:
-  QPointer<TVirtualPMV2> FList;
+  QPointer<TRowList> FList;
   int FOrdinal;
   mutable QHash<int, QAccessible::Id> FCells;
 };
@@ -179,7 +179,7 @@ public:
     for (QAccessible::Id id : std::as_const(FChildren))
       QAccessible::deleteAccessibleInterface(id);
   }
-  TVirtualPMV2* List() const { return static_cast<TVirtualPMV2*>(widget()); }
+  TRowList* List() const { return static_cast<TRowList*>(widget()); }
   int childCount() const override { return List()->VisibleRowCount(); }
   QAccessibleInterface* child(int AIndex) const override {
     if (AIndex < 0 || AIndex >= childCount())
@@ -203,14 +203,14 @@ private:
 };
 
 QAccessibleInterface* RowListAccessibleFactory(const QString& AClassName, QObject* AObject) {
-  if (AClassName == QLatin1String("orv::ui::TVirtualPMV2") && AObject && AObject->isWidgetType())
+  if (AClassName == QLatin1String("orv::ui::TRowList") && AObject && AObject->isWidgetType())
     return new TRowListAccessible(static_cast<QWidget*>(AObject));
   return nullptr;
 }
 
 } // namespace
 
-std::vector<TRowAccessibleCell> TVirtualPMV2::AccessibleCells(int32_t ARow) const {
+std::vector<TRowAccessibleCell> TRowList::AccessibleCells(int32_t ARow) const {
   if (!ValidIndex(ARow))
     return {};
   if (OnRowAccessibleCells)
@@ -225,11 +225,11 @@ std::vector<TRowAccessibleCell> TVirtualPMV2::AccessibleCells(int32_t ARow) cons
   return {cell};
 }
 
-int32_t TVirtualPMV2::VisibleRowCount() const {
+int32_t TRowList::VisibleRowCount() const {
   return int32_t(std::count_if(FRows.begin(), FRows.end(), [](const TVirtualRow& R) { return R.Visible; }));
 }
 
-int32_t TVirtualPMV2::VisibleRowAt(int32_t AOrdinal) const {
+int32_t TRowList::VisibleRowAt(int32_t AOrdinal) const {
   if (AOrdinal < 0)
     return -1;
   for (int32_t i = 0; i < RowCount(); ++i)
@@ -238,13 +238,13 @@ int32_t TVirtualPMV2::VisibleRowAt(int32_t AOrdinal) const {
   return -1;
 }
 
-TVirtualPMV2::TVirtualPMV2(QWidget* AOwner) : QWidget(AOwner) {
+TRowList::TRowList(QWidget* AOwner) : QWidget(AOwner) {
   // Each time: the application object's end clears Qt's factory list, and a later one would
   // read no row of the list. Qt keeps one entry per factory.
   QAccessible::installFactory(RowListAccessibleFactory);
   FocusBarColor = palette().color(QPalette::Highlight);
   setFocusPolicy(Qt::StrongFocus);
-  FViewport = new TVirtualPMV2Viewport(this);
+  FViewport = new TRowListViewport(this);
   FViewport->setObjectName(QStringLiteral("RowListViewport"));
   FScrollBar = new QScrollBar(Qt::Vertical, this);
   FScrollBar->setFocusPolicy(Qt::NoFocus);
@@ -252,17 +252,17 @@ TVirtualPMV2::TVirtualPMV2(QWidget* AOwner) : QWidget(AOwner) {
   // The hot row follows the mouse without a button held.
   FViewport->setMouseTracking(true);
   FViewport->installEventFilter(this);
-  FViewport->OnIsRowSelected = [this](TVirtualPMV2Viewport&, int32_t AIndex, bool& ASelected) {
+  FViewport->OnIsRowSelected = [this](TRowListViewport&, int32_t AIndex, bool& ASelected) {
     ASelected = IsRowSelected(AIndex);
   };
-  const auto paint = [this](TVirtualPMV2Viewport&, QPainter& ACanvas, int32_t AIndex,
-                            const TVPMV2Row&, const QRect& ARect,
-                            const TVPMV2RowVisualState& AState) {
+  const auto paint = [this](TRowListViewport&, QPainter& ACanvas, int32_t AIndex,
+                            const TRowListRow&, const QRect& ARect,
+                            const TRowListRowState& AState) {
     PaintRow(ACanvas, AIndex, ARect, AState);
   };
   FViewport->OnPaintItemRow = paint;
   FViewport->OnPaintGroupRow = paint;
-  FViewport->OnScroll = [this](TVirtualPMV2Viewport&, int32_t ATop) {
+  FViewport->OnScroll = [this](TRowListViewport&, int32_t ATop) {
     ViewportScrollChanged(ATop);
   };
   connect(FScrollBar, &QScrollBar::valueChanged, this,
@@ -272,7 +272,7 @@ TVirtualPMV2::TVirtualPMV2(QWidget* AOwner) : QWidget(AOwner) {
   SyncScrollBar();
 }
 
-TVirtualPMV2::~TVirtualPMV2() {
+TRowList::~TRowList() {
   // The viewport paints through this object's handlers; it must not outlive them.
   FViewport->removeEventFilter(this);
   FViewport->OnPaintItemRow = nullptr;
@@ -281,7 +281,7 @@ TVirtualPMV2::~TVirtualPMV2() {
   FViewport->OnScroll = nullptr;
 }
 
-int32_t TVirtualPMV2::AddRow(TVirtualRowKind AKind, int32_t AHeight, void* AData,
+int32_t TRowList::AddRow(TVirtualRowKind AKind, int32_t AHeight, void* AData,
                              int32_t AGroupIndex, bool AVisible, int64_t ATag) {
   TVirtualRow row;
   row.Kind = AKind;
@@ -297,14 +297,14 @@ int32_t TVirtualPMV2::AddRow(TVirtualRowKind AKind, int32_t AHeight, void* AData
   return RowCount() - 1;
 }
 
-void TVirtualPMV2::EndUpdate() {
+void TRowList::EndUpdate() {
   if (FUpdateCount == 0)
     return;
   if (--FUpdateCount == 0)
     RelayoutRows();
 }
 
-void TVirtualPMV2::ClearRows() {
+void TRowList::ClearRows() {
   for (int32_t i = 0; i < RowCount(); ++i) {
     TVirtualRow copy = FRows[std::size_t(i)];
     if (OnFreeRowData)
@@ -320,14 +320,14 @@ void TVirtualPMV2::ClearRows() {
   RelayoutRows();
 }
 
-TVirtualRow TVirtualPMV2::GetRow(int32_t AIndex) const {
+TVirtualRow TRowList::GetRow(int32_t AIndex) const {
   if (!ValidIndex(AIndex))
     throw std::out_of_range("Argument out of range: row index " + std::to_string(AIndex) +
                             " of " + std::to_string(FRows.size()) + " rows");
   return FRows[std::size_t(AIndex)];
 }
 
-void TVirtualPMV2::SetRowVisible(int32_t AIndex, bool AVisible) {
+void TRowList::SetRowVisible(int32_t AIndex, bool AVisible) {
   if (!ValidIndex(AIndex) || FRows[std::size_t(AIndex)].Visible == AVisible)
     return;
   FRows[std::size_t(AIndex)].Visible = AVisible;
@@ -335,7 +335,7 @@ void TVirtualPMV2::SetRowVisible(int32_t AIndex, bool AVisible) {
   RelayoutRows();
 }
 
-void TVirtualPMV2::SetRowHeight(int32_t AIndex, int32_t AHeight) {
+void TRowList::SetRowHeight(int32_t AIndex, int32_t AHeight) {
   if (!ValidIndex(AIndex) || FRows[std::size_t(AIndex)].Height == AHeight)
     return;
   FRows[std::size_t(AIndex)].Height = AHeight;
@@ -343,7 +343,7 @@ void TVirtualPMV2::SetRowHeight(int32_t AIndex, int32_t AHeight) {
   RelayoutRows();
 }
 
-void TVirtualPMV2::SetRowData(int32_t AIndex, void* AData) {
+void TRowList::SetRowData(int32_t AIndex, void* AData) {
   if (!ValidIndex(AIndex))
     return;
   FRows[std::size_t(AIndex)].Data = AData;
@@ -351,14 +351,14 @@ void TVirtualPMV2::SetRowData(int32_t AIndex, void* AData) {
   RelayoutRows();
 }
 
-void TVirtualPMV2::SetRowTag(int32_t AIndex, int64_t ATag) {
+void TRowList::SetRowTag(int32_t AIndex, int64_t ATag) {
   if (ValidIndex(AIndex)) {
     FRows[std::size_t(AIndex)].Tag = ATag;
     FLayoutDirty = true;
   }
 }
 
-void TVirtualPMV2::RelayoutRows() {
+void TRowList::RelayoutRows() {
   if (FUpdateCount > 0)
     return;
   // Rows only appended since the last layout (a message list that grows by a few rows a
@@ -389,7 +389,7 @@ void TVirtualPMV2::RelayoutRows() {
     OnSync(*this);
 }
 
-void TVirtualPMV2::SyncScrollBar() {
+void TRowList::SyncScrollBar() {
   const int total = std::max(FModel.TotalHeight(), 0);
   const int h = ViewportHeight();
   const int page = std::max(std::min(h, total), 0);
@@ -412,7 +412,7 @@ void TVirtualPMV2::SyncScrollBar() {
   LayoutChildren();
 }
 
-void TVirtualPMV2::LayoutChildren() {
+void TRowList::LayoutChildren() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool shown = !FScrollBar->isHidden();
   FScrollBar->setGeometry(width() - bar, 0, bar, height());
@@ -421,7 +421,7 @@ void TVirtualPMV2::LayoutChildren() {
     FViewport->setGeometry(view);
 }
 
-void TVirtualPMV2::KeepLastRowInView() {
+void TRowList::KeepLastRowInView() {
   if (!FScrollLocked || !FollowLastRowWhileLocked)
     return;
   const int32_t last = FindFocusableRow(RowCount() - 1, -1);
@@ -429,7 +429,7 @@ void TVirtualPMV2::KeepLastRowInView() {
     FViewport->EnsureRowVisible(last);
 }
 
-void TVirtualPMV2::SetScrollLocked(bool V) {
+void TRowList::SetScrollLocked(bool V) {
   if (V == FScrollLocked)
     return;
   FScrollLocked = V;
@@ -441,14 +441,14 @@ void TVirtualPMV2::SetScrollLocked(bool V) {
   }
 }
 
-void TVirtualPMV2::ScrollBarPositionChanged(int APosition) {
+void TRowList::ScrollBarPositionChanged(int APosition) {
   if (FSyncingBar || FScrollLocked)
     return;
   FViewport->SetScrollTop(
       std::clamp(APosition, 0, std::max(FModel.TotalHeight() - ViewportHeight(), 0)));
 }
 
-void TVirtualPMV2::ViewportScrollChanged(int32_t AScrollTop) {
+void TRowList::ViewportScrollChanged(int32_t AScrollTop) {
   FSyncingBar = true;
   FScrollBar->setValue(
       std::clamp(AScrollTop, 0, std::max(FModel.TotalHeight() - ViewportHeight(), 0)));
@@ -457,7 +457,7 @@ void TVirtualPMV2::ViewportScrollChanged(int32_t AScrollTop) {
     OnScrollChanged(*this, AScrollTop);
 }
 
-int32_t TVirtualPMV2::FindNextVisible(int32_t AFromIndex, int ADirection) const {
+int32_t TRowList::FindNextVisible(int32_t AFromIndex, int ADirection) const {
   if (FRows.empty())
     return -1;
   if (ADirection < 0) {
@@ -472,16 +472,16 @@ int32_t TVirtualPMV2::FindNextVisible(int32_t AFromIndex, int ADirection) const 
   return -1;
 }
 
-bool TVirtualPMV2::IsRowFocusable(int32_t AIndex) const {
+bool TRowList::IsRowFocusable(int32_t AIndex) const {
   if (!ValidIndex(AIndex) || !FRows[std::size_t(AIndex)].Visible)
     return false;
   bool allow = true;
   if (OnCanFocus)
-    OnCanFocus(const_cast<TVirtualPMV2&>(*this), AIndex, FRows[std::size_t(AIndex)].Kind, allow);
+    OnCanFocus(const_cast<TRowList&>(*this), AIndex, FRows[std::size_t(AIndex)].Kind, allow);
   return allow;
 }
 
-int32_t TVirtualPMV2::FindFocusableRow(int32_t AFrom, int ADirection) const {
+int32_t TRowList::FindFocusableRow(int32_t AFrom, int ADirection) const {
   if (FRows.empty())
     return -1;
   AFrom = std::clamp(AFrom, 0, RowCount() - 1);
@@ -491,10 +491,10 @@ int32_t TVirtualPMV2::FindFocusableRow(int32_t AFrom, int ADirection) const {
   return -1;
 }
 
-void TVirtualPMV2::FocusFirst() { SetFocusedIndex(FindFocusableRow(0, 1)); }
-void TVirtualPMV2::FocusLast() { SetFocusedIndex(FindFocusableRow(RowCount() - 1, -1)); }
+void TRowList::FocusFirst() { SetFocusedIndex(FindFocusableRow(0, 1)); }
+void TRowList::FocusLast() { SetFocusedIndex(FindFocusableRow(RowCount() - 1, -1)); }
 
-void TVirtualPMV2::ApplyFocus(int32_t AIndex, bool AScroll) {
+void TRowList::ApplyFocus(int32_t AIndex, bool AScroll) {
   if (AIndex >= 0 && !IsRowFocusable(AIndex))
     AIndex = -1;
   const int32_t old = FFocusedIndex;
@@ -508,19 +508,19 @@ void TVirtualPMV2::ApplyFocus(int32_t AIndex, bool AScroll) {
   FViewport->update();
 }
 
-void TVirtualPMV2::SetHotRow(int32_t ARowIndex) {
+void TRowList::SetHotRow(int32_t ARowIndex) {
   if (ARowIndex == FHotRowIndex)
     return;
   FHotRowIndex = ARowIndex;
   FViewport->SetHotRowIndex(ARowIndex);
 }
 
-void TVirtualPMV2::ScrollIntoView(int32_t AIndex) {
+void TRowList::ScrollIntoView(int32_t AIndex) {
   if (ValidIndex(AIndex))
     FViewport->EnsureRowVisible(AIndex);
 }
 
-void TVirtualPMV2::EnsureRowRangeVisible(int32_t ATopIndex, int32_t ABottomIndex) {
+void TRowList::EnsureRowRangeVisible(int32_t ATopIndex, int32_t ABottomIndex) {
   const int32_t top = std::min(ATopIndex, ABottomIndex);
   const int32_t bottom = std::max(ATopIndex, ABottomIndex);
   if (FRows.empty() || top < 0 || bottom >= RowCount())
@@ -542,14 +542,14 @@ void TVirtualPMV2::EnsureRowRangeVisible(int32_t ATopIndex, int32_t ABottomIndex
   FViewport->SetScrollTop(std::clamp(y, 0, std::max(FModel.TotalHeight() - h, 0)));
 }
 
-int32_t TVirtualPMV2::ScrollTop() const { return FViewport->ScrollTop(); }
-int32_t TVirtualPMV2::ViewportHeight() const { return FViewport->height(); }
+int32_t TRowList::ScrollTop() const { return FViewport->ScrollTop(); }
+int32_t TRowList::ViewportHeight() const { return FViewport->height(); }
 
-void TVirtualPMV2::GetVisibleRange(int32_t& AFirst, int32_t& ALast) const {
+void TRowList::GetVisibleRange(int32_t& AFirst, int32_t& ALast) const {
   FModel.GetVisibleRange(ScrollTop(), ViewportHeight(), AFirst, ALast);
 }
 
-void TVirtualPMV2::GetVisibleRangeEx(int32_t& AFirst, int32_t& ALast, int32_t& AFirstItemIdx,
+void TRowList::GetVisibleRangeEx(int32_t& AFirst, int32_t& ALast, int32_t& AFirstItemIdx,
                                      int32_t& AFirstGroupIdx) const {
   GetVisibleRange(AFirst, ALast);
   AFirstItemIdx = -1;
@@ -563,29 +563,29 @@ void TVirtualPMV2::GetVisibleRangeEx(int32_t& AFirst, int32_t& ALast, int32_t& A
   }
 }
 
-QRect TVirtualPMV2::GetRowViewRect(int32_t ARowIndex) const {
+QRect TRowList::GetRowViewRect(int32_t ARowIndex) const {
   return FViewport->GetRowViewRect(ARowIndex);
 }
 
-void TVirtualPMV2::InvalidateRow(int32_t AIndex) {
+void TRowList::InvalidateRow(int32_t AIndex) {
   if (ValidIndex(AIndex))
     FViewport->RefreshLayout();
 }
 
-void TVirtualPMV2::InvalidateAll() { FViewport->RefreshLayout(); }
+void TRowList::InvalidateAll() { FViewport->RefreshLayout(); }
 
-void TVirtualPMV2::Sync() {
+void TRowList::Sync() {
   FViewport->RefreshLayout();
   FViewport->update();
   if (OnSync)
     OnSync(*this);
 }
 
-bool TVirtualPMV2::IsRowSelected(int32_t AIndex) const {
+bool TRowList::IsRowSelected(int32_t AIndex) const {
   return std::find(FSelectedRows.begin(), FSelectedRows.end(), AIndex) != FSelectedRows.end();
 }
 
-void TVirtualPMV2::SelectAll(bool ASelect) {
+void TRowList::SelectAll(bool ASelect) {
   if (!ASelect) {
     ClearRowSelection();
     return;
@@ -601,7 +601,7 @@ void TVirtualPMV2::SelectAll(bool ASelect) {
     OnSelectionChanged(*this);
 }
 
-void TVirtualPMV2::SelectSingleRow(int32_t AIndex, bool AScroll) {
+void TRowList::SelectSingleRow(int32_t AIndex, bool AScroll) {
   ApplyFocus(AIndex, AScroll);
   FSelectionAnchor = AIndex;
   FSelectedRows.clear();
@@ -613,7 +613,7 @@ void TVirtualPMV2::SelectSingleRow(int32_t AIndex, bool AScroll) {
     OnSelectionChanged(*this);
 }
 
-void TVirtualPMV2::ToggleRowSelection(int32_t AIndex, bool AScroll) {
+void TRowList::ToggleRowSelection(int32_t AIndex, bool AScroll) {
   if (!IsRowFocusable(AIndex))
     return;
   ApplyFocus(AIndex, AScroll);
@@ -631,7 +631,7 @@ void TVirtualPMV2::ToggleRowSelection(int32_t AIndex, bool AScroll) {
     OnSelectionChanged(*this);
 }
 
-void TVirtualPMV2::SelectRowRange(int32_t AAnchor, int32_t AIndex, bool AExtend, bool AScroll) {
+void TRowList::SelectRowRange(int32_t AAnchor, int32_t AIndex, bool AExtend, bool AScroll) {
   if (!IsRowFocusable(AIndex))
     return;
   if (!IsRowFocusable(AAnchor))
@@ -649,7 +649,7 @@ void TVirtualPMV2::SelectRowRange(int32_t AAnchor, int32_t AIndex, bool AExtend,
     OnSelectionChanged(*this);
 }
 
-void TVirtualPMV2::ClearRowSelection() {
+void TRowList::ClearRowSelection() {
   if (FSelectedRows.empty())
     return;
   FSelectedRows.clear();
@@ -659,7 +659,7 @@ void TVirtualPMV2::ClearRowSelection() {
     OnSelectionChanged(*this);
 }
 
-void TVirtualPMV2::MoveTo(int32_t ARow, Qt::KeyboardModifiers AShift) {
+void TRowList::MoveTo(int32_t ARow, Qt::KeyboardModifiers AShift) {
   if (ARow < 0)
     return;
   if (AShift & Qt::ShiftModifier)
@@ -685,7 +685,7 @@ static bool MappedKey(int AKey, TVPMKeyAction& AAction) {
   }
 }
 
-bool TVirtualPMV2::HandleKeyDown(int AKey, Qt::KeyboardModifiers AShift) {
+bool TRowList::HandleKeyDown(int AKey, Qt::KeyboardModifiers AShift) {
   if (FFocusedIndex < 0 && !FRows.empty())
     SetFocusedIndex(FindFocusableRow(0, 1));
   if (FFocusedIndex < 0)
@@ -727,7 +727,7 @@ bool TVirtualPMV2::HandleKeyDown(int AKey, Qt::KeyboardModifiers AShift) {
   return true;
 }
 
-void TVirtualPMV2::PaintDefaultRow(QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
+void TRowList::PaintDefaultRow(QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
                                    const QRect& ARect, const TVPMPaintRowState& AState) const {
   const bool group = ARow.Kind == TVirtualRowKind::vrkGroup;
   QRgb back = 0xFFFFFF;
@@ -753,7 +753,7 @@ void TVirtualPMV2::PaintDefaultRow(QPainter& ACanvas, int32_t AIndex, const TVir
   ACanvas.setClipping(false);
 }
 
-void TVirtualPMV2::PaintRow(QPainter& ACanvas, int32_t AIndex, const QRect& ARect,
+void TRowList::PaintRow(QPainter& ACanvas, int32_t AIndex, const QRect& ARect,
                             const TVPMPaintRowState& AState) {
   if (!ValidIndex(AIndex))
     return;
@@ -766,19 +766,19 @@ void TVirtualPMV2::PaintRow(QPainter& ACanvas, int32_t AIndex, const QRect& ARec
     paint(*this, ACanvas, AIndex, row, ARect, AState);
 }
 
-void TVirtualPMV2::FocusViewport() {
+void TRowList::FocusViewport() {
   if (FViewport->isVisible() && FViewport->focusPolicy() != Qt::NoFocus)
     FViewport->setFocus();
   else if (isVisible())
     QWidget::setFocus();
 }
 
-void TVirtualPMV2::focusInEvent(QFocusEvent* AEvent) {
+void TRowList::focusInEvent(QFocusEvent* AEvent) {
   QWidget::focusInEvent(AEvent);
   FocusViewport();
 }
 
-void TVirtualPMV2::resizeEvent(QResizeEvent* AEvent) {
+void TRowList::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   LayoutChildren();
   SyncScrollBar();
@@ -789,7 +789,7 @@ void TVirtualPMV2::resizeEvent(QResizeEvent* AEvent) {
     OnSync(*this);
 }
 
-bool TVirtualPMV2::eventFilter(QObject* AWatched, QEvent* AEvent) {
+bool TRowList::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched != FViewport)
     return QWidget::eventFilter(AWatched, AEvent);
   switch (AEvent->type()) {

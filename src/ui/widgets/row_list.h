@@ -1,8 +1,10 @@
 #pragma once
-// TVirtualPMV2: the owner-drawn scrolling list of rows of different heights (project list,
+// TRowList: the owner-drawn scrolling list of rows of different heights (project list,
 // script messages). It owns the row records, a geometry model, the paint surface and a
 // vertical scroll bar, and does focus, multi-selection, keys, mouse and scroll lock; the owner
 // paints each row of the visible band. Nothing is created per row.
+// (Formerly TVirtualPMV2, with TVirtualPMV2Model and TVirtualPMV2Viewport for its model and
+// surface and TVPMV2Row and the like for its records: the names older notes and reports use.)
 
 #include "ui/widgets/row_list_model.h"
 
@@ -18,7 +20,7 @@ class QScrollBar;
 
 namespace orv::ui {
 
-class TVirtualPMV2Viewport;
+class TRowListViewport;
 
 enum class TVirtualRowKind { vrkItem, vrkGroup };
 enum class TVPMKeyAction {
@@ -46,7 +48,7 @@ struct TVirtualRow {
   uint8_t GroupState = 0;
 };
 
-using TVPMPaintRowState = TVPMV2RowVisualState;
+using TVPMPaintRowState = TRowListRowState;
 
 /// One painted part of a row as assistive tools read it: its text and, for a check box,
 /// whether it is ticked (nullopt: not a check box).
@@ -55,11 +57,11 @@ struct TRowAccessibleCell {
   std::optional<bool> Checked;
 };
 
-class TVirtualPMV2 : public QWidget {
+class TRowList : public QWidget {
   Q_OBJECT
 public:
-  explicit TVirtualPMV2(QWidget* AOwner = nullptr);
-  ~TVirtualPMV2() override;
+  explicit TRowList(QWidget* AOwner = nullptr);
+  ~TRowList() override;
 
   // Settings.
   int DefaultItemHeight = 54;
@@ -73,34 +75,34 @@ public:
   bool ShowFocusBar = true;
 
   // Events.
-  using TPaintRow = std::function<void(TVirtualPMV2&, QPainter&, int32_t, const TVirtualRow&,
+  using TPaintRow = std::function<void(TRowList&, QPainter&, int32_t, const TVirtualRow&,
                                        const QRect&, const TVPMPaintRowState&)>;
-  using TRowMouse = std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&,
+  using TRowMouse = std::function<void(TRowList&, int32_t, const TVirtualRow&,
                                        Qt::MouseButton, Qt::KeyboardModifiers, int, int)>;
   TPaintRow OnPaintItemRow;
   TPaintRow OnPaintGroupRow;
-  std::function<void(TVirtualPMV2&, int32_t, TVirtualRowKind, bool&)> OnCanFocus;
-  std::function<void(TVirtualPMV2&, int32_t, int32_t)> OnFocusChanged;
-  std::function<void(TVirtualPMV2&)> OnSelectionChanged;
-  std::function<void(TVirtualPMV2&, TVPMKeyAction, Qt::KeyboardModifiers, bool&)> OnKeyAction;
-  std::function<void(TVirtualPMV2&, int32_t, bool)> OnProjectRun;
-  std::function<void(TVirtualPMV2&, int32_t)> OnProjectEdit;
+  std::function<void(TRowList&, int32_t, TVirtualRowKind, bool&)> OnCanFocus;
+  std::function<void(TRowList&, int32_t, int32_t)> OnFocusChanged;
+  std::function<void(TRowList&)> OnSelectionChanged;
+  std::function<void(TRowList&, TVPMKeyAction, Qt::KeyboardModifiers, bool&)> OnKeyAction;
+  std::function<void(TRowList&, int32_t, bool)> OnProjectRun;
+  std::function<void(TRowList&, int32_t)> OnProjectEdit;
   TRowMouse OnRowMouseDown;
-  std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
+  std::function<void(TRowList&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
       OnRowMouseMove;
-  std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
+  std::function<void(TRowList&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
       OnRowDblClick;
-  std::function<void(TVirtualPMV2&, int32_t)> OnScrollChanged;
-  std::function<void(TVirtualPMV2&)> OnSync;
-  std::function<void(TVirtualPMV2&, int32_t, TVirtualRow*)> OnFreeRowData;
+  std::function<void(TRowList&, int32_t)> OnScrollChanged;
+  std::function<void(TRowList&)> OnSync;
+  std::function<void(TRowList&, int32_t, TVirtualRow*)> OnFreeRowData;
   /// What assistive tools read of a row: its text (unset: none) and, for a row with a check
   /// box, whether it is checked (unset or nullopt: no check box). The rows are painted by the
   /// owner, so only the owner can say.
-  std::function<std::string(const TVirtualPMV2&, int32_t)> OnRowAccessibleText;
-  std::function<std::optional<bool>(const TVirtualPMV2&, int32_t)> OnRowAccessibleChecked;
+  std::function<std::string(const TRowList&, int32_t)> OnRowAccessibleText;
+  std::function<std::optional<bool>(const TRowList&, int32_t)> OnRowAccessibleChecked;
   /// The row's cells, left to right, each an accessible child of the row. Unset: one cell, a
   /// check box named by the row's text when the row has one, else the row's text.
-  std::function<std::vector<TRowAccessibleCell>(const TVirtualPMV2&, int32_t)> OnRowAccessibleCells;
+  std::function<std::vector<TRowAccessibleCell>(const TRowList&, int32_t)> OnRowAccessibleCells;
   /// The cells assistive tools get for a row (the owner's, or the one made of text and check).
   std::vector<TRowAccessibleCell> AccessibleCells(int32_t ARow) const;
   /// The index of the Nth visible row, or -1.
@@ -161,8 +163,8 @@ public:
   /// The control's key handling for a key the owner received; true when consumed.
   bool HandleKeyDown(int AKey, Qt::KeyboardModifiers AShift);
 
-  const TVirtualPMV2Model& Model() const { return FModel; }
-  TVirtualPMV2Viewport& Viewport() const { return *FViewport; }
+  const TRowListModel& Model() const { return FModel; }
+  TRowListViewport& Viewport() const { return *FViewport; }
   QScrollBar& ScrollBar() const { return *FScrollBar; }
 
 protected:
@@ -187,8 +189,8 @@ private:
   bool ValidIndex(int32_t AIndex) const { return AIndex >= 0 && AIndex < RowCount(); }
 
   std::vector<TVirtualRow> FRows;
-  TVirtualPMV2Model FModel;
-  TVirtualPMV2Viewport* FViewport = nullptr;
+  TRowListModel FModel;
+  TRowListViewport* FViewport = nullptr;
   QScrollBar* FScrollBar = nullptr;
   std::vector<int32_t> FSelectedRows;
   int32_t FFocusedIndex = -1;

@@ -6,15 +6,15 @@
 
 namespace orv::ui {
 
-void TVirtualPMV2Model::Clear() {
+void TRowListModel::Clear() {
   FRows.clear();
   FVisible.clear();
   FTotalHeight = 0;
 }
 
-int32_t TVirtualPMV2Model::AddRow(TVPMV2RowKind AKind, int32_t AHeight, void* AData,
+int32_t TRowListModel::AddRow(TRowListRowKind AKind, int32_t AHeight, void* AData,
                                   int32_t AGroupIndex, bool AVisible, int64_t ATag) {
-  TVPMV2Row row;
+  TRowListRow row;
   row.Kind = AKind;
   row.Height = std::max(AHeight, 0);
   row.Visible = AVisible;
@@ -31,14 +31,14 @@ int32_t TVirtualPMV2Model::AddRow(TVPMV2RowKind AKind, int32_t AHeight, void* AD
   return index;
 }
 
-void TVirtualPMV2Model::SetRowVisible(int32_t AIndex, bool AVisible) {
+void TRowListModel::SetRowVisible(int32_t AIndex, bool AVisible) {
   if (!ValidIndex(AIndex) || FRows[std::size_t(AIndex)].Visible == AVisible)
     return;
   FRows[std::size_t(AIndex)].Visible = AVisible;
   RecalcPositions();
 }
 
-void TVirtualPMV2Model::SetRowHeight(int32_t AIndex, int32_t AHeight) {
+void TRowListModel::SetRowHeight(int32_t AIndex, int32_t AHeight) {
   AHeight = std::max(AHeight, 0);
   if (!ValidIndex(AIndex) || FRows[std::size_t(AIndex)].Height == AHeight)
     return;
@@ -46,11 +46,11 @@ void TVirtualPMV2Model::SetRowHeight(int32_t AIndex, int32_t AHeight) {
   RecalcPositions();
 }
 
-void TVirtualPMV2Model::RecalcPositions() {
+void TRowListModel::RecalcPositions() {
   int32_t sum = 0;
   FVisible.clear();
   for (std::size_t i = 0; i < FRows.size(); ++i) {
-    TVPMV2Row& row = FRows[i];
+    TRowListRow& row = FRows[i];
     if (!row.Visible) {
       row.Top = -1;
       continue;
@@ -62,18 +62,18 @@ void TVirtualPMV2Model::RecalcPositions() {
   FTotalHeight = sum;
 }
 
-std::size_t TVirtualPMV2Model::FirstEndingAfter(int32_t AContentY) const {
+std::size_t TRowListModel::FirstEndingAfter(int32_t AContentY) const {
   // Bottoms rise with the tops (heights are never negative), so halving finds the first row
   // whose bottom lies below AContentY; zero-height rows before it are passed over.
   const auto it = std::upper_bound(FVisible.begin(), FVisible.end(), AContentY,
                                    [this](int32_t AY, int32_t AIndex) {
-                                     const TVPMV2Row& row = FRows[std::size_t(AIndex)];
+                                     const TRowListRow& row = FRows[std::size_t(AIndex)];
                                      return AY < row.Top + row.Height;
                                    });
   return std::size_t(it - FVisible.begin());
 }
 
-void TVirtualPMV2Model::GetVisibleRange(int32_t AScrollTop, int32_t AViewportHeight,
+void TRowListModel::GetVisibleRange(int32_t AScrollTop, int32_t AViewportHeight,
                                         int32_t& AFirst, int32_t& ALast) const {
   AFirst = -1;
   ALast = -1;
@@ -92,20 +92,20 @@ void TVirtualPMV2Model::GetVisibleRange(int32_t AScrollTop, int32_t AViewportHei
   ALast = *(end - 1);
 }
 
-std::vector<TVPMV2VisibleRow> TVirtualPMV2Model::BuildVisibleRows(int32_t AScrollTop,
+std::vector<TRowListVisibleRow> TRowListModel::BuildVisibleRows(int32_t AScrollTop,
                                                                   int32_t AViewportHeight,
                                                                   int32_t AClientWidth) const {
-  std::vector<TVPMV2VisibleRow> rows;
+  std::vector<TRowListVisibleRow> rows;
   int32_t first = -1;
   int32_t last = -1;
   GetVisibleRange(AScrollTop, AViewportHeight, first, last);
   if (first < 0)
     return rows;
   for (int32_t index = first; index <= last; ++index) {
-    const TVPMV2Row& row = FRows[std::size_t(index)];
+    const TRowListRow& row = FRows[std::size_t(index)];
     if (!row.Visible)
       continue;
-    TVPMV2VisibleRow entry;
+    TRowListVisibleRow entry;
     entry.RowIndex = index;
     entry.ViewRect = {0, row.Top - AScrollTop, std::max(AClientWidth, 0),
                       row.Top + row.Height - AScrollTop};
@@ -115,7 +115,7 @@ std::vector<TVPMV2VisibleRow> TVirtualPMV2Model::BuildVisibleRows(int32_t AScrol
   return rows;
 }
 
-int32_t TVirtualPMV2Model::VisibleRowAt(int32_t AContentY) const {
+int32_t TRowListModel::VisibleRowAt(int32_t AContentY) const {
   const std::size_t pos = FirstEndingAfter(AContentY);
   if (pos >= FVisible.size())
     return -1;
@@ -123,7 +123,7 @@ int32_t TVirtualPMV2Model::VisibleRowAt(int32_t AContentY) const {
   return FRows[std::size_t(index)].Top <= AContentY ? index : -1;
 }
 
-TVPMV2Row TVirtualPMV2Model::GetRow(int32_t AIndex) const {
+TRowListRow TRowListModel::GetRow(int32_t AIndex) const {
   if (!ValidIndex(AIndex))
     throw std::out_of_range("Argument out of range: row index " + std::to_string(AIndex) +
                             " of " + std::to_string(FRows.size()) + " rows");

@@ -1,5 +1,5 @@
 #pragma once
-// TVirtualPMV2Model: the geometry of the rows of the virtual row list (height, top, visibility,
+// TRowListModel: the geometry of the rows of the virtual row list (height, top, visibility,
 // total height) and the rows that meet a visible band. A row is a small record; band and hit
 // test search the tops of the visible rows by halving, so they stay cheap over many rows.
 
@@ -8,10 +8,10 @@
 
 namespace orv::ui {
 
-enum class TVPMV2RowKind { v2rkItem, v2rkGroup };
+enum class TRowListRowKind { v2rkItem, v2rkGroup };
 
-struct TVPMV2Row {
-  TVPMV2RowKind Kind = TVPMV2RowKind::v2rkItem;
+struct TRowListRow {
+  TRowListRowKind Kind = TRowListRowKind::v2rkItem;
   /// Never negative.
   int32_t Height = 0;
   /// From the top of the whole content; -1 while the row is hidden.
@@ -24,33 +24,33 @@ struct TVPMV2Row {
 };
 
 /// A rectangle as left, top, right, bottom (right and bottom just past the last pixel).
-struct TVPMV2Rect {
+struct TRowListRect {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Right = 0;
   int32_t Bottom = 0;
-  friend bool operator==(const TVPMV2Rect&, const TVPMV2Rect&) = default;
+  friend bool operator==(const TRowListRect&, const TRowListRect&) = default;
 };
 
-struct TVPMV2VisibleRow {
+struct TRowListVisibleRow {
   int32_t RowIndex = -1;
-  TVPMV2Rect ViewRect;
+  TRowListRect ViewRect;
   bool IsOdd = false;
 };
 
-struct TVPMV2RowVisualState {
+struct TRowListRowState {
   bool IsFocused = false;
   bool IsSelected = false;
   bool IsHot = false;
   bool IsOdd = false;
 };
 
-class TVirtualPMV2Model {
+class TRowListModel {
 public:
   /// No rows, TotalHeight 0.
   void Clear();
   /// Appends a row (a negative height counts as 0); returns its index.
-  int32_t AddRow(TVPMV2RowKind AKind, int32_t AHeight, void* AData, int32_t AGroupIndex,
+  int32_t AddRow(TRowListRowKind AKind, int32_t AHeight, void* AData, int32_t AGroupIndex,
                  bool AVisible, int64_t ATag);
   /// An index outside the rows and an unchanged value are ignored.
   void SetRowVisible(int32_t AIndex, bool AVisible);
@@ -63,13 +63,13 @@ public:
   void GetVisibleRange(int32_t AScrollTop, int32_t AViewportHeight, int32_t& AFirst,
                        int32_t& ALast) const;
   /// One entry per visible row of the band; stripes count from the first painted row.
-  std::vector<TVPMV2VisibleRow> BuildVisibleRows(int32_t AScrollTop, int32_t AViewportHeight,
+  std::vector<TRowListVisibleRow> BuildVisibleRows(int32_t AScrollTop, int32_t AViewportHeight,
                                                  int32_t AClientWidth) const;
   /// The visible row with Top <= AContentY < Top + Height; -1 when none.
   int32_t VisibleRowAt(int32_t AContentY) const;
 
   /// A copy of the row; throws std::out_of_range for an index outside the rows.
-  TVPMV2Row GetRow(int32_t AIndex) const;
+  TRowListRow GetRow(int32_t AIndex) const;
   int32_t RowCount() const { return int32_t(FRows.size()); }
   int32_t TotalHeight() const { return FTotalHeight; }
 
@@ -78,7 +78,7 @@ private:
   // Position in FVisible of the first visible row whose bottom is below AContentY.
   std::size_t FirstEndingAfter(int32_t AContentY) const;
 
-  std::vector<TVPMV2Row> FRows;
+  std::vector<TRowListRow> FRows;
   // The indexes of the visible rows in order; their tops rise, so a band is found by halving.
   std::vector<int32_t> FVisible;
   int32_t FTotalHeight = 0;

@@ -7,7 +7,7 @@
 
 namespace orv::ui {
 
-TVirtualPMV2Viewport::TVirtualPMV2Viewport(QWidget* AOwner) : QWidget(AOwner) {
+TRowListViewport::TRowListViewport(QWidget* AOwner) : QWidget(AOwner) {
   // The back buffer covers every pixel: no background erase, so a repaint never flickers.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -15,32 +15,32 @@ TVirtualPMV2Viewport::TVirtualPMV2Viewport(QWidget* AOwner) : QWidget(AOwner) {
   resize(320, 240);
 }
 
-TVirtualPMV2Viewport::~TVirtualPMV2Viewport() = default;
+TRowListViewport::~TRowListViewport() = default;
 
-void TVirtualPMV2Viewport::Repaint() { update(); }
+void TRowListViewport::Repaint() { update(); }
 
-void TVirtualPMV2Viewport::SetFocusedRowIndex(int32_t V) {
+void TRowListViewport::SetFocusedRowIndex(int32_t V) {
   if (V == FFocusedRowIndex)
     return;
   FFocusedRowIndex = V;
   Repaint();
 }
 
-void TVirtualPMV2Viewport::SetHotRowIndex(int32_t V) {
+void TRowListViewport::SetHotRowIndex(int32_t V) {
   if (V == FHotRowIndex)
     return;
   FHotRowIndex = V;
   Repaint();
 }
 
-void TVirtualPMV2Viewport::SetSelectedRowIndex(int32_t V) {
+void TRowListViewport::SetSelectedRowIndex(int32_t V) {
   if (V == FSelectedRowIndex)
     return;
   FSelectedRowIndex = V;
   Repaint();
 }
 
-void TVirtualPMV2Viewport::SetModel(TVirtualPMV2Model* AModel) {
+void TRowListViewport::SetModel(TRowListModel* AModel) {
   if (AModel == FModel)
     return;
   FModel = AModel;
@@ -48,20 +48,20 @@ void TVirtualPMV2Viewport::SetModel(TVirtualPMV2Model* AModel) {
   Repaint();
 }
 
-void TVirtualPMV2Viewport::SetColor(const QColor& AColor) {
+void TRowListViewport::SetColor(const QColor& AColor) {
   if (AColor == FColor)
     return;
   FColor = AColor;
   Repaint();
 }
 
-int32_t TVirtualPMV2Viewport::MaxScrollTop() const {
+int32_t TRowListViewport::MaxScrollTop() const {
   if (!FModel)
     return 0;
   return std::max(0, FModel->TotalHeight() - height());
 }
 
-void TVirtualPMV2Viewport::SetScrollTop(int32_t V) {
+void TRowListViewport::SetScrollTop(int32_t V) {
   V = std::clamp(V, 0, MaxScrollTop());
   if (V == FScrollTop)
     return;
@@ -71,30 +71,30 @@ void TVirtualPMV2Viewport::SetScrollTop(int32_t V) {
   Repaint();
 }
 
-void TVirtualPMV2Viewport::RefreshLayout() {
+void TRowListViewport::RefreshLayout() {
   SetScrollTop(FScrollTop);
   Repaint();
 }
 
-QRect TVirtualPMV2Viewport::GetRowViewRect(int32_t ARowIndex) const {
+QRect TRowListViewport::GetRowViewRect(int32_t ARowIndex) const {
   if (!FModel || ARowIndex < 0 || ARowIndex >= FModel->RowCount())
     return {};
-  const TVPMV2Row row = FModel->GetRow(ARowIndex);
+  const TRowListRow row = FModel->GetRow(ARowIndex);
   if (!row.Visible)
     return {};
   return {0, row.Top - FScrollTop, width(), row.Height};
 }
 
-int32_t TVirtualPMV2Viewport::RowIndexAt(int32_t AY) const {
+int32_t TRowListViewport::RowIndexAt(int32_t AY) const {
   if (!FModel)
     return -1;
   return FModel->VisibleRowAt(AY + FScrollTop);
 }
 
-void TVirtualPMV2Viewport::EnsureRowVisible(int32_t ARowIndex) {
+void TRowListViewport::EnsureRowVisible(int32_t ARowIndex) {
   if (!FModel || ARowIndex < 0 || ARowIndex >= FModel->RowCount())
     return;
-  const TVPMV2Row row = FModel->GetRow(ARowIndex);
+  const TRowListRow row = FModel->GetRow(ARowIndex);
   if (!row.Visible)
     return;
   if (row.Top < FScrollTop)
@@ -103,7 +103,7 @@ void TVirtualPMV2Viewport::EnsureRowVisible(int32_t ARowIndex) {
     SetScrollTop(row.Top + row.Height - height());
 }
 
-void TVirtualPMV2Viewport::PaintBackBuffer() {
+void TRowListViewport::PaintBackBuffer() {
   const QSize client = size();
   if (client.width() > 0 && client.height() > 0 && FBackBuffer.size() != client)
     FBackBuffer = QImage(client, QImage::Format_ARGB32_Premultiplied);
@@ -113,20 +113,20 @@ void TVirtualPMV2Viewport::PaintBackBuffer() {
   if (!FModel)
     return;
   QPainter canvas(&FBackBuffer);
-  for (const TVPMV2VisibleRow& entry :
+  for (const TRowListVisibleRow& entry :
        FModel->BuildVisibleRows(FScrollTop, client.height(), client.width())) {
-    TVPMV2RowVisualState state;
+    TRowListRowState state;
     state.IsFocused = entry.RowIndex == FFocusedRowIndex;
     state.IsSelected = entry.RowIndex == FSelectedRowIndex;
     if (OnIsRowSelected)
       OnIsRowSelected(*this, entry.RowIndex, state.IsSelected);
     state.IsHot = entry.RowIndex == FHotRowIndex;
     state.IsOdd = entry.IsOdd;
-    const TVPMV2Row row = FModel->GetRow(entry.RowIndex);
+    const TRowListRow row = FModel->GetRow(entry.RowIndex);
     const QRect rect(QPoint(entry.ViewRect.Left, entry.ViewRect.Top),
                      QPoint(entry.ViewRect.Right - 1, entry.ViewRect.Bottom - 1));
     const TPaintRowEvent& paint =
-        row.Kind == TVPMV2RowKind::v2rkGroup ? OnPaintGroupRow : OnPaintItemRow;
+        row.Kind == TRowListRowKind::v2rkGroup ? OnPaintGroupRow : OnPaintItemRow;
     if (paint) {
       canvas.save();
       paint(*this, canvas, entry.RowIndex, row, rect, state);
@@ -135,18 +135,18 @@ void TVirtualPMV2Viewport::PaintBackBuffer() {
   }
 }
 
-void TVirtualPMV2Viewport::paintEvent(QPaintEvent* /*AEvent*/) {
+void TRowListViewport::paintEvent(QPaintEvent* /*AEvent*/) {
   PaintBackBuffer();
   QPainter painter(this);
   painter.drawImage(0, 0, FBackBuffer);
 }
 
-void TVirtualPMV2Viewport::resizeEvent(QResizeEvent* AEvent) {
+void TRowListViewport::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   RefreshLayout();
 }
 
-bool TVirtualPMV2Viewport::event(QEvent* AEvent) {
+bool TRowListViewport::event(QEvent* AEvent) {
   // Every key reaches the list, Tab included: the owner decides what moves the focus.
   if (AEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(AEvent);

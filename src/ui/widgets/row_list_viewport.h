@@ -1,6 +1,6 @@
 #pragma once
-// TVirtualPMV2Viewport: the focusable paint surface of the virtual row list. It scrolls over a
-// TVirtualPMV2Model, hit-tests rows and paints the rows of the visible band into one back
+// TRowListViewport: the focusable paint surface of the virtual row list. It scrolls over a
+// TRowListModel, hit-tests rows and paints the rows of the visible band into one back
 // buffer through the owner's paint events; nothing is created per row.
 
 #include "ui/widgets/row_list_model.h"
@@ -14,17 +14,17 @@ class QPainter;
 
 namespace orv::ui {
 
-class TVirtualPMV2Viewport : public QWidget {
+class TRowListViewport : public QWidget {
   Q_OBJECT
 public:
-  explicit TVirtualPMV2Viewport(QWidget* AOwner = nullptr);
-  ~TVirtualPMV2Viewport() override;
+  explicit TRowListViewport(QWidget* AOwner = nullptr);
+  ~TRowListViewport() override;
 
-  using TRowSelectedEvent = std::function<void(TVirtualPMV2Viewport&, int32_t, bool&)>;
-  using TPaintRowEvent = std::function<void(TVirtualPMV2Viewport&, QPainter&, int32_t,
-                                            const TVPMV2Row&, const QRect&,
-                                            const TVPMV2RowVisualState&)>;
-  using TScrollEvent = std::function<void(TVirtualPMV2Viewport&, int32_t)>;
+  using TRowSelectedEvent = std::function<void(TRowListViewport&, int32_t, bool&)>;
+  using TPaintRowEvent = std::function<void(TRowListViewport&, QPainter&, int32_t,
+                                            const TRowListRow&, const QRect&,
+                                            const TRowListRowState&)>;
+  using TScrollEvent = std::function<void(TRowListViewport&, int32_t)>;
 
   TRowSelectedEvent OnIsRowSelected;
   TPaintRowEvent OnPaintItemRow;
@@ -37,9 +37,9 @@ public:
   void SetHotRowIndex(int32_t V);
   int32_t SelectedRowIndex() const { return FSelectedRowIndex; }
   void SetSelectedRowIndex(int32_t V);
-  TVirtualPMV2Model* Model() const { return FModel; }
+  TRowListModel* Model() const { return FModel; }
   /// A new model also clamps ScrollTop.
-  void SetModel(TVirtualPMV2Model* AModel);
+  void SetModel(TRowListModel* AModel);
   int32_t ScrollTop() const { return FScrollTop; }
   /// Clamped into 0..MaxScrollTop; a change raises OnScroll and repaints.
   void SetScrollTop(int32_t V);
@@ -76,7 +76,7 @@ private:
   int32_t FFocusedRowIndex = -1;
   int32_t FHotRowIndex = -1;
   int32_t FSelectedRowIndex = -1;
-  TVirtualPMV2Model* FModel = nullptr;
+  TRowListModel* FModel = nullptr;
   int32_t FScrollTop = 0;
   QColor FColor = Qt::white;
 };

@@ -33,7 +33,7 @@
 // A store that a host hooks to the view must be cleared or freed before the view is.
 
 #include "core/virtual_line_store.h"
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_replace_target.h"
 #include "ui/theme/color_targets.h"
 #include "ui/widgets/editor_commands.h"
 #include "ui/widgets/sql_highlighter.h"

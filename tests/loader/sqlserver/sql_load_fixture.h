@@ -15,6 +15,7 @@
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/constraint_object.h"
+#include "model/schema.h"
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 #include "project/option_classes.h"

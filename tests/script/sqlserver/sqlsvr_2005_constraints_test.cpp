@@ -222,6 +222,13 @@ TEST_F(TSQLSvr2005Constraints, FullTextStatementsGoThroughThe2005Writer) {
   auto azure = Writer(Table.get(), 2006);
   EXPECT_FALSE(azure->DescribeDropFullTextIndex());
   EXPECT_FALSE(azure->DescribeAddFullTextCol(column.get()));
+  // Full-text indexes left out of the compare are left out of the script.
+  Fx.Compare().IgnoreFullTextIndexes = true;
+  auto ignored = Writer(Table.get());
+  EXPECT_FALSE(ignored->DescribeFullTextIndex());
+  EXPECT_FALSE(ignored->DescribeDropFullTextIndex());
+  EXPECT_FALSE(ignored->DescribeFullTextChange(1));
+  EXPECT_TRUE(ignored->Sections().Empty());
 }
 
 } // namespace

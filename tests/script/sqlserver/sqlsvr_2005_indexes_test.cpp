@@ -179,6 +179,62 @@ TEST_F(TSQLSvr2005Indexes, XmlIndexes) {
             "    )");
 }
 
+// A filter from 2008 on, the file group with its partitioning column, locks left alone when
+// the compare ignores them, and the node index of a graph table.
+TEST_F(TSQLSvr2005Indexes, FiltersFileGroupsLocksAndGraphNodes) {
+  TSQL2025Index* index = AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  index->FilterDefinition = "([Id]>(0))";
+  index->IndexGroup = "ps]1";
+  index->PartitionCol = "Id";
+  index->AllowRowLocks = false;
+  EXPECT_EQ(Index(index, false, 2),
+            "CREATE NONCLUSTERED INDEX [IX] ON [dbo].[T] ([Id]) WHERE ([Id]>(0)) WITH "
+            "(ALLOW_ROW_LOCKS = OFF) ON [ps]]1] ([Id]) ");
+  // SQL Server 2005 has no filtered indexes.
+  EXPECT_EQ(Index(index, false, 2, 2005),
+            "CREATE NONCLUSTERED INDEX [IX] ON [dbo].[T] ([Id]) WITH (ALLOW_ROW_LOCKS = OFF) "
+            "ON [ps]]1] ([Id]) ");
+  Fx.Compare().IgnorePageLock_andRowLock = true;
+  Fx.Options.GetTableOptions()->IgnoreFileGroups = true;
+  EXPECT_EQ(Index(index, false, 2),
+            "CREATE NONCLUSTERED INDEX [IX] ON [dbo].[T] ([Id]) WHERE ([Id]>(0)) ");
+
+  Table->IsGraphNode = true;
+  TSQL2025Index* node = AddIndex(*Table, TIndexType::itIndex, "GRAPH_UNIQUE", {"Id"});
+  node->InternalNodeCol = true;
+  node->IsUnique = true;
+  // The node index goes inside CREATE TABLE as an index over the node column.
+  EXPECT_EQ(Index(node, true, 1, 2022), "   INDEX [GRAPH_UNIQUE] UNIQUE NONCLUSTERED ($node_id)");
+  // Outside the levels that script it, the server makes it itself.
+  EXPECT_EQ(Index(node, true, 1, 2019), "");
+}
+
+// A secondary selective XML index names its primary and its path; a primary one its
+// namespaces.
+TEST_F(TSQLSvr2005Indexes, SelectiveXmlNamespacesAndSecondaries) {
+  TSQL2025Index* primary = AddIndex(*Table, TIndexType::itXML, "SEL", {"Doc"});
+  primary->XML_Index_Type = 2;
+  primary->XML_URI = "urn:o'x";
+  primary->XML_NS_Prefix = "o";
+  auto path = std::make_unique<TSQLXMLPath>();
+  path->PathName = "p1";
+  path->Path = "/o:a";
+  path->PathType = 0;
+  primary->XMLPaths().Add(std::move(path));
+  EXPECT_EQ(Index(primary, false, 2),
+            "CREATE SELECTIVE XML INDEX [SEL] ON [dbo].[T] ([Doc]) \r\n"
+            "WITH XMLNAMESPACES ('urn:o''x'  AS o)\r\n"
+            "FOR ( p1 = '/o:a' AS XQUERY\r\n    )");
+  TSQL2025Index* secondary = AddIndex(*Table, TIndexType::itXML, "SEL2", {"Doc"});
+  secondary->XML_Index_Type = 3;
+  secondary->XML_Second_Name = "S]EL";
+  auto second_path = std::make_unique<TSQLXMLPath>();
+  second_path->PathName = "p1";
+  secondary->XMLPaths().Add(std::move(second_path));
+  EXPECT_EQ(Index(secondary, false, 2),
+            "CREATE XML INDEX [SEL2] ON [dbo].[T] ([Doc]) \r\nUSING XML INDEX [S]]EL]\r\nFOR (p1)");
+}
+
 TEST_F(TSQLSvr2005Indexes, ColumnStoreByLevel) {
   TSQL2025Index* columnStore = AddIndex(*Table, TIndexType::itColumnStore, "CS", {});
   columnStore->Included().Add("Id");

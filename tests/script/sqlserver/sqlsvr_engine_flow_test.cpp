@@ -262,6 +262,28 @@ TEST(TSQLSvrEngineFlow, AlertTextsNameTheObject) {
                    }));
 }
 
+// A module whose text the loader could not read (the encryption marker alone) is neither
+// created nor changed: the alert says so, and no request stands for it.
+TEST(TSQLSvrEngineFlow, EncryptedModulesWithoutTheirTextAreNotScripted) {
+  TFlow<> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* view = Make<TSQL2008View>(owned, "dbo", "Secret");
+  view->Encrypted = true;
+  view->SetDefinition("-- The object is encrypted using WITH ENCRYPTION\r\n");
+  auto* procedure = Make<TSQL2005StoredProcedure>(owned, "dbo", "Hidden");
+  procedure->Encrypted = true;
+  procedure->SetDefinition("-- The object is encrypted using WITH ENCRYPTION\r\n");
+  f.Item(K::otView, f.Result(view, nullptr, S::osDeleted));
+  f.Item(K::otSP, f.Result(procedure, nullptr, S::osDeleted));
+  EXPECT_EQ(f.Walk(), TStrings{});
+  TStrings texts;
+  const TAlertList* alerts = f.E().Alerts();
+  for (int i = 0; alerts && i < alerts->Count(); ++i)
+    texts.push_back(alerts->Items(i)->Header + ": " + alerts->Items(i)->Msg);
+  EXPECT_EQ(texts, (TStrings{"Encrypted Object: dbo.Secret is encrypted and cannot be scripted",
+                             "Encrypted Object: dbo.Hidden is encrypted and cannot be scripted"}));
+}
+
 // A new file table for a database that has no file-table access yet: the script first sets the
 // database's FILESTREAM options from the source, then creates the table. The request names the
 // file table alone; the settings come from the run's two schemas.
@@ -421,6 +443,40 @@ TEST(TSQLSvrEngineFlow, ARebuiltTableTakesItsSchemaBoundFunctionsAndFullTextInde
                       "tdStopIndexVer|tdNone -> @dbo.Orders",
                   }))
       << "only the schema-bound function is re-created with its table";
+}
+
+// A memory-optimised table takes the natively compiled procedures on it down and up again,
+// and a security policy over a table comes back with it; neither when the source lacks them.
+TEST(TSQLSvrEngineFlow, ARebuiltMemoryTableTakesItsProceduresAndPoliciesAlong) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Hot", {"id"}, 10);
+  auto* target = SqlTable(*f.Target, "dbo", "Hot", {"id"}, 10);
+  target->IsMemoryOpt = true;
+  AddNamed<TSQL2014StoredProcedure>(f.Target->Procedures(), "dbo", "usp_native", 30);
+  AddNamed<TSQL2014StoredProcedure>(f.Source->Procedures(), "dbo", "usp_native", 30);
+  AddNamed<TSQL2014StoredProcedure>(f.Target->Procedures(), "dbo", "usp_gone", 32);
+  AddNamed<TSQLSecurityPolicy>(f.Target->SecurityPolicy(), "dbo", "pol", 31);
+  AddNamed<TSQLSecurityPolicy>(f.Source->SecurityPolicy(), "dbo", "pol", 31);
+  for (auto [id, name] : {std::make_pair(30, "dbo.usp_native"), std::make_pair(31, "dbo.pol"),
+                          std::make_pair(32, "dbo.usp_gone")}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 10;
+    row->ReferencingID = id;
+    row->ReferencingName = name;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  f.E().SetTargetDepList(&f.Target->ComplexDependencyList());
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().DependObjectCheck(source, target, false);
+  TStrings rows;
+  for (TObject* object : f.E().DependentList())
+    rows.push_back(RowText(*dynamic_cast<TDependItem*>(object)));
+  EXPECT_EQ(rows, (TStrings{
+                      "tdDropObjectItem|tdNone -> dbo.usp_native",
+                      "tdNone|tdCreateObjectItem dbo.usp_native",
+                      "tdDropSecPolicy|tdNone -> dbo.pol",
+                      "tdNone|tdCreateSecPolicy dbo.pol",
+                  }));
 }
 
 TEST(TSQLSvrEngineFlow, ADroppedXmlSchemaCollectionProtectsTheXmlColumns) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -146,6 +148,48 @@ TEST_F(TKeysTest, AChangedColumnReCreatesItsKeysAndIndexesFromTheSource) {
                                     "tdNone|tdBindDefault id@dbo.Orders",
                                     "tdNone|tdCreateTableItem IX_id@dbo.Orders",
                                 }));
+}
+
+// A changed column takes its rule and its bound default object down and up again, from the
+// source, and its full-text column out of the index and back in; a dropped one only down.
+TEST_F(TKeysTest, RulesBoundDefaultsAndFullTextColumnsFollowTheColumn) {
+  auto* target = SqlTable(*F.Target, "dbo", "Docs", {"id", "body"});
+  auto* source = SqlTable(*F.Source, "dbo", "Docs", {"id", "body"});
+  for (TSQLTable* table : {target, source}) {
+    SqlCol(*table, 1)->RuleName = "[dbo].[r_body]";
+    SqlCol(*table, 1)->DefaultValue = "[dbo].[d_body]";
+    FullText(*table, "PK_Docs", {"body"});
+  }
+  Changed(SqlCol(*target, 1), SqlCol(*source, 1), source, target);
+  EXPECT_EQ(F.Protected(true), (TStrings{
+                                   "tdDropDefault|tdNone -> body@dbo.Docs",
+                                   "tdDropRule|tdNone -> body@dbo.Docs",
+                               }));
+  EXPECT_EQ(F.Protected(false), (TStrings{
+                                    "tdNone|tdBindDefault body@dbo.Docs",
+                                    "tdNone|tdCreateRule body@dbo.Docs",
+                                }));
+  const TStrings rows = F.Rows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "tdDropFullTextIndexCol|tdNone -> body@dbo.Docs"),
+            rows.end())
+      << ::testing::PrintToString(rows);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "tdNone|tdCreateFullTextIndexCol body@dbo.Docs"),
+            rows.end())
+      << ::testing::PrintToString(rows);
+  EXPECT_TRUE(F.Run().HasFTIColDrop());
+  EXPECT_TRUE(F.Run().HasFTIColCreate());
+}
+
+TEST_F(TKeysTest, ADroppedColumnTakesItsRuleAndDefaultDownOnly) {
+  auto* target = SqlTable(*F.Target, "dbo", "Docs", {"id", "body"});
+  SqlCol(*target, 1)->RuleName = "[dbo].[r_body]";
+  SqlCol(*target, 1)->DefaultValue = "('x')";
+  Dropped(SqlCol(*target, 1), nullptr, target);
+  EXPECT_EQ(F.Protected(true), (TStrings{
+                                   "tdDropDefault|tdNone -> body@dbo.Docs",
+                                   "tdDropRule|tdNone -> body@dbo.Docs",
+                               }));
+  EXPECT_TRUE(F.Protected(false).empty());
 }
 
 TEST_F(TKeysTest, APrimaryKeyTakesItsFullTextAndXmlIndexesAlong) {

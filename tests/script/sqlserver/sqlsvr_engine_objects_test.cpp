@@ -13,10 +13,12 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
+#include <algorithm>
 
 namespace orv::test {
 namespace {
@@ -249,6 +251,94 @@ TEST(SqlSvrEngineObjects, TypeBindingChangesAlterAndOtherChangesRebuild) {
     f.Run().ScriptModifiedUDT(f.Result(source, target), c.Force);
     EXPECT_EQ(f.Rows(), c.Rows);
   }
+}
+
+// A rebuilt type with a rule is unbound from it first; a column bound to a default object
+// loses the binding and gets it back from the source; the type's properties and permissions
+// follow by status; a type whose rule was removed keeps its place and drops the rule.
+TEST(SqlSvrEngineObjects, RebuiltTypeBindingsPropertiesAndPermissions) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2008UDT>(f.Source->UDTs(), "dbo", "code_t");
+  auto* target = AddNamed<TSQL2008UDT>(f.Target->UDTs(), "dbo", "code_t");
+  source->BaseType = "varchar";
+  target->BaseType = "char";
+  target->RuleOwner = "dbo";
+  target->RuleName = "r_code";
+  for (TSQL2019Schema* schema : {f.Source, f.Target}) {
+    TSQL2017Column* column = SqlCol(*SqlTable(*schema, "dbo", "items", {"code"}), 0);
+    column->UDT = schema == f.Source ? static_cast<TUDT*>(source) : target;
+    column->DefaultValue = "[dbo].[d_code]";
+  }
+  TCompareResult& result = f.Result(source, target);
+  TExtendedProperty old_prop, new_prop, changed_s, changed_t;
+  TSQL2005Permission old_perm, new_perm;
+  AddSub(result, "Properties", nullptr, &old_prop, S::osAdded);
+  AddSub(result, "Properties", &new_prop, nullptr, S::osDeleted);
+  AddSub(result, "Properties", &changed_s, &changed_t, S::osModified);
+  AddSub(result, "Permissions", nullptr, &old_perm, S::osAdded);
+  AddSub(result, "Permissions", &new_perm, nullptr, S::osDeleted);
+  f.Run().ScriptModifiedUDT(result, false);
+  const TStrings rows = f.Rows();
+  const auto has = [&](const std::string& Row) {
+    return std::find(rows.begin(), rows.end(), Row) != rows.end();
+  };
+  EXPECT_TRUE(has("tdUnbindRule|tdNone -> dbo.code_t")) << ::testing::PrintToString(rows);
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [](const std::string& Row) {
+                            return Row.rfind("tdDropProperty|", 0) == 0 ||
+                                   Row.rfind("tdNone|tdCreateExtProp", 0) == 0 ||
+                                   Row.rfind("tdNone|tdAlterExtProp", 0) == 0 ||
+                                   Row.rfind("tdDropPerm|", 0) == 0 ||
+                                   Row.rfind("tdNone|tdCreatePerm", 0) == 0;
+                          }),
+            5)
+      << ::testing::PrintToString(rows);
+  EXPECT_EQ(f.Protected(true), TStrings{"tdDropDefault|tdNone -> code@dbo.items"});
+  const TStrings created = f.Protected(false);
+  EXPECT_NE(std::find(created.begin(), created.end(), "tdNone|tdBindDefault code@dbo.items"),
+            created.end())
+      << ::testing::PrintToString(created);
+
+  // Kept in place: the rule that the source no longer has is dropped.
+  TEngineOpsFixture<> g;
+  auto* kept_s = AddNamed<TSQL2008UDT>(g.Source->UDTs(), "dbo", "code_t");
+  auto* kept_t = AddNamed<TSQL2008UDT>(g.Target->UDTs(), "dbo", "code_t");
+  kept_s->BaseType = kept_t->BaseType = "int";
+  kept_t->RuleOwner = "dbo";
+  kept_t->RuleName = "r_code";
+  g.Run().ScriptModifiedUDT(g.Result(kept_s, kept_t), false);
+  EXPECT_EQ(g.Rows(), TStrings{"tdDropRule|tdNone -> dbo.code_t"});
+}
+
+// A rebuilt type takes the routines that use it down: a function comes back from its source,
+// a procedure that the source lacks does not.
+TEST(SqlSvrEngineObjects, ARebuiltTypeTakesTheRoutinesThatUseItDown) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2008UDT>(f.Source->UDTs(), "dbo", "money_t");
+  auto* target = AddNamed<TSQL2008UDT>(f.Target->UDTs(), "dbo", "money_t");
+  source->BaseType = "bigint";
+  target->BaseType = "int";
+  target->SetID(5);
+  auto* function_t = AddNamed<TSQL2008UserFunction>(f.Target->Functions(), "dbo", "price_of");
+  function_t->SetID(11);
+  AddNamed<TSQL2008UserFunction>(f.Source->Functions(), "dbo", "price_of");
+  auto* procedure_t = AddNamed<TSQL2014StoredProcedure>(f.Target->Procedures(), "dbo", "reprice");
+  procedure_t->SetID(12);
+  for (int32_t referencing : {11, 12}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 5;
+    row->ReferencingID = referencing;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  f.Run().ScriptModifiedUDT(f.Result(source, target), false);
+  const TStrings rows = f.Rows();
+  const auto has = [&](const std::string& Row) {
+    return std::find(rows.begin(), rows.end(), Row) != rows.end();
+  };
+  EXPECT_TRUE(has("tdDropDependObject|tdNone -> dbo.price_of")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(has("tdNone|tdCreateObject dbo.price_of")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(has("tdDropDependObject|tdNone -> dbo.reprice")) << ::testing::PrintToString(rows);
+  EXPECT_FALSE(has("tdNone|tdCreateObject dbo.reprice")) << ::testing::PrintToString(rows);
 }
 
 TEST(SqlSvrEngineObjects, ViewFullTextIndexFollowsTheView) {

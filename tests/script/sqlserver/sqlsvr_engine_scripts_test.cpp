@@ -438,6 +438,13 @@ TEST(SqlSvrEngineScripts, ChangedXmlCollectionMovesItsColumnsOffAndBack) {
   const std::size_t back = text.find("ALTER COLUMN [body]", create);
   ASSERT_NE(back, std::string::npos) << "typed again after the create\n" << text;
   EXPECT_NE(text.find("[dbo].[x]", back), std::string::npos) << text;
+  // Each move is announced by its progress line.
+  const std::size_t unbind = text.find("PRINT N'Unbind XML Collection dbo.x'");
+  const std::size_t rebind = text.find("PRINT N'Rebind XML Collection dbo.x'");
+  ASSERT_NE(unbind, std::string::npos) << text;
+  ASSERT_NE(rebind, std::string::npos) << text;
+  EXPECT_LT(unbind, off);
+  EXPECT_LT(create, rebind);
 }
 
 TEST(SqlSvrEngineScripts, SequenceUserRoleAndKeyChanges) {

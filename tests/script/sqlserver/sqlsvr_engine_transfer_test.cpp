@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace orv::test {
 namespace {
 
@@ -209,7 +212,8 @@ TEST_F(TTransferTest, DefaultsForNewColumnsThatNeedAValue) {
       {"money", "0", true},
       {"date", "'2026-01-02T03:04:05'", true},
       {"smalldatetime", "'2026-01-02T03:04:05'", true},
-      {"datetimeoffset", "'2026-01-02T03:04:05+00:00'", true},
+      // A time with an offset takes no clock time: the empty literal, as the other types.
+      {"datetimeoffset", "''", true},
       {"varbinary", "0x0", true},
       {"hierarchyid", "'/'", true},
       {"geography", "", false},
@@ -227,12 +231,35 @@ TEST_F(TTransferTest, DefaultsForNewColumnsThatNeedAValue) {
   EXPECT_FALSE(F.Run().AssignTransferDefault(*period)) << "a period column gets its own value";
 }
 
+// The literal is the local date and time of the run (here in a zone five hours behind
+// universal time), in the ISO form.
 TEST_F(TTransferTest, TheRunClockIsIso8601) {
+  const char* saved = std::getenv("TZ");
+  const std::string saved_zone = saved ? saved : "";
+  setenv("TZ", "EST5", 1);
+  tzset();
+  const auto local_hour = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H", &parts);
+    return std::string(text);
+  };
+  const std::string before = local_hour();
   const std::string stamp = F.Run().RunTimestamp();
+  const std::string after = local_hour();
+  if (saved)
+    setenv("TZ", saved_zone.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
   ASSERT_EQ(stamp.size(), 19u) << stamp;
   EXPECT_EQ(stamp[4], '-');
   EXPECT_EQ(stamp[10], 'T');
   EXPECT_EQ(stamp[13], ':');
+  EXPECT_TRUE(stamp.rfind(before, 0) == 0 || stamp.rfind(after, 0) == 0)
+      << stamp << " against " << before;
 }
 
 TEST_F(TTransferTest, SameValueTextAndQuoting) {

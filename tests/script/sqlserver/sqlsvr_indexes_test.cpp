@@ -8,6 +8,7 @@
 #include "model/index.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_view.h"
 
 namespace orv::test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(TSQLSvrIndexes, HostileNamesInIndexStatementsAndGuards) {
             "IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = "
             "OBJECT_ID('[a\"b].[a''b]') AND name = N'a]b' )\r\n"
             "CREATE UNIQUE NONCLUSTERED INDEX [a]]b] ON [a\"b].[a'b] ([c]]d], [e'f]) "
-            "INCLUDE ([g\"h]) WITH (PAD_INDEX, IGNORE_DUP_KEY , ALLOW_PAGE_LOCKS = OFF) ");
+            "INCLUDE ([g\"h]) WITH (PAD_INDEX = ON, IGNORE_DUP_KEY = ON, ALLOW_PAGE_LOCKS = OFF) ");
   ExpectRunnableTSql(text + "\r\nGO\r\n");
 
   auto writer = Writer();
@@ -210,6 +211,26 @@ TEST_F(TSQLSvrIndexes, IndexListsIntoCollectedTextAndTableBody) {
   auto separate = Writer();
   ASSERT_TRUE(separate->DescribeNonInlineIndexes());
   EXPECT_EQ(Text(separate->Indexes()), "CREATE NONCLUSTERED INDEX [IX] ON [dbo].[T] ([c])\r\nGO\r\n");
+
+  // A view's indexes come under a hint of their own.
+  TSQL2008View view;
+  view.SetOwner("dbo");
+  view.SetName("V");
+  auto clustered = std::make_unique<TSQL2008Index>();
+  clustered->IndexType = TIndexType::itIndex;
+  clustered->IsUnique = true;
+  clustered->IsClustered = true;
+  clustered->SetIndexName("CX_V");
+  clustered->InTableView = &view;
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "Id";
+  clustered->Columns().Add(std::move(col));
+  view.Indexes().Add(std::move(clustered));
+  auto onView = Fx.Writer(&view);
+  onView->ShowHints = true;
+  ASSERT_TRUE(onView->DescribeIndexes());
+  EXPECT_EQ(Text(onView->Indexes()),
+            "-- View Indexes\r\nCREATE UNIQUE CLUSTERED INDEX [CX_V] ON [dbo].[V] ([Id])\r\nGO\r\n");
 
   // No hint over an empty list.
   TSQL2008Table empty;

@@ -12,6 +12,10 @@
 
 #include <stdexcept>
 
+#include "model/sqlserver/sql_udt.h"
+
+#include "model/sqlserver/sql_full_text.h"
+
 namespace orv::test {
 namespace {
 
@@ -69,6 +73,93 @@ TEST_F(TSQLManagerDescribe, ColumnRowsFillTheAlterListAndAlterColumnDropsWriteNo
     EXPECT_EQ(item->SrcItem, c.Action == 3 ? nullptr : src);
     EXPECT_EQ(item->TgtItem, c.Action == 1 ? nullptr : tgt);
   }
+}
+
+// The versioning switch of a system-versioned table: off before its change, on again after
+// it, with its history table.
+TEST_F(TSQLManagerDescribe, SystemVersioningIsSwitchedOffAndOnByItsPhases) {
+  auto* table = MakeTable<TSQL2017Table>("dbo", "Orders");
+  table->TemporalType = 2;
+  table->HistoryTableOwner = "hist";
+  table->HistoryTableName = "OrdersHistory";
+  auto off = Row(nullptr, nullptr, nullptr, table, D::tdStopIndexVer, D::tdNone);
+  Manager->Describe(*off, true);
+  const std::string stop = Text();
+  EXPECT_NE(stop.find("ALTER TABLE [dbo].[Orders] SET (SYSTEM_VERSIONING = OFF)"), std::string::npos)
+      << stop;
+  ExpectRunnableTSql(stop);
+  Manager->ClearAllScripts();
+  auto on = Row(nullptr, table, nullptr, nullptr, D::tdNone, D::tdStartIndexVer);
+  Manager->Describe(*on, false);
+  const std::string start = Text();
+  EXPECT_NE(start.find("PRINT N'Changing Versioning on dbo.Orders to ON'"), std::string::npos)
+      << start;
+  EXPECT_NE(start.find("ALTER TABLE [dbo].[Orders] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = "
+                       "[hist].[OrdersHistory]))"),
+            std::string::npos)
+      << start;
+}
+
+// A type that a table rebuild moves columns off is unbound from its default and rule before,
+// and bound again after.
+TEST_F(TSQLManagerDescribe, TypeBindingsAreUnboundAndBoundAgainByTheirPhases) {
+  TSQL2008UDT type;
+  type.SetOwner("dbo");
+  type.SetName("money_t");
+  type.BaseType = "int";
+  type.SetDefaultOwner("dbo");
+  type.SetDefaultName("d_zero");
+  type.RuleOwner = "dbo";
+  type.RuleName = "r_pos";
+  auto unbind = Row(nullptr, nullptr, &type, &type, D::tdUnBindUDT, D::tdNone);
+  Manager->Describe(*unbind, true);
+  const std::string down = Text();
+  EXPECT_NE(down.find("exec sp_unbindefault N'[dbo].[money_t]', futureonly"), std::string::npos)
+      << down;
+  EXPECT_NE(down.find("exec sp_unbindrule N'[dbo].[money_t]', futureonly"), std::string::npos)
+      << down;
+  Manager->ClearAllScripts();
+  auto rebind = Row(&type, &type, nullptr, nullptr, D::tdNone, D::tdReBind);
+  Manager->Describe(*rebind, false);
+  const std::string up = Text();
+  EXPECT_NE(up.find("exec sp_bindefault N'[dbo].[d_zero]', N'[dbo].[money_t]', futureonly"),
+            std::string::npos)
+      << up;
+  EXPECT_NE(up.find("exec sp_bindrule N'[dbo].[r_pos]', N'[dbo].[money_t]', futureonly"),
+            std::string::npos)
+      << up;
+  ExpectRunnableTSql(down + up);
+}
+
+// The database is made to track changes, and a full-text index's search property list is
+// switched off, each before the transaction and by its own phase.
+TEST_F(TSQLManagerDescribe, ChangeTrackingAndSearchListOffRunBeforeTheTransaction) {
+  auto* table = MakeTable<TSQL2017Table>("dbo", "Docs");
+  auto& source = dynamic_cast<TSQL2008Schema&>(*Source);
+  source.Retention_Period = 2;
+  source.Retention_Desc = "DAYS";
+  source.CT_Auto_Cleanup = true;
+  dynamic_cast<TSQL2008Schema&>(*Target).DatabaseName = "Shop";
+  auto track = Row(nullptr, nullptr, table, nullptr, D::tdAlterDBChangeTrack, D::tdNone);
+  Manager->Describe(*track, true);
+  const std::string tracking = Text();
+  EXPECT_NE(tracking.find("SET CHANGE_TRACKING = ON (CHANGE_RETENTION = 2 DAYS, AUTO_CLEANUP = ON)"),
+            std::string::npos)
+      << tracking;
+  EXPECT_NE(Manager->PreTransScript().Text().find("CHANGE_TRACKING"),
+            std::string::npos);
+  Manager->ClearAllScripts();
+  auto fti = std::make_unique<TSQL2012FullTextIndex>();
+  fti->Catalog = "Cat";
+  TSQL2012FullTextIndex* index = fti.get();
+  table->FullTextIndexes().Add(std::move(fti));
+  auto off = Row(nullptr, nullptr, index, table, D::tdSearchListOff, D::tdNone);
+  Manager->Describe(*off, true);
+  EXPECT_NE(Manager->PreTransScript()
+                .Text()
+                .find("ALTER FULLTEXT INDEX ON [dbo].[Docs] SET SEARCH PROPERTY LIST OFF"),
+            std::string::npos)
+      << Text();
 }
 
 TEST_F(TSQLManagerDescribe, UnhandledPhasesRaiseAndEndTheRow) {

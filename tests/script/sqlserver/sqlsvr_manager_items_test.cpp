@@ -316,6 +316,37 @@ TEST_F(TSQLManagerAssemblyFiles, OnlyChangedFilesAreAlteredAndExtraTargetFilesDr
   EXPECT_TRUE(Steps.Empty());
 }
 
+// An altered assembly sets its visibility only when it differs from the target's.
+TEST_F(TSQLManagerAssemblyFiles, VisibilityIsSetOnlyWhenItChanged) {
+  struct TCase {
+    bool Source;
+    bool Target;
+    const char* Statement; // nullptr: none
+  };
+  const TCase cases[] = {
+      {false, false, nullptr},
+      {true, true, nullptr},
+      {false, true, "ALTER ASSEMBLY [ZQa'ZQ] WITH VISIBILITY = OFF"},
+      {true, false, "ALTER ASSEMBLY [ZQa'ZQ] WITH VISIBILITY = ON"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Source ? "on" : "off") + " over " + (c.Target ? "on" : "off"));
+    TAssembly* source = AddAssembly(*Source, {{"f", "01"}});
+    TAssembly* target = AddAssembly(*Target, {{"f", "02"}});
+    source->Visible = c.Source;
+    target->Visible = c.Target;
+    Alter(source, target);
+    const std::string text = Text();
+    if (c.Statement)
+      EXPECT_NE(text.find(c.Statement), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("VISIBILITY"), std::string::npos) << text;
+    ExpectRunnableTSql(text);
+    dynamic_cast<TSQLSvrSchema&>(*Source).Assemblies().Clear();
+    dynamic_cast<TSQLSvrSchema&>(*Target).Assemblies().Clear();
+  }
+}
+
 TEST_F(TSQLManagerAssemblyFiles, AnAssemblyWithoutFileItemIsDroppedAndCreated) {
   TAssembly* source = AddAssembly(*Source, {});
   TAssembly* target = AddAssembly(*Target, {{"f", "01"}});

@@ -306,6 +306,11 @@ TEST_F(TSQLManagerTablePhases, TriggersAreQueuedInScriptsAndWrittenInDisplayText
   EXPECT_NE(text.find("CREATE TRIGGER [dbo].[tr1]"), std::string::npos) << text;
   EXPECT_NE(text.find("CREATE TRIGGER [dbo].[tr2]"), std::string::npos) << text;
   EXPECT_TRUE(Steps.Empty());
+  // The text that drops every trigger of the table, one drop each.
+  const std::string drops = Manager->Describe(Source_, TDescription::tdDropAllTriggers);
+  EXPECT_NE(drops.find("DROP TRIGGER [dbo].[tr1]"), std::string::npos) << drops;
+  EXPECT_NE(drops.find("DROP TRIGGER [dbo].[tr2]"), std::string::npos) << drops;
+  ExpectRunnableTSql(drops);
 }
 
 } // namespace

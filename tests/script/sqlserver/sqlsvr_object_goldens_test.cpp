@@ -283,6 +283,30 @@ TEST_F(TSQLSvrObjectGoldens, PermissionGranteeNamedLikeItsObjectKeepsTheSecurabl
   }
 }
 
+// With brackets off the grantee and the columns are written bare, grouped as with brackets.
+TEST_F(TSQLSvrObjectGoldens, PermissionsWithoutBracketsNameGranteeAndColumnsBare) {
+  auto table = MakeSqlTable("dbo", "T");
+  TBaseList& list = table->Permissions();
+  AddPermission(list, "u1", "UPDATE", 205, "c1");
+  AddPermission(list, "u1", "UPDATE", 205, "c2");
+  TSQLPermission* granted = AddPermission(list, "u2", "SELECT", 204);
+  auto grant = Make<TSQLSvrPermissionScript>(table.get(), TGenScriptMode::gsmScripter, 2019);
+  grant->ShowHints = false;
+  grant->FWithBrackets = false;
+  grant->FPermissionList = &list;
+  grant->FHasColumns = true;
+  ASSERT_TRUE(grant->Describe());
+  const TStringList& lines = grant->Section(TToStringList::ttStd);
+  ASSERT_GE(lines.Count(), 2);
+  EXPECT_EQ(lines[0], "GRANT UPDATE (c1, c2) ON dbo.T TO u1");
+  EXPECT_EQ(lines[1], "GRANT SELECT ON dbo.T TO u2 WITH GRANT OPTION");
+  auto revoke = Make<TSQLSvrPermissionScript>(table.get(), TGenScriptMode::gsmScripter, 2019);
+  revoke->FWithBrackets = false;
+  ASSERT_TRUE(revoke->DescribeDrop(granted));
+  EXPECT_EQ(revoke->Section(TToStringList::ttStd)[0],
+            "REVOKE GRANT OPTION FOR SELECT ON dbo.T TO u2 CASCADE ");
+}
+
 // ---- Triggers -------------------------------------------------------------------------------
 
 std::unique_ptr<TSQLTrigger> MakeTrigger(const std::string& Name) {
@@ -464,6 +488,18 @@ TEST_F(TSQLSvrObjectGoldens, FullTextIndexEdgeCases) {
             std::string::npos)
       << Text(bare->PostTransScript());
   EXPECT_TRUE(Fx.Manager->StopTransaction);
+  // Each change-tracking mode has its option.
+  for (const auto& [mode, option] :
+       std::vector<std::pair<TTrackChanges, std::string>>{
+           {TTrackChanges::tcAuto, "CHANGE_TRACKING AUTO"},
+           {TTrackChanges::tcOff, "CHANGE_TRACKING OFF"}}) {
+    raw->TrackChanges = mode;
+    auto tracked = Make<TSQLSvr2005FullTextScript>(Table.get(), TGenScriptMode::gsmScripter, 2019);
+    EXPECT_TRUE(tracked->Describe());
+    EXPECT_NE(Text(tracked->PostTransScript()).find("WITH (" + option + ", STOPLIST OFF) "),
+              std::string::npos)
+        << Text(tracked->PostTransScript());
+  }
   // A 2005 view carries no full-text index; other modes than 1 change nothing.
   TSQL2005View view;
   view.SetName("v");

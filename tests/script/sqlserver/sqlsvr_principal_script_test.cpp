@@ -97,6 +97,21 @@ TEST(TSQLSvrLoginScript, EachLoginTypeHasItsCreateForm) {
   }
 }
 
+// A login whose password expires says so in its create statement.
+TEST(TSQLSvrLoginScript, ExpirationCheckedLoginSaysSo) {
+  TSqlSvrFixture fx(Level<TSQL2019Schema>());
+  TSQL2005Login login;
+  login.SetName("ex");
+  login.PolicyChecked = true;
+  login.ExpirationChecked = true;
+  TFixedRun run;
+  auto writer = Configured<TSQLSvrLoginScript>(fx, &login, run);
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_NE(Text(writer->Script()).find("CHECK_EXPIRATION = ON, CHECK_POLICY = ON"),
+            std::string::npos)
+      << Text(writer->Script());
+}
+
 TEST(TSQLSvrLoginScript, GeneratedPasswordsAreFreshPerScriptAndNeverStored) {
   TSqlSvrFixture fx(Level<TSQL2019Schema>());
   TSQL2005Login login;
@@ -464,6 +479,18 @@ TEST(TSQLSvrRoleScript, SqlServer2000RolesAndTheirHandOver) {
   EXPECT_EQ(Text(newer->Script()),
             "CREATE APPLICATION ROLE [a'r]\r\nWITH PASSWORD = N'Tmp''Pw9'\r\nGO\r\n"
             "exec sp_addrolemember N'a''r', N'm';\r\nGO\r\n");
+  // A database role of SQL Server 2000 is added and dropped by its own procedures.
+  TSQLRole plain;
+  plain.SetName("r'1");
+  auto add = Configured<TSQLSvrRoleScript>(fx, &plain, run);
+  add->FShowExtended = false;
+  ASSERT_TRUE(add->Describe());
+  EXPECT_EQ(Text(add->PreTransScript()), "exec sp_addrole N'r''1'\r\nGO\r\n");
+  auto dropPlain = Configured<TSQLSvrRoleScript>(fx, &plain, run);
+  ASSERT_TRUE(dropPlain->DescribeDrop(&plain));
+  EXPECT_EQ(Text(dropPlain->Script()), "exec sp_droprole N'r''1'\r\nGO\r\n");
+  ExpectRunnableTSql(Text(dropPlain->Script()));
+
   fx.Compare().IgnoreRoles = true;
   auto ignored = Configured<TSQLSvrRoleScript>(fx, &role, run);
   EXPECT_FALSE(ignored->Describe());

@@ -146,6 +146,42 @@ TEST_F(TSQLSvrRoutineGoldens, FunctionsAndAggregates) {
   EXPECT_TRUE(named);
 }
 
+// A CLR parameter of a user-defined type names the type's schema; a default follows unless the
+// table options ignore defaults; READONLY only above SQL Server 2005.
+TEST_F(TSQLSvrRoutineGoldens, ClrParametersWithTypeOwnerDefaultAndReadOnly) {
+  TSQL2008UserFunction function;
+  function.SetOwner("dbo");
+  function.SetName("f");
+  TSQLParamColumn* typed = AddParam(function.Params(), "@t", "Rows");
+  typed->UDTOwner = "s]1";
+  typed->IsReadOnly = true;
+  AddParam(function.Params(), "@n", "int")->DefaultValue = "42";
+  AddParam(function.Params(), "@r", "int", 0, true);
+  struct TCase {
+    int Level;
+    bool IgnoreDefaults;
+    std::vector<std::string> Lines;
+  };
+  const TCase cases[] = {
+      {2008, false, {"CREATE FUNCTION [dbo].[f] (", "   @t [s]]1].[Rows] READONLY,", "   @n [int] 42)",
+                     "   RETURNS [int]"}},
+      {2005, true, {"CREATE FUNCTION [dbo].[f] (", "   @t [s]]1].[Rows],", "   @n [int])",
+                    "   RETURNS [int]"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Level);
+    Fx.Options.GetTableOptions()->IgnoreDefaults = c.IgnoreDefaults;
+    auto owner = Make<TSQLSvr2005FuncScript>(&function, TGenScriptMode::gsmDisplay, c.Level);
+    TSQLSvrCLRScript writer(Fx.Source.get(), Fx.Target.get(), &function, nullptr,
+                            Fx.Manager.get());
+    writer.SetItems(*owner);
+    writer.CurrentSetMode = TToStringList::ttStd;
+    writer.AddStr("CREATE FUNCTION [dbo].[f] (", TEOC::teNo);
+    ASSERT_TRUE(writer.DescribeParameters(function.Params(), false));
+    EXPECT_EQ(writer.Script().ToVector(), c.Lines);
+  }
+}
+
 TEST_F(TSQLSvrRoutineGoldens, ProceduresNumberedNativeAndClr) {
   TSQL2014StoredProcedure plain;
   plain.SetOwner("a]b");

@@ -5,6 +5,7 @@
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_routines.h"
+#include "script/sqlserver/sqlsvr_procedure_script.h"
 
 namespace orv::test {
 namespace {
@@ -115,6 +116,43 @@ TEST(TSQLSvrStatements, AlterOfModules) {
   EXPECT_EQ(alerts.Items(1)->ObjectName, "dbo.T");
   // A bare writer knows no object of its own.
   EXPECT_FALSE(wrong->Describe());
+}
+
+// An encrypted module in the target stays encrypted when it is altered from a source text
+// without the option, once encryption is ignored by the compare; a text that has the option
+// keeps it once.
+TEST(TSQLSvrStatements, AlterKeepsTheTargetEncrypted) {
+  struct TCase {
+    const char* Name;
+    bool TargetEncrypted;
+    bool IgnoreWithEncryption;
+    const char* Definition;
+    int Encryptions;
+  };
+  const TCase cases[] = {
+      {"encrypted target, encryption ignored", true, true, "CREATE PROCEDURE [dbo].[p] AS SELECT 1", 1},
+      {"already has it", true, true, "CREATE PROCEDURE [dbo].[p] WITH ENCRYPTION AS SELECT 1", 1},
+      {"encryption compared", true, false, "CREATE PROCEDURE [dbo].[p] AS SELECT 1", 0},
+      {"plain target", false, true, "CREATE PROCEDURE [dbo].[p] AS SELECT 1", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSqlSvrFixture fx;
+    fx.Compare().IgnoreWithEncryption = c.IgnoreWithEncryption;
+    auto procedure = Named<TSQL2005StoredProcedure>("dbo", "p");
+    procedure->SetDefinition(c.Definition);
+    auto writer = fx.Writer<TSQLSvr2005SPScript>(procedure.get());
+    writer->FTargetIsEncrypted = c.TargetEncrypted;
+    ASSERT_TRUE(writer->DescribeAlter(procedure.get(), 0));
+    const std::string text = Text(writer->Script());
+    EXPECT_EQ(text.rfind("ALTER PROCEDURE [dbo].[p]", 0), 0u) << text;
+    int found = 0;
+    for (std::size_t at = text.find("ENCRYPTION"); at != std::string::npos;
+         at = text.find("ENCRYPTION", at + 1))
+      ++found;
+    EXPECT_EQ(found, c.Encryptions) << text;
+    ExpectRunnableTSql(text);
+  }
 }
 
 TEST(TSQLSvrStatements, AuthorizationRefreshAndSchema) {

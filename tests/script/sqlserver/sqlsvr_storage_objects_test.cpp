@@ -405,6 +405,35 @@ TEST(TSQLSvrPartitionScripts, FunctionAndSchemeStatements) {
   EXPECT_EQ(alerts.Count(), 1);
 }
 
+// With brackets off the names and the parameter type are bare; PRIMARY stays a valid name.
+TEST(TSQLSvrPartitionScripts, WithoutBracketsNamesAndTypesAreBare) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = false;
+  TPartitionFunction function;
+  function.SetName("pf1");
+  auto param = std::make_unique<TSQL2008Column>();
+  param->ColName = "p";
+  param->SetDataType("int");
+  function.Params().Add(std::move(param));
+  function.RangeList = "1";
+  auto writer = Hintless<TSQLSvrPartitionFunctionScript>(fx, &function);
+  writer->FShowExtended = false;
+  writer->FWithBrackets = false;
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_EQ(Text(writer->Script()),
+            "CREATE PARTITION FUNCTION pf1 (int)\r\nAS RANGE LEFT\r\nFOR VALUES (1)\r\nGO\r\n");
+  TPartitionScheme scheme;
+  scheme.SetName("ps1");
+  scheme.FunctionName = "pf1";
+  scheme.FileGroups = "fg1, fg2";
+  auto schemeWriter = Hintless<TSQLSvrPartitionSchemeScript>(fx, &scheme);
+  schemeWriter->FShowExtended = false;
+  schemeWriter->FWithBrackets = false;
+  ASSERT_TRUE(schemeWriter->Describe());
+  EXPECT_EQ(Text(schemeWriter->Script()),
+            "CREATE PARTITION SCHEME ps1\r\nAS PARTITION pf1\r\nTO (fg1, fg2)\r\nGO\r\n");
+}
+
 // ---- Database properties and file tables -------------------------------------------------------
 
 TEST(TSQLSvrDBScript, PropertiesWithoutHintsOfTheirOwn) {

@@ -7,6 +7,8 @@
 #include "core/alert_list.h"
 #include "model/sqlserver/sql_column.h"
 
+#include <functional>
+
 namespace orv::test {
 namespace {
 
@@ -167,6 +169,43 @@ TEST_F(TSQLSvrColumnChanges, DefaultsAndRulesBoundAndUnbound) {
   auto altering = Writer();
   altering->CheckForDependAction(&step, TDependStyle::dpAltering);
   EXPECT_NE(Text(altering->Script()).find("DROP CONSTRAINT [DF_n'c]"), std::string::npos);
+}
+
+// A statement that the writer cannot write never goes missing in silence: it leaves a critical
+// "Not Scripted" alert that names the column and the reason, which makes the script read as
+// incomplete. A writer without options cannot describe a column: it stands for any failure.
+TEST_F(TSQLSvrColumnChanges, AColumnChangeThatCannotBeWrittenLeavesACriticalAlertNamingIt) {
+  TSQL2008Column* typed = AddColumn("u'c", "phone", true);
+  typed->UDTType = 0;
+  TSQL2008Column* xml = AddColumn("x]c", "xml", true);
+  xml->CollectionID = 7;
+  xml->CollectionName = "docs";
+  struct TCase {
+    const char* Statement;
+    std::function<bool(TSQLSvrTableScript&)> Write;
+    const char* Column;
+  };
+  const TCase cases[] = {
+      {"The data-type change of column u'c of a\"b.a'b",
+       [&](TSQLSvrTableScript& W) { return W.DescribeAlterDataType(typed, false); }, "u'c"},
+      {"The XML collection change of column x]c of a\"b.a'b",
+       [&](TSQLSvrTableScript& W) { return W.DescribeAlterXMLCollection(xml, nullptr, true); }, "x]c"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Statement);
+    Alerts.Clear();
+    auto writer = Writer();
+    writer->SetOptions(nullptr);
+    EXPECT_FALSE(c.Write(*writer));
+    ASSERT_EQ(Alerts.Count(), 1);
+    const TAlertListItem& alert = *Alerts.Items(0);
+    EXPECT_EQ(alert.Header, "Not Scripted");
+    EXPECT_EQ(alert.AlertType, TErrorState::esBad);
+    EXPECT_EQ(alert.ObjectName, c.Column);
+    EXPECT_EQ(alert.Msg, std::string(c.Statement) +
+                             " could not be written and was left out of the script: You must have "
+                             "assigned options to describe a column");
+  }
 }
 
 } // namespace

@@ -144,7 +144,7 @@ TEST_F(TSQLSvrTableConstraints, UniqueOptionsByLevel) {
   modern->DescribeConstraint(unique.get(), "T'1", "a]b", false, true);
   EXPECT_EQ(Text(modern->Constraints()),
             guard + "ALTER TABLE [a]]b].[T'1] ADD CONSTRAINT [U]]q] UNIQUE NONCLUSTERED ([c]]1], "
-                    "[c2]) WITH (FILLFACTOR = 80, PAD_INDEX ) ON [FG] ([p]]c]) \r\nGO\r\n");
+                    "[c2]) WITH (FILLFACTOR = 80, PAD_INDEX = ON) ON [FG] ([p]]c]) \r\nGO\r\n");
   auto legacy = Writer(2000);
   legacy->DescribeConstraint(unique.get(), "T'1", "a]b", false, true);
   EXPECT_NE(Text(legacy->Constraints()).find("UNIQUE NONCLUSTERED ([c]]1], [c2]) WITH FILLFACTOR = "
@@ -183,6 +183,31 @@ TEST_F(TSQLSvrTableConstraints, ForeignKeyStatementAndDisable) {
   azure->DescribeFK(key.get(), false);
   EXPECT_EQ(Text(azure->Script()).find("ON UPDATE"), std::string::npos);
   EXPECT_EQ(Text(azure->Script()).find("NOT FOR REPLICATION"), std::string::npos);
+}
+
+// Each referential action has its clause, SET DEFAULT included, on update and on delete alike.
+TEST_F(TSQLSvrTableConstraints, ReferentialActionsByKind) {
+  struct TCase {
+    TReferentialAction Action;
+    const char* Update;
+    const char* Delete;
+  };
+  const TCase cases[] = {
+      {TReferentialAction::raCascade, " ON UPDATE CASCADE", " ON DELETE CASCADE"},
+      {TReferentialAction::raSetNull, " ON UPDATE SET NULL", " ON DELETE SET NULL"},
+      {TReferentialAction::raSetDefault, " ON UPDATE SET DEFAULT", " ON DELETE SET DEFAULT"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Delete);
+    auto key = Key("F1");
+    key->UpdateAction = c.Action;
+    key->DeleteAction = c.Action;
+    auto writer = Writer();
+    ASSERT_TRUE(writer->DescribeFK(key.get(), false));
+    const std::string script = Text(writer->Script());
+    EXPECT_NE(script.find(std::string("([id])") + c.Update + c.Delete), std::string::npos) << script;
+    ExpectRunnableTSql(script);
+  }
 }
 
 TEST_F(TSQLSvrTableConstraints, ForeignKeysOfTheTableAndTheirDrops) {

@@ -10,6 +10,8 @@
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_view.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/foreign_key.h"
 
 namespace orv::test {
 namespace {
@@ -201,6 +203,22 @@ TEST_F(TSQLSvrTables, RebuildPathsAllTestTheCopyBeforeDropping) {
   ExpectRunnableTSql(empty);
 }
 
+// Owners ignored by the compare: the old table that the swap drops is still named with its
+// owner, so that the drop cannot reach a table of the same name in another schema; a column
+// that the old table lacks is filled with NULL.
+TEST_F(TSQLSvrTables, SwapDropsTheOldTableByItsOwnerWhenOwnersAreIgnored) {
+  Fx.Compare().IgnoreOwners = true;
+  AddColumn(*Source, "Id", "int");
+  AddColumn(*Source, "New", "int");
+  Copy("Id");
+  Copy("New")->IsTargetDefined = false;
+  const std::string script = Rebuild();
+  EXPECT_NE(script.find("SELECT [Id], NULL\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("  DROP TABLE [dbo].[T]\r\nEND"), std::string::npos) << script;
+  ExpectEveryDropTestsTheCopy(script);
+  ExpectRunnableTSql(script);
+}
+
 TEST_F(TSQLSvrTables, TemporaryIndexNamesAreRenamedAfterTheSwap) {
   AddColumn(*Source, "Id", "int");
   auto index = std::make_unique<TSQL2008Index>();
@@ -316,6 +334,46 @@ TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
   auto older = Writer(&old);
   older->DescribeStopVersioning(&old, nullptr, true);
   EXPECT_TRUE(older->Script().Empty());
+}
+
+// What a table needs first: its schema (not dbo), its columns' types, defaults and rules,
+// the tables its keys reference (unless keys are ignored), and its full-text catalog.
+TEST_F(TSQLSvrTables, DependentItemsOfATable) {
+  auto table = MakeTable("sales", "Orders");
+  TSQL2008Column* id = AddColumn(*table, "Id", "int");
+  id->RuleName = "r_id";
+  id->RuleOwner = "dbo";
+  auto referenced = MakeTable("dbo", "Customers");
+  auto key = std::make_unique<TForeignKey>();
+  key->KeyName = "FK";
+  key->RefTable = referenced.get();
+  table->ForeignKeys().Add(std::move(key));
+  auto fti = std::make_unique<TSQLFullTextIndex>();
+  fti->Catalog = "Cat";
+  table->FullTextIndexes().Add(std::move(fti));
+  auto writer = Writer(table.get());
+  TStringList depends;
+  ASSERT_TRUE(writer->GetDependentItems(depends, false));
+  EXPECT_EQ(depends.ToVector(),
+            (std::vector<std::string>{"sales", "dbo.r_id", "dbo.Customers", "Cat"}));
+  TStringList without_keys;
+  ASSERT_TRUE(writer->GetDependentItems(without_keys, true));
+  EXPECT_EQ(without_keys.ToVector(), (std::vector<std::string>{"sales", "dbo.r_id", "Cat"}));
+}
+
+// Versioning back on names its history table when it has one, after its progress line.
+TEST_F(TSQLSvrTables, VersioningOnNamesTheHistoryTable) {
+  Target->TemporalType = 2;
+  Target->HistoryTableOwner = "h]s";
+  Target->HistoryTableName = "T'History";
+  auto writer = Writer(Target.get());
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->DescribeStartVersioning(Target.get()));
+  EXPECT_EQ(Text(writer->Script()),
+            "PRINT N'Changing Versioning on dbo.T to ON'\r\nGO\r\n"
+            "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = "
+            "[h]]s].[T'History]))\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
 }
 
 // The indexes of a table or view but its primary key, each in its own batch, with the hint

@@ -97,6 +97,12 @@ TEST_F(TSQLSvrTypeAssemblyGoldens, AliasClrAndTableTypes) {
     }
     return text;
   }));
+  // The SQL Server 2000 procedure names a nullable type's nullability too.
+  auto nullable = Make<TSQLSvrUDTScript>(&maxType, TGenScriptMode::gsmDisplay, 2000);
+  EXPECT_TRUE(nullable->Describe());
+  EXPECT_NE(Text(nullable->Script()).find("exec sp_addtype N'm\"1', 'nvarchar(max)', 'NULL', N'dbo'"),
+            std::string::npos)
+      << Text(nullable->Script());
   // The 2008 writer writes nothing for a 2005 type.
   TSQL2005UDT older;
   older.SetName("o");

@@ -1,7 +1,8 @@
-// The window library's sub-folders depend one way: each includes only the folders before it in
-// base, theme, dialogs, widgets, then the views (projects, script, schema, data) and shell last
-// (the browser tab under shell with it). The installer's wizard, setup, stands apart before them
-// all: it may include none of them.
+// The window's sub-folders depend one way: each includes only the folders before it in base,
+// theme, widgets, dialogs, then the views (script, projects, schema, data) and shell last (the
+// browser tab under shell with it), the order of their libraries, which the configure checks
+// against their link lines too. The installer's wizard, setup, stands apart before them all: it
+// may include none of them.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-const std::vector<std::string> kFolderOrder = {"setup",    "base",   "theme",  "dialogs", "widgets",
-                                               "projects", "script", "schema", "data",    "shell"};
+const std::vector<std::string> kFolderOrder = {"setup",  "base",     "theme",  "widgets", "dialogs",
+                                               "script", "projects", "schema", "data",    "shell"};
 
 int RankOf(const std::string& Folder) {
   const auto found = std::find(kFolderOrder.begin(), kFolderOrder.end(), Folder);

@@ -13,6 +13,7 @@
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 #include "app/tab_model.h"
+#include "app/tab_closer.h"
 #include "core/cmd_line_data.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -425,7 +426,7 @@ TEST_F(BrowserTabTest, TheMainWindowOpensItsHelpTabInTheEmbeddedBrowser) {
   Embedded::Browser::InitializeBrowser();
   ASSERT_TRUE(Embedded::Browser::IsBrowserInitialized());
   {
-    TfMaster7 master(&command_line, services);
+    TfMainWindow master(&command_line, services);
     master.show();
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return master.Tabs() != nullptr; }, 5000));
     master.Action("aHelp")->trigger();
@@ -446,8 +447,8 @@ TEST_F(BrowserTabTest, TheMainWindowOpensItsHelpTabInTheEmbeddedBrowser) {
     EXPECT_EQ(form->Browser()->EvaluateScript("document.title").toString().toStdString(), "Window help");
     EXPECT_EQ(orv::TReadyState::rsReady, form->ReadyState());
 
-    master.Tabs()->CloseSelectedTab();
-    master.Tabs()->Timer()->Fire();
+    master.Tabs()->Closer().CloseSelectedTab();
+    master.Tabs()->Closer().Timer()->Fire();
     EXPECT_EQ(nullptr, master.Tabs()->FindActiveTab(nullptr, {TTabType::ttHelp}));
   }
   RegisterBrowserTabs(TBrowserTabSupport{});

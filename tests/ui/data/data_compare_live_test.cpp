@@ -12,6 +12,7 @@
 #include "core/log_file.h"
 #include "model/on_completion.h"
 #include "app/on_completion_standin.h"
+#include "app/tab_closer.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/settings_home_test.h"
@@ -179,9 +180,9 @@ protected:
   void CloseScriptAndRefresh(TfDataCompare& Form, TProjectListItem& Entry) {
     if (TTabItem* tab = Tabs().FindActiveTab(&Entry, {TTabType::ttDataScript}))
       if (TTabBarItem* bar = Tabs().FindTab(tab))
-        Tabs().DoCloseTab(bar);
+        Tabs().Closer().DoCloseTab(bar);
     PumpUntil([&] {
-      Tabs().Timer()->Fire();
+      Tabs().Closer().Timer()->Fire();
       return Tabs().FindActiveTab(&Entry, {TTabType::ttDataScript}) == nullptr;
     });
     const bool refreshed = Form.IsPending();
@@ -219,8 +220,8 @@ TEST_F(DataCompareLiveTest, OnMariaDBAnUncheckedRowIsAllThatDiffersAfterTheScrip
   TfSvrSync* script = ScriptFromTab(*form, *entry, [&] {
     EXPECT_TRUE(form->ScriptingActive());
     EXPECT_EQ(form->FilterText(), "Script active - Read Only Mode");
-    form->CellClicked(0, scInSource);
-    form->HeaderClicked(scInSource, 20);
+    form->Summary().CellClicked(0, scInSource);
+    form->Summary().HeaderClicked(scInSource, 20);
     form->Action("aSelectNone")->trigger();
     EXPECT_TRUE(form->CurrentResult(0)->InSourceSel());
     EXPECT_EQ(form->CurrentResult(0)->InSrcTotal, selected);

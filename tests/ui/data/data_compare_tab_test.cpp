@@ -130,7 +130,7 @@ TEST_F(DataCompareTabMoreTest, AFilterThatHidesEveryTableClosesTheRowGridAndClea
   form.Action("aDiffFilter")->trigger();
   form.Action("aEqualFilter")->trigger();
   EXPECT_EQ(form.FilterText(), "Everything has been filtered out");
-  EXPECT_EQ(form.TotalAfterFilter(), 0);
+  EXPECT_EQ(form.Summary().TotalAfterFilter(), 0);
   EXPECT_EQ(form.RowGrid(), nullptr);
   form.Action("aDiffFilter")->trigger();
   form.Action("aEqualFilter")->trigger();
@@ -221,7 +221,7 @@ TEST_F(DataCompareTabMoreTest, SpaceFlipsTheSelectedTablesKindsAndEscapeEmptiesT
   EXPECT_TRUE(form.CurrentResult(RowOf("people"))->DiffSel()) << "a table not selected keeps its choice";
   EXPECT_TRUE(form.CurrentResult(stock)->DiffSel()) << "a kind without rows is not flipped";
   // "Select all" rows of the summary (Action 3): every visible table flips back.
-  form.CheckSelectedRows(3);
+  form.Summary().CheckSelectedRows(3);
   EXPECT_TRUE(form.CurrentResult(orders)->InSourceSel());
   EXPECT_FALSE(form.CurrentResult(RowOf("people"))->DiffSel());
 
@@ -342,7 +342,7 @@ TEST_F(DataCompareTabMoreTest, TheEndOfAReportKeepsWhatTheUserChoseAndLogsNothin
   TfDataCompare& form = Open(project);
   FEntry->DoDefaultLog = true;
   const int orders = RowOf("orders");
-  form.CellClicked(orders, scDifferent);
+  form.Summary().CellClicked(orders, scDifferent);
   ASSERT_FALSE(form.CurrentResult(orders)->DiffSel());
   const TBaseList* results = form.Project()->DataCompareResults();
   // The report command's end reaches the data tab as well as the report's tab.

@@ -88,7 +88,7 @@ TEST_F(DataCompareTabTest, LoadFailuresMarkTheEntry) {
 TEST_F(DataCompareTabTest, TheResultFilterHidesRowsAndSaysHowMany) {
   TfDataCompare& form = Open(ComparedProject());
   form.Action("aDiffFilter")->trigger();
-  EXPECT_EQ(form.TotalFiltered(), 2);
+  EXPECT_EQ(form.Summary().TotalFiltered(), 2);
   EXPECT_EQ(form.FilterText(), "2 objects filtered from results");
   EXPECT_TRUE(form.Tree()->isRowHidden(RowOf("orders"), QModelIndex()));
   EXPECT_FALSE(form.Tree()->isRowHidden(RowOf("stock"), QModelIndex()));
@@ -98,31 +98,31 @@ TEST_F(DataCompareTabTest, TheResultFilterHidesRowsAndSaysHowMany) {
   form.Action("aDiffFilter")->trigger();
   form.Action("aEqualFilter")->trigger();
   EXPECT_EQ(form.FilterText(), "");
-  EXPECT_EQ(form.TotalAfterFilter(), 3);
+  EXPECT_EQ(form.Summary().TotalAfterFilter(), 3);
 }
 
 TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
   TfDataCompare& form = Open(ComparedProject());
   form.FindBox()->setText("sales");
-  form.RunFind(true, false);
+  form.Summary().RunFind(true, false);
   EXPECT_EQ(form.FocusedRow(), RowOf("orders"));
   form.Action("aFindIgnoreName")->trigger();
   form.FindBox()->setText("ops");
-  form.RunFind(true, false);
+  form.Summary().RunFind(true, false);
   EXPECT_EQ(form.FocusedRow(), RowOf("orders")) << "\"ops\" is an owner only";
 }
 
 TEST_F(DataCompareTabTest, ClicksChooseWhatIsScripted) {
   TfDataCompare& form = Open(ComparedProject());
   const int orders = RowOf("orders");
-  form.CellClicked(orders, scInSource);
+  form.Summary().CellClicked(orders, scInSource);
   EXPECT_FALSE(form.CurrentResult(orders)->InSourceSel());
   EXPECT_EQ(form.Model()->data(form.Model()->index(orders, scInSource), Qt::CheckStateRole).toInt(), Qt::Unchecked);
   form.Action("aSelectNone")->trigger();
   EXPECT_FALSE(form.CurrentResult(RowOf("people"))->DiffSel());
   form.Action("aSelectAll")->trigger();
   EXPECT_TRUE(form.CurrentResult(RowOf("people"))->DiffSel());
-  form.CellClicked(orders, scOptions, 1);
+  form.Summary().CellClicked(orders, scOptions, 1);
   EXPECT_TRUE(form.CurrentResult(orders)->Options.Contains(TDC_ScriptOption::dcsoNoFK));
 }
 
@@ -173,7 +173,7 @@ TEST_F(DataCompareTabTest, AnExportOfTheFocusedTableIsToldInAToast) {
     return out.string();
   };
   form.FindBox()->setText("people");
-  form.RunFind(true, false);
+  form.Summary().RunFind(true, false);
   form.Action("aExportDiff")->trigger();
   EXPECT_TRUE(fs::exists(out / "hr_people_Diff.csv"));
   EXPECT_THAT(orv::test::VisibleToastTexts(), testing::Contains("Export complete, saved 4 rows to " + (out / "hr_people_Diff.csv").string()));
@@ -251,7 +251,7 @@ TEST_F(DataCompareTabTest, CheckingOneRowOfAPairChecksBothAndReachesTheIndexFile
   EXPECT_FALSE(entry.Selected);
   EXPECT_EQ(entry.ManualSelect, 1);
   // A kind unchecked from the summary reaches the rows shown.
-  form.CellClicked(RowOf("orders"), scInSource);
+  form.Summary().CellClicked(RowOf("orders"), scInSource);
   EXPECT_FALSE(grid.Model()->RowChecked(0));
 }
 
@@ -309,15 +309,15 @@ TEST_F(DataCompareTabTest, TheHeadersCheckAreasReachHiddenTablesAndAClickSorts) 
   form.Action("aEqualFilter")->trigger(); // ops.stock, with nothing to script, is hidden
   TDC_Result* stock = form.CurrentResult(RowOf("stock"));
   TDC_Result* people = form.CurrentResult(RowOf("people"));
-  form.HeaderClicked(scDifferent, 20); // check none
+  form.Summary().HeaderClicked(scDifferent, 20); // check none
   EXPECT_FALSE(people->DiffSel());
   EXPECT_FALSE(stock->DiffSel()) << "hidden tables too";
-  form.HeaderClicked(scDifferent, 3); // check all
+  form.Summary().HeaderClicked(scDifferent, 3); // check all
   EXPECT_TRUE(people->DiffSel());
   EXPECT_TRUE(stock->DiffSel());
-  form.HeaderClicked(scSourceName, 40);
+  form.Summary().HeaderClicked(scSourceName, 40);
   EXPECT_EQ(form.Model()->Result(0)->SrcName, "orders");
-  form.HeaderClicked(scSourceName, 40);
+  form.Summary().HeaderClicked(scSourceName, 40);
   EXPECT_EQ(form.Model()->Result(0)->SrcName, "stock") << "a second click reverses";
   EXPECT_TRUE(form.Tree()->isRowHidden(0, QModelIndex())) << "the filter holds after the sort";
 }

@@ -17,7 +17,7 @@
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
 #include "ui/data/zoom_data.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "core/alert_list.h"
 #include "ui/script/script_tab_fixture.h"
 #include "ui/support/toast_texts.h"

@@ -20,7 +20,7 @@
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QCoreApplication>

@@ -61,7 +61,7 @@ protected:
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
     services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->resize(1200, 800);
     FMaster->show();
     orv::test::CloseAllToasts();
@@ -124,7 +124,7 @@ protected:
   std::unique_ptr<TManagePreferences> FManager;
   TMainThreadQueue FQueue;
   TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
   TProjectListItem* FEntry = nullptr;
   TTabItem FItem;
   std::unique_ptr<TfDataCompare> FForm;

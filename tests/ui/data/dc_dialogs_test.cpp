@@ -10,7 +10,7 @@
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/dc_dialog_rules.h"
 #include "ui/data/dc_item.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>

@@ -176,7 +176,7 @@ TEST_F(SummaryLayoutTest, ANewGroupStyleFillsTheGridAgainAndKeepsTheTablesChoice
   ASSERT_NE(layout, nullptr);
   layout->GroupStyle = TGroupStyle::gsNone;
   const int orders = RowOf("orders");
-  form.CellClicked(orders, scDifferent);
+  form.Summary().CellClicked(orders, scDifferent);
   ASSERT_FALSE(form.CurrentResult(orders)->DiffSel());
   form.DisplayCompare(orders);
   ASSERT_NE(form.RowGrid(), nullptr);
@@ -207,7 +207,7 @@ TEST_F(SummaryLayoutTest, ANewGroupStyleFillsTheGridAgainAndKeepsTheTablesChoice
 
   // Every top-level row is a table: expanding or collapsing them keeps every row shown.
   for (int style : {0, 2, 1}) {
-    form.ExpandContract(style);
+    form.Summary().ExpandContract(style);
     EXPECT_EQ(form.Model()->rowCount(), rows);
     EXPECT_FALSE(form.Tree()->isRowHidden(orders, QModelIndex()));
   }

@@ -5,6 +5,7 @@
 
 #include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
+#include "app/tab_closer.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "project/dc_result.h"
 #include "support/test_servers.h"
@@ -278,9 +279,9 @@ TEST_F(DataTabMenuItemsTest, EveryItemOfTheDataCompareTabDoesWhatItsCommandDoes)
     report = nullptr;
     if (TTabItem* open = Tabs().FindActiveTab(entry, {TTabType::ttPrint}))
       if (TTabBarItem* bar = Tabs().FindTab(open))
-        Tabs().DoCloseTab(bar);
+        Tabs().Closer().DoCloseTab(bar);
     PumpUntil([&] {
-      Tabs().Timer()->Fire();
+      Tabs().Closer().Timer()->Fire();
       return Tabs().FindActiveTab(entry, {TTabType::ttPrint}) == nullptr;
     }, 10);
     Tabs().SelectTabByItem(Tabs().FindActiveTab(entry, {TTabType::ttDataCompare}));
@@ -336,11 +337,11 @@ TEST_F(DataTabMenuItemsTest, EveryItemOfTheDataCompareTabDoesWhatItsCommandDoes)
     filter->trigger();
     Pump();
     EXPECT_TRUE(filter->isChecked());
-    EXPECT_EQ(1, form->TotalFiltered());
+    EXPECT_EQ(1, form->Summary().TotalFiltered());
     EXPECT_TRUE(form->Tree()->isRowHidden(std::string(caption) == "Equals Filter" ? t2 : t1, QModelIndex()));
     filter->trigger();
     Pump();
-    EXPECT_EQ(0, form->TotalFiltered());
+    EXPECT_EQ(0, form->Summary().TotalFiltered());
   }
 
   // ---- Edit Project, Refresh, Script, Exit ---------------------------------------------------

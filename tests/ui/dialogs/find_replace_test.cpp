@@ -4,7 +4,7 @@
 
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/find_replace_dlg.h"
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_replace_target.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/dialogs/toast.h"
 #include "ui/support/ui_test_support.h"

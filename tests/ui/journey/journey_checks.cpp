@@ -80,7 +80,7 @@ std::string AccessibleName(QWidget* Widget) {
 }
 
 /// The visible windows of the application: the main window and any dialog over it.
-std::vector<QWidget*> VisibleWindows(TfMaster7& Window) {
+std::vector<QWidget*> VisibleWindows(TfMainWindow& Window) {
   std::vector<QWidget*> windows{&Window};
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top != &Window && top->isVisible() && !qobject_cast<QMenu*>(top) &&
@@ -134,7 +134,7 @@ std::string WidgetPath(const QWidget* Widget) {
   return path;
 }
 
-void CheckOneTabPage(TfMaster7& Window, const std::string& Step) {
+void CheckOneTabPage(TfMainWindow& Window, const std::string& Step) {
   auto* stack = qobject_cast<QStackedWidget*>(Window.BasePanel());
   ASSERT_NE(stack, nullptr) << "[" << Step << "] the tab area is no page stack";
   TTabManager* tabs = Window.Tabs();
@@ -240,7 +240,7 @@ void CheckTabBarsExposeTabs(QWidget* Top, const std::string& Step) {
 }
 
 void CheckRowListsExposeRows(QWidget* Top, const std::string& Step) {
-  for (TVirtualPMV2* list : Top->findChildren<TVirtualPMV2*>()) {
+  for (TRowList* list : Top->findChildren<TRowList*>()) {
     if (!list->isVisible())
       continue;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
@@ -319,7 +319,7 @@ void CheckSplittersAreTheProgramsOwn(QWidget* Top, const std::string& Step) {
   }
 }
 
-void CheckWindow(TfMaster7& Window, const std::string& Step) {
+void CheckWindow(TfMainWindow& Window, const std::string& Step) {
   CheckOneTabPage(Window, Step);
   for (QWidget* window : VisibleWindows(Window)) {
     CheckNoClippedControls(window, Step);
@@ -331,7 +331,7 @@ void CheckWindow(TfMaster7& Window, const std::string& Step) {
   }
 }
 
-void TakePicture(TfMaster7& Window, const std::string& Step) {
+void TakePicture(TfMainWindow& Window, const std::string& Step) {
   QCoreApplication::processEvents();
   QRect area = Window.frameGeometry();
   for (QWidget* window : VisibleWindows(Window))
@@ -349,7 +349,7 @@ void TakePicture(TfMaster7& Window, const std::string& Step) {
   EXPECT_FALSE(test::IsBlankPicture(picture)) << "[" << Step << "] " << file << ": " << test::BlankReason(picture);
 }
 
-void AfterStep(TfMaster7& Window, const std::string& Step) {
+void AfterStep(TfMainWindow& Window, const std::string& Step) {
   // The window as it is painted next: the layouts' pending passes have run.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::processEvents();

@@ -47,21 +47,21 @@
 #include <string>
 
 namespace orv::ui {
-class TfMaster7;
+class TfMainWindow;
 }
 
 namespace orv::ui::journey {
 
-void CheckWindow(TfMaster7& Window, const std::string& Step);
-void CheckOneTabPage(TfMaster7& Window, const std::string& Step);
+void CheckWindow(TfMainWindow& Window, const std::string& Step);
+void CheckOneTabPage(TfMainWindow& Window, const std::string& Step);
 void CheckNoClippedControls(QWidget* Top, const std::string& Step);
 void CheckButtonCaptionsFit(QWidget* Top, const std::string& Step);
 void CheckInputsNamed(QWidget* Top, const std::string& Step);
 void CheckTabBarsExposeTabs(QWidget* Top, const std::string& Step);
 void CheckRowListsExposeRows(QWidget* Top, const std::string& Step);
 void CheckResultsExposeChecks(QWidget* Top, const std::string& Step);
-void TakePicture(TfMaster7& Window, const std::string& Step);
-void AfterStep(TfMaster7& Window, const std::string& Step);
+void TakePicture(TfMainWindow& Window, const std::string& Step);
+void AfterStep(TfMainWindow& Window, const std::string& Step);
 
 std::string PictureFolder();
 bool PumpUntil(const std::function<bool()>& Done, int Seconds = 30);

@@ -106,7 +106,7 @@ const char* const kTagTarget = "insert into tag values ('a', 'alpha'), ('b', 'br
 // ---- Small user actions ----
 
 /// Each open tab: its caption, type and whether its command runs.
-std::string DescribeTabs(TfMaster7& Window) {
+std::string DescribeTabs(TfMainWindow& Window) {
   std::string text;
   for (TTabItem* tab : Window.Tabs()->Tabs())
     if (!tab->Closed)
@@ -115,7 +115,7 @@ std::string DescribeTabs(TfMaster7& Window) {
   return text;
 }
 
-TTabItem* DataJourneyActiveTab(TfMaster7& Window) { return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr; }
+TTabItem* DataJourneyActiveTab(TfMainWindow& Window) { return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr; }
 
 void DataJourneySettle(int Ms = 400) { QTest::qWait(Ms); }
 
@@ -133,7 +133,7 @@ void ClickCell(QAbstractItemView* View, const QModelIndex& Index, bool Double = 
   }
 }
 
-void ClickTabCaptioned(TfMaster7& Window, const std::string& Caption) {
+void ClickTabCaptioned(TfMainWindow& Window, const std::string& Caption) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Caption) {
@@ -194,7 +194,7 @@ void WithPopUp(const std::string& Step, const std::function<QWidget*()>& Visible
 
 // ---- The project through the wizard ----
 
-TfEditProject* EditorOfActiveTab(TfMaster7& Window) {
+TfEditProject* EditorOfActiveTab(TfMainWindow& Window) {
   TTabItem* tab = DataJourneyActiveTab(Window);
   return tab && tab->Form ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;
 }
@@ -204,7 +204,7 @@ int SelectionRowOf(TfDataSelection& Tables, const QString& Name) {
   return RowShowing(Tables.vtMapped->model(), 2, Name);
 }
 
-void PickAllTables(TfMaster7& Window, TfDataSelection& Tables, const std::string& Step) {
+void PickAllTables(TfMainWindow& Window, TfDataSelection& Tables, const std::string& Step) {
   WithPopUp(
       Step,
       [&]() -> QWidget* {
@@ -231,7 +231,7 @@ void PickAllTables(TfMaster7& Window, TfDataSelection& Tables, const std::string
 }
 
 /// A panel the table selection drops opens over the main window, whole inside its area.
-void ExpectInsideTheWindow(TfMaster7& Window, const QWidget& Panel, const std::string& Step) {
+void ExpectInsideTheWindow(TfMainWindow& Window, const QWidget& Panel, const std::string& Step) {
   const QRect window(Window.mapToGlobal(QPoint(0, 0)), Window.size());
   const QWidget* host = Panel.window();
   const QRect panel = host->frameGeometry();
@@ -242,7 +242,7 @@ void ExpectInsideTheWindow(TfMaster7& Window, const QWidget& Panel, const std::s
 }
 
 /// Set Filters on customer drops the row-filter panel over the window; Esc closes it.
-void SetFiltersPanel(TfMaster7& Window, TfDataSelection& Tables, const std::string& Step) {
+void SetFiltersPanel(TfMainWindow& Window, TfDataSelection& Tables, const std::string& Step) {
   const int row = SelectionRowOf(Tables, "customer");
   ASSERT_GE(row, 0) << "[" << Step << "] no customer in the table grid";
   ClickCell(Tables.vtMapped, Tables.vtMapped->model()->index(row, 2));
@@ -261,7 +261,7 @@ void SetFiltersPanel(TfMaster7& Window, TfDataSelection& Tables, const std::stri
 
 /// tag has no key: Select Index, Custom Sort, a click in the Pos column of code; Esc closes the
 /// key panel and the table keeps its custom key.
-void CustomKeyOnTag(TfMaster7& Window, TfDataSelection& Tables, const std::string& Step) {
+void CustomKeyOnTag(TfMainWindow& Window, TfDataSelection& Tables, const std::string& Step) {
   const int row = SelectionRowOf(Tables, "tag");
   ASSERT_GE(row, 0) << "[" << Step << "] no tag in the table grid";
   QAbstractItemModel* grid = Tables.vtMapped->model();
@@ -303,7 +303,7 @@ void CustomKeyOnTag(TfMaster7& Window, TfDataSelection& Tables, const std::strin
 
 /// customer's city is left out of the compare: Configure Columns, its Selected check cleared,
 /// Done.
-void LeaveOutCity(TfMaster7& Window, TfDataSelection& Tables, const std::string& Step) {
+void LeaveOutCity(TfMainWindow& Window, TfDataSelection& Tables, const std::string& Step) {
   const int row = SelectionRowOf(Tables, "customer");
   ASSERT_GE(row, 0) << "[" << Step << "] no customer in the table grid";
   QAbstractItemModel* grid = Tables.vtMapped->model();
@@ -347,7 +347,7 @@ void CheckEveryTable(TfDataSelection& Tables, const std::string& Step) {
   }
 }
 
-TfDataCompare* RunDataProject(TfMaster7& Window, TfEditProject& Editor, const std::string& Step, bool FinishFirst) {
+TfDataCompare* RunDataProject(TfMainWindow& Window, TfEditProject& Editor, const std::string& Step, bool FinishFirst) {
   TfDataWizard* wizard = Editor.FDataWizard;
   if (FinishFirst && wizard) {
     ClickButton(wizard->bFinish);
@@ -445,7 +445,7 @@ int GridRowOf(TfDataCmp& Grid, const QString& KeyCaption, const QString& Key, in
   return -1;
 }
 
-void ExpectChangedCellsMarked(TfMaster7& Window, TfDataCmp& Grid, const std::string& Step) {
+void ExpectChangedCellsMarked(TfMainWindow& Window, TfDataCmp& Grid, const std::string& Step) {
   TRowGridModel* model = Grid.Model();
   const int name = ColumnCaptioned(model, "name");
   const int note = ColumnCaptioned(model, "note");
@@ -472,7 +472,7 @@ void ExpectChangedCellsMarked(TfMaster7& Window, TfDataCmp& Grid, const std::str
   AfterStep(Window, Step);
 }
 
-void ZoomLongTextAndBlob(TfMaster7& Window, TfDataCmp& Grid, const std::string& Step) {
+void ZoomLongTextAndBlob(TfMainWindow& Window, TfDataCmp& Grid, const std::string& Step) {
   TRowGridModel* model = Grid.Model();
   const int row = GridRowOf(Grid, "id", "5", 3);
   ASSERT_GE(row, 0) << "[" << Step << "] no different pair for id 5";
@@ -544,7 +544,7 @@ int CheckedCountCells(TfDataCompare& Form) {
 }
 
 /// Select None, then Script: the tab says what to do and opens no script; Select All again.
-void ScriptWithNothingChecked(TfMaster7& Window, TfDataCompare& Form, const std::string& Step) {
+void ScriptWithNothingChecked(TfMainWindow& Window, TfDataCompare& Form, const std::string& Step) {
   ClickButton(Form.Button("bSelectNone"));
   DataJourneySettle();
   EXPECT_EQ(CheckedCountCells(Form), 0) << "[" << Step << "] Select None left rows checked";
@@ -561,7 +561,7 @@ void ScriptWithNothingChecked(TfMaster7& Window, TfDataCompare& Form, const std:
 }
 
 /// Unchecks the in-target row of customer (id 6) with a click on its check box.
-void UncheckInTargetRow(TfMaster7& Window, TfDataCmp& Grid, const std::string& Step) {
+void UncheckInTargetRow(TfMainWindow& Window, TfDataCmp& Grid, const std::string& Step) {
   const int row = GridRowOf(Grid, "id", "6", 2);
   ASSERT_GE(row, 0) << "[" << Step << "] no in-target row for id 6";
   EXPECT_TRUE(Grid.Model()->RowChecked(row)) << "[" << Step << "] Select All left id 6 unchecked";
@@ -574,7 +574,7 @@ void UncheckInTargetRow(TfMaster7& Window, TfDataCmp& Grid, const std::string& S
   AfterStep(Window, Step);
 }
 
-TfSvrSync* MakeScript(TfMaster7& Window, TfDataCompare& Form, const std::string& Step) {
+TfSvrSync* MakeScript(TfMainWindow& Window, TfDataCompare& Form, const std::string& Step) {
   ClickButton(Form.Button("bScript"));
   const bool made = PumpUntil(
       [&] {
@@ -603,7 +603,7 @@ TfSvrSync* MakeScript(TfMaster7& Window, TfDataCompare& Form, const std::string&
 }
 
 /// Execute in the script tab, answering Yes to what it asks.
-void ExecuteInWindow(TfMaster7& Window, TfSvrSync& Script, const std::string& Step) {
+void ExecuteInWindow(TfMainWindow& Window, TfSvrSync& Script, const std::string& Step) {
   ASSERT_TRUE(Script.ExecuteButton()->isEnabled()) << "[" << Step << "] Execute is disabled";
   QTimer answer;
   answer.setInterval(150);
@@ -632,14 +632,14 @@ void ExecuteInWindow(TfMaster7& Window, TfSvrSync& Script, const std::string& St
   AfterStep(Window, Step);
 }
 
-TTabItem* DataTabOf(TfMaster7& Window, TfDataCompare* Form) {
+TTabItem* DataTabOf(TfMainWindow& Window, TfDataCompare* Form) {
   for (TTabItem* tab : Window.Tabs()->Tabs())
     if (!tab->Closed && tab->Form.get() == Form)
       return tab;
   return nullptr;
 }
 
-void RefreshDataTab(TfMaster7& Window, TfDataCompare& Form, const std::string& Step) {
+void RefreshDataTab(TfMainWindow& Window, TfDataCompare& Form, const std::string& Step) {
   TTabItem* tab = DataTabOf(Window, &Form);
   ASSERT_NE(tab, nullptr) << "[" << Step << "] the data compare tab has gone";
   ClickTabCaptioned(Window, tab->TabCaption);
@@ -666,7 +666,7 @@ struct TDataJourney {
   bool FinishFirst = true;
 };
 
-void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
+void WalkDataJourney(TfMainWindow& Window, const TDataJourney& J) {
   const std::string& step = J.Step;
   ClickTabCaptioned(Window, "Project Manager");
   ClickButton(Window.findChild<QToolButton*>("bNewProject"));
@@ -763,7 +763,7 @@ void WalkDataJourney(TfMaster7& Window, const TDataJourney& J) {
 
 } // namespace
 
-void WalkDataCompareJourneys(TfMaster7& Window) {
+void WalkDataCompareJourneys(TfMainWindow& Window) {
   const auto make = [](auto& Database, bool Maria, bool Source) {
     const std::string photo = Maria ? "blob" : "bytea";
     Database.Exec("create table customer (id integer primary key, name varchar(40), city varchar(40), note text, photo " +

@@ -97,7 +97,7 @@ private:
   bool FSeen = false;
 };
 
-TTabItem* ProjectStartRunTab(TfMaster7& Window) {
+TTabItem* ProjectStartRunTab(TfMainWindow& Window) {
   if (!Window.Tabs())
     return nullptr;
   for (TTabItem* tab : Window.Tabs()->Tabs())
@@ -107,7 +107,7 @@ TTabItem* ProjectStartRunTab(TfMaster7& Window) {
 }
 
 /// Clicks the bar's tab that shows Tab, as the user does.
-void ProjectStartClickTab(TfMaster7& Window, const TTabItem* Tab) {
+void ProjectStartClickTab(TfMainWindow& Window, const TTabItem* Tab) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Tab->TabCaption) {
@@ -118,13 +118,13 @@ void ProjectStartClickTab(TfMaster7& Window, const TTabItem* Tab) {
   ADD_FAILURE() << "no bar tab shows \"" << (Tab ? Tab->TabCaption : std::string("(none)")) << "\"";
 }
 
-TfProjectManager* ProjectStartManager(TfMaster7& Window) {
+TfProjectManager* ProjectStartManager(TfMainWindow& Window) {
   return Window.Tabs() ? dynamic_cast<TfProjectManager*>(Window.Tabs()->ProjectMgr()) : nullptr;
 }
 
 /// At the hand-off: the run's tab with the example's differences, then the project manager
 /// with the run's row, then back to the run's tab.
-void WalkRunningExample(TfMaster7& Window) {
+void WalkRunningExample(TfMainWindow& Window) {
   TTabItem* tab = ProjectStartRunTab(Window);
   ASSERT_NE(tab, nullptr) << "the run's hand-off came without a compare tab";
   ASSERT_EQ(Window.Tabs()->ActiveTabItem(), tab) << "the run's tab is not the selected one";
@@ -157,7 +157,7 @@ void WalkRunningExample(TfMaster7& Window) {
 /// The run is over: the runner has closed the run's tab and freed the entry it made for the
 /// file; the window stays open, a tab selected, and every row of its project manager shows a
 /// live entry.
-void WalkAfterExampleRun(TfMaster7& Window, const fs::path& Root, const std::string& Log) {
+void WalkAfterExampleRun(TfMainWindow& Window, const fs::path& Root, const std::string& Log) {
   QTest::qWait(800);
   EXPECT_TRUE(Window.isVisible()) << "the window closed after the run";
   EXPECT_EQ(ProjectStartRunTab(Window), nullptr) << "the run's tab is still open";
@@ -216,7 +216,7 @@ TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
   bool timed_out = false;
   QTimer ready;
   std::unique_ptr<TOnCompletionHandOffWatch> watch;
-  SetWindowShownHook([&](TfMaster7& Window) {
+  SetWindowShownHook([&](TfMainWindow& Window) {
     Window.resize(1180, 860);
     watch = std::make_unique<TOnCompletionHandOffWatch>([&Window] { WalkRunningExample(Window); });
     Window.installEventFilter(watch.get());

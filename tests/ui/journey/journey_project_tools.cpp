@@ -45,7 +45,7 @@ namespace {
 void ToolsSettle(int Ms = 400) { QTest::qWait(Ms); }
 
 /// Clicks Tools > Caption of the menu bar while the project manager is the selected tab.
-void ClickToolsItem(TfMaster7& Window, const QString& Caption, const std::string& Step) {
+void ClickToolsItem(TfMainWindow& Window, const QString& Caption, const std::string& Step) {
   QMenuBar* bar = Window.menuBar();
   QAction* top = nullptr;
   for (QAction* action : bar->actions())
@@ -69,7 +69,7 @@ void ClickToolsItem(TfMaster7& Window, const QString& Caption, const std::string
   ToolsSettle();
 }
 
-void SelectProjectManager(TfMaster7& Window) {
+void SelectProjectManager(TfMainWindow& Window) {
   TLTabBar* bar = Window.TabBar();
   ASSERT_GT(bar->Count(), 0);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, 0));
@@ -88,7 +88,7 @@ std::string ShownTimerMessage(QWidget* Edit) {
 
 /// Whether the bar's tab of that caption is a project's tab (not the project manager's, not
 /// help).
-bool IsProjectTab(TfMaster7& Window, const std::string& Caption) {
+bool IsProjectTab(TfMainWindow& Window, const std::string& Caption) {
   for (TTabItem* tab : Window.Tabs()->Tabs())
     if (!tab->Closed && tab->TabCaption == Caption)
       return tab->TabType != TTabType::ttProjectMgr && tab->TabType != TTabType::ttHelp;
@@ -127,7 +127,7 @@ void SaveLooseProject(TTabManager& Tabs, const std::filesystem::path& Folder) {
   ASSERT_TRUE(project.SaveProject(false)) << project.ProcessError();
 }
 
-void WalkBulkLoader(TfMaster7& Window, const std::filesystem::path& Loose) {
+void WalkBulkLoader(TfMainWindow& Window, const std::filesystem::path& Loose) {
   const std::string step = "40-bulk-loader";
   SelectProjectManager(Window);
   ClickToolsItem(Window, "Bulk Import", step);
@@ -198,7 +198,7 @@ void WalkBulkLoader(TfMaster7& Window, const std::filesystem::path& Loose) {
   AfterStep(Window, step + "-closed");
 }
 
-void WalkRepair(TfMaster7& Window) {
+void WalkRepair(TfMainWindow& Window) {
   const std::string step = "41-maintain-project-list";
   SelectProjectManager(Window);
   if (Window.Tabs()->ProjectTabCount() > 0) {
@@ -285,7 +285,7 @@ void WalkRepair(TfMaster7& Window) {
 
 } // namespace
 
-void WalkProjectListTools(TfMaster7& Window) {
+void WalkProjectListTools(TfMainWindow& Window) {
   const auto loose = std::filesystem::path(std::getenv("HOME")) / "Documents" / "older projects";
   SaveLooseProject(*Window.Tabs(), loose);
   if (::testing::Test::HasFatalFailure())

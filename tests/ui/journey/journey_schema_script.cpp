@@ -44,14 +44,14 @@
 namespace orv::ui::journey {
 namespace {
 
-TTabItem* ScriptJourneyActiveTab(TfMaster7& Window) {
+TTabItem* ScriptJourneyActiveTab(TfMainWindow& Window) {
   return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr;
 }
 
 void ScriptJourneySettle(int Ms = 400) { QTest::qWait(Ms); }
 
 /// The menu bar's menu of that title (as shown, "&File") while the selected tab is shown.
-QMenu* BarMenu(TfMaster7& Window, const QString& Title) {
+QMenu* BarMenu(TfMainWindow& Window, const QString& Title) {
   for (QAction* top : Window.menuBar()->actions())
     if (top->isVisible() && top->menu() && top->text() == Title)
       return top->menu();
@@ -68,7 +68,7 @@ QAction* MenuItemOf(QMenu* Menu, const QString& Caption) {
 }
 
 /// Opens a menu of the menu bar as the user does, with a click on its title.
-QMenu* OpenBarMenu(TfMaster7& Window, const QString& Title, const std::string& Step) {
+QMenu* OpenBarMenu(TfMainWindow& Window, const QString& Title, const std::string& Step) {
   QMenuBar* bar = Window.menuBar();
   QAction* top = nullptr;
   for (QAction* action : bar->actions())
@@ -122,7 +122,7 @@ private:
 };
 
 /// Clicks an item of a menu bar's menu as the user does: the title, then the item.
-void ClickBarMenuItem(TfMaster7& Window, const QString& Title, const QString& Caption, const std::string& Step) {
+void ClickBarMenuItem(TfMainWindow& Window, const QString& Title, const QString& Caption, const std::string& Step) {
   QMenu* menu = OpenBarMenu(Window, Title, Step);
   QAction* item = MenuItemOf(menu, Caption);
   if (!item) {
@@ -156,7 +156,7 @@ std::string ReadWhole(const std::filesystem::path& File) {
   return text.str();
 }
 
-TTabItem* NewestTabOfType(TfMaster7& Window, TTabType Type) {
+TTabItem* NewestTabOfType(TfMainWindow& Window, TTabType Type) {
   TTabItem* found = nullptr;
   for (TTabItem* tab : Window.Tabs()->Tabs())
     if (!tab->Closed && tab->TabType == Type)
@@ -164,7 +164,7 @@ TTabItem* NewestTabOfType(TfMaster7& Window, TTabType Type) {
   return found;
 }
 
-void SelectTab(TfMaster7& Window, TTabItem* Tab, const std::string& Step) {
+void SelectTab(TfMainWindow& Window, TTabItem* Tab, const std::string& Step) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Tab->TabCaption) {
@@ -195,7 +195,7 @@ int CountOf(const std::vector<int>& Checks, int Value) { return int(std::count(C
 
 } // namespace
 
-void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step) {
+void SelectObjectsFromMenu(TfMainWindow& Window, const std::string& Step) {
   TTabItem* tab = ScriptJourneyActiveTab(Window);
   ASSERT_TRUE(tab && tab->TabType == TTabType::ttSchemaCompare) << "[" << Step << "] the compare tab is not selected";
   auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
@@ -233,7 +233,7 @@ void SelectObjectsFromMenu(TfMaster7& Window, const std::string& Step) {
   AfterStep(Window, Step + "-checked");
 }
 
-void WalkScriptTabAndExecute(TfMaster7& Window, const std::string& Step, bool CanExecute,
+void WalkScriptTabAndExecute(TfMainWindow& Window, const std::string& Step, bool CanExecute,
                              const std::function<void(const std::filesystem::path&)>& ApplyOutside) {
   TTabItem* tab = ScriptJourneyActiveTab(Window);
   ASSERT_TRUE(tab && tab->TabType == TTabType::ttScript) << "[" << Step << "] the script tab is not the selected tab";

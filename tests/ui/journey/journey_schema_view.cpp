@@ -18,7 +18,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/schema/zoom_detail.h"
 #include "ui/shell/master_form.h"
 #include "ui/widgets/syn_edit.h"
@@ -44,10 +44,10 @@
 namespace orv::ui::journey {
 namespace {
 
-TTabItem* SvActiveTab(TfMaster7& Window) { return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr; }
+TTabItem* SvActiveTab(TfMainWindow& Window) { return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr; }
 
 template <class T>
-T* SvActiveForm(TfMaster7& Window) {
+T* SvActiveForm(TfMainWindow& Window) {
   TTabItem* tab = SvActiveTab(Window);
   return tab && tab->Form ? dynamic_cast<T*>(tab->Form.get()) : nullptr;
 }
@@ -230,7 +230,7 @@ int SvGridRowHolding(TfSchemaDetails& Details, const QString& Text) {
 
 /// The checks and picture of every step, and the tree keeps room to read its names: nothing
 /// the details panel shows widens it so far that the splitter squeezes the tree.
-void SvAfterStep(TfMaster7& Window, TfSchemaView& View, const std::string& Step) {
+void SvAfterStep(TfMainWindow& Window, TfSchemaView& View, const std::string& Step) {
   if (QTreeView* tree = View.Tree() ? View.Tree()->View() : nullptr; tree && tree->isVisible()) {
     EXPECT_GE(tree->width(), 150) << "[" << Step << "] the schema tree is squeezed to " << tree->width() << " px";
   }
@@ -241,7 +241,7 @@ TDataPage* SvDataPage(TfSchemaDetails& Details) { return dynamic_cast<TDataPage*
 
 /// The tree: every object of the fixture under its list, a table's columns under it, and the
 /// table's trigger nowhere among the objects.
-void SvCheckTree(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+void SvCheckTree(TfMainWindow& Window, TfSchemaView& View, const TSvFixture& F) {
   QTreeView& tree = *View.Tree()->View();
   for (const TSvObject& object : F.Objects) {
     const QModelIndex group = SvGroup(tree, object.Group);
@@ -276,7 +276,7 @@ void SvCheckTree(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
 /// A group's node lists its objects in the details area; the box above the tree filters the
 /// tree by name (Shift+Enter) and finds an object (Ctrl+Enter); an empty box and Enter lift the
 /// filter.
-void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+void SvCheckGroupFilterAndFind(TfMainWindow& Window, TfSchemaView& View, const TSvFixture& F) {
   QTreeView& tree = *View.Tree()->View();
   const QModelIndex tables = SvGroup(tree, "Tables");
   ASSERT_TRUE(tables.isValid());
@@ -299,8 +299,8 @@ void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvF
   const QModelIndex big = SvChild(tree, tables, F.BigTable);
   EXPECT_FALSE(tree.isRowHidden(small.row(), tables)) << "[" << F.Step << "] the filter hid " << F.SmallTable.toStdString();
   EXPECT_TRUE(tree.isRowHidden(big.row(), tables)) << "[" << F.Step << "] the filter kept " << F.BigTable.toStdString();
-  EXPECT_TRUE(QString::fromStdString(View.FilterSummary()).startsWith("Including 1 object"))
-      << "[" << F.Step << "] the filter summary reads \"" << View.FilterSummary() << "\"";
+  EXPECT_TRUE(QString::fromStdString(View.Search().FilterSummary()).startsWith("Including 1 object"))
+      << "[" << F.Step << "] the filter summary reads \"" << View.Search().FilterSummary() << "\"";
   SvAfterStep(Window, View, F.Step + "-filtered");
   SvChord(find, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(find, Qt::Key_Delete);
@@ -308,7 +308,7 @@ void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvF
   SvSettle(600);
   EXPECT_FALSE(tree.isRowHidden(big.row(), tables)) << "[" << F.Step << "] the lifted filter still hides "
                                                      << F.BigTable.toStdString();
-  EXPECT_TRUE(View.FilterSummary().empty()) << "[" << F.Step << "] \"" << View.FilterSummary() << "\"";
+  EXPECT_TRUE(View.Search().FilterSummary().empty()) << "[" << F.Step << "] \"" << View.Search().FilterSummary() << "\"";
 
   // Ctrl+Enter finds the next object of that name.
   SvClickNode(tree, tables);
@@ -323,7 +323,7 @@ void SvCheckGroupFilterAndFind(TfMaster7& Window, TfSchemaView& View, const TSvF
   QTest::keyClick(find, Qt::Key_Delete);
 }
 
-void SvCheckTablePages(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+void SvCheckTablePages(TfMainWindow& Window, TfSchemaView& View, const TSvFixture& F) {
   TfSchemaDetails& details = *View.Details();
   // The table's columns under it in the tree: "name type Null|Not Null".
   ASSERT_TRUE(SvSelectObject(View, "Tables", F.SmallTable, F.Step));
@@ -369,7 +369,7 @@ void SvCheckTablePages(TfMaster7& Window, TfSchemaView& View, const TSvFixture& 
 }
 
 /// The SQL page of every other object holds its definition.
-void SvCheckObjectTexts(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+void SvCheckObjectTexts(TfMainWindow& Window, TfSchemaView& View, const TSvFixture& F) {
   TfSchemaDetails& details = *View.Details();
   for (const TSvObject& object : F.Objects) {
     if (object.TextHolds.isEmpty() || !SvSelectObject(View, object.Group, object.Name, F.Step))
@@ -388,7 +388,7 @@ void SvCheckObjectTexts(TfMaster7& Window, TfSchemaView& View, const TSvFixture&
 /// The Data tab of a table: the rows come, and with the limiter off every row of the large one.
 /// Then a search for a text no row holds, cleared while it runs: it ends, and says nothing of
 /// rows it did not read; then a search left to run finds the needle in the last row.
-void SvCheckDataPage(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+void SvCheckDataPage(TfMainWindow& Window, TfSchemaView& View, const TSvFixture& F) {
   TfSchemaDetails& details = *View.Details();
   ASSERT_TRUE(SvSelectObject(View, "Tables", F.SmallTable, F.Step));
   SvClickDetailsTab(details, dtData, F.Step);
@@ -517,7 +517,7 @@ void SvCheckDataPage(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F)
 
 /// New Query opens a query tab whose editor runs what the user types (F6); Refresh then loads
 /// the schema again into a new tree.
-void SvCheckQueryTabAndRefresh(TfMaster7& Window, TfSchemaView& View, const TSvFixture& F) {
+void SvCheckQueryTabAndRefresh(TfMainWindow& Window, TfSchemaView& View, const TSvFixture& F) {
   SvClick(View.Button("bNewQuery"));
   SvSettle();
   TLTabBarItem* selected = View.TabBar()->SelectedTab();
@@ -555,7 +555,7 @@ void SvCheckQueryTabAndRefresh(TfMaster7& Window, TfSchemaView& View, const TSvF
   SvAfterStep(Window, View, F.Step + "-refreshed");
 }
 
-void WalkOneSchemaView(TfMaster7& Window, const TSvFixture& F, const test::TTestServer& Server,
+void WalkOneSchemaView(TfMainWindow& Window, const TSvFixture& F, const test::TTestServer& Server,
                        const std::string& Database) {
   NewSchemaViewProject(Window, F.Step + "-project", F.Project, F.Kind, Server, Database);
   auto* editor = SvActiveForm<TfEditProject>(Window);
@@ -592,7 +592,7 @@ void WalkOneSchemaView(TfMaster7& Window, const TSvFixture& F, const test::TTest
   SvSettle();
 }
 
-void SvMariaDB(TfMaster7& Window, const test::TTestServer& Server) {
+void SvMariaDB(TfMainWindow& Window, const test::TTestServer& Server) {
   test::TMySQLTestDatabase db(Server, "_sv");
   db.ExecAll({
       "create table customer (id integer primary key, name varchar(40) not null, city varchar(40), "
@@ -641,7 +641,7 @@ void SvMariaDB(TfMaster7& Window, const test::TTestServer& Server) {
   WalkOneSchemaView(Window, f, Server, db.Name);
 }
 
-void SvPostgres(TfMaster7& Window, const test::TTestServer& Server) {
+void SvPostgres(TfMainWindow& Window, const test::TTestServer& Server) {
   test::TPgTestDatabase db(Server, "orv_journey_sv");
   db.Exec("create schema shop; "
           "create type shop.mood as enum ('sad', 'ok', 'happy'); "
@@ -707,7 +707,7 @@ void SvPostgres(TfMaster7& Window, const test::TTestServer& Server) {
 
 } // namespace
 
-void WalkSchemaViews(TfMaster7& Window) {
+void WalkSchemaViews(TfMainWindow& Window) {
   if (const std::optional<test::TTestServer> maria = test::MariaDBTestServer())
     SvMariaDB(Window, *maria);
   else

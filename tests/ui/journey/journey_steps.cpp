@@ -51,10 +51,10 @@ namespace orv::ui::journey {
 
 namespace {
 
-TTabItem* ActiveTab(TfMaster7& Window) { return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr; }
+TTabItem* ActiveTab(TfMainWindow& Window) { return Window.Tabs() ? Window.Tabs()->ActiveTabItem() : nullptr; }
 
 template <class T>
-T* ActiveForm(TfMaster7& Window) {
+T* ActiveForm(TfMainWindow& Window) {
   TTabItem* tab = ActiveTab(Window);
   return tab && tab->Form ? dynamic_cast<T*>(tab->Form.get()) : nullptr;
 }
@@ -85,7 +85,7 @@ void Choose(QComboBox* Combo, const QString& Caption) {
 
 /// The visible widget of type T anywhere in the application's windows.
 template <class T>
-T* FindVisible(TfMaster7& Window) {
+T* FindVisible(TfMainWindow& Window) {
   for (T* widget : Window.findChildren<T*>())
     if (widget->isVisible())
       return widget;
@@ -98,7 +98,7 @@ T* FindVisible(TfMaster7& Window) {
 /// Opens a modal box with Open; once a visible T shows, runs Inside over it (which must close
 /// it). The box is failed when it never shows.
 template <class T>
-void WithModal(TfMaster7& Window, const std::string& Step, const std::function<void()>& Open,
+void WithModal(TfMainWindow& Window, const std::string& Step, const std::function<void()>& Open,
                const std::function<void(T&)>& Inside) {
   // Polled, not a single shot: the opening may run the event loop before the box shows.
   bool handled = false;
@@ -131,7 +131,7 @@ void WithModal(TfMaster7& Window, const std::string& Step, const std::function<v
 
 // ---- The steps ----
 
-void FirstStart(TfMaster7& Window) {
+void FirstStart(TfMainWindow& Window) {
   ASSERT_TRUE(PumpUntil([&] { return ActiveTab(Window) != nullptr && Window.TabBar()->isVisible(); }, 30))
       << "the window never showed its tabs; tabs " << (Window.Tabs() ? Window.Tabs()->TabCount() : -1)
       << ", modal: " << (QApplication::activeModalWidget() ? WidgetPath(QApplication::activeModalWidget()) : "none")
@@ -141,7 +141,7 @@ void FirstStart(TfMaster7& Window) {
 }
 
 /// Clicks the main tab bar's tab of that caption.
-void ClickTab(TfMaster7& Window, const std::string& Caption) {
+void ClickTab(TfMainWindow& Window, const std::string& Caption) {
   TLTabBar* bar = Window.TabBar();
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Caption) {
@@ -152,7 +152,7 @@ void ClickTab(TfMaster7& Window, const std::string& Caption) {
   ADD_FAILURE() << "no tab \"" << Caption << "\"";
 }
 
-void ProjectManager(TfMaster7& Window) {
+void ProjectManager(TfMainWindow& Window) {
   TLTabBar* bar = Window.TabBar();
   ASSERT_GT(bar->Count(), 0);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, 0));
@@ -161,7 +161,7 @@ void ProjectManager(TfMaster7& Window) {
 }
 
 /// The editor of a new project: the one the first start opened, else a new one.
-TfEditProject* NewProjectEditor(TfMaster7& Window) {
+TfEditProject* NewProjectEditor(TfMainWindow& Window) {
   for (TTabItem* tab : Window.Tabs()->Tabs())
     if (auto* editor = tab->Form ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;
         editor && !tab->Closed && tab->TabCaption.find("Untitled") != std::string::npos) {
@@ -193,7 +193,7 @@ void TypeSide(TfDataSource* Side, const QString& Kind, const test::TTestServer& 
 
 /// The "+" beside the database opens the Create New Database panel over the editor; Cancel
 /// closes it.
-void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::string& Step) {
+void CreateDatabasePanel(TfMainWindow& Window, TfDataSource* Side, const std::string& Step) {
   auto* plus = Side && Side->ActiveConnectForm ? Side->ActiveConnectForm->findChild<QPushButton*>("bCreateDB") : nullptr;
   ASSERT_NE(plus, nullptr) << "[" << Step << "] no \"+\" beside the database";
   ASSERT_TRUE(plus->isVisible() && plus->isEnabled()) << "[" << Step << "] the \"+\" cannot be clicked";
@@ -219,7 +219,7 @@ void CreateDatabasePanel(TfMaster7& Window, TfDataSource* Side, const std::strin
 
 } // namespace
 
-void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
+void NewSchemaProject(TfMainWindow& Window, const std::string& Step, const std::string& Name, const QString& Kind,
                       const test::TTestServer& Server, const std::string& SourceDb, const std::string& TargetDb) {
   TfEditProject* editor = NewProjectEditor(Window);
   ASSERT_NE(editor, nullptr) << "[" << Step << "] no editor";
@@ -245,7 +245,7 @@ void NewSchemaProject(TfMaster7& Window, const std::string& Step, const std::str
   AfterStep(Window, Step + "-saved");
 }
 
-void NewSchemaViewProject(TfMaster7& Window, const std::string& Step, const std::string& Name, const QString& Kind,
+void NewSchemaViewProject(TfMainWindow& Window, const std::string& Step, const std::string& Name, const QString& Kind,
                           const test::TTestServer& Server, const std::string& Database) {
   TfEditProject* editor = NewProjectEditor(Window);
   ASSERT_NE(editor, nullptr) << "[" << Step << "] no editor";
@@ -267,7 +267,7 @@ void NewSchemaViewProject(TfMaster7& Window, const std::string& Step, const std:
 
 namespace {
 
-void RunAndScript(TfMaster7& Window, const std::string& Step) {
+void RunAndScript(TfMainWindow& Window, const std::string& Step) {
   auto* editor = ActiveForm<TfEditProject>(Window);
   ASSERT_NE(editor, nullptr) << "[" << Step << "] the editor is not the selected tab";
   ClickButton(editor->Widget()->findChild<QPushButton*>("bRun"));
@@ -299,7 +299,7 @@ void RunAndScript(TfMaster7& Window, const std::string& Step) {
 
 /// A new data compare project through the wizard: persistent, Next to the connection card,
 /// both sides typed, Next to the tables (their load run to its end), Finish; then Run.
-void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& Kind, const test::TTestServer& Server,
+void NewDataProject(TfMainWindow& Window, const std::string& Step, const QString& Kind, const test::TTestServer& Server,
                     const std::string& SourceDb, const std::string& TargetDb) {
   ClickTab(Window, "Project Manager");
   ClickButton(Window.findChild<QToolButton*>("bNewProject"));
@@ -403,7 +403,7 @@ void NewDataProject(TfMaster7& Window, const std::string& Step, const QString& K
 
 /// A schema comparison of the two shipped snapshot files, typed into the editor's snapshot
 /// frames and run; its script tab takes the project's caption, not the files' paths.
-void SnapshotProjectScript(TfMaster7& Window, const std::string& Step) {
+void SnapshotProjectScript(TfMainWindow& Window, const std::string& Step) {
   const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents" / "snapshots";
   std::filesystem::create_directories(folder);
   for (const char* file : {"source.xml", "target.xml"})
@@ -438,7 +438,7 @@ void SnapshotProjectScript(TfMaster7& Window, const std::string& Step) {
   EXPECT_TRUE(shown) << "[" << Step << "] the tab bar does not show \"" << tab->TabCaption << "\"";
 }
 
-void Preferences(TfMaster7& Window) {
+void Preferences(TfMainWindow& Window) {
   WithModal<QDialog>(
       Window, "20-preferences", [&] { Window.Action("aPreferences")->trigger(); },
       [&](QDialog& Box) {
@@ -447,7 +447,7 @@ void Preferences(TfMaster7& Window) {
       });
 }
 
-void About(TfMaster7& Window) {
+void About(TfMainWindow& Window) {
   WithModal<TfAbout>(
       Window, "21-about", [&] { Window.Action("aAbout")->trigger(); },
       [&](TfAbout& Box) {
@@ -457,7 +457,7 @@ void About(TfMaster7& Window) {
   Settle();
 }
 
-void Feedback(TfMaster7& Window) {
+void Feedback(TfMainWindow& Window) {
   Window.Action("aFeedback")->trigger();
   ASSERT_TRUE(PumpUntil([&] { return Window.FeedbackForm() && Window.FeedbackForm()->isVisible(); }, 10));
   Settle();
@@ -477,11 +477,11 @@ void TypeConnectionSide(TfDataSource* Side, const QString& Kind, const test::TTe
   TypeSide(Side, Kind, Server, Database);
 }
 
-bool WindowStarted(TfMaster7& Window) {
+bool WindowStarted(TfMainWindow& Window) {
   return Window.Tabs() && Window.Tabs()->ActiveTabItem() && Window.BasePanelCaption().empty();
 }
 
-void WalkNewUsersPath(TfMaster7& Window) {
+void WalkNewUsersPath(TfMainWindow& Window) {
   Window.resize(1180, 860);
   Settle();
   FirstStart(Window);
@@ -534,7 +534,7 @@ void WalkNewUsersPath(TfMaster7& Window) {
   Feedback(Window);
 }
 
-void CloseWindow(TfMaster7& Window) {
+void CloseWindow(TfMainWindow& Window) {
   // Whatever the close asks (save an edited project?) is answered with its default.
   QTimer answers;
   QObject::connect(&answers, &QTimer::timeout, [] {

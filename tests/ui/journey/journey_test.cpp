@@ -32,7 +32,7 @@ namespace {
 // The window's tab bar: the painter as the window's form defines it, the classic look with the
 // window's colours and its own close picture under the system style, the style's look with the
 // colour list's close picture and border under another, and the busy colours from the list.
-void CheckTabBarLook(TfMaster7& Window) {
+void CheckTabBarLook(TfMainWindow& Window) {
   TJvTabBarWinXPainter& painter = *Window.TabBar()->Painter();
   TColorList& colours = *ColorList();
   EXPECT_EQ(painter.TabColor(), (TComplexColor{0xFBEDDB, 0xDECBBE}));
@@ -69,7 +69,7 @@ void CheckTabBarLook(TfMaster7& Window) {
 TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
   bool walked = false;
   QTimer ready;
-  SetWindowShownHook([&walked, &ready](TfMaster7& Window) {
+  SetWindowShownHook([&walked, &ready](TfMainWindow& Window) {
     // The walk starts once the start has ended (its caption gone), never inside the start's
     // own waits.
     ready.setInterval(100);

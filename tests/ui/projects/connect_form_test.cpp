@@ -11,7 +11,7 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/db_list_info.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/server_list_info.h"
 #include "ui/projects/sql_server_connect.h"
 

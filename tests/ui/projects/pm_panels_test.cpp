@@ -41,12 +41,12 @@ TEST(PasswordPanelLayoutTest, ColumnsForTheSidesAsked) {
 }
 
 TEST(PasswordPanelLayoutTest, PlacementOverTheRow) {
-  const TPMV2ItemLayout row = PMV2Layout::BuildItemLayout(MakeRect(0, 54, 1000, 108), true, false);
+  const TPMItemLayout row = PMLayout::BuildItemLayout(MakeRect(0, 54, 1000, 108), true, false);
   const TPMBox both = PasswordPromptPlacement(row, 1000, 600, true, true);
   EXPECT_EQ(both.Top, 60);
   EXPECT_EQ(both.Left, row.Source.Bounds.Left - 4);
   EXPECT_EQ(both.Width, row.Target.Bounds.Right - both.Left + 8);
-  EXPECT_EQ(PasswordPromptPlacement(PMV2Layout::BuildItemLayout(MakeRect(0, 0, 1400, 54), true, false), 1400,
+  EXPECT_EQ(PasswordPromptPlacement(PMLayout::BuildItemLayout(MakeRect(0, 0, 1400, 54), true, false), 1400,
                                     600, true, true).Width, 440);
   const TPMBox one = PasswordPromptPlacement(row, 1000, 600, true, false);
   EXPECT_EQ(one.Width, std::clamp(RectWidth(row.Source.Bounds) + 28, 220, 320));

@@ -42,7 +42,7 @@ public:
 TEST(PMContractsTest, ItemColumnWidthsFollowTheRowWidth) {
   struct TCase {
     int32_t Width;
-    TPMV2ColumnWidths Expected;
+    TPMColumnWidths Expected;
     int32_t Buttons;
   } cases[] = {
       {320, {76, 220, 0, 80}, -1},
@@ -52,10 +52,10 @@ TEST(PMContractsTest, ItemColumnWidthsFollowTheRowWidth) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Width);
-    const TPMV2ColumnWidths w = PMContracts::ItemColumnWidths(std::max(c.Width, 320));
+    const TPMColumnWidths w = PMContracts::ItemColumnWidths(std::max(c.Width, 320));
     EXPECT_EQ(w, c.Expected);
     if (c.Buttons >= 0) {
-      const TPMV2ItemLayout layout = PMV2Layout::BuildItemLayout(MakeRect(0, 0, c.Width, 54), true, false);
+      const TPMItemLayout layout = PMLayout::BuildItemLayout(MakeRect(0, 0, c.Width, 54), true, false);
       EXPECT_EQ(RectWidth(layout.ActionButtonsRect), c.Buttons);
     }
   }
@@ -82,70 +82,70 @@ TEST(PMContractsTest, ProgressFillOnADarkRowIsTheContrastGreen) {
 
 TEST(PMLayoutTest, DetailLabelsFromAPerSideWidthOf245) {
   // Schema view: the detail column belongs to the source alone, the target is empty.
-  const TPMV2ItemLayout view = PMV2Layout::BuildItemLayout(MakeRect(0, 0, 1400, 54), false, false);
+  const TPMItemLayout view = PMLayout::BuildItemLayout(MakeRect(0, 0, 1400, 54), false, false);
   EXPECT_TRUE(view.ShowDetailLabels);
   EXPECT_EQ(view.Source.Bounds, view.DetailRect);
   EXPECT_TRUE(RectEmpty(view.Target.LockRect));
   EXPECT_EQ(RectWidth(view.Source.TitleRect), 38);
   EXPECT_EQ(RectWidth(view.Source.DbTitleRect), 60);
   // Compare rows at 1400 have 711 / 2 = 355 per side; at 900 each side is below 245.
-  EXPECT_TRUE(PMV2Layout::BuildItemLayout(MakeRect(0, 0, 1400, 54), true, false).ShowDetailLabels);
-  const TPMV2ItemLayout narrow = PMV2Layout::BuildItemLayout(MakeRect(0, 0, 900, 54), true, false);
+  EXPECT_TRUE(PMLayout::BuildItemLayout(MakeRect(0, 0, 1400, 54), true, false).ShowDetailLabels);
+  const TPMItemLayout narrow = PMLayout::BuildItemLayout(MakeRect(0, 0, 900, 54), true, false);
   EXPECT_FALSE(narrow.ShowDetailLabels);
   EXPECT_EQ(RectWidth(narrow.Source.TitleRect), 0);
 }
 
 TEST(PMLayoutTest, ItemHitTestsByZoneAndRowState) {
   // A row at top 100 with an alert: 84 px.
-  const TPMV2ItemLayout a = PMV2Layout::BuildItemLayout(MakeRect(0, 100, 1000, 184), true, true);
+  const TPMItemLayout a = PMLayout::BuildItemLayout(MakeRect(0, 100, 1000, 184), true, true);
   auto centre_y = [&](const TPMRect& r) { return (r.Top + r.Bottom) / 2 - 100; };
   auto centre_x = [](const TPMRect& r) { return (r.Left + r.Right) / 2; };
   struct TCase {
     const char* Name;
     TPMRect Where;
     bool HotOrFocused;
-    TPMV2HitArea Expected;
+    TPMHitArea Expected;
   } cases[] = {
-      {"check", a.CheckRect, false, TPMV2HitArea::haCheck},
-      {"run cold", a.RunRect, false, TPMV2HitArea::haRun},
-      {"edit cold", a.EditRect, false, TPMV2HitArea::haEdit},
-      {"delete cold", a.DeleteRect, false, TPMV2HitArea::haRow},
-      {"favourite cold", a.FavouriteRect, false, TPMV2HitArea::haRow},
-      {"delete hot", a.DeleteRect, true, TPMV2HitArea::haDelete},
-      {"favourite hot", a.FavouriteRect, true, TPMV2HitArea::haFavourite},
-      {"source lock", a.Source.LockRect, false, TPMV2HitArea::haSourceLock},
-      {"alert close", a.AlertCloseRect, false, TPMV2HitArea::haAlertClose},
-      {"alert strip", a.AlertTextRect, false, TPMV2HitArea::haRow},
+      {"check", a.CheckRect, false, TPMHitArea::haCheck},
+      {"run cold", a.RunRect, false, TPMHitArea::haRun},
+      {"edit cold", a.EditRect, false, TPMHitArea::haEdit},
+      {"delete cold", a.DeleteRect, false, TPMHitArea::haRow},
+      {"favourite cold", a.FavouriteRect, false, TPMHitArea::haRow},
+      {"delete hot", a.DeleteRect, true, TPMHitArea::haDelete},
+      {"favourite hot", a.FavouriteRect, true, TPMHitArea::haFavourite},
+      {"source lock", a.Source.LockRect, false, TPMHitArea::haSourceLock},
+      {"alert close", a.AlertCloseRect, false, TPMHitArea::haAlertClose},
+      {"alert strip", a.AlertTextRect, false, TPMHitArea::haRow},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(PMV2Layout::HitTestItem(a, centre_x(c.Where), centre_y(c.Where), true, false, true,
+    EXPECT_EQ(PMLayout::HitTestItem(a, centre_x(c.Where), centre_y(c.Where), true, false, true,
                                       c.HotOrFocused),
               c.Expected);
   }
   // The target lock only when shown; the right edge of a rectangle is outside it.
-  EXPECT_EQ(PMV2Layout::HitTestItem(a, centre_x(a.Target.LockRect), centre_y(a.Target.LockRect), true,
+  EXPECT_EQ(PMLayout::HitTestItem(a, centre_x(a.Target.LockRect), centre_y(a.Target.LockRect), true,
                                     false, true, false),
-            TPMV2HitArea::haRow);
-  EXPECT_EQ(PMV2Layout::HitTestItem(a, a.CheckRect.Right, centre_y(a.CheckRect), false, false, false, false),
-            TPMV2HitArea::haRow);
-  EXPECT_EQ(PMV2Layout::HitTestItem(a, 10, 90, false, false, true, false), TPMV2HitArea::haNone);
+            TPMHitArea::haRow);
+  EXPECT_EQ(PMLayout::HitTestItem(a, a.CheckRect.Right, centre_y(a.CheckRect), false, false, false, false),
+            TPMHitArea::haRow);
+  EXPECT_EQ(PMLayout::HitTestItem(a, 10, 90, false, false, true, false), TPMHitArea::haNone);
 }
 
 TEST(PMLayoutTest, GroupButtonsAnswerOnlyWhenHotOrFocused) {
-  const TPMV2GroupLayout g = PMV2Layout::BuildGroupLayout(MakeRect(0, 36, 800, 72));
+  const TPMGroupLayout g = PMLayout::BuildGroupLayout(MakeRect(0, 36, 800, 72));
   auto hit = [&](const TPMRect& r, bool hot) {
-    return PMV2Layout::HitTestGroup(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - 36, hot);
+    return PMLayout::HitTestGroup(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - 36, hot);
   };
-  EXPECT_EQ(hit(g.ToggleRect, false), TPMV2HitArea::haGroupToggle);
-  EXPECT_EQ(hit(g.RunRect, false), TPMV2HitArea::haGroupRow);
-  EXPECT_EQ(hit(g.RunRect, true), TPMV2HitArea::haGroupRun);
-  EXPECT_EQ(hit(g.CheckRect, true), TPMV2HitArea::haGroupCheckAll);
-  EXPECT_EQ(hit(g.UncheckRect, true), TPMV2HitArea::haGroupUncheckAll);
-  EXPECT_EQ(hit(g.DeleteRect, true), TPMV2HitArea::haGroupDelete);
-  EXPECT_EQ(hit(g.FavouriteRect, true), TPMV2HitArea::haGroupFavourite);
-  EXPECT_EQ(hit(g.GroupNameRect, false), TPMV2HitArea::haGroupName);
-  EXPECT_EQ(hit(g.LabelRect, true), TPMV2HitArea::haGroupRow);
+  EXPECT_EQ(hit(g.ToggleRect, false), TPMHitArea::haGroupToggle);
+  EXPECT_EQ(hit(g.RunRect, false), TPMHitArea::haGroupRow);
+  EXPECT_EQ(hit(g.RunRect, true), TPMHitArea::haGroupRun);
+  EXPECT_EQ(hit(g.CheckRect, true), TPMHitArea::haGroupCheckAll);
+  EXPECT_EQ(hit(g.UncheckRect, true), TPMHitArea::haGroupUncheckAll);
+  EXPECT_EQ(hit(g.DeleteRect, true), TPMHitArea::haGroupDelete);
+  EXPECT_EQ(hit(g.FavouriteRect, true), TPMHitArea::haGroupFavourite);
+  EXPECT_EQ(hit(g.GroupNameRect, false), TPMHitArea::haGroupName);
+  EXPECT_EQ(hit(g.LabelRect, true), TPMHitArea::haGroupRow);
 }
 
 TEST(PMRowsTest, RowTextsFromTheEntry) {

@@ -16,6 +16,7 @@
 #include "app/control_unit.h"
 #include "app/support/tab_doubles.h"
 #include "app/tab_standins.h"
+#include "app/tab_closer.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -170,7 +171,7 @@ protected:
   TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(FTabs->ProjectMgr()); }
   TProjectList& List() { return *FFiles->ProjectList(); }
   TProjectListItem* Named(const std::string& AName) { return List().FindByName(AName); }
-  TVirtualPMV2& Rows() { return *PM().List(); }
+  TRowList& Rows() { return *PM().List(); }
   int VisibleItems() {
     int n = 0;
     for (int32_t i = 0; i < Rows().RowCount(); ++i)
@@ -198,10 +199,10 @@ protected:
     (void)view;
     QTest::mouseClick(&Rows().Viewport(), Qt::LeftButton, Qt::NoModifier, at);
   }
-  TPMV2ItemLayout LayoutOf(int32_t ARow) {
+  TPMItemLayout LayoutOf(int32_t ARow) {
     const QRect r = Rows().GetRowViewRect(ARow);
     const TProjectListItem* item = static_cast<TProjectListItem*>(Rows().GetRow(ARow).Data);
-    return PMV2Layout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
+    return PMLayout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
                                        item->ProjectType != TProjectType::ptSchemaView,
                                        !item->AlertMsg.empty());
   }
@@ -239,9 +240,9 @@ TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->PMItem == entry) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_FALSE(FTabs->RefersToProjectItem(entry));
   PM().LoadList();
   EXPECT_EQ(0, List().Count());
@@ -317,7 +318,7 @@ TEST_F(ProjectManagerFormTest, FieldsButtonsAndRowsHaveNames) {
 TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   rows.Viewport().setFocus();
   auto key = [&](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
     QTest::keyClick(&rows.Viewport(), AKey, AModifiers);
@@ -378,7 +379,7 @@ TEST_F(ProjectManagerFormTest, TheRowKeysMoveBetweenGroupsToggleThemCheckAndRun)
 TEST_F(ProjectManagerFormTest, AGroupIsRenamedInItsStripAndALetterCaseChangeChangesNothing) {
   SeedTenInThreeGroups();
   Start();
-  TVirtualPMV2& rows = Rows();
+  TRowList& rows = Rows();
   TProjectGroups& groups = *FFiles->ProjectGroups();
   TGroupRenamePanel* strip = PM().GroupRenamePanel();
   ASSERT_NE(nullptr, strip);
@@ -446,9 +447,9 @@ TEST_F(ProjectManagerFormTest, TheSaveTimerWaitsForProjectTabsAndForAChange) {
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->TabType == TTabType::ttDataCompare) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_EQ(0, FTabs->ProjectTabCount());
   PM().SaveTimerTimer();
   EXPECT_EQ(0, FFiles->LastChanged());
@@ -738,9 +739,9 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoa
   for (TTabItem* tab : FTabs->Tabs())
     if (tab->TabType == TTabType::ttDataCompare) {
       tab->Form->SetThreadRunning(false);
-      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+      FTabs->Closer().CloseTabItem(FTabs->FindTab(tab), true);
     }
-  FTabs->ClearClosedTabs();
+  FTabs->Closer().ClearClosedTabs();
   ASSERT_EQ(0, FTabs->ProjectTabCount());
   PM().aRepairExecute();
   ASSERT_NE(nullptr, PM().Repair());

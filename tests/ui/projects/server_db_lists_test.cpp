@@ -5,7 +5,7 @@
 #include "project/project_groups.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/db_list_info.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/server_list_info.h"
 #include "ui/support/ui_test_support.h"
 
@@ -37,7 +37,7 @@ protected:
     auto* layout = new QVBoxLayout(&Frame);
     Edit = new TEditComboPanel(&Frame);
     layout->addWidget(Edit);
-    Container = new TfDPCntr(&Frame);
+    Container = new TfDropPanelHolder(&Frame);
     List = Container->CreateSLI();
     List->ServerList = &Servers;
     Container->AttachServerEdit(Edit, List);
@@ -71,7 +71,7 @@ protected:
   TServerList Servers;
   QWidget Frame;
   TEditComboPanel* Edit = nullptr;
-  TfDPCntr* Container = nullptr;
+  TfDropPanelHolder* Container = nullptr;
   TServerListInfo* List = nullptr;
 };
 
@@ -191,7 +191,7 @@ TEST(DatabaseListTest, TheFetchShowsLoadingThenTheNamesOrTheFramesMessage) {
   auto* layout = new QVBoxLayout(&frame);
   auto* edit = new TEditComboPanel(&frame);
   layout->addWidget(edit);
-  auto* container = new TfDPCntr(&frame);
+  auto* container = new TfDropPanelHolder(&frame);
   TDBListInfo* list = container->CreateDBLI();
   TStringList names;
   list->DatabaseList = &names;

@@ -4,6 +4,7 @@
 // command cannot run, or says why it did nothing.
 
 #include "model/snapshot_connection.h"
+#include "app/tab_closer.h"
 #include "project/base_project.h"
 #include "project/project_groups.h"
 #include "ui/projects/bulk_manager_form.h"
@@ -49,7 +50,7 @@ protected:
       return std::make_unique<TQtPreferencesDialog>(FMaster.get(), &FQueue,
                                                     FMaster ? FMaster->HintController() : nullptr);
     };
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->resize(1100, 800);
     FMaster->show();
     Pump();
@@ -107,7 +108,7 @@ protected:
       if (tab->TabType != TTabType::ttProjectMgr)
         open.push_back(tab);
     for (TTabItem* tab : open)
-      Tabs().CloseTabByItem(tab->PMItem, TTabType::ttNA);
+      Tabs().Closer().CloseTabByItem(tab->PMItem, TTabType::ttNA);
     Pump();
   }
   TfEditProject* OpenEditor(TProjectListItem& Entry) {

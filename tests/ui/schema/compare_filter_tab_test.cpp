@@ -20,7 +20,7 @@
 #include "support/fixtures.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/toast.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/results_view.h"

@@ -5,6 +5,7 @@
 
 #include "app/run_services.h"
 #include "app/tab_model.h"
+#include "app/tab_closer.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
@@ -22,7 +23,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/schema/tabs_mgmt_panel.h"
 #include "ui/shell/master_form.h"
 #include "ui/support/master_window_test.h"
@@ -77,7 +78,7 @@ protected:
     return form;
   }
   void CloseView() {
-    FMaster->Tabs()->CloseTabByItem(FEntry, TTabType::ttSchemaView);
+    FMaster->Tabs()->Closer().CloseTabByItem(FEntry, TTabType::ttSchemaView);
     Pump();
   }
   fs::path TabsFile() const { return fs::path(FProjects) / "LarchTabs_sql01_sales.json"; }

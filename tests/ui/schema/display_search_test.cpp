@@ -5,7 +5,7 @@
 #include "core/base_list.h"
 #include "ui/support/a11y_audit.h"
 #include "ui/base/window_events.h"
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_replace_target.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/display_search.h"
 #include "ui/schema/display_search_terms.h"

@@ -11,7 +11,7 @@
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/tab_bar.h"
 
 #include "compare_tab_fixture.h"

@@ -8,6 +8,7 @@
 #include "app/control_unit.h"
 #include "app/run_services.h"
 #include "app/tab_model.h"
+#include "app/tab_closer.h"
 #include "compare/compare_results.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
@@ -403,7 +404,7 @@ TEST_F(SchemaComparePrintTest, ClosingTheTabWhileItsReportIsMadeLeavesTheReportW
   reports->Before = [&] {
     // Mid-print: the tab closes and its form, with its tree and rows, is freed before the
     // report reads anything.
-    FMaster->Tabs()->CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+    FMaster->Tabs()->Closer().CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
     FTab->Form.reset();
     freed = true;
   };
@@ -413,7 +414,7 @@ TEST_F(SchemaComparePrintTest, ClosingTheTabWhileItsReportIsMadeLeavesTheReportW
   ASSERT_EQ(FRequests.size(), 1u);
   FRequests.clear();
   ASSERT_TRUE(PumpUntil([&] { return reports->Made == 1 && FMaster->Tabs()->Control().RunningCount() == 0; }));
-  FMaster->Tabs()->Timer()->Fire(); // the closed tabs go
+  FMaster->Tabs()->Closer().Timer()->Fire(); // the closed tabs go
   Pump();
   EXPECT_TRUE(freed);
   EXPECT_EQ(reports->Made, 1);

@@ -7,7 +7,7 @@
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/theme/style_colors.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -74,18 +74,18 @@ TEST_F(SchemaViewButtonsTest, PrintDropsTheItemFilterPanelsPrintChoicesNotAMenu)
   ASSERT_NE(nullptr, print);
   EXPECT_EQ("Print", print->text().toStdString());
   EXPECT_EQ("Print the schema", print->toolTip().toStdString());
-  ASSERT_NE(nullptr, form->SInfoItem());
-  EXPECT_EQ(form->SInfoItem()->dpPrint, print->DropDownPanel());
+  ASSERT_NE(nullptr, form->Panels());
+  EXPECT_EQ(form->Panels()->dpPrint, print->DropDownPanel());
   EXPECT_EQ(1u, form->Widget()->findChildren<QAbstractButton*>("bPrint").size()) << "one Print button";
   EXPECT_EQ(1u, form->Widget()->findChildren<QAbstractButton*>("bDisplayOptions").size())
       << "one custom-tab button";
   // A choice of the panel closes it, then prints: without a focused object, the toast.
   print->ShowPanel();
   ASSERT_TRUE(print->IsPanelVislble());
-  ASSERT_TRUE(form->SInfoItem()->bCurrentObject->isVisible());
+  ASSERT_TRUE(form->Panels()->bCurrentObject->isVisible());
   form->Tree()->View()->setCurrentIndex(QModelIndex());
   ASSERT_LT(form->Tree()->FocusedNode(), 0);
-  form->SInfoItem()->bCurrentObject->click();
+  form->Panels()->bCurrentObject->click();
   Pump();
   EXPECT_FALSE(print->IsPanelVislble());
   EXPECT_TRUE(Toasted("Select an object from the Schema tree"));

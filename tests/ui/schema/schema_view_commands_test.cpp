@@ -220,7 +220,7 @@ TEST_F(SchemaViewCommandsTest, GoBackReturnsToTheObjectShownBefore) {
 TEST_F(SchemaViewCommandsTest, TheFilterSummaryCountsWhatTheFilterKeepsOrHides) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
-  EXPECT_EQ("", form->FilterSummary()) << "no filter: no summary";
+  EXPECT_EQ("", form->Search().FilterSummary()) << "no filter: no summary";
   const int total = form->Tree()->TotalLevel1();
   ASSERT_GT(total, 3);
   TFilterList* filter = FEntry->FilterList();
@@ -254,11 +254,11 @@ TEST_F(SchemaViewCommandsTest, TheFilterSummaryCountsWhatTheFilterKeepsOrHides) 
     // The filter is applied by the tab's own message 35073.
     PostWindowMessage(form->Widget(), wmApplyFilter);
     Pump();
-    EXPECT_EQ(c.Summary, form->FilterSummary());
+    EXPECT_EQ(c.Summary, form->Search().FilterSummary());
   }
   filter->Clear();
-  form->ApplyFilter();
-  EXPECT_EQ("", form->FilterSummary()) << "a filter that hides nothing hides the summary";
+  form->Search().ApplyFilter();
+  EXPECT_EQ("", form->Search().FilterSummary()) << "a filter that hides nothing hides the summary";
 }
 
 TEST_F(SchemaViewCommandsTest, MessageWithWordParameterOneFindsTheNamedObject) {
@@ -284,9 +284,9 @@ TEST_F(SchemaViewCommandsTest, EnterFiltersAnEmptyBoxRemovesTheTextFilterAndCtrl
   EXPECT_EQ("orders", row->Value);
   EXPECT_EQ(TFilterOperator::foContains, row->FilterOperator);
   EXPECT_EQ(TFilterObject::fioData, row->FilterObject) << "Search in content is ticked";
-  EXPECT_TRUE(form->ClearButtonShown());
-  EXPECT_FALSE(form->FilterSummary().empty());
-  EXPECT_NE(std::string::npos, form->FilterSummary().find(fmt::format(" of {}", total)));
+  EXPECT_TRUE(form->Search().ClearButtonShown());
+  EXPECT_FALSE(form->Search().FilterSummary().empty());
+  EXPECT_NE(std::string::npos, form->Search().FilterSummary().find(fmt::format(" of {}", total)));
   // Shift+Enter: names only.
   PressInFind(*form, Qt::ShiftModifier);
   Pump();
@@ -297,8 +297,8 @@ TEST_F(SchemaViewCommandsTest, EnterFiltersAnEmptyBoxRemovesTheTextFilterAndCtrl
   PressInFind(*form, Qt::NoModifier);
   Pump();
   EXPECT_EQ(0, RemoteRows(*filter));
-  EXPECT_FALSE(form->ClearButtonShown());
-  EXPECT_EQ("", form->FilterSummary());
+  EXPECT_FALSE(form->Search().ClearButtonShown());
+  EXPECT_EQ("", form->Search().FilterSummary());
   // Ctrl+Enter searches and adds no filter.
   Select(*form, "dbo.orders");
   form->FindEdit()->setText("customers");
@@ -314,17 +314,17 @@ TEST_F(SchemaViewCommandsTest, TheClearButtonPutsBackTheAppliedTextThenClearsIt)
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
   form->FindEdit()->setText("orders");
-  form->bAddFilterClick(false);
+  form->Search().bAddFilterClick(false);
   Pump();
   form->FindEdit()->setText("ord");
-  form->eFindRightButtonClick();
+  form->Search().eFindRightButtonClick();
   EXPECT_EQ("orders", form->FindEdit()->text().toStdString()) << "the box shows what is applied";
   EXPECT_EQ(1, RemoteRows(*FEntry->FilterList()));
-  form->eFindRightButtonClick();
+  form->Search().eFindRightButtonClick();
   Pump();
   EXPECT_EQ("", form->FindEdit()->text().toStdString());
   EXPECT_EQ(0, RemoteRows(*FEntry->FilterList()));
-  EXPECT_FALSE(form->ClearButtonShown());
+  EXPECT_FALSE(form->Search().ClearButtonShown());
 }
 
 TEST_F(SchemaViewCommandsTest, TheSwitchesSetTheFilterListTheTreeAndTheirChecks) {
@@ -528,15 +528,15 @@ TEST_F(SchemaViewCommandsTest, TheFilterExportIsProposedAsDVFAndWrittenInTheFilt
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
   form->FindEdit()->setText("orders");
-  form->bAddFilterClick(false);
+  form->Search().bAddFilterClick(false);
   Pump();
   std::string proposed;
   const fs::path file = fs::path(FProjects) / "DVF_Sales.xml";
-  form->AskFilterFile = [&](const std::string& Proposed) {
+  form->Search().AskFilterFile = [&](const std::string& Proposed) {
     proposed = Proposed;
     return file.string();
   };
-  form->ExportFilter();
+  form->Search().ExportFilter();
   EXPECT_EQ("DVF_Sales.xml", proposed);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -694,24 +694,24 @@ TEST_F(SchemaViewCommandsTest, TheItemFilterPanelTakesTheTextFilterWhenItHasSetI
   ASSERT_NE(nullptr, form);
   std::vector<std::string> calls;
   std::string applied;
-  form->ItemFilter.SetRemoteTextFilter = [&](const std::string& Text, int Object, int Operator, bool Case) {
+  form->Search().ItemFilter.SetRemoteTextFilter = [&](const std::string& Text, int Object, int Operator, bool Case) {
     calls.push_back(fmt::format("set {} {} {} {}", Text, Object, Operator, Case));
     applied = Text;
   };
-  form->ItemFilter.RemoteClearAll = [&] {
+  form->Search().ItemFilter.RemoteClearAll = [&] {
     calls.push_back("clear");
     applied.clear();
   };
-  form->ItemFilter.GetRemoteFilter = [&] { return applied; };
-  form->ItemFilter.SetCaseButton = [&](bool On) { calls.push_back(fmt::format("case {}", On)); };
+  form->Search().ItemFilter.GetRemoteFilter = [&] { return applied; };
+  form->Search().ItemFilter.SetCaseButton = [&](bool On) { calls.push_back(fmt::format("case {}", On)); };
   form->Action("mCase")->setChecked(true);
   form->FindEdit()->setText("orders");
-  form->bAddFilterClick(false);
+  form->Search().bAddFilterClick(false);
   form->FindEdit()->setText("other");
-  form->eFindRightButtonClick();
+  form->Search().eFindRightButtonClick();
   EXPECT_EQ("orders", form->FindEdit()->text().toStdString());
-  form->eFindRightButtonClick();
-  form->SetCaseSensitive(false);
+  form->Search().eFindRightButtonClick();
+  form->Search().SetCaseSensitive(false);
   const std::vector<std::string> expected = {
       fmt::format("set orders {} {} true", int(TFilterObject::fioData), int(TFilterOperator::foContains)), "clear",
       "case false"};
@@ -723,20 +723,20 @@ TEST_F(SchemaViewCommandsTest, ALoadPutsTheAppliedTextFilterBackInTheSearchBox) 
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
   form->FindEdit()->setText("orders");
-  form->bAddFilterClick(false);
+  form->Search().bAddFilterClick(false);
   Pump();
   form->FindEdit()->clear();
-  form->eFindRightButtonClick();
+  form->Search().eFindRightButtonClick();
   Pump();
   form->FindEdit()->setText("cust");
-  form->bAddFilterClick(false);
+  form->Search().bAddFilterClick(false);
   Pump();
   form->FindEdit()->clear();
   form->Load();
   Pump();
   EXPECT_EQ("cust", form->FindEdit()->text().toStdString());
-  EXPECT_TRUE(form->ClearButtonShown());
-  EXPECT_FALSE(form->FilterSummary().empty()) << "the load applies the filter";
+  EXPECT_TRUE(form->Search().ClearButtonShown());
+  EXPECT_FALSE(form->Search().FilterSummary().empty()) << "the load applies the filter";
 }
 
 } // namespace

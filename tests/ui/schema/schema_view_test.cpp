@@ -38,7 +38,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_form.h"
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
@@ -333,7 +333,7 @@ TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeF
   row->FilterObject = TFilterObject::fioObjectName;
   row->FilterOperator = TFilterOperator::foEqual;
   row->Value = "orders";
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   form->NodeSelected("Tables", nullptr, 0, false);
   const std::vector<std::string>& rows = form->GroupList();
   ASSERT_FALSE(rows.empty());
@@ -395,7 +395,7 @@ TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSec
   EXPECT_FALSE(details->FindEdit()->styleSheet().contains("#ffd7d7"));
   // The tree's own search misses the same way.
   form->FindEdit()->setText("zzz_nothing");
-  form->FindNext(false);
+  form->Search().FindNext(false);
   auto* timer = form->Widget()->findChild<QTimer*>("tNotFound");
   ASSERT_NE(nullptr, timer);
   EXPECT_EQ(5000, timer->interval());

@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootCompareDisplayGrids(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootCompareDisplayGrids(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(

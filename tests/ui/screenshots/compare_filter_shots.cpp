@@ -15,7 +15,7 @@
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/filter_row_panel.h"
 #include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/compare_item.h"
@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootCompareFilter(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootCompareFilter(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(TProjectType::ptSchemaCompare, "Sales to test",
@@ -61,7 +61,7 @@ int ShootCompareFilter(TfMaster7& Master, const std::string& Folder, const std::
   TCompareFilterBar* bar = form->FilterBar();
   TfCompareItem* item = bar->CompareItem();
   item->bSame->click();
-  TfDPCntr* manager = item->FilterTree();
+  TfDropPanelHolder* manager = item->FilterTree();
   for (int i = 0; i < manager->vtFilter->topLevelItemCount(); ++i)
     if (manager->vtFilter->topLevelItem(i)->text(2) == "Views")
       manager->vtFilter->topLevelItem(i)->setSelected(true);

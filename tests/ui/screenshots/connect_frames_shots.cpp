@@ -113,7 +113,7 @@ int ShootPostgresSslFrame(TShotWindow& Window, TfEditProject& Editor) {
   return Window.Shoot("connect_postgres_ssl");
 }
 
-int ShootConnectFrames(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootConnectFrames(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   TTabItem* tab = window.NewFromManager();
   auto* editor = tab ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;

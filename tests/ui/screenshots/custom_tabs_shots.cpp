@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootCustomTabs(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootCustomTabs(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const std::string file = window.SaveSnapshotProject(TProjectType::ptSchemaView, "Sales",
                                                       shots::UiFixtures() / "schema_compare" / "sqlserver_source.xml");

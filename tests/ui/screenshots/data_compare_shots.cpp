@@ -47,7 +47,7 @@
 namespace orv::ui {
 namespace {
 
-int ShootDataCompare(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootDataCompare(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   // The shop's rows in two scratch databases of the test PostgreSQL server, compared by a
   // project the project manager runs in its tab. Without that server the pictures are left out.

@@ -29,7 +29,7 @@
 namespace orv::ui::shots {
 namespace {
 
-int ShootDataPage(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootDataPage(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   const std::optional<test::TTestServer> pg = test::PostgresTestServer();
   if (!pg) {
     std::fprintf(stderr, "orv_screenshots: no PostgreSQL test server (ORV_PG_*): the data page pictures are left out\n");

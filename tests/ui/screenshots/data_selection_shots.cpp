@@ -54,7 +54,7 @@ void TypePostgresSide(TfDataSource* Side, const test::TTestServer& Server, const
   TypeInto(frame->findChild<QLineEdit*>("cbDatabase"), Database);
 }
 
-int ShootDataWizard(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootDataWizard(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   TTabItem* tab = window.NewFromManager();
   auto* editor = tab ? dynamic_cast<TfEditProject*>(tab->Form.get()) : nullptr;

@@ -19,7 +19,7 @@
 namespace orv::ui::shots {
 namespace {
 
-int ShootPreferences(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootPreferences(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   // The mail settings a user has saved before.
   TLarchSmtpSettings& mail = *window.Preferences().Preferences()->Email();

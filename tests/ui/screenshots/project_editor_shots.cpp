@@ -74,7 +74,7 @@ TfEditProject* EditSaved(TShotWindow& Window, TBaseProject& Project, TProjectTyp
   return editor;
 }
 
-int ShootProjectEditor(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootProjectEditor(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   int blank = 0;
   {
     TShotWindow window(Master, Folder, Look);

@@ -87,7 +87,7 @@ std::vector<TProjectListItem*> SeedProjects(TProjectFilesManager& Files) {
   return made;
 }
 
-int ShootProjectManager(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootProjectManager(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   TfProjectManager* manager = window.ProjectManager();
   TProjectFilesManager* files = Master.ProjectFiles();
@@ -129,7 +129,7 @@ int ShootProjectManager(TfMaster7& Master, const std::string& Folder, const std:
     history->click();
   // The list itself: another row focused, the pointer over a third.
   manager->FocusNode(list.FindByName("Sales prices"), true);
-  if (QWidget* rows = page ? page->findChild<TVirtualPMV2*>() : nullptr) {
+  if (QWidget* rows = page ? page->findChild<TRowList*>() : nullptr) {
     const QPoint at(rows->width() / 3, rows->height() / 3);
     QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(rows, &move);

@@ -18,7 +18,7 @@
 #include "project/view_projects.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/load_filter_form.h"
 #include "ui/projects/map_and_filter_form.h"
 #include "ui/projects/mapping_form.h"
@@ -80,7 +80,7 @@ void MySqlSides(TSchemaCompareProject& Project) {
   }
 }
 
-int ShootMapAndFilter(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootMapAndFilter(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   TSchemaCompareProject project(nullptr, window.Preferences().Preferences());
   project.SetProjectName("Shop mapping");
@@ -105,7 +105,7 @@ int ShootMapAndFilter(TfMaster7& Master, const std::string& Folder, const std::s
   return window.Shoot("map_and_filter");
 }
 
-int ShootSchemaFilter(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSchemaFilter(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   TSchemaViewProject project(nullptr, window.Preferences().Preferences());
   project.SetProjectName("Sales schemas");
@@ -130,7 +130,7 @@ int ShootSchemaFilter(TfMaster7& Master, const std::string& Folder, const std::s
   return window.Shoot("schema_filter");
 }
 
-int ShootOptions(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootOptions(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   TSchemaCompareProject project(nullptr, window.Preferences().Preferences());
   project.SetProjectName("Sales options");
@@ -147,7 +147,7 @@ int ShootOptions(TfMaster7& Master, const std::string& Folder, const std::string
   return window.Shoot("project_options");
 }
 
-int ShootNewDatabase(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootNewDatabase(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   TSchemaCompareProject project(nullptr, window.Preferences().Preferences());
   project.SetProjectName("Shop new database");
@@ -196,7 +196,7 @@ int ShootNewDatabase(TfMaster7& Master, const std::string& Folder, const std::st
   return blank;
 }
 
-const bool registered = RegisterShotSet("project_views", [](TfMaster7& Master, const std::string& Folder,
+const bool registered = RegisterShotSet("project_views", [](TfMainWindow& Master, const std::string& Folder,
                                                                const std::string& Look) {
   return ShootMapAndFilter(Master, Folder, Look) + ShootSchemaFilter(Master, Folder, Look) +
          ShootOptions(Master, Folder, Look) + ShootNewDatabase(Master, Folder, Look);

@@ -42,7 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSchemaComparePanels(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSchemaComparePanels(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(

@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSchemaCompare(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSchemaCompare(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures() / "schema_compare";
   const std::string file = window.SaveSnapshotProject(

@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSchemaViewCommands(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSchemaViewCommands(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path snapshot = shots::UiFixtures() / "schema_compare" / "sqlserver_source.xml";
   auto* view = window.RunTab<TfSchemaView>(
@@ -51,8 +51,8 @@ int ShootSchemaViewCommands(TfMaster7& Master, const std::string& Folder, const 
 
   // The search box filters the tree: the clear button and the summary above the tree show.
   view->FindEdit()->setText("order");
-  view->bAddFilterClick(/*ShiftDown=*/true);
-  window.PumpUntil([&] { return !view->FilterSummary().empty(); });
+  view->Search().bAddFilterClick(/*ShiftDown=*/true);
+  window.PumpUntil([&] { return !view->Search().FilterSummary().empty(); });
   view->Tree()->View()->expandAll();
   view->Tree()->FindItem("dbo.orders");
   shoot("schema_view_filter_bar");
@@ -63,7 +63,7 @@ int ShootSchemaViewCommands(TfMaster7& Master, const std::string& Folder, const 
   shoot("schema_view_actions_menu");
   actions->hide();
 
-  view->eFindRightButtonClick();
+  view->Search().eFindRightButtonClick();
   shots::Settle();
   view->Tree()->FindItem("dbo.orders");
   shots::Settle();

@@ -60,7 +60,7 @@ void AddShotIndexes(TBaseTable& Table) {
   }
 }
 
-int ShootSchemaView(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSchemaView(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures();
   int blank = 0;

@@ -40,7 +40,7 @@ namespace {
 
 // Runs Open, which shows a dialog in its loop; once it stands, the window is photographed
 // with it and the dialog cancelled.
-int ShootDialog(TfMaster7& Window, const std::string& File, const std::function<void()>& Open) {
+int ShootDialog(TfMainWindow& Window, const std::string& File, const std::function<void()>& Open) {
   int blank = 1;
   bool taken = false;
   QTimer poll;
@@ -62,7 +62,7 @@ int ShootDialog(TfMaster7& Window, const std::string& File, const std::function<
   return blank;
 }
 
-int ShootDialogs(TfMaster7& Window, const std::string& Folder, const std::string& Look) {
+int ShootDialogs(TfMainWindow& Window, const std::string& Folder, const std::string& Look) {
   QWidget* page = &Window;
   int blank = ShootDialog(Window, Folder + "/message_dialog_" + Look + ".png", [page] {
     Dlg().Msg(page, "The target has changed since it was loaded. Load it again before the script is generated?",
@@ -85,7 +85,7 @@ int ShootDialogs(TfMaster7& Window, const std::string& Folder, const std::string
   return blank;
 }
 
-int ShootAll(TfMaster7& Window, const std::string& Folder, const std::string& Look) {
+int ShootAll(TfMainWindow& Window, const std::string& Folder, const std::string& Look) {
   Settle(800);
   // The first start as a new user sees it, before any set has touched the window.
   int blank = SavePicture(WindowPicture(Window), Folder + "/first_start_" + Look + ".png");
@@ -150,7 +150,7 @@ int RunLook(const std::string& Folder, const std::string& Look) {
   int blank = 0;
   bool shot = false;
   QTimer ready;
-  SetWindowShownHook([&](TfMaster7& Window) {
+  SetWindowShownHook([&](TfMainWindow& Window) {
     // The sets start once the start has ended (its caption gone), never inside its own waits.
     ready.setInterval(100);
     QObject::connect(&ready, &QTimer::timeout, &Window, [&] {

@@ -57,7 +57,7 @@ const fs::path& LargeShotScript() {
   return file.Path;
 }
 
-int ShootQueryTabLoadingLargeFile(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootQueryTabLoadingLargeFile(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   auto* view = window.RunTab<TfSchemaView>(
       "Sales", window.SaveSnapshotProject(TProjectType::ptSchemaView, "Sales",

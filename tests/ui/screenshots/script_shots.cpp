@@ -11,6 +11,7 @@
 
 
 #include "app/tab_model.h"
+#include "app/tab_closer.h"
 #include "core/alert_list.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
@@ -55,7 +56,7 @@ TfSvrSync* ScriptFromCompare(TShotWindow& Window, TfSchemaCompare& Compare) {
   return form;
 }
 
-int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootScriptViews(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   const std::filesystem::path fixtures = UiFixtures() / "schema_compare";
   auto* compare = window.RunTab<TfSchemaCompare>(
@@ -84,7 +85,7 @@ int ShootScriptViews(TfMaster7& Master, const std::string& Folder, const std::st
   blank += window.Shoot("alerts_panel");
   // The same comparison the other way round, and its script (the first script tab closed, as
   // the user closes it).
-  Master.Tabs()->CloseSelectedTab();
+  Master.Tabs()->Closer().CloseSelectedTab();
   Settle();
   Master.Tabs()->SelectTabByItem(compare_tab);
   Settle();

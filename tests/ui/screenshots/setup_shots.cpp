@@ -18,7 +18,7 @@
 namespace orv::ui::shots {
 namespace {
 
-int ShootSetup(TfMaster7&, const std::string& Folder, const std::string& Look) {
+int ShootSetup(TfMainWindow&, const std::string& Folder, const std::string& Look) {
   int blank = 0;
   {
     orv::test::TSetupFixture fixture;

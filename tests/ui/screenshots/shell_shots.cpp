@@ -24,7 +24,7 @@
 namespace orv::ui::shots {
 namespace {
 
-int ShootMainWindow(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootMainWindow(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   const std::filesystem::path fixtures = UiFixtures();
   const std::filesystem::path source = fixtures / "schema_compare" / "sqlserver_source.xml";

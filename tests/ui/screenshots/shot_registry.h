@@ -12,7 +12,7 @@
 class QWidget;
 
 namespace orv::ui {
-class TfMaster7;
+class TfMainWindow;
 }
 
 namespace orv::ui::shots {
@@ -20,7 +20,7 @@ namespace orv::ui::shots {
 /// Photographs one area's forms in Window, in the look the run started with, into Folder, each
 /// file named "<name>_<Look>.png". Returns the number of pictures that could not be written or
 /// are blank. A set leaves the window as it found it: the project manager's tab alone.
-using TShootSet = std::function<int(TfMaster7& Window, const std::string& Folder, const std::string& Look)>;
+using TShootSet = std::function<int(TfMainWindow& Window, const std::string& Folder, const std::string& Look)>;
 
 struct TShotSet {
   std::string Name;

@@ -1,6 +1,7 @@
 // The shot sets' work in the real window, and the pictures they take of it.
 
 #include "shot_window.h"
+#include "app/tab_closer.h"
 
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -162,7 +163,7 @@ QImage OwnWindowPicture(QWidget& Window) {
   return ScreenArea(Window, Window.frameGeometry());
 }
 
-TShotWindow::TShotWindow(TfMaster7& Window, std::string Folder, std::string Look)
+TShotWindow::TShotWindow(TfMainWindow& Window, std::string Folder, std::string Look)
     : FWindow(Window), FFolder(std::move(Folder)), FLook(std::move(Look)) {}
 
 TShotWindow::~TShotWindow() {
@@ -174,7 +175,7 @@ TShotWindow::~TShotWindow() {
   });
   answers.start(200);
   if (TTabManager* tabs = FWindow.Tabs()) {
-    if (!tabs->CloseActiveTabs())
+    if (!tabs->Closer().CloseActiveTabs())
       std::fprintf(stderr, "orv_screenshots: a tab of the set could not be closed\n");
     tabs->SelectFirstTab();
   }

@@ -25,7 +25,7 @@ class TManagePreferences;
 }
 
 namespace orv::ui {
-class TfMaster7;
+class TfMainWindow;
 class TfProjectManager;
 }
 
@@ -45,12 +45,12 @@ bool Choose(QComboBox* Combo, const QString& Caption);
 
 class TShotWindow {
 public:
-  TShotWindow(TfMaster7& Window, std::string Folder, std::string Look);
+  TShotWindow(TfMainWindow& Window, std::string Folder, std::string Look);
   ~TShotWindow();
   TShotWindow(const TShotWindow&) = delete;
   TShotWindow& operator=(const TShotWindow&) = delete;
 
-  TfMaster7& Master() { return FWindow; }
+  TfMainWindow& Master() { return FWindow; }
   TfProjectManager* ProjectManager();
   TManagePreferences& Preferences();
   /// The project folder the window's preferences name.
@@ -106,7 +106,7 @@ public:
   const std::string& Look() const { return FLook; }
 
 private:
-  TfMaster7& FWindow;
+  TfMainWindow& FWindow;
   std::string FFolder;
   std::string FLook;
   std::vector<std::string> FProjects;

@@ -23,7 +23,7 @@
 namespace orv::ui::shots {
 namespace {
 
-int ShootUpdates(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootUpdates(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   TShotWindow window(Master, Folder, Look);
   // The version check's answer, as the update service hands it to the window.
   Master.Updates()->Client()->ReadVersionState(nlohmann::ordered_json::parse(R"({"version_state":{

@@ -270,7 +270,7 @@ TEST_F(ScriptRunnerTest, TheMessageListReadsEachRowAndItsCells) {
   run.AddProcessedScriptMessage("Invalid object name 'x' (Line: 2)", true, 2);
   run.EndProcessedScriptExecution();
   Pump(*form);
-  TVirtualPMV2& view = form->ResultView();
+  TRowList& view = form->ResultView();
   ASSERT_EQ(view.RowCount(), 3);
   const auto faults = test::A11yFaults(form.get());
   EXPECT_TRUE(faults.empty()) << test::DescribeA11yFaults(faults);

@@ -4,6 +4,7 @@
 // be executed against.
 
 #include "script_tab_fixture.h"
+#include "app/tab_closer.h"
 
 #include "exec/result_rows.h"
 #include "exec/result_view.h"
@@ -123,7 +124,7 @@ TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt
   QPointer<TfStdDataDisplay> runner = form->Runner();
   // Answered No: the tab stays, and its run goes on uncancelled.
   FServices.Yes = false;
-  Tabs().DoCloseTab(bar);
+  Tabs().Closer().DoCloseTab(bar);
   EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
   EXPECT_TRUE(bar->Visible) << "No keeps the tab";
   EXPECT_FALSE(form->CancelCmd());
@@ -133,13 +134,13 @@ TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt
   EXPECT_TRUE(form->Runner()->ThreadRunning());
   FServices.Questions.clear();
   FServices.Yes = true;
-  Tabs().DoCloseTab(bar);
+  Tabs().Closer().DoCloseTab(bar);
   EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
   EXPECT_FALSE(bar->Visible) << "the tab leaves the bar at once";
   ASSERT_NE(Tabs().FindTab(id), nullptr) << "the form lives while its run reports";
   ASSERT_TRUE(PumpUntil(
       [&] {
-        Tabs().Timer()->Fire();
+        Tabs().Closer().Timer()->Fire();
         return Tabs().FindTab(id) == nullptr;
       },
       30))

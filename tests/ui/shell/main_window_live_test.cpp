@@ -4,6 +4,7 @@
 
 #include "app/run_services.h"
 #include "app/tab_model.h"
+#include "app/tab_closer.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
@@ -65,7 +66,7 @@ protected:
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
     services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->show();
     Pump();
   }
@@ -93,7 +94,7 @@ protected:
 
   TMainThreadQueue FQueue;
   TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
 };
 
 TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfterItsThread) {
@@ -126,18 +127,18 @@ TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfte
   const int id = second->TabID;
   TTabBarItem* secondItem = tabs.FindTab(second);
   ASSERT_TRUE(second->CommandRunning() || (second->Form && second->Form->ThreadRunning()));
-  tabs.DoCloseTab(secondItem);
+  tabs.Closer().DoCloseTab(secondItem);
   EXPECT_FALSE(secondItem->Visible) << "hidden at once";
   ASSERT_NE(nullptr, tabs.FindTab(id)) << "kept while its thread may run";
   // The clean-up pass cancels what still runs, and waits for it.
-  tabs.Timer()->Fire();
+  tabs.Closer().Timer()->Fire();
   if (TTabItem* kept = tabs.FindTab(id)) {
     EXPECT_TRUE(!kept->Form || kept->Form->CancelCmd()) << "the run is asked to stop";
   }
   ASSERT_TRUE(PumpUntil([&] {
     if (TTabItem* t = tabs.FindTab(id); t && t->CommandRunning())
       return false;
-    tabs.Timer()->Fire();
+    tabs.Closer().Timer()->Fire();
     return tabs.FindTab(id) == nullptr;
   }));
   EXPECT_EQ(nullptr, tabs.FindTab(id)) << "freed in the pass after its thread ended";

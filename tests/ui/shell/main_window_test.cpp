@@ -36,6 +36,7 @@
 #include "app/web/update_client.h"
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
+#include "app/tab_closer.h"
 #include "core/temp_folder.h"
 #include "ui/support/toast_texts.h"
 
@@ -152,7 +153,7 @@ protected:
       dialog->Change = FDialog.Change;
       return dialog;
     };
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->show();
     if (Proceed)
       Pump();
@@ -184,7 +185,7 @@ protected:
   /// In a child process the forced end really ends it.
   bool FTerminateExits = false;
   TFakePreferencesDialog FDialog;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
 };
 
 TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsTheProjectManager) {
@@ -361,8 +362,8 @@ TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
   EXPECT_EQ(1u, made.size());
 
   // The browser tab closes as browsers do: asked, then gone once it has ended.
-  Tabs().CloseSelectedTab();
-  Tabs().Timer()->Fire();
+  Tabs().Closer().CloseSelectedTab();
+  Tabs().Closer().Timer()->Fire();
   EXPECT_EQ(nullptr, Tabs().FindActiveTab(nullptr, {TTabType::ttHelp}));
   FMaster.reset();
   RegisterBrowserTabs(TBrowserTabSupport{});
@@ -517,16 +518,16 @@ TEST_F(MainWindowTest, ASelectedTabClosedFromCodeSelectsItsNeighbour) {
   Tabs().SelectTabByItem(third);
   Pump();
   ASSERT_EQ("Third run", SelectedCaption());
-  Tabs().CloseTabItem(BarOf(third), /*DoWait=*/true);
+  Tabs().Closer().CloseTabItem(BarOf(third), /*DoWait=*/true);
   Pump();
   EXPECT_EQ("Second run", SelectedCaption());
   EXPECT_EQ(second, Tabs().ActiveTabItem());
   ASSERT_NE(nullptr, second->Form);
   EXPECT_TRUE(second->Form->IsVisible()) << "the selected tab's page is not shown";
-  Tabs().CloseTabItem(BarOf(first), /*DoWait=*/true);
+  Tabs().Closer().CloseTabItem(BarOf(first), /*DoWait=*/true);
   Pump();
   EXPECT_EQ("Second run", SelectedCaption());
-  Tabs().CloseTabItem(BarOf(second), /*DoWait=*/true);
+  Tabs().Closer().CloseTabItem(BarOf(second), /*DoWait=*/true);
   Pump();
   EXPECT_EQ("Project Manager", SelectedCaption());
   EXPECT_TRUE(Tabs().ProjectMgr()->IsVisible());
@@ -832,11 +833,11 @@ protected:
           _exit(8);
         FNow += 5s;
         FMaster->close();
-        if (ToastShown(TfMaster7::kWaitingText))
+        if (ToastShown(TfMainWindow::kWaitingText))
           _exit(3);
         FNow += 6s;
         FMaster->close();
-        if (!ToastShown(TfMaster7::kWaitingText))
+        if (!ToastShown(TfMainWindow::kWaitingText))
           _exit(4);
         Force(*this);
         FMaster->close();
@@ -912,7 +913,7 @@ TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   // The window is dimmed with the shutdown's message and its menus are gone.
   auto* dimmer = qobject_cast<TfDimmer*>(FMaster->ShutdownDimmer());
   ASSERT_NE(nullptr, dimmer);
-  EXPECT_EQ(TfMaster7::kShuttingDownText, dimmer->MsgPanel()->text().toStdString());
+  EXPECT_EQ(TfMainWindow::kShuttingDownText, dimmer->MsgPanel()->text().toStdString());
   EXPECT_FALSE(FMaster->menuBar()->isVisible());
   EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(0, FMaster->TabBar()->Count());

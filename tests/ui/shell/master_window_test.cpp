@@ -33,7 +33,7 @@ namespace {
 
 TEST(MasterWindowTest, TheFrameHasItsCaptionAnEmptyTabAreaAndMovesOnTheMonitorMessage) {
   TCmdLineData data;
-  TfMaster7 master(&data);
+  TfMainWindow master(&data);
   master.show();
   EXPECT_EQ(master.windowTitle().toStdString(), "SQL Orv Summit");
   EXPECT_EQ(master.minimumSize(), QSize(876, 650));

@@ -121,7 +121,7 @@ protected:
     TMasterServices services;
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->Updates()->StartOptions.ProgramFolder = FFolder / "program";
     FMaster->Updates()->Client()->StagingParent = FFolder / "staging";
     FMaster->show();
@@ -162,7 +162,7 @@ protected:
   TCmdLineData FCmd;
   std::unique_ptr<::orv::test::TChildServer> FServer;
   int FPort = 0;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
 };
 
 TEST_F(UpdateNowTest, TheStartCheckOffersThePackageWithoutContactingToast) {

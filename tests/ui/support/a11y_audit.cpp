@@ -73,8 +73,8 @@ int ShownTabCount(const QWidget* Widget) {
 // each the same way.
 constexpr int kRowsRead = 200;
 
-void AddRowListFaults(const TVirtualPMV2& List, const std::string& Path, std::vector<TA11yFault>& Faults) {
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<TVirtualPMV2*>(&List));
+void AddRowListFaults(const TRowList& List, const std::string& Path, std::vector<TA11yFault>& Faults) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<TRowList*>(&List));
   const int rows = List.VisibleRowCount();
   const int reported = face ? face->childCount() : 0;
   if (reported != rows) {
@@ -129,7 +129,7 @@ std::vector<TA11yFault> A11yFaults(const QWidget* Root) {
     else if (qobject_cast<const QAbstractButton*>(widget) && !HasLetter(AccessibleNameOf(widget)))
       faults.push_back({PathOf(widget, Root), fmt::format("button without a name (reads \"{}\")",
                                                           AccessibleNameOf(widget))});
-    if (auto* list = qobject_cast<const TVirtualPMV2*>(widget)) {
+    if (auto* list = qobject_cast<const TRowList*>(widget)) {
       if (AccessibleNameOf(widget).empty())
         faults.push_back({PathOf(widget, Root), "row list without a name"});
       AddRowListFaults(*list, PathOf(widget, Root), faults);

@@ -75,7 +75,7 @@ protected:
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
     services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster = std::make_unique<TfMainWindow>(&FCmd, std::move(services));
     FMaster->resize(Width, Height);
     FMaster->show();
     Pump();
@@ -118,7 +118,7 @@ protected:
 
   TMainThreadQueue FQueue;
   TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
+  std::unique_ptr<TfMainWindow> FMaster;
 };
 
 } // namespace orv::ui::test

@@ -66,6 +66,7 @@ struct TPanelFixture {
                        }};
 
   TPanelFixture() {
+    Panel.SetFindDialogMaker(FindDialogMaker());
     Panel.OnBeep = [this] { ++Beeps; };
     Panel.LeftText = FixtureLines("view_source.sql");
     Panel.RightText = FixtureLines("view_target.sql");
@@ -512,7 +513,7 @@ TEST(LarchCmpPanel, FindSearchesThePaneThatWasActive) {
   EXPECT_EQ(nullptr, f.Panel.FindDialog());
   f.Focus(f.Panel.PaneRight());
   f.Panel.mFind();
-  TfReplaceDlg* dialog = f.Panel.FindDialog();
+  auto* dialog = dynamic_cast<TfReplaceDlg*>(f.Panel.FindDialog());
   ASSERT_NE(nullptr, dialog);
   dialog->FindBox()->setCurrentText("Customers");
   dialog->DoFind(false);

@@ -9,23 +9,23 @@
 namespace orv::ui {
 namespace {
 
-static std::vector<int32_t> Tops(const TVirtualPMV2Model& AModel) {
+static std::vector<int32_t> Tops(const TRowListModel& AModel) {
   std::vector<int32_t> tops;
   for (int32_t i = 0; i < AModel.RowCount(); ++i)
     tops.push_back(AModel.GetRow(i).Top);
   return tops;
 }
 
-static void AddRows(TVirtualPMV2Model& AModel, int ACount, int32_t AHeight) {
+static void AddRows(TRowListModel& AModel, int ACount, int32_t AHeight) {
   for (int i = 0; i < ACount; ++i)
-    AModel.AddRow(TVPMV2RowKind::v2rkItem, AHeight, nullptr, 0, true, i);
+    AModel.AddRow(TRowListRowKind::v2rkItem, AHeight, nullptr, 0, true, i);
 }
 
 TEST(RowListModel, TopsFollowVisibilityAndHeights) {
-  TVirtualPMV2Model model;
-  model.AddRow(TVPMV2RowKind::v2rkItem, 10, nullptr, 0, true, 0);
-  model.AddRow(TVPMV2RowKind::v2rkGroup, 20, nullptr, 1, false, 0);
-  model.AddRow(TVPMV2RowKind::v2rkItem, 30, nullptr, 0, true, 7);
+  TRowListModel model;
+  model.AddRow(TRowListRowKind::v2rkItem, 10, nullptr, 0, true, 0);
+  model.AddRow(TRowListRowKind::v2rkGroup, 20, nullptr, 1, false, 0);
+  model.AddRow(TRowListRowKind::v2rkItem, 30, nullptr, 0, true, 7);
   EXPECT_EQ(Tops(model), (std::vector<int32_t>{0, -1, 10}));
   EXPECT_EQ(model.TotalHeight(), 40);
   model.SetRowVisible(1, true);
@@ -46,7 +46,7 @@ TEST(RowListModel, TopsFollowVisibilityAndHeights) {
 }
 
 TEST(RowListModel, BandCountsPartlyVisibleRows) {
-  TVirtualPMV2Model model;
+  TRowListModel model;
   AddRows(model, 10, 10);
   struct TCase {
     int32_t ScrollTop, Height, First, Last;
@@ -62,10 +62,10 @@ TEST(RowListModel, BandCountsPartlyVisibleRows) {
     EXPECT_EQ(first, c.First) << c.ScrollTop << "/" << c.Height;
     EXPECT_EQ(last, c.Last) << c.ScrollTop << "/" << c.Height;
   }
-  const std::vector<TVPMV2VisibleRow> rows = model.BuildVisibleRows(15, 20, 200);
+  const std::vector<TRowListVisibleRow> rows = model.BuildVisibleRows(15, 20, 200);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].RowIndex, 1);
-  EXPECT_EQ(rows[0].ViewRect, (TVPMV2Rect{0, -5, 200, 5}));
+  EXPECT_EQ(rows[0].ViewRect, (TRowListRect{0, -5, 200, 5}));
   EXPECT_EQ((std::vector<bool>{rows[0].IsOdd, rows[1].IsOdd, rows[2].IsOdd}),
             (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(model.BuildVisibleRows(0, 0, 200).empty());
@@ -73,7 +73,7 @@ TEST(RowListModel, BandCountsPartlyVisibleRows) {
 }
 
 TEST(RowListModel, BandAndHitSkipHiddenAndEmptyRows) {
-  TVirtualPMV2Model model;
+  TRowListModel model;
   AddRows(model, 6, 10);
   model.SetRowVisible(2, false);
   model.SetRowHeight(3, 0);
@@ -86,7 +86,7 @@ TEST(RowListModel, BandAndHitSkipHiddenAndEmptyRows) {
   model.GetVisibleRange(15, 10, first, last);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 4);
-  const std::vector<TVPMV2VisibleRow> rows = model.BuildVisibleRows(15, 10, 50);
+  const std::vector<TRowListVisibleRow> rows = model.BuildVisibleRows(15, 10, 50);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].RowIndex, 3);
   EXPECT_EQ(rows[2].RowIndex, 4);
@@ -99,19 +99,19 @@ TEST(RowListModel, BandAndHitSkipHiddenAndEmptyRows) {
 
 // A viewport over rows of height 10 that records what it painted.
 struct TViewportFixture {
-  TVirtualPMV2Model Model;
-  TVirtualPMV2Viewport View;
+  TRowListModel Model;
+  TRowListViewport View;
   std::vector<int32_t> Scrolls;
-  std::vector<std::pair<int32_t, TVPMV2RowVisualState>> Painted;
+  std::vector<std::pair<int32_t, TRowListRowState>> Painted;
   explicit TViewportFixture(int ARows, int AHeight = 20) {
     AddRows(Model, ARows, 10);
     View.resize(100, AHeight);
     View.show();
     View.SetModel(&Model);
-    View.OnScroll = [this](TVirtualPMV2Viewport&, int32_t ATop) { Scrolls.push_back(ATop); };
-    const auto paint = [this](TVirtualPMV2Viewport&, QPainter& ACanvas, int32_t AIndex,
-                              const TVPMV2Row&, const QRect& ARect,
-                              const TVPMV2RowVisualState& AState) {
+    View.OnScroll = [this](TRowListViewport&, int32_t ATop) { Scrolls.push_back(ATop); };
+    const auto paint = [this](TRowListViewport&, QPainter& ACanvas, int32_t AIndex,
+                              const TRowListRow&, const QRect& ARect,
+                              const TRowListRowState& AState) {
       Painted.emplace_back(AIndex, AState);
       ACanvas.fillRect(ARect, AState.IsSelected ? Qt::blue : Qt::gray);
     };
@@ -135,7 +135,7 @@ TEST(RowListViewport, ScrollTopIsClamped) {
   f.View.resize(100, 300);
   EXPECT_EQ(f.View.MaxScrollTop(), 0);
   EXPECT_EQ(f.View.ScrollTop(), 0);
-  TVirtualPMV2Viewport bare;
+  TRowListViewport bare;
   EXPECT_EQ(bare.MaxScrollTop(), 0);
   EXPECT_EQ(bare.RowIndexAt(0), -1);
   EXPECT_TRUE(bare.GetRowViewRect(0).isEmpty());
@@ -180,7 +180,7 @@ TEST(RowListViewport, PaintsOnlyTheBandWithItsStates) {
   f.View.SetFocusedRowIndex(2);
   f.View.SetSelectedRowIndex(3);
   f.View.SetHotRowIndex(1);
-  f.View.OnIsRowSelected = [](TVirtualPMV2Viewport&, int32_t AIndex, bool& ASelected) {
+  f.View.OnIsRowSelected = [](TRowListViewport&, int32_t AIndex, bool& ASelected) {
     if (AIndex == 1)
       ASelected = true;
   };

@@ -19,24 +19,24 @@ namespace {
 
 // A project list: group 0, items 1-5, group 6, items 7-8; groups never take the focus.
 struct TListFixture {
-  TVirtualPMV2 List;
+  TRowList List;
   int SelectionEvents = 0;
   std::vector<std::pair<int32_t, int32_t>> FocusChanges;
   std::vector<std::pair<int32_t, bool>> Runs;
   std::vector<int32_t> Edits;
   TListFixture() {
     List.resize(220, 160);
-    List.OnCanFocus = [](TVirtualPMV2&, int32_t, TVirtualRowKind AKind, bool& AAllow) {
+    List.OnCanFocus = [](TRowList&, int32_t, TVirtualRowKind AKind, bool& AAllow) {
       AAllow = AKind == TVirtualRowKind::vrkItem;
     };
-    List.OnSelectionChanged = [this](TVirtualPMV2&) { ++SelectionEvents; };
-    List.OnFocusChanged = [this](TVirtualPMV2&, int32_t AOld, int32_t ANew) {
+    List.OnSelectionChanged = [this](TRowList&) { ++SelectionEvents; };
+    List.OnFocusChanged = [this](TRowList&, int32_t AOld, int32_t ANew) {
       FocusChanges.emplace_back(AOld, ANew);
     };
-    List.OnProjectRun = [this](TVirtualPMV2&, int32_t ARow, bool AIgnore) {
+    List.OnProjectRun = [this](TRowList&, int32_t ARow, bool AIgnore) {
       Runs.emplace_back(ARow, AIgnore);
     };
-    List.OnProjectEdit = [this](TVirtualPMV2&, int32_t ARow) { Edits.push_back(ARow); };
+    List.OnProjectEdit = [this](TRowList&, int32_t ARow) { Edits.push_back(ARow); };
     List.BeginUpdate();
     for (int i = 0; i < 9; ++i)
       List.AddRow(i == 0 || i == 6 ? TVirtualRowKind::vrkGroup : TVirtualRowKind::vrkItem, 0,
@@ -71,8 +71,8 @@ TEST(RowList, RowsTakeDefaultHeightsAndHidingShiftsLaterRows) {
 // the control's selection; hidden rows are left out.
 TEST(RowList, ReportsItsVisibleRowsWithTextCheckedAndSelectedState) {
   TListFixture f;
-  f.List.OnRowAccessibleText = [](const TVirtualPMV2&, int32_t ARow) { return "row " + std::to_string(ARow); };
-  f.List.OnRowAccessibleChecked = [](const TVirtualPMV2& AList, int32_t ARow) -> std::optional<bool> {
+  f.List.OnRowAccessibleText = [](const TRowList&, int32_t ARow) { return "row " + std::to_string(ARow); };
+  f.List.OnRowAccessibleChecked = [](const TRowList& AList, int32_t ARow) -> std::optional<bool> {
     if (AList.GetRow(ARow).Kind == TVirtualRowKind::vrkGroup)
       return std::nullopt;
     return ARow % 2 == 0;
@@ -104,8 +104,8 @@ TEST(RowList, ReportsItsVisibleRowsWithTextCheckedAndSelectedState) {
 // above it are hidden.
 TEST(RowList, EachRowReportsItsCellsWithTextAndCheckedState) {
   TListFixture f;
-  f.List.OnRowAccessibleText = [](const TVirtualPMV2&, int32_t ARow) { return "row " + std::to_string(ARow); };
-  f.List.OnRowAccessibleChecked = [](const TVirtualPMV2& AList, int32_t ARow) -> std::optional<bool> {
+  f.List.OnRowAccessibleText = [](const TRowList&, int32_t ARow) { return "row " + std::to_string(ARow); };
+  f.List.OnRowAccessibleChecked = [](const TRowList& AList, int32_t ARow) -> std::optional<bool> {
     if (AList.GetRow(ARow).Kind == TVirtualRowKind::vrkGroup)
       return std::nullopt;
     return ARow % 2 == 0;
@@ -126,7 +126,7 @@ TEST(RowList, EachRowReportsItsCellsWithTextAndCheckedState) {
 
   // The owner's cells, left to right.
   std::vector<bool> ticked(9, false);
-  f.List.OnRowAccessibleCells = [&](const TVirtualPMV2&, int32_t ARow) {
+  f.List.OnRowAccessibleCells = [&](const TRowList&, int32_t ARow) {
     return std::vector<TRowAccessibleCell>{{"check", ticked[std::size_t(ARow)]},
                                            {"name " + std::to_string(ARow), std::nullopt},
                                            {"kind", std::nullopt}};
@@ -156,9 +156,9 @@ TEST(RowList, EachRowReportsItsCellsWithTextAndCheckedState) {
 }
 
 TEST(RowList, UpdateBracketsRelayoutOnceAtTheOutermostEnd) {
-  TVirtualPMV2 list;
+  TRowList list;
   int syncs = 0;
-  list.OnSync = [&](TVirtualPMV2&) { ++syncs; };
+  list.OnSync = [&](TRowList&) { ++syncs; };
   list.EndUpdate();
   EXPECT_EQ(syncs, 0);
   list.BeginUpdate();
@@ -189,11 +189,11 @@ TEST(RowList, ClearRowsFreesEachRowOnce) {
   TListFixture f;
   std::vector<int32_t> freed;
   int syncs = 0;
-  f.List.OnFreeRowData = [&](TVirtualPMV2&, int32_t AIndex, TVirtualRow* ARow) {
+  f.List.OnFreeRowData = [&](TRowList&, int32_t AIndex, TVirtualRow* ARow) {
     freed.push_back(AIndex);
     EXPECT_EQ(ARow->Tag, AIndex);
   };
-  f.List.OnSync = [&](TVirtualPMV2&) { ++syncs; };
+  f.List.OnSync = [&](TRowList&) { ++syncs; };
   f.List.SetFocusedIndex(2);
   f.FocusChanges.clear();
   f.SelectionEvents = 0;
@@ -235,7 +235,7 @@ TEST(RowList, ScrollBarFollowsContentAndLock) {
   QApplication::sendEvent(&f.View(), &down);
   EXPECT_EQ(f.List.ScrollTop(), 3 * 54);
 
-  TVirtualPMV2 shortList;
+  TRowList shortList;
   shortList.resize(200, 400);
   shortList.AddRow(TVirtualRowKind::vrkItem, 0, nullptr, -1, true, 0);
   shortList.show();
@@ -301,7 +301,7 @@ TEST(RowList, EnterRunsOrEditsAndOwnersMayTakeKeys) {
   EXPECT_EQ(f.Edits, (std::vector<int32_t>{2}));
 
   std::vector<TVPMKeyAction> actions;
-  f.List.OnKeyAction = [&](TVirtualPMV2&, TVPMKeyAction AAction, Qt::KeyboardModifiers,
+  f.List.OnKeyAction = [&](TRowList&, TVPMKeyAction AAction, Qt::KeyboardModifiers,
                            bool& AHandled) {
     actions.push_back(AAction);
     AHandled = AAction == TVPMKeyAction::vkaDown;
@@ -358,7 +358,7 @@ TEST(RowList, DoubleClickRunsUnlessTheOwnerTakesIt) {
   EXPECT_EQ(f.Runs, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
   EXPECT_EQ(f.Edits, (std::vector<int32_t>{2}));
   std::vector<int32_t> clicked;
-  f.List.OnRowDblClick = [&](TVirtualPMV2&, int32_t ARow, const TVirtualRow&,
+  f.List.OnRowDblClick = [&](TRowList&, int32_t ARow, const TVirtualRow&,
                              Qt::KeyboardModifiers, int, int AY) {
     clicked.push_back(ARow);
     EXPECT_GE(AY, 0);
@@ -371,7 +371,7 @@ TEST(RowList, DoubleClickRunsUnlessTheOwnerTakesIt) {
 TEST(RowList, HotRowFollowsTheMouse) {
   TListFixture f;
   std::vector<int32_t> moves;
-  f.List.OnRowMouseMove = [&](TVirtualPMV2&, int32_t ARow, const TVirtualRow&,
+  f.List.OnRowMouseMove = [&](TRowList&, int32_t ARow, const TVirtualRow&,
                               Qt::KeyboardModifiers, int, int) { moves.push_back(ARow); };
   QMouseEvent move(QEvent::MouseMove, QPointF(f.RowPoint(2)),
                    QPointF(f.View().mapToGlobal(f.RowPoint(2))), Qt::NoButton, Qt::NoButton,

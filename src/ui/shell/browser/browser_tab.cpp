@@ -648,6 +648,8 @@ void TfEdgeBrowser::CloseBrowser() {
     FBrowser = nullptr;
   }
   AutoDeleteReport();
+  if (OnClosed)
+    OnClosed();
 }
 
 void TfEdgeBrowser::AutoDeleteReport() {

@@ -125,6 +125,8 @@ public:
   /// The report page of Item was deleted on close: the item's data compare tab drops the report
   /// data it kept for printing.
   std::function<void(TProjectListItem* Item)> OnReportDeleted;
+  /// The browser has closed (its ready state is closed from here on).
+  std::function<void()> OnClosed;
   /// The print dialog over Printer: true when the user chose to print.
   std::function<bool(QPrinter& Printer)> AskPrinter;
   /// A print is being made (the printer is kept until the engine has finished with it).

@@ -20,6 +20,8 @@ TBrowserTabForm::TBrowserTabForm(TTabManager& Tabs, TTabType Type, QWidget* Host
   FBrowser->OnProjectAlert = [this](TProjectListItem* Item, const std::string& Msg, TStatusResult Status) {
     FTabs.ShowPMAlert(Item, Msg, Status, TTabAction::taNone, TTabType::ttPrint);
   };
+  // A close of the tab that waits for the browser goes on once it has ended.
+  FBrowser->OnClosed = [this] { ReportEnded(); };
   // Message 11112: the item's data compare tab deletes the detail pages of its reports.
   FBrowser->OnReportDeleted = [this](TProjectListItem* Item) { DropReportDataOfEntry(FTabs, Item); };
 }

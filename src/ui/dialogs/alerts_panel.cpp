@@ -1,4 +1,4 @@
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include "ui/dialogs/dialog_services.h"
 #include "ui/theme/color_list.h"

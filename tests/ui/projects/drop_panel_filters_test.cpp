@@ -7,7 +7,7 @@
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_table.h"
 #include "project/schema_compare_project.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/filter_row_panel.h"
 
 #include <QtTest/QTest>
@@ -41,7 +41,7 @@ protected:
     Project->SetSourceSchema(std::move(source), false);
     Project->SetTargetSchema(std::make_unique<TSQLSvrSchema>(), false);
     Host.resize(500, 600);
-    Panel = new TfDPCntr(&Host);
+    Panel = new TfDropPanelHolder(&Host);
     Panel->Mgr().Project = Project.get();
     Panel->Mgr().CompareFilter = &List;
     Panel->Mgr().AddAnS = true;
@@ -61,7 +61,7 @@ protected:
   std::unique_ptr<TSchemaCompareProject> Project;
   TFilterList List;
   QWidget Host;
-  TfDPCntr* Panel = nullptr;
+  TfDropPanelHolder* Panel = nullptr;
 };
 
 TEST_F(DPFilterMgrTest, ACheckColumnClickFiltersOutTheTypeAndShowsTheExcludeMark) {

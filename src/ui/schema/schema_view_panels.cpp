@@ -1,4 +1,4 @@
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 
 #include "core/diagnostics.h"
 #include "core/trace_ids.h"
@@ -6,8 +6,8 @@
 #include "project/project_list.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/projects/dp_cntr.h"
-#include "ui/schema/sinfo_rules.h"
+#include "ui/projects/drop_panel_holder.h"
+#include "ui/schema/schema_view_panel_rules.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
@@ -41,9 +41,9 @@ constexpr int kSInfoExcludeIndex = 0;
 /// The heading's background as the form gives it (blue-green-red FE ED B8).
 constexpr TColor kSInfoHeadingBack = 16707000;
 
-QString SInfoText(const std::string& Text) { return QString::fromStdString(Text); }
+QString PanelText(const std::string& Text) { return QString::fromStdString(Text); }
 
-QPushButton* MakeSInfoButton(QWidget* Parent, const char* Name, const char* Caption, const char* Hint) {
+QPushButton* MakePanelButton(QWidget* Parent, const char* Name, const char* Caption, const char* Hint) {
   auto* button = new QPushButton(QString::fromUtf8(Caption), Parent);
   button->setObjectName(Name);
   button->setToolTip(QString::fromUtf8(Hint));
@@ -64,7 +64,7 @@ public:
     const TGroupInfoView::TPaintColors& colors = FView.PaintColors();
     const int row = Index.row();
     const TGroupRowKind kind = GroupRowKind(FView.Rows()->List(), row);
-    const QString text = SInfoText(FView.RowText(row));
+    const QString text = PanelText(FView.RowText(row));
     Painter->save();
     QFont font = Option.font;
     font.setBold(false);
@@ -105,7 +105,7 @@ private:
 QVariant TGroupInfoModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid() || Role != Qt::DisplayRole)
     return {};
-  return SInfoText(GroupRowText(FList, Index.row()));
+  return PanelText(GroupRowText(FList, Index.row()));
 }
 
 Qt::ItemFlags TGroupInfoModel::flags(const QModelIndex& Index) const {
@@ -225,7 +225,7 @@ void TGroupInfoView::SetPaintColors(const TPaintColors& Colors) {
 
 // ---- Making ----
 
-TfSInfoItem::TfSInfoItem(QWidget* Owner) : QWidget(Owner) {
+TfSchemaViewPanels::TfSchemaViewPanels(QWidget* Owner) : QWidget(Owner) {
   setObjectName("fSInfoItem");
   hide();
   BuildSettings();
@@ -235,14 +235,14 @@ TfSInfoItem::TfSInfoItem(QWidget* Owner) : QWidget(Owner) {
     FLent.emplace_back(panel);
 }
 
-TfSInfoItem::~TfSInfoItem() {
+TfSchemaViewPanels::~TfSchemaViewPanels() {
   // The tab re-parents these into its drop-downs and details area: they go with this form.
   for (const QPointer<QWidget>& panel : FLent)
     if (panel && panel->parent() != this)
       delete panel.data();
 }
 
-void TfSInfoItem::BuildSettings() {
+void TfSchemaViewPanels::BuildSettings() {
   pSettings = new QWidget(this);
   pSettings->setObjectName("pSettings");
   pSettings->setAutoFillBackground(true);
@@ -267,7 +267,7 @@ void TfSInfoItem::BuildSettings() {
   cbPersist->setToolTip("The filter will be applied whenever this project is run.");
   top->addWidget(cbPersist);
   top->addStretch();
-  bClearAll = MakeSInfoButton(pTop, "bClearAll", "Clear All Filters", "Remove all filters");
+  bClearAll = MakePanelButton(pTop, "bClearAll", "Clear All Filters", "Remove all filters");
   top->addWidget(bClearAll);
   bLoadFilter = new QToolButton(pTop);
   bLoadFilter->setObjectName("bLoadFilter");
@@ -350,7 +350,7 @@ void TfSInfoItem::BuildSettings() {
       return;
     const std::string proposed = ProposedFilterName();
     std::string file = AskSaveFile ? AskSaveFile(proposed)
-                                   : QFileDialog::getSaveFileName(this, "Export Filter", SInfoText(proposed),
+                                   : QFileDialog::getSaveFileName(this, "Export Filter", PanelText(proposed),
                                                                   "XML (*.xml)")
                                          .toStdString();
     if (file.empty())
@@ -362,7 +362,7 @@ void TfSInfoItem::BuildSettings() {
   });
 }
 
-void TfSInfoItem::BuildGroupInfo() {
+void TfSchemaViewPanels::BuildGroupInfo() {
   pGroupInfo = new QWidget(this);
   pGroupInfo->setObjectName("pGroupInfo");
   auto* column = new QVBoxLayout(pGroupInfo);
@@ -377,9 +377,9 @@ void TfSInfoItem::BuildGroupInfo() {
   pGroupInfo->hide();
 }
 
-QPushButton* TfSInfoItem::AddDropButton(QWidget* Panel, const char* Name, const char* Caption, const char* Hint,
+QPushButton* TfSchemaViewPanels::AddDropButton(QWidget* Panel, const char* Name, const char* Caption, const char* Hint,
                                         std::function<void()>* Call) {
-  QPushButton* button = MakeSInfoButton(Panel, Name, Caption, Hint);
+  QPushButton* button = MakePanelButton(Panel, Name, Caption, Hint);
   Panel->layout()->addWidget(button);
   connect(button, &QPushButton::clicked, this, [Panel, Call] {
     // The drop-down closes first: what the button starts may open a tab of its own.
@@ -391,7 +391,7 @@ QPushButton* TfSInfoItem::AddDropButton(QWidget* Panel, const char* Name, const 
   return button;
 }
 
-void TfSInfoItem::BuildDropDowns() {
+void TfSchemaViewPanels::BuildDropDowns() {
   auto make_panel = [this](const char* Name) {
     auto* panel = new QWidget(this);
     panel->setObjectName(Name);
@@ -419,7 +419,7 @@ void TfSInfoItem::BuildDropDowns() {
 
   dpPrint = make_panel("dpPrint");
   auto print = [this](const char* Name, const char* Caption, TTabPrintAction Report) {
-    QPushButton* button = MakeSInfoButton(dpPrint, Name, Caption, "");
+    QPushButton* button = MakePanelButton(dpPrint, Name, Caption, "");
     dpPrint->layout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, Report] {
       if (Host.PrintReport)
@@ -437,10 +437,10 @@ void TfSInfoItem::BuildDropDowns() {
 
 // ---- The filter manager ----
 
-void TfSInfoItem::InitFilterMgr() {
+void TfSchemaViewPanels::InitFilterMgr() {
   AddTrace(5010);
   if (!fFilterTree) {
-    fFilterTree = new TfDPCntr(this);
+    fFilterTree = new TfDropPanelHolder(this);
     const std::pair<QWidget*, QWidget*> moves[] = {{fFilterTree->pObjectTree, pFilter},
                                                    {fFilterTree->pFilterResults, pFilterResults},
                                                    {fFilterTree->pOwner, pOwner}};
@@ -461,13 +461,13 @@ void TfSInfoItem::InitFilterMgr() {
   fFilterTree->NoFiltersMsg();
 }
 
-void TfSInfoItem::DisplayFilterMgr() {
+void TfSchemaViewPanels::DisplayFilterMgr() {
   AddTrace(5008);
   if (fFilterTree)
     fFilterTree->DisplayFilterMgr();
 }
 
-void TfSInfoItem::SetFilterHeader() {
+void TfSchemaViewPanels::SetFilterHeader() {
   AddTrace(5014);
   if (!SchemaFilter) {
     cbPersist->setChecked(false);
@@ -485,7 +485,7 @@ void TfSInfoItem::SetFilterHeader() {
     fFilterTree->SetTextFilterRow(i, "", 1, 0);
 }
 
-bool TfSInfoItem::SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int FilterOper, bool IsCase) {
+bool TfSchemaViewPanels::SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int FilterOper, bool IsCase) {
   if (!fFilterTree || !SchemaFilter)
     return false;
   fFilterTree->SetForceRegEx(SchemaFilter->ForceRegEx);
@@ -498,9 +498,9 @@ bool TfSInfoItem::SetRemoteTextFilter(const std::string& FilterValue, int Filter
   return fFilterTree->SetRemoteTextFilter(FilterValue, FilterType, FilterOper);
 }
 
-std::string TfSInfoItem::GetRemoteFilter() const { return fFilterTree ? fFilterTree->GetRemoteFilter() : std::string(); }
+std::string TfSchemaViewPanels::GetRemoteFilter() const { return fFilterTree ? fFilterTree->GetRemoteFilter() : std::string(); }
 
-void TfSInfoItem::RemoteClearAll() {
+void TfSchemaViewPanels::RemoteClearAll() {
   // Emptying the search box takes back what it added, not the type and owner filters the user
   // set in the panel.
   if (!fFilterTree)
@@ -509,7 +509,7 @@ void TfSInfoItem::RemoteClearAll() {
   FFilterChanged = true;
 }
 
-void TfSInfoItem::bClearAllClick() {
+void TfSchemaViewPanels::bClearAllClick() {
   AddTrace(5001);
   if (!SchemaFilter || !fFilterTree)
     return;
@@ -521,7 +521,7 @@ void TfSInfoItem::bClearAllClick() {
   FFilterChanged = true;
 }
 
-void TfSInfoItem::SetCaseState(bool Pressed) {
+void TfSchemaViewPanels::SetCaseState(bool Pressed) {
   bCase->setChecked(Pressed);
   if (!SchemaFilter)
     return;
@@ -530,12 +530,12 @@ void TfSInfoItem::SetCaseState(bool Pressed) {
     SchemaFilter->GetItem(i)->IgnoreCase = !Pressed;
 }
 
-void TfSInfoItem::SetRegExState(bool Active) {
+void TfSchemaViewPanels::SetRegExState(bool Active) {
   if (fFilterTree)
     fFilterTree->SetForceRegEx(Active);
 }
 
-void TfSInfoItem::pSettingsDrop() {
+void TfSchemaViewPanels::pSettingsDrop() {
   if (!fFilterTree)
     return;
   FFilterChanged = false;
@@ -544,16 +544,16 @@ void TfSInfoItem::pSettingsDrop() {
   fFilterTree->NoFiltersMsg();
 }
 
-void TfSInfoItem::pSettingsClose() {
+void TfSchemaViewPanels::pSettingsClose() {
   if (!fFilterTree)
     return;
   fFilterTree->tNotSetTimer();
   fFilterTree->lMsg->hide();
 }
 
-bool TfSInfoItem::FilterChanged() const { return FFilterChanged || (fFilterTree && fFilterTree->FilterChanged()); }
+bool TfSchemaViewPanels::FilterChanged() const { return FFilterChanged || (fFilterTree && fFilterTree->FilterChanged()); }
 
-void TfSInfoItem::ResizeSettings() {
+void TfSchemaViewPanels::ResizeSettings() {
   AddTrace(5013);
   const int client = Host.ClientHeight ? Host.ClientHeight() : 0;
   if (client <= 0)
@@ -564,7 +564,7 @@ void TfSInfoItem::ResizeSettings() {
   pOwner->setFixedHeight(SInfoOwnerHeight(height));
 }
 
-void TfSInfoItem::SetAllColors() {
+void TfSchemaViewPanels::SetAllColors() {
   TColorList* colors = ColorList();
   if (!colors)
     return;
@@ -588,18 +588,18 @@ void TfSInfoItem::SetAllColors() {
 
 // ---- The group list ----
 
-void TfSInfoItem::ShowGroupRows(int Count) {
+void TfSchemaViewPanels::ShowGroupRows(int Count) {
   vGroupInfo->Rows()->SetList(FGroupList);
   vGroupInfo->Rows()->SetCount(Count);
 }
 
 // ---- Saved view filters ----
 
-std::string TfSInfoItem::ProposedFilterName() const {
+std::string TfSchemaViewPanels::ProposedFilterName() const {
   return ProposedViewFilterName(FSaveName, CurPMItem ? CurPMItem->ProjectName : std::string());
 }
 
-bool TfSInfoItem::LoadFilterFile(const std::string& FileName) {
+bool TfSchemaViewPanels::LoadFilterFile(const std::string& FileName) {
   if (!SchemaFilter)
     return false;
   // The file is read into a list of its own: one that does not read leaves the filter as it was.
@@ -620,7 +620,7 @@ bool TfSInfoItem::LoadFilterFile(const std::string& FileName) {
   return true;
 }
 
-bool TfSInfoItem::SaveFilterFile(const std::string& FileName) {
+bool TfSchemaViewPanels::SaveFilterFile(const std::string& FileName) {
   if (!SchemaFilter)
     return false;
   if (const std::string error = WriteFilterFile(*SchemaFilter, FileName); !error.empty()) {

@@ -1,8 +1,9 @@
 #pragma once
-// TfSInfoItem: the hidden holder of the schema view tab's item filter panel (pSettings: the
-// filter header and the filter manager's type, owner and text-filter panels), its group list
+// TfSchemaViewPanels: the hidden holder of the schema view tab's item filter panel (pSettings:
+// the filter header and the filter manager's type, owner and text-filter panels), its group list
 // (pGroupInfo with vGroupInfo, the objects of the group selected in the tree), the object
 // actions, print and custom-tab drop-downs, and the saved view filter files "DVF_<project>.xml".
+// (Formerly TfSInfoItem in sinfo_item.h, the name older notes and reports use.)
 
 #include "project/project_types.h"
 #include "ui/theme/color_targets.h"
@@ -30,10 +31,10 @@ class TProjectListItem;
 
 namespace orv::ui {
 
-class TfDPCntr;
+class TfDropPanelHolder;
 
 /// What the item filter panel asks of its schema view tab.
-struct TSInfoItemHost {
+struct TSchemaViewPanelsHost {
   /// The filters are to be applied again (the drop-down closed, a filter file was loaded).
   std::function<void()> FilterClosed;
   /// A group list row was clicked (or Enter pressed on it): go to the object of that name.
@@ -112,19 +113,19 @@ private:
   int FHotRow = -1;
 };
 
-class TfSInfoItem : public QWidget {
+class TfSchemaViewPanels : public QWidget {
   Q_OBJECT
 public:
-  explicit TfSInfoItem(QWidget* Owner);
+  explicit TfSchemaViewPanels(QWidget* Owner);
   /// Takes the panels it lent to the tab with it, wherever they stand.
-  ~TfSInfoItem() override;
+  ~TfSchemaViewPanels() override;
 
   TBaseProject* Project = nullptr;
   /// The tab's filter list; not owned.
   TFilterList* SchemaFilter = nullptr;
   /// Its project name names the saved file.
   TProjectListItem* CurPMItem = nullptr;
-  TSInfoItemHost Host;
+  TSchemaViewPanelsHost Host;
 
   // ---- pSettings ----
   QWidget* pSettings = nullptr;
@@ -156,7 +157,7 @@ public:
   QWidget* pDisplay = nullptr;
 
   /// The filter manager; nil before the first InitFilterMgr.
-  TfDPCntr* FilterTree() const { return fFilterTree; }
+  TfDropPanelHolder* FilterTree() const { return fFilterTree; }
 
   /// Makes and wires the filter manager on first use; every call fills its types (no compare
   /// results) and owners from the project, shows the list's header and rows and sizes the panel.
@@ -206,7 +207,7 @@ private:
   QPushButton* AddDropButton(QWidget* Panel, const char* Name, const char* Caption, const char* Hint,
                              std::function<void()>* Call);
 
-  TfDPCntr* fFilterTree = nullptr;
+  TfDropPanelHolder* fFilterTree = nullptr;
   const std::vector<std::string>* FGroupList = nullptr;
   /// The panels lent to the tab (re-parented into its drop-downs and details area).
   std::vector<QPointer<QWidget>> FLent;

@@ -1,4 +1,4 @@
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 
 #include "model/filter_list.h"
 
@@ -51,7 +51,7 @@ static QTreeView* MakeTree(QWidget* Parent, const char* Name) {
   return tree;
 }
 
-TfDPCntr::TfDPCntr(QWidget* Owner) : QWidget(Owner) {
+TfDropPanelHolder::TfDropPanelHolder(QWidget* Owner) : QWidget(Owner) {
   setObjectName(QStringLiteral("fDPCntr"));
   hide();
 
@@ -89,18 +89,18 @@ TfDPCntr::TfDPCntr(QWidget* Owner) : QWidget(Owner) {
   BuildFilterMgr();
 }
 
-TServerListInfo* TfDPCntr::CreateSLI() { return new TServerListInfo(this, VT); }
+TServerListInfo* TfDropPanelHolder::CreateSLI() { return new TServerListInfo(this, VT); }
 
-TDBListInfo* TfDPCntr::CreateDBLI() { return new TDBListInfo(this, VTd); }
+TDBListInfo* TfDropPanelHolder::CreateDBLI() { return new TDBListInfo(this, VTd); }
 
-void TfDPCntr::AttachServerEdit(TEditComboPanel* Edit, TServerListInfo* List) {
+void TfDropPanelHolder::AttachServerEdit(TEditComboPanel* Edit, TServerListInfo* List) {
   ServerDropDownPanel->SetPopupControl(Edit);
   Edit->SetDropDownPanel(ServerDropDownPanel);
   Edit->OnDropped = [List](QObject*) { List->DoDropDown(); };
   Edit->OnClosed = [List](QObject*) { List->DoCloseUp(); };
 }
 
-void TfDPCntr::AttachDatabaseEdit(TEditComboPanel* Edit, TDBListInfo* List) {
+void TfDropPanelHolder::AttachDatabaseEdit(TEditComboPanel* Edit, TDBListInfo* List) {
   DBDropDownPanel->SetPopupControl(Edit);
   Edit->SetDropDownPanel(DBDropDownPanel);
   Edit->OnDropped = [List](QObject*) { List->DoDropDown(); };

@@ -15,10 +15,10 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/dialogs/popup_drop_controls.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_form.h"
 
 #include "shot_registry.h"
@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ShootSInfoItem(TfMaster7& Master, const std::string& Folder, const std::string& Look) {
+int ShootSInfoItem(TfMainWindow& Master, const std::string& Folder, const std::string& Look) {
   shots::TShotWindow window(Master, Folder, Look);
   const fs::path fixtures = shots::UiFixtures();
   int blank = 0;
@@ -54,16 +54,16 @@ int ShootSInfoItem(TfMaster7& Master, const std::string& Folder, const std::stri
   };
 
   TfSchemaView* sales = open("Sales", fixtures / "schema_compare" / "sqlserver_source.xml");
-  TfSInfoItem* item = sales ? sales->SInfoItem() : nullptr;
+  TfSchemaViewPanels* item = sales ? sales->Panels() : nullptr;
   if (!item || !item->FilterTree()) {
     std::fprintf(stderr, "orv_screenshots: the SQL Server schema view did not load its item filter panel\n");
     return 1;
   }
   // One table hidden by a text filter: the group list shows it as a plain line.
-  TfDPCntr* manager = item->FilterTree();
+  TfDropPanelHolder* manager = item->FilterTree();
   item->SetRemoteTextFilter("customers", static_cast<int>(TFilterObject::fioObject),
                             static_cast<int>(TFilterOperator::foNotContains), false);
-  sales->ApplyFilter();
+  sales->Search().ApplyFilter();
   sales->NodeSelected("Tables", nullptr, 0, false);
   // The pointer over dbo.orders: an object name tracks it; the hidden dbo.customers does not.
   if (TGroupInfoView* list = sales->GroupInfo())

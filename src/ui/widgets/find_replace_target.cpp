@@ -1,4 +1,4 @@
-#include "ui/dialogs/find_replace_target.h"
+#include "ui/widgets/find_replace_target.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -19,15 +19,15 @@
 #include "support/fixtures.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/toast.h"
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/filter_manager.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
-#include "ui/schema/sinfo_item.h"
+#include "ui/schema/schema_view_panels.h"
 #include "schema_view_cmd_fixture.h"
 #include "ui/support/toast_texts.h"
-#include "ui/schema/sinfo_rules.h"
+#include "ui/schema/schema_view_panel_rules.h"
 #include "ui/shell/master_form.h"
 
 #include <QtCore/QCoreApplication>
@@ -120,10 +120,10 @@ TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFi
   host.resize(400, 300);
   auto* button = new TKivoPanelButton(&host);
   host.show();
-  TfSInfoItem item(&host);
+  TfSchemaViewPanels item(&host);
   std::vector<std::string> calls;
   bool closed_first = false;
-  TSInfoItemHost& commands = item.Host;
+  TSchemaViewPanelsHost& commands = item.Host;
   commands.GenerateDependsList = [&] {
     closed_first = !button->IsPanelVislble();
     calls.push_back("depends");
@@ -147,7 +147,7 @@ TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFi
   EXPECT_EQ("Show Depends", item.bDepend->text().toStdString());
   EXPECT_EQ(0, item.bArticles->toolTip().toStdString().find("Replication Publications can have various articles"));
   // Without commands the buttons do nothing.
-  TfSInfoItem bare(nullptr);
+  TfSchemaViewPanels bare(nullptr);
   bare.bDepend->click();
   bare.bSchemaTree->click();
 }
@@ -163,7 +163,7 @@ protected:
     return Open("Sales", orv::test::FixturesDir() / "ui" / "schema_compare" / "sqlserver_source.xml");
   }
   /// Toggles the type entry of that caption in the panel's type tree, as a click does.
-  static void ToggleType(TfSInfoItem& Item, const std::string& Caption) {
+  static void ToggleType(TfSchemaViewPanels& Item, const std::string& Caption) {
     QTreeWidget* types = Item.FilterTree()->vtFilter;
     types->clearSelection();
     for (int i = 0; i < types->topLevelItemCount(); ++i)
@@ -189,7 +189,7 @@ TEST_F(SInfoItemTabTest, AGroupListHeadsWithItsCountAndAClickOrEnterGoesToTheObj
   row->FilterObject = TFilterObject::fioObjectName;
   row->FilterOperator = TFilterOperator::foEqual;
   row->Value = "customers";
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   form->NodeSelected("Tables", nullptr, 0, false);
   TGroupInfoView* list = form->GroupInfo();
   ASSERT_NE(nullptr, list);
@@ -273,7 +273,7 @@ TEST_F(SInfoItemTabTest, TheFilterDropDownHostsTheTypeOwnerAndTextPanelsAndAppli
   TKivoPanelButton* button = form->FilterButton();
   ASSERT_NE(nullptr, button);
   EXPECT_TRUE(button->isEnabled());
-  TfSInfoItem* item = form->SInfoItem();
+  TfSchemaViewPanels* item = form->Panels();
   ASSERT_NE(nullptr, item);
   ASSERT_NE(nullptr, item->FilterTree()) << "the load made the filter manager";
   EXPECT_EQ(item->pSettings, button->DropDownPanel());
@@ -328,7 +328,7 @@ TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
   // filters the user had set in the panel with it.
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
-  TfSInfoItem* item = form->SInfoItem();
+  TfSchemaViewPanels* item = form->Panels();
   ASSERT_NE(nullptr, item);
   ToggleType(*item, "Views");
   item->FilterTree()->vtOwner->topLevelItem(0)->setSelected(true);
@@ -339,11 +339,11 @@ TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
                                         static_cast<int>(TFilterOperator::foContains), false));
   ASSERT_EQ(3, filter->Count());
   EXPECT_EQ("orders", item->GetRemoteFilter());
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   const int hidden_with_text = form->Tree()->TotalFiltered();
 
   item->RemoteClearAll();
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   EXPECT_EQ("", item->GetRemoteFilter());
   ASSERT_EQ(2, filter->Count()) << "only the quick filter row went";
   for (int i = 0; i < filter->Count(); ++i)
@@ -355,7 +355,7 @@ TEST_F(SInfoItemTabTest, ClearingTheQuickFilterKeepsTheTypeAndOwnerFilters) {
 TEST_F(SInfoItemTabTest, AQuickFilterOnAnEmptyListIncludesAndClearAllShowsExcludeAgain) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
-  TfSInfoItem* item = form->SInfoItem();
+  TfSchemaViewPanels* item = form->Panels();
   TFilterList* filter = FEntry->FilterList();
   filter->FilterAction = TFilterAction::faExclude;
   filter->ForceRegEx = true;
@@ -376,7 +376,7 @@ TEST_F(SInfoItemTabTest, AQuickFilterOnAnEmptyListIncludesAndClearAllShowsExclud
   EXPECT_TRUE(item->FilterChanged());
 
   // A panel that has no filter manager yet writes nothing.
-  TfSInfoItem bare(nullptr);
+  TfSchemaViewPanels bare(nullptr);
   bare.SchemaFilter = filter;
   EXPECT_FALSE(bare.SetRemoteTextFilter("x", 1, 0, false));
   EXPECT_EQ("", bare.GetRemoteFilter());
@@ -386,7 +386,7 @@ TEST_F(SInfoItemTabTest, AQuickFilterOnAnEmptyListIncludesAndClearAllShowsExclud
 TEST_F(SInfoItemTabTest, TheHeaderShowsTheListAndWritesItsActionAndPersistBack) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
-  TfSInfoItem* item = form->SInfoItem();
+  TfSchemaViewPanels* item = form->Panels();
   TFilterList* filter = FEntry->FilterList();
   ToggleType(*item, "Views");
   filter->FilterAction = TFilterAction::faSelection;
@@ -410,7 +410,7 @@ TEST_F(SInfoItemTabTest, TheHeaderShowsTheListAndWritesItsActionAndPersistBack) 
   EXPECT_FALSE(filter->Persist);
 
   // Without a list the header shows Exclude, unpersisted.
-  TfSInfoItem bare(nullptr);
+  TfSchemaViewPanels bare(nullptr);
   bare.cbPersist->setChecked(true);
   bare.cbFilterAction->setCurrentIndex(1);
   bare.SetFilterHeader();
@@ -421,7 +421,7 @@ TEST_F(SInfoItemTabTest, TheHeaderShowsTheListAndWritesItsActionAndPersistBack) 
 TEST_F(SInfoItemTabTest, TheCaseButtonRunsTheTabsCaseCommandOnEveryRow) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
-  TfSInfoItem* item = form->SInfoItem();
+  TfSchemaViewPanels* item = form->Panels();
   TFilterList* filter = FEntry->FilterList();
   ToggleType(*item, "Views");
   ASSERT_TRUE(item->SetRemoteTextFilter("Orders", static_cast<int>(TFilterObject::fioObject),
@@ -440,7 +440,7 @@ TEST_F(SInfoItemTabTest, TheCaseButtonRunsTheTabsCaseCommandOnEveryRow) {
 TEST_F(SInfoItemTabTest, AnExportedDVFFileImportsBackAndAppliesAndAMissingOneIsToasted) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
-  TfSInfoItem* item = form->SInfoItem();
+  TfSchemaViewPanels* item = form->Panels();
   TFilterList* filter = FEntry->FilterList();
   ToggleType(*item, "Views");
   ASSERT_TRUE(item->SetRemoteTextFilter("orders", static_cast<int>(TFilterObject::fioObject),
@@ -459,7 +459,7 @@ TEST_F(SInfoItemTabTest, AnExportedDVFFileImportsBackAndAppliesAndAMissingOneIsT
   EXPECT_EQ(saved.string(), proposed) << "a name beginning with DVF is proposed again";
 
   item->bClearAll->click();
-  form->ApplyFilter();
+  form->Search().ApplyFilter();
   ASSERT_EQ(0, filter->Count());
   const int unfiltered = form->Tree()->TotalFiltered();
   item->AskOpenFile = [&] { return saved.string(); };
@@ -491,13 +491,13 @@ TEST_F(SInfoItemTabTest, ARefreshMakesThePanelAnewBehindTheSameButton) {
   Pump();
   ASSERT_TRUE(form->FilterButton()->IsPanelVislble());
   form->Refresh();
-  EXPECT_EQ(nullptr, form->SInfoItem()) << "the refresh tears the panel down";
+  EXPECT_EQ(nullptr, form->Panels()) << "the refresh tears the panel down";
   EXPECT_FALSE(form->FilterButton()->IsPanelVislble()) << "the open drop-down closed with it";
   EXPECT_EQ(nullptr, form->FilterButton()->DropDownPanel()) << "its lent drop-down went with it";
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
-  ASSERT_NE(nullptr, form->SInfoItem());
-  EXPECT_EQ(form->SInfoItem()->pSettings, form->FilterButton()->DropDownPanel());
+  ASSERT_NE(nullptr, form->Panels());
+  EXPECT_EQ(form->Panels()->pSettings, form->FilterButton()->DropDownPanel());
   form->NodeSelected("Tables", nullptr, 0, false);
   ASSERT_NE(nullptr, form->GroupInfo());
   EXPECT_TRUE(form->GroupInfo()->isVisibleTo(form->Widget()));

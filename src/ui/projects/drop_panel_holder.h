@@ -1,9 +1,10 @@
 #pragma once
-// TfDPCntr: the hidden container of the drop panels that a connection frame drops under its
-// server and database edits: the server panel with its tree VT, and the database panel with
+// TfDropPanelHolder: the hidden container of the drop panels that a connection frame drops
+// under its server and database edits: the server panel with its tree VT, and the database panel with
 // its tree VTd, the label lInfo and the progress bar PB that show the database fetch. It also
 // holds the filter manager's panels (object types, owners, text filter rows), which a host
 // view takes into its own drop-down.
+// (Formerly TfDPCntr in dp_cntr.h, the name older notes and reports use.)
 
 #include "ui/projects/filter_manager.h"
 
@@ -39,11 +40,11 @@ class TFilterRowPanel;
 class TKivoDropPanel;
 class TServerListInfo;
 
-class TfDPCntr : public QWidget {
+class TfDropPanelHolder : public QWidget {
   Q_OBJECT
 public:
   /// Owner is the connection frame; the container itself is never shown.
-  explicit TfDPCntr(QWidget* Owner = nullptr);
+  explicit TfDropPanelHolder(QWidget* Owner = nullptr);
 
   TKivoDropPanel* ServerDropDownPanel = nullptr;
   QTreeView* VT = nullptr;

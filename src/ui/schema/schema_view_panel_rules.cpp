@@ -1,4 +1,4 @@
-#include "ui/schema/sinfo_rules.h"
+#include "ui/schema/schema_view_panel_rules.h"
 
 #include "core/text_compare.h"
 

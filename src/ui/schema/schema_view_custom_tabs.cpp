@@ -3,9 +3,8 @@
 // close, the automatic save's timer, the toasts of failed loads and saves, the commands of the
 // tab-management drop-down (dpTabsMgmt).
 
-#include "ui/schema/schema_view.h"
+#include "ui/schema/schema_view_custom_tabs.h"
 
-#include "app/control_unit.h"
 #include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
@@ -18,7 +17,6 @@
 #include "ui/schema/custom_tabs_runner.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
-#include "ui/schema/schema_tree.h"
 #include "ui/schema/tabs_mgmt_panel.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
@@ -32,7 +30,6 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTreeView>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -45,11 +42,6 @@ constexpr int kCustomTabsToastMs = 6000;
 constexpr int kCustomTabsPollMs = 5000;
 /// The refresh lets messages run this many times at most while the save before it ends.
 constexpr int kRefreshSavePasses = 90000;
-
-int64_t CustomTabsSteadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 TDataPage* CustomTabDataPage(TfSchemaDetails* Panel) {
   return Panel ? dynamic_cast<TDataPage*>(Panel->DataPage()) : nullptr;
@@ -68,69 +60,75 @@ std::string CustomTabVirtualFile(TSynEdit& Editor) {
 
 } // namespace
 
+TSchemaViewCustomTabs::TSchemaViewCustomTabs(TSchemaViewCustomTabsHost& Host, TMainThreadQueue& Queue, TLTabBar& Bar,
+                                             QWidget* Root, TKivoPanelButton* MgmtButton, std::weak_ptr<bool> Alive)
+    : FHost(Host), FQueue(Queue), FTabBar(&Bar), FRoot(Root), FMgmtButton(MgmtButton), FAlive(std::move(Alive)) {}
+
+TSchemaViewCustomTabs::~TSchemaViewCustomTabs() = default;
+
 // ---- The bar tabs and panels the manager asks for ----
 
-int TfSchemaView::AddBarTab(const std::string& Name, bool IsDocument) {
+int TSchemaViewCustomTabs::AddBarTab(const std::string& Name, bool IsDocument) {
   // A load still running while the view is destroyed makes tabs without a place: the project
   // they would show may be gone already.
-  if (FDestroying)
+  if (FHost.TabsViewGone())
     return 0;
   // The same query or document tab the view's own commands make, kept by the manager.
-  TfSchemaDetails* panel = MakeTabForm(!IsDocument);
+  TfSchemaDetails* panel = FHost.MakeTabPanel(!IsDocument);
   panel->setObjectName(IsDocument ? "fDocumentTab" : "fQueryTab");
   if (TDataPage* page = CustomTabDataPage(panel)) {
     page->SetQuery({}, IsDocument);
     page->Editor().SetReadOnly(IsDocument);
   }
   // Tag 0 a query tab, 2 a document.
-  TLTabBarItem& item = AddFormTab(Name, IsDocument ? 2 : 0, panel);
-  item.Hint = CustomTabHintFor(IsDocument);
+  TLTabBarItem& item = FHost.AddPanelTab(Name, IsDocument ? 2 : 0, panel);
+  item.Hint = HintFor(IsDocument);
   const int id = ++FLastCustomTabID;
   FCustomBarTabs[id] = {&item, panel};
   return id;
 }
 
-std::string TfSchemaView::CustomTabHintFor(bool IsDocument) const {
+std::string TSchemaViewCustomTabs::HintFor(bool IsDocument) const {
   if (IsDocument)
     return "Reference document";
-  return "Execute a query against " + (FSchema ? FSchema->DatabaseName : std::string());
+  return "Execute a query against " + (FHost.TabsSchema() ? FHost.TabsSchema()->DatabaseName : std::string());
 }
 
-int TfSchemaView::BarTabIndex(int TabID) const {
-  TLTabBarItem* item = CustomBarTab(TabID);
+int TSchemaViewCustomTabs::BarTabIndex(int TabID) const {
+  TLTabBarItem* item = BarTab(TabID);
   return item ? FTabBar->IndexOf(item) : -1;
 }
 
-int TfSchemaView::BarTabCount() const { return FTabBar->Count(); }
+int TSchemaViewCustomTabs::BarTabCount() const { return FTabBar->Count(); }
 
-std::string TfSchemaView::BarTabCaption(int TabID) const {
-  TLTabBarItem* item = CustomBarTab(TabID);
+std::string TSchemaViewCustomTabs::BarTabCaption(int TabID) const {
+  TLTabBarItem* item = BarTab(TabID);
   return item ? item->Caption : std::string();
 }
 
-void TfSchemaView::SetBarTabCaption(int TabID, const std::string& Caption) {
-  if (TLTabBarItem* item = CustomBarTab(TabID)) {
+void TSchemaViewCustomTabs::SetBarTabCaption(int TabID, const std::string& Caption) {
+  if (TLTabBarItem* item = BarTab(TabID)) {
     item->Caption = Caption;
     FTabBar->Relayout();
   }
 }
 
-void TfSchemaView::MoveBarTab(int TabID, int Index) {
-  if (TLTabBarItem* item = CustomBarTab(TabID))
+void TSchemaViewCustomTabs::MoveBarTab(int TabID, int Index) {
+  if (TLTabBarItem* item = BarTab(TabID))
     FTabBar->MoveTab(*item, Index);
 }
 
-void TfSchemaView::SetBarTabKind(int TabID, bool IsDocument) {
+void TSchemaViewCustomTabs::SetBarTabKind(int TabID, bool IsDocument) {
   auto found = FCustomBarTabs.find(TabID);
   if (found == FCustomBarTabs.end())
     return;
   found->second.Item->Tag = IsDocument ? 2 : 0;
   if (IsDocument)
-    found->second.Item->Hint = CustomTabHintFor(true);
+    found->second.Item->Hint = HintFor(true);
 }
 
-void TfSchemaView::PushText(int TabID, const std::string& Text, bool IsDocument) {
-  TDataPage* page = CustomTabDataPage(CustomTabPanel(TabID));
+void TSchemaViewCustomTabs::PushText(int TabID, const std::string& Text, bool IsDocument) {
+  TDataPage* page = CustomTabDataPage(Panel(TabID));
   if (!page)
     return;
   if (IsDocument) {
@@ -142,20 +140,20 @@ void TfSchemaView::PushText(int TabID, const std::string& Text, bool IsDocument)
   page->SetDataSQLText(Text, TDataTextPlace::dtpWhole, /*ClearMarks=*/true);
 }
 
-bool TfSchemaView::LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument,
+bool TSchemaViewCustomTabs::LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument,
                                    std::function<void()> Done) {
-  TDataPage* page = CustomTabDataPage(CustomTabPanel(TabID));
+  TDataPage* page = CustomTabDataPage(Panel(TabID));
   std::error_code error;
   if (!page || !std::filesystem::is_regular_file(Path, error))
     return false;
   if (IsDocument)
     page->SetQuery({}, /*AsTextOnly=*/true);
-  page->Editor().LoadFileInBackground(Path, FTabs.Queue(), [Done = std::move(Done)](const std::string&) { Done(); });
+  page->Editor().LoadFileInBackground(Path, FQueue, [Done = std::move(Done)](const std::string&) { Done(); });
   return true;
 }
 
-ICustomTabHost::TPulled TfSchemaView::PullText(int TabID) {
-  TDataPage* page = CustomTabDataPage(CustomTabPanel(TabID));
+ICustomTabHost::TPulled TSchemaViewCustomTabs::PullText(int TabID) {
+  TDataPage* page = CustomTabDataPage(Panel(TabID));
   if (!page)
     return {};
   TSynEdit& editor = page->Editor();
@@ -164,62 +162,60 @@ ICustomTabHost::TPulled TfSchemaView::PullText(int TabID) {
   return {editor.Text(), false};
 }
 
-void TfSchemaView::CloseTab(int TabID) {
+void TSchemaViewCustomTabs::CloseTab(int TabID) {
   auto found = FCustomBarTabs.find(TabID);
   if (found == FCustomBarTabs.end())
     return;
   const TCustomBarTab tab = found->second;
   FCustomBarTabs.erase(found);
-  FViewTabs.erase(tab.Item);
+  FHost.ForgetPanelTab(tab.Item);
   const bool was_selected = FTabBar->SelectedTab() == tab.Item;
   // The panel's data page stops its queries as it goes.
   delete tab.Panel;
   if (FTabBar->IndexOf(tab.Item) >= 0)
     FTabBar->DeleteTab(*tab.Item, /*SelectNext=*/false);
-  if (was_selected && !FClosing && !FDestroying)
-    FTabBar->SetSelectedTab(FDetailsTab);
+  if (was_selected && !FHost.TabsViewClosing() && !FHost.TabsViewGone())
+    FTabBar->SetSelectedTab(FHost.DetailsBarTab());
 }
 
-void TfSchemaView::SelectBarTab(int TabID) {
-  TLTabBarItem* item = CustomBarTab(TabID);
+void TSchemaViewCustomTabs::SelectBarTab(int TabID) {
+  TLTabBarItem* item = BarTab(TabID);
   if (!item)
     return;
   if (FTabBar->SelectedTab() == item)
-    ShowCustomTab(item);
+    ShowTab(item);
   else
     FTabBar->SetSelectedTab(item);
 }
 
 // ---- Finding them ----
 
-TLTabBarItem* TfSchemaView::CustomBarTab(int TabID) const {
+TLTabBarItem* TSchemaViewCustomTabs::BarTab(int TabID) const {
   auto found = FCustomBarTabs.find(TabID);
   return found == FCustomBarTabs.end() ? nullptr : found->second.Item;
 }
 
-TfSchemaDetails* TfSchemaView::CustomTabPanel(int TabID) const {
+TfSchemaDetails* TSchemaViewCustomTabs::Panel(int TabID) const {
   auto found = FCustomBarTabs.find(TabID);
   return found == FCustomBarTabs.end() ? nullptr : found->second.Panel;
 }
 
-int TfSchemaView::CustomTabID(const TLTabBarItem* Item) const {
+int TSchemaViewCustomTabs::IDOf(const TLTabBarItem* Item) const {
   for (const auto& [id, tab] : FCustomBarTabs)
     if (tab.Item == Item)
       return id;
   return 0;
 }
 
-TCustomTabsRunner* TfSchemaView::CustomTabsRunner() const { return FCustomTabsRunner.get(); }
-
-bool TfSchemaView::CustomTabsRunning() const { return FCustomTabsRunner && FCustomTabsRunner->Running(); }
+bool TSchemaViewCustomTabs::Running() const { return FCustomTabsRunner && FCustomTabsRunner->Running(); }
 
 // ---- Showing and closing them on the bar ----
 
-void TfSchemaView::InstallCustomTabHooks() {
+void TSchemaViewCustomTabs::InstallHooks() {
   // Handlers the bar already has keep running: the custom tabs only add theirs.
   auto selected = FTabBar->OnTabSelected;
   FTabBar->OnTabSelected = [this, selected](TLTabBarItem* Item) {
-    ShowCustomTab(Item);
+    ShowTab(Item);
     if (selected)
       selected(Item);
   };
@@ -227,27 +223,27 @@ void TfSchemaView::InstallCustomTabHooks() {
   FTabBar->OnTabClosing = [this, closing](TLTabBarItem& Item) {
     if (closing && !closing(Item))
       return false;
-    CloseCustomBarTab(Item);
+    CloseBarTab(Item);
     return true;
   };
 }
 
-void TfSchemaView::ShowCustomTab(TLTabBarItem* Item) {
+void TSchemaViewCustomTabs::ShowTab(TLTabBarItem* Item) {
   // The view's tab handling shows the panel; the manager fills it on its first showing. While a
   // load or save runs the manager's list is the worker's: the text comes when it ends.
-  if (FDestroying || !Item)
+  if (FHost.TabsViewGone() || !Item)
     return;
-  const int id = CustomTabID(Item);
-  if (id != 0 && FCustomTabs && !CustomTabsRunning())
+  const int id = IDOf(Item);
+  if (id != 0 && FCustomTabs && !Running())
     FCustomTabs->EnsureTabLoaded(id);
 }
 
-void TfSchemaView::CloseCustomBarTab(TLTabBarItem& Item) {
-  const int id = CustomTabID(&Item);
+void TSchemaViewCustomTabs::CloseBarTab(TLTabBarItem& Item) {
+  const int id = IDOf(&Item);
   if (id == 0)
     return;
   // A save reads every panel: the tab waits for it to end.
-  if (!FClosing && FCustomTabsRunner)
+  if (!FHost.TabsViewClosing() && FCustomTabsRunner)
     FCustomTabsRunner->WaitIdle();
   if (FCustomTabs)
     FCustomTabs->DeleteTab(id, /*WithCloseForm=*/false);
@@ -259,35 +255,35 @@ void TfSchemaView::CloseCustomBarTab(TLTabBarItem& Item) {
   FCustomBarTabs.erase(found);
 }
 
-void TfSchemaView::CustomTabsRunEnded() {
+void TSchemaViewCustomTabs::RunEnded() {
   // A tab selected while the run worked gets its text now.
   TLTabBarItem* selected = FTabBar->SelectedTab();
-  const int id = CustomTabID(selected);
-  if (id != 0 && FCustomTabs && !CustomTabsRunning() && IsTreeReady(false))
+  const int id = IDOf(selected);
+  if (id != 0 && FCustomTabs && !Running() && FHost.TabsTreeReady(false))
     FCustomTabs->EnsureTabLoaded(id);
 }
 
 // ---- Set-up, timer and the file's runs ----
 
-void TfSchemaView::SetupCustomTabs() {
-  SetupCustomTabsSaveTimer();
+void TSchemaViewCustomTabs::Setup() {
+  SetupSaveTimer();
   if (!FCustomTabs) {
-    FCustomTabs = std::make_unique<TCustomTabMgr>(*this, FTabs.Queue());
+    FCustomTabs = std::make_unique<TCustomTabMgr>(*this, FQueue);
     FCustomTabs->WaitForFileRuns = [this] {
       if (FCustomTabsRunner)
         FCustomTabsRunner->WaitIdle();
     };
-    InstallCustomTabHooks();
-    SetupTabsMgmtPanel();
+    InstallHooks();
+    SetupMgmtPanel();
   }
-  MakeCustomTabsRunner();
-  TBaseProject* project = GetCurrentProject();
+  MakeRunner();
+  TBaseProject* project = FHost.TabsProject();
   const bool persist = project && project->PersistCustomTabs();
   if (FTabsMgmt)
     FTabsMgmt->SetPersistPressed(persist);
   if (FCustomTabsRunner)
     FCustomTabsRunner->UsePersist(persist);
-  if (FDoingRefresh) {
+  if (FHost.TabsRefreshing()) {
     // The tabs come back from the snapshot taken before the refresh; the automatic save stays
     // paused until the next load or save ends.
     if (FCustomTabsRunner)
@@ -299,17 +295,17 @@ void TfSchemaView::SetupCustomTabs() {
     FCustomTabsRunner->StartLoad();
 }
 
-void TfSchemaView::MakeCustomTabsRunner() {
+void TSchemaViewCustomTabs::MakeRunner() {
   TCustomTabsPlace place;
-  const TLarchFolders* folders = FSystemSettings ? FSystemSettings->LarchFolders() : nullptr;
+  const TLarchFolders* folders = FHost.TabsSettings() ? FHost.TabsSettings()->LarchFolders() : nullptr;
   place.ProjectFolder = folders ? folders->ProjectFolder : std::string();
   if (place.ProjectFolder.empty())
-    if (TBaseProject* project = GetCurrentProject())
+    if (TBaseProject* project = FHost.TabsProject())
       place.ProjectFolder = project->FilePath();
   if (folders && !folders->CustomTabsJson.empty())
     place.Prefix = folders->CustomTabsJson;
-  place.ServerName = FSchema ? FSchema->ServerName : std::string();
-  place.DatabaseName = FSchema ? FSchema->DatabaseName : std::string();
+  place.ServerName = FHost.TabsSchema() ? FHost.TabsSchema()->ServerName : std::string();
+  place.DatabaseName = FHost.TabsSchema() ? FHost.TabsSchema()->DatabaseName : std::string();
   std::optional<TCustomTabsFileNames> names;
   try {
     names = CustomTabsFileNames(place.ProjectFolder, place.Prefix, place.ServerName, place.DatabaseName);
@@ -331,55 +327,55 @@ void TfSchemaView::MakeCustomTabsRunner() {
         if (auto live = alive.lock(); live && *live)
           Dlg().Toast(Message, kCustomTabsToastMs);
       },
-      [this] { return CustomTabsClock ? CustomTabsClock() : CustomTabsSteadyMs(); });
+      [this] { return FHost.TabsClockMs(); });
   // The end of a run is told inside the run's own done event: what it sets off waits a turn.
   FCustomTabsRunner->OnRunDone = [this, alive] {
-    QTimer::singleShot(0, Widget(), [this, alive] {
+    QTimer::singleShot(0, FRoot, [this, alive] {
       if (auto live = alive.lock(); live && *live)
-        CustomTabsRunEnded();
+        RunEnded();
     });
   };
 }
 
-void TfSchemaView::SetupCustomTabsSaveTimer() {
+void TSchemaViewCustomTabs::SetupSaveTimer() {
   if (FCustomTabsSaveTimer)
     return;
-  FCustomTabsSaveTimer = new QTimer(Widget());
+  FCustomTabsSaveTimer = new QTimer(FRoot);
   FCustomTabsSaveTimer->setObjectName("tCustomTabsSave");
   FCustomTabsSaveTimer->setInterval(kCustomTabsPollMs);
-  QObject::connect(FCustomTabsSaveTimer, &QTimer::timeout, Widget(), [this] { CustomTabsTimerTick(); });
+  QObject::connect(FCustomTabsSaveTimer, &QTimer::timeout, FRoot, [this] { TimerTick(); });
   FCustomTabsSaveTimer->start();
 }
 
-void TfSchemaView::CustomTabsTimerTick() {
-  if (IsTreeReady(true) && FCustomTabsRunner && FCustomTabs && !FCustomTabs->IsRefreshing())
+void TSchemaViewCustomTabs::TimerTick() {
+  if (FHost.TabsTreeReady(true) && FCustomTabsRunner && FCustomTabs && !FCustomTabs->IsRefreshing())
     FCustomTabsRunner->Tick();
 }
 
-void TfSchemaView::SetupTabsMgmtPanel() {
-  TKivoPanelButton* button = FDisplayOptionsButton;
-  FTabsMgmt = new TTabsMgmtPanel(Widget());
+void TSchemaViewCustomTabs::SetupMgmtPanel() {
+  TKivoPanelButton* button = FMgmtButton;
+  FTabsMgmt = new TTabsMgmtPanel(FRoot);
   FTabsMgmt->hide();
-  auto close_then = [this, button](void (TfSchemaView::*Command)()) {
+  auto close_then = [this, button](void (TSchemaViewCustomTabs::*Command)()) {
     return [this, button, Command] {
       button->HidePanel();
       (this->*Command)();
     };
   };
-  FTabsMgmt->OnSave = close_then(&TfSchemaView::DoSaveCustomTabs);
-  FTabsMgmt->OnLoad = close_then(&TfSchemaView::DoLoadCustomTabs);
-  FTabsMgmt->OnClear = close_then(&TfSchemaView::DoClearAllTabs);
-  FTabsMgmt->OnPersist = [this](bool Pressed) { SetPersistTabs(Pressed); };
+  FTabsMgmt->OnSave = close_then(&TSchemaViewCustomTabs::DoSave);
+  FTabsMgmt->OnLoad = close_then(&TSchemaViewCustomTabs::DoLoad);
+  FTabsMgmt->OnClear = close_then(&TSchemaViewCustomTabs::DoClearAll);
+  FTabsMgmt->OnPersist = [this](bool Pressed) { SetPersist(Pressed); };
   button->SetDropDownPanel(FTabsMgmt);
 }
 
-void TfSchemaView::PumpCustomTabsOnce(int WaitMs) {
-  FTabs.Queue().WaitAndProcess(WaitMs);
+void TSchemaViewCustomTabs::PumpOnce(int WaitMs) {
+  FQueue.WaitAndProcess(WaitMs);
   // The user's clicks wait: nothing may close or refresh the view inside its own wait.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TfSchemaView::SaveCustomTabsBeforeRefresh() {
+void TSchemaViewCustomTabs::SaveBeforeRefresh() {
   if (!FCustomTabs || FCustomTabs->IsRefreshing())
     return;
   if (FCustomTabsRunner) {
@@ -388,7 +384,7 @@ void TfSchemaView::SaveCustomTabsBeforeRefresh() {
     if (FCustomTabsRunner->Persist()) {
       FCustomTabsRunner->StartSave();
       for (int pass = 0; pass < kRefreshSavePasses && FCustomTabsRunner->Running(); ++pass)
-        PumpCustomTabsOnce(1);
+        PumpOnce(1);
     }
     // The tabs go next: no run may still read them.
     FCustomTabsRunner->WaitIdle();
@@ -398,21 +394,21 @@ void TfSchemaView::SaveCustomTabsBeforeRefresh() {
   // captions and places, also when nothing was saved.
   FCustomTabs->SaveAllViews();
   FCustomTabs->SetIsRefreshing(true);
-  CloseAllCustomTabs();
+  CloseAll();
 }
 
-void TfSchemaView::SaveCustomTabsOnClose() {
+void TSchemaViewCustomTabs::SaveOnClose() {
   if (FCustomTabsCloseSaved || !FCustomTabs || !FCustomTabsRunner)
     return;
   FCustomTabsCloseSaved = true;
   FCustomTabsRunner->PauseAutoSave(true);
-  PumpCustomTabsOnce(0);
+  PumpOnce(0);
   try {
     // A refresh that never came back holds its tabs in the snapshot: an empty list is no save.
     if (FCustomTabsRunner->Persist() && !FCustomTabs->IsRefreshing())
       FCustomTabsRunner->StartSave();
     while (FCustomTabsRunner->Running())
-      PumpCustomTabsOnce(10);
+      PumpOnce(10);
     FCustomTabsRunner->WaitIdle();
   } catch (const std::exception&) {
     // The tab closes all the same; a failed save was toasted by the runner.
@@ -420,20 +416,20 @@ void TfSchemaView::SaveCustomTabsOnClose() {
   }
 }
 
-void TfSchemaView::CloseAllCustomTabs() {
+void TSchemaViewCustomTabs::CloseAll() {
   if (!FCustomTabs)
     return;
   while (TCustomTabItem* item = FCustomTabs->GetTabItem(0))
     FCustomTabs->DeleteTab(item->TabID, /*WithCloseForm=*/true);
 }
 
-void TfSchemaView::EndCustomTabs() {
+void TSchemaViewCustomTabs::End() {
   if (FCustomTabsSaveTimer)
     FCustomTabsSaveTimer->stop();
   if (FCustomTabsRunner)
     FCustomTabsRunner->WaitIdle();
   FCustomTabsRunner.reset();
-  CloseAllCustomTabs();
+  CloseAll();
   FCustomTabs.reset();
   for (auto& [id, tab] : FCustomBarTabs)
     delete tab.Panel;
@@ -442,8 +438,8 @@ void TfSchemaView::EndCustomTabs() {
 
 // ---- The commands ----
 
-void TfSchemaView::DoLoadCustomTabs() {
-  if (!IsTreeReady(true) || !FCustomTabs)
+void TSchemaViewCustomTabs::DoLoad() {
+  if (!FHost.TabsTreeReady(true) || !FCustomTabs)
     return;
   if (!FCustomTabsRunner) {
     Dlg().Toast("For Custom Tabs you must have a source schema with databasename", kCustomTabsToastMs);
@@ -454,8 +450,8 @@ void TfSchemaView::DoLoadCustomTabs() {
     FTabBar->SetSelectedTab(&FTabBar->Tab(0));
 }
 
-void TfSchemaView::DoSaveCustomTabs() {
-  if (!IsTreeReady(true) || !FCustomTabs)
+void TSchemaViewCustomTabs::DoSave() {
+  if (!FHost.TabsTreeReady(true) || !FCustomTabs)
     return;
   if (!FCustomTabsRunner) {
     Dlg().Toast("For Custom Tabs you must have a source schema with databasename", kCustomTabsToastMs);
@@ -464,8 +460,8 @@ void TfSchemaView::DoSaveCustomTabs() {
   FCustomTabsRunner->StartSave();
 }
 
-void TfSchemaView::DoClearAllTabs() {
-  if (!IsTreeReady(true) || !FCustomTabs)
+void TSchemaViewCustomTabs::DoClearAll() {
+  if (!FHost.TabsTreeReady(true) || !FCustomTabs)
     return;
   if (FCustomTabsRunner) {
     FCustomTabsRunner->WaitIdle();
@@ -474,19 +470,18 @@ void TfSchemaView::DoClearAllTabs() {
   // Each close runs the bar's close query, as a click on the tab's close button would.
   std::vector<TLTabBarItem*> tabs;
   for (int tab_idx = 0; tab_idx < FTabBar->Count(); ++tab_idx)
-    if (CustomTabID(&FTabBar->Tab(tab_idx)) != 0)
+    if (IDOf(&FTabBar->Tab(tab_idx)) != 0)
       tabs.push_back(&FTabBar->Tab(tab_idx));
   for (TLTabBarItem* tab : tabs)
     FTabBar->TryCloseTab(*tab);
   if (FCustomTabsRunner)
     FCustomTabsRunner->PauseAutoSave(false);
-  if (FTree && FTree->View()->isVisible())
-    FTree->View()->setFocus();
+  FHost.FocusTree();
 }
 
-void TfSchemaView::SetPersistTabs(bool TurnOn) {
-  TBaseProject* project = GetCurrentProject();
-  if (!IsTreeReady(true) || !project)
+void TSchemaViewCustomTabs::SetPersist(bool TurnOn) {
+  TBaseProject* project = FHost.TabsProject();
+  if (!FHost.TabsTreeReady(true) || !project)
     return;
   project->SetPersistCustomTabs(TurnOn);
   if (FTabsMgmt)

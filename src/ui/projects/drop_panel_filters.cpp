@@ -1,7 +1,7 @@
 // The filter manager's panels of the drop panel container: the object-type tree, the owner
 // tree and the text filter rows, each showing the state of the filter manager's writer.
 
-#include "ui/projects/dp_cntr.h"
+#include "ui/projects/drop_panel_holder.h"
 
 #include "core/diagnostics.h"
 #include "ui/projects/filter_row_panel.h"
@@ -84,7 +84,7 @@ std::vector<int> SelectedRowsOf(const QTreeWidget* Tree) {
 
 } // namespace
 
-void TfDPCntr::BuildFilterMgr() {
+void TfDropPanelHolder::BuildFilterMgr() {
   // The object types.
   pObjectTree = new QWidget(this);
   pObjectTree->setObjectName("pObjectTree");
@@ -196,7 +196,7 @@ void TfDPCntr::BuildFilterMgr() {
 
 // ---- Showing the manager's state ----
 
-void TfDPCntr::SyncTrees() {
+void TfDropPanelHolder::SyncTrees() {
   const auto& type_entries = FMgr.Types();
   if (vtFilter->topLevelItemCount() != static_cast<int>(type_entries.size()))
     return;
@@ -209,7 +209,7 @@ void TfDPCntr::SyncTrees() {
     vtOwner->topLevelItem(i)->setIcon(0, SmallImage(owner_entries[i].Shown ? 6 : 5));
 }
 
-void TfDPCntr::SyncRows() {
+void TfDropPanelHolder::SyncRows() {
   const auto& states = FMgr.Rows();
   while (FCalcItems.size() > states.size()) {
     delete FCalcItems.back();
@@ -243,7 +243,7 @@ void TfDPCntr::SyncRows() {
   NoFiltersMsg();
 }
 
-void TfDPCntr::RowEdited(TFilterRowPanel* Row, bool LookIn) {
+void TfDropPanelHolder::RowEdited(TFilterRowPanel* Row, bool LookIn) {
   auto it = std::find(FCalcItems.begin(), FCalcItems.end(), Row);
   if (it == FCalcItems.end())
     return;
@@ -253,7 +253,7 @@ void TfDPCntr::RowEdited(TFilterRowPanel* Row, bool LookIn) {
   SyncRows();
 }
 
-void TfDPCntr::ApplyRow(TFilterRowPanel* Row) {
+void TfDropPanelHolder::ApplyRow(TFilterRowPanel* Row) {
   auto it = std::find(FCalcItems.begin(), FCalcItems.end(), Row);
   if (it == FCalcItems.end())
     return;
@@ -264,15 +264,15 @@ void TfDPCntr::ApplyRow(TFilterRowPanel* Row) {
 
 // ---- The operations of the hosts ----
 
-void TfDPCntr::InitFilterMgr(bool HasCompareResult) {
+void TfDropPanelHolder::InitFilterMgr(bool HasCompareResult) {
   FMgr.InitFilterMgr(HasCompareResult);
   pBase->SetItems(FMgr.ApplyToItems(), FMgr.LookInItems());
   SyncRows();
 }
 
-void TfDPCntr::InitOwners(bool AsDataSelect) { FMgr.InitOwners(AsDataSelect); }
+void TfDropPanelHolder::InitOwners(bool AsDataSelect) { FMgr.InitOwners(AsDataSelect); }
 
-void TfDPCntr::DisplayFilterMgr() {
+void TfDropPanelHolder::DisplayFilterMgr() {
   vtFilter->clear();
   for (const TFilterTypeEntry& entry : FMgr.Types()) {
     auto* item = new QTreeWidgetItem(vtFilter);
@@ -291,33 +291,33 @@ void TfDPCntr::DisplayFilterMgr() {
   vtOwner->show();
 }
 
-bool TfDPCntr::SetCompareFilter(const std::string& FilterText, int ID, bool IsSystemFilter) {
+bool TfDropPanelHolder::SetCompareFilter(const std::string& FilterText, int ID, bool IsSystemFilter) {
   const bool written = FMgr.SetCompareFilter(FilterText, ID, IsSystemFilter);
   SyncRows();
   return written;
 }
 
-void TfDPCntr::SetTextFilterRow(int ID, const std::string& PrepText, int PrepMode, int PrepOper) {
+void TfDropPanelHolder::SetTextFilterRow(int ID, const std::string& PrepText, int PrepMode, int PrepOper) {
   FMgr.SetTextFilterRow(ID, PrepText, PrepMode, PrepOper);
   SyncRows();
 }
 
-void TfDPCntr::DeleteCompareFilter(int ID) {
+void TfDropPanelHolder::DeleteCompareFilter(int ID) {
   FMgr.DeleteCompareFilter(ID);
   SyncRows();
 }
 
-void TfDPCntr::RefreshCalcList() {
+void TfDropPanelHolder::RefreshCalcList() {
   FMgr.RefreshCalcList();
   SyncRows();
 }
 
-void TfDPCntr::RefreshPanelDisplay(bool ForceResize, bool ForInsert) {
+void TfDropPanelHolder::RefreshPanelDisplay(bool ForceResize, bool ForInsert) {
   FMgr.RefreshPanelDisplay(ForceResize, ForInsert);
   SyncRows();
 }
 
-void TfDPCntr::ResizeItems() {
+void TfDropPanelHolder::ResizeItems() {
   int total = 2;
   for (const TFilterRowState& row : FMgr.Rows())
     total += row.Height + 2;
@@ -327,7 +327,7 @@ void TfDPCntr::ResizeItems() {
     rule->Replace();
 }
 
-void TfDPCntr::PlaceRows(const QRect& Area) {
+void TfDropPanelHolder::PlaceRows(const QRect& Area) {
   const auto& states = FMgr.Rows();
   const int width = std::max(Area.width() - 5, kMinRowWidth);
   for (size_t i = 0; i < FCalcItems.size() && i < states.size(); ++i)
@@ -335,34 +335,34 @@ void TfDPCntr::PlaceRows(const QRect& Area) {
   lNoFilter->setGeometry(QRect(QPoint(8, 8), lNoFilter->sizeHint()));
 }
 
-void TfDPCntr::NoFiltersMsg() {
+void TfDropPanelHolder::NoFiltersMsg() {
   lNoFilter->setVisible(FCalcItems.empty());
 }
 
-void TfDPCntr::ChangeFilterAction(int Index) {
+void TfDropPanelHolder::ChangeFilterAction(int Index) {
   FMgr.ChangeFilterAction(Index);
   SyncRows();
 }
 
-void TfDPCntr::ChangeFilterSelect(int Action) {
+void TfDropPanelHolder::ChangeFilterSelect(int Action) {
   FMgr.ChangeFilterSelect(Action, SelectedRowsOf(vtFilter));
   SyncTrees();
   SyncRows();
 }
 
-void TfDPCntr::ChangeOwnerSelect(int Action) {
+void TfDropPanelHolder::ChangeOwnerSelect(int Action) {
   FMgr.ChangeOwnerSelect(Action, SelectedRowsOf(vtOwner));
   SyncTrees();
   SyncRows();
 }
 
-void TfDPCntr::ClearAll() {
+void TfDropPanelHolder::ClearAll() {
   FMgr.ClearAll();
   SyncTrees();
   SyncRows();
 }
 
-bool TfDPCntr::NotSetFilters() {
+bool TfDropPanelHolder::NotSetFilters() {
   // Edits that were typed but not applied are read back first.
   for (size_t i = 0; i < FCalcItems.size() && i < FMgr.Rows().size(); ++i)
     FCalcItems[i]->ReadState(FMgr.Rows()[i]);
@@ -371,23 +371,23 @@ bool TfDPCntr::NotSetFilters() {
   return marked;
 }
 
-void TfDPCntr::tNotSetTimer() {
+void TfDropPanelHolder::tNotSetTimer() {
   FMgr.NotSetTimer();
   SyncRows();
 }
 
-bool TfDPCntr::SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int OperType) {
+bool TfDropPanelHolder::SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int OperType) {
   const bool done = FMgr.SetRemoteTextFilter(FilterValue, FilterType, OperType);
   SyncRows();
   return done;
 }
 
-void TfDPCntr::ClearRemoteFilter() {
+void TfDropPanelHolder::ClearRemoteFilter() {
   FMgr.ClearRemoteFilter();
   SyncRows();
 }
 
-int TfDPCntr::CountNotFilteredItems(const QTreeView* VTree, const QModelIndex& Node) {
+int TfDropPanelHolder::CountNotFilteredItems(const QTreeView* VTree, const QModelIndex& Node) {
   if (!VTree || !Node.isValid() || !VTree->model())
     return 0;
   int visible = 0;
@@ -398,7 +398,7 @@ int TfDPCntr::CountNotFilteredItems(const QTreeView* VTree, const QModelIndex& N
   return visible;
 }
 
-QWidget* TfDPCntr::FindRowControl(int Row, const QString& Prefix) const {
+QWidget* TfDropPanelHolder::FindRowControl(int Row, const QString& Prefix) const {
   if (Row < 0 || Row >= static_cast<int>(FCalcItems.size()))
     return nullptr;
   for (QWidget* child : FCalcItems[Row]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

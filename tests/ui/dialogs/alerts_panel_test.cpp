@@ -7,7 +7,7 @@
 #include "ui/support/ui_test_support.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
-#include "ui/widgets/alerts_panel.h"
+#include "ui/dialogs/alerts_panel.h"
 
 #include "core/alert_list.h"
 
