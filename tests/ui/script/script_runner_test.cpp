@@ -599,7 +599,7 @@ TEST_F(ScriptRunnerTest, TheResultListsKeys) {
   run.AddProcessedScriptMessage("bad column", true, 2);
   run.AddProcessedScriptMessage("second note", false, 2);
   run.EndProcessedScriptExecution();
-  TVirtualPMV2& list = form->ResultView();
+  TRowList& list = form->ResultView();
   ASSERT_TRUE(PumpUntil([&] { return list.RowCount() == 4; }));
   list.setFocus();
   Pump(*form);
