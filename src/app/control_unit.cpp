@@ -168,7 +168,6 @@ void TControlUnit::Interact(int ID, const TBaseConnection& Connection,
                             const std::string& QueryFilename, TInteractCallback Callback) {
   TInteractRequest request;
   request.QueryFilename = QueryFilename;
-  request.ServerOnly = true; // as the views have always run their scripts
   StartInteract(ID, Connection, std::move(request), std::move(Callback));
 }
 

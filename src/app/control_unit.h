@@ -61,7 +61,7 @@ public:
   /// throws std::logic_error "ConnectCmd must send through a connection").
   void ConnectCommand(TCUAction Action, const TObject* AConnect, TControlCallback CallBack);
   /// Runs a script file (or, without one, the connection's object query) on a copy of
-  /// Connection; reports arrive on the main thread.
+  /// Connection, which must name its database; reports arrive on the main thread.
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override;
   /// The connection's object query (ObjectQuery, at most MaxRecords rows) on a copy of
@@ -78,9 +78,9 @@ public:
   /// The script file when AQueryFilename is not empty, else the object query; reports delivered
   /// while the worker waits.
   void InteractWithSync(int ID, const TBaseConnection& AConnect, const std::string& AQueryFilename,
-                        TInteractCallback CallBack);
+                        TInteractCallback CallBack) override;
   /// The object query on the server alone: the connection is checked without a database.
-  void InteractToServer(int AID, const TBaseConnection& AConnect, TInteractCallback CallBack);
+  void InteractToServer(int AID, const TBaseConnection& AConnect, TInteractCallback CallBack) override;
 
   TTempPassword TempPassword;
   TProjectFilesManager* ProjectFilesMgr = nullptr;

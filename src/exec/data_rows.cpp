@@ -56,7 +56,9 @@ bool TDataRows::StartLoad(TInteractService& Service, const std::string& Filename
   // told to stop instead of landing in this one's result sets.
   const uint64_t ticket = ++FTicket;
   std::weak_ptr<TDataRows*> alive = FAlive;
-  Service.Interact(1, *FConnection, Filename,
+  // Each report is taken on the main thread while the worker waits: the rows a report
+  // carries are in the result sets before the next is read.
+  Service.InteractWithSync(1, *FConnection, Filename,
                    [alive, ticket](int AID, TInteractReport& Report, bool& DoCancel) {
                      std::shared_ptr<TDataRows*> rows = alive.lock();
                      if (!rows || !*rows || (*rows)->FTicket != ticket) {

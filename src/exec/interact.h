@@ -43,8 +43,22 @@ using TInteractCallback = std::function<void(int ID, TInteractReport& Report, bo
 class TInteractService {
 public:
   virtual ~TInteractService() = default;
+  /// The connection must name its database (a run against a database); a connection that does
+  /// not ends the run with "Could not validate the connection data".
   virtual void Interact(int ID, const TBaseConnection& Connection,
                         const std::string& QueryFilename, TInteractCallback Callback) = 0;
+  /// As Interact, each report delivered while the worker waits for the main thread to take it
+  /// (the schema view's data queries). A service without that delivery runs Interact.
+  virtual void InteractWithSync(int ID, const TBaseConnection& Connection,
+                                const std::string& QueryFilename, TInteractCallback Callback) {
+    Interact(ID, Connection, QueryFilename, std::move(Callback));
+  }
+  /// The connection's object query on the server alone: the connection is checked without a
+  /// database (a create-database script, whose database does not exist yet). A service
+  /// without that check runs Interact.
+  virtual void InteractToServer(int ID, const TBaseConnection& Connection, TInteractCallback Callback) {
+    Interact(ID, Connection, std::string(), std::move(Callback));
+  }
 };
 
 } // namespace orv

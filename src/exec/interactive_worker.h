@@ -55,6 +55,9 @@ public:
 
   void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override;
+  void InteractWithSync(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
+                        TInteractCallback Callback) override;
+  void InteractToServer(int ID, const TBaseConnection& Connection, TInteractCallback Callback) override;
   /// Starts one run of Request on a copy of Connection and returns at once.
   std::shared_ptr<TInteractRunHandle> Start(int ID, const TBaseConnection& Connection, TInteractRequest Request,
                                             TInteractCallback Callback);

@@ -11,9 +11,14 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "datacompare/data_reader.h"
+#include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/schema_compare_project.h"
+#include "project/view_projects.h"
+
+#include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +234,78 @@ TEST_F(ControllerTest, AConnectionCommandNeedsAConnection) {
   EXPECT_EQ(FControl->RunningCount(), 0);
 }
 
+TEST_F(ControllerTest, AConnectionCommandRunsOnACopyForTheSideItDescribes) {
+  TSnapshotConnection connection;
+  connection.Filename = fs::absolute(kTarget).string();
+  connection.IsTarget = true;
+  int tab_id = 0;
+  TConnectSide side = TConnectSide::csiBoth;
+  TStatusResult status = TStatusResult::srNone;
+  FControl->ConnectCommand(TCUAction::taTestConnect, &connection,
+                           [&](int ATabID, TCUAction, TConnectSide Side, TCommandData&, const TBaseProject*,
+                               TStatusResult Status, bool&) {
+                             tab_id = ATabID;
+                             side = Side;
+                             status = Status;
+                           });
+  // The caller's connection changes while the command runs: the command has its own copy.
+  connection.Filename = "/no/such/snapshot.xml";
+  while (FControl->RunningCount() > 0)
+    FQueue.WaitAndProcess(10);
+  FQueue.ProcessPending();
+  EXPECT_EQ(tab_id, -1);
+  EXPECT_EQ(side, TConnectSide::csiTarget);
+  EXPECT_EQ(status, TStatusResult::srConnected);
+  // A connection that fails its check ends in one result naming what is missing.
+  connection.Filename.clear();
+  Results.clear();
+  FControl->ConnectCommand(TCUAction::taTestConnect, &connection, Collect());
+  while (FControl->RunningCount() > 0)
+    FQueue.WaitAndProcess(10);
+  FQueue.ProcessPending();
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srConnectInvalid);
+  EXPECT_EQ(Results[0].Text.rfind("Could not locate the snapshot file", 0), 0u) << Results[0].Text;
+}
+
+TEST_F(ControllerTest, AFileLoadsAsItsOwnKindAndASaveLeavesTheCallersProject) {
+  // A schema view file asked for as a schema comparison loads as the schema view it is.
+  std::unique_ptr<TBaseProject> view;
+  TBaseProject::CreateProject(TProjectType::ptSchemaView, view, FManager->Preferences());
+  view->SetProjectName("AView");
+  view->SetFilePath(FProjects);
+  view->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(view->SourceConnection())->Filename = fs::absolute(kSource).string();
+  view->CreateOptions();
+  ASSERT_TRUE(view->SaveProject(false)) << view->ProcessError();
+  Wait(FControl->CmdEventWaitable(1, TCUAction::taLoadProject, view->FullFileName(), TProjectType::ptSchemaCompare,
+                                  TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdSuccess);
+  ASSERT_NE(Results[0].Project, nullptr);
+  EXPECT_NE(dynamic_cast<const TSchemaViewProject*>(Results[0].Project), nullptr);
+  EXPECT_EQ(Results[0].Project->ProjectType(), TProjectType::ptSchemaView);
+  // A schema view loads its one side, whatever side the command names.
+  TBaseProject* loaded_view = Owned.back().get();
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taLoadSchema, loaded_view, TConnectSide::csiBoth, Collect(),
+                                   nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srLoadDone);
+  EXPECT_EQ(Results[0].Side, TConnectSide::csiSource);
+  EXPECT_NE(loaded_view->SourceSchema(), nullptr) << "the loaded schema is the project's";
+
+  // A save reports srSaved with the caller's own object, which it keeps.
+  TBaseProject* project = Load(SaveProject("Saved", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(2, TCUAction::taSaveProject, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srSaved);
+  EXPECT_EQ(Results[0].Project, project);
+  EXPECT_EQ(project->ProjectName(), "Saved");
+}
+
 TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
   // The passwords typed for one run stay with the commands of tabs; the editor's commands (no
   // tab) on another project use what was typed there.
@@ -267,6 +344,99 @@ TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
   Wait(first);
   Wait(second);
   EXPECT_EQ(Results.size(), 2u);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The interactive forms of the controller on a live server: a run against a database needs one
+// named, a server-only run (a create-database script) does not, a synchronous run delivers
+// each report while its worker waits, and a waitable one is awaited by its caller.
+TEST_F(ControllerTest, TheInteractiveFormsCheckTheConnectionAsTheirCallersNeed) {
+  ORV_REQUIRE_POSTGRES(server);
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase("");
+  connection.ObjectQuery = "select 'on the server' as q;";
+  struct TSeen {
+    std::vector<std::string> Texts;
+    bool Ended = false;
+  };
+  auto collect = [](TSeen& Seen) {
+    return [&Seen](int, TInteractReport& Report, bool&) {
+      if (Report.Status == TDataStatus::dsRow && Report.Row && !Report.Row->ColData.empty())
+        Seen.Texts.push_back(Report.Row->ColData[0]);
+      if (Report.Status == TDataStatus::dsError && Report.Msg)
+        Seen.Texts.push_back(*Report.Msg);
+      if (Report.IsEnd())
+        Seen.Ended = true;
+    };
+  };
+  auto wait = [this](const TSeen& Seen) {
+    for (int i = 0; i < 6000 && !Seen.Ended; ++i)
+      FQueue.WaitAndProcess(10);
+    return Seen.Ended;
+  };
+  TSeen plain, server_only;
+  FControl->Interact(1, connection, "", collect(plain));
+  ASSERT_TRUE(wait(plain));
+  EXPECT_EQ(plain.Texts, std::vector<std::string>{"Could not validate the connection data"});
+  EXPECT_EQ(FControl->LastAction(), TCUAction::taLoadData);
+  FControl->InteractToServer(2, connection, collect(server_only));
+  ASSERT_TRUE(wait(server_only));
+  EXPECT_EQ(server_only.Texts, std::vector<std::string>{"on the server"});
+
+  connection.SetDatabase(server.Database);
+  connection.ObjectQuery = "select 'synchronous' as q;";
+  TSeen synchronous, waited;
+  FControl->InteractWithSync(3, connection, collect(synchronous));
+  ASSERT_TRUE(wait(synchronous));
+  EXPECT_EQ(synchronous.Texts, std::vector<std::string>{"synchronous"});
+  connection.ObjectQuery = "select 'waited for' as q;";
+  ASSERT_TRUE(FControl->InteractWaitable(4, connection, collect(waited))->WaitFor(60000));
+  EXPECT_EQ(waited.Texts, std::vector<std::string>{"waited for"});
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(ControllerTest, ASwitchExchangesTheSidesAndASideThatFailsEndsTheRunOnce) {
+  TBaseProject* project = Load(SaveProject("Switch", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taRunProject, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  ASSERT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  auto* compare = static_cast<TSchemaCompareProject*>(project);
+  const TSchema* source_before = compare->SourceSchema();
+  const TSchema* target_before = compare->TargetSchema();
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taSwitch, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  EXPECT_EQ(compare->SourceSchema(), target_before);
+  EXPECT_EQ(compare->TargetSchema(), source_before);
+  EXPECT_EQ(static_cast<TSnapshotConnection*>(compare->SourceConnection())->Filename, fs::absolute(kTarget).string());
+
+  // A target that cannot load: one failure with its text; the project keeps the schemas it had.
+  TBaseProject* broken = Load(SaveProject("Broken", kSource, "examples/no-such-target.xml"));
+  ASSERT_NE(broken, nullptr);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(2, TCUAction::taRunProject, broken, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_TRUE(Results[0].Status == TStatusResult::srCmdFail || Results[0].Status == TStatusResult::srConnectInvalid)
+      << EnumName(Results[0].Status);
+  EXPECT_NE(Results[0].Text.find("no-such-target.xml"), std::string::npos) << Results[0].Text;
+  EXPECT_EQ(static_cast<TSchemaCompareProject*>(broken)->SourceSchema(), nullptr);
 }
 
 } // namespace

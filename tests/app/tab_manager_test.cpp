@@ -921,6 +921,81 @@ TEST_F(TabManagerTest, StandInFormsShowARunsResultInTheTabAndTheProjectManager) 
   EXPECT_THROW(FTabs->EditProjectEditTab(nullptr), std::runtime_error);
 }
 
+// A run's outcome reaches the project manager and an open editor of the project: failures as
+// errors, progress as progress, anything else not at all; the tab is then closed or selected as
+// asked. An edit renames the project's open tab.
+TEST_F(TabManagerTest, RunOutcomesReachTheProjectManagerAndAnEditRenamesTheTab) {
+  StartStandIns();
+  auto* manager = dynamic_cast<TProjectManagerStandIn*>(FTabs->ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  TProjectListItem* entry = Entry("Outcome");
+  TTabItem* run = FTabs->RunProjectTab(*entry, false);
+  TTabItem* edit = FTabs->EditProjectEditTab(entry);
+  ASSERT_NE(nullptr, run);
+  ASSERT_NE(nullptr, edit);
+  auto* editor = dynamic_cast<TEditTabStandIn*>(edit->Form.get());
+  ASSERT_NE(nullptr, editor);
+  FTabs->ShowPMAlert(entry, "Loading target", TStatusResult::srFlowProgress, TTabAction::taNone, TTabType::ttNA);
+  EXPECT_EQ("Loading target", manager->ShownFor(entry));
+  EXPECT_EQ("", editor->Text()) << "progress is not the editor's";
+  FTabs->ShowPMAlert(entry, "Login failed", TStatusResult::srConnectFail, TTabAction::taNone, TTabType::ttNA);
+  EXPECT_EQ("Login failed", manager->ShownFor(entry));
+  EXPECT_EQ("Login failed", editor->Text()) << "the open editor shows the failure";
+  FTabs->ShowPMAlert(entry, "all fine", TStatusResult::srCmdSuccess, TTabAction::taSelect, TTabType::ttNA);
+  EXPECT_EQ("Login failed", manager->ShownFor(entry)) << "a success shows nothing";
+  EXPECT_EQ(BarOf(run), FBar.SelectedTab()) << "but its tab is selected";
+
+  entry->ProjectName = "Renamed";
+  FTabs->UpdateTab(entry, kEditTabs);
+  EXPECT_EQ("Edit Renamed", BarOf(edit)->Caption);
+  General().TabDisplay = 1;
+  FTabs->UpdateTab(entry, kRunTabs);
+  EXPECT_EQ("SC: Renamed", BarOf(run)->Caption);
+
+  FTabs->ShowPMAlert(entry, "", TStatusResult::srCmdSuccess, TTabAction::taClose, TTabType::ttNA);
+  EXPECT_TRUE(run->Closed) << "closed without a close query";
+  EXPECT_FALSE(BarOf(run) && BarOf(run)->Visible);
+  // Without an open tab of its own kind the project shows nothing.
+  FTabs->ShowPMAlert(entry, "late", TStatusResult::srCmdFail, TTabAction::taNone, TTabType::ttNA);
+  EXPECT_EQ("Login failed", manager->ShownFor(entry));
+}
+
+TEST_F(TabManagerTest, EditorTabsTakeTheirTextsAndMisdirectedRequestsNameTheirReason) {
+  StartStandIns();
+  struct TCase {
+    std::function<TTabItem*(TProjectListItem*)> Open;
+    std::string Caption, Hint;
+  };
+  const TCase cases[] = {
+      {[this](TProjectListItem* E) { return FTabs->NewProjectEditTab(E); }, "Edit P0", "New unsaved project"},
+      {[this](TProjectListItem* E) { return FTabs->EditProjectEditTab(E); }, "Edit P1", ""},
+      {[this](TProjectListItem* E) { return FTabs->ImportProjectTab(E); }, "Edit P2", "Import P2"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TTabItem* tab = c.Open(Entry("P" + std::to_string(n++)));
+    ASSERT_NE(nullptr, tab);
+    EXPECT_EQ(c.Caption, BarOf(tab)->Caption);
+    EXPECT_EQ(c.Hint, BarOf(tab)->Hint);
+  }
+  auto message = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("(nothing raised)");
+  };
+  EXPECT_EQ("Just must have a project selected to edit", message([this] { FTabs->EditProjectEditTab(nullptr); }));
+  EXPECT_EQ("You must provide a tabitem", message([this] { FTabs->ScriptProjectTab(nullptr, nullptr, false); }));
+  EXPECT_EQ("You must provide a tabitem", message([this] { FTabs->PrintProjectTab(nullptr); }));
+  TTabItem* manager = FTabs->FindTabItemByBarItem(FBar.Item(0), false);
+  EXPECT_EQ("You have selected the project manager to refresh",
+            message([&] { FTabs->ScriptProjectTab(manager, nullptr, false); }));
+  EXPECT_EQ("You have selected the project manager to refresh", message([&] { FTabs->PrintProjectTab(manager); }));
+}
+
 // A duplicate is listed at once, untitled, before the editor has loaded what it copies; the
 // command loads the original's file.
 TEST_F(TabManagerTest, ADuplicateIsListedUntitledBeforeItsEditorLoadsTheOriginal) {

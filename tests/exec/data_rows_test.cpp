@@ -22,11 +22,18 @@ public:
     int32_t MaxRecords = 0;
     TExecScriptWorkflow Workflow = TExecScriptWorkflow::eswScriptBatch;
     TInteractCallback Callback;
+    /// Reports delivered while the worker waits.
+    bool Synchronous = false;
   };
   void Interact(int, const TBaseConnection& Connection, const std::string& QueryFilename,
                 TInteractCallback Callback) override {
     Calls.push_back({Connection.ObjectQuery, QueryFilename, Connection.MaxRecords,
                      Connection.ExecScriptWorkflow, std::move(Callback)});
+  }
+  void InteractWithSync(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
+                        TInteractCallback Callback) override {
+    Interact(ID, Connection, QueryFilename, std::move(Callback));
+    Calls.back().Synchronous = true;
   }
   std::vector<TCall> Calls;
 };
@@ -115,6 +122,7 @@ TEST_F(TRowsFixture, TwoHundredFiftyRowsRefreshAtTheFirstAndHundredthRowAndAtThe
   EXPECT_EQ(Service.Calls[0].Query, "select * from t");
   EXPECT_EQ(Service.Calls[0].MaxRecords, 1000);
   EXPECT_EQ(Service.Calls[0].Workflow, TExecScriptWorkflow::eswAdHocQuery);
+  EXPECT_TRUE(Service.Calls[0].Synchronous) << "a data query's reports are taken while the worker waits";
   EXPECT_TRUE(rows.LoadStarted());
 
   Replay(Service.Calls[0].Callback, "H2 R250 d D");

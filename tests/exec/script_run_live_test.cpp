@@ -22,6 +22,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -356,6 +357,47 @@ TEST_F(ScriptRunLiveTest, TheRunFormsTakeTheirQueryTheirDatabaseRuleAndTheirDeli
   ASSERT_FALSE(synchronous.Statuses.empty());
   EXPECT_EQ(synchronous.Statuses.back(), TDataStatus::dsDone);
   EXPECT_TRUE(worker.WaitIdle(60000));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A large result reaches the main thread fifty reports a pass, with the main thread free in
+// between (work it queued meanwhile runs before the next fifty), and its end comes last.
+TEST_F(ScriptRunLiveTest, LargeResultsArriveFiftyReportsAPassAndEndLast) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_batches");
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(db.Name());
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  int rows = 0;
+  int reports = 0;
+  std::vector<int> between;
+  TDataStatus last = TDataStatus::dsError;
+  TInteractRequest request;
+  request.QueryText = "select generate_series(1, 120) as n;";
+  worker.Start(1, connection, request, [&](int, TInteractReport& Report, bool&) {
+    // Queued behind the pass under way: it runs once that pass has handed over its fifty.
+    if (reports++ == 0)
+      queue.Post([&] { between.push_back(reports); });
+    if (Report.Status == TDataStatus::dsRow)
+      ++rows;
+    last = Report.Status;
+  });
+  // Every report is waiting before the main thread takes the first.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(worker.WaitIdle(60000));
+  EXPECT_EQ(rows, 120);
+  EXPECT_EQ(between, std::vector<int>{TInteractiveWorker::kReportsPerPass});
+  EXPECT_EQ(last, TDataStatus::dsDone) << "the end comes after the last row";
 }
 
 } // namespace

@@ -38,15 +38,24 @@ bool TOracleLoad::InSchemaFilter(const std::string& Owner) const {
 std::string TOracleLoad::GetExtraIndexList(const std::string& OwnerColumn,
                                            const std::string& NameColumn) {
   try {
-    // Owner to index names, both as the catalog spells them; a set keeps them sorted and once.
-    std::map<std::string, std::set<std::string>> names;
+    // Owner to index names, both as the catalog spells them; the sets keep them once, sorted
+    // with letter case ignored.
+    const auto before = [](const std::string& A, const std::string& B) {
+      const int order = CompareText(A, B);
+      return order != 0 ? order < 0 : A < B;
+    };
+    std::map<std::string, std::set<std::string, decltype(before)>, decltype(before)> names(before);
     for (const auto& [key, item] : Constraints) {
       auto* constraint = dynamic_cast<TOracleConstraint*>(item);
       if (!constraint || constraint->IndexName.empty())
         continue;
-      if (!constraint->IndexOwner.empty() && InSchemaFilter(constraint->IndexOwner))
+      // Without a schema filter every constraint's index is asked for: the object filter's
+      // exclusions (system schemas, name patterns) must not take a loaded key's index away.
+      if (!FSchemaFilterNames.empty() && !constraint->IndexOwner.empty() &&
+          InSchemaFilter(constraint->IndexOwner))
         continue;
-      names[RawOracleName(constraint->IndexOwner)].insert(RawOracleName(constraint->IndexName));
+      names.try_emplace(RawOracleName(constraint->IndexOwner), before)
+          .first->second.insert(RawOracleName(constraint->IndexName));
     }
     db::TDbConnection& db = *FPhysicalConnect->DB();
     std::string text;

@@ -3,6 +3,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtCore/QEvent>
+#include <QtCore/QVariant>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -35,6 +36,22 @@ QToolButton* TFormActions::AddButton(QWidget* Bar, const char* Name, QAction* Ac
     Bar->layout()->addWidget(button);
   FButtons[Name] = button;
   return button;
+}
+
+void TFormActions::SetButtonHint(const std::string& Name, const QString& Hint) {
+  QToolButton* button = Button(Name);
+  if (!button)
+    return;
+  const bool bound = button->property("orvOwnHint").isValid();
+  button->setProperty("orvOwnHint", Hint);
+  button->setToolTip(Hint);
+  QAction* action = button->defaultAction();
+  if (bound || !action)
+    return;
+  // The action's changed signal comes after the button has taken the action's state again.
+  QObject::connect(action, &QAction::changed, button, [button] {
+    button->setToolTip(button->property("orvOwnHint").toString());
+  });
 }
 
 QAction* TFormActions::Action(const std::string& Name) const {

@@ -7,6 +7,7 @@
 #include <string>
 
 class QAction;
+class QString;
 class QKeySequence;
 class QMenu;
 class QToolButton;
@@ -23,6 +24,10 @@ public:
                std::function<void()> Handler);
   /// A text-only tool button for Action, added to Bar's layout.
   QToolButton* AddButton(QWidget* Bar, const char* Name, QAction* Action);
+  /// The button's own hint, in place of its action's (which the menu items show). A plain
+  /// setToolTip would not last: the button takes its action's hint again whenever the action
+  /// changes (its caption, check or enabled state).
+  void SetButtonHint(const std::string& Name, const QString& Hint);
   /// Files a button made elsewhere (a count, a drop-down) under Name.
   void Register(const std::string& Name, QToolButton* Button) { FButtons[Name] = Button; }
   /// Nil for a name that was never added.

@@ -294,8 +294,7 @@ void TfDataCompare::SyncFilterButtons() {
     action->setChecked(item && item->GetResultFilters(filter));
   }
   SetScriptFrame(false);
-  if (QToolButton* script = Button("bScript"))
-    script->setToolTip("Generate data deployment script for the target database.");
+  FActions.SetButtonHint("bScript", "Generate data deployment script for the target database.");
 }
 
 void TfDataCompare::ToggleResultFilter(int Filter) {

@@ -89,8 +89,8 @@ bool TfDataCompare::HandleMessage(QEvent* Event) {
       Action("aDataScript")->setEnabled(true);
       if (FEntry->DataUpdated) {
         SetScriptFrame(true);
-        Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
-                                      "script for the target database.");
+        FActions.SetButtonHint("bScript", "Scripts have run and refresh is required.\r\n\r\nGenerate data "
+                                          "deployment script for the target database.");
       }
       FStatus->clear();
       FStatus->hide();

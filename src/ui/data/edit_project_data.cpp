@@ -2,6 +2,7 @@
 // that walks the project through its settings, and the wizard's end (message 15029). It lives
 // with the data views, whose pages it makes, since the project views come before them.
 #include "ui/projects/edit_project_form.h"
+#include "core/trace_ids.h"
 
 #include "app/control_unit.h"
 #include "core/manage_preferences.h"
@@ -21,6 +22,7 @@
 namespace orv::ui {
 
 void TfEditProject::InitDataSelection() {
+  AddTrace(931);
   auto* project = dynamic_cast<TDataCompareProject*>(FProject.get());
   if (!project) {
     DropDataSelection();

@@ -25,13 +25,31 @@ TDBListInfo::TDBListInfo(QObject* Owner, QTreeView* Tree)
     return;
   FTree->setModel(FModel);
   FTree->installEventFilter(this);
+  // The tree's own empty-list message, drawn over its empty area.
+  FEmptyLabel = new QLabel(FTree->viewport());
+  FEmptyLabel->setObjectName(QStringLiteral("lEmptyList"));
+  FEmptyLabel->setAlignment(Qt::AlignCenter);
+  FEmptyLabel->setWordWrap(true);
+  FEmptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FEmptyLabel->hide();
+  FTree->viewport()->installEventFilter(this);
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { ShowEmptyMessage(); });
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { ShowEmptyMessage(); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { ShowEmptyMessage(); });
   connect(FTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Pick(); });
 }
 
 void TDBListInfo::SetEmptyListMsg(const std::string& Value) {
   FEmptyListMsg = Value;
-  if (FTree)
-    FTree->setToolTip(QString::fromStdString(Value));
+  ShowEmptyMessage();
+}
+
+void TDBListInfo::ShowEmptyMessage() {
+  if (!FEmptyLabel)
+    return;
+  FEmptyLabel->setText(QString::fromStdString(FEmptyListMsg));
+  FEmptyLabel->setGeometry(FTree->viewport()->rect());
+  FEmptyLabel->setVisible(!FEmptyListMsg.empty() && FModel->rowCount() == 0);
 }
 
 void TDBListInfo::SyncRowCount() {
@@ -137,6 +155,8 @@ void TDBListInfo::Pick() {
 }
 
 bool TDBListInfo::eventFilter(QObject* Watched, QEvent* Event) {
+  if (FTree && Watched == FTree->viewport() && Event->type() == QEvent::Resize && FEmptyLabel)
+    FEmptyLabel->setGeometry(FTree->viewport()->rect());
   if (Watched == FTree && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -15,6 +15,8 @@ namespace orv {
 class TStringList;
 }
 
+class QLabel;
+
 namespace orv::ui {
 
 class TfDropPanelHolder;
@@ -55,12 +57,15 @@ protected:
 private:
   void SyncRowCount();
   QWidget* DropEdit() const;
+  /// Shows the empty-list message over the tree while it has no rows.
+  void ShowEmptyMessage();
 
   QTreeView* FTree;
   QStandardItemModel* FModel;
   TfDropPanelHolder* FContainer = nullptr;
   QPointer<TKivoDropPanel> FDropPanel;
   std::string FEmptyListMsg;
+  QPointer<QLabel> FEmptyLabel;
 };
 
 } // namespace orv::ui

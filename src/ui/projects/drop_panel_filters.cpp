@@ -387,17 +387,6 @@ void TfDropPanelHolder::ClearRemoteFilter() {
   SyncRows();
 }
 
-int TfDropPanelHolder::CountNotFilteredItems(const QTreeView* VTree, const QModelIndex& Node) {
-  if (!VTree || !Node.isValid() || !VTree->model())
-    return 0;
-  int visible = 0;
-  const int rows = VTree->model()->rowCount(Node);
-  for (int i = 0; i < rows; ++i)
-    if (!VTree->isRowHidden(i, Node))
-      ++visible;
-  return visible;
-}
-
 QWidget* TfDropPanelHolder::FindRowControl(int Row, const QString& Prefix) const {
   if (Row < 0 || Row >= static_cast<int>(FCalcItems.size()))
     return nullptr;

@@ -15,7 +15,6 @@
 #include <vector>
 
 class QLabel;
-class QModelIndex;
 class QProgressBar;
 class QScrollArea;
 class QToolButton;
@@ -113,8 +112,6 @@ public:
   std::string GetRemoteFilter() const { return FMgr.GetRemoteFilter(); }
   int GetRemoteID() const { return FMgr.GetRemoteID(); }
   void ClearRemoteFilter();
-  /// The visible children of Node in VTree; 0 without a node.
-  static int CountNotFilteredItems(const QTreeView* VTree, const QModelIndex& Node);
   /// The filter rows as shown, in list order.
   const std::vector<TFilterRowPanel*>& CalcItems() const { return FCalcItems; }
   /// The first control of row Row whose name begins with Prefix; nil outside the rows.

@@ -116,7 +116,6 @@ void TfEditProject::BuildConnectCard() {
 
 void TfEditProject::TestConnectButton(TSide Side) {
   AddTrace(958);
-  AddTrace(Side == TSide::tsSource ? 905 : 907);
   SetProjectNameError("", true);
   const bool target = Side == TSide::tsTarget;
   if (target && !dynamic_cast<TSchemaCompareProject*>(FProject.get()))

@@ -123,6 +123,7 @@ QLabel* EditLabel(const char* Text, QWidget* Buddy, QWidget* Parent) {
 } // namespace
 
 TfEditProject::TfEditProject(TTabManager& Tabs, TTabItem& Tab, QWidget* Host) : FTabs(Tabs), FTab(Tab) {
+  AddTrace(924);
   BuildForm(Host);
   // Form creation: the flags start cleared, and the type list holds the types offered.
   StartSave = [this](TBaseProject& Copy, TControlCallback Done) {
@@ -189,9 +190,15 @@ void TfEditProject::BuildForm(QWidget* Host) {
   aChangeToSchemaViewProject = AddAction("aChangeToSchemaViewProject", "As Schema View Project", nullptr,
                                          nullptr, [this] { ChangeProjectTypeTo(TProjectType::ptSchemaView); });
   aTestSource = AddAction("aTestSource", "Test", "Test Source Connection", nullptr,
-                          [this] { TestConnectButton(TSide::tsSource); });
+                          [this] {
+                            AddTrace(905);
+                            TestConnectButton(TSide::tsSource);
+                          });
   aTestTarget = AddAction("aTestTarget", "Test", "Test Target Connection", nullptr,
-                          [this] { TestConnectButton(TSide::tsTarget); });
+                          [this] {
+                            AddTrace(907);
+                            TestConnectButton(TSide::tsTarget);
+                          });
   aToggleDriver = AddAction("aToggleDriver", "Toggle SQL Driver", nullptr, nullptr, [this] { aToggleDriverExecute(); });
   // The pictures of the commands, shown beside their menu items.
   for (const auto& [action, icon] : {std::pair{aRunEdit, "circle-play"}, std::pair{aSaveProject, "floppy-disk"},
@@ -245,6 +252,7 @@ void TfEditProject::BuildForm(QWidget* Host) {
   // The project card's share of the panel follows the panel's width in steps; the caption of a
   // project still loading fills it.
   new TRuleLayout(pBasePanel, [this](const QRect& Area) {
+    AddTrace(925);
     const TProjectBox box = ProjectCardBox(Area.width(), Area.height());
     pProject->setGeometry(Area.left() + box.Left, Area.top() + box.Top, box.Width, box.Height);
     lBaseCaption->setGeometry(Area);
@@ -442,6 +450,7 @@ bool TfEditProject::HandleEvent(QEvent* Event) {
   const bool own = CurPMItem && lparam == CurPMItem->ID;
   switch (type) {
   case int(TEditMessage::emRelayout):
+    AddTrace(916);
     if (pProject->isVisible())
       ConfigMainPosition();
     return true;
@@ -717,6 +726,7 @@ bool TfEditProject::IsCompareType() const {
 }
 
 void TfEditProject::SetupChangedProject(TProjectType NewType) {
+  AddTrace(954);
   FProjectType = NewType;
   aChangeToSchemaCompare->setEnabled(NewType != TProjectType::ptSchemaCompare);
   aChangeToDataCompare->setEnabled(NewType != TProjectType::ptDataCompare);

@@ -5,6 +5,7 @@
 #include "core/trace_ids.h"
 #include "model/stored_lists.h"
 #include "project/base_project.h"
+#include "ui/base/rule_layout.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv::ui {
@@ -56,26 +58,34 @@ TfLoadFilter::TfLoadFilter(QWidget* Parent) : QWidget(Parent) {
   head_layout->addStretch(1);
   head_layout->addWidget(new QLabel(QStringLiteral("Restrict Object and Table Column Loading"), FHeader));
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FHeader);
   auto* note = new QLabel(QStringLiteral(
                               "Both Load Filters use the LIKE operator and wildcards like % can be "
                               "used. <Object Type> applies the filter to only that object type. "
                               "E.g. <table>%filter% to Tables."),
                           this);
+  note->setObjectName(QStringLiteral("Label4"));
   note->setTextFormat(Qt::PlainText);
   note->setWordWrap(true);
-  note->setContentsMargins(8, 2, 8, 2);
-  layout->addWidget(note);
-  auto* panels = new QHBoxLayout();
-  panels->setContentsMargins(8, 0, 8, 8);
-  panels->setSpacing(5);
   pObjectFilter = BuildObjectPanel();
   pColFilter = BuildColumnPanel();
-  panels->addWidget(pObjectFilter, 1);
-  panels->addWidget(pColFilter, 1);
-  layout->addLayout(panels, 1);
+  // The page's bottom border line.
+  auto* border = new QWidget(this);
+  border->setObjectName(QStringLiteral("Shape2"));
+  PaintBackground(border, QColor(0xA0, 0xCA, 0xE9));
+  // Two panels of (width - 20) / 2 side by side, 5 apart, under the header; the note and the
+  // border line take the 35 pixels below them.
+  new TRuleLayout(this, [this, note, border](const QRect& Area) {
+    const int header = FHeader->sizeHint().height();
+    FHeader->setGeometry(Area.left(), Area.top(), Area.width(), header);
+    const int width = std::max(0, (Area.width() - 20) / 2);
+    const int height = std::max(0, Area.height() - header - 35);
+    const int top = Area.top() + header + 2;
+    const int left = Area.left() + (Area.width() - 2 * width - 5) / 2;
+    pObjectFilter->setGeometry(left, top, width, height);
+    pColFilter->setGeometry(left + width + 5, top, width, height);
+    note->setGeometry(left, top + height + 1, 2 * width + 5, 35 - 4);
+    border->setGeometry(Area.left(), Area.bottom(), Area.width(), 1);
+  });
 
   pObjectFilter->setEnabled(false);
   pColFilter->setEnabled(false);
@@ -313,6 +323,8 @@ bool TfLoadFilter::eventFilter(QObject* Watched, QEvent* Event) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (enter && (Watched == cbNewObj || Watched == cbNewObj->lineEdit())) {
     AddTrace(7512);
+    // The key and its character are both taken here (the key-press handler's id as well).
+    AddTrace(7513);
     AddObject();
     return true;
   }
@@ -330,6 +342,11 @@ bool TfLoadFilter::eventFilter(QObject* Watched, QEvent* Event) {
     return true;
   }
   return QWidget::eventFilter(Watched, Event);
+}
+
+void TfLoadFilter::NowShow() {
+  AddTrace(7518);
+  FConnectChanged = false;
 }
 
 void TfLoadFilter::resizeEvent(QResizeEvent* Event) {

@@ -36,7 +36,7 @@ public:
   TPreferences* SystemSettings = nullptr;
   /// Throws std::logic_error "Edit Project nil at mapping load" without a project.
   void Load() override;
-  void NowShow() override { FConnectChanged = false; }
+  void NowShow() override;
 
   /// Both texts of the project from the two lists.
   void StoreFilters();

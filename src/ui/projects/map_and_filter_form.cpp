@@ -113,7 +113,8 @@ void TfMapAndFilter::UpdateMapping() {
 }
 
 bool TfMapAndFilter::event(QEvent* Event) {
-  if (Event->type() == QEvent::Type(QEvent::User + kNowShowMessage)) {
+  // The editor posts the message number itself as the event's type, as every window message.
+  if (Event->type() == QEvent::Type(kNowShowMessage)) {
     AddTrace(7401);
     NowShow();
     return true;

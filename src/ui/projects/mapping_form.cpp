@@ -83,6 +83,12 @@ public:
   }
 };
 
+void TMappingList::keyboardSearch(const QString& Search) {
+  AddTrace(3527);
+  // Qt's own search matches the start of a row's text without regard to case.
+  QTreeView::keyboardSearch(Search);
+}
+
 void TMappingList::paintEvent(QPaintEvent* Event) {
   QTreeView::paintEvent(Event);
   const QString text = StatusText ? StatusText() : QString();

@@ -40,6 +40,9 @@ public:
   /// The text drawn over the list ("<br>" a line break); empty: nothing.
   std::function<QString()> StatusText;
 
+  /// Typing in a list focuses the first row whose name starts with the typed text, in any case.
+  void keyboardSearch(const QString& Search) override;
+
 protected:
   void paintEvent(QPaintEvent* Event) override;
 };

@@ -396,11 +396,10 @@ void TfNewDatabase::RunCreateScript() {
   FRunErrors = 0;
   FRunExecuted = 0;
   QPointer<TfNewDatabase> self = this;
-  Interact->Interact(1, *FDSConnect, std::string(),
-                     [self](int ID, TInteractReport& Report, bool& DoCancel) {
-                       if (self)
-                         self->InteractFlow(ID, Report, DoCancel);
-                     });
+  Interact->InteractToServer(1, *FDSConnect, [self](int ID, TInteractReport& Report, bool& DoCancel) {
+    if (self)
+      self->InteractFlow(ID, Report, DoCancel);
+  });
 }
 
 void TfNewDatabase::InteractFlow(int, TInteractReport& Report, bool&) {

@@ -15,7 +15,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
-#include <QtGui/QIntValidator>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -78,6 +78,8 @@ void TfOracleConnect::BuildLayout() {
   ePort = new QLineEdit(pBasic);
   ePort->setObjectName(QStringLiteral("ePort"));
   ePort->setMaximumWidth(70);
+  // Digits only: a port is a number, and a text that still is not one is stored as 1521.
+  ePort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ePort));
   cbServeStyle = new QComboBox(pBasic);
   cbServeStyle->setObjectName(QStringLiteral("cbServeStyle"));
   cbServeStyle->setToolTip(QStringLiteral("Connect as..."));
@@ -388,8 +390,8 @@ bool TfOracleConnect::ValidateDetails(bool WithMsgs) {
   std::string fault;
   if (!IsFilled(oracle->ServerName()))
     fault = "Server Name not defined";
-  // Operating-system sign-in sends no user name.
-  else if (oracle->AuthType != 1 && !IsFilled(oracle->UserName()))
+  // Also with operating-system sign-in: the frame asks for the user name in every style.
+  else if (!IsFilled(oracle->UserName()))
     fault = "User Name not defined";
   if (fault.empty())
     return true;

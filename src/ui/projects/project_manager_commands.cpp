@@ -3,6 +3,7 @@
 // history pane.
 
 #include "ui/projects/project_manager_form.h"
+#include "core/trace_ids.h"
 #include "app/tab_closer.h"
 #include "ui/projects/repair_form.h"
 #include "ui/projects/bulk_manager_form.h"
@@ -64,6 +65,7 @@ void TfProjectManager::SetLastActiveAndFocus(TProjectListItem* AItem) {
 }
 
 bool TfProjectManager::NewProject() {
+  AddTrace(6113);
   TProjectList* list = Projects();
   if (!list)
     return true;
@@ -79,6 +81,7 @@ bool TfProjectManager::NewProject() {
 }
 
 bool TfProjectManager::EditProject(TProjectListItem* AItem) {
+  AddTrace(6114);
   TProjectListItem* item = AItem ? AItem : FFocusedItem;
   if (!item)
     return false;
@@ -89,6 +92,7 @@ bool TfProjectManager::EditProject(TProjectListItem* AItem) {
 }
 
 bool TfProjectManager::DupProject(TProjectListItem* AItem) {
+  AddTrace(6115);
   TProjectListItem* item = AItem ? AItem : FFocusedItem;
   if (!item)
     return false;
@@ -115,6 +119,7 @@ bool TfProjectManager::DupProject(TProjectListItem* AItem) {
 }
 
 bool TfProjectManager::DeleteProject(TProjectListItem* AItem) {
+  AddTrace(6116);
   TProjectListItem* item = AItem ? AItem : FFocusedItem;
   if (!item)
     return false;
@@ -133,6 +138,7 @@ bool TfProjectManager::DeleteProject(TProjectListItem* AItem) {
 }
 
 void TfProjectManager::DeleteProjectItem(TProjectListItem* AItem, bool AIsDeleteFile) {
+  AddTrace(6117);
   const int32_t id = AItem->ID;
   FTabs.Closer().CloseTabByItem(AItem, TTabType::ttNA);
   TProjectList* list = Projects();
@@ -152,6 +158,7 @@ void TfProjectManager::DeleteProjectItem(TProjectListItem* AItem, bool AIsDelete
 }
 
 bool TfProjectManager::ImportProject(const std::string& AFilename) {
+  AddTrace(6118);
   TProjectList* list = Projects();
   if (!list)
     return false;
@@ -176,6 +183,7 @@ bool TfProjectManager::ImportProject(const std::string& AFilename) {
 }
 
 void TfProjectManager::aImportExecute() {
+  AddTrace(6119);
   for (const std::string& file : Services.ImportFiles())
     if (std::filesystem::path(file).extension() == ".xlp")
       ImportProject(file);
@@ -189,6 +197,7 @@ bool TfProjectManager::CheckFocusedProject() const {
 }
 
 void TfProjectManager::aExportExecute() {
+  AddTrace(6120);
   if (!CheckFocusedProject())
     return;
   const std::string target = Services.ExportFile();
@@ -207,6 +216,7 @@ void TfProjectManager::aExportExecute() {
 }
 
 void TfProjectManager::aMarkFavoriteExecute() {
+  AddTrace(6121);
   if (!FFocusedItem || !Projects())
     return;
   const int index = Projects()->IndexOf(FFocusedItem);
@@ -236,11 +246,13 @@ TProjectListItem* TfProjectManager::FindCounterpartProject(const TProjectListIte
 }
 
 void TfProjectManager::aFindAndRunExecute() {
+  AddTrace(6122);
   if (TProjectListItem* counterpart = FindCounterpartProject(FFocusedItem))
     RunProject(counterpart, false, false);
 }
 
 void TfProjectManager::PopMenuPopup() {
+  AddTrace(6123);
   MenuPI = FFocusedItem;
   FChangeGroupMenu->setEnabled(false);
   QAction* find = Action("aFindAndRun");
@@ -275,6 +287,7 @@ void TfProjectManager::PopMenuPopup() {
 }
 
 void TfProjectManager::ChangeGroupClick(int32_t AGroupID) {
+  AddTrace(6124);
   if (!MenuPI)
     return;
   MenuPI->ProjectGroupID = AGroupID;
@@ -295,6 +308,7 @@ void TfProjectManager::ChangeGroupClick(int32_t AGroupID) {
 // ---- Runs ----
 
 bool TfProjectManager::RunProject(TProjectListItem* AItem, bool AAllSelected, bool AAsHistory) {
+  AddTrace(6125);
   const bool alt = AltOnly();
   auto prepare = [&](TProjectListItem& AEntry) {
     if (!AAsHistory) {
@@ -344,6 +358,7 @@ bool TfProjectManager::RunProject(TProjectListItem* AItem, bool AAllSelected, bo
 }
 
 void TfProjectManager::aRunProjectExecute() {
+  AddTrace(6126);
   if (!Projects() || Projects()->Count() == 0)
     return;
   int selected = 0;
@@ -356,6 +371,7 @@ void TfProjectManager::aRunProjectExecute() {
 }
 
 void TfProjectManager::RunHistory(int32_t AProjectID, bool AAutoDep, bool AIgnoreOnCompletion) {
+  AddTrace(6127);
   TProjectListItem* item = Projects() ? Projects()->FindByID(AProjectID) : nullptr;
   // The project of a history entry may be gone: nothing runs and the entry stays.
   if (!item)
@@ -371,6 +387,7 @@ void TfProjectManager::HandleNeedPasswordPosted(int32_t AProjectID) {
 }
 
 void TfProjectManager::NeedPassword(TProjectListItem* AItem) {
+  AddTrace(6138);
   AItem->ItemStatus = TItemStatus::psNeedPass;
   if (!FPasswordPanel)
     return;
@@ -384,6 +401,7 @@ void TfProjectManager::NeedPassword(TProjectListItem* AItem) {
 
 void TfProjectManager::PasswordAccept(TProjectListItem* AItem, const std::string& ASource,
                                       const std::string& ATarget) {
+  AddTrace(6139);
   if (!AItem)
     return;
   if (!ASource.empty())
@@ -395,9 +413,13 @@ void TfProjectManager::PasswordAccept(TProjectListItem* AItem, const std::string
     RunProject(AItem, false, false);
 }
 
-void TfProjectManager::PasswordCancel() { WantedToRun = false; }
+void TfProjectManager::PasswordCancel() {
+  AddTrace(6140);
+  WantedToRun = false;
+}
 
 void TfProjectManager::ProcessCheckedNodes(TActionType AAction, bool AOnlyVisible) {
+  AddTrace(6128);
   const bool ctrl = ShiftHas(Qt::ControlModifier);
   if (AAction == TActionType::atDelete) {
     int checked = 0, hidden = 0, active = 0;
@@ -450,6 +472,7 @@ void TfProjectManager::ProcessCheckedNodes(TActionType AAction, bool AOnlyVisibl
 }
 
 void TfProjectManager::MarkProjectListItems(int32_t AGroupID, bool ASelected) {
+  AddTrace(6129);
   for (int32_t i = 0; i < FList->RowCount(); ++i) {
     const TVirtualRow row = FList->GetRow(i);
     auto* entry = static_cast<TProjectListItem*>(row.Data);
@@ -462,6 +485,7 @@ void TfProjectManager::MarkProjectListItems(int32_t AGroupID, bool ASelected) {
 }
 
 void TfProjectManager::GroupAction(TActionType AAction, int32_t AGroupID) {
+  AddTrace(6130);
   TProjectGroups* groups = Groups();
   if (AGroupID == -1 || !groups)
     return;
@@ -513,6 +537,7 @@ void TfProjectManager::GroupAction(TActionType AAction, int32_t AGroupID) {
 }
 
 void TfProjectManager::aExpandAllGroupsExecute() {
+  AddTrace(6131);
   if (TProjectGroups* groups = Groups())
     for (int g = 0; g < groups->Count(); ++g)
       groups->GetItem(g)->Expanded = true;
@@ -520,6 +545,7 @@ void TfProjectManager::aExpandAllGroupsExecute() {
 }
 
 void TfProjectManager::aCollapseAllExecute() {
+  AddTrace(6132);
   TProjectGroups* groups = Groups();
   if (!groups)
     return;
@@ -559,6 +585,7 @@ void TfProjectManager::StartItemRun() {
 }
 
 void TfProjectManager::StopItemRun(TProjectListItem* AItem) {
+  AddTrace(6108);
   if (!Projects() || Projects()->RunningCount() == 0)
     FRunTimer->stop();
   if (AItem)
@@ -567,6 +594,7 @@ void TfProjectManager::StopItemRun(TProjectListItem* AItem) {
 }
 
 void TfProjectManager::Processing(const std::string& AMsg, TProjectListItem* AItem) {
+  AddTrace(6107);
   if (!AItem)
     return;
   AItem->UpdateMsg = AMsg;
@@ -579,6 +607,7 @@ void TfProjectManager::Processing(const std::string& AMsg, TProjectListItem* AIt
 }
 
 void TfProjectManager::ProcessingError(const std::string& AMsg, TProjectListItem* AItem) {
+  AddTrace(6106);
   if (!AItem)
     return;
   if (!AMsg.empty())
@@ -628,6 +657,7 @@ void TfProjectManager::UpdateHistoryFreq(TProjectListItem* AItem) {
 }
 
 void TfProjectManager::aHistoryExecute() {
+  AddTrace(6133);
   HideInlinePanels();
   // The action's check has already flipped: unchecked means the pane was open.
   if (!Action("aHistory")->isChecked() && slideHistory->isVisible())
@@ -637,6 +667,7 @@ void TfProjectManager::aHistoryExecute() {
 }
 
 void TfProjectManager::ShowHistory() {
+  AddTrace(6134);
   try {
     FHistoryPanel->FProjectList = Projects();
     FHistoryPanel->FFocusTarget = FList;
@@ -670,6 +701,7 @@ void TfProjectManager::CloseSidePanel() {
 }
 
 void TfProjectManager::aRepairExecute() {
+  AddTrace(6135);
   if (FTabs.ProjectTabCount() > 0) {
     Action("aRepair")->setChecked(false);
     Toast("All project tabs must be closed before running any maintenance.");
@@ -698,6 +730,7 @@ void TfProjectManager::aRepairExecute() {
 }
 
 void TfProjectManager::aBulkImportExecute() {
+  AddTrace(6137);
   if (FRepair && FRepair->ThreadRunning()) {
     Action("aBulkImport")->setChecked(false);
     Toast("Maintenance is running and must complete before running Bulk Project manager");
@@ -727,6 +760,7 @@ void TfProjectManager::aBulkImportExecute() {
 }
 
 void TfProjectManager::CloseToolPanels() {
+  AddTrace(6136);
   CloseSidePanel();
   if (TfRepair* repair = FRepair) {
     FRepair = nullptr;

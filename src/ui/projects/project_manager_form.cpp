@@ -1,4 +1,5 @@
 #include "ui/projects/project_manager_form.h"
+#include "core/trace_ids.h"
 
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
@@ -200,6 +201,7 @@ bool TfProjectManager::IsRowHotOrFocused(int32_t ARowIndex) const {
 // ---- Lifecycle ----
 
 void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences* APreferences) {
+  AddTrace(6101);
   FManagePreferences = APreferences;
   FProjectFilesMgr = FTabs.ProjectFilesMgr;
   DisplayWithGroups = true;
@@ -313,6 +315,7 @@ void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences
                                 int Y) { RowDblClick(ARow, X, Y); };
   FList->OnRowMouseMove = [this](TRowList&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
                                  int Y) { RowMouseMove(ARow, X, Y); };
+  FList->OnMouseLeave = [this](TRowList&) { ClearViewportHint(); };
   FList->OnScrollChanged = [this](TRowList&, int32_t) {
     ClearViewportHint();
     HideInlinePanels();
@@ -368,6 +371,7 @@ void TfProjectManager::StartSaveTimer() {
 }
 
 void TfProjectManager::FocusFirst() {
+  AddTrace(6112);
   if (FClosing || FDestroying || !FWidget || !FWidget->isVisible())
     return;
   try {
@@ -415,6 +419,7 @@ void TfProjectManager::CleanLoadedList() {
 }
 
 void TfProjectManager::LoadList() {
+  AddTrace(6102);
   CleanLoadedList();
   if (FTabs.ClosingApplication())
     return;
@@ -423,6 +428,7 @@ void TfProjectManager::LoadList() {
 }
 
 void TfProjectManager::LocateLastActive() {
+  AddTrace(6103);
   try {
     if (FList->RowCount() == 0) {
       QCoreApplication::processEvents();
@@ -484,6 +490,7 @@ void TfProjectManager::PurgeDeletedEntries() {
 }
 
 void TfProjectManager::SaveTimerTimer() {
+  AddTrace(6109);
   if (!FProjectFilesMgr || FTabs.ProjectTabCount() > 0)
     return;
   if (FProjectFilesMgr->LastChanged() == 0 && !FTabs.TabActionHappened)
@@ -613,6 +620,7 @@ void TfProjectManager::FillRows() {
 }
 
 void TfProjectManager::RefreshProjectList() {
+  AddTrace(6105);
   TProjectListItem* remembered = FFocusedItem;
   RebuildList(true);
   if (remembered && Projects() && Projects()->IndexOf(remembered) >= 0)
@@ -683,6 +691,7 @@ void TfProjectManager::SetFocusedItem(TProjectListItem* AItem, bool AGiveKeyboar
 }
 
 void TfProjectManager::FocusNode(TProjectListItem* AItem, bool AGiveKeyboardFocus) {
+  AddTrace(6104);
   if (!AItem)
     return;
   try {
@@ -812,6 +821,7 @@ void TfProjectManager::ProcessPendingRowUpdates() {
 // ---- Header ----
 
 void TfProjectManager::FormResize() {
+  AddTrace(6110);
   if (!FInitDone || !FWidget)
     return;
   HideInlinePanels();
@@ -843,6 +853,7 @@ void TfProjectManager::AlignHeaderLabels() {
 }
 
 void TfProjectManager::HintAnswer(int AResult, int AEventID, bool& AUserIgnored) {
+  AddTrace(6111);
   if (AResult >= 1024) {
     AUserIgnored = true;
     AResult -= 1024;

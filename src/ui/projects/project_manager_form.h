@@ -218,6 +218,8 @@ public:
   int RefreshPostCount() const { return FRefreshPostCount; }
   const std::vector<int32_t>& PendingRowUpdates() const { return FPendingRowUpdates; }
   std::string ActiveViewportHint() const { return FActiveViewportHint; }
+  /// The width of a group's name as its row draws it.
+  int DrawnGroupNameWidth(const std::string& AName) const;
   TPMFormServices Services;
 
   // ---- The form's own posted messages (the widget hands them back) ----
@@ -256,6 +258,8 @@ private:
   void PostRefresh();
   void PostNeedPassword(int32_t AProjectID);
   bool IsRowHotOrFocused(int32_t ARowIndex) const;
+  /// The zone of a group row at X, Y (row-relative), its name zone narrowed to the drawn name.
+  TPMHitArea GroupZoneAt(int32_t ARowIndex, const TProjectGroup& AGroup, int X, int Y, bool AHotOrFocused) const;
   TPMItemLayout ItemLayoutOf(int32_t ARowIndex) const;
   TProjectListItem* ItemOfRow(int32_t ARowIndex) const;
   TProjectGroup* GroupOfRow(int32_t ARowIndex) const;

@@ -1,6 +1,7 @@
 // The project manager's search, display filters and sort, and its rows' pointer and keys.
 
 #include "ui/projects/project_manager_form.h"
+#include "core/trace_ids.h"
 
 #include "ui/projects/pm_form_widget.h"
 #include "ui/projects/pm_panels.h"
@@ -182,6 +183,7 @@ void TfProjectManager::ApplyFilterText(const std::string& AText) {
 }
 
 void TfProjectManager::aFilterExecute() {
+  AddTrace(6142);
   const bool show = !pFilter->isVisible();
   pFilter->setVisible(show);
   Action("aFilter")->setChecked(show);
@@ -190,6 +192,7 @@ void TfProjectManager::aFilterExecute() {
 }
 
 void TfProjectManager::aApplyFilterExecute() {
+  AddTrace(6143);
   if (!eFind->text().isEmpty() && eFind->hasFocus()) {
     ApplyFilterText(eFind->text().toStdString());
     try {
@@ -209,6 +212,7 @@ void TfProjectManager::aApplyFilterExecute() {
 }
 
 void TfProjectManager::eFindRightButtonClick() {
+  AddTrace(6144);
   eFind->clear();
   SetFilterValue("");
   ManageFilters(false);
@@ -257,6 +261,7 @@ bool TfProjectManager::ListShortcutOverride(QEvent* AEvent) const {
 }
 
 void TfProjectManager::cbSortListChange() {
+  AddTrace(6145);
   if (TProjectListSettings* settings = Settings())
     settings->SortValue = cbSortList->currentIndex();
   RefreshProjectList();
@@ -318,6 +323,31 @@ void TfProjectManager::SetViewportHint(const std::string& AText, bool AHand) {
 
 // ---- Pointer ----
 
+int TfProjectManager::DrawnGroupNameWidth(const std::string& AName) const {
+  // The group name is drawn bold at the list's size (at least 8 points; 11 without one).
+  QFont font = FList->font();
+  font.setBold(true);
+  const qreal size = FList->font().pointSizeF();
+  font.setPointSizeF(size > 0 ? std::max<qreal>(size, 8) : 11);
+  return QFontMetrics(font).horizontalAdvance(QString::fromStdString(AName));
+}
+
+TPMHitArea TfProjectManager::GroupZoneAt(int32_t ARowIndex, const TProjectGroup& AGroup, int X, int Y,
+                                          bool AHotOrFocused) const {
+  const QRect rect = FList->GetRowViewRect(ARowIndex);
+  const TPMGroupLayout layout =
+      PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+  const TPMHitArea zone = PMLayout::HitTestGroup(layout, X, Y, AHotOrFocused);
+  if (zone != TPMHitArea::haGroupName)
+    return zone;
+  // Only the drawn name is the name: a press right of it focuses the group row instead of
+  // opening the rename strip.
+  const int width = DrawnGroupNameWidth(AGroup.GroupName) + 6;
+  if (X >= layout.GroupNameRect.Left + std::min(width, RectWidth(layout.GroupNameRect)))
+    return TPMHitArea::haGroupRow;
+  return zone;
+}
+
 void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
   if (ARowIndex < 0 || ARowIndex >= FList->RowCount()) {
     ClearViewportHint();
@@ -332,17 +362,7 @@ void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
       ClearViewportHint();
       return;
     }
-    const TPMGroupLayout layout =
-        PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    TPMHitArea zone = PMLayout::HitTestGroup(layout, X, Y, hot);
-    if (zone == TPMHitArea::haGroupName) {
-      // Only the drawn name counts as the name.
-      QFont font = FList->font();
-      font.setBold(true);
-      const int width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(group->GroupName)) + 6;
-      if (X >= layout.GroupNameRect.Left + std::min(width, RectWidth(layout.GroupNameRect)))
-        zone = TPMHitArea::haGroupRow;
-    }
+    const TPMHitArea zone = GroupZoneAt(ARowIndex, *group, X, Y, hot);
     SetViewportHint(GroupZoneHint(zone, *group), zone >= TPMHitArea::haGroupToggle);
     return;
   }
@@ -362,6 +382,7 @@ void TfProjectManager::RowMouseMove(int32_t ARowIndex, int X, int Y) {
 }
 
 void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
+  AddTrace(6146);
   if (ARowIndex < 0 || ARowIndex >= FList->RowCount())
     return;
   const TVirtualRow row = FList->GetRow(ARowIndex);
@@ -370,10 +391,7 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
     TProjectGroup* group = GroupOfRow(ARowIndex);
     if (!group)
       return;
-    const QRect rect = FList->GetRowViewRect(ARowIndex);
-    const TPMGroupLayout layout =
-        PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    switch (PMLayout::HitTestGroup(layout, X, Y, hot)) {
+    switch (GroupZoneAt(ARowIndex, *group, X, Y, hot)) {
     case TPMHitArea::haGroupToggle: ToggleGroup(row.GroupIndex); break;
     case TPMHitArea::haGroupCheckAll:
       Projects()->SetSelect(group->GroupID, true);
@@ -433,6 +451,7 @@ void TfProjectManager::RowMouseDown(int32_t ARowIndex, int X, int Y) {
 }
 
 void TfProjectManager::AlertClose(TProjectListItem* AItem) {
+  AddTrace(6141);
   AItem->AlertMsg.clear();
   AItem->AlertMsgTarget.clear();
   AItem->ItemStatus = TItemStatus::psNone;
@@ -441,6 +460,7 @@ void TfProjectManager::AlertClose(TProjectListItem* AItem) {
 }
 
 void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
+  AddTrace(6147);
   if (ARowIndex < 0 || ARowIndex >= FList->RowCount())
     return;
   const TVirtualRow row = FList->GetRow(ARowIndex);
@@ -448,10 +468,7 @@ void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
     TProjectGroup* group = GroupOfRow(ARowIndex);
     if (!group)
       return;
-    const QRect rect = FList->GetRowViewRect(ARowIndex);
-    const TPMGroupLayout layout =
-        PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-    if (PMLayout::HitTestGroup(layout, X, Y, true) == TPMHitArea::haGroupName)
+    if (GroupZoneAt(ARowIndex, *group, X, Y, /*AHotOrFocused=*/true) == TPMHitArea::haGroupName)
       ShowGroupRename(group, row.GroupIndex);
     else
       ToggleGroup(row.GroupIndex);
@@ -474,6 +491,7 @@ void TfProjectManager::RowDblClick(int32_t ARowIndex, int X, int Y) {
 // ---- Groups ----
 
 void TfProjectManager::ToggleGroup(int32_t AGroupIndex) {
+  AddTrace(6149);
   TProjectGroups* groups = Groups();
   if (!groups || AGroupIndex < 0 || AGroupIndex >= groups->Count())
     return;
@@ -501,6 +519,7 @@ void TfProjectManager::RevealGroup(int32_t AGroupIndex) {
 }
 
 void TfProjectManager::ShowGroupRename(TProjectGroup* AGroup, int32_t AGroupIndex) {
+  AddTrace(6151);
   if (!AGroup || AGroupIndex < 0 || !FGroupRenamePanel)
     return;
   const int32_t row = RowIndexOfGroup(AGroupIndex);
@@ -512,15 +531,14 @@ void TfProjectManager::ShowGroupRename(TProjectGroup* AGroup, int32_t AGroupInde
   const QRect rect = FList->GetRowViewRect(row);
   const TPMGroupLayout layout =
       PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
-  QFont font = FList->font();
-  font.setBold(true);
-  const int name_width = QFontMetrics(font).horizontalAdvance(QString::fromStdString(AGroup->GroupName));
+  const int name_width = DrawnGroupNameWidth(AGroup->GroupName);
   const TPMBox box = GroupRenamePlacement(layout.GroupNameRect, rect.top(), name_width);
   const QPoint at = FList->Viewport().mapTo(FList, QPoint(box.Left, box.Top));
   FGroupRenamePanel->ShowForGroup(AGroup, AGroupIndex, FList, QRect(at.x(), at.y(), box.Width, box.Height));
 }
 
 void TfProjectManager::GroupRenameAccept(TProjectGroup* AGroup, int32_t AGroupIndex, const std::string& AValue) {
+  AddTrace(6152);
   if (AGroup) {
     std::string name = TrimmedText(AValue);
     if (name.empty())
@@ -540,6 +558,7 @@ void TfProjectManager::GroupRenameAccept(TProjectGroup* AGroup, int32_t AGroupIn
 }
 
 void TfProjectManager::ShowPasswordPrompt(TProjectListItem* AItem) {
+  AddTrace(6150);
   if (!AItem || !FPasswordPanel)
     return;
   const int32_t row = RowIndexOfItem(AItem);
@@ -565,6 +584,7 @@ void TfProjectManager::ShowPasswordPrompt(TProjectListItem* AItem) {
 // ---- Keys ----
 
 bool TfProjectManager::KeyAction(TVPMKeyAction AAction, Qt::KeyboardModifiers AShift) {
+  AddTrace(6148);
   if ((FGroupRenamePanel && FGroupRenamePanel->isVisible()) || (FPasswordPanel && FPasswordPanel->isVisible()))
     return true;
   if (FList->RowCount() > 0 && FList->FocusedIndex() < 0)

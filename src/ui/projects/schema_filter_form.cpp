@@ -20,9 +20,23 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
 namespace orv::ui {
+
+namespace {
+/// Rows exactly 15 pixels high, as the schema list has always had.
+class TFifteenPixelRows : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+    size.setHeight(15);
+    return size;
+  }
+};
+} // namespace
 
 TfSchemaFilter::TfSchemaFilter(TTabManager& Tabs, QWidget* Parent) : QWidget(Parent), FTabs(Tabs) {
   setObjectName(QStringLiteral("fSchemaFilter"));
@@ -55,6 +69,8 @@ TfSchemaFilter::TfSchemaFilter(TTabManager& Tabs, QWidget* Parent) : QWidget(Par
   FStack = new QStackedWidget(this);
   lbSchemaList = new QListWidget(FStack);
   lbSchemaList->setObjectName(QStringLiteral("lbSchemaList"));
+  lbSchemaList->setItemDelegate(new TFifteenPixelRows(lbSchemaList));
+  lbSchemaList->setUniformItemSizes(true);
   pAction = new QWidget(FStack);
   pAction->setObjectName(QStringLiteral("pAction"));
   auto* action_layout = new QVBoxLayout(pAction);
@@ -68,7 +84,7 @@ TfSchemaFilter::TfSchemaFilter(TTabManager& Tabs, QWidget* Parent) : QWidget(Par
   FStack->addWidget(pAction);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 6);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(header);
   auto* row = new QHBoxLayout();
   row->setContentsMargins(8, 4, 8, 0);
@@ -80,6 +96,13 @@ TfSchemaFilter::TfSchemaFilter(TTabManager& Tabs, QWidget* Parent) : QWidget(Par
   list_row->setContentsMargins(8, 0, 8, 0);
   list_row->addWidget(FStack);
   layout->addLayout(list_row, 1);
+  // The page's border line under the list.
+  auto* border = new QWidget(this);
+  border->setObjectName(QStringLiteral("sBorder"));
+  border->setFixedHeight(1);
+  PaintBackground(border, QColor(0xA0, 0xCA, 0xE9));
+  layout->addSpacing(5);
+  layout->addWidget(border);
   ShowAction(true);
 
   connect(cbFilter, &QCheckBox::clicked, this, [this] { FilterClicked(); });

@@ -200,8 +200,14 @@ void TfSQLServerConnect::BuildLayout() {
   connect(cbDriverType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int) { FDriverPicked = true; });
   connect(cbServer, &QLineEdit::textEdited, this, [this] { ServerChanged(); });
-  connect(eUser, &QLineEdit::textEdited, this, [this] { ClearDatabaseList(); });
-  connect(ePassword, &QLineEdit::textEdited, this, [this] { ClearDatabaseList(); });
+  connect(eUser, &QLineEdit::textEdited, this, [this] {
+    AddTrace(1025);
+    ClearDatabaseList();
+  });
+  connect(ePassword, &QLineEdit::textEdited, this, [this] {
+    AddTrace(1022);
+    ClearDatabaseList();
+  });
   connect(cbSave, &QCheckBox::clicked, this, [this] {
     AddTrace(1015);
     HideError();

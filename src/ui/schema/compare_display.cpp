@@ -14,6 +14,7 @@
 #include "ui/schema/display_search.h"
 #include "ui/schema/display_search_terms.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -111,10 +112,13 @@ void TfCompareDisplay::BuildWidgets() {
   for (int id = 0; id < kDisplayTabCount; ++id)
     FItems[id] = &FTabBar->AddTab(DisplayTabCaption(id));
   FTabBar->OnTabSelected = [this](TLTabBarItem* Item) {
-    if (!FLoading)
-      TabSelected(Item);
+    if (FLoading)
+      return;
+    TabSelected(Item);
+    FocusSelectedPage();
   };
-  FTabBar->OnDragStart = [this](TLTabBarItem&) {
+  // The tab's layout keeps the order the user dropped the tabs in.
+  FTabBar->OnTabMoved = [this](TLTabBarItem&) {
     if (FHost.SaveLayout)
       FHost.SaveLayout();
   };
@@ -139,6 +143,13 @@ void TfCompareDisplay::BuildWidgets() {
   title->addWidget(FSourceTitle, 1);
   title->addSpacing(60);
   title->addWidget(FTargetTitle, 1);
+  // Closes the title strip as unchecking "Show Title" does.
+  auto* hide_title = new QToolButton(FTitle);
+  hide_title->setObjectName("bHideTitle");
+  hide_title->setText("Close");
+  hide_title->setToolTip("Close extended display");
+  hide_title->setAutoRaise(true);
+  title->addWidget(hide_title);
   sql_column->addWidget(FTitle);
   FPanel = new TLarchCmpPanel(sql);
   FPanel->setObjectName("defCompare");
@@ -181,6 +192,7 @@ void TfCompareDisplay::BuildWidgets() {
     WriteLayout([On](TCompareLayout& L) { L.HideTitle = !On; });
   });
   show_title->setChecked(true);
+  connect(hide_title, &QToolButton::clicked, show_title, &QAction::trigger);
   FOptions->addSeparator();
   AddOption("mIncreaseFontSize", "&Increase Font Size", false, [this](bool) {
     FPanel->Zoom(1);
@@ -198,6 +210,10 @@ void TfCompareDisplay::BuildWidgets() {
     WriteLayout([this](TCompareLayout& L) { L.FontSize = FPanel->FontSize(); });
   });
   FOptions->addSeparator();
+  AddOption("ShowWhitespace1", "Show &Special Characters", true, [this](bool On) {
+    ShowSpecialChars(On);
+    WriteLayout([On](TCompareLayout& L) { L.ShowSpecialChars = On; });
+  });
   AddOption("mKeepHigh", "Keep Filter Highlighting", true, [this](bool On) {
     FPanel->ChangeClear(On);
     WriteLayout([On](TCompareLayout& L) { L.KeepHighlight = On; });
@@ -209,7 +225,55 @@ void TfCompareDisplay::BuildWidgets() {
   search_host.TextPageShowing = [this] { return FPages->currentIndex() == 0; };
   search_host.WriteLayout = [this](const std::function<void(TCompareLayout&)>& Change) { WriteLayout(Change); };
   FSearch = new TDisplaySearch(*this, *FPanel, *sql_column, /*StripRow=*/1, *FOptions, std::move(search_host));
+  // Alt+Right and Alt+Left step through the shown tabs, wherever the focus is in the display.
+  for (const auto& [key, forward] : {std::pair{Qt::Key_Right, true}, std::pair{Qt::Key_Left, false}}) {
+    auto* step = new QAction(this);
+    step->setObjectName(forward ? "aNextTab" : "aPreviousTab");
+    step->setShortcut(QKeySequence(Qt::ALT | key));
+    step->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(step, &QAction::triggered, this, [this, forward = forward] { StepTab(forward); });
+    addAction(step);
+  }
   SetAllColors();
+}
+
+void TfCompareDisplay::ShowSpecialChars(bool On) {
+  FPanel->PaneLeft().SetShowSpecialChars(On);
+  FPanel->PaneRight().SetShowSpecialChars(On);
+  OptionAction("ShowWhitespace1")->setChecked(On);
+}
+
+void TfCompareDisplay::StepTab(bool Forward) {
+  const int count = FTabBar->Count();
+  if (count == 0)
+    return;
+  TLTabBarItem* selected = FTabBar->SelectedTab();
+  const int at = selected ? FTabBar->IndexOf(selected) : -1;
+  // The next shown tab after the selected one, or the first (last) when none is selected.
+  for (int step = 1; step <= count; ++step) {
+    const int index = at < 0 ? (Forward ? step - 1 : count - step) : at + (Forward ? step : -step);
+    if (index < 0 || index >= count)
+      return;
+    TLTabBarItem& tab = FTabBar->Tab(index);
+    if (tab.Visible) {
+      FTabBar->SetSelectedTab(&tab);
+      return;
+    }
+  }
+}
+
+void TfCompareDisplay::FocusSelectedPage() {
+  // The texts: the right pane when only it has lines; the grids: the source grid.
+  QWidget* target = nullptr;
+  if (FPages->currentIndex() == 0) {
+    auto has_lines = [](TCmpPane& Pane) { return Pane.Text().find_first_not_of(" \t\r\n") != std::string::npos; };
+    target = !has_lines(FPanel->PaneLeft()) && has_lines(FPanel->PaneRight()) ? FPanel->PaneRight().Widget()
+                                                                                : FPanel->PaneLeft().Widget();
+  } else {
+    target = FGrids->SourceGrid();
+  }
+  if (target && target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus)
+    target->setFocus(Qt::TabFocusReason);
 }
 
 void TfCompareDisplay::Initialise(TSchema*, TSchema*, TOptions* Options) {
@@ -313,10 +377,19 @@ void TfCompareDisplay::Load(const std::string& DefinitionA, const std::string& D
   FTabBar->update();
   FLoading = false;
 
+  ShowSpecialChars(layout && layout->ShowSpecialChars);
+  FPanel->PaneLeft().SetExceptionColor(ToQColor(TColorList::AsColor(5119, 10331647)));
+  const TProcessStyle style = FTabsMode == TTabsMode::tmoOracle        ? TProcessStyle::psOracle
+                              : FTabsMode == TTabsMode::tmoMySQL       ? TProcessStyle::psMySQL
+                              : FTabsMode == TTabsMode::tmoPostgreSQL ? TProcessStyle::psPG
+                                                                      : TProcessStyle::psSQLServer;
+  FPanel->PaneLeft().SetSQLStyle(style);
+  FPanel->PaneRight().SetSQLStyle(style);
   if (layout) {
     FPanel->ShowOnlyDiffs = layout->ShowDiffsOnly;
     FPanel->SetShowLineNums(layout->ShowLineNums);
     FPanel->AutoGraph = layout->ShowGraphic;
+    FPanel->ShowGraph(layout->ShowGraphic);
     OptionAction("mShowDiffsOnly")->setChecked(layout->ShowDiffsOnly);
     OptionAction("mShowLineNumbers")->setChecked(layout->ShowLineNums);
     OptionAction("mShowGraphicOverview")->setChecked(layout->ShowGraphic);
@@ -395,8 +468,20 @@ void TfCompareDisplay::SetPopOptions() {
 }
 
 void TfCompareDisplay::SetAllColors() {
-  if (TColorList* colours = ColorList())
-    FPanel->ApplyColorList(*colours);
+  for (TCmpPane* pane : {&FPanel->PaneLeft(), &FPanel->PaneRight()})
+    pane->SetDifferenceLook(ToQColor(4868863), /*ABold=*/true);
+  if (TColorList* colours = ColorList()) {
+    try {
+      FPanel->ApplyColorList(*colours);
+      FPanel->SearchHighlightColor().Foreground = ToQColor(colours->FGColor("Editor.Find"));
+      FPanel->SearchHighlightColor().Background = ToQColor(colours->BGColor("Editor.Find"));
+      FPanel->BracketForeColor = colours->FGColor("Editor.BracketHighlight");
+      FPanel->BracketColor = colours->BGColor("Editor.BracketHighlight");
+    } catch (const std::exception&) {
+      // A colour layout without one of the editor's names: the panel keeps what it had.
+      AddCaughtDiagnostic("schema compare", "The compare display's colours could not be read");
+    }
+  }
   FGrids->SetAllColors();
 }
 

@@ -95,6 +95,12 @@ private:
   int IdOf(const TLTabBarItem* Item) const;
   QAction* AddOption(const char* Name, const char* Caption, bool Checkable, std::function<void(bool)> Handler);
   void WriteLayout(const std::function<void(TCompareLayout&)>& Change);
+  /// Both panes draw spaces, tabs and line ends as marks, or not; the menu item follows.
+  void ShowSpecialChars(bool On);
+  /// Alt+Right / Alt+Left: the next or previous shown tab.
+  void StepTab(bool Forward);
+  /// After the user chose a tab: the focus to its pane or grid, when it can take it.
+  void FocusSelectedPage();
 
   TDisplayHost FHost;
   TPreferences* FSystemSettings = nullptr;

@@ -558,8 +558,9 @@ void TCompareFilterBar::SetRegExUiState(bool Value) {
     mRegEx->setChecked(Value);
   if (FItem)
     FItem->SetRegExState(Value);
+  // The display's find bar shows the state on its "Use RegEx" box too.
   if (FTab.FCD)
-    FTab.FCD->Panel()->SetUseRegEx(Value);
+    FTab.FCD->SetRegExState(Value);
 }
 
 void TCompareFilterBar::Closing() {
@@ -640,6 +641,11 @@ void TCompareFilterBar::FindText(const std::string& FindValue, int FindFeatures)
   const int hit = FindNextRow(nodes, focused, request, FMatcher->Matcher);
   if (hit >= 0 && nodes[hit])
     FTab.SetNewFocusNode(nodes[hit]);
+}
+
+void TCompareFilterBar::SetAllColors() {
+  if (FItem)
+    FItem->SetAllColors();
 }
 
 } // namespace orv::ui

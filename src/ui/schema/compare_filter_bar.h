@@ -82,6 +82,8 @@ public:
   /// The posted deferred filter run (message 35072).
   void DeferredFilter();
   bool HandleMessage(QEvent* Event);
+  /// A new look: the item panel's colours again.
+  void SetAllColors();
   /// Once after a deep find or filter text was applied, the display of a result highlights that
   /// text (the filter's rows on object contents it highlights itself).
   void AddSearchTerms(TLarchCmpPanel& Panel);

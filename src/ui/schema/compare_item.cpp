@@ -317,8 +317,14 @@ void TfCompareItem::InitFilterMgr() {
   fFilterTree->InitOwners(false);
   SetFilterHeader(true);
   fFilterTree->Mgr().FilterActionIndex = cbFilterAction->currentIndex();
+  SetAllColors();
   ResizeSettings();
   fFilterTree->NoFiltersMsg();
+}
+
+void TfCompareItem::SetAllColors() {
+  TCompareDisplayOptions::ColourSeparators(pSettings);
+  TCompareDisplayOptions::ColourSeparators(pDisplay);
 }
 
 void TfCompareItem::DisplayFilterMgr() {

@@ -124,6 +124,8 @@ public:
   bool FilterChanged() const;
   void SetFilterChanged(bool Value) { FFilterChanged = Value; }
   void ResizeSettings();
+  /// The separator lines of both panels in the colour layout's "Grid.Normal" background.
+  void SetAllColors();
 
   /// Reads a saved filter file into a new list and, only when it reads, puts it in place of the
   /// tab's list; a failure is toasted naming the file and the list stays as it was.

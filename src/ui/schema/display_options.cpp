@@ -1,7 +1,10 @@
 #include "ui/schema/display_options.h"
 
 #include "project/layouts.h"
+#include "core/diagnostics.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -70,6 +73,8 @@ TCompareDisplayOptions::TCompareDisplayOptions(QWidget* Parent) : QFrame(Parent)
   auto* line = new QFrame(this);
   line->setObjectName("Shape1");
   line->setFrameShape(QFrame::HLine);
+  // A plain line is drawn in the foreground colour alone, which the colour layout then gives.
+  line->setFrameShadow(QFrame::Plain);
   grid->addWidget(line, 5, 0, 1, 3);
 
   auto button = [this](const char* Name, const char* Caption, const char* Hint) {
@@ -165,6 +170,13 @@ void TCompareDisplayOptions::SetDisplayGroup(int CurrentStyle, TCompareLayout* L
   FPauseGroupChange = false;
 }
 
+void TCompareDisplayOptions::ShowSort(int Key, bool Desc) {
+  FPauseGroupChange = true;
+  cbDesc->setChecked(Desc);
+  cbSort->setCurrentIndex(Key >= 0 && Key < cbSort->count() ? Key : 0);
+  FPauseGroupChange = false;
+}
+
 void TCompareDisplayOptions::SortChosen() {
   if (FPauseGroupChange || !OnSort)
     return;
@@ -191,6 +203,30 @@ void TCompareDisplayOptions::ResetClick() {
   FLayout->ColumnsWidths.clear();
   if (OnReset)
     OnReset();
+}
+
+void TCompareDisplayOptions::SetAllColors() { ColourSeparators(this); }
+
+void TCompareDisplayOptions::ColourSeparators(QWidget* Root) {
+  TColorList* colours = ColorList();
+  if (!colours || !Root)
+    return;
+  QColor pen;
+  try {
+    pen = ToQColor(colours->BGColor("Grid", "Normal"));
+  } catch (const std::exception&) {
+    // A colour layout without the grid's entry: the lines keep the colour they had.
+    AddCaughtDiagnostic("schema compare", "The separator lines' colour could not be read");
+    return;
+  }
+  for (QFrame* frame : Root->findChildren<QFrame*>()) {
+    const QFrame::Shape shape = frame->frameShape();
+    if (shape != QFrame::HLine && shape != QFrame::VLine)
+      continue;
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, pen);
+    frame->setPalette(palette);
+  }
 }
 
 } // namespace orv::ui

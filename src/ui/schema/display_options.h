@@ -28,6 +28,9 @@ public:
   /// The events stay quiet meanwhile.
   void SetDisplayGroup(int CurrentStyle, TCompareLayout* Layout);
   TCompareLayout* Layout() const { return FLayout; }
+  /// Shows a sort made elsewhere (a Ctrl+click on a column header): the key and the direction,
+  /// the events quiet.
+  void ShowSort(int Key, bool Desc);
 
   /// A grouping was chosen (0 none, 1 by object, 2 by difference); the list closed.
   std::function<void(int)> OnGroup;
@@ -58,6 +61,12 @@ public:
   QPushButton* bNewStyle = nullptr;
   QPushButton* bV5Style = nullptr;
   QToolButton* bHelp = nullptr;
+
+  /// Every separator line of the panel takes the colour layout's "Grid.Normal" background as
+  /// its pen; nothing without a colour layout.
+  void SetAllColors();
+  /// The same for every separator line inside Root, through nested panels.
+  static void ColourSeparators(QWidget* Root);
 
   /// Save Display Layout's click.
   void SaveLayoutClick();

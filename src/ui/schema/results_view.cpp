@@ -4,7 +4,10 @@
 #include "core/base_object.h"
 #include "model/table.h"
 #include "ui/schema/group_row_text.h"
+#include "ui/projects/pm_contracts.h"
 #include "ui/schema/results_accessible.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtGui/QAccessible>
 #include <QtGui/QHelpEvent>
@@ -160,65 +163,139 @@ QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int
 
 // ---- Painting ----
 
-TGroupGlyphs GroupGlyphRects(const QRect& RowRect) {
-  // Right of the group's name and counts, at fixed places so that clicks find them.
-  const int top = RowRect.top() + (RowRect.height() - kImage) / 2;
-  TGroupGlyphs glyphs;
-  glyphs.Check = QRect(RowRect.left() + 6, top, kImage, kImage);
-  glyphs.UnCheck = QRect(RowRect.left() + 26, top, kImage, kImage);
-  return glyphs;
+TGroupPart TGroupRowParts::PartAt(QPoint At) const {
+  if (Expand.contains(At))
+    return TGroupPart::gpExpand;
+  if (CheckGlyphs && Check.contains(At))
+    return TGroupPart::gpCheck;
+  if (CheckGlyphs && UnCheck.contains(At))
+    return TGroupPart::gpUnCheck;
+  if (!Object.isNull() && Object.contains(At))
+    return TGroupPart::gpObject;
+  if (Name.contains(At))
+    return TGroupPart::gpName;
+  return TGroupPart::gpNone;
 }
 
-void TResultsDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option,
-                                  const TResultGroup& Group) const {
-  // A group row spans the whole width: the check and uncheck glyphs, the type picture, the
-  // name and the counts.
-  QRect row(0, Option.rect.top(), FTree.viewport()->width(), Option.rect.height());
-  Painter->save();
-  Painter->fillRect(row, Option.palette.alternateBase());
-  if (Option.state & QStyle::State_Selected)
-    Painter->fillRect(row, Option.palette.highlight().color().lighter(160));
-  const TGroupGlyphs glyphs = GroupGlyphRects(row);
-  // The group's position among the group rows, not its kind: kinds without rows have none.
-  const TCompareRows* rows = FModel.Rows();
-  const int position = rows && !rows->Groups().empty() ? static_cast<int>(&Group - rows->Groups().data()) : -1;
-  const TGroupRowLook look =
-      GroupRowLook(Group, position >= 0 ? CountGroupChildren(*rows, position) : TGroupChildCounts{});
-  if (look.CheckGlyphs) {
-    SmallImage(6).paint(Painter, glyphs.Check);
-    SmallImage(5).paint(Painter, glyphs.UnCheck);
+TGroupRowParts GroupRowParts(const QRect& RowRect, const TGroupRowLook& Look, const TResultGroup& Group,
+                             bool Expanded, const QFontMetrics& Metrics) {
+  TGroupRowParts parts;
+  const int top = RowRect.top() + (RowRect.height() - kImage) / 2;
+  auto image_at = [&](int Left) { return QRect(Left, top, kImage, kImage); };
+  int x = RowRect.left() + 6;
+  parts.Expand = image_at(x);
+  parts.ExpandedPicture = Expanded;
+  x += kImage + 4;
+  parts.CheckGlyphs = Look.CheckGlyphs;
+  if (Look.CheckGlyphs) {
+    parts.Check = image_at(x);
+    parts.UnCheck = image_at(x + kImage + 4);
+    x += 2 * (kImage + 4);
   }
-  int x = glyphs.UnCheck.right() + 8;
-  if (look.Image >= 0) {
-    (look.SmallImage ? SmallImage(look.Image) : ObjectImage(look.Image))
-        .paint(Painter, QRect(x, glyphs.Check.top(), kImage, kImage));
+  if (Look.Image >= 0) {
+    parts.Object = image_at(x);
     x += kImage + 6;
   }
+  if (Look.Counters)
+    parts.Counters = {{2, QString::number(Group.NotInTarget), {}},
+                      {3, QString::number(Group.Different), {}},
+                      {1, QString::number(Group.NotInSource), {}},
+                      {0, QString::number(Group.Same), {}}};
+  else if (!Look.SumText.empty())
+    parts.Counters = {{9, Q(Look.SumText), {}}};
+  // From the right edge leftwards: the last counter 5 px from the edge, each 2 px apart.
+  int right = RowRect.right() - 5;
+  for (auto it = parts.Counters.rbegin(); it != parts.Counters.rend(); ++it) {
+    const int width = kImage + 3 + Metrics.horizontalAdvance(it->Text);
+    it->Rect = QRect(right - width + 1, RowRect.top(), width, RowRect.height());
+    right = it->Rect.left() - 2 - 1;
+  }
+  const int name_right = parts.Counters.empty() ? RowRect.right() - 5 : parts.Counters.front().Rect.left() - 8;
+  parts.Name = QRect(x, RowRect.top(), std::max(name_right - x, 0), RowRect.height());
+  return parts;
+}
+
+TGroupRowParts TResultsDelegate::GroupParts(const QModelIndex& Index) const {
+  const TResultGroup* group = FModel.GroupAt(Index);
+  if (!group)
+    return {};
+  const TCompareRows* rows = FModel.Rows();
+  const TGroupChildCounts counts = rows ? CountGroupChildren(*rows, Index.row()) : TGroupChildCounts{};
+  const QRect rect = FTree.visualRect(Index.siblingAtColumn(0));
+  const QRect row(0, rect.top(), FTree.viewport()->width(), rect.height());
+  return GroupRowParts(row, GroupRowLook(*group, counts), *group,
+                       FTree.isExpanded(Index.siblingAtColumn(0)) && counts.Visible > 0, QFontMetrics(FTree.font()));
+}
+
+namespace {
+
+/// The group row's background from the colour layout's "Grid.Group": plain, or shaded for the
+/// focused or a selected row and for the row under the pointer; the text in a colour that reads
+/// on it. The look's colours without a colour layout.
+std::pair<QColor, QColor> GroupRowColours(const QStyleOptionViewItem& Option, bool Focused) {
+  const bool hot = Option.state & QStyle::State_MouseOver;
+  const bool focus = Focused || (Option.state & QStyle::State_Selected);
+  // A colour layout without the group entry takes the look's colours below.
+  if (TColorList* colours = ColorList(); colours && colours->HasColor("Grid.Group")) {
+    TShadeState state;
+    state.KeepColor = hot || focus;
+    state.IsHot = hot;
+    state.IsFocus = focus && !hot;
+    const TColor back = colours->BGColor("Grid.Group", state);
+    const TColor text = PMContracts::ContrastTextColor(back, colours->FGColor("Grid.Group"));
+    return {ToQColor(back), ToQColor(text)};
+  }
+  QColor back = Option.palette.alternateBase().color();
+  if (focus)
+    back = Option.palette.highlight().color().lighter(160);
+  return {back, Option.palette.text().color()};
+}
+
+/// The text colour of an item row's cell from the colour layout: "Grid.Hot" under the pointer,
+/// "Grid.Focus" for the focused (and the selected) rows, "Grid.Normal" otherwise.
+QColor ItemTextColour(const QStyleOptionViewItem& Option, bool Focused, bool SecondLine) {
+  const bool hot = !SecondLine && (Option.state & QStyle::State_MouseOver);
+  const bool focus = !SecondLine && (Focused || (Option.state & QStyle::State_Selected));
+  // A colour layout without the grid's entries takes the look's colours below.
+  const char* name = hot ? "Grid.Hot" : focus ? "Grid.Focus" : "Grid.Normal";
+  if (TColorList* colours = ColorList(); colours && colours->HasColor(name))
+    return ToQColor(colours->FGColor(name));
+  return focus ? Option.palette.highlightedText().color() : Option.palette.text().color();
+}
+
+} // namespace
+
+void TResultsDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,
+                                  const TResultGroup& Group) const {
+  // A group row spans the whole width: the expand picture, the check and uncheck glyphs, the
+  // group's picture, the name and the counts.
+  const QRect row(0, Option.rect.top(), FTree.viewport()->width(), Option.rect.height());
+  const TCompareRows* rows = FModel.Rows();
+  const TGroupChildCounts counts = rows ? CountGroupChildren(*rows, Index.row()) : TGroupChildCounts{};
+  const TGroupRowLook look = GroupRowLook(Group, counts);
+  const TGroupRowParts parts =
+      GroupRowParts(row, look, Group, FTree.isExpanded(Index) && counts.Visible > 0, QFontMetrics(Option.font));
+  const auto [back, text] = GroupRowColours(Option, FTree.currentIndex() == Index);
+  Painter->save();
+  Painter->fillRect(row, back);
+  QIcon(parts.ExpandedPicture ? ":/schema/group_down" : ":/schema/group_up").paint(Painter, parts.Expand);
+  if (parts.CheckGlyphs) {
+    SmallImage(6).paint(Painter, parts.Check);
+    SmallImage(5).paint(Painter, parts.UnCheck);
+  }
+  if (look.Image >= 0)
+    (look.SmallImage ? SmallImage(look.Image) : ObjectImage(look.Image)).paint(Painter, parts.Object);
   QFont bold = Option.font;
   bold.setBold(true);
   Painter->setFont(bold);
-  Painter->setPen(Option.palette.text().color());
-  const QString name = Q(look.Text);
-  Painter->drawText(QRect(x, row.top(), row.width() - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, name);
+  Painter->setPen(text);
+  const QString name = QFontMetrics(bold).elidedText(Q(look.Text), Qt::ElideRight, parts.Name.width());
+  Painter->drawText(parts.Name, Qt::AlignVCenter | Qt::AlignLeft, name);
   Painter->setFont(Option.font);
-  // The counters stand at the right edge: equal, not in target, different, not in source.
-  std::vector<std::pair<int, QString>> counters;
-  if (look.Counters)
-    counters = {{0, QString::number(Group.Same)},
-                {2, QString::number(Group.NotInTarget)},
-                {3, QString::number(Group.Different)},
-                {1, QString::number(Group.NotInSource)}};
-  else if (!look.SumText.empty())
-    counters = {{9, Q(look.SumText)}};
-  int right = row.right() - 5;
-  const QFontMetrics metrics(Option.font);
-  for (auto it = counters.rbegin(); it != counters.rend(); ++it) {
-    const int width = kImage + 3 + metrics.horizontalAdvance(it->second);
-    const int left = right - width;
-    SmallImage(it->first).paint(Painter, QRect(left, glyphs.Check.top(), kImage, kImage));
-    Painter->drawText(QRect(left + kImage + 3, row.top(), width, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                      it->second);
-    right = left - 8;
+  for (const TGroupCounter& counter : parts.Counters) {
+    const QRect& at = counter.Rect;
+    SmallImage(counter.Image).paint(Painter, QRect(at.left(), parts.Expand.top(), kImage, kImage));
+    Painter->drawText(at.adjusted(kImage + 3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, counter.Text);
   }
   Painter->restore();
 }
@@ -228,16 +305,12 @@ bool TResultsDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View, con
   const TResultGroup* group = FModel.GroupAt(Index);
   if (!group || !Event || Event->type() != QEvent::ToolTip)
     return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
-  const TGroupGlyphs glyphs =
-      GroupGlyphRects(QRect(0, Option.rect.top(), FTree.viewport()->width(), Option.rect.height()));
-  const TCompareRows* rows = FModel.Rows();
-  const TGroupRowLook look =
-      GroupRowLook(*group, rows ? CountGroupChildren(*rows, Index.row()) : TGroupChildCounts{});
   QString hint;
-  if (look.CheckGlyphs && glyphs.Check.contains(Event->pos()))
-    hint = "Select all projects in this group";
-  else if (look.CheckGlyphs && glyphs.UnCheck.contains(Event->pos()))
-    hint = "Deselect all projects in this group";
+  switch (GroupParts(Index).PartAt(Event->pos())) {
+  case TGroupPart::gpCheck: hint = "Select all projects in this group"; break;
+  case TGroupPart::gpUnCheck: hint = "Deselect all projects in this group"; break;
+  default: break;
+  }
   if (hint.isEmpty())
     QToolTip::hideText();
   else
@@ -248,7 +321,7 @@ bool TResultsDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View, con
 void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
   if (const TResultGroup* group = FModel.GroupAt(Index)) {
     if (Index.column() == 0)
-      PaintGroup(Painter, Option, *group);
+      PaintGroup(Painter, Option, Index, *group);
     return;
   }
   const TResult* row = FModel.RowAt(Index);
@@ -298,10 +371,9 @@ void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opti
       text.clear(); // a narrow tree shows the type as its picture alone
     }
     const QFontMetrics metrics(Option.font);
-    QColor colour = Option.palette.text().color();
-    if (Option.state & QStyle::State_Selected)
-      colour = Option.palette.highlightedText().color();
-    Painter->setPen(colour);
+    const bool focused = FTree.currentIndex().isValid() && FTree.currentIndex().row() == Index.row() &&
+                         FTree.currentIndex().parent() == Index.parent();
+    Painter->setPen(ItemTextColour(Option, focused, /*SecondLine=*/false));
     if (column == 0) {
       // The picture stands by the column's alignment: at the left edge with the name after it, at the right
       // edge with the name before it, or just left of the centred name. A narrow tree shows the picture alone.
@@ -335,7 +407,7 @@ void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opti
         QFont small = Option.font;
         small.setPointSize(8);
         Painter->setFont(small);
-        Painter->setPen(Option.palette.text().color());
+        Painter->setPen(ItemTextColour(Option, false, /*SecondLine=*/true));
         Painter->drawText(area.adjusted(0, metrics.height() + 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine),
                           second);
       }

@@ -6,6 +6,7 @@
 #include "ui/widgets/vt_header_view.h"
 #include "ui/base/shared_images.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/group_row_text.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtGui/QIcon>
@@ -59,11 +60,30 @@ private:
   TCompareRows* FRows = nullptr;
 };
 
-/// Where the check and uncheck glyphs of a group row and of the check-column header stand.
-struct TGroupGlyphs {
-  QRect Check, UnCheck;
+/// The parts of a group row that a click or a hint finds, left to right.
+enum class TGroupPart { gpNone, gpExpand, gpCheck, gpUnCheck, gpObject, gpName };
+
+/// One counter of a group row: its small image, its text and where it stands.
+struct TGroupCounter {
+  int Image = -1;
+  QString Text;
+  QRect Rect;
 };
-TGroupGlyphs GroupGlyphRects(const QRect& RowRect);
+
+/// Where the parts of one group row stand: the expand picture (down while the group is open
+/// and shows a row, else up), the check and uncheck glyphs when the group offers them, the
+/// group's picture, the name, and at the right edge the counters (not in target, different,
+/// not in source, same from left to right, same 5 px from the edge, 2 px apart).
+struct TGroupRowParts {
+  QRect Expand, Check, UnCheck, Object, Name;
+  bool ExpandedPicture = false;
+  bool CheckGlyphs = false;
+  std::vector<TGroupCounter> Counters;
+  TGroupPart PartAt(QPoint At) const;
+};
+/// The parts of a group row in RowRect for Look, with Counters' texts measured by Metrics.
+TGroupRowParts GroupRowParts(const QRect& RowRect, const TGroupRowLook& Look, const TResultGroup& Group,
+                             bool Expanded, const QFontMetrics& Metrics);
 
 class TResultsDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -74,9 +94,12 @@ public:
   /// A group row's hints come from the glyph under the pointer.
   bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
                  const QModelIndex& Index) override;
+  /// The parts of the group row of Index as it is painted; empty parts for an item row.
+  TGroupRowParts GroupParts(const QModelIndex& Index) const;
 
 private:
-  void PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option, const TResultGroup& Group) const;
+  void PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,
+                  const TResultGroup& Group) const;
   TResultsModel& FModel;
   QTreeView& FTree;
 };

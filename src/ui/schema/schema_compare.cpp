@@ -266,9 +266,8 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
                       "reflected here. \r\nAfter saving the changes click Refresh.",
                       QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Edit(); }));
   AddButton("bCheck", AddAction("aCheck", "Check All", "Check all scriptable items", {}, [this] { CheckAll(); }));
-  QToolButton* uncheck =
-      AddButton("bUnCheck", AddAction("aUnCheck", "Decheck All", "Decheck all scriptable items", {}, [this] { UncheckAll(); }));
-  uncheck->setToolTip("Uncheck all scriptable items");
+  AddButton("bUnCheck", AddAction("aUnCheck", "Decheck All", "Decheck all scriptable items", {}, [this] { UncheckAll(); }));
+  FActions.SetButtonHint("bUnCheck", "Uncheck all scriptable items");
   QAction* depend = AddAction(
       "aIgnoreDepend", "Depend",
       "Some script actions may depend upon other unselected objects and their related changes for a successful "
@@ -278,10 +277,32 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
       {}, [this] { SetIgnoreDepend(Action("aIgnoreDepend")->isChecked()); });
   depend->setCheckable(true);
   AddButton("bIgnoreDep", depend);
-  QAction* drops = AddAction("aAllowDrop", "Allow Drop", "This applies when Depend is ON and to unselected objects.", {},
-                             [this] { SetAllowDrops(Action("aAllowDrop")->isChecked()); });
+  FActions.SetButtonHint(
+      "bIgnoreDep",
+      "Some script actions may depend upon unselected objects \r\nand their related changes for a successful "
+      "deployment.\r\n\r\nWhen Depend is ON then SQL Larch will automatically script all objects required for a "
+      "successful deployment. \r\nThis is regardless of whether you have selected the object for sync.\r\n\r\nSwitch "
+      "depend to OFF to only script selected objects.\r\nBy default a dependent DROP will not be scripted unless "
+      "Allow Drop is active.");
+  QAction* drops = AddAction(
+      "aAllowDrop", "Allow Drop",
+      "This applies when Depend is ON and to unselected objects.\r\n\r\nWhen active Allow Drop will auto include any "
+      "dependent unselected drop objects for deployment. \r\nBy default Allow Drop is not active and these "
+      "unselected drop objects will be ignored to prevent unexpected schema drops on target.\r\n\r\nSome objects may "
+      "still be dropped where a Drop and Create is required or as part of a change object script.\r\n\r\nWhy drop "
+      "dependent objects?\r\n\r\nA UDT table may be changing and the UDT table exists in a function or SP. The "
+      "function must be dropped before the UDT can be changed.",
+      {}, [this] { SetAllowDrops(Action("aAllowDrop")->isChecked()); });
   drops->setCheckable(true);
   AddButton("bAllowDrops", drops);
+  FActions.SetButtonHint(
+      "bAllowDrops",
+      "This applies when Depend is ON and to unselected objects.\r\n\r\nWhen active Allow Drop will auto include any "
+      "dependent \r\nunselected drop objects for deployment. \r\n\r\nBy default Allow Drop is not active and any "
+      "unselected drop objects will be ignored \r\nto prevent unexpected schema drops on target.\r\n\r\nSome objects "
+      "may still be dropped where a Drop and Create is required \r\nor as part of a change object script.\r\n\r\nWhy "
+      "drop dependent objects?\r\n\r\nA UDT table may be changing and the UDT table exists in a function or SP. "
+      "\r\nThe function must be dropped before the UDT can be changed.");
   AddButton("bSingleScript", AddAction("aSingleScript", "Single", "", QKeySequence(Qt::SHIFT | Qt::Key_F9),
                                        [this] { SingleScript(); }));
   QAction* snapshot = AddAction("aSnapshot", "Snapshot", "Save databases as XML snapshots that can be compared", {}, [] {});
@@ -295,22 +316,17 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   QObject::connect(snapshot, &QAction::triggered, FRoot, [pop_snap, snap_button] {
     pop_snap->popup(snap_button->mapToGlobal(QPoint(-15, snap_button->height())));
   });
-  QToolButton* direction = AddButton(
-      "bDirection", AddAction("aDirection", "Change Direction", "Change sync direction", {}, [this] { ChangeDirection(); }));
-  direction->setToolTip("Change sync direction\r\n\r\nInstead of the default Source to Target sync script\r\nthis will "
-                        "create a script to update the Source.");
+  AddButton("bDirection",
+            AddAction("aDirection", "Change Direction", "Change sync direction", {}, [this] { ChangeDirection(); }));
+  FActions.SetButtonHint("bDirection", "Change sync direction\r\n\r\nInstead of the default Source to Target sync "
+                                       "script\r\nthis will create a script to update the Source.");
   AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
   ShowToolCommand("bLog", false);
   BuildPanelTools();
   AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
                                          [this] { ToggleExpandAll(); }));
   AddAction("aECNode", "Expand Group", "Toggle expand or contract current group", {}, [this] { ToggleCurrentGroup(); });
-  AddAction("mSwitch", "Switch Windows", "", QKeySequence(Qt::Key_F7), [this] {
-    if (FTree->hasFocus() && FDetails->isVisible())
-      FDetails->setFocus();
-    else
-      FTree->setFocus();
-  });
+  AddAction("mSwitch", "Switch Windows", "", QKeySequence(Qt::Key_F7), [this] { SwitchWindows(); });
   AddAction("aGroupNone", "No Grouping", "", {}, [this] { ChangeGroupStyle(0); });
   AddAction("aGroupObjects", "Group by Object", "", {}, [this] { ChangeGroupStyle(1); });
   AddAction("aGroupDifferences", "Group by Difference", "", {}, [this] { ChangeGroupStyle(2); });
@@ -444,6 +460,35 @@ void TfSchemaCompare::ShowOnCStatus(const std::string& Text, bool End) {
     PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
 }
 
+void TfSchemaCompare::SwitchWindows() {
+  if (!FTree)
+    return;
+  auto can_focus = [](QWidget* Widget) {
+    return Widget && Widget->isVisible() && Widget->isEnabled() && Widget->focusPolicy() != Qt::NoFocus;
+  };
+  if (FTree->hasFocus()) {
+    if (!FCD || !FCD->isVisible())
+      return;
+    // The definition the user reads first: the left one, unless that side has none (its pane
+    // then holds only the blank lines that face the other side's).
+    TCmpPane& left = FCD->Panel()->PaneLeft();
+    const bool has_text = left.Text().find_first_not_of(" \t\r\n") != std::string::npos;
+    QWidget* pane = has_text ? left.Widget() : FCD->Panel()->PaneRight().Widget();
+    if (can_focus(pane))
+      pane->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
+  if (!FCD)
+    return;
+  QWidget* focused = QApplication::focusWidget();
+  auto holds = [focused](TCmpPane& Pane) {
+    QWidget* widget = Pane.Widget();
+    return focused && widget && (focused == widget || widget->isAncestorOf(focused));
+  };
+  if ((holds(FCD->Panel()->PaneLeft()) || holds(FCD->Panel()->PaneRight())) && can_focus(FTree))
+    FTree->setFocus(Qt::ShortcutFocusReason);
+}
+
 void TfSchemaCompare::ScriptExecuted() {
   if (FRoot)
     PostWindowMessage(FRoot, wmOnCScriptDone);
@@ -465,9 +510,15 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
     return true;
   case QEvent::StyleChange:
   case QEvent::PaletteChange:
-    // A new look: the grid colours again, then the event goes on as usual.
-    if (!FClosing && FLoaded)
+    // A new look: the grid colours again, the display's and the item panel's colours, and
+    // every shown row painted in them; then the event goes on as usual.
+    if (!FClosing && FLoaded) {
       SetGridColours();
+      if (FCD)
+        FCD->SetAllColors();
+      FFilterBar->SetAllColors();
+      FTree->viewport()->update();
+    }
     return false;
   case wmOnCStatus: {
     // The event owns the text: it goes with the event whatever happens here.

@@ -118,6 +118,9 @@ public:
   void LockForOmComp(bool DoRelease);
   void Refresh();
   void Edit();
+  /// F7: from the tree to the display's source text (its target text when the source has
+  /// none), and from either text back to the tree.
+  void SwitchWindows();
   /// The checked rows go to the script tab (F9).
   void Script();
   void DoSync(TSyncOnComp OnComp);

@@ -82,6 +82,9 @@ void TfSchemaCompare::Pending(bool AsRefresh) {
   FDimmer = DimForRun(FDimmer, FRoot, "Waiting for compare...");
   FPending = true;
   FNoSync = false;
+  // The switched direction's warning comes back with the load that follows.
+  if (FWarnIcon)
+    FWarnIcon->hide();
   SetToolStates();
   if (AsRefresh) {
     FWaitingRefresh = true;

@@ -26,6 +26,8 @@
 #include "ui/dialogs/alerts_panel.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -76,6 +78,8 @@ void TfSchemaCompare::SetGridColours() {
   if (!FTreeColors)
     FTreeColors = new TResultsTreeColors(*FTree);
   colours->GridColor("Grid", FTreeColors);
+  if (FDisplayOptions)
+    FDisplayOptions->SetAllColors();
   // The panels around the tree take its background.
   const QColor base = FTree->palette().color(QPalette::Base);
   for (QWidget* panel : {FRoot->findChild<QWidget*>("pResults"), FDetails}) {
@@ -315,8 +319,11 @@ void TfSchemaCompare::ToggleDisplayOptions() {
     FDisplayDrop->ClosePop(false, true);
     return;
   }
+  // The layout's settings as they stand, and the sort the tree has now (a Ctrl+click on a
+  // header sorts too).
   if (FLayout)
     FDisplayOptions->SetDisplayGroup(static_cast<int>(FLayout->GroupStyle), FLayout);
+  FDisplayOptions->ShowSort(FActiveSortCol, FActiveSortDir);
   QToolTip::hideText();
   FDisplayDrop->ShowPop(Button("bDisplayOptions"), FDisplayOptions, false);
 }
@@ -371,7 +378,11 @@ bool TfSchemaCompare::AlertsDropped() const { return FAlertsDrop && FAlertsDrop-
 
 void TfSchemaCompare::SetSideIcons() {
   const TSchemaCompareProject* project = Project();
-  auto set = [this](QLabel* Icon, const TBaseConnection* Connection, bool Target) {
+  const bool switched = FEntry && FEntry->SwitchActive;
+  const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;
+  // Each side's picture is its connection kind over a bar in its role's colour, the colour of
+  // its name: reversed, the two roles change places with the databases.
+  auto set = [&](QLabel* Icon, const TBaseConnection* Connection, bool Target) {
     if (!Icon)
       return;
     Icon->setVisible(Connection != nullptr);
@@ -380,7 +391,15 @@ void TfSchemaCompare::SetSideIcons() {
     const bool snapshot = Connection->ConnectType() == TConnectType::ctSnapshot ||
                           Connection->ConnectType() == TConnectType::ctBackup ||
                           Connection->ConnectType() == TConnectType::ctFolder;
-    Icon->setPixmap(FRoot->style()->standardIcon(snapshot ? QStyle::SP_FileIcon : QStyle::SP_DriveNetIcon).pixmap(16, 16));
+    const bool target_role = Target != switched;
+    QPixmap picture(16, 20);
+    picture.fill(Qt::transparent);
+    {
+      QPainter painter(&picture);
+      painter.drawPixmap(0, 0, FRoot->style()->standardIcon(snapshot ? QStyle::SP_FileIcon : QStyle::SP_DriveNetIcon).pixmap(16, 16));
+      painter.fillRect(1, 17, 14, 3, QColor(target_role ? (dark ? "#89BEFF" : "#0066CC") : (dark ? "#96D696" : "#006600")));
+    }
+    Icon->setPixmap(picture);
     Icon->setToolTip(QString::fromStdString(SideIconHint(Connection->ConnectType(), Target)));
   };
   set(FSourceIcon, project ? project->SourceConnection() : nullptr, false);

@@ -97,6 +97,9 @@ void TfSchemaCompare::ShowNoResults() {
 void TfSchemaCompare::RebuildResults() {
   TSchemaCompareProject* project = Project();
   auto* results = project ? dynamic_cast<TCompareResults*>(project->CompareResults()) : nullptr;
+  // The display options show the layout's grouping and its stored sort.
+  if (FDisplayOptions && FLayout)
+    FDisplayOptions->SetDisplayGroup(static_cast<int>(FLayout->GroupStyle), FLayout);
   FModel->SetRows(nullptr);
   FShownRow = nullptr;
   FRows.Build(results, FLayout ? FLayout->GroupStyle : TGroupStyle::gsNone);
@@ -245,9 +248,9 @@ void TfSchemaCompare::SetStatus() {
   show("iAdded", FRows.TotalNIT);
   show("iDiff", FRows.TotalDiff);
   show("iDelete", FRows.TotalNIS);
-  FActions.Button("bDirection")->setToolTip(FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
-                                         ? "Change compare and scripting direction"
-                                         : "Schema equal - Nothing to script");
+  FActions.SetButtonHint("bDirection", FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
+                                           ? "Change compare and scripting direction"
+                                           : "Schema equal - Nothing to script");
 }
 
 void TfSchemaCompare::DisplayTotalChecked() {
@@ -309,12 +312,14 @@ void TfSchemaCompare::HeaderClick(int Column, int X, Qt::KeyboardModifiers Modif
     HeaderCheckClick(X, Modifiers.testFlag(Qt::ControlModifier));
     return;
   }
-  // A plain click does not sort; with Ctrl the direction turns.
+  // A plain click does not sort; with Ctrl the direction turns: descending exactly when the
+  // current sort is ascending. The display options show the sort made here.
   if (!Modifiers.testFlag(Qt::ControlModifier) || Column < 0 || Column > 6)
     return;
-  const bool desc = FTree->header()->sortIndicatorOrder() == Qt::AscendingOrder &&
-                    FTree->header()->isSortIndicatorShown() && FTree->header()->sortIndicatorSection() == Column;
+  const bool desc = !FActiveSortDir;
   GoSort(Column, desc, true);
+  if (FDisplayOptions)
+    FDisplayOptions->ShowSort(Column + 1, desc);
 }
 
 void TfSchemaCompare::HeaderRightPress(int Column) {
@@ -328,17 +333,24 @@ void TfSchemaCompare::HeaderRightPress(int Column) {
 void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers Modifiers) {
   if (FDoingOC->isVisibleTo(FRoot) || FPending)
     return;
-  if (const TResultGroup* group = FModel->GroupAt(Index)) {
-    const QRect rect = FTree->visualRect(Index);
-    const TGroupGlyphs glyphs = GroupGlyphRects(QRect(0, rect.top(), FTree->viewport()->width(), rect.height()));
-    if (group->NotSupported)
-      return;
-    if (glyphs.Check.contains(At))
-      CheckSelectedRows(5, Index.row());
-    else if (glyphs.UnCheck.contains(At))
-      CheckSelectedRows(6, Index.row());
-    else if (Modifiers.testFlag(Qt::ControlModifier))
-      CopyGroupItemsToClip(); // Ctrl+click on the group's name copies its items
+  if (FModel->IsGroupRow(Index)) {
+    // The part of the group row under the pointer acts: its check glyphs, its picture (which
+    // unchecks as the uncheck glyph does), its expand picture, and its name with Ctrl held.
+    const QModelIndex group = Index.siblingAtColumn(0);
+    switch (FDelegate->GroupParts(group).PartAt(At)) {
+    case TGroupPart::gpCheck: CheckSelectedRows(5, group.row()); break;
+    case TGroupPart::gpUnCheck:
+    case TGroupPart::gpObject: CheckSelectedRows(6, group.row()); break;
+    case TGroupPart::gpExpand:
+      FTree->setExpanded(group, !FTree->isExpanded(group));
+      FTree->viewport()->update();
+      break;
+    case TGroupPart::gpName:
+      if (Modifiers.testFlag(Qt::ControlModifier))
+        CopyGroupItemsToClip();
+      break;
+    case TGroupPart::gpNone: break;
+    }
     return;
   }
   if (Index.column() == 4) {

@@ -294,14 +294,19 @@ void TfSchemaCompare::SetSwitchDisplay() {
     FInfo->setStyleSheet(dark ? "QWidget#gpInfo { background: #4E3419; }" : "QWidget#gpInfo { background: #FAEAD6; }");
     FWarnSwitch->setText("Updating Source: generated scripts will change the original source database");
     FWarnSwitch->setStyleSheet(dark ? "color: #FFE4BC; font-weight: bold;" : "color: #783800; font-weight: bold;");
-    FWarnSwitch->setToolTip("Compare and script direction is reversed. Generated scripts will deploy to the original "
-                            "source database. Use Switch Direction again to return to the normal source to target flow.");
   } else {
     FInfo->setStyleSheet({});
     FWarnSwitch->setText("Deploying changes affects Source DB");
     FWarnSwitch->setStyleSheet("color: #808080;");
-    FWarnSwitch->setToolTip("Compare and Script direction has been reversed and changes will deploy to original Source Database");
   }
+  // The warning's picture says what its text says.
+  const QString warn_hint =
+      switched ? "Compare and script direction is reversed. Generated scripts will deploy to the original source "
+                 "database. Use Switch Direction again to return to the normal source to target flow."
+               : "Compare and Script direction has been reversed and changes will deploy to original Source Database";
+  FWarnSwitch->setToolTip(warn_hint);
+  if (FWarnIcon)
+    FWarnIcon->setToolTip(warn_hint);
   // The count hints: reversed, the side that loses its objects is the original source.
   FActions.Button("iDelete")->setToolTip(
       switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "

@@ -51,6 +51,10 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
         SelectBarTab(&first);
       FDetailsPanel->SetSearchPanel(1);
     }
+    // An object is not a group: its list goes, even when a Ctrl+click keeps the details as
+    // they were.
+    if (FPanels)
+      FPanels->vGroupInfo->hide();
     if (FSearch->SearchActive() && Action("mDeepSearch")->isChecked())
       FDetailsPanel->SetSearchHighlight(FindEdit()->text().toStdString(), Action("mRegEx")->isChecked(),
                                         !Action("mCase")->isChecked());

@@ -2,6 +2,7 @@
 
 #include "app/web/browse_url.h"
 #include "app/web/web_config.h"
+#include "core/trace_ids.h"
 #include "ui/base/relative_font.h"
 #include "ui/dialogs/dialog_services.h"
 
@@ -48,6 +49,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   FPrivacy->setCursor(Qt::PointingHandCursor);
   FPrivacy->setAccessibleName("Privacy Information");
   connect(FPrivacy, &QLabel::linkActivated, this, [this] {
+    AddTrace(6806);
     if (OnPrivacy)
       OnPrivacy();
     else
@@ -98,7 +100,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   column->addWidget(FPreview);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  FSend = new QPushButton("Send", this);
+  FSend = new QPushButton("&Send", this);
   FSend->setObjectName("bSend");
   auto* close = new QPushButton("Close", this);
   close->setObjectName("bClose");

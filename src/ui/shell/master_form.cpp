@@ -8,6 +8,7 @@
 #include "app/tab_standins.h"
 #include "core/cmd_line_data.h"
 #include "core/diagnostics.h"
+#include "core/trace_ids.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -461,7 +462,10 @@ void TfMainWindow::HandlePosted(const TPostedMessage& Message) {
     ChangeMonitor(static_cast<int>(Message.WParam));
     return;
   case TTabMessage::UpdateCheck:
-    FUpdates->CheckAndShowVersionState();
+    // A check posted at the start that comes after the close began would ask the web service
+    // and show its outcome over a window that is going.
+    if (!FCloseStarted)
+      FUpdates->CheckAndShowVersionState();
     return;
   default:
     break;
@@ -555,11 +559,13 @@ bool TfMainWindow::InitializeBrowser() {
 // ---- Actions ----
 
 void TfMainWindow::OptionsExecute() {
+  AddTrace(136);
   const QPoint below = FOptionsButton->mapToGlobal(QPoint(FOptionsButton->width() / 2, FOptionsButton->height()));
   FOptionsMenu->popup(below);
 }
 
 void TfMainWindow::HelpExecute() {
+  AddTrace(135);
   if (FTabs)
     FTabs->HelpTab();
 }
@@ -571,6 +577,7 @@ TfAbout* TfMainWindow::AboutForm() const { return FAbout; }
 TfReleaseNotes* TfMainWindow::ReleaseNotesForm() const { return FReleaseNotes; }
 
 void TfMainWindow::ShowFeedback() {
+  AddTrace(134);
   if (!FServices.Queue)
     return;
   if (!FFeedback) {
@@ -888,6 +895,9 @@ void TfMainWindow::HandleAppException(const std::string& Message) {
         FTabs->ProcessPending();
       }
     } else {
+      // Every other error is shown too (a clipboard failure among them): it reached the event
+      // loop from something the user asked for, and without a word the user would take the
+      // step for done.
       Toast(Message, kToastMs);
     }
   } catch (...) {

@@ -102,6 +102,30 @@ public:
     FView->SyntaxColoring = AOn;
     FView->viewport()->update();
   }
+  void SetSQLStyle(TProcessStyle AStyle) override {
+    if (TLarchSQLHighlight* highlighter = FView->Highlighter())
+      highlighter->SQLDialect = AStyle;
+    FView->viewport()->update();
+  }
+  void SetDifferenceLook(const QColor& AFore, bool ABold) override {
+    TLarchSQLHighlight* highlighter = FView->Highlighter();
+    if (!highlighter)
+      return;
+    TSynHighlighterAttributes* difference = highlighter->DifferenceAttri();
+    if (AFore.isValid())
+      difference->SetForeground(AFore);
+    TSynHighlighterAttributes::TFontStyles style = difference->Style();
+    style.setFlag(TSynHighlighterAttributes::fsBold, ABold);
+    difference->SetStyle(style);
+  }
+  void SetExceptionColor(const QColor& AFore) override {
+    if (TLarchSQLHighlight* highlighter = FView->Highlighter(); highlighter && AFore.isValid())
+      highlighter->ExceptionAttri()->SetForeground(AFore);
+  }
+  void SetShowSpecialChars(bool AOn) override {
+    FView->ShowSpecialChars = AOn;
+    FView->viewport()->update();
+  }
   void SetBracketPaint(bool AOn, const QColor& AFore, const QColor& ABack) override {
     FView->BracketHighlight = AOn;
     FView->BracketFore = AFore;

@@ -63,6 +63,14 @@ public:
   /// The word differences the highlighter colours (borrowed; nullptr for none).
   virtual void SetWordDiffs(const std::vector<TWordDiff>* ADiffs) = 0;
   virtual void SetSyntaxColor(bool AOn) = 0;
+  /// Spaces, tabs, control characters and line ends drawn as marks.
+  virtual void SetShowSpecialChars(bool AOn) = 0;
+  /// The comment and quoting rules the highlighter colours by.
+  virtual void SetSQLStyle(TProcessStyle AStyle) = 0;
+  /// The colours of the changed words and of the tokens the highlighter cannot place; an
+  /// invalid colour leaves that colour as it is.
+  virtual void SetDifferenceLook(const QColor& AFore, bool ABold) = 0;
+  virtual void SetExceptionColor(const QColor& AFore) = 0;
   /// Matching brackets painted in these colours; off between a comparison's start and end.
   virtual void SetBracketPaint(bool AOn, const QColor& AFore, const QColor& ABack) = 0;
 

@@ -830,6 +830,8 @@ bool TRowList::eventFilter(QObject* AWatched, QEvent* AEvent) {
   }
   case QEvent::Leave:
     SetHotRow(-1);
+    if (OnMouseLeave)
+      OnMouseLeave(*this);
     return false;
   case QEvent::Wheel: {
     auto* wheel = static_cast<QWheelEvent*>(AEvent);

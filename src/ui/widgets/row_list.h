@@ -93,6 +93,8 @@ public:
   std::function<void(TRowList&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
       OnRowDblClick;
   std::function<void(TRowList&, int32_t)> OnScrollChanged;
+  /// The pointer left the list.
+  std::function<void(TRowList&)> OnMouseLeave;
   std::function<void(TRowList&)> OnSync;
   std::function<void(TRowList&, int32_t, TVirtualRow*)> OnFreeRowData;
   /// What assistive tools read of a row: its text (unset: none) and, for a row with a check

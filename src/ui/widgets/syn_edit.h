@@ -213,6 +213,9 @@ public:
   /// Tokens in their highlighter colours (true) or all in the text colour; difference words
   /// keep theirs either way.
   bool SyntaxColoring = true;
+  /// Spaces, tabs, control characters and line ends are drawn as marks (a middle dot, an
+  /// arrow, a currency sign, a pilcrow); the text itself is unchanged.
+  bool ShowSpecialChars = false;
   /// The Tab key types a tab (true) or moves the focus on.
   bool WantTabs = true;
   /// Typed tabs and block indent are spaces up to the next tab stop (true), or tab characters.

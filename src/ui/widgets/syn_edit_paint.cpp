@@ -367,10 +367,13 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
     for (QChar c : FHighlighter->GetToken()) {
       if (c == u'\t') {
         const int next = (column / FTabWidth + 1) * FTabWidth;
-        token.Shown += QString(next - column, u' ');
+        if (ShowSpecialChars)
+          token.Shown += QString(u'\u2192') + QString(next - column - 1, u' ');
+        else
+          token.Shown += QString(next - column, u' ');
         column = next;
       } else {
-        token.Shown += c;
+        token.Shown += !ShowSpecialChars ? c : c == u' ' ? QChar(u'\u00B7') : c.unicode() < 0x20 ? QChar(u'\u00A4') : c;
         ++column;
       }
     }
@@ -439,6 +442,11 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
       P.setFont(f);
       P.setPen(fore);
       P.drawText(x, y + FAscent, token.Shown);
+    }
+    // The line end's mark after its last column, on the row that holds it.
+    if (ShowSpecialChars && row == rows - 1 && column >= origin) {
+      P.setPen(font_color);
+      P.drawText(left + 3 + (column - origin) * FCharWidth, y + FAscent, QString(u'\u00B6'));
     }
     P.setClipping(false);
     P.setFont(base);

@@ -490,6 +490,8 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
     FDragTab = nullptr;
     if (tab && tab != dragged && (!OnDragOver || OnDragOver(*dragged, *tab))) {
       MoveTab(*dragged, IndexOf(tab));
+      if (OnTabMoved)
+        OnTabMoved(*dragged);
     }
     update();
     return;

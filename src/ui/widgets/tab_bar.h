@@ -102,6 +102,8 @@ public:
   std::function<void(TLTabBarItem*)> OnTabSelected;
   /// A drag began with this tab.
   std::function<void(TLTabBarItem&)> OnDragStart;
+  /// The user dropped a dragged tab at a new place (after the move).
+  std::function<void(TLTabBarItem&)> OnTabMoved;
   /// Whether a dragged tab may be dropped on Target; unset: always.
   std::function<bool(const TLTabBarItem& Dragged, const TLTabBarItem& Target)> OnDragOver;
   /// A further check of whether a tab can be selected.

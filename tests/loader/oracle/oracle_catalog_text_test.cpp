@@ -38,6 +38,12 @@ TEST(OracleCatalogTextTest, TableAndClusterStatementsFollowTheVersionClass) {
     EXPECT_EQ(Holds(OracleClustersQuery(c.Version, false, ""), "c.flash_cache, c.cell_flash_cache,"),
               c.FlashCache);
   }
+  for (const TOracleVersion version : {svo8i, svo9i, svo10i, svo11i, svo19}) {
+    const bool recent = version >= svo11i;
+    EXPECT_EQ(Holds(OracleViewsQuery(version, ""), "vws.read_only, vws.editioning_view, "), recent);
+    EXPECT_EQ(Holds(OracleViewsQuery(version, ""), "null as read_only, null as editioning_view,"), !recent);
+  }
+  EXPECT_EQ(OracleViewsQuery(svo12, "F").rbegin()[1], " AND F");
   EXPECT_EQ(OracleTablesQuery(svo12, "X = 1").rbegin()[1], " AND X = 1");
   EXPECT_EQ(OracleClustersQuery(svo12, true, "F").rbegin()[1], "WHERE F");
   EXPECT_EQ(OracleClustersQuery(svo12, false, "F").back(), "Order by c.cluster_name")

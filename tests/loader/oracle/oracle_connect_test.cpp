@@ -11,7 +11,12 @@
 #include "db/fixture_file.h"
 #include "db/odbc_connection_string.h"
 #include "db/recorded_connection.h"
+#include "model/data_map.h"
+#include "model/map_name.h"
+#include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_security.h"
+#include "model/oracle/oracle_table.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle_connection.h"
 
@@ -318,6 +323,110 @@ TEST_F(TOracleLoadFrameTest, TheDataLoadMakesAPlainOracleSchemaAndLoadsRolesAfte
   EXPECT_LT(at("Users"), at("Roles"));
   EXPECT_EQ(at("Materialized views"), static_cast<long>(steps.size()));
   EXPECT_EQ(steps.front(), "Tablespaces");
+}
+
+// Map services that record what a load hands to the function map.
+struct TOracleNamesSeen {
+  TSchema* Owner = nullptr;
+  std::vector<std::pair<std::string, std::string>> Pairs;
+  std::vector<std::string> Schemas;
+};
+
+TEST_F(TOracleLoadFrameTest, TheLoadsNameMapReachesTheFunctionMap) {
+  static std::vector<std::unique_ptr<TOracleNamesSeen>> made;
+  TDataMapServices services;
+  services.Create = [](TProcessStyle, TSchema* Owner) {
+    made.push_back(std::make_unique<TOracleNamesSeen>(TOracleNamesSeen{Owner, {}, {}}));
+    return reinterpret_cast<TDataMapList*>(made.back().get());
+  };
+  services.Destroy = [](TDataMapList*) {};
+  services.TakeNames = [](TDataMapList* Map, const TMapName* Names, const std::string& Schema) {
+    auto* seen = reinterpret_cast<TOracleNamesSeen*>(Map);
+    for (int i = 0; Names && i < Names->Count(); ++i)
+      seen->Pairs.emplace_back(Names->Item(i)->SrcName, Names->Item(i)->TgtName);
+    seen->Schemas.push_back(Schema);
+  };
+  SetDataMapServices(services);
+  struct TRestore {
+    ~TRestore() {
+      SetDataMapServices(TDataMapServices{});
+      made.clear();
+    }
+  } restore;
+  ASSERT_TRUE(Load("19.3.0.0.0", false, [](TOracleLoad& L, const std::string& Name) {
+    if (Name != "Users")
+      return;
+    TMapNameItem* pair = L.MapNames()->Add();
+    pair->SrcName = "HR";
+    pair->TgtName = "HR_COPY";
+  })) << Alerts(*load);
+  auto* seen = reinterpret_cast<TOracleNamesSeen*>(load->Schema()->GetFuncMapList());
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->Owner, load->Schema());
+  ASSERT_EQ(seen->Pairs.size(), 1u);
+  EXPECT_EQ(seen->Pairs[0].second, "HR_COPY");
+  EXPECT_EQ(seen->Schemas, std::vector<std::string>{"ORCL"});
+
+  // A load that ends early hands nothing over.
+  made.clear();
+  steps.clear();
+  EXPECT_FALSE(Load("19.3.0.0.0", false, [](TOracleLoad&, const std::string& Name) {
+    if (Name == "Source")
+      throw std::runtime_error("ORA-00942");
+  }));
+  seen = reinterpret_cast<TOracleNamesSeen*>(load->Schema()->GetFuncMapList());
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(seen->Schemas.empty());
+}
+
+TEST(OracleSortSchemaTest, TablesByNameAndOwnerCodeByNameAndOwnerUsersAndRolesByName) {
+  TOracleLoad load(nullptr, nullptr);
+  load.SetSchema(std::make_unique<TOracle12Schema>());
+  auto& schema = dynamic_cast<TOracleSchema&>(*load.Schema());
+  const auto add = [](TBaseList& List, std::unique_ptr<TBaseObject> Item, const char* Name,
+                      const char* Owner) {
+    Item->SetName(Name);
+    Item->SetOwner(Owner);
+    List.Add(std::move(Item));
+  };
+  const std::pair<const char*, const char*> named[] = {
+      {"B", "HR"}, {"A", "SALES"}, {"a", "HR"}};
+  for (const auto& [name, owner] : named) {
+    add(schema.Tables(), std::make_unique<TOracleTable>(), name, owner);
+    add(schema.Views(), std::make_unique<TOracleView>(), name, owner);
+    add(schema.Procedures(), std::make_unique<TOracleStoredProcedure>(), name, owner);
+    add(schema.Functions(), std::make_unique<TOracleUserFunction>(), name, owner);
+  }
+  // Users and roles sort by their name alone: the owner plays no part.
+  add(schema.Users(), std::make_unique<TOracleUser>(), "ZED", "A");
+  add(schema.Users(), std::make_unique<TOracleUser>(), "adam", "Z");
+  add(schema.Roles(), std::make_unique<TOracleRole>(), "RESOURCE", "A");
+  add(schema.Roles(), std::make_unique<TOracleRole>(), "connect", "Z");
+  // The columns of a table follow their position after the sort.
+  auto* table = dynamic_cast<TOracleTable*>(schema.Tables().Get(0));
+  for (const auto& [name, position] : {std::pair{"LAST", 2}, std::pair{"FIRST", 1}}) {
+    auto column = std::make_unique<TOracleColumn>();
+    column->ColName = name;
+    column->ColPos = position;
+    table->Columns().Add(std::move(column));
+  }
+  EXPECT_TRUE(load.SortSchema());
+  const auto names = [](const TBaseList& List) {
+    std::vector<std::string> out;
+    for (TObject* item : List) {
+      auto* object = dynamic_cast<TBaseObject*>(item);
+      out.push_back(object->GetName() + "." + object->GetOwner());
+    }
+    return out;
+  };
+  const std::vector<std::string> by_name_owner = {"a.HR", "A.SALES", "B.HR"};
+  EXPECT_EQ(names(schema.Tables()), by_name_owner);
+  EXPECT_EQ(names(schema.Views()), by_name_owner);
+  EXPECT_EQ(names(schema.Procedures()), by_name_owner);
+  EXPECT_EQ(names(schema.Functions()), by_name_owner);
+  EXPECT_EQ(names(schema.Users()), (std::vector<std::string>{"adam.Z", "ZED.A"}));
+  EXPECT_EQ(names(schema.Roles()), (std::vector<std::string>{"connect.Z", "RESOURCE.A"}));
+  EXPECT_EQ(dynamic_cast<TOracleColumn*>(table->Columns().Get(0))->ColName, "FIRST");
 }
 
 } // namespace

@@ -310,5 +310,93 @@ TEST_F(TOracleObjectsTest, LogGroupsAndDependenciesReachTheirLoadedObjects) {
                           "HR.US_ADDRESS_T>HR.ADDRESS_T;");
 }
 
+
+// Each of the later catalog steps ends with its own report, and a failing statement fails it
+// with its own alert.
+TEST_F(TOracleObjectsTest, LaterStepsReportTheirEndAndTellTheirFailures) {
+  struct TCase {
+    const char* Final;
+    const char* Failure;
+    bool (TOracleLoad::*Run)();
+    std::function<std::vector<std::string>()> Lines;
+  };
+  const std::vector<TCase> cases = {
+      {"Loading Synonyms", "Load Synonyms", &TOracleLoad::LoadSynonyms,
+       [&] { return OracleSynonymsQuery(connect->GetObjFilterQuery("s.synonym_name", "s.owner", "synonym")); }},
+      {"Loading Sequences", "Load Sequences", &TOracleLoad::LoadSequences,
+       [&] {
+         return OracleSequencesQuery(connect->GetObjFilterQuery("s.sequence_name", "s.sequence_owner", "sequence"));
+       }},
+      {"Loading Materialized Views", "Load Materialized views", &TOracleLoad::LoadMaterializedViews,
+       [&] {
+         return OracleMaterializedViewsQuery(
+             connect->GetObjFilterQuery("mv.mview_name", "mv.owner", "materialized view"));
+       }},
+      {"Loading Materialized View Logs", "Load MVLs", &TOracleLoad::LoadMaterializedViewLogs,
+       [&] {
+         return OracleMaterializedViewLogsQuery(TOracleVersion::svo11_2i,
+                                                connect->GetObjFilterQuery("", "ml.log_owner", "materialized view"));
+       }},
+      {"Loading DB Links", "Load DB Links", &TOracleLoad::LoadDBLinks,
+       [&] { return OracleDBLinksQuery(false, connect->GetObjFilterQuery("", "d.owner", "db link")); }},
+      {"Loading Dependencies", "Load Deps", &TOracleLoad::LoadDependencies,
+       [&] {
+         return OracleDependenciesQuery(connect->GetObjFilterQuery("", "dep.owner", ""),
+                                        connect->GetObjFilterQuery("", "dep.REFERENCED_OWNER", ""));
+       }}};
+  for (const TCase& c : cases)
+    for (const bool fail : {false, true}) {
+      SCOPED_TRACE(std::string(c.Final) + (fail ? " failing" : ""));
+      Prepare({});
+      db::TFixtureEntry answer = Answer(c.Lines(), {"A"}, {});
+      if (fail)
+        answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+      recorded->AddEntries({answer});
+      FreshSchema();
+      std::vector<std::string> reports;
+      loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+        reports.push_back(Msg + " " + std::to_string(Pos) + "/" + std::to_string(Total));
+      };
+      EXPECT_EQ((loader.get()->*c.Run)(), !fail);
+      if (fail) {
+        EXPECT_EQ(Alerts().rfind(std::string("Within:") + c.Failure + " - ORA-00942", 0), 0u) << Alerts();
+        EXPECT_TRUE(reports.empty());
+      } else {
+        EXPECT_EQ(Alerts(), "");
+        EXPECT_EQ(reports, std::vector<std::string>{std::string(c.Final) + " 100/100"});
+      }
+    }
+}
+
+
+// Without tables the log groups step still runs its statement, passes rows of tables not loaded
+// without an alert and ends with its report; a failing statement is told as "Load Log Groups".
+TEST_F(TOracleObjectsTest, LogGroupsOfTablesNotLoadedPassSilentlyAndFailuresAreTold) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    db::TFixtureEntry answer =
+        Answer(OracleLogGroupsQuery(connect->GetObjFilterQuery("", "l.owner", "log group")),
+               std::vector<std::string>(9, "C"),
+               {{"HR", "GONE", "GONE_LG", "USER LOG GROUP", "ALWAYS", "USER NAME", "ID", "1", "LOG"}});
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(Msg + " " + std::to_string(Pos) + "/" + std::to_string(Total));
+    };
+    EXPECT_EQ(loader->LoadLogGroups(), !fail);
+    EXPECT_EQ(Sent().size(), 1u) << "the statement runs without tables too";
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Log Groups - ORA-00942", 0), 0u) << Alerts();
+    } else {
+      EXPECT_EQ(Alerts(), "");
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Log Groups 100/100"});
+    }
+  }
+}
+
 } // namespace
 } // namespace orv

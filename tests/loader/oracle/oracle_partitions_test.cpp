@@ -262,5 +262,52 @@ TEST_F(TOracleLoadPartitionsTest, FlatSubpartitionsOfOlderSnapshotsAreNestedWhen
   EXPECT_EQ(Entries(t->Partitions()), "P1@0(P1/S1@0 P1/S2@0 ) P2@0 P3/S9@0 ") << "nesting twice changes nothing";
 }
 
+
+// LOB partitions reach a LOB column wherever it stands among the table's columns; a row of a
+// column not loaded is passed over and the rows after it still attach. A failing LOB partition
+// statement fails the step as "Load Partitions".
+TEST_F(TOracleLoadPartitionsTest, LobRowsOfColumnsNotLoadedPassAndFailuresAreTold) {
+  using enum TOracleVersion;
+  const std::string f = "NVL(p.table_owner,'$') IN ('HR')";
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    for (const char* name : {"ID", "DOC"}) {
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = name;
+      if (std::string(name) == "DOC")
+        column->SetLob(std::make_unique<TOracle11Lob>());
+      table->Columns().Add(std::move(column));
+    }
+    auto* doc = dynamic_cast<TOracleColumn*>(table->Columns().Get(1));
+    schema.Tables().AddDict("HR.T", std::move(table));
+    const auto row = [](const char* Column, const char* LobPartition, const char* Position) {
+      std::vector<std::string> r(37, "<null>");
+      r[0] = "HR", r[1] = "T", r[2] = Column, r[5] = LobPartition, r[8] = Position;
+      return r;
+    };
+    db::TFixtureEntry lobs = Answer(OracleLobPartitionsQuery(svo11_2i, f), std::vector<std::string>(37, "C"),
+                                    {row("DOC", "L1", "1"), row("HIDDEN_X", "LH", "1"), row("DOC", "L2", "2")});
+    if (fail)
+      lobs.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries(
+        {lobs, Answer(OracleIndexPartitionsQuery(svo11_2i, "NVL(p.index_owner,'$') IN ('HR')"), {"A"}, {}),
+         Answer(OracleTablePartitionsQuery(svo11_2i, f), {"A"}, {}),
+         Answer(OracleSubpartitionTemplatesQuery("NVL(p.user_name,'$') IN ('HR')"), {"A"}, {}),
+         Answer(OraclePartitionKeysQuery("NVL(p.owner,'$') IN ('HR')"), {"A"}, {})});
+    EXPECT_EQ(loader->LoadPartitions(), !fail) << Alerts();
+    if (fail) {
+      EXPECT_NE(Alerts().find("Within:Load Partitions - ORA-00942"), std::string::npos) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "");
+    EXPECT_EQ(Entries(doc->Lob()->Partitions()), "@1 @2 ");
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -10,6 +10,8 @@
 
 #include "oracle_hr_fixture.h"
 
+#include <fmt/format.h>
+
 namespace orv {
 namespace {
 
@@ -286,6 +288,120 @@ TEST_F(TOracleSecurityTest, TablespacesLoadWithTheirDataAndTemporaryFiles) {
   none.SelectCatalogRole = false;
   EXPECT_TRUE(loader->LoadTablespaces());
   EXPECT_TRUE(Sent().empty());
+}
+
+
+// {Users} skips the users step; a failing users statement, or a login that can read neither
+// sys.dba_users nor its own user, fails it as "Load users"; the roles step reports its end
+// also when no query ran.
+TEST_F(TOracleSecurityTest, UserStepSkipsUnderItsFilterAndFailuresAreTold) {
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Users}");
+  EXPECT_TRUE(loader->LoadUsers());
+  EXPECT_TRUE(Sent().empty());
+
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "with dictionary access" : "reduced");
+    std::vector<db::TFixtureEntry> entries;
+    for (const std::string& sql :
+         full ? std::vector<std::string>{JoinOracleLines(OracleUsersQuery("NVL(users.username,'$') IN ('HR')"))}
+              : std::vector<std::string>{
+                    JoinOracleLines(OracleReducedUsersQuery(OraUnreadPasswordText(options.LoadOptions()), false)),
+                    JoinOracleLines(OracleReducedUsersQuery(OraUnreadPasswordText(options.LoadOptions()), true))}) {
+      db::TFixtureEntry failing{.Sql = sql};
+      failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+      entries.push_back(failing);
+    }
+    Prepare(entries);
+    FreshSchema(full);
+    EXPECT_FALSE(loader->LoadUsers());
+    EXPECT_EQ(Alerts().rfind("Within:Load users - ORA-00942", 0), 0u) << Alerts();
+  }
+
+  Prepare({});
+  FreshSchema(false, false);
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(Msg + " " + std::to_string(Pos) + "/" + std::to_string(Total));
+  };
+  EXPECT_TRUE(loader->LoadRoles());
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Roles 100/100"});
+}
+
+
+// The permissions step reports "Loading Permissions" per tenth grant across both statements,
+// then "Allocating Permissions", "Allocating Permissions Completed" and "Completed Loading
+// Permissions"; without dictionary access only the last. A cancel among the object grants
+// still reads the system privileges and attaches what was read, and answers False.
+TEST_F(TOracleSecurityTest, PermissionProgressAndACancelThatStillAttachesWhatWasRead) {
+  const std::string owners = "NVL(privs.owner,'$') IN ('HR')";
+  const auto entries = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 12; ++i)
+      rows.push_back({fmt::format("U{}", i), "HR", "T", "HR", "SELECT", "NO", "NO", "<null>"});
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleObjectGrantsQuery(owners, ""), std::vector<std::string>(8, "C"), rows),
+        Answer(OracleSystemGrantsQuery("NVL(privs.grantee,'$') IN ('HR')", "", true), {"A", "B", "C"},
+               {{"HR", "CREATE SESSION", "NO"}})};
+  };
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare(entries());
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel && reports.size() == 1)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadPermissions(), !cancel) << Alerts();
+    if (cancel) {
+      // The system privileges loop asks again at the same count.
+      EXPECT_EQ(reports, (std::vector<std::string>{"Loading Permissions 10/500", "Loading Permissions 10/500"}));
+      EXPECT_EQ(t->Permissions().Count(), 9) << "the grants read before the cancel are attached";
+    } else {
+      EXPECT_EQ(reports, (std::vector<std::string>{"Loading Permissions 10/500", "Allocating Permissions 100/100",
+                                                   "Allocating Permissions Completed 100/100",
+                                                   "Completed Loading Permissions 100/100"}));
+      EXPECT_EQ(t->Permissions().Count(), 12);
+    }
+  }
+  Prepare({});
+  FreshSchema(false, false);
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus&) { reports.push_back(Msg); };
+  EXPECT_TRUE(loader->LoadPermissions());
+  EXPECT_EQ(reports, std::vector<std::string>{"Completed Loading Permissions"});
+}
+
+
+// {Catalog} skips the tablespaces step; the five built-in tablespaces are kept out by the
+// statement; the step ends with its "Loading Tablespaces" report.
+TEST_F(TOracleSecurityTest, TablespaceStepSkipsUnderItsFilterAndLeavesOutTheBuiltInOnes) {
+  const std::vector<std::string> lines = OracleTablespacesQuery(TOracleVersion::svo11_2i);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Where spaces.tablespace_name NOT IN ('SYSAUX', 'SYSTEM', 'TEMP', 'UNDOTBS1', 'USERS')"),
+            1);
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Catalog}");
+  EXPECT_TRUE(loader->LoadTablespaces());
+  EXPECT_TRUE(Sent().empty());
+
+  Prepare({Answer(lines, std::vector<std::string>(19, "C"), {})});
+  FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  EXPECT_TRUE(loader->LoadTablespaces()) << Alerts();
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Tablespaces 100/100"});
 }
 
 } // namespace

@@ -25,11 +25,13 @@
 #include "support/fixtures.h"
 #include "support/snapshot_text.h"
 
+#include "oracle_hr_fixture.h"
 #include "oracle_test_catalog.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <unistd.h>
 
@@ -689,6 +691,657 @@ TEST_F(TOracleTablesTest, ForeignKeysResolveTheirReferencesOrAreReportedAndLeftO
   EXPECT_TRUE(generated->SysName);
   EXPECT_EQ(generated->DeleteAction, TReferentialAction::raSetNull);
   EXPECT_EQ(loader->ForeignKeys.size(), 3u);
+}
+
+class TOracleTableStepsTest : public TOracleHRTest {};
+
+// Without the DBA role or dictionary access only the user's own clusters are read: the
+// catalog gives no owner, so the connected user owns them, through the identifier rule.
+TEST_F(TOracleTableStepsTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead) {
+  std::vector<std::string> row(26, "<null>");
+  row[1] = "own clu";
+  row[2] = "USERS";
+  row[5] = "1024";
+  row[17] = "Y";
+  row[23] = "INDEX";
+  std::vector<std::string> columns;
+  for (int i = 0; i < 26; ++i)
+    columns.push_back("C" + std::to_string(i));
+  info.SetUserName("hr");
+  Prepare({Answer(OracleClustersQuery(TOracleVersion::svo11_2i, false, ""), columns, {row}),
+           Answer(OracleClusterColumnsQuery(false, ""), {"OWNER", "CLUSTER_NAME", "CLU", "TAB", "TABCOL"},
+                  {{"<null>", "own clu", "DEPT_ID", "DEPARTMENTS", "DEPARTMENT_ID"}})});
+  TOracleSchema& schema = FreshSchema(/*SelectAnyDictionary=*/false, /*DBARole=*/false);
+  ASSERT_TRUE(loader->LoadClusters()) << Alerts();
+  EXPECT_EQ(Sent(), (std::vector<std::string>{
+                        db::NormalizeStatement(JoinOracleLines(OracleClusterColumnsQuery(false, ""))),
+                        db::NormalizeStatement(JoinOracleLines(
+                            OracleClustersQuery(TOracleVersion::svo11_2i, false, "")))}));
+  ASSERT_EQ(schema.Tables().Count(), 1);
+  auto* cluster = dynamic_cast<TOracleCluster*>(schema.Tables().Get(0));
+  ASSERT_NE(cluster, nullptr);
+  EXPECT_EQ(cluster->GetOwner(), "\"hr\"") << "the user name passes the identifier rule";
+  EXPECT_EQ(cluster->GetName(), "\"own clu\"");
+  EXPECT_EQ(cluster->KeySize, 1024);
+  EXPECT_TRUE(cluster->Cache);
+  EXPECT_FALSE(cluster->HashCluster);
+  EXPECT_EQ(schema.Tables().GetDict("\"hr\".\"own clu\""), cluster);
+  ASSERT_EQ(cluster->ClusterColumns().Count(), 1);
+  auto* key = dynamic_cast<TOracleClusterColumn*>(cluster->ClusterColumns().Get(0));
+  EXPECT_EQ(key->TableOwner, "hr");
+  EXPECT_EQ(key->TableColumn, "DEPARTMENT_ID");
+  EXPECT_EQ(Alerts(), "");
+}
+
+
+// Progress is told every tenth table row under "Loading Tables", then at 90 and 100; a cancel
+// ends the step with False, keeping the tables read before it.
+TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheStep) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const auto entries = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 12; ++i) {
+      std::vector<std::string> row(49, "<null>");
+      row[0] = fmt::format("T{:02}", i + 1);
+      row[1] = "HR";
+      rows.push_back(row);
+    }
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleTablesQuery(v, connect->GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
+               std::vector<std::string>(49, "C"), rows),
+        Answer(OracleExternalTablesQuery(connect->GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
+               std::vector<std::string>(7, "C"), {})};
+  };
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare({});
+    TOracleSchema& schema = FreshSchema();
+    recorded->AddEntries(entries());
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadTables(), !cancel) << Alerts();
+    if (cancel) {
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Tables 10/1000"});
+      EXPECT_EQ(schema.Tables().Count(), 9) << "the step ends before the tenth row";
+    } else {
+      EXPECT_EQ(reports, (std::vector<std::string>{"Loading Tables 10/1000", "Loading Tables 90/100",
+                                                   "Loading Tables 100/100"}));
+      EXPECT_EQ(schema.Tables().Count(), 12);
+      EXPECT_NE(schema.Tables().GetDict("HR.T12"), nullptr);
+    }
+  }
+}
+
+
+// The columns step on its own: nothing to read without tables; columns of tables not loaded are
+// dropped without an alert; an 11.1 server's LOB storage is the 8 class; progress counts from
+// the first row against the number of tables; a cancel or a failing statement ends the step.
+TEST_F(TOracleTableStepsTest, ColumnsStepRunsOnlyWithTablesAndReportsProgressCancelAndFailure) {
+  Prepare({});
+  FreshSchema();
+  EXPECT_TRUE(loader->LoadColumns());
+  EXPECT_TRUE(Sent().empty()) << "a schema without tables runs no query";
+
+  const auto entries = [&](bool FailLobs) {
+    std::vector<std::vector<std::string>> rows;
+    const auto column = [&](const std::string& Table, const std::string& Name, int Id,
+                            const std::string& Type) {
+      std::vector<std::string> row(23, "<null>");
+      row[0] = "HR";
+      row[1] = Table;
+      row[2] = std::to_string(Id);
+      row[3] = Name;
+      row[5] = Type;
+      row[12] = "Y";
+      rows.push_back(row);
+    };
+    column("GONE", "X", 1, "NUMBER"); // a table the tables step did not load
+    for (int i = 1; i <= 12; ++i)
+      column("T", fmt::format("C{:02}", i), i, i == 1 ? "CLOB" : "NUMBER");
+    std::vector<std::string> lob(20, "<null>");
+    lob[0] = "HR";
+    lob[1] = "T";
+    lob[2] = "C01";
+    lob[4] = "USERS";
+    db::TFixtureEntry lobs = Answer(OracleLobsQuery(TOracleVersion::svo11i,
+                                                    connect->GetColFilterQuery("l.column_name", "l.owner")),
+                                    std::vector<std::string>(20, "C"), {lob});
+    if (FailLobs)
+      lobs.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleColumnsQuery(connect->GetColFilterQuery("cols.qualified_col_name", "cols.owner")),
+               std::vector<std::string>(23, "C"), rows),
+        Answer(OracleRefsQuery(connect->GetColFilterQuery("r.column_name", "r.owner")),
+               std::vector<std::string>(7, "C"), {}),
+        lobs,
+        Answer(OracleVArraysQuery(connect->GetColFilterQuery("v.parent_table_column", "v.owner")),
+               std::vector<std::string>(9, "C"), {})};
+  };
+  struct TCase {
+    const char* Name;
+    bool Cancel, FailLobs, Result;
+    std::vector<std::string> Reports;
+    int Columns;
+  };
+  for (const TCase& c :
+       {TCase{"run through", false, false, true,
+              {"Loading Columns 0/1", "Loading Columns 10/1", "Loading Columns 100/100"}, 12},
+        TCase{"cancelled at the tenth row", true, false, false,
+              {"Loading Columns 0/1", "Loading Columns 10/1"}, 9},
+        TCase{"a failing LOB statement", false, true, false, {}, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Prepare(entries(c.FailLobs), "11.1.0.7.0");
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (c.Cancel && reports.size() == 2)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadColumns(), c.Result);
+    EXPECT_EQ(reports, c.Reports);
+    EXPECT_EQ(t->Columns().Count(), c.Columns);
+    if (c.FailLobs) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Columns - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "") << "columns of a table not loaded are dropped silently";
+    auto* clob = dynamic_cast<TOracleColumn*>(t->Columns().Get(0));
+    ASSERT_NE(clob->Lob(), nullptr);
+    EXPECT_EQ(clob->Lob()->ClassName(), "TOracle8Lob") << "servers before 11.2";
+    EXPECT_EQ(clob->Lob()->Tablespace, "\"USERS\"");
+  }
+}
+
+
+// The families the model holds nothing for only report, and a cancel there fails the step; the
+// queue step reports once at its end, and not at all when the filter skips queues.
+TEST_F(TOracleTableStepsTest, ReportOnlyStepsAndTheQueueStepReportOnceAndCanBeCancelled) {
+  struct TCase {
+    const char* Text;
+    bool (TOracleLoad::*Run)();
+  };
+  const std::vector<TCase> cases = {{"Loading Load Index Types", &TOracleLoad::LoadIndexTypes},
+                                    {"Loading Transformations", &TOracleLoad::LoadTransformations},
+                                    {"Loading Operators", &TOracleLoad::LoadOperators},
+                                    {"Loading Queues", &TOracleLoad::LoadQueues}};
+  for (const TCase& c : cases)
+    for (const bool cancel : {false, true}) {
+      SCOPED_TRACE(std::string(c.Text) + (cancel ? " cancelled" : ""));
+      Prepare({});
+      recorded->AddEntries({Answer(OracleQueuesQuery(connect->GetObjFilterQuery("q.name", "q.owner", "queue")),
+                                   {"OWNER", "NAME", "QUEUE_TABLE", "QUEUE_TYPE"},
+                                   {{"HR", "jobs q", "JOBS_QT", "NORMAL_QUEUE"}})});
+      TOracleSchema& schema = FreshSchema();
+      std::vector<std::string> reports;
+      loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+        reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+        if (cancel)
+          Status = TRunStatus::rsCancel;
+      };
+      EXPECT_EQ((loader.get()->*c.Run)(), !cancel);
+      EXPECT_EQ(reports, std::vector<std::string>{std::string(c.Text) + " 100/100"});
+      EXPECT_EQ(Alerts(), "");
+      if (c.Run == &TOracleLoad::LoadQueues) {
+        ASSERT_EQ(schema.Queues().Count(), 1);
+        EXPECT_NE(schema.Queues().GetDict("HR.\"jobs q\""), nullptr) << "registered quoted";
+        EXPECT_EQ(dynamic_cast<TOracleQueue*>(schema.Queues().Get(0))->QueueTable, "JOBS_QT");
+      } else {
+        EXPECT_TRUE(Sent().empty()) << "no catalog query";
+      }
+    }
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Queue}");
+  int reports = 0;
+  loader->OnProcess = [&](const std::string&, int, int, TRunStatus&) { ++reports; };
+  EXPECT_TRUE(loader->LoadQueues());
+  EXPECT_EQ(reports, 0);
+  EXPECT_TRUE(Sent().empty());
+}
+
+// View progress carries the total 1000 up to and including row 1000, then 2000; a failing view
+// or view column statement fails its step with its own alert.
+TEST_F(TOracleTableStepsTest, ViewProgressGrowsItsTotalAndFailuresAreTold) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("vws.view_name", "vws.owner", "view");
+  const std::string column_filter = connect->GetColFilterQuery("vcols.column_name", "vcols.owner");
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 1010; ++i) {
+    std::vector<std::string> row(12, "<null>");
+    row[0] = fmt::format("V{:04}", i);
+    row[1] = "HR";
+    row[3] = "select 1 from dual";
+    rows.push_back(row);
+  }
+  rows[4][0] = "aq$_jobs_v"; // an advanced-queuing view, in any letter case
+  Prepare({Answer(OracleViewsQuery(v, filter), std::vector<std::string>(12, "C"), rows)});
+  TOracleSchema& schema = FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    if (Pos >= 990 || Total == 100)
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  ASSERT_TRUE(loader->LoadViews()) << Alerts();
+  EXPECT_EQ(reports, (std::vector<std::string>{"Loading Views 990/1000", "Loading Views 1000/1000",
+                                               "Loading Views 1010/2000", "Loading Views 100/100"}));
+  EXPECT_EQ(schema.Views().Count(), 1009);
+  EXPECT_EQ(schema.Views().GetDict("HR.\"aq$_jobs_v\""), nullptr);
+
+  for (const bool columns : {false, true}) {
+    SCOPED_TRACE(columns ? "view columns" : "views");
+    db::TFixtureEntry failing = columns ? Answer(OracleViewColumnsQuery(column_filter), {"A"}, {})
+                                        : Answer(OracleViewsQuery(v, filter), {"A"}, {});
+    failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    Prepare({failing});
+    FreshSchema();
+    EXPECT_FALSE(columns ? loader->LoadViewColumns() : loader->LoadViews());
+    EXPECT_EQ(Alerts().rfind(columns ? "Within:View Columns - ORA-00942" : "Within:Load Views - ORA-00942", 0),
+              0u)
+        << Alerts();
+  }
+}
+
+
+// The constraints step on a 10g server: the statement asks for read-only views (type O), which
+// mark their view; a key over three columns takes its rows in order and the next constraint
+// starts after them; constraints of tables not loaded pass silently; progress counts from the
+// first row against 500; a failing statement fails the step with its alert.
+TEST_F(TOracleTableStepsTest, ConstraintsStepReadsOldServersReadOnlyViewsAndConsecutiveKeyRows) {
+  const TOracleVersion v = TOracleVersion::svo10i;
+  EXPECT_TRUE(std::ranges::count(OracleConstraintsQuery(v, ""), "WHERE cons.constraint_type IN ('P', 'U', 'C', 'V', 'O')"));
+  EXPECT_TRUE(std::ranges::count(OracleConstraintsQuery(TOracleVersion::svo11i, ""),
+                                 "WHERE cons.constraint_type IN ('P', 'U', 'C', 'V')"));
+  const auto row = [](const std::string& Table, const std::string& Name, const std::string& Type,
+                      const std::string& Column, const std::string& Position) {
+    std::vector<std::string> r(17, "<null>");
+    r[0] = "HR";
+    r[1] = Table;
+    r[2] = Name;
+    r[3] = Type;
+    r[6] = "USER NAME";
+    r[11] = Column;
+    r[12] = Position;
+    return r;
+  };
+  const std::vector<std::vector<std::string>> rows = {
+      row("GONE", "GONE_PK", "P", "ID", "1"),
+      row("RO_V", "SYS_C0099", "O", "<null>", "<null>"),
+      row("T", "T_PK", "P", "A", "1"),
+      row("T", "T_PK", "P", "B", "2"),
+      row("T", "T_PK", "P", "C", "3"),
+      row("T", "T_UK", "U", "D", "1")};
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({}, "10.2.0.5.0");
+    db::TFixtureEntry answer =
+        Answer(OracleConstraintsQuery(v, connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint")),
+               std::vector<std::string>(17, "C"), rows);
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    auto view = std::make_unique<TOracleView>();
+    view->SetOwner("HR");
+    view->SetName("RO_V");
+    TOracleView* ro = view.get();
+    schema.Views().AddDict("HR.RO_V", std::move(view));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+    };
+    EXPECT_EQ(loader->LoadConstraints(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Constraints - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "") << "a constraint of a table not loaded passes silently";
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Constraints 0/500", "Loading Constraints 100/100"}));
+    EXPECT_TRUE(ro->IsReadOnly);
+    ASSERT_EQ(t->Constraints().Count(), 2);
+    auto* pk = dynamic_cast<TOracleConstraint*>(t->Constraints().GetDict("T_PK.HR"));
+    ASSERT_NE(pk, nullptr);
+    std::string columns;
+    for (TObject* item : pk->Columns()) {
+      auto* column = dynamic_cast<TOracleConstraintCol*>(item);
+      columns += column->ColName + std::to_string(column->ColPos) + " ";
+    }
+    EXPECT_EQ(columns, "A1 B2 C3 ");
+    auto* uk = dynamic_cast<TOracleConstraint*>(t->Constraints().GetDict("T_UK.HR"));
+    ASSERT_NE(uk, nullptr);
+    EXPECT_EQ(uk->Columns().Count(), 1);
+    EXPECT_EQ(uk->IndexOwner, "") << "no index named, no index owner";
+    EXPECT_EQ(loader->Constraints.size(), 2u);
+  }
+}
+
+
+// Without a schema filter the extra index list names every loaded key constraint's index, so
+// an index the object filter leaves out (a system schema, a name pattern) still reaches its
+// key; owners and names are sorted with letter case ignored. The index statement carries it.
+TEST_F(TOracleTableStepsTest, WithoutASchemaFilterTheExtraIndexListNamesEveryKeysIndex) {
+  info.SetSchemaToInclude("");
+  Prepare({});
+  FreshSchema();
+  loader->SetSchemaFilter("");
+  std::vector<std::unique_ptr<TOracleConstraint>> keys;
+  for (const auto& [owner, name] : std::vector<std::pair<std::string, std::string>>{
+           {"OTHER", "UK_C"}, {"HR", "PK_B"}, {"HR", "\"pk_a\""}, {"\"app\"", "PK_D"}}) {
+    keys.push_back(std::make_unique<TOracleConstraint>());
+    keys.back()->ConstraintName = name;
+    keys.back()->IndexOwner = owner;
+    keys.back()->IndexName = name;
+    loader->Constraints.emplace(name + "." + owner, keys.back().get());
+  }
+  const std::string extra = loader->GetExtraIndexList("inds.owner", "inds.index_name");
+  EXPECT_EQ(extra, "Or (inds.owner = 'app' And inds.index_name In ('PK_D'))\r\n"
+                   "Or (inds.owner = 'HR' And inds.index_name In ('pk_a', 'PK_B'))\r\n"
+                   "Or (inds.owner = 'OTHER' And inds.index_name In ('UK_C'))");
+
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  recorded->AddEntries({Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"),
+                                                  extra),
+                               std::vector<std::string>(45, "C"), {})});
+  recorded->ClearStatements();
+  EXPECT_TRUE(loader->LoadIndexes()) << Alerts();
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_NE(Sent()[0].find("Or (inds.owner = 'OTHER' And inds.index_name In ('UK_C'))"), std::string::npos);
+  EXPECT_EQ(Alerts(), "");
+}
+
+
+// The indexes step on a 10g server: plain index objects and a statement selecting nulls for
+// visibility and interval; a one-column index on a nested-table column takes its unique key
+// away with it; an index whose table was not loaded passes silently; "DEFAULT" storage is
+// empty; progress starts at the first index; a failing statement fails the step with its alert.
+TEST_F(TOracleTableStepsTest, IndexesStepOnAnOldServerDropsNestedKeysAndUnloadedTablesIndexes) {
+  const TOracleVersion v = TOracleVersion::svo10i;
+  const std::vector<std::string> lines = OracleIndexesQuery(v, "", "");
+  EXPECT_TRUE(std::ranges::count(lines, "null as visibility,"));
+  EXPECT_TRUE(std::ranges::count(lines, "null as interval,"));
+  EXPECT_TRUE(std::ranges::count(OracleIndexesQuery(TOracleVersion::svo11i, "", ""), "inds.visibility,"));
+  const auto row = [](const std::string& Index, const std::string& Table, const std::string& Column) {
+    std::vector<std::string> r(45, "<null>");
+    r[0] = "HR";
+    r[1] = Index;
+    r[2] = "NORMAL";
+    r[3] = r[16] = "HR";
+    r[4] = r[17] = Table;
+    r[5] = "TABLE";
+    r[7] = "UNIQUE";
+    r[18] = Column;
+    r[19] = "1";
+    r[20] = "ASC";
+    r[24] = "DEFAULT";
+    return r;
+  };
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({}, "10.2.0.5.0");
+    db::TFixtureEntry answer =
+        Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+               std::vector<std::string>(45, "C"),
+               {row("GONE_IX", "GONE", "ID"), row("T_IX", "T", "A"), row("T_NT_UK", "T", "NT")});
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    auto nested = std::make_unique<TOracleColumn>();
+    nested->ColName = "NT";
+    nested->NestTable = "T_NT_STORE";
+    schema.NestedTables().Add(nested.get());
+    t->Columns().Add(std::move(nested));
+    auto key = std::make_unique<TOracleConstraint>();
+    key->ConstraintName = "T_NT_UK";
+    key->IndexOwner = "HR";
+    key->IndexName = "T_NT_UK";
+    key->InTable = t;
+    loader->Constraints.emplace("T_NT_UK.HR", key.get());
+    t->Constraints().AddDict("T_NT_UK.HR", std::move(key));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+    };
+    EXPECT_EQ(loader->LoadIndexes(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load Indexes - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "") << "an index of a table not loaded passes silently";
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Indexes 0/500", "Loading Indexes 100/100"}));
+    EXPECT_EQ(t->Constraints().Count(), 0) << "the nested-table key goes with its index";
+    EXPECT_FALSE(loader->Constraints.contains("T_NT_UK.HR"));
+    ASSERT_EQ(t->Indexes().Count(), 1);
+    auto* index = dynamic_cast<TOracleIndex*>(t->Indexes().Get(0));
+    EXPECT_EQ(index->IndexName(), "T_IX");
+    EXPECT_EQ(index->ClassName(), "TOracleIndex") << "servers before 11.1";
+    EXPECT_EQ(index->InitialExtent, "");
+    EXPECT_EQ(index->InTableView, t);
+    EXPECT_EQ(loader->Indexes.size(), 1u);
+  }
+}
+
+
+// A foreign key referencing a view's key is warned about and dropped; one of a table not loaded
+// passes silently; a failing statement fails the step with "Load FKs".
+TEST_F(TOracleTableStepsTest, ForeignKeysToViewsAreWarnedAboutAndFailuresAreTold) {
+  const auto row = [](const std::string& Table, const std::string& Name, const std::string& Ref) {
+    std::vector<std::string> r(14, "<null>");
+    r[0] = "HR";
+    r[1] = Table;
+    r[2] = Name;
+    r[3] = "HR";
+    r[4] = Ref;
+    r[10] = "A";
+    r[11] = "1";
+    return r;
+  };
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    db::TFixtureEntry answer =
+        Answer(OracleForeignKeysQuery(connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "foreign key")),
+               std::vector<std::string>(14, "C"), {row("GONE", "GONE_FK", "V_PK"), row("T", "T_V_FK", "V_PK")});
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    schema.Tables().AddDict("HR.T", std::move(table));
+    auto view = std::make_unique<TOracleView>();
+    view->SetOwner("HR");
+    view->SetName("V");
+    TOracleView* v = view.get();
+    schema.Views().AddDict("HR.V", std::move(view));
+    auto key = std::make_unique<TOracleConstraint>();
+    key->ConstraintName = "V_PK";
+    key->InTable = v;
+    loader->Constraints.emplace("V_PK.HR", key.get());
+    v->Constraints().Add(std::move(key));
+    EXPECT_EQ(loader->LoadForeignKeys(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Load FKs - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(Alerts(), "Within:T_V_FK - Foreign Key Reference T_V_FK to View not supported.\n"
+                        "Within:Foreign Key - No reference table for foreign key T_V_FK on HR.T\n");
+    EXPECT_EQ(t->ForeignKeys().Count(), 0);
+    EXPECT_TRUE(loader->ForeignKeys.empty());
+  }
+}
+
+
+// The object types step: with no types it still makes its final report; progress comes every
+// tenth type against 500 and a cancel ends it with False, keeping what was read; a failing
+// statement fails it with "Load UDTs".
+TEST_F(TOracleTableStepsTest, ObjectTypesStepReportsCancelsAndTellsFailures) {
+  struct TCase {
+    const char* Name;
+    int Types;
+    bool Cancel, Fail, Result;
+    std::vector<std::string> Reports;
+    int Loaded;
+  };
+  for (const TCase& c :
+       {TCase{"no types", 0, false, false, true, {"Loading User Defined Data Types 100/100"}, 0},
+        TCase{"cancelled", 12, true, false, false, {"Loading User Defined Data Types 10/500"}, 9},
+        TCase{"failing", 0, false, true, false, {}, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Prepare({});
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= c.Types; ++i)
+      rows.push_back({"HR", fmt::format("T{:02}", i), "VALID", "<null>", "<null>", "<null>"});
+    db::TFixtureEntry types =
+        Answer(OracleTypesQuery(connect->GetObjFilterQuery("typs.type_name", "typs.owner", "user defined type")),
+               std::vector<std::string>(6, "C"), rows);
+    if (c.Fail)
+      types.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries(
+        {types, Answer(OracleCollectionTypesQuery(connect->GetObjFilterQuery("", "cols.owner", "user defined type")),
+                       std::vector<std::string>(7, "C"), {})});
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (c.Cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadUDTs(), c.Result);
+    EXPECT_EQ(reports, c.Reports);
+    EXPECT_EQ(schema.UDTs().Count(), c.Loaded);
+    if (c.Fail)
+      EXPECT_EQ(Alerts().rfind("Within:Load UDTs - ORA-00942", 0), 0u) << Alerts();
+    else
+      EXPECT_EQ(Alerts(), "");
+  }
+}
+
+
+// The code steps: the procedures step ticks under "Loading Procedures/Functions" and ends with
+// "Loading Procedures"; the source step fills only loaded objects (trigger lines and lines of
+// objects not loaded change nothing); failing statements are told as "Functions Packages" and
+// "Load Source".
+TEST_F(TOracleTableStepsTest, CodeStepsReportFillOnlyLoadedObjectsAndTellFailures) {
+  const auto procedures = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= 10; ++i)
+      rows.push_back({"PROCEDURE", "HR", fmt::format("P{:02}", i), "INVALID", "<null>"});
+    return Answer(OracleProceduresQuery("'PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY'",
+                                        connect->GetObjFilterQuery("objs.object_name", "objs.owner", "")),
+                  std::vector<std::string>(5, "C"), rows);
+  };
+  const auto source = [&] {
+    return Answer(OracleSourceQuery(connect->GetObjFilterQuery("", "s.owner", "source")),
+                  std::vector<std::string>(5, "C"),
+                  {{"PROCEDURE", "HR", "GONE", "PROCEDURE gone IS\n", "1"},
+                   {"PROCEDURE", "HR", "P01", "PROCEDURE p01 IS\n", "1"},
+                   {"PROCEDURE", "HR", "P01", "BEGIN NULL; END;", "2"},
+                   {"TRIGGER", "HR", "P01", "TRIGGER p01\n", "1"}});
+  };
+  Prepare({});
+  recorded->AddEntries({procedures(), source()});
+  TOracleSchema& schema = FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  ASSERT_TRUE(loader->LoadProcedures()) << Alerts();
+  EXPECT_EQ(reports, (std::vector<std::string>{"Loading Procedures/Functions 10/500", "Loading Procedures 100/100"}));
+  ASSERT_EQ(schema.Procedures().Count(), 10);
+  auto* p01 = dynamic_cast<TOracleStoredProcedure*>(schema.Procedures().GetDict("HR.P01"));
+  ASSERT_NE(p01, nullptr);
+  EXPECT_FALSE(p01->Valid);
+  reports.clear();
+  ASSERT_TRUE(loader->LoadSource()) << Alerts();
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Object Definitions 100/100"});
+  EXPECT_EQ(p01->Title, "PROCEDURE p01 IS\n");
+  EXPECT_EQ(p01->Definition(), " p01 IS\nBEGIN NULL; END;") << "the trigger line changes nothing";
+  EXPECT_EQ(schema.Procedures().GetDict("HR.GONE"), nullptr);
+  EXPECT_EQ(Alerts(), "");
+
+  for (const bool source_step : {false, true}) {
+    SCOPED_TRACE(source_step ? "source" : "procedures");
+    Prepare({});
+    db::TFixtureEntry failing = source_step ? source() : procedures();
+    failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({failing});
+    FreshSchema();
+    EXPECT_FALSE(source_step ? loader->LoadSource() : loader->LoadProcedures());
+    EXPECT_EQ(Alerts().rfind(source_step ? "Within:Load Source - ORA-00942" : "Within:Functions Packages - ORA-00942", 0),
+              0u)
+        << Alerts();
+  }
+}
+
+
+// The triggers step: {Trigger} skips it without a query; a trigger on another base object kind
+// goes among the schema triggers with its object type unchanged; progress every tenth trigger;
+// a failing statement is told as "Triggers".
+TEST_F(TOracleTableStepsTest, TriggersStepSkipsKeepsOtherKindsAmongSchemaTriggersAndTellsFailures) {
+  Prepare({});
+  FreshSchema();
+  connect->SetObjFilter("{Trigger}");
+  EXPECT_TRUE(loader->LoadTriggers());
+  EXPECT_TRUE(Sent().empty());
+
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "reading");
+    Prepare({});
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= 10; ++i)
+      rows.push_back({fmt::format("TRG{:02}", i), "HR", "<null>", i == 1 ? "NESTED TABLE" : "SCHEMA", "<null>",
+                      "<null>", "TRG\n", "BEGIN NULL; END;", "DISABLED", "<null>"});
+    db::TFixtureEntry answer =
+        Answer(OracleTriggersQuery(connect->GetObjFilterQuery("trgs.trigger_name", "trgs.owner", "trigger")),
+               std::vector<std::string>(10, "C"), rows);
+    if (fail)
+      answer.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    recorded->AddEntries({answer});
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+    };
+    EXPECT_EQ(loader->LoadTriggers(), !fail);
+    if (fail) {
+      EXPECT_EQ(Alerts().rfind("Within:Triggers - ORA-00942", 0), 0u) << Alerts();
+      continue;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Triggers 10/500", "Loading Triggers 100/100"}));
+    ASSERT_EQ(schema.DDLTriggers().Count(), 10);
+    EXPECT_EQ(schema.Triggers().Count(), 10);
+    auto* other = dynamic_cast<TOracleTrigger*>(schema.DDLTriggers().Get(0));
+    EXPECT_EQ(other->TriggerOwner, TTriggerOwner::toDB);
+    EXPECT_EQ(other->ObjectType(), TOracleTrigger().ObjectType()) << "unchanged for other base kinds";
+    auto* ddl = dynamic_cast<TOracleTrigger*>(schema.DDLTriggers().Get(1));
+    EXPECT_EQ(ddl->ObjectType(), TObjectType::otDDLTrigger);
+    EXPECT_FALSE(ddl->Enabled);
+    EXPECT_TRUE(ddl->Valid) << "a Null object status counts as valid";
+    EXPECT_EQ(ddl->Definition(), "TRIGGER TRG\nBEGIN NULL; END;");
+  }
 }
 
 } // namespace

@@ -33,9 +33,11 @@
 #include "loader/oracle/oracle_load.h"
 #include "loader/oracle/oracle_loader_registration.h"
 #include "loader/oracle/oracle_physical_connect.h"
+#include "loader/snapshot_load.h"
 #include "model/model_classes.h"
 #include "model/oracle/oracle_classes.h"
 #include "model/oracle_connection.h"
+#include "model/snapshot_connection.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/project_classes.h"
@@ -51,6 +53,7 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -185,6 +188,57 @@ TEST(OracleEndToEnd, LoadsGetTheirCompareTexts) {
     EXPECT_FALSE(found->MappedDef.empty());
     EXPECT_NE(found->MappedDef, found->Definition());
   }
+}
+
+// An Oracle snapshot is completed as a live load is: its objects get the compare-mode texts
+// again, so a snapshot side compares like the database it was saved from.
+TEST(OracleEndToEnd, SnapshotsGetTheCompareTextsOfTheLoad) {
+  InstallOracleTestServices();
+  std::unique_ptr<TSchemaCompareProject> project = OracleProject();
+  std::unique_ptr<TSchema> schema =
+      LoadRecorded("oracle/hr_11_2_catalog.json", *project->Options(), "db1");
+  ASSERT_NE(schema, nullptr);
+  auto& oracle = dynamic_cast<TOracleSchema&>(*schema);
+  std::map<std::string, std::string> loaded;
+  for (TBaseList* list : {&oracle.Views(), &oracle.Procedures(), &oracle.Synonyms()})
+    for (TObject* item : *list)
+      if (auto* definition = dynamic_cast<TBaseDefinition*>(item)) {
+        loaded[definition->GetName()] = definition->MappedDef;
+        definition->MappedDef.clear();
+      }
+  ASSERT_FALSE(loaded.empty());
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv-ora-snap-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct TRemove {
+    std::filesystem::path Dir;
+    ~TRemove() { std::filesystem::remove_all(Dir); }
+  } remove{dir};
+  TSnapshotConnection saved;
+  saved.SnapshotName = "hr";
+  bool ok = false;
+  const std::string message = SaveSnapshotFile(schema.get(), saved, dir.string(), ok);
+  ASSERT_TRUE(ok) << message;
+
+  TSnapshotConnection connection;
+  connection.Filename = saved.SnapshotName;
+  connection.SetLoadType(TLoadType::ltOracle);
+  TSnapshotLoad load(nullptr);
+  load.LoadOptions = project->Options();
+  ASSERT_TRUE(load.OpenConnection(&connection)) << load.ErrorMsg();
+  ASSERT_TRUE(load.LoadSchema()) << load.ErrorMsg();
+  std::unique_ptr<TSchema> back = load.TakeSchema();
+  auto& reread = dynamic_cast<TOracleSchema&>(*back);
+  int checked = 0;
+  for (TBaseList* list : {&reread.Views(), &reread.Procedures(), &reread.Synonyms()})
+    for (TObject* item : *list)
+      if (auto* definition = dynamic_cast<TBaseDefinition*>(item)) {
+        SCOPED_TRACE(definition->GetName());
+        EXPECT_FALSE(definition->MappedDef.empty());
+        EXPECT_EQ(definition->MappedDef, loaded[definition->GetName()]);
+        ++checked;
+      }
+  EXPECT_EQ(checked, static_cast<int>(loaded.size()));
 }
 
 TEST(OracleEndToEnd, TheSameCatalogOnBothSidesHasNothingToScript) {

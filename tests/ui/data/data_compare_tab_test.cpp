@@ -243,6 +243,10 @@ TEST_F(DataCompareTabMoreTest, TheEndOfItsEntrysScriptsAsksForARefreshOrRefreshe
   Pump();
   EXPECT_TRUE(form.Action("aDataScript")->isEnabled());
   EXPECT_THAT(form.Button("bScript")->toolTip().toStdString(), HasSubstr("Scripts have run and refresh is required."));
+  // The button keeps its own hint when its action changes again (a run disables and enables it).
+  form.Action("aDataScript")->setEnabled(false);
+  form.Action("aDataScript")->setEnabled(true);
+  EXPECT_THAT(form.Button("bScript")->toolTip().toStdString(), HasSubstr("Scripts have run and refresh is required."));
   EXPECT_FALSE(form.IsPending()) << "without auto refresh the user refreshes";
 }
 

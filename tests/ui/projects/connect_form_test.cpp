@@ -2,13 +2,18 @@
 // their timer, remembered servers, the default schema map entry; then the SQL Server frame's
 // sign-in kinds, checks, driver band and swap.
 
+#include "core/preferences.h"
 #include "core/string_list.h"
+#include "core/trace_ids.h"
 #include "model/map_list.h"
 #include "model/mysql_connection.h"
 #include "model/sql_connection.h"
 #include "project/data_compare_project.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_controls.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/db_list_info.h"
 #include "ui/projects/drop_panel_holder.h"
@@ -25,6 +30,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace orv::ui {
 namespace {
@@ -327,6 +334,85 @@ TEST_F(ConnectFormTest, SwapWithAnotherKindExchangesServerUserAndPasswordOnly) {
   EXPECT_EQ(FSql.Database(), "tdb");
   EXPECT_EQ(FSql.AuthType(), 0);
   EXPECT_EQ(frame->cbAuthType->currentIndex(), 0);
+}
+
+// One request at a time: a second ask while the first is out only shows the waiting state; the
+// list names what went wrong; a frame closed while its request is out never hears the answer.
+TEST_F(ConnectFormTest, ADatabaseListRequestWaitsForItsAnswerAndTheListSaysWhatFailed) {
+  TfSQLServerConnect* frame = Sql();
+  frame->RequestDatabaseList();
+  frame->RequestDatabaseList();
+  ASSERT_EQ(FFake->Calls.size(), 1u) << "the outstanding request holds the second back";
+  EXPECT_EQ(FFake->Calls[0].Action, TCUAction::taLoadDatabases);
+  EXPECT_TRUE(frame->WaitingForDB());
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "Loading Database List...");
+  Answer(TStatusResult::srCmdFail, std::string("permission denied"));
+  EXPECT_FALSE(frame->WaitingForDB());
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "Database server failed to return list");
+
+  frame->cbServer->setText("");
+  frame->RequestDatabaseList();
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "Load failed due to validate error");
+  EXPECT_EQ(FFake->Calls.size(), 1u);
+
+  // The light look's icon colour (COLORREF 0xBB6A34, blue-green-red).
+  EXPECT_EQ(frame->IconHighlightColor(), QColor(0x34, 0x6A, 0xBB));
+
+  frame->cbServer->setText("db1");
+  frame->RequestDatabaseList();
+  ASSERT_EQ(FFake->Calls.size(), 2u);
+  FFrames.clear();
+  Answer(TStatusResult::srCmdSuccess, std::string("master,sales"));
+  EXPECT_EQ(FServers.IndexOf("db1", TServerClass::scSQLServer, true), -1) << "nothing reached the closed frame";
+}
+
+// A remembered server keeps the password only while the preference says so; a click on a failed
+// result shows its detail, a line for each part, titled "Connection Result"; typing in the user
+// and password fields records their trace ids.
+TEST_F(ConnectFormTest, RememberedPasswordsFollowThePreferenceAndTheResultOpensItsDetail) {
+  TfSQLServerConnect* frame = Sql();
+  frame->ePassword->setText("pw");
+  TGeneralSettings& general = *FManager->Preferences()->GeneralSettings();
+  for (const bool save : {true, false}) {
+    general.SavePassWithServer = save;
+    TServerListItem item;
+    item.Password = "old";
+    frame->UpdateServerItem(item);
+    EXPECT_EQ(item.UserName, "sa");
+    EXPECT_EQ(item.Password, save ? "pw" : "");
+    EXPECT_EQ(item.SavePassword, save);
+    EXPECT_EQ(item.ServerName, "db1");
+    EXPECT_EQ(item.ServerClass, TServerClass::scSQLServer);
+  }
+
+  frame->SetConnectError("Connection Failed|Source Connection details are incomplete or invalid|no host");
+  EXPECT_EQ(frame->lError->text(), "Connection Failed");
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  QTest::mouseClick(frame->lError, Qt::LeftButton);
+  EXPECT_EQ(title, "Connection Result");
+  EXPECT_NE(text.find("Source Connection details are incomplete or invalid\nno host"), std::string::npos) << text;
+  EXPECT_FALSE(frame->lError->isVisible()) << "the line hides while its detail shows";
+
+  ProcessTraceList().Clear();
+  QTest::keyClick(frame->eUser, Qt::Key_X);
+  QTest::keyClick(frame->ePassword, Qt::Key_X);
+  const TAI trace = ProcessTraceList().Snapshot();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 1025), trace.end()) << "the user field's change";
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 1022), trace.end()) << "the password field's change";
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "model/sql_connection.h"
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/mysql_connect.h"
 #include "ui/projects/oracle_connect.h"
@@ -21,9 +24,12 @@
 #include "ui/dialogs/popup_drop_controls.h"
 
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
@@ -45,6 +51,10 @@ TEST_F(ConnectKindsTest, OracleTnsPortsAndRememberedEntries) {
   frame->cbConnectType->setCurrentIndex(1);
   emit frame->cbConnectType->activated(1);
   EXPECT_TRUE(frame->pBasic->isVisible()) << "TNS keeps the host, port and service fields";
+  // Typed letters do not reach the port field; a stored text that is not a number gives 1521.
+  frame->ePort->clear();
+  QTest::keyClicks(frame->ePort, "15a2x1");
+  EXPECT_EQ(frame->ePort->text(), "1521");
   frame->ePort->setText("x");
   frame->UpdateConnect();
   EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octManual);
@@ -72,7 +82,7 @@ TEST_F(ConnectKindsTest, OracleKeepsAStoredStyleUntilOneIsPicked) {
   EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octBasic);
 }
 
-TEST_F(ConnectKindsTest, OracleOsSignInNeedsNoUserName) {
+TEST_F(ConnectKindsTest, OracleNeedsAUserNameAlsoWithOsSignIn) {
   TOracleConnection ora;
   ora.SetServerName("h");
   TfOracleConnect* frame = Frame<TfOracleConnect>(ora);
@@ -80,8 +90,35 @@ TEST_F(ConnectKindsTest, OracleOsSignInNeedsNoUserName) {
   EXPECT_EQ(frame->ConnectError(), "User Name not defined");
   EXPECT_EQ(frame->lError->text(), "Connection Error (More...)");
   frame->cbOSAuth->setChecked(true);
-  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
   EXPECT_EQ(ora.AuthType, 1);
+  EXPECT_EQ(frame->ConnectError(), "User Name not defined");
+  frame->eUser->setText("ops$scott");
+  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+
+  // A click on a failed result shows the whole text, its bars included, then hides the line.
+  frame->SetConnectError("Connection Failed|Source Connection details are incomplete or invalid|ORA-12154");
+  EXPECT_EQ(frame->lError->text(), "Connection Failed");
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  QTest::mouseClick(frame->lError, Qt::LeftButton);
+  EXPECT_EQ(title, "Connection Error");
+  EXPECT_NE(text.find("Connection Failed|Source Connection details are incomplete or invalid|ORA-12154"),
+            std::string::npos) << text;
+  EXPECT_FALSE(frame->lError->isVisible());
   frame->ddHost->clear();
   EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
   EXPECT_EQ(frame->ConnectError(), "Server Name not defined");
@@ -328,6 +365,39 @@ TEST_F(SnapshotFrameTest, ACorruptFileResetsTheFrame) {
   EXPECT_FALSE(frame->IsComplete());
 }
 
+// Refresh reloads the named file afresh; a filtered snapshot says so; a refused load shows the
+// command's own text; copy and swap exchange the file names between snapshot sides.
+TEST_F(SnapshotFrameTest, RefreshFilteredRefusedCopyAndSwap) {
+  FSnap.Filename = FFile;
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  TMySQLSchema schema;
+  schema.ServerVersion = "MariaDB 10.11";
+  schema.IsFiltered = true;
+  Answer(TStatusResult::srLoadDone, TCommandData(&schema));
+  EXPECT_EQ(frame->lDBType->text(), "Database Type: MariaDB 10.11");
+  EXPECT_EQ(frame->lIsfiltered->text(), "Schema was filtered");
+
+  FSnap.RefreshFileSchema = false;
+  frame->RefreshClicked();
+  EXPECT_TRUE(FSnap.RefreshFileSchema);
+  ASSERT_EQ(FFake->Calls.size(), 2u) << "Refresh loads the file again";
+  Answer(TStatusResult::srConnectInvalid, std::string("The snapshot file is locked"));
+  EXPECT_EQ(LastToast(), "The snapshot file is locked");
+  EXPECT_TRUE(FSnap.Filename.empty()) << "a refused load resets the frame";
+
+  frame->cbSnapshot->setEditText(QString::fromStdString(FFile));
+  TSnapshotConnection other;
+  other.Filename = "/snaps/west.xml";
+  TSnapshotConnection copy;
+  frame->CopyConnect(copy);
+  EXPECT_EQ(copy.Filename, FFile);
+  frame->SwitchConnect(other);
+  EXPECT_EQ(other.Filename, FFile);
+  EXPECT_EQ(FSnap.Filename, "/snaps/west.xml");
+  EXPECT_EQ(frame->cbSnapshot->currentText().toStdString(), "/snaps/west.xml");
+  EXPECT_EQ(FFake->Calls.back().Action, TCUAction::taLoadSchemaPreview) << "the swapped-in file's preview";
+}
+
 TEST_F(SnapshotFrameTest, TheFileDialogStartsAtAMovedFileAndLoadsTheChoice) {
   TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
   frame->cbSnapshot->setEditText("/old/folder/snap one.xml");
@@ -387,6 +457,82 @@ TEST_F(ConnectKindsTest, UseExternalDllOnlyRoundTrips) {
   frame->cbUseExternal->setChecked(false);
   frame->UpdateConnect();
   EXPECT_FALSE(my.UseExternDLL);
+}
+
+// Copy and swap between two MySQL sides carry every field, ports and tunnel included; a copy to a
+// SQL Server side carries server, user and password only. A failed result marks the database
+// icon and opens its detail, a line for each part, titled "Connection Result".
+TEST_F(ConnectKindsTest, MySQLCopySwapAndTheResultDetail) {
+  TMySQLConnection my;
+  my.SetServerName("east");
+  my.SetUserName("app");
+  my.SetPassword("pw");
+  my.SetDatabase("shop");
+  my.Port = 3307;
+  my.UseSSL = true;
+  my.CA = "/ca.pem";
+  my.UseTunnel = true;
+  my.URL = "https://web/t.php";
+  my.PPort = 8080;
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+
+  TMySQLConnection copy;
+  frame->CopyConnect(copy);
+  EXPECT_EQ(copy.ServerName(), "east");
+  EXPECT_EQ(copy.Password(), "pw");
+  EXPECT_EQ(copy.Database(), "shop");
+  EXPECT_EQ(copy.Port, 3307);
+  EXPECT_TRUE(copy.UseSSL);
+  EXPECT_EQ(copy.CA, "/ca.pem");
+  EXPECT_EQ(copy.URL, "https://web/t.php");
+  EXPECT_EQ(copy.PPort, 8080);
+  TSQLConnection sql;
+  sql.SetDatabase("keep");
+  frame->CopyConnect(sql);
+  EXPECT_EQ(sql.ServerName(), "east");
+  EXPECT_EQ(sql.UserName(), "app");
+  EXPECT_EQ(sql.Database(), "keep") << "another kind takes server, user and password only";
+
+  TMySQLConnection west;
+  west.SetServerName("west");
+  west.SetUserName("rep");
+  west.SetDatabase("hr");
+  west.Port = 3310;
+  FProject.MapList()->Clear();
+  frame->SwitchConnect(west);
+  EXPECT_EQ(west.ServerName(), "east");
+  EXPECT_EQ(west.Port, 3307);
+  EXPECT_TRUE(west.UseTunnel);
+  EXPECT_EQ(my.ServerName(), "west");
+  EXPECT_EQ(my.Port, 3310);
+  EXPECT_FALSE(my.UseTunnel);
+  EXPECT_EQ(frame->ePort->text(), "3310");
+  EXPECT_FALSE(frame->eURL->isEnabled());
+  ASSERT_EQ(FProject.MapList()->Count(), 1) << "the swapped user becomes the default map entry";
+  EXPECT_EQ(FProject.MapList()->GetItem(0)->SourceName(), "rep");
+
+  frame->SetConnectError("Connection Error (More...)|Source Access denied");
+  EXPECT_EQ(frame->iDB->toolTip(), "Last connection test failed; click to show it again");
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  QTest::mouseClick(frame->lError, Qt::LeftButton);
+  EXPECT_EQ(title, "Connection Result");
+  EXPECT_NE(text.find("Source Access denied"), std::string::npos) << text;
+  frame->SetConnectError(kStartupResult);
+  EXPECT_EQ(frame->iDB->toolTip(), "Database");
 }
 
 } // namespace

@@ -390,5 +390,22 @@ TEST_F(DataSourceFormTest, TypedFieldsReachTheWorkingConnectionAsTheyChange) {
   }
 }
 
+// Each kind paints the type band in its own colour (the stored blue-green-red values).
+TEST_F(DataSourceFormTest, EachKindPaintsTheBandInItsColour) {
+  TSchemaCompareProject project;
+  TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctSQLServer, nullptr);
+  const std::pair<TConnectType, QColor> cases[] = {
+      {TConnectType::ctOracle, QColor(0xFF, 0xF4, 0xF4)},   {TConnectType::ctMySQL, QColor(0xEB, 0xFE, 0xE9)},
+      {TConnectType::ctSnapshot, QColor(0xFA, 0xFB, 0xD0)}, {TConnectType::ctPostgres, QColor(0xEF, 0xFB, 0xF4)},
+      {TConnectType::ctSQLServer, QColor(0xEA, 0xF1, 0xFF)},
+  };
+  for (const auto& [kind, colour] : cases) {
+    Pick(*panel, kind);
+    EXPECT_EQ(panel->ConnectType(), kind);
+    EXPECT_EQ(panel->pDSType->palette().color(QPalette::Window), colour) << int(kind);
+    EXPECT_EQ(panel->lType->palette().color(QPalette::Window), colour) << int(kind);
+  }
+}
+
 } // namespace
 } // namespace orv::ui

@@ -10,6 +10,8 @@
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/projects/filter_row_panel.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace orv::ui {
@@ -137,6 +140,74 @@ TEST_F(DPFilterMgrTest, LookingInTheCompareResultSwapsTheValueForTheResultBox) {
   ASSERT_EQ(1, List.Count());
   EXPECT_EQ(TFilterObject::fioResult, List.GetItem(0)->FilterObject);
   EXPECT_EQ("2", List.GetItem(0)->Value);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(DPFilterMgrTest, ThePanelsAndARowCarryTheirCaptionsAndHints) {
+  auto text = [&](const char* Name) -> std::string {
+    for (QWidget* root : {static_cast<QWidget*>(Panel), static_cast<QWidget*>(&Host)})
+      if (auto* label = root->findChild<QLabel*>(Name))
+        return label->text().toStdString();
+    return "<none>";
+  };
+  EXPECT_EQ(text("lGroupFilter"), "Display Checked Objects");
+  EXPECT_EQ(text("lSchemaGroup"), "Display Checked Schema");
+  EXPECT_EQ(text("Label8"), "Filters:");
+  EXPECT_EQ(text("lNoFilter"), "No filters defined");
+  EXPECT_EQ(Panel->bTextFilter->text().toStdString(), "&Add Text Filter");
+  EXPECT_EQ(Panel->bTextFilter->toolTip().toStdString(), "Create one or more text filters.");
+  const std::string msg_hint = Panel->lMsg->toolTip().toStdString();
+  EXPECT_EQ(msg_hint, "Changing the Filter Action inverses the way the filter is applied\n"
+                      "however your Text Filters are not changed automatically so the\n"
+                      "filter may display in an unexpected way.\n"
+                      "Click here to automatically change your Text filters");
+  auto* tree = Host.findChild<QTreeWidget*>("vtFilter");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->headerItem()->text(0).toStdString(), "Check");
+  EXPECT_EQ(tree->headerItem()->text(1).toStdString(), "Pic");
+  EXPECT_EQ(tree->headerItem()->text(2).toStdString(), "Name");
+
+  // A new row: its boxes and buttons with their entries and hints.
+  QTest::mouseClick(Panel->bTextFilter, Qt::LeftButton);
+  ASSERT_EQ(1u, Panel->CalcItems().size());
+  EXPECT_FALSE(Panel->lNoFilter->isVisibleTo(Panel->SB->widget()));
+  auto entries = [&](const char* Prefix) {
+    std::vector<std::string> items;
+    if (auto* box = qobject_cast<QComboBox*>(Panel->FindRowControl(0, Prefix)))
+      for (int i = 0; i < box->count(); ++i)
+        items.push_back(box->itemText(i).toStdString());
+    return items;
+  };
+  EXPECT_EQ(entries("cbLookIn"), (std::vector<std::string>{"Look in Object Type", "Look in Object Name", "Look in Name",
+                                                            "Look in Schema", "Look in Everything",
+                                                            "Look in Compare Result"}));
+  EXPECT_EQ(entries("cbOperator"),
+            (std::vector<std::string>{"Contains", "Starts With", "Ends With", "Equals", "Not Contains", "Not Starts With",
+                                      "Not Ends With", "Not Equals", "RegEx", "In List", "Not In List"}));
+  EXPECT_EQ(entries("cbRowAction"), (std::vector<std::string>{"And", "Or"}));
+  EXPECT_EQ(entries("cbResult"), (std::vector<std::string>{"Not in Target", "Different", "Not in Source", "Equal"}));
+  const std::vector<std::string> apply_to = entries("cbApplyTo");
+  ASSERT_FALSE(apply_to.empty());
+  EXPECT_EQ(apply_to.front(), "Apply to All Objects");
+  EXPECT_NE(std::find(apply_to.begin(), apply_to.end(), "Apply to Tables"), apply_to.end());
+  TFilterRowPanel* row = Panel->CalcItems()[0];
+  EXPECT_EQ(row->bApply->toolTip().toStdString(), "Apply Text Filter Changes");
+  EXPECT_EQ(row->bDelete->toolTip().toStdString(), "Delete this filter");
+  EXPECT_EQ(Panel->FindRowControl(0, "cbOperator")->toolTip().toStdString(), "Operation");
+  // Escape in the value goes no further (the drop-down stays), and applies nothing.
+  auto* value = qobject_cast<QLineEdit*>(Panel->FindRowControl(0, "eValue"));
+  ASSERT_NE(value, nullptr);
+  QTest::keyClicks(value, "ord");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  escape.ignore();
+  QCoreApplication::sendEvent(value, &escape);
+  EXPECT_EQ(List.Count(), 0);
+  EXPECT_EQ(value->text().toStdString(), "ord");
 }
 
 } // namespace

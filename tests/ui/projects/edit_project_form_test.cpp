@@ -4,6 +4,7 @@
 // imports.
 
 #include "core/preferences.h"
+#include "core/trace_ids.h"
 #include "model/connection.h"
 #include "model/map_list.h"
 #include "model/on_completion.h"
@@ -11,11 +12,15 @@
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 #include "project/data_compare_project.h"
+#include "project/options.h"
 #include "project/project_files_manager.h"
 #include "project/project_groups.h"
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/data/data_wizard.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
@@ -25,6 +30,7 @@
 
 #include "project_views_fixture.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -32,14 +38,18 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 #include "ui/support/a11y_audit.h"
 #include "ui/dialogs/popup_drop_controls.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace orv::ui {
 namespace {
@@ -280,8 +290,14 @@ TEST_F(EditProjectFormTest, LeavingTheConnectionForTheMapNeedsCompleteDetails) {
     if (panel->ActiveRefresh)
       panel->ActiveRefresh();
   }
+  ProcessTraceList().Clear();
   EXPECT_TRUE(Editor->SelectTab(TEditTab::etMap));
   EXPECT_EQ(Editor->SelectedTab(), TEditTab::etMap);
+  // The map page shows itself once the switch has painted, through the editor's message.
+  QCoreApplication::sendPostedEvents();
+  const TAI trace = ProcessTraceList().Snapshot();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 7401), trace.end()) << "the host took the message";
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 3516), trace.end()) << "the mapping page was shown";
 }
 
 TEST_F(EditProjectFormTest, OnCompletionReminderShowsOnceOnLeavingAnInactiveList) {
@@ -655,6 +671,169 @@ TEST_F(EditProjectFormTest, AnImportedScriptStepKeepsItsStoredHash) {
   SaveAndWait();
   ASSERT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
   EXPECT_NE(ReadFile(Project().FullFileName()).find("0BADC0DE"), std::string::npos);
+}
+
+// The editor's handlers record their trace ids first: its creation, the Test buttons (then the
+// connection test itself), a tab switch.
+TEST_F(EditProjectFormTest, ItsHandlersRecordTheirTraceIds) {
+  ProcessTraceList().Clear();
+  Open(Fixture(), Entry("Sales compare"));
+  auto recorded = [](int32_t AId) {
+    const TAI trace = ProcessTraceList().Snapshot();
+    return std::find(trace.begin(), trace.end(), AId) != trace.end();
+  };
+  EXPECT_TRUE(recorded(924)) << "the form's creation";
+  EXPECT_TRUE(recorded(952)) << "LoadTypeAndSound";
+  EXPECT_TRUE(recorded(954)) << "the type the cards are set up for";
+  ProcessTraceList().Clear();
+  Editor->Widget()->resize(1300, 800);
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(recorded(925)) << "a resize lays the card out again";
+  // A test of the side already runs, so the press records its ids and starts nothing.
+  Editor->RunningTestSrc = Editor->RunningTestTgt = true;
+  for (auto [action, id] : {std::pair{Editor->aTestSource, 905}, std::pair{Editor->aTestTarget, 907}}) {
+    ProcessTraceList().Clear();
+    action->trigger();
+    const TAI test = ProcessTraceList().Snapshot();
+    ASSERT_GE(test.size(), 2u);
+    EXPECT_EQ(id, test[0]) << "the button's own id first";
+    EXPECT_EQ(958, test[1]) << "then the connection test's";
+  }
+  Editor->RunningTestSrc = Editor->RunningTestTgt = false;
+  ProcessTraceList().Clear();
+  Editor->SelectTab(TEditTab::etOptions);
+  EXPECT_TRUE(recorded(945) && recorded(943) && recorded(962));
+}
+
+// A load that fails leaves the base panel with the command's text (or a plain one) and no card;
+// a loaded project's tabs carry a marker while what they edit is active.
+TEST_F(EditProjectFormTest, AFailedLoadShowsItsTextAndTabsMarkWhatIsActive) {
+  for (const std::string& text : {std::string("The file is damaged"), std::string()}) {
+    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
+    TProjectListItem* entry = Entry("Broken");
+    Tab->PMItem = entry;
+    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
+    Editor->FormInit(entry, FManager.get());
+    Editor->Show();
+    EXPECT_EQ(Editor->lBaseCaption->text(), "Waiting for project to load...");
+    TCommandData data = text;
+    bool cancel = false;
+    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
+                       TStatusResult::srCmdFail, cancel);
+    EXPECT_EQ(Editor->lBaseCaption->text().toStdString(), text.empty() ? "Failed to load project" : text);
+    EXPECT_TRUE(Editor->pProject->isHidden());
+  }
+
+  Open(Fixture(), Entry("Sales compare"));
+  auto marker = [this](TEditTab Id) { return Editor->ProjectTabs->Tab(Editor->TabIndexOf(Id)).ImageIndex; };
+  Project().SetObjectLoadFilter("");
+  Project().SetColumnLoadFilter("");
+  Project().MapList()->SetActive(false);
+  Project().OnCompletion()->Active = false;
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etOptions));
+  EXPECT_EQ(marker(TEditTab::etMap), -1);
+  EXPECT_EQ(marker(TEditTab::etOnCompletion), -1);
+  Project().SetColumnLoadFilter("dbo.orders.notes");
+  Project().OnCompletion()->Active = true;
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etConnection));
+  EXPECT_EQ(marker(TEditTab::etMap), 24) << "a column load filter marks the map tab";
+  EXPECT_EQ(marker(TEditTab::etOnCompletion), 24);
+}
+
+// The header's error line: 150 high with a red name border while it shows, 118 with the hint and
+// a blue border once cleared (also by a click on its icon); leaving the name edit checks the name
+// on a later turn; Save records its ids in order.
+TEST_F(EditProjectFormTest, TheErrorLineAndTheNameCheckOnLeavingTheEdit) {
+  TProjectListItem* own = Entry("Lined");
+  Open(Fresh(TProjectType::ptSchemaCompare, "Lined"), own);
+  RecordSaves();
+  Editor->SetProjectNameError("Bad", false);
+  EXPECT_EQ(Editor->pHead->height(), 150);
+  EXPECT_FALSE(Editor->pProjectError->isHidden());
+  EXPECT_TRUE(Editor->lHint->isHidden());
+  EXPECT_TRUE(Editor->eProjectName->styleSheet().contains("red"));
+  auto* icon = Editor->pProjectError->findChild<QPushButton*>(QStringLiteral("iError"));
+  ASSERT_NE(icon, nullptr);
+  icon->click();
+  EXPECT_EQ(Editor->pHead->height(), 118);
+  EXPECT_TRUE(Editor->pProjectError->isHidden());
+  EXPECT_FALSE(Editor->lHint->isHidden());
+  EXPECT_TRUE(Editor->eProjectName->styleSheet().contains("#0080FF"));
+
+  Type("  ");
+  emit Editor->eProjectName->editingFinished();
+  EXPECT_TRUE(Editor->pProjectError->isHidden()) << "the check waits for the next turn";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(Editor->lProjectError->text(), "The project name must contain some Alphanumeric characters");
+  EXPECT_EQ(Editor->eProjectName->text(), "Lined");
+
+  ProcessTraceList().Clear();
+  Editor->aSaveProject->trigger();
+  const TAI trace = ProcessTraceList().Snapshot();
+  const auto at = [&trace](int32_t Id) { return std::find(trace.begin(), trace.end(), Id) - trace.begin(); };
+  ASSERT_EQ(Saves.size(), 1u);
+  EXPECT_EQ(at(902), 0) << "the Save action first";
+  EXPECT_LT(at(946), at(947)) << "Save, then the list entry's copy";
+  EXPECT_LT(at(947), std::ptrdiff_t(trace.size()));
+  EXPECT_TRUE(Editor->pProjectError->isHidden()) << "Save clears the error line";
+  FinishSave(TStatusResult::srSaved);
+}
+
+// The panels reach the project with the load options' timeouts and encryption on both sides; a
+// second Test of a side whose test runs starts nothing, and a test of a side without a panel
+// says why.
+TEST_F(EditProjectFormTest, SetConnectionCarriesTheLoadOptionsAndASecondTestWaits) {
+  Open(Fixture(), Entry("Sales compare"));
+  TBaseLoadOptions& load = *Project().Options()->LoadOptions();
+  load.ConnectionTimeout = 45;
+  load.CommandTimeout = 90;
+  load.EncryptedConnection = true;
+  ASSERT_TRUE(Editor->SetConnection(true));
+  for (TBaseConnection* side : {Project().SourceConnection(), Project().TargetConnection()}) {
+    EXPECT_EQ(side->ConnectionTimeOut(), 45);
+    EXPECT_EQ(side->CommandTimeout(), 90);
+    EXPECT_TRUE(side->Encrypt);
+  }
+  FFake->Calls.clear();
+  Editor->RunningTestSrc = true;
+  Editor->TestConnectButton(TSide::tsSource);
+  EXPECT_TRUE(FFake->Calls.empty());
+  EXPECT_TRUE(Editor->RunningTestSrc) << "the running test keeps its flag";
+  Editor->RunningTestSrc = false;
+  TfDataSource* target = std::exchange(Editor->Target, nullptr);
+  Editor->TestConnectButton(TSide::tsTarget);
+  EXPECT_EQ(LastToast(), "Core information unavailable");
+  EXPECT_FALSE(Editor->RunningTestTgt);
+  Editor->Target = target;
+}
+
+// A Test of a side whose details are incomplete says so in a warning and leaves both sides
+// testable again.
+TEST_F(EditProjectFormTest, ATestOfIncompleteDetailsWarnsAndFreesBothSides) {
+  Open(Fresh(TProjectType::ptSchemaCompare, "Empty"), Entry("Empty"));
+  std::string title, text;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (!dialog || !dialog->isVisible()) {
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    title = dialog->windowTitle().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      text += label->text().toStdString();
+    SetModalResult(dialog, mrOk);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+  FFake->Calls.clear();
+  Editor->TestConnectButton(TSide::tsTarget);
+  EXPECT_EQ(title, "Validation Error");
+  EXPECT_NE(text.find("Cannot validate your Target Connection"), std::string::npos) << text;
+  EXPECT_TRUE(FFake->Calls.empty());
+  EXPECT_FALSE(Editor->RunningTestSrc);
+  EXPECT_FALSE(Editor->RunningTestTgt);
 }
 
 } // namespace

@@ -377,3 +377,43 @@ TEST_F(FilterManagerTest, MissingProjectOrListIsAnInternalError) {
 
 } // namespace
 } // namespace orv
+
+namespace orv::ui {
+namespace {
+
+TEST(FilterTypeActionsTest, FortyEightTypesWithTheirTellingRows) {
+  const std::vector<TFilterTypeEntry>& actions = FilterTypeActions();
+  ASSERT_EQ(actions.size(), 48U);
+  EXPECT_EQ(actions.front().Caption, "Tables");
+  EXPECT_EQ(actions.back().Caption, "Security Policies");
+  auto find = [&](const std::string& Caption) -> const TFilterTypeEntry* {
+    for (const TFilterTypeEntry& entry : actions)
+      if (entry.Caption == Caption)
+        return &entry;
+    return nullptr;
+  };
+  struct TCase {
+    const char* Caption;
+    TObjectType Type;
+    int Icon;
+    bool Enabled;
+  } cases[] = {
+      {"Triggers", TObjectType::otTrigger, static_cast<int>(TObjectType::otTrigger), false},
+      {"Unknown", TObjectType::otUnknown, 39, true},
+      {"Database", TObjectType::otDatabase, 3, true},
+      {"Master Encryptions", TObjectType::otColumnKey, static_cast<int>(TObjectType::otColumnKey), true},
+      {"Column Encryptions", TObjectType::otMasterKey, static_cast<int>(TObjectType::otMasterKey), true},
+      {"Views", TObjectType::otView, static_cast<int>(TObjectType::otView), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    const TFilterTypeEntry* entry = find(c.Caption);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Type, c.Type);
+    EXPECT_EQ(entry->Icon, c.Icon);
+    EXPECT_EQ(entry->Enabled, c.Enabled);
+  }
+}
+
+} // namespace
+} // namespace orv::ui

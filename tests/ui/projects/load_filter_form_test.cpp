@@ -1,18 +1,21 @@
 // The load filter page: entries typed and added, the family tokens, the switch that discards
 // both filters, deleting rows, and the project's two texts after each change.
 
+#include "core/trace_ids.h"
 #include "project/schema_compare_project.h"
 #include "ui/projects/load_filter_form.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,6 +137,39 @@ TEST(LoadFilterFormLoadTest, LoadingWithoutAProjectSaysSo) {
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "Edit Project nil at mapping load");
   }
+}
+
+// The two panels share the width under the header, 5 apart, and leave 35 pixels below them for
+// the note and the page's border line; the showing and the Enter key record their trace ids.
+TEST_F(LoadFilterFormTest, ThePanelsShareTheWidthAboveTheNoteAndTheBorderLine) {
+  Page.resize(700, 300);
+  QCoreApplication::processEvents();
+  const int width = (700 - 20) / 2;
+  EXPECT_EQ(Page.pObjectFilter->width(), width);
+  EXPECT_EQ(Page.pColFilter->width(), width);
+  EXPECT_EQ(Page.pColFilter->x(), Page.pObjectFilter->x() + width + 5);
+  auto* header = Page.findChild<QWidget*>(QStringLiteral("sHead"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(Page.pObjectFilter->y(), header->height() + 2);
+  EXPECT_EQ(Page.pObjectFilter->height(), 300 - header->height() - 35);
+  auto* border = Page.findChild<QWidget*>(QStringLiteral("Shape2"));
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->geometry(), QRect(0, 299, 700, 1));
+  EXPECT_EQ(border->palette().color(border->backgroundRole()), QColor(0xA0, 0xCA, 0xE9));
+  auto* note = Page.findChild<QLabel*>(QStringLiteral("Label4"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_GE(note->y(), Page.pObjectFilter->geometry().bottom());
+
+  Load("", "");
+  Page.cbActive->click();
+  ProcessTraceList().Clear();
+  Page.NowShow();
+  Page.cbNewObj->setFocus();
+  QTest::keyClicks(Page.cbNewObj, "x");
+  QTest::keyClick(Page.cbNewObj, Qt::Key_Return);
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (const int32_t id : {7518, 7512, 7513, 7502, 7519})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), id), trace.end()) << id;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // name, removing, switching the map off and on, and the re-match after the lists load,
 // including a side that fails or comes back empty.
 
+#include "core/trace_ids.h"
 #include "model/map_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/projects/map_and_filter_form.h"
@@ -12,6 +13,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace orv::ui {
 namespace {
@@ -234,7 +237,7 @@ TEST_F(MappingFormTest, TheHostHandsBothPagesTheProjectAndShowsThemAgainAfterACo
 
   // The editor posts its message when the tab is selected; a reload is asked for by flag.
   host.SetForceReload(true);
-  QCoreApplication::postEvent(&host, new QEvent(QEvent::Type(QEvent::User + TfMapAndFilter::kNowShowMessage)));
+  QCoreApplication::postEvent(&host, new QEvent(QEvent::Type(TfMapAndFilter::kNowShowMessage)));
   QCoreApplication::processEvents();
   EXPECT_EQ(FFake->Calls.size(), fetches + 4);
   EXPECT_FALSE(host.ForceReload());
@@ -244,6 +247,52 @@ TEST_F(MappingFormTest, TheHostHandsBothPagesTheProjectAndShowsThemAgainAfterACo
   host.PPFormKeyDown = [&](QKeyEvent* Key) { keys += Key->key() == Qt::Key_Right; };
   QTest::keyClick(&host, Qt::Key_Right, Qt::AltModifier);
   EXPECT_EQ(keys, 1);
+}
+
+// The map rows' own gestures: a <New> row, Clear Target, the delete column, a double click on a
+// side; the two name columns share the width; typing in a list finds a schema by its start.
+TEST_F(MappingFormTest, MapRowGesturesColumnsAndTypingInAList) {
+  Page->Load();
+  Activate("SALES,HR", "sales,hr,extra");
+  Page->bAllMatch->click();
+  ASSERT_EQ(Page->MapRows(), (TNames{"SALES>SALES", "HR>HR"}));
+
+  // Clear Target needs a focused target row; the old target goes back to the list.
+  FocusMap(0);
+  Page->VTTarget->setCurrentIndex(Page->VTTarget->model()->index(2, 0));
+  Page->bSetNew->click();
+  EXPECT_EQ(Page->MapRows(), (TNames{"SALES><New>", "HR>HR"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"SALES", "EXTRA"}));
+
+  // A double click on the source column makes that side new and gives the schema back.
+  FocusMap(1);
+  Page->VTMap->doubleClicked(Page->VTMap->model()->index(1, 0));
+  EXPECT_EQ(Page->MapRows(), (TNames{"SALES><New>", "<New>>HR"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"HR"}));
+
+  // The delete column removes the whole row.
+  FocusMap(0);
+  Page->VTMap->clicked(Page->VTMap->model()->index(0, 3));
+  EXPECT_EQ(Page->MapRows(), (TNames{"<New>>HR"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"SALES", "HR"}));
+
+  Page->bAddNew->click();
+  EXPECT_EQ(Page->MapRows(), (TNames{"<New>>HR", "<New>><New>"}));
+  EXPECT_EQ(Page->VTMap->currentIndex().row(), 1) << "the new row is focused";
+  EXPECT_EQ(Project.MapList()->GetItem(1)->ObjectType, TMapType::mtSchema);
+
+  Page->resize(900, 400);
+  QCoreApplication::processEvents();
+  const int side = (Page->VTMap->viewport()->width() - 85) / 2;
+  EXPECT_EQ(Page->VTMap->columnWidth(0), side);
+  EXPECT_EQ(Page->VTMap->columnWidth(2), side);
+
+  ProcessTraceList().Clear();
+  Page->VTSource->setFocus();
+  Page->VTSource->keyboardSearch(QStringLiteral("h"));
+  EXPECT_EQ(Page->VTSource->currentIndex().data().toString(), "HR") << "found by its start, in any case";
+  const TAI trace = ProcessTraceList().Snapshot();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), 3527), trace.end());
 }
 
 } // namespace

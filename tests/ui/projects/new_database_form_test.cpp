@@ -11,6 +11,7 @@
 #include "project_views_fixture.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -23,12 +24,17 @@ class TRecordingInteract : public TInteractService {
 public:
   void Interact(int ID, const TBaseConnection& Connection, const std::string&,
                 TInteractCallback Callback) override {
-    Runs.push_back({ID, Connection.ObjectQuery, Connection.Database(), std::move(Callback)});
+    Runs.push_back({ID, Connection.ObjectQuery, Connection.Database(), std::move(Callback), false});
+  }
+  void InteractToServer(int ID, const TBaseConnection& Connection, TInteractCallback Callback) override {
+    Runs.push_back({ID, Connection.ObjectQuery, Connection.Database(), std::move(Callback), true});
   }
   struct TRun {
     int ID;
     std::string Query, Database;
     TInteractCallback Callback;
+    /// Run on the server alone: checked without a database.
+    bool ServerOnly;
   };
   void Play(TDataStatus Status, std::vector<std::string> Row, std::optional<std::string> Msg = {}) {
     TInteractReport report;
@@ -144,6 +150,7 @@ TEST_F(NewDatabaseFormTest, AnEditedPreviewRunsAsEditedAtServerLevelAndClosesOnl
   ASSERT_EQ(FInteract.Runs.size(), 1u);
   EXPECT_EQ(FInteract.Runs[0].Query.substr(0, 24), "CREATE DATABASE [Sales2]");
   EXPECT_EQ(FInteract.Runs[0].Database, "");
+  EXPECT_TRUE(FInteract.Runs[0].ServerOnly) << "the database does not exist yet: a server-only run";
   EXPECT_FALSE(dialog->bCreate->isEnabled());
 
   // The first statement ran, the second failed: the dialog stays on the script.
@@ -222,6 +229,27 @@ TEST_F(NewDatabaseFormTest, TheDialogStaysWhileTheDefaultsAreComingAndForgetsIts
   dialog->bCancel->click();
   EXPECT_EQ(ModalResult(dialog.get()), mrCancel);
   EXPECT_EQ(FTabs->RunCmdCount(), 0u) << "its pending script request is dropped";
+}
+
+// The SQL Server card waits for the server's defaults with its note, offers the 105 collations
+// with "System Default" first, and an emptied script is refused rather than run.
+TEST_F(NewDatabaseFormTest, TheWaitNoteTheCollationsAndAnEmptiedScript) {
+  auto dialog = Open(FSql);
+  EXPECT_TRUE(dialog->lWait->isVisible());
+  EXPECT_EQ(dialog->lWait->text(), "Waiting for server to provide default values..");
+  ASSERT_EQ(dialog->cbCollation->count(), 105);
+  EXPECT_EQ(dialog->cbCollation->itemText(0), "System Default");
+  EXPECT_EQ(dialog->cbCollation->itemText(104), "SQL_EBCDIC297_CP1_CS_AS");
+  EXPECT_EQ(dialog->cbCollation->currentIndex(), 0);
+
+  dialog->eDatabase->setText("Sales");
+  dialog->RequestScript(/*AsPreview=*/true);
+  Answer(TStatusResult::srCmdSuccess, "CREATE DATABASE [Sales]\r\nGO\r\n");
+  EXPECT_FALSE(dialog->lWait->isVisible()) << "every answer hides the note";
+  dialog->DataSQL->SetText("");
+  dialog->bCreate->click();
+  EXPECT_EQ(LastToast(), "Create Script is invalid");
+  EXPECT_TRUE(FInteract.Runs.empty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "project_views_fixture.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -267,6 +268,75 @@ TEST_F(OnCompletionFormTest, DraggingAStepKeepsItsAttachmentReference) {
   Page->MoveRow(0, 1);
   EXPECT_EQ(Cell(0, 0), "Generate Compare Report");
   EXPECT_EQ(Project.OnCompletion()->GetItemFromOCID(script.OCID), Project.OnCompletion()->GetItem(1));
+}
+
+// The data report, bulk export and next-project panels open on the stored settings and store
+// what was picked; the macro lists insert their macro at the caret; the columns share the width.
+TEST_F(OnCompletionFormTest, ReportBulkAndNextProjectPanelsKeepTheirSettings) {
+  TProjectListItem* self = FList->Add();
+  self->ProjectName = "Nightly data";
+  FList->Add()->ProjectName = "Reports";
+  FList->Add()->ProjectName = "Archive";
+  TDataCompareProject data;
+  TCompleteItem& report = *data.OnCompletion()->Add();
+  report.ActionID = 5;
+  report.PrintAction = TCompPrintAction::paDataDetail;
+  TCompleteItem& bulk = *data.OnCompletion()->Add();
+  bulk.ActionID = 14;
+  bulk.BulkExportMode = 17;
+  bulk.BulkExportStyle = 9;
+  TCompleteItem& next = *data.OnCompletion()->Add();
+  next.ActionID = 8;
+  next.ItemName = "Archive";
+  next.ErrorAction = TCompErrorAction::caStopOnError;
+  Page->Load(&data, self, FManager->Preferences());
+
+  Open(0);
+  ASSERT_EQ(Page->cbPrint->count(), 2);
+  EXPECT_EQ(Page->cbPrint->currentText(), "Data Compare Details");
+  EXPECT_FALSE(Page->cbHideTab->isHidden()) << "a report step offers Hide Tab";
+  Page->cbPrint->setCurrentIndex(0);
+  Page->CloseDropDown();
+  EXPECT_EQ(report.PrintAction, TCompPrintAction::paData);
+
+  Open(1);
+  ASSERT_EQ(Page->OpenPanel(), Page->pBulkExport);
+  EXPECT_EQ(Page->lTxtTitle->text(), "Bulk Export Details");
+  EXPECT_TRUE(Page->cbSideBySide->isChecked());
+  EXPECT_TRUE(Page->cbHTML->isChecked());
+  EXPECT_EQ(Page->cbExportStyle->currentIndex(), 0) << "a style out of range opens at the first";
+  Page->eExportFolder->setText("out-");
+  Page->lbExportRandom->itemClicked(Page->lbExportRandom->item(0));
+  Page->eExportFolder->setCursorPosition(0);
+  Page->lbExportRandom->itemClicked(Page->lbExportRandom->item(11));
+  Page->eExportFolder->setSelection(0, 3);
+  Page->lbExportRandom->itemClicked(Page->lbExportRandom->item(6));
+  EXPECT_EQ(Page->eExportFolder->text(), "%Y-%P") << "a macro replaces the selection; the line inserts nothing";
+  Page->cbSideBySide->setChecked(false);
+  Page->cbExportStyle->setCurrentIndex(3);
+  emit Page->cbExportStyle->activated(3);
+  Page->CloseDropDown();
+  EXPECT_EQ(bulk.BulkExportMode, 16);
+  EXPECT_EQ(bulk.BulkExportStyle, 3);
+  EXPECT_EQ(bulk.ItemName, "%Y-%P");
+
+  Open(2);
+  ASSERT_EQ(Page->OpenPanel(), Page->pProject);
+  EXPECT_EQ(Page->lTxtTitle->text(), "Set Next Project");
+  std::vector<std::string> names;
+  for (int i = 0; i < Page->cbProject->count(); ++i)
+    names.push_back(Page->cbProject->itemText(i).toStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Reports", "Archive"})) << "every other project, in list order";
+  EXPECT_EQ(Page->cbProject->currentText(), "Archive");
+  EXPECT_EQ(Page->cbNextError->currentIndex(), int(TCompErrorAction::caStopOnError));
+  Page->cbProject->setCurrentIndex(0);
+  Page->CloseDropDown();
+  EXPECT_EQ(next.ItemName, "Reports");
+  EXPECT_EQ(Cell(2, 1), "Next Project Reports");
+
+  Page->resize(800, 591);
+  QApplication::processEvents();
+  EXPECT_EQ(Page->VTComplete->columnWidth(0), int(Page->VTComplete->viewport()->width() * 0.25));
 }
 
 } // namespace

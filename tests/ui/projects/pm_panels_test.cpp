@@ -152,3 +152,64 @@ TEST(HistoryPanelTest, RunOfAGoneProjectStillReportsItsID) {
 
 } // namespace
 } // namespace orv::ui
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtGui/QImage>
+
+namespace orv::ui {
+namespace {
+
+// A click names its project to the list, Enter does the same, Alt+Enter runs it (Auto Deploy
+// and the Alt choice go along), Tab gives the focus back to the list, Clear empties the history
+// and the pane then reads "No History".
+TEST(HistoryPanelTest, ClickEnterAltEnterTabAndClear) {
+  QWidget host;
+  host.resize(600, 400);
+  auto* panel = new TfHistoryPanel(&host);
+  panel->resize(450, 380);
+  auto* target = new QLineEdit(&host);
+  host.show();
+  TProjectList projects;
+  TProjectListItem* project = projects.Add();
+  project->ProjectName = "Kept";
+  THistoryList history;
+  THistoryItem* entry = history.Add();
+  entry->PID = project->ID;
+  entry->HistoryName = "Kept";
+  panel->FProjectList = &projects;
+  panel->FFocusTarget = target;
+  panel->ShowHistory(&history);
+  panel->vHistory->setCurrentIndex(panel->vHistory->model()->index(0, 1));
+  std::vector<TProjectListItem*> focused;
+  std::vector<std::tuple<int32_t, bool, bool>> runs;
+  panel->OnFocusNode = [&](TfHistoryPanel&, TProjectListItem* AItem) { focused.push_back(AItem); };
+  panel->OnRunHistory = [&](TfHistoryPanel&, int32_t APID, bool AAuto, bool AAlt) { runs.emplace_back(APID, AAuto, AAlt); };
+  panel->AltDown = [] { return true; };
+  panel->vHistory->setFocus();
+  QTest::keyClick(panel->vHistory, Qt::Key_Return);
+  EXPECT_EQ(std::vector<TProjectListItem*>{project}, focused);
+  EXPECT_TRUE(runs.empty()) << "Enter alone only focuses";
+  panel->cbAutoExecHistory->setChecked(true);
+  QTest::keyClick(panel->vHistory, Qt::Key_Return, Qt::AltModifier);
+  ASSERT_EQ(1u, runs.size());
+  EXPECT_EQ(std::make_tuple(project->ID, true, true), runs[0]);
+  QTest::keyClick(panel->vHistory, Qt::Key_Tab);
+  EXPECT_EQ(target, host.focusWidget()) << "Tab gives the focus to the list";
+
+  panel->bClearList->click();
+  EXPECT_EQ(0, history.Count());
+  EXPECT_EQ(0, panel->RowCount());
+  QWidget* viewport = panel->vHistory->viewport();
+  QImage shot(viewport->size(), QImage::Format_RGB32);
+  shot.fill(Qt::white);
+  viewport->render(&shot);
+  bool grey = false;
+  for (int y = 0; y < shot.height() && !grey; ++y)
+    for (int x = 0; x < shot.width() && !grey; ++x)
+      grey = shot.pixelColor(x, y) == QColor(128, 128, 128);
+  EXPECT_TRUE(grey) << "the empty pane writes No History in grey";
+}
+
+} // namespace
+} // namespace orv::ui

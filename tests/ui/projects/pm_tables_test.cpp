@@ -327,3 +327,124 @@ TEST(PMSearchTest, DetailHeaderCountsShownEntries) {
 
 } // namespace
 } // namespace orv::ui
+
+#include "ui/projects/pm_icons.h"
+#include "ui/projects/pm_renderer.h"
+#include "ui/theme/qt_colors.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+namespace orv::ui {
+namespace {
+
+TEST(PMContractsTest, CaptionsAppearancesAndTints) {
+  using C = TConnectType;
+  const std::pair<C, const char*> connects[] = {{C::ctSQLServer, "SQL Server"}, {C::ctOracle, "Oracle"},
+                                                {C::ctMySQL, "MySQL"},         {C::ctSnapshot, "Snapshot"},
+                                                {C::ctPostgres, "Postgres"},   {C::ctBackup, "Backup"},
+                                                {C::ctFolder, "Folder"}};
+  for (const auto& [type, caption] : connects)
+    EXPECT_EQ(caption, PMContracts::ConnectTypeCaption(type));
+  using P = TProjectType;
+  const std::pair<P, const char*> projects[] = {{P::ptSchemaCompare, "Schema Compare"}, {P::ptDataCompare, "Data Compare"},
+                                                {P::ptSchemaView, "Schema View"},       {P::ptHelpBuilder, "Help Builder"},
+                                                {P::ptSnapshot, "Snapshot"},            {P::ptNone, "Project"}};
+  for (const auto& [type, caption] : projects)
+    EXPECT_EQ(caption, PMContracts::ProjectTypeCaption(type));
+
+  const TFixedColors colors;
+  const TPMConnectionAppearance snapshot = PMContracts::ConnectionAppearance(C::ctSnapshot, true, colors);
+  EXPECT_EQ(11, snapshot.IconIndex);
+  EXPECT_EQ(RGBColor(94, 158, 255), snapshot.IconColor);
+  EXPECT_EQ("Snapshot Target", snapshot.HintText);
+  const TPMConnectionAppearance server = PMContracts::ConnectionAppearance(C::ctSQLServer, false, colors);
+  EXPECT_EQ(9, server.IconIndex);
+  EXPECT_EQ(RGBColor(72, 194, 92), server.IconColor);
+  EXPECT_EQ("SQL Server Source", server.HintText);
+  EXPECT_EQ(RGBColor(255, 170, 72), PMContracts::SideIconColor(C::ctFolder, false, colors));
+
+  const TPMProjectTypeAppearance compare = PMContracts::ProjectTypeAppearance(P::ptSchemaCompare, false, false, true);
+  EXPECT_EQ(17, compare.BadgeIndex);
+  EXPECT_EQ(RGBColor(52, 106, 187), compare.BadgeColor);
+  EXPECT_EQ("Schema Compare", compare.HintText);
+  EXPECT_EQ(18, PMContracts::ProjectTypeAppearance(P::ptDataCompare, false, false, false).BadgeIndex);
+  EXPECT_EQ(RGBColor(104, 214, 231), PMContracts::ProjectTypeAppearance(P::ptDataCompare, false, false, false).BadgeColor);
+  EXPECT_EQ(19, PMContracts::ProjectTypeAppearance(P::ptSnapshot, false, false, true).BadgeIndex);
+
+  // Toward black in a light theme, white in a dark one: 22 % hot and focused, 18 focused, 10 hot.
+  const TColor grey = RGBColor(100, 100, 100);
+  EXPECT_EQ(grey, PMContracts::StateTint(grey, false, false, true));
+  EXPECT_EQ(RGBColor(78, 78, 78), PMContracts::StateTint(grey, true, true, true));
+  EXPECT_EQ(RGBColor(82, 82, 82), PMContracts::StateTint(grey, false, true, true));
+  EXPECT_EQ(RGBColor(90, 90, 90), PMContracts::StateTint(grey, true, false, true));
+  EXPECT_EQ(RGBColor(116, 116, 116), PMContracts::StateTint(grey, true, false, false));
+
+  // The alert strip: the row moved 75 % toward the error colour, its text readable on it.
+  const TPMErrorRowColors alert = PMContracts::ErrorRowColors(RGBColor(255, 255, 255), colors);
+  EXPECT_EQ(PMContracts::MoveToward(RGBColor(255, 255, 255), colors.BG("ProjectGrid.Error", TShadeState{}), 75), alert.Back);
+  EXPECT_EQ(PMContracts::ContrastTextColor(alert.Back, colors.FG("ProjectGrid.Error")), alert.Text);
+  EXPECT_EQ(PMContracts::MoveToward(alert.Back, alert.Text, 45), alert.Border);
+}
+
+TEST(PMRendererTest, AFocusedRowGetsItsBarAndItsButtonsAndTheIconSetsAreFilled) {
+  TPMIconCache rows, groups;
+  FillRowIcons(rows);
+  FillGroupIcons(groups);
+  rows.RegisterDatabaseGlyphs();
+  for (int32_t slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+    EXPECT_TRUE(rows.HasIcon(slot)) << slot;
+  for (int32_t slot = 0; slot < 8; ++slot)
+    EXPECT_TRUE(groups.HasIcon(slot)) << slot;
+
+  TProjectListItem entry;
+  TPMItemPresentation data;
+  data.Item = &entry;
+  data.Layout = PMLayout::BuildItemLayout(MakeRect(0, 0, 900, 54), true, false);
+  data.ProjectName = "Sales";
+  data.ShowTarget = true;
+  data.BackgroundColor = RGBColor(250, 250, 250);
+  data.ForegroundColor = RGBColor(20, 20, 20);
+  auto paint = [&](const TPMRowState& AState) {
+    QImage image(900, 54, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    TPMRenderer::PaintItemRow(painter, data, AState, nullptr, rows);
+    painter.end();
+    return image;
+  };
+  auto inked = [](const QImage& AImage, const TPMRect& AWhere, QRgb ABackground) {
+    for (int y = AWhere.Top; y < AWhere.Bottom; ++y)
+      for (int x = AWhere.Left; x < AWhere.Right; ++x)
+        if (AImage.pixel(x, y) != ABackground)
+          return true;
+    return false;
+  };
+  const QRgb back = ToQColor(data.BackgroundColor).rgb();
+  const QImage idle = paint(TPMRowState{});
+  EXPECT_EQ(back, idle.pixel(1, 27)) << "no focus bar on an idle row";
+  EXPECT_TRUE(inked(idle, data.Layout.RunRect, back)) << "Run is always drawn";
+  EXPECT_FALSE(inked(idle, data.Layout.DeleteRect, back)) << "Delete only on the hot or focused row";
+  TPMRowState focused;
+  focused.IsFocused = true;
+  const QImage shown = paint(focused);
+  EXPECT_EQ(ToQColor(PMContracts::FocusBarColor()).rgb(), shown.pixel(1, 27));
+  EXPECT_TRUE(inked(shown, data.Layout.DeleteRect, back));
+  EXPECT_TRUE(inked(shown, data.Layout.FavouriteRect, back));
+
+  // A determinate progress bar fills from the left in proportion.
+  data.ShowProgress = true;
+  data.ProgressMode = TPMProgressMode::pmDeterminate;
+  data.ProgressPosition = 1;
+  data.ProgressTotal = 4;
+  const QImage progress = paint(TPMRowState{});
+  const TPMRunProgressColors bar = PMContracts::RunProgressColors(data.BackgroundColor, data.ForegroundColor, false,
+                                                                  WindowPMColors());
+  const TPMRect p = data.Layout.ProgressRect;
+  const int y = (p.Top + p.Bottom) / 2;
+  EXPECT_EQ(ToQColor(bar.Fill).rgb(), progress.pixel(p.Left + 2, y));
+  EXPECT_EQ(ToQColor(bar.Track).rgb(), progress.pixel(p.Right - 3, y)) << "the rest is the track";
+}
+
+} // namespace
+} // namespace orv::ui

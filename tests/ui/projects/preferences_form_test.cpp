@@ -28,6 +28,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -390,6 +391,73 @@ TEST_F(PreferencesMailTest, TheTestMailUsesTheChosenTlsMode) {
   dialog->eSendTo->setText("  ");
   dialog->bTestEmailClick();
   EXPECT_EQ("An email To address is required", dialog->TimedMessage());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The theme's notice, the proxy switch enabling its card, a project folder that does not exist,
+// the revert buttons a suggestion brings, the card's Save Settings and Overwrite, and a key that
+// clears the error line.
+TEST_F(PreferencesFormTest, NoticesTheProxySwitchRevertButtonsAndTheFolderCardsChoices) {
+  auto dialog = Open();
+  dialog->show();
+  emit dialog->cbTheme->activated(0);
+  EXPECT_EQ("The Application Theme will be updated once Preferences are saved.", dialog->TimedMessage());
+  EXPECT_FALSE(dialog->TimedMessageIsError());
+
+  dialog->cbProxy->setChecked(false);
+  dialog->cbProxy->click();
+  EXPECT_TRUE(dialog->eProxyServer->isEnabled());
+  EXPECT_TRUE(dialog->cbAuth->isEnabled());
+  dialog->cbProxy->click();
+  EXPECT_FALSE(dialog->eProxyServer->isEnabled()) << "the proxy card follows its switch";
+  EXPECT_FALSE(dialog->ePassword->isEnabled());
+
+  dialog->eDataFolder->setText(QString::fromStdString(FProjects + "gone"));
+  dialog->eDataFolderExit();
+  EXPECT_EQ("Project Folder does not exist", dialog->TimedMessage());
+  EXPECT_EQ(0, dialog->CurrentCard());
+
+  const fs::path empty = fs::path(FHome.Documents()) / "Empty";
+  fs::create_directories(empty);
+  const std::string stored_report = FManager->Preferences()->LarchFolders()->ReportFolder;
+  dialog->eDataFolder->setText(QString::fromStdString(empty.string()));
+  dialog->eDataFolderExit();
+  ASSERT_EQ(7, dialog->CurrentCard());
+  ASSERT_EQ(3u, dialog->RevertButtons.size());
+  for (QToolButton* revert : dialog->RevertButtons)
+    EXPECT_FALSE(revert->isHidden()) << "a suggestion shows the revert buttons";
+  dialog->RevertButtons[0]->click();
+  EXPECT_EQ(stored_report, dialog->eReportFolder->text().toStdString());
+  EXPECT_TRUE(dialog->RevertButtons[0]->isHidden());
+  EXPECT_EQ(TPrefChangeState::pcsSave, dialog->SaveState());
+  dialog->bLoadNowClick(); // "Save Settings"
+  EXPECT_EQ(0, dialog->CurrentCard());
+  EXPECT_EQ(TPrefChangeState::pcsSave, dialog->SaveState());
+  EXPECT_TRUE(dialog->bSave->isEnabled());
+
+  auto second = Open();
+  second->show();
+  const fs::path listed = fs::path(FHome.Documents()) / "Listed";
+  fs::create_directories(listed);
+  std::ofstream(FManager->GetListProspectiveFilename(listed.string() + "/", false)) << "<ProjectList/>";
+  second->eDataFolder->setText(QString::fromStdString(listed.string()));
+  second->eDataFolderExit();
+  ASSERT_EQ(7, second->CurrentCard());
+  EXPECT_NE(std::string::npos, second->lNewProjectFolder->text().toStdString().find(
+                                   "contains an existing project list and settings files"));
+  second->bOverwriteClick();
+  EXPECT_EQ(TPrefChangeState::pcsOverwrite, second->SaveState());
+  EXPECT_EQ(0, second->CurrentCard());
+
+  second->lError->setText("stale");
+  second->lError->show();
+  QTest::keyClick(second.get(), Qt::Key_A);
+  EXPECT_TRUE(second->lError->isHidden()) << "a key clears the error line";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "core/trace_ids.h"
 #include "project/base_project.h"
 #include "project/history_list.h"
 #include "project/layouts.h"
@@ -31,6 +32,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
@@ -146,7 +149,7 @@ protected:
     services.Toast = [this](const std::string& AText) { Toasts.push_back(AText); };
     services.Modifiers = [this] { return Modifiers; };
     services.ImportFiles = [this] { return ImportChoice; };
-    services.ExportFile = [] { return std::string(); };
+    services.ExportFile = [this] { return ExportChoice; };
     FFactory = std::make_unique<TPMFactory>(&FHost, services);
     FTabs = std::make_unique<TTabManager>(*FControl, FQueue, *FManager, FFiles->ProjectList());
     FFactory->Tabs = FTabs.get();
@@ -224,6 +227,7 @@ protected:
   bool Answer = true;
   Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
   std::vector<std::string> ImportChoice;
+  std::string ExportChoice;
 };
 
 TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
@@ -795,6 +799,365 @@ TEST_F(ProjectManagerFormTest, TheSkipListWritesBackOnlyWhatOkConfirms) {
   };
   EXPECT_EQ(run(true), "3:dbo.Orders,2:dbo.Log");
   EXPECT_EQ(run(false), "0:dbo.Orders,2:dbo.Log");
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// A load drops the new and temporary entries a session left (a temporary one's file stays);
+// the rows follow the sort of the settings, with and without groups; the start focuses the
+// last active project.
+TEST_F(ProjectManagerFormTest, ALoadDropsLeftoverEntriesTheRowsFollowTheSortAndTheLastActiveIsFocused) {
+  SeedTenInThreeGroups();
+  {
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    files.ProjectSettings()->LastActive = files.ProjectList()->FindByName("P5")->ID;
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+  }
+  Start();
+  ASSERT_NE(nullptr, Named("P5"));
+  EXPECT_EQ(Named("P5"), PM().FocusedItem()) << "the last active project is focused at the start";
+
+  const std::string temporary_file = FProjects + "Temp.xlp";
+  std::ofstream(temporary_file) << "<project/>";
+  TProjectListItem* temporary = List().Add();
+  temporary->ProjectName = "Temp";
+  temporary->ProjectFilename = temporary_file;
+  temporary->IsNew = false;
+  temporary->IsTemporary = true;
+  TProjectListItem* fresh = List().Add();
+  fresh->ProjectName = "Fresh";
+  PM().LoadList();
+  EXPECT_EQ(nullptr, Named("Temp"));
+  EXPECT_EQ(nullptr, Named("Fresh"));
+  EXPECT_EQ(10, List().Count());
+  EXPECT_TRUE(fs::exists(temporary_file)) << "a temporary entry's file is never deleted";
+
+  auto order = [&](int AGroup) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < Rows().RowCount(); ++i) {
+      const TVirtualRow& row = Rows().GetRow(i);
+      if (row.Kind != TVirtualRowKind::vrkItem)
+        continue;
+      const auto* entry = static_cast<const TProjectListItem*>(row.Data);
+      if (AGroup < 0 || entry->ProjectGroupID == AGroup)
+        names.push_back(entry->ProjectName);
+    }
+    return names;
+  };
+  struct TCase {
+    int SortValue;
+    bool Groups;
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {0, true, {"P3", "P2", "P1", "P0"}},
+      {1, true, {"P0", "P1", "P2", "P3"}},
+      {2, true, {"P0", "P1", "P2", "P3"}},
+      {3, true, {"P3", "P2", "P1", "P0"}},
+      {0, false, {"P9", "P8", "P7", "P6", "P5", "P4", "P3", "P2", "P1", "P0"}},
+      {3, false, {"P9", "P8", "P7", "P6", "P5", "P4", "P3", "P2", "P1", "P0"}},
+      {2, false, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.SortValue) + (c.Groups ? " grouped" : " plain"));
+    FFiles->ProjectSettings()->SortValue = c.SortValue;
+    PM().DisplayWithGroups = c.Groups;
+    PM().RefreshProjectList();
+    EXPECT_EQ(c.Names, order(c.Groups ? 0 : -1));
+  }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The checked delete asks with its counts (hidden and active ones named) and skips an active
+// project; a single delete of an active one refuses; the context menu names its entries for the
+// row; an export of a project whose file is gone says so; a duplicate of a project kept in
+// another folder asks where its copy goes.
+TEST_F(ProjectManagerFormTest, DeletesAskWithTheirCountsTheMenuNamesItsEntriesAndExportsAndCopiesSayWhy) {
+  SeedTenInThreeGroups();
+  Start();
+  for (const char* name : {"P0", "P1", "P8"})
+    Named(name)->Selected = true;
+  Named("P1")->Running = true;
+  Answer = false;
+  PM().ProcessCheckedNodes(TActionType::atDelete, /*OnlyVisible=*/false);
+  ASSERT_EQ(1u, Questions.size());
+  EXPECT_EQ("Confirm removing 3 projects.\r\nAlso are you sure you want to remove 1 project checked but hidden "
+            "from view?\r\nNote: 1 project are active and cannot be removed at this time. [Confirm Removal]",
+            Questions[0]);
+  EXPECT_FALSE(Named("P0")->ScheduleForDelete) << "No ends the command";
+  Questions.clear();
+  Answer = true;
+  PM().ProcessCheckedNodes(TActionType::atDelete, /*OnlyVisible=*/true);
+  ASSERT_EQ(1u, Questions.size());
+  EXPECT_EQ("Are you sure you want to remove 2 projects from the list.\r\nNote: 1 project are active and cannot "
+            "be removed at this time. [Confirm Removal]",
+            Questions[0]);
+  EXPECT_TRUE(Named("P0")->ScheduleForDelete);
+  EXPECT_FALSE(Named("P1")->ScheduleForDelete) << "an active project is skipped";
+  EXPECT_FALSE(Named("P8")->ScheduleForDelete) << "a hidden one is left when only the visible ones go";
+
+  Questions.clear();
+  PM().FocusNode(Named("P1"), true);
+  PM().DeleteProject(nullptr);
+  EXPECT_EQ(std::vector<std::string>{"Delete P1 project [Confirmation]"}, Questions);
+  EXPECT_EQ(std::vector<std::string>{"Your project P1 is active. Close the tab and try again"}, Toasts);
+  EXPECT_FALSE(Named("P1")->ScheduleForDelete);
+  Named("P1")->Running = false;
+
+  // The context menu of a project row, then of a group row.
+  TProjectListItem* p2 = Named("P2");
+  p2->Favourite = 1;
+  PM().FocusNode(p2, true);
+  PM().PopMenuPopup();
+  EXPECT_EQ("Remove as Favorite", PM().Action("aMarkFavorite")->text().toStdString());
+  EXPECT_EQ("Delete Project", PM().Action("aDeleteProject")->text().toStdString());
+  EXPECT_EQ("Find and Run", PM().Action("aFindAndRun")->text().toStdString());
+  EXPECT_FALSE(PM().Action("aFindAndRun")->isEnabled()) << "a schema view has no counterpart";
+  PM().SetFocusedItem(nullptr, false);
+  PM().PopMenuPopup();
+  EXPECT_EQ("Mark as Favorite", PM().Action("aMarkFavorite")->text().toStdString());
+  EXPECT_EQ("Delete Group", PM().Action("aDeleteProject")->text().toStdString());
+
+  Toasts.clear();
+  PM().FocusNode(Named("P3"), true);
+  ExportChoice = FProjects + "out/P3 copy.xlp";
+  PM().aExportExecute();
+  EXPECT_EQ(std::vector<std::string>{"Failed to load the existing project " + FProjects + "P3.xlp"}, Toasts);
+
+  Questions.clear();
+  const std::string elsewhere = (FHome.Documents() / "elsewhere").string() + "/";
+  Named("P4")->ProjectFilename = elsewhere + "P4.xlp";
+  Answer = false;
+  PM().DupProject(Named("P4"));
+  ASSERT_EQ(1u, Questions.size());
+  EXPECT_EQ(0u, Questions[0].find("The path for the project differs from the default project path."));
+  EXPECT_NE(std::string::npos, Questions[0].find("Default Path = " + FProjects));
+  EXPECT_NE(std::string::npos, Questions[0].find("[Confirm Project Path]"));
+  EXPECT_TRUE(Named("P4")->RevertPathToStd) << "any answer but Yes stores the copy in the project folder";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(ProjectManagerFormTest, ItsHandlersRecordTheirTraceIdsBeforeTheyAct) {
+  SeedTenInThreeGroups();
+  Start();
+  ProcessTraceList().Clear();
+  PM().FocusNode(Named("P3"), true);
+  PM().aExportExecute();
+  PM().ProcessCheckedNodes(TActionType::atEdit, true);
+  PM().Action("aNewProject")->trigger();
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (const int32_t id : {6104, 6120, 6128, 6113})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), id), trace.end()) << id;
+  for (const int32_t id : trace)
+    EXPECT_TRUE(id >= 6101 && id <= 6195) << id << " is not one of the form's ids";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The display filters as the user sets them in the filter panel: each type button hides its
+// kind, a type shortcut overrides them, "Show Checked" keeps the checked ones, a project marked
+// for deletion never shows; the settings keep what was set and a load brings it back (an
+// unknown sort index as the first entry); the panel lays its buttons out by the width; the
+// search box's keys apply and clear.
+TEST_F(ProjectManagerFormTest, TheFilterPanelHidesByKindAndCheckKeepsItsSettingsAndLaysItselfOut) {
+  SeedTenInThreeGroups();
+  Start();
+  PM().Action("aExpandAllGroups")->trigger();
+  ASSERT_EQ(10, VisibleItems());
+  auto button = [&](const char* AName) { return PM().Widget()->findChild<QToolButton*>(AName); };
+  ASSERT_NE(nullptr, button("bSchemaFilter"));
+  button("bSchemaFilter")->click();
+  EXPECT_EQ(5, VisibleItems()) << "the five schema comparisons are hidden";
+  EXPECT_FALSE(RowVisible("P0"));
+  EXPECT_TRUE(FFiles->ProjectSettings()->CompareFilter()) << "the setting keeps the button's state";
+  button("bViewFilter")->click();
+  EXPECT_EQ(3, VisibleItems()) << "and the two schema views";
+  PM().ApplyFilterText("/sv");
+  EXPECT_EQ(2, VisibleItems()) << "a type shortcut shows its kind whatever the buttons say";
+  EXPECT_TRUE(RowVisible("P2"));
+  PM().ApplyFilterText("");
+  button("bSchemaFilter")->click();
+  button("bViewFilter")->click();
+  Named("P1")->Selected = true;
+  Named("P4")->Selected = true;
+  button("bUnchecked")->click();
+  EXPECT_EQ(2, VisibleItems());
+  EXPECT_TRUE(RowVisible("P1"));
+  EXPECT_TRUE(RowVisible("P4"));
+  button("bUnchecked")->click();
+  Named("P6")->ScheduleForDelete = true;
+  PM().FilterProjectListByStyle();
+  EXPECT_FALSE(RowVisible("P6")) << "marked for deletion never shows";
+  Named("P6")->ScheduleForDelete = false;
+
+  // A load brings the stored settings back into the panel.
+  FFiles->ProjectSettings()->SetDataFilter(true);
+  FFiles->ProjectSettings()->SortValue = 9;
+  FFiles->ProjectSettings()->TextFilter = "p1";
+  FFiles->ProjectSettings()->UseRegEx = true;
+  PM().ApplyLoadedFilterSettings();
+  EXPECT_TRUE(button("bDatafilter")->isChecked());
+  EXPECT_EQ(0, PM().Widget()->findChild<QComboBox*>("cbSortList")->currentIndex());
+  EXPECT_EQ("p1", PM().SearchBox()->text().toStdString());
+  EXPECT_TRUE(PM().Widget()->findChild<QCheckBox*>("cbUseRegEx")->isChecked());
+  FFiles->ProjectSettings()->UseRegEx = false;
+  FFiles->ProjectSettings()->SetDataFilter(false);
+  PM().ApplyLoadedFilterSettings();
+
+  // The panel: captions and 160 px above a width of 1060 (Show Checked 132, 160 above 1500), else glyphs, 32 px.
+  struct TCase {
+    int Width, TypeWidth, CheckedWidth;
+    bool Captions;
+  };
+  for (const TCase c : {TCase{1600, 160, 160, true}, TCase{1200, 160, 132, true}, TCase{1000, 32, 32, false}}) {
+    SCOPED_TRACE(c.Width);
+    PM().Widget()->resize(c.Width, 700);
+    PM().ArrangeFilterPanel();
+    EXPECT_EQ(c.TypeWidth, button("bDatafilter")->width());
+    EXPECT_EQ(c.CheckedWidth, button("bUnchecked")->width());
+    EXPECT_EQ(c.Captions, button("bSchemaFilter")->toolButtonStyle() != Qt::ToolButtonIconOnly);
+  }
+
+  // Enter applies the typed text; Escape clears it again.
+  PM().SearchBox()->setFocus();
+  PM().SearchBox()->setText("p3");
+  QTest::keyClick(PM().SearchBox(), Qt::Key_Return);
+  EXPECT_EQ(1, VisibleItems());
+  PM().SearchBox()->setFocus();
+  QTest::keyClick(PM().SearchBox(), Qt::Key_Escape);
+  EXPECT_EQ("", PM().SearchBox()->text().toStdString());
+  EXPECT_EQ(10, VisibleItems());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The group name zone is the drawn name alone: a press on it opens the rename strip, a press
+// right of it in the name's column only focuses the group row; the row hint goes when the
+// pointer leaves the list.
+TEST_F(ProjectManagerFormTest, OnlyTheDrawnGroupNameRenamesAndLeavingTheListClearsItsHint) {
+  SeedTenInThreeGroups();
+  Start();
+  TRowList& rows = Rows();
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  const int32_t row = PM().RowIndexOfGroup(groups.IndexOf("Sales"));
+  ASSERT_GE(row, 0);
+  const QRect rect = rows.GetRowViewRect(row);
+  const TPMGroupLayout layout =
+      PMLayout::BuildGroupLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+  const int name = PM().DrawnGroupNameWidth("Sales");
+  const int y = (layout.GroupNameRect.Top + layout.GroupNameRect.Bottom) / 2;
+  ASSERT_LT(layout.GroupNameRect.Left + name + 30, layout.GroupNameRect.Right) << "room right of the name";
+  TGroupRenamePanel* strip = PM().GroupRenamePanel();
+  ASSERT_NE(nullptr, strip);
+
+  QTest::mouseMove(&rows.Viewport(), QPoint(layout.GroupNameRect.Left + 2, y));
+  Pump();
+  EXPECT_EQ("Rename group", PM().ActiveViewportHint());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&rows.Viewport(), &leave);
+  EXPECT_EQ("", PM().ActiveViewportHint()) << "leaving the list clears its hint";
+
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(layout.GroupNameRect.Left + name + 30, y));
+  Pump();
+  EXPECT_FALSE(strip->isVisible()) << "right of the drawn name is the row, not the name";
+  EXPECT_EQ(row, rows.FocusedIndex());
+  QTest::mouseMove(&rows.Viewport(), QPoint(layout.GroupNameRect.Left + name + 30, y));
+  Pump();
+  EXPECT_EQ("", PM().ActiveViewportHint());
+
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(layout.GroupNameRect.Left + 2, y));
+  Pump();
+  EXPECT_TRUE(strip->isVisible()) << "a press on the drawn name opens the rename strip";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The buttons of a focused group row and of a project row, pressed and double-clicked in the
+// real list: check all, uncheck all, the group favourite; a double click runs a project only on
+// its body (Ctrl edits it), never on its check box; the hover names each zone.
+TEST_F(ProjectManagerFormTest, GroupAndProjectButtonsActAndADoubleClickRunsOnlyFromTheRowBody) {
+  SeedTenInThreeGroups();
+  Start();
+  TRowList& rows = Rows();
+  TProjectGroups& groups = *FFiles->ProjectGroups();
+  TProjectGroup* sales = groups.GetItem(groups.IndexOf("Sales"));
+  int32_t row = PM().RowIndexOfGroup(groups.IndexOf("Sales"));
+  rows.SetFocusedIndex(row);
+  Pump();
+  auto group_layout = [&](int32_t ARow) {
+    const QRect r = rows.GetRowViewRect(ARow);
+    return PMLayout::BuildGroupLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  };
+  auto centre = [](const TPMRect& R) { return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); };
+  QTest::mouseMove(&rows.Viewport(), centre(group_layout(row).CheckRect));
+  Pump();
+  EXPECT_EQ("Check all projects in group", PM().ActiveViewportHint());
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(group_layout(row).CheckRect));
+  Pump();
+  for (const char* name : {"P4", "P5", "P6", "P7"})
+    EXPECT_TRUE(Named(name)->Selected) << name;
+  EXPECT_FALSE(Named("P0")->Selected) << "another group's project";
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(group_layout(row).UncheckRect));
+  Pump();
+  EXPECT_FALSE(Named("P5")->Selected);
+  QTest::mouseClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(group_layout(row).FavouriteRect));
+  Pump();
+  EXPECT_GT(sales->Favourite, 0);
+  EXPECT_EQ(0, groups.IndexOf("Sales")) << "a favourite group sorts first";
+
+  TProjectListItem* p4 = Named("P4");
+  PM().FocusNode(p4, true);
+  Pump();
+  row = PM().RowIndexOfItem(p4);
+  TPMItemLayout item = LayoutOf(row);
+  QTest::mouseMove(&rows.Viewport(), centre(item.RunRect));
+  Pump();
+  EXPECT_EQ("Run project", PM().ActiveViewportHint());
+  QTest::mouseMove(&rows.Viewport(), centre(item.OnCompletionRect));
+  Pump();
+  EXPECT_EQ("On Completion is not configured", PM().ActiveViewportHint());
+  const int runs = RunCalls();
+  QTest::mouseDClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(item.CheckRect));
+  Pump();
+  EXPECT_EQ(runs, RunCalls()) << "a double click on the check box runs nothing";
+  item = LayoutOf(row);
+  QTest::mouseDClick(&rows.Viewport(), Qt::LeftButton, Qt::NoModifier, centre(item.ProjectNameRect));
+  Pump();
+  EXPECT_EQ(runs + 1, RunCalls()) << "a double click on the body runs the project";
+  const int tabs = FBar.Count();
+  Modifiers = Qt::ControlModifier;
+  QTest::mouseDClick(&rows.Viewport(), Qt::LeftButton, Qt::ControlModifier, centre(LayoutOf(row).ProjectNameRect));
+  Pump();
+  EXPECT_EQ(tabs + 1, FBar.Count()) << "with Ctrl it opens the editor";
+  EXPECT_NE(nullptr, FTabs->FindActiveTab(p4, kEditTabs));
 }
 
 } // namespace

@@ -214,6 +214,43 @@ TEST_F(ProjectOptionsFormTest, SavingLoadingAndTheGlobalDefaultsSaySoAndADamaged
   EXPECT_EQ(Options.ExternalFolder, FManager->Preferences()->LarchFolders()->ProjectFolder);
 }
 
+// The help box follows the focused option; Ctrl+F in the grid goes to the filter box, whose clear
+// button shows once it filters; the Value column takes 35 %; Revert brings the defaults back;
+// a save that cannot be written says so.
+TEST_F(ProjectOptionsFormTest, HelpFilterKeysValueColumnRevertAndAFailedSave) {
+  TOptionDisplay& row = Row("TransactionIsolation");
+  Page->FocusRow(&row);
+  EXPECT_EQ(Page->mHelp->toPlainText().toStdString(), row.HelpText);
+  EXPECT_FALSE(row.HelpText.empty());
+
+  Page->VT->setFocus();
+  QTest::keyClick(Page->VT, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(Page->window()->focusWidget(), Page->bFind);
+  EXPECT_FALSE(Page->bFind->isClearButtonEnabled());
+  QTest::keyClicks(Page->bFind, "timeout");
+  QTest::keyClick(Page->bFind, Qt::Key_Return);
+  EXPECT_TRUE(Page->bFind->isClearButtonEnabled());
+  EXPECT_EQ(Page->window()->focusWidget(), Page->VT) << "Enter filters and goes back to the grid";
+
+  Page->resize(800, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page->VT->columnWidth(1), int(Page->VT->viewport()->width() * 0.35));
+
+  // A factory default (the column order is not preserved) comes back.
+  if (Row("PreserveColumnOrder").StrResult == "No")
+    Click("PreserveColumnOrder");
+  ASSERT_EQ(Row("PreserveColumnOrder").StrResult, "Yes");
+  Page->bRevert->click();
+  EXPECT_EQ(Row("PreserveColumnOrder").StrResult, "No") << "the defaults come back, shown";
+  EXPECT_FALSE(Options.TableOptions()->PreserveColumnOrder);
+  EXPECT_EQ(Options.ExternalFolder, FManager->Preferences()->LarchFolders()->ProjectFolder);
+
+  // The folder exists but the name is a folder: the write fails.
+  Page->AskFileName = [this](bool) { return FProjects; };
+  Page->bSaveOptions->click();
+  EXPECT_EQ(LastToast(), "Failed to save options");
+}
+
 } // namespace
 } // namespace ui
 } // namespace orv

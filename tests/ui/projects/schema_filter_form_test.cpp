@@ -38,6 +38,9 @@ protected:
     ASSERT_EQ(FFake->Calls.size(), 1u);
     EXPECT_EQ(FFake->Calls[0].Action, TCUAction::taLoadSchemaNames);
     EXPECT_TRUE(Page->RunningLoad());
+    EXPECT_EQ(Page->lAction->text(), "Loading...");
+    EXPECT_TRUE(Page->ActionShown());
+    EXPECT_EQ(Page->lCaption->text(), "Schema List - Retrieving list from server");
     FFake->Deliver(0, Status, nullptr, TCommandData(Names));
   }
   TSchemaViewProject Project;
@@ -129,6 +132,19 @@ TEST_F(SchemaFilterFormTest, AFailedFetchToastsItsTextAndRefreshFetchesAgain) {
   Page->close();
   EXPECT_EQ(FTabs->RunCmdCount(), 0u);
   EXPECT_FALSE(Page->RunningLoad());
+}
+
+// The list's rows are 15 pixels high and a border line in the page's blue closes it below.
+TEST_F(SchemaFilterFormTest, RowsAreFifteenPixelsHighAboveTheBorderLine) {
+  Fetch("dbo,sales,test");
+  ASSERT_EQ(Page->lbSchemaList->count(), 3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page->lbSchemaList->visualItemRect(Page->lbSchemaList->item(0)).height(), 15);
+  auto* border = Page->findChild<QWidget*>(QStringLiteral("sBorder"));
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->height(), 1);
+  EXPECT_EQ(border->palette().color(border->backgroundRole()), QColor(0xA0, 0xCA, 0xE9));
+  EXPECT_GT(border->y(), Page->lbSchemaList->mapTo(Page, QPoint(0, 0)).y()) << "under the list";
 }
 
 } // namespace

@@ -88,6 +88,13 @@ TEST_F(ServerListTest, AFavouriteMovesUpAndBackAndMarksEveryEntryOfItsServer) {
   List->ColumnClick(TServerListInfo::colFavourite);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"srv2[]", "srv1[db1,db2,]"}));
   EXPECT_EQ(Servers.GetItem(3)->Favourite, 1);
+  // The hints of the marks say what a click does.
+  const auto hint = [this](int Row, int Column) {
+    return List->Model()->index(Row, Column).data(Qt::ToolTipRole).toString().toStdString();
+  };
+  EXPECT_EQ(hint(0, TServerListInfo::colFavourite), "Remove item from favorite");
+  EXPECT_EQ(hint(1, TServerListInfo::colFavourite), "Save item as favorite");
+  EXPECT_EQ(hint(1, 2), "Remove item");
 
   // Marking srv1 too puts it after srv2 (the next number); un-marking srv2 moves it back.
   Focus(RowOf(1));
@@ -233,6 +240,32 @@ TEST(DatabaseListTest, TheFetchShowsLoadingThenTheNamesOrTheFramesMessage) {
   EXPECT_EQ(edit->text(), "master");
   EXPECT_EQ(picked, 1);
   EXPECT_FALSE(container->DBDropDownPanel->isVisible()) << "the pick closes the drop-down";
+}
+
+// The database list's empty-list message is shown in the tree itself while it has no rows.
+TEST(DatabaseListTest, AnEmptyTreeShowsItsMessageInItself) {
+  QWidget frame;
+  auto* layout = new QVBoxLayout(&frame);
+  auto* edit = new TEditComboPanel(&frame);
+  layout->addWidget(edit);
+  auto* container = new TfDropPanelHolder(&frame);
+  TDBListInfo* list = container->CreateDBLI();
+  TStringList names;
+  list->DatabaseList = &names;
+  container->AttachDatabaseEdit(edit, list);
+  frame.show();
+  edit->ShowPanel();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return container->DBDropDownPanel->isVisible(); }));
+  list->SetEmptyListMsg("Pick a server first");
+  list->Load();
+  auto* message = container->VTd->viewport()->findChild<QLabel*>(QStringLiteral("lEmptyList"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->isVisible());
+  EXPECT_EQ(message->text(), "Pick a server first");
+  EXPECT_EQ(message->geometry(), container->VTd->viewport()->rect());
+  names.Add("sales");
+  list->Load();
+  EXPECT_FALSE(message->isVisible()) << "rows take its place";
 }
 
 } // namespace

@@ -336,3 +336,53 @@ TEST_F(DisplayGridsTabTest, TheConstraintsGridOfAMySQLTableListsNoForeignKeys) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+class DisplayGridHeadersTest : public test::TCompareTabFixture {};
+
+TEST_F(DisplayGridHeadersTest, EachGridTabShowsItsColumnsOnBothGrids) {
+  TfSchemaCompare* form = RunPair("Headers", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  const TResult* table = nullptr;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->TypeImgID == 0 && row->CResult && row->CResult->Source() && row->CResult->Target())
+      table = row.get();
+  ASSERT_NE(table, nullptr);
+  form->SetNewFocusNode(table);
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  QCoreApplication::processEvents();
+  TfCompareDisplay* display = form->Display();
+  ASSERT_NE(display, nullptr);
+  struct TCase {
+    int Tab;
+    std::vector<std::string> Captions;
+    int Centred; // -1: none
+  } cases[] = {
+      {dtColumns, {"Name", "Data Type", "Null", "Default", "Other Details"}, 2},
+      {dtIndexes, {"Index Name", "Columns", "Unique", "Type", "Other Details"}, 2},
+      {dtForeignKeys, {"Key Name", "Columns", "Reference Table", "Ref Columns", "Other Details"}, -1},
+      {dtConstraints, {"Name", "Constraint Type", "Column/Check", "Other Details"}, -1},
+      {dtProperties, {"Item", "Type", "Property Name", "Value"}, -1},
+      {dtPermissions, {"Action", "Protect Type", "User", "Column"}, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tab);
+    display->SelectTab(c.Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(display->PageIndex(), 1);
+    for (TDisplayGridView* grid : {display->Grids()->SourceGrid(), display->Grids()->TargetGrid()}) {
+      const QAbstractItemModel* model = grid->model();
+      ASSERT_EQ(model->columnCount(), static_cast<int>(c.Captions.size()));
+      for (int column = 0; column < model->columnCount(); ++column) {
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString().toStdString(), c.Captions[column]);
+        const auto align = model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(align.testFlag(Qt::AlignHCenter), column == c.Centred) << column;
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::ui

@@ -488,3 +488,57 @@ TEST_F(SchemaComparePrintTest, APostgreSQLServerComparisonGetsNoReport) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+class ComparePrintPanelTest : public test::TCompareTabFixture {};
+
+TEST_F(ComparePrintPanelTest, ThePrintPanelAndMenuReadAsDesigned) {
+  TfSchemaCompare* form = RunPair("Print panel", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  const std::string hint = "Generate an HTML report for the compare results and display in separate tab";
+  EXPECT_EQ(form->Action("aPrint")->toolTip().toStdString(), hint);
+  EXPECT_EQ(form->Action("aPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(form->Button("bPrint")->toolTip().toStdString(), hint);
+  auto* panel = form->Widget()->window()->findChild<QWidget*>("dpPrint");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->windowTitle().toStdString(), "Print Options");
+  struct TItem {
+    const char* Action;
+    const char* Caption;
+    const char* Hint;
+  } items[] = {
+      {"aPrintExecSummary", "Exec Summary", ""},
+      {"aPrintCompareSummary", "Compare Summary", ""},
+      {"aPrintCompareDetails", "Compare Details", "Display comparison results details report."},
+      {"aPrintObject", "Selected Object", "Display comparison results details report for the current object."},
+      {"aPrintSourceSchema", "Source Schema", ""},
+      {"aPrintTargetSchema", "Target Schema", "Display structure report for the target schema"},
+      {"aPrintOnlyChecked", "Only Checked", ""},
+      {"aPrintIgnoreFilters", "Ignore Filters",
+       "Compare Details Print uses the active filter to restrict the objects to show in the report."},
+  };
+  std::vector<std::string> menu;
+  for (QAction* action : form->PrintMenu()->actions())
+    menu.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+  EXPECT_EQ(menu, (std::vector<std::string>{"aPrintExecSummary", "aPrintCompareSummary", "aPrintCompareDetails",
+                                            "aPrintObject", "aPrintSourceSchema", "aPrintTargetSchema", "-",
+                                            "aPrintOnlyChecked", "aPrintIgnoreFilters"}));
+  for (const TItem& item : items) {
+    SCOPED_TRACE(item.Action);
+    QAction* action = form->Action(item.Action);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), item.Caption);
+    if (*item.Hint)
+      EXPECT_EQ(action->toolTip().toStdString(), item.Hint);
+  }
+  for (const char* option : {"aPrintOnlyChecked", "aPrintIgnoreFilters"}) {
+    QAction* action = form->Action(option);
+    EXPECT_TRUE(action->isCheckable()) << option;
+    EXPECT_FALSE(action->isChecked()) << option << " is unchecked as designed";
+  }
+}
+
+} // namespace
+} // namespace orv::ui

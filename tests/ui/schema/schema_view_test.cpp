@@ -516,6 +516,41 @@ TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwh
   EXPECT_TRUE(fs::exists(out));
 }
 
+TEST_F(SchemaViewTabTest, AnIncludeFilterMarksTheMissesAndAnOwnersGroupListsOnlyItsOwnersObjects) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_NE(nullptr, filter);
+  filter->FilterAction = TFilterAction::faInclude;
+  auto* row = static_cast<TFilterItem*>(filter->Add());
+  row->FilterObject = TFilterObject::fioObjectName;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "orders";
+  form->Search().ApplyFilter();
+  form->NodeSelected("Tables", nullptr, 0, false);
+  const std::vector<std::string>& rows = form->GroupList();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "dbo.orders")) << "the match stays an object row";
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "%%dbo.customers")) << "a miss is marked hidden";
+  form->Close();
+
+  // Owners first (Oracle): the group under SCOTT lists SCOTT's objects only.
+  TfSchemaView* oracle = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
+  ASSERT_NE(nullptr, oracle);
+  TfSchemaTree* tree = oracle->Tree();
+  ASSERT_FALSE(tree->IsFirstConstants());
+  ASSERT_TRUE(tree->FindItem("#SCOTT.emp"));
+  const int emp = tree->FocusedNode();
+  const int group = tree->Nodes().Node(emp).Parent;
+  ASSERT_GE(group, 0);
+  tree->FindSchemaNode(group);
+  Pump();
+  const std::vector<std::string>& list = oracle->GroupList();
+  ASSERT_GT(list.size(), 1U);
+  for (size_t i = 1; i < list.size(); ++i)
+    EXPECT_EQ(0, list[i].rfind("SCOTT.", 0)) << list[i];
+}
+
 } // namespace
 } // namespace orv::ui
 
@@ -915,6 +950,12 @@ TEST_F(SchemaViewTabTest, TheFirstTabNamesWhatItShowsAndACtrlClickLeavesItsName)
   form->NodeSelected(name, nullptr, group, /*CtrlOnly=*/false);
   EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
   EXPECT_TRUE(form->TabBar()->toolTip().isEmpty());
+  // A Ctrl+click on an object then hides the group's list, though it shows no other details.
+  ASSERT_NE(form->GroupInfo(), nullptr);
+  ASSERT_FALSE(form->GroupInfo()->isHidden());
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
+  EXPECT_TRUE(form->GroupInfo()->isHidden());
+  EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
 }
 
 } // namespace

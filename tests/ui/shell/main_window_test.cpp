@@ -38,6 +38,7 @@
 #include "app/web_test_support.h"
 #include "app/tab_closer.h"
 #include "core/temp_folder.h"
+#include "core/trace_ids.h"
 #include "ui/support/toast_texts.h"
 
 #include <nlohmann/json.hpp>
@@ -467,6 +468,7 @@ TEST_F(MainWindowTest, TheKeyTable) {
   EXPECT_EQ(2, Tabs().ProjectTabCount()) << "Ctrl+W closes the selected tab";
   EXPECT_NE("C", SelectedCaption());
 
+  ProcessTraceList().Clear();
   int feedback = 0;
   QObject::connect(FMaster->Action("aFeedback"), &QAction::triggered, [&feedback] { ++feedback; });
   QTest::keyClick(FMaster.get(), Qt::Key_F11);
@@ -487,6 +489,28 @@ TEST_F(MainWindowTest, TheKeyTable) {
     captions.push_back(action->text().toStdString());
   EXPECT_EQ(expected, captions);
   FMaster->OptionsMenu()->hide();
+  // Feedback, help and options each record their trace id before they act.
+  EXPECT_EQ((TAI{134, 135, 136}), ProcessTraceList().Snapshot());
+}
+
+TEST_F(MainWindowTest, TheVersionCheckPostedAtTheStartDoesNothingOnceTheCloseBegan) {
+  Start();
+  QAction* update = FMaster->Action("aUpdate");
+  TPostedMessage check;
+  check.Message = TTabMessage::UpdateCheck;
+  // Before the close a posted check runs: its first step hides "Update Now" until it knows.
+  update->setVisible(true);
+  FMaster->PostMessage(check);
+  Pump();
+  EXPECT_FALSE(update->isVisible());
+  for (int i = 0; i <= 100; ++i)
+    FMaster->HandleAppException("error " + std::to_string(i));
+  Pump();
+  ASSERT_TRUE(FMaster->CloseStarted());
+  update->setVisible(true);
+  FMaster->PostMessage(check);
+  Pump();
+  EXPECT_TRUE(update->isVisible()) << "the check ran after the close began";
 }
 
 TEST_F(MainWindowTest, CtrlTabStepsWhileCtrlIsHeldAndReleasingItRecordsTheTab) {
@@ -562,6 +586,9 @@ TEST_F(MainWindowTest, ADoubleClickOnATabFocusesItsProjectInTheList) {
   Pump();
   EXPECT_EQ("Second's tab", SelectedCaption());
   EXPECT_EQ(wanted, manager->FocusedItem());
+  // The selected tab's project is the list's last active one.
+  ASSERT_NE(nullptr, FMaster->ProjectFiles()->ProjectSettings());
+  EXPECT_EQ(wanted->ID, FMaster->ProjectFiles()->ProjectSettings()->LastActive);
 }
 
 TEST_F(MainWindowTest, ADragOntoTheFirstTabIsRefused) {
@@ -1010,8 +1037,10 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
             form->ContactBox()->toolTip().toStdString());
   int privacy_opened = 0;
   form->OnPrivacy = [&privacy_opened] { ++privacy_opened; };
+  ProcessTraceList().Clear();
   emit form->PrivacyLink()->linkActivated("#");
   EXPECT_EQ(1, privacy_opened);
+  EXPECT_EQ(TAI{6806}, ProcessTraceList().Snapshot()) << "the privacy link records its trace id";
   form->KindButton(3)->click();
   EXPECT_EQ(3, form->SelectedKind());
   form->CommentBox()->setPlainText("");

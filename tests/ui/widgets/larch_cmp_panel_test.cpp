@@ -596,6 +596,10 @@ public:
   void SetGutterDigits(int A) override { FInner->SetGutterDigits(A); }
   void SetWordDiffs(const std::vector<TWordDiff>* A) override { FInner->SetWordDiffs(A); }
   void SetSyntaxColor(bool A) override { FInner->SetSyntaxColor(A); }
+  void SetShowSpecialChars(bool A) override { FInner->SetShowSpecialChars(A); }
+  void SetSQLStyle(TProcessStyle A) override { FInner->SetSQLStyle(A); }
+  void SetDifferenceLook(const QColor& A, bool B) override { FInner->SetDifferenceLook(A, B); }
+  void SetExceptionColor(const QColor& A) override { FInner->SetExceptionColor(A); }
   void SetBracketPaint(bool A, const QColor& F, const QColor& B) override { FInner->SetBracketPaint(A, F, B); }
   bool HasSelection() const override { return FInner->HasSelection(); }
   TBufferCoord SelStart() const override { return FInner->SelStart(); }
