@@ -1075,3 +1075,30 @@ TEST_F(TOracleCases, TriggerOwnerFixAlterAndCompile) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The table writer's default of one column: the column writer's ALTER form behind its print
+// line, and nothing at all when the table options ignore defaults.
+TEST_F(TOracleCases, ColumnDefaultThroughTheTableWriter) {
+  TOracleTable& emp = *HR.Employees;
+  auto* hired = emp.Columns().As<TOracleColumn>(4);
+  ASSERT_EQ(hired->ColName, "HIRE_DATE");
+  hired->SetDefaultName("EMP_HIRED_DF");
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  writer->ShowPrint = true;
+  EXPECT_TRUE(writer->DescribeDefault(hired));
+  const std::string text = Text(*writer);
+  EXPECT_TRUE(Contains(text, "Default EMP_HIRED_DF")) << text;
+  EXPECT_TRUE(Contains(text, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (HIRE_DATE DEFAULT SYSDATE );")) << text;
+
+  OraTable(*Run.Options).IgnoreDefaults = true;
+  auto ignoring = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  ignoring->ShowPrint = true;
+  EXPECT_TRUE(ignoring->DescribeDefault(hired));
+  EXPECT_EQ(Text(*ignoring), "");
+}
+
+} // namespace
+} // namespace orv::test
