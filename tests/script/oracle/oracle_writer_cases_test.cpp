@@ -1102,3 +1102,88 @@ TEST_F(TOracleCases, ColumnDefaultThroughTheTableWriter) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Settings reach a writer in layers (script options, display options, then the internal script
+// options), and a writer made for a part of its object takes the quoting, indent and guard
+// settings of its maker but not its temporary table name.
+TEST_F(TOracleCases, SettingsLayersAndWhatAPartWriterTakesOver) {
+  OraScript(*Run.Options).AddSemi = false;
+  OraScript(*Run.Options).ShowBrackets = false;
+  OraScript(*Run.Options).IndentSpaces = 5;
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  EXPECT_FALSE(writer->WithSemi);
+  EXPECT_FALSE(writer->WithBrackets);
+  EXPECT_EQ(writer->IndentSpaces, 5);
+
+  Run.Options->UseInternalScriptOptions = true;
+  TScriptOptions* internal = Run.Options->InternalScriptOptions();
+  ASSERT_NE(internal, nullptr);
+  internal->ShowBrackets = true;
+  internal->AddSemi = true;
+  internal->AddExistsDrops = false;
+  internal->ShowHints = true;
+  auto inner = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  EXPECT_TRUE(inner->WithBrackets);
+  EXPECT_TRUE(inner->WithSemi);
+  EXPECT_FALSE(inner->AddExistsDrops);
+  EXPECT_TRUE(inner->ShowHints);
+  Run.Options->UseInternalScriptOptions = false;
+
+  writer->AddNotExistCheck = false;
+  writer->AddExistsDrops = false;
+  writer->TempTableName = "\"larch_1_0\"";
+  TOracleScript part(&HR.Schema, nullptr, HR.Employees, nullptr, &Run.Manager);
+  part.SetItems(*writer);
+  EXPECT_FALSE(part.WithBrackets);
+  EXPECT_EQ(part.IndentSpaces, 5);
+  EXPECT_FALSE(part.AddExistsDrops);
+  EXPECT_FALSE(part.AddNotExistCheck);
+  EXPECT_EQ(part.TempTableName, "");
+
+  // Clearing empties the collected index statements with the sections.
+  writer->Indexes().Add("CREATE INDEX x ON t (a)");
+  writer->AddStr("SELECT 1 FROM dual", TEOC::teSemi);
+  writer->ClearAllScript();
+  EXPECT_EQ(writer->Indexes().Count(), 0);
+  EXPECT_EQ(Text(*writer), "");
+}
+
+// The REM progress line: a drop as given, an alter and a create with their words, each after
+// an empty line; nothing without ShowPrint.
+TEST_F(TOracleCases, ProgressLinesByKind) {
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  writer->ShowPrint = false;
+  writer->DoShowPrint("EMP Table", false);
+  EXPECT_EQ(Text(*writer), "");
+  writer->ShowPrint = true;
+  writer->DoShowPrint("Drop EMP Table", true);
+  writer->DoShowPrint("EMP Table", false);
+  writer->AsAlter = true;
+  writer->DoShowPrint("EMP Table", false);
+  EXPECT_EQ(Text(*writer), "\nREM Drop EMP Table\n\nREM Creating EMP Table\n\nREM Altering EMP "
+                           "Table\n");
+}
+
+// A stored definition is written as it stands, with the run line "/" only outside a
+// comparison, and leading line breaks cut under IgnoreCRLF.
+TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
+  const std::string body = "\r\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;";
+  auto scripter = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmScripter);
+  EXPECT_TRUE(scripter->DescribeDefinition(body, "P", "", "", true, -1, "", false, false));
+  EXPECT_EQ(Text(*scripter), "\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\n");
+
+  auto compare = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmCompare);
+  compare->DescribeDefinition(body, "P", "", "", true, -1, "", false, false);
+  EXPECT_EQ(Text(*compare).find("/"), std::string::npos) << Text(*compare);
+
+  OraCompare(*Run.Options).IgnoreCRLF = true;
+  auto cut = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmCompare);
+  cut->DescribeDefinition(body, "P", "", "", false, -1, "", false, false);
+  EXPECT_EQ(Text(*cut).rfind("CREATE OR REPLACE PROCEDURE p IS", 0), 0u) << Text(*cut);
+}
+
+} // namespace
+} // namespace orv::test
