@@ -1187,3 +1187,60 @@ TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Each attribute kind has its own switch, and a writer without Oracle compare options writes
+// none of them.
+TEST_F(TOracleCases, AttributeKindsFollowTheirOwnSwitch) {
+  TOracleScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
+  for (int kind = 0; kind < 4; ++kind)
+    EXPECT_FALSE(bare.Want_Attribute(kind)) << kind;
+  EXPECT_EQ(bare.DescribeStorage(HR.Employees, nullptr), "");
+
+  TOraCompareOptions& compare = OraCompare(*Run.Options);
+  bool* flags[] = {&compare.IgnoreLogging, &compare.IgnoreTablespaces,
+                   &compare.IgnorePhysicalAttributes, &compare.IgnoreStorage};
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  for (int kind = 0; kind < 4; ++kind) {
+    *flags[kind] = true;
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(writer->Want_Attribute(other), other != kind) << kind << " " << other;
+    *flags[kind] = false;
+  }
+  EXPECT_TRUE(writer->Want_Attribute(7));
+}
+
+// The ALTER form writes each attribute whose source value is set and differs.
+TEST_F(TOracleCases, StorageAlterWritesWhatDiffers) {
+  TOracleTable& emp = *HR.Employees;
+  emp.InitialExtent = "131072";
+  emp.NextExtent = "";
+  emp.MaxExtent = "UNLIMITED";
+  emp.PCTIncrease = "10";
+  emp.Freelists = 2;
+  emp.FreelistGroups = 4;
+  emp.BufferPool = "RECYCLE";
+  TOracleTable target;
+  target.InitialExtent = "65536";
+  target.NextExtent = "1048576";
+  target.MaxExtent = "UNLIMITED";
+  target.PCTIncrease = "0";
+  target.Freelists = 1;
+  target.FreelistGroups = 0;
+  target.BufferPool = "DEFAULT";
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  EXPECT_EQ(writer->DescribeStorage(&emp, &target),
+            "  STORAGE (INITIAL 131072 PCTINCREASE 10 FREELISTS 2 BUFFER_POOL RECYCLE)");
+  // The CREATE form leaves DEFAULT words out but writes every other set value.
+  emp.NextExtent = "default";
+  EXPECT_EQ(writer->DescribeStorage(&emp, nullptr),
+            "  STORAGE (INITIAL 131072 MAXEXTENTS UNLIMITED PCTINCREASE 10 FREELISTS 2 "
+            "FREELIST GROUPS 4 BUFFER_POOL RECYCLE)");
+  TOracleColumn column;
+  EXPECT_EQ(writer->DescribeStorage(&column, nullptr), "");
+}
+
+} // namespace
+} // namespace orv::test
