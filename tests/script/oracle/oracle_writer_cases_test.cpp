@@ -1244,3 +1244,104 @@ TEST_F(TOracleCases, StorageAlterWritesWhatDiffers) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+std::unique_ptr<TOracleIndex> KindIndex(TOracleTable& Table, TIndexType Type) {
+  auto index = std::make_unique<TOracleIndex>();
+  index->SetIndexName("EMP_X");
+  index->IndexType = Type;
+  index->IndexOwner = "HR";
+  index->OwnerOwner = "HR";
+  index->InTableView = &Table;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "LAST_NAME";
+  column->SortDir = TSortDirection::sdDesc;
+  index->Columns().Add(std::move(column));
+  auto expression = std::make_unique<TOracleConstraintCol>();
+  expression->Expression = "UPPER(\"EMAIL\")";
+  expression->SortDir = TSortDirection::sdDesc;
+  index->Columns().Add(std::move(expression));
+  return index;
+}
+
+// The head of an index by its kind (inline or as a statement, and as PKMode asks), its columns
+// (DESC only on named columns), and the kind's own attributes.
+TEST_F(TOracleCases, IndexHeadsAndAttributesByKind) {
+  TOracleTable& emp = *HR.Employees;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  const std::string core = "\"HR\".\"EMP_X\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME DESC, UPPER(\"EMAIL\"))";
+  struct TCase {
+    TIndexType Type;
+    bool Inline;
+    int PKMode;
+    std::string Expected;
+  } cases[] = {
+      {TIndexType::itIndex, false, 0, "CREATE INDEX " + core},
+      // A kind whose head this mode does not write, or a kind the server keeps by itself,
+      // gives no text rather than a statement without its head.
+      {TIndexType::itIndex, false, 1, ""},
+      {TIndexType::itIOT, false, 0, ""},
+      {TIndexType::itReverse, false, 0, "CREATE INDEX " + core + "\n   REVERSE"},
+      {TIndexType::itBitmap, false, 0, "CREATE BITMAP INDEX " + core},
+      {TIndexType::itBitmap, true, 0, "   BITMAP INDEX \"EMP_X\" " + core},
+      {TIndexType::itSpatial, false, 0,
+       "CREATE INDEX " + core + "\n   INDEXTYPE IS MDSYS.SPATIAL_INDEX"},
+  };
+  for (const TCase& c : cases) {
+    auto index = KindIndex(emp, c.Type);
+    EXPECT_EQ(writer->DescribeIndex(index.get(), &emp, c.Inline, false, c.PKMode, false),
+              c.Expected)
+        << static_cast<int>(c.Type) << " " << c.Inline << " " << c.PKMode;
+  }
+  auto domain = KindIndex(emp, TIndexType::itDomain);
+  domain->DomainOwner = "CTXSYS";
+  domain->DomainName = "CONTEXT";
+  domain->DomainParams = "SYNC (ON COMMIT)";
+  domain->Unusable = true;
+  EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, false, 0, false),
+            "CREATE INDEX " + core +
+                "\n   UNUSABLE INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC (ON COMMIT)')");
+  // The comparison view's description has no head, whatever the kind.
+  EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, true, 0, false).rfind(core, 0), 0u);
+  auto iot = KindIndex(emp, TIndexType::itIOT);
+  EXPECT_EQ(writer->DescribeIndex(iot.get(), &emp, true, true, 0, false).rfind(core, 0), 0u);
+}
+
+// The partition clause of an index: LOCAL, or GLOBAL by its type with its columns and ranges.
+TEST_F(TOracleCases, IndexPartitionClauses) {
+  TOracleTable& emp = *HR.Employees;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto index = KindIndex(emp, TIndexType::itIndex);
+  index->Partitioned = true;
+  index->PartitionType = TPartitionType::ptRange;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "LAST_NAME";
+  index->PartitionCols().Add(std::move(column));
+  for (const char* bound : {"'M'", "MAXVALUE"}) {
+    auto partition = std::make_unique<TOraclePartition>();
+    partition->Partition = bound[0] == '\'' ? "P_LOW" : "P_HIGH";
+    partition->HighValue = bound;
+    index->Partitions().Add(std::move(partition));
+  }
+  std::string text = writer->DescribeIndex(index.get(), &emp, false, false, 0, false);
+  EXPECT_TRUE(Contains(text, "\n   GLOBAL PARTITION BY RANGE (LAST_NAME)\n(PARTITION P_LOW VALUES "
+                             "LESS THAN ('M')\n ,\nPARTITION P_HIGH VALUES LESS THAN (MAXVALUE)\n )"))
+      << text;
+  index->PartitionLocal = true;
+  text = writer->DescribeIndex(index.get(), &emp, false, false, 0, false);
+  EXPECT_TRUE(Contains(text, "\n   LOCAL\n(PARTITION P_LOW\n,\nPARTITION P_HIGH\n)")) << text;
+  OraCompare(*Run.Options).IgnoreTablespaces = true;
+  EXPECT_FALSE(Contains(writer->DescribeIndex(index.get(), &emp, false, false, 0, false),
+                        "PARTITION"));
+}
+
+} // namespace
+} // namespace orv::test
