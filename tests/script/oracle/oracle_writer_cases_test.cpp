@@ -1345,3 +1345,52 @@ TEST_F(TOracleCases, IndexPartitionClauses) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// ALTER INDEX writes the changed physical attributes and logging, the quoted tablespace, and
+// REBUILD with the changed state.
+TEST_F(TOracleCases, AlterIndexWritesChangedAttributesAndRebuild) {
+  TOracleTable& emp = *HR.Employees;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto source = KindIndex(emp, TIndexType::itIndex);
+  auto target = KindIndex(emp, TIndexType::itIndex);
+  source->PCTFree = 20;
+  target->PCTFree = 10;
+  source->IniTrans = 4;
+  target->IniTrans = 2;
+  source->Logging = false;
+  target->Logging = true;
+  source->IndexGroup = "IDX_TS";
+  source->Disabled = true;
+  EXPECT_EQ(writer->DescribeAlterIndex(source.get(), target.get()),
+            "ALTER INDEX \"HR\".\"EMP_X\"\nPCTFREE 20 INITRANS 4  NOLOGGING\nTABLESPACE "
+            "\"IDX_TS\"REBUILD  DISABLE");
+}
+
+// Drops go to the pre section with their progress lines: a primary key by its index or as a
+// constraint (with its index when it has one), any other constraint by name.
+TEST_F(TOracleCases, DropsOfKeysAndConstraints) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  writer->ShowPrint = true;
+  auto key = KindIndex(emp, TIndexType::itPrimary);
+  writer->DescribeDropIndex(key.get());
+  auto* pk = emp.Constraints().As<TOracleConstraint>(0);
+  writer->DescribeDropConstraint(pk);
+  auto* check = emp.CheckConstraints().As<TOracleConstraint>(0);
+  writer->DescribeDropConstraint(check);
+  EXPECT_EQ(writer->PreScriptAsText(),
+            "\nREM Dropping Primary Key EMP_X from \"HR\".\"EMPLOYEES\"\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP PRIMARY KEY;\n"
+            "\nREM Dropping Primary Key EMP_EMP_ID_PK from \"HR\".\"EMPLOYEES\"\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP PRIMARY KEY DROP INDEX;\n"
+            "\nREM Dropping Constraint EMP_SALARY_MIN from \"HR\".\"EMPLOYEES\"\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP CONSTRAINT \"EMP_SALARY_MIN\";\n");
+  EXPECT_EQ(writer->ScriptAsText(), "");
+}
+
+} // namespace
+} // namespace orv::test
