@@ -12,6 +12,7 @@
 #include "datacompare/data_reader.h"
 #include "datacompare/data_reader_registry.h"
 #include "datacompare/dc_engine.h"
+#include "exec/result_rows.h"
 #include "loader/physical_connect.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
@@ -24,7 +25,9 @@
 #include "project/schema_compare_project.h"
 #include "script/recreate_check.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <tuple>
 #include <memory>
 #include <filesystem>
 
@@ -237,23 +240,6 @@ void TActionThread::CheckTableRecreate() {
   CheckModifiedTablesAfterCompare(*project, Preferences() ? Preferences()->Preferences() : nullptr);
 }
 
-/// The dialect a side's values convert to for the other side.
-static TCvtTo ConvertFor(TLoadType Type) {
-  switch (Type) {
-  case TLoadType::ltSQLServer: return TCvtTo::cvtSQLSvr;
-  case TLoadType::ltMySQL: return TCvtTo::cvtMySQL;
-  case TLoadType::ltOracle: return TCvtTo::cvtOracle;
-  case TLoadType::ltPostgres: return TCvtTo::cvtNone;
-  }
-  return TCvtTo::cvtNone;
-}
-
-TReaderConversion DataReaderConversion(TLoadType Source, TLoadType Target) {
-  if (Source == TLoadType::ltPostgres || Target == TLoadType::ltPostgres)
-    return {false, TCvtTo::cvtNone, TCvtTo::cvtNone};
-  return {Source == Target, ConvertFor(Target), ConvertFor(Source)};
-}
-
 static std::string LoadTypeName(TLoadType Type) {
   switch (Type) {
   case TLoadType::ltSQLServer: return "SQL Server";
@@ -299,10 +285,8 @@ bool TActionThread::CreateDataReaders(TDataCompareProject& Project, TBaseDCEngin
     readers[i]->Connection = sides[i];
     readers[i]->LoadOptions = Project.Options();
   }
-  const TReaderConversion conversion = DataReaderConversion(sides[0]->GetLoadType(), sides[1]->GetLoadType());
-  if (!conversion.KeepSource)
-    readers[0]->ConvertTo = conversion.Source;
-  readers[1]->ConvertTo = conversion.Target;
+  std::tie(readers[0]->ConvertTo, readers[1]->ConvertTo) =
+      ReaderConversions(sides[0]->GetLoadType(), sides[1]->GetLoadType());
   Engine.SetSrcReader(std::move(readers[0]));
   Engine.SetTgtReader(std::move(readers[1]));
   return true;
@@ -314,13 +298,19 @@ std::unique_ptr<TDC_DataMapper> TActionThread::MapData(TDataCompareProject& Proj
   if (adaptive)
     Project.ResetAdaptiveRunState();
   auto mapper = std::make_unique<TDC_DataMapper>(&Project);
+  // A run refreshes the stored map by the project's type: a persistent project stops on a
+  // missing table or drops a table with a missing column as its settings say, and pairs no new
+  // tables the user has not seen.
+  mapper->Running = true;
   mapper->SetSrcMapNotAvail();
+  Project.NothingToCompare = false;
   if (!mapper->Map(true)) {
     Report(TStatusResult::srCmdFail, FForSide, "Table missing, project set to stop on missing table.",
            &Project);
     return nullptr;
   }
   if (Project.MappedTables().Count() == 0) {
+    Project.NothingToCompare = true;
     Report(TStatusResult::srCmdFail, FForSide,
            Project.ShownSettings ? "Has the schema changed? Nothing found to Data Compare."
                                  : "Nothing found to Data Compare. Try editing the project and Select Tables.",
@@ -357,18 +347,22 @@ void TActionThread::CompareData(TRunProject& Run) {
   TBaseDCEngine engine;
   engine.SetLoadOptions(project->Options());
   if (Preferences()) {
-    // The run's temporary data folder; the suggested one under the project folder when none
-    // is set (it is made when missing).
+    // The run's temporary data folder; when it is not set or cannot be made, the script folder,
+    // else the report folder, else the project folder. The engine works on a copy: the user's
+    // preferences are shared with the window and never written from this thread.
     const TLarchFolders& folders = *Preferences()->Preferences()->LarchFolders();
     folders.EnsureSubFolders();
     engine.TempFolder = folders.TmpDataFolder;
-    const std::string suggested = TLarchFolders::GetSuggested(folders.ProjectFolder)[2];
-    if (!suggested.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(suggested, ec);
-      engine.FallbackFolders.push_back(suggested);
-    }
+    engine.FallbackFolders = {folders.ScriptFolder, folders.ReportFolder, folders.ProjectFolder};
   }
+  // The desktop's sleep hold lives on the main thread: asked there, at most every ten seconds.
+  engine.KeepAwake = [this, last = std::chrono::steady_clock::time_point()]() mutable {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::seconds(10))
+      return;
+    last = now;
+    Queue().Post([] { RunPlatform().KeepSystemAwake(); });
+  };
   engine.OnProcess = [this, project](const std::string& Text, int64_t Position, int64_t Total) {
     Progress(Text, TStatusResult::srFlowProgress, Position, Total, project);
     return FCancelAction.load();

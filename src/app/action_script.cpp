@@ -190,6 +190,8 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
   bool never_ran = false;
   std::string never_ran_text;
   std::string cancelled_text;
+  std::string lost_text;
+  int64_t ran_statements = 0;
   // Set on the main thread when the run's last report has been delivered.
   std::atomic<bool> ended{false};
   auto end_wait = [&] {
@@ -221,6 +223,11 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
                         }
                       } else if (Report.Status == TDataStatus::dsCancelDone && !Report.HasData()) {
                         cancelled_text = Report.Msg.value_or("The script run was cancelled");
+                        ran_statements = Report.RowsProcessed;
+                        end_wait();
+                      } else if (Report.Status == TDataStatus::dsStopped && !Report.HasData() && Report.Msg) {
+                        // The server went away: where and how far, never a count of errors.
+                        lost_text = *Report.Msg;
                         end_wait();
                       } else if (Report.IsEnd()) {
                         end_wait();
@@ -257,8 +264,16 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     Report(TStatusResult::srCmdFail, FForSide, never_ran_text, &project);
     return;
   }
+  if (!lost_text.empty()) {
+    project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
+    project.SetCmdStopped(lost_text);
+    Report(TStatusResult::srCmdFail, FForSide, lost_text, &project);
+    return;
+  }
   if (FCancelAction || !cancelled_text.empty()) {
     project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
+    if (ran_statements > 0 || FCmdScriptErrors > 0)
+      project.SetCmdStopped(cancelled_text);
     Report(TStatusResult::srCmdFail, FForSide,
            cancelled_text.empty() ? std::string("The script run was cancelled") : cancelled_text,
            &project);

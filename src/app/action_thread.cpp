@@ -24,6 +24,7 @@
 #include "project/view_projects.h"
 #include "script/script_handler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <typeinfo>
@@ -227,6 +228,66 @@ static void EmptyPortsMeanDefault(const std::string& File, TBaseProject& Project
   }
 }
 
+/// The elements under a side's element of the project file that are no field of Connection
+/// (a misspelled <Databse>), in the file's order.
+static std::vector<std::string> UnknownSideFields(const std::string& File, const char* SideElement,
+                                                  const TBaseConnection& Connection) {
+  std::vector<std::string> unknown;
+  if (File.empty())
+    return unknown;
+  TLoadXML xml;
+  xml.LoadFromFile(File);
+  if (!xml.LoadXML() || !xml.TopNode())
+    return unknown;
+  const auto& properties = Connection.ClassType().PublishedProperties();
+  for (const TXMLItem* side = xml.TopNode()->Child; side; side = side->Next) {
+    if (!SameText(side->NodeName, SideElement))
+      continue;
+    for (const TXMLItem* field = side->Child; field; field = field->Next) {
+      const bool known = std::any_of(properties.begin(), properties.end(),
+                                     [&](const TPropInfo* Prop) { return SameText(Prop->Name(), field->NodeName); });
+      if (!known)
+        unknown.emplace_back(field->NodeName);
+    }
+  }
+  return unknown;
+}
+
+/// What a side whose details do not validate lacks: the first of its server, user and database
+/// that is empty, and the elements of the file under that side that are no field of it.
+static std::string IncompleteSideText(const TBaseConnection& Connection, TConnectSide Side, const std::string& File) {
+  const bool source = Side == TConnectSide::csiSource;
+  std::string text = std::string("The ") + (source ? "source" : "target") + " connection's details are incomplete";
+  for (const auto& [name, value] : {std::pair<const char*, std::string>{"ServerName", Connection.ServerName()},
+                                    {"UserName", Connection.UserName()},
+                                    {"Database", Connection.Database()}})
+    if (TrimmedText(value).empty()) {
+      text += std::string(": its ") + name + " is empty";
+      break;
+    }
+  const std::vector<std::string> unknown =
+      UnknownSideFields(File, source ? "SourceConnection" : "TargetConnection", Connection);
+  for (size_t i = 0; i < unknown.size(); ++i)
+    text += (i == 0 ? "; the project file's " : ", ") + ("<" + unknown[i] + ">");
+  if (!unknown.empty())
+    text += std::string(unknown.size() == 1 ? " is no field" : " are no fields") + " of a " +
+            Connection.ClassName() + " (a misspelled element?)";
+  return text;
+}
+
+/// Why a project file of ProjectType Text cannot run: the kinds there are.
+static std::string UnknownProjectTypeText(const std::string& File) {
+  TLoadXML xml;
+  xml.LoadFromFile(File);
+  std::string value;
+  if (xml.LoadXML() && xml.TopNode())
+    for (const TXMLItem* child = xml.TopNode()->Child; child; child = child->Next)
+      if (SameText(child->NodeName, "ProjectType"))
+        value = TrimmedText(child->NodeContent);
+  return "the project type \"" + value +
+         "\" (ProjectType) is not one this program runs: 0 schema comparison, 1 data comparison, 2 schema view";
+}
+
 bool TActionThread::LoadProjectFile() {
   try {
     TPreferences* prefs = Preferences() ? Preferences()->Preferences() : nullptr;
@@ -249,6 +310,8 @@ bool TActionThread::LoadProjectFile() {
       std::string text = "Failed to load project";
       if (project && !project->ProcessError().empty())
         text += ": " + project->ProcessError();
+      else if (!project && status == TItemStatus::psInternalFail)
+        text += ": \"" + FProjectFileName + "\": " + UnknownProjectTypeText(FProjectFileName);
       Report(TStatusResult::srCmdFail, TConnectSide::csiBoth, text, nullptr);
       return false;
     }
@@ -407,7 +470,7 @@ std::unique_ptr<TServer> TActionThread::CreateServer(TBaseConnection* Connection
                     FCurrentAction != TCUAction::taServerDefaults &&
                     FCurrentAction != TCUAction::taMakeDatabase;
   if (!Connection->Validate(full)) {
-    std::string text = "Connection details are incomplete";
+    std::string text = IncompleteSideText(*Connection, Side, FCurrentProject ? FCurrentProject->OwnFile() : "");
     if (dynamic_cast<TSnapshotConnection*>(Connection)) {
       // The message names every path looked at, so that the user sees where it was expected.
       text = "Could not locate the snapshot file";

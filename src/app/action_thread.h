@@ -35,18 +35,6 @@ class TSchemaCompareProject;
 class TScriptHandler;
 class TServer;
 struct TRunProject;
-enum class TCvtTo;
-
-/// What the row readers of a data comparison convert their values to, by the kinds of the two
-/// sides: a PostgreSQL side on either end converts nothing; otherwise the target converts to
-/// the source's dialect, and the source to the target's when they differ (KeepSource: the
-/// source reader keeps the mode it has).
-struct TReaderConversion {
-  bool KeepSource;
-  TCvtTo Source;
-  TCvtTo Target;
-};
-TReaderConversion DataReaderConversion(TLoadType Source, TLoadType Target);
 
 class TActionThread {
 public:

@@ -208,6 +208,12 @@ public:
   void UpdateCmdLineExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset) override {
     FTabs->UpdateCmdLineExitCode(Code, ProjectFile, AllowSoftReset);
   }
+  void UpdateCmdLineScriptErrors(int64_t Count, const std::string& ProjectFile) override {
+    FTabs->UpdateCmdLineScriptErrors(Count, ProjectFile);
+  }
+  void NoteStoppedScript(const TBaseProject& Project, const std::string& How) override {
+    FTabs->NoteStoppedScript(Project, How);
+  }
   void RecordLogFile(const std::string& Name) override { FTabs->RecordLogFile(Name); }
   void ShowPMAlert(TProjectListItem*, const std::string& Msg, TStatusResult Status) override {
     if (IsFailureStatus(Status) && FTabs->OnError)

@@ -28,6 +28,7 @@
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
 #include "platform/cancel_signals.h"
+#include "platform/display_probe.h"
 #include "platform/environment.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
@@ -133,14 +134,20 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
   return 0;
 }
 
-/// What a run cancelled by Signal kept: the files it had put in place before it stopped.
-std::string CancelledRunText(int Signal) {
+/// What a run cancelled by Signal left: the files it had put in place before it stopped, and
+/// the scripts that had run statements on a target, with how far each got.
+std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts) {
   const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
-  if (saved.empty())
-    return fmt::format("cancelled by signal {}; nothing was saved", Signal);
-  std::string text = fmt::format("cancelled by signal {}; saved before it stopped:", Signal);
-  for (const std::filesystem::path& file : saved)
-    text += " " + file.string();
+  std::string text = fmt::format("cancelled by signal {}; ", Signal);
+  if (saved.empty()) {
+    text += "no file was saved";
+  } else {
+    text += "saved before it stopped:";
+    for (const std::filesystem::path& file : saved)
+      text += " " + file.string();
+  }
+  for (const std::string& script : StoppedScripts)
+    text += "; a script stopped part-way on its target, " + script;
   return text;
 }
 
@@ -194,8 +201,15 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
       return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   const orv::TWindowStart window_start = orv::RegisteredWindowStart();
-  const bool can_show_window =
-      window_start && orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment).empty();
+  // Why the window cannot open: no display, one set that nobody serves (a stale DISPLAY of an
+  // SSH session), a platform the toolkit lacks. Asked only by a start that may open it.
+  std::string no_window;
+  if (!data.IsSilentRunning && window_start) {
+    const orv::TWindowProbe probe = orv::RegisteredWindowProbe();
+    no_window = probe ? probe(orv::platform::ProcessEnvironment)
+                      : orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment);
+  }
+  const bool can_show_window = window_start && no_window.empty();
   const bool opens_window = OpensWindow(data, has_projects, can_show_window);
   if (opens_window && !data.IsFirstTime) {
     // One window per user: a second one would share the list and settings files, and its
@@ -211,10 +225,9 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
                          "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  if (const std::string why = orv::platform::NoDisplayReason(orv::platform::ProcessEnvironment);
-      opens_window && !why.empty()) {
+  if (opens_window && !no_window.empty()) {
     std::fprintf(stderr, "orvmain: no project given, and %s for the window; run projects with "
-                         "/Q (see orvmain --help)\n", why.c_str());
+                         "/Q (see orvmain --help)\n", no_window.c_str());
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   if (!has_projects && !opens_window) {
@@ -250,6 +263,10 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   else if (!preferences.SaveError().empty())
     std::fprintf(stderr, "orvmain: the settings could not be written (%s); this run goes on without "
                          "saving them\n", preferences.SaveError().c_str());
+  // A damaged settings file is never replaced in silence: an unattended run says so here, the
+  // window in a message of its own.
+  if (!preferences.ResetNotice().empty() && !opens_window)
+    std::fprintf(stderr, "orvmain: %s\n", preferences.ResetNotice().c_str());
   if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
     for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
                                       &folders->ReportFolder, &folders->TmpDataFolder})
@@ -270,20 +287,22 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
     orv::SetReportService(nullptr);
     return status;
   }
+  // The switches it could not take fail the run, as its logs will record.
+  if (!parse.Problems.empty())
+    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
   orv::platform::InstallCancelSignals([&runner](int) { runner.RequestCancel(); });
   runner.HandleCmdLine();
-  if (const int signal = orv::platform::CancelSignal()) {
-    orv::SetOnCompletionService(nullptr);
-    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal).c_str());
-    return orv::platform::CancelledExitStatus(signal);
-  }
   // The handler's commands must end while the runner's queue still exists.
   orv::SetOnCompletionService(nullptr);
-  if (!parse.Problems.empty())
-    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
-  return orv::ProcessExitStatus(data.ExitErrorCode);
+  // The status the end of the runs decided is the one their logs recorded; a signal that came
+  // after that found nothing left to cancel.
+  const int signal = orv::platform::CancelSignal();
+  const int status = data.EndStatus >= 0 ? data.EndStatus : orv::RunProcessStatus(data.ExitErrorCode, signal);
+  if (signal && status == orv::platform::CancelledExitStatus(signal))
+    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts).c_str());
+  return status;
 }
 
 } // namespace

@@ -374,6 +374,19 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
     const std::string why = CommandText(Data, "the run failed");
     const std::string file = AProject ? AProject->FullFileName()
                                       : (Tab.PMItem ? Tab.PMItem->ProjectFilename : std::string());
+    // A data comparison whose sides have no table in common compared nothing: its own code,
+    // with the reason, never one of a run that broke.
+    if (const auto* data = dynamic_cast<const TDataCompareProject*>(AProject); data && data->NothingToCompare) {
+      if (FCurrentCmdLineData->IsAutoLog)
+        RecordLogFile(*AProject);
+      const std::string line = "Project \"" + AProject->ProjectName() + "\" (" + ProjectFileOf(*AProject) +
+                               "): nothing was compared: " + why;
+      if (OnError)
+        OnError(line);
+      WriteCmdLogLine(AProject, line, 0);
+      UpdateCmdLineExitCode(kExitNothingCompared, file, false);
+      return;
+    }
     if (AProject) {
       if (FCurrentCmdLineData->IsAutoLog)
         RecordLogFile(*AProject);
@@ -554,10 +567,13 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
   TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
   if (FCurrentCmdLineData && AProject && Action == TCUAction::taMakeScriptAndRun) {
     if (IsFailureStatus(AStatus)) {
-      // A deployment that could not run counts as a failure, never as "0 errors".
+      // A deployment that could not run counts as a failure, never as "0 errors"; one that
+      // stopped part-way (its server went away, a cancel) says how far it got.
       const std::string why = CommandText(Data, "failed");
       RunFailed(AProject, "Deployment script: " + why);
       UpdateCmdLineExitCode(kExitCannotProcess, AProject->FullFileName(), false);
+      if (const std::string stopped = AProject->ScriptErrors().FStopped; !stopped.empty())
+        NoteStoppedScript(*AProject, stopped);
     } else {
       // What the deployed script left out is said, whatever its run gave.
       const auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
@@ -573,7 +589,7 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
       else if (count == 0)
         UpdateCmdLineExitCode(0, AProject->FullFileName(), true);
       else
-        UpdateCmdLineExitCode(count, AProject->FullFileName(), false);
+        UpdateCmdLineScriptErrors(count, AProject->FullFileName());
       if (count > 0) {
         // The run's console says what failed, as its log does.
         const std::string line = FailedStatementsLine(AProject->ProjectName(), count, errors.FFirstMsg);
@@ -633,6 +649,20 @@ void TTabManager::UpdateCmdLineExitCode(int32_t AValue, const std::string& AProj
     return;
   std::lock_guard guard(FLogLock);
   FCurrentCmdLineData->MergeExitCode(AValue, AProjectFile, AllowSoftReset);
+}
+
+void TTabManager::UpdateCmdLineScriptErrors(int64_t Count, const std::string& AProjectFile) {
+  if (!FCurrentCmdLineData)
+    return;
+  std::lock_guard guard(FLogLock);
+  FCurrentCmdLineData->MergeScriptErrors(Count, AProjectFile);
+}
+
+void TTabManager::NoteStoppedScript(const TBaseProject& Project, const std::string& How) {
+  if (!FCurrentCmdLineData)
+    return;
+  std::lock_guard guard(FLogLock);
+  FCurrentCmdLineData->StoppedScripts.push_back("project \"" + Project.ProjectName() + "\": " + How);
 }
 
 void TTabManager::UpdateCmdLineCompareExitCode(const TBaseProject* AProject) {
@@ -714,10 +744,17 @@ void TTabManager::FileError(const std::string& LogFile, const std::string& Text)
 }
 
 void TTabManager::WriteExitStatus() {
-  if (!FCurrentCmdLineData || !FCurrentCmdLineData->IsAutoLog)
+  if (!FCurrentCmdLineData)
+    return;
+  // The status is decided here, once, and the logs say the one the process ends with: a run a
+  // signal cancelled ends with 128 + the signal, whatever its code was.
+  TCmdLineData& data = *FCurrentCmdLineData;
+  const int signal = platform::CancelSignal();
+  data.EndStatus = RunProcessStatus(data.ExitErrorCode, signal);
+  if (!data.IsAutoLog)
     return;
   const std::string line =
-      CmdLogTimeStamp() + " CLI " + ExitStatusLogText(FCurrentCmdLineData->ExitErrorCode);
+      CmdLogTimeStamp() + " CLI " + ExitStatusLogText(data.ExitErrorCode, data.ScriptErrorCount, signal);
   for (const std::string& log : LogFiles())
     AppendLine(log, line);
 }

@@ -604,6 +604,11 @@ public:
   /// Runs the record's names and files (14.142); always true.
   bool HandleCmdLine(TCmdLineData* CmdLineData);
   void UpdateCmdLineExitCode(int32_t AValue, const std::string& AProjectFile, bool AllowSoftReset);
+  /// A script run on a target with Count failed statements: exit code 3, the count kept for the
+  /// run's last log line; nothing for none.
+  void UpdateCmdLineScriptErrors(int64_t Count, const std::string& AProjectFile);
+  /// Keeps, for the run's last word, that Project's script stopped part-way on its target.
+  void NoteStoppedScript(const TBaseProject& Project, const std::string& How);
   void UpdateCmdLineCompareExitCode(const TBaseProject* AProject);
   void RecordLogFile(const std::string& ALogName);
   void RecordLogFile(const TBaseProject& AProject);

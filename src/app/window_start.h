@@ -3,6 +3,10 @@
 // with a display toolkit, registers the start; the layers below never depend on it, and a
 // program built without it runs its command lines all the same.
 
+#include "platform/environment.h"
+
+#include <string>
+
 namespace orv {
 
 struct TCmdLineData;
@@ -23,9 +27,15 @@ struct TWindowStartArgs {
 /// Runs the window until it closes and gives the process's exit status.
 using TWindowStart = int (*)(TWindowStartArgs& Args);
 
-/// Registers the window start; a second registration replaces the first.
-void RegisterWindowStart(TWindowStart Start);
+/// Why the window cannot open in this environment (no display, one that nobody serves, a
+/// platform the toolkit lacks), or empty when it can.
+using TWindowProbe = std::string (*)(const platform::TEnvironment& Env);
+
+/// Registers the window start and its probe; a second registration replaces the first.
+void RegisterWindowStart(TWindowStart Start, TWindowProbe Probe);
 /// The registered start, or nullptr when the program has no window library.
 TWindowStart RegisteredWindowStart();
+/// The registered probe, or nullptr with the start.
+TWindowProbe RegisteredWindowProbe();
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "core/cmd_line_data.h"
 
 #include "core/text_compare.h"
+#include "platform/cancel_signals.h"
 
 #include <fmt/format.h>
 
@@ -20,6 +21,7 @@ int ProcessExitStatus(int32_t Code) {
   case kExitNoDifferences:
   case kExitFileNotFound:
   case kExitCannotProcess:
+  case kExitScriptErrors:
   case kExitDifferencesFound:
     return Code;
   case kExitNothingCompared:
@@ -29,8 +31,17 @@ int ProcessExitStatus(int32_t Code) {
   }
 }
 
-std::string ExitStatusLogText(int32_t Code) {
-  return fmt::format("Exit code {} returned as process status {}", Code, ProcessExitStatus(Code));
+int RunProcessStatus(int32_t Code, int Signal) {
+  return Signal > 0 ? platform::CancelledExitStatus(Signal) : ProcessExitStatus(Code);
+}
+
+std::string ExitStatusLogText(int32_t Code, int64_t ScriptErrors, int Signal) {
+  std::string text = fmt::format("Exit code {} returned as process status {}", Code, RunProcessStatus(Code, Signal));
+  if (Code == kExitScriptErrors && ScriptErrors > 0)
+    text += fmt::format(" ({} failed statement{} of the scripts run)", ScriptErrors, ScriptErrors == 1 ? "" : "s");
+  if (Signal > 0)
+    text += fmt::format(" (the run was cancelled by signal {})", Signal);
+  return text;
 }
 
 std::string ReadPasswordFile(const std::filesystem::path& FileName) {
@@ -93,6 +104,13 @@ void TCmdLineData::MergeExitCode(int32_t Code, const std::string& ProjectFile,
   }
   if (current == kExitNoDifferences)
     take();
+}
+
+void TCmdLineData::MergeScriptErrors(int64_t Count, const std::string& ProjectFile) {
+  if (Count <= 0)
+    return;
+  ScriptErrorCount += Count;
+  MergeExitCode(kExitScriptErrors, ProjectFile, /*AllowSoftReset=*/false);
 }
 
 void TCmdLineData::UpdateIsTmpProject() {

@@ -14,11 +14,14 @@ namespace orv {
 
 class TClass;
 
-/// The exit codes of a run. 0, 5 and 9999 are soft; every other code (1, 2, a count of script
-/// errors) is hard.
+/// The exit codes of a run. 0, 5 and 9999 are soft; every other code (1, 2, 3) is hard.
 inline constexpr int32_t kExitNoDifferences = 0;
 inline constexpr int32_t kExitFileNotFound = 1;
 inline constexpr int32_t kExitCannotProcess = 2;
+/// A script ran on a target and statements of it failed, however many: their count goes to
+/// the log, never into the code, where one or two failures would read as 1 or 2 and five as
+/// "differences found".
+inline constexpr int32_t kExitScriptErrors = 3;
 inline constexpr int32_t kExitDifferencesFound = 5;
 inline constexpr int32_t kExitNothingCompared = 9999;
 
@@ -28,12 +31,17 @@ inline constexpr int kStatusNothingCompared = 9;
 
 bool IsSoftExitCode(int32_t Code);
 
-/// The 8-bit process status of an exit code: 0, 1, 2 and 5 as they stand, 9999 as 9, and every
-/// other code (a count of script errors, a negative code) as 3. The full code goes to the log.
+/// The 8-bit process status of an exit code: 0, 1, 2, 3 and 5 as they stand, 9999 as 9, and
+/// every other code (none arises; a negative one) as 3. The full code goes to the log.
 int ProcessExitStatus(int32_t Code);
 
-/// The log line that records the full code behind a process status.
-std::string ExitStatusLogText(int32_t Code);
+/// The status a run ends with: 128 + Signal when a signal cancelled it (as shells report a
+/// program the signal ended), else the code's.
+int RunProcessStatus(int32_t Code, int Signal);
+
+/// The log line that records what is behind the process status: the code, the count of failed
+/// script statements behind a 3, and the signal that cancelled the run (0: none).
+std::string ExitStatusLogText(int32_t Code, int64_t ScriptErrors = 0, int Signal = 0);
 
 /// A password file or variable that cannot be used; the message names it.
 class EPasswordSource : public std::runtime_error {
@@ -78,6 +86,13 @@ struct TCmdLineData {
   uint32_t ConsoleID = 0;
   int32_t ExitErrorCode = 0;
   std::string ExitProjectFile;
+  /// The failed statements of every script the runs ran on a target.
+  int64_t ScriptErrorCount = 0;
+  /// The process status the end of the runs decided (and their logs recorded); -1 before.
+  int EndStatus = -1;
+  /// Scripts that stopped part-way on a target, having run statements there: the project and
+  /// how far each got, for the run's last word.
+  std::vector<std::string> StoppedScripts;
   bool ThreadRunnig = false;
   std::vector<int32_t> CmdLineRunning;
 
@@ -90,6 +105,9 @@ struct TCmdLineData {
   /// Merges one run's code: the first hard code stays; then 5; then 9999; then 0. A 0 lowers a
   /// soft code only with AllowSoftReset and for the same project file (letter case ignored).
   void MergeExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset);
+  /// Merges a script run of Count failed statements (none: nothing): the code 3, the count added
+  /// to ScriptErrorCount.
+  void MergeScriptErrors(int64_t Count, const std::string& ProjectFile);
 
   /// Sets IsTmpProject from the override texts (passwords alone do not count).
   void UpdateIsTmpProject();

@@ -11,6 +11,8 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace orv::Crypto {
 
@@ -143,23 +145,6 @@ static std::string StripUserKeyMark(std::string Plain) {
   return Plain;
 }
 
-/// How much a deciphered text looks like a typed password: a wrong key gives random UTF-16
-/// units, which are almost never printable ASCII and often control characters, replaced
-/// (unpaired) units or noncharacters.
-static int PasswordLikeness(std::string_view Plain) {
-  int score = 0;
-  for (unsigned char c : Plain) {
-    if (c < 0x20 || c == 0x7F)
-      score -= 100;
-    else if (c < 0x7F)
-      ++score;
-  }
-  for (std::string_view bad : {"\xEF\xBF\xBD", "\xEF\xB7"})
-    for (size_t at = Plain.find(bad); at != std::string_view::npos; at = Plain.find(bad, at + 1))
-      score -= 100;
-  return score;
-}
-
 std::string EncryptPassword(std::string_view S) {
   // An empty password ciphers to "!" under any key: it needs no key, and makes no key file.
   if (S.empty())
@@ -174,35 +159,117 @@ std::string EncryptPassword(std::string_view S, std::string_view KeyText) {
   return "!" + EncryptString(S, KeyText, TKeyForm::kfDigest, kMime32Form, TCipherMode::cmCTSx);
 }
 
+/// The code points of UTF-8 text; nullopt when it is not well-formed.
+static std::optional<std::vector<char32_t>> CodePoints(std::string_view Text) {
+  std::vector<char32_t> points;
+  for (size_t at = 0; at < Text.size();) {
+    const auto lead = static_cast<unsigned char>(Text[at]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + static_cast<size_t>(length) > Text.size())
+      return std::nullopt;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(Text[at + static_cast<size_t>(i)]);
+      if ((next >> 6) != 2)
+        return std::nullopt;
+      point = (point << 6) | (next & 0x3F);
+    }
+    points.push_back(point);
+    at += static_cast<size_t>(length);
+  }
+  return points;
+}
+
+/// The writing system a typed character comes from, 0 for none a password is typed in. A key
+/// that is not the one a value was saved with deciphers it into random UTF-16 units, which
+/// fall all over the code space: control and private-use characters, unpaired surrogates,
+/// noncharacters, and a new script nearly every character.
+static int TypingScript(char32_t Point) {
+  struct TRange {
+    char32_t From, To;
+    int Script;
+  };
+  // Latin letters, digits, punctuation and line breaks (1) and general symbols (2) go with any
+  // other one.
+  static constexpr TRange kRanges[] = {
+      {0x09, 0x0A, 1},       {0x0D, 0x0D, 1},        {0x20, 0x7E, 1},       {0xA0, 0x24F, 1},       {0x1E00, 0x1EFF, 1},  {0x2000, 0x2BFF, 2},
+      {0x370, 0x52F, 3},     {0x590, 0x6FF, 4},      {0x900, 0xDFF, 5},    {0xE00, 0xEFF, 6},
+      {0x2E80, 0x2FDF, 7},   {0x3000, 0x31FF, 7},    {0x3400, 0x4DBF, 7},  {0x4E00, 0x9FFF, 7},
+      {0xF900, 0xFAFF, 7},   {0xFF00, 0xFFEF, 7},    {0x1100, 0x11FF, 8},  {0x3130, 0x318F, 8},
+      {0xAC00, 0xD7AF, 8},   {0x10000, 0x10FFFF, 9},
+  };
+  for (const TRange& range : kRanges)
+    if (Point >= range.From && Point <= range.To)
+      return (Point & 0xFFFE) == 0xFFFE ? 0 : range.Script;
+  return 0;
+}
+
+/// Whether deciphered text can be a password somebody typed: well-formed, with no character
+/// no keyboard gives, in Latin (with symbols) and at most one other script.
+static bool ReadsAsTypedPassword(std::string_view Plain) {
+  const std::optional<std::vector<char32_t>> points = CodePoints(Plain);
+  if (!points || points->empty())
+    return false;
+  int other = 0;
+  bool symbols = false;
+  for (const char32_t point : *points) {
+    const int script = TypingScript(point);
+    if (script == 0)
+      return false;
+    symbols = symbols || script == 2;
+    if (script <= 2)
+      continue;
+    if (other != 0 && other != script)
+      return false;
+    other = script;
+  }
+  // Arrows, box drawing and the like go with Latin text, hardly with another script's.
+  return !(symbols && other != 0);
+}
+
+/// How a stored value deciphers: the password, or nothing when no key this process knows of
+/// gives one (the value was saved under another key), and whether it was under the built-in key.
+struct TDeciphered {
+  std::optional<std::string> Password;
+  bool UnderBuiltInKey = false;
+};
+
+static TDeciphered DecipherStored(std::string_view S) {
+  const std::string key = PasswordKeyText();
+  const std::string builtin = DefaultPasswordKeyText();
+  std::string own = DecryptStored(S, key, kMime32Form, TCipherMode::cmCTSx);
+  TWipe wipe_own{own};
+  // A value under a key of the user's carries its mark: the right key gives it back.
+  if (std::string_view(own).starts_with(kUserKeyMark))
+    return {own.substr(kUserKeyMark.size()), false};
+  std::string legacy = key == builtin ? own : DecryptStored(S, builtin, kMime32Form, TCipherMode::cmCTSx);
+  TWipe wipe_legacy{legacy};
+  // Unmarked: a file from before the user's key existed (built-in key), or from a key file set
+  // by hand before values were marked. Neither reading as a password: the value was saved under
+  // a key this process does not have.
+  // The built-in key's values are by far the more common of the two.
+  if (ReadsAsTypedPassword(legacy))
+    return {legacy, true};
+  if (key != builtin && ReadsAsTypedPassword(own))
+    return {own, false};
+  return {};
+}
+
 std::string DecryptPassword(std::string_view S) {
   if (!S.starts_with('!') || S.size() == 1 || !IsStoredPassword(S))
     return DecryptStored(S, {}, kMime32Form, TCipherMode::cmCTSx);
-  const std::string key = PasswordKeyText();
-  const std::string builtin = DefaultPasswordKeyText();
-  const std::string own = DecryptStored(S, key, kMime32Form, TCipherMode::cmCTSx);
-  if (std::string_view(own).starts_with(kUserKeyMark))
-    return own.substr(kUserKeyMark.size());
-  if (key == builtin)
-    return own;
-  // Unmarked: a file from before the user's key existed (built-in key) or from a key file set
-  // by hand before values were marked; the key whose text reads as a password wins.
-  const std::string legacy = DecryptStored(S, builtin, kMime32Form, TCipherMode::cmCTSx);
-  return PasswordLikeness(legacy) > PasswordLikeness(own) ? legacy : own;
+  TDeciphered deciphered = DecipherStored(S);
+  // Garbage sent as a password fails the login (and locks accounts on servers that count):
+  // the run stops before it connects, naming the key.
+  if (!deciphered.Password)
+    throw EPasswordKeyFile(UndecipherablePasswordText());
+  return std::move(*deciphered.Password);
 }
 
 bool IsUnderBuiltInKey(std::string_view S) {
   if (!S.starts_with('!') || S.size() == 1 || !IsStoredPassword(S))
     return false;
-  const std::string key = PasswordKeyText();
-  if (key == DefaultPasswordKeyText())
-    return true;
-  // Values under the user's key carry its mark; an unmarked one is read as DecryptPassword
-  // reads it, by which key gives text that reads as a password.
-  const std::string own = DecryptStored(S, key, kMime32Form, TCipherMode::cmCTSx);
-  if (std::string_view(own).starts_with(kUserKeyMark))
-    return false;
-  const std::string legacy = DecryptStored(S, DefaultPasswordKeyText(), kMime32Form, TCipherMode::cmCTSx);
-  return PasswordLikeness(legacy) > PasswordLikeness(own);
+  return DecipherStored(S).UnderBuiltInKey;
 }
 
 std::string DecryptPassword(std::string_view S, std::string_view KeyText) {

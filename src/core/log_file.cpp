@@ -134,6 +134,13 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
     FFileName.clear();
     return false;
   }
+  // A file that ends in a part of a line (a run killed mid-line, another tool's text) gets its
+  // line ended first: every entry of ours starts a line of its own. An odd byte in a UTF-16 file
+  // is a character cut in half; it is completed so that later lines decode in step.
+  if (!needs_mark && !EndPartLine(st.st_size)) {
+    FFileName.clear();
+    return false;
+  }
   if (NoHeader)
     return true;
   return WriteUnlocked("SQL Larch Log File") && WriteUnlocked(std::string(18, '-')) &&
@@ -166,6 +173,28 @@ bool TLogFile::WriteBytes(std::string_view Bytes) {
   CloseUnlocked();
   ReportLogFailure(FFileName, err);
   return false;
+}
+
+bool TLogFile::EndPartLine(int64_t Size) {
+  const int64_t start = FUtf8 ? 0 : 2;
+  if (Size <= start)
+    return true;
+  char tail[2] = {0, 0};
+  const bool odd = !FUtf8 && (Size - start) % 2 != 0;
+  const size_t want = FUtf8 || odd ? 1 : 2;
+  // The log is open for appending only: its end is read through a handle of its own.
+  ssize_t got = -1;
+  if (const int in = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC); in >= 0) {
+    got = ::pread(in, tail, want, Size - static_cast<int64_t>(want));
+    ::close(in);
+  }
+  if (got != static_cast<ssize_t>(want))
+    return true; // nothing to go by: the line is written as it comes
+  if (FUtf8)
+    return tail[0] == '\n' || WriteBytes("\r\n");
+  if (odd)
+    return WriteBytes(std::string("\0", 1) + Utf8ToUtf16Bytes("\r\n"));
+  return (tail[0] == '\n' && tail[1] == '\0') || WriteBytes(Utf8ToUtf16Bytes("\r\n"));
 }
 
 bool TLogFile::WriteUnlocked(std::string_view Text) {

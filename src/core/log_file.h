@@ -28,7 +28,8 @@ public:
 
   /// True when a log is open afterwards. An empty name gives false. With a log already open,
   /// the same name keeps it; another name closes it first, so that lines never go to the
-  /// earlier file by mistake. Append on an existing file writes at its end; else
+  /// earlier file by mistake. Append on an existing file writes at its end, on a line of its
+  /// own (a part-line the file ends in is ended first); else
   /// the file is made anew (folders too) with its mark. The three header lines follow unless
   /// NoHeader is set.
   bool Open(const std::filesystem::path& FileName, bool Append, bool NoHeader);
@@ -40,6 +41,8 @@ public:
 private:
   bool WriteUnlocked(std::string_view Text);
   bool WriteBytes(std::string_view Bytes);
+  /// Ends a part-line the open file of that size ends in; false when that cannot be written.
+  bool EndPartLine(int64_t Size);
   void CloseUnlocked();
 
   TClock FClock;

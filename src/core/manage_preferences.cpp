@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "core/pf_xml.h"
+#include "core/text_compare.h"
 #include "platform/environment.h"
 #include "platform/file_checks.h"
 
@@ -73,14 +74,34 @@ void TManagePreferences::SeedFirstRunValues() {
 
 void TManagePreferences::KeepUnreadableFile(const std::string& File, const std::string& Why) {
   // The rebuild or conversion that follows writes a new file; the user's old one is kept so that
-  // a hand-edited file with one typo does not lose every setting in it.
-  std::error_code ec;
-  fs::copy_file(File, File + ".unreadable", fs::copy_options::overwrite_existing, ec);
+  // a hand-edited file with one typo does not lose every setting in it. Each unreadable file
+  // gets a name of its own: a second damage never overwrites the copy of the first.
+  std::string kept;
+  for (int n = 1; n < 1000 && kept.empty(); ++n) {
+    const std::string name = File + (n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n));
+    std::error_code ec;
+    if (fs::exists(name, ec) || ec)
+      continue;
+    if (fs::copy_file(File, name, fs::copy_options::none, ec))
+      kept = name;
+    else if (ec != std::errc::file_exists)
+      break;
+  }
   FErrorMsg = Why.empty() ? File + " could not be read" : Why;
+  std::string why = Why.empty() ? std::string("it is not a settings file") : Why;
+  // The reader's message names the file already.
+  if (const size_t named = why.find(File); named != std::string::npos)
+    why = TrimmedText(why.substr(named + File.size()));
+  while (!why.empty() && (why.front() == '"' || why.front() == ':' || why.front() == ' '))
+    why.erase(0, 1);
+  FResetNotice = "the settings file \"" + File + "\" could not be read (" + (why.empty() ? "it is damaged" : why) +
+                 "): " + (kept.empty() ? "no copy of it could be kept" : "it is kept as \"" + kept + "\"") +
+                 ", and the settings start again from their defaults";
 }
 
 bool TManagePreferences::LoadSettings(const std::string& SettingsPath) {
   FLoadState = TPLoadState::plNone;
+  FResetNotice.clear();
   std::string folder = SettingsPath.empty() ? FCoreSettings->ProjectFolder() : SettingsPath;
   if (!DirExists(folder)) {
     FErrorMsg = "Your settings path was not found";

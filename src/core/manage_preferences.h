@@ -32,6 +32,9 @@ public:
   const std::string& ErrorMsg() const { return FErrorMsg; }
   /// Empty, or why the last save of the settings file failed (it names the file).
   const std::string& SaveError() const { return FSaveError; }
+  /// Empty, or what the last load did with a settings file it could not read: the file, why,
+  /// the copy it kept, and that the settings start from their defaults. For the run to say.
+  const std::string& ResetNotice() const { return FResetNotice; }
   TLarchCoreSettings& CoreSettings() const { return *FCoreSettings; }
   TPLoadState LoadState() const { return FLoadState; }
   void SetLoadState(TPLoadState Value) { FLoadState = Value; }
@@ -41,7 +44,8 @@ public:
   /// Loads "LarchOptions.xml" from SettingsPath (empty: the core settings' project folder),
   /// else converts an older file, else rebuilds. False when a rebuild failed or an older file
   /// could not be read. A settings file the reader rejects is kept as
-  /// "LarchOptions.xml.unreadable" before anything replaces it.
+  /// "LarchOptions.xml.unreadable" (then "….unreadable-2", and so on: no copy is overwritten)
+  /// before anything replaces it, and ResetNotice says so.
   bool LoadSettings(const std::string& SettingsPath);
   /// Saves into the core settings' project folder.
   bool SaveSettings(TPFXML* AXML = nullptr);
@@ -71,6 +75,7 @@ private:
   std::unique_ptr<TSystemSettings> FLegacySettings;
   std::unique_ptr<TPreferences> FPreferences;
   std::string FSaveError;
+  std::string FResetNotice;
   std::string FErrorMsg;
   TLarchCoreSettings* FCoreSettings;
   std::string FProjectFolder;

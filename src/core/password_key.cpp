@@ -174,6 +174,29 @@ std::string SavingPasswordKeyText() {
   return *key.Text;
 }
 
+std::string UndecipherablePasswordText() {
+  bool explicit_key = false;
+  {
+    TProcessKey& key = ProcessKey();
+    std::lock_guard guard(key.Lock);
+    explicit_key = key.Explicit;
+  }
+  const std::string remedy = "put back the key file the password was saved with";
+  if (explicit_key)
+    return "a stored password does not decipher with the password key set for this run; " + remedy;
+  const std::optional<std::filesystem::path> path = PasswordKeyPath(SystemEnvironment);
+  if (!path)
+    return "a stored password does not decipher with the program's built-in key, and no key file can be named "
+           "(neither XDG_CONFIG_HOME nor HOME is set); " + remedy;
+  if (KeyFileExists(*path))
+    return "a stored password does not decipher with the " + KeyFileError(*path, "") +
+           "(the file holds another key than the one the password was saved with, or it was cut short or "
+           "overwritten); " + remedy;
+  return "a stored password was saved with a password key file, and there is none: it was looked for at \"" +
+         path->string() + "\" (" + kPasswordKeyFileVariable +
+         ", else $XDG_CONFIG_HOME/orv/password.key or ~/.config/orv/password.key); " + remedy;
+}
+
 void SetPasswordKeyText(std::optional<std::string> KeyText) {
   TProcessKey& key = ProcessKey();
   std::lock_guard guard(key.Lock);

@@ -64,6 +64,11 @@ std::string PasswordKeyText();
 /// has allowed it (SetCreateUserPasswordKey), the user's key made on first use.
 std::string SavingPasswordKeyText();
 
+/// Why a stored password did not decipher to one, naming where this process's key came from:
+/// the key file (another key than the password was saved with, or damaged), the place a key
+/// file was looked for and not found, or the key set for the process.
+std::string UndecipherablePasswordText();
+
 /// Replaces the process's key text (at start-up or in tests); nullopt resolves it again.
 void SetPasswordKeyText(std::optional<std::string> KeyText);
 

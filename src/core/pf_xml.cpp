@@ -377,16 +377,19 @@ bool TPFXML::LoadWith(const std::filesystem::path& AFilename, TObject* AObject,
   reader.AsLarchSnapPreview = AsLarchSnapPreview;
   reader.ObjectToLoad = AObject;
   FWarnings.clear();
+  FUnreadable.clear();
   FPasswordNotice.clear();
   try {
     bool ok = Load(reader);
     FLastError = reader.LastError();
     FWarnings = reader.Warnings();
+    FUnreadable = reader.UnreadableValues();
     FPasswordNotice = PasswordNoticeOf(AFilename, reader);
     return ok;
   } catch (const std::exception& e) {
     FLastError = e.what();
     FWarnings = reader.Warnings();
+    FUnreadable = reader.UnreadableValues();
     return false;
   }
 }
@@ -557,6 +560,7 @@ void TPXMLMapList::WarnUnreadable(const TObject& AObject, const TPropInfo& Prop,
   const std::string object = ObjectText(AObject);
   FWarnings.push_back(fmt::format("\"{}\": {} of {}: \"{}\" is not {}; the value is left at {}",
                                   FFileName, Prop.Name(), object, Content, Expected, Kept));
+  FUnreadable.push_back({&AObject, Prop.Name(), std::string(Content), std::string(Expected)});
 }
 
 void TPXMLMapList::ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start) {

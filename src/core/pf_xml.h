@@ -74,6 +74,15 @@ private:
 
 /// What the reading rules see of one element found for a property: its text (entities
 /// decoded, empty when it has child elements) and its attributes as `name="value"` parts.
+/// A value a load could not take: the object and property it was for, the text found, and
+/// what was expected ("a whole number").
+struct TUnreadableValue {
+  const TObject* Object = nullptr;
+  std::string Property;
+  std::string Text;
+  std::string Expected;
+};
+
 struct TXMLValue {
   std::string_view Content;
   std::string_view Attr;
@@ -100,6 +109,8 @@ public:
   /// Values the last load could not take and left at what the object held before, each naming
   /// the file, the object, the property and the value found.
   const std::vector<std::string>& Warnings() const { return FWarnings; }
+  /// The same values, each with the object it belongs to (valid while the loaded tree lives).
+  const std::vector<TUnreadableValue>& UnreadableValues() const { return FUnreadable; }
   /// Stored passwords the last load read, and how many of them were under the built-in key.
   int StoredPasswordsRead() const { return FStoredPasswords; }
   int BuiltInKeyPasswordsRead() const { return FBuiltInKeyPasswords; }
@@ -159,6 +170,7 @@ private:
   std::string FFileName;
   std::string FLastError;
   std::vector<std::string> FWarnings;
+  std::vector<TUnreadableValue> FUnreadable;
   int FChildLevel = 0;
   mutable int FStoredPasswords = 0;
   mutable int FBuiltInKeyPasswords = 0;
@@ -184,6 +196,8 @@ public:
   const std::string& LastError() const { return FLastError; }
   /// The values the last load could not read (see TPXMLMapList::Warnings).
   const std::vector<std::string>& Warnings() const { return FWarnings; }
+  /// Those values with their objects (see TPXMLMapList::UnreadableValues).
+  const std::vector<TUnreadableValue>& UnreadableValues() const { return FUnreadable; }
   /// Empty, or what the last load found unsafe about the file's stored passwords (under the
   /// built-in key, or in a file others may read) and what the next save does about it.
   const std::string& PasswordNotice() const { return FPasswordNotice; }
@@ -212,6 +226,7 @@ private:
   std::string FLastError;
   std::string FPasswordNotice;
   std::vector<std::string> FWarnings;
+  std::vector<TUnreadableValue> FUnreadable;
 };
 
 /// "!" + the encrypted value for a property whose name contains "password" (any case) and

@@ -359,4 +359,54 @@ std::string TTextDecoder::Finish() {
   return out;
 }
 
+static bool IsUtf7Direct(char16_t Unit) {
+  if ((Unit >= u'A' && Unit <= u'Z') || (Unit >= u'a' && Unit <= u'z') || (Unit >= u'0' && Unit <= u'9'))
+    return true;
+  return std::u16string_view(u"'(),-./:? \t\r\n").find(Unit) != std::u16string_view::npos;
+}
+
+std::string Utf8ToUtf7(std::string_view Utf8) {
+  static constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::string units = Utf8ToUtf16Bytes(Utf8, TTextEncoding::teUTF16BE);
+  std::string out;
+  out.reserve(units.size());
+  size_t at = 0;
+  while (at + 1 < units.size()) {
+    const auto unit = static_cast<char16_t>((static_cast<unsigned char>(units[at]) << 8) |
+                                            static_cast<unsigned char>(units[at + 1]));
+    if (IsUtf7Direct(unit)) {
+      out += static_cast<char>(unit);
+      at += 2;
+      continue;
+    }
+    if (unit == u'+') {
+      out += "+-";
+      at += 2;
+      continue;
+    }
+    // A run of code units that cannot stand as they are, as base64 of their bytes.
+    out += '+';
+    uint32_t bits = 0;
+    int held = 0;
+    while (at + 1 < units.size()) {
+      const auto next = static_cast<char16_t>((static_cast<unsigned char>(units[at]) << 8) |
+                                              static_cast<unsigned char>(units[at + 1]));
+      if (IsUtf7Direct(next) || next == u'+')
+        break;
+      bits = (bits << 16) | next;
+      held += 16;
+      at += 2;
+      while (held >= 6) {
+        held -= 6;
+        out += kBase64[(bits >> held) & 0x3F];
+      }
+    }
+    if (held > 0)
+      out += kBase64[(bits << (6 - held)) & 0x3F];
+    // Always closed, so that a following "-" or base64 letter is not read as part of the run.
+    out += '-';
+  }
+  return out;
+}
+
 } // namespace orv

@@ -50,6 +50,11 @@ std::string DecodeText(std::string_view Bytes, TTextEncoding Encoding);
 /// UTF-8 text encoded for a file of the given encoding (teASCII writes Windows-1252); no preamble.
 std::string EncodeText(std::string_view Utf8, TTextEncoding Encoding);
 
+/// UTF-8 text as UTF-7 (RFC 2152): letters, digits, the characters '(),-./:? and blank, tab, CR
+/// and LF stand as they are, "+" is written "+-", and every other run of characters as "+", the
+/// modified base64 of its UTF-16 big-endian code units and "-". UTF-7 has no byte-order mark.
+std::string Utf8ToUtf7(std::string_view Utf8);
+
 /// Decodes a text that arrives in blocks (a large file read buffer by buffer). The encoding, and
 /// for 8-bit text the choice between UTF-8 and Windows-1252, is fixed when the decoder is made,
 /// so it never changes between blocks; a character split across two blocks is held back until

@@ -56,12 +56,15 @@ struct TGuidBytes {
 
 TGuidBytes GuidBytes(std::string_view Text) {
   TGuidBytes guid;
-  const bool shaped = Text.size() == 38 && Text.front() == '{' && Text.back() == '}' && Text[9] == '-' &&
-                      Text[14] == '-' && Text[19] == '-' && Text[24] == '-';
+  // With or without its braces: servers and drivers write uniqueidentifier and uuid texts
+  // without them, and every such text would otherwise read as the zero GUID.
+  if (Text.size() == 38 && Text.front() == '{' && Text.back() == '}')
+    Text = Text.substr(1, 36);
+  const bool shaped = Text.size() == 36 && Text[8] == '-' && Text[13] == '-' && Text[18] == '-' && Text[23] == '-';
   if (!shaped)
     return guid;
   std::string digits;
-  for (char c : Text.substr(1, 36))
+  for (char c : Text)
     if (c != '-')
       digits += c;
   auto nibble = [&](std::size_t i) -> unsigned {

@@ -11,7 +11,9 @@
 #include "project/data_compare_project.h"
 #include "project/data_option_families.h"
 #include "project/options.h"
+#include "project/schema_option_families.h"
 #include "project/sqlsvr_options.h"
+#include "model/sqlserver/sql_column.h"
 
 #include <fmt/format.h>
 
@@ -61,6 +63,26 @@ TKeyOrder PostgreSQLKeyOrder(const TColumn& Column) {
     if (type == unordered)
       return TKeyOrder::koUnordered;
   return TKeyOrder::koOrdered;
+}
+
+/// Computed, or a SQL Server 2016 or later column the server fills itself (a system-versioned
+/// table's period columns): neither can be written by a script.
+bool IsComputedColumn(const TColumn& Column) {
+  if (Column.Computed)
+    return true;
+  const TSQL2008Column* generated = dynamic_cast<const TSQL2016Column*>(&Column);
+  if (!generated)
+    generated = dynamic_cast<const TSQLAzure12Column*>(&Column);
+  return generated && (generated->GenAlwaysType == 1 || generated->GenAlwaysType == 2);
+}
+
+/// A column's base type; the Oracle catalog gives none: there it is the declared type without
+/// its size.
+std::string BaseTypeOf(const TColumn& Column, const TBaseSchema* Schema) {
+  if (!Schema || Schema->GetSchemaType() != TLoadType::ltOracle)
+    return Column.BaseType;
+  const std::string& type = Column.GetDataType();
+  return TrimmedText(type.substr(0, type.find('(')));
 }
 
 bool HasColumnList(TBaseObject& Object) {
@@ -140,9 +162,13 @@ TDC_DataMapper::TDC_DataMapper(TDataCompareProject* AProject)
     side->Schema = schema;
     if (!schema)
       continue;
-    side->Describer = MakeColumnDescriber(*schema, FProject->Options());
+    side->Describer = MakeColumnDescriber(*schema, FProject->Options(), FProject->MapList());
     *is_mysql = schema->GetSchemaType() == TLoadType::ltMySQL;
   }
+  // The describers write bare column texts: no comments in what they describe.
+  if (FProject->Options())
+    if (TScriptOptions* script = FProject->Options()->ScriptOptions())
+      script->AddComments = false;
 }
 
 TDC_DataMapper::~TDC_DataMapper() = default;
@@ -203,7 +229,12 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
   const TSide& side = Target ? *FTarget : *FSource;
   const std::string type = side.Describer->DataTypeText(Source);
   const bool not_scriptable = !Source.ColIsDataScriptable();
-  const bool clr = Source.BaseType.empty();
+  const std::string base_type = BaseTypeOf(Source, side.Schema);
+  const bool clr = base_type.empty();
+  const bool computed = IsComputedColumn(Source);
+  const auto* compare = FProject->Options() ? FProject->Options()->GetDataCompareOptions() : nullptr;
+  const bool raw = clr && dynamic_cast<const TSQLDataCompareOptions*>(compare) && compare->ConvertCLRDataTypes_ToBinary;
+  const std::string select = raw ? side.Describer->RawSelectColumn(Source) : side.Describer->SelectColumn(Source);
   const std::string collation = LowerCaseAscii(Source.Collation);
   const bool unicode = collation.find("utf8") != std::string::npos || collation.find("ucs2") != std::string::npos;
   const TKeyOrder key_order = side.Schema && side.Schema->GetSchemaType() == TLoadType::ltPostgres
@@ -213,12 +244,12 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
   if (Target) {
     Column.TgtCol = Source.ColName;
     Column.TgtNotScriptable = not_scriptable;
-    Column.TgtComputed = Source.Computed;
+    Column.TgtComputed = computed;
     Column.IsTgtIgnoreType = false;
     Column.SetTgtType(type);
-    Column.TgtBaseType = Source.BaseType;
+    Column.TgtBaseType = base_type;
     Column.IsTgtClr = clr;
-    Column.TgtCvt = side.Describer->SelectColumn(Source);
+    Column.TgtCvt = select;
     Column.IsTgtIdentity = Source.Identity;
     Column.IsTgtGUID = Source.GUIDCol;
     Column.IsTgtAllowNull = Source.Nullable;
@@ -226,12 +257,12 @@ void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bo
   } else {
     Column.SrcCol = Source.ColName;
     Column.SrcNotScriptable = not_scriptable;
-    Column.SrcComputed = Source.Computed;
+    Column.SrcComputed = computed;
     Column.IsSrcIgnoreType = false;
     Column.SetSrcType(type);
-    Column.SrcBaseType = Source.BaseType;
+    Column.SrcBaseType = base_type;
     Column.IsSrcClr = clr;
-    Column.SrcCvt = side.Describer->SelectColumn(Source);
+    Column.SrcCvt = select;
     Column.IsSrcIdentity = Source.Identity;
     Column.IsSrcGUID = Source.GUIDCol;
     Column.IsSrcAllowNull = Source.Nullable;
@@ -589,17 +620,48 @@ void TDC_DataMapper::DoUnMapCol(TDCTable& MTable, int AMapColPos, TDCTable* NewS
 }
 
 void TDC_DataMapper::UnMapTable(TDCTable& MTable) {
+  // The candidates come from the pair itself, not from the schemas: the row filters stay, and a
+  // table since gone from a schema still comes back under its own name.
   TDCTable* source = FProject->UnMappedTables().Add();
+  source->SrcTable = MTable.SrcTable;
+  source->SrcOwner = MTable.SrcOwner;
+  source->SrcPos = MTable.SrcPos;
+  source->SrcFilter = MTable.SrcFilter;
+  source->IsSrcView = MTable.IsSrcView;
+  source->MapState = TDCMapState::cmsNoTarget;
   TDCTable* target = FProject->UnMappedTables().Add();
-  int src_pos = -1, tgt_pos = -1;
-  AddNewEntry(*source, FindSchemaTable(MTable.SrcTable, MTable.SrcOwner, MTable.IsSrcView, false, &src_pos), src_pos, false);
-  AddNewEntry(*target, FindSchemaTable(MTable.TgtTable, MTable.TgtOwner, MTable.IsTgtView, true, &tgt_pos), tgt_pos, true);
+  target->TgtTable = MTable.TgtTable;
+  target->TgtOwner = MTable.TgtOwner;
+  target->TgtPos = MTable.TgtPos;
+  target->TgtFilter = MTable.TgtFilter;
+  target->IsTgtView = MTable.IsTgtView;
+  target->TgtHasPK = MTable.TgtHasPK;
+  target->MapState = TDCMapState::cmsNoSource;
+  while (MTable.MappedCols().Count() > 0)
+    DoUnMapCol(MTable, 0, source, target);
+  TransferUnmapCols(MTable, source, target);
   TDC_Tables& mapped = FProject->MappedTables();
   for (int k = 0; k < mapped.Count(); ++k)
     if (mapped.Items(k) == &MTable) {
       mapped.Delete(k);
       return;
     }
+}
+
+void TDC_DataMapper::TransferUnmapCols(const TDCTable& MTable, TDCTable* UnMapSrc, TDCTable* UnMapTgt) {
+  for (int k = 0; k < MTable.UnMappedCols().Count(); ++k) {
+    const TDCColumn* column = MTable.UnMappedCols().Items(k);
+    TDCTable* into = column->MapState == TDCMapState::cmsNoTarget   ? UnMapSrc
+                     : column->MapState == TDCMapState::cmsNoSource ? UnMapTgt
+                                                                    : nullptr;
+    if (into)
+      into->UnMappedCols().Add()->Assign(column);
+  }
+}
+
+void TDC_DataMapper::SortMapCols(TDCTable& MTable) {
+  if (MTable.MappedCols().Count() > 0)
+    MTable.MappedCols().SortList(TMapColSortStyle::mcssPos, true);
 }
 
 void TDC_DataMapper::RemoveMapTable(int Index) {
@@ -765,14 +827,14 @@ void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, c
                                     table_name));
       if ((target ? Column.TgtType() : Column.SrcType()) != type)
         FAlertList->Add(fmt::format("The type for {} in {} has changed.", schema_column->ColName, table_name));
-      if ((target ? Column.TgtBaseType : Column.SrcBaseType) != schema_column->BaseType)
+      if ((target ? Column.TgtBaseType : Column.SrcBaseType) != BaseTypeOf(*schema_column, side.Schema))
         FAlertList->Add(fmt::format("The type for {} in {} has changed.", schema_column->ColName, table_name));
     }
     const std::string kept_cvt = target ? Column.TgtCvt : Column.SrcCvt;
     FillColumnSide(Column, *schema_column, target, target ? TargetPos : SourcePos);
     if (!kept_cvt.empty())
       (target ? Column.TgtCvt : Column.SrcCvt) = kept_cvt;
-    if (schema_column->BaseType.empty())
+    if (target ? Column.IsTgtClr : Column.IsSrcClr)
       FAlertList->Add(fmt::format("The column {} in {} has a CLR column data type. The compare and scripting may not work as expected.",
                                   schema_column->ColName, table_name));
   }

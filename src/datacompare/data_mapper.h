@@ -18,6 +18,7 @@ class TBaseSchema;
 class TColumn;
 class TDataCompareProject;
 class TDCColumn;
+class TMapList;
 class TOptions;
 class TDCTable;
 class TDC_Columns;
@@ -30,15 +31,18 @@ public:
   virtual ~TDCColumnDescriber() = default;
   virtual std::string DataTypeText(const TColumn& Column) const = 0;
   virtual std::string SelectColumn(const TColumn& Column) const = 0;
+  /// The select expression that reads the column's stored bytes (a CLR value as binary).
+  virtual std::string RawSelectColumn(const TColumn& Column) const { return SelectColumn(Column); }
 };
 
 /// The stand-in describer: declared type; name in brackets, back-quotes or double quotes by the
 /// schema's dialect (closing quote doubled).
 std::unique_ptr<TDCColumnDescriber> MakeStandInDescriber(const TBaseSchema& Schema);
 
-/// The describer of a side: the dialect's script manager over Schema (with Options when given),
-/// the stand-in's text where the manager gives none.
-std::unique_ptr<TDCColumnDescriber> MakeColumnDescriber(TBaseSchema& Schema, TOptions* Options);
+/// The describer of a side: the dialect's script manager over Schema (with Options and the
+/// project's name map when given), the stand-in's text where the manager gives none.
+std::unique_ptr<TDCColumnDescriber> MakeColumnDescriber(TBaseSchema& Schema, TOptions* Options,
+                                                        const TMapList* MapList = nullptr);
 
 class TDC_DataMapper {
 public:
@@ -66,6 +70,11 @@ public:
   void RemoveMapTable(int Index);
   void RemoveUnMapTable(const TDCTable* UnMapItem);
   int RemoveAutoMapTables();
+  /// Copies the table's source-only candidate columns to UnMapSrc and its target-only ones to
+  /// UnMapTgt (each side only when given).
+  void TransferUnmapCols(const TDCTable& MTable, TDCTable* UnMapSrc, TDCTable* UnMapTgt);
+  /// Sorts the mapped columns by their original position.
+  void SortMapCols(TDCTable& MTable);
   void SetIndexTo(const std::string& AIndexName, TDCTable& MTable);
   void AddIndexForCustom(int Idx, TDCTable& MTable);
   void RemoveIndexForCustom(int Index, TDCTable& MTable);

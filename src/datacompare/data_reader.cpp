@@ -31,6 +31,8 @@ bool TBaseDataReader::Next() {
   } catch (const std::exception& error) {
     LastReadError = error.what();
     if (!CurrentResult || CurrentResult->ErrProceedState != 1) {
+      // The target's failure names the target: "Source" for both sides would send the user to
+      // the wrong server.
       const std::string name = CurrentResult ? (IsTgt ? CurrentResult->TgtName : CurrentResult->SrcName) : "";
       const int state = ErrorResponse(fmt::format("Read failure at record {} for {} {}\r\n{}", CurrentTableRow,
                                                   IsTgt ? "Target" : "Source", name, error.what()),

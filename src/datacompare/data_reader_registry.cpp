@@ -46,4 +46,20 @@ std::unique_ptr<TBaseDataReader> CreateDataReader(TLoadType LoadType, TBaseConne
   return factory(Connection, Preferences);
 }
 
+static TCvtTo ConversionOf(TLoadType Type) {
+  switch (Type) {
+  case TLoadType::ltSQLServer: return TCvtTo::cvtSQLSvr;
+  case TLoadType::ltMySQL: return TCvtTo::cvtMySQL;
+  case TLoadType::ltOracle: return TCvtTo::cvtOracle;
+  case TLoadType::ltPostgres: return TCvtTo::cvtNone;
+  }
+  return TCvtTo::cvtNone;
+}
+
+std::pair<TCvtTo, TCvtTo> ReaderConversions(TLoadType Source, TLoadType Target) {
+  if (Source == TLoadType::ltPostgres || Target == TLoadType::ltPostgres)
+    return {TCvtTo::cvtNone, TCvtTo::cvtNone};
+  return {Source == Target ? TCvtTo::cvtNone : ConversionOf(Target), ConversionOf(Source)};
+}
+
 } // namespace orv

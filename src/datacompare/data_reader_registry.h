@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace orv {
 
 class TBaseConnection;
 class TBaseDataReader;
 class TManagePreferences;
+enum class TCvtTo;
 
 /// Makes the reader of one side on that side's connection (the project's own, not a copy).
 using TDataReaderFactory = std::function<std::unique_ptr<TBaseDataReader>(
@@ -23,5 +25,10 @@ TDataReaderFactory RegisterDataReaderFactory(TLoadType LoadType, TDataReaderFact
 /// The reader of LoadType; nullptr when no reader of that kind is registered.
 std::unique_ptr<TBaseDataReader> CreateDataReader(TLoadType LoadType, TBaseConnection& Connection,
                                                   TManagePreferences* Preferences);
+
+/// The dialect each reader's values are compared with (source first, target second): the target
+/// names the source's dialect, the source the target's only when the two differ; a PostgreSQL
+/// side on either end leaves both without one.
+std::pair<TCvtTo, TCvtTo> ReaderConversions(TLoadType Source, TLoadType Target);
 
 } // namespace orv

@@ -172,13 +172,14 @@ void TData_MakeScriptEngine::PlanDependentRows() {
     const bool whole = deps->WholeTables.count(result) > 0;
     for (TAction action : {TAction::taDelete, TAction::taUpdate, TAction::taInsert}) {
       std::vector<TDependentRow>& rows = deps->Rows[{result, static_cast<int>(action)}];
+      ChooseRows(data, *result, action);
       WalkChain(data, action, [&](int64_t At, const TIndexData& Entry) {
         if (!data.GetRow(Entry.Start, Entry.RowLength()))
           return true;
         const TDCCellList record = data.DRecord();
         TDependentRow row;
         row.Entry = At;
-        row.Scripted = !whole && EntryChosen(*result, action, Entry);
+        row.Scripted = !whole && data.Selectable(Entry);
         TDCCellList target;
         if (action == TAction::taUpdate) {
           // The pair's target row follows its source row.

@@ -1,5 +1,7 @@
 #include "datacompare/data_script_engine.h"
 
+#include "project/schema_option_families.h"
+
 #include "datacompare/data_script_literals.h"
 
 #include "core/alert_list.h"
@@ -52,6 +54,13 @@ void TData_MakeScriptEngine::SetProject(TBaseProject* Value) {
   DData->BoolAsStr = false;
   DData->ForcePrecisionReduct = true;
   DData->ServerMode = FServerMode;
+  // Objects the script drops and makes again around the rows (keys, indexes) come back on their
+  // own file groups and with their own compression.
+  if (FDataProject->Options())
+    if (TBaseTableOptions* table = FDataProject->Options()->InternalTableOptions()) {
+      table->IgnoreFileGroups = false;
+      table->IgnoreDataCompression = false;
+    }
   if (!Scripter()) {
     if (std::unique_ptr<TScriptManager> manager = CreateDataScripter()) {
       // Every object the engine holds is looked up in the target as loaded for the comparison.

@@ -208,8 +208,9 @@ protected:
 private:
   enum class TAction { taDelete, taUpdate, taInsert };
   void BuildScriptTableList();
-  /// Whether the row at Entry of DR's outcome chain is chosen for the script (its selection).
-  static bool EntryChosen(const TDC_Result& DR, TAction Action, const TIndexData& Entry);
+  /// Sets Data's selection rule for the rows of DR's outcome of Action: the rows chosen for the
+  /// script are then those Data.Selectable takes.
+  static void ChooseRows(TDC_Data& Data, const TDC_Result& DR, TAction Action);
   /// Calls Visit(entry number, entry) for each entry of the action's outcome chain of Data, from
   /// its first entry along its links; false when an entry cannot be read.
   static bool WalkChain(TDC_Data& Data, TAction Action, const std::function<bool(int64_t, const TIndexData&)>& Visit);

@@ -32,11 +32,28 @@ std::string LineBreakLiteral(std::string_view Text, bool AddQuotes, bool NPrefix
       out += call(13);
     } else if (c == '\'') {
       out += "''";
+    } else if (c == '\\' && i + 1 < Text.size() && (Text[i + 1] == '\r' || Text[i + 1] == '\n')) {
+      // The continuation SQL Server makes of "\" and a line break takes the added CR LF; the
+      // text's own break follows as any other.
+      out += "\\\\\r\n";
     } else {
       out += c;
     }
   }
   return AddQuotes ? (NPrefix ? "N'" : "'") + out + "'" : out;
+}
+
+std::string GuardLineContinuations(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\\' && i + 1 < Text.size() && (Text[i + 1] == '\r' || Text[i + 1] == '\n')) {
+      out += "\\\\\r\n";
+      continue;
+    }
+    out += Text[i];
+  }
+  return out;
 }
 
 static bool IsHexDigit(char C) {

@@ -12,6 +12,10 @@ namespace orv::DCScript {
 /// Throws std::runtime_error for a NUL character, which no such literal can carry.
 std::string LineBreakLiteral(std::string_view Text, bool AddQuotes, bool NPrefix, bool& HadBreak,
                              std::string_view Operator);
+/// Text where a backslash directly before a line break becomes two backslashes and a CR LF:
+/// SQL Server reads a backslash before a line break as a line continuation and drops both, so
+/// the doubled one keeps the backslash and the break after it the text's own line break.
+std::string GuardLineContinuations(std::string_view Text);
 /// Whether Text (after an optional "0x") is hexadecimal: true when the character at Count is a
 /// hexadecimal digit, or when every character up to the end is one.
 bool IsHexText(std::string_view Text, size_t Count);

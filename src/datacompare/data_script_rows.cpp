@@ -323,15 +323,16 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
   }
 }
 
-bool TData_MakeScriptEngine::EntryChosen(const TDC_Result& DR, TAction Action, const TIndexData& Entry) {
+void TData_MakeScriptEngine::ChooseRows(TDC_Data& Data, const TDC_Result& DR, TAction Action) {
   const int state = Action == TAction::taDelete   ? DR.InTgtSelState
                     : Action == TAction::taUpdate ? DR.DiffSelState
                                                   : DR.InSrcSelState;
-  const bool default_select = Action == TAction::taDelete   ? DR.InTargetSel()
-                              : Action == TAction::taUpdate ? DR.DiffSel()
-                                                            : DR.InSourceSel();
-  // With a mixed choice (state 2) only the checked rows count; else the outcome's switch does.
-  return state != 2 || Entry.ManualSelect == 2 || (Entry.ManualSelect == 0 && default_select);
+  // With a mixed choice (state 2) only the checked rows count, and a row left as it was follows
+  // the outcome's switch; otherwise every row of the outcome does.
+  Data.IncludeNotSelected = state != 2;
+  Data.DefaultSelect = Action == TAction::taDelete   ? DR.InTargetSel()
+                       : Action == TAction::taUpdate ? DR.DiffSel()
+                                                     : DR.InSourceSel();
 }
 
 bool TData_MakeScriptEngine::WalkChain(TDC_Data& Data, TAction Action,
@@ -382,13 +383,14 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   DData->RestrictToType = false;
   DData->RestrictValue = 0;
   DData->IgnoreTargetDiff = true;
+  ChooseRows(*DData, DR, Action);
   FInProcScriptSz = PendingTextSize();
   int64_t rows_in_block = 0;
   int64_t scripted = 0;
   bool cancelled = false;
   try {
     const bool walked = WalkChain(*DData, Action, [&](int64_t At, const TIndexData& Entry) {
-      if (!EntryChosen(DR, Action, Entry))
+      if (!DData->Selectable(Entry))
         return true;
       if (!DData->GetRow(Entry.Start, Entry.RowLength()))
         throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", At, DR.Filename));

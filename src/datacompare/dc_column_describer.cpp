@@ -37,6 +37,11 @@ public:
     std::string text = Describe(Column, TDescription::tdSelectColumn);
     return text.empty() ? FFallback->SelectColumn(Column) : text;
   }
+  std::string RawSelectColumn(const TColumn& Column) const override {
+    FManager->WithBrackets = true;
+    std::string text = Describe(Column, TDescription::tdRawSelectColumn);
+    return text.empty() ? FFallback->SelectColumn(Column) : text;
+  }
 
 private:
   std::string Describe(const TColumn& Column, TDescription Kind) const {
@@ -78,18 +83,23 @@ std::unique_ptr<TScriptManager> ManagerFor(TBaseSchema& Schema) {
 
 } // namespace
 
-std::unique_ptr<TDCColumnDescriber> MakeColumnDescriber(TBaseSchema& Schema, TOptions* Options) {
+std::unique_ptr<TDCColumnDescriber> MakeColumnDescriber(TBaseSchema& Schema, TOptions* Options,
+                                                        const TMapList* MapList) {
   std::unique_ptr<TScriptManager> manager;
   try {
     manager = ManagerFor(Schema);
     if (manager && Options)
       manager->SetOptions(Options);
+    // The project's name map renames what the scripts name, so the columns are described as
+    // the scripts will write them.
+    if (manager && MapList)
+      manager->SetMapList(MapList);
   } catch (const std::exception&) {
     manager.reset();
   }
   if (!manager)
     return MakeStandInDescriber(Schema);
-  manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  manager->GenScriptMode = TGenScriptMode::gsmCompare;
   manager->ScriptHintMode = THintMode::hmNone;
   return std::make_unique<TManagerDescriber>(std::move(manager), MakeStandInDescriber(Schema));
 }

@@ -270,9 +270,10 @@ bool TBaseDCEngine::EnoughSpace(uint64_t NeededBytes, const std::string& Table, 
   const uint64_t needed = std::max(NeededBytes, kMinimum);
   try {
     const uint64_t bytes = FreeSpace ? FreeSpace(TempFolder) : std::filesystem::space(TempFolder).available;
-    if (bytes > needed)
-      return true;
+    // The minimum is counted in whole MiB: more than 4 of them.
     const uint64_t mib = bytes / 1048576;
+    if (mib > 4 && bytes >= needed)
+      return true;
     if (Table.empty())
       AddAlert(fmt::format("Your data store {} does not have enough space to proceed. Space available is only {} mb.",
                            TempFolder.string(), mib),
@@ -443,10 +444,10 @@ bool TBaseDCEngine::Compare() {
   for (int i = 0; i < MappedTables->Count(); ++i) {
     FCurrentTableNum = i;
     TDCTable& table = *MappedTables->Items(i);
-    if (!table.Selected()) {
-      --FExpectedCount;
+    // The expected count holds the selected tables only: a table that is not selected is not
+    // taken off again, which would show "of 3" while four tables are compared.
+    if (!table.Selected())
       continue;
-    }
     if (table.CompareState == TCompareState::csAbandon || table.SrcNotAvail || table.TgtNotAvail) {
       const std::string msg =
           table.CompareState == TCompareState::csAbandon
@@ -742,9 +743,12 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       target_count += FTgtReader->GetEOF() ? 0 : 1;
       if (FCancel)
         break;
-      if ((source_count + target_count) % 4 == 0 &&
-          ReportProgress(comparing, source_count + target_count, total, true, false))
-        break;
+      if ((source_count + target_count) % 4 == 0) {
+        if (KeepAwake)
+          KeepAwake();
+        if (ReportProgress(comparing, source_count + target_count, total, true, false))
+          break;
+      }
       if (StopCompare || Table.CompareState != TCompareState::csNotStarted) {
         FSrcReader->ClearData();
         FSrcReader->Close();

@@ -94,6 +94,9 @@ public:
   std::function<int()> DrawFileNumber;
   /// Free bytes of the temporary folder's volume; std::filesystem::space when empty.
   std::function<uint64_t(const std::filesystem::path&)> FreeSpace;
+  /// Asked every fourth row while a table is merged, so that the machine does not sleep during
+  /// a long comparison; nothing when empty.
+  std::function<void()> KeepAwake;
   /// Milliseconds of a steady clock; replaceable for the progress tests.
   std::function<int64_t()> Ticks;
   const std::string& FatalErrorMsg() const { return FFatalErrorMsg; }

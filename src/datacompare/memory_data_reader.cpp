@@ -27,6 +27,14 @@ void TMemoryDataReader::SetRowSource(const std::string& Table, TRowSource Source
   FCounts[Table] = Count;
 }
 
+bool TMemoryDataReader::ValidateConnection() {
+  if (!ConnectFails)
+    return true;
+  ErrorResponse(IsTgt ? "The target server cannot be reached" : "The source server cannot be reached",
+                TErrorState::esFatal, 0);
+  return false;
+}
+
 bool TMemoryDataReader::Prepare(TDCTable& Table) {
   TBaseDataReader::Prepare(Table);
   const std::string& name = IsTgt ? Table.TgtTable : Table.SrcTable;

@@ -32,12 +32,15 @@ public:
   /// Makes loading row Index fail, as a value the driver cannot hand over would.
   void FailLoadAt(const std::string& Table, int64_t Index) { FFailLoadAt[Table] = Index; }
 
+  /// Fails with an esFatal alert when ConnectFails is set, as a server that cannot be reached.
+  bool ValidateConnection() override;
   bool Prepare(TDCTable& Table) override;
   bool Close() override;
   bool GetEOF() const override { return !FOpen || FAtEnd; }
   int64_t FillRecData() override;
   bool KnownStrTypes(uint8_t ValType) const override;
   bool PrepareFails = false;
+  bool ConnectFails = false;
 
 protected:
   void MoveNext() override;

@@ -57,9 +57,13 @@ bool TMySQLDataReader::ValidateConnection() {
   return true;
 }
 
+bool TMySQLDataReader::PartnerIsStrict() const {
+  return ConvertTo == TCvtTo::cvtSQLSvr || ConvertTo == TCvtTo::cvtOracle;
+}
+
 std::string TMySQLDataReader::DefaultItem(TDCColumn& Column) {
   const std::string name = Col(Column);
-  const bool other_is_strict = ConvertTo == TCvtTo::cvtSQLSvr || ConvertTo == TCvtTo::cvtOracle;
+  const bool other_is_strict = PartnerIsStrict();
   if (other_is_strict && InList(",dec,decimal,numeric,fixed,", BaseType(Column))) {
     const std::string cast = fmt::format("CAST({} AS CHAR(40)) AS {}", QuoteName(name), QuoteName("__LNum__" + name));
     SetCvt(Column, cast);
@@ -121,18 +125,25 @@ TFieldPlan TMySQLDataReader::PlanField(const db::TFieldDef& Field) const {
   case kDecimal:
   case kNewDecimal: return NumberTextPlan();
   case kTimestamp:
+  case kDateTime: {
+    TFieldPlan plan = TemporalTextPlan();
+    plan.ZeroDateAsDayZero = PartnerIsStrict();
+    return plan;
+  }
   case kDate:
   case kTime:
-  case kDateTime:
   case kNewDate: return TemporalTextPlan();
   case kGeometry: return BinaryPlan();
-  case kJson: return WideTextPlan(/*Large=*/true);
+  case kJson: return WideTextPlan(/*Large=*/true);  // a JSON text is kept as the server wrote it
   default: break;
   }
   if (db::IsBinaryFieldType(Field.DataType))
     return BinaryPlan();
-  if (type == kTinyBlob || type == kMediumBlob || type == kLongBlob || type == kBlob)
-    return WideTextPlan(/*Large=*/true);
+  if (type == kTinyBlob || type == kMediumBlob || type == kLongBlob || type == kBlob) {
+    TFieldPlan plan = WideTextPlan(/*Large=*/true);
+    plan.CrBeforeLoneLf = PartnerIsStrict();
+    return plan;
+  }
   TFieldPlan plan = WideTextPlan();
   plan.FixedChar = type == kString;
   return plan;

@@ -5,11 +5,18 @@
 
 #include "datacompare/sql_data_reader.h"
 
+#include <utility>
+
 namespace orv {
 
 class TMySQLDataReader : public TSqlDataReader {
 public:
-  using TSqlDataReader::TSqlDataReader;
+  /// The reader's codes in the result index's load type: 1 as the source, 10 as the target.
+  template <class... TArgs>
+  explicit TMySQLDataReader(TArgs&&... Args) : TSqlDataReader(std::forward<TArgs>(Args)...) {
+    AsSrcLoadType = 1;
+    AsTgtLoadType = 10;
+  }
 
   const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpMySQL); }
   bool KnownStrTypes(uint8_t ValType) const override;
@@ -28,6 +35,8 @@ protected:
   std::string ProbeFailureDetail(const std::exception& Error) const override { return OpenFailureText(Error); }
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
+  /// The other side is SQL Server or Oracle: three values are read as those servers keep them.
+  bool PartnerIsStrict() const;
 
 private:
   /// utf8mb4_nopad_bin on MariaDB, utf8mb4_0900_bin on MySQL 8.

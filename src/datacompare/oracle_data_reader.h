@@ -5,11 +5,18 @@
 
 #include "datacompare/sql_data_reader.h"
 
+#include <utility>
+
 namespace orv {
 
 class TOracleDataReader : public TSqlDataReader {
 public:
-  using TSqlDataReader::TSqlDataReader;
+  /// The reader's codes in the result index's load type: 2 as the source, 20 as the target.
+  template <class... TArgs>
+  explicit TOracleDataReader(TArgs&&... Args) : TSqlDataReader(std::forward<TArgs>(Args)...) {
+    AsSrcLoadType = 2;
+    AsTgtLoadType = 20;
+  }
 
   const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpOracle); }
   bool KnownStrTypes(uint8_t ValType) const override;

@@ -158,9 +158,20 @@ std::string TOracle_Data_MakeScriptEngine::FormatValue(const std::string& Value,
   const std::string literal = "'" + DCScript::DoubleChar(Value, '\'') + "'";
   // Fixed ISO masks: the session's date format never decides what a value means.
   if (InList(kDate, type)) {
+    auto to_date = [&](const std::string& Text, const char* Mask) {
+      return q + "to_date('" + DCScript::DoubleChar(Text, '\'') + "','" + Mask + "')" + q;
+    };
     if (IsTimeOnly(Value))
-      return q + "to_date(" + literal + ",'HH24:MI:SS')" + q;
-    return q + "to_date(" + literal + ",'" + IsoMask(Value.substr(0, 19), false, false) + "')" + q;
+      return to_date(Value.substr(0, 8), "HH24:MI:SS");
+    const bool iso = Value.size() >= 10 && Value[4] == '-' && Value[7] == '-';
+    if (!iso)
+      return to_date(Value, "YYYY-MM-DD");
+    // A DATE holds whole seconds: a partner's fraction is left out, as Oracle itself would
+    // refuse the text under the mask. Midnight is the date alone.
+    const std::string time = Value.size() >= 19 ? Value.substr(11, 8) : std::string();
+    if (time.empty() || time == "00:00:00")
+      return to_date(Value.substr(0, 10), "YYYY-MM-DD");
+    return to_date(Value.substr(0, 19), "YYYY-MM-DD HH24:MI:SS");
   }
   if (LowerCaseAscii(type).find("interval") != std::string::npos)
     return literal;

@@ -114,8 +114,12 @@ std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
 }
 
 std::vector<std::string> TPGDataReader::SessionStatements() const {
+  // A sorted read of a large table streams for as long as it takes: the session's statement
+  // time-out is lifted, while its lock time-out (the command time-out) still ends a read that
+  // waits behind another session's lock.
   return {"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY", "SET TIME ZONE 'UTC'", "SET DateStyle = 'ISO, YMD'",
-          "SET IntervalStyle = 'postgres'", "SET extra_float_digits = 3", "SET bytea_output = 'hex'"};
+          "SET IntervalStyle = 'postgres'", "SET extra_float_digits = 3", "SET bytea_output = 'hex'",
+          "SET statement_timeout = 0"};
 }
 
 std::optional<int64_t> TPGDataReader::EstimateRowCount() {

@@ -5,11 +5,18 @@
 
 #include "datacompare/sql_data_reader.h"
 
+#include <utility>
+
 namespace orv {
 
 class TPGDataReader : public TSqlDataReader {
 public:
-  using TSqlDataReader::TSqlDataReader;
+  /// The reader's codes in the result index's load type: 3 as the source, 30 as the target.
+  template <class... TArgs>
+  explicit TPGDataReader(TArgs&&... Args) : TSqlDataReader(std::forward<TArgs>(Args)...) {
+    AsSrcLoadType = 3;
+    AsTgtLoadType = 30;
+  }
 
   const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpPostgres); }
   bool KnownStrTypes(uint8_t ValType) const override;

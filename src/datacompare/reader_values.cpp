@@ -337,6 +337,26 @@ static void WideTemporal(std::string_view Text, std::string& Out) {
     WideBytes(CanonicalTemporalText(Text), Out);
 }
 
+std::string PartnerConvertedText(const TFieldPlan& Plan, std::string_view Data) {
+  if (Plan.ZeroDateAsDayZero && Data.starts_with("0000-00-00 00:00:00")) {
+    const std::string_view rest = Data.substr(19);
+    if (rest.empty() || (rest[0] == '.' && rest.find_first_not_of('0', 1) == std::string_view::npos))
+      return "1899-12-30 00:00:00";
+  }
+  std::string out;
+  if (!Plan.CrBeforeLoneLf) {
+    out.assign(Data);
+    return out;
+  }
+  out.reserve(Data.size());
+  for (size_t k = 0; k < Data.size(); ++k) {
+    if (Data[k] == '\n' && (k == 0 || Data[k - 1] != '\r'))
+      out += '\r';
+    out += Data[k];
+  }
+  return out;
+}
+
 void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {
   Field.ValType = Plan.ValType;
   Field.NumForm = Plan.NumForm;

@@ -36,7 +36,15 @@ struct TFieldPlan {
   bool Trimmable = false;
   /// Fixed-length character data (trimmed also for a MySQL partner).
   bool FixedChar = false;
+  /// A MySQL zero date-time read as SQL Server's and Oracle's zero day, 1899-12-30.
+  bool ZeroDateAsDayZero = false;
+  /// A line feed without a carriage return before it gets one, as SQL Server and Oracle text
+  /// keeps line breaks.
+  bool CrBeforeLoneLf = false;
 };
+
+/// The text a reader stores for Data under the plan's two partner conversions above.
+std::string PartnerConvertedText(const TFieldPlan& Plan, std::string_view Data);
 
 /// The plan of a text field: code 3, or 33 for large text types.
 TFieldPlan WideTextPlan(bool Large = false);

@@ -3,6 +3,7 @@
 #include "platform/safe_file.h"
 
 #include "core/utility_helper.h"
+#include "project/dc_result.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,13 +67,13 @@ TDataMgrHeader TDataMgrHeader::Decode(const char* Bytes) {
 void TDataMgrHeader::MarkColumn(int Position) {
   if (Position < 0 || Position >= kBitmapPositions)
     return;
-  Info[1 + Position / 8] |= static_cast<uint8_t>(1u << (Position % 8));
+  Info[static_cast<size_t>(BitByteIndex(Position))] |= BitMaskInByte(Position);
 }
 
 bool TDataMgrHeader::ColumnDiffers(int Position) const {
   if (Position < 0 || Position >= kBitmapPositions)
     return false;
-  return (Info[1 + Position / 8] & (1u << (Position % 8))) != 0;
+  return (Info[static_cast<size_t>(BitByteIndex(Position))] & BitMaskInByte(Position)) != 0;
 }
 
 std::array<char, kIndexEntrySize> TIndexData::Encode() const {

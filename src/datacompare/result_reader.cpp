@@ -150,6 +150,22 @@ void TDC_Data::ResetIndex() {
 }
 
 bool TDC_Data::ReadEntry(int64_t Number, TIndexData& Entry) {
+  if (FEntryBlockOn && Number >= 0) {
+    constexpr int64_t kBlockEntries = 4096;
+    const int64_t held = static_cast<int64_t>(FEntryBlock.size() / kIndexEntrySize);
+    if (FEntryBlockFirst < 0 || Number < FEntryBlockFirst || Number >= FEntryBlockFirst + held) {
+      FEntryBlock.resize(static_cast<size_t>(kBlockEntries) * kIndexEntrySize);
+      const int64_t got = ReadUpTo(FIndexFd, FEntryBlock.data(), FEntryBlock.size(),
+                                   static_cast<int64_t>(kIndexHeaderSize) + Number * static_cast<int64_t>(kIndexEntrySize));
+      FEntryBlock.resize(got > 0 ? static_cast<size_t>(got) / kIndexEntrySize * kIndexEntrySize : 0);
+      FEntryBlockFirst = Number;
+    }
+    const int64_t at = Number - FEntryBlockFirst;
+    if (at >= static_cast<int64_t>(FEntryBlock.size() / kIndexEntrySize))
+      return false;
+    Entry = TIndexData::Decode(FEntryBlock.data() + at * static_cast<int64_t>(kIndexEntrySize));
+    return true;
+  }
   char bytes[kIndexEntrySize];
   if (Number < 0 || !ReadFully(FIndexFd, bytes, sizeof bytes, static_cast<int64_t>(kIndexHeaderSize) + Number * static_cast<int64_t>(kIndexEntrySize)))
     return false;
@@ -174,6 +190,35 @@ int64_t TDC_Data::ReadEntries(int64_t First, int64_t Count, std::vector<TIndexDa
   for (int64_t k = 0; k < whole; ++k)
     Entries.push_back(TIndexData::Decode(bytes.data() + k * static_cast<int64_t>(kIndexEntrySize)));
   return whole;
+}
+
+std::vector<std::pair<int64_t, TIndexData>> TDC_Data::NavigatedEntries() {
+  std::vector<std::pair<int64_t, TIndexData>> numbers;
+  if (!FActive)
+    return numbers;
+  struct TBlockOff {
+    TDC_Data& Data;
+    ~TBlockOff() {
+      Data.FEntryBlockOn = false;
+      Data.FEntryBlock.clear();
+      Data.FEntryBlockFirst = -1;
+    }
+  } block_off{*this};
+  FEntryBlockOn = true;
+  // From the first entry, as after ResetIndex, but with the restriction as it was set.
+  FLastIndexRow = -1;
+  FLastRequested = -1;
+  const int64_t total = TotalRows();
+  TIndexData entry;
+  // Each call returns the entry after the one found last; the walk is bounded by the count.
+  for (int64_t node = 0; node < total; ++node) {
+    if (!GetIndex(node, entry, /*PreventTypeRestrict=*/false, /*Force=*/false) || FEOF)
+      break;
+    if (!numbers.empty() && FLastIndexRow <= numbers.back().first)
+      break; // a chain never goes back
+    numbers.emplace_back(FLastIndexRow, entry);
+  }
+  return numbers;
 }
 
 int64_t TDC_Data::StoredEntries() const {
@@ -631,13 +676,15 @@ int64_t TDC_Data::ExportRows(std::filesystem::path& Filename, int DType, int Exp
   IncNonDataCols = saved_non_data;
   IsExportMode = false;
   try {
-    const std::string encoded = EncodeText(text, encoding);
+    // UTF-7 is the fourth choice of the option list; it has no byte-order mark.
+    const bool utf7 = ExportOptions->OutputFormat == 3;
+    const std::string encoded = utf7 ? Utf8ToUtf7(text) : EncodeText(text, encoding);
     if (Append) {
       // The earlier rows are copied into the new file first: a failed append leaves the file
       // as it was, never with half a block of rows at its end.
       platform::AppendFileAtomic(Filename, encoded);
     } else {
-      platform::WriteFileAtomic(Filename, std::string(EncodingPreamble(encoding)) + encoded);
+      platform::WriteFileAtomic(Filename, (utf7 ? std::string() : std::string(EncodingPreamble(encoding))) + encoded);
     }
   } catch (const std::exception& error) {
     ExportError = error.what();

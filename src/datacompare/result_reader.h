@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -67,6 +68,11 @@ public:
   /// Up to Count entries from First as stored, read in one block; returns how many the file
   /// holds (0 past its end or when closed).
   int64_t ReadEntries(int64_t First, int64_t Count, std::vector<TIndexData>& Entries);
+  /// The entry numbers that GetIndex returns one call after another from the first, under the
+  /// current restriction (RestrictToType, RestrictValue, IgnoreTargetDiff) and selection rule,
+  /// as a view of one kind of row asks for them. The navigation starts from the first entry.
+  /// Each found entry comes with its number.
+  std::vector<std::pair<int64_t, TIndexData>> NavigatedEntries();
   /// The entries the index file holds whole: TotalRows, or fewer for a file cut short.
   int64_t StoredEntries() const;
   bool GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList);
@@ -83,6 +89,9 @@ public:
   bool WriteSelectChange(int64_t Row, bool NewSelect, int DType, bool IsManual);
   /// The number of entries with a manual choice.
   int64_t Test();
+  /// The selection rule of navigation: every entry with IncludeNotSelected, else one the user
+  /// checked, or one without a manual choice when DefaultSelect is on.
+  bool Selectable(const TIndexData& Entry) const;
 
   /// Writes the rows of outcome DType (0 all) to a CSV (ExportStyle 1) or HTML (2) file; the
   /// extension of Filename is set accordingly. Returns the rows written; ExportError says why
@@ -134,7 +143,6 @@ private:
   bool ReadEntry(int64_t Number, TIndexData& Entry);
   /// Finds the next entry from ARow whose outcome fits DType into IDx.
   bool FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTargetDiff);
-  bool Selectable(const TIndexData& Entry) const;
   bool MatchesDType(const TIndexData& Entry, int DType) const;
 
   std::filesystem::path FFileName;
@@ -153,6 +161,11 @@ private:
   // ended), so that rows read in order cost one read a block.
   std::string FRowBlock;
   int64_t FRowBlockStart = -1;
+  // While NavigatedEntries walks, entries are read through a block of the index file. Outside
+  // it every entry is read afresh: the selection indexer may rewrite entries at any time.
+  bool FEntryBlockOn = false;
+  std::string FEntryBlock;
+  int64_t FEntryBlockFirst = -1;
 };
 
 } // namespace orv

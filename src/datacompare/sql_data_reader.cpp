@@ -368,8 +368,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     // A MariaDB zero date is a stored value to compare and script like any other.
     FQuery->SetZeroDatesAsText(true);
   }
-  const auto* options = CompareOptions();
-  FTrimText = options && options->RightTrimColumns;
+  FTrimText = RightTrimOption();
   FTrimFixed = FTrimText || HasMySQL;
   try {
     // Before the transaction: a failed estimate must not end it.
@@ -461,6 +460,11 @@ void TSqlDataReader::StoreValue(size_t Index, bool Null, std::string_view Data, 
     return;
   }
   const bool trim = plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText);
+  if (plan.ZeroDateAsDayZero || plan.CrBeforeLoneLf) {
+    const std::string converted = PartnerConvertedText(plan, trim ? RightTrimmed(Data) : Data);
+    StoreFieldValue(plan, converted, Field);
+    return;
+  }
   StoreFieldValue(plan, trim ? RightTrimmed(Data) : Data, Field);
 }
 

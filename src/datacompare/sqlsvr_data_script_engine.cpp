@@ -587,7 +587,7 @@ std::string TSQLSvr_Data_MakeScriptEngine::TextLiteral(const std::string& Value,
       FDoAsExec = true;
     return literal;
   }
-  return (NPrefix ? "N'" : "'") + DCScript::DoubleChar(Value, '\'') + "'";
+  return (NPrefix ? "N'" : "'") + DCScript::DoubleChar(DCScript::GuardLineContinuations(Value), '\'') + "'";
 }
 
 std::string TSQLSvr_Data_MakeScriptEngine::SplitLargeValue(const std::string& Value, const std::string& Type,

@@ -248,6 +248,8 @@ std::string ValueToText(const TLarchData& Value, bool ShowBinary, bool BoolAsWor
   if (code >= 7 && code <= 13)
     return code >= 11 ? std::to_string(static_cast<uint64_t>(NumberAsInt(Value)))
                       : std::to_string(NumberAsInt(Value));
+  // Code 14 is an unsigned 64-bit value (BIGINT UNSIGNED): shown signed, a value above 2^63 - 1
+  // would read, compare and script as a negative number.
   if (code == 14)
     return std::to_string(ReadLE<uint64_t>(Value.Value));
   if (code == 15 || code == 16 || code == 18 || code == 114 || code == 116 || code == 117)

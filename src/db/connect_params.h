@@ -25,7 +25,9 @@ ORV_ENUM(TDbTlsMode,
 ///   "application_name"                  PostgreSQL: the name the server shows for the session;
 ///   "charset"                           MySQL only, instead of utf8mb4;
 ///   "multi_statements"                  MySQL: "1" lets one statement text hold several;
-///   "statement_timeout"                 MySQL: seconds a statement may wait for the server;
+///   "statement_timeout"                 seconds a statement may run or wait: MySQL waits that
+///                                       long for a lock and a little longer for the server's
+///                                       answer; PostgreSQL's statement and lock time-outs;
 ///   "odbc_driver", "dsn"                ODBC: the driver name or a data source name;
 ///   "odbc:<Keyword>"                    ODBC: an extra connection-string keyword;
 ///   "fixture", "dialect"                Recorded: the fixture file and the dialect it stands for.

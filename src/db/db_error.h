@@ -16,6 +16,9 @@ struct TDbErrorInfo {
   int Code = 0;
   /// The connection is gone; it must be opened again before further use.
   bool ConnectionLost = false;
+  /// The statement ran past the command time-out and the client gave up on it (the connection
+  /// goes with it where the driver cannot stop a statement otherwise).
+  bool TimedOut = false;
   /// Host (and port) or data source the error came from.
   std::string Server{};
   /// The statement, already cut to a length fit for a message; empty for connection errors.
@@ -37,6 +40,7 @@ public:
   const std::string& SqlState() const { return FInfo.SqlState; }
   int Code() const { return FInfo.Code; }
   bool ConnectionLost() const { return FInfo.ConnectionLost; }
+  bool TimedOut() const { return FInfo.TimedOut; }
   const std::string& Statement() const { return FInfo.Statement; }
 
 private:

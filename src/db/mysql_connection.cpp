@@ -132,6 +132,18 @@ unsigned StatementTimeout(const TDbConnectParams& Params) {
   }
 }
 
+// ER_LOCK_WAIT_TIMEOUT, for row and metadata locks alike.
+constexpr unsigned kLockWaitTimeout = 1205;
+
+// Seconds the client waits for an answer beyond the lock waits the server ends itself.
+constexpr unsigned kLockWaitMarginSeconds = 2;
+
+// The session's lock waits (row locks and metadata locks alike) at the statement time-out.
+std::string LockWaitCommand(const TDbConnectParams& Params) {
+  const unsigned seconds = StatementTimeout(Params);
+  return fmt::format("SET SESSION innodb_lock_wait_timeout = {0}, SESSION lock_wait_timeout = {0}", seconds);
+}
+
 // The session's id as the server knows it. mysql_thread_id() gives only its low 32 bits, and a
 // KILL with those could reach another session on a server that has counted past them. 0 when
 // the server does not answer.
@@ -239,6 +251,8 @@ private:
   std::uint64_t FThreadId = 0;
   /// When the session was opened.
   std::chrono::steady_clock::time_point FOpenedAt{};
+  /// When the statement now running (or the last one) was sent.
+  std::chrono::steady_clock::time_point FStatementStarted{};
   bool FLost = false;
   std::mutex FCancelLock;
   bool FRunning = false;
@@ -285,10 +299,15 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
       mysql_options(handle, MYSQL_OPT_SSL_CIPHER, cipher->c_str());
   }
   // A statement whose server stays silent longer than this fails instead of hanging the load
-  // or the script; the wait is per read, so a long result streamed row by row is not cut.
+  // or the script; the wait is per read, so a long result streamed row by row is not cut. A
+  // lock wait ends on the server's side first, a little earlier, so that it is told as the
+  // lock wait it was (and the session stays), not as a connection the client gave up on.
+  const std::string lock_waits = LockWaitCommand(Params);
   if (const unsigned seconds = StatementTimeout(Params); seconds > 0) {
-    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &seconds);
-    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &seconds);
+    const unsigned read_seconds = seconds + kLockWaitMarginSeconds;
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &read_seconds);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &read_seconds);
+    mysql_options(handle, MYSQL_INIT_COMMAND, lock_waits.c_str());
   }
   if (Params.Option("compress") == "1")
     mysql_options(handle, MYSQL_OPT_COMPRESS, nullptr);
@@ -370,18 +389,32 @@ TServerVersion TMyConnection::ServerVersion() const {
 
 void TMyConnection::ThrowError(const std::string& Sql) {
   const unsigned code = mysql_errno(FConn.get());
+  bool timed_out = false;
+  std::string message = HideSecret(mysql_error(FConn.get()), FParams.Password);
   if (IsLostConnectionCode(code)) {
     FLost = true;
     // A statement that timed out on our side would otherwise run on (and commit) on the
     // server's; a second session stops it.
-    if (StatementTimeout(FParams) > 0)
+    if (const unsigned seconds = StatementTimeout(FParams); seconds > 0) {
+      const auto waited = std::chrono::steady_clock::now() - FStatementStarted;
+      timed_out = waited >= std::chrono::seconds(seconds + kLockWaitMarginSeconds);
+      if (timed_out)
+        message = fmt::format("the server did not answer within the command time-out of {} s ({})", seconds,
+                              message);
       KillRunning();
+    }
   }
+  // A lock wait the session's time-out ended (row or metadata lock) says that it was one.
+  if (code == kLockWaitTimeout && StatementTimeout(FParams) > 0)
+    message = fmt::format("the statement waited longer than the command time-out of {} s for a lock another "
+                          "session holds ({})",
+                          StatementTimeout(FParams), message);
   EndStatement(Sql, /*Throw=*/false);
-  throw EDbError(TDbErrorInfo{.Message = HideSecret(mysql_error(FConn.get()), FParams.Password),
+  throw EDbError(TDbErrorInfo{.Message = std::move(message),
                               .SqlState = mysql_sqlstate(FConn.get()),
                               .Code = static_cast<int>(code),
                               .ConnectionLost = FLost,
+                              .TimedOut = timed_out,
                               .Server = ServerName(),
                               .Statement = TruncateStatement(Sql)});
 }
@@ -392,6 +425,7 @@ void TMyConnection::Send(const std::string& Sql, const std::string& ForMessage) 
     FRunning = true;
     FCancelled = false;
   }
+  FStatementStarted = std::chrono::steady_clock::now();
   if (mysql_real_query(FConn.get(), Sql.data(), Sql.size()) != 0)
     ThrowError(ForMessage);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <charconv>
 #include <deque>
 #include <mutex>
 
@@ -191,6 +192,8 @@ private:
   TPgCancelHandle FCancel{nullptr, &PQfreeCancel};
   bool FRunning = false;
   std::string FPassword;
+  /// The session's statement and lock time-out in seconds (0: none), for the messages.
+  int FTimeoutSeconds = 0;
 };
 
 // ---- connection ----
@@ -204,6 +207,21 @@ static std::string DatabaseToAsk(const std::string& Database) {
     if (const char* value = std::getenv(name); value && *value)
       return {};
   return "postgres";
+}
+
+// How much longer a statement may run than it may wait for a lock.
+constexpr int64_t kLockWaitMarginMs = 1000;
+
+// The "statement_timeout" option in seconds; 0 when unset or not a positive number.
+static int StatementTimeoutSeconds(const TDbConnectParams& Params) {
+  const std::optional<std::string> text = Params.Option("statement_timeout");
+  if (!text)
+    return 0;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || value <= 0)
+    return 0;
+  return std::min(value, 86400 * 7);
 }
 
 void TPgConnection::Open(const TDbConnectParams& Params) {
@@ -237,6 +255,14 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
     add("connect_timeout", timeout);
   add("client_encoding", "UTF8");
   add("application_name", Params.Option("application_name").value_or("orvmain"));
+  // Every statement of the session ends at the time-out, a wait for a lock as well: a script
+  // never waits for ever behind another session's lock. The statement's own limit is a second
+  // later, so that a wait for a lock is told as that. PGOPTIONS still applies, before them.
+  if (const int seconds = StatementTimeoutSeconds(Params); seconds > 0) {
+    const char* own = std::getenv("PGOPTIONS");
+    add("options", fmt::format("{}{}-c statement_timeout={} -c lock_timeout={}", own ? own : "", own ? " " : "",
+                               int64_t{seconds} * 1000 + kLockWaitMarginMs, int64_t{seconds} * 1000));
+  }
   add("sslmode", sslmode);
   for (const char* option : {"sslrootcert", "sslcert", "sslkey"})
     if (const std::optional<std::string> file = Params.Option(option))
@@ -279,6 +305,7 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
   FConn = std::move(conn);
   FPassword = Params.Password;
   FAutoCommit = true;
+  FTimeoutSeconds = StatementTimeoutSeconds(Params);
 }
 
 void TPgConnection::Close() noexcept {
@@ -339,6 +366,14 @@ void TPgConnection::ThrowError(const PGresult* Result, const std::string& Sql) c
   info.ConnectionLost = !Connected();
   if (info.ConnectionLost && info.SqlState.empty())
     info.SqlState = "08006";
+  // A wait that the session's time-outs ended says which wait it was.
+  if (FTimeoutSeconds > 0 && info.SqlState == "55P03" && info.Message.find("lock timeout") != std::string::npos)
+    info.Message = fmt::format("the statement waited longer than the command time-out of {} s for a lock "
+                               "another session holds ({})",
+                               FTimeoutSeconds, info.Message);
+  else if (FTimeoutSeconds > 0 && info.SqlState == "57014" && info.Message.find("statement timeout") != std::string::npos)
+    info.Message = fmt::format("the statement ran past the command time-out of {} s ({})", FTimeoutSeconds,
+                               info.Message);
   info.Message = HideSecret(std::move(info.Message), FPassword);
   throw EDbError(std::move(info));
 }

@@ -69,6 +69,8 @@ std::string CancelledRunText(int64_t Executed, int64_t Failed, bool RolledBack, 
     text += "; the statement that was running was interrupted";
   if (RolledBack)
     text += "; the open transaction was rolled back";
+  else if (Executed > 0)
+    text += "; no transaction was open: what they changed stays on the target";
   return text;
 }
 
@@ -243,6 +245,16 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
   };
   connect->OnDataComplete = [&](TObject*, int64_t, TDataStatus& Status, std::unique_ptr<TRowData>) {
     ended = true;
+    if (const std::optional<TLostServer>& lost = connect->LostServer(); lost && !Run->Cancel) {
+      // The server went away: the run stopped at that statement, and its end says where and
+      // how far it got, never a script that ran to its end with errors.
+      TInteractReport end;
+      end.Status = TDataStatus::dsStopped;
+      end.Msg = LostServerText(*lost, Run->Executed + Run->Failed, Run->Failed);
+      end.RowsProcessed = static_cast<int32_t>(Run->Executed);
+      Push(Queue, Run, std::move(end));
+      return;
+    }
     if (!Run->Cancel) {
       end_run(Status);
       return;

@@ -287,15 +287,14 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBasePro
         return TRunEnd::reStopped;
       }
     }
-    if (tab->OnCDoLog) {
+    if (tab->OnCDoLog)
       LogExecScript(Project, *tab, step);
-      // A script that ran with errors is no success: its error count becomes the exit code, as
-      // a deployment's does, so a CI job cannot read the run as "no differences".
-      if (tab->OnCScriptErrors > 0) {
-        FController.UpdateCmdLineExitCode(tab->OnCScriptErrors, Project.FullFileName(), /*AllowSoftReset=*/false);
-        FController.ShowRunNotice(tab->PMItem, FailedStatementsLine(Project.ProjectName(), tab->OnCScriptErrors,
-                                                                    FirstOfJoinedErrors(tab->OnCErrors)));
-      }
+    // A script that ran with errors is no success, logged or not: the run ends with 3, as a
+    // deployment does, so a CI job cannot read it as "no differences".
+    if (tab->OnCScriptErrors > 0 && !tab->OnCScriptLost) {
+      FController.UpdateCmdLineScriptErrors(tab->OnCScriptErrors, Project.FullFileName());
+      FController.ShowRunNotice(tab->PMItem, FailedStatementsLine(Project.ProjectName(), tab->OnCScriptErrors,
+                                                                  FirstOfJoinedErrors(tab->OnCErrors)));
     }
     ++i;
     if (!executed_script && NeedsAutoScript(*tab, i, Action, Project)) {
@@ -450,6 +449,7 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
     SaveScript(Project, Tab);
   } else if (*action == TCompAction::caExecuteSync) {
     Tab.OnCScriptErrors = 0;
+    Tab.OnCScriptLost = false;
     ShowOncScript(Tab, Project, Result);
     ExecuteScript(TabID, Project, Tab);
   }
@@ -916,6 +916,20 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
     tab->OnCErrors += "\r\n" + text;
     OutcomeLog(text, Project, tab);
     FController.ShowRunNotice(tab->PMItem, "Project \"" + Project.ProjectName() + "\": " + text);
+    if (Report.RowsProcessed > 0)
+      FController.NoteStoppedScript(Project, text);
+  }
+  if (Report.Status == TDataStatus::dsStopped && Report.Msg) {
+    // The server went away mid-script: where, how far, and what became of its transaction; a
+    // failed run, not a count of statements that failed on a dead connection.
+    const std::string& text = *Report.Msg;
+    ++tab->OnCScriptErrors;
+    tab->OnCScriptLost = true;
+    tab->OnCErrors += "\r\n" + text;
+    OutcomeLog(text, Project, tab);
+    FController.ShowRunNotice(tab->PMItem, "Project \"" + Project.ProjectName() + "\": " + text);
+    FController.UpdateCmdLineExitCode(kExitCannotProcess, Project.FullFileName(), /*AllowSoftReset=*/false);
+    FController.NoteStoppedScript(Project, text);
   }
   if (Report.Status == TDataStatus::dsDone || Report.Status == TDataStatus::dsPleaseStop || Report.IsEnd()) {
     PostStatus(TabID, "Script complete");

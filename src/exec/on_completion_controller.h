@@ -3,6 +3,7 @@
 // reads and writes, the comparison form of a tab, and the controller's commands. The
 // application layer implements TOncController; tests drive the sequencer with a fake one.
 
+#include "core/cmd_line_data.h"
 #include "loader/control_types.h"
 #include "project/project_types.h"
 
@@ -60,6 +61,8 @@ struct TOncTab {
   /// A worker command of the current step is running; the sequence waits while it is set.
   bool OnCThreading = false;
   int32_t OnCScriptErrors = 0;
+  /// The script of the step stopped part-way, its server gone: a failed run, said as such.
+  bool OnCScriptLost = false;
   /// The error texts of this run's scripts, joined by CR LF.
   std::string OnCErrors;
   /// Write the script log after the step.
@@ -126,6 +129,17 @@ public:
   // ---- results ----
   /// Merges an exit code into the command-line result.
   virtual void UpdateCmdLineExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset) = 0;
+  /// A script the steps ran with Count failed statements: the code 3, the count kept for the log.
+  virtual void UpdateCmdLineScriptErrors(int64_t Count, const std::string& ProjectFile) {
+    (void)Count;
+    UpdateCmdLineExitCode(kExitScriptErrors, ProjectFile, /*AllowSoftReset=*/false);
+  }
+  /// A script of the steps stopped part-way on its target (How: how far it got), for the
+  /// run's last word; nothing by default.
+  virtual void NoteStoppedScript(const TBaseProject& Project, const std::string& How) {
+    (void)Project;
+    (void)How;
+  }
   virtual void RecordLogFile(const std::string& Name) = 0;
   /// The project manager's message for the entry.
   virtual void ShowPMAlert(TProjectListItem* Item, const std::string& Msg, TStatusResult Status) = 0;

@@ -139,7 +139,10 @@ void TOnCHandler::LogExecScript(TBaseProject& Project, TOncTab& Tab, const TComp
     return;
   Tab.LogName = log;
   FController.RecordLogFile(log);
-  std::vector<std::string> lines{"Completed Deployment Script at " + Now()};
+  // A script whose server went away did not complete: the line above this says where it stopped.
+  std::vector<std::string> lines{(Tab.OnCScriptLost ? "Deployment Script stopped, its server gone, at "
+                                                    : "Completed Deployment Script at ") +
+                                 Now()};
   const bool sync_step = Step.Action() == TCompAction::caExecuteSync;
   if (sync_step && Tab.Form && Tab.Form->Kind() == TProjectType::ptSchemaCompare &&
       Tab.Form->CurrentTotalSelected() == 0) {

@@ -186,25 +186,35 @@ void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Proj
 
 void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
   PostStatus(TabID, "Saving snapshot");
+  // A step that cannot write its snapshot says why, on the console as in the log, and fails the
+  // run as a snapshot that could not be written does: the file it names is never there.
+  auto refuse = [&](const std::string& Why) {
+    StepFailed(&Tab, Project, "No snapshot was saved for On Completion step " + StepDescription(&Step) + ": " + Why);
+  };
   const std::string name = Step.CalcFileName(Step.ItemName, &Step, false, false);
   if (name.empty()) {
-    SimpleLog("No snapshot was saved: the step's file name is empty", Project, &Tab);
+    refuse("the step's file name is empty");
     return;
   }
   const auto action = Step.Action();
   auto* compare = dynamic_cast<TSchemaCompareProject*>(&Project);
   TBaseConnection* connection = nullptr;
   TConnectSide side = TConnectSide::csiSource;
+  if (Project.ProjectType() == TProjectType::ptDataCompare) {
+    refuse("a data comparison loads the tables it compares, not the whole schema a snapshot holds; save the "
+           "snapshot from a schema comparison of the same database");
+    return;
+  }
   if (Project.ProjectType() == TProjectType::ptSchemaCompare && compare) {
     if (action == TCompAction::caSaveSrcSnap) {
       if (!Project.SourceSchema()) {
-        SimpleLog("No snapshot was saved: the source schema is not loaded", Project, &Tab);
+        refuse("the source schema is not loaded");
         return;
       }
       connection = Project.SourceConnection();
     } else if (action == TCompAction::caSaveTgtSnap) {
       if (!compare->TargetSchema()) {
-        SimpleLog("No snapshot was saved: the target schema is not loaded", Project, &Tab);
+        refuse("the target schema is not loaded");
         return;
       }
       connection = compare->TargetConnection();
@@ -212,13 +222,18 @@ void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Pro
     }
   } else if (Project.ProjectType() == TProjectType::ptSchemaView && action == TCompAction::caSaveSnap) {
     if (!Project.SourceSchema()) {
-      SimpleLog("No snapshot was saved: the schema is not loaded", Project, &Tab);
+      refuse("the schema is not loaded");
       return;
     }
     connection = Project.SourceConnection();
   }
-  if (!connection)
+  if (!connection) {
+    refuse(Project.ProjectType() == TProjectType::ptSchemaView
+               ? "a schema view has one schema: its step is \"save snapshot\""
+               : "a schema comparison saves the snapshot of a side: its steps are \"save source snapshot\" and "
+                 "\"save target snapshot\"");
     return;
+  }
   CreateAbsoluteFolder(name);
   connection->SnapshotName = name;
   Tab.OnCThreading = true;

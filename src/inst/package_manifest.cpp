@@ -3,6 +3,7 @@
 #include "core/diagnostics.h"
 #include "inst/inst_text.h"
 #include "inst/inst_process.h"
+#include "inst/install_record.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -401,6 +402,12 @@ bool ValidatePackageManifest(TOrvupdatePackageManifest& Manifest) {
       return fail(fmt::format("Manifest file entry {} has an invalid source path.", index + 1));
     if (!IsSafeRelativePath(Manifest.Files[index].TargetPath))
       return fail(fmt::format("Manifest file entry {} has an invalid target path.", index + 1));
+    // The install record is the updater's own: what it lists is what an uninstall removes and
+    // an update checks. A payload that wrote it would decide both.
+    const std::string target = ManifestPathText(Manifest.Files[index].TargetPath);
+    if (target == kInstallRecordName || target.rfind(std::string(kInstallRecordName) + ".", 0) == 0)
+      return fail(fmt::format("Manifest file entry {} targets \"{}\", the updater's own install record.", index + 1,
+                              Manifest.Files[index].TargetPath));
   }
   // The executables are started and pointed at from outside the package (restart, desktop
   // entry, uninstall command): each one that is named must stay inside the install folder.

@@ -411,6 +411,31 @@ bool IsSetupHelpRequest(const std::vector<std::string>& Arguments) {
   return false;
 }
 
+bool IsSetupVersionRequest(const std::vector<std::string>& Arguments) {
+  for (const std::string& argument : Arguments) {
+    const std::string text = inst::UpperAscii(argument);
+    if (text == "--VERSION" || text == "-VERSION" || text == "/VERSION")
+      return true;
+  }
+  return false;
+}
+
+std::string UnknownSetupArgument(const std::vector<std::string>& Arguments) {
+  for (size_t i = 0; i < Arguments.size(); ++i) {
+    std::string text = inst::UpperAscii(Arguments[i]);
+    if (!text.empty() && text[0] == '-' && text.rfind("--", 0) != 0)
+      text[0] = '/';
+    if (text == "/U" || text == "/S" || text.rfind("/P=", 0) == 0 || text.rfind("/PACKAGE=", 0) == 0)
+      continue;
+    if (text == "/P" || text == "/PACKAGE") {
+      ++i; // its value, whatever it looks like
+      continue;
+    }
+    return Arguments[i];
+  }
+  return {};
+}
+
 std::string SetupUsageText() {
   return "Usage: orvsetup [switches]\n"
          "  (none)           open the setup wizard (needs a display)\n"
@@ -418,6 +443,7 @@ std::string SetupUsageText() {
          "  /P <folder>      with /S: install from this unpacked update package\n"
          "  /U               uninstall\n"
          "  --help, /?       show this text\n"
+         "  --version        show the version\n"
          "Switches may start with \"-\" instead of \"/\".\n"
          "Run as root, orvsetup installs for all users: /opt/orv, desktop entry in\n"
          "/usr/share/applications, log in /var/log/SQL Larch/Logs. Run as any other user, it\n"

@@ -98,6 +98,11 @@ std::vector<TSetupAction> ParseSetupCommandLine(const std::vector<std::string>& 
 
 /// Whether the command line asks for the usage (--help, -h, -?, /?, /H).
 bool IsSetupHelpRequest(const std::vector<std::string>& Arguments);
+/// Whether the command line asks for the version (--version, /version).
+bool IsSetupVersionRequest(const std::vector<std::string>& Arguments);
+/// The first argument that is no switch of the installer's (nor the value after "/P"), or
+/// empty: a command line with one is refused with the usage, never taken for the wizard.
+std::string UnknownSetupArgument(const std::vector<std::string>& Arguments);
 /// The console usage of orvsetup, with where an install goes.
 std::string SetupUsageText();
 

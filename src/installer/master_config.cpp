@@ -1,8 +1,11 @@
 #include "installer/master_config.h"
 
+#include "core/product_version.h"
+
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "core/product_version.h"
 #include "inst/inst_logging.h"
 #include "inst/inst_process.h"
 #include "inst/inst_text.h"
@@ -539,6 +542,19 @@ int HandleSetupCommandLine(const std::vector<std::string>& Arguments, const TSet
     Out << SetupUsageText();
     Out.flush();
     return 0;
+  }
+  if (IsSetupVersionRequest(Arguments)) {
+    Ran = true;
+    Out << "SQL Larch Setup " << kVersionFileVersion << '\n';
+    Out.flush();
+    return 0;
+  }
+  // A mistyped switch is said, never taken for a start of the wizard.
+  if (const std::string unknown = UnknownSetupArgument(Arguments); !unknown.empty()) {
+    Ran = true;
+    Out << "orvsetup: unknown switch \"" << unknown << "\"\n" << SetupUsageText();
+    Out.flush();
+    return 2;
   }
   const std::vector<TSetupAction> actions = ParseSetupCommandLine(Arguments);
   Ran = !actions.empty();

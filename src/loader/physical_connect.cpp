@@ -287,6 +287,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     splitter->MaxDMLBuffer = static_cast<int>(static_cast<int64_t>(MaxPacketSize) * 9 / 10);
   FSelects.clear();
   FRolledBackOnStop = false;
+  FLostServer.reset();
   FStoppedOnError = false;
   FRowQuery = CreateQuery();
   {
@@ -368,11 +369,75 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   if (Select) {
     if (!OpenQuery(Script))
       FSelects.clear();
+    // Every later statement would fail on a connection that is gone.
+    if (FLostServer)
+      Continue = false;
     return;
   }
   SetErrorMsg("");
   Continue = ExecuteQuery(Script, static_cast<int>(RowsProcessed));
   ErrMsg = ErrorMsg();
+}
+
+bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string&) const {
+  const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+  return db_error && (db_error->ConnectionLost() || db_error->TimedOut());
+}
+
+/// Whether Statement is a COMMIT (or END) of the script's own transaction.
+static bool IsCommitStatement(const std::string& Statement) {
+  const std::string text = UpperCaseAscii(TrimWhitespace(Statement));
+  return text.rfind("COMMIT", 0) == 0 || text == "END" || text == "END;" || text.rfind("END TRANSACTION", 0) == 0;
+}
+
+/// The driver's message on one line: libpq's runs over several, with tabs.
+static std::string OneLine(const std::string& Text) {
+  std::string line;
+  bool blank = false;
+  for (char c : Text) {
+    const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (space) {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank)
+      line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
+bool TBasePhysicalConnect::NoteLostServer(const std::exception& Error, bool TransactionOpen,
+                                          const std::string& Statement) {
+  const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+  if (!db_error || !(db_error->ConnectionLost() || db_error->TimedOut()))
+    return false;
+  TLostServer lost;
+  lost.Server = db_error->Info().Server.empty() && FDB ? FDB->ServerName() : db_error->Info().Server;
+  lost.Message = OneLine(db_error->Message());
+  lost.TransactionOpen = TransactionOpen;
+  lost.DuringCommit = TransactionOpen && IsCommitStatement(Statement);
+  lost.TimedOut = db_error->TimedOut();
+  FLostServer = std::move(lost);
+  return true;
+}
+
+std::string LostServerText(const TLostServer& Lost, int64_t Statements, int64_t Failed) {
+  std::string text =
+      Lost.TimedOut
+          ? fmt::format("A statement on {} ran past the command time-out after {} statement{} of the script ({} "
+                        "failed) and was stopped with its connection: {}",
+                        Lost.Server, Statements, Statements == 1 ? "" : "s", Failed, Lost.Message)
+          : fmt::format("The connection to the server {} was lost after {} statement{} of the script ({} failed): {}",
+                        Lost.Server, Statements, Statements == 1 ? "" : "s", Failed, Lost.Message);
+  if (Lost.DuringCommit)
+    text += "; it went while the script's COMMIT ran: whether that COMMIT took effect is not known";
+  else if (Lost.TransactionOpen)
+    text += "; the server rolls back the transaction the script had open";
+  else
+    text += "; no transaction was open: what the statements before it changed stays on the target";
+  return text;
 }
 
 static bool AnswersStop(TDataStatus Status) {
@@ -415,6 +480,8 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
     std::atomic<bool>& Flag;
     ~TActive() { Flag = false; }
   } active{DataLoadActive};
+  // Read before the statement: once the connection is gone the server no longer tells.
+  const bool transaction_open = FDB && FDB->Connected() && FDB->InTransaction();
   try {
     if (!FDB)
       throw std::runtime_error("no database connection");
@@ -430,6 +497,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;
     SetExecRow(ErrorMsg(), 1, 0, status);
+    NoteLostServer(e, transaction_open, Query);
     // An ordinary SQL error lets the script go on, unless the consumer or the dialect stops it.
     if (StopsScriptAfter(e, message))
       FStoppedOnError = true;
@@ -457,6 +525,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
     std::atomic<bool>& Flag;
     ~TActive() { Flag = false; }
   } active{DataLoadActive};
+  const bool transaction_open = FDB && FDB->Connected() && FDB->InTransaction();
   try {
     FRowQuery->SetSQL(Query);
     FRowQuery->Open();
@@ -464,6 +533,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
     const std::string message = db::ErrorMessageOf(e);
     bool go_on = true;
     DoScriptError("Query Failed\r\n" + message, Query, go_on, 0);
+    NoteLostServer(e, transaction_open, Query);
     FRowQuery->Close();
     return false;
   }

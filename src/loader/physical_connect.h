@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -32,6 +33,24 @@ using TDataMessageEvent =
 using TDataLoadCompleteEvent = std::function<void(TObject* Sender, int64_t RowsProcessed,
                                                   TDataStatus& Status,
                                                   std::unique_ptr<TRowData> PtrRowData)>;
+
+/// How a script's server went away while the script ran.
+struct TLostServer {
+  /// Where the connection went (host and port as the driver names them).
+  std::string Server;
+  /// The driver's own words, on one line.
+  std::string Message;
+  /// A transaction of the script's was open: the server rolls it back as the session ends.
+  bool TransactionOpen = false;
+  /// The connection went while the script's COMMIT ran: whether that took effect is not known.
+  bool DuringCommit = false;
+  /// The statement ran past the command time-out and the client gave up on it.
+  bool TimedOut = false;
+};
+
+/// What a script run that lost its server tells: where, how far the script got (Statements
+/// run, Failed among them, the last one included) and what became of its open transaction.
+std::string LostServerText(const TLostServer& Lost, int64_t Statements, int64_t Failed);
 
 class TBasePhysicalConnect : public TPersistent {
   ORV_CLASS(TBasePhysicalConnect, TPersistent)
@@ -120,15 +139,15 @@ public:
   void RollBackFailedTransaction();
   /// Whether the last script run was stopped with a transaction open, which was rolled back.
   bool RolledBackOnStop() const { return FRolledBackOnStop; }
+  /// How the server of the last script run went away while it ran (the script stopped at that
+  /// statement); nullopt while it answered.
+  const std::optional<TLostServer>& LostServer() const { return FLostServer; }
   virtual bool OpenQuery(const std::string& Query);
   virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
-  /// Whether a failed statement ends the script whatever the consumer answers (a lost
-  /// connection, a full disk); no error does by default.
-  virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const {
-    (void)Error;
-    (void)Message;
-    return false;
-  }
+  /// Whether a failed statement ends the script whatever the consumer answers: a lost
+  /// connection always does (every later statement would fail on it), a dialect adds its own
+  /// (a full disk).
+  virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const;
 
   TDataHeaderEvent OnDataHeader;
   TDataLoadEvent OnDataLoad;
@@ -171,6 +190,8 @@ protected:
 private:
   void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
   void RollBackStoppedScript();
+  /// Keeps how the server went when Error says the connection is gone; false otherwise.
+  bool NoteLostServer(const std::exception& Error, bool TransactionOpen, const std::string& Statement);
   std::string Literal(const std::string& Value) const;
   /// SchemaToInclude (a list of quote-doubled literals) again as literals of this
   /// connection's own escaping, for an IN list.
@@ -183,6 +204,7 @@ private:
   std::atomic<bool> FStopDataLoad{false};
   std::atomic<bool> FStopLoad{false};
   bool FRolledBackOnStop = false;
+  std::optional<TLostServer> FLostServer;
   /// A failed statement ended the last script run (StopsScriptAfter).
   bool FStoppedOnError = false;
   std::string FSelects;

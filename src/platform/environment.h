@@ -13,11 +13,6 @@ using TEnvironment = std::function<std::optional<std::string>(const std::string&
 /// The process environment.
 std::optional<std::string> ProcessEnvironment(const std::string& Name);
 
-/// Why a window cannot open here, or empty when it can: Qt's xcb and wayland platforms need
-/// DISPLAY or WAYLAND_DISPLAY (a QT_QPA_PLATFORM such as offscreen needs neither). Checked
-/// before a window's application object exists, which would otherwise abort the process.
-std::string NoDisplayReason(const TEnvironment& Env);
-
 /// A path with one trailing "/" added when it has none; an empty path stays empty.
 std::string WithTrailingSlash(std::string Path);
 

@@ -322,12 +322,17 @@ static constexpr TConnectionKind kConnectionKinds[] = {
     {"TSnapshotConnection", &MakeConnection<TSnapshotConnection>},
 };
 
-std::unique_ptr<TBaseConnection> TBaseProject::CreateConnection(const std::string& ClassName) {
+std::unique_ptr<TBaseConnection> TBaseProject::CreateConnection(const std::string& ClassName,
+                                                               const std::string& Side) {
   for (const TConnectionKind& kind : kConnectionKinds)
     if (kind.ClassName == ClassName)
       return kind.Make();
-  throw std::runtime_error("Cannot create source type because cannot find Connection.Types." +
-                           ClassName);
+  std::string known;
+  for (const TConnectionKind& kind : kConnectionKinds)
+    known += (known.empty() ? "" : ", ") + std::string(kind.ClassName);
+  const std::string element = Side == "target" ? "TargetType" : "SourceType";
+  throw std::runtime_error(fmt::format("the {} connection type \"{}\" ({}) is not one this program knows: {}", Side,
+                                       ClassName, element, known));
 }
 
 void TBaseProject::SetSourceType(const std::string& Value) {
@@ -335,7 +340,7 @@ void TBaseProject::SetSourceType(const std::string& Value) {
     return;
   // Built before the old one goes, so that a failure leaves the project as it was and the
   // project never points at a freed connection.
-  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value);
+  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value, "source");
   FSourceConnection = std::move(made);
   FSourceType = Value;
 }
@@ -424,6 +429,7 @@ void TBaseProject::SetCmdError(int32_t ACount, const std::string& AMsg, const st
   FCmdErrors.FScriptErrorCount = ACount;
   FCmdErrors.FLastMsg = AMsg;
   FCmdErrors.FFirstMsg = AFirstMsg.empty() ? AMsg : AFirstMsg;
+  FCmdErrors.FStopped.clear();
 }
 
 TDateTime TBaseProject::GetCurrentProjectTS() const {
@@ -523,6 +529,20 @@ bool TBaseProject::LoadProject() {
     else
       FProcessError = why;
   }
+  // A connection value that is no value (a port "42x85") would connect elsewhere than the file
+  // says, to a default port and perhaps another server's database: the file is refused.
+  if (ok)
+    for (const TUnreadableValue& value : xml.UnreadableValues()) {
+      const char* side = value.Object == FSourceConnection.get() ? "source"
+                         : value.Object == TargetConnection()     ? "target"
+                                                                  : nullptr;
+      if (!side)
+        continue;
+      FProcessError = fmt::format("\"{}\": the {} connection's {} \"{}\" is not {}", file, side, value.Property,
+                                  value.Text, value.Expected);
+      ok = false;
+      break;
+    }
   if (ok) {
     FOwnFile = file;
     ReadUntypedOptions(file);

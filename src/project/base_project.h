@@ -160,7 +160,11 @@ public:
   void RemovePrintItem(int AIndex);
   const TPrintList& PrintList() const { return FPrintList; }
   void SetCmdError(int32_t ACount, const std::string& AMsg, const std::string& AFirstMsg = {});
+  /// How the last script run stopped part-way (TCmdErrors::FStopped); empty: it did not.
+  void SetCmdStopped(const std::string& How) { FCmdErrors.FStopped = How; }
   TCmdErrors ScriptErrors() const { return FCmdErrors; }
+  /// The file this project was last read from or written to; empty for one never saved.
+  const std::string& OwnFile() const { return FOwnFile; }
 
   // ---- File time stamp ----
   TDateTime FileDateTimestamp() const { return FFileDateTimestamp; }
@@ -185,7 +189,10 @@ protected:
   virtual std::string GetLogFileName() const;
 
   /// A new connection of the named class; throws with the texts of the project file rules.
-  static std::unique_ptr<TBaseConnection> CreateConnection(const std::string& ClassName);
+  /// A connection of the kind the file names; throws, naming Side ("source", "target"), the
+  /// element and the kinds there are, for a kind that is none of them.
+  static std::unique_ptr<TBaseConnection> CreateConnection(const std::string& ClassName,
+                                                           const std::string& Side = "source");
   /// The option type of a one-sided project for the source's load type.
   void CreateViewOptions();
   void ReplaceOptions(int OptionsType);

@@ -78,10 +78,15 @@ void TDataCompareProject::SetSelectionSetting(int N, bool Value) {
 void TDataCompareProject::Assign(const TPersistent* Source) {
   if (Source == this)
     return;
+  const int8_t own_mode = FUpdateMode;
   TSchemaCompareProject::Assign(Source);
   const auto* other = dynamic_cast<const TDataCompareProject*>(Source);
   if (!other)
     return;
+  // The inherited copy of the published properties already took the update mode, before the
+  // tables came: the mode is set again after them, through its setter, so that a fully
+  // adaptive project's copy starts with an empty map as the mode says.
+  FUpdateMode = own_mode;
   Undefined = other->Undefined;
   FMappedTables->Assign(other->FMappedTables.get());
   FUnMappedTables->Assign(other->FUnMappedTables.get());

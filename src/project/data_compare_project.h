@@ -44,6 +44,8 @@ public:
   bool PreserveSessionMapOnRefresh = false;
 
   // Public.
+  /// The last run mapped no table pair of the two sides: nothing was compared (not stored).
+  bool NothingToCompare = false;
   TBaseSchema* SourceDataSchema() const { return FSourceDataSchema.get(); }
   TBaseSchema* TargetDataSchema() const { return FTargetDataSchema.get(); }
   void SetSourceDataSchema(std::unique_ptr<TBaseSchema> NewSchema);

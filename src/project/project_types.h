@@ -90,6 +90,10 @@ struct TCmdErrors {
   std::string FLastMsg;
   /// The first failing statement's message: usually the cause of those after it.
   std::string FFirstMsg;
+  /// How the script stopped before its end, having run statements on the target (a cancel, a
+  /// server that went away): how far it got and what became of its transaction; empty when it
+  /// ran to its end or ran nothing.
+  std::string FStopped;
 };
 
 /// The counts of one result group, as the comparison recounts them.

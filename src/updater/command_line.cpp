@@ -139,4 +139,17 @@ std::string UsageText() {
          "  /cleanup /installpath=<path> /parentpid=<pid> [/caller=cleanup] [/log=<path>] [/quiet]";
 }
 
+TUpdaterInfoRequest InfoRequest(const std::vector<std::string>& Arguments) {
+  TUpdaterInfoRequest request = TUpdaterInfoRequest::uirNone;
+  for (const std::string& argument : Arguments) {
+    const std::string text = inst::LowerAscii(argument);
+    if (text == "--help" || text == "-help" || text == "/help" || text == "-h" || text == "/h" || text == "-?" ||
+        text == "/?")
+      return TUpdaterInfoRequest::uirHelp;
+    if (text == "--version" || text == "-version" || text == "/version")
+      request = TUpdaterInfoRequest::uirVersion;
+  }
+  return request;
+}
+
 } // namespace orv::updater

@@ -25,4 +25,10 @@ bool ParseArguments(const std::vector<std::string>& Arguments, inst::TOrvupdateR
 /// Five lines joined by CR LF.
 std::string UsageText();
 
+/// What a command line asks of the updater besides servicing.
+enum class TUpdaterInfoRequest { uirNone, uirHelp, uirVersion };
+/// uirHelp when an argument asks for the usage ("--help", "-h", "-?", "/?", "/h", "/help"),
+/// else uirVersion when one asks for the version ("--version", "/version"), else uirNone.
+TUpdaterInfoRequest InfoRequest(const std::vector<std::string>& Arguments);
+
 } // namespace orv::updater

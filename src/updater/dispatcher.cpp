@@ -8,6 +8,7 @@
 #include "updater/uninstall.h"
 #include "updater/update_copy.h"
 
+#include "core/product_version.h"
 #include "platform/exception_name.h"
 
 #include <ostream>
@@ -77,9 +78,14 @@ int DispatchRequest(const inst::TOrvupdateRequest& Request, const std::string& O
 
 int RunUpdater(const std::vector<std::string>& Arguments, const std::string& OwnProgram,
                const TServicingContext& Context, const TMessageSink& Messages) {
-  if (Arguments.empty()) {
+  const TUpdaterInfoRequest info = InfoRequest(Arguments);
+  if (Arguments.empty() || info == TUpdaterInfoRequest::uirHelp) {
     // No window here: the name and the usage, and nothing logged.
     Messages.Information("SQL Larch Update\r\n\r\n" + UsageText());
+    return 0;
+  }
+  if (info == TUpdaterInfoRequest::uirVersion) {
+    Messages.Information(std::string("SQL Larch Update ") + kVersionFileVersion);
     return 0;
   }
   inst::TOrvupdateRequest request;

@@ -23,11 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -262,7 +265,17 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   EXPECT_NE(err.find(how_far), std::string::npos) << err;
   EXPECT_NE(ProjectLog("DeploySchema").find(how_far), std::string::npos) << ProjectLog("DeploySchema");
   EXPECT_EQ(ProjectLog("DeploySchema").find("Deployment script completed with 0 error(s)"), std::string::npos);
-  EXPECT_NE(err.find("orvmain: cancelled by signal 15; nothing was saved"), std::string::npos) << err;
+  // The last word says what the run left: no file, and a target that keeps what the script's
+  // statements changed (MariaDB commits each CREATE TABLE at once).
+  EXPECT_NE(err.find("orvmain: cancelled by signal 15; no file was saved; a script stopped part-way on its target, "
+                     "project \"DeploySchema\": The script run was cancelled after "),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("no transaction was open: what they changed stays on the target"), std::string::npos) << err;
+  // The log records the status the process ended with, not the code the run had reached.
+  EXPECT_NE(ProjectLog("DeploySchema").find("returned as process status 143 (the run was cancelled by signal 15)"),
+            std::string::npos)
+      << ProjectLog("DeploySchema");
 }
 
 TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
@@ -295,6 +308,9 @@ TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {
   EXPECT_NE(ProjectLog("DeployData").find(how_far), std::string::npos) << ProjectLog("DeployData");
   // The data script file was written whole before the signal: the run says it was kept.
   EXPECT_NE(err.find("saved before it stopped: "), std::string::npos) << err;
+  EXPECT_NE(ProjectLog("DeployData").find("returned as process status 130 (the run was cancelled by signal 2)"),
+            std::string::npos)
+      << ProjectLog("DeployData");
 }
 
 // Every start-up failure is a message and an exit code, never an abort: a key file that cannot
@@ -364,6 +380,118 @@ TEST_F(OrvmainSignalTest, StartUpFailuresAreMessagesNeverAborts) {
             std::string::npos);
 }
 
+/// Takes connections on a loopback port and counts them: a stand-in server that shows whether a
+/// run tried to log in at all.
+class TCountingListener {
+public:
+  TCountingListener() {
+    FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(FSocket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(FSocket, 8) != 0 ||
+        ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    FPort = ntohs(address.sin_port);
+    FThread = std::thread([this] {
+      while (!FStop) {
+        const int client = ::accept(FSocket, nullptr, nullptr);
+        if (client < 0)
+          continue;
+        if (!FStop)
+          ++FCount;
+        ::close(client);
+      }
+    });
+  }
+  ~TCountingListener() {
+    FStop = true;
+    const int wake = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(FPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(wake, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(wake);
+    if (FThread.joinable())
+      FThread.join();
+    ::close(FSocket);
+  }
+  int Port() const { return FPort; }
+  int Count() const { return FCount; }
+
+private:
+  int FSocket = -1;
+  int FPort = 0;
+  std::atomic<int> FCount{0};
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
+// A key file that is not the one the project's passwords were saved with (another key, one cut
+// short, random bytes, none at all) gives no password: the run stops before it connects, so no
+// garbage reaches the server as a login, and the message names the key file or where it was
+// looked for. The right key file back, the run connects again.
+TEST_F(OrvmainSignalTest, AStoredPasswordTheKeyFileDoesNotDecipherStopsTheRunBeforeConnecting) {
+  TCountingListener server;
+  ASSERT_NE(server.Port(), 0);
+  const test::TTestServer stand_in{.Host = "127.0.0.1", .Port = server.Port(), .User = "someone",
+                                   .Password = "the-saved-secret-7", .Database = "db"};
+  const fs::path config = FHome.Env()("XDG_CONFIG_HOME").value_or((FHome.Root() / ".config").string());
+  const fs::path key = config / "orv" / "password.key";
+  // Saved as the program saves: under the user's own key, made by the first save.
+  const std::string file = [&] {
+    const char* was = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = was ? was : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Crypto::SetPasswordKeyText(std::nullopt);
+    Crypto::SetCreateUserPasswordKey(true);
+    const std::string saved = SaveProject("KeyBound", stand_in, "s", "t", {.StoredPassword = stand_in.Password});
+    Crypto::SetCreateUserPasswordKey(false);
+    Crypto::SetPasswordKeyText(std::nullopt);
+    if (was)
+      ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    return saved;
+  }();
+  const std::string right = ReadText(key);
+  ASSERT_FALSE(right.empty()) << "the save made no key";
+  auto put_key = [&](const std::string& Bytes) {
+    std::ofstream(key, std::ios::binary | std::ios::trunc) << Bytes;
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+  };
+  const std::string refused = "password key file \"" + key.string() + "\" (the file holds another key";
+  struct TCase {
+    const char* Name;
+    std::function<void()> Arrange;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"another key", [&] { put_key("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0\n"); }, refused},
+      {"cut short", [&] { put_key(right.substr(0, 12)); }, refused},
+      {"random bytes", [&] { put_key(std::string("\x8e\x01\xf7\x3c\xa9\x00\x5d\xee\x12\x9b\x44\xc0", 12)); },
+       refused},
+      {"deleted", [&] { fs::remove(key); },
+       "a stored password was saved with a password key file, and there is none: it was looked for at \"" +
+           key.string() + "\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Arrange();
+    const int before = server.Count();
+    EXPECT_EQ(Wait(Start({"/Q:2", file}, Environment())), 2);
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+    EXPECT_EQ(err.find("built-in key"), std::string::npos) << err;
+    EXPECT_EQ(server.Count(), before) << "the run connected with a password it could not decipher\n" << err;
+  }
+  put_key(right);
+  EXPECT_EQ(Wait(Start({"/Q:2", file}, Environment())), 2);
+  EXPECT_GT(server.Count(), 0) << "with its own key the run logs in\n" << ReadText(FHome.Root() / "stderr.txt");
+}
+
 // A project whose passwords are under the built-in key, in a file others may read, is said once
 // by the run that opens it; the run itself saves nothing, so the file stays as it was.
 TEST_F(OrvmainSignalTest, AProjectUnderTheBuiltInKeyIsSaidOnce) {
@@ -387,6 +515,34 @@ TEST_F(OrvmainSignalTest, AProjectUnderTheBuiltInKeyIsSaidOnce) {
   EXPECT_EQ(err.find(notice, at + 1), std::string::npos) << "said once\n" << err;
   EXPECT_EQ(ReadText(file), before);
   EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
+}
+
+// A damaged settings file is said once on standard error, by the run that finds it, with the
+// copy it keeps; a second damage keeps a copy of its own, and the first copy stays as it was.
+TEST_F(OrvmainSignalTest, ADamagedSettingsFileIsSaidOnceAndEveryCopyIsKept) {
+  const std::string options = FProjects + "LarchOptions.xml";
+  const std::string good = ReadText(options);
+  ASSERT_FALSE(good.empty());
+  const std::string damages[] = {good.substr(0, good.size() / 3), std::string("\x01\xfe random", 9)};
+  for (size_t i = 0; i < std::size(damages); ++i) {
+    SCOPED_TRACE(i);
+    std::ofstream(options, std::ios::binary | std::ios::trunc) << damages[i];
+    EXPECT_EQ(Wait(Start({"/Q", FProjects + "nothere.xlp"}, Environment())), 1);
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    const std::string copy = options + (i == 0 ? ".unreadable" : ".unreadable-2");
+    const std::string said = "orvmain: the settings file \"" + options + "\" could not be read (";
+    const size_t at = err.find(said);
+    EXPECT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(said, at + 1), std::string::npos) << "said once\n" << err;
+    EXPECT_NE(err.find("it is kept as \"" + copy + "\", and the settings start again from their defaults"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadText(copy), damages[i]);
+  }
+  EXPECT_EQ(ReadText(options + ".unreadable"), damages[0]);
+  // The defaults put in its place read again without a word.
+  EXPECT_EQ(Wait(Start({"/Q", FProjects + "nothere.xlp"}, Environment())), 1);
+  EXPECT_EQ(ReadText(FHome.Root() / "stderr.txt").find("settings file"), std::string::npos);
 }
 
 // A run killed while it saved the preferences left its temporary file: the next start
@@ -500,8 +656,10 @@ TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
   };
   EXPECT_EQ(as_other(file), 2) << ReadText(other / "out.txt");
   EXPECT_EQ(as_other((other / "copy.xlp").string()), 2) << ReadText(other / "out.txt");
+  // Without the owner's key the stored value gives no password: the run stops before it logs in.
   const std::string said = ReadText(other / "out.txt");
-  EXPECT_NE(said.find("Access denied"), std::string::npos) << said;
+  EXPECT_NE(said.find("a stored password was saved with a password key file, and there is none"), std::string::npos)
+      << said;
   EXPECT_EQ(said.find(server.Password), std::string::npos);
 }
 

@@ -226,6 +226,51 @@ TEST_F(CmdLineRunTest, ADataCompareOfSnapshotsIsRefusedAndTheNextRuns) {
             std::string::npos);
 }
 
+// A project file written by hand with a value that is no value, a misspelled element, a
+// connection kind or a project type that does not exist: the run is refused before anything
+// connects, naming the file, the side and the field, never run on a default (a port "42x85"
+// read as 3306 compared another server's database).
+TEST_F(CmdLineRunTest, ABadProjectValueIsRefusedNamingTheFileTheSideAndTheField) {
+  const std::string example = ReadText("examples/mariadb-schema.xlp");
+  ASSERT_FALSE(example.empty());
+  auto edit = [&](std::string Text, const std::string& From, const std::string& To, bool Last = false) {
+    const size_t at = Last ? Text.rfind(From) : Text.find(From);
+    EXPECT_NE(at, std::string::npos) << From;
+    return at == std::string::npos ? Text : Text.replace(at, From.size(), To);
+  };
+  // Both sides name a server and a user: only what the case breaks is missing.
+  std::string base = example;
+  for (int side = 0; side < 2; ++side) {
+    base = edit(base, "<ServerName></ServerName>", "<ServerName>127.0.0.1</ServerName>");
+    base = edit(base, "<UserName></UserName>", "<UserName>someone</UserName>");
+  }
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"port", edit(base, "<Port></Port>", "<Port>42x85</Port>", /*Last=*/true),
+       "\": the target connection's Port \"42x85\" is not a whole number"},
+      {"misspelled element", edit(base, "<Database>orv_example_source</Database>", "<Databse>orv_example_source</Databse>"),
+       "The source connection's details are incomplete: its Database is empty; the project file's <Databse> is no "
+       "field of a TMySQLConnection"},
+      {"target type", edit(base, "<TargetType>TMySQLConnection</TargetType>", "<TargetType>TMySQLConection</TargetType>"),
+       "\": the target connection type \"TMySQLConection\" (TargetType) is not one this program knows: "},
+      {"project type", edit(base, "<ProjectType>0</ProjectType>", "<ProjectType>7</ProjectType>"),
+       "\": the project type \"7\" (ProjectType) is not one this program runs: 0 schema comparison, 1 data "
+       "comparison, 2 schema view"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = FHome.Root() / "handwritten.xlp";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Text;
+    EXPECT_EQ(RunOrvmain({"/Q:2", file.string()}, " ORV_SRC_PASSWORD=x ORV_TGT_PASSWORD=x"), 2) << StdErr();
+    EXPECT_NE(StdErr().find(file.string()), std::string::npos) << StdErr();
+    EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
+  }
+}
+
 TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_EQ(RunOrvmain({"-Z", "x.xlp"}), 2);
   EXPECT_NE(StdErr().find("Unknown switch -Z"), std::string::npos) << StdErr();
@@ -535,7 +580,7 @@ TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
     GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
 }
 
-TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndFails) {
+TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndComparesNothing) {
   ORV_REQUIRE_MARIADB(server);
   InstallRunServices();
   test::TMySQLTestDatabase source(server, "_ns");
@@ -553,7 +598,11 @@ TEST_F(CmdLineRunTest, ADataCompareWithNothingToCompareSaysWhyAndFails) {
     std::string errors;
     runner.OnError = [&](const std::string& Line) { errors += Line + "\n"; };
     runner.HandleCmdLine();
-    EXPECT_NE(data.ExitErrorCode, kExitNoDifferences) << "a comparison of nothing passed as no differences";
+    // Nothing compared has its own code (process status 9), neither "no differences" nor a
+    // run that broke.
+    EXPECT_EQ(data.ExitErrorCode, kExitNothingCompared) << errors;
+    EXPECT_EQ(ProcessExitStatus(data.ExitErrorCode), 9);
+    EXPECT_NE(errors.find("\"NothingMapped\" (" + file + "): nothing was compared: "), std::string::npos) << errors;
     return errors;
   };
   std::string errors = run();
@@ -935,6 +984,56 @@ TEST_F(CmdLineRunTest, ALogWithCompletionStepsHasOneEncoding) {
   }
 }
 
+// What a run says on standard error it says once in its log, each entry a line of its own: two
+// runs of one project append two runs' entries, the exit status line last of each, and nothing
+// after it but the next run's header.
+TEST_F(CmdLineRunTest, EveryLogEntryIsALineOfItsOwnWrittenOnce) {
+  InstallRunServices();
+  const std::string script = (FHome.Root() / "out" / "lines.sql").string();
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "Lines", kSource, kTarget);
+  AddSaveStep(file, script, *FManager);
+  std::vector<std::string> notices;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(RunOrvmain({"/Q:2", file}), 5) << StdErr();
+    std::istringstream err(StdErr());
+    for (std::string line; std::getline(err, line);)
+      if (run == 0 && !line.empty())
+        notices.push_back(line);
+  }
+  ASSERT_FALSE(notices.empty()) << "the project's script has data-loss warnings to say";
+  fs::path log;
+  for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+    if (entry.path().filename() == "SQLLarchLog_Lines.log")
+      log = entry.path();
+  ASSERT_FALSE(log.empty());
+  const std::string text = ReadLogFile(log);
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the last entry is a whole line";
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? text.size() : end + 2;
+  }
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a line break inside an entry: " << line;
+  for (const std::string& notice : notices) {
+    const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line == notice || (line.size() > notice.size() + 5 && line.ends_with(" CLI " + notice));
+    });
+    EXPECT_EQ(count, 2) << "once a run: " << notice << "\n" << text;
+  }
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find("CLI Exit code 5 returned as process status 5") != std::string::npos) {
+      EXPECT_TRUE(lines[i].ends_with("CLI Exit code 5 returned as process status 5")) << lines[i];
+      ends.push_back(i);
+    }
+  ASSERT_EQ(ends.size(), 2u) << text;
+  EXPECT_EQ(ends[1], lines.size() - 1) << text;
+  EXPECT_EQ(lines[ends[0] + 1], "SQL Larch Log File") << text;
+}
+
 TEST_F(CmdLineRunTest, LiveSidesThatFailToConnectNameHostPortAndDatabase) {
   const std::optional<test::TTestServer> pg = test::PostgresTestServer();
   const std::optional<test::TTestServer> my = test::MariaDBTestServer();
@@ -1197,6 +1296,59 @@ TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
 namespace orv {
 namespace {
 
+// A snapshot step that has nothing to save (a data comparison's source snapshot, a step of
+// another kind of project) says why on the console and in the log, and fails the run as a
+// snapshot not written does: no file, and never a silent success.
+TEST_F(CmdLineRunTest, ASnapshotStepWithNothingToSaveSaysWhyAndFailsTheRun) {
+  InstallRunServices();
+  struct TCase {
+    const char* Name;
+    TCompAction Action;
+    bool Data;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"data comparison, source snapshot", TCompAction::caSaveSrcSnap, true,
+       "No snapshot was saved for On Completion step save source snapshot: a data comparison loads the tables it "
+       "compares, not the whole schema a snapshot holds"},
+      {"schema comparison, a view's step", TCompAction::caSaveSnap, false,
+       "No snapshot was saved for On Completion step save snapshot: a schema comparison saves the snapshot of a "
+       "side"},
+  };
+  const std::optional<test::TTestServer> my = test::MariaDBTestServer();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<test::TMySQLTestDatabase> source, target;
+    std::string file;
+    if (c.Data) {
+      if (!my)
+        continue;
+      source = std::make_unique<test::TMySQLTestDatabase>(*my, "_s");
+      target = std::make_unique<test::TMySQLTestDatabase>(*my, "_t");
+      for (auto* db : {source.get(), target.get()})
+        db->Exec("create table t (id integer primary key, v varchar(10))");
+      file = SaveLiveProject("Snap", "TMySQLConnection", *my, source->Name, target->Name,
+                             {.Type = TProjectType::ptDataCompare});
+    } else {
+      file = SaveProject(TProjectType::ptSchemaCompare, "Snap", kSource, kTarget);
+    }
+    const std::string snapshot = (FHome.Root() / "snap.xml").string();
+    {
+      std::unique_ptr<TBaseProject> p;
+      ASSERT_EQ(LoadProjectFile(file, c.Data ? TProjectType::ptDataCompare : TProjectType::ptSchemaCompare, p,
+                                *FManager),
+                TItemStatus::psNone);
+      p->OnCompletion()->Active = true;
+      p->OnCompletion()->Add()->SetAnAction(c.Action).ItemName = snapshot;
+      ASSERT_TRUE(p->SaveProject(false));
+    }
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, c.Data ? PasswordVariables(my->Password) : ""), 2) << StdErr();
+    EXPECT_NE(StdErr().find(c.Says), std::string::npos) << StdErr();
+    EXPECT_NE(ProjectLog("Snap").find(c.Says), std::string::npos) << ProjectLog("Snap");
+    EXPECT_FALSE(fs::exists(snapshot));
+  }
+}
+
 // A PostgreSQL plan that the preview refuses ends the run with exit 2, and its reason (naming the
 // object) reaches standard error and the project's log in the step's own line; no script is saved.
 TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
@@ -1286,8 +1438,8 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   const int status = RunOrvmain({"/Q:2", file}, variables);
   std::string log = ProjectLog("ExecPg");
   log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
-  // The script's error count is the run's code (mapped to 3 from three errors on), never 0 or 5.
-  EXPECT_TRUE(status == 1 || status == 2 || status == 3) << status << "\n" << StdErr();
+  // A script with errors ends the run with 3, however many failed, never 0 or 5.
+  EXPECT_EQ(status, 3) << StdErr();
   // The first failure ends the run of the script: every later statement of its transaction
   // would be refused, so it is the one error told.
   EXPECT_NE(log.find("1 Error occurred during deployment"), std::string::npos) << StdErr() << log;

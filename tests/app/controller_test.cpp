@@ -410,37 +410,6 @@ TEST_F(ControllerTest, TheInteractiveFormsCheckTheConnectionAsTheirCallersNeed) 
 namespace orv {
 namespace {
 
-TEST(DataReaderConversionTest, EachPairOfSidesConvertsAsTheTableSays) {
-  using L = TLoadType;
-  using C = TCvtTo;
-  struct TCase {
-    L Source, Target;
-    bool KeepSource;
-    C SourceTo, TargetTo;
-  };
-  const TCase cases[] = {
-      {L::ltPostgres, L::ltMySQL, false, C::cvtNone, C::cvtNone},
-      {L::ltSQLServer, L::ltPostgres, false, C::cvtNone, C::cvtNone},
-      {L::ltSQLServer, L::ltSQLServer, true, C::cvtSQLSvr, C::cvtSQLSvr},
-      {L::ltSQLServer, L::ltMySQL, false, C::cvtMySQL, C::cvtSQLSvr},
-      {L::ltSQLServer, L::ltOracle, false, C::cvtOracle, C::cvtSQLSvr},
-      {L::ltMySQL, L::ltMySQL, true, C::cvtMySQL, C::cvtMySQL},
-      {L::ltMySQL, L::ltSQLServer, false, C::cvtSQLSvr, C::cvtMySQL},
-      {L::ltMySQL, L::ltOracle, false, C::cvtOracle, C::cvtMySQL},
-      {L::ltOracle, L::ltOracle, true, C::cvtOracle, C::cvtOracle},
-      {L::ltOracle, L::ltSQLServer, false, C::cvtSQLSvr, C::cvtOracle},
-      {L::ltOracle, L::ltMySQL, false, C::cvtMySQL, C::cvtOracle},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(EnumName(c.Source) + " -> " + EnumName(c.Target));
-    const TReaderConversion got = DataReaderConversion(c.Source, c.Target);
-    EXPECT_EQ(got.KeepSource, c.KeepSource);
-    if (!c.KeepSource)
-      EXPECT_EQ(got.Source, c.SourceTo);
-    EXPECT_EQ(got.Target, c.TargetTo);
-  }
-}
-
 TEST_F(ControllerTest, ASwitchExchangesTheSidesAndASideThatFailsEndsTheRunOnce) {
   TBaseProject* project = Load(SaveProject("Switch", kSource, kTarget));
   ASSERT_NE(project, nullptr);

@@ -7,6 +7,8 @@
 
 #include "model/on_completion.h"
 #include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
 #include "project/data_option_families.h"
 #include "project/options.h"
 #include "project/project_classes.h"
@@ -267,6 +269,65 @@ TEST_F(DataRunLiveTest, AUniqueKeyOnAMariaDBGeneratedColumnPairsTheRowsByIt) {
               MyRows(server, target.Name, "SELECT a, b, s, v FROM g1 ORDER BY s"))
         << run;
     EXPECT_EQ(0, RunAgain(name, server.Password).Status);
+  }
+}
+
+// ---- Stored maps of persistent projects ----
+
+// A persistent project's run refreshes the map it stores: a mapped table gone from the target
+// stops the run with StoponErr (and yields no script), else it is dropped and the rest compared;
+// a mapped column gone from the target drops its table with IgnoreMissCol, else the table is
+// compared without it.
+TEST_F(DataRunLiveTest, APersistentMapStopsOrDropsAsTheProjectSays) {
+  ORV_REQUIRE_POSTGRES(server);
+  struct TCase {
+    const char* Name;
+    bool StopOnError, IgnoreMissingColumn;
+  } const kCases[] = {{"StopOnMissing", true, false}, {"DropMissing", false, false}, {"IgnoreMissCol", false, true}};
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    test::TPgTestDatabase source(server, std::string("orv_dr_ms") + std::to_string(&c - kCases));
+    test::TPgTestDatabase target(server, std::string("orv_dr_mt") + std::to_string(&c - kCases));
+    const TDataPair pair{
+        "create table a (id int primary key, v text, w int); create table b (id int primary key, v text);"
+        "create table gone (id int primary key);"
+        "insert into a values (1, 'one', 7); insert into b values (1, 'one'); insert into gone values (1);",
+        "create table a (id int primary key, v text); create table b (id int primary key, v text);"
+        "insert into a values (1, 'uno'); insert into b values (1, 'uno');",
+        [&](TBaseProject& P) {
+          auto& project = static_cast<TDataCompareProject&>(P);
+          project.SetUpdateMode(2);
+          project.SetSelectionSetting(11, c.StopOnError);
+          project.SetSelectionSetting(12, c.IgnoreMissingColumn);
+          for (auto [name, columns] : {std::pair<const char*, std::vector<const char*>>{"a", {"id", "v", "w"}},
+                                       {"b", {"id", "v"}}, {"gone", {"id"}}}) {
+            TDCTable& table = *project.MappedTables().Add();
+            table.SrcTable = table.TgtTable = name;
+            table.SrcOwner = table.TgtOwner = "public";
+            table.MapState = TDCMapState::cmsMapped;
+            for (const char* column : columns) {
+              TDCColumn& mapped = *table.MappedCols().Add();
+              mapped.SrcCol = mapped.TgtCol = column;
+              mapped.IndexPos = std::string(column) == "id" ? 1 : -1;
+              mapped.MapState = TDCMapState::cmsMapped;
+              mapped.Selected = true;
+            }
+            table.SetSelected(true);
+          }
+        }};
+    const TDataRun run = RunPg(server, c.Name, source, target, pair);
+    if (c.StopOnError) {
+      EXPECT_NE(0, run.Status) << run;
+      EXPECT_NE(kDifferences, run.Status) << run;
+      EXPECT_NE(std::string::npos, run.StdErr.find("Table missing, project set to stop on missing table.")) << run;
+      EXPECT_TRUE(run.Script.empty()) << run;
+      continue;
+    }
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_EQ("1|one\n", PgRows(target, "select id, v from b")) << run;
+    EXPECT_EQ(c.IgnoreMissingColumn ? "1|uno\n" : "1|one\n", PgRows(target, "select id, v from a"))
+        << "a table that lost a mapped column is compared without it, or left out with IgnoreMissCol\n" << run;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 namespace orv {
@@ -59,6 +61,33 @@ TEST(CmdLineDataTest, ProcessExitStatusFitsEightBits) {
     EXPECT_EQ(ProcessExitStatus(code), status);
   }
   EXPECT_EQ(ExitStatusLogText(9999), "Exit code 9999 returned as process status 9");
+  // The count behind a 3, and the status a cancelling signal gives, whatever the code was.
+  EXPECT_EQ(ExitStatusLogText(kExitScriptErrors, 1), "Exit code 3 returned as process status 3 (1 failed statement "
+                                                     "of the scripts run)");
+  EXPECT_EQ(ExitStatusLogText(2, 0, SIGTERM),
+            "Exit code 2 returned as process status 143 (the run was cancelled by signal 15)");
+  EXPECT_EQ(RunProcessStatus(5, SIGINT), 130);
+  EXPECT_EQ(RunProcessStatus(5, 0), 5);
+}
+
+// However many statements failed, the run's code is 3: one or two failures are never read as
+// "a file was not found" or "could not be processed", five never as "differences found".
+TEST(CmdLineDataTest, ScriptErrorsMergeAsThreeWithTheirCount) {
+  for (const int64_t count : {1, 2, 5, 300}) {
+    SCOPED_TRACE(count);
+    TCmdLineData data;
+    data.MergeExitCode(kExitDifferencesFound, "a", false);
+    data.MergeScriptErrors(count, "a");
+    data.MergeScriptErrors(0, "b");
+    data.MergeExitCode(kExitNoDifferences, "a", true);
+    EXPECT_EQ(data.ExitErrorCode, kExitScriptErrors);
+    EXPECT_EQ(ProcessExitStatus(data.ExitErrorCode), 3);
+    EXPECT_EQ(data.ScriptErrorCount, count);
+  }
+  TCmdLineData missing;
+  missing.MergeExitCode(kExitFileNotFound, "x", false);
+  missing.MergeScriptErrors(4, "a");
+  EXPECT_EQ(missing.ExitErrorCode, kExitFileNotFound) << "the first hard code stays";
 }
 
 TEST(CmdLineDataTest, RunIdentifiersAndReset) {

@@ -105,6 +105,37 @@ TEST(LogFileTest, ASecondOpenSwitchesToTheNewLogInsteadOfWritingIntoTheFirst) {
   EXPECT_FALSE(log.Open(dir.Path(), false, true)); // a folder cannot be a log
 }
 
+// A log that ends in a part of a line (a run killed mid-line, text another tool appended, a
+// UTF-16 character cut in half) still gets each appended entry on a line of its own, and a whole
+// last line gets no blank line after it.
+TEST(LogFileTest, AnAppendedEntryStartsALineOfItsOwn) {
+  struct TCase {
+    const char* Name;
+    std::string Before;
+    std::string After;
+  };
+  const std::string mark = "\xFF\xFE";
+  const std::vector<TCase> cases = {
+      {"a whole UTF-16 line", mark + Utf16("one\r\n"), mark + Utf16("one\r\nnext\r\n")},
+      {"a UTF-16 part-line", mark + Utf16("one\r\ntw"), mark + Utf16("one\r\ntw\r\nnext\r\n")},
+      {"a UTF-16 character cut in half", mark + Utf16("one") + "t",
+       mark + Utf16("one") + std::string("t\0", 2) + Utf16("\r\nnext\r\n")},
+      {"the mark alone", mark, mark + Utf16("next\r\n")},
+      {"a whole UTF-8 line", "one\r\n", "one\r\nnext\r\n"},
+      {"a UTF-8 line ended LF", "one\n", "one\nnext\r\n"},
+      {"a UTF-8 part-line", "one", "one\r\nnext\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder dir;
+    test::WriteBytes(dir / "run.log", c.Before);
+    TLogFile log(FixedTime);
+    ASSERT_TRUE(log.Open(dir / "run.log", /*Append=*/true, /*NoHeader=*/true));
+    EXPECT_TRUE(log.WriteLine("next", /*Close=*/true));
+    EXPECT_EQ(ReadBytes(dir / "run.log"), c.After);
+  }
+}
+
 TEST(LogFileTest, ReadLogFileErrorsAndEncodings) {
   TTempFolder dir;
   test::WriteBytes(dir / "empty.log", "");

@@ -139,6 +139,46 @@ TEST_F(ManagePreferencesTest, UnreadableFileIsKeptBeforeTheRebuild) {
   EXPECT_NE(ReadBytes(OptionsFile()), broken);
 }
 
+// A truncated, empty or random settings file is said, not reset in silence, and every damaged
+// file keeps a copy of its own: a second damage never overwrites the first one's copy.
+TEST_F(ManagePreferencesTest, EveryUnreadableFileIsToldAndKeptUnderANameOfItsOwn) {
+  {
+    TManagePreferences first(*FCore);
+    ASSERT_TRUE(first.LoadSettings(""));
+    EXPECT_EQ(first.ResetNotice(), "");
+  }
+  const std::string good = ReadBytes(OptionsFile());
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    std::string Copy;
+  };
+  const TCase cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), OptionsFile() + ".unreadable"},
+      {"empty", "", OptionsFile() + ".unreadable-2"},
+      {"random bytes", std::string("\x9a\x00\x17<Larch\xff\xfe\x03 ]]> &#0;", 20), OptionsFile() + ".unreadable-3"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(OptionsFile(), c.Bytes);
+    TManagePreferences manager(*FCore);
+    EXPECT_TRUE(manager.LoadSettings(""));
+    EXPECT_EQ(manager.LoadState(), TPLoadState::plRecreate);
+    EXPECT_EQ(manager.ResetNotice().rfind("the settings file \"" + OptionsFile() + "\" could not be read (", 0), 0u)
+        << manager.ResetNotice();
+    EXPECT_NE(manager.ResetNotice().find("): it is kept as \"" + c.Copy +
+                                         "\", and the settings start again from their defaults"),
+              std::string::npos)
+        << manager.ResetNotice();
+    EXPECT_EQ(ReadBytes(c.Copy), c.Bytes);
+    // The defaults written in its place read again, without a word.
+    TManagePreferences again(*FCore);
+    EXPECT_TRUE(again.LoadSettings(""));
+    EXPECT_EQ(again.ResetNotice(), "");
+  }
+  EXPECT_EQ(ReadBytes(OptionsFile() + ".unreadable"), cases[0].Bytes);
+}
+
 TEST_F(ManagePreferencesTest, SaveIntoMissingFolderFails) {
   TManagePreferences manager(*FCore);
   EXPECT_FALSE(manager.SaveSettings((FHome.Root() / "nowhere").string(), nullptr));

@@ -133,6 +133,72 @@ TEST_F(PasswordKeyTest, PasswordsStayTheirOwnersAcrossKeys) {
   EXPECT_EQ(DecryptPassword(mine, "the user's own key"), "new secret");
   // Another user, without that key, gets nothing of it.
   SetPasswordKeyText(DefaultPasswordKeyText());
-  EXPECT_EQ(DecryptPassword(mine).find("new secret"), std::string::npos);
+  EXPECT_THROW(DecryptPassword(mine), EPasswordKeyFile);
   EXPECT_EQ(DecryptPassword(builtin_file), "old secret");
+}
+
+// A key file that is not the one a password was saved with (another key, one cut short, random
+// bytes, none at all) gives no password: the value stops the run that would send garbage to the
+// server, and the message names the key file. Values saved under the built-in key, and the
+// right key, still read, passwords in any script alike.
+TEST_F(PasswordKeyTest, APasswordSavedUnderAnotherKeyIsRefusedNamingTheKey) {
+  const std::string right = "7f3a9c0d5e1b2a4f6c8d0e1f2a3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d";
+  const std::vector<std::string> passwords = {"secret",       "Tr0ub4dor&3",     "correct horse battery", "p",
+                                              "Passwört-2024", "\xE5\xAF\x86\xE7\xA0\x81\x31\x32\x33",
+                                              "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"};
+  std::vector<std::string> wrong_keys = {right.substr(0, 20), "\x01\x02\xFF\xFE random bytes \x7F"};
+  for (int i = 0; i < 300; ++i)
+    wrong_keys.push_back("another key " + std::to_string(i * 7919));
+  int accepted = 0;
+  for (const std::string& password : passwords) {
+    SCOPED_TRACE(password);
+    SetPasswordKeyText(right);
+    const std::string stored = EncryptPassword(password);
+    const std::string old = EncryptPassword(password, DefaultPasswordKeyText());
+    EXPECT_EQ(DecryptPassword(stored), password);
+    EXPECT_EQ(DecryptPassword(old), password);
+    for (const std::string& key : wrong_keys) {
+      SetPasswordKeyText(key);
+      EXPECT_EQ(DecryptPassword(old), password) << "the built-in key's values read under any key";
+      try {
+        const std::string got = DecryptPassword(stored);
+        // A password of a character or two deciphers, under a few wrong keys in a hundred, into
+        // as few characters of one script, which no test can tell from a typed one.
+        accepted += password.size() > 2;
+        EXPECT_NE(got, password);
+      } catch (const EPasswordKeyFile& e) {
+        EXPECT_NE(std::string(e.what()).find("does not decipher with the password key set for this run"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+  }
+  EXPECT_EQ(accepted, 0) << "of " << passwords.size() * wrong_keys.size();
+  // No key file where one is looked for: the message says where, never "the built-in key".
+  SetPasswordKeyText(right);
+  const std::string stored = EncryptPassword("secret");
+  SetPasswordKeyText(std::nullopt);
+  const std::string config = (dir / "config").string();
+  const char* config_was = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> config_before = config_was ? std::optional<std::string>(config_was) : std::nullopt;
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const char* named = std::getenv(kPasswordKeyFileVariable);
+  const std::string was = named ? named : "";
+  ::unsetenv(kPasswordKeyFileVariable);
+  try {
+    DecryptPassword(stored);
+    ADD_FAILURE() << "a value of a key file that is gone deciphered";
+  } catch (const EPasswordKeyFile& e) {
+    EXPECT_NE(std::string(e.what()).find("a stored password was saved with a password key file, and there is none: "
+                                         "it was looked for at \"" + config + "/orv/password.key\""),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(IsUnderBuiltInKey(stored));
+  if (named)
+    ::setenv(kPasswordKeyFileVariable, was.c_str(), 1);
+  if (config_before)
+    ::setenv("XDG_CONFIG_HOME", config_before->c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 }

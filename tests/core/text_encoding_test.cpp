@@ -176,3 +176,23 @@ TEST(TextFileEncodingTest, EncodingDecidedOncePerFileAcrossBlocks) {
   EXPECT_EQ(all, "x\xF0\x9F\x98\x80y");
   EXPECT_EQ(TextFileEncoding::ReadTextFile(dir / "u16.txt"), "x\xF0\x9F\x98\x80y");
 }
+
+TEST(TextEncodingTest, Utf7WritesPlainCharactersAsTheyAreAndTheRestInBase64) {
+  const struct {
+    const char* Utf8;
+    const char* Utf7;
+  } cases[] = {
+      {"Hi Mom", "Hi Mom"},
+      {"A\xE2\x89\xA2\xCE\x91.", "A+ImIDkQ-."},
+      {"1 + 1", "1 +- 1"},
+      {"\xC2\xA3" "1", "+AKM-1"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "+ZeVnLIqe-"},
+      {"a\r\nb\tc", "a\r\nb\tc"},
+      {"\xF0\x9F\x98\x80", "+2D3eAA-"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Utf7);
+    EXPECT_EQ(c.Utf7, Utf8ToUtf7(c.Utf8));
+  }
+}

@@ -125,6 +125,10 @@ TEST(UtilityHelperTest, CompareGuidTexts) {
   EXPECT_EQ(CompareGuidTexts(base, first_group), -1);
   EXPECT_EQ(CompareGuidTexts(first_group, "{ffffffff-0000-0000-0000-000000000001}"), 0);
   EXPECT_EQ(CompareGuidTexts("junk", "{00000000-0000-0000-0000-000000000000}"), 0);
+  // Without braces, as servers write them: the same order, never all zero.
+  EXPECT_EQ(CompareGuidTexts("00000000-0000-0000-0000-000000000001", "00000000-0000-0000-0000-000000000002"), -1);
+  EXPECT_EQ(CompareGuidTexts("00000000-0000-0000-0000-000000000001", "01000000-0000-0000-0000-000000000000"), 1);
+  EXPECT_EQ(CompareGuidTexts("ffffffff-0000-0000-0000-000000000001", first_group), 0);
   // Bytes 8 and 9 come after 10..15, then 6-7 (stored little-endian).
   EXPECT_EQ(CompareGuidTexts("{00000000-0000-0000-0100-000000000000}", "{00000000-0000-0000-0000-000000000001}"), -1);
   EXPECT_EQ(CompareGuidTexts("{00000000-0000-0100-0000-000000000000}", "{00000000-0000-0001-0000-000000000000}"), -1);

@@ -9,11 +9,18 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_table.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
 #include "model/constraint_col.h"
 #include "project/data_compare_project.h"
 #include "project/data_option_families.h"
 #include "project/option_classes.h"
 #include "project/options.h"
+#include "project/schema_option_families.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +59,19 @@ TMySQLTable& AddTable(TMySQLSchema& Schema, const std::string& Owner, const std:
   TMySQLTable& kept = *table;
   Schema.Tables().Add(std::move(table));
   return kept;
+}
+
+void AddIndex(TMySQLTable& Table, const std::string& Name, const std::vector<std::string>& Columns, bool Primary) {
+  auto index = std::make_unique<TMySQLIndex>();
+  index->SetIndexName(Name);
+  index->IndexType = Primary ? TIndexType::itPrimary : TIndexType::itIndex;
+  index->IsUnique = true;
+  for (const auto& name : Columns) {
+    auto key = std::make_unique<TMySQLConstraintCol>();
+    key->ColName = name;
+    index->Columns().Add(std::move(key));
+  }
+  Table.Indexes().Add(std::move(index));
 }
 
 class DataMapperTest : public ::testing::Test {
@@ -151,6 +171,169 @@ TEST_F(DataMapperTest, CustomKeysAndUnmapping) {
   EXPECT_EQ(2, FProject.UnMappedTables().Count());
 }
 
+TEST_F(DataMapperTest, AnUnpairedTableKeepsItsNamesFiltersAndColumns) {
+  AddTable(*FSource, "shop", "T", {{"id", "int"}, {"n", "int"}, {"only_src", "int"}}, "id");
+  AddTable(*FTarget, "shop", "T", {{"id", "int"}, {"n", "int"}, {"only_tgt", "int"}}, "id");
+  TDC_DataMapper mapper(&FProject);
+  ASSERT_TRUE(mapper.Map(false));
+  ASSERT_EQ(1, FProject.MappedTables().Count());
+  TDCTable& pair = *FProject.MappedTables().Items(0);
+  pair.SrcFilter = "id > 10";
+  pair.TgtFilter = "id < 99";
+  ASSERT_EQ(2, pair.MappedCols().Count());
+  ASSERT_EQ(2, pair.UnMappedCols().Count());
+  // The source table goes from the schema before the pair is undone: its candidate still
+  // comes back under its own name, not as a nameless entry.
+  FSource->Tables().Delete(0);
+  mapper.RemoveMapTable(0);
+  EXPECT_EQ(0, FProject.MappedTables().Count());
+  ASSERT_EQ(2, FProject.UnMappedTables().Count());
+  const TDCTable& source = *FProject.UnMappedTables().Items(0);
+  const TDCTable& target = *FProject.UnMappedTables().Items(1);
+  EXPECT_EQ("T", source.SrcTable);
+  EXPECT_EQ("shop", source.SrcOwner);
+  EXPECT_EQ("id > 10", source.SrcFilter);
+  EXPECT_EQ(TDCMapState::cmsNoTarget, source.MapState);
+  EXPECT_EQ("T", target.TgtTable);
+  EXPECT_EQ("id < 99", target.TgtFilter);
+  EXPECT_EQ(TDCMapState::cmsNoSource, target.MapState);
+  auto names = [](const TDCTable& Table, bool Target) {
+    std::vector<std::string> out;
+    for (int k = 0; k < Table.UnMappedCols().Count(); ++k)
+      out.push_back(Target ? Table.UnMappedCols().Items(k)->TgtCol : Table.UnMappedCols().Items(k)->SrcCol);
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"id", "n", "only_src"}), names(source, false));
+  EXPECT_EQ((std::vector<std::string>{"id", "n", "only_tgt"}), names(target, true));
+  mapper.RemoveMapTable(0); // out of range now: nothing
+  EXPECT_EQ(2, FProject.UnMappedTables().Count());
+}
+
+TEST_F(DataMapperTest, OwnersCountUnlessTheSourceIsMySQLAndGuessesIgnoreThem) {
+  AddTable(*FSource, "dbo", "A", {{"id", "int"}}, "id");
+  AddTable(*FTarget, "shop", "a", {{"id", "int"}}, "id");
+  MapOptions().IgnoreObjectNameCase = true;
+  TDC_DataMapper mapper(&FProject);
+  mapper.LoadUnmappedTables();
+  mapper.SrcIsMySQL = false; // as for a SQL Server source against a MySQL target
+  EXPECT_EQ(0, mapper.AutoMapTables(false)) << "the owners dbo and shop differ";
+  mapper.SrcIsMySQL = true;
+  EXPECT_EQ(1, mapper.AutoMapTables(false)) << "a MySQL source's owner plays no part";
+  mapper.RemoveMapTable(0);
+  mapper.SrcIsMySQL = false;
+  EXPECT_EQ(1, mapper.GuessMapTables(false)) << "a guess pairs by name alone";
+}
+
+TEST(DataMapperSqlServerTest, GeneratedAlwaysColumnsAreComputedAndLeftOutOfTheCompare) {
+  RegisterModelClasses();
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  for (bool target : {false, true}) {
+    auto schema = std::make_unique<TSQL2019Schema>();
+    auto table = std::make_unique<TSQL2017Table>();
+    table->SetOwner("dbo");
+    table->SetName("T");
+    int position = 1;
+    for (auto [name, generated] : {std::pair{"id", 0}, std::pair{"valid_from", 1}, std::pair{"valid_to", 2}}) {
+      auto column = std::make_unique<TSQL2017Column>();
+      column->ColName = name;
+      column->BaseType = name == std::string("id") ? "int" : "datetime2";
+      column->SetDataType(column->BaseType);
+      column->GenAlwaysType = generated;
+      column->ColPos = position++;
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    schema->Tables().Add(std::move(table));
+    target ? project.SetTargetDataSchema(std::move(schema)) : project.SetSourceDataSchema(std::move(schema));
+  }
+  ASSERT_NE(nullptr, project.Options()->ScriptOptions());
+  project.Options()->ScriptOptions()->AddComments = true;
+  TDC_DataMapper mapper(&project);
+  ASSERT_TRUE(mapper.Map(false));
+  ASSERT_EQ(1, project.MappedTables().Count());
+  const TDCTable& pair = *project.MappedTables().Items(0);
+  ASSERT_EQ(3, pair.MappedCols().Count());
+  for (int k = 0; k < 3; ++k) {
+    const TDCColumn& column = *pair.MappedCols().Items(k);
+    SCOPED_TRACE(column.SrcCol);
+    const bool generated = k > 0;
+    EXPECT_EQ(generated, column.SrcComputed);
+    EXPECT_EQ(generated, column.TgtComputed);
+    EXPECT_EQ(generated, column.IgnoreCompare);
+  }
+  EXPECT_FALSE(project.Options()->ScriptOptions()->AddComments) << "the mapper describes columns without comments";
+}
+
+TEST_F(DataMapperTest, KeysFromConstraintsAndNamedIndexes) {
+  TMySQLTable& source = AddTable(*FSource, "shop", "T", {{"id", "int"}, {"n", "int"}, {"m", "int"}}, "id");
+  AddIndex(source, "ix_nm", {"m", "n"}, false);
+  // The target's key has two columns, the source's one: the constraints give no key.
+  TMySQLTable& target = AddTable(*FTarget, "shop", "T", {{"id", "int"}, {"n", "int"}, {"m", "int"}});
+  AddIndex(target, "PRIMARY", {"id", "n"}, true);
+  TDC_DataMapper mapper(&FProject);
+  ASSERT_TRUE(mapper.Map(false));
+  ASSERT_EQ(1, FProject.MappedTables().Count());
+  TDCTable& pair = *FProject.MappedTables().Items(0);
+  EXPECT_TRUE(pair.TgtHasPK);
+  EXPECT_EQ(3u, pair.IndexCols().size()) << "keys of different sizes: every comparable column";
+  EXPECT_EQ("\"PRIMARY\",\"ix_nm\"", mapper.GetIndexList(pair));
+  mapper.SetIndexTo("ix_nm", pair);
+  EXPECT_EQ("ix_nm", pair.IndexName);
+  EXPECT_FALSE(pair.HasCustomIndex);
+  ASSERT_EQ(2u, pair.IndexCols().size());
+  EXPECT_EQ("m", pair.IndexCols()[0]->SrcCol) << "the index's own column order";
+  EXPECT_EQ("n", pair.IndexCols()[1]->SrcCol);
+  mapper.NoIndex(pair);
+  EXPECT_TRUE(pair.IndexName.empty());
+  pair.SrcTable = "Gone";
+  EXPECT_EQ("", mapper.GetIndexList(pair)) << "no source table, no index list";
+  mapper.SetIndexTo("ix_nm", pair);
+  EXPECT_TRUE(pair.IndexName.empty()) << "nothing is done for a source table that is gone";
+}
+
+TEST_F(DataMapperTest, NewPairsAreSelectedByTheProjectsRules) {
+  FProject.SetUpdateMode(2); // a persistent project
+  AddTable(*FSource, "shop", "B", {{"id", "int"}}, "id");
+  AddTable(*FTarget, "shop", "B", {{"id", "int"}}, "id");
+  AddTable(*FTarget, "shop", "A", {{"id", "int"}}, "id");
+  AddTable(*FSource, "shop", "A", {{"id", "int"}}, "id");
+  AddTable(*FSource, "shop", "NoKey", {{"doc", "text"}});
+  AddTable(*FTarget, "shop", "NoKey", {{"doc", "text"}});
+  struct TCase {
+    const char* Name;
+    bool AutoCheck, AutoNewTables, Running;
+    bool Selected;
+  } const kCases[] = {
+      {"auto-check off", false, true, false, false},
+      {"new tables while editing", true, true, false, true},
+      {"new tables during a run", true, true, true, false},
+      {"neither new tables nor design time", true, false, false, false},
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    FProject.MappedTables().Clear();
+    FProject.SetSelectionSetting(9, c.AutoCheck);
+    FProject.SetSelectionSetting(7, c.AutoNewTables);
+    TDC_DataMapper mapper(&FProject);
+    mapper.Running = c.Running;
+    mapper.LoadUnmappedTables();
+    // The source candidates B, A, NoKey and target candidates B, A, NoKey: the pair made from
+    // A (after its target partner in the list) does not skip the candidate after A.
+    EXPECT_EQ(3, mapper.AutoMapTables(false));
+    ASSERT_EQ(3, FProject.MappedTables().Count());
+    EXPECT_EQ(c.Selected, FProject.MappedTables().Items(0)->Selected());
+    EXPECT_FALSE(FProject.MappedTables().Items(2)->Selected()) << "a pair without a key is never selected";
+    EXPECT_EQ(3, mapper.RemoveAutoMapTables());
+    EXPECT_EQ(6, mapper.NumUnmappedObjects());
+    EXPECT_EQ(3, mapper.AutoMapTables(true));
+    EXPECT_TRUE(FProject.MappedTables().Items(2)->Selected()) << "Force selects in any case";
+  }
+}
+
 TEST_F(DataMapperTest, RefreshOfAPersistentMap) {
   AddTable(*FSource, "shop", "Keep", {{"id", "int"}, {"n", "int"}}, "id");
   AddTable(*FTarget, "shop", "Keep", {{"id", "int"}, {"n", "int"}}, "id");
@@ -188,6 +371,90 @@ TEST_F(DataMapperTest, RefreshOfAPersistentMap) {
   TDC_DataMapper stopping(&FProject);
   stopping.Running = true;
   EXPECT_FALSE(stopping.Map(true));
+}
+
+TEST_F(DataMapperTest, ARefreshWarnsOfRenamesAndTypesAndDropsARecasedKey) {
+  MapOptions().IgnoreObjectNameCase = true;
+  AddTable(*FSource, "shop", "T", {{"id", "int"}, {"Qty", "int"}}, "id");
+  AddTable(*FTarget, "shop", "T", {{"id", "int"}, {"Qty", "int"}}, "id");
+  AddTable(*FSource, "shop", "U", {{"id", "int"}}, "id");
+  AddTable(*FTarget, "shop", "U", {{"id", "int"}}, "id");
+  {
+    TDC_DataMapper mapper(&FProject);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+  ASSERT_EQ(2, FProject.MappedTables().Count());
+  FProject.SetUpdateMode(2);
+  auto* source_t = static_cast<TMySQLTable*>(FSource->Tables().Get(0));
+  auto* target_t = static_cast<TMySQLTable*>(FTarget->Tables().Get(0));
+  static_cast<TMySQLColumn*>(source_t->Columns().Get(1))->ColName = "QTY";
+  auto* target_id = static_cast<TMySQLColumn*>(target_t->Columns().Get(0));
+  target_id->SetDataType("bigint");
+  target_id->BaseType = "bigint";
+  static_cast<TMySQLIndex*>(static_cast<TMySQLTable*>(FSource->Tables().Get(1))->Indexes().Get(0))->SetIndexName("primary");
+
+  TDC_DataMapper mapper(&FProject);
+  mapper.Running = true;
+  mapper.SetSrcMapNotAvail();
+  ASSERT_TRUE(mapper.Map(true));
+  ASSERT_EQ(1, FProject.MappedTables().Count()) << "a key index whose name changed in case drops its table";
+  const TDCTable& t = *FProject.MappedTables().Items(0);
+  EXPECT_EQ("T", t.SrcTable);
+  ASSERT_EQ(2, t.MappedCols().Count());
+  EXPECT_EQ("QTY", t.MappedCols().Items(1)->SrcCol) << "a case-only rename stays mapped under the new name";
+  EXPECT_EQ("bigint", t.MappedCols().Items(0)->TgtBaseType);
+  std::vector<std::string> warnings;
+  for (int k = 0; k < mapper.AlertList().Count(); ++k)
+    warnings.push_back(mapper.AlertList().Strings(k));
+  auto count = [&](const std::string& Text) { return std::count(warnings.begin(), warnings.end(), Text); };
+  EXPECT_EQ(1, count("The column QTY in shop.T had a name change however still meets the match criteria and has been "
+                     "updated."));
+  EXPECT_EQ(2, count("The type for id in shop.T has changed.")) << "type text and base type both changed";
+  EXPECT_EQ(2, FProject.MappedTables().LastTableCount) << "the count before the refresh";
+}
+
+TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoClrColumns) {
+  RegisterModelClasses();
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  for (bool target : {false, true}) {
+    auto schema = std::make_unique<TOracle11Schema>();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    int position = 1;
+    for (const char* type : {"NUMBER", "VARCHAR2"}) {
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = std::string("C_") + type;
+      column->SetDataType(type); // as the catalog gives it: no base type
+      column->ColPos = position++;
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    schema->Tables().Add(std::move(table));
+    target ? project.SetTargetDataSchema(std::move(schema)) : project.SetSourceDataSchema(std::move(schema));
+  }
+  {
+    TDC_DataMapper mapper(&project);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+  ASSERT_EQ(1, project.MappedTables().Count());
+  project.SetUpdateMode(2);
+  TDC_DataMapper mapper(&project);
+  mapper.Running = true;
+  ASSERT_TRUE(mapper.Map(true));
+  ASSERT_EQ(1, project.MappedTables().Count());
+  const TDCTable& pair = *project.MappedTables().Items(0);
+  ASSERT_EQ(2, pair.MappedCols().Count());
+  EXPECT_EQ("NUMBER", pair.MappedCols().Items(0)->SrcBaseType);
+  EXPECT_EQ("VARCHAR2", pair.MappedCols().Items(1)->TgtBaseType);
+  EXPECT_FALSE(pair.MappedCols().Items(1)->IsSrcClr);
+  EXPECT_FALSE(pair.MappedCols().Items(1)->IsTgtClr);
+  for (int k = 0; k < mapper.AlertList().Count(); ++k)
+    ADD_FAILURE() << "no warning expected: " << mapper.AlertList().Strings(k);
 }
 
 TEST(DataMapperErrorsTest, NilProjectAndMissingSchemas) {

@@ -279,6 +279,37 @@ TEST_F(DataScriptEngineTest, TheScriptReadsOnlyTheDifferingRowsAlongTheirLinks) 
   EXPECT_EQ(std::string::npos, text.find("'e'")) << text;
 }
 
+// A kind the user changed row by row (state 2) scripts the rows checked by hand and the rows left
+// as they were when the kind's switch is on; a row cleared by hand is left out.
+TEST_F(DataScriptEngineTest, AMixedChoiceScriptsTheCheckedRowsAndTheUntouchedOnesOfACheckedKind) {
+  Compare();
+  for (int k = 0; k < Project.DataCompareResults()->Count(); ++k) {
+    TDC_Result& result = Result(k);
+    result.InSrcSelState = 2;
+    TDC_Data data;
+    ASSERT_TRUE(data.Open(result.Filename, /*ReadOnly=*/false));
+    // Entry 0 is row 1 (in the source only): cleared by hand; row 2 is left as it was.
+    ASSERT_TRUE(data.WriteSelectChange(0, /*NewSelect=*/false, 1, /*IsManual=*/true));
+    data.Close();
+  }
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  Generate(engine);
+  std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  EXPECT_EQ(std::string::npos, text.find("'a'")) << "row 1 was cleared\n" << text;
+  EXPECT_NE(std::string::npos, text.find("'b'")) << "row 2 follows the checked kind\n" << text;
+
+  // With the kind's switch off, the untouched row stays out as well.
+  for (int k = 0; k < Project.DataCompareResults()->Count(); ++k) {
+    Result(k).SetInSourceSel(false);
+    Result(k).InSrcSelState = 2;
+  }
+  TPostgreSQL_Data_MakeScriptEngine again(nullptr);
+  Generate(again, Folder / "sync2.sql");
+  text = test::ReadScript(Folder / "sync2.sql", /*Utf16=*/false);
+  EXPECT_EQ(std::string::npos, text.find("'b'")) << text;
+  EXPECT_NE(std::string::npos, text.find("'d'")) << "the other kinds are scripted as before\n" << text;
+}
+
 // The frame of a PostgreSQL script: header comments with their tokens, the session setting, the
 // pre- and post-script, one transaction around every table action; with comments off no
 // progress line is left, while the project's notes still get one line per action.

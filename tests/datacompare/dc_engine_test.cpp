@@ -1,6 +1,7 @@
 // The data compare engine on memory readers: outcomes, stored rows, failures and stops.
 
 #include "datacompare/dc_engine.h"
+#include "datacompare/data_reader_registry.h"
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/value_text.h"
 
@@ -334,6 +335,94 @@ TEST_F(DCRulesTest, CompareOnlyColumnsTakeTwoFields) {
   EXPECT_FALSE(header.ColumnDiffers(2)) << "the unconverted value is not compared";
 }
 
+// The value rules beyond bytes: numbers carried as text, GUIDs in uniqueidentifier order, line
+// breaks and letter case by the options, date-times between SQL Server and MySQL, spatial texts
+// and variants.
+TEST(DCValueRulesTest, RulesByTypeDialectAndOption) {
+  RegisterOptionClasses();
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otSSMySQLDataComp);
+  TBaseDataCompareOptions& compare = *options.GetDataCompareOptions();
+  TBaseDCEngine engine;
+  auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+  auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+  target->IsTgt = true;
+  source->ConvertTo = TCvtTo::cvtMySQL;
+  target->ConvertTo = TCvtTo::cvtSQLSvr;
+  engine.SetSrcReader(std::move(source));
+  engine.SetTgtReader(std::move(target));
+  engine.SetLoadOptions(&options);
+  TDC_Tables tables;
+  AddTable(tables, "T", {"c"});
+  TDCColumn& column = *tables.Items(0)->MappedCols().Items(0);
+
+  TLarchData number_text = Text("12.500");
+  number_text.NumForm[0] = 1;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Double(12.5), number_text, false, column))
+      << "12.500 carried as text tidies to 12.5";
+  number_text.Value = "12.51";
+  EXPECT_EQ(TValueOrder::voLess, engine.CompareValues(Double(12.5), number_text, true, column)) << "as numbers";
+
+  column.IsSrcGUID = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("{ABCDEF01-2345-6789-ABCD-EF0123456789}"),
+                                                      Text("abcdef01-2345-6789-abcd-ef0123456789"), true, column));
+  // Bytes 10 to 15 decide first: the GUID ending in 01 comes after the one that starts with 01.
+  EXPECT_EQ(TValueOrder::voGreater, engine.CompareValues(Text("00000000-0000-0000-0000-000000000001"),
+                                                         Text("01000000-0000-0000-0000-000000000000"), true, column));
+  column.IsSrcGUID = false;
+  // A uuid value (code 39) that changed is a difference, written without braces as servers do.
+  TLarchData uuid_a = Text("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+  uuid_a.ValType = 39;
+  TLarchData uuid_b = uuid_a;
+  uuid_b.Value = "6f9619ff-8b86-d011-b42d-00c04fc964fe";
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(uuid_a, uuid_b, false, column));
+  EXPECT_EQ(TValueOrder::voGreater, engine.CompareValues(uuid_a, uuid_b, true, column));
+
+  compare.ConvertToCRLF = false;
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(Text("a\nb"), Text("a\r\nb"), false, column));
+  compare.ConvertToCRLF = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("a\nb"), Text("a\r\nb"), false, column));
+  compare.IgnoreCase = false;
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(Text("ABC"), Text("abc"), false, column));
+  compare.IgnoreCase = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("ABC"), Text("abc"), false, column));
+  compare.IgnoreKeyCase = false;
+  EXPECT_EQ(TValueOrder::voLess, engine.CompareValues(Text("ABC"), Text("abc"), true, column));
+  compare.IgnoreKeyCase = true;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("ABC"), Text("abc"), true, column));
+
+  // SQL Server beside MySQL: date-times as the target column's type writes them.
+  const double day = 739281.0 * 86400000.0; // 2024-01-31
+  TLarchData with_fraction;
+  with_fraction.ValType = 23;
+  const double at_400 = day + 36000400.0;
+  with_fraction.Value.assign(reinterpret_cast<const char*>(&at_400), 8);
+  TLarchData whole = with_fraction;
+  const double at_0 = day + 36000000.0;
+  whole.Value.assign(reinterpret_cast<const char*>(&at_0), 8);
+  column.SetTgtType("datetime");
+  column.TgtBaseType = "datetime";
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(with_fraction, whole, false, column));
+  column.SetTgtType("datetime(3)");
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(with_fraction, whole, false, column));
+
+  column.SetSrcType("geometry");
+  column.SetTgtType("geometry");
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(Text("POINT (1.50 2)"), Text("POINT (1.5 2)"), false, column));
+  column.SetSrcType("varchar(20)");
+  column.SetTgtType("varchar(20)");
+
+  TLarchData variant_a;
+  variant_a.ValType = 34;
+  variant_a.NumForm = {9, -1};
+  variant_a.Value = "\x01\x02";
+  TLarchData variant_b = variant_a;
+  EXPECT_EQ(TValueOrder::voSame, engine.CompareValues(variant_a, variant_b, false, column));
+  variant_b.NumForm[0] = 2;
+  EXPECT_EQ(TValueOrder::voDiffers, engine.CompareValues(variant_a, variant_b, false, column))
+      << "another variant type differs";
+}
+
 TEST(DCValueTextTest, TextsNumbersAndDates) {
   using namespace DCValue;
   TLarchData date;
@@ -391,6 +480,106 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
 
 namespace orv {
 namespace {
+
+template <typename T> TLarchData Raw(uint8_t Code, T Value, int8_t Precision = -1, int8_t Scale = -1) {
+  TLarchData field;
+  field.ValType = Code;
+  field.NumForm = {Precision, Scale};
+  field.Value.assign(reinterpret_cast<const char*>(&Value), sizeof(T));
+  return field;
+}
+
+TLarchData Bytes(uint8_t Code, std::string Value, int8_t Form = -1) {
+  TLarchData field;
+  field.ValType = Code;
+  field.NumForm = {Form, -1};
+  field.Value = std::move(Value);
+  return field;
+}
+
+// The text of each kind of stored value, in the SQL Server and MySQL layouts and in Oracle's.
+TEST(DCValueTextTest, EachValueCodeHasItsText) {
+  using namespace DCValue;
+  const double day0 = 693594.0 * 86400000.0; // 1899-12-30 00:00 in the date-time code's milliseconds
+  const struct {
+    const char* Name;
+    TLarchData Value;
+    int Mode;
+    bool ShowBinary;
+    const char* Expected;
+  } cases[] = {
+      {"time of day", Raw<int32_t>(22, 45296789), smSQLServer, false, "12:34:56.789"},
+      {"half a millisecond to even", Raw<double>(23, day0 + 0.5), smSQLServer, false, "1899-12-30 00:00:00.000"},
+      {"one and a half to even", Raw<double>(23, day0 + 1.5), smSQLServer, false, "1899-12-30 00:00:00.002"},
+      {"unsigned 64-bit", Raw<uint64_t>(14, 18446744073709551615ull), smMySQL, false, "18446744073709551615"},
+      {"unsigned 8-bit", Raw<uint8_t>(11, 200), smMySQL, false, "200"},
+      {"signed 16-bit", Raw<int16_t>(8, -300), smSQLServer, false, "-300"},
+      {"variant bytes without ShowBinary", Bytes(34, "\x0f\xa0", 9), smSQLServer, false, "0x0FA0"},
+      {"variant text", Bytes(34, std::string("4\0" "2\0", 4), 2), smSQLServer, false, "42"},
+      {"days since 1899-12-30", Raw<double>(109, 1.5), smSQLServer, false, "1899-12-31 12:00:00.000"},
+      {"single, shortest", Raw<float>(15, 0.1f), smSQLServer, false, "0.1"},
+      {"single with an exponent", Raw<float>(15, std::ldexp(1.0f, 70), 7, -1), smSQLServer, false, "1.18059162E+21"},
+      {"double, P significant digits", Raw<double>(16, 123.456789, 5, 2), smSQLServer, false, "123.46"},
+      {"currency, 15 digits", Raw<double>(18, 1234.5678, 19, 4), smSQLServer, false, "1234.5678"},
+      {"binary hidden", Bytes(28, "\x01"), smSQLServer, false, ""},
+      {"Oracle text up to its zero", Bytes(1, std::string("a\0b\0\0\0z\0", 8)), smOracle, false, "ab"},
+      {"Oracle single-byte text", Bytes(103, std::string("xy\0z", 4)), smOracle, false, "xy"},
+      {"Oracle currency, four decimals", Raw<double>(18, 2.5, 19, 4), smOracle, false, "2.5000"},
+      {"Oracle large binary", Bytes(31, "\xff"), smOracle, true, "0xFF"},
+      {"unknown code", Bytes(99, "x"), smSQLServer, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Expected, ValueToText(c.Value, c.ShowBinary, false, c.Mode));
+  }
+}
+
+TEST(DCValueTextTest, NumbersDatesAndScans) {
+  using namespace DCValue;
+  EXPECT_EQ(1, NumberAsInt(Raw<uint8_t>(26, 7)));
+  EXPECT_EQ(0, NumberAsInt(Raw<double>(16, 3.0))) << "not an integer code";
+  EXPECT_EQ(2.5, NumberAsDouble(Raw<double>(114, 2.5)));
+  EXPECT_EQ(0.0, NumberAsDouble(Raw<int32_t>(9, 3)));
+  EXPECT_EQ(0.5, NumberAsDateTime(Raw<int32_t>(22, 43200000)));
+  EXPECT_EQ(1.0, NumberAsDateTime(Raw<int32_t>(21, 693595)));
+  EXPECT_EQ(2.25, NumberAsDateTime(Raw<double>(23, (693596.0 + 0.25) * 86400000.0)));
+
+  const struct {
+    const char* Text;
+    size_t At;
+    bool Starts;
+  } starts[] = {{"7", 0, true}, {".5", 0, true}, {"-.5", 0, true}, {"-.", 0, false}, {"+x", 0, false},
+                {"a1", 0, false}, {"a1", 1, true}, {"1", 1, false}};
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(c.Starts, IsNumberStart(c.Text, c.At));
+  }
+  size_t at = 0;
+  double number = 0;
+  EXPECT_FALSE(ScanNumber("1e", at, number)) << "an exponent without a digit fails the scan";
+  EXPECT_EQ(0u, at);
+  const std::string text = "2.5E+3x";
+  EXPECT_TRUE(ScanNumber(text, at, number));
+  EXPECT_EQ(2500.0, number);
+  EXPECT_EQ(6u, at);
+
+  EXPECT_EQ(6, FractionDigitsOf("datetime2(9)", 0)) << "clamped";
+  EXPECT_EQ(3, FractionDigitsOf("time(abc)", 3));
+  EXPECT_EQ(2, FractionDigitsOf("datetime", 2));
+  EXPECT_EQ("12:30:00.00", NormalizeDateTimeText("12:29:59.999", "time(2)", "time"));
+  EXPECT_EQ("not a date", NormalizeDateTimeText("not a date", "datetime", "datetime"));
+
+  const struct {
+    std::u32string Text;
+    bool Strict;
+    bool Expected;
+  } controls[] = {{U"a\x0B", true, true},   {U"a\x19", true, false},   {U"a\x19", false, false},
+                  {U"\u00E9", false, true}, {U"\u00FF", false, false}, {U"a\0\x01", true, false}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(static_cast<int>(c.Text.back()));
+    EXPECT_EQ(c.Expected, HasControlChars(c.Text, c.Strict));
+  }
+}
 
 TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
   AddTable(FTables, "T");
@@ -628,6 +817,143 @@ TEST_F(DCEngineTest, ResultFilesThatCannotBeFinishedFailTheTable) {
     ASSERT_EQ(1, engine.DataResults().Count());
     EXPECT_FALSE(static_cast<TDC_Result*>(engine.DataResults().Get(0))->Completed);
     EXPECT_EQ(TCompareState::csError, tables.Items(0)->CompareState);
+  }
+}
+
+// Tables that are not selected are neither opened nor counted; abandoned and vanished ones are
+// named in a warning each and not counted either.
+TEST_F(DCEngineTest, SkippedTablesAreNotOpenedAndNotCounted) {
+  for (const char* name : {"Off", "Abandoned", "SourceGone", "TargetGone", "On"})
+    AddTable(FTables, name);
+  FTables.Items(0)->SetSelected(false);
+  FTables.Items(1)->CompareState = TCompareState::csAbandon;
+  FTables.Items(2)->SrcNotAvail = true;
+  FTables.Items(3)->TgtNotAvail = true;
+  FSource->SetRows("On", IdName({{1, "a"}}));
+  FTarget->SetRows("On", IdName({{1, "a"}}));
+  std::vector<std::string> texts;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    texts.push_back(Text);
+    return false;
+  };
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ("Opening 1 of 1 - On ", texts[0]);
+  EXPECT_EQ(1, FEngine.DataResults().Count()) << "only the selected, available table has a result";
+  const struct {
+    const char* Text;
+  } warnings[] = {{"The table/view Abandoned was ignored during compare"},
+                  {"The Source table/view SourceGone no longer exists in the schema"},
+                  {"The Target table/view TargetGone no longer exists in the schema"}};
+  ASSERT_EQ(3, FEngine.DataAlerts().Count()) << Alerts();
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(warnings[k].Text, FEngine.DataAlerts().Items(k)->Msg);
+    EXPECT_EQ(TErrorState::esWarning, FEngine.DataAlerts().Items(k)->AlertType);
+  }
+  EXPECT_EQ(TCompareState::csNotStarted, FTables.Items(0)->CompareState) << "never opened";
+}
+
+// A side that cannot be reached, or that has no reader, ends the comparison before any table.
+TEST_F(DCEngineTest, ASideThatCannotConnectEndsTheRunBeforeAnyTable) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", {});
+  FTarget->SetRows("T", {});
+  struct TCase {
+    bool SourceFails;
+    bool TargetFails;
+    const char* Expected;
+  } cases[] = {{true, false, "Could not connect to Source server"},
+               {false, true, "Could not connect to Target server"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    FSource->ConnectFails = c.SourceFails;
+    FTarget->ConnectFails = c.TargetFails;
+    FEngine.ErrorState = TErrorState::esNone;
+    EXPECT_FALSE(FEngine.Compare());
+    EXPECT_EQ(c.Expected, FEngine.FatalErrorMsg());
+    EXPECT_EQ(TErrorState::esFatal, FEngine.ErrorState);
+    EXPECT_NE(std::string::npos, Alerts().find(c.SourceFails ? "The source server cannot be reached"
+                                                            : "The target server cannot be reached"));
+    EXPECT_EQ(0, FEngine.DataResults().Count());
+  }
+  TBaseDCEngine no_readers;
+  no_readers.TempFolder = FFolder.Path();
+  no_readers.MappedTables = &FTables;
+  EXPECT_FALSE(no_readers.Compare());
+  EXPECT_EQ("Source or Target reader not found", no_readers.FatalErrorMsg());
+}
+
+// The free space is counted in whole MiB: 4 MiB and a little more is not more than 4.
+TEST_F(DCEngineTest, TheTempVolumeNeedsMoreThanFourMiB) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  FEngine.FreeSpace = [](const std::filesystem::path&) { return uint64_t{4} * 1048576 + 1000; };
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_EQ("Your data store " + FFolder.Path().string() +
+                " does not have enough space to proceed. Space available is only 4 mb.",
+            FEngine.FatalErrorMsg());
+  EXPECT_EQ(0, FEngine.DataResults().Count()) << "refused before the table's result is made";
+  TDC_Tables tables;
+  AddTable(tables, "T");
+  FEngine.MappedTables = &tables;
+  FEngine.ErrorState = TErrorState::esNone;
+  FEngine.FreeSpace = [](const std::filesystem::path&) { return uint64_t{5} * 1048576; };
+  EXPECT_TRUE(FEngine.Compare()) << Alerts();
+}
+
+// The minutes to go are the mean of the last thirty estimates of the table: the 31st estimate
+// no longer holds the first.
+TEST_F(DCEngineTest, TheMinutesEstimateForgetsAllButTheLastThirty) {
+  AddTable(FTables, "T");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 400; ++id)
+    rows.push_back({id, "n"});
+  FSource->SetRows("T", IdName(rows));
+  FTarget->SetRows("T", IdName(rows));
+  std::vector<std::string> estimates;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    if (Text.rfind("Comparing T @", 0) == 0 && Text.find("minute") != std::string::npos)
+      estimates.push_back(Text.substr(Text.find("about")));
+    return false;
+  };
+  // Three forced messages, then one very slow stretch, then steady half seconds.
+  int calls = 0;
+  int64_t now = 1000;
+  FEngine.Ticks = [&] {
+    ++calls;
+    now += calls <= 3 ? 1000 : calls == 4 ? 10000000 : 500;
+    return now;
+  };
+  int awake = 0;
+  FEngine.KeepAwake = [&] { ++awake; };
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_GE(estimates.size(), 31u);
+  EXPECT_EQ("about 33166 minutes to go", estimates[0]);
+  EXPECT_EQ("about 1106 minutes to go", estimates[29]) << "(33166 + 29 x 1) / 30";
+  EXPECT_EQ("about 1 minute to go", estimates[30]);
+  EXPECT_EQ(200, awake) << "asked every fourth row read: 800 rows";
+}
+
+TEST(DCReaderChoiceTest, EachReaderComparesWithTheOtherSidesDialect) {
+  using enum TLoadType;
+  using enum TCvtTo;
+  const struct {
+    TLoadType Source, Target;
+    TCvtTo SourceTo, TargetTo;
+  } cases[] = {
+      {ltSQLServer, ltSQLServer, cvtNone, cvtSQLSvr}, {ltSQLServer, ltMySQL, cvtMySQL, cvtSQLSvr},
+      {ltSQLServer, ltOracle, cvtOracle, cvtSQLSvr},  {ltMySQL, ltMySQL, cvtNone, cvtMySQL},
+      {ltMySQL, ltSQLServer, cvtSQLSvr, cvtMySQL},    {ltMySQL, ltOracle, cvtOracle, cvtMySQL},
+      {ltOracle, ltOracle, cvtNone, cvtOracle},       {ltOracle, ltSQLServer, cvtSQLSvr, cvtOracle},
+      {ltOracle, ltMySQL, cvtMySQL, cvtOracle},       {ltPostgres, ltMySQL, cvtNone, cvtNone},
+      {ltMySQL, ltPostgres, cvtNone, cvtNone},        {ltPostgres, ltPostgres, cvtNone, cvtNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Source) * 10 + static_cast<int>(c.Target));
+    const auto [source, target] = ReaderConversions(c.Source, c.Target);
+    EXPECT_EQ(c.SourceTo, source);
+    EXPECT_EQ(c.TargetTo, target);
   }
 }
 

@@ -306,6 +306,11 @@ TEST(DataScriptLiteralsTest, SharedRoutines) {
   EXPECT_EQ("'a\r\nb'", DCScript::LineBreakLiteral("a\r\nb", true, false, had_break, "+"));
   EXPECT_FALSE(had_break);
   EXPECT_EQ("''", DCScript::LineBreakLiteral("", true, false, had_break, "||"));
+  // SQL Server drops a backslash and the line break after it (a line continuation): the
+  // doubled backslash and an added CR LF keep both.
+  EXPECT_EQ("'a\\\\\r\n'+CHAR(10)+'b'", DCScript::LineBreakLiteral("a\\\nb", true, false, had_break, "+"));
+  EXPECT_EQ("'a\\\\\r\n\r\nb\\c'", DCScript::LineBreakLiteral("a\\\r\nb\\c", true, false, had_break, "+"));
+  EXPECT_EQ("a\\\\\r\n\nb\\\\\r\n\r\\", DCScript::GuardLineContinuations("a\\\nb\\\r\\"));
   EXPECT_EQ("1 KB", DCScript::FormatDataSize(0));
   EXPECT_EQ("2 KB", DCScript::FormatDataSize(1025));
   EXPECT_EQ("1.5 MB", DCScript::FormatDataSize(1572864));

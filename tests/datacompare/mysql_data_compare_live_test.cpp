@@ -4,6 +4,9 @@
 #include "dc_live_support.h"
 
 #include "datacompare/mysql_data_reader.h"
+#include "datacompare/oracle_data_reader.h"
+#include "datacompare/pg_data_reader.h"
+#include "datacompare/sqlsvr_data_reader.h"
 #include "datacompare/mysql_data_script_engine.h"
 
 #include "db/connection_factory.h"
@@ -224,6 +227,50 @@ TEST_F(MySQLDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
   const size_t at = alerts.find("Source query failed for gone\r\nCannot open query to ");
   EXPECT_NE(std::string::npos, at) << alerts;
   EXPECT_EQ(std::string::npos, alerts.find("Cannot open query to ", at + 40)) << "told once\n" << alerts;
+}
+
+// Each dialect's reader adds its own code into the load type of the result index: the source's
+// code plus ten times the target's, so that a result file tells which pair of servers it holds.
+TEST(DCReaderLoadTypeTest, EachDialectReaderCarriesItsCodesForTheResultIndex) {
+  using db::TDbProvider;
+  const struct {
+    std::unique_ptr<TSqlDataReader> Reader;
+    int Source, Target;
+  } cases[] = {
+      {std::make_unique<TSQLSvrDataReader>(db::CreateConnection(TDbProvider::dpSQLServer), db::TDbConnectParams{}), 0, 0},
+      {std::make_unique<TMySQLDataReader>(db::CreateConnection(TDbProvider::dpMySQL), db::TDbConnectParams{}), 1, 10},
+      {std::make_unique<TOracleDataReader>(db::CreateConnection(TDbProvider::dpOracle), db::TDbConnectParams{}), 2, 20},
+      {std::make_unique<TPGDataReader>(db::CreateConnection(TDbProvider::dpPostgres), db::TDbConnectParams{}), 3, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Source);
+    EXPECT_EQ(c.Source, c.Reader->AsSrcLoadType);
+    EXPECT_EQ(c.Target, c.Reader->AsTgtLoadType);
+  }
+}
+
+// Against SQL Server or Oracle a zero date-time reads as their zero day and a text's lone line
+// feeds as CR LF, as those servers keep them; against MySQL both stay as they are.
+TEST_F(MySQLDataCompareLiveTest, AZeroDateTimeAndLoneLineFeedsReadAsAStrictPartnerKeepsThem) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_zd_s");
+  test::TMySQLTestDatabase target(server, "_zd_t");
+  const std::string table = "CREATE TABLE t (id INT PRIMARY KEY, dt DATETIME(3), body TEXT)";
+  source.ExecAll({"SET SESSION sql_mode = ''", table, "INSERT INTO t VALUES (1, '0000-00-00 00:00:00', 'a\\nb\\r\\nc')"});
+  target.ExecAll({table, "INSERT INTO t VALUES (1, '1899-12-30 00:00:00', 'a\\r\\nb\\r\\nc')"});
+  for (const TCvtTo convert : {TCvtTo::cvtSQLSvr, TCvtTo::cvtOracle, TCvtTo::cvtNone}) {
+    SCOPED_TRACE(static_cast<int>(convert));
+    TDataCompareProject project;
+    MapProject(project, source, target);
+    auto reader = Reader(server, source.Name);
+    reader->ConvertTo = convert;
+    std::string alerts;
+    const auto counts = test::RunCompare(project, std::move(reader), Reader(server, target.Name), Folder.Path(), &alerts);
+    const test::TTableCounts& t = counts.at("t");
+    EXPECT_TRUE(t.Completed) << alerts;
+    EXPECT_EQ(convert == TCvtTo::cvtNone ? 0 : 1, t.Identical) << t << alerts;
+    EXPECT_EQ(convert == TCvtTo::cvtNone ? 1 : 0, t.Different) << t << alerts;
+  }
 }
 
 } // namespace

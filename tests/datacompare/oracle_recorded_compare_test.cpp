@@ -103,7 +103,7 @@ TEST(OracleRecordedCompareTest, GoldenSelectsRowsAndScript) {
       {"the insert inside the block",
        "INSERT INTO " + table_name +
            " (\"ID\",\"NAME\",\"NOTE\",\"D\",\"TS\",\"TZ\",\"PIC\") VALUES(2,'a'||CHR(10)||'b',larchLobNOTE,"
-           "to_date('2024-02-01 00:00:00','YYYY-MM-DD HH24:MI:SS'),NULL,NULL,hextoraw('FF'));\r\nEND;\r\n/\r\n"},
+           "to_date('2024-02-01','YYYY-MM-DD'),NULL,NULL,hextoraw('FF'));\r\nEND;\r\n/\r\n"},
       {"UNISTR for a character above 255", "UPDATE " + table_name +
                                                " SET \"NAME\"=UNISTR('\\03A9\\006D\\0065\\0067\\0061\\0020\\0069\\0074"
                                                "\\0027\\0073'),\"NOTE\"='' WHERE \"ID\"=3;\r\n"},
@@ -148,6 +148,30 @@ TEST(OracleRecordedCompareTest, LiteralsAndDates) {
   }
   EXPECT_THROW(TOracle_Data_MakeScriptEngine::OracleTextLiteral(std::string("a\0b", 3), true), std::runtime_error)
       << "a NUL fails the row instead of cutting the value";
+}
+
+TEST(OracleRecordedCompareTest, DateValuesTakeTheMaskOfWhatTheyHold) {
+  TOracle_Data_MakeScriptEngine engine(nullptr);
+  TDCColumn column;
+  column.SrcCol = column.TgtCol = "D";
+  column.TgtBaseType = "date";
+  column.SetTgtType("DATE");
+  const struct {
+    std::string Value, Literal;
+  } kCases[] = {
+      {"2024-02-01 00:00:00", "to_date('2024-02-01','YYYY-MM-DD')"},
+      {"2024-02-01", "to_date('2024-02-01','YYYY-MM-DD')"},
+      {"2024-02-01 10:20:30", "to_date('2024-02-01 10:20:30','YYYY-MM-DD HH24:MI:SS')"},
+      // A partner's fraction: a DATE keeps whole seconds, and the mask would refuse the text.
+      {"2024-02-01 10:20:30.5", "to_date('2024-02-01 10:20:30','YYYY-MM-DD HH24:MI:SS')"},
+      {"2024-02-01 00:00:00.25", "to_date('2024-02-01','YYYY-MM-DD')"},
+      {"10:20:30", "to_date('10:20:30','HH24:MI:SS')"},
+      {"not a date", "to_date('not a date','YYYY-MM-DD')"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Value);
+    EXPECT_EQ(c.Literal, engine.FormatValue(c.Value, column, 0, false, false));
+  }
 }
 
 /// The table of the lost-column tests: ID (the key, read as TO_CHAR) and NAME.

@@ -95,6 +95,20 @@ TEST_F(ResultFileTest, LinksOfZeroThreeFourTwo) {
   EXPECT_EQ(kFieldHeaderSize + 2, entries[1].RowLength());
 }
 
+TEST_F(ResultFileTest, IdenticalRowsOnlyHaveNoLinks) {
+  const auto file = Store({0, 0, 0}, {3, 0, 0, 0, 0});
+  for (const TIndexData& entry : Entries(file)) {
+    SCOPED_TRACE(entry.ID);
+    EXPECT_EQ(TRowOutcome::roIdentical, entry.Status);
+    EXPECT_EQ(1, entry.Side);
+    EXPECT_EQ(0u, entry.Next_Diff | entry.Next_Miss | entry.Next_Add);
+    EXPECT_EQ(0u, entry.Prev_Diff | entry.Prev_Miss | entry.Prev_Add);
+  }
+  const auto header = Header(file);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, kNoEntry, kNoEntry}), header.FirstDiff);
+  EXPECT_EQ(kStateCreated, header.Info[0]) << "nothing differs: the creation state stays";
+}
+
 TEST_F(ResultFileTest, NothingStoredGivesTheBareHeader) {
   TResultFileWriter writer;
   std::string error;

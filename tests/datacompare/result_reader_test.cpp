@@ -219,6 +219,95 @@ TEST_F(ResultReaderTest, SelectionChangesApplyInOrder) {
   }
 }
 
+// A view of one kind walks the reader's navigation: the kind's link chain (both rows of each
+// different pair unless the target rows are skipped), or every entry but the identical ones.
+TEST_F(ResultReaderTest, NavigatedEntriesFollowTheRestriction) {
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, /*ReadOnly=*/false));
+  auto numbers = [&] {
+    std::vector<int64_t> out;
+    for (const auto& [number, entry] : data.NavigatedEntries()) {
+      EXPECT_EQ(static_cast<uint32_t>(number), entry.ID);
+      out.push_back(number);
+    }
+    return out;
+  };
+  const struct {
+    bool Restrict;
+    int Value;
+    bool IgnoreTarget;
+    std::vector<int64_t> Expected;
+  } cases[] = {
+      {false, 0, false, {0, 1, 2, 3, 4, 5, 6}}, {true, 3, false, {2, 3, 5, 6}}, {true, 3, true, {2, 5}},
+      {true, 1, false, {0}},                    {true, 2, false, {4}},          {true, 9, false, {0, 2, 3, 4, 5, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    data.RestrictToType = c.Restrict;
+    data.RestrictValue = c.Value;
+    data.IgnoreTargetDiff = c.IgnoreTarget;
+    const auto found = numbers();
+    EXPECT_EQ(c.Expected, found);
+  }
+  // Only the rows a kind's selection takes, when unselected rows are left out.
+  data.RestrictToType = true;
+  data.RestrictValue = 3;
+  ASSERT_TRUE(data.WriteSelectChange(5, false, 3, /*IsManual=*/true));
+  data.IncludeNotSelected = false;
+  data.DefaultSelect = true;
+  EXPECT_EQ((std::vector<int64_t>{2, 3, 6}), numbers());
+}
+
+// UTF-7, the fourth output format: no byte-order mark, and what is not plain ASCII is base64.
+TEST_F(ResultReaderTest, AUtf7ExportHasNoMarkAndEncodesWhatIsNotPlain) {
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, true));
+  TBaseDataExportOptions options;
+  options.TextQualifier = 0;
+  options.OutputFormat = 3;
+  const std::vector<THeadInfo> header = {{.Caption = "", .OriginalPos = 0, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "Side", .OriginalPos = 1, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "Kind", .OriginalPos = 2, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "id", .OriginalPos = 3, .IsIndex = true, .HintVal = ""},
+                                         {.Caption = "name", .OriginalPos = 4, .IsIndex = false, .HintVal = ""}};
+  std::filesystem::path file = FFolder / "seven";
+  EXPECT_EQ(1, data.ExportData(file, 2, 1, &header, &options, false, false));
+  EXPECT_EQ("id,name\r\n4,+ADw-b+AD4AJg-\r\n", ReadAll(file)) << "<b>& in the target row";
+}
+
+// One batch may hold changes of two tables: each file is opened in its turn. A batch never
+// started when the indexer goes is dropped unapplied.
+TEST_F(ResultReaderTest, TwoFilesInOneBatchAndADroppedBatch) {
+  TResultFileWriter other;
+  std::string error;
+  ASSERT_TRUE(other.Create(FFolder.Path(), "U", error));
+  other.StoreRow(TRowOutcome::roInSource, 1, {Text("9"), Text("u")}, {});
+  ASSERT_TRUE(other.Finish(11, {0, 1, 0, 0, 0}));
+  {
+    TIndexer2 indexer;
+    indexer.AddItem(FFile.string(), 0, false, 1, true, false);
+    indexer.AddItem(other.DataPath().string(), 0, true, 1, true, false);
+    indexer.AddItem((FFolder / "gone.Tmp").string(), 0, true, 0, true, false);
+    indexer.Execute();
+    indexer.WaitAll();
+    EXPECT_EQ(std::vector<std::string>{(FFolder / "gone.Tmp").string()}, indexer.FailedFiles());
+    indexer.AddItem(FFile.string(), 4, false, 2, true, false); // queued, never started
+  }
+  TDC_Data data;
+  TIndexData entry;
+  ASSERT_TRUE(data.Open(FFile, true));
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  EXPECT_FALSE(entry.Selected);
+  EXPECT_EQ(1, entry.ManualSelect);
+  ASSERT_TRUE(data.ReadEntryAt(4, entry));
+  EXPECT_TRUE(entry.Selected) << "the batch never started is not applied";
+  EXPECT_EQ(0, entry.ManualSelect);
+  ASSERT_TRUE(data.Open(other.DataPath(), true));
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  EXPECT_TRUE(entry.Selected);
+  EXPECT_EQ(2, entry.ManualSelect);
+}
+
 TEST_F(ResultReaderTest, CsvAndHtmlExports) {
   TDC_Data data;
   ASSERT_TRUE(data.Open(FFile, true));

@@ -324,5 +324,30 @@ TEST_F(SqlSvrDataScriptHoldsTest, TheScriptSettingsTakeTheDataScriptSettings) {
   EXPECT_EQ(script->IndentSpaces, 7);
 }
 
+// The keys and indexes a data script drops and makes again come back on their own file groups
+// and with their own compression, whatever the project's table settings ignore.
+TEST_F(SqlSvrDataScriptHoldsTest, RecreatedObjectsKeepTheirFileGroupsAndCompression) {
+  TBaseTableOptions* table = Project.Options()->InternalTableOptions();
+  ASSERT_NE(table, nullptr);
+  table->IgnoreFileGroups = true;
+  table->IgnoreDataCompression = true;
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  engine.SetProject(&Project);
+  EXPECT_FALSE(table->IgnoreFileGroups);
+  EXPECT_FALSE(table->IgnoreDataCompression);
+}
+
+// A backslash before a line break is a line continuation to SQL Server, which drops both; the
+// script keeps them, with or without the line-break switch.
+TEST_F(SqlSvrDataScriptHoldsTest, ABackslashBeforeALineBreakSurvivesTheLiteral) {
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  engine.SetProject(&Project);
+  TDCColumn column;
+  column.SrcCol = column.TgtCol = "c";
+  column.TgtBaseType = "nvarchar";
+  column.SetTgtType("nvarchar (50)");
+  EXPECT_EQ("N'a\\\\\r\n\r\nb'", engine.FormatValue("a\\\r\nb", column, 0, false, false));
+}
+
 } // namespace
 } // namespace orv

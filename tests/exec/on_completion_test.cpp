@@ -471,7 +471,9 @@ TEST(ScriptRunLinesTest, FailedAndCancelledRunsSayHowFarTheyGot) {
        "Project \"Sales\": 1 statement of the script failed; the first: Unknown table 'nope' (Line:3) In: DROP "
        "TABLE nope"},
       {FailedStatementsLine("Sales", 3, ""), "Project \"Sales\": 3 statements of the script failed"},
-      {CancelledRunText(302, 1, false), "The script run was cancelled after 303 statements (1 failed)"},
+      {CancelledRunText(302, 1, false), "The script run was cancelled after 303 statements (1 failed); no "
+                                        "transaction was open: what they changed stays on the target"},
+      {CancelledRunText(0, 0, false), "The script run was cancelled after 0 statements (0 failed)"},
       {CancelledRunText(1, 0, true),
        "The script run was cancelled after 1 statement (0 failed); the open transaction was rolled back"},
   };

@@ -4,6 +4,7 @@
 
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "core/product_version.h"
 #include "core/web_settings.h"
 #include "inst/install_record.h"
 #include "installer/larch_conf_base.h"
@@ -272,7 +273,11 @@ TEST(ConsoleModes, ExitCodesAndLines) {
        {"Starting SQL Orv install...", "Checking App folder " + home.Path("home/.local/opt") + "/...",
         "Checking other folders...", "Saving settings...", "Process done!", "Installing " + place,
         "SQL Orv installed " + place}},
-      {{"/X"}, 0, {}},
+      // A mistyped switch, or one the installer does not have, is refused with the usage: the
+      // wizard never opens for it.
+      {{"/X"}, 2, {"orvsetup: unknown switch \"/X\"", "Usage: orvsetup [switches]"}},
+      {{"/P", "/pkg", "/Sx"}, 2, {"orvsetup: unknown switch \"/Sx\""}},
+      {{"--version"}, 0, {std::string("SQL Larch Setup ") + kVersionFileVersion}},
       // The usage needs no display and names both install places.
       {{"--help"},
        0,

@@ -8,6 +8,7 @@
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 
+#include "core/class_registry.h"
 #include "core/pf_xml.h"
 
 namespace orv {

@@ -220,5 +220,166 @@ TEST_F(DCProjectTest, OptionsTotalsAndResultFiles) {
   EXPECT_FALSE(std::filesystem::exists(File("DC_Larch_Tmp1_T.dex")));
 }
 
+// The whole-outcome switches set the selected total and the state, remembering a manual choice
+// they replace; the target's display name and the bitmap's byte and bit of a field position.
+// A fully adaptive project copied into one of another type: the copied mode empties the map
+// the copy brought; the same mode copied keeps it.
+TEST_F(DCProjectTest, AssigningAnAdaptiveProjectLeavesItsMapEmpty) {
+  TDataCompareProject adaptive(nullptr, Prefs());
+  adaptive.SetUpdateMode(1);
+  adaptive.MappedTables().Add()->SrcTable = "A";
+  adaptive.UnMappedTables().Add()->SrcTable = "B";
+  adaptive.StoreIdenticalData = false;
+  TDataCompareProject persistent(nullptr, Prefs());
+  persistent.SetUpdateMode(2);
+  persistent.Assign(&adaptive);
+  EXPECT_EQ(1, persistent.UpdateMode());
+  EXPECT_EQ(0, persistent.MappedTables().Count());
+  EXPECT_EQ(0, persistent.UnMappedTables().Count());
+  EXPECT_FALSE(persistent.StoreIdenticalData);
+
+  TDataCompareProject semi(nullptr, Prefs());
+  semi.SetUpdateMode(3);
+  semi.MappedTables().Add()->SrcTable = "C";
+  TDataCompareProject other(nullptr, Prefs());
+  other.SetUpdateMode(3);
+  other.Assign(&semi);
+  ASSERT_EQ(1, other.MappedTables().Count());
+  EXPECT_EQ("C", other.MappedTables().Items(0)->SrcTable);
+  other.Assign(&other);
+  EXPECT_EQ(1, other.MappedTables().Count()) << "a project assigned to itself is unchanged";
+
+  // The walk over the table collections meets the mapped tables, and stops at a False.
+  std::vector<const TDC_Tables*> seen;
+  EXPECT_TRUE(other.BaseListLoop([&](TDC_Tables& Tables, void*, void*) { seen.push_back(&Tables); return true; },
+                                 nullptr, nullptr));
+  EXPECT_EQ((std::vector<const TDC_Tables*>{&other.MappedTables()}), seen);
+  EXPECT_FALSE(other.BaseListLoop([](TDC_Tables&, void*, void*) { return false; }, nullptr, nullptr));
+}
+
+// Orders of columns and tables, the include states of the mapping page, and a deep copy.
+TEST_F(DCProjectTest, SortsIncludeStatesAndDeepCopies) {
+  TDCTable table;
+  TDCColumn* b = AddColumn(table, "b", "int");
+  b->TgtCol = "z";
+  b->OriginalColPos = 2;
+  TDCColumn* a = AddColumn(table, "a", "int");
+  a->TgtCol = "y";
+  a->OriginalColPos = 0;
+  TDCColumn* c = AddColumn(table, "C", "int");
+  c->TgtCol = "x";
+  c->OriginalColPos = 1;
+  auto order = [&] {
+    std::string names;
+    for (int k = 0; k < table.MappedCols().Count(); ++k)
+      names += table.MappedCols().Items(k)->SrcCol;
+    return names;
+  };
+  const struct {
+    TMapColSortStyle Style;
+    bool Ascending;
+    const char* Expected;
+  } columns[] = {{TMapColSortStyle::mcssName, true, "Cab"},   {TMapColSortStyle::mcssTgtName, true, "Cab"},
+                 {TMapColSortStyle::mcssTgtName, false, "baC"}, {TMapColSortStyle::mcssPos, true, "aCb"}};
+  for (const auto& c2 : columns) {
+    SCOPED_TRACE(c2.Expected);
+    table.MappedCols().SortList(c2.Style, c2.Ascending);
+    EXPECT_EQ(c2.Expected, order());
+  }
+  a->IndexPos = 2;
+  b->IndexPos = 1;
+  c->IndexPos = 1;
+  table.MappedCols().SortList(TMapColSortStyle::mcssIndPos, true);
+  EXPECT_EQ("Cba", order()) << "by key position, then by schema position";
+
+  TDC_Tables tables;
+  for (const char* name : {"t2", "T1", "t3"})
+    tables.Add()->SrcTable = name;
+  tables.Items(0)->SrcPos = 5;
+  tables.Items(1)->SrcPos = 9;
+  tables.Items(2)->SrcPos = 1;
+  tables.Items(2)->SetSelected(true);
+  auto table_order = [&] {
+    std::string names;
+    for (int k = 0; k < tables.Count(); ++k)
+      names += tables.Items(k)->SrcTable + " ";
+    return names;
+  };
+  tables.SortList(TMapSortStyle::mssName, true);
+  EXPECT_EQ("T1 t2 t3 ", table_order()) << "ordinal: upper case first";
+  tables.SortList(TMapSortStyle::mssPos, false);
+  EXPECT_EQ("T1 t2 t3 ", table_order());
+  tables.SortList(TMapSortStyle::mssSelected, true);
+  EXPECT_EQ("t3 ", table_order().substr(table_order().size() - 3)) << "unselected before selected";
+
+  tables.Items(0)->NewMap = true;
+  tables.MarkNewInclude(1);
+  EXPECT_EQ(2, [&] {
+    int included = 0;
+    for (int k = 0; k < tables.Count(); ++k)
+      included += tables.Items(k)->Include ? 1 : 0;
+    return included;
+  }()) << "the selected and the new tables";
+  tables.MarkNewInclude(2);
+  EXPECT_FALSE(tables.Items(0)->Include) << "new but not selected";
+  tables.MarkNewInclude(0);
+  EXPECT_EQ(3, tables.ActiveCount()) << "every table included and selected";
+  EXPECT_EQ(1, tables.NewCount());
+  EXPECT_EQ(2, tables.ExistCount());
+
+  TDCTable lob;
+  AddColumn(lob, "doc", "nvarchar(max)");
+  AddColumn(lob, "pic", "image");
+  lob.CalcIndexCols();
+  EXPECT_TRUE(lob.IndexCols().empty()) << "large objects make no key";
+
+  table.SrcFilter = "id > 3";
+  table.CompareState = TCompareState::csDone;
+  table.Include = true;
+  TDCTable copy;
+  copy.Assign(&table);
+  EXPECT_EQ("id > 3", copy.SrcFilter);
+  EXPECT_EQ(TCompareState::csDone, copy.CompareState);
+  EXPECT_TRUE(copy.Include);
+  ASSERT_EQ(3, copy.MappedCols().Count());
+  EXPECT_NE(table.MappedCols().Items(0), copy.MappedCols().Items(0)) << "a deep copy";
+  EXPECT_EQ(table.MappedCols().Items(0)->TgtCol, copy.MappedCols().Items(0)->TgtCol);
+  EXPECT_EQ(3u, copy.IndexCols().size()) << "the key is worked out again";
+}
+
+TEST(DCResultTest, WholeOutcomeSwitchesNamesAndBitmapBits) {
+  TDC_Result result;
+  result.Different = 7;
+  result.DiffSelState = 2;
+  result.SetDiffSel(true);
+  EXPECT_TRUE(result.HadManual);
+  EXPECT_EQ(1, result.DiffSelState);
+  EXPECT_EQ(7, result.DiffSelTotal);
+  result.HadManual = false;
+  result.SetDiffSel(false);
+  EXPECT_FALSE(result.HadManual) << "only a state 2 counts as a manual choice";
+  EXPECT_EQ(0, result.DiffSelState);
+  EXPECT_EQ(0, result.DiffSelTotal);
+  result.InSource = 3;
+  result.InTarget = 4;
+  result.SetInSourceSel(true);
+  result.SetInTargetSel(true);
+  EXPECT_EQ(3, result.InSrcTotal);
+  EXPECT_EQ(4, result.InTgtTotal);
+  EXPECT_EQ(1, result.InSrcSelState);
+  EXPECT_EQ(1, result.InTgtSelState);
+
+  result.TgtName = "Orders";
+  EXPECT_EQ("Orders", result.DisplayTarget()) << "no leading point without an owner";
+  result.TgtOwner = "sales";
+  EXPECT_EQ("sales.Orders", result.DisplayTarget());
+
+  EXPECT_EQ(1, BitByteIndex(0));
+  EXPECT_EQ(1, BitByteIndex(7));
+  EXPECT_EQ(2, BitByteIndex(8));
+  EXPECT_EQ(2, BitMaskInByte(9));
+  EXPECT_EQ(0x80, BitMaskInByte(1023));
+}
+
 } // namespace
 } // namespace orv

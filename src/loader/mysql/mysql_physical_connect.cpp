@@ -164,8 +164,7 @@ std::string TMySQLPhysicalConnect::ServerVerAsTxt(TSQLServerVersion Version) con
 
 bool TMySQLPhysicalConnect::StopsScriptAfter(const std::exception& Error,
                                              const std::string& Message) const {
-  const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
-  return (db_error && db_error->ConnectionLost()) || IsMySQLFatalScriptError(Message);
+  return TBasePhysicalConnect::StopsScriptAfter(Error, Message) || IsMySQLFatalScriptError(Message);
 }
 
 std::optional<std::string> TMySQLPhysicalConnect::ShowValue(const std::string& Statement) {

@@ -130,6 +130,9 @@ TPostgreSQLConnectionSettings SettingsFromConnection(const TPGConnection& Connec
       Connection.ServerName(), Connection.Port, Connection.Database(), Connection.UserName(),
       Connection.Password(),
       Connection.UseSSL ? TPostgreSQLSSLMode::pgsslRequire : TPostgreSQLSSLMode::pgsslDisable);
+  // The project's command time-out: every statement of the session ends at it, lock waits too.
+  if (Connection.CommandTimeout() > 0)
+    settings.FCommandTimeoutSeconds = Connection.CommandTimeout();
   settings.FSSLRootCert = TrimmedText(Connection.CA);
   settings.FSSLCert = TrimmedText(Connection.Cert);
   settings.FSSLKey = TrimmedText(Connection.SSLKey);
@@ -162,6 +165,8 @@ db::TDbConnectParams ConnectParams(const TPostgreSQLConnectionSettings& Settings
   params.Tls = AsksForTls(Settings.FSSLMode) ? db::TDbTlsMode::tmVerifyFull
                                              : db::TDbTlsMode::tmDisable;
   params.Options["application_name"] = ApplicationName;
+  if (Settings.FCommandTimeoutSeconds > 0)
+    params.Options["statement_timeout"] = std::to_string(Settings.FCommandTimeoutSeconds);
   if (params.Tls == db::TDbTlsMode::tmVerifyFull) {
     if (!Settings.FSSLRootCert.empty())
       params.Options["sslrootcert"] = Settings.FSSLRootCert;

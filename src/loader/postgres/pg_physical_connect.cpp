@@ -135,9 +135,8 @@ bool TPostgreSQLPhysicalConnect::CloseConnection() {
   return true;
 }
 
-bool TPostgreSQLPhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string&) const {
-  const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
-  return (db_error && db_error->ConnectionLost()) || (DB() && DB()->Connected() && DB()->InTransaction());
+bool TPostgreSQLPhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string& Message) const {
+  return TBasePhysicalConnect::StopsScriptAfter(Error, Message) || (DB() && DB()->Connected() && DB()->InTransaction());
 }
 
 bool TPostgreSQLPhysicalConnect::Attempt(TPGConnection& Connection, std::string& ErrorText) {

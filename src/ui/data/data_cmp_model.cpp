@@ -34,6 +34,18 @@ constexpr int64_t kEntryBlock = 512;
 constexpr int64_t kScanBlock = 16384;
 constexpr int64_t kFilterBlock = 2048;
 
+/// The reader's kind restriction of a page: 3 different rows, 1 in source only, 2 in target
+/// only, 9 all but identical; 0 for a page of every row.
+int PageRestriction(int Page) {
+  switch (Page) {
+  case 1: return 3;
+  case 2: return 1;
+  case 3: return 2;
+  case 9: return 9;
+  default: return 0;
+  }
+}
+
 bool RowPageShows(int Page, TRowOutcome Status) {
   const int status = static_cast<int>(Status);
   switch (Page) {
@@ -125,6 +137,19 @@ void TRowGridModel::Rebuild() {
                FGrid.CurPageIndex != 9) {
       FEveryEntry = true;
       FEveryCount = static_cast<int>(std::min<int64_t>(total, INT_MAX));
+    } else if (const int restrict_value = PageRestriction(FGrid.CurPageIndex); restrict_value != 0) {
+      // A page of one kind walks the reader's navigation of that kind: along the kind's link
+      // chain, or past the identical rows for page 9.
+      data.IncludeNotSelected = true;
+      data.RestrictToType = true;
+      data.RestrictValue = restrict_value;
+      for (const auto& [number, entry] : data.NavigatedEntries())
+        if (number < total && Accepts(entry))
+          FEntries.push_back(number);
+      // The reader's other users (exports, row reads) see every row.
+      data.RestrictToType = false;
+      data.RestrictValue = 0;
+      data.ResetIndex();
     } else {
       std::vector<TIndexData> block;
       for (int64_t first = 0; first < total;) {

@@ -4,6 +4,7 @@
 
 #include "app/window_start.h"
 #include "ui/shell/window_start.h"
+#include "ui/start/qt_platform_check.h"
 
 #ifdef ORV_HAVE_BROWSER_TAB
 #include "ui/shell/browser/browser_tab_form.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-const bool GWindowStartRegistered = (orv::RegisterWindowStart(&orv::ui::RunDesktopWindow), true);
+const bool GWindowStartRegistered =
+    (orv::RegisterWindowStart(&orv::ui::RunDesktopWindow, &orv::ui::WindowPlatformProblem), true);
 #ifdef ORV_HAVE_BROWSER_TAB
 const bool GBrowserTabsRegistered = (orv::ui::RegisterBrowserTabSupport(), true);
 #endif

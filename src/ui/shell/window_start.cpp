@@ -19,6 +19,7 @@
 #include "ui/projects/preferences_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
+#include "ui/start/qt_platform_check.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
@@ -28,6 +29,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace orv::ui {
 
@@ -76,6 +78,9 @@ std::function<void(TfMainWindow&)>& WindowShownHook() {
   return hook;
 }
 
+/// Long enough to read a message that names two files.
+constexpr int kSettingsResetToastMs = 20000;
+
 } // namespace
 
 void SetWindowShownHook(std::function<void(TfMainWindow&)> Hook) { WindowShownHook() = std::move(Hook); }
@@ -83,7 +88,12 @@ void SetWindowShownHook(std::function<void(TfMainWindow&)> Hook) { WindowShownHo
 int RunDesktopWindow(TWindowStartArgs& Args) {
   if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->BeforeApplication)
     browser->BeforeApplication();
+  // What the check before the start could not foresee (an X server that refuses us) is a
+  // message and exit status 2, never Qt's abort.
+  std::optional<TQtStartGuard> start_guard(std::in_place, "orvmain: the window could not start (",
+                                           "); run projects with /Q (see orvmain --help)");
   TLarchApplication app(Args.Argc, Args.Argv);
+  start_guard.reset();
   InitUiResources();
   InstallAppMessageFilter();
   TMainThreadQueue queue;
@@ -106,6 +116,10 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   SetDialogMainForm(&master);
   app.SetErrorHandler([&master](const std::string& Text) { master.HandleAppException(Text); });
   master.show();
+  // A damaged settings file was put aside and the defaults taken: the user learns it at once,
+  // and where the old file is kept.
+  if (const std::string& reset = Args.Preferences.ResetNotice(); !reset.empty())
+    master.Toast("The " + reset.substr(4) + ".", kSettingsResetToastMs);
   auto link = std::make_shared<TWindowLink>(queue, master);
   Args.Instance.Listen(
       [link](int Monitor) {

@@ -7,6 +7,7 @@
 #include "inst/update_archive.h"
 #include "installer/larch_conf_base.h"
 #include "inst_test_folder.h"
+#include "support/unserved_display.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,8 +51,10 @@ protected:
     ASSERT_TRUE(settings.SaveToRegistry());
   }
 
-  /// Runs Program with Args in the test's environment; its standard output and error in Out.
-  int Run(const std::string& Program, const std::vector<std::string>& Args, std::string& Out) const {
+  /// Runs Program with Args in the test's environment (and Variables); its standard output and
+  /// error in Out.
+  int Run(const std::string& Program, const std::vector<std::string>& Args, std::string& Out,
+          const std::vector<std::string>& Variables = {}) const {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0)
       return -1;
@@ -59,6 +62,7 @@ protected:
                                  "XDG_DATA_HOME=" + (FRoot / "home/.local/share"),
                                  "XDG_STATE_HOME=" + (FRoot / "home/.local/state"), "TMPDIR=" + (FRoot / "tmp"),
                                  "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), Variables.begin(), Variables.end());
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::dup2(pipe_fds[1], 1);
@@ -213,6 +217,33 @@ TEST_F(SetupEndToEnd, WithoutADisplayTheSetupSaysSoAndGivesItsUsage) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("Usage: orvsetup [switches]\n"), std::string::npos) << out;
+  // Nor do the version and a switch it does not know, which never open the wizard.
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {"--version"}, out), 0) << out;
+  const std::string package = ORV_PACKAGE_VERSION;
+  EXPECT_EQ(out, "SQL Larch Setup " + package.substr(0, package.rfind('.')) + "\n");
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {"--verbose"}, out, {"DISPLAY=:0"}), 2) << out;
+  EXPECT_EQ(out.rfind("orvsetup: unknown switch \"--verbose\"\nUsage: orvsetup [switches]\n", 0), 0u) << out;
+}
+
+// A display that is set but that nobody serves is no display: the same message, the usage and
+// exit 2, never Qt's abort; one that hangs up on the wizard ends it with Qt's reason.
+TEST_F(SetupEndToEnd, AnUnservedDisplayIsRefusedAsNoDisplayIs) {
+  fs::create_directories(FRoot / "run");
+  for (const test::TUnservedDisplay& display : test::UnservedDisplays(FRoot / "run")) {
+    SCOPED_TRACE(display.Name);
+    std::string out;
+    EXPECT_EQ(Run(ORV_SETUP_FILE, {}, out, display.Variables), 2) << out;
+    EXPECT_NE(out.find("orvsetup: "), std::string::npos) << out;
+    EXPECT_NE(out.find(display.Says), std::string::npos) << out;
+    EXPECT_NE(out.find(" for the setup wizard; install without one with orvsetup /S\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Usage: orvsetup [switches]\n"), std::string::npos) << out;
+  }
+  test::THangUpXServer server;
+  if (server.Display().empty())
+    return;
+  std::string out;
+  EXPECT_EQ(Run(ORV_SETUP_FILE, {}, out, {"DISPLAY=" + server.Display()}), 2) << out;
+  EXPECT_NE(out.find("orvsetup: the setup wizard could not start ("), std::string::npos) << out;
 }
 
 } // namespace

@@ -155,7 +155,13 @@ TEST(PostgreSQLSettings, FromConnectionDescription) {
   EXPECT_EQ(settings.FPort, 6000);
   EXPECT_EQ(settings.FSSLMode, TPostgreSQLSSLMode::pgsslRequire);
   EXPECT_EQ(settings.FConnectionTimeoutSeconds, 15);
-  EXPECT_EQ(settings.FCommandTimeoutSeconds, 30);
+  // The connection's command time-out (180 s unless set), which every statement of the session
+  // and every lock wait keeps to.
+  EXPECT_EQ(settings.FCommandTimeoutSeconds, 180);
+  connection.SetCommandTimeout(7);
+  EXPECT_EQ(SettingsFromConnection(connection).FCommandTimeoutSeconds, 7);
+  EXPECT_EQ(PostgreSQL::Load::ConnectParams(SettingsFromConnection(connection), "d", "a").Option("statement_timeout"),
+            "7");
   connection.UseSSL = false;
   EXPECT_EQ(SettingsFromConnection(connection).FSSLMode, TPostgreSQLSSLMode::pgsslDisable);
 }

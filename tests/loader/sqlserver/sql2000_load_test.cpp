@@ -30,6 +30,7 @@
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 #include "model/catalog.h"
+#include "project/sqlsvr_options.h"
 #include "support/snapshot_text.h"
 
 #include <atomic>

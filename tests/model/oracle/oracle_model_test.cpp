@@ -13,6 +13,7 @@
 #include "model/oracle/oracle_table.h"
 #include "model/translator_services.h"
 
+#include "core/class_registry.h"
 #include "core/object_copy.h"
 
 #include <tuple>

@@ -22,6 +22,7 @@
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 
+#include "core/class_registry.h"
 #include "core/object_copy.h"
 #include "support/compare_marks.h"
 

@@ -1,8 +1,9 @@
 // The window's sub-folders depend one way: each includes only the folders before it in base,
 // theme, widgets, dialogs, then the views (script, projects, schema, data) and shell last (the
 // browser tab under shell with it), the order of their libraries, which the configure checks
-// against their link lines too. The installer's wizard, setup, stands apart before them all: it
-// may include none of them.
+// against their link lines too. The check before a Qt application exists, start, comes first of
+// all (the installer's wizard and the shell use it), and the installer's wizard, setup, stands
+// apart before the rest: it may include none of them.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-const std::vector<std::string> kFolderOrder = {"setup",  "base",     "theme",  "widgets", "dialogs",
+const std::vector<std::string> kFolderOrder = {"start",  "setup",  "base",     "theme",  "widgets", "dialogs",
                                                "script", "projects", "schema", "data",    "shell"};
 
 int RankOf(const std::string& Folder) {

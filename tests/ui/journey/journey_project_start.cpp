@@ -273,5 +273,43 @@ TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
   EXPECT_EQ(status, ProcessExitStatus(kExitDifferencesFound));
 }
 
+// The settings file the window is to start from is damaged: it starts from the defaults, and
+// says so in the window at once, naming the file and the copy of it that it kept.
+TEST(UserJourney, AFirstStartOverADamagedSettingsFileSaysSoInTheWindow) {
+  const auto home = MakeEmptyHome("orv-journey-settings");
+  ASSERT_TRUE(home);
+  // Where a first start puts its project folder in this home.
+  const fs::path folder = *home / "SQL Orv";
+  fs::create_directories(folder);
+  const fs::path options = folder / "LarchOptions.xml";
+  const std::string damaged = "\xEF\xBB\xBF<LarchOptions><General Class=\"General\"><TabDis";
+  std::ofstream(options, std::ios::binary) << damaged;
+  std::string shown;
+  QTimer ready;
+  SetWindowShownHook([&](TfMaster7& Window) {
+    // Looked at once the start has ended, never inside the start's own waits.
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    ready.setInterval(100);
+    QObject::connect(&ready, &QTimer::timeout, &Window, [&, started] {
+      const bool said = NewestToastSince(0).find("could not be read") != std::string::npos;
+      if (!(WindowStarted(Window) && said) && started->elapsed() < 60000)
+        return;
+      ready.stop();
+      shown = NewestToastSince(0);
+      CloseWindow(Window);
+    });
+    ready.start();
+  });
+  std::string program = "orvmain";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  OrvMain(argc, argv);
+  SetWindowShownHook(nullptr);
+  EXPECT_EQ(shown.rfind("The settings file \"" + options.string() + "\" could not be read (", 0), 0u) << shown;
+  EXPECT_NE(shown.find("it is kept as \"" + options.string() + ".unreadable\""), std::string::npos) << shown;
+  EXPECT_EQ(ProjectStartFileText(fs::path(options.string() + ".unreadable")), damaged);
+}
+
 } // namespace
 } // namespace orv::ui::journey

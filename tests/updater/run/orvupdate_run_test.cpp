@@ -200,6 +200,31 @@ TEST_F(OrvupdateRun, RefusedCommandLinesLeaveNoLog) {
   EXPECT_TRUE(fs::is_empty(FRoot / "state"));
 }
 
+// The usage and the version are asked for as every other program is asked for them, and are
+// printed on standard output with nothing logged; the usage wins over anything beside it.
+TEST_F(OrvupdateRun, HelpAndVersionArePrintedNotRefused) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Starts;
+  };
+  const TCase cases[] = {
+      {{"--help"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"/?"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"-h"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"/install", "/HELP"}, "SQL Larch Update\n\nSupported modes:\n"},
+      {{"--version"}, "SQL Larch Update " ORV_PROGRAM_VERSION "\n"},
+      {{"/version"}, "SQL Larch Update " ORV_PROGRAM_VERSION "\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const TRunResult run = Run(FUpdater, c.Args);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind(c.Starts, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Err, "");
+  }
+  EXPECT_TRUE(fs::is_empty(FRoot / "state"));
+}
+
 TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
   const TRunResult run = Install(Package("v1", Release("main v1")));
   ASSERT_EQ(run.Code, 0) << Log("install");
@@ -305,6 +330,9 @@ TEST_F(OrvupdateRun, EveryRefusedPackageIsThisRunsExitCodeAndLeavesTheInstall) {
        "\"../../outside/evil.sh\"."},
       {"target", [](nlohmann::ordered_json& M) { M["files"][2]["target"] = "../../outside/evil.sh"; }, false,
        "Manifest file entry 3 has an invalid target path."},
+      // The updater's own record: a payload that wrote it would decide what an uninstall removes.
+      {"record", [](nlohmann::ordered_json& M) { M["files"][2]["target"] = "orv-install.json"; }, false,
+       "Manifest file entry 3 targets \"orv-install.json\", the updater's own install record."},
       {"files", [](nlohmann::ordered_json& M) { M["files"] = {{"source", "bin/orvmain-run"}}; }, false,
        "Manifest field \"files\" must be an array of file entries."},
   };
