@@ -1394,3 +1394,88 @@ TEST_F(TOracleCases, DropsOfKeysAndConstraints) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A column's data type by its kind: size with its semantics, a timestamp's full text, a
+// UROWID's length, an object type with its owner.
+TEST_F(TOracleCases, ColumnDataTypesByKind) {
+  TOracleTable& emp = *HR.Employees;
+  TOracleColumnScript writer(&HR.Schema, nullptr, nullptr, nullptr, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  writer.SetScriptObject(emp.Columns().As<TOracleColumn>(2));
+  EXPECT_EQ(writer.DescribeDataType(false), "VARCHAR2(25 BYTE)");
+
+  TOracleColumn stamp;
+  stamp.ColName = "AT";
+  stamp.SetDataType("TIMESTAMP");
+  stamp.SetRawSize(6);
+  stamp.SizeType = "TIMESTAMP(6) WITH TIME ZONE";
+  writer.SetScriptObject(&stamp);
+  EXPECT_EQ(writer.DescribeDataType(false), "TIMESTAMP(6) WITH TIME ZONE");
+
+  TOracleColumn row_id;
+  row_id.ColName = "RID";
+  row_id.SetDataType("UROWID");
+  row_id.Raw = 4000;
+  writer.SetScriptObject(&row_id);
+  EXPECT_EQ(writer.DescribeDataType(false), "UROWID(4000)");
+
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.SetDataType("ADDRESS_T");
+  typed.BaseType = "OBJECT";
+  typed.UDTOwner = "HR";
+  writer.SetScriptObject(&typed);
+  EXPECT_EQ(writer.DescribeDataType(false), "\"HR\".\"ADDRESS_T\"");
+  EXPECT_EQ(writer.DescribeDataType(true), "\"HR\".\"OBJECT\"");
+  EXPECT_EQ(writer.DescribeAdditional(true, true), "");
+  typed.Nullable = true;
+  EXPECT_EQ(writer.DescribeAdditional(false, true), " NULL");
+  typed.NestTable = "ADDR_NT";
+  EXPECT_EQ(writer.DescribeNested(), "NESTED TABLE ADDR STORE AS \"ADDR_NT\"");
+  EXPECT_EQ(writer.CastColToString(), "   \"ADDR\"");
+}
+
+// The whole column line: a virtual column's expression even when defaults are ignored, a
+// single-column check inline only when no wider check names the column, and a hidden
+// column's LOB clause without a definition line.
+TEST_F(TOracleCases, ColumnLinesChecksAndHiddenLobs) {
+  TOracleTable& emp = *HR.Employees;
+  OraTable(*Run.Options).IgnoreDefaults = true;
+  TOracleColumnScript writer(&HR.Schema, nullptr, nullptr, nullptr, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  auto* salary = emp.Columns().As<TOracleColumn>(5);
+  ASSERT_EQ(salary->ColName, "SALARY");
+  salary->VirtualColumn = true;
+  salary->DefaultValue = "commission * 12";
+  writer.SetScriptObject(salary);
+  ASSERT_TRUE(writer.Describe());
+  EXPECT_EQ(writer.ScriptAsSingleLine(),
+            "   \"SALARY\" NUMBER generated always as (commission * 12) NULL CONSTRAINT "
+            "\"EMP_SALARY_MIN\" CHECK (salary > 0)");
+  EXPECT_EQ(writer.InlineCheckCount(salary), 1);
+  auto* first = emp.Columns().As<TOracleColumn>(1);
+  EXPECT_EQ(writer.InlineCheckCount(first), 2);
+  writer.SetScriptObject(first);
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsSingleLine(), "   \"FIRST_NAME\" VARCHAR2(20) NULL");
+
+  auto lob = std::make_unique<TOracle11Lob>();
+  lob->Chunk = 8192;
+  lob->PCTVersion = 10;
+  lob->Cache = TLobCacheMode::lcmCacheReads;
+  first->SetLob(std::move(lob));
+  first->HiddenColumn = true;
+  HR.Schema.ServerVersion = "11.2.0.4";
+  EXPECT_FALSE(writer.Describe());
+  EXPECT_EQ(writer.ScriptAsText(), "");
+  EXPECT_TRUE(Contains(writer.PostScriptAsText(),
+                       "LOB (\"FIRST_NAME\") STORE AS (\n  DISABLE STORAGE IN ROW CHUNK 8192 "
+                       "PCTVERSION 10 CACHE READS\n  STORAGE (INITIAL 65536 BUFFER_POOL DEFAULT)\n)"))
+      << writer.PostScriptAsText();
+}
+
+} // namespace
+} // namespace orv::test
