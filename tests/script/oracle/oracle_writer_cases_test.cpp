@@ -1479,3 +1479,83 @@ TEST_F(TOracleCases, ColumnLinesChecksAndHiddenLobs) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A recompile by kind (a procedure gets a comment, itself ended by ";"), and ALTER and compile
+// refuse what they cannot script, naming why.
+TEST_F(TOracleCases, RefreshModulesByKindAndRefusedAlters) {
+  struct TCase {
+    TBasicObject* Object;
+    const char* Expected;
+  } cases[] = {
+      {HR.EmpDetailsView, "ALTER VIEW \"HR\".\"EMP_DETAILS_VIEW\" Compile;"},
+      {HR.GetSalary, "ALTER FUNCTION \"HR\".\"GET_SALARY\" Compile;"},
+      {HR.AddJobHistory,
+       "-- Cannot apply an action to this object \"HR\".\"ADD_JOB_HISTORY\";"},
+  };
+  for (const TCase& c : cases) {
+    auto writer = Run.Make<TOracleScript>(c.Object, M::gsmScripter);
+    writer->ShowHints = true;
+    writer->AddStr("left over", TEOC::teNo);
+    EXPECT_EQ(writer->DescribeRefreshModule(), "");
+    EXPECT_EQ(Text(*writer), std::string("-- Refresh Module\n") + c.Expected + "\n");
+  }
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  EXPECT_THROW(
+      {
+        try {
+          writer->DescribeAlter(nullptr, 0);
+        } catch (const std::exception& error) {
+          EXPECT_STREQ(error.what(), "cannot have a nil object for describe alter");
+          throw;
+        }
+      },
+      std::exception);
+  EXPECT_THROW(
+      {
+        try {
+          writer->DescribeAlter(HR.Employees, 0);
+        } catch (const std::exception& error) {
+          EXPECT_STREQ(error.what(), "Basic Describe Alter must use a definition type object");
+          throw;
+        }
+      },
+      std::exception);
+  EXPECT_THROW(writer->DescribeCompile(nullptr, 0), std::exception);
+}
+
+// Comment and grant blocks open with their hint (or an empty line), and a table's triggers
+// come with its script only when asked for.
+TEST_F(TOracleCases, CommentGrantAndTriggerBlocks) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  writer->ShowHints = true;
+  EXPECT_TRUE(writer->DescribeExtProperties(&emp.Properties()));
+  EXPECT_TRUE(writer->DescribePermissions(&emp.Permissions()));
+  std::string text = Text(*writer);
+  EXPECT_EQ(text.rfind("\n-- Comments\nCOMMENT ON TABLE \"HR\".\"EMPLOYEES\" IS 'Staff, with each "
+                      "one''s manager''s id';\n",
+                      0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("\n-- Permissions\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("GRANT SELECT ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";"), std::string::npos)
+      << text;
+  EXPECT_FALSE(writer->DescribeExtProperties(nullptr));
+  EXPECT_FALSE(writer->DescribePermissions(nullptr));
+
+  writer->ClearAllScript();
+  writer->IncludeTriggerinTable = false;
+  writer->GenEmbeddedTrigger(&emp);
+  EXPECT_EQ(Text(*writer), "");
+  writer->IncludeTriggerinTable = true;
+  writer->GenEmbeddedTrigger(&emp);
+  text = Text(*writer);
+  EXPECT_EQ(text.rfind("\n-- Triggers\n", 0), 0u) << text;
+  EXPECT_NE(text.find("TRIGGER \"HR\".update_job_history"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace orv::test
