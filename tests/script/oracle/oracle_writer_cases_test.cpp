@@ -1559,3 +1559,50 @@ TEST_F(TOracleCases, CommentGrantAndTriggerBlocks) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The table writer's heads by style, its SELECT list and DROP, a column list whose last column
+// writes nothing, and foreign key statements left out when foreign keys are ignored.
+TEST_F(TOracleCases, TableHeadsSelectListDropAndIgnoredKeys) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  const char* heads[] = {"CREATE TABLE \"HR\".\"EMPLOYEES\" (", "ALTER TABLE \"HR\".\"EMPLOYEES\"",
+                         "DROP TABLE \"HR\".\"EMPLOYEES\"", "", "CREATE TABLE \"HR\".\"EMPLOYEES\"",
+                         ""};
+  for (int style = 0; style < 6; ++style)
+    EXPECT_EQ(writer->DescribeName(style), heads[style]) << style;
+
+  writer->AddStr("left over", TEOC::teNo);
+  EXPECT_FALSE(writer->DescribeColumns(true));
+  const std::string select = Text(*writer);
+  EXPECT_EQ(select.rfind("SELECT\n   \"EMPLOYEE_ID\",\n   \"FIRST_NAME\",\n", 0), 0u) << select;
+  EXPECT_NE(select.find("   \"DEPARTMENT_ID\"\nFROM \"HR\".\"EMPLOYEES\"\n"), std::string::npos)
+      << select;
+
+  writer->ShowPrint = true;
+  EXPECT_TRUE(writer->DescribeDrop(&emp));
+  EXPECT_EQ(Text(*writer), "\nREM Dropping Table \"HR\".\"EMPLOYEES\"\nDROP TABLE \"HR\".\"EMPLOYEES\";\n");
+  writer->ShowPrint = false;
+
+  // The last column writes nothing: the one before it loses its comma.
+  emp.Columns().As<TOracleColumn>(emp.Columns().Count() - 1)->HiddenColumn = true;
+  writer->ClearAllScript();
+  writer->DescribeCols(&emp);
+  const std::string cols = Text(*writer);
+  EXPECT_NE(cols.find("   \"SALARY\" NUMBER NULL CONSTRAINT"), std::string::npos) << cols;
+  EXPECT_EQ(cols.find("DEPARTMENT_ID"), std::string::npos) << cols;
+  EXPECT_EQ(cols.back() == '\n' ? cols[cols.size() - 2] : cols.back(), ')') << cols;
+
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  OraTable(*Run.Options).IgnoreForeignKeys = true;
+  writer->ClearAllScript();
+  EXPECT_FALSE(writer->DescribeDropFK(fk));
+  EXPECT_FALSE(writer->DescribeDisableFK(fk));
+  EXPECT_FALSE(writer->DescribeFKs());
+  EXPECT_EQ(Text(*writer), "");
+}
+
+} // namespace
+} // namespace orv::test
