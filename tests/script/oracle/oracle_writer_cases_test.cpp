@@ -1606,3 +1606,29 @@ TEST_F(TOracleCases, TableHeadsSelectListDropAndIgnoredKeys) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A table writer given no options refuses to drop or list, naming what it lacks.
+TEST_F(TOracleCases, TableWriterWithoutOptionsRefusesNamingWhy) {
+  TOracleTableScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
+  for (int call = 0; call < 2; ++call) {
+    try {
+      if (call == 0)
+        bare.DescribeDrop(HR.Employees);
+      else
+        bare.DescribeColumns(true);
+      ADD_FAILURE() << "no refusal for call " << call;
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("You must have assigned options to describe a column",
+                                                0),
+                0u)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(Text(bare), "");
+}
+
+} // namespace
+} // namespace orv::test
