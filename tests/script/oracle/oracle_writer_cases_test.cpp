@@ -1632,3 +1632,60 @@ TEST_F(TOracleCases, TableWriterWithoutOptionsRefusesNamingWhy) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The compression words of a table by its compression kind, in CREATE TABLE and in the
+// ALTER TABLE of a changed kind (where plain COMPRESS is not written), and none when data
+// compression is ignored.
+TEST_F(TOracleCases, TableCompressionWordsByKind) {
+  TOracleTable& dept = *HR.Departments;
+  using C = TCompressFor;
+  struct TCase {
+    C For;
+    const char* Words;
+  } cases[] = {
+      {C::cfBasic, " COMPRESS FOR BASIC"},
+      {C::cfOLTP, " COMPRESS FOR OLTP"},
+      {C::cfQueryLow, " COMPRESS FOR QUERY LOW"},
+      {C::cfQueryHigh, " COMPRESS FOR QUERY HIGH"},
+      {C::cfArchiveLow, " COMPRESS FOR ARCHIVE LOW"},
+      {C::cfArchiveHigh, " COMPRESS FOR ARCHIVE HIGH"},
+      {C::cfDirectLoadOnly, " COMPRESS FOR DIRECT_LOAD OPERATIONS"},
+      {C::cfForAllOperations, " COMPRESS FOR ALL OPERATIONS"},
+  };
+  TOracleTable target;
+  target.SetName("DEPARTMENTS");
+  target.SetOwner("HR");
+  target.Logging = dept.Logging;
+  target.PCTFree = dept.PCTFree;
+  target.IniTrans = dept.IniTrans;
+  target.FileGroup = dept.FileGroup;
+  target.InitialExtent = dept.InitialExtent;
+  target.BufferPool = dept.BufferPool;
+  target.Degree = dept.Degree;
+  target.Instances = dept.Instances;
+  target.Cache = dept.Cache;
+  dept.Compression = true;
+  for (const TCase& c : cases) {
+    dept.CompressFor = c.For;
+    auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+    writer->Describe();
+    EXPECT_TRUE(Contains(Text(*writer), std::string("\n)") + c.Words + " PCTFREE")) << Text(*writer);
+    writer->ClearAllScript();
+    writer->DescribeOtherTableProperties(&target);
+    EXPECT_EQ(Text(*writer), std::string("ALTER TABLE \"HR\".\"DEPARTMENTS\"\n") + c.Words + ";\n");
+  }
+  dept.CompressFor = C::cfOff;
+  auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), "\n) COMPRESS PCTFREE")) << Text(*writer);
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  auto ignoring = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+  ignoring->Describe();
+  EXPECT_FALSE(Contains(Text(*ignoring), "COMPRESS")) << Text(*ignoring);
+}
+
+} // namespace
+} // namespace orv::test
