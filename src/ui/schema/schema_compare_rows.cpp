@@ -29,6 +29,7 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/schema/display_options.h"
 #include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
