@@ -286,7 +286,7 @@ TEST(UserJourney, AFirstStartOverADamagedSettingsFileSaysSoInTheWindow) {
   std::ofstream(options, std::ios::binary) << damaged;
   std::string shown;
   QTimer ready;
-  SetWindowShownHook([&](TfMaster7& Window) {
+  SetWindowShownHook([&](TfMainWindow& Window) {
     // Looked at once the start has ended, never inside the start's own waits.
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
