@@ -268,7 +268,11 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::WithMode) {
     ResetElement();
     return;
   }
-  if (IsLastPop({TPopItem::piAFunc, TPopItem::piSelect})) {
+  // TOP ... WITH TIES: after the row count the select list has begun, so the WITH is met
+  // inside the column being read; taken for a common table expression it would swallow the
+  // rest of the query with every table it names.
+  if (IsLastPop({TPopItem::piAFunc, TPopItem::piSelect}) ||
+      IsPopOrder({TPopItem::piColumn, TPopItem::piSelect})) {
     NextElement();
     if (!ElementIs("ties"))
       NextElement();

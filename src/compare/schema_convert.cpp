@@ -182,6 +182,8 @@ void ShortOracleColumnNames(TSchema& Converted, TAlertList& Alerts) {
       // stands for the first of them.
       renamed[table].emplace(base, candidate);
       column->ColName = column->ColName.front() == '"' ? "\"" + candidate + "\"" : candidate;
+      // The compare tells the user once that names were shortened (read there, not here).
+      column->NameFixed = true;
       Alerts.AddAlert(TErrorState::esWarning, "",
                       fmt::format("Column {} of table {} is named {} on Oracle, which takes no "
                                   "name over 30 bytes before 12.2.",
@@ -245,13 +247,14 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
     // Table and constraint names over 30 bytes are cut as every Oracle name is, with an alert;
     // keys and references point at the table itself, so they follow.
     std::set<std::string> constraints;
-    auto shorten = [&](const std::string& Stored, const std::string& What,
+    auto shorten = [&](TBasicObject& Owner, const std::string& Stored, const std::string& What,
                        std::set<std::string>* Taken) {
       const std::string name = Unquoted(Stored);
       if (name.size() <= 30 && (!Taken || Taken->insert(name).second))
         return Stored;
       TOracleIndex scratch;
       std::string base = scratch.FixUpIdentifier(name, 30);
+      Owner.NameFixed = Owner.NameFixed || scratch.NameFixed;
       std::string candidate = base;
       for (int n = 2; Taken && Taken->count(candidate); ++n) {
         const std::string tail = "_" + std::to_string(n);
@@ -268,11 +271,11 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
     };
     for (TObject* item : Converted.Tables())
       if (auto* table = dynamic_cast<TBaseTable*>(item)) {
-        table->SetName(shorten(table->GetName(), "Table", nullptr));
+        table->SetName(shorten(*table, table->GetName(), "Table", nullptr));
         for (TObject* c : table->Constraints())
           if (auto* constraint = dynamic_cast<TOracleConstraint*>(c)) {
             const std::string old_name = constraint->ConstraintName;
-            constraint->ConstraintName = shorten(old_name, "Constraint", &constraints);
+            constraint->ConstraintName = shorten(*constraint, old_name, "Constraint", &constraints);
             if (constraint->IndexName == old_name)
               constraint->IndexName = constraint->ConstraintName;
             for (TObject* i : table->Indexes())
@@ -281,7 +284,7 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
           }
         for (TObject* f : table->ForeignKeys())
           if (auto* key = dynamic_cast<TForeignKey*>(f))
-            key->KeyName = shorten(key->KeyName, "Foreign key", &constraints);
+            key->KeyName = shorten(*key, key->KeyName, "Foreign key", &constraints);
       }
   }
   if (Max30)
@@ -307,6 +310,8 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
                                                      ? name
                                                      : table->GetName() + "_" + name,
                                                  30);
+      // Only a name cut to Oracle's length counts as shortened, not one made unique.
+      index->NameFixed = index->NameFixed || (too_long && scratch.NameFixed);
       std::string candidate = base;
       for (int n = 2; taken.count(candidate) || (Max30 && candidate.size() > 30); ++n) {
         const std::string tail = "_" + std::to_string(n);

@@ -338,6 +338,8 @@ void TData_MakeScriptEngine::RestoreForeignKeys(const TDC_Result& DR) {
   for (TBasicObject* object : FKList) {
     auto* key = static_cast<TForeignKey*>(object);
     AddRestoreItem(key, key->FKTable, D::tdCreateRefFK);
+    if (FHeldObjects.count(key))
+      FRestoredKeys.push_back(key);
   }
   FKList.clear();
 }

@@ -133,6 +133,15 @@ protected:
   std::string KeyNote(const TDC_Result& DR, const TDCCellList& Record);
   /// Where, or OneRowWhere of it when the target has no key.
   std::string KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where);
+  /// TargetHasKey of the table of DR, asked once a table.
+  bool TargetKeyIdentifiesRows(const TDC_Result& DR, const TDCTable& Table);
+  /// What a key condition adds to "Column=Literal" so that it meets only a value of the same
+  /// text, for a target whose key does not identify its rows: a collation that sees other
+  /// letters or blanks as equal would let a DELETE of one row meet another. Empty by default.
+  virtual std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) {
+    (void)DR, (void)Key, (void)Literal;
+    return {};
+  }
   const TDC_Result* FKeyCheckedFor = nullptr;
   bool FKeyCheckedHasKey = true;
   /// The target columns a row insert cannot leave out: NOT NULL, without a default, not an
@@ -150,6 +159,9 @@ protected:
   virtual void HoldTriggers(const TDC_Result& DR);
   virtual void HoldIndexes(const TDC_Result& DR);
   virtual void RestoreForeignKeys(const TDC_Result& DR);
+  /// The foreign keys the restore step made again, in order: a dialect whose server renames
+  /// the index it made for a key when the key is made again tends that index afterwards.
+  std::vector<TForeignKey*> FRestoredKeys;
   virtual void RestoreTriggers(const TDC_Result& DR);
   virtual void RestoreIndexes(const TDC_Result& DR);
   /// Writes one hold or restore step into the manager's sections; the manager's own step

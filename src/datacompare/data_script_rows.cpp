@@ -97,11 +97,14 @@ std::string TData_MakeScriptEngine::DescribeKeyWhere(const TDC_Result& DR, const
       throw std::runtime_error(fmt::format("the key column {} of {} has no value in the stored row", key.TgtCol,
                                            DR.DisplayTarget()));
     const TDCCell& cell = Record[static_cast<size_t>(field)];
-    const std::string part = IsNullCode(cell.Tag) ? " " + FIsNull_Stmt
-                                                  : "=" + FormatValue(cell.Text, key, -1, key.IsTgtClr, Quote);
     if (i > 0)
       where += " AND ";
-    where += QuoteName(key.TgtCol) + part;
+    if (IsNullCode(cell.Tag)) {
+      where += QuoteName(key.TgtCol) + " " + FIsNull_Stmt;
+      continue;
+    }
+    const std::string literal = FormatValue(cell.Text, key, -1, key.IsTgtClr, Quote);
+    where += QuoteName(key.TgtCol) + "=" + literal + ExactKeyMatch(DR, key, literal);
   }
   return where;
 }
@@ -114,13 +117,17 @@ std::string TData_MakeScriptEngine::KeyNote(const TDC_Result& DR, const TDCCellL
   }
 }
 
-std::string TData_MakeScriptEngine::KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where) {
+bool TData_MakeScriptEngine::TargetKeyIdentifiesRows(const TDC_Result& DR, const TDCTable& Table) {
   if (FKeyCheckedFor != &DR) {
     FKeyCheckedFor = &DR;
     FKeyCheckedHasKey = TargetHasKey(Table);
   }
+  return FKeyCheckedHasKey;
+}
+
+std::string TData_MakeScriptEngine::KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where) {
   // Without a key, equal rows may repeat: each stored row stands for one of them.
-  return FKeyCheckedHasKey ? Where : OneRowWhere(DR, Where);
+  return TargetKeyIdentifiesRows(DR, Table) ? Where : OneRowWhere(DR, Where);
 }
 
 bool TData_MakeScriptEngine::NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) {

@@ -550,6 +550,24 @@ bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLar
   return true;
 }
 
+/// Whether a compared column's two values differ, as CompareFields finds: a key column only
+/// where the server stores one key two ways (a generated one never).
+static bool FieldDiffers(const TLarchData& Source, const TLarchData& Target, const TDCColumn& Column, int Index,
+                         const TRuleContext& Context) {
+  // Two values, neither NULL, of one type, form and bytes are the same under every rule;
+  // most fields of most rows are, and are settled here without the rules' tests.
+  if (((Source.Status | Target.Status) & 1) == 0 && Source.ValType == Target.ValType &&
+      Source.NumForm == Target.NumForm && Source.Value == Target.Value)
+    return false;
+  // Key columns paired the rows; they differ only where the server stores one key two ways.
+  // A generated key column is the server's to write.
+  if (Column.IndexPos >= 0 && (Column.ServerWritten() || !KeyStoredApart(Source, Target, Index, Context)))
+    return false;
+  const TValueOrder order =
+      Column.IndexPos >= 0 ? TValueOrder::voDiffers : FieldValueCompare(Source, Target, Column, Index, Context);
+  return order != TValueOrder::voSame && order != TValueOrder::voBothNull;
+}
+
 TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
   TRowOutcome result = TRowOutcome::roIdentical;
   if (StopCompare)
@@ -571,21 +589,8 @@ TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
         continue;
       if (static_cast<size_t>(p) >= FSrcRecData.size() || static_cast<size_t>(p) >= FTgtRecData.size())
         throw std::out_of_range("the column " + column.SrcCol + " has no field in the row");
-      const TLarchData& source = FSrcRecData[static_cast<size_t>(p)];
-      const TLarchData& target = FTgtRecData[static_cast<size_t>(p)];
-      // Two values, neither NULL, of one type, form and bytes are the same under every rule;
-      // most fields of most rows are, and are settled here without the rules' tests.
-      if (((source.Status | target.Status) & 1) == 0 && source.ValType == target.ValType &&
-          source.NumForm == target.NumForm && source.Value == target.Value)
-        continue;
-      // Key columns paired the rows; they differ only where the server stores one key two ways.
-      // A generated key column is the server's to write.
-      if (column.IndexPos >= 0 &&
-          (column.ServerWritten() || !KeyStoredApart(source, target, index, context)))
-        continue;
-      const TValueOrder order =
-          column.IndexPos >= 0 ? TValueOrder::voDiffers : FieldValueCompare(source, target, column, index, context);
-      if (order == TValueOrder::voSame || order == TValueOrder::voBothNull)
+      if (!FieldDiffers(FSrcRecData[static_cast<size_t>(p)], FTgtRecData[static_cast<size_t>(p)], column, index,
+                        context))
         continue;
       result = TRowOutcome::roDifferent;
       FSrcRecData[static_cast<size_t>(p)].Status |= 2;
@@ -598,6 +603,27 @@ TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
     AddAlert(std::string("Field Compare Error: ") + error.what(), TErrorState::esBad, FCurrentTableRow);
     return TRowOutcome::roFailed;
   }
+}
+
+bool TBaseDCEngine::RowsAlike(const TDCTable& Table, const TLarchRow& Source, const TLarchRow& Target) const {
+  TRuleContext context{*FSrcReader, *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                       FSrcMode,    FTgtMode,    FSqlServerMySQLPair,
+                       FOracleSide, &FSpatialColumns};
+  context.SourceTextTypes = &FSrcTextTypes;
+  context.TargetTextTypes = &FTgtTextTypes;
+  context.KeepsScale = &FKeepsScale;
+  context.KeepsNegativeZero = FPostgresTarget;
+  const TDC_Columns& columns = Table.MappedCols();
+  for (int index = 0; index < columns.Count(); ++index) {
+    const TDCColumn& column = *columns.Items(index);
+    const int p = FLayout.FieldOf[static_cast<size_t>(index)];
+    if (p < 0 || (column.IndexPos < 0 && !column.Selected))
+      continue;
+    if (static_cast<size_t>(p) >= Source.size() || static_cast<size_t>(p) >= Target.size() ||
+        FieldDiffers(Source[static_cast<size_t>(p)], Target[static_cast<size_t>(p)], column, index, context))
+      return false;
+  }
+  return true;
 }
 
 } // namespace orv

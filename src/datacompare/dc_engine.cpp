@@ -17,6 +17,7 @@
 #include <latch>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace orv {
 
@@ -740,6 +741,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
     FSentForTable = false;
     FPrevSrcKey.clear();
     FPrevTgtKey.clear();
+    FSrcPeeked = FTgtPeeked = false;
     // Made once: the progress is offered every few rows.
     const std::string comparing = "Comparing " + Table.SrcTable;
     if (ReportProgress(comparing, 0, total, true, true))
@@ -766,10 +768,11 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       }
       // Set when one side has ended: the other side's row has no partner.
       TRowOutcome outcome = TRowOutcome::roNone;
+      // A row the key group step read ahead is in place already.
       if (FSrcReader->GetEOF()) {
         outcome = TRowOutcome::roInTarget;
         FSrcRecData.clear();
-      } else {
+      } else if (!std::exchange(FSrcPeeked, false)) {
         FSrcReader->FillRecData();
       }
       if (FSrcReader->ErrorState == TErrorState::esFatal) {
@@ -781,7 +784,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       if (FTgtReader->GetEOF()) {
         outcome = TRowOutcome::roInSource;
         FTgtRecData.clear();
-      } else {
+      } else if (!std::exchange(FTgtPeeked, false)) {
         FTgtReader->FillRecData();
       }
       if (FTgtReader->ErrorState == TErrorState::esFatal) {
@@ -826,8 +829,12 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
           }
           continue;
         }
-        if (same_key)
-          outcome = CompareFields(Table);
+        if (same_key) {
+          // The pair and every further row of either side with its key, compared as a group.
+          if (!CompareKeyGroup(Table) || FTableFailed)
+            break;
+          continue;
+        }
       } else if ((outcome == TRowOutcome::roInSource && source_bad >= 0) ||
                  (outcome == TRowOutcome::roInTarget && target_bad >= 0)) {
         // The other side has ended: the row has no partner to keep.

@@ -155,6 +155,13 @@ private:
                      TLarchRow& Previous, bool Target) const;
   int CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
                      bool BothTarget) const;
+  /// The current pair, which shares its key, with every further row of either side that
+  /// shares it too, compared and stored (dc_key_group.cpp); the readers are left on the rows
+  /// after them. False when a read failed (the table has then failed).
+  bool CompareKeyGroup(TDCTable& Table);
+  /// Whether a source and a target row hold the same values in every compared column, as
+  /// CompareFields finds, without marking the fields that differ.
+  bool RowsAlike(const TDCTable& Table, const TLarchRow& Source, const TLarchRow& Target) const;
 
   /// The facts of the readers' dialects the rules ask per value, read once.
   void ReadReaderDialects();
@@ -177,6 +184,12 @@ private:
   std::unique_ptr<TAlertList> FDataAlerts;
   TLarchRow FSrcRecData;
   TLarchRow FTgtRecData;
+  // The key groups' rows (dc_key_group.cpp): the row each side read after the current one,
+  // whether it is already the current row's successor in FSrcRecData / FTgtRecData, and the
+  // further rows of a group, kept across pairs so that a pair costs no allocation.
+  TLarchRow FSrcNext, FTgtNext;
+  bool FSrcPeeked = false, FTgtPeeked = false;
+  std::vector<TLarchRow> FGroupSources, FGroupTargets;
   TLarchRow FPrevSrcKey;
   TLarchRow FPrevTgtKey;
   std::unique_ptr<TResultFileWriter> FWriter;

@@ -47,16 +47,6 @@ bool TMySQLDataReader::IsCharBase(const std::string& Base) const {
   return InList(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,", LowerTrimmed(Base));
 }
 
-bool TMySQLDataReader::ValidateConnection() {
-  if (!TSqlDataReader::ValidateConnection())
-    return false;
-  const std::string version = LowerCaseAscii(FDB->ServerVersionText());
-  FBinaryCollation = version.find("mariadb") != std::string::npos || FDB->ServerVersion().Major < 8
-                         ? "utf8mb4_nopad_bin"
-                         : "utf8mb4_0900_bin";
-  return true;
-}
-
 bool TMySQLDataReader::PartnerIsStrict() const {
   return ConvertTo == TCvtTo::cvtSQLSvr || ConvertTo == TCvtTo::cvtOracle;
 }
@@ -78,13 +68,20 @@ std::string TMySQLDataReader::DefaultItem(TDCColumn& Column) {
 
 std::string TMySQLDataReader::KeyOrderItem(const TDCColumn& Column) const {
   const std::string quoted = QuoteName(Col(Column));
-  if (!IsCharBase(BaseType(Column)))
+  // A value kept as its text (a date or time, a UUID, an address) is ordered by that text, as
+  // the comparer orders it: the server orders negative times, UUIDs and addresses otherwise.
+  if (!IsCharBase(BaseType(Column)) && !KeyComparedAsText(Column))
     return quoted;
-  // Code point order whatever the column's own collation: the comparer orders so too.
-  std::string value = "CONVERT(" + quoted + " USING utf8mb4)";
+  // Code point order whatever the column's own collation, as the comparer orders: the UTF-8
+  // bytes in hexadecimal, for the server's sort key pads a string with zero bytes, so that a
+  // value ending in NUL ties with the value without it. A CHAR sorts as it is read, without the
+  // blanks that pad it where it is stored (a value ending in a tab would sort after the value
+  // without it).
+  const std::string read = LowerTrimmed(BaseType(Column)) == "char" ? "RTRIM(" + quoted + ")" : quoted;
+  std::string value = "CONVERT(" + read + " USING utf8mb4)";
   if (IgnoreKeyCase())
     value = "LOWER(" + value + ")";
-  return value + " COLLATE " + FBinaryCollation;
+  return "HEX(" + value + ")";
 }
 
 std::string TMySQLDataReader::BuildSelectSQL(bool ForColumnCheck) {
@@ -92,7 +89,12 @@ std::string TMySQLDataReader::BuildSelectSQL(bool ForColumnCheck) {
 }
 
 std::vector<std::string> TMySQLDataReader::SessionStatements() const {
-  return {"SET SESSION TRANSACTION READ ONLY", "SET time_zone = '+00:00'", "SET NAMES utf8mb4"};
+  // The server sorts a string by its first max_sort_length bytes (1,024 by default) and leaves
+  // longer ones that agree so far in any order: a key column's values (plain strings, at most
+  // the 65,535 bytes of a row, twice as many in hexadecimal) are sorted whole. Large objects
+  // are never key columns.
+  return {"SET SESSION TRANSACTION READ ONLY", "SET time_zone = '+00:00'", "SET NAMES utf8mb4",
+          "SET SESSION max_sort_length = 131072"};
 }
 
 std::optional<int64_t> TMySQLDataReader::EstimateRowCount() {

@@ -22,7 +22,6 @@ public:
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;
-  bool ValidateConnection() override;
 
 protected:
   std::string DefaultItem(TDCColumn& Column) override;
@@ -38,9 +37,6 @@ protected:
   /// The other side is SQL Server or Oracle: three values are read as those servers keep them.
   bool PartnerIsStrict() const;
 
-private:
-  /// utf8mb4_nopad_bin on MariaDB, utf8mb4_0900_bin on MySQL 8.
-  std::string FBinaryCollation = "utf8mb4_nopad_bin";
 };
 
 } // namespace orv

@@ -7,7 +7,10 @@
 
 #include "core/text_compare.h"
 #include "model/base_schema.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
 #include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/table.h"
 #include "project/data_compare_project.h"
 #include "script/mysql/mysql_script_manager.h"
@@ -239,7 +242,11 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
       return "CAST(" + number + " AS FLOAT)";
     return number;
   }
-  case vkDate: return "'" + DCScript::DoubleChar(text, '\'') + "'";
+  case vkDate:
+    // The text '0' of a YEAR is 2000 to the server; the number 0 is the year 0000 it came from.
+    if (BaseOf(Column) == "year" && DCScript::IsBareNumber(text))
+      return text;
+    return "'" + DCScript::DoubleChar(text, '\'') + "'";
   case vkBit: {
     const std::string lower = LowerCaseAscii(text);
     if (lower == "false")
@@ -254,6 +261,67 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
   return DCScript::IsBareNumber(text) ? text : QuoteMySQLText(text);
 }
 
+namespace {
+
+/// The column names of a key or index, in order.
+std::vector<std::string> PartNames(const TBaseList& Columns) {
+  std::vector<std::string> names;
+  for (int k = 0; k < Columns.Count(); ++k)
+    if (const auto* column = dynamic_cast<const TBaseColumn*>(Columns.Get(k)))
+      names.push_back(LowerCaseAscii(column->ColName));
+  return names;
+}
+
+/// The plain index of Key's table over exactly Key's columns under another name than Key's:
+/// the one the server made for the key when it was made without a name of its own.
+const TIndex* OwnIndexOf(const TForeignKey& Key) {
+  if (!Key.FKTable)
+    return nullptr;
+  const std::vector<std::string> columns = PartNames(Key.Columns());
+  for (const TObject* item : Key.FKTable->Indexes()) {
+    const auto* index = dynamic_cast<const TIndex*>(item);
+    if (index && index->IndexType == TIndexType::itIndex && !index->IsUnique &&
+        !SameText(index->IndexName(), Key.KeyName) && PartNames(index->Columns()) == columns)
+      return index;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void TMySQL_Data_MakeScriptEngine::DescribeScriptEnd() {
+  const auto* schema = dynamic_cast<const TMySQLSchema*>(DataProject() ? DataProject()->TargetDataSchema() : nullptr);
+  if (!schema || schema->SchemaVersion != TMySQLVersion::svMaria)
+    return;
+  for (const TForeignKey* key : FRestoredKeys) {
+    const TIndex* index = OwnIndexOf(*key);
+    if (!index)
+      continue;
+    std::string columns;
+    for (int k = 0; k < index->Columns().Count(); ++k)
+      if (const auto* column = dynamic_cast<const TBaseColumn*>(index->Columns().Get(k)))
+        columns += (columns.empty() ? "" : ",") + QuotedName(column->ColName);
+    // The index by its name again: MariaDB then drops the one it made under the key's name,
+    // which this index serves as well; an index that kept its name stays as it is.
+    Script().Add(fmt::format("ALTER TABLE {} ADD INDEX IF NOT EXISTS {} ({});", QuotedName(key->FKTable->GetName()),
+                             QuotedName(index->IndexName()), columns));
+  }
+  FRestoredKeys.clear();
+}
+
+std::string TMySQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
+                                                        const std::string& Literal) {
+  const TValueKind kind = KindOf(Key);
+  const TDCTable* table = MappedTable(DR);
+  if ((kind != vkText && kind != vkLongText) || !table || TargetKeyIdentifiesRows(DR, *table))
+    return {};
+  // The column's collation may see 'a' and 'A', 'a' and 'ä', 'b' and 'b ' as equal; their
+  // bytes differ. The plain equality before this keeps an index of the column usable.
+  const std::string column = QuotedName(Key.TgtCol);
+  return fmt::format(" AND CAST(CONVERT({} USING utf8mb4) AS BINARY)=CAST(CONVERT({} USING utf8mb4) AS BINARY)",
+                     column, Literal);
+}
+
 int64_t TMySQL_Data_MakeScriptEngine::StatementLimit() const {
   const int64_t packet = GetMaxPacketSize();
   return std::min(packet > 1024 ? packet : kUnknownPacket, kClientPacket);
@@ -265,7 +333,9 @@ int64_t TMySQL_Data_MakeScriptEngine::StatementBudget() const {
 
 std::string TMySQL_Data_MakeScriptEngine::LongValueLiteral(std::string_view Value, bool Binary,
                                                            const TDCColumn& Column) {
-  if (!Value.empty() && Value.back() == '\0')
+  // A NUL after a binary value's hexadecimal digits is no part of it; a text's last NUL is its
+  // own character, as a NUL anywhere else in it (MariaDB stores it; the escape keeps it).
+  if (Binary && !Value.empty() && Value.back() == '\0')
     Value.remove_suffix(1);
   const int64_t limit = GetMaxPacketSize();
   const int64_t size = ValueByteSize(Value, Binary);

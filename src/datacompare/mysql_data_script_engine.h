@@ -30,6 +30,10 @@ public:
 
 protected:
   void DescribeScriptHeader() override;
+  /// On MariaDB, every index a restored foreign key stands on under a name of its own is
+  /// named so again (the server replaces the index it made for a key with one of the key's
+  /// name when the key is made again).
+  void DescribeScriptEnd() override;
   void DescribeBeginTrans() override;
   void DescribeEndTrans(const TDC_Result& DR) override;
   void DescribeDeleteStart(const TDC_Result& DR) override;
@@ -49,6 +53,8 @@ protected:
   bool WritesUtf16() const override { return false; }
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result&, const std::string& Where) override { return Where + " LIMIT 1"; }
+  /// A text key also compared by its UTF-8 bytes, where the target's rows may repeat.
+  std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;
   bool MatchesOwner() const override { return false; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
   bool KeysNeedOwnIndex() const override { return true; }

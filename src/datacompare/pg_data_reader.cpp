@@ -85,24 +85,19 @@ std::string TPGDataReader::DefaultItem(TDCColumn& Column) {
   return QuoteName(name);
 }
 
-// Types whose values the comparer reads and orders by value, as the server orders them (by
-// their catalog names and as the SQL standard spells them).
-constexpr const char* kValueOrderedTypes =
-    ",int2,int4,int8,smallint,integer,bigint,float4,float8,real,double precision,numeric,decimal,bool,boolean,"
-    "bytea,date,time,timetz,timestamp,timestamptz,time without time zone,time with time zone,"
-    "timestamp without time zone,timestamp with time zone,oid,xid,bit,varbit,bit varying,uuid,";
-
 std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   const std::string quoted = QuoteName(Col(Column));
   const std::string base = LowerTrimmed(BaseType(Column));
   // NULLs come first, as the comparer has them; saying so for a NOT NULL key would keep the
   // server from reading its index in order.
   const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
-  if (!IsCharBase(base) && (base.empty() || InList(kValueOrderedTypes, base)))
+  // A value kept as its text (an interval, an address, an array, an enum, a date or time,
+  // whose BC years, infinities and zones the server orders otherwise) is ordered by that text,
+  // as the comparer orders it; a uuid's text order is its byte order, so its index still serves.
+  const bool as_text = IsCharBase(base) || (base != "uuid" && KeyComparedAsText(Column));
+  if (!as_text)
     return quoted + nulls;
   // The comparer orders text by code point, as the C collation does; citext would fold case.
-  // Any other type (an enum, inet, interval, an array, jsonb) arrives as its text and is
-  // compared as that text, so the server orders it by that text too.
   std::string value = base == "citext" || !IsCharBase(base) ? "CAST(" + quoted + " AS text)" : quoted;
   if (IgnoreKeyCase())
     value = "lower(" + value + ")";

@@ -30,6 +30,8 @@ protected:
   std::string DefaultItem(TDCColumn& Column) override;
   std::string KeyOrderItem(const TDCColumn& Column) const override;
   bool IsCharBase(const std::string& Base) const override;
+  /// A character(n) value's padding: PostgreSQL compares and orders without it.
+  bool FixedCharPadIgnored() const override { return true; }
   std::vector<std::string> SessionStatements() const override;
   std::string NotConfiguredText() const override { return "PostgreSQL Data Compare connection is not configured"; }
   std::string ConnectFailureText(const std::string& Name, const std::string& Why) const override {

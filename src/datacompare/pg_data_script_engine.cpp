@@ -103,6 +103,10 @@ std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Te
     return BoolLiteral(Value);
   if (InList(kNumericTypes, type)) {
     const std::string number = DCScript::DecimalPoint(Value);
+    // A real's shortest text is not the real to the server (0.1 is a numeric): a key condition
+    // would meet no row unless the literal is made a real itself.
+    if (DCScript::IsBareNumber(number) && !IsNegativeZero(type, number) && (type == "real" || type == "float4"))
+      return number + "::real";
     if (DCScript::IsBareNumber(number) && !IsNegativeZero(type, number))
       return number;
     // NaN, Infinity and money texts keep their value through a quoted literal of the type.
@@ -167,12 +171,13 @@ void TPostgreSQL_Data_MakeScriptEngine::AddSequenceMoves(const TDC_Result& DR) {
   // owns then moves to the highest of them, or the next insert of the application would
   // collide with one. A sequence that stands past them already stays where it is (its next
   // value is its last one plus its step, or its start when never used); a column whose default
-  // draws from a sequence it does not own has none, and nothing moves.
+  // draws from a sequence it does not own has none, and nothing moves. The next value is
+  // reckoned in numeric: a sequence at the top of bigint has none, and stays.
   for (const std::string& column : IdentityColumns(DR).Written)
     PostScript().Add(fmt::format(
         "SELECT setval(x.seq, x.top) FROM (SELECT CAST(pg_get_serial_sequence({}, {}) AS regclass) AS seq, max({}) "
         "AS top FROM {}) x JOIN pg_catalog.pg_sequence q ON q.seqrelid = x.seq WHERE q.seqincrement > 0 AND "
-        "x.top >= COALESCE(pg_sequence_last_value(x.seq) + q.seqincrement, q.seqstart);",
+        "x.top >= COALESCE(pg_sequence_last_value(x.seq)::numeric + q.seqincrement, q.seqstart);",
         QuotePGText(TableName(DR)), QuotePGText(column), QuotePGName(column), TableName(DR)));
 }
 
@@ -228,6 +233,23 @@ std::string TPostgreSQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Resu
 
 std::string TPostgreSQL_Data_MakeScriptEngine::OneRowWhere(const TDC_Result& DR, const std::string& Where) {
   return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", TableName(DR), Where);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
+                                                             const std::string& Literal) {
+  const TDCTable* table = MappedTable(DR);
+  if (!table || TargetKeyIdentifiesRows(DR, *table))
+    return {};
+  // The server's equality of intervals meets values that are not alike: 1 day and 24:00:00,
+  // 1 mon and 30 days. Their texts, written in this session, differ; the CASE makes the
+  // literal a value of the column's own type first. (A number's literal is the comparer's
+  // text of it, which need not keep the stored scale: its text would meet nothing.) The plain
+  // equality before this keeps an index of the column usable.
+  const std::string type = TypeOf(Key);
+  if (!type.starts_with("interval"))
+    return {};
+  const std::string column = QuotePGName(Key.TgtCol);
+  return fmt::format(" AND CAST({0} AS text)=CAST(CASE WHEN FALSE THEN {0} ELSE {1} END AS text)", column, Literal);
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {

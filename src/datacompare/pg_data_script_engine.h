@@ -36,6 +36,7 @@ protected:
   bool WritesUtf16() const override { return false; }
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) override;
+  std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;
   bool NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) override;
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 

@@ -218,6 +218,19 @@ std::string TSqlDataReader::KeyOrderList() const {
   return list;
 }
 
+bool TSqlDataReader::KeyComparedAsText(const TDCColumn& Column) const {
+  if (Column.SrcOC && Column.TgtOC)
+    return false;
+  const std::string name = Trimmed(Col(Column));
+  for (const db::TFieldDef& field : FProbeFields) {
+    if (field.Name != name)
+      continue;
+    const TFieldStore store = PlanField(field).Store;
+    return store == TFieldStore::fsWideText || store == TFieldStore::fsTemporalText || store == TFieldStore::fsBitText;
+  }
+  return false;
+}
+
 bool TSqlDataReader::CheckColumns(const db::TDbQuery& Probe) {
   if (Probe.FieldCount() != 0)
     return true;
@@ -369,7 +382,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     FQuery->SetZeroDatesAsText(true);
   }
   FTrimText = RightTrimOption();
-  FTrimFixed = FTrimText || HasMySQL;
+  FTrimFixed = FTrimText || HasMySQL || FixedCharPadIgnored();
   try {
     // Before the transaction: a failed estimate must not end it.
     if (const auto rows = EstimateRowCount()) {
@@ -386,6 +399,9 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
       FDB->ExecSQL("START TRANSACTION READ ONLY");
       FInTransaction = true;
     }
+    // The probe's own order is of no account (one row): the fields of an earlier table must
+    // not choose it.
+    FProbeFields.clear();
     FCurQuery = BuildSelectSQL(/*ForColumnCheck=*/true);
     FQuery->SetSQL(FCurQuery);
     FQuery->Open();

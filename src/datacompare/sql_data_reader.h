@@ -100,6 +100,11 @@ protected:
   /// The ORDER BY list of the table's key: text keys by code point, NULLs first.
   std::string KeyOrderList() const;
   virtual std::string KeyOrderItem(const TDCColumn& Column) const = 0;
+  /// Whether the comparer orders the key column's values by their text because the reader
+  /// stores them as text (dates, times, network addresses, arrays, enums...), whose order on
+  /// the server differs: the ORDER BY must then sort that text too. False before the probe has
+  /// described the table's fields, and for a column compared through a conversion.
+  bool KeyComparedAsText(const TDCColumn& Column) const;
   /// Whether the dialect's base type Base holds character data.
   virtual bool IsCharBase(const std::string& Base) const = 0;
 
@@ -109,6 +114,10 @@ protected:
   virtual std::string NotConfiguredText() const;
   /// The alert when opening the connection (display name Name) threw Why.
   virtual std::string ConnectFailureText(const std::string& Name, const std::string& Why) const;
+  /// Whether the blanks that pad a fixed-length character value are no part of it to the
+  /// server, which then compares and orders such values without them: they are left out as
+  /// the values are read, so that the comparer orders keys as the server does.
+  virtual bool FixedCharPadIgnored() const { return false; }
   /// Whether each table is read inside a read-only transaction.
   virtual bool ReadOnlyTransactions() const { return false; }
   /// The catalog's or a count's row total; nullopt when it cannot be had.

@@ -494,7 +494,9 @@ std::string NormalizeDateTimeText(std::string_view Text, std::string_view Target
     for (int k = 0; k < 6 - digits; ++k)
       unit *= 10;
     micros = (micros + unit / 2) / unit * unit;
-    while (micros > 86399999999) {
+    // A time of day rounded past midnight moves its date on; a time without a date (a MySQL
+    // TIME, up to 838 hours) keeps its hours.
+    while (parts.HasDate && micros > 86399999999) {
       micros -= 86400000000;
       if (parts.HasDate) {
         const int64_t day = DateToDay(parts.Year, parts.Month, parts.Day) + 1;

@@ -89,7 +89,9 @@ bool TDCColumn::AllowedInIndex() const {
   if (SrcKeyOrder == TKeyOrder::koOrdered && TgtKeyOrder == TKeyOrder::koOrdered)
     return true;
   const std::string type = LowerCaseAscii(SrcType());
-  for (const char* word : {"text", "image", "variant", "xml", "(max)"})
+  // Large objects ("lob": MySQL's BLOBs, Oracle's BLOB and CLOB) have no order a server sorts
+  // whole, as the other large types.
+  for (const char* word : {"text", "image", "variant", "xml", "(max)", "lob"})
     if (type.find(word) != std::string::npos)
       return false;
   return true;

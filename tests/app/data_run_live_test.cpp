@@ -472,7 +472,8 @@ TEST_F(DataRunLiveTest, FloatAndNumericValuesPairAndDifferAsTheServerKeepsThem) 
 // ---- Sequences ----
 
 // Rows inserted with their own values into a serial column move the sequence the column owns to
-// the table's highest value, never back below where it stood.
+// the table's highest value, never back below where it stood; a sequence at the top of bigint
+// stays there (its next value is past the type).
 TEST_F(DataRunLiveTest, SerialSequencesMoveForwardPastTheInsertedRows) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase source(server, "orv_dr_ss");
@@ -480,6 +481,7 @@ TEST_F(DataRunLiveTest, SerialSequencesMoveForwardPastTheInsertedRows) {
   const std::string tables = "create table s (id serial primary key, v text);"
                              "create table big (id bigserial primary key, v text);"
                              "create table ahead (id smallserial primary key, v text);"
+                             "create table top (id bigserial primary key, v text);"
                              // A default from a sequence the column does not own is left alone.
                              "create sequence loose_seq; create table loose (id int primary key "
                              "default nextval('loose_seq'), v text);";
@@ -488,14 +490,17 @@ TEST_F(DataRunLiveTest, SerialSequencesMoveForwardPastTheInsertedRows) {
             {tables + "insert into s (v) values ('a'), ('b'), ('c');"
                       "insert into big (id, v) values (7, 'x'), (9, 'y');"
                       "insert into ahead (id, v) values (1, 'p'), (2, 'q');"
-                      "insert into loose (id, v) values (5, 'l');",
-             tables + "select setval('ahead_id_seq', 50);"});
+                      "insert into loose (id, v) values (5, 'l');"
+                      "insert into top (id, v) values (1, 't'), (9223372036854775807, 'u');",
+             tables + "select setval('ahead_id_seq', 50); select setval('top_id_seq', 9223372036854775807);"});
   EXPECT_EQ(kDifferences, run.Status) << run;
   EXPECT_EQ(0, run.Applied) << run;
   EXPECT_EQ("4\n", PgRows(target, "insert into s (v) values ('next') returning id")) << run;
   EXPECT_EQ("10\n", PgRows(target, "insert into big (v) values ('next') returning id")) << run;
   EXPECT_EQ("51\n", PgRows(target, "insert into ahead (v) values ('next') returning id")) << "never backwards\n" << run;
   EXPECT_EQ("1\n", PgRows(target, "select nextval('loose_seq')")) << run;
+  EXPECT_EQ("9223372036854775807|t\n", PgRows(target, "select last_value, is_called from top_id_seq")) << run;
+  EXPECT_EQ("2\n", PgRows(target, "select count(*) from top")) << run;
 }
 
 // ---- One transaction ----

@@ -9,6 +9,7 @@
 #include "model/mysql/mysql_schema.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -217,6 +218,51 @@ TEST(CompareEngineTest, LogResultsWritesHeaderAndDifferenceLines) {
   EXPECT_THAT(lines, ::testing::Contains(
                          "Object difference | Context=\"from Source Tables from Target Tables "
                          "Src Item: public.typed Tgt Item: public.typed\""));
+}
+
+// The log opens with the seven header lines that say what was compared, on every run anew; a
+// run without the option keeps no log.
+TEST(CompareEngineTest, LogHeaderDescribesBothSchemasOnEveryRun) {
+  auto source = Schema();
+  auto target = Schema();
+  source->ServerVersion = "16.2";
+  source->OriginalSchemaLevel = 3;
+  target->ServerVersion = "15.4";
+  AddTable(*source, "public", "typed", {{"id", "integer"}});
+  AddTable(*target, "public", "typed", {{"id", "bigint"}});
+  TCompareRun run(std::move(source), std::move(target));
+  run.CompareOptions().LogResults = true;
+  run.CompareOptions().CompareHigherFeatures = true;
+  const std::vector<std::string> header{
+      "SQL Larch comparison diagnostic log",
+      "Source schema: TPostgreSQLSchemaModel; server version: 16.2; original level: 3",
+      "Target schema: TPostgreSQLSchemaModel; server version: 15.4; original level: -1",
+      "Compare higher features: True",
+      "Locale ID: en_US; decimal separator: .; thousand separator: ,",
+      "Values below are the normalized values presented to the comparer.",
+      ""};
+  std::size_t first_count = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+    const TStringList* log = run.Results().LogFile();
+    ASSERT_NE(log, nullptr);
+    std::vector<std::string> lines;
+    for (int line_idx = 0; line_idx < log->Count(); ++line_idx)
+      lines.push_back(log->Strings(line_idx));
+    ASSERT_GT(lines.size(), header.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), header);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), header[0]), 1);
+    if (pass == 0)
+      first_count = lines.size();
+    else
+      EXPECT_EQ(lines.size(), first_count);
+  }
+  TCompareRun quiet(Schema(), Schema());
+  quiet.CompareOptions().LogResults = false;
+  ASSERT_TRUE(quiet.Engine->CompareSchemas());
+  const TStringList* none = quiet.Results().LogFile();
+  EXPECT_TRUE(none == nullptr || none->Count() == 0);
 }
 
 TEST(CompareEngineTest, LogEscapesTruncatesAndStopsAtItsLimit) {

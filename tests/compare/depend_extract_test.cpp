@@ -690,5 +690,48 @@ TEST(DependExtractTest, MethodCallsOnColumns) {
   EXPECT_EQ(Joined(extract.Functions()), "c.nodes,dbo.f");
 }
 
+TEST(DependExtractTest, TriggerEventsOutputTargetsAndClauseModes) {
+  RunCases({
+      {.Lang = S,
+       .Sql = "CREATE TRIGGER tr ON dbo.t AFTER UPDATE AS IF UPDATE(col1) INSERT INTO dbo.log (x) "
+              "SELECT b FROM dbo.u",
+       .Tables = "dbo.t,dbo.log,dbo.u", .Columns = "col1,x,b"},
+      {.Lang = S, .Sql = "CREATE TRIGGER tr ON dbo.t FOR INSERT, UPDATE AS SELECT a FROM dbo.u",
+       .Tables = "dbo.t,dbo.u", .Columns = "a"},
+      {.Lang = S, .Sql = "CREATE TRIGGER tr ON dbo.t INSTEAD OF DELETE AS SELECT a FROM dbo.u",
+       .Tables = "dbo.t,dbo.u", .Columns = "a"},
+      {.Lang = O,
+       .Sql = "CREATE TRIGGER tr AFTER INSERT ON emp FOR EACH ROW BEGIN INSERT INTO audit_t (x) "
+              "VALUES (1); END;",
+       .Tables = "emp,audit_t"},
+      {.Lang = S, .Sql = "INSERT INTO t1 (a) OUTPUT inserted.a INTO t2 SELECT b FROM t3",
+       .Tables = "t1,t2,t3", .Columns = "a,inserted.a,b"},
+      {.Lang = S, .Sql = "DELETE FROM t1 OUTPUT deleted.a INTO t2 WHERE c = 1", .Tables = "t1,t2",
+       .Columns = "deleted.a,c"},
+      {.Lang = S, .Sql = "UPDATE dbo.t SET a = 1 OUTPUT deleted.a INTO dbo.log WHERE b = 2",
+       .Tables = "dbo.t,dbo.log", .Columns = "a,deleted.a,b"},
+      {.Lang = S,
+       .Sql = "MERGE INTO dbo.t AS d USING dbo.s AS s ON d.id = s.id WHEN MATCHED THEN UPDATE SET "
+              "d.a = s.a OUTPUT inserted.id INTO dbo.log",
+       .Tables = "dbo.t,dbo.s,dbo.log", .Columns = "d.id,s.id,d.a,s.a,inserted.id"},
+      {.Lang = S, .Sql = "EXEC p @x = 1 OUTPUT", .Tables = "", .Functions = "p"},
+      {.Lang = S, .Sql = "CREATE INDEX ix ON dbo.T (a) INCLUDE (b, c)", .Tables = "dbo.T",
+       .Columns = "a,b,c", .Indexes = "ix"},
+      {.Lang = S, .Sql = "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", .Tables = "t",
+       .Columns = "a"},
+      {.Lang = S, .Sql = "SELECT TOP (5) WITH TIES a, b FROM t JOIN u ON t.x = u.x ORDER BY a",
+       .Tables = "t,u", .Columns = "a,b,t.x,u.x"},
+      {.Lang = S, .Sql = "CREATE VIEW v AS SELECT TOP 5 WITH TIES a FROM dbo.t ORDER BY a",
+       .Tables = "dbo.t"},
+      {.Lang = S, .Sql = "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 5 ROWS ONLY",
+       .Tables = "t"},
+      {.Lang = S,
+       .Sql = "CREATE INDEX ix ON dbo.T (a) WITH (DATA_COMPRESSION = PAGE ON PARTITIONS (1, 2))",
+       .Tables = "dbo.T", .Columns = "a", .Indexes = "ix"},
+      {.Lang = O, .Sql = "CREATE TYPE emp_t UNDER person_t (salary NUMBER)", .Tables = "person_t"},
+      {.Lang = O, .Sql = "CREATE TABLE t (a number) UNDER x", .Tables = "t"},
+  });
+}
+
 } // namespace
 } // namespace orv

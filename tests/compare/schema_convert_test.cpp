@@ -4,6 +4,7 @@
 #include "compare/compare_engine.h"
 #include "compare/schema_convert.h"
 
+#include "core/alert_list.h"
 #include "core/preferences.h"
 #include "model/model_classes.h"
 #include "model/mysql/mysql_classes.h"
@@ -15,7 +16,9 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/constraint_col.h"
 #include "model/index.h"
+#include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_table.h"
 #include "model/postgres/pg_classes.h"
 #include "model/postgres/pg_schema_model.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -329,6 +332,52 @@ TEST_F(TConvertFixture, PairWithPostgreSQLOnOneSideIsRefusedNotComparedUnconvert
 TEST_F(TConvertFixture, UnknownClassIsAnError) {
   Project.SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
   EXPECT_THROW(PerformConvert(Context, "TNoSuchSchema", false), std::runtime_error);
+}
+
+// A compare whose conversion had to shorten source names tells the user once, however many
+// names it cut; a run that converted nothing says nothing.
+TEST_F(TConvertFixture, ShortenedSourceNamesAreToldOncePerCompare) {
+  for (const bool long_names : {false, true}) {
+    SCOPED_TRACE(long_names ? "long names" : "short names");
+    auto source = std::make_unique<TMySQLSchema>();
+    source->SchemaVersion = TMySQLVersion::svMy8;
+    auto table = std::make_unique<TMySQLTable>();
+    table->SetName("orders");
+    for (const char* name : {"customer_reference_number_of_the_order",
+                             "delivery_reference_number_of_the_order"}) {
+      auto column = std::make_unique<TMySQLColumn>();
+      column->ColName = long_names ? name : std::string(name).substr(0, 8);
+      column->SetDataType("int");
+      column->BaseType = "int";
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    source->Tables().Add(std::move(table));
+    Project.SetSourceSchema(std::move(source), false);
+    auto target = std::make_unique<TOracleSchema>();
+    target->ServerVersion = "11.2.0.4";
+    // The target has the table with the names as the conversion cuts them, of another type.
+    auto existing = std::make_unique<TOracleTable>();
+    existing->SetName("orders");
+    for (const char* name : {"customer_reference_numbe__orde", "delivery_reference_numbe__orde"}) {
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = long_names ? name : std::string(name).substr(0, 8);
+      column->SetDataType("varchar2");
+      column->BaseType = "varchar2";
+      column->InTable = existing.get();
+      existing->Columns().Add(std::move(column));
+    }
+    target->Tables().Add(std::move(existing));
+    Project.SetTargetSchema(std::move(target), false);
+    TCompareEngine engine(&Project);
+    ASSERT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg();
+    int told = 0;
+    const TAlertList& alerts = Project.SourceSchema()->SchemaAlerts();
+    for (int i = 0; i < alerts.Count(); ++i)
+      told += alerts.Items(i)->Msg ==
+              "Source Object Name changed. Server rules limit the object name size.";
+    EXPECT_EQ(told, long_names ? 1 : 0);
+  }
 }
 
 } // namespace

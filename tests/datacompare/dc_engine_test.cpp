@@ -450,6 +450,9 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
             NormalizeDateTimeText("2024-01-31 23:59:59.9999995", "datetime2(6)", "datetime2"));
   EXPECT_EQ("2024-02-01 00:00:00.000", NormalizeDateTimeText("2024-01-31 23:59:59.9999995", "datetime(3)", "datetime"));
   EXPECT_EQ("2024-05-06", NormalizeDateTimeText("'2024-05-06 10:00:00'", "date", ""));
+  // A MySQL TIME is a span of up to 838 hours, not a time of day: past 24 hours it keeps them.
+  EXPECT_EQ("99:37:00", NormalizeDateTimeText("99:37:00", "time", "time"));
+  EXPECT_EQ("24:00:00.000", NormalizeDateTimeText("23:59:59.9999995", "time(3)", "time"));
   EXPECT_FALSE(HasControlChars(U"a\tb", true));
   EXPECT_TRUE(HasControlChars(U"a\tb", false));
   TLarchData shortest = Double(0.1);
@@ -480,6 +483,39 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
 
 namespace orv {
 namespace {
+
+// Rows the key cannot tell apart (a key that repeats) pair as a group: alike rows are the same
+// rows; when the target's rows of the group differ among themselves, a DELETE by the key could
+// meet any of them, so all of them give way to the source's.
+TEST_F(DCEngineTest, RowsThatShareTheirKeyPairAsAGroup) {
+  using TRows = std::vector<std::pair<int, std::string>>;
+  struct TCase {
+    const char* Name;
+    TRows Source, Target;
+    int64_t Identical, InSource, InTarget, Different;
+  };
+  const TCase cases[] = {
+      {"alike groups", {{1, "a"}, {1, "b"}}, {{1, "b"}, {1, "a"}}, 2, 0, 0, 0},
+      {"copies more in the source", {{1, "a"}, {1, "a"}, {1, "a"}}, {{1, "a"}}, 1, 2, 0, 0},
+      {"copies more in the target", {{1, "a"}}, {{1, "a"}, {1, "a"}, {1, "a"}}, 1, 0, 2, 0},
+      {"unlike target rows give way", {{1, "a"}, {1, "b"}}, {{1, "b"}, {1, "c"}}, 0, 2, 2, 0},
+      {"one row each is a pair", {{1, "a"}, {2, "x"}}, {{1, "b"}, {2, "x"}}, 1, 0, 0, 1},
+      {"a group beside a pair", {{1, "a"}, {2, "x"}}, {{1, "b"}, {1, "c"}, {2, "x"}}, 1, 1, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FTables.Clear();
+    AddTable(FTables, "T");
+    FSource->SetRows("T", IdName(c.Source));
+    FTarget->SetRows("T", IdName(c.Target));
+    ASSERT_TRUE(FEngine.Compare()) << Alerts();
+    const TDC_Result& result = Result(FEngine.DataResults().Count() - 1);
+    EXPECT_EQ(c.Identical, result.Identical);
+    EXPECT_EQ(c.InSource, result.InSource);
+    EXPECT_EQ(c.InTarget, result.InTarget);
+    EXPECT_EQ(c.Different, result.Different);
+  }
+}
 
 template <typename T> TLarchData Raw(uint8_t Code, T Value, int8_t Precision = -1, int8_t Scale = -1) {
   TLarchData field;
@@ -585,7 +621,7 @@ TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
   AddTable(FTables, "T");
   std::vector<std::pair<int, std::string>> rows;
   for (int id = 1; id <= 12; ++id)
-    rows.push_back({id, "n"});
+    rows.push_back({id, (id < 10 ? "n0" : "n") + std::to_string(id)});
   FSource->SetRows("T", IdName(rows));
   // The key is the name; one target row lacks that field, so its pair cannot be compared.
   FTables.Items(0)->MappedCols().Items(0)->IndexPos = -1;

@@ -41,7 +41,9 @@ TEST(PgScriptLiteralsTest, ValuesByType) {
       {"numeric", "-0.5", "-0.5"},
       {"numeric", "NaN", "'NaN'::numeric"},
       {"double precision", "-inf", "'-inf'::double precision"},
-      {"real", "1e+20", "1e+20"},
+      // A real's literal is a real: 0.1 alone is a numeric no stored real equals.
+      {"real", "1e+20", "1e+20::real"},
+      {"float4", "0.1", "0.1::real"},
       {"money", "$1,234.56", "'$1,234.56'::money"},
       {"integer", "1; DROP TABLE t", "'1; DROP TABLE t'::integer"},
       {"boolean", "Yes", "TRUE"},
@@ -279,6 +281,9 @@ TEST(MySQLScriptLiteralsTest, ValuesByType) {
     std::string Base, Value, Literal;
   } kCases[] = {
       {"varchar", std::string("a\0b", 3), "'a\\0b'"},
+      // A long text's last NUL is its own: MariaDB stored "\0" whole.
+      {"longtext", std::string("\0", 1), "'\\0'"},
+      {"text", std::string("nul\0", 4), "'nul\\0'"},
       {"varchar", "tab\there\n'q'\\", "'tab\\there\\n''q''\\\\'"},
       {"blob", "", "''"},
       {"decimal", "12,50", "12.50"},

@@ -86,7 +86,7 @@ TEST_F(DCProjectTest, KeysActiveColumnsAndLists) {
     bool Allowed;
   };
   for (const TTypeCase& c : {TTypeCase{"nvarchar(max)", false}, {"XML", false}, {"[sql_variant]", false},
-                             {"varchar(10)", true}, {"[int]", true}}) {
+                             {"mediumblob", false}, {"CLOB", false}, {"varchar(10)", true}, {"[int]", true}}) {
     TDCColumn column;
     column.SetSrcType(c.Type);
     EXPECT_EQ(c.Allowed, column.AllowedInIndex()) << c.Type;

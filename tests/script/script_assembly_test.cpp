@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace orv::test {
 namespace {
@@ -134,6 +136,9 @@ TEST_F(TAssemblyFixture, CreatesCoveredByAnotherCreateOfTheSameObject) {
       {"altered permission granted anyway", D::tdAlterPerm, D::tdCreatePerm},
       {"altered object created anyway", D::tdAlterDefObject, D::tdCreateObject},
       {"bound view altered instead", D::tdCreateSchemaBoundView, D::tdAlterDefView},
+      {"view index with its secondary index", D::tdCreateViewIndex, D::tdCreateSecViewIndex},
+      {"altered item created anyway", D::tdAlterObjectItem, D::tdCreateObjectItem},
+      {"altered object, item created", D::tdAlterDefObject, D::tdCreateObjectItem},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -376,6 +381,154 @@ TEST_F(TAssemblyFixture, CancelledRunStopsWithoutScript) {
   M->SetCancelScript(true);
   EXPECT_THROW(M->GoMakeScripts(), EScriptCancelled);
   EXPECT_EQ(Steps.Count(), 0);
+}
+
+/// How often each write happened, "Describe(<phase>,drop|create,<object>)" to count.
+static std::map<std::string, int> WriteCounts(const std::vector<std::string>& Writes) {
+  std::map<std::string, int> counts;
+  for (const std::string& write : Writes)
+    ++counts[write];
+  return counts;
+}
+
+// Drops that another drop already covers leave the list; the covering step stays.
+TEST_F(TAssemblyFixture, DropsCoveredByAnotherDrop) {
+  struct TStep {
+    int Target; // 0 none, 1 table U, 2 index, 3 second index
+    int Parent; // 0 none, 1 table U
+    D Drop, Create;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+    std::map<std::string, int> Drops; // drop writes expected, each with its count
+  };
+  const TCase cases[] = {
+      {"full-text column drop goes with the full-text index drop",
+       {{2, 1, D::tdDropFullTextIndexCol, D::tdNone}, {3, 1, D::tdDropFullTextIndex, D::tdNone}},
+       {{"Describe(tdDropFullTextIndex,drop,dbo.U)", 1}}},
+      {"key drop with re-create covered by the key drop of an altered table",
+       {{2, 1, D::tdDropRefFK, D::tdCreateRefFK}, {2, 1, D::tdDropRefFK, D::tdAlterTableItem}},
+       {{"Describe(tdDropRefFK,drop,dbo.U)", 1}}},
+      {"key drop of a table item removes the key drop that re-creates",
+       {{2, 1, D::tdDropRefFK, D::tdDropTableItem}, {2, 1, D::tdDropRefFK, D::tdCreateRefFK}},
+       {{"Describe(tdDropRefFK,drop,dbo.U)", 1}}},
+      {"dropped table covers the drops of its re-created indexes",
+       {{2, 1, D::tdDropIndex, D::tdCreateTableItem},
+        {3, 1, D::tdDropIndex, D::tdCreateTableItem},
+        {1, 0, D::tdDropTable, D::tdNone}},
+       {{"Describe(tdDropTable,drop,dbo.U)", 1}}},
+      {"a table item kept without create phase is not covered by the table drop",
+       {{2, 1, D::tdDropIndex, D::tdNone}, {3, 1, D::tdDropIndex, D::tdNone},
+        {1, 0, D::tdDropTable, D::tdNone}},
+       {{"Describe(tdDropTable,drop,dbo.U)", 1}, {"Describe(tdDropIndex,drop,dbo.U)", 2}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->Calls.clear();
+    TIndex first, second;
+    first.SetIndexName("ix1");
+    second.SetIndexName("ix2");
+    first.InTableView = second.InTableView = U;
+    TBasicObject* targets[] = {nullptr, U, &first, &second};
+    for (const TStep& step : c.Steps)
+      M->NewScript(nullptr, nullptr, targets[step.Target], step.Parent ? U : nullptr, step.Drop,
+                   step.Create, false);
+    M->GoMakeScripts();
+    std::map<std::string, int> drops;
+    for (const auto& [write, count] : WriteCounts(Writes()))
+      if (write.find(",drop,") != std::string::npos)
+        drops[write] = count;
+    EXPECT_EQ(drops, c.Drops);
+  }
+}
+
+// Of two drops of one object, the one without re-create clears the other's phases: the object
+// is dropped once and not re-created.
+TEST_F(TAssemblyFixture, PlainDropClearsTheRecreateOfItsTwin) {
+  M->NewDropScript(U, nullptr, D::tdDropObject);
+  M->NewScript(SrcT, nullptr, U, nullptr, D::tdDropObject, D::tdCreateObject, false);
+  M->GoMakeScripts();
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"Describe(tdDropObject,drop,dbo.U)"}));
+}
+
+// While DDL triggers are stopped for the script, a database trigger's drop is held back with
+// the restart and written after every create, not among the drops.
+TEST_F(TAssemblyFixture, DatabaseTriggerDropWaitsForTheDDLRestart) {
+  TTrigger trigger;
+  trigger.SetName("audit_ddl");
+  trigger.TriggerOwner = TTriggerOwner::toDB;
+  M->NewDropScript(U, nullptr, D::tdStopDDLTrigger);
+  M->NewDropScript(&trigger, nullptr, D::tdDropObject);
+  M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
+  M->NewCreateScript(SrcT, nullptr, D::tdStartDDLTrigger);
+  M->GoMakeScripts();
+  const std::vector<std::string> writes = Writes();
+  // Held back, the step is written through its create side: the trigger's drop is not among
+  // the drops.
+  EXPECT_EQ(writes, (std::vector<std::string>{"Describe(tdStopDDLTrigger,drop,dbo.U)",
+                                              "Describe(tdCreateObject,create,dbo.T)",
+                                              "Describe(tdNone,create,)"}));
+}
+
+// Creates that another create covers by parent, file-stream switch or name.
+TEST_F(TAssemblyFixture, CreatesCoveredByParentFileStreamOrName) {
+  TIndex source_key, target_key, other;
+  source_key.SetIndexName("fk");
+  target_key.SetIndexName("fk");
+  other.SetIndexName("ix");
+  source_key.InTableView = other.InTableView = SrcT;
+  target_key.InTableView = T;
+  TColumn* a = Col(*SrcT, 0);
+  TColumn* b = Col(*SrcT, 1);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Steps;
+    std::map<std::string, int> Creates;
+  };
+  const TCase cases[] = {
+      {"table-level step covered by an item step of the same phase on that table",
+       [&] {
+         M->NewCreateScript(nullptr, SrcT, D::tdCreateTableItem);
+         M->NewCreateScript(&other, SrcT, D::tdCreateTableItem);
+       },
+       {{"Describe(tdCreateTableItem,create,dbo.T)", 1}}},
+      {"one file-stream switch per table pair",
+       [&] {
+         M->NewScript(a, SrcT, nullptr, T, D::tdNone, D::tdSetFileStream, false);
+         M->NewScript(b, SrcT, nullptr, T, D::tdNone, D::tdSetFileStream, false);
+       },
+       {{"Describe(78,create,dbo.T)", 1}}},
+      {"create of a dropped object written once",
+       [&] {
+         M->NewScript(SrcT, nullptr, T, nullptr, D::tdDropTable, D::tdCreateObject, false);
+         M->NewScript(SrcT, nullptr, T, nullptr, D::tdNone, D::tdCreateObject, false);
+       },
+       {{"Describe(tdCreateObject,create,dbo.T)", 1}}},
+      {"key create covered by the altered item of the same name",
+       [&] {
+         M->NewScript(&source_key, SrcT, &target_key, T, D::tdNone, D::tdCreateRefFK, false);
+         M->NewScript(&source_key, SrcT, nullptr, nullptr, D::tdNone, D::tdAlterTableItem, false);
+       },
+       {{"Describe(tdAlterTableItem,create,dbo.T)", 1}}},
+      {"altered item takes the key create of the same name away",
+       [&] {
+         M->NewScript(&source_key, SrcT, &target_key, T, D::tdNone, D::tdAlterTableItem, false);
+         M->NewScript(&source_key, SrcT, nullptr, nullptr, D::tdNone, D::tdCreateRefFK, false);
+       },
+       {{"Describe(tdAlterTableItem,create,dbo.T)", 1}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    M->Calls.clear();
+    c.Steps();
+    M->GoMakeScripts();
+    std::map<std::string, int> creates;
+    for (const auto& [write, count] : WriteCounts(Writes()))
+      if (write.find(",create,") != std::string::npos)
+        creates[write] = count;
+    EXPECT_EQ(creates, c.Creates);
+  }
 }
 
 } // namespace

@@ -364,6 +364,75 @@ TEST_F(TTableChangeFixture, TriggersAndPropertiesOfAChangedTable) {
                                                "tdDropProperty/tdNone"}));
 }
 
+// Columns that only moved are paired through the name list, not renamed into each other: an
+// unchanged pair writes nothing, a changed one is altered under its own name.
+TEST_F(TTableChangeFixture, MovedColumnsArePairedByName) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "moved and changed" : "moved only");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    P.Script().AllowAutoMap = true;
+    Src = AddTable(*P.Source, "dbo", changed ? "M2" : "M1", {{"Id"}, {"A"}, {"B"}});
+    Tgt = AddTable(*P.Target, "dbo", changed ? "M2" : "M1", {{"Id"}, {"B"}, {"A"}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    AddResult(*Order, Col(*Src, 2), Col(*Tgt, 2), S::osModified, true, "ColName,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), Col(*Tgt, 2), S::osSame);
+    if (changed)
+      AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osModified, true, "Nullable,");
+    else
+      AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osSame);
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    EXPECT_EQ(E->Alerts()->Count(), 0);
+    EXPECT_FALSE(Col(*Src, 1)->IsSchemaMapped);
+    EXPECT_EQ(Protected(false), changed ? std::vector<std::string>{"tdAlterColumn:B"}
+                                        : std::vector<std::string>{});
+    EXPECT_EQ(Protected(true), std::vector<std::string>{});
+  }
+}
+
+// A source column the name list left unpaired although the target table has a column of its
+// name cannot be renamed onto another column: the table is rebuilt.
+TEST_F(TTableChangeFixture, UnpairedSourceNameInTheTargetRebuilds) {
+  P.Script().AllowAutoMap = true;
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"A"}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"X"}, {"A"}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+  AddResult(*Order, nullptr, Col(*Tgt, 2), S::osAdded);
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+  AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+  AddResult(*Names, nullptr, Col(*Tgt, 1), S::osAdded);
+  AddResult(*Names, nullptr, Col(*Tgt, 2), S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(Steps().back(), "tdNone/tdRecreateTable");
+  EXPECT_FALSE(Col(*Src, 1)->IsSchemaMapped);
+}
+
+// The rename notice of a column that belongs to no table names the two columns alone.
+TEST_F(TTableChangeFixture, RenameNoticeOfAColumnWithoutTable) {
+  P.Script().AllowAutoMap = true;
+  RenamePair();
+  Col(*Src, 1)->InTable = nullptr;
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  ASSERT_EQ(E->Alerts()->Count(), 1);
+  EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+            "Column CustomerName was automatically mapped to CustName and will be renamed");
+  Col(*Src, 1)->InTable = Src;
+}
+
 // A computed column cannot be altered: a changed one is dropped and added again, a stored one
 // with the same change is altered in place.
 TEST_F(TTableChangeFixture, ChangedComputedColumnIsDroppedAndAddedNotAltered) {

@@ -235,18 +235,15 @@ namespace {
 std::pair<QColor, QColor> GroupRowColours(const QStyleOptionViewItem& Option, bool Focused) {
   const bool hot = Option.state & QStyle::State_MouseOver;
   const bool focus = Focused || (Option.state & QStyle::State_Selected);
-  if (TColorList* colours = ColorList()) {
-    try {
-      TShadeState state;
-      state.KeepColor = hot || focus;
-      state.IsHot = hot;
-      state.IsFocus = focus && !hot;
-      const TColor back = colours->BGColor("Grid.Group", state);
-      const TColor text = PMContracts::ContrastTextColor(back, colours->FGColor("Grid.Group"));
-      return {ToQColor(back), ToQColor(text)};
-    } catch (const std::exception&) {
-      // A colour layout without the group entry: the look's colours below.
-    }
+  // A colour layout without the group entry takes the look's colours below.
+  if (TColorList* colours = ColorList(); colours && colours->HasColor("Grid.Group")) {
+    TShadeState state;
+    state.KeepColor = hot || focus;
+    state.IsHot = hot;
+    state.IsFocus = focus && !hot;
+    const TColor back = colours->BGColor("Grid.Group", state);
+    const TColor text = PMContracts::ContrastTextColor(back, colours->FGColor("Grid.Group"));
+    return {ToQColor(back), ToQColor(text)};
   }
   QColor back = Option.palette.alternateBase().color();
   if (focus)
@@ -259,13 +256,10 @@ std::pair<QColor, QColor> GroupRowColours(const QStyleOptionViewItem& Option, bo
 QColor ItemTextColour(const QStyleOptionViewItem& Option, bool Focused, bool SecondLine) {
   const bool hot = !SecondLine && (Option.state & QStyle::State_MouseOver);
   const bool focus = !SecondLine && (Focused || (Option.state & QStyle::State_Selected));
-  if (TColorList* colours = ColorList()) {
-    try {
-      return ToQColor(colours->FGColor(hot ? "Grid.Hot" : focus ? "Grid.Focus" : "Grid.Normal"));
-    } catch (const std::exception&) {
-      // A colour layout without the grid's entries: the look's colours below.
-    }
-  }
+  // A colour layout without the grid's entries takes the look's colours below.
+  const char* name = hot ? "Grid.Hot" : focus ? "Grid.Focus" : "Grid.Normal";
+  if (TColorList* colours = ColorList(); colours && colours->HasColor(name))
+    return ToQColor(colours->FGColor(name));
   return focus ? Option.palette.highlightedText().color() : Option.palette.text().color();
 }
 

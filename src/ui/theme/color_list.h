@@ -59,6 +59,8 @@ public:
   /// window's text and background) is used.
   TColor PaintFGColor(const std::string& AColorName) const;
   TColor PaintBGColor(const std::string& AColorName) const;
+  /// Whether the scheme has the entry, for painters with a fallback of their own.
+  bool HasColor(const std::string& AColorName) const { return FindByName(AColorName) != nullptr; }
   /// The entry itself. Throws "Color (get) fails to get color".
   TColorLayout& Color(const std::string& AColorName);
 

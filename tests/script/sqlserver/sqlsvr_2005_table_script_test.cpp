@@ -193,6 +193,37 @@ TEST_F(TSQLSvr2005Tables, GraphTablesAndPeriod) {
                               "\"SYSTEM_TIME\" could not be scripted for target"}));
 }
 
+// Stretch switched on for an existing table: one guarded ALTER TABLE ... SET with the stretch
+// option; a table that is not stretched gets nothing.
+TEST_F(TSQLSvr2005Tables, StretchStatementForAnExistingTable) {
+  auto stretched = MakeTable<TSQL2017Table>("dbo", "S");
+  AddColumn(*stretched, "Id", "int");
+  stretched->Is_RDA_Enabled = true;
+  stretched->MigrationState = true;
+  stretched->FilterPredicate = "dbo.fn([Id])";
+  for (const bool guarded : {false, true}) {
+    SCOPED_TRACE(guarded ? "existence checks on" : "existence checks off");
+    Fx.Options.GetScriptOptions()->AddNotExistCheck = guarded;
+    auto writer = Writer(stretched.get(), 2017);
+    EXPECT_TRUE(writer->DescribeStretchTableProperties(true));
+    const std::string text = Text(writer->Script());
+    const std::size_t alter = text.find(
+        "ALTER TABLE [dbo].[S] SET (REMOTE_DATA_ARCHIVE = ON (FILTER_PREDICATE = dbo.fn([Id]), "
+        "MIGRATION_STATE = PAUSED))\r\nGO\r\n");
+    ASSERT_NE(alter, std::string::npos) << text;
+    EXPECT_EQ(alter == 0, !guarded) << text;
+    if (guarded) {
+      EXPECT_EQ(text.rfind("IF EXISTS", alter), 0u) << text;
+    }
+    EXPECT_EQ(text.find("ALTER TABLE", alter + 1), std::string::npos) << text;
+  }
+  auto plain = MakeTable<TSQL2017Table>("dbo", "P");
+  AddColumn(*plain, "Id", "int");
+  auto unstretched = Writer(plain.get(), 2017);
+  EXPECT_TRUE(unstretched->DescribeStretchTableProperties(true));
+  EXPECT_EQ(Text(unstretched->Script()), "");
+}
+
 // A stretched table's migration direction, and the file stream a table keeps when file groups
 // are ignored: left out of the script with an alert that names the table.
 TEST_F(TSQLSvr2005Tables, MigrationDirectionsAndHiddenFileStreams) {

@@ -425,5 +425,82 @@ TEST_F(TSQLManagerDescribe, EncryptedModulesAreNeitherCreatedNorAltered) {
   }
 }
 
+// The manager's own full-text texts: the create goes after the transaction, the drop with its
+// progress line before it, for a table and for a view; an object without a full-text index
+// gets nothing.
+TEST_F(TSQLManagerDescribe, FullTextIndexCreateAndDropOfTablesAndViews) {
+  TSQLTable* table = MakeTable("dbo", "Docs");
+  AddColumn(*table, "Body", "nvarchar");
+  auto fti = std::make_unique<TSQL2012FullTextIndex>();
+  fti->Catalog = "Cat";
+  table->FullTextIndexes().Add(std::move(fti));
+  auto view = std::make_unique<TSQL2012View>();
+  view->SetOwner("dbo");
+  view->SetName("Pages");
+  auto view_fti = std::make_unique<TSQL2012FullTextIndex>();
+  view_fti->Catalog = "Cat";
+  view->SetFullTextIndex(std::move(view_fti));
+  TSQLTable* plain = MakeTable("dbo", "Plain");
+  auto plain_view = std::make_unique<TSQL2012View>();
+  plain_view->SetOwner("dbo");
+  plain_view->SetName("Bare");
+  struct TCase {
+    const char* Name;
+    TBasicObject* Object;
+    const char* On; // empty: nothing written
+  };
+  const TCase cases[] = {{"table", table, "[dbo].[Docs]"},
+                         {"view", view.get(), "[dbo].[Pages]"},
+                         {"table without index", plain, ""},
+                         {"view without index", plain_view.get(), ""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Manager->ClearAllScripts();
+    EXPECT_EQ(Manager->DescribeFullTextCreate(c.Object), 1);
+    const std::string created = Manager->PostTransScript().Text();
+    const std::string dropped = Manager->DescribeDropFullTextIndex(c.Object);
+    if (!*c.On) {
+      EXPECT_EQ(created, "");
+      EXPECT_EQ(dropped, "");
+      EXPECT_EQ(Text(), "");
+      continue;
+    }
+    EXPECT_NE(created.find(std::string("CREATE FULLTEXT INDEX ON ") + c.On), std::string::npos)
+        << created;
+    // The drop goes before the transaction, in the manager's own section, where the script
+    // takes it from.
+    const std::string pre = Manager->PreTransScript().Text();
+    EXPECT_NE(pre.find(std::string("DROP FULLTEXT INDEX ON ") + c.On), std::string::npos) << pre;
+    EXPECT_NE(pre.find("PRINT N'Dropping FullText Index "), std::string::npos) << pre;
+    EXPECT_EQ(Manager->Script().Text().find("FULLTEXT"), std::string::npos) << Text();
+  }
+}
+
+// Script-as-create of an item of a view: the index with its progress line naming the view, the
+// trigger through the trigger writer; an item of no view and no known kind writes nothing.
+TEST_F(TSQLManagerDescribe, ScriptAsCreateOfAViewsItems) {
+  auto view = std::make_unique<TSQL2012View>();
+  view->SetOwner("dbo");
+  view->SetName("V");
+  TSQL2025Index index;
+  index.SetIndexName("IX");
+  index.IndexType = TIndexType::itIndex;
+  index.IsClustered = true;
+  index.IsUnique = true;
+  index.InTableView = view.get();
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "id";
+  index.Columns().Add(std::move(col));
+  Manager->DescribeScriptAsCreate(&index, view.get(), false);
+  const std::string text = Text();
+  EXPECT_NE(text.find("PRINT N'Creating Index IX on dbo.V'"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE UNIQUE CLUSTERED INDEX [IX] ON [dbo].[V] ([id])"), std::string::npos)
+      << text;
+  Manager->ClearAllScripts();
+  TSQLTable* table = MakeTable("dbo", "T");
+  Manager->DescribeScriptAsCreate(&index, table, false);
+  EXPECT_EQ(Text(), "");
+}
+
 } // namespace
 } // namespace orv::test

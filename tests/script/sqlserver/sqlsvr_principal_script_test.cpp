@@ -5,6 +5,7 @@
 #include "sqlsvr_fixture.h"
 
 #include "script/sqlserver/sqlsvr_dbschema_script.h"
+#include "script/sqlserver/sqlsvr_encryption_script.h"
 #include "script/sqlserver/sqlsvr_login_script.h"
 #include "script/sqlserver/sqlsvr_role_script.h"
 #include "script/sqlserver/sqlsvr_user_script.h"
@@ -561,6 +562,65 @@ TEST(TSQLSvrDBSchemaScript, DropsWarnAboutLedgersAndOnlyShowSystemSchemas) {
   schema.SetPrincipal("own");
   ASSERT_TRUE(writer->GetDependentItems(depends, false));
   EXPECT_EQ(depends.Text(), "s'1\r\nown\r\n");
+}
+
+// With hints on, a role's members and a security policy are introduced by their comment line;
+// a role without members has none, and hints off write none.
+TEST(TSQLSvrRoleScript, HintLinesOfRoleMembersAndSecurityPolicies) {
+  TSqlSvrFixture fx(Level<TSQL2016Schema>());
+  TFixedRun run;
+  const auto hints = [](const std::string& Text, const std::string& Hint) {
+    int count = 0;
+    for (std::size_t at = Text.find(Hint + "\r\n"); at != std::string::npos;
+         at = Text.find(Hint + "\r\n", at + 1))
+      ++count;
+    return count;
+  };
+  for (const bool show : {false, true}) {
+    SCOPED_TRACE(show ? "hints on" : "hints off");
+    auto role = MembersRole(false);
+    auto created = Configured<TSQLSvr2005RoleScript>(fx, role.get(), run);
+    created->ShowHints = show;
+    ASSERT_TRUE(created->Describe());
+    const std::string text = Text(created->Script());
+    EXPECT_EQ(hints(text, "-- Role Members"), show ? 1 : 0) << text;
+    if (show) {
+      EXPECT_LT(text.find("-- Role Members"), text.find("sp_addrolemember")) << text;
+    }
+    TSQL2005Role lonely;
+    lonely.SetName("alone");
+    auto bare = Configured<TSQLSvr2005RoleScript>(fx, &lonely, run);
+    bare->ShowHints = show;
+    ASSERT_TRUE(bare->Describe());
+    EXPECT_EQ(hints(Text(bare->Script()), "-- Role Members"), 0);
+
+    TSQL2005Role target;
+    target.SetName("r'1");
+    target.Users().Add("gone");
+    auto changed = Configured<TSQLSvrRoleScript>(fx, role.get(), run);
+    changed->ShowHints = show;
+    changed->Describe_AlterRoleUsers(&target);
+    // One hint for the members taken away, one for those added.
+    EXPECT_EQ(hints(Text(changed->PreTransScript()), "-- Role Members"), show ? 2 : 0)
+        << Text(changed->PreTransScript());
+
+    TSQLSecurityPolicy policy;
+    policy.SetOwner("rls");
+    policy.SetName("pol");
+    auto predicate = std::make_unique<TSQLSecurityPredicates>();
+    predicate->PredicateValue = "rls.fn([Id])";
+    predicate->BoundOwner = "dbo";
+    predicate->BoundName = "T";
+    policy.Predicates().Add(std::move(predicate));
+    auto writer = Configured<TSQLSecurityPolicyScript>(fx, &policy, run);
+    writer->ShowHints = show;
+    ASSERT_TRUE(writer->Describe());
+    const std::string policy_text = Text(writer->Script());
+    EXPECT_EQ(hints(policy_text, "-- Security Policy"), show ? 1 : 0) << policy_text;
+    if (show) {
+      EXPECT_EQ(policy_text.find("-- Security Policy"), 0u) << policy_text;
+    }
+  }
 }
 
 } // namespace

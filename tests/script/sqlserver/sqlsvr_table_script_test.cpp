@@ -106,6 +106,26 @@ void ExpectEveryDropTestsTheCopy(const std::string& Script) {
   EXPECT_GT(drops, 0);
 }
 
+// The oldest servers have no memory-optimised tables: their table writer lets an index change
+// of such a table pass with nothing written and the transaction left alone.
+TEST_F(TSQLSvrTables, MemoryIndexChangeWritesNothingForTheOldestServers) {
+  Source->IsMemoryOpt = true;
+  auto index = std::make_unique<TSQL2025Index>();
+  index->SetIndexName("IX");
+  index->IndexType = TIndexType::itIndex;
+  index->InTableView = Source.get();
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "Id";
+  index->Columns().Add(std::move(col));
+  Fx.Manager->StopTransaction = false;
+  for (const bool as_alter : {false, true}) {
+    auto writer = Writer(Source.get());
+    EXPECT_TRUE(writer->DescribeMemIndex(index.get(), as_alter));
+    EXPECT_EQ(writer->Sections().AllText(), "");
+  }
+  EXPECT_FALSE(Fx.Manager->StopTransaction);
+}
+
 TEST_F(TSQLSvrTables, CreateScriptWithHostileNames) {
   auto table = MakeTable("a\"b", "a'b");
   AddColumn(*table, "a]b", "int");
