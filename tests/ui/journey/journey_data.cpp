@@ -825,11 +825,8 @@ void WalkSkipWhileRunning(TfMainWindow& Window, const TDataJourney& J, int64_t B
   WithPopUp(
       step + "-skip-dialog",
       []() -> QWidget* {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-          for (auto* skip : widget->findChildren<TfDataSkip*>())
-            if (skip->isVisible())
-              return skip;
-        for (QWidget* widget : QApplication::topLevelWidgets())
+        // The dialog's class has no meta object of its own: findChildren would take any widget.
+        for (QWidget* widget : QApplication::allWidgets())
           if (auto* skip = dynamic_cast<TfDataSkip*>(widget); skip && skip->isVisible())
             return skip;
         return nullptr;
