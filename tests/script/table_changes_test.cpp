@@ -420,6 +420,89 @@ TEST_F(TTableChangeFixture, UnpairedSourceNameInTheTargetRebuilds) {
   EXPECT_FALSE(Col(*Src, 1)->IsSchemaMapped);
 }
 
+// Order A-C, B-A against a name list pairing A-A and B-C (a mapped rename): at the position of
+// A, already paired by name, the name list's partner of C has another name, so C is dropped;
+// B is added, or with auto mapping renamed from C.
+TEST_F(TTableChangeFixture, NamePairOfAnotherNameAtAPairedPositionDropsTheTarget) {
+  for (const bool automap : {false, true}) {
+    SCOPED_TRACE(automap ? "auto mapped" : "not auto mapped");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    P.Script().AllowAutoMap = automap;
+    const std::string name = automap ? "N2" : "N1";
+    Src = AddTable(*P.Source, "dbo", name, {{"Id"}, {"A"}, {"B"}});
+    Tgt = AddTable(*P.Target, "dbo", name, {{"Id"}, {"C"}, {"A"}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    AddResult(*Order, Col(*Src, 2), Col(*Tgt, 2), S::osModified, true, "ColName,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), Col(*Tgt, 2), S::osSame);
+    AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    if (automap) {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdAlterColumn:B"});
+      ASSERT_EQ(E->Alerts()->Count(), 1);
+      EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+                "Column B in dbo.N2 was automatically mapped to C and will be renamed");
+    } else {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{"tdDropColumn:C"});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdCreateColumn:B"});
+      EXPECT_EQ(E->Alerts()->Count(), 0);
+    }
+  }
+}
+
+// Order B-A, A-Y against a name list pairing A-A, with B only in the source and Y only in the
+// target: A-Y is no rename, since A is already paired by name, so Y is dropped without the
+// rename test, whose type mismatch (A varchar, Y int) would rebuild the table. B is added, or
+// with auto mapping renamed from Y, which has its type.
+TEST_F(TTableChangeFixture, TargetOnlyColumnAtAPairedSourceIsDroppedWithoutARenameTest) {
+  for (const bool automap : {false, true}) {
+    SCOPED_TRACE(automap ? "auto mapped" : "not auto mapped");
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Order->Results().Clear();
+    Names->Results().Clear();
+    P.Script().AllowAutoMap = automap;
+    const std::string name = automap ? "Y2" : "Y1";
+    Src = AddTable(*P.Source, "dbo", name, {{"Id"}, {"B"}, {"A", "varchar", 20}});
+    Tgt = AddTable(*P.Target, "dbo", name, {{"Id"}, {"A", "varchar", 20}, {"Y"}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,DataType,");
+    AddResult(*Order, Col(*Src, 2), Col(*Tgt, 2), S::osModified, true, "ColName,DataType,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 2), Col(*Tgt, 1), S::osSame);
+    AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+    AddResult(*Names, nullptr, Col(*Tgt, 2), S::osAdded);
+    bool recreate = false;
+    E->ScriptModifiedTable(Table, recreate, false);
+    EXPECT_FALSE(recreate);
+    EXPECT_FALSE(Col(*Src, 2)->IsRecreate);
+    for (const std::string& step : Steps())
+      EXPECT_NE(step, "tdNone/tdRecreateTable");
+    if (automap) {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdAlterColumn:B"});
+      ASSERT_EQ(E->Alerts()->Count(), 1);
+      EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+                "Column B in dbo.Y2 was automatically mapped to Y and will be renamed");
+    } else {
+      EXPECT_EQ(Protected(true), std::vector<std::string>{"tdDropColumn:Y"});
+      EXPECT_EQ(Protected(false), std::vector<std::string>{"tdCreateColumn:B"});
+      EXPECT_EQ(E->Alerts()->Count(), 0);
+    }
+  }
+}
+
 // The rename notice of a column that belongs to no table names the two columns alone.
 TEST_F(TTableChangeFixture, RenameNoticeOfAColumnWithoutTable) {
   P.Script().AllowAutoMap = true;

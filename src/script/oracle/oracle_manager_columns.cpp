@@ -15,16 +15,6 @@ void TOracleScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Sou
   OracleDescribeTableItems(*this, Alter, SourceTable, TargetTable);
 }
 
-void TOracleScriptManager::DescribeTableColumnAlter(TBasicObject* SourceColObject,
-                                                    TBasicObject* TargetColObject,
-                                                    TBasicObject* SrcTable, TBasicObject* TgtTable,
-                                                    const std::string&) {
-  OracleDescribeTableColumnAlter(*this, dynamic_cast<TColumn*>(SourceColObject),
-                                 dynamic_cast<TColumn*>(TargetColObject),
-                                 dynamic_cast<TBaseTable*>(SrcTable),
-                                 dynamic_cast<TBaseTable*>(TgtTable));
-}
-
 bool TOracleScriptManager::ColumnNeedsAlter(const TColumn& Source, const TColumn& Target) {
   return OracleColumnNeedsAlter(*this, Source, Target);
 }

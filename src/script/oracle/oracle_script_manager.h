@@ -166,9 +166,6 @@ public:
   // ---- Column changes collected in the alter list -----------------------------------------
   void DescribeTableItems(TBaseList& Alter, TBaseObject* SourceTable,
                           TBaseObject* TargetTable) override;
-  void DescribeTableColumnAlter(TBasicObject* SourceColObject, TBasicObject* TargetColObject,
-                                TBasicObject* SrcTable, TBasicObject* TgtTable,
-                                const std::string& DiffList);
   bool ColumnNeedsAlter(const TColumn& Source, const TColumn& Target) override;
   /// The difference flags of two columns: 1 rename, 2 default added, 16 default removed,
   /// 64 default changed, 0x80000 collation, 0x800000 now nullable, 0x1000000 now NOT NULL.

@@ -5,6 +5,9 @@
 #include "mysql_round_trip.h"
 
 #include "script/mysql/mysql_quote.h"
+#include "script/mysql/mysql_script_manager.h"
+#include "model/base_schema.h"
+#include "model/view.h"
 #include "support/mysql_fixture_ddl.h"
 
 #include "project/mysql_options.h"
@@ -336,6 +339,56 @@ TEST(MySQLSingleScriptTest, SingleScriptCarriesEveryStatement) {
   std::string left;
   ASSERT_TRUE(MakeScript(*check, source, target, &left).Succeeded);
   EXPECT_EQ(left, "");
+}
+
+template <class T> T* Named(TBaseList& List, const std::string& Name) {
+  for (int i = 0; i < List.Count(); ++i)
+    if (auto* object = List.As<T>(i); object && object->GetName() == Name)
+      return object;
+  return nullptr;
+}
+
+// The display operations of the manager: drop-create of a view and the create of a
+// procedure on its own run on the server and leave the target's objects as the source's.
+TEST(MySQLSingleScriptTest, DropCreateAndProcedureCreateRunOnTheServer) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallMySQLTestServices();
+  TMySQLTestDatabase source(server, "_s");
+  TMySQLTestDatabase target(server, "_t");
+  source.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, a INT)",
+                  "CREATE VIEW v AS SELECT id, a FROM t",
+                  "CREATE PROCEDURE p(IN x INT) BEGIN SELECT x; END"});
+  target.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, a INT)", "CREATE VIEW v AS SELECT id FROM t"});
+  auto project = MySQLScriptProject();
+  std::unique_ptr<TSchema> from = LoadMySQL(source, *project->Options());
+  std::unique_ptr<TSchema> to = LoadMySQL(target, *project->Options());
+  ASSERT_TRUE(from && to);
+  auto& src = dynamic_cast<TBaseSchema&>(*from);
+  auto& tgt = dynamic_cast<TBaseSchema&>(*to);
+  TBaseView* source_view = Named<TBaseView>(src.Views(), "v");
+  TBaseView* target_view = Named<TBaseView>(tgt.Views(), "v");
+  TBaseObject* procedure = Named<TBaseObject>(src.Procedures(), "p");
+  ASSERT_TRUE(source_view && target_view && procedure);
+
+  TMySQLScriptManager manager(from.get(), to.get(), nullptr, false);
+  manager.SetOptions(project->Options());
+  manager.DescribeScriptAsDropCreate(source_view, target_view);
+  std::string text = manager.AllScriptsAsText();
+  ASSERT_LT(text.find("DROP VIEW"), text.find("CREATE")) << text;
+  EXPECT_FALSE(manager.OverrideClear);
+  ASSERT_EQ(RunScript(target, text), "") << text;
+  EXPECT_EQ(QueryRows(target, "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                              "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'v'"),
+            std::vector<std::string>{"2"});
+
+  // A procedure is created whatever its parent; its text replaces the view's.
+  manager.DescribeScriptAsCreate(procedure, nullptr, true);
+  text = manager.AllScriptsAsText();
+  EXPECT_EQ(text.find("VIEW"), std::string::npos) << text;
+  ASSERT_EQ(RunScript(target, text), "") << text;
+  EXPECT_EQ(QueryRows(target, "SELECT ROUTINE_TYPE FROM information_schema.ROUTINES WHERE "
+                              "ROUTINE_SCHEMA = DATABASE() AND ROUTINE_NAME = 'p'"),
+            std::vector<std::string>{"PROCEDURE"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MySQLRoundTripTest, ::testing::ValuesIn(AllPairs()),

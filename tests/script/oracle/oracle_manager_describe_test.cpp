@@ -311,3 +311,84 @@ TEST(OracleManagerDescribe, ForeignKeysAreProtectedWithTheirTable) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// An index or trigger of a view and a procedure are created on their own; any other item
+// writes nothing. Each create replaces the sections (display use, OverrideClear off).
+TEST(OracleManagerDescribe, ItemsOfAViewAndProceduresAreCreatedOnTheirOwn) {
+  TOraManagerRun run(THintMode::hmAsPrint);
+  TOracleScriptManager& m = *run.Manager;
+  auto* view = dynamic_cast<TBaseView*>(run.Source.EmpDetailsView);
+  ASSERT_NE(view, nullptr);
+
+  TOracleIndex index;
+  index.SetIndexName("EMP_V_IX");
+  index.IndexType = TIndexType::itIndex;
+  index.IndexOwner = "HR";
+  index.OwnerOwner = "HR";
+  index.InTableView = view;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "EMPLOYEE_ID";
+  index.Columns().Add(std::move(column));
+  m.DescribeScriptAsCreate(&index, view);
+  std::string text = run.Text();
+  EXPECT_NE(text.find("Index EMP_V_IX on HR.EMP_DETAILS_VIEW"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE INDEX \"HR\".\"EMP_V_IX\" ON \"HR\".\"EMP_DETAILS_VIEW\""),
+            std::string::npos)
+      << text;
+
+  TOracleTrigger trigger;
+  trigger.SetName("EMP_V_TRG");
+  trigger.SetOwner("HR");
+  trigger.OwnerOwner = "HR";
+  trigger.OwnerName = "EMP_DETAILS_VIEW";
+  trigger.Enabled = true;
+  trigger.SetDefinition("TRIGGER emp_v_trg\n  INSTEAD OF INSERT ON emp_details_view\n"
+                        "BEGIN\n  NULL;\nEND;");
+  m.DescribeScriptAsCreate(&trigger, view);
+  text = run.Text();
+  EXPECT_NE(text.find("CREATE OR REPLACE TRIGGER \"HR\".emp_v_trg"), std::string::npos) << text;
+  EXPECT_EQ(text.find("EMP_V_IX"), std::string::npos) << "the index text is replaced\n" << text;
+
+  m.DescribeScriptAsCreate(run.Source.AddJobHistory, nullptr);
+  text = run.Text();
+  EXPECT_NE(text.find("PROCEDURE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("emp_v_trg"), std::string::npos) << text;
+
+  // A trigger without a view parent and a sequence are not items this operation writes.
+  m.ClearAllScripts();
+  m.DescribeScriptAsCreate(&trigger, run.Source.Employees);
+  m.DescribeScriptAsCreate(run.Source.EmployeesSeq, view);
+  EXPECT_EQ(run.Text(), "");
+}
+
+// Drop of the target, then create of the source in the same sections; either side may be
+// missing, and the sections clear again afterwards.
+TEST(OracleManagerDescribe, DropCreateDropsTheTargetThenCreatesTheSource) {
+  TOraManagerRun run;
+  TOracleScriptManager& m = *run.Manager;
+  m.DescribeScriptAsDropCreate(run.Source.EmployeesSeq, run.Target.EmployeesSeq);
+  std::string text = run.Text();
+  const std::size_t drop = text.find("DROP SEQUENCE \"HR\".\"EMPLOYEES_SEQ\"");
+  const std::size_t create = text.find("CREATE SEQUENCE \"HR\".\"EMPLOYEES_SEQ\"");
+  ASSERT_NE(drop, std::string::npos) << text;
+  ASSERT_NE(create, std::string::npos) << text;
+  EXPECT_LT(drop, create) << text;
+  EXPECT_FALSE(m.OverrideClear);
+
+  m.DescribeScriptAsDropCreate(nullptr, run.Target.EmployeesSeq);
+  text = run.Text();
+  EXPECT_NE(text.find("DROP SEQUENCE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE SEQUENCE"), std::string::npos) << text;
+  EXPECT_FALSE(m.OverrideClear);
+
+  m.DescribeScriptAsDropCreate(run.Source.EmployeesSeq, nullptr);
+  text = run.Text();
+  EXPECT_EQ(text.find("DROP SEQUENCE"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE SEQUENCE"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace orv::test

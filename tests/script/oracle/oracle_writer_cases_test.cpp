@@ -1075,3 +1075,617 @@ TEST_F(TOracleCases, TriggerOwnerFixAlterAndCompile) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The table writer's default of one column: the column writer's ALTER form behind its print
+// line, and nothing at all when the table options ignore defaults.
+TEST_F(TOracleCases, ColumnDefaultThroughTheTableWriter) {
+  TOracleTable& emp = *HR.Employees;
+  auto* hired = emp.Columns().As<TOracleColumn>(4);
+  ASSERT_EQ(hired->ColName, "HIRE_DATE");
+  hired->SetDefaultName("EMP_HIRED_DF");
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  writer->ShowPrint = true;
+  EXPECT_TRUE(writer->DescribeDefault(hired));
+  const std::string text = Text(*writer);
+  EXPECT_TRUE(Contains(text, "Default EMP_HIRED_DF")) << text;
+  EXPECT_TRUE(Contains(text, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (HIRE_DATE DEFAULT SYSDATE );")) << text;
+
+  OraTable(*Run.Options).IgnoreDefaults = true;
+  auto ignoring = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  ignoring->ShowPrint = true;
+  EXPECT_TRUE(ignoring->DescribeDefault(hired));
+  EXPECT_EQ(Text(*ignoring), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Settings reach a writer in layers (script options, display options, then the internal script
+// options), and a writer made for a part of its object takes the quoting, indent and guard
+// settings of its maker but not its temporary table name.
+TEST_F(TOracleCases, SettingsLayersAndWhatAPartWriterTakesOver) {
+  OraScript(*Run.Options).AddSemi = false;
+  OraScript(*Run.Options).ShowBrackets = false;
+  OraScript(*Run.Options).IndentSpaces = 5;
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  EXPECT_FALSE(writer->WithSemi);
+  EXPECT_FALSE(writer->WithBrackets);
+  EXPECT_EQ(writer->IndentSpaces, 5);
+
+  Run.Options->UseInternalScriptOptions = true;
+  TScriptOptions* internal = Run.Options->InternalScriptOptions();
+  ASSERT_NE(internal, nullptr);
+  internal->ShowBrackets = true;
+  internal->AddSemi = true;
+  internal->AddExistsDrops = false;
+  internal->ShowHints = true;
+  auto inner = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  EXPECT_TRUE(inner->WithBrackets);
+  EXPECT_TRUE(inner->WithSemi);
+  EXPECT_FALSE(inner->AddExistsDrops);
+  EXPECT_TRUE(inner->ShowHints);
+  Run.Options->UseInternalScriptOptions = false;
+
+  writer->AddNotExistCheck = false;
+  writer->AddExistsDrops = false;
+  writer->TempTableName = "\"larch_1_0\"";
+  TOracleScript part(&HR.Schema, nullptr, HR.Employees, nullptr, &Run.Manager);
+  part.SetItems(*writer);
+  EXPECT_FALSE(part.WithBrackets);
+  EXPECT_EQ(part.IndentSpaces, 5);
+  EXPECT_FALSE(part.AddExistsDrops);
+  EXPECT_FALSE(part.AddNotExistCheck);
+  EXPECT_EQ(part.TempTableName, "");
+
+  // Clearing empties the collected index statements with the sections.
+  writer->Indexes().Add("CREATE INDEX x ON t (a)");
+  writer->AddStr("SELECT 1 FROM dual", TEOC::teSemi);
+  writer->ClearAllScript();
+  EXPECT_EQ(writer->Indexes().Count(), 0);
+  EXPECT_EQ(Text(*writer), "");
+}
+
+// The REM progress line: a drop as given, an alter and a create with their words, each after
+// an empty line; nothing without ShowPrint.
+TEST_F(TOracleCases, ProgressLinesByKind) {
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  writer->ShowPrint = false;
+  writer->DoShowPrint("EMP Table", false);
+  EXPECT_EQ(Text(*writer), "");
+  writer->ShowPrint = true;
+  writer->DoShowPrint("Drop EMP Table", true);
+  writer->DoShowPrint("EMP Table", false);
+  writer->AsAlter = true;
+  writer->DoShowPrint("EMP Table", false);
+  EXPECT_EQ(Text(*writer), "\nREM Drop EMP Table\n\nREM Creating EMP Table\n\nREM Altering EMP "
+                           "Table\n");
+}
+
+// A stored definition is written as it stands, with the run line "/" only outside a
+// comparison, and leading line breaks cut under IgnoreCRLF.
+TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
+  const std::string body = "\r\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;";
+  auto scripter = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmScripter);
+  EXPECT_TRUE(scripter->DescribeDefinition(body, "P", "", "", true, -1, "", false, false));
+  EXPECT_EQ(Text(*scripter), "\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\n");
+
+  auto compare = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmCompare);
+  compare->DescribeDefinition(body, "P", "", "", true, -1, "", false, false);
+  EXPECT_EQ(Text(*compare).find("/"), std::string::npos) << Text(*compare);
+
+  OraCompare(*Run.Options).IgnoreCRLF = true;
+  auto cut = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmCompare);
+  cut->DescribeDefinition(body, "P", "", "", false, -1, "", false, false);
+  EXPECT_EQ(Text(*cut).rfind("CREATE OR REPLACE PROCEDURE p IS", 0), 0u) << Text(*cut);
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Each attribute kind has its own switch, and a writer without Oracle compare options writes
+// none of them.
+TEST_F(TOracleCases, AttributeKindsFollowTheirOwnSwitch) {
+  TOracleScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
+  for (int kind = 0; kind < 4; ++kind)
+    EXPECT_FALSE(bare.Want_Attribute(kind)) << kind;
+  EXPECT_EQ(bare.DescribeStorage(HR.Employees, nullptr), "");
+
+  TOraCompareOptions& compare = OraCompare(*Run.Options);
+  bool* flags[] = {&compare.IgnoreLogging, &compare.IgnoreTablespaces,
+                   &compare.IgnorePhysicalAttributes, &compare.IgnoreStorage};
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  for (int kind = 0; kind < 4; ++kind) {
+    *flags[kind] = true;
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(writer->Want_Attribute(other), other != kind) << kind << " " << other;
+    *flags[kind] = false;
+  }
+  EXPECT_TRUE(writer->Want_Attribute(7));
+}
+
+// The ALTER form writes each attribute whose source value is set and differs.
+TEST_F(TOracleCases, StorageAlterWritesWhatDiffers) {
+  TOracleTable& emp = *HR.Employees;
+  emp.InitialExtent = "131072";
+  emp.NextExtent = "";
+  emp.MaxExtent = "UNLIMITED";
+  emp.PCTIncrease = "10";
+  emp.Freelists = 2;
+  emp.FreelistGroups = 4;
+  emp.BufferPool = "RECYCLE";
+  TOracleTable target;
+  target.InitialExtent = "65536";
+  target.NextExtent = "1048576";
+  target.MaxExtent = "UNLIMITED";
+  target.PCTIncrease = "0";
+  target.Freelists = 1;
+  target.FreelistGroups = 0;
+  target.BufferPool = "DEFAULT";
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  EXPECT_EQ(writer->DescribeStorage(&emp, &target),
+            "  STORAGE (INITIAL 131072 PCTINCREASE 10 FREELISTS 2 BUFFER_POOL RECYCLE)");
+  // The CREATE form leaves DEFAULT words out but writes every other set value.
+  emp.NextExtent = "default";
+  EXPECT_EQ(writer->DescribeStorage(&emp, nullptr),
+            "  STORAGE (INITIAL 131072 MAXEXTENTS UNLIMITED PCTINCREASE 10 FREELISTS 2 "
+            "FREELIST GROUPS 4 BUFFER_POOL RECYCLE)");
+  TOracleColumn column;
+  EXPECT_EQ(writer->DescribeStorage(&column, nullptr), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+std::unique_ptr<TOracleIndex> KindIndex(TOracleTable& Table, TIndexType Type) {
+  auto index = std::make_unique<TOracleIndex>();
+  index->SetIndexName("EMP_X");
+  index->IndexType = Type;
+  index->IndexOwner = "HR";
+  index->OwnerOwner = "HR";
+  index->InTableView = &Table;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "LAST_NAME";
+  column->SortDir = TSortDirection::sdDesc;
+  index->Columns().Add(std::move(column));
+  auto expression = std::make_unique<TOracleConstraintCol>();
+  expression->Expression = "UPPER(\"EMAIL\")";
+  expression->SortDir = TSortDirection::sdDesc;
+  index->Columns().Add(std::move(expression));
+  return index;
+}
+
+// The head of an index by its kind (inline or as a statement, and as PKMode asks), its columns
+// (DESC only on named columns), and the kind's own attributes.
+TEST_F(TOracleCases, IndexHeadsAndAttributesByKind) {
+  TOracleTable& emp = *HR.Employees;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  const std::string core = "\"HR\".\"EMP_X\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME DESC, UPPER(\"EMAIL\"))";
+  struct TCase {
+    TIndexType Type;
+    bool Inline;
+    int PKMode;
+    std::string Expected;
+  } cases[] = {
+      {TIndexType::itIndex, false, 0, "CREATE INDEX " + core},
+      // A kind whose head this mode does not write, or a kind the server keeps by itself,
+      // gives no text rather than a statement without its head.
+      {TIndexType::itIndex, false, 1, ""},
+      {TIndexType::itIOT, false, 0, ""},
+      {TIndexType::itReverse, false, 0, "CREATE INDEX " + core + "\n   REVERSE"},
+      {TIndexType::itBitmap, false, 0, "CREATE BITMAP INDEX " + core},
+      {TIndexType::itBitmap, true, 0, "   BITMAP INDEX \"EMP_X\" " + core},
+      {TIndexType::itSpatial, false, 0,
+       "CREATE INDEX " + core + "\n   INDEXTYPE IS MDSYS.SPATIAL_INDEX"},
+  };
+  for (const TCase& c : cases) {
+    auto index = KindIndex(emp, c.Type);
+    EXPECT_EQ(writer->DescribeIndex(index.get(), &emp, c.Inline, false, c.PKMode, false),
+              c.Expected)
+        << static_cast<int>(c.Type) << " " << c.Inline << " " << c.PKMode;
+  }
+  auto domain = KindIndex(emp, TIndexType::itDomain);
+  domain->DomainOwner = "CTXSYS";
+  domain->DomainName = "CONTEXT";
+  domain->DomainParams = "SYNC (ON COMMIT)";
+  domain->Unusable = true;
+  EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, false, 0, false),
+            "CREATE INDEX " + core +
+                "\n   UNUSABLE INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC (ON COMMIT)')");
+  // The comparison view's description has no head, whatever the kind.
+  EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, true, 0, false).rfind(core, 0), 0u);
+  auto iot = KindIndex(emp, TIndexType::itIOT);
+  EXPECT_EQ(writer->DescribeIndex(iot.get(), &emp, true, true, 0, false).rfind(core, 0), 0u);
+}
+
+// The partition clause of an index: LOCAL, or GLOBAL by its type with its columns and ranges.
+TEST_F(TOracleCases, IndexPartitionClauses) {
+  TOracleTable& emp = *HR.Employees;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto index = KindIndex(emp, TIndexType::itIndex);
+  index->Partitioned = true;
+  index->PartitionType = TPartitionType::ptRange;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "LAST_NAME";
+  index->PartitionCols().Add(std::move(column));
+  for (const char* bound : {"'M'", "MAXVALUE"}) {
+    auto partition = std::make_unique<TOraclePartition>();
+    partition->Partition = bound[0] == '\'' ? "P_LOW" : "P_HIGH";
+    partition->HighValue = bound;
+    index->Partitions().Add(std::move(partition));
+  }
+  std::string text = writer->DescribeIndex(index.get(), &emp, false, false, 0, false);
+  EXPECT_TRUE(Contains(text, "\n   GLOBAL PARTITION BY RANGE (LAST_NAME)\n(PARTITION P_LOW VALUES "
+                             "LESS THAN ('M')\n ,\nPARTITION P_HIGH VALUES LESS THAN (MAXVALUE)\n )"))
+      << text;
+  index->PartitionLocal = true;
+  text = writer->DescribeIndex(index.get(), &emp, false, false, 0, false);
+  EXPECT_TRUE(Contains(text, "\n   LOCAL\n(PARTITION P_LOW\n,\nPARTITION P_HIGH\n)")) << text;
+  OraCompare(*Run.Options).IgnoreTablespaces = true;
+  EXPECT_FALSE(Contains(writer->DescribeIndex(index.get(), &emp, false, false, 0, false),
+                        "PARTITION"));
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// ALTER INDEX writes the changed physical attributes and logging, the quoted tablespace, and
+// REBUILD with the changed state.
+TEST_F(TOracleCases, AlterIndexWritesChangedAttributesAndRebuild) {
+  TOracleTable& emp = *HR.Employees;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto source = KindIndex(emp, TIndexType::itIndex);
+  auto target = KindIndex(emp, TIndexType::itIndex);
+  source->PCTFree = 20;
+  target->PCTFree = 10;
+  source->IniTrans = 4;
+  target->IniTrans = 2;
+  source->Logging = false;
+  target->Logging = true;
+  source->IndexGroup = "IDX_TS";
+  source->Disabled = true;
+  EXPECT_EQ(writer->DescribeAlterIndex(source.get(), target.get()),
+            "ALTER INDEX \"HR\".\"EMP_X\"\nPCTFREE 20 INITRANS 4  NOLOGGING\nTABLESPACE "
+            "\"IDX_TS\"REBUILD  DISABLE");
+}
+
+// Drops go to the pre section with their progress lines: a primary key by its index or as a
+// constraint (with its index when it has one), any other constraint by name.
+TEST_F(TOracleCases, DropsOfKeysAndConstraints) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  writer->ShowPrint = true;
+  auto key = KindIndex(emp, TIndexType::itPrimary);
+  writer->DescribeDropIndex(key.get());
+  auto* pk = emp.Constraints().As<TOracleConstraint>(0);
+  writer->DescribeDropConstraint(pk);
+  auto* check = emp.CheckConstraints().As<TOracleConstraint>(0);
+  writer->DescribeDropConstraint(check);
+  EXPECT_EQ(writer->PreScriptAsText(),
+            "\nREM Dropping Primary Key EMP_X from \"HR\".\"EMPLOYEES\"\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP PRIMARY KEY;\n"
+            "\nREM Dropping Primary Key EMP_EMP_ID_PK from \"HR\".\"EMPLOYEES\"\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP PRIMARY KEY DROP INDEX;\n"
+            "\nREM Dropping Constraint EMP_SALARY_MIN from \"HR\".\"EMPLOYEES\"\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP CONSTRAINT \"EMP_SALARY_MIN\";\n");
+  EXPECT_EQ(writer->ScriptAsText(), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A column's data type by its kind: size with its semantics, a timestamp's full text, a
+// UROWID's length, an object type with its owner.
+TEST_F(TOracleCases, ColumnDataTypesByKind) {
+  TOracleTable& emp = *HR.Employees;
+  TOracleColumnScript writer(&HR.Schema, nullptr, nullptr, nullptr, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  writer.SetScriptObject(emp.Columns().As<TOracleColumn>(2));
+  EXPECT_EQ(writer.DescribeDataType(false), "VARCHAR2(25 BYTE)");
+
+  TOracleColumn stamp;
+  stamp.ColName = "AT";
+  stamp.SetDataType("TIMESTAMP");
+  stamp.SetRawSize(6);
+  stamp.SizeType = "TIMESTAMP(6) WITH TIME ZONE";
+  writer.SetScriptObject(&stamp);
+  EXPECT_EQ(writer.DescribeDataType(false), "TIMESTAMP(6) WITH TIME ZONE");
+
+  TOracleColumn row_id;
+  row_id.ColName = "RID";
+  row_id.SetDataType("UROWID");
+  row_id.Raw = 4000;
+  writer.SetScriptObject(&row_id);
+  EXPECT_EQ(writer.DescribeDataType(false), "UROWID(4000)");
+
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.SetDataType("ADDRESS_T");
+  typed.BaseType = "OBJECT";
+  typed.UDTOwner = "HR";
+  writer.SetScriptObject(&typed);
+  EXPECT_EQ(writer.DescribeDataType(false), "\"HR\".\"ADDRESS_T\"");
+  EXPECT_EQ(writer.DescribeDataType(true), "\"HR\".\"OBJECT\"");
+  EXPECT_EQ(writer.DescribeAdditional(true, true), "");
+  typed.Nullable = true;
+  EXPECT_EQ(writer.DescribeAdditional(false, true), " NULL");
+  typed.NestTable = "ADDR_NT";
+  EXPECT_EQ(writer.DescribeNested(), "NESTED TABLE ADDR STORE AS \"ADDR_NT\"");
+  EXPECT_EQ(writer.CastColToString(), "   \"ADDR\"");
+}
+
+// The whole column line: a virtual column's expression even when defaults are ignored, a
+// single-column check inline only when no wider check names the column, and a hidden
+// column's LOB clause without a definition line.
+TEST_F(TOracleCases, ColumnLinesChecksAndHiddenLobs) {
+  TOracleTable& emp = *HR.Employees;
+  OraTable(*Run.Options).IgnoreDefaults = true;
+  TOracleColumnScript writer(&HR.Schema, nullptr, nullptr, nullptr, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  auto* salary = emp.Columns().As<TOracleColumn>(5);
+  ASSERT_EQ(salary->ColName, "SALARY");
+  salary->VirtualColumn = true;
+  salary->DefaultValue = "commission * 12";
+  writer.SetScriptObject(salary);
+  ASSERT_TRUE(writer.Describe());
+  EXPECT_EQ(writer.ScriptAsSingleLine(),
+            "   \"SALARY\" NUMBER generated always as (commission * 12) NULL CONSTRAINT "
+            "\"EMP_SALARY_MIN\" CHECK (salary > 0)");
+  EXPECT_EQ(writer.InlineCheckCount(salary), 1);
+  auto* first = emp.Columns().As<TOracleColumn>(1);
+  EXPECT_EQ(writer.InlineCheckCount(first), 2);
+  writer.SetScriptObject(first);
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsSingleLine(), "   \"FIRST_NAME\" VARCHAR2(20) NULL");
+
+  auto lob = std::make_unique<TOracle11Lob>();
+  lob->Chunk = 8192;
+  lob->PCTVersion = 10;
+  lob->Cache = TLobCacheMode::lcmCacheReads;
+  first->SetLob(std::move(lob));
+  first->HiddenColumn = true;
+  HR.Schema.ServerVersion = "11.2.0.4";
+  EXPECT_FALSE(writer.Describe());
+  EXPECT_EQ(writer.ScriptAsText(), "");
+  EXPECT_TRUE(Contains(writer.PostScriptAsText(),
+                       "LOB (\"FIRST_NAME\") STORE AS (\n  DISABLE STORAGE IN ROW CHUNK 8192 "
+                       "PCTVERSION 10 CACHE READS\n  STORAGE (INITIAL 65536 BUFFER_POOL DEFAULT)\n)"))
+      << writer.PostScriptAsText();
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A recompile by kind (a procedure gets a comment, itself ended by ";"), and ALTER and compile
+// refuse what they cannot script, naming why.
+TEST_F(TOracleCases, RefreshModulesByKindAndRefusedAlters) {
+  struct TCase {
+    TBasicObject* Object;
+    const char* Expected;
+  } cases[] = {
+      {HR.EmpDetailsView, "ALTER VIEW \"HR\".\"EMP_DETAILS_VIEW\" Compile;"},
+      {HR.GetSalary, "ALTER FUNCTION \"HR\".\"GET_SALARY\" Compile;"},
+      {HR.AddJobHistory,
+       "-- Cannot apply an action to this object \"HR\".\"ADD_JOB_HISTORY\";"},
+  };
+  for (const TCase& c : cases) {
+    auto writer = Run.Make<TOracleScript>(c.Object, M::gsmScripter);
+    writer->ShowHints = true;
+    writer->AddStr("left over", TEOC::teNo);
+    EXPECT_EQ(writer->DescribeRefreshModule(), "");
+    EXPECT_EQ(Text(*writer), std::string("-- Refresh Module\n") + c.Expected + "\n");
+  }
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmScripter);
+  EXPECT_THROW(
+      {
+        try {
+          writer->DescribeAlter(nullptr, 0);
+        } catch (const std::exception& error) {
+          EXPECT_STREQ(error.what(), "cannot have a nil object for describe alter");
+          throw;
+        }
+      },
+      std::exception);
+  EXPECT_THROW(
+      {
+        try {
+          writer->DescribeAlter(HR.Employees, 0);
+        } catch (const std::exception& error) {
+          EXPECT_STREQ(error.what(), "Basic Describe Alter must use a definition type object");
+          throw;
+        }
+      },
+      std::exception);
+  EXPECT_THROW(writer->DescribeCompile(nullptr, 0), std::exception);
+}
+
+// Comment and grant blocks open with their hint (or an empty line), and a table's triggers
+// come with its script only when asked for.
+TEST_F(TOracleCases, CommentGrantAndTriggerBlocks) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  writer->ShowHints = true;
+  EXPECT_TRUE(writer->DescribeExtProperties(&emp.Properties()));
+  EXPECT_TRUE(writer->DescribePermissions(&emp.Permissions()));
+  std::string text = Text(*writer);
+  EXPECT_EQ(text.rfind("\n-- Comments\nCOMMENT ON TABLE \"HR\".\"EMPLOYEES\" IS 'Staff, with each "
+                      "one''s manager''s id';\n",
+                      0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("\n-- Permissions\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("GRANT SELECT ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";"), std::string::npos)
+      << text;
+  EXPECT_FALSE(writer->DescribeExtProperties(nullptr));
+  EXPECT_FALSE(writer->DescribePermissions(nullptr));
+
+  writer->ClearAllScript();
+  writer->IncludeTriggerinTable = false;
+  writer->GenEmbeddedTrigger(&emp);
+  EXPECT_EQ(Text(*writer), "");
+  writer->IncludeTriggerinTable = true;
+  writer->GenEmbeddedTrigger(&emp);
+  text = Text(*writer);
+  EXPECT_EQ(text.rfind("\n-- Triggers\n", 0), 0u) << text;
+  EXPECT_NE(text.find("TRIGGER \"HR\".update_job_history"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The table writer's heads by style, its SELECT list and DROP, a column list whose last column
+// writes nothing, and foreign key statements left out when foreign keys are ignored.
+TEST_F(TOracleCases, TableHeadsSelectListDropAndIgnoredKeys) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  const char* heads[] = {"CREATE TABLE \"HR\".\"EMPLOYEES\" (", "ALTER TABLE \"HR\".\"EMPLOYEES\"",
+                         "DROP TABLE \"HR\".\"EMPLOYEES\"", "", "CREATE TABLE \"HR\".\"EMPLOYEES\"",
+                         ""};
+  for (int style = 0; style < 6; ++style)
+    EXPECT_EQ(writer->DescribeName(style), heads[style]) << style;
+
+  writer->AddStr("left over", TEOC::teNo);
+  EXPECT_FALSE(writer->DescribeColumns(true));
+  const std::string select = Text(*writer);
+  EXPECT_EQ(select.rfind("SELECT\n   \"EMPLOYEE_ID\",\n   \"FIRST_NAME\",\n", 0), 0u) << select;
+  EXPECT_NE(select.find("   \"DEPARTMENT_ID\"\nFROM \"HR\".\"EMPLOYEES\"\n"), std::string::npos)
+      << select;
+
+  writer->ShowPrint = true;
+  EXPECT_TRUE(writer->DescribeDrop(&emp));
+  EXPECT_EQ(Text(*writer), "\nREM Dropping Table \"HR\".\"EMPLOYEES\"\nDROP TABLE \"HR\".\"EMPLOYEES\";\n");
+  writer->ShowPrint = false;
+
+  // The last column writes nothing: the one before it loses its comma.
+  emp.Columns().As<TOracleColumn>(emp.Columns().Count() - 1)->HiddenColumn = true;
+  writer->ClearAllScript();
+  writer->DescribeCols(&emp);
+  const std::string cols = Text(*writer);
+  EXPECT_NE(cols.find("   \"SALARY\" NUMBER NULL CONSTRAINT"), std::string::npos) << cols;
+  EXPECT_EQ(cols.find("DEPARTMENT_ID"), std::string::npos) << cols;
+  EXPECT_EQ(cols.back() == '\n' ? cols[cols.size() - 2] : cols.back(), ')') << cols;
+
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  OraTable(*Run.Options).IgnoreForeignKeys = true;
+  writer->ClearAllScript();
+  EXPECT_FALSE(writer->DescribeDropFK(fk));
+  EXPECT_FALSE(writer->DescribeDisableFK(fk));
+  EXPECT_FALSE(writer->DescribeFKs());
+  EXPECT_EQ(Text(*writer), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A table writer given no options refuses to drop or list, naming what it lacks.
+TEST_F(TOracleCases, TableWriterWithoutOptionsRefusesNamingWhy) {
+  TOracleTableScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
+  for (int call = 0; call < 2; ++call) {
+    try {
+      if (call == 0)
+        bare.DescribeDrop(HR.Employees);
+      else
+        bare.DescribeColumns(true);
+      ADD_FAILURE() << "no refusal for call " << call;
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("You must have assigned options to describe a column",
+                                                0),
+                0u)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(Text(bare), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The compression words of a table by its compression kind, in CREATE TABLE and in the
+// ALTER TABLE of a changed kind (where plain COMPRESS is not written), and none when data
+// compression is ignored.
+TEST_F(TOracleCases, TableCompressionWordsByKind) {
+  TOracleTable& dept = *HR.Departments;
+  using C = TCompressFor;
+  struct TCase {
+    C For;
+    const char* Words;
+  } cases[] = {
+      {C::cfBasic, " COMPRESS FOR BASIC"},
+      {C::cfOLTP, " COMPRESS FOR OLTP"},
+      {C::cfQueryLow, " COMPRESS FOR QUERY LOW"},
+      {C::cfQueryHigh, " COMPRESS FOR QUERY HIGH"},
+      {C::cfArchiveLow, " COMPRESS FOR ARCHIVE LOW"},
+      {C::cfArchiveHigh, " COMPRESS FOR ARCHIVE HIGH"},
+      {C::cfDirectLoadOnly, " COMPRESS FOR DIRECT_LOAD OPERATIONS"},
+      {C::cfForAllOperations, " COMPRESS FOR ALL OPERATIONS"},
+  };
+  TOracleTable target;
+  target.SetName("DEPARTMENTS");
+  target.SetOwner("HR");
+  target.Logging = dept.Logging;
+  target.PCTFree = dept.PCTFree;
+  target.IniTrans = dept.IniTrans;
+  target.FileGroup = dept.FileGroup;
+  target.InitialExtent = dept.InitialExtent;
+  target.BufferPool = dept.BufferPool;
+  target.Degree = dept.Degree;
+  target.Instances = dept.Instances;
+  target.Cache = dept.Cache;
+  dept.Compression = true;
+  for (const TCase& c : cases) {
+    dept.CompressFor = c.For;
+    auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+    writer->Describe();
+    EXPECT_TRUE(Contains(Text(*writer), std::string("\n)") + c.Words + " PCTFREE")) << Text(*writer);
+    writer->ClearAllScript();
+    writer->DescribeOtherTableProperties(&target);
+    EXPECT_EQ(Text(*writer), std::string("ALTER TABLE \"HR\".\"DEPARTMENTS\"\n") + c.Words + ";\n");
+  }
+  dept.CompressFor = C::cfOff;
+  auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), "\n) COMPRESS PCTFREE")) << Text(*writer);
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  auto ignoring = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+  ignoring->Describe();
+  EXPECT_FALSE(Contains(Text(*ignoring), "COMPRESS")) << Text(*ignoring);
+}
+
+} // namespace
+} // namespace orv::test
