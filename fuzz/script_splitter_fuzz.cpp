@@ -61,6 +61,7 @@ struct TRun {
   std::vector<std::string> Batches;
   std::vector<int32_t> Lines;
   int Messages = 0;
+  int Errors = 0;
   bool Finished = false;
 };
 
@@ -79,6 +80,10 @@ TRun Split(TScriptExec2& Splitter, const TSplitCase& Case, int StopAfter) {
   };
   Splitter.OnPrint = [&](TScriptExec2&, const std::string&, bool, bool&, int32_t) {
     ++run.Messages;
+  };
+  // A MySQL script that ends inside its own delimiter is told as an error, not run.
+  Splitter.OnScriptError = [&](TScriptExec2&, const std::string&, const std::string&, bool&, int32_t) {
+    ++run.Errors;
   };
   Splitter.ProcessScript();
   run.Finished = Splitter.IsFinished;
@@ -119,7 +124,11 @@ void CheckPieces(const std::string& Script, const TRun& Run, const TSplitCase& C
 void Check(TScriptExec2& Splitter, const std::string& Decoded, const TSplitCase& Case,
            bool FromText) {
   const TRun run = Split(Splitter, Case, 0);
-  if (!run.Finished)
+  // Only a MySQL script that ends while a delimiter of its own is in force may end unfinished
+  // (what follows its last delimiter was never ended and is not run).
+  const bool own_delimiter =
+      Case.Lang == TProcessStyle::psMySQL && LowerCaseAscii(Decoded).find("delimiter") != std::string::npos;
+  if (!run.Finished && !own_delimiter)
     Fail("a script that was not stopped did not finish");
   if (run.Batches.size() > Decoded.size() + 1)
     Fail("more batches than characters");

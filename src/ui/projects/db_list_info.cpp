@@ -155,7 +155,9 @@ void TDBListInfo::Pick() {
 }
 
 bool TDBListInfo::eventFilter(QObject* Watched, QEvent* Event) {
-  if (FTree && Watched == FTree->viewport() && Event->type() == QEvent::Resize && FEmptyLabel)
+  // The event's kind first: the tree's own destruction sends events here while it is no longer
+  // a scroll area, and asking it for its viewport then is undefined.
+  if (Event->type() == QEvent::Resize && FTree && FEmptyLabel && Watched == FTree->viewport())
     FEmptyLabel->setGeometry(FTree->viewport()->rect());
   if (Watched == FTree && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
