@@ -104,7 +104,8 @@ TfReplaceDlg* TfReplaceDlg::MakeReplaceDlg(TSearchTarget* AEditor, TLFindOptions
 
 TfReplaceDlg::TfReplaceDlg(TSearchTarget* AEditor, QWidget* Parent)
     : QWidget(Parent, Parent ? Qt::Widget : Qt::Window | Qt::FramelessWindowHint),
-      FEditor(AEditor) {
+      FEditor(AEditor), FEditorWidget(AEditor ? AEditor->EditorWidget() : nullptr),
+      FEditorWatched(FEditorWidget != nullptr) {
   setObjectName("fReplaceDlg");
   setWindowTitle("Search and Replace");
   setAutoFillBackground(true);
@@ -116,7 +117,8 @@ TfReplaceDlg::TfReplaceDlg(TSearchTarget* AEditor, QWidget* Parent)
 TfReplaceDlg::~TfReplaceDlg() {
   if (FConfirmLoop)
     FConfirmLoop->quit();
-  if (FEditor)
+  // A target without a control of its own is taken to outlive the dialog.
+  if (FEditor && (FEditorWidget || !FEditorWatched))
     FEditor->OnReplaceText = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/widgets/find_replace_target.h"
 
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
@@ -92,6 +93,10 @@ private:
   void FocusEditor();
 
   TSearchTarget* FEditor;
+  // The editor's control, watched: the dialog and the editor are siblings, and the editor may
+  // go first when their parent is destroyed.
+  QPointer<QWidget> FEditorWidget;
+  bool FEditorWatched;
   bool FIsActive = false;
   TSearchOptions MyOpt;
   QPoint FPosition{-1, -1};
