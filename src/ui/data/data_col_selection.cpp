@@ -1,5 +1,4 @@
 #include "ui/data/data_col_selection.h"
-#include "ui/widgets/vt_header_view.h"
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
@@ -124,7 +123,6 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   info->setWordWrap(true);
   layout->addWidget(info);
   vtMapCols = new QTreeView(this);
-  vtMapCols->setHeader(new TVTHeaderView(vtMapCols));
   vtMapCols->setAccessibleName("Mapped columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -425,8 +425,7 @@ QSize TResultsDelegate::sizeHint(const QStyleOptionViewItem& Option, const QMode
 
 // ---- TResultsHeader ----
 
-TResultsHeader::TResultsHeader(QWidget* Parent) : TVTHeaderView(Parent) {
-  setStretchLastSection(false);
+TResultsHeader::TResultsHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {
   setSectionsClickable(true);
   setSectionsMovable(true);
   setHighlightSections(false);
@@ -436,7 +435,7 @@ TResultsHeader::TResultsHeader(QWidget* Parent) : TVTHeaderView(Parent) {
 void TResultsHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
   // The base painting leaves its clip on the painter, which would hide the glyphs drawn after.
   Painter->save();
-  TVTHeaderView::paintSection(Painter, Rect, LogicalIndex);
+  QHeaderView::paintSection(Painter, Rect, LogicalIndex);
   Painter->restore();
   if (LogicalIndex != 4)
     return;
@@ -452,14 +451,14 @@ void TResultsHeader::mousePressEvent(QMouseEvent* Event) {
       OnRightPress(column);
     return;
   }
-  TVTHeaderView::mousePressEvent(Event);
+  QHeaderView::mousePressEvent(Event);
 }
 
 void TResultsHeader::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint at = Event->position().toPoint();
   const int column = logicalIndexAt(at);
   const bool was_click = Event->button() == Qt::LeftButton;
-  TVTHeaderView::mouseReleaseEvent(Event);
+  QHeaderView::mouseReleaseEvent(Event);
   if (was_click && column >= 0 && OnClick)
     OnClick(column, at.x() + offset(), Event->modifiers());
 }

@@ -12,7 +12,6 @@
 #include "ui/base/app_message_hook.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QImage>
 #include <QtWidgets/QMainWindow>
 
 #include <chrono>
@@ -46,7 +45,6 @@ class THintController;
 class TfFeedback;
 class TfReleaseNotes;
 class TLTabBar;
-class TJvTabBarWinXPainter;
 class TMasterTabBar;
 class TMasterFormFactory;
 class TMasterUpdates;
@@ -211,7 +209,6 @@ private:
   void ApplyTheme();
   std::string PreferredStyleName() const;
   void ApplyTabBarColors();
-  static void SetMainTabPainter(TJvTabBarWinXPainter& Painter);
   /// The tab bar's pictures of the tab kinds.
   void FillTabImages();
   std::chrono::steady_clock::time_point Now() const;
@@ -222,7 +219,6 @@ private:
   TQtScreens FScreens;
   QWidget* FTabPanel = nullptr;
   TLTabBar* FTabBar = nullptr;
-  QImage FDesignCloseImage;
   QWidget* FBasePanel = nullptr;
   QLabel* FBaseCaption = nullptr;
   QWidget* FMenuPanel = nullptr;

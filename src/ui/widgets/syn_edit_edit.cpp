@@ -383,9 +383,8 @@ bool TSynEdit::ExecuteCommand(TEditorCommand Command) {
   case TEditorCommand::ecCleanUpPaste:
     if (!editing)
       return false;
-    SetSelText(QString::fromStdString(FormattedPasteText(QGuiApplication::clipboard()->text().toStdString(),
-                                                         TabsToSpaces ? TTabsToSpaces::tsExpand : TTabsToSpaces::tsKeep,
-                                                         FTabWidth)));
+    SetSelText(QString::fromStdString(
+        CleanUpTheScript(QGuiApplication::clipboard()->text().toStdString())));
     EnsureCaretVisible();
     return true;
   case TEditorCommand::ecCopyLine: {

@@ -57,14 +57,14 @@ TJvTabBarWinXPainter::TJvTabBarWinXPainter(QObject* AOwner) : QObject(AOwner) {
 void TJvTabBarWinXPainter::SetCloseImage(const QImage* AImage) {
   if (!AImage)
     return;
-  FCloseColors.CloseImage = *AImage;
+  FCloseImage = *AImage;
   Changed();
 }
 
 void TJvTabBarWinXPainter::SetBaseBorder(TColor V) {
-  if (V == FCloseColors.BaseBorder)
+  if (V == FBaseBorder)
     return;
-  FCloseColors.BaseBorder = V;
+  FBaseBorder = V;
   Changed();
 }
 
@@ -126,9 +126,9 @@ bool TJvTabBarWinXPainter::CloseShown(const TLTabBarItem& ATab) const {
 }
 
 void TJvTabBarWinXPainter::DrawBottomLines(QPainter& ACanvas, const QRect& R) const {
-  ACanvas.setPen(ToQColor(FCloseColors.BaseBorder));
+  ACanvas.setPen(ToQColor(FBaseBorder));
   ACanvas.drawLine(R.left(), R.bottom() - 1, R.right(), R.bottom() - 1);
-  ACanvas.setPen(ToQColor(GetHighLightColor(FCloseColors.BaseBorder, BaseBorderShade(FCloseColors.BaseBorder))));
+  ACanvas.setPen(ToQColor(GetHighLightColor(FBaseBorder, BaseBorderShade(FBaseBorder))));
   ACanvas.drawLine(R.left(), R.bottom(), R.right(), R.bottom());
 }
 
@@ -147,7 +147,7 @@ void TJvTabBarWinXPainter::DrawBackground(QPainter& ACanvas, const TLTabBar& /*A
     FLinkedBtnPanel->setPalette(palette);
     FLinkedBtnPanel->setAutoFillBackground(true);
   }
-  if (FCloseColors.BaseBorder == clNone)
+  if (FBaseBorder == clNone)
     return;
   DrawBottomLines(ACanvas, R);
 }
@@ -174,10 +174,10 @@ void TJvTabBarWinXPainter::DrawClassicTab(QPainter& ACanvas, const TLTabBarItem&
   ACanvas.drawLine(R.right(), R.top(), R.right(), R.bottom() - 1);
   const bool close = CloseShown(ATab);
   const QRect close_rect = close ? GetCloseRect(ATab, R) : QRect();
-  if (close && (ATab.Hot() || ATab.Selected()) && !FCloseColors.CloseImage.isNull())
-    ACanvas.drawImage(QPoint(close_rect.left(), close_rect.top() - 1), FCloseColors.CloseImage);
+  if (close && (ATab.Hot() || ATab.Selected()) && !FCloseImage.isNull())
+    ACanvas.drawImage(QPoint(close_rect.left(), close_rect.top() - 1), FCloseImage);
   if (!ATab.Selected()) {
-    ACanvas.setPen(ToQColor(FCloseColors.BaseBorder));
+    ACanvas.setPen(ToQColor(FBaseBorder));
     ACanvas.drawLine(R.left(), R.bottom(), R.right(), R.bottom());
   }
   QRect inner = R.adjusted(1, 1, -1, -1);
@@ -273,8 +273,8 @@ void TJvTabBarWinXPainter::DrawThemedTab(QPainter& ACanvas, const TLTabBarItem& 
   }
   const TColor brush = GetTabBackgroundColor(ATab, ATab.Selected(), !ATab.Selected(),
                                              FromQColor(ACanvas.brush().color()));
-  ACanvas.fillRect(QRect(close_rect.topLeft(), FCloseColors.CloseImage.size()), ToQColor(brush));
-  ACanvas.drawImage(close_rect.topLeft(), FCloseColors.CloseImage);
+  ACanvas.fillRect(QRect(close_rect.topLeft(), FCloseImage.size()), ToQColor(brush));
+  ACanvas.drawImage(close_rect.topLeft(), FCloseImage);
 }
 
 void TJvTabBarWinXPainter::DrawMoveDivider(QPainter& ACanvas, const TLTabBarItem& /*ATab*/,

@@ -249,8 +249,7 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBTheTabMarksChangedCellsZoomsBlobsAsByte
   Pump();
   for (const std::string& page : pages)
     EXPECT_TRUE(std::filesystem::exists(page)) << "another entry's message: " << page;
-  // As the report tab's Auto Delete sends it.
-  DropReportDataOfEntry(Tabs(), entry);
+  PostWindowMessage(form->Widget(), wmDropReportData, 0, entry->ID);
   Pump();
   for (const std::string& page : pages)
     EXPECT_FALSE(std::filesystem::exists(page)) << page;

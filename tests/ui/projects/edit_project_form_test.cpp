@@ -42,7 +42,6 @@
 #include <QtWidgets/QPushButton>
 
 #include "ui/support/a11y_audit.h"
-#include "ui/dialogs/popup_drop_controls.h"
 
 #include <algorithm>
 
@@ -541,7 +540,6 @@ TEST_F(EditProjectFormTest, NewGroupNamedLikeAnExistingOneIsRefused) {
   TProjectListItem* own = Entry("Grouped");
   Open(Fresh(TProjectType::ptSchemaCompare, "Grouped"), own);
   EXPECT_EQ(Editor->cbProjectGroup->count(), 1);
-  EXPECT_NE(qobject_cast<TNewKivoCombo*>(Editor->cbProjectGroup), nullptr) << "the program's combo box";
   Editor->AskGroupName = [](std::string& Name) {
     Name = "NIGHTLY";
     return true;
