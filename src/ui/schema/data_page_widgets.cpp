@@ -1,9 +1,5 @@
 #include "ui/schema/data_page_widgets.h"
 
-#include "ui/schema/schema_tree.h"
-
-#include <QtCore/QMimeData>
-#include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
 
@@ -49,10 +45,6 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   DataSQL->setAccessibleName(QStringLiteral("Query SQL Text"));
   DataSQL->SetTabWidth(3);
   DataSQL->installEventFilter(this);
-  // Objects dragged from the schema tree drop into the query.
-  DataSQL->setAcceptDrops(true);
-  DataSQL->viewport()->setAcceptDrops(true);
-  DataSQL->viewport()->installEventFilter(this);
   Completion = new TDataCompletion(*DataSQL, [this] { return CompletionEnabled ? CompData : ""; });
 
   Results = new QWidget(Split);
@@ -106,11 +98,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Rows->setFixedWidth(70);
   Rows->setAccessibleName(QStringLiteral("Row Limit"));
   DataSearch = PageButton(Base, "Search", "Search data results (Ctrl+F)");
-  DataSearch->setObjectName(QStringLiteral("bDataSearch"));
-  // Down while the search panel is open.
-  DataSearch->setCheckable(true);
   DataSearchPanel = new QWidget(Base);
-  DataSearchPanel->setObjectName(QStringLiteral("pDataSearch"));
   auto* search = new QHBoxLayout(DataSearchPanel);
   search->setContentsMargins(0, 0, 0, 0);
   DataSearchEdit = new QLineEdit(DataSearchPanel);
@@ -153,7 +141,6 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   layout->addWidget(Base);
 
   DataActions = new QMenu(&P);
-  DataActions->setObjectName(QStringLiteral("pDataActions"));
   CopyCell = DataActions->addAction(QStringLiteral("Copy Cells"));
   CopyRow = DataActions->addAction(QStringLiteral("Copy Rows"));
   IncHeader = DataActions->addAction(QStringLiteral("Include Header"));
@@ -165,7 +152,6 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
     a->setCheckable(true);
   AutoSize->setChecked(true);
   Layers = new QMenu(&P);
-  Layers->setObjectName(QStringLiteral("popLayers"));
   MsgTimer = new QTimer(this);
   MsgTimer->setSingleShot(true);
   MsgTimer->setInterval(6000);
@@ -279,7 +265,9 @@ void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
     ResultsCaption->show();
     DataDisplayIsActive = false;
     UpdateRowCount(0, true);
-    CloseDataSearch();
+    DataSearch->hide();
+    DataSearchPanel->hide();
+    DataSearchEdit->clear();
     return;
   case TDataDisplayMode::ddmData: {
     if (DataDisplayIsActive)
@@ -302,7 +290,8 @@ void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
     Msg->show();
     UpdateRowCount(0, true);
     DataDisplayIsActive = false;
-    CloseDataSearch();
+    DataSearch->hide();
+    DataSearchPanel->hide();
     return;
   }
 }
@@ -527,26 +516,13 @@ void TDataPageWidgets::InitDataDisplay(const std::string& Text, int DataItem) {
 }
 
 void TDataPageWidgets::ToggleDataSearch(bool Toggle) {
-  if (DataSearch->isHidden()) {
-    if (!Toggle)
-      DataSearch->setChecked(false);
+  if (!DataSearch->isVisible())
     return;
-  }
-  DataSearchPanel->setVisible(Toggle ? DataSearchPanel->isHidden() : true);
-  const bool open = !DataSearchPanel->isHidden();
-  DataSearch->setChecked(open);
-  if (open)
+  DataSearchPanel->setVisible(Toggle ? !DataSearchPanel->isVisible() : true);
+  if (DataSearchPanel->isVisible())
     DataSearchEdit->setFocus();
   else
     DataSearchEdit->clear();
-}
-
-// Messages or no results: no search to make.
-void TDataPageWidgets::CloseDataSearch() {
-  DataSearch->hide();
-  DataSearch->setChecked(false);
-  DataSearchPanel->hide();
-  DataSearchEdit->clear();
 }
 
 std::vector<int> TDataPageWidgets::SelectedRows() const {
@@ -558,25 +534,6 @@ std::vector<int> TDataPageWidgets::SelectedRows() const {
 }
 
 bool TDataPageWidgets::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == DataSQL->viewport() &&
-      (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
-    static_cast<QDragMoveEvent*>(Event)->acceptProposedAction();
-    return true;
-  }
-  if (Watched == DataSQL->viewport() && Event->type() == QEvent::Drop) {
-    auto* drop = static_cast<QDropEvent*>(Event);
-    const QMimeData* data = drop->mimeData();
-    const bool from_tree = data && data->hasFormat(QString::fromLatin1(kSchemaNodeMime));
-    const std::string text = data ? data->text().toStdString() : std::string();
-    // The caret stays where it is: the text goes in at the caret, not at the drop point.
-    if (from_tree)
-      P.DropObject(P.DropSourceObject ? P.DropSourceObject() : nullptr, text,
-                   drop->modifiers() & Qt::ShiftModifier);
-    else if (!text.empty())
-      P.SetDataSQLText(text, TDataTextPlace::dtpSelection, /*ClearMarks=*/false);
-    drop->acceptProposedAction();
-    return true;
-  }
   if (Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);

@@ -1,24 +1,25 @@
 #include "ui/schema/zoom_detail.h"
 
+#include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
 #include "platform/safe_file.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/schema/zoom_format.h"
-#include "ui/theme/color_list.h"
-#include "ui/theme/qt_colors.h"
-#include "ui/widgets/find_replace_target.h"
-#include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
+#include <QtCore/QRegularExpression>
 
 namespace orv::ui {
 
@@ -62,17 +63,14 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   bar->addWidget(FClose);
   layout->addWidget(header);
 
-  // The SQL editor: line numbers in its gutter, the SQL highlighter, Ctrl+/ for a comment and
-  // the bracket match at the caret.
-  FEditor = new TSynEdit(this);
+  FEditor = new QPlainTextEdit(this);
   FEditor->setObjectName(QStringLiteral("DataSQL"));
   FEditor->setAccessibleName(QStringLiteral("Zoom Text"));
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPointSize(9);
   FEditor->setFont(mono);
-  FEditor->SetWordWrap(false);
-  FEditor->SetTabWidth(3);
+  FEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
   FEditor->installEventFilter(this);
   layout->addWidget(FEditor, 1);
 
@@ -113,7 +111,7 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   connect(FDown, &QPushButton::clicked, this, [this] { Search(true); });
   connect(FUp, &QPushButton::clicked, this, [this] { Search(false); });
   connect(FZoom, &QSlider::valueChanged, this, [this](int Position) {
-    FEditor->SetFontSize(Position + 4);
+    FEditor->setFont(WithFontPoints(FEditor->font(), Position + 4));
   });
   connect(FClose, &QPushButton::clicked, this, [this] { Finish(mrOk); });
 
@@ -126,13 +124,12 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 TfZoomDetail::~TfZoomDetail() = default;
 
 void TfZoomDetail::SetSource(const std::string& Value) {
-  const int char_width = FEditor->fontMetrics().horizontalAdvance('0');
-  const int columns = std::max(1, (FEditor->viewport()->width() - FEditor->GutterWidth()) /
-                                      (char_width > 0 ? char_width : 8));
+  const int columns = std::max(1, (FEditor->viewport()->width()) /
+                                      std::max(1, FEditor->fontMetrics().horizontalAdvance('0')));
   FSourceHex = ZoomHexForm(Value, FGoWrap, columns);
   FSource = Value;
   FSizeChanging = false;
-  FEditor->SetText("");
+  FEditor->clear();
 }
 
 void TfZoomDetail::SetSourceAsBinary(const std::string& Value) {
@@ -144,40 +141,17 @@ void TfZoomDetail::SetData() {
   if (FSizeChanging)
     return;
   FSizeChanging = true;
-  FEditor->SetText("");
-  FEditor->SetWordWrap(FGoWrapWord);
+  FEditor->clear();
+  FEditor->setLineWrapMode(FGoWrapWord ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   const std::string shown =
       ZoomDisplayText(FSource, FSourceHex, {FGoHex, FFormat->isChecked()});
-  FEditor->SetText(shown);
-  FEditor->SetTabWidth(FTabStops);
+  FEditor->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+  FEditor->setTabStopDistance(3 * FEditor->fontMetrics().horizontalAdvance(' '));
   FSize->setText(QString::fromStdString(ZoomSizeText(ZoomCharacterCount(FSource))));
   FSizeChanging = false;
 }
 
-std::string TfZoomDetail::Text() const {
-  std::string out;
-  for (int64_t i = 0; i < FEditor->LineCount(); ++i)
-    out += (i > 0 ? "\n" : "") + FEditor->LineText(i);
-  return out;
-}
-
-void TfZoomDetail::SetTabStops(int TabStops) {
-  FTabStops = TabStops > 0 ? TabStops : 3;
-  FEditor->SetTabWidth(FTabStops);
-}
-
-void TfZoomDetail::SetColorList(const TColorList* Colors) {
-  if (!Colors)
-    return;
-  try {
-    Colors->EditorColor("Editor", FEditor);
-    FEditor->BracketFore = ToQColor(Colors->FGColor("Editor.BracketHighlight"));
-    FEditor->BracketBack = ToQColor(Colors->BGColor("Editor.BracketHighlight"));
-  } catch (const std::exception& e) {
-    // A colour layout without the editor group leaves the editor's own colours.
-    AddCaughtDiagnostic("ui", e.what());
-  }
-}
+std::string TfZoomDetail::Text() const { return FEditor->toPlainText().toStdString(); }
 
 bool TfZoomDetail::SaveTo(const std::string& File, std::string& Error) const {
   try {
@@ -200,31 +174,33 @@ void TfZoomDetail::SaveLeft() {
 
 bool TfZoomDetail::Search(bool Forwards) {
   FFwds = Forwards;
-  const std::string text = FFindEdit->text().trimmed().toStdString();
-  if (text.empty())
+  const QString text = FFindEdit->text().trimmed();
+  if (text.isEmpty())
     return false;
-  const TBufferCoord before = FEditor->CaretXY();
+  const QTextCursor before = FEditor->textCursor();
   if (FInit) {
-    FEditor->SetCaretXY({1, 1});
+    FEditor->moveCursor(QTextCursor::Start);
     FInit = false;
-  } else if (!Forwards && FEditor->SelAvail()) {
-    // Backwards from the start of the match found last, not from its end.
-    FEditor->SetCaretXY(FEditor->BlockBegin());
   }
-  TSearchOptions options;
-  options.MatchCase = FCase->isChecked();
-  options.WholeWord = FWhole->isChecked();
-  options.Backwards = !Forwards;
-  FEditor->SetRegExEngine(FRegEx->isChecked());
-  int found = 0;
-  try {
-    found = FEditor->SearchReplace(text, "", options);
-  } catch (const ESearchPattern&) {
-    found = 0; // a pattern that cannot be used finds nothing
+  QTextDocument::FindFlags flags;
+  if (FCase->isChecked())
+    flags |= QTextDocument::FindCaseSensitively;
+  if (FWhole->isChecked())
+    flags |= QTextDocument::FindWholeWords;
+  if (!Forwards)
+    flags |= QTextDocument::FindBackward;
+  bool found = false;
+  if (FRegEx->isChecked()) {
+    QRegularExpression pattern(text, FCase->isChecked()
+                                         ? QRegularExpression::NoPatternOption
+                                         : QRegularExpression::CaseInsensitiveOption);
+    found = pattern.isValid() && FEditor->find(pattern, flags);
+  } else {
+    found = FEditor->find(text, flags);
   }
-  if (found == 0)
-    FEditor->SetCaretXY(before);
-  return found > 0;
+  if (!found)
+    FEditor->setTextCursor(before);
+  return found;
 }
 
 void TfZoomDetail::ShowFind(bool Show) {
@@ -238,7 +214,7 @@ void TfZoomDetail::ShowFind(bool Show) {
 
 void TfZoomDetail::Finish(int Result) {
   SetModalResult(this, Result);
-  FEditor->SetText("");
+  FEditor->clear();
   hide();
 }
 
