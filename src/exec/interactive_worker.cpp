@@ -25,6 +25,8 @@ struct TInteractiveWorker::TRun final : TInteractRunHandle {
   std::thread Thread;
   std::mutex Lock;
   std::condition_variable Delivered;
+  /// Told when a report joins Pending: a synchronous run's pass waits briefly for the next one.
+  std::condition_variable Arrived;
   std::deque<TInteractReport> Pending;
   bool DrainPosted = false;
   std::atomic<bool> Cancel{false};
@@ -40,6 +42,12 @@ struct TInteractiveWorker::TRun final : TInteractRunHandle {
 namespace {
 
 constexpr auto kDeliveryWait = std::chrono::minutes(2);
+// A synchronous run's worker reads its next row only after the main thread took the last, so
+// a pass that returned to the event loop after every report would cost one loop turn per row
+// (50,000 rows took minutes). The pass waits this long for the next report instead, and keeps
+// the main thread for at most kSyncPassTime.
+constexpr auto kSyncNextWait = std::chrono::milliseconds(5);
+constexpr auto kSyncPassTime = std::chrono::milliseconds(25);
 
 std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connection) {
   std::unique_ptr<TObject> made = Connection.ClassType().Create();
@@ -101,11 +109,16 @@ TInteractiveWorker::~TInteractiveWorker() {
 
 // Delivers up to kReportsPerPass reports of a run on the main thread, then queues the next pass.
 static void Drain(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run) {
-  for (int delivered = 0; delivered < TInteractiveWorker::kReportsPerPass; ++delivered) {
+  const auto pass_end = std::chrono::steady_clock::now() + kSyncPassTime;
+  bool ended = false;
+  for (int delivered = 0; delivered < TInteractiveWorker::kReportsPerPass && !ended; ++delivered) {
     TInteractReport report;
     TInteractCallback callback;
     {
-      std::lock_guard<std::mutex> guard(Run->Lock);
+      std::unique_lock<std::mutex> guard(Run->Lock);
+      if (Run->Pending.empty() && Run->Synchronous && delivered > 0 && Run->Callback &&
+          std::chrono::steady_clock::now() < pass_end)
+        Run->Arrived.wait_for(guard, kSyncNextWait, [&] { return !Run->Pending.empty() || !Run->Callback; });
       if (Run->Pending.empty())
         break;
       report = std::move(Run->Pending.front());
@@ -114,7 +127,8 @@ static void Drain(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWor
     }
     // After a cancel only end reports are handed on, each with DoCancel already set.
     bool do_cancel = Run->Cancel;
-    if (!callback || (do_cancel && !report.IsEnd()))
+    ended = report.IsEnd();
+    if (!callback || (do_cancel && !ended))
       continue;
     try {
       callback(Run->ID, report, do_cancel);
@@ -127,6 +141,9 @@ static void Drain(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWor
       if (Run->Connect)
         Run->Connect->SetStopDataLoad(true);
     }
+    // The worker of a synchronous run reads on once its report was taken.
+    if (Run->Synchronous)
+      Run->Delivered.notify_all();
   }
   bool more = false;
   {
@@ -150,6 +167,7 @@ static void Push(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWork
     post = !Run->DrainPosted;
     Run->DrainPosted = true;
   }
+  Run->Arrived.notify_all();
   if (post)
     Queue.Post([&Queue, Run] { Drain(Queue, Run); });
   if (!Run->Synchronous)

@@ -402,3 +402,47 @@ TEST_F(ScriptRunLiveTest, LargeResultsArriveFiftyReportsAPassAndEndLast) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A synchronous run's worker waits for each report to be taken, yet a pass of the main thread
+// takes the reports that follow at once instead of one per turn of the event loop: a loop that
+// rests between its turns (as a busy window's does) must not cost a turn per row.
+TEST_F(ScriptRunLiveTest, ASynchronousRunTakesFollowingReportsInTheSamePass) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_sync_passes");
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(db.Name());
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  int rows = 0;
+  int reports = 0;
+  bool ended = false;
+  TInteractRequest request;
+  request.QueryText = "select generate_series(1, 3000) as n;";
+  request.Synchronous = true;
+  worker.Start(1, connection, request, [&](int, TInteractReport& Report, bool&) {
+    ++reports;
+    if (Report.Status == TDataStatus::dsRow)
+      ++rows;
+    ended = ended || Report.IsEnd();
+  });
+  int passes = 0;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!ended && std::chrono::steady_clock::now() < give_up) {
+    passes += queue.ProcessPending() > 0 ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(ended) << "the run did not end; " << rows << " rows in " << passes << " passes";
+  EXPECT_EQ(rows, 3000);
+  EXPECT_LT(passes * 2, reports) << reports << " reports took " << passes << " passes";
+  EXPECT_TRUE(worker.WaitIdle(60000));
+}
+
+} // namespace
+} // namespace orv
