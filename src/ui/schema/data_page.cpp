@@ -351,6 +351,8 @@ void TDataPage::ZoomDataCell() {
   else
     zoom->SetSource(value);
   zoom->FormatButton()->setChecked(FWidgets->HasZoomFormat);
+  zoom->SetTabStops(FWidgets->DataSQL->TabWidth());
+  zoom->SetColorList(FWidgets->Colors);
   const QWidget* region = parentWidget() ? parentWidget() : this;
   zoom->resize(region->width() * 85 / 100, region->height() * 85 / 100);
   zoom->SetData();

@@ -72,6 +72,8 @@ public:
   /// A schema tree drop: the select text of a table or view on an empty editor without
   /// Shift, else NodeText, inserted at the caret.
   void DropObject(const TBaseObject* Object, const std::string& NodeText, bool ShiftDown);
+  /// The object of the schema tree's focused node, for a drop from the tree; unset: none.
+  std::function<const TBaseObject*()> DropSourceObject;
   TSynEdit& Editor() const;
   /// The script files of the editor: a large file held there runs from disk through them.
   /// Nil (or once they are gone): the editor text runs.

@@ -1,5 +1,9 @@
 #include "ui/schema/data_page_widgets.h"
 
+#include "ui/schema/schema_tree.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
 
@@ -45,6 +49,10 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   DataSQL->setAccessibleName(QStringLiteral("Query SQL Text"));
   DataSQL->SetTabWidth(3);
   DataSQL->installEventFilter(this);
+  // Objects dragged from the schema tree drop into the query.
+  DataSQL->setAcceptDrops(true);
+  DataSQL->viewport()->setAcceptDrops(true);
+  DataSQL->viewport()->installEventFilter(this);
   Completion = new TDataCompletion(*DataSQL, [this] { return CompletionEnabled ? CompData : ""; });
 
   Results = new QWidget(Split);
@@ -98,7 +106,11 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Rows->setFixedWidth(70);
   Rows->setAccessibleName(QStringLiteral("Row Limit"));
   DataSearch = PageButton(Base, "Search", "Search data results (Ctrl+F)");
+  DataSearch->setObjectName(QStringLiteral("bDataSearch"));
+  // Down while the search panel is open.
+  DataSearch->setCheckable(true);
   DataSearchPanel = new QWidget(Base);
+  DataSearchPanel->setObjectName(QStringLiteral("pDataSearch"));
   auto* search = new QHBoxLayout(DataSearchPanel);
   search->setContentsMargins(0, 0, 0, 0);
   DataSearchEdit = new QLineEdit(DataSearchPanel);
@@ -141,6 +153,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   layout->addWidget(Base);
 
   DataActions = new QMenu(&P);
+  DataActions->setObjectName(QStringLiteral("pDataActions"));
   CopyCell = DataActions->addAction(QStringLiteral("Copy Cells"));
   CopyRow = DataActions->addAction(QStringLiteral("Copy Rows"));
   IncHeader = DataActions->addAction(QStringLiteral("Include Header"));
@@ -152,6 +165,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
     a->setCheckable(true);
   AutoSize->setChecked(true);
   Layers = new QMenu(&P);
+  Layers->setObjectName(QStringLiteral("popLayers"));
   MsgTimer = new QTimer(this);
   MsgTimer->setSingleShot(true);
   MsgTimer->setInterval(6000);
@@ -265,9 +279,7 @@ void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
     ResultsCaption->show();
     DataDisplayIsActive = false;
     UpdateRowCount(0, true);
-    DataSearch->hide();
-    DataSearchPanel->hide();
-    DataSearchEdit->clear();
+    CloseDataSearch();
     return;
   case TDataDisplayMode::ddmData: {
     if (DataDisplayIsActive)
@@ -290,8 +302,7 @@ void TDataPageWidgets::ShowDataDisplay(TDataDisplayMode Mode) {
     Msg->show();
     UpdateRowCount(0, true);
     DataDisplayIsActive = false;
-    DataSearch->hide();
-    DataSearchPanel->hide();
+    CloseDataSearch();
     return;
   }
 }
@@ -516,13 +527,26 @@ void TDataPageWidgets::InitDataDisplay(const std::string& Text, int DataItem) {
 }
 
 void TDataPageWidgets::ToggleDataSearch(bool Toggle) {
-  if (!DataSearch->isVisible())
+  if (DataSearch->isHidden()) {
+    if (!Toggle)
+      DataSearch->setChecked(false);
     return;
-  DataSearchPanel->setVisible(Toggle ? !DataSearchPanel->isVisible() : true);
-  if (DataSearchPanel->isVisible())
+  }
+  DataSearchPanel->setVisible(Toggle ? DataSearchPanel->isHidden() : true);
+  const bool open = !DataSearchPanel->isHidden();
+  DataSearch->setChecked(open);
+  if (open)
     DataSearchEdit->setFocus();
   else
     DataSearchEdit->clear();
+}
+
+// Messages or no results: no search to make.
+void TDataPageWidgets::CloseDataSearch() {
+  DataSearch->hide();
+  DataSearch->setChecked(false);
+  DataSearchPanel->hide();
+  DataSearchEdit->clear();
 }
 
 std::vector<int> TDataPageWidgets::SelectedRows() const {
@@ -534,6 +558,25 @@ std::vector<int> TDataPageWidgets::SelectedRows() const {
 }
 
 bool TDataPageWidgets::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == DataSQL->viewport() &&
+      (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+    static_cast<QDragMoveEvent*>(Event)->acceptProposedAction();
+    return true;
+  }
+  if (Watched == DataSQL->viewport() && Event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(Event);
+    const QMimeData* data = drop->mimeData();
+    const bool from_tree = data && data->hasFormat(QString::fromLatin1(kSchemaNodeMime));
+    const std::string text = data ? data->text().toStdString() : std::string();
+    // The caret stays where it is: the text goes in at the caret, not at the drop point.
+    if (from_tree)
+      P.DropObject(P.DropSourceObject ? P.DropSourceObject() : nullptr, text,
+                   drop->modifiers() & Qt::ShiftModifier);
+    else if (!text.empty())
+      P.SetDataSQLText(text, TDataTextPlace::dtpSelection, /*ClearMarks=*/false);
+    drop->acceptProposedAction();
+    return true;
+  }
   if (Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);

@@ -151,6 +151,7 @@ public:
   void LoadEnded();
   void DataLoadDone(TDataRows& Rows);
   void AddMessage(const std::string& Text);
+  void CloseDataSearch();
   void ToggleDataSearch(bool Toggle);
   std::vector<int> SelectedRows() const;
 

@@ -8,6 +8,8 @@
 #include "ui/schema/script_files.h"
 #include "ui/widgets/tab_bar.h"
 
+#include "ui/theme/color_list.h"
+
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStackedWidget>
 
@@ -20,6 +22,7 @@ void AttachDataPage(TfSchemaDetails& Details, TProjectListItem* Entry, TBaseProj
   page->Bind(Entry, Project, Service);
   page->SetSchema(Schema);
   page->SetViewLayout(Layout);
+  page->SetColorList(ColorList());
   Details.SetDataPage(page);
   TfSchemaDetails* details = &Details;
   Details.DataRowsActive = [page] { return page->AnyActiveDataRows(); };

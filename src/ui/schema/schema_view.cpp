@@ -589,6 +589,7 @@ void TfSchemaView::Load() {
       FDetailsPanel->UseHostActions(Action("aFocusTree"), Action("aSwitchResults"));
       FDetailsPanel->HostScriptManager = [this] { return DisplayScriptManager(); };
       AttachDataPage(*FDetailsPanel, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
+      BindTreeDrops(*FDetailsPanel);
     }
     FDetailsPanel->CurPMItem = FEntry;
     FDetailsPanel->FProject = project;

@@ -168,6 +168,8 @@ public:
   QMenu* FilterMenu() const { return FFilterMenu; }
 
   void NewQry(const std::string& Qry);
+  /// A drop from the tree into a query editor takes the object of the focused node.
+  void BindTreeDrops(TfSchemaDetails& Details);
   void NewDoc(const std::string& Title, const std::string& TxtData);
   void NewTxtPanel(const std::string& Title, const std::string& TxtData);
   /// The first tab whose tag is TagValue takes the text (its caption stays) and is selected;

@@ -36,12 +36,21 @@ bool IsQueryOrDocTab(const TLTabBarItem& Item) { return Item.Tag == kQueryTabTag
 
 TDataPage* TabQueryPage(const TfSchemaDetails& Form) { return qobject_cast<TDataPage*>(Form.DataPage()); }
 
+
 /// Whether the widget can take the focus now.
 bool CanFocusPane(const QWidget* Widget) {
   return Widget && Widget->isVisible() && Widget->isEnabled() && Widget->focusPolicy() != Qt::NoFocus;
 }
 
 } // namespace
+void TfSchemaView::BindTreeDrops(TfSchemaDetails& Details) {
+  if (TDataPage* page = TabQueryPage(Details))
+    page->DropSourceObject = [this]() -> const TBaseObject* {
+      const int node = FTree ? FTree->FocusedNode() : -1;
+      return node >= 0 ? FTree->GetSchemaObject(node) : nullptr;
+    };
+}
+
 
 void TfSchemaView::WireTabBar() {
   FViewTabs[FDetailsTab] = {0, nullptr};
@@ -208,6 +217,7 @@ TfSchemaDetails* TfSchemaView::MakeTabForm(bool Query) {
   }
   form->BindScriptManager(FSchema, manager);
   AttachDataPage(*form, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
+  BindTreeDrops(*form);
   // Query mode: the data page alone, without the details tabs.
   form->TabBar()->hide();
   if (TDataPage* page = TabQueryPage(*form)) {

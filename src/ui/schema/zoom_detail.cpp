@@ -1,25 +1,24 @@
 #include "ui/schema/zoom_detail.h"
 
-#include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
 #include "platform/safe_file.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/schema/zoom_format.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/widgets/find_replace_target.h"
+#include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QTextCursor>
-#include <QtGui/QTextDocument>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
-#include <QtCore/QRegularExpression>
 
 namespace orv::ui {
 
@@ -63,14 +62,17 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   bar->addWidget(FClose);
   layout->addWidget(header);
 
-  FEditor = new QPlainTextEdit(this);
+  // The SQL editor: line numbers in its gutter, the SQL highlighter, Ctrl+/ for a comment and
+  // the bracket match at the caret.
+  FEditor = new TSynEdit(this);
   FEditor->setObjectName(QStringLiteral("DataSQL"));
   FEditor->setAccessibleName(QStringLiteral("Zoom Text"));
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPointSize(9);
   FEditor->setFont(mono);
-  FEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FEditor->SetWordWrap(false);
+  FEditor->SetTabWidth(3);
   FEditor->installEventFilter(this);
   layout->addWidget(FEditor, 1);
 
@@ -111,7 +113,7 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   connect(FDown, &QPushButton::clicked, this, [this] { Search(true); });
   connect(FUp, &QPushButton::clicked, this, [this] { Search(false); });
   connect(FZoom, &QSlider::valueChanged, this, [this](int Position) {
-    FEditor->setFont(WithFontPoints(FEditor->font(), Position + 4));
+    FEditor->SetFontSize(Position + 4);
   });
   connect(FClose, &QPushButton::clicked, this, [this] { Finish(mrOk); });
 
@@ -124,12 +126,13 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 TfZoomDetail::~TfZoomDetail() = default;
 
 void TfZoomDetail::SetSource(const std::string& Value) {
-  const int columns = std::max(1, (FEditor->viewport()->width()) /
-                                      std::max(1, FEditor->fontMetrics().horizontalAdvance('0')));
+  const int char_width = FEditor->fontMetrics().horizontalAdvance('0');
+  const int columns = std::max(1, (FEditor->viewport()->width() - FEditor->GutterWidth()) /
+                                      (char_width > 0 ? char_width : 8));
   FSourceHex = ZoomHexForm(Value, FGoWrap, columns);
   FSource = Value;
   FSizeChanging = false;
-  FEditor->clear();
+  FEditor->SetText("");
 }
 
 void TfZoomDetail::SetSourceAsBinary(const std::string& Value) {
@@ -141,17 +144,40 @@ void TfZoomDetail::SetData() {
   if (FSizeChanging)
     return;
   FSizeChanging = true;
-  FEditor->clear();
-  FEditor->setLineWrapMode(FGoWrapWord ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  FEditor->SetText("");
+  FEditor->SetWordWrap(FGoWrapWord);
   const std::string shown =
       ZoomDisplayText(FSource, FSourceHex, {FGoHex, FFormat->isChecked()});
-  FEditor->setPlainText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
-  FEditor->setTabStopDistance(3 * FEditor->fontMetrics().horizontalAdvance(' '));
+  FEditor->SetText(shown);
+  FEditor->SetTabWidth(FTabStops);
   FSize->setText(QString::fromStdString(ZoomSizeText(ZoomCharacterCount(FSource))));
   FSizeChanging = false;
 }
 
-std::string TfZoomDetail::Text() const { return FEditor->toPlainText().toStdString(); }
+std::string TfZoomDetail::Text() const {
+  std::string out;
+  for (int64_t i = 0; i < FEditor->LineCount(); ++i)
+    out += (i > 0 ? "\n" : "") + FEditor->LineText(i);
+  return out;
+}
+
+void TfZoomDetail::SetTabStops(int TabStops) {
+  FTabStops = TabStops > 0 ? TabStops : 3;
+  FEditor->SetTabWidth(FTabStops);
+}
+
+void TfZoomDetail::SetColorList(const TColorList* Colors) {
+  if (!Colors)
+    return;
+  try {
+    Colors->EditorColor("Editor", FEditor);
+    FEditor->BracketFore = ToQColor(Colors->FGColor("Editor.BracketHighlight"));
+    FEditor->BracketBack = ToQColor(Colors->BGColor("Editor.BracketHighlight"));
+  } catch (const std::exception& e) {
+    // A colour layout without the editor group leaves the editor's own colours.
+    AddCaughtDiagnostic("ui", e.what());
+  }
+}
 
 bool TfZoomDetail::SaveTo(const std::string& File, std::string& Error) const {
   try {
@@ -174,33 +200,31 @@ void TfZoomDetail::SaveLeft() {
 
 bool TfZoomDetail::Search(bool Forwards) {
   FFwds = Forwards;
-  const QString text = FFindEdit->text().trimmed();
-  if (text.isEmpty())
+  const std::string text = FFindEdit->text().trimmed().toStdString();
+  if (text.empty())
     return false;
-  const QTextCursor before = FEditor->textCursor();
+  const TBufferCoord before = FEditor->CaretXY();
   if (FInit) {
-    FEditor->moveCursor(QTextCursor::Start);
+    FEditor->SetCaretXY({1, 1});
     FInit = false;
+  } else if (!Forwards && FEditor->SelAvail()) {
+    // Backwards from the start of the match found last, not from its end.
+    FEditor->SetCaretXY(FEditor->BlockBegin());
   }
-  QTextDocument::FindFlags flags;
-  if (FCase->isChecked())
-    flags |= QTextDocument::FindCaseSensitively;
-  if (FWhole->isChecked())
-    flags |= QTextDocument::FindWholeWords;
-  if (!Forwards)
-    flags |= QTextDocument::FindBackward;
-  bool found = false;
-  if (FRegEx->isChecked()) {
-    QRegularExpression pattern(text, FCase->isChecked()
-                                         ? QRegularExpression::NoPatternOption
-                                         : QRegularExpression::CaseInsensitiveOption);
-    found = pattern.isValid() && FEditor->find(pattern, flags);
-  } else {
-    found = FEditor->find(text, flags);
+  TSearchOptions options;
+  options.MatchCase = FCase->isChecked();
+  options.WholeWord = FWhole->isChecked();
+  options.Backwards = !Forwards;
+  FEditor->SetRegExEngine(FRegEx->isChecked());
+  int found = 0;
+  try {
+    found = FEditor->SearchReplace(text, "", options);
+  } catch (const ESearchPattern&) {
+    found = 0; // a pattern that cannot be used finds nothing
   }
-  if (!found)
-    FEditor->setTextCursor(before);
-  return found;
+  if (found == 0)
+    FEditor->SetCaretXY(before);
+  return found > 0;
 }
 
 void TfZoomDetail::ShowFind(bool Show) {
@@ -214,7 +238,7 @@ void TfZoomDetail::ShowFind(bool Show) {
 
 void TfZoomDetail::Finish(int Result) {
   SetModalResult(this, Result);
-  FEditor->clear();
+  FEditor->SetText("");
   hide();
 }
 

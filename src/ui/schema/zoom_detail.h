@@ -12,11 +12,13 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 
 namespace orv::ui {
+
+class TColorList;
+class TSynEdit;
 
 class TfZoomDetail : public QWidget {
   Q_OBJECT
@@ -44,15 +46,20 @@ public:
   QPushButton* FormatButton() const { return FFormat; }
   QPushButton* HexButton() const { return FHex; }
   QPushButton* WordWrapButton() const { return FWordWrap; }
-  QPlainTextEdit* DataSQL() const { return FEditor; }
+  TSynEdit* DataSQL() const { return FEditor; }
   QLabel* SizeLabel() const { return FSize; }
   QSlider* ZoomSlider() const { return FZoom; }
   QLineEdit* FindEdit() const { return FFindEdit; }
   QWidget* FindBar() const { return FFindBar; }
   QPushButton* CloseButton() const { return FClose; }
+  /// The editor's text, lines joined by a line feed.
   std::string Text() const;
   bool GoHex() const { return FGoHex; }
   bool GoWrapWord() const { return FGoWrapWord; }
+  /// The editor's tab width: the editor settings' tab stops when above 0, else 3.
+  void SetTabStops(int TabStops);
+  /// Gives the editor the "Editor" colours of the colour layout (and its bracket highlight).
+  void SetColorList(const TColorList* Colors);
   /// One search in the given direction; false (the caret back) without a hit.
   bool Search(bool Forwards);
 
@@ -65,12 +72,13 @@ private:
   void Finish(int Result);
 
   std::string FSource, FSourceHex, FSourceRaw;
+  int FTabStops = 3;
   bool FGoHex = false, FGoWrapWord = false, FGoWrap = false, FSizeChanging = false;
   bool FInit = true, FFwds = true;
   QPushButton *FHex, *FWordWrap, *FFormat, *FFind, *FClose, *FDown, *FUp, *FCloseFind;
   QLabel* FSize;
   QSlider* FZoom;
-  QPlainTextEdit* FEditor;
+  TSynEdit* FEditor;
   QWidget* FFindBar;
   QLineEdit* FFindEdit;
   QCheckBox *FCase, *FWhole, *FRegEx;

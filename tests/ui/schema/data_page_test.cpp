@@ -11,8 +11,11 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "ui/schema/zoom_detail.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -21,6 +24,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -252,6 +256,23 @@ TEST_F(DataPageTest, AQueryTabWithTwoResultSetsOffersTheSecond) {
   EXPECT_EQ(Page.Grid().model()->columnCount(), 2);
   EXPECT_EQ(Page.LayerHint(), "Dataset 2 Active - Click to change");
   EXPECT_EQ(Status(), "Query execution complete");
+  // The menu offers each result set, the shown one ticked; choosing the first goes back.
+  auto* layers = Page.findChild<QMenu*>(QStringLiteral("popLayers"));
+  ASSERT_NE(layers, nullptr);
+  ASSERT_EQ(layers->actions().size(), 2);
+  EXPECT_EQ(layers->actions()[0]->text(), "Select Dataset 1");
+  EXPECT_EQ(layers->actions()[1]->text(), "Select Dataset 2");
+  EXPECT_FALSE(layers->actions()[0]->isChecked());
+  EXPECT_TRUE(layers->actions()[1]->isChecked());
+  layers->actions()[0]->trigger();
+  EXPECT_EQ(Page.ShownRowCount(), 3);
+  EXPECT_EQ(Page.LayerHint(), "Dataset 1 Active - Click to change");
+  // A later run with one result set empties the menu and says so.
+  Page.SetQuery("select 3", false);
+  Page.RunQuery();
+  Reports("H1 R2 d D", Service.Calls.size() - 1);
+  EXPECT_TRUE(layers->actions().size() <= 1);
+  EXPECT_EQ(Page.LayerHint(), "No additional datasets available");
 }
 
 TEST_F(DataPageTest, ARunWhileALoadRunsIsRefusedAndBlanksRunNothing) {
@@ -371,6 +392,82 @@ TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) 
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1,,3\r\n\"a,b\",\"q\"\"x\",z");
   Page.CopyCells();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\r\nq\"x");
+}
+
+// The Actions menu's ticks live in the layout and steer the copies; the search button is down
+// while its panel is open, and the panel's keys search, leave and close as they should.
+TEST_F(DataPageTest, TheActionsTicksSteerTheCopiesAndTheSearchPanelOpensAndClosesByItsKeys) {
+  TViewLayout layout;
+  layout.IncHead = true;
+  layout.AppendClip = true;
+  Page.SetViewLayout(&layout);
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:1|a V:2|b D");
+  auto* menu = Page.findChild<QMenu*>(QStringLiteral("pDataActions"));
+  ASSERT_NE(menu, nullptr);
+  auto item = [&](const char* Caption) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == QLatin1String(Caption))
+        return a;
+    ADD_FAILURE() << Caption;
+    return nullptr;
+  };
+  EXPECT_TRUE(item("Include Header")->isChecked());
+  EXPECT_TRUE(item("Append to Clipboard")->isChecked());
+  EXPECT_TRUE(item("Auto Size Columns from Data")->isChecked());
+  QAbstractItemView& grid = Page.Grid();
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  grid.selectionModel()->select(grid.model()->index(0, 0),
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  item("Copy Rows")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "xid,c1\r\n1,a");
+  item("Clear Clipboard")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+  // Unticking writes the layout; the next copy starts afresh without the header.
+  item("Include Header")->trigger();
+  item("Append to Clipboard")->trigger();
+  item("Auto Size Columns from Data")->trigger();
+  EXPECT_FALSE(layout.IncHead);
+  EXPECT_FALSE(layout.AppendClip);
+  EXPECT_FALSE(layout.SizeToData);
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  item("Copy Cells")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1");
+
+  // Ctrl+F in the grid opens the panel (the button down), the button closes it again.
+  auto* button = Page.findChild<QPushButton*>(QStringLiteral("bDataSearch"));
+  auto* panel = Page.findChild<QWidget*>(QStringLiteral("pDataSearch"));
+  auto* edit = Page.findChild<QLineEdit*>(QStringLiteral("eDataSearch"));
+  ASSERT_TRUE(button && panel && edit);
+  QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(panel->isVisibleTo(&Page));
+  EXPECT_TRUE(button->isChecked());
+  // Enter in the box searches; Esc takes the focus back to the grid; F3 there searches on.
+  edit->setText("b");
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+  EXPECT_EQ(edit->text(), "b") << "the Enter is swallowed";
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTest::keyClick(&grid, Qt::Key_F3);
+  EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+  button->click();
+  EXPECT_FALSE(panel->isVisibleTo(&Page));
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_TRUE(edit->text().isEmpty()) << "a closed panel empties its box";
+  // A run that only shows messages closes the panel and hides the button.
+  QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+  edit->setText("a");
+  Page.RunQuery();
+  Reports("X:done D", Service.Calls.size() - 1);
+  EXPECT_FALSE(button->isVisibleTo(&Page));
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_FALSE(panel->isVisibleTo(&Page));
+  EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST_F(DataPageTest, CellsAreCutAndSortingComparesTheFirst64Characters) {
@@ -544,9 +641,79 @@ TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
   zoom.SetData();
   zoom.FindEdit()->setText("one");
   EXPECT_TRUE(zoom.Search(true));
-  EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 0);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1}));
   EXPECT_TRUE(zoom.Search(true));
-  EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 8);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{9, 1}));
+  // Backwards from the second hit finds the first; a miss leaves the caret where it was.
+  EXPECT_TRUE(zoom.Search(false));
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1}));
+  const TBufferCoord caret = zoom.DataSQL()->CaretXY();
+  zoom.FindEdit()->setText("three");
+  EXPECT_FALSE(zoom.Search(true));
+  EXPECT_EQ(zoom.DataSQL()->CaretXY(), caret);
+}
+
+// The zoom's text sits in the SQL editor the query tab has: numbered lines, the page's tab
+// width and the colour layout's "Editor" colours with its bracket highlight; a binary cell's
+// code 0 reads "." as text and "00" as hex.
+TEST_F(DataPageTest, ZoomShowsTheCellInTheSqlEditorWithThePagesTabsAndColours) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  TColorList* colours = owned.get();
+  SetColorList(std::move(owned));
+  Page.SetColorList(colours);
+  Page.Editor().SetTabWidth(5);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:1|AxB D");
+  TDataRows& rows = *Page.DataList().ActiveDataRows();
+  rows.GetElement(0).RowList[0]->ColData[1] = std::string("A\0B", 3);
+  std::vector<std::string> seen;
+  Page.SetZoomPresenter([&](TfZoomDetail& Zoom) {
+    TSynEdit& editor = *Zoom.DataSQL();
+    EXPECT_TRUE(editor.GutterVisible());
+    EXPECT_EQ(editor.TabWidth(), 5);
+    EXPECT_EQ(editor.BracketBack, ToQColor(colours->BGColor("Editor.BracketHighlight")));
+    ASSERT_TRUE(editor.EditorColors().Color.has_value());
+    EXPECT_EQ(*editor.EditorColors().Color, colours->BGColor("Editor", "Normal"));
+    seen.push_back(Zoom.Text());
+    QTest::keyClick(&Zoom, Qt::Key_F6);
+    seen.push_back(Zoom.Text());
+  });
+  Page.Grid().setCurrentIndex(Page.Grid().model()->index(0, 1));
+  Page.ZoomDataCell();
+  SetColorList(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.B", "410042"}));
+}
+
+TEST_F(DataPageTest, ZoomKeysShowTheFindBarSearchAgainAndSave) {
+  TfZoomDetail zoom;
+  zoom.SetSource("abc abc");
+  zoom.SetData();
+  zoom.show();
+  // Ctrl+F in the editor shows the find bar; Enter there searches forwards and is swallowed.
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(zoom.FindBar()->isVisibleTo(&zoom));
+  zoom.FindEdit()->setText("abc");
+  QTest::keyClick(zoom.FindEdit(), Qt::Key_Return);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1}));
+  EXPECT_EQ(zoom.Text(), "abc abc");
+  // F3 in the editor searches again in the same direction.
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F3);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{5, 1}));
+  // F7 saves; F4 leaves word wrap off.
+  std::vector<std::string> asked;
+  zoom.AskSaveFileName = [&] {
+    asked.push_back("save");
+    return std::string();
+  };
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F7);
+  EXPECT_EQ(asked.size(), 1u);
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F5);
+  EXPECT_TRUE(zoom.GoWrapWord());
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_F4);
+  EXPECT_FALSE(zoom.GoWrapWord());
 }
 
 TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {

@@ -17,6 +17,8 @@
 #include "schema_view_cmd_fixture.h"
 
 #include <QtGui/QAction>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -32,6 +34,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -483,6 +486,44 @@ TEST_F(SchemaViewCommandsTest, GeneratorsOpenTheirTabsOrSayWhatIsMissing) {
   form->GenerateDependsList();
   EXPECT_TRUE(Toasted("Select an object from the Schema tree"));
   EXPECT_EQ(3, bar->Count());
+}
+
+// An object dragged from the tree onto a query: a table on an empty editor gives its select
+// text; on a query that holds text, or with Shift, the tree's drop text goes in at the caret.
+TEST_F(SchemaViewCommandsTest, ATableDroppedFromTheTreeOntoAQueryWritesItsSelectOrItsName) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  form->NewQry("");
+  TLTabBar* bar = form->TabBar();
+  ASSERT_EQ(2, bar->Count());
+  TfSchemaDetails* details = form->TabForm(&bar->Tab(1));
+  auto* page = details ? qobject_cast<TDataPage*>(details->DataPage()) : nullptr;
+  ASSERT_NE(nullptr, page);
+  QWidget* target = page->Editor().viewport();
+  auto drop = [&](Qt::KeyboardModifiers Mods) {
+    Select(*form, "dbo.orders");
+    std::unique_ptr<QMimeData> data(
+        form->Tree()->Model()->mimeData({form->Tree()->View()->currentIndex()}));
+    ASSERT_TRUE(data);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Mods);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Mods);
+    QCoreApplication::sendEvent(target, &event);
+    EXPECT_TRUE(event.isAccepted());
+  };
+  drop(Qt::NoModifier);
+  const std::string select = page->DataSQLText();
+  EXPECT_EQ(0u, select.find("SELECT * FROM ")) << select;
+  EXPECT_NE(std::string::npos, select.find("orders")) << select;
+  EXPECT_EQ("\r\n", select.substr(select.size() - 2));
+  // The editor holds text now: the name goes in at the caret.
+  drop(Qt::NoModifier);
+  EXPECT_EQ(select + "dbo.orders", page->DataSQLText());
+  // Shift on an empty editor: the name too.
+  page->SetDataSQLText("", TDataTextPlace::dtpWhole, true);
+  drop(Qt::ShiftModifier);
+  EXPECT_EQ("dbo.orders", page->DataSQLText());
 }
 
 TEST_F(SchemaViewCommandsTest, FixDatabaseAsksForTheNameAndOpensTheScript) {

@@ -42,6 +42,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
+#include <QtWidgets/QAbstractButton>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -114,6 +115,41 @@ TEST(SInfoRulesTest, ASavedFilterKeepsANameThatBeginsWithDVF) {
 }
 
 // ---- The side drop-downs ----
+
+TEST(SInfoDropDownsTest, TheFilterHeaderCarriesItsCaptionsEntriesAndHints) {
+  TfSchemaViewPanels item(nullptr);
+  const struct {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  } cases[] = {
+      {"Label4", "Filter Action:", ""},
+      {"cbPersist", "Persist Filters", "The filter will be applied whenever this project is run."},
+      {"bClearAll", "Clear All Filters", "Remove all filters"},
+      {"bLoadFilter", "Import", "Load a filter from file"},
+      {"bSaveFilter", "Export", "Save the current filter to file"},
+      {"bCase", nullptr, "When pressed all filters are case sensitive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* widget = item.pSettings->findChild<QWidget*>(QString::fromLatin1(c.Name));
+    ASSERT_NE(nullptr, widget);
+    if (c.Caption) {
+      QString caption;
+      if (auto* label = qobject_cast<QLabel*>(widget))
+        caption = label->text();
+      else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        caption = button->text();
+      EXPECT_EQ(c.Caption, caption.toStdString());
+    }
+    EXPECT_EQ(c.Hint, widget->toolTip().toStdString());
+  }
+  ASSERT_EQ(2, item.cbFilterAction->count());
+  EXPECT_EQ("Exclude - A Match Hides Row", item.cbFilterAction->itemText(0).toStdString());
+  EXPECT_EQ("Include - A Match Shows Row", item.cbFilterAction->itemText(1).toStdString());
+  EXPECT_EQ("When applying the filter exclude (hide) rows that match or\ninclude (show only) rows that match.",
+            item.cbFilterAction->toolTip().toStdString());
+}
 
 TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFirst) {
   QWidget host;
