@@ -143,6 +143,8 @@ void TOnCHandler::LogExecScript(TBaseProject& Project, TOncTab& Tab, const TComp
   std::vector<std::string> lines{(Tab.OnCScriptLost ? "Deployment Script stopped, its server gone, at "
                                                     : "Completed Deployment Script at ") +
                                  Now()};
+  // Only the sync script step speaks for the selection: a custom script on a comparison with
+  // nothing selected ran all the same, and its own errors belong in the log.
   const bool sync_step = Step.Action() == TCompAction::caExecuteSync;
   if (sync_step && Tab.Form && Tab.Form->Kind() == TProjectType::ptSchemaCompare &&
       Tab.Form->CurrentTotalSelected() == 0) {

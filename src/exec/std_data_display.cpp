@@ -4,6 +4,7 @@
 #include "core/text_compare.h"
 #include "core/virtual_line_store.h"
 #include "core/utility_helper.h"
+#include "exec/result_view.h"
 #include "exec/script_run_texts.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
@@ -345,63 +346,68 @@ void TStdDataDisplay::WriteDeploymentEnd(const std::string&) {
     WriteLogLine("No Errors occurred during deployment", true);
     return;
   }
-  const bool file_written = !FErrorFile.empty();
   WriteLogLine(fmt::format("{} Error{} occurred during deployment", errors, errors == 1 ? "" : "s"),
-               !file_written && LogScriptErrors() != 0);
-  if (file_written) {
-    WriteLogLine(fmt::format("See {} for script errors", FErrorFile.string()), true);
-    return;
-  }
+               LogScriptErrors() != 0);
   if (LogScriptErrors() != 0)
     return;
-  WriteLogLine("Logging Script Errors switched off (see project options/script)", errors >= 10);
-  if (errors >= 10)
+  WriteLogLine("Logging Script Errors switched off (see project options/script)", false);
+  if (errors >= 10) {
+    // Too many errors for the log: they go to the error file the line names (as text), so
+    // that the name leads to them rather than to a file that was never written.
+    if (FErrorFile.empty())
+      WriteErrorFile(/*text*/ 1);
+    const std::filesystem::path named = FErrorFile.empty() ? ErrorFilePath(1) : FErrorFile;
+    WriteLogLine(fmt::format("See {} for script errors", named.string()), true);
     return;
+  }
   WriteLogLine("Less than 10 errors and they are included the results below...", false);
-  std::string block;
-  for (int32_t index : FRunner->ErrorRows)
-    block += FRunner->RowList[static_cast<size_t>(index)]->ColData[0] + ",\r\n";
-  while (!block.empty() && static_cast<unsigned char>(block.back()) <= 32)
-    block.pop_back();
-  WriteLogLine(block, true);
+  WriteLogLine(ResultRowsText(ResultViewRowTexts(), ","), true);
 }
 
-bool TStdDataDisplay::WriteErrorFile(int Format) {
+// The rows of the result view as its "Only Errors" button stands, each as the view shows it
+// (the message and its script position), rebuilt from the run's records.
+std::vector<std::string> TStdDataDisplay::ResultViewRowTexts() const {
+  TResultListModel view;
+  view.SetRows(FRunner.get());
+  view.OnlyErrors = FObserver->OnlyErrorsShown();
+  view.Rebuild();
+  std::vector<std::string> texts;
+  for (int64_t row = 0; row < view.RowCount(); ++row)
+    if (const TRowData* record = view.RecordOf(row))
+      texts.push_back(RecordRowText(*record));
+  return texts;
+}
+
+std::filesystem::path TStdDataDisplay::ErrorFilePath(int Format) const {
   // The error file lies in the script output folder (else beside the project's log).
   std::filesystem::path folder = FProject->ScriptFolder();
   if (folder.empty())
     folder = std::filesystem::path(FProject->LogFileName()).parent_path();
+  return folder / ErrorFileName(FProject->ProjectName(), Format);
+}
+
+bool TStdDataDisplay::WriteErrorFile(int Format) {
+  const std::filesystem::path file = ErrorFilePath(Format);
   std::error_code ec;
-  if (!folder.empty())
-    std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path file = folder / ErrorFileName(FProject->ProjectName(), Format);
-  std::string content;
-  const bool html = Format != 1;
-  if (html)
-    content = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
-              HtmlEscape(FProject->ProjectName()) +
-              " script errors</title></head><body><table>\n<tr><th>Line</th><th>Message</th></tr>\n";
-  else
-    content = "Line\tMessage\r\n";
-  for (int32_t index : FRunner->ErrorRows) {
-    const TRowData& row = *FRunner->RowList[static_cast<size_t>(index)];
-    const std::string& text = row.ColData.empty() ? std::string() : row.ColData[0];
-    if (html)
-      content += fmt::format("<tr><td>{}</td><td>{}</td></tr>\n", row.RowNum,
-                             HtmlEscape(text));
-    else
-      content += fmt::format("{}\t{}\r\n", row.RowNum, text);
-  }
-  if (html)
-    content += "</table></body></html>\n";
+  if (file.has_parent_path())
+    std::filesystem::create_directories(file.parent_path(), ec);
+  // The saved form of the result list, with its header, holding the error records; written
+  // from the run's records, so that rows the list has not shown yet are not missing.
+  std::vector<int32_t> sources(FRunner->RowList.size());
+  for (size_t index = 0; index < sources.size(); ++index)
+    sources[index] = static_cast<int32_t>(index);
+  const std::string content =
+      ResultGridText(*FRunner, sources, Format == 1 ? TSaveStyle::ssText : TSaveStyle::ssHTML,
+                     /*IncHeader=*/true, /*ErrorsOnly=*/true);
   try {
     platform::WriteFileAtomic(file, content);
   } catch (const std::exception& e) {
     // The error file cannot be written: the user is told, and the answer says it failed.
-    FObserver->ShowToast(e.what());
+    FObserver->ShowToast(fmt::format("Cannot save the file ({})", e.what()));
     return false;
   }
   FErrorFile = file;
+  FObserver->ShowToast("Saved " + file.string());
   return true;
 }
 

@@ -67,6 +67,8 @@ public:
   virtual void SetEditorReadOnly(bool /*ReadOnly*/) {}
   /// The editor was saved: its modified mark and change marks go.
   virtual void MarkSaved() {}
+  /// Whether the result view's "Only Errors" button is down (false with no view).
+  virtual bool OnlyErrorsShown() const { return false; }
 };
 
 class TStdDataDisplay {
@@ -149,7 +151,10 @@ public:
   void SetCancelCmd(bool Value);
   /// Asks to close; deferred while a run is active.
   void RequestClose();
-  bool ThreadRunning() const { return FRunner && FRunner->FThreadRunning; }
+  /// A run's worker or a background save of the script is at work: the tab must not close.
+  bool ThreadRunning() const {
+    return FAsyncSaveInProgress || (FRunner && FRunner->FThreadRunning);
+  }
   bool Running() const { return FRunning; }
 
   void BeginProcessedScriptExecution(TBaseProject* AProject);
@@ -169,6 +174,8 @@ private:
   void WriteDeploymentStart();
   void WriteDeploymentEnd(const std::string& Summary);
   bool WriteErrorFile(int LogScriptErrors);
+  std::vector<std::string> ResultViewRowTexts() const;
+  std::filesystem::path ErrorFilePath(int Format) const;
   int LogScriptErrors() const;
   bool LogActive() const;
 

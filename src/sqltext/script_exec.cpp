@@ -271,6 +271,23 @@ void TScriptExec2::ReportMergedRows(std::int32_t Rows, std::int32_t Line) {
                    Line);
 }
 
+// A MySQL script that ends while its own delimiter is in force: the text after the last
+// delimiter was never ended, so it is not run (a half-written routine must not reach the
+// server), the run is not finished, and the owner is told what was left out.
+bool TScriptExec2::EndInDelimiterMode() {
+  std::string rest;
+  rest.swap(FBatch);
+  FBatchLine = -1;
+  ResetStatement();
+  if (IsCommentOnly(rest, /*ExecComments=*/true))
+    return false;
+  const std::string_view trimmed = TrimView(rest);
+  (void)RaiseError("The script ends before its delimiter \"" + FMySQLDelim +
+                       "\": the text after the last one was not run",
+                   std::string(trimmed));
+  return false;
+}
+
 bool TScriptExec2::ProcessScript() {
   IsFinished = false;
   if (!FLoaded || !Lex())
@@ -295,6 +312,8 @@ bool TScriptExec2::ProcessScript() {
   }
   if (Cancel)
     return false;
+  if (!FMySQLDelim.empty())
+    return EndInDelimiterMode();
   EndBatch();
   IsFinished = !Cancel;
   return IsFinished;

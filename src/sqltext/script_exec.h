@@ -136,6 +136,8 @@ private:
   bool TrySqlPlusSet(const TScriptElement& Element, bool& Handled);
   bool HandleStatementEnd(const TScriptElement& Element);
   bool HandleDelimiterMode(const TScriptElement& Element);
+  bool ReadDelimiterOnNextLine(std::string& Delimiter);
+  bool EndInDelimiterMode();
   void TrackWord(const TScriptElement& Element);
   void DecideStatementKind(const TScriptElement& Element);
   bool StatementEndsAtSemicolon() const;
@@ -181,6 +183,7 @@ private:
   bool FPlSqlUnit = false;
   bool FCallSpec = false;
   bool FAfterAsIs = false;
+  bool FInBody = false;
   std::int32_t FDepth = 0;
 
   // Data-change merging (SQL Server).

@@ -63,6 +63,7 @@ void TScriptExec2::ResetStatement() {
   FPlSqlUnit = false;
   FCallSpec = false;
   FAfterAsIs = false;
+  FInBody = false;
   FDepth = 0;
   FDmlRun = false;
   FInMerge = false;
@@ -242,12 +243,17 @@ bool TScriptExec2::TryDelimiterCommand(const TScriptElement& Element, bool& Hand
       delimiter += next.Ending;
     }
   }
-  if (delimiter.empty()) {
+  // Alone on its line inside a statement the word is a name (a column called delimiter).
+  if (delimiter.empty() && FStmtWords != 0 && FMySQLDelim.empty()) {
     for (auto it = line.rbegin(); it != line.rend(); ++it)
       Unread(std::move(*it));
     return true;
   }
   Handled = true;
+  // A DELIMITER with nothing after it at the end of the text sets nothing.
+  const bool at_end = !line.empty() && line.back().IsEof();
+  if (delimiter.empty() && (at_end || !ReadDelimiterOnNextLine(delimiter)))
+    return true;
   bool result = true;
   // Comments before the command go with it: the batch after it starts on the next line.
   if (!IsCommentOnly(FBatch, /*ExecComments=*/true))
@@ -257,6 +263,26 @@ bool TScriptExec2::TryDelimiterCommand(const TScriptElement& Element, bool& Hand
   ResetStatement();
   FMySQLDelim = delimiter == ";" ? std::string() : delimiter;
   return result;
+}
+
+// A DELIMITER alone on its line names its delimiter on the next line that holds any text: that
+// line's text is the delimiter, and neither line reaches a batch. False at the end of the text.
+bool TScriptExec2::ReadDelimiterOnNextLine(std::string& Delimiter) {
+  for (;;) {
+    std::vector<TScriptElement> line;
+    ReadRestOfLine(line);
+    std::string text;
+    for (const TScriptElement& next : line)
+      if (!next.IsComment())
+        text += next.Source + next.Ending;
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) {
+      Delimiter = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+      return true;
+    }
+    if (line.empty() || line.back().IsEof())
+      return false;
+  }
 }
 
 bool TScriptExec2::HandleDelimiterMode(const TScriptElement& Element) {
@@ -491,7 +517,12 @@ void TScriptExec2::TrackWord(const TScriptElement& Element) {
   if (FPlSqlUnit && FStmtKind == TStmtKind::skRoutine && Element.IsWord()) {
     if (FAfterAsIs && (Element.Is("language") || Element.Is("external")))
       FCallSpec = true;
+    // A user-defined aggregate (AGGREGATE USING its type) has no body: it ends at its ";".
+    if (!FInBody && Element.Is("aggregate"))
+      FCallSpec = true;
     FAfterAsIs = FDepth == 0 && (Element.Is("as") || Element.Is("is"));
+    if (FAfterAsIs || Element.Is("begin") || Element.Is("declare"))
+      FInBody = true;
   }
   if (FStmtKind == TStmtKind::skRoutine && (IsMySql() || !IsOracle()) && !IsSqlServer()) {
     // Blocks of routine bodies written without a delimiter (MySQL) or as a standard SQL body

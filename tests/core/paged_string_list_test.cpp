@@ -155,6 +155,14 @@ TEST(PagedStringListTest, CharacterIndexesCountUtf16Units) {
   EXPECT_EQ(3, list.RangeCharCount(1, 2));
   EXPECT_EQ(0, list.RangeCharCount(4, 1));
   EXPECT_EQ(0, list.RangeCharCount(0, 0));
+  EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(file)), list.TotalBytes()) << "bytes of a UTF-8 file";
+  // A UTF-16 file counts its 16-bit units.
+  const auto wide = folder / "wide.txt";
+  test::WriteBytes(wide, std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10));
+  TVirtualStringList2 units(wide, 2);
+  units.Open();
+  EXPECT_EQ(2, units.Count());
+  EXPECT_EQ(5, units.TotalBytes());
 }
 
 TEST(PagedStringListTest, TheFileNameDecidesWhatTheListHolds) {

@@ -140,9 +140,13 @@ public:
     ClosedTabs.push_back(TabID);
     Tabs.erase(TabID);
   }
+  /// Runs when a script tab of a step has been made (a test's chance to change the world).
+  std::function<void()> AfterScriptTab;
   TStdDataDisplay& OpenScriptTab(TOncTab& Parent, TBaseProject&) override {
     Runners.push_back(std::make_unique<TStdDataDisplay>(Parent.PMItem, Interact(), nullptr));
     Runners.back()->Queue = &FQueue;
+    if (AfterScriptTab)
+      FQueue.Post(AfterScriptTab);
     return *Runners.back();
   }
   void ReplayCmd(int TabID, TCUAction Action, TConnectSide Side, TBaseProject& Project, TOncCmdDone Done) override {

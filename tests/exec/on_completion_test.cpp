@@ -139,6 +139,58 @@ TEST_F(OnCompletionTest, DataScriptMovesOnlyAfterItsExecution) {
   EXPECT_EQ(1u, FController.Replayed.size()) << "one script generation, reused by the execute step";
 }
 
+// With the error file switched off, few errors are listed in the log itself; a count above the
+// step's threshold is said; the threshold then stops a following run-project step with
+// caStopOnError, and the next project does not start.
+TEST_F(OnCompletionTest, ErrorsAboveTheThresholdAreLoggedAndStopTheNextProject) {
+  auto& project = MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  project.Options()->GetScriptOptions()->LogScriptErrors = 0;
+  auto next = std::make_unique<TProjectListItem>();
+  next->ProjectName = "Next";
+  FController.Items.push_back(std::move(next));
+  FController.ScriptResult.ActiveScript = "DROP TABLE a;\nDROP TABLE b;";
+  FController.FakeInteract().Rows = {{TDataStatus::dsError, "Unknown table 'a'"},
+                                      {TDataStatus::dsError, "Unknown table 'b'"}};
+  AddStep(TCompAction::caExecuteSync).ErrorThreshold = 1;
+  TCompleteItem& run_next = AddStep(TCompAction::caRunProject, "Next");
+  run_next.ErrorAction = TCompErrorAction::caStopOnError;
+  run_next.ErrorThreshold = 1;
+  Run();
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("2 Errors occurred during deployment\r\n"
+                             "Logging Script Errors switched off (see project options/script)\r\n"
+                             "Less than 10 errors and they are included the results below...\r\n"
+                             "Unknown table 'a'\r\nUnknown table 'b'\r\n"));
+  EXPECT_THAT(log, HasSubstr("Total Error count of 2 exceeded 1 threshold"));
+  EXPECT_TRUE(FController.RanProjects.empty()) << "the threshold stops the next project";
+  EXPECT_THAT(FController.Alerts, testing::Contains("Error threshold reached and On Completion stopped (2)"));
+  EXPECT_EQ(FController.Items[0]->ItemStatus, TItemStatus::psInternalFail);
+  // What the comparison tab's status line showed, in order.
+  EXPECT_EQ(FForm.Statuses, (std::vector<std::string>{"Running On Completion Events...", "Starting sync",
+                                                      "Unknown table 'a'", "Unknown table 'b'", "Script complete",
+                                                      "On Completion Events finished [end]"}));
+}
+
+// A data script whose generated file has gone cannot be kept under its save name: the log says
+// so and the run stops before its later steps.
+TEST_F(OnCompletionTest, AMissingGeneratedDataScriptStopsTheRun) {
+  MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+  const fs::path generated = FFolder.Path() / "Temp" / "gone.sql";
+  std::ofstream(generated) << "UPDATE t SET a = 1;\n";
+  FController.ScriptResult.ActiveScriptFileName = generated.string();
+  AddStep(TCompAction::caSyncSave, (FFolder.Path() / "Script" / "kept.sql").string());
+  AddStep(TCompAction::caSaveTgtSnap, (FFolder.Path() / "t.snp").string());
+  // The file goes between its generation and the move.
+  FController.AfterScriptTab = [&] { fs::remove(generated); };
+  Run();
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("Unable to save the generated data script because the source file was not found: " +
+                             generated.string()));
+  EXPECT_THAT(log, HasSubstr("CLI On Completion stopped because the generated data script could not be renamed"));
+  EXPECT_THAT(log, testing::Not(HasSubstr("CLI On Completion complete")));
+  EXPECT_EQ(1u, FController.Replayed.size()) << "the snapshot step after it does not run";
+}
+
 TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
   MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
   FController.ScriptResult.ActiveScript = "CREATE TABLE t (a INT);\nDROP TABLE nope;";
@@ -270,6 +322,7 @@ TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
   EXPECT_EQ(1, FProject->OnCompletion()->LastErrorCount);
   EXPECT_THAT(LogText(), HasSubstr("Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FForm.ScriptExecutes) << "the sequence goes on";
+  EXPECT_THAT(FForm.Statuses, testing::IsSupersetOf({"Generating report", "Running On Completion Events..."}));
   ASSERT_EQ(1u, FController.PrintErrors.size());
   EXPECT_THAT(FController.PrintErrors[0], HasSubstr("has no source schema"));
 }
@@ -327,6 +380,30 @@ TEST_F(OnCompletionTest, AReportStepWritesItsKindOrNamesTheKindsThatFit) {
     EXPECT_THAT(FController.Alerts, testing::Contains(HasSubstr("Project \"Shop\": " + c.Refusal)));
     EXPECT_THAT(LogText(), HasSubstr(c.Refusal));
   }
+}
+
+// An e-mail step's attachment list: "{0}" is the log, "{OCID}" a step's file (the file it
+// actually wrote, else its name under the report folder), a name without extension gets
+// ".html", a name the report folder already holds keeps its own folder, and an entry that
+// names no step is the entry itself.
+TEST_F(OnCompletionTest, AttachmentEntriesResolveToTheFilesTheyName) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  const std::string reports = FPreferences.LarchFolders()->ReportFolder;
+  TCompleteItem& email = AddStep(TCompAction::caEmailFile);
+  TCompleteItem& saved = AddStep(TCompAction::caDisplaySync, "ignored.sql");
+  saved.OCID = 11;
+  saved.ActualFileName = (FFolder.Path() / "Script" / "written.sql").string();
+  TCompleteItem& report = AddStep(TCompAction::caDisplaySync, " weekly ");
+  report.OCID = 12;
+  TCompleteItem& inside = AddStep(TCompAction::caDisplaySync, reports + "sub/daily.htm");
+  inside.OCID = 13;
+  email.AttachmentList = "{0},{11},{12},{13},{99},plain.txt";
+  Run();
+  const std::string log = LogText();
+  for (const std::string& file : {LogPath(), saved.ActualFileName, reports + "weekly.html", reports + "sub/daily.htm",
+                                  std::string("{99}"), std::string("plain.txt")})
+    EXPECT_THAT(log, HasSubstr("Attachment " + file + "\r\n")) << file;
+  EXPECT_THAT(FForm.Statuses, testing::Contains("Sending email"));
 }
 
 TEST_F(OnCompletionTest, StepExceptionIsReportedAndTheRunFinishes) {

@@ -248,6 +248,46 @@ TEST_F(ReportTest, FileNames) {
   EXPECT_THAT(writer->PrintFileName(), testing::HasSubstr("SCESumNotDefined_"));
 }
 
+// The "Generated on" date-time: the short date and the long time, the date alone at exactly
+// midnight (the C locale's forms here).
+TEST(ReportDateTimeTest, TheTimeIsLeftOutAtExactlyMidnight) {
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 17;
+  EXPECT_EQ(ReportDateTimeText(when), "12/17/26");
+  when.tm_sec = 1;
+  EXPECT_EQ(ReportDateTimeText(when), "12/17/26 00:00:01");
+  when.tm_sec = 0;
+  when.tm_hour = 12;
+  EXPECT_EQ(ReportDateTimeText(when), "12/17/26 12:00:00");
+}
+
+// Without its report folder a report goes to the suggested report folder, else the project
+// folder, and the setting follows it for the run.
+TEST_F(ReportTest, AMissingReportFolderFallsBackToTheSuggestedThenTheProjectFolder) {
+  const fs::path suggested = FFolder.Path() / "Suggested Reports";
+  fs::create_directories(suggested);
+  TLarchSuggestedFolders folders;
+  folders.LarchReportFolder = suggested.string();
+  TPreferences preferences(folders);
+  preferences.LarchFolders()->ProjectFolder = FFolder.Path().string() + "/";
+  preferences.LarchFolders()->ReportFolder = (FFolder.Path() / "gone").string() + "/";
+  TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
+  project.SetPreferences(&preferences);
+  auto writer = std::make_unique<TMySQLPrint>(&project, &preferences);
+  writer->Load();
+  ASSERT_TRUE(writer->PrintSchemaExecSummary()) << writer->ErrorMsg();
+  EXPECT_EQ(fs::path(writer->PrintFileName()).parent_path(), suggested);
+  EXPECT_EQ(preferences.LarchFolders()->ReportFolder, suggested.string() + "/");
+
+  fs::remove_all(suggested);
+  preferences.LarchFolders()->ReportFolder = (FFolder.Path() / "gone").string() + "/";
+  writer->Load();
+  ASSERT_TRUE(writer->PrintSchemaExecSummary()) << writer->ErrorMsg();
+  EXPECT_EQ(fs::path(writer->PrintFileName()).parent_path(), FFolder.Path());
+}
+
 TEST_F(ReportTest, ReportFailuresNameTheFileAndDoNotStick) {
   TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
   auto writer = Writer<TMySQLPrint>(project);
@@ -544,6 +584,21 @@ public:
   bool NodeVisible(int) const override { return true; }
   std::string Text(int Node, int Column) const override { return Rows[static_cast<size_t>(Node)][static_cast<size_t>(Column)]; }
 };
+
+// A result whose columns only stand in another order shows the equal picture with its own
+// words, and counts in none of the index's columns.
+TEST_F(ReportTest, AColumnOrderResultShowsAsEqualAndCountsNowhere) {
+  TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
+  auto* results = dynamic_cast<TCompareResults*>(project.CompareResults());
+  ASSERT_EQ(results->Group(0)->Result(0)->Status(), TObjectStatus::osSame);
+  results->Group(0)->Result(0)->SetStatus(TObjectStatus::osColOrderDiffers);
+  auto writer = Writer<TMySQLPrint>(project);
+  ASSERT_TRUE(writer->PrintSchemaCompare(nullptr, std::nullopt)) << writer->ErrorMsg();
+  const std::string page = ReadFile(writer->PrintFileName());
+  EXPECT_THAT(page, testing::HasSubstr("<img src=\"equal.png\" alt=\"Objects are the same with Cols out of sequence\">"));
+  EXPECT_THAT(page, testing::HasSubstr("<tr><td>Tables</td><td class=\"tdi\">0</td><td class=\"tdi\">1</td><td "
+                                       "class=\"tdi\">1</td><td class=\"tdi\">1</td></tr>"));
+}
 
 TEST_F(ReportTest, FiltersAndCheckedResults) {
   TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);

@@ -6,6 +6,7 @@
 #include "model/pg_connection.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
+#include "project/schema_compare_project.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,72 @@ TEST(ResultRowsTest, ARunThatCannotStartIsToldAndFreesTheRunner) {
       rows.ExecQuery("select 1", false);
     EXPECT_EQ(toasts, std::vector<std::string>{"No script execution service is available."});
     EXPECT_FALSE(rows.FThreadRunning);
+  }
+}
+
+// Before a run starts the runner finds its connection: each missing piece is named, and
+// nothing runs. A switched entry asks for the password of the side it shows as target.
+TEST(ResultRowsTest, AMissingConnectionOrPasswordIsNamedAndNothingRuns) {
+  RegisterModelClasses();
+  struct TNoRuns : TInteractService {
+    int Runs = 0;
+    int32_t Timeout = 0, MaxRecords = 0;
+    void Interact(int, const TBaseConnection& Connection, const std::string&, TInteractCallback) override {
+      ++Runs;
+      Timeout = Connection.CommandTimeout();
+      MaxRecords = Connection.MaxRecords;
+    }
+  } service;
+  TSchemaCompareProject with_target(nullptr, nullptr);
+  with_target.SetTargetType("TPGConnection");
+  with_target.SetSourceType("TPGConnection");
+  TBaseProject without_target;
+  TPGConnection temporary;
+  const struct {
+    const char* Name;
+    TBaseProject* Project;
+    bool UseTempCon, HasTemp, AskSource, AskTarget, Switched;
+    const char* Toast;
+  } cases[] = {
+      {"no target connection", &without_target, false, false, false, false, false,
+       "Cannot locate the conection details"},
+      {"no temporary connection", &with_target, true, false, false, false, false,
+       "Internal error, connection to server incorrectly defined"},
+      {"temporary connection without its password", &with_target, true, true, true, false, false,
+       "There is no password for this connection"},
+      {"target without its password", &with_target, false, false, false, true, false,
+       "There is no password for this connection"},
+      {"switched: the source password is asked", &with_target, false, false, true, false, true,
+       "There is no password for this connection"},
+      {"switched with the source password known", &with_target, false, false, false, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProjectListItem item;
+    item.SetAskSrcPassword(c.AskSource);
+    item.SetAskTgtPassword(c.AskTarget);
+    item.SwitchActive = c.Switched;
+    item.TmpConnect = c.HasTemp ? &temporary : nullptr;
+    TResultRows rows(&item, c.Project);
+    rows.FCurProject = c.Project;
+    rows.Service = &service;
+    std::vector<std::string> toasts;
+    rows.OnToast = [&](const std::string& Text) { toasts.push_back(Text); };
+    const int runs_before = service.Runs;
+    rows.ExecQuery("select 1", c.UseTempCon);
+    if (*c.Toast) {
+      EXPECT_EQ(toasts, std::vector<std::string>{c.Toast});
+      EXPECT_EQ(service.Runs, runs_before);
+      EXPECT_FALSE(rows.FThreadRunning);
+    } else {
+      EXPECT_TRUE(toasts.empty());
+      EXPECT_EQ(service.Runs, runs_before + 1);
+      EXPECT_EQ(service.Timeout, 600) << "a text gets ten minutes a statement";
+      EXPECT_EQ(service.MaxRecords, 1) << "one row of a row-returning statement";
+      rows.FThreadRunning = false;
+      rows.ExecFileQuery("script.sql");
+      EXPECT_EQ(service.Timeout, 1800) << "a file gets thirty";
+    }
   }
 }
 

@@ -103,7 +103,7 @@ protected:
     EXPECT_EQ(view.Idle, 1);
     EXPECT_EQ(view.Done, 1);
 
-    // The error file lies in the script folder, escaped, and the log names it.
+    // The error file lies in the script folder, escaped.
     ASSERT_FALSE(error_file.empty());
     EXPECT_EQ(error_file.parent_path(), std::filesystem::path(Prefs()->LarchFolders()->ScriptFolder).parent_path());
     EXPECT_EQ(error_file.filename(), "Live run_larchlog.html");
@@ -117,9 +117,9 @@ protected:
     for (const std::string& line :
          {std::string("Starting Deployment Script execution at "),
           std::string("Completed Deployment Script at "),
-          std::string("1 Error occurred during deployment"),
-          "See " + error_file.string() + " for script errors"})
+          std::string("1 Error occurred during deployment")})
       EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    EXPECT_EQ(log.find("See "), std::string::npos) << "the error file holds the errors; the log counts them";
   }
 
   std::unique_ptr<TSchemaCompareProject> project;

@@ -83,6 +83,11 @@ TEST(ScriptExecTest, SqlServerBatchesEndAtSeparatorLines) {
        {"0|-|create procedure p as\nbegin\n  select 1;\n  begin tran;\n  begin try\n    update t set a = 1;\n"
         "  end try\n  begin catch\n    rollback;\n  end catch\n  commit;\nend",
         "13|-|create view v as select 1 as a"}},
+      {"a second CREATE joins the batch up to the separator", kSql,
+       "create view v1 as select 1 as a\ncreate view v2 as select 2 as b;\ngo\n",
+       {"0|-|create view v1 as select 1 as a\ncreate view v2 as select 2 as b;"}},
+      {"a GRANT runs with the rest of its batch at the separator", kSql,
+       "grant select on t to u;\nselect 1\ngo", {"0|-|grant select on t to u;\nselect 1"}},
       {"true and false go as written", kSql, "select true, FALSE\ngo", {"0|Q|select true, FALSE"}},
       {"larchexec runs as exec and returns rows", kSql, "larchexec p 1\ngo", {"0|Q|exec p 1"}},
       {"comments only run nothing", kSql, "-- a\n/* b\n*/\ngo\n\n", {}},
@@ -165,15 +170,25 @@ TEST(ScriptExecTest, MySqlStatementsEndAtSemicolonsOrTheDelimiter) {
       {"DELIMITER $$ ... $$ DELIMITER ;", kMy,
        "DELIMITER $$\nCREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\nEND$$\nDELIMITER ;\nCALL p();\n",
        {"1|-|CREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\nEND", "6|-|CALL p();"}},
-      {"a script ending in delimiter mode runs its last text", kMy,
-       "delimiter //\ncreate function f() returns int return 1//\nselect f()",
-       {"1|-|create function f() returns int return 1", "2|Q|select f()"}},
+      {"DELIMITER alone names its delimiter on the next line", kMy,
+       "DELIMITER\n\n  //  \ncreate function f() returns int return 1//\nDELIMITER\n;\nselect f();",
+       {"3|-|create function f() returns int return 1", "6|Q|select f();"}},
+      {"a column called delimiter stays a name", kMy,
+       "select a,\ndelimiter\nfrom t;", {"0|Q|select a,\ndelimiter\nfrom t;"}},
+      {"a bare DELIMITER at the end sets nothing", kMy, "select 1;\ndelimiter",
+       {"0|Q|select 1;"}},
       {"a routine body without a delimiter runs to its END", kMy,
        "CREATE PROCEDURE p() BEGIN IF 1 THEN SELECT 1; END IF; CASE WHEN 1 THEN SELECT 2; END CASE; "
        "l: LOOP LEAVE l; END LOOP l; END;\nSELECT 3;",
        {"0|-|CREATE PROCEDURE p() BEGIN IF 1 THEN SELECT 1; END IF; CASE WHEN 1 THEN SELECT 2; END "
         "CASE; l: LOOP LEAVE l; END LOOP l; END;",
         "1|Q|SELECT 3;"}},
+      {"END WHILE and END REPEAT close their blocks once; a DEFINER names no object", kMy,
+       "CREATE DEFINER=`root`@`localhost` PROCEDURE p() BEGIN WHILE 0 DO SET @a = 1; END WHILE; "
+       "REPEAT SET @a = 2; UNTIL 1 END REPEAT; END;\nSELECT 4;",
+       {"0|-|CREATE DEFINER=`root`@`localhost` PROCEDURE p() BEGIN WHILE 0 DO SET @a = 1; END "
+        "WHILE; REPEAT SET @a = 2; UNTIL 1 END REPEAT; END;",
+        "1|Q|SELECT 4;"}},
       {"# comments, executable comments and DROP ... IF EXISTS", kMy,
        "# note ; here\n/*!40101 SET NAMES utf8 */;\nDROP TABLE IF EXISTS t;",
        {"1|-|# note ; here\n/*!40101 SET NAMES utf8 */;", "2|-|DROP TABLE IF EXISTS t;"}},
@@ -186,6 +201,40 @@ TEST(ScriptExecTest, MySqlStatementsEndAtSemicolonsOrTheDelimiter) {
        {"0|-|insert into t values ('a\\';b');",
         "1|-|create trigger tr before insert on t for each row begin set new.a = 1; end;"}},
   });
+}
+
+// The text after the last delimiter of a script that never returns to ";" was never ended: it
+// is not run (a routine cut off mid-body must not reach the server), the owner is told, and
+// the run does not read as finished.
+TEST(ScriptExecTest, MySqlScriptEndingInDelimiterModeRunsNoUnendedText) {
+  struct TCase {
+    const char* Name;
+    const char* Script;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<TCase> cases{
+      {"text after the last delimiter", "delimiter //\ncreate function f() returns int return 1//\nselect f()",
+       {"1|-|create function f() returns int return 1",
+        "error The script ends before its delimiter \"//\": the text after the last one was not "
+        "run in select f()"}},
+      {"only comments after it", "DELIMITER $$\nCREATE PROCEDURE p() BEGIN END$$\n-- done\n",
+       {"1|-|CREATE PROCEDURE p() BEGIN END"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptExec2 splitter;
+    splitter.Lang = kMy;
+    TRecorder recorder;
+    recorder.Bind(splitter);
+    splitter.OnScriptError = [&](TScriptExec2&, const std::string& Message,
+                                 const std::string& Statement, bool&, int32_t) {
+      recorder.Events.push_back("error " + Message + " in " + Statement);
+    };
+    splitter.Load(c.Script);
+    splitter.ProcessScript();
+    EXPECT_EQ(recorder.Events, c.Expected);
+    EXPECT_FALSE(splitter.IsFinished);
+  }
 }
 
 TEST(ScriptExecTest, OracleStatementsUnitsAndSqlPlusLines) {
@@ -209,6 +258,12 @@ TEST(ScriptExecTest, OracleStatementsUnitsAndSqlPlusLines) {
        "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'A.b() return int';\nSELECT 1 FROM dual;",
        {"0|-|CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'A.b() return int'",
         "1|Q|SELECT 1 FROM dual"}},
+      {"an aggregate function ends at its semicolon", kOra,
+       "CREATE OR REPLACE FUNCTION agg(x NUMBER) RETURN NUMBER PARALLEL_ENABLE AGGREGATE USING "
+       "agg_t;\nSELECT agg(a) FROM t;",
+       {"0|-|CREATE OR REPLACE FUNCTION agg(x NUMBER) RETURN NUMBER PARALLEL_ENABLE AGGREGATE "
+        "USING agg_t",
+        "1|Q|SELECT agg(a) FROM t"}},
       {"an unfinished unit runs at the end", kOra, "BEGIN\n  NULL;\n", {"0|-|BEGIN\n  NULL;"}},
   });
 }
@@ -291,6 +346,17 @@ TEST(ScriptExecTest, StoppedCancelledAndUnsetRuns) {
   splitter.ProcessScript();
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(splitter.IsFinished);
+
+  // A message after the cancel is not raised either.
+  runs = 0;
+  int prints = 0;
+  TScriptExec2 printing;
+  printing.OnRunScript = splitter.OnRunScript;
+  printing.OnPrint = [&](TScriptExec2&, const std::string&, bool, bool&, int32_t) { ++prints; };
+  printing.Load("select 1\ngo\nprint 'after'\ngo\n");
+  printing.ProcessScript();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(prints, 0);
 
   TScriptExec2 unset;
   EXPECT_FALSE(unset.ProcessScript()) << "nothing loaded";

@@ -63,13 +63,17 @@ std::string LocalDateTime() {
   const std::time_t now = std::time(nullptr);
   std::tm when{};
   localtime_r(&now, &when);
-  char text[64];
-  const bool midnight = when.tm_hour == 0 && when.tm_min == 0 && when.tm_sec == 0;
-  std::strftime(text, sizeof text, midnight ? "%x" : "%x %X", &when);
-  return text;
+  return ReportDateTimeText(when);
 }
 
 } // namespace
+
+std::string ReportDateTimeText(const std::tm& When) {
+  char text[64];
+  const bool midnight = When.tm_hour == 0 && When.tm_min == 0 && When.tm_sec == 0;
+  std::strftime(text, sizeof text, midnight ? "%x" : "%x %X", &When);
+  return text;
+}
 
 std::string JoinLines(const std::vector<std::string>& Lines) {
   std::string text;

@@ -8,6 +8,7 @@
 #include "core/core_types.h"
 #include "core/rtti.h"
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
 
 /// The lines joined by CR LF, as the report pages are written.
 std::string JoinLines(const std::vector<std::string>& Lines);
+/// A report's date-time: the short date, a blank and the long time; the date alone at exactly
+/// midnight.
+std::string ReportDateTimeText(const std::tm& When);
 
 class TBasePrintOptions {
 public:

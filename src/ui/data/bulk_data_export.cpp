@@ -1,4 +1,5 @@
 #include "ui/data/bulk_data_export.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "core/lists.h"
 #include "core/preferences.h"
@@ -139,6 +140,8 @@ TfBulkDataExport::TfBulkDataExport(QWidget* Parent)
   text->setWordWrap(true);
   column->addWidget(text);
   FGrid = new QTreeView(this);
+  // Headers in the colour list's header colours, as every grid of the program.
+  FGrid->setHeader(new TVTHeaderView(FGrid));
   FGrid->setObjectName("Grid");
   FGrid->setAccessibleName("Tables to export");
   FGrid->setRootIsDecorated(false);

@@ -2,6 +2,7 @@
 // the two layouts, column widths and the only-different-columns mode, fonts, colours, and the
 // check boxes.
 #include "ui/data/data_cmp.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "ui/base/relative_font.h"
 #include "core/diagnostics.h"
@@ -142,6 +143,8 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   MakeMenus(tools);
   column->addWidget(tools);
   FTree = new QTreeView(FRoot);
+  // Headers in the colour list's header colours, as every grid of the program.
+  FTree->setHeader(new TVTHeaderView(FTree));
   FTree->setObjectName("VET");
   FTree->setAccessibleName("Data compare rows");
   FTree->setRootIsDecorated(false);

@@ -1,4 +1,5 @@
 #include "ui/data/data_col_selection.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
@@ -123,6 +124,7 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   info->setWordWrap(true);
   layout->addWidget(info);
   vtMapCols = new QTreeView(this);
+  vtMapCols->setHeader(new TVTHeaderView(vtMapCols));
   vtMapCols->setAccessibleName("Mapped columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setSelectionMode(QAbstractItemView::ExtendedSelection);

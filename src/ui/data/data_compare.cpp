@@ -20,6 +20,7 @@
 #include "ui/dialogs/alerts_panel.h"
 #include "model/schema.h"
 #include "core/alert_list.h"
+#include "ui/widgets/new_splitter.h"
 #include <QtWidgets/QFrame>
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
@@ -272,7 +273,7 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   FStatus->hide();
   column->addWidget(FInfo);
 
-  auto* split = new QSplitter(Qt::Vertical, FRoot);
+  auto* split = new TNewSplitter(Qt::Vertical, FRoot);
   split->setObjectName("Splitter");
   FSplitter = split;
   FSummary->Build(split, FFind);

@@ -294,4 +294,8 @@ private:
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
+/// Message 11112 to the entry's data comparison tab, when it has one: its report's detail pages
+/// are deleted (the report tab's Auto Delete).
+void DropReportDataOfEntry(TTabManager& Tabs, TProjectListItem* Item);
+
 } // namespace orv::ui

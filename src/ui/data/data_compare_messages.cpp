@@ -193,4 +193,12 @@ void TfDataCompare::Close() {
   FLayout = nullptr;
 }
 
+void DropReportDataOfEntry(TTabManager& Tabs, TProjectListItem* Item) {
+  if (!Item)
+    return;
+  if (TTabItem* tab = Tabs.FindActiveTab(Item, {TTabType::ttDataCompare}))
+    if (auto* form = dynamic_cast<TfDataCompare*>(tab->Form.get()); form && form->Widget())
+      PostWindowMessage(form->Widget(), wmDropReportData, 0, Item->ID);
+}
+
 } // namespace orv::ui

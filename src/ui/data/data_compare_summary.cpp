@@ -1,4 +1,5 @@
 #include "ui/data/data_compare_summary.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "core/base_list.h"
 #include "core/text_compare.h"
@@ -75,6 +76,8 @@ TDataCompareSummary::~TDataCompareSummary() {
 QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
   FFind = Find;
   FTree = new QTreeView(Parent);
+  // Headers in the colour list's header colours, as every grid of the program.
+  FTree->setHeader(new TVTHeaderView(FTree));
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
   FTree->setRootIsDecorated(false);

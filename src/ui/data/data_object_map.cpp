@@ -1,4 +1,5 @@
 #include "ui/data/data_object_map.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "core/preferences.h"
 #include "datacompare/data_mapper.h"
@@ -118,6 +119,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   lLoad->hide();
   layout->addWidget(lLoad);
   vtMap = new QTreeView(this);
+  vtMap->setHeader(new TVTHeaderView(vtMap));
   vtMap->setAccessibleName("Mapped tables and views");
   vtMap->setRootIsDecorated(false);
   vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,4 +1,5 @@
 #include "ui/data/data_sel_item.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
@@ -9,6 +10,7 @@
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/syn_edit.h"
@@ -131,7 +133,7 @@ void TfDataSelItem::BuildKeyPanel() {
   layout->setContentsMargins(0, 0, 0, 0);
   lTitle = TitleBand(dpIndexMap, layout, "Define Sort for Data Compare");
   layout->addWidget(new QLabel("Existing Primary key or Index:", dpIndexMap));
-  cbSort = new QComboBox(dpIndexMap);
+  cbSort = new TNewKivoCombo(dpIndexMap);
   cbSort->setAccessibleName("Existing Primary key or Index");
   cbSort->setPlaceholderText(kCustomSort);
   layout->addWidget(cbSort);
@@ -143,6 +145,7 @@ void TfDataSelItem::BuildKeyPanel() {
   layout->addWidget(help);
   layout->addWidget(new QLabel("Click Pos column to customize", dpIndexMap));
   vtMapCols = new QTreeView(dpIndexMap);
+  vtMapCols->setHeader(new TVTHeaderView(vtMapCols));
   vtMapCols->setAccessibleName("Key columns");
   vtMapCols->setRootIsDecorated(false);
   vtMapCols->setModel(&FKeyColumns);

@@ -1,4 +1,5 @@
 #include "ui/data/data_selection.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "datacompare/data_mapper.h"
 #include "model/connection.h"
@@ -49,15 +50,18 @@ QString SelectionTwoLines(const std::string& Source, const std::string& Target) 
 
 /// The grid's header: the check column shows the check-all and uncheck-all glyphs side by
 /// side, centred, 3 px below its top; Left receives where they were drawn.
-class TSelectionHeader : public QHeaderView {
+class TSelectionHeader : public TVTHeaderView {
 public:
-  TSelectionHeader(int& Left, QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent), FLeft(Left) {}
+  TSelectionHeader(int& Left, QWidget* Parent) : TVTHeaderView(Parent), FLeft(Left) {
+    setStretchLastSection(false);
+    setSectionsMovable(false);
+  }
 
 protected:
   void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override {
     // The base leaves a clip of its own on the painter: nothing drawn after it would show.
     Painter->save();
-    QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+    TVTHeaderView::paintSection(Painter, Rect, LogicalIndex);
     Painter->restore();
     if (LogicalIndex != 0)
       return;

@@ -1,4 +1,5 @@
 #include "ui/data/data_tbl_list.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "core/text_compare.h"
 #include "datacompare/data_mapper.h"
@@ -135,6 +136,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   lLoad->hide();
   layout->addWidget(lLoad);
   vtMap = new QTreeView(this);
+  vtMap->setHeader(new TVTHeaderView(vtMap));
   vtMap->setAccessibleName("Mapped tables");
   vtMap->setRootIsDecorated(false);
   vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -2,6 +2,7 @@
 
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services_action.h"
+#include "ui/widgets/small_controls.h"
 
 #include <QtCore/QVariant>
 #include <QtGui/QCloseEvent>
@@ -66,6 +67,13 @@ void TfDimmer::SetDimBackgroundRegion(QWidget* ARegionItem, QWidget* ABaseForm) 
 QRect TfDimmer::RegionRect() const {
   if (!FCurrentObject)
     return {};
+  // A title panel keeps its title band: the dim covers the area below it to the panel's bottom
+  // edge, inset only at the sides.
+  if (const auto* panel = qobject_cast<const TTitlePanel*>(FCurrentObject.data())) {
+    const QRect all = panel->rect();
+    return QRect(all.left() + 1, all.top() + panel->TitleHeight(), all.width() - 2,
+                 all.height() - panel->TitleHeight());
+  }
   return FCurrentObject->rect().adjusted(1, 1, -1, -1);
 }
 

@@ -173,9 +173,9 @@ int THintController::ShowHint(THintItem& Item, QWidget* Form) {
   const int result =
       Dlg().HintMain(Form, Item.Body, Item.Header, Item.DlgTypAsButtons(), type, with_ignore);
   const int answer = result & ~kIgnoreFlag;
-  // The form hears the result as given, with the flag of "don't show again".
+  // The form hears the answer alone; "don't show again" is the hint's own business (below).
   if (Item.DlgEventID > 0 && Item.DlgType != THintDlg::thdOk && Form)
-    SendWindowMessage(Form, wmHintAnswer, result, reinterpret_cast<std::intptr_t>(&Item));
+    SendWindowMessage(Form, wmHintAnswer, answer, reinterpret_cast<std::intptr_t>(&Item));
   Item.HintWasShown((result & kIgnoreFlag) != 0);
   return answer;
 }

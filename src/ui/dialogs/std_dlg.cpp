@@ -352,7 +352,7 @@ void TfStdDlg::AddIgnoreBox() {
     return;
   cbIgnore = new QCheckBox("Don't show again", this);
   cbIgnore->setObjectName("cbIgnore");
-  cbIgnore->setToolTip("Prevent this hint from showing again.\r\nReset message hints in "
+  cbIgnore->setToolTip("Prevent this hint from showing again.\nReset message hints in "
                        "preferences to reset this option.");
   // At the row's left, before the stretch that pushes the buttons right.
   FButtonRow->insertWidget(0, cbIgnore);

@@ -18,8 +18,8 @@
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/connect_form.h"
-#include "ui/theme/svg_icons.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_local.h"
 #include "ui/projects/edit_project_rules.h"
@@ -29,6 +29,7 @@
 #include "ui/projects/project_options_form.h"
 #include "ui/projects/schema_filter_form.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/small_controls.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -335,7 +336,7 @@ void TfEditProject::BuildHeader() {
   eProjectName->setObjectName(QStringLiteral("eProjectName"));
   eProjectName->setFixedWidth(260);
   eProjectName->setToolTip(QStringLiteral("This is the display name and the filename"));
-  cbProjectGroup = new QComboBox(pHead);
+  cbProjectGroup = new TNewKivoCombo(pHead);
   cbProjectGroup->setObjectName(QStringLiteral("cbProjectGroup"));
   cbProjectGroup->setFixedWidth(260);
   cbProjectGroup->setPlaceholderText(QStringLiteral("(None)"));

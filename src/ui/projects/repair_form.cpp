@@ -2,6 +2,7 @@
 #include "ui/widgets/small_controls.h"
 
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/bulk_filter_bar.h"
 #include "ui/projects/pm_icons.h"
 #include "ui/theme/color_list.h"
@@ -465,7 +466,7 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   auto* moreGrid = new QGridLayout(FMoreRows);
   moreGrid->setContentsMargins(0, 0, 0, 0);
   moreGrid->addWidget(new QLabel("Authentication:", FMoreRows), 0, 0);
-  cbAuthType = new QComboBox(FMoreRows);
+  cbAuthType = new TNewKivoCombo(FMoreRows);
   cbAuthType->setObjectName("cbAuthType");
   cbAuthType->addItems({"No Change", "Windows Authentication", "SQL Server Authentication",
                         "Active Directory Integrated Authentication", "Active Directory Interactive Authentication",

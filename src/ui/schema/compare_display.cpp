@@ -178,8 +178,8 @@ void TfCompareDisplay::BuildWidgets() {
     WriteLayout([On](TCompareLayout& L) { L.ShowLineNums = On; });
   });
   AddOption("mShowDiffsOnly", "Show Differences &Only", true, [this](bool On) {
-    FPanel->ShowOnlyDiffs = On;
-    FPanel->Compare();
+    // The panel's own switch: it says so in its notice bar and compares again.
+    FPanel->mSetDiff(OptionAction("mShowDiffsOnly"));
     WriteLayout([On](TCompareLayout& L) { L.ShowDiffsOnly = On; });
   });
   AddOption("mShowGraphicOverview", "Show &Graphic Overview", true, [this](bool On) {

@@ -1,6 +1,7 @@
 #include "ui/schema/data_page_widgets.h"
 
 #include "ui/schema/schema_tree.h"
+#include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
@@ -43,7 +44,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   auto* layout = new QVBoxLayout(&P);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Split = new QSplitter(Qt::Vertical, &P);
+  Split = new TNewSplitter(Qt::Vertical, &P);
   DataSQL = new TSynEdit(Split);
   DataSQL->setObjectName(QStringLiteral("DataSQL"));
   DataSQL->setAccessibleName(QStringLiteral("Query SQL Text"));

@@ -425,7 +425,8 @@ QSize TResultsDelegate::sizeHint(const QStyleOptionViewItem& Option, const QMode
 
 // ---- TResultsHeader ----
 
-TResultsHeader::TResultsHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {
+TResultsHeader::TResultsHeader(QWidget* Parent) : TVTHeaderView(Parent) {
+  setStretchLastSection(false);
   setSectionsClickable(true);
   setSectionsMovable(true);
   setHighlightSections(false);
@@ -435,7 +436,7 @@ TResultsHeader::TResultsHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Pa
 void TResultsHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
   // The base painting leaves its clip on the painter, which would hide the glyphs drawn after.
   Painter->save();
-  QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+  TVTHeaderView::paintSection(Painter, Rect, LogicalIndex);
   Painter->restore();
   if (LogicalIndex != 4)
     return;
@@ -451,14 +452,14 @@ void TResultsHeader::mousePressEvent(QMouseEvent* Event) {
       OnRightPress(column);
     return;
   }
-  QHeaderView::mousePressEvent(Event);
+  TVTHeaderView::mousePressEvent(Event);
 }
 
 void TResultsHeader::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint at = Event->position().toPoint();
   const int column = logicalIndexAt(at);
   const bool was_click = Event->button() == Qt::LeftButton;
-  QHeaderView::mouseReleaseEvent(Event);
+  TVTHeaderView::mouseReleaseEvent(Event);
   if (was_click && column >= 0 && OnClick)
     OnClick(column, at.x() + offset(), Event->modifiers());
 }

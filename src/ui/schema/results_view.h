@@ -3,6 +3,7 @@
 // indexed by group and position; a delegate that paints the icons, the two-line names and the
 // group rows, and that gives the rectangles its clicks and hints test; the tree view itself.
 
+#include "ui/widgets/vt_header_view.h"
 #include "ui/base/shared_images.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/group_row_text.h"
@@ -104,7 +105,7 @@ private:
 };
 
 /// The check column's header: the check and uncheck glyphs side by side.
-class TResultsHeader : public QHeaderView {
+class TResultsHeader : public TVTHeaderView {
   Q_OBJECT
 public:
   explicit TResultsHeader(QWidget* Parent);

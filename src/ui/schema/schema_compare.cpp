@@ -36,6 +36,7 @@
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
+#include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -190,7 +191,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   info->addWidget(FDoingOC);
   results_column->addWidget(FInfo);
 
-  auto* split = new QSplitter(Qt::Vertical, results);
+  auto* split = new TNewSplitter(Qt::Vertical, results);
   FSplit = split;
   split->setObjectName("MainSplit");
   results_column->addWidget(split, 1);

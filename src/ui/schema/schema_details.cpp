@@ -26,6 +26,7 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/widgets/new_splitter.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -207,7 +208,7 @@ void TfSchemaDetails::BuildWidgets() {
   FColumnsPage->setObjectName("pColumns");
   auto* columns = new QVBoxLayout(FColumnsPage);
   columns->setContentsMargins(0, 0, 0, 0);
-  FSplitter = new QSplitter(Qt::Vertical, FColumnsPage);
+  FSplitter = new TNewSplitter(Qt::Vertical, FColumnsPage);
   FSplitter->setObjectName("Splitter");
   columns->addWidget(FSplitter);
   FGrid = new QTreeView(FSplitter);

@@ -80,7 +80,7 @@ void TfSchemaDetails::BuildTextActions() {
   AddMenuAction(FTextActions, "mPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
                 editor([](TSynEdit& E) { E.PasteFromClipboard(); }));
   AddMenuAction(FTextActions, "mFormattedPaste", "Formatted Paste", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V),
-                editor([](TSynEdit& E) { E.PasteFromClipboard(); }));
+                editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecCleanUpPaste); }));
   AddMenuAction(FTextActions, "mSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A),
                 editor([](TSynEdit& E) { E.SelectAll(); }));
   FTextActions->addSeparator();

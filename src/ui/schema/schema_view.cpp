@@ -45,6 +45,7 @@
 #include "ui/widgets/panel_caption.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -216,7 +217,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   auto* base = new QVBoxLayout(FBase);
   base->setContentsMargins(0, 0, 0, 0);
   column->addWidget(FBase, 1);
-  FSplit = new QSplitter(Qt::Horizontal, FBase);
+  FSplit = new TNewSplitter(Qt::Horizontal, FBase);
   FSplit->setObjectName("Splitter");
   base->addWidget(FSplit);
   FLeft = new QWidget(FSplit);

@@ -16,6 +16,7 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -67,7 +68,7 @@ TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Ser
   BuildActionBar(FActionBar);
   layout->addWidget(FActionBar);
 
-  FSplit = new QSplitter(Qt::Vertical, this);
+  FSplit = new TNewSplitter(Qt::Vertical, this);
   FSplit->setHandleWidth(4);
   FSplit->setChildrenCollapsible(false);
   FEditor = new TSynEdit(FSplit);

@@ -89,6 +89,8 @@ public:
 
   // Closing: stores the editor settings; refused (and remembered) while a run or a save goes.
   bool CloseQuery();
+  /// The editor's font size and search and display marks into the project entry.
+  void StoreEditorSettings();
   bool ClosePending() const { return FClosePending; }
 
   // Editor commands.
@@ -168,6 +170,7 @@ public:
   void StateChanged() override;
   void SetEditorReadOnly(bool ReadOnly) override;
   void MarkSaved() override;
+  bool OnlyErrorsShown() const override;
 
   /// Told of tab busy marks and project-manager texts (the script tab passes them on).
   std::function<void(TProjectListItem*, TTabType, bool)> OnTabBusy;
@@ -197,7 +200,6 @@ private:
                       bool Hot, bool Odd);
   void UpdateResultEmptyText();
   void UpdateSwitchEnabled();
-  void StoreEditorSettings();
   bool HandleFormKey(QKeyEvent* Key);
   void UpdateErrorVisibility();
 

@@ -103,6 +103,8 @@ void TfStdDataDisplay::RebuildResultView() {
 
 void TfStdDataDisplay::FilterErrors(bool) { RebuildResultView(); }
 
+bool TfStdDataDisplay::OnlyErrorsShown() const { return FOnlyErrors && FOnlyErrors->isChecked(); }
+
 void TfStdDataDisplay::SetOnlyErrors(bool Value) {
   FOnlyErrors->setChecked(Value);
   FilterErrors(Value);

@@ -24,6 +24,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/dialogs/alerts_panel.h"
+#include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -134,7 +135,7 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   FBase->setObjectName("pBase");
   auto* base = new QVBoxLayout(FBase);
   base->setContentsMargins(0, 0, 0, 0);
-  FMainSplit = new QSplitter(Qt::Vertical, FBase);
+  FMainSplit = new TNewSplitter(Qt::Vertical, FBase);
   FMainSplit->setObjectName("MainSplit");
   FMainSplit->setHandleWidth(4);
   FAlertPane = new QWidget(FMainSplit);
@@ -840,6 +841,9 @@ void TfSvrSync::SetCancelCmd(bool Value) {
 }
 
 bool TfSvrSync::CloseQuery() {
+  // The runner's editor settings go with the entry however the tab closes.
+  if (SQLDetail && CurPMItem && !ConfirmCloseTab)
+    SQLDetail->StoreEditorSettings();
   if (!CurPMItem || ConfirmCloseTab)
     return true;
   if (SQLDetail && SQLDetail->ThreadRunning()) {

@@ -46,6 +46,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -307,6 +308,9 @@ void TfMainWindow::BuildFrame() {
   FTabBar->Margin = 8;
   FTabBar->RightMargin = 120;
   FTabBar->HotTracking = true;
+  SetMainTabPainter(*FTabBar->Painter());
+  // The close picture the window's own painter starts with, put back under the system style.
+  FDesignCloseImage = FTabBar->Painter()->CloseImage();
   // Shown once the tabs exist.
   FTabBar->hide();
   row->addWidget(FTabBar, 1);
@@ -734,12 +738,61 @@ void TfMainWindow::FillTabImages() {
   FTabBar->Images = std::move(images);
 }
 
+// The window's painter as its form defines it: fonts, the colour pairs of each tab state, the
+// bar's bottom line, the drop marker and the tabs' top margin; the close picture is the light
+// look's cross.
+void TfMainWindow::SetMainTabPainter(TJvTabBarWinXPainter& Painter) {
+  QFont font("Segoe UI");
+  font.setPixelSize(13);
+  Painter.Font = font;
+  Painter.SelectedFont = font;
+  QFont disabled = font;
+  disabled.setPixelSize(12);
+  Painter.DisabledFont = disabled;
+  Painter.FontColor = clWindowText;
+  Painter.SelectedFontColor = clWindowText;
+  Painter.DisabledFontColor = clGrayText;
+  Painter.SetTabColor(TComplexColor{0xFBEDDB, 0xDECBBE});
+  Painter.SetTabHotColor(TComplexColor{0xFDFFF4, 0xD8FF20});
+  Painter.SetTabSelectColor(TComplexColor{0xF8F8F8, 0x14B9F9});
+  Painter.SetTabStateColor(TComplexColor{0x7ECF8E, 0x37954A});
+  Painter.SetTabState2Color(TComplexColor{0x035176, 0x046B9D});
+  Painter.SetBackground(TComplexColor{clBlack, clWindow});
+  Painter.SetBaseBorder(0xDBC9BA);
+  Painter.MoveDividerColor = 0xC08E25;
+  Painter.SetTabTopMargin(7);
+  Painter.SetFixedTabSize(0);
+  Painter.SetUseThemes(true);
+  Painter.SetUseThemeClose(true);
+  if (MasterIcons().Has("xmark")) {
+    QImage close(12, 12, QImage::Format_ARGB32_Premultiplied);
+    close.fill(Qt::white);
+    QPainter draw(&close);
+    draw.drawImage(0, 0, MasterIcons().Render("xmark", QSize(12, 12), 0x5B5BFF));
+    draw.end();
+    Painter.SetCloseImage(&close);
+  }
+}
+
 void TfMainWindow::ApplyTabBarColors() {
   FillTabImages();
   TJvTabBarWinXPainter* painter = FTabBar->Painter();
   TColorList* colors = ColorList();
   if (!painter || !colors)
     return;
+  // The system style draws the classic look with the window's background and text colours;
+  // any other style draws the tabs from its own elements and close button.
+  const bool system = IsSystemStyleActive();
+  painter->SetUseThemes(!system);
+  painter->SetUseThemeClose(!system);
+  if (system) {
+    TComplexColor background = painter->Background();
+    background.Color = clWindow;
+    painter->SetBackground(background);
+    painter->FontColor = clWindowText;
+    painter->SelectedFontColor = clWindowText;
+    painter->DisabledFontColor = clGrayText;
+  }
   try {
     colors->SetTabCloseImage(painter, &MasterIcons());
   } catch (const std::exception& e) {
@@ -747,6 +800,8 @@ void TfMainWindow::ApplyTabBarColors() {
     // a best-effort display that must not stop the colours being applied; it is logged.
     LogUiMessage(std::string("The tab close image could not be made: ") + e.what());
   }
+  if (system && !FDesignCloseImage.isNull())
+    painter->SetCloseImage(&FDesignCloseImage);
   // Busy tabs: a running comparison, a script in the making.
   const TColor compare = colors->PaintBGColor("Tab.Compare");
   const TColor script = colors->PaintBGColor("Tab.Script");

@@ -12,6 +12,7 @@
 #include "ui/base/app_message_hook.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 #include <QtWidgets/QMainWindow>
 
 #include <chrono>
@@ -45,6 +46,7 @@ class THintController;
 class TfFeedback;
 class TfReleaseNotes;
 class TLTabBar;
+class TJvTabBarWinXPainter;
 class TMasterTabBar;
 class TMasterFormFactory;
 class TMasterUpdates;
@@ -209,6 +211,7 @@ private:
   void ApplyTheme();
   std::string PreferredStyleName() const;
   void ApplyTabBarColors();
+  static void SetMainTabPainter(TJvTabBarWinXPainter& Painter);
   /// The tab bar's pictures of the tab kinds.
   void FillTabImages();
   std::chrono::steady_clock::time_point Now() const;
@@ -219,6 +222,7 @@ private:
   TQtScreens FScreens;
   QWidget* FTabPanel = nullptr;
   TLTabBar* FTabBar = nullptr;
+  QImage FDesignCloseImage;
   QWidget* FBasePanel = nullptr;
   QLabel* FBaseCaption = nullptr;
   QWidget* FMenuPanel = nullptr;

@@ -1,6 +1,10 @@
 #include "ui/widgets/new_splitter.h"
 
+#include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
+
+#include <QtCore/QEvent>
 
 #include <QtGui/QPainter>
 
@@ -79,6 +83,28 @@ std::vector<QRect> SplitterDots(const QRect& Client, TBarAlign Align) {
 TNewSplitter::TNewSplitter(Qt::Orientation Orientation, QWidget* Parent)
     : QSplitter(Orientation, Parent) {
   setHandleWidth(6);
+  SetThemeColors();
+}
+
+void TNewSplitter::SetThemeColors() {
+  const TColor bar = ColorToRGB(StyleColor(TStyleColor::scSplitter));
+  // Light or dark by the theme's one rule: the sum of the channels against 384.
+  const bool light = RedOf(bar) + GreenOf(bar) + BlueOf(bar) >= 384;
+  const TColor away = light ? clBlack : clWhite;
+  Color = bar;
+  ColorFrom = GetHighLightColor(bar, 30);
+  ColorTo = bar;
+  MirrorColorFrom = bar;
+  MirrorColorTo = BlendColor(bar, away, 0.15);
+  DotsColor = BlendColor(bar, away, 0.45);
+  DotsHighColor = ColorToRGB(clHighlight);
+  ColorsChanged();
+}
+
+void TNewSplitter::changeEvent(QEvent* Event) {
+  QSplitter::changeEvent(Event);
+  if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
+    SetThemeColors();
 }
 
 QSplitterHandle* TNewSplitter::createHandle() { return new TNewSplitterHandle(orientation(), this); }

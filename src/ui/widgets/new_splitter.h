@@ -59,12 +59,18 @@ public:
   TNewSplitterHandle* Bar(int Index) const;
   /// Repaints the bars after a colour change.
   void ColorsChanged();
+  /// Takes the bar's colours from the theme: the bar in the style's splitter colour, a hover
+  /// gradient lighter above and darker below it, grip dots that stand out from the bar and
+  /// the highlight colour for the dots under the mouse. A new splitter and every theme change
+  /// apply them; a form may set its own afterwards.
+  void SetThemeColors();
 
 signals:
   void DoubleClicked();
 
 protected:
   QSplitterHandle* createHandle() override;
+  void changeEvent(QEvent* Event) override;
 };
 
 class TNewSplitterHandle : public QSplitterHandle {

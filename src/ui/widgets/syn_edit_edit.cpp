@@ -383,8 +383,9 @@ bool TSynEdit::ExecuteCommand(TEditorCommand Command) {
   case TEditorCommand::ecCleanUpPaste:
     if (!editing)
       return false;
-    SetSelText(QString::fromStdString(
-        CleanUpTheScript(QGuiApplication::clipboard()->text().toStdString())));
+    SetSelText(QString::fromStdString(FormattedPasteText(QGuiApplication::clipboard()->text().toStdString(),
+                                                         TabsToSpaces ? TTabsToSpaces::tsExpand : TTabsToSpaces::tsKeep,
+                                                         FTabWidth)));
     EnsureCaretVisible();
     return true;
   case TEditorCommand::ecCopyLine: {

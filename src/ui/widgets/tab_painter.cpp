@@ -57,14 +57,14 @@ TJvTabBarWinXPainter::TJvTabBarWinXPainter(QObject* AOwner) : QObject(AOwner) {
 void TJvTabBarWinXPainter::SetCloseImage(const QImage* AImage) {
   if (!AImage)
     return;
-  FCloseImage = *AImage;
+  FCloseColors.CloseImage = *AImage;
   Changed();
 }
 
 void TJvTabBarWinXPainter::SetBaseBorder(TColor V) {
-  if (V == FBaseBorder)
+  if (V == FCloseColors.BaseBorder)
     return;
-  FBaseBorder = V;
+  FCloseColors.BaseBorder = V;
   Changed();
 }
 
@@ -126,9 +126,9 @@ bool TJvTabBarWinXPainter::CloseShown(const TLTabBarItem& ATab) const {
 }
 
 void TJvTabBarWinXPainter::DrawBottomLines(QPainter& ACanvas, const QRect& R) const {
-  ACanvas.setPen(ToQColor(FBaseBorder));
+  ACanvas.setPen(ToQColor(FCloseColors.BaseBorder));
   ACanvas.drawLine(R.left(), R.bottom() - 1, R.right(), R.bottom() - 1);
-  ACanvas.setPen(ToQColor(GetHighLightColor(FBaseBorder, BaseBorderShade(FBaseBorder))));
+  ACanvas.setPen(ToQColor(GetHighLightColor(FCloseColors.BaseBorder, BaseBorderShade(FCloseColors.BaseBorder))));
   ACanvas.drawLine(R.left(), R.bottom(), R.right(), R.bottom());
 }
 
@@ -147,7 +147,7 @@ void TJvTabBarWinXPainter::DrawBackground(QPainter& ACanvas, const TLTabBar& /*A
     FLinkedBtnPanel->setPalette(palette);
     FLinkedBtnPanel->setAutoFillBackground(true);
   }
-  if (FBaseBorder == clNone)
+  if (FCloseColors.BaseBorder == clNone)
     return;
   DrawBottomLines(ACanvas, R);
 }
@@ -174,10 +174,10 @@ void TJvTabBarWinXPainter::DrawClassicTab(QPainter& ACanvas, const TLTabBarItem&
   ACanvas.drawLine(R.right(), R.top(), R.right(), R.bottom() - 1);
   const bool close = CloseShown(ATab);
   const QRect close_rect = close ? GetCloseRect(ATab, R) : QRect();
-  if (close && (ATab.Hot() || ATab.Selected()) && !FCloseImage.isNull())
-    ACanvas.drawImage(QPoint(close_rect.left(), close_rect.top() - 1), FCloseImage);
+  if (close && (ATab.Hot() || ATab.Selected()) && !FCloseColors.CloseImage.isNull())
+    ACanvas.drawImage(QPoint(close_rect.left(), close_rect.top() - 1), FCloseColors.CloseImage);
   if (!ATab.Selected()) {
-    ACanvas.setPen(ToQColor(FBaseBorder));
+    ACanvas.setPen(ToQColor(FCloseColors.BaseBorder));
     ACanvas.drawLine(R.left(), R.bottom(), R.right(), R.bottom());
   }
   QRect inner = R.adjusted(1, 1, -1, -1);
@@ -273,8 +273,8 @@ void TJvTabBarWinXPainter::DrawThemedTab(QPainter& ACanvas, const TLTabBarItem& 
   }
   const TColor brush = GetTabBackgroundColor(ATab, ATab.Selected(), !ATab.Selected(),
                                              FromQColor(ACanvas.brush().color()));
-  ACanvas.fillRect(QRect(close_rect.topLeft(), FCloseImage.size()), ToQColor(brush));
-  ACanvas.drawImage(close_rect.topLeft(), FCloseImage);
+  ACanvas.fillRect(QRect(close_rect.topLeft(), FCloseColors.CloseImage.size()), ToQColor(brush));
+  ACanvas.drawImage(close_rect.topLeft(), FCloseColors.CloseImage);
 }
 
 void TJvTabBarWinXPainter::DrawMoveDivider(QPainter& ACanvas, const TLTabBarItem& /*ATab*/,

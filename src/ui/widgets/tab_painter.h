@@ -67,11 +67,11 @@ public:
 
   int TabTopMargin() const { return FTabTopMargin; }
   void SetTabTopMargin(int V) { FTabTopMargin = V; Changed(); }
-  const QImage& CloseImage() const { return FCloseImage; }
+  const QImage& CloseImage() const { return FCloseColors.CloseImage; }
   void SetCloseImage(const QImage* AImage);
   const TComplexColor& TabStateColor() const { return FTabStateColor; }
   void SetTabStateColor(const TComplexColor& V) { FTabStateColor = V; Changed(); }
-  TColor BaseBorder() const { return FBaseBorder; }
+  TColor BaseBorder() const { return FCloseColors.BaseBorder; }
   void SetBaseBorder(TColor V);
   const TComplexColor& Background() const { return FBackgroundColor; }
   void SetBackground(const TComplexColor& V) { FBackgroundColor = V; Changed(); }
@@ -112,9 +112,7 @@ private:
   bool CloseShown(const TLTabBarItem& ATab) const;
 
   int FTabTopMargin = 0;
-  QImage FCloseImage;
   TComplexColor FTabStateColor;
-  TColor FBaseBorder = 0;
   TComplexColor FBackgroundColor;
   TComplexColor FTabSelectColor;
   TComplexColor FTabColor;
@@ -124,6 +122,8 @@ private:
   bool FUseThemes = true;
   QWidget* FLinkedBtnPanel = nullptr;
   bool FUseThemeClose = true;
+  // The colour list's SetTabCloseImage writes the base border and the close picture here;
+  // the painter draws from the same record, so what it prepares is what the tabs show.
   TTabCloseColors FCloseColors;
 };
 

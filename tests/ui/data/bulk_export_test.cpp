@@ -2,6 +2,7 @@
 // kind's header, a cell's flag, the files written in order, a failed table told, and Cancel.
 
 #include "ui/data/bulk_data_export.h"
+#include "ui/widgets/vt_header_view.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/summary_rules.h"
 
@@ -130,6 +131,8 @@ TEST_F(BulkExportTest, TheShownDialogTakesItsSizeFromTheResultsPanelAsTheTabResi
   };
   const Case cases[] = {{1400, 900}, {900, 600}};
   RunBulk([&](TfBulkDataExport& dialog) {
+    EXPECT_NE(qobject_cast<TVTHeaderView*>(dialog.Grid()->header()), nullptr) << "headers in the header colours";
+    EXPECT_NE(qobject_cast<TVTHeaderView*>(form.Tree()->header()), nullptr);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
       form.Widget()->resize(c.Width, c.Height);

@@ -4,6 +4,7 @@
 // lock, the run log, exports and the bulk step.
 
 #include "app/run_services.h"
+#include "ui/widgets/vt_header_view.h"
 #include "app/tab_model.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -224,6 +225,7 @@ TEST_F(DataCompareTabTest, TheFocusedTableShowsItsRowsPageByPage) {
   EXPECT_EQ(text(3, 4), "old");
   EXPECT_EQ(text(3, 5), "new");
   EXPECT_TRUE(grid->Tree()->isColumnHidden(3)) << "the key's target half";
+  EXPECT_NE(qobject_cast<TVTHeaderView*>(grid->Tree()->header()), nullptr) << "headers in the header colours";
   EXPECT_FALSE(grid->Tree()->isColumnHidden(5)) << "name differs";
 }
 

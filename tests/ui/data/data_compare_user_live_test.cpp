@@ -249,7 +249,8 @@ TEST_F(DataCompareUserLiveTest, OnMariaDBTheTabMarksChangedCellsZoomsBlobsAsByte
   Pump();
   for (const std::string& page : pages)
     EXPECT_TRUE(std::filesystem::exists(page)) << "another entry's message: " << page;
-  PostWindowMessage(form->Widget(), wmDropReportData, 0, entry->ID);
+  // As the report tab's Auto Delete sends it.
+  DropReportDataOfEntry(Tabs(), entry);
   Pump();
   for (const std::string& page : pages)
     EXPECT_FALSE(std::filesystem::exists(page)) << page;

@@ -9,6 +9,7 @@
 #include "ui/data/column_completion.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/dialogs/popup_drop_controls.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -77,6 +78,7 @@ TEST_F(DataSelItemTest, PosClicksBuildAndRenumberACustomKey) {
   Page.ClickPos(1);
   EXPECT_TRUE(table.HasCustomIndex);
   EXPECT_EQ("Custom Sort", Page.cbSort->currentText().toStdString());
+  EXPECT_NE(qobject_cast<TNewKivoCombo*>(Page.cbSort), nullptr) << "the program's combo box";
   EXPECT_EQ("-1-", Positions());
   Page.ClickPos(0);
   EXPECT_EQ("21-", Positions());

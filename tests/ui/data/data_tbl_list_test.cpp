@@ -1,6 +1,7 @@
 // The table list page in a test window: the schemas it needs, the new-table options, the
 // check picture, the Include rule, the unmapped lists, the row names and the text filter.
 #include "ui/data/data_tbl_list.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "model/mysql/mysql_schema.h"
 #include "project/data_compare_project.h"
@@ -151,6 +152,7 @@ TEST_F(DataTblListTest, SpaceTogglesIncludeAndTheHeaderSortsByOwnerOrName) {
   EXPECT_EQ("Staff", Project.MappedTables().Items(0)->SrcTable) << "hr before sales";
   Page.SortByHeader(0, false);
   EXPECT_EQ("Staff", Project.MappedTables().Items(0)->SrcTable) << "Include does not sort";
+  EXPECT_NE(qobject_cast<TVTHeaderView*>(Page.vtMap->header()), nullptr) << "headers in the header colours";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/style_colors.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QGroupBox>
@@ -154,6 +155,55 @@ TEST_F(ColorPageTest, AThemeEntryBecomesAPlainOneWhenTheFocusLeavesIt) {
   EXPECT_FALSE(Child<QLabel>("lTextOnly")->isHidden());
   EXPECT_EQ(Child<QLabel>("lDarkTarget")->text().toStdString(), "Dark Text");
   EXPECT_FALSE(Child<QLabel>("lLightTargetText")->isHidden());
+}
+
+// The preview: an entry's backgrounds behind its foregrounds in each look, the background and
+// text system colours as they look there, and a text-only entry's two texts on the project
+// grid's page colour.
+TEST_F(ColorPageTest, ThePreviewShowsEachLooksColoursAndTextOnlyEntriesOnThePage) {
+  TColorList file(FTemp.Path().string());
+  file.SetDefaults();
+  file.Color("Grid.Odd").SetAllForegound();
+  ASSERT_TRUE(file.Save());
+  Open(FTemp.Path().string());
+  auto colour = [this](const char* Name, QPalette::ColorRole Role) {
+    return Child<QWidget>(Name)->palette().color(Role);
+  };
+  FPage.Tree()->setCurrentItem(EntryItem(1, 4)); // Grid.Hot
+  EXPECT_EQ(colour("pLightBar", QPalette::Window), ToQColor(0xFFF0E1));
+  EXPECT_EQ(colour("pDarkBar", QPalette::Window), ToQColor(0x6F5300));
+  EXPECT_EQ(colour("lLightLabel", QPalette::WindowText), QColor(Qt::black)) << "clWindowText in the light look";
+  EXPECT_EQ(colour("lDarkLabel", QPalette::WindowText), ToQColor(0xFCD1A7));
+  EXPECT_TRUE(Child<QWidget>("lLightTargetText")->isHidden());
+  FPage.Tree()->setCurrentItem(EntryItem(1, 5)); // Grid.Normal
+  EXPECT_EQ(colour("pDarkBar", QPalette::Window), QColor(Qt::black)) << "clBackground in the dark look";
+  FPage.Tree()->setCurrentItem(EntryItem(1, 6)); // Grid.Odd, text only
+  EXPECT_EQ(colour("pLightBar", QPalette::Window), ToQColor(0xFBFBFB)) << "ProjectGrid.Normal's page";
+  EXPECT_EQ(colour("pDarkBar", QPalette::Window), QColor(Qt::black));
+  EXPECT_FALSE(Child<QWidget>("lLightTargetText")->isHidden());
+  EXPECT_EQ(colour("lLightTargetText", QPalette::WindowText), ToQColor(0xECECEC)) << "the target text box";
+  EXPECT_EQ(colour("lDarkTargetText", QPalette::WindowText), ToQColor(0x313131));
+  // A colour chosen for the box shows at once.
+  FLog.Picked = 0x0000FF;
+  FPage.ColorDisplay(Child<QToolButton>("bForeLightPalette"));
+  EXPECT_EQ(colour("lLightLabel", QPalette::WindowText), ToQColor(0x0000FF));
+}
+
+// The hidden maintenance buttons: Default writes the dump of the page's list, Merge keeps the
+// tree on the merged list.
+TEST_F(ColorPageTest, TheHiddenDefaultAndMergeButtonsWriteTheDumpAndRebuildTheTree) {
+  TColorList file(FTemp.Path().string());
+  file.SetDefaults();
+  file.Color("Grid.Hot").LightBackground = 0x010203;
+  ASSERT_TRUE(file.Save());
+  Open(FTemp.Path().string());
+  Child<QPushButton>("bDefaults")->click();
+  EXPECT_TRUE(fs::exists(FTemp.Path() / "NewSetDefault.txt"));
+  Child<QPushButton>("bMerge")->click();
+  EXPECT_EQ(FPage.List()->Color("Grid.Hot").LightBackground, 0x010203);
+  EXPECT_EQ(FPage.List()->Count(), 49);
+  EXPECT_EQ(FPage.Tree()->currentItem(), EntryItem(0, 0));
+  EXPECT_TRUE(FPage.HasColorChange());
 }
 
 TEST_F(ColorPageTest, RestoreBacksUpFirstAndReportsWhereTheBackupWent) {

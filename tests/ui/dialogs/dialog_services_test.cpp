@@ -7,9 +7,11 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/support/ui_test_support.h"
+#include "ui/widgets/small_controls.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -18,6 +20,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -277,6 +280,43 @@ TEST_F(DialogServicesTest, TheDimmerBlendsTheRegionHalfOverGrey) {
   test::ProcessEventsNow();
   EXPECT_TRUE(gone.isNull());
   EXPECT_EQ(Dlg().GetDimmer(), nullptr);
+}
+
+// A title panel keeps its title band in view: the dimmer covers what lies below it, down to
+// the panel's bottom edge, inset one pixel at the sides only.
+TEST_F(DialogServicesTest, ATitlePanelIsDimmedBelowItsTitle) {
+  auto* panel = new TTitlePanel(FRegionA);
+  panel->SetTitle("Project");
+  panel->SetTitleHeight(27);
+  panel->setGeometry(0, 0, 400, 300);
+  panel->show();
+  test::ProcessEventsNow();
+  TfDimmer* dimmer = Dlg().DimWithMsg(panel, "Saving", /*WithStateManagement=*/false);
+  EXPECT_EQ(dimmer->geometry(), QRect(1, 27, 398, 273));
+  Dlg().ClearDim(dimmer);
+  test::ProcessEventsNow();
+}
+
+// HideButtons hides or shows a header's direct children and their buttons' actions; a child
+// tagged 27 is left as it is.
+TEST_F(DialogServicesTest, HideButtonsLeavesTheTaggedChildAlone) {
+  auto* header = new QWidget(FRegionA);
+  auto* run = new QToolButton(header);
+  auto* action = new QAction("Run", run);
+  run->addAction(action);
+  auto* kept = new QToolButton(header);
+  SetWidgetTag(kept, 27);
+  auto* label = new QLabel("note", header);
+  header->show();
+  TDlg::HideButtons(header, /*IsHide=*/true);
+  EXPECT_FALSE(run->isVisibleTo(header));
+  EXPECT_FALSE(action->isVisible());
+  EXPECT_FALSE(label->isVisibleTo(header));
+  EXPECT_TRUE(kept->isVisibleTo(header));
+  TDlg::HideButtons(header, /*IsHide=*/false);
+  EXPECT_TRUE(run->isVisibleTo(header));
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_TRUE(label->isVisibleTo(header));
 }
 
 TEST_F(DialogServicesTest, AMessageAnswersWithTheButtonsResult) {

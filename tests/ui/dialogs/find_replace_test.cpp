@@ -10,6 +10,8 @@
 #include "ui/support/ui_test_support.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -312,7 +314,16 @@ TEST_F(FindReplaceTest, TheHistoryIsSharedAndTheDialogReopensWhereItWasLeft) {
   const QPoint first = FDialog->pos();
   EXPECT_EQ(first, QPoint((FPanel->x() + FEditorWidget->width() - FDialog->width()) / 2 + 20,
                           (FPanel->y() + FEditorWidget->height() - FDialog->height()) / 2 + 40));
-  FDialog->move(first + QPoint(30, 15));
+  // Dragged by its title bar.
+  auto* title = FDialog->findChild<QWidget*>("pTitle");
+  ASSERT_NE(title, nullptr);
+  const QPointF grab = title->mapToGlobal(QPointF(40, 10));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 10), grab, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(title, &press);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(70, 25), grab + QPointF(30, 15), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(title, &drag);
+  EXPECT_EQ(FDialog->pos(), first + QPoint(30, 15));
   FDialog->ButtonByName("bCancel")->click();
   EXPECT_FALSE(FDialog->isVisible());
   FDialog->DoShowDlg();

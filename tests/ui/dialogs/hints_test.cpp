@@ -16,6 +16,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
 
@@ -311,6 +312,77 @@ TEST_F(HintsTest, AFormHintShowsOnceTheFormIsUpThroughItsMessage) {
   EXPECT_TRUE(answered);
   EXPECT_FALSE(form_hint->UserIgnored); // form hints offer no check box
   EXPECT_DOUBLE_EQ(form_hint->LastShow, kNow);
+}
+
+// A form that records the answers of Yes/No hints (message 16024).
+class TAnswerForm : public QWidget {
+public:
+  using QWidget::QWidget;
+  std::vector<std::pair<std::intptr_t, THintItem*>> Answers;
+  bool event(QEvent* Event) override {
+    if (Event->type() == EventType(wmHintAnswer)) {
+      auto* message = static_cast<TWindowMessageEvent*>(Event);
+      Answers.emplace_back(message->WParam, reinterpret_cast<THintItem*>(message->LParam));
+      return true;
+    }
+    return QWidget::event(Event);
+  }
+};
+
+// The first activation of the main form shows its start hint over it; a setting hint with an
+// event number asks its question and the form hears the answer (16024, without the "don't show
+// again" flag); a pop-up hint points at its control once no start or form hint has shown, and
+// its ticked box stops it for good; ResetUserData makes every hint new again.
+TEST_F(HintsTest, StartSettingAndPopUpHintsReachTheirForms) {
+  WriteHints([&](THintMgr& mgr) {
+    Add(mgr, "fMaster7", THintStyle::tsStart).Header = "Welcome";
+    THintItem& setting = Add(mgr, "Sales", THintStyle::tsSetting);
+    setting.DlgEventID = 20;
+    setting.DlgType = THintDlg::thdYesNo;
+    THintItem& pop = Add(mgr, "Sales", THintStyle::tsPopHint);
+    pop.ControlName = "eFind";
+    pop.Body = "Type to filter";
+  });
+  THintController controller(FFile, &FMain, [] { return kNow; });
+  AnswerNextDialog("OK");
+  controller.DoActiveForm(&FMain);
+  THintItem* start = controller.HintMgr().Item(0);
+  ASSERT_EQ(start->HintStyle, THintStyle::tsStart);
+  EXPECT_EQ(start->ShownCount, 1) << "shown over the main form at the first activation";
+  EXPECT_TRUE(controller.IsStartDone());
+
+  auto* sales = new TAnswerForm(&FMain);
+  sales->setObjectName("Sales_2");
+  sales->resize(900, 700);
+  auto* find = new QLineEdit(sales);
+  find->setObjectName("eFind");
+  sales->show();
+  AnswerNextDialog("Yes");
+  controller.DoActiveForm(sales);
+  THintItem* setting = controller.HintMgr().Item(1);
+  ASSERT_EQ(setting->HintStyle, THintStyle::tsSetting);
+  ASSERT_EQ(sales->Answers.size(), 1u);
+  EXPECT_EQ(sales->Answers[0].first, mrYes);
+  EXPECT_EQ(sales->Answers[0].second, setting);
+
+  THintItem* pop = controller.HintMgr().Item(2);
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return Dlg().DialogForm() && Dlg().DialogForm()->isVisible(); }));
+  TfStdDlg* window = Dlg().DialogForm();
+  EXPECT_EQ(window->HintPtr, pop);
+  ASSERT_NE(window->IgnoreBox(), nullptr);
+  window->IgnoreBox()->click();
+  window->close();
+  test::ProcessEventsNow();
+  EXPECT_TRUE(pop->UserIgnored) << "the pop-up's ticked box";
+  EXPECT_EQ(pop->ShownCount, 0) << "a pop-up hint counts no showing";
+
+  controller.HintMgr().ResetUserData();
+  for (int index = 0; index < controller.HintMgr().Count(); ++index) {
+    const THintItem& item = *controller.HintMgr().Item(index);
+    EXPECT_EQ(item.ShownCount, 0);
+    EXPECT_EQ(item.LastShow, 0);
+    EXPECT_FALSE(item.UserIgnored);
+  }
 }
 
 TEST_F(HintsTest, ADamagedFileTurnsHintsOffNamesTheFileAndIsKept) {

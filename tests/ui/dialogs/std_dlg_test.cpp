@@ -62,6 +62,24 @@ TEST(StdDlgTest, DefaultAndCancelButtonsFollowTheButtonSet) {
   }
 }
 
+// "Don't show again": its caption, its hint, its place before the buttons, and a click kept.
+TEST(StdDlgTest, TheIgnoreBoxSaysWhatItDoesAndKeepsItsState) {
+  TfStdDlg dialog;
+  dialog.SetShowIgnore(true);
+  dialog.Init("Tip", mtInformation, {mbOK}, "", htMedium);
+  dialog.WithRichView("Tip");
+  QCheckBox* box = dialog.IgnoreBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->objectName().toStdString(), "cbIgnore");
+  EXPECT_EQ(box->text().toStdString(), "Don't show again");
+  EXPECT_EQ(box->toolTip().toStdString(),
+            "Prevent this hint from showing again.\nReset message hints in preferences to reset this option.");
+  EXPECT_LE(box->geometry().right(), DefaultButton(dialog)->geometry().left()) << "before the button row";
+  EXPECT_FALSE(dialog.IgnoreState());
+  box->click();
+  EXPECT_TRUE(dialog.IgnoreState());
+}
+
 TEST(StdDlgTest, EachButtonHasItsCaptionAndResultInTableOrder) {
   TfStdDlg dialog;
   dialog.Init("All of them", mtCustom,
@@ -378,6 +396,9 @@ TEST_F(ToastTest, HeightAndTimeFollowTheLabel) {
   EXPECT_EQ(toast->height(), label + 15);
   EXPECT_EQ(toast->Timer()->interval(), 7200);
   EXPECT_EQ(toast->MessageLabel()->text().count('\n'), 9); // "\n" as written in the text
+  // Green text on a light green strip.
+  EXPECT_EQ(toast->palette().color(QPalette::Window), QColor(215, 243, 209));
+  EXPECT_EQ(toast->palette().color(QPalette::WindowText), QColor(29, 72, 19));
 }
 
 // However many lines, written with "\\n" or CR LF, the label is never shorter than its text: a

@@ -6,6 +6,8 @@
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/results_view.h"
 #include "ui/shell/master_forms.h"
+#include "ui/theme/color_types.h"
+#include "ui/widgets/new_splitter.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -23,8 +25,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -297,6 +301,24 @@ void CheckResultsExposeChecks(QWidget* Top, const std::string& Step) {
   }
 }
 
+// Every splitter of the program's forms is the program's own (its hover gradient and grip),
+// coloured by the theme: a bar left in its black defaults would turn black under the mouse.
+void CheckSplittersAreTheProgramsOwn(QWidget* Top, const std::string& Step) {
+  if (qobject_cast<QFileDialog*>(Top))
+    return;
+  for (QSplitter* splitter : Top->findChildren<QSplitter*>()) {
+    if (!splitter->isVisible())
+      continue;
+    auto* own = qobject_cast<TNewSplitter*>(splitter);
+    if (!own) {
+      ADD_FAILURE() << "[" << Step << "] " << WidgetPath(splitter) << " is a plain splitter";
+      continue;
+    }
+    EXPECT_TRUE(own->ColorFrom != clBlack && own->DotsHighColor != clBlack && own->DotsColor != own->Color)
+        << "[" << Step << "] " << WidgetPath(splitter) << " keeps its black default colours";
+  }
+}
+
 void CheckWindow(TfMainWindow& Window, const std::string& Step) {
   CheckOneTabPage(Window, Step);
   for (QWidget* window : VisibleWindows(Window)) {
@@ -305,6 +327,7 @@ void CheckWindow(TfMainWindow& Window, const std::string& Step) {
     CheckTabBarsExposeTabs(window, Step);
     CheckRowListsExposeRows(window, Step);
     CheckResultsExposeChecks(window, Step);
+    CheckSplittersAreTheProgramsOwn(window, Step);
   }
 }
 

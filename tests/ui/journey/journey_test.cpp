@@ -8,6 +8,13 @@
 #include "journey_steps.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/window_start.h"
+#include "ui/support/ui_test_support.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
+#include "ui/theme/theme_mgr.h"
+#include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -22,6 +29,43 @@
 namespace orv::ui::journey {
 namespace {
 
+// The window's tab bar: the painter as the window's form defines it, the classic look with the
+// window's colours and its own close picture under the system style, the style's look with the
+// colour list's close picture and border under another, and the busy colours from the list.
+void CheckTabBarLook(TfMainWindow& Window) {
+  TJvTabBarWinXPainter& painter = *Window.TabBar()->Painter();
+  TColorList& colours = *ColorList();
+  EXPECT_EQ(painter.TabColor(), (TComplexColor{0xFBEDDB, 0xDECBBE}));
+  EXPECT_EQ(painter.TabSelectColor(), (TComplexColor{0xF8F8F8, 0x14B9F9}));
+  EXPECT_EQ(painter.TabTopMargin(), 7);
+  EXPECT_EQ(painter.MoveDividerColor, 0xC08E25);
+  EXPECT_EQ(painter.Font.pixelSize(), 13);
+  auto look = [&](bool System) {
+    SCOPED_TRACE(System ? "system style" : "another style");
+    EXPECT_EQ(painter.UseThemes(), !System);
+    EXPECT_EQ(painter.UseThemeClose(), !System);
+    EXPECT_EQ(painter.TabStateColor().Color, colours.PaintBGColor("Tab.Compare"));
+    EXPECT_EQ(painter.TabState2Color().Border, colours.PaintBGColor("Tab.Script"));
+    EXPECT_EQ(painter.BaseBorder(), colours.BorderColor()) << "the border the colour list chose";
+    ASSERT_FALSE(painter.CloseImage().isNull());
+    if (System) {
+      EXPECT_EQ(painter.Background().Color, clWindow);
+      EXPECT_EQ(painter.CloseImage().pixelColor(0, 0), QColor(Qt::white)) << "the form's own close picture";
+    } else {
+      EXPECT_EQ(painter.CloseImage().pixelColor(0, 0), ToQColor(painter.CloseColors().CloseColor))
+          << "the colour list's close picture";
+    }
+  };
+  const std::string before = ActiveStyleName();
+  look(IsSystemStyleActive());
+  const std::string other = IsSystemStyleActive() ? kFusionDarkStyleName : kSystemStyleName;
+  ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(other));
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return painter.UseThemes() == !IsSystemStyleActive(); }));
+  look(IsSystemStyleActive());
+  ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(before));
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return painter.UseThemes() == !IsSystemStyleActive(); }));
+}
+
 TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
   bool walked = false;
   QTimer ready;
@@ -33,6 +77,7 @@ TEST(UserJourney, FirstStartNewProjectsRunsScriptsDataAndTheWindowsDialogs) {
       if (!WindowStarted(Window))
         return;
       ready.stop();
+      CheckTabBarLook(Window);
       WalkNewUsersPath(Window);
       WalkSchemaViews(Window);
       WalkProjectListTools(Window);

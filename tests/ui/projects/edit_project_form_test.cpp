@@ -42,6 +42,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "ui/support/a11y_audit.h"
+#include "ui/dialogs/popup_drop_controls.h"
 
 #include <algorithm>
 
@@ -540,6 +541,7 @@ TEST_F(EditProjectFormTest, NewGroupNamedLikeAnExistingOneIsRefused) {
   TProjectListItem* own = Entry("Grouped");
   Open(Fresh(TProjectType::ptSchemaCompare, "Grouped"), own);
   EXPECT_EQ(Editor->cbProjectGroup->count(), 1);
+  EXPECT_NE(qobject_cast<TNewKivoCombo*>(Editor->cbProjectGroup), nullptr) << "the program's combo box";
   Editor->AskGroupName = [](std::string& Name) {
     Name = "NIGHTLY";
     return true;

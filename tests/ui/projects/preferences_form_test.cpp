@@ -14,6 +14,10 @@
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/hints_types.h"
 #include "ui/support/a11y_audit.h"
+#include "ui/theme/color_list.h"
+#include "ui/dialogs/color_manager_form.h"
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -207,6 +211,63 @@ TEST_F(PreferencesFormTest, ANewFolderWithAnOlderListOffersLoadNowWithoutWriting
   EXPECT_EQ(0, second->CurrentCard());
   EXPECT_EQ(FProjects, second->eDataFolder->text().toStdString());
   EXPECT_EQ(TPrefChangeState::pcsNone, second->SaveState());
+}
+
+// Starting fresh in an empty project folder points the window's colour list at it and writes the
+// default colours there; the old folder's colour file is left as it was.
+TEST_F(PreferencesFormTest, StartFreshInANewFolderMovesTheColourListThere) {
+  auto colours = std::make_unique<TColorList>(FProjects);
+  colours->SetDefaults();
+  colours->Color("Grid.Hot").LightBackground = 0x010203;
+  ASSERT_TRUE(colours->Save());
+  const std::string old_file = ReadAll(fs::path(FProjects) / TColorList::kFileName);
+  SetColorList(std::move(colours));
+  const fs::path fresh = fs::path(FHome.Documents()) / "Fresh";
+  fs::create_directories(fresh);
+  auto dialog = Open();
+  dialog->eDataFolder->setText(QString::fromStdString(fresh.string()));
+  dialog->eDataFolderExit();
+  ASSERT_EQ(7, dialog->CurrentCard());
+  ASSERT_EQ("Start Fresh", dialog->bOverwrite->text().toStdString());
+  dialog->bOverwriteClick();
+  TColorList* list = ColorList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->FileName(), (fresh / TColorList::kFileName).string());
+  EXPECT_TRUE(fs::exists(fresh / TColorList::kFileName));
+  EXPECT_NE(list->BGColor("Grid.Hot"), 0x010203) << "a fresh start takes the default colours";
+  EXPECT_EQ(old_file, ReadAll(fs::path(FProjects) / TColorList::kFileName));
+  SetColorList(nullptr);
+}
+
+// A colour picked on the colour page reaches the colour file when the preferences are saved,
+// and the window's list is loaded again from it.
+TEST_F(PreferencesFormTest, AColourChangedOnTheColourPageIsSavedAndReloadedIntoTheWindowsList) {
+  struct TPicker : TColorPageDialogs {
+    bool Confirm(QWidget*, const std::string&) override { return true; }
+    void Error(QWidget*, const std::string&) override {}
+    void Info(QWidget*, const std::string&) override {}
+    std::optional<TColor> PickColor(QWidget*, TColor, const std::vector<std::string>&) override { return 0x0A0B0C; }
+  };
+  auto colours = std::make_unique<TColorList>(FProjects);
+  colours->SetDefaults();
+  ASSERT_TRUE(colours->Save());
+  SetColorList(std::move(colours));
+  auto dialog = Open();
+  auto* page = dialog->findChild<TfColorManager*>();
+  ASSERT_NE(page, nullptr);
+  page->SetDialogs(std::make_unique<TPicker>());
+  QTreeWidgetItem* hot = page->Tree()->topLevelItem(1)->child(4);
+  ASSERT_EQ(hot->text(0).toStdString(), "Hot");
+  page->Tree()->setCurrentItem(hot);
+  page->ColorDisplay(page->findChild<QToolButton*>("bBackLightPalette"));
+  EXPECT_NE(ColorList()->Color("Grid.Hot").LightBackground, 0x0A0B0C) << "nothing before the save";
+  dialog->bSaveClick();
+  EXPECT_EQ(QDialog::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
+  TColorList saved(FProjects);
+  ASSERT_TRUE(saved.Load());
+  EXPECT_EQ(saved.Color("Grid.Hot").LightBackground, 0x0A0B0C);
+  EXPECT_EQ(ColorList()->Color("Grid.Hot").LightBackground, 0x0A0B0C) << "the window's list loaded again";
+  SetColorList(nullptr);
 }
 
 // The window's dialog hands its hint controller to the dialog, whose Reset Warnings pauses it

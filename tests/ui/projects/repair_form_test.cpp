@@ -4,6 +4,7 @@
 
 #include "ui/projects/repair_form.h"
 #include "ui/widgets/small_controls.h"
+#include "ui/dialogs/popup_drop_controls.h"
 
 #include "project/project_test_support.h"
 
@@ -185,6 +186,7 @@ TEST_F(RepairFormTest, ReplaceSavesCheckedProjectsAndKeepsTheFailedOnesListed) {
   AddEntry("Other", SaveProject("Other", "keep", 3), 3, "keep");
   Scan();
 
+  EXPECT_NE(qobject_cast<TNewKivoCombo*>(FRepair->cbAuthType), nullptr) << "the program's combo box";
   // Wrong use first.
   for (QAction* type : FRepair->TypeChecks)
     type->setChecked(false);

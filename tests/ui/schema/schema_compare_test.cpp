@@ -632,6 +632,8 @@ TEST_F(SchemaCompareTabTest, TheDisplayShowsTheFocusedResultSideBySide) {
   // Differences-only is kept in the layout and opens the next result so.
   display->OptionAction("mShowDiffsOnly")->trigger();
   EXPECT_TRUE(form->Layout()->ShowDiffsOnly);
+  EXPECT_TRUE(display->Panel()->IsHintVisible());
+  EXPECT_EQ(display->Panel()->HintText(), "  Displaying differences only");
   form->SetNewFocusNode(form->Rows().AllRows().front().get());
   QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
   EXPECT_TRUE(display->Panel()->ShowOnlyDiffs);

@@ -56,6 +56,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -819,6 +821,13 @@ TEST_F(SchemaViewTabTest, TheEditorOptionsSetTheQueryEditorAndTheOtherItemsTheEd
   sql.SetCaretXY({1, 1});
   details.MenuAction("mGotoBookmark1")->trigger();
   EXPECT_EQ(2, sql.CaretXY().Line);
+  // Formatted Paste pastes a program-source string expression as the text it stands for.
+  sql.SetReadOnly(false);
+  sql.SetText("");
+  QGuiApplication::clipboard()->setText("'SELECT ''x''' + #13#10 + 'GO'");
+  details.MenuAction("mFormattedPaste")->trigger();
+  EXPECT_EQ(sql.LineText(0), "SELECT 'x'");
+  EXPECT_EQ(sql.LineText(1), "GO");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
+#include "ui/dialogs/find_replace_dlg.h"
 
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
@@ -25,9 +26,13 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +493,35 @@ TEST_F(ScriptRunnerTest, EditorSearchKeysAndWrapSearch) {
   EXPECT_EQ(editor.CaretXY().Line, 3);
 }
 
+// Ctrl+H opens the editor's search-and-replace dialog in the editor's parent, once per editor;
+// Find without prompting replaces the next match, F3 then replaces the one after it, and the
+// dialog comes back with its texts.
+TEST_F(ScriptRunnerTest, CtrlHReplacesInTheEditorAndF3RepeatsTheReplacement) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select a\nfrom t\nselect b\n");
+  TSynEdit& editor = form->Editor();
+  editor.SetCaretXY({1, 1});
+  QTest::keyClick(&editor, Qt::Key_H, Qt::ControlModifier);
+  auto* dialog = form->findChild<TfReplaceDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->parentWidget(), editor.parentWidget());
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(dialog->PromptBox()->isChecked()) << "prompting is on by default";
+  dialog->FindBox()->setEditText("select");
+  dialog->ReplaceBox()->setEditText("SELECT");
+  dialog->PromptBox()->setChecked(false);
+  dialog->ButtonByName("bFind")->click();
+  EXPECT_EQ(editor.LineText(0), "SELECT a");
+  EXPECT_EQ(editor.LineText(2), "select b") << "only the next match";
+  EXPECT_FALSE(dialog->isVisible());
+  QTest::keyClick(&editor, Qt::Key_F3);
+  EXPECT_EQ(editor.LineText(2), "SELECT b") << "F3 repeats the replacement on the next match";
+  QTest::keyClick(&editor, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(form->findChildren<TfReplaceDlg*>().size(), 1u) << "one dialog per editor";
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_GE(dialog->ReplaceBox()->findText("SELECT"), 0);
+}
+
 TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
   const fs::path file = FFolder / "big.sql";
   {
@@ -543,6 +577,7 @@ TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotS
   form->LoadFromFile(&FSchema, file.string());
   ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
   form->Runner().QueueVirtualScriptSave((FFolder / "copy.sql").string(), nullptr, false, /*RunAfterSave=*/true);
+  EXPECT_TRUE(form->ThreadRunning()) << "a save at work: the script tab asks before it closes";
   EXPECT_FALSE(form->CloseQuery()) << "refused while the save runs";
   EXPECT_TRUE(form->ClosePending());
   form->UpdateStatusLine();
@@ -550,6 +585,44 @@ TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotS
   ASSERT_TRUE(PumpUntil([&] { return closed == 1; }));
   EXPECT_TRUE(FService.Runs.empty()) << "the run that was to follow the save does not start";
   EXPECT_EQ(ReadAll(FFolder / "copy.sql"), "select 1;\n");
+}
+
+// The form's keys while the result list has the focus: Ctrl+A selects every row, F3 and
+// Shift+F3 search the messages, Ctrl+F goes to the results' box, F4 applies "Only Errors" as
+// its button stands, Alt+L toggles Auto Locate; F7 goes back to the editor.
+TEST_F(ScriptRunnerTest, TheResultListsKeys) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 1;\nselect 2;\n");
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("first note", false, 1);
+  run.AddProcessedScriptMessage("bad column", true, 2);
+  run.AddProcessedScriptMessage("second note", false, 2);
+  run.EndProcessedScriptExecution();
+  TRowList& list = form->ResultView();
+  ASSERT_TRUE(PumpUntil([&] { return list.RowCount() == 4; }));
+  list.setFocus();
+  Pump(*form);
+
+  QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(list.SelectedRows().size(), 4u);
+  form->ResultSearchBox()->setText("note");
+  list.SetFocusedIndex(0);
+  QTest::keyClick(&list, Qt::Key_F3);
+  EXPECT_EQ(list.FocusedIndex(), 2) << "the next message holding the text";
+  QTest::keyClick(&list, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(list.FocusedIndex(), 0);
+  form->OnlyErrorsButton()->setChecked(true);
+  QTest::keyClick(&list, Qt::Key_F4);
+  EXPECT_EQ(list.RowCount(), 2) << "the error and the completion record";
+  const bool locate = form->AutoLocate;
+  QTest::keyClick(&list, Qt::Key_L, Qt::AltModifier);
+  EXPECT_NE(form->AutoLocate, locate);
+  QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(form->ResultSearchBox()->hasFocus());
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_F7);
+  EXPECT_TRUE(form->Editor().hasFocus());
 }
 
 TEST_F(ScriptRunnerTest, TabIndentsTheSelectedLinesAndASaveClearsTheChangeMarks) {

@@ -118,6 +118,25 @@ TEST_F(ScriptTabTest, TheTabAndItsRunnerAnswerTheirMessagesByNumber) {
   EXPECT_TRUE(runner->Runner().StopRequested());
 }
 
+// Closing the script tab keeps its editor's font size and search marks with the entry.
+TEST_F(ScriptTabTest, ClosingTheTabStoresTheEditorSettingsWithTheEntry) {
+  Start();
+  TProjectListItem* entry = Entry("SnapSettings", SnapshotProject("SnapSettings"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  TfStdDataDisplay* runner = form->Runner();
+  ASSERT_NE(runner, nullptr);
+  const int size = runner->Editor().FontSize();
+  runner->IncreaseTextSize();
+  runner->CaseSensitive = true;
+  runner->WholeWords = true;
+  ASSERT_TRUE(form->CloseQuery());
+  EXPECT_EQ(entry->ScriptFontSize(), size + 1);
+  EXPECT_TRUE(entry->Script_CaseSens());
+  EXPECT_TRUE(entry->Script_Whole());
+}
+
 TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCompletion) {
   Start();
   TProjectListItem* entry = Entry("SnapSwitched", SnapshotProject("SnapSwitched"));
@@ -143,6 +162,34 @@ TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCom
   EXPECT_EQ(entry->SOC, TSyncOnComp::socNone) << "the requested run is dropped";
   EXPECT_FALSE(form->IsScripting());
   EXPECT_FALSE(form->Runner()->Running());
+}
+
+// The script command's progress reaches the entry and the waiting panel; once the tab asked to
+// cancel, the next report is answered with the cancel and changes nothing; a script that
+// arrives is announced in the project manager.
+TEST_F(ScriptTabTest, TheScriptCommandsProgressReachesTheEntryAndACancelIsAnswered) {
+  Start();
+  TProjectListItem* entry = Entry("SnapFlow", SnapshotProject("SnapFlow"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Tabs().ActiveTabItem(), tab) << "the script that arrived is selected";
+  form->Pending(entry);
+  Pump();
+  EXPECT_EQ(form->WaitLabel()->text().toStdString(), "Waiting for script...");
+  bool cancel = false;
+  form->Flow(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, "Scripting tables",
+             form->GetCurrentProject(), TStatusResult::srFlowProgress, cancel, 3, 10);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(entry->UpdateMsg, "Scripting tables");
+  EXPECT_EQ(entry->ProgressPosition, 3);
+  EXPECT_EQ(entry->ProgressTotal, 10);
+  EXPECT_EQ(form->WaitLabel()->text().toStdString(), "Scripting tables");
+  form->SetCancelCmd(true);
+  form->Flow(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, "Later",
+             form->GetCurrentProject(), TStatusResult::srFlowProgress, cancel, 4, 10);
+  EXPECT_TRUE(cancel) << "the cancel is answered";
+  EXPECT_EQ(entry->UpdateMsg, "Scripting tables") << "and the report changes nothing";
 }
 
 TEST_F(ScriptTabTest, FailedScriptsCloseTheTab) {

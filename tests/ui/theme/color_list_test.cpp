@@ -147,7 +147,13 @@ TEST_F(ColorListTest, LooksStatesAndThemeEntriesChooseTheirColours) {
   EXPECT_EQ(list.BGColor("Grid.Hot", TShadeState{.IsFocus = true, .KeepColor = true}), DarkenColor(0xFFF0E1, 25));
   EXPECT_EQ(list.BGColor("Tab.Script", TShadeState{.IsFocus = true}), DarkenColor(0x7BD1FB, 25));
   EXPECT_EQ(TColorList::GetRowBackgroundColor(TRowKind::rkIncluded), 0xD5FFEB);
+  // The hint variant of a foreground: an RGB value darkened by 80 in the light look (60 in the
+  // dark), a system colour first through the style.
+  EXPECT_EQ(list.HintColor("ProjectGrid.MySQL"), ColorAdjustLuma(0x006A00, -80));
+  EXPECT_EQ(list.HintColor("Grid.Normal"), ColorAdjustLuma(ColorToRGB(clWindowText), -80));
+  EXPECT_THROW(list.HintColor("Grid.Nothing"), EColorList);
   ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
+  EXPECT_EQ(list.HintColor("ProjectGrid.MySQL"), ColorAdjustLuma(0xFF8000, -60));
   EXPECT_EQ(list.BGColor("Grid.Hot"), 0x6F5300);
   EXPECT_EQ(list.FGColor("Custom.Styled"), 0x333333);
   EXPECT_EQ(list.BGColor("Custom.Styled"), StyleColor(TStyleColor::scGrid));
@@ -201,6 +207,33 @@ public:
   TGridColors& GridColors() override { return Colors; }
   void GridColorsChanged() override { ++Changes; }
 };
+
+struct TRecordingEditor : QObject, TColorEditor {
+  TEditorColors Colors;
+  int Changes = 0;
+  TEditorColors& EditorColors() override { return Colors; }
+  void EditorColorsChanged() override { ++Changes; }
+};
+
+// An editor takes its seven colours from the group's entries; unlike a grid, a missing entry
+// reaches the caller.
+TEST_F(ColorListTest, EditorColourSetsTheSevenColoursAndPassesAMissingEntryOn) {
+  TColorList list(Folder());
+  list.SetDefaults();
+  TRecordingEditor editor;
+  list.EditorColor("Editor", &editor);
+  EXPECT_EQ(editor.Colors.Color, clWindow);
+  EXPECT_EQ(editor.Colors.FontColor, clWindowText);
+  EXPECT_EQ(editor.Colors.ActiveLineColor, 0xCBFAF7);
+  EXPECT_EQ(editor.Colors.GutterColor, 0xFCF9F8);
+  EXPECT_EQ(editor.Colors.GutterBorderColor, 0xEFEFEF);
+  EXPECT_EQ(editor.Colors.SelectionBackground, clHighlight);
+  EXPECT_EQ(editor.Colors.GutterFontColor, 0xB2B2B2);
+  EXPECT_EQ(editor.Changes, 1);
+  EXPECT_THROW(list.EditorColor("Grid", &editor), EColorList) << "Grid has no ActiveLine";
+  QObject other;
+  EXPECT_NO_THROW(list.EditorColor("Nothing", &other)) << "only an editor is touched";
+}
 
 TEST_F(ColorListTest, GridColourWithoutHotSetsWhatComesFirstAndRaisesNothing) {
   TColorList list(Folder());

@@ -2,6 +2,7 @@
 // without the mouse over it.
 
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
 #include "ui/widgets/new_splitter.h"
 
 #include <QtCore/QCoreApplication>
@@ -165,6 +166,31 @@ TEST(NewSplitterTest, WithoutAMirrorTheGradientRunsLeftToRightOverTheWholeBar) {
   // With ColorFrom clNone the bar keeps its colour under the mouse.
   fixture.Splitter->ColorFrom = clNone;
   EXPECT_EQ(fixture.Bar()->grab().toImage().pixelColor(5, 0), QColor(200, 200, 200));
+}
+
+// A splitter the form leaves as it is takes the theme's colours: under the mouse the bar shows
+// a gradient in the bar's own tones, never black, and its dots stand out from it.
+TEST(NewSplitterTest, ANewSplitterTakesTheThemesColours) {
+  QWidget window;
+  auto* splitter = new TNewSplitter(Qt::Vertical, &window);
+  splitter->addWidget(new QWidget);
+  splitter->addWidget(new QWidget);
+  splitter->setHandleWidth(8);
+  splitter->setGeometry(0, 0, 100, 200);
+  window.resize(100, 200);
+  window.show();
+  const QColor bar = ToQColor(ColorToRGB(StyleColor(TStyleColor::scSplitter)));
+  EXPECT_EQ(ToQColor(splitter->Color), bar);
+  EXPECT_NE(splitter->DotsColor, splitter->Color);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(splitter->Bar(1), &enter);
+  const QImage hovered = splitter->Bar(1)->grab().toImage();
+  for (const QPoint at : {QPoint(5, 0), QPoint(5, 4), QPoint(5, 7)}) {
+    SCOPED_TRACE(at.y());
+    EXPECT_TRUE(SplitterNear(hovered.pixelColor(at), bar, 60)) << hovered.pixelColor(at).name().toStdString();
+    EXPECT_NE(hovered.pixelColor(at), QColor(Qt::black));
+  }
+  EXPECT_EQ(hovered.pixelColor(66, 3), ToQColor(ColorToRGB(clHighlight))) << "the grip under the mouse";
 }
 
 TEST(NewSplitterTest, ADoubleClickOnTheBarReachesTheForm) {

@@ -16,6 +16,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -214,6 +217,28 @@ TEST(NewEditTest, MarginsMakeRoomForVisibleImageButtonsOnly) {
     EXPECT_EQ(name, "square");
   EXPECT_TRUE(edit.RightButton()->ImageIndex.empty());
   EXPECT_FALSE(left->icon().isNull());
+}
+
+// Entering the edit selects its text; a read-only edit keeps the arrow pointer and selects nothing.
+TEST(NewEditTest, EnteringSelectsAllUnlessReadOnly) {
+  QWidget window;
+  auto* other = new QLineEdit(&window);
+  auto* edit = new TNewEdit(&window);
+  edit->move(0, 30);
+  edit->setText("orders");
+  window.show();
+  window.activateWindow();
+  for (bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "read-only" : "editable");
+    other->setFocus();
+    edit->deselect();
+    edit->setReadOnly(read_only);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &in);
+    test::ProcessEventsNow();
+    EXPECT_EQ(edit->cursor().shape(), read_only ? Qt::ArrowCursor : Qt::IBeamCursor);
+    EXPECT_EQ(edit->selectedText().toStdString(), read_only ? "" : "orders");
+  }
 }
 
 TEST(GradientCaptionTest, LineBreaksAndWideTextsAreLaidOutAsTheCaptionAsks) {

@@ -477,6 +477,11 @@ TEST(SynEditTest, EditorCommandsRunThroughTheView) {
     QGuiApplication::clipboard()->setText("'SELECT 1' + #13#10 + 'GO'");
     EXPECT_TRUE(f.Editor.ExecuteCommand(TEditorCommand::ecCleanUpPaste));
     EXPECT_EQ(f.Lines(), "SELECT 1|GO");
+    // Tabs become the tab width's spaces when the editor turns tabs to spaces.
+    QGuiApplication::clipboard()->setText("'a'#9'b'");
+    f.Editor.TabsToSpaces = true;
+    f.Editor.ExecuteCommand(TEditorCommand::ecCleanUpPaste);
+    EXPECT_EQ(f.Lines(), "SELECT 1|GO" + std::string("a") + std::string(size_t(f.Editor.TabWidth()), ' ') + "b");
   }
   {
     SCOPED_TRACE("the name at the caret without quotes");

@@ -23,13 +23,7 @@ TBrowserTabForm::TBrowserTabForm(TTabManager& Tabs, TTabType Type, QWidget* Host
   // A close of the tab that waits for the browser goes on once it has ended.
   FBrowser->OnClosed = [this] { ReportEnded(); };
   // Message 11112: the item's data compare tab deletes the detail pages of its reports.
-  FBrowser->OnReportDeleted = [this](TProjectListItem* Item) {
-    if (!Item)
-      return;
-    if (TTabItem* tab = FTabs.FindActiveTab(Item, {TTabType::ttDataCompare}))
-      if (auto* form = dynamic_cast<TfDataCompare*>(tab->Form.get()); form && form->Widget())
-        PostWindowMessage(form->Widget(), wmDropReportData, 0, Item->ID);
-  };
+  FBrowser->OnReportDeleted = [this](TProjectListItem* Item) { DropReportDataOfEntry(FTabs, Item); };
 }
 
 TBrowserTabForm::~TBrowserTabForm() { delete FBrowser.data(); }
