@@ -328,6 +328,19 @@ std::unique_ptr<TDC_DataMapper> TActionThread::MapData(TDataCompareProject& Proj
   return mapper;
 }
 
+std::string TActionThread::ActiveDataTables() const {
+  std::lock_guard lock(FSkipMutex);
+  return FActiveDataTables;
+}
+
+bool TActionThread::RequestDataTableSkips(const std::string& AList) {
+  std::lock_guard lock(FSkipMutex);
+  if (FActiveDataTables.empty())
+    return false;
+  FPendingSkips = AList;
+  return true;
+}
+
 void TActionThread::CompareData(TRunProject& Run) {
   auto* project = dynamic_cast<TDataCompareProject*>(FCurrentProject);
   if (!project) {
@@ -363,21 +376,36 @@ void TActionThread::CompareData(TRunProject& Run) {
     last = now;
     Queue().Post([] { RunPlatform().KeepSystemAwake(); });
   };
-  engine.OnProcess = [this, project](const std::string& Text, int64_t Position, int64_t Total) {
+  engine.OnProcess = [this, project, &engine](const std::string& Text, int64_t Position, int64_t Total) {
+    {
+      // The engine's tables are touched on this thread only: the window's skips wait here.
+      std::lock_guard lock(FSkipMutex);
+      if (FPendingSkips) {
+        engine.UpdateTables(*FPendingSkips);
+        FPendingSkips.reset();
+      }
+      FActiveDataTables = engine.ActiveTables();
+    }
     Progress(Text, TStatusResult::srFlowProgress, Position, Total, project);
     return FCancelAction.load();
   };
   std::unique_ptr<TDC_DataMapper> mapper;
   struct TEnd {
+    TActionThread& T;
     TDataCompareProject& P;
     TBaseDCEngine& E;
     ~TEnd() {
+      {
+        std::lock_guard lock(T.FSkipMutex);
+        T.FActiveDataTables.clear();
+        T.FPendingSkips.reset();
+      }
       P.PreserveSessionMapOnRefresh = false;
       for (TBaseDataReader* reader : {E.SrcReader(), E.TgtReader()})
         if (reader)
           reader->EndReader();
     }
-  } end{*project, engine};
+  } end{*this, *project, engine};
   if (!CreateDataReaders(*project, engine))
     return;
   mapper = MapData(*project);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,13 @@ public:
   TFlowControlCallback FlowReceiver() const { return FOnFlowCallback; }
   bool CancelRequested() const { return FCancelAction; }
 
+  /// While a data comparison runs: its tables as "state:name", comma separated (the states of
+  /// its last progress report); empty before and after it.
+  std::string ActiveDataTables() const;
+  /// Hands the comparison an edited list of ActiveDataTables: it skips or compares again the
+  /// tables still to come at its next progress report. False when no comparison runs.
+  bool RequestDataTableSkips(const std::string& AList);
+
 private:
   void Execute();
   void ExecuteSteps();
@@ -154,6 +162,11 @@ private:
   TManagePreferences* FSharedPreferences = nullptr;
   // Written by main-thread receivers and RequestCancel, read by the worker.
   std::atomic<bool> FCancelAction{false};
+  // The data comparison's table list and the skips asked for it, passed between the window
+  // and the worker at the engine's progress reports.
+  mutable std::mutex FSkipMutex;
+  std::string FActiveDataTables;
+  std::optional<std::string> FPendingSkips;
   std::string FProjectFileName;
   TProjectType FProjectType = TProjectType::ptNone;
   TLarchCoreSettings* FCoreSettings = nullptr;

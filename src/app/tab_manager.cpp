@@ -202,6 +202,23 @@ TTabItem* TTabManager::FindActiveTab(TProjectListItem* AProjectItem, TTabTypes A
   return nullptr;
 }
 
+std::string TTabManager::RunningDataTables(TProjectListItem* AProjectItem) const {
+  if (const TTabItem* tab = AProjectItem ? FindActiveTab(AProjectItem, {TTabType::ttDataCompare}) : nullptr)
+    for (const auto& command : tab->Commands)
+      if (command && !command->Finished())
+        if (std::string tables = command->ActiveDataTables(); !tables.empty())
+          return tables;
+  return {};
+}
+
+bool TTabManager::RequestDataTableSkips(TProjectListItem* AProjectItem, const std::string& AList) {
+  if (const TTabItem* tab = AProjectItem ? FindActiveTab(AProjectItem, {TTabType::ttDataCompare}) : nullptr)
+    for (const auto& command : tab->Commands)
+      if (command && !command->Finished() && command->RequestDataTableSkips(AList))
+        return true;
+  return false;
+}
+
 TTabBarItem* TTabManager::FindActiveTabBarItem(TProjectListItem* AProjectItem, TTabTypes AsTabType) const {
   TTabItem* tab = FindActiveTab(AProjectItem, AsTabType);
   TTabBarItem* item = tab ? FindTab(tab) : nullptr;

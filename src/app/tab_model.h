@@ -432,6 +432,12 @@ public:
   TTabItem* FindActiveTab(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
   TTabBarItem* FindActiveTabBarItem(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
   bool IsProjectItemTabbed(TProjectListItem* AProjectItem, TTabTypes AsTabType);
+  /// The tables of the data comparison the entry's tab runs now, as "state:owner.table", comma
+  /// separated; empty when none runs.
+  std::string RunningDataTables(TProjectListItem* AProjectItem) const;
+  /// Hands that comparison an edited list: the tables still to come are skipped (3) or compared
+  /// again (0). False when no comparison of the entry runs.
+  bool RequestDataTableSkips(TProjectListItem* AProjectItem, const std::string& AList);
   /// The entry (all of them, given none) is freed by its list elsewhere: it is forgotten here,
   /// so that no later pass reaches it, or another entry given its memory.
   void ForgetTemporaryItem(const TProjectListItem* Entry = nullptr);

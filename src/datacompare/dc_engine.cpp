@@ -110,17 +110,25 @@ void TBaseDCEngine::UpdateTables(const std::string& AStr) {
     items.push_back(AStr.substr(start, end - start));
     start = end + 1;
   }
-  for (size_t i = static_cast<size_t>(FCurrentTableNum); i < items.size() && static_cast<int>(i) < MappedTables->Count(); ++i) {
-    const auto colon = items[i].find(':');
+  // Item k of the list is the k-th selected table (ActiveTables lists the selected tables only),
+  // so a table left out of the comparison never shifts a request onto its neighbour.
+  size_t item = 0;
+  for (int i = 0; i < MappedTables->Count() && item < items.size(); ++i) {
+    TDCTable* table = MappedTables->Items(i);
+    if (!table->Selected())
+      continue;
+    const std::string& text = items[item++];
+    if (i < FCurrentTableNum)
+      continue;
+    const auto colon = text.find(':');
     if (colon == std::string::npos)
       continue;
     int number = -1;
     try {
-      number = std::stoi(items[i].substr(0, colon));
+      number = std::stoi(text.substr(0, colon));
     } catch (const std::exception&) {
       continue; // an item that does not start with a number asks nothing
     }
-    TDCTable* table = MappedTables->Items(static_cast<int>(i));
     if (number == 3 && table->CompareState == TCompareState::csNotStarted)
       table->CompareState = TCompareState::csAbandon;
     else if (number == 0 && table->CompareState == TCompareState::csAbandon)

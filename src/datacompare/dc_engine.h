@@ -67,7 +67,10 @@ public:
   TBaseList& DataResults() const { return *FDataResults; }
   std::unique_ptr<TBaseList> ReleaseDataResults();
   TAlertList& DataAlerts() const { return *FDataAlerts; }
+  /// The selected tables as "state:owner.table", comma separated, in the map's order.
   std::string ActiveTables() const;
+  /// Applies a list shaped as ActiveTables gives it: from the table being compared on, 3 skips
+  /// a table not started (and ends the one in hand), 0 compares a skipped one again.
   void UpdateTables(const std::string& AStr);
   /// How the side's values are shown for the rules that compare texts: Oracle's own way, or
   /// the SQL Server way for every other dialect (and without a reader).

@@ -995,3 +995,52 @@ TEST(DCReaderChoiceTest, EachReaderComparesWithTheOtherSidesDialect) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The window's skip list names the selected tables only: its items must land on those tables,
+// not on the map's entries by position, where a table left out would shift them.
+TEST_F(DCEngineTest, SkipRequestsDuringTheRunLandOnTheTablesTheyName) {
+  AddTable(FTables, "A");
+  AddTable(FTables, "X");
+  FTables.Items(1)->SetSelected(false);
+  AddTable(FTables, "B");
+  AddTable(FTables, "C");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 40; ++id)
+    rows.push_back({id, "n"});
+  for (const char* name : {"A", "B", "C"}) {
+    FSource->SetRows(name, IdName(rows));
+    FTarget->SetRows(name, IdName(rows));
+  }
+  std::string listed;
+  int calls = 0;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    if (Text.rfind("Comparing", 0) == 0 && ++calls == 3) {
+      listed = FEngine.ActiveTables();
+      // The table in hand and B switched off, C too and then on again.
+      FEngine.UpdateTables("3:dbo.A,3:dbo.B,3:dbo.C");
+      FEngine.UpdateTables("3:dbo.A,3:dbo.B,0:dbo.C");
+    }
+    return false;
+  };
+  int64_t tick = 0;
+  FEngine.Ticks = [&] { return tick += 500; };
+  EXPECT_TRUE(FEngine.Compare());
+  EXPECT_EQ(listed, "0:dbo.A,0:dbo.B,0:dbo.C");
+  ASSERT_EQ(FEngine.DataResults().Count(), 2) << Alerts();
+  EXPECT_EQ(Result(0).SrcName, "A");
+  EXPECT_LT(Result(0).Identical, 40) << "the table in hand ends with the rows compared so far";
+  EXPECT_EQ(FTables.Items(0)->CompareState, TCompareState::csDone);
+  EXPECT_EQ(Result(1).SrcName, "C");
+  EXPECT_EQ(Result(1).Identical, 40);
+  EXPECT_NE(Alerts().find("The table/view B was ignored during compare"), std::string::npos) << Alerts();
+  EXPECT_EQ(FTables.Items(2)->CompareState, TCompareState::csAbandon);
+  // Asked after the run passed them, nothing changes: A is done, X is not selected.
+  FEngine.UpdateTables("3:dbo.A,3:dbo.B,3:dbo.C");
+  EXPECT_EQ(FTables.Items(0)->CompareState, TCompareState::csDone);
+}
+
+} // namespace
+} // namespace orv

@@ -198,5 +198,43 @@ TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsCo
   EXPECT_FALSE(table.MappedCols().Items(1)->Lost());
 }
 
+// A text key is ordered by code point (the merge pairs rows in that order, whatever the
+// database's collation), and a spatial column with no base type is read as text of 120.
+TEST(SqlSvrRecordedCompareTest, ATextKeyOrdersByCodePointAndASpatialColumnIsReadAsText) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  TDCTable& table =
+      test::AddMappedTable(project, "dbo", "G", {{"Code", "varchar", "varchar(10)", true}, {"Shape", "", "geography"}});
+  const auto select = [](const char* CastWord, bool Probe) {
+    return fmt::format("SELECT {}[Code],CAST([Shape] {} varchar(120)) as [__LNum__Shape] FROM [dbo].[G] WITH (NOLOCK) "
+                       "ORDER BY [Code] COLLATE Latin1_General_BIN2",
+                       Probe ? "TOP 1 " : "", CastWord);
+  };
+  const std::vector<db::TFieldDef> fields{test::Field("Code", TFieldType::ftString, "12"),
+                                          test::Field("__LNum__Shape", TFieldType::ftString, "12")};
+  const std::vector<db::TDbRow> source_rows{{Cell("a"), Cell("POINT (1 2)")}, {Cell("b"), Cell("POINT (3 4)")}};
+  const std::vector<db::TDbRow> target_rows{{Cell("a"), Cell("POINT (1 2)")}, {Cell("c"), NullCell()}};
+  const std::string count_sql = "select rows from sysindexes where id=OBJECT_ID(?) and indid < 2";
+  auto source = test::RecordedSide("SQL Server", select("AS", true), count_sql, {db::TDbValue("[dbo].[G]")},
+                                   select("AS", false), fields, source_rows);
+  auto target = test::RecordedSide("SQL Server", select("as", true), count_sql, {db::TDbValue("[dbo].[G]")},
+                                   select("as", false), fields, target_rows);
+  TBaseDCEngine engine;
+  UseRecordedSides(engine, std::move(source), std::move(target), project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << engine.FatalErrorMsg();
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  ASSERT_EQ(project.DataCompareResults()->Count(), 1);
+  const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 1, 1, 0}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
+  EXPECT_EQ(table.MappedCols().Items(1)->SrcCvt, "CAST([Shape] AS varchar(120)) as [__LNum__Shape]");
+  EXPECT_EQ(table.MappedCols().Items(1)->TgtCvt, "CAST([Shape] as varchar(120)) as [__LNum__Shape]");
+}
+
 } // namespace
 } // namespace orv

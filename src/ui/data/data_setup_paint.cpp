@@ -57,6 +57,8 @@ const TSetupPicture kSetupPictures[] = {
     {"double-column-edit", R"(<path fill="#000000" fill-rule="evenodd" d="M1 2h5v12H1zm1.5 1.5v9h2v-9zM7.5 2h5v5.2H11V3.5H9v9h1V14H7.5z"/><path fill="#000000" d="M14.1 8.4l1.4 1.4-4.7 4.7-1.9.5.5-1.9z"/>)"},
     {"arrow-down-a-z", R"(<path fill="#000000" d="M3.2 1h1.6v10.2l1.8-1.8 1.1 1.1L4 14.2.3 10.5l1.1-1.1 1.8 1.8z"/><path fill="#000000" fill-rule="evenodd" d="M11 1h1.6L15 7h-1.6l-.5-1.4h-2.2L10.2 7H8.6zm.8 1.9-.6 1.6h1.2z"/><path fill="#000000" d="M9 9h6v1.4l-3.8 3.2H15V15H9v-1.4l3.8-3.2H9z"/>)"},
     {"filter", R"(<path fill="#000000" d="M1 2h14l-5.5 6.5V14l-3-1.5v-4z"/>)"},
+    {"magnifying-glass", R"(<path fill="#000000" d="M6.5 1a5.5 5.5 0 0 1 4.4 8.8l4 4-1.1 1.1-4-4A5.5 5.5 0 1 1 6.5 1zm0 1.5a4 4 0 1 0 0 8 4 4 0 0 0 0-8z"/>)"},
+    {"circle-xmark", R"(<path fill="#000000" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zM5.6 4.5 4.5 5.6 6.9 8l-2.4 2.4 1.1 1.1L8 9.1l2.4 2.4 1.1-1.1L9.1 8l2.4-2.4-1.1-1.1L8 6.9z"/>)"},
     {"filter-circle-xmark", R"(<path fill="#000000" d="M1 1h11L7.7 6v5L5.3 9.8V6z"/><path fill="#000000" fill-rule="evenodd" d="M12 8.5a3.5 3.5 0 1 1 0 7 3.5 3.5 0 0 1 0-7zm-1.4 1.4-.7.7 1.4 1.4-1.4 1.4.7.7 1.4-1.4 1.4 1.4.7-.7-1.4-1.4 1.4-1.4-.7-.7-1.4 1.4z"/>)"},
     {"rotate-right", R"(<path fill="#000000" d="M8 2a6 6 0 1 0 6 6h-1.6A4.4 4.4 0 1 1 8 3.6c1.2 0 2.3.5 3.1 1.3L9 7h5V2l-1.8 1.8A6 6 0 0 0 8 2z"/>)"},
     {"circle-info", R"(<path fill="#000000" fill-rule="evenodd" d="M8 1a7 7 0 1 1 0 14A7 7 0 0 1 8 1zm-.8 3v1.6h1.6V4zm0 3v5h1.6V7z"/>)"},

@@ -10,13 +10,14 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/svg_icons.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -121,7 +122,19 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   eFilter->setPlaceholderText("Filter");
   eFilter->setAccessibleName("Filter tables");
   eFilter->setMinimumWidth(150);
-  mCaseSensitive = new QCheckBox("Case sensitive", this);
+  // The left button drops the options menu; the right one searches, or clears an applied filter.
+  RegisterDataSetupIcons();
+  popFind = new QMenu(this);
+  popFind->setObjectName("popFind");
+  mCaseSensitive = popFind->addAction("Case sensitive");
+  mCaseSensitive->setCheckable(true);
+  FilterLeftButton = eFilter->addAction(MasterIcons().Icon("filter", 16), QLineEdit::LeadingPosition);
+  FilterLeftButton->setText("Filter options");
+  connect(FilterLeftButton, &QAction::triggered, this,
+          [this] { popFind->popup(eFilter->mapToGlobal(QPoint(0, eFilter->height()))); });
+  FilterRightButton = eFilter->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::TrailingPosition);
+  FilterRightButton->setText("Search");
+  connect(FilterRightButton, &QAction::triggered, this, [this] { FilterButtonClick(false); });
   header->addWidget(cbOptions);
   header->addWidget(iCheckNoCheck);
   auto* checked_note = new QLabel("Checked Tables are added to project", this);
@@ -129,7 +142,6 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   header->addWidget(checked_note, 1);
   header->addWidget(mapping_off, 1);
   header->addWidget(eFilter);
-  header->addWidget(mCaseSensitive);
   layout->addLayout(header);
   lLoad = new QLabel("Loading Schema details...", this);
   lLoad->setAlignment(Qt::AlignCenter);
@@ -155,7 +167,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   lists->addWidget(lbTgt, 1, 1);
   layout->addLayout(lists, 1);
 
-  connect(eFilter, &QLineEdit::returnPressed, this, [this] { ApplyTextFilter(eFilter->text().isEmpty()); });
+  connect(eFilter, &QLineEdit::returnPressed, this, [this] { FilterButtonClick(true); });
   connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
   connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
   connect(vtMap, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
@@ -273,6 +285,22 @@ void TfDataTblList::ApplyTextFilter(bool ShowAll) {
         ShowAll || filter.empty() || TableTextHolds(*MappedTables->Items(row), filter, mCaseSensitive->isChecked());
     vtMap->setRowHidden(row, QModelIndex(), !shown);
   }
+}
+
+void TfDataTblList::FilterButtonClick(bool FromEnter) {
+  if (!eFilter->text().isEmpty() && (!FFilterApplied || FromEnter)) {
+    FFilterApplied = true;
+    FilterRightButton->setIcon(MasterIcons().Icon("circle-xmark", 16));
+    FilterRightButton->setText("Clear Filter");
+    ApplyTextFilter(false);
+  } else {
+    ApplyTextFilter(true);
+    FFilterApplied = false;
+    FilterRightButton->setIcon(MasterIcons().Icon("magnifying-glass", 16));
+    FilterRightButton->setText("Search");
+    FilterRightButton->setToolTip(QString());
+  }
+  vtMap->viewport()->update();
 }
 
 void TfDataTblList::Done() {

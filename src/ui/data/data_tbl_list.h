@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
+class QAction;
+class QMenu;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,12 @@ public:
   void ApplyNewObjectChoice(int Item);
   /// The text filter (Enter in the filter edit): rows whose source name and owner hold it.
   void ApplyTextFilter(bool ShowAll);
+  /// The filter edit's right button (FromEnter: Enter in the edit): with text and the search
+  /// image showing, or from Enter, applies the filter and shows the clear image; else every row
+  /// shows again (the text stays) and the search image returns.
+  void FilterButtonClick(bool FromEnter);
+  /// Whether the right button shows the clear image (a filter is applied).
+  bool FilterApplied() const { return FFilterApplied; }
   /// "Done": included tables are checked as the project's settings say.
   void Done();
   /// A header click on column 1 (owner) or 2 (name): the mapped tables sorted by it, the
@@ -81,7 +88,11 @@ public:
   QComboBox* cbOptions = nullptr;
   QLabel* iCheckNoCheck = nullptr;
   QLineEdit* eFilter = nullptr;
-  QCheckBox* mCaseSensitive = nullptr;
+  /// The left button's menu and its auto-check item "Case sensitive".
+  QMenu* popFind = nullptr;
+  QAction* mCaseSensitive = nullptr;
+  QAction* FilterLeftButton = nullptr;
+  QAction* FilterRightButton = nullptr;
   QTreeView* vtMap = nullptr;
   QListWidget* lbSrc = nullptr;
   QListWidget* lbTgt = nullptr;
@@ -94,6 +105,7 @@ private:
   std::vector<int> SelectedGridRows() const;
   TTableListModel FModel;
   bool FSortAscending = false;
+  bool FFilterApplied = false;
 };
 
 } // namespace orv::ui

@@ -9,11 +9,19 @@
 
 #include <QtWidgets/QListWidget>
 
+#include <algorithm>
+
 namespace orv::ui {
 
 int TfProjectManager::ShowSkipList(std::string& ActiveItems) {
+  // The list is split at its commas alone: a table name with a blank ("Order Details") is one
+  // item, where comma text would make two of it and shift every later item onto the wrong table.
   TStringList items;
-  items.SetCommaText(ActiveItems);
+  for (size_t start = 0; !ActiveItems.empty() && start <= ActiveItems.size();) {
+    const size_t end = std::min(ActiveItems.find(',', start), ActiveItems.size());
+    items.Add(ActiveItems.substr(start, end - start));
+    start = end + 1;
+  }
   TfDataSkip dialog(Widget() ? Widget()->window() : nullptr);
   dialog.hide();
   int done = 0;
@@ -21,7 +29,12 @@ int TfProjectManager::ShowSkipList(std::string& ActiveItems) {
   dialog.Load(&items);
   const int result = Dlg().PopWithDim(Widget(), &dialog, dialog.Grid());
   if (result == 1 && done == 1)
-    ActiveItems = items.CommaText();
+  {
+    std::string joined;
+    for (int i = 0; i < items.Count(); ++i)
+      joined += (i > 0 ? "," : "") + items[i];
+    ActiveItems = joined;
+  }
   return result;
 }
 

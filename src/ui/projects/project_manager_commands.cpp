@@ -258,6 +258,8 @@ void TfProjectManager::PopMenuPopup() {
   QAction* find = Action("aFindAndRun");
   find->setText("Find and Run");
   find->setEnabled(false);
+  Action("aSkipTables")->setVisible(MenuPI && MenuPI->ProjectType == TProjectType::ptDataCompare &&
+                                    (MenuPI->Running || MenuPI->DataRunning));
   if (MenuPI) {
     Action("aMarkFavorite")->setText(MenuPI->Favourite <= 0 ? "Mark as Favorite" : "Remove as Favorite");
     if (const TProjectListItem* counterpart = FindCounterpartProject(MenuPI)) {
@@ -284,6 +286,22 @@ void TfProjectManager::PopMenuPopup() {
     Action("aMarkFavorite")->setText("Mark as Favorite");
     Action("aDeleteProject")->setText("Delete Group");
   }
+}
+
+void TfProjectManager::aSkipTablesExecute() {
+  TProjectListItem* item = MenuPI ? MenuPI : FFocusedItem;
+  std::string tables = item ? FTabs.RunningDataTables(item) : std::string();
+  if (tables.empty()) {
+    Toast("The project is not comparing table data now");
+    return;
+  }
+  if (ShowSkipList(tables) != 1)
+    return;
+  // The run may have ended while the dialog was open: nothing is left to skip then.
+  if (FTabs.RequestDataTableSkips(item, tables))
+    item->SkipRequested = true;
+  else
+    Toast("The data compare has ended; no table was skipped");
 }
 
 void TfProjectManager::ChangeGroupClick(int32_t AGroupID) {

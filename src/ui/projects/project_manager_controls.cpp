@@ -102,6 +102,8 @@ void TfProjectManager::BuildActions() {
   AddAction("aRunProject", "Run", "Execute the selected project.", "circle-play");
   AddAction("aEditProject", "Edit", "Edit the selected project", "pen-to-square")->setShortcut(QKeySequence("Ctrl+Return"));
   AddAction("aFindAndRun", "Find and Run", "", "circle-play");
+  AddAction("aSkipTables", "S&kip Tables...", "Switch the compare of single tables of the running data compare off",
+            "");
   AddAction("aHistory", "History", "Show a list of recent project activity", "rectangle-history")->setShortcut(QKeySequence("Ctrl+H"));
   AddAction("aDeleteProject", "Delete Project", "", "trash-can");
   AddAction("aMarkFavorite", "Mark as Favorite", "", "");
@@ -141,6 +143,7 @@ void TfProjectManager::BuildActions() {
       EditProject(nullptr);
   });
   on("aFindAndRun", [this] { aFindAndRunExecute(); });
+  on("aSkipTables", [this] { aSkipTablesExecute(); });
   on("aHistory", [this] { aHistoryExecute(); });
   on("aRepair", [this] { aRepairExecute(); });
   on("aBulkImport", [this] { aBulkImportExecute(); });
@@ -306,6 +309,7 @@ void TfProjectManager::BuildMenus() {
   };
   add("&Run Project", "aRunProject");
   add("&Edit Project", "aEditProject");
+  popMenu->addAction(Action("aSkipTables"));
   popMenu->addSeparator();
   popMenu->addAction(Action("aNewProject"));
   add("&Duplicate Project", "aDuplicate");

@@ -162,6 +162,9 @@ public:
   void aMarkFavoriteExecute();
   TProjectListItem* FindCounterpartProject(const TProjectListItem* AItem) const;
   void aFindAndRunExecute();
+  /// The focused data comparison's tables, while it runs, in the skip dialog; what OK confirms
+  /// goes to the run: tables still to come are skipped or compared again.
+  void aSkipTablesExecute();
   void PopMenuPopup();
   void ChangeGroupClick(int32_t AGroupID);
   bool RunProject(TProjectListItem* AItem, bool AAllSelected, bool AAsHistory);

@@ -9,11 +9,13 @@
 #include "ui/dialogs/std_dlg_types.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,46 @@ TEST_F(DataTblListTest, SpaceTogglesIncludeAndTheHeaderSortsByOwnerOrName) {
   Page.SortByHeader(0, false);
   EXPECT_EQ("Staff", Project.MappedTables().Items(0)->SrcTable) << "Include does not sort";
   EXPECT_NE(qobject_cast<TVTHeaderView*>(Page.vtMap->header()), nullptr) << "headers in the header colours";
+}
+
+// The filter edit: its right button searches and then clears (the text stays), Enter applies,
+// and the left button's menu holds "Case sensitive" for the match of name followed by owner.
+TEST_F(DataTblListTest, TheFilterButtonsSearchClearAndMatchCaseFromTheirMenu) {
+  Page.Load();
+  auto shown = [&] {
+    std::string rows;
+    for (int row = 0; row < Page.vtMap->model()->rowCount(); ++row)
+      if (!Page.vtMap->isRowHidden(row, QModelIndex()))
+        rows += Cell(row, 2).substr(0, 6) + ";";
+    return rows;
+  };
+  ASSERT_NE(Page.FilterRightButton, nullptr);
+  EXPECT_EQ(Page.FilterRightButton->text().toStdString(), "Search");
+  // Name followed directly by owner: "Staffhr" holds "ffhr".
+  Page.eFilter->setText("FFHR");
+  Page.FilterRightButton->trigger();
+  EXPECT_EQ(shown(), "Staff;");
+  EXPECT_TRUE(Page.FilterApplied());
+  EXPECT_EQ(Page.FilterRightButton->text().toStdString(), "Clear Filter");
+  Page.FilterRightButton->trigger();
+  EXPECT_EQ(shown(), "Orders;People;Staff;") << "clear shows every row";
+  EXPECT_EQ(Page.eFilter->text().toStdString(), "FFHR") << "the text stays";
+  EXPECT_FALSE(Page.FilterApplied());
+  // The menu's item is checkable; checked, the match keeps letter case.
+  ASSERT_TRUE(Page.popFind->actions().contains(Page.mCaseSensitive));
+  EXPECT_EQ(Page.mCaseSensitive->text().toStdString(), "Case sensitive");
+  EXPECT_TRUE(Page.mCaseSensitive->isCheckable());
+  Page.mCaseSensitive->trigger();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page.eFilter, &enter);
+  EXPECT_EQ(shown(), "") << "FFHR is not in Staffhr with case";
+  Page.eFilter->setText("ffhr");
+  QCoreApplication::sendEvent(Page.eFilter, &enter);
+  EXPECT_EQ(shown(), "Staff;") << "Enter applies again while the clear image shows";
+  // An empty edit and the button: every row.
+  Page.eFilter->clear();
+  Page.FilterRightButton->trigger();
+  EXPECT_EQ(shown(), "Orders;People;Staff;");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "ui/data/data_compare.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_skip.h"
 #include "ui/data/data_selection.h"
 #include "ui/data/data_tbl_list.h"
 #include "ui/data/data_wizard.h"
@@ -27,6 +28,7 @@
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
+#include "ui/projects/project_manager_form.h"
 #include "ui/script/std_data_display_form.h"
 #include "ui/script/svr_sync_form.h"
 #include "ui/shell/master_form.h"
@@ -46,6 +48,9 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtGui/QCursor>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -761,6 +766,115 @@ void WalkDataJourney(TfMainWindow& Window, const TDataJourney& J) {
   }
 }
 
+/// While a comparison runs, the project manager's menu opens the skip dialog on the running
+/// project; a table switched off there is left out of the run, the table in hand is not.
+void WalkSkipWhileRunning(TfMainWindow& Window, const TDataJourney& J, int64_t BigRows) {
+  const std::string& step = J.Step;
+  ClickTabCaptioned(Window, "Project Manager");
+  ClickButton(Window.findChild<QToolButton*>("bNewProject"));
+  ASSERT_TRUE(PumpUntil([&] { return EditorOfActiveTab(Window) != nullptr; }, 10)) << "[" << step << "] no editor";
+  DataJourneySettle();
+  TfEditProject* editor = EditorOfActiveTab(Window);
+  QWidget* root = editor->Widget();
+  ChooseComboEntry(root->findChild<QComboBox*>("cbProjectType"), "Data Compare");
+  DataJourneySettle();
+  TypeInto(root->findChild<QLineEdit*>("eProjectName"), J.Name);
+  TfDataWizard* wizard = editor->FDataWizard;
+  ASSERT_NE(wizard, nullptr) << "[" << step << "] no wizard";
+  ClickButton(wizard->bPersistSelect);
+  DataJourneySettle();
+  for (int guard = 0; guard < 8 && wizard->CurrentCard() < wcConnection && wizard->bNext->isEnabled(); ++guard) {
+    ClickButton(wizard->bNext);
+    DataJourneySettle();
+  }
+  ASSERT_EQ(wizard->CurrentCard(), wcConnection) << "[" << step << "]";
+  TypeConnectionSide(editor->Source, J.Kind, *J.Server, J.SourceDb);
+  TypeConnectionSide(editor->Target, J.Kind, *J.Server, J.TargetDb);
+  DataJourneySettle();
+  ClickButton(wizard->bNext);
+  TfDataSelection* tables = editor->DataSelection;
+  ASSERT_NE(tables, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return tables->Loaded && !tables->ThreadRunning(); }, 120))
+      << "[" << step << "] the tables did not load";
+  DataJourneySettle(800);
+  PickAllTables(Window, *tables, step + "-select-tables");
+  if (::testing::Test::HasFatalFailure())
+    return;
+  CheckEveryTable(*tables, step + "-tables-checked");
+  ClickButton(wizard->bFinish);
+  DataJourneySettle();
+
+  ClickButton(editor->Widget()->findChild<QPushButton*>("bRun"));
+  TTabItem* run_tab = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        TTabItem* tab = DataJourneyActiveTab(Window);
+        if (tab && tab->TabType == TTabType::ttDataCompare)
+          run_tab = tab;
+        return run_tab && run_tab->PMItem && !Window.Tabs()->RunningDataTables(run_tab->PMItem).empty();
+      },
+      120))
+      << "[" << step << "] the comparison never listed its tables";
+  TProjectListItem* item = run_tab->PMItem;
+  ClickTabCaptioned(Window, "Project Manager");
+  auto* manager = dynamic_cast<TfProjectManager*>(Window.Tabs()->ProjectMgr());
+  ASSERT_NE(manager, nullptr);
+  manager->FocusNode(item, true);
+  DataJourneySettle(200);
+  bool skipped_in_dialog = false;
+  WithPopUp(
+      step + "-skip-dialog",
+      []() -> QWidget* {
+        // The dialog's class has no meta object of its own: findChildren would take any widget.
+        for (QWidget* widget : QApplication::allWidgets())
+          if (auto* skip = dynamic_cast<TfDataSkip*>(widget); skip && skip->isVisible())
+            return skip;
+        return nullptr;
+      },
+      [&] {
+        QMenu* menu = manager->PopMenu();
+        menu->popup(QCursor::pos());
+        DataJourneySettle(200);
+        QAction* skip = nullptr;
+        for (QAction* action : menu->actions())
+          if (action->text() == "S&kip Tables...")
+            skip = action;
+        ASSERT_TRUE(skip && skip->isVisible() && skip->isEnabled())
+            << "[" << step << "] the running data compare's menu has no Skip Tables";
+        menu->hide();
+        skip->trigger();
+      },
+      [&](QWidget& Shown) {
+        auto& dialog = static_cast<TfDataSkip&>(Shown);
+        AfterStep(Window, step + "-skip-dialog");
+        QListWidget* grid = dialog.Grid();
+        QListWidgetItem* customer = nullptr;
+        for (int row = 0; row < grid->count(); ++row)
+          if (grid->item(row)->text().endsWith(".customer"))
+            customer = grid->item(row);
+        EXPECT_EQ(grid->count(), 2) << "[" << step << "] the dialog does not list both tables";
+        if (customer) {
+          grid->scrollToItem(customer);
+          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(customer).center());
+          DataJourneySettle(200);
+          skipped_in_dialog = true;
+        } else {
+          ADD_FAILURE() << "[" << step << "] the dialog does not list the customer table";
+        }
+        ClickButton(dialog.findChild<QPushButton*>("bOK"));
+      });
+  EXPECT_TRUE(skipped_in_dialog);
+  ASSERT_TRUE(PumpUntil([&] { return !run_tab->CommandRunning(); }, 240)) << "[" << step << "] the run did not end";
+  DataJourneySettle(1000);
+  ClickTabCaptioned(Window, J.Name);
+  DataJourneySettle();
+  AfterStep(Window, step + "-run");
+  auto* form = dynamic_cast<TfDataCompare*>(run_tab->Form.get());
+  ASSERT_NE(form, nullptr);
+  // The table in hand when the dialog closed was compared to its end; the skipped one was not.
+  ExpectSummaryCounts(*form, {{"a_big", {BigRows, 0, 0, 0}}}, step + "-run");
+}
+
 } // namespace
 
 void WalkDataCompareJourneys(TfMainWindow& Window) {
@@ -812,6 +926,26 @@ void WalkDataCompareJourneys(TfMainWindow& Window) {
     // Run with the wizard still open: Run finishes it first.
     journey.FinishFirst = false;
     WalkDataJourney(Window, journey);
+
+    // A table large enough that the run is still on it when the user asks for a skip.
+    constexpr int64_t kBigRows = 3000000;
+    test::TPgTestDatabase skip_source(*pg, "orv_journey_ks");
+    test::TPgTestDatabase skip_target(*pg, "orv_journey_kt");
+    for (auto* database : {&skip_source, &skip_target}) {
+      database->Exec("create table a_big (id integer primary key)");
+      database->Exec("insert into a_big select generate_series(1, " + std::to_string(kBigRows) + ")");
+      database->Exec("create table customer (id integer primary key, name varchar(40))");
+      database->Exec(database == &skip_source ? "insert into customer values (1, 'Ann'), (2, 'Bob')"
+                                              : "insert into customer values (1, 'Ann'), (3, 'Cy')");
+    }
+    TDataJourney skip;
+    skip.Step = "32-postgres-skip-tables";
+    skip.Name = "Postgres skip journey";
+    skip.Kind = "PostgreSQL";
+    skip.Server = &*pg;
+    skip.SourceDb = skip_source.Name();
+    skip.TargetDb = skip_target.Name();
+    WalkSkipWhileRunning(Window, skip, kBigRows);
   } else {
     std::fprintf(stderr, "journey: no PostgreSQL test server (ORV_PG_*): its data steps are left out\n");
   }
