@@ -85,6 +85,9 @@ TEST(ScriptExecTest, SqlServerBatchesEndAtSeparatorLines) {
        {"0|-|create procedure p as\nbegin\n  select 1;\n  begin tran;\n  begin try\n    update t set a = 1;\n"
         "  end try\n  begin catch\n    rollback;\n  end catch\n  commit;\nend",
         "13|-|create view v as select 1 as a"}},
+      {"a go line ends the batch while a BEGIN is open", kSql,
+       "begin distributed transaction\nupdate t set a = 1\ngo\nselect 1\ngo",
+       {"0|-|begin distributed transaction\nupdate t set a = 1", "3|Q|select 1"}},
       {"a second CREATE joins the batch up to the separator", kSql,
        "create view v1 as select 1 as a\ncreate view v2 as select 2 as b;\ngo\n",
        {"0|-|create view v1 as select 1 as a\ncreate view v2 as select 2 as b;"}},
