@@ -790,8 +790,10 @@ void TfOnCompletion::ShowTextEdit(const std::string& Title, QWidget* Panel, QSiz
   Panel->show();
   FOpenPanel = Panel;
   dpEditText->resize(Size.width(), Size.height() + lTxtTitle->height());
-  // Under the step's cell, inside the screen's work area as every pop-up under a grid cell.
-  const QPoint at = KeepPopupOnScreen(anchor, anchor->mapToGlobal(cell.bottomLeft()), dpEditText->size());
+  // Under the step's cell, inside the screen's work area as every pop-up under a grid cell (the
+  // drop-down is a pixel larger than its panel each way).
+  const QPoint at =
+      KeepPopupOnScreen(anchor, anchor->mapToGlobal(cell.bottomLeft()), dpEditText->size() + QSize(1, 1));
   DropPanel->ShowPop(at.x(), at.y(), dpEditText, /*FocusPopup=*/true);
 }
 

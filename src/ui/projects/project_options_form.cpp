@@ -478,9 +478,11 @@ void TfProjectOptions::ShowTextEditor(const std::string& Title, const std::strin
   }
   lTxtTitle->setText(QString::fromStdString(Title));
   eTxt->setPlainText(QString::fromStdString(Text));
-  // Under the row's "Value" cell, inside the screen's work area as every pop-up under a grid cell.
+  // Under the row's "Value" cell, inside the screen's work area as every pop-up under a grid cell
+  // (the drop-down is a pixel larger than its panel each way).
   const QRect cell = VT->visualRect(FModel->IndexOf(row, 1));
-  const QPoint at = KeepPopupOnScreen(VT, VT->viewport()->mapToGlobal(cell.bottomLeft()), dpEditText->size());
+  const QPoint at =
+      KeepPopupOnScreen(VT, VT->viewport()->mapToGlobal(cell.bottomLeft()), dpEditText->size() + QSize(1, 1));
   DropPanel->ShowPop(at.x(), at.y(), dpEditText, /*FocusPopup=*/true);
   eTxt->setFocus();
 }
