@@ -529,6 +529,26 @@ TEST_F(OnCompletionTest, EmailRunStateFollowsItsLabels) {
   }
 }
 
+// "Only Email on difference": a comparison that found no selected differences sends nothing and
+// says so in the run's log; with a selected difference the mail goes.
+TEST_F(OnCompletionTest, AnEmailOnDifferenceOnlyGoesWhenTheComparisonFoundOne) {
+  for (const int selected : {0, 1}) {
+    SCOPED_TRACE(selected);
+    FForm.Statuses.clear();
+    fs::remove(LogPath());
+    FController.Tabs.clear();
+    FController.Items.clear();
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    FForm.FSelected = selected;
+    AddStep(TCompAction::caEmailFile).EmailOnDiff = true;
+    Run();
+    const bool sent = std::find(FForm.Statuses.begin(), FForm.Statuses.end(), "Sending email") != FForm.Statuses.end();
+    EXPECT_EQ(sent, selected > 0);
+    EXPECT_EQ(LogText().find("No e-mail was sent: the comparison found no selected differences") != std::string::npos,
+              selected == 0);
+  }
+}
+
 TEST(MaskSecretsTest, PasswordsNeverLeaveInClear) {
   struct TCase {
     std::string Text, Expected;
