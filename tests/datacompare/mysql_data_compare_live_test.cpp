@@ -292,6 +292,27 @@ TEST_F(MySQLDataCompareLiveTest, TheSelectOfEachTableFollowsThePartnerAndTheMapp
   }
 }
 
+// RightTrimColumns leaves trailing blanks out of the comparison of variable-length text too;
+// off, a value with trailing blanks differs from the one without.
+TEST_F(MySQLDataCompareLiveTest, RightTrimColumnsComparesTextWithoutItsTrailingBlanks) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_rt_s");
+  test::TMySQLTestDatabase target(server, "_rt_t");
+  source.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(9))", "INSERT INTO t VALUES (1, 'a  ')"});
+  target.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(9))", "INSERT INTO t VALUES (1, 'a')"});
+  for (const bool trim : {true, false}) {
+    SCOPED_TRACE(trim);
+    TDataCompareProject project;
+    MapProject(project, source, target);
+    project.Options()->GetDataCompareOptions()->RightTrimColumns = trim;
+    std::string alerts;
+    const auto counts =
+        test::RunCompare(project, Reader(server, source.Name), Reader(server, target.Name), Folder.Path(), &alerts);
+    EXPECT_EQ(trim ? 1 : 0, counts.at("t").Identical) << alerts;
+    EXPECT_EQ(trim ? 0 : 1, counts.at("t").Different) << alerts;
+  }
+}
+
 // A connection the server dropped while one table was read (a restart, a timeout, a killed
 // session) is opened again for the next table, which is read whole.
 TEST_F(MySQLDataCompareLiveTest, ADroppedConnectionIsOpenedAgainForTheNextTable) {
