@@ -359,10 +359,9 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR)
     }
   if (table->IdentInsIsON || (DR.DiffSelTotal <= 0 && DR.InSrcTotal <= 0))
     return;
-  bool identity = false;
-  for (int k = 0; k < table->MappedCols().Count(); ++k)
-    identity = identity || table->MappedCols().Items(k)->IsTgtIdentity;
-  if (!identity)
+  // Only an identity column the rows bring a value for: with IDENTITY_INSERT on, the server
+  // refuses every INSERT that leaves the identity column out (one excluded from the comparison).
+  if (!table->HasIdentity())
     return;
   if (manager) {
     manager->ClearAllScripts();

@@ -405,5 +405,49 @@ TEST(SqlSvrDataScriptProgressTest, ALongActionPrintsItsProgressAtEachFifth) {
   }
 }
 
+// IDENTITY_INSERT is switched on only for rows that bring the identity column's value: an
+// identity column left out of the comparison is not inserted, and with IDENTITY_INSERT on the
+// server would refuse every INSERT of the table.
+TEST(SqlSvrDataScriptIdentityTest, IdentityInsertOnlyWhenTheRowsCarryTheIdentityValue) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  for (const bool excluded : {false, true}) {
+    SCOPED_TRACE(excluded ? "identity excluded" : "identity compared");
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    TDCTable& table = test::AddMappedTable(
+        project, "dbo", "Seq", {{"Code", "nvarchar", "nvarchar(9)", true}, {"Num", "int", "int"}, {"Name", "nvarchar", "nvarchar(9)"}});
+    table.MappedCols().Items(1)->IsTgtIdentity = true;
+    table.MappedCols().Items(1)->IgnoreCompare = excluded;
+    auto row = [&](const char* Code, int Num, const char* Name) {
+      return excluded ? TLarchRow{Text(Code), Text(Name)} : TLarchRow{Text(Code), Int(Num), Text(Name)};
+    };
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    source->SetRows("Seq", {row("a", 1, "x")});
+    target->SetRows("Seq", {});
+    TBaseDCEngine engine;
+    target->IsTgt = true;
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    engine.SetLoadOptions(project.Options());
+    engine.MappedTables = &project.MappedTables();
+    engine.TempFolder = folder.Path();
+    ASSERT_TRUE(engine.Compare());
+    project.SetDataCompareResults(engine.ReleaseDataResults());
+    TSQLSvr_Data_MakeScriptEngine script(nullptr);
+    script.SetScriptFileName((folder / "sync.sql").string());
+    script.SetProject(&project);
+    script.GenerateScript();
+    const std::string text = test::ReadScript(folder / "sync.sql");
+    EXPECT_EQ(!excluded, text.find("SET IDENTITY_INSERT [dbo].[Seq] ON") != std::string::npos) << text;
+    const std::string columns = excluded ? "([Code],[Name]) VALUES(N'a',N'x')" : "([Code],[Num],[Name]) VALUES(N'a',1,N'x')";
+    EXPECT_NE(std::string::npos, text.find("INSERT INTO [dbo].[Seq] " + columns)) << text;
+  }
+}
+
 } // namespace
 } // namespace orv
