@@ -293,6 +293,26 @@ TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed
   EXPECT_EQ(result.Different, 1) << "NAME is compared again";
 }
 
+// A column the mapping names with double quotes around it is selected, checked and compared by
+// its name without them.
+TEST(OracleRecordedCompareTest, AColumnMappedWithQuotesIsReadByItsName) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  TDCTable& table = AddLostColumnTable(project);
+  TDCColumn& name = *table.MappedCols().Items(1);
+  name.SrcCol = name.TgtCol = "\"NAME\"";
+  TBaseDCEngine engine;
+  UseSides(engine, std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("a")}}), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("b")}}), db::TDbConnectParams{}),
+           project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_FALSE(name.Lost());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ(1, result.Different);
+}
+
 // RightTrimColumns leaves out a CHAR's trailing blanks, its padding, but keeps a VARCHAR2's,
 // which the user stored; off, both count.
 TEST(OracleRecordedCompareTest, RightTrimColumnsTrimsFixedTextAndKeepsVariableText) {
