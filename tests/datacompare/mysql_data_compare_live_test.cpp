@@ -269,6 +269,9 @@ TEST_F(MySQLDataCompareLiveTest, TheSelectOfEachTableFollowsThePartnerAndTheMapp
     reader->ConvertTo = convert;
     ASSERT_TRUE(reader->ValidateConnection()) << test::AlertsText(alerts);
     ASSERT_TRUE(reader->Probe(amounts)) << test::AlertsText(alerts);
+    // The catalog's estimate gives the progress its total before any row is read.
+    EXPECT_TRUE(reader->TotalRowsAvail);
+    EXPECT_GE(reader->CurTotalRows, 0);
     const std::string cast = "CAST(`amt` AS CHAR(40)) AS `__LNum__amt`";
     const std::string amt = convert == TCvtTo::cvtNone ? "`amt`" : cast;
     const std::string list = "`id`," + amt + ",UPPER(`name`) AS `name`";

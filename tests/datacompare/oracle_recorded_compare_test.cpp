@@ -313,6 +313,40 @@ TEST(OracleRecordedCompareTest, AColumnMappedWithQuotesIsReadByItsName) {
   EXPECT_EQ(1, result.Different);
 }
 
+// A LONG value longer than a literal can carry is not written in pieces into a variable that
+// nothing declares: its row is left out of the script and named.
+TEST(OracleRecordedCompareTest, ALongValueTooLongForALiteralLeavesItsRowOutAndNamed) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  TDCTable& table = AddLostColumnTable(project);
+  TDCColumn& name = *table.MappedCols().Items(1);
+  name.SrcBaseType = name.TgtBaseType = "long";
+  name.SetSrcType("LONG");
+  name.SetTgtType("LONG");
+  const std::string long_text(1600, 'l');
+  TBaseDCEngine engine;
+  UseSides(engine,
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell(long_text)}, {Cell("2"), Cell("s")}}),
+                                               db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {}), db::TDbConnectParams{}), project,
+           folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  TOracle_Data_MakeScriptEngine script(nullptr);
+  script.SetScriptFileName((folder / "sync.sql").string());
+  script.SetProject(&project);
+  script.GenerateScript();
+  const std::string alerts = test::AlertsTextOf(*script.Alerts());
+  EXPECT_NE(std::string::npos, alerts.find("LONG values over 1500 characters cannot be scripted")) << alerts;
+  if (std::filesystem::exists(folder / "sync.sql")) {
+    const std::string text = test::ReadScript(folder / "sync.sql");
+    EXPECT_EQ(std::string::npos, text.find("LarchTxt")) << text.substr(0, 3000);
+    EXPECT_EQ(std::string::npos, text.find(long_text)) << "the value is not cut into the script";
+  }
+}
+
 // RightTrimColumns leaves out a CHAR's trailing blanks, its padding, but keeps a VARCHAR2's,
 // which the user stored; off, both count.
 TEST(OracleRecordedCompareTest, RightTrimColumnsTrimsFixedTextAndKeepsVariableText) {

@@ -348,7 +348,11 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   reader.DataAlerts = &alerts;
   reader.LoadOptions = project.Options();
   ASSERT_TRUE(reader.ValidateConnection()) << test::AlertsText(alerts);
+  reader.ExactRowCount = true;
   ASSERT_TRUE(reader.Probe(*quoted)) << test::AlertsText(alerts);
+  // The row total for the progress, here counted (by default the catalog's estimate).
+  EXPECT_TRUE(reader.TotalRowsAvail);
+  EXPECT_EQ(1, reader.CurTotalRows);
   const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(\"cash\" AS text) AS "
                              "\"__LNum__cash\" FROM \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
   EXPECT_EQ(select + " LIMIT 1", reader.CurQuery());
