@@ -3,6 +3,7 @@
 // attribute changes, the recreate, code objects, users and links, and hostile names.
 
 #include "oracle_script_fixture.h"
+#include "support/sql_parse_check.h"
 
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_column_script.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -319,7 +321,7 @@ TEST_F(TOracleCases, AlterIndexRebuildOnly) {
   EXPECT_EQ(writer->DescribeAlterIndex(source, &target), "");
   source->Unusable = true;
   EXPECT_EQ(writer->DescribeAlterIndex(source, &target),
-            "ALTER INDEX \"HR\".\"EMP_NAME_IX\"\nREBUILD  UNUSABLE");
+            "ALTER INDEX \"HR\".\"EMP_NAME_IX\"\nUNUSABLE");
 }
 
 TEST_F(TOracleCases, Columns) {
@@ -1366,8 +1368,67 @@ TEST_F(TOracleCases, AlterIndexWritesChangedAttributesAndRebuild) {
   source->IndexGroup = "IDX_TS";
   source->Disabled = true;
   EXPECT_EQ(writer->DescribeAlterIndex(source.get(), target.get()),
-            "ALTER INDEX \"HR\".\"EMP_X\"\nPCTFREE 20 INITRANS 4  NOLOGGING\nTABLESPACE "
-            "\"IDX_TS\"REBUILD  DISABLE");
+            "ALTER INDEX \"HR\".\"EMP_X\"\nREBUILD PCTFREE 20 TABLESPACE \"IDX_TS\" INITRANS 4 "
+            "NOLOGGING;\nALTER INDEX \"HR\".\"EMP_X\"\nDISABLE");
+}
+
+// Oracle alters an index in place only for INITRANS, logging and the storage extents after the
+// first; PCTFREE, a tablespace, REVERSE, compression and the first extents need a REBUILD, and
+// UNUSABLE and DISABLE are statements of their own. Every form goes through the parser check,
+// which holds Oracle's ALTER INDEX grammar.
+TEST_F(TOracleCases, AlterIndexStatementsTakeOraclesForm) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  struct TCase {
+    const char* Name;
+    std::function<void(TOracleIndex&, TOracleIndex&)> Change;
+    std::string Expected;
+  };
+  const std::string head = "ALTER INDEX \"HR\".\"EMP_X\"\n";
+  const std::vector<TCase> cases = {
+      {"in place", [](TOracleIndex& s, TOracleIndex& t) {
+         s.IniTrans = 4;
+         t.IniTrans = 2;
+         s.Logging = true;
+         t.Logging = false;
+       },
+       head + "INITRANS 4 LOGGING"},
+      {"pctfree rebuilds", [](TOracleIndex& s, TOracleIndex& t) {
+         s.PCTFree = 30;
+         t.PCTFree = 10;
+         s.Logging = false;
+         t.Logging = true;
+       },
+       head + "REBUILD PCTFREE 30 NOLOGGING"},
+      {"tablespace rebuilds", [](TOracleIndex& s, TOracleIndex&) { s.IndexGroup = "IDX_TS"; },
+       head + "REBUILD TABLESPACE \"IDX_TS\""},
+      {"reverse with compression", [](TOracleIndex& s, TOracleIndex&) {
+         s.IndexType = TIndexType::itReverse;
+         s.Compressed = true;
+         s.CompressionKey = 1;
+       },
+       head + "REBUILD REVERSE COMPRESS 1"},
+      {"unusable after the rebuild", [](TOracleIndex& s, TOracleIndex&) {
+         s.IndexGroup = "IDX_TS";
+         s.Unusable = true;
+       },
+       head + "REBUILD TABLESPACE \"IDX_TS\";\n" + head + "UNUSABLE"},
+      {"disable alone", [](TOracleIndex& s, TOracleIndex&) { s.Disabled = true; },
+       head + "DISABLE"},
+  };
+  std::string script;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = KindIndex(emp, TIndexType::itIndex);
+    auto target = KindIndex(emp, TIndexType::itIndex);
+    source->IndexGroup.clear();
+    target->IndexGroup.clear();
+    c.Change(*source, *target);
+    const std::string text = writer->DescribeAlterIndex(source.get(), target.get());
+    EXPECT_EQ(text, c.Expected);
+    script += text + ";\n";
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"alter index forms", "writers", script}});
 }
 
 // Drops go to the pre section with their progress lines: a primary key by its index or as a
