@@ -15,6 +15,7 @@
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/mysql_options.h"
@@ -345,6 +346,186 @@ TEST_F(TTexts, RefreshLeavesANoteAndPrintLinesAreLiterals) {
   EXPECT_EQ(writer.ScriptAsText(),
             "\r\nSELECT 'Creating `v''w` Refresh Module';\r\n-- `v'w` needs no refresh\r\n");
   EXPECT_EQ(writer.ScriptAsText().find("ALTER VIEW"), std::string::npos);
+}
+
+// Statement ends and names of every MySQL writer: a text without an end style takes a
+// semicolon only under WithSemi, GO becomes a semicolon; names lose their back-quotes without
+// WithBrackets (CREATE DATABASE keeps them); a recreate's temporary name stands for every
+// object; ForceLowercase lowers object names but not index names. The internal script options,
+// read last, win; a sub-writer takes the brackets and indent but not the end style or the
+// temporary name.
+TEST_F(TTexts, WriterStatementEndsNamesAndSettings) {
+  TMySQLTable& table = Table("Orders");
+  Column(table, "a", "int");
+  TMySQLScript writer(&Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.WithSemi = false;
+  writer.AddStr("SELECT 1", TEOC::teNone);
+  writer.AddStr("SELECT 2", TEOC::teGO);
+  writer.AddStr("SELECT 3;", TEOC::teSemi);
+  writer.AddStr("SELECT 4", TEOC::teSemiCRLF);
+  EXPECT_EQ(writer.ScriptAsText(), "SELECT 1\r\nSELECT 2;\r\nSELECT 3;\r\nSELECT 4;\r\n");
+  EXPECT_EQ(writer.ScriptAsText().find("GO"), std::string::npos);
+  writer.ClearAllScript();
+  writer.WithSemi = true;
+  writer.AddStr("SELECT 1", TEOC::teNone);
+  EXPECT_EQ(writer.ScriptAsText(), "SELECT 1;\r\n");
+
+  writer.WithBrackets = false;
+  EXPECT_EQ(writer.DisplayObjectName(&table), "Orders");
+  EXPECT_EQ(writer.Describe_CreateDB("shop,x,NONE,NONE"), "CREATE DATABASE `shop`\r\n;\r\n");
+  writer.WithBrackets = true;
+  writer.TempTableName = "tmp_Orders";
+  TMySQLView view;
+  view.SetName("V");
+  EXPECT_EQ(writer.DisplayObjectName(&view), "`tmp_Orders`");
+  writer.TempTableName.clear();
+  EXPECT_EQ(writer.DisplayObjectName(nullptr), "");
+
+  Script().ForceLowercase = true;
+  TMySQLIndex index;
+  index.SetIndexName("IX_Big");
+  index.IndexType = TIndexType::itIndex;
+  index.InTableView = &table;
+  writer.ClearAllScript();
+  writer.DescribeDrop(&view);
+  writer.DescribeDropIndex(&index);
+  EXPECT_EQ(writer.ScriptAsText(), "DROP VIEW `v`;\r\n");
+  EXPECT_EQ(writer.PreScriptAsText(), "ALTER TABLE `orders` DROP INDEX `IX_Big`;\r\n");
+  Script().ForceLowercase = false;
+
+  // The internal script options come last and win over the script options.
+  Script().AddSemi = true;
+  Script().ShowBrackets = true;
+  Script().IndentSpaces = 3;
+  Options().UseInternalScriptOptions = true;
+  Options().InternalScriptOptions()->AddSemi = false;
+  Options().InternalScriptOptions()->ShowBrackets = false;
+  TMySQLScript internal(&Source, nullptr, &table, nullptr, nullptr);
+  internal.SetOptions(&Options());
+  EXPECT_FALSE(internal.WithSemi);
+  EXPECT_FALSE(internal.WithBrackets);
+  Options().UseInternalScriptOptions = false;
+
+  TMySQLScript origin(&Source, nullptr, &table, nullptr, nullptr);
+  origin.WithBrackets = false;
+  origin.WithSemi = false;
+  origin.IndentSpaces = 7;
+  origin.TempTableName = "tmp";
+  TMySQLScript sub(&Source, nullptr, &table, nullptr, nullptr);
+  sub.SetItems(origin);
+  EXPECT_FALSE(sub.WithBrackets);
+  EXPECT_EQ(sub.IndentSpaces, 7);
+  EXPECT_TRUE(sub.WithSemi) << "the end style is the writer's own";
+  EXPECT_EQ(sub.TempTableName, "");
+}
+
+// ALTER of a definition object turns its CREATE into ALTER, with the progress line; a missing
+// or non-definition object is refused with its text. Drops name their type; progress lines say
+// Creating, Altering or the drop as given; inline keys are joined by commas after the last
+// column line; key constraints become index statements; drops of keys go to the pre section;
+// a table's triggers follow it only when asked for, under their hint.
+TEST_F(TTexts, WriterAltersDropsKeysAndTriggers) {
+  TMySQLView view;
+  view.SetName("v");
+  view.SetDefinition("CREATE VIEW `v` AS select 1 AS `a`");
+  TMySQLScript writer(&Source, nullptr, &view, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.ShowPrint = true;
+  EXPECT_TRUE(writer.DescribeAlter(&view, 0));
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\nSELECT 'Creating ALTER View v';\r\nALTER VIEW `v` AS select 1 AS `a`\r\n");
+  const auto message = [&](TBasicObject* Object) {
+    try {
+      writer.DescribeAlter(Object, 0);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(message(nullptr), "cannot have a nil object for describe alter");
+  TMySQLTable& table = Table("t");
+  EXPECT_EQ(message(&table), "Basic Describe Alter must use a definition type object");
+  writer.ClearAllScript();
+  writer.AsAlter = true;
+  writer.DoShowPrint("x", false);
+  writer.DoShowPrint("Gone", true);
+  EXPECT_EQ(writer.ScriptAsText(), "\r\nSELECT 'Altering x';\r\n\r\nSELECT 'Gone';\r\n");
+  writer.ClearAllScript();
+  writer.AsAlter = false;
+  EXPECT_TRUE(writer.DescribeDrop(&view));
+  EXPECT_EQ(writer.ScriptAsText(), "\r\nSELECT 'Dropping View v';\r\nDROP VIEW `v`;\r\n");
+  writer.ShowPrint = false;
+
+  // Inline keys after the column lines, each line but the last ending in a comma.
+  Column(table, "a", "int");
+  Column(table, "g", "geometry");
+  auto key = std::make_unique<TMySQLIndex>();
+  key->SetIndexName("PRIMARY");
+  key->IndexType = TIndexType::itPrimary;
+  key->InTableView = &table;
+  auto a = std::make_unique<TMySQLConstraintCol>();
+  a->ColName = "a";
+  key->Columns().Add(std::move(a));
+  TMySQLIndex* pk = key.get();
+  table.Indexes().Add(std::move(key));
+  auto spatial = std::make_unique<TMySQLIndex>();
+  spatial->SetIndexName("sp_g");
+  spatial->IndexType = TIndexType::itSpatial;
+  spatial->InTableView = &table;
+  auto g = std::make_unique<TMySQLConstraintCol>();
+  g->ColName = "g";
+  spatial->Columns().Add(std::move(g));
+  table.Indexes().Add(std::move(spatial));
+  TMySQLTableScript keys(&Source, nullptr, &table, nullptr, nullptr);
+  keys.SetOptions(&Options());
+  keys.IndentSpaces = 2;
+  keys.AddStr("  `a` int", TEOC::teNo);
+  keys.DescribeNeededInlineConstraints();
+  EXPECT_EQ(keys.ScriptAsText(), "  `a` int,\r\n  PRIMARY KEY (`a`),\r\n  SPATIAL KEY `sp_g` (`g`)\r\n");
+  EXPECT_FALSE(keys.GenerateInlineConstraints);
+
+  TMySQLConstraint unique;
+  unique.ConstraintName = "uq_a";
+  unique.ConstraintType = TConstraintType::ctUnique;
+  unique.InTable = &table;
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "a";
+  unique.Columns().Add(std::move(col));
+  EXPECT_EQ(keys.DescribeConstraint(&unique, "t", false, false),
+            "CREATE UNIQUE INDEX `uq_a` ON `t` (`a`)");
+  EXPECT_EQ(keys.DescribeConstraint(&unique, "t", false, true), "");
+
+  TMySQLScript drops(&Source, nullptr, &table, nullptr, nullptr);
+  drops.SetOptions(&Options());
+  EXPECT_TRUE(drops.DescribeDropIndex(pk));
+  TMySQLFullTextIndex fulltext;
+  fulltext.IndexName = "ft_a";
+  fulltext.InTable = &table;
+  EXPECT_TRUE(drops.DescribeDropFullTextIndex(&fulltext));
+  EXPECT_EQ(drops.PreScriptAsText(),
+            "ALTER TABLE `t` DROP PRIMARY KEY;\r\nALTER TABLE `t` DROP INDEX `ft_a`;\r\n");
+  EXPECT_EQ(drops.CurrentSetMode, TToStringList::ttPre) << "later text of this writer goes there too";
+  EXPECT_FALSE(drops.DescribeDropConstraint(nullptr));
+
+  // Triggers of the table, after it, only when asked for.
+  auto trigger = std::make_unique<TMySQLTrigger>();
+  trigger->SetName("trg");
+  trigger->SetDefinition("CREATE TRIGGER `trg` BEFORE INSERT ON `t` FOR EACH ROW SET @x = 1");
+  table.Triggers().Add(std::move(trigger));
+  TMySQLScript triggers(&Source, nullptr, &table, nullptr, nullptr);
+  triggers.SetOptions(&Options());
+  triggers.ShowHints = true;
+  triggers.IncludeTriggerinTable = false;
+  triggers.GenEmbeddedTrigger(&table);
+  EXPECT_EQ(triggers.ScriptAsText(), "");
+  triggers.IncludeTriggerinTable = true;
+  triggers.GenScriptMode = TGenScriptMode::gsmDisplay;
+  triggers.GenEmbeddedTrigger(&table);
+  const std::string text = triggers.ScriptAsText();
+  EXPECT_EQ(text.rfind("\r\n-- Triggers\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("DELIMITER $$"), std::string::npos) << text;
+  EXPECT_NE(text.find("SET @x = 1"), std::string::npos) << text;
 }
 
 TEST_F(TTexts, RebuildWithoutKeptColumnsIsRefused) {
