@@ -289,6 +289,88 @@ TEST_F(TTexts, ColumnDefaultsAndNullForms) {
   }
 }
 
+// The column's ALTER forms: a default under AsAlter becomes its own MODIFY COLUMN statement
+// on the column's table (the temporary table during a recreate), a default is dropped by ALTER
+// COLUMN; the attributes in their order; CHARSET and COLLATE under IgnoreCollation only when
+// forced for a character column; a computed column writes only its GENERATED clause; the
+// select form is the indented name; the default is a dependency of the column.
+TEST_F(TTexts, ColumnAlterFormsAndAttributes) {
+  TMySQLTable& table = Table("t");
+  TMySQLColumn& column = Column(table, "c", "varchar(9)");
+  column.BaseType = "varchar";
+  column.CharSetName = "utf8mb4";
+  column.Collation = "utf8mb4_bin";
+  column.Nullable = false;
+  column.HasDefault = true;
+  column.DefaultValue = "x";
+  column.Comment = "note";
+  column.Extra = "on update current_timestamp()";
+  TMySQLColumnScript writer(&Source, nullptr, &column, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 2;
+  EXPECT_EQ(writer.DescribeColName(true), "  `c`");
+  EXPECT_EQ(writer.DescribeColName(false), "  `c` ");
+  EXPECT_EQ(writer.DescribeAdditional(false, false),
+            " CHARSET utf8mb4 COLLATE utf8mb4_bin NOT NULL COMMENT 'note'");
+  EXPECT_EQ(writer.DescribeAsModify(),
+            "  `c` varchar(9) CHARSET utf8mb4 COLLATE utf8mb4_bin NOT NULL COMMENT 'note'");
+  EXPECT_EQ(writer.DescribeAsAlter(),
+            "  `c` varchar(9) CHARSET utf8mb4 COLLATE utf8mb4_bin NOT NULL COMMENT 'note' DEFAULT "
+            "'x' on update current_timestamp()");
+  writer.AsAlter = true;
+  EXPECT_EQ(writer.DescribeDefault(), "");
+  writer.DescribeDropDefault();
+  writer.DoingRecreate = true;
+  writer.TempTableName = "tmp_t";
+  writer.DescribeDropDefault();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "ALTER TABLE `t` MODIFY COLUMN `c` varchar(9) CHARSET utf8mb4 COLLATE utf8mb4_bin NOT "
+            "NULL COMMENT 'note' DEFAULT 'x' on update current_timestamp();\r\n"
+            "ALTER TABLE `t` ALTER COLUMN `c` DROP DEFAULT;\r\n"
+            "ALTER TABLE `tmp_t` ALTER COLUMN `c` DROP DEFAULT;\r\n");
+  writer.ClearAllScript();
+  column.HasDefault = false;
+  writer.DescribeDropDefault();
+  EXPECT_EQ(writer.ScriptAsText(), "") << "no default, nothing to drop";
+
+  // CHARSET and COLLATE under IgnoreCollation: only forced, only for char, varchar and text.
+  Options().GetTableOptions()->IgnoreCollation = true;
+  EXPECT_EQ(writer.DescribeAdditional(true, false), " COMMENT 'note'");
+  EXPECT_EQ(writer.DescribeAdditional(true, true),
+            " CHARSET utf8mb4 COLLATE utf8mb4_bin COMMENT 'note'");
+  column.BaseType = "blob";
+  EXPECT_EQ(writer.DescribeAdditional(true, true), " COMMENT 'note'");
+  Options().GetTableOptions()->IgnoreCollation = false;
+
+  TMySQLColumn& total = Column(table, "total", "int");
+  total.Computed = true;
+  total.SetComputedValue("a + b");
+  total.IsStored = true;
+  total.Nullable = false;
+  total.Identity = false;
+  TMySQLColumnScript computed(&Source, nullptr, &total, nullptr, nullptr);
+  computed.SetOptions(&Options());
+  computed.IndentSpaces = 0;
+  EXPECT_TRUE(computed.Describe());
+  EXPECT_EQ(computed.ScriptAsSingleLine(), "`total` int GENERATED ALWAYS AS (a + b) STORED");
+
+  TMySQLColumn& id = Column(table, "id", "int");
+  id.Nullable = false;
+  id.Identity = true;
+  id.DefaultValue = "0";
+  TMySQLColumnScript identity(&Source, nullptr, &id, nullptr, nullptr);
+  identity.SetOptions(&Options());
+  EXPECT_EQ(identity.DescribeAdditional(false, false), " NOT NULL AUTO_INCREMENT");
+  TStringList depends;
+  identity.GetDependentItems(depends, false);
+  ASSERT_EQ(depends.Count(), 1);
+  EXPECT_EQ(depends[0], "0");
+  TMySQLTable other;
+  TMySQLColumnScript wrong(&Source, nullptr, &other, nullptr, nullptr);
+  EXPECT_FALSE(wrong.Describe());
+  EXPECT_EQ(wrong.DescribeDataType(false), "");
+}
+
 TEST_F(TTexts, ComputedColumnsKeepOnePairOfParentheses) {
   const std::pair<const char*, const char*> cases[] = {
       {"a + b", "(a + b)"},         {"(a + b)", "(a + b)"},
