@@ -371,6 +371,87 @@ TEST_F(TTexts, ColumnAlterFormsAndAttributes) {
   EXPECT_EQ(wrong.DescribeDataType(false), "");
 }
 
+// The line that closes CREATE TABLE: the engine (or, when scripting with UseDefaultEngine, the
+// source's default engine, none when it has none), AUTO_INCREMENT only with an auto-increment
+// column, the character set and collation unless ignored, CHECKSUM and compression of MySQL 8
+// tables only, the comment; ";" ends it unless partitions follow. Option changes of an existing
+// table by style, in one statement.
+TEST_F(TTexts, TableClosingLineAndOptionChanges) {
+  const auto closing = [&](TMySQLTable& Table, TGenScriptMode Mode) {
+    TMySQLTableScript writer(&Source, nullptr, &Table, nullptr, nullptr);
+    writer.SetOptions(&Options());
+    writer.GenScriptMode = Mode;
+    writer.Describe();
+    const std::string text = writer.ScriptAsText();
+    const std::size_t at = text.rfind("\r\n)");
+    return at == std::string::npos ? text : text.substr(at + 2);
+  };
+  TMySQLTable& t = Table("t");
+  TMySQLColumn& id = Column(t, "id", "int");
+  t.Engine = "InnoDB";
+  t.AutoInc = 42;
+  t.BaseCharSet = "utf8mb4";
+  t.BaseCollation = "utf8mb4_bin";
+  t.TableComment = "it's";
+  t.CheckSum = true;
+  t.Compression = "COMPRESSION='zlib'";
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmDisplay),
+            ") ENGINE=InnoDB CHARSET=utf8mb4 COLLATE=utf8mb4_bin COMMENT='it''s';\r\n")
+      << "no auto-increment column, and no MySQL 8 options on another server's table";
+  id.Identity = true;
+  id.Nullable = false;
+  Script().UseDefaultEngine = true;
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmScripter),
+            ") AUTO_INCREMENT=42 CHARSET=utf8mb4 COLLATE=utf8mb4_bin COMMENT='it''s';\r\n")
+      << "the source has no default engine";
+  Source.DefaultEngine = "Aria";
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmScripter).rfind(") ENGINE=Aria AUTO_INCREMENT=42", 0), 0u);
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmDisplay).rfind(") ENGINE=InnoDB", 0), 0u);
+  Script().UseDefaultEngine = false;
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnoreCollation = true;
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmDisplay),
+            ") ENGINE=InnoDB AUTO_INCREMENT=42 COMMENT='it''s';\r\n");
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnoreCollation = false;
+
+  auto eight = std::make_unique<TMySQL8Table>();
+  eight->SetName("e");
+  TMySQL8Table& e = *eight;
+  Source.Tables().Add(std::move(eight));
+  Column(e, "id", "int");
+  e.CheckSum = true;
+  e.Compression = "COMPRESSION='zlib'";
+  EXPECT_EQ(closing(e, TGenScriptMode::gsmDisplay), ") CHECKSUM=1 COMPRESSION='zlib';\r\n");
+  Partition(e, "p0", "HASH", "", 1);
+  EXPECT_EQ(closing(e, TGenScriptMode::gsmDisplay),
+            ") CHECKSUM=1 COMPRESSION='zlib'\r\nPARTITION BY HASH (id) ;\r\n")
+      << "the statement ends after the partitions";
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnorePartitions = true;
+  EXPECT_EQ(closing(e, TGenScriptMode::gsmDisplay), ") CHECKSUM=1 COMPRESSION='zlib';\r\n");
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnorePartitions = false;
+
+  struct TStyle {
+    int Style;
+    const char* Expected;
+  } styles[] = {
+      {1, "ALTER TABLE `t` AUTO_INCREMENT = 42;\r\n"},
+      {2, "ALTER TABLE `t` CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n"},
+      {3, "ALTER TABLE `t` AUTO_INCREMENT = 42, CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n"},
+      {4, "ALTER TABLE `t` COMMENT = 'it''s';\r\n"},
+  };
+  for (const TStyle& c : styles) {
+    TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+    writer.SetOptions(&Options());
+    writer.DescribeOtherTableProperties(c.Style);
+    EXPECT_EQ(writer.ScriptAsText(), c.Expected) << c.Style;
+  }
+  Options().GetTableOptions()->IgnoreAutoInc = true;
+  TMySQLTableScript ignored(&Source, nullptr, &t, nullptr, nullptr);
+  ignored.SetOptions(&Options());
+  ignored.DescribeOtherTableProperties(1);
+  EXPECT_EQ(ignored.ScriptAsText(), "");
+  Options().GetTableOptions()->IgnoreAutoInc = false;
+}
+
 TEST_F(TTexts, ComputedColumnsKeepOnePairOfParentheses) {
   const std::pair<const char*, const char*> cases[] = {
       {"a + b", "(a + b)"},         {"(a + b)", "(a + b)"},
