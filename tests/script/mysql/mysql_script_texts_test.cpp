@@ -21,6 +21,13 @@
 #include "project/mysql_options.h"
 #include "project/schema_option_families.h"
 
+#include "core/alert_list.h"
+#include "core/text_compare.h"
+
+#include "model/foreign_key.h"
+
+#include "script/script_manager.h"
+
 #include <gtest/gtest.h>
 
 namespace orv::test {
@@ -450,6 +457,169 @@ TEST_F(TTexts, TableClosingLineAndOptionChanges) {
   ignored.DescribeOtherTableProperties(1);
   EXPECT_EQ(ignored.ScriptAsText(), "");
   Options().GetTableOptions()->IgnoreAutoInc = false;
+}
+
+// CREATE TABLE in its order: columns, inline keys after a comma, the closing line, the
+// standalone index, foreign keys (not when scripting, where they have their own phase) and the
+// full-text header, itself ending with ";". Foreign-key actions: RESTRICT never, NO ACTION only
+// off InnoDB. Column changes: NOT NULL without a default warns, a drop is a bad alert, an
+// unknown change mode writes nothing.
+TEST_F(TTexts, TableCreateForeignKeysAndColumnChanges) {
+  TMySQLTable& t = Table("t");
+  t.Engine = "InnoDB";
+  TMySQLColumn& id = Column(t, "id", "int");
+  id.Nullable = false;
+  Column(t, "b", "int");
+  const auto index = [&](const char* Name, TIndexType Type, const char* Column) {
+    auto made = std::make_unique<TMySQLIndex>();
+    made->SetIndexName(Name);
+    made->IndexType = Type;
+    made->InTableView = &t;
+    auto col = std::make_unique<TMySQLConstraintCol>();
+    col->ColName = Column;
+    made->Columns().Add(std::move(col));
+    t.Indexes().Add(std::move(made));
+  };
+  index("PRIMARY", TIndexType::itPrimary, "id");
+  index("ix_b", TIndexType::itIndex, "b");
+  TMySQLTable& p = Table("p");
+  auto fk = std::make_unique<TForeignKey>();
+  fk->KeyName = "fk_b";
+  fk->FKTable = &t;
+  fk->RefTable = &p;
+  auto from = std::make_unique<TConstraintCol>();
+  from->ColName = "b";
+  fk->Columns().Add(std::move(from));
+  auto to = std::make_unique<TConstraintCol>();
+  to->ColName = "id";
+  fk->References().Add(std::move(to));
+  fk->DeleteAction = TReferentialAction::raRestrict;
+  TForeignKey* key = fk.get();
+  t.ForeignKeys().Add(std::move(fk));
+  auto fulltext = std::make_unique<TMySQLFullTextIndex>();
+  fulltext->IndexName = "ft_b";
+  fulltext->InTable = &t;
+  auto ft_col = std::make_unique<TMySQLFullTextColumn>();
+  ft_col->ColName = "b";
+  fulltext->FullTextColumns().Add(std::move(ft_col));
+  t.FullTextIndexes().Add(std::move(fulltext));
+
+  TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 2;
+  writer.ShowHints = false;
+  writer.GenScriptMode = TGenScriptMode::gsmDisplay;
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "CREATE TABLE `t` (\r\n  `id` int NOT NULL,\r\n  `b` int DEFAULT NULL,\r\n"
+            "  PRIMARY KEY (`id`)\r\n) ENGINE=InnoDB;\r\n"
+            "\r\n-- Indexes\r\nCREATE INDEX `ix_b` ON `t` (`b`);\r\n"
+            "ALTER TABLE `t` ADD CONSTRAINT `fk_b` FOREIGN KEY (`b`) REFERENCES `p` (`id`);\r\n"
+            "\r\n-- Full Text Indexes;\r\nCREATE FULLTEXT INDEX `ft_b` ON `t` (`b`);\r\n");
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  writer.IncludeTriggerinTable = true;
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsText().find("FOREIGN KEY"), std::string::npos);
+
+  // NO ACTION is spelled out only off InnoDB; RESTRICT, the server's default, never.
+  struct TAction {
+    const char* Engine;
+    TReferentialAction Delete;
+    TReferentialAction Update;
+    const char* Tail;
+  } actions[] = {
+      {"InnoDB", TReferentialAction::raNone, TReferentialAction::raNone, "(`id`);"},
+      {"MyISAM", TReferentialAction::raNone, TReferentialAction::raNone,
+       "(`id`) ON DELETE NO ACTION ON UPDATE NO ACTION;"},
+      {"MyISAM", TReferentialAction::raRestrict, TReferentialAction::raCascade,
+       "(`id`) ON UPDATE CASCADE;"},
+      {"InnoDB", TReferentialAction::raSetNull, TReferentialAction::raSetDefault,
+       "(`id`) ON DELETE SET NULL ON UPDATE SET DEFAULT;"},
+  };
+  for (const TAction& c : actions) {
+    t.Engine = c.Engine;
+    key->DeleteAction = c.Delete;
+    key->UpdateAction = c.Update;
+    TMySQLTableScript fks(&Source, nullptr, &t, nullptr, nullptr);
+    fks.SetOptions(&Options());
+    EXPECT_TRUE(fks.DescribeFK(key, false));
+    const std::string text = TrimmedText(fks.ScriptAsText());
+    EXPECT_EQ(text.substr(text.size() - std::string(c.Tail).size()), c.Tail) << text;
+  }
+  t.Engine = "InnoDB";
+
+  TAlertList alerts;
+  TMySQLTableScript changes(&Source, nullptr, &t, nullptr, nullptr);
+  changes.SetOptions(&Options());
+  changes.SetAlerts(&alerts);
+  changes.IndentSpaces = 0;
+  TMySQLColumn& added = Column(t, "c", "int");
+  added.Nullable = false;
+  TBaseViewList columns;
+  columns.Add(&added);
+  EXPECT_TRUE(changes.DescribeColumnAdd(&columns));
+  EXPECT_EQ(changes.ScriptAsText(), "ALTER TABLE `t`\r\nADD COLUMN `c` int NOT NULL;\r\n");
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esWarning);
+  changes.ClearAllScript();
+  EXPECT_TRUE(changes.DescribeColumnAlter(&added, 1, ""));
+  EXPECT_EQ(changes.ScriptAsText(), "") << "mode 1 writes nothing";
+  EXPECT_FALSE(changes.DescribeColumnAlter(nullptr, 0, ""));
+  changes.DescribeColumnDrop(&added);
+  EXPECT_EQ(changes.ScriptAsText(), "ALTER TABLE `t` DROP COLUMN `c`;\r\n");
+  ASSERT_EQ(alerts.Count(), 2);
+  EXPECT_EQ(alerts.Items(1)->AlertType, TErrorState::esBad);
+  changes.ClearAllScript();
+  changes.DescribeColumns(true);
+  // Each column writer takes the options' indent.
+  EXPECT_EQ(changes.ScriptAsText(), "SELECT\r\n   `id`,\r\n   `b`,\r\n   `c`\r\nFROM `t`\r\n");
+}
+
+// A recreate builds the temporary table, copies the rows (the INSERT list quoted, the SELECT
+// list as the engine gave it, NULL for a column nothing feeds), drops the old table and renames
+// the new one before its standalone indexes and foreign keys, which so name the final table.
+TEST_F(TTexts, TableRecreateReplacesBeforeIndexesAndKeys) {
+  TMySQLTable& t = Table("t");
+  Column(t, "id", "int").Nullable = false;
+  Column(t, "n", "int");
+  auto ix = std::make_unique<TMySQLIndex>();
+  ix->SetIndexName("ix_n");
+  ix->IndexType = TIndexType::itIndex;
+  ix->InTableView = &t;
+  auto col = std::make_unique<TMySQLConstraintCol>();
+  col->ColName = "n";
+  ix->Columns().Add(std::move(col));
+  t.Indexes().Add(std::move(ix));
+  TMySQLTable old;
+  old.SetName("t");
+  TBaseList inserts;
+  for (const auto& [source, target] :
+       {std::pair<const char*, const char*>{"id", "`id`"}, {"n", ""}}) {
+    auto insert = std::make_unique<TInsertColumn>();
+    insert->SourceName = source;
+    insert->TargetName = target;
+    insert->IsTargetDefined = *target != 0;
+    inserts.Add(std::move(insert));
+  }
+  TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 0;
+  writer.ShowHints = false;
+  writer.InsertColumns = &inserts;
+  EXPECT_TRUE(writer.DescribeAsReCreate(&old));
+  const std::string text = writer.ScriptAsText();
+  EXPECT_EQ(text.rfind("CREATE TABLE `Tmp_larch_xxx_t` (", 0), 0u) << text;
+  EXPECT_NE(text.find("INSERT INTO `Tmp_larch_xxx_t` \r\n(`id`, `n`)\r\nSELECT `id`, NULL\r\nFROM `t`;"),
+            std::string::npos)
+      << text;
+  const std::size_t rename = text.find("ALTER TABLE `Tmp_larch_xxx_t` RENAME TO `t`;");
+  const std::size_t drop = text.find("DROP TABLE `t`;");
+  const std::size_t index = text.find("CREATE INDEX `ix_n` ON `t` (`n`);");
+  ASSERT_NE(rename, std::string::npos) << text;
+  EXPECT_LT(drop, rename);
+  EXPECT_LT(rename, index) << text;
+  EXPECT_EQ(writer.TempTableName, "");
+  EXPECT_TRUE(writer.DoingReCreate);
 }
 
 TEST_F(TTexts, ComputedColumnsKeepOnePairOfParentheses) {
