@@ -622,6 +622,76 @@ TEST_F(TTexts, TableRecreateReplacesBeforeIndexesAndKeys) {
   EXPECT_TRUE(writer.DoingReCreate);
 }
 
+// Routine, trigger and view texts by mode: a procedure in scripter mode writes its mapped text
+// between the delimiter lines, the last line ending in "$$"; display mode ignores the mapped text
+// and compare mode takes it; a trigger names its timing, event and table and ends with the
+// delimiter set back; a view in compare mode is rebuilt with its check option and ends with ";";
+// the heads by style.
+TEST_F(TTexts, RoutineTriggerAndViewTextsByMode) {
+  TMySQLStoredProcedure proc;
+  proc.SetName("p");
+  proc.SetDefinition("CREATE PROCEDURE `p`() SELECT 1");
+  proc.MappedDef = "CREATE PROCEDURE `p`() SELECT 2";
+  TMySQLSPScript sp(&Source, nullptr, &proc, nullptr, nullptr);
+  sp.SetOptions(&Options());
+  sp.ShowHints = true;
+  sp.IncludeAddionalObjects = true;
+  const auto text = [&](TMySQLScript& Writer, TGenScriptMode Mode) {
+    Writer.GenScriptMode = Mode;
+    Writer.Describe();
+    return Writer.ScriptAsText();
+  };
+  EXPECT_EQ(text(sp, TGenScriptMode::gsmScripter),
+            "-- Procedure\r\nDELIMITER $$\r\nCREATE PROCEDURE `p`() SELECT 2$$\r\nDELIMITER ;\r\n");
+  EXPECT_NE(text(sp, TGenScriptMode::gsmDisplay).find("SELECT 1$$"), std::string::npos);
+  EXPECT_EQ(text(sp, TGenScriptMode::gsmCompare), "-- Procedure\r\nCREATE PROCEDURE `p`() SELECT 2\r\n");
+  proc.MappedDef.clear();
+  EXPECT_NE(text(sp, TGenScriptMode::gsmScripter).find("SELECT 1$$"), std::string::npos);
+  EXPECT_EQ(sp.DescribeName(0), "CREATE PROCEDURE `p` ");
+  EXPECT_EQ(sp.DescribeName(2), "DROP PROCEDURE IF EXISTS `p`");
+  EXPECT_EQ(sp.DescribeName(3), "");
+  TMySQLUserFunction function;
+  function.SetName("f");
+  TMySQLFuncScript fn(&Source, nullptr, &function, nullptr, nullptr);
+  EXPECT_EQ(fn.DescribeName(1), "ALTER FUNCTION `f` ");
+  TMySQLFuncScript wrong(&Source, nullptr, &proc, nullptr, nullptr);
+  EXPECT_FALSE(wrong.Describe()) << "a procedure is no function";
+
+  TMySQLTrigger trigger;
+  trigger.SetName("trg");
+  trigger.TriggerBefore = false;
+  trigger.TriggerEvent = "UPDATE";
+  trigger.OwnerName = "t";
+  trigger.SetDefinition("SET @x = 1");
+  TMySQLTriggerScript tr(&Source, nullptr, &trigger, nullptr, nullptr);
+  tr.SetOptions(&Options());
+  tr.ShowHints = false;
+  EXPECT_EQ(text(tr, TGenScriptMode::gsmDisplay),
+            "DELIMITER $$\r\nCREATE TRIGGER `trg` AFTER UPDATE ON `t`\r\n FOR EACH ROW\r\n SET @x = 1\r\n$$\r\n"
+            "DELIMITER ;\r\n");
+  EXPECT_EQ(tr.DescribeName(1), "");
+  EXPECT_EQ(tr.DescribeName(2), "DROP TRIGGER IF EXISTS `trg`");
+
+  TMySQLView view;
+  view.SetName("v");
+  view.ColumnList = "(a)";
+  view.OriginalDefinition = "select `shop`.`t`.`a` AS `a` from `shop`.`t`";
+  view.CheckOption = TCheckOption::coLocal;
+  Source.DatabaseName = "shop";
+  TMySQLViewScript vw(&Source, nullptr, &view, nullptr, nullptr);
+  vw.SetOptions(&Options());
+  Options().GetCompareOptions()->FormatDefinitions = false;
+  if (Options().DisplayOptions())
+    Options().DisplayOptions()->FormatDefinitions = false;
+  EXPECT_EQ(vw.DescribeName(1), "ALTER VIEW `v` (a) AS ");
+  EXPECT_EQ(vw.DescribeName(2), "DROP VIEW IF EXISTS `v`");
+  EXPECT_EQ(text(vw, TGenScriptMode::gsmCompare),
+            "CREATE VIEW `v` (a) AS select `t`.`a` AS `a` from `t` WITH LOCAL CHECK OPTION;\r\n");
+  EXPECT_EQ(view.Definition(),
+            "CREATE VIEW `v` (a) AS select `t`.`a` AS `a` from `t` WITH LOCAL CHECK OPTION")
+      << "the model's definition is the rebuilt one";
+}
+
 TEST_F(TTexts, ComputedColumnsKeepOnePairOfParentheses) {
   const std::pair<const char*, const char*> cases[] = {
       {"a + b", "(a + b)"},         {"(a + b)", "(a + b)"},
