@@ -245,3 +245,78 @@ TEST_F(MySQLScriptFailuresTest, AnEmptyDefinitionIsAnAlertAndTheRestIsWritten) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The manager's display edges: the identity switch of a data script is always one empty line;
+// tdAlterCommon writes nothing for MySQL; recreating two plain indexes says "index", three
+// "indexes"; dropping all indexes leaves the primary key; a drop of nothing, or of an item that
+// is no named object, writes nothing; requests for the wrong kind of object raise their texts.
+TEST_F(MySQLScriptFailuresTest, ManagerDisplayEdgesAndRefusals) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  TMySQLTable table;
+  table.SetName("t");
+  table.Engine = "InnoDB";
+  for (const char* name : {"id", "a", "b", "c"}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = name;
+    column->SetDataType("int");
+    column->BaseType = "int";
+    column->InTable = &table;
+    table.Columns().Add(std::move(column));
+  }
+  const auto index = [&](const char* Name, TIndexType Type, const char* Column) {
+    auto made = std::make_unique<TMySQLIndex>();
+    made->SetIndexName(Name);
+    made->IndexType = Type;
+    made->InTableView = &table;
+    auto col = std::make_unique<TMySQLConstraintCol>();
+    col->ColName = Column;
+    made->Columns().Add(std::move(col));
+    table.Indexes().Add(std::move(made));
+  };
+  index("PRIMARY", TIndexType::itPrimary, "id");
+  index("ix_a", TIndexType::itIndex, "a");
+  index("ix_b", TIndexType::itIndex, "b");
+
+  EXPECT_EQ(manager.Describe_DataAction(&table, TDescDataAction::ddaSetIdentON), "");
+  EXPECT_EQ(manager.Script().Text(), "\r\n") << "one empty line";
+  manager.ClearAllScripts();
+  EXPECT_EQ(manager.Describe(&table, TDescription::tdAlterCommon), "");
+  EXPECT_TRUE(manager.Script().Empty());
+
+  manager.DescribeCreateAllIndexes(&table);
+  EXPECT_EQ(manager.Script()[1], "SELECT 'Recreating index for t';") << manager.Script().Text();
+  index("ix_c", TIndexType::itIndex, "c");
+  manager.DescribeCreateAllIndexes(&table);
+  EXPECT_EQ(manager.Script()[1], "SELECT 'Recreating indexes for t';") << manager.Script().Text();
+
+  const std::string drops = manager.DescribeDropAllIndexes(&table);
+  EXPECT_EQ(drops.find("PRIMARY"), std::string::npos) << drops;
+  EXPECT_NE(drops.find("DROP INDEX `ix_a`"), std::string::npos) << drops;
+  EXPECT_NE(drops.find("DROP INDEX `ix_c`"), std::string::npos) << drops;
+
+  manager.ClearAllScripts();
+  manager.DescribeScriptAsDrop(nullptr);
+  TMySQLColumn* column = table.Columns().As<TMySQLColumn>(1);
+  manager.DescribeScriptAsDrop(column);
+  EXPECT_TRUE(manager.Script().Empty());
+  EXPECT_TRUE(manager.PreScript().Empty());
+
+  EXPECT_EQ(ThrownMessage([&] { manager.DescribeIndexCompareInfo(column); }),
+            "cannot use DescribeIndexInfo on a non Index");
+  EXPECT_EQ(ThrownMessage([&] { manager.DescribeStd(column); }),
+            "cannot use DescribeStd on a non tbaseobject");
+  TMySQLTablePartition partition;
+  EXPECT_EQ(ThrownMessage([&] { manager.DescribeTableItemText(&partition); }),
+            "Create Table Item - inbound objects is not a constraint or index as expected");
+  TMySQLScriptManager bare(Source, Target, nullptr, false);
+  EXPECT_EQ(ThrownMessage([&] { bare.DescribeTable(&table); }),
+            "You must define options in script manager");
+}
+
+} // namespace
+} // namespace orv::test
