@@ -17,6 +17,7 @@
 #include "project/options.h"
 #include "script/mysql/mysql_script_manager.h"
 #include "script/mysql/mysql_table_script.h"
+#include "script/script_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,169 @@ TEST_F(MySQLScriptFailuresTest, ManagerDisplayEdgesAndRefusals) {
   TMySQLScriptManager bare(Source, Target, nullptr, false);
   EXPECT_EQ(ThrownMessage([&] { bare.DescribeTable(&table); }),
             "You must define options in script manager");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+struct TColumnChangesFixture : MySQLScriptFailuresTest {
+  TMySQLColumn& Add(TMySQLTable& Table, const std::string& Name, const std::string& Type,
+                    int Pos) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = Name;
+    column->SetDataType(Type);
+    column->BaseType = Type;
+    column->Nullable = true;
+    column->ColPos = Pos;
+    column->InTable = &Table;
+    TMySQLColumn& added = *column;
+    Table.Columns().Add(std::move(column));
+    return added;
+  }
+  static void Change(TBaseList& Alter, int Action, TMySQLColumn* Source, TMySQLColumn* Target) {
+    auto change = std::make_unique<TChangeItem>();
+    change->Action = Action;
+    change->SrcItem = Source;
+    change->TgtItem = Target;
+    change->SrcTable = Source ? static_cast<TBaseTable*>(Source->InTable) : nullptr;
+    change->TgtTable = Target ? static_cast<TBaseTable*>(Target->InTable) : nullptr;
+    Alter.Add(std::move(change));
+  }
+};
+
+// The column changes of one table are scripted in batches: drops first, then alters, then
+// adds, each batch under its "Altering Table" line and followed by two empty lines while
+// changes remain; the added columns go in one ADD statement with a computed column last;
+// alters in name order under SortColumnsBy by name, whatever the letter case.
+TEST_F(TColumnChangesFixture, ColumnChangesAreScriptedInBatchesByKind) {
+  TMySQLTable source;
+  source.SetName("t");
+  TMySQLTable target;
+  target.SetName("t");
+  TMySQLColumn& total = Add(source, "total", "int", 1);
+  total.Computed = true;
+  total.SetComputedValue("a + b");
+  TMySQLColumn& a = Add(source, "a", "int", 2);
+  TMySQLColumn& b = Add(source, "b", "int", 3);
+  TMySQLColumn& gone = Add(target, "gone", "int", 1);
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  TBaseList alter;
+  Change(alter, 1, &total, nullptr);
+  Change(alter, 1, &a, nullptr);
+  Change(alter, 3, nullptr, &gone);
+  Change(alter, 1, &b, nullptr);
+  manager.DescribeTableItems(alter, &source, &target);
+  EXPECT_TRUE(alter.Empty());
+  const std::string text = manager.Script().Text();
+  EXPECT_EQ(text,
+            "\r\nSELECT 'Altering Table t';\r\nALTER TABLE `t` DROP COLUMN `gone`;\r\n\r\n\r\n"
+            "\r\nSELECT 'Altering Table t';\r\nALTER TABLE `t`\r\n"
+            "   ADD COLUMN    `a` int DEFAULT NULL,\r\n"
+            "   ADD COLUMN    `b` int DEFAULT NULL,\r\n"
+            "   ADD COLUMN    `total` int GENERATED ALWAYS AS (a + b) VIRTUAL;\r\n");
+
+  // Alters by name, letter case aside, when asked for.
+  Project->Options()->GetTableOptions()->SortColumnsBy = TSortColumnsBy::scColumnName;
+  TMySQLTable old;
+  old.SetName("t");
+  TMySQLColumn& zeta = Add(source, "Zeta", "bigint", 4);
+  TMySQLColumn& alpha = Add(source, "alpha", "bigint", 5);
+  TMySQLColumn& zeta_old = Add(old, "Zeta", "int", 1);
+  TMySQLColumn& alpha_old = Add(old, "alpha", "int", 2);
+  manager.ClearAllScripts();
+  Change(alter, 2, &zeta, &zeta_old);
+  Change(alter, 2, &alpha, &alpha_old);
+  manager.DescribeTableItems(alter, &source, &old);
+  const std::string altered = manager.Script().Text();
+  EXPECT_LT(altered.find("`alpha`"), altered.find("`Zeta`")) << altered;
+  Project->Options()->GetTableOptions()->SortColumnsBy = TSortColumnsBy::scColumnPos;
+}
+
+// One column's change: a rename alone is a CHANGE from the target's name; a rename with a new
+// type is one CHANGE carrying the whole new definition (a MODIFY could not name the column
+// yet); a removed default is dropped on the target; a comment alone is a MODIFY with it. The
+// flags of two columns by case-exact comparison.
+TEST_F(TColumnChangesFixture, OneColumnChangeTakesTheFormItsDifferenceNeeds) {
+  TMySQLTable source;
+  source.SetName("t");
+  TMySQLTable target;
+  target.SetName("t");
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  struct TCase {
+    const char* Name;
+    const char* SourceName;
+    const char* SourceType;
+    const char* TargetName;
+    const char* TargetType;
+    const char* SourceDefault;
+    const char* TargetDefault;
+    const char* SourceComment;
+    int Flags;
+    const char* Expected;
+  } cases[] = {
+      {"rename", "n", "int", "o", "int", "", "", "", 1,
+       "ALTER TABLE `t`\r\n    CHANGE `o` `n` int DEFAULT NULL;\r\n"},
+      {"rename with type", "n", "bigint", "o", "int", "", "", "", 1,
+       "ALTER TABLE `t`\r\n    CHANGE `o` `n` bigint DEFAULT NULL;\r\n"},
+      {"default removed", "c", "int", "c", "int", "", "5", "", 16,
+       "ALTER TABLE `t` ALTER COLUMN `c` DROP DEFAULT;\r\n"},
+      {"comment", "c", "int", "c", "int", "", "", "why", 0,
+       "ALTER TABLE `t`\r\n    MODIFY COLUMN `c` int DEFAULT NULL COMMENT 'why';\r\n"},
+      {"case of the name", "C", "int", "c", "int", "", "", "", 1, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    source.Columns().Clear();
+    target.Columns().Clear();
+    TMySQLColumn& s = Add(source, c.SourceName, c.SourceType, 1);
+    TMySQLColumn& t = Add(target, c.TargetName, c.TargetType, 1);
+    s.DefaultValue = c.SourceDefault;
+    s.HasDefault = *c.SourceDefault != 0;
+    t.DefaultValue = c.TargetDefault;
+    t.HasDefault = *c.TargetDefault != 0;
+    s.Comment = c.SourceComment;
+    EXPECT_EQ(manager.ColumnDefaultFlags(s, t), c.Flags);
+    if (!c.Expected)
+      continue;
+    manager.ClearAllScripts();
+    manager.DescribeTableColumnAlter(&s, &t, &source, &target);
+    EXPECT_EQ(manager.Script().Text(), c.Expected);
+  }
+}
+
+// A table item of no known kind, or none at all, is refused by text; a table whose character
+// set changed gets the character set clause.
+TEST_F(TColumnChangesFixture, TableItemRequestsRefuseMissingItemsAndWriteOptionChanges) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  TMySQLTable table;
+  table.SetName("t");
+  table.BaseCharSet = "utf8mb4";
+  table.BaseCollation = "utf8mb4_bin";
+  table.AutoInc = 9;
+  TMySQLTable old;
+  old.SetName("t");
+  EXPECT_EQ(ThrownMessage([&] {
+              manager.DescribeRawTableItemScript(nullptr, nullptr, nullptr, nullptr,
+                                                 TScriptMode::sDrop, TDescription::tdDropTableItem,
+                                                 false);
+            }),
+            "Cannot Process DROP request for target object because its null");
+  EXPECT_EQ(ThrownMessage([&] {
+              manager.DescribeRawTableItemScript(nullptr, nullptr, &table, &old, TScriptMode::sCreate,
+                                                 TDescription::tdCreateTableItem, false);
+            }),
+            "Schema Object in Table Item Script is Nil");
+  manager.DescribeRawTableItemScript(&table, &old, &table, &old, TScriptMode::sAlter,
+                                     TDescription::tdAlterCharset, false);
+  EXPECT_EQ(manager.Script().Text(), "ALTER TABLE `t` CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n");
 }
 
 } // namespace
