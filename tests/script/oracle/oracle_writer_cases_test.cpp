@@ -1750,3 +1750,39 @@ TEST_F(TOracleCases, TableCompressionWordsByKind) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The code writers' heads by style (3 and 4 name nothing), the trigger's switch statements —
+// ENABLE alone after clearing — and its drop with the progress line.
+TEST_F(TOracleCases, CodeWriterHeadsAndTriggerSwitches) {
+  auto view = Run.Make<TOracleViewScript>(HR.EmpDetailsView, M::gsmDisplay);
+  auto procedure = Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmDisplay);
+  auto function = Run.Make<TOracleFuncScript>(HR.GetSalary, M::gsmDisplay);
+  auto trigger = Run.Make<TOracleTriggerScript>(HR.UpdateJobHistory, M::gsmDisplay);
+  for (TOracleScript* writer :
+       std::initializer_list<TOracleScript*>{view.get(), procedure.get(), function.get(), trigger.get()})
+    for (int style : {3, 4, 6})
+      EXPECT_EQ(writer->DescribeName(style), "") << style;
+  EXPECT_EQ(view->DescribeName(1), "ALTER VIEW \"HR\".\"EMP_DETAILS_VIEW\" AS ");
+  EXPECT_EQ(procedure->DescribeName(0), "CREATE OR REPLACE PROCEDURE ");
+  EXPECT_EQ(procedure->DescribeName(5), "CREATE OR REPLACE PROCEDURE \"HR\".");
+  EXPECT_EQ(function->DescribeName(5), "CREATE OR REPLACE FUNCTION \"HR\".");
+  EXPECT_EQ(trigger->DescribeName(1), "ALTER TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\" ");
+  EXPECT_EQ(trigger->DescribeName(5), "CREATE OR REPLACE \"HR\".\"UPDATE_JOB_HISTORY\" ");
+
+  trigger->AddStr("SELECT 1 FROM dual", TEOC::teSemi);
+  EXPECT_TRUE(trigger->DescribeDoDisable(false, true));
+  EXPECT_EQ(Text(*trigger), "ALTER TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\" ENABLE;\n");
+  trigger->ShowPrint = true;
+  EXPECT_TRUE(trigger->DescribeDrop(HR.UpdateJobHistory));
+  EXPECT_EQ(Text(*trigger),
+            "\nREM Drop Trigger \"HR\".\"UPDATE_JOB_HISTORY\"\nDROP TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\";\n");
+  auto wrong = Run.Make<TOracleTriggerScript>(HR.GetSalary, M::gsmDisplay);
+  EXPECT_FALSE(wrong->DescribeDoDisable(true, true));
+  EXPECT_FALSE(wrong->Describe());
+}
+
+} // namespace
+} // namespace orv::test
