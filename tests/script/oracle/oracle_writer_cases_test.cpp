@@ -1786,3 +1786,69 @@ TEST_F(TOracleCases, CodeWriterHeadsAndTriggerSwitches) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Column changes by mode: MODIFY leaves out NULL or NOT NULL when the target column already has
+// the same nullability (the column's own nullability decides without a target); NOT NULL and
+// NULL switches; an unknown mode writes nothing. A renamed foreign key is a constraint rename; a
+// column of an object type changes its type with MODIFY.
+TEST_F(TOracleCases, ColumnAlterModesAndRenamedForeignKeys) {
+  TOracleTable& emp = *HR.Employees;
+  TOracleColumn* required = nullptr;
+  for (TObject* item : emp.Columns())
+    if (auto* column = dynamic_cast<TOracleColumn*>(item); column && !column->Nullable && !required)
+      required = column;
+  ASSERT_NE(required, nullptr);
+  const std::string name = "\"" + required->ColName + "\"";
+  auto alone = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  alone->IndentSpaces = 0;
+  alone->DescribeColumnAlter(required, 0, "");
+  EXPECT_TRUE(Contains(Text(*alone), " NOT NULL)")) << Text(*alone);
+  TOraRun against(&HR.Schema, &HR.Schema);
+  against.Options = OraCompareOptions();
+  auto same = against.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  same->IndentSpaces = 0;
+  same->DescribeColumnAlter(required, 0, "");
+  EXPECT_FALSE(Contains(Text(*same), "NULL)")) << Text(*same);
+  EXPECT_TRUE(Contains(Text(*same), "ALTER TABLE \"HR\".\"EMPLOYEES\"\n MODIFY (")) << Text(*same);
+
+  auto modes = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  modes->IndentSpaces = 0;
+  modes->DescribeColumnAlter(required, 1, "");
+  modes->DescribeColumnAlter(required, 301, "");
+  EXPECT_TRUE(modes->DescribeColumnAlter(required, 4, ""));
+  EXPECT_FALSE(modes->DescribeColumnAlter(nullptr, 0, ""));
+  EXPECT_EQ(Text(*modes), "ALTER TABLE \"HR\".\"EMPLOYEES\"\nMODIFY (" + name +
+                              " NOT NULL);\nALTER TABLE \"HR\".\"EMPLOYEES\"\n MODIFY (" + name +
+                              " NULL);\n");
+
+  auto renames = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  TOracleForeignKey old_fk;
+  old_fk.KeyName = "EMP_DEPT_FK_OLD";
+  renames->DescribeRenameItem(fk, &old_fk, nullptr);
+  EXPECT_EQ(Text(*renames), "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT "
+                            "\"EMP_DEPT_FK_OLD\" TO \"EMP_DEPT_FK\";\n");
+  renames->ClearAllScript();
+  renames->DescribeRenameItem(&emp, &emp, nullptr);
+  EXPECT_EQ(Text(*renames), "") << "other objects are not renamed here";
+
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.InTable = &emp;
+  typed.UDTType = 1;
+  typed.UDT = dynamic_cast<TUDT*>(HR.AddressType);
+  typed.SetDataType("ADDRESS_T");
+  auto types = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  EXPECT_TRUE(types->DescribeAlterDataType(&typed, false));
+  EXPECT_TRUE(Contains(Text(*types), "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (")) << Text(*types);
+  types->ClearAllScript();
+  typed.UDTType = -1;
+  EXPECT_TRUE(types->DescribeAlterDataType(&typed, false));
+  EXPECT_EQ(Text(*types), "") << "a column of no object type";
+}
+
+} // namespace
+} // namespace orv::test
