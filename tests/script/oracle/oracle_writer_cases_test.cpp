@@ -1852,3 +1852,38 @@ TEST_F(TOracleCases, ColumnAlterModesAndRenamedForeignKeys) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The materialized view head in its order: prebuilt table, no index, for update, refresh,
+// rewrite, AS; a rewrite change alone is an ALTER of its own; the synonym heads by style.
+TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
+  auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
+  mview->BuildMode = TBuildMode::bmPrebuilt;
+  mview->NoUseIndex = true;
+  mview->Updatable = true;
+  mview->RefreshMethod = TRefreshMethod::rmFast;
+  mview->RefreshMode = TRefreshMode::rmDemand;
+  mview->RewriteEnabled = true;
+  auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmDisplay);
+  EXPECT_EQ(writer->DescribeName(0),
+            "CREATE MATERIALIZED VIEW \"HR\".\"EMP_MV\"\nON PREBUILT TABLE\nUSING NO INDEX\n"
+            "FOR UPDATE\nREFRESH FAST ON DEMAND\nENABLE QUERY REWRITE\nAS ");
+  EXPECT_EQ(writer->DescribeName(3), "");
+  TOracleMaterializedView target;
+  target.RefreshMethod = mview->RefreshMethod;
+  target.RefreshMode = mview->RefreshMode;
+  target.RewriteEnabled = true;
+  mview->RewriteEnabled = false;
+  writer->DescribeAlter(&target);
+  EXPECT_EQ(Text(*writer), "ALTER MATERIALIZED VIEW \"HR\".\"EMP_MV\"\nDISABLE QUERY REWRITE;\n");
+
+  auto synonym = Run.Make<TOracleSynonymScript>(HR.EmpSynonym, M::gsmDisplay);
+  EXPECT_EQ(synonym->DescribeName(0), "CREATE SYNONYM \"HR\".\"EMP\" ");
+  EXPECT_EQ(synonym->DescribeName(3), "CREATE OR REPLACE SYNONYM \"HR\".\"EMP\" ");
+  EXPECT_EQ(synonym->DescribeName(4), "");
+}
+
+} // namespace
+} // namespace orv::test
