@@ -1887,3 +1887,47 @@ TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The other object writers' heads by style, a user's tablespaces after its identification, the
+// log's drop naming its table, and the tablespace writer, which writes nothing.
+TEST_F(TOracleCases, OtherObjectHeadsUserTablespacesAndLogDrop) {
+  auto type = Run.Make<TOracleUDTScript>(HR.AddressType, M::gsmDisplay);
+  EXPECT_EQ(type->DescribeName(3), "CREATE OR REPLACE TYPE BODY ");
+  EXPECT_EQ(type->DescribeName(6), "CREATE OR REPLACE TYPE \"HR\".");
+  EXPECT_EQ(type->DescribeName(7), "CREATE OR REPLACE TYPE BODY \"HR\".");
+  EXPECT_EQ(type->DescribeName(1), "");
+  auto package = Run.Make<TOraclePackageScript>(HR.EmpPkg, M::gsmDisplay);
+  EXPECT_EQ(package->DescribeName(3), "CREATE OR REPLACE PACKAGE \"HR\".");
+  auto body = Run.Make<TOraclePackageBodyScript>(HR.EmpPkgBody, M::gsmDisplay);
+  EXPECT_EQ(body->DescribeName(3), "CREATE OR REPLACE PACKAGE BODY \"HR\".");
+  auto sequence = Run.Make<TOracleSequenceScript>(HR.EmployeesSeq, M::gsmDisplay);
+  EXPECT_EQ(sequence->DescribeName(1), "ALTER SEQUENCE \"HR\".\"EMPLOYEES_SEQ\" ");
+
+  TOracleUser scott;
+  scott.SetName("SCOTT");
+  scott.Password = "EXTERNAL";
+  scott.DefaultSchema = "USERS";
+  scott.TempSchema = "TEMP";
+  auto user = Run.Make<TOracleUserScript>(&scott, M::gsmScripter);
+  user->Describe();
+  EXPECT_EQ(Text(*user),
+            "CREATE USER \"SCOTT\"\nIDENTIFIED EXTERNALLY\nDEFAULT TABLESPACE \"USERS\"\nTEMPORARY TABLESPACE TEMP;\n");
+
+  auto log = Run.Make<TOracleMaterialViewScriptLog>(HR.EmpMViewLog, M::gsmDisplay);
+  log->ShowPrint = false;
+  log->DescribeDrop(HR.EmpMViewLog);
+  EXPECT_EQ(Text(*log), "DROP MATERIALIZED VIEW LOG ON \"HR\".\"EMPLOYEES\";\n");
+
+  TOracleCatalog catalog;
+  catalog.SetName("USERS");
+  auto tablespace = Run.Make<TOracleCatalogScript>(&catalog, M::gsmScripter);
+  tablespace->Describe();
+  EXPECT_EQ(Text(*tablespace), "");
+  EXPECT_EQ(tablespace->DescribeName(0), "");
+}
+
+} // namespace
+} // namespace orv::test
