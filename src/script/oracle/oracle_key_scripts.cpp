@@ -573,8 +573,10 @@ std::string TOracleScript::DescribeAlterIndex(TIndex* IItem, TIndex* TgtItem) {
   }
   if (Want_Attribute(1) && !source->GetIndexGroup().empty()) {
     std::string group = source->GetIndexGroup();
-    if (GenScriptMode == TGenScriptMode::gsmScripter)
+    if (GenScriptMode == TGenScriptMode::gsmScripter) {
       group = DefaultScriptTablespace(IndexOwnerOf(*source), group);
+      source->MappedTablespace = group;
+    }
     rebuildOnly.push_back("TABLESPACE " + QName(group, true));
   }
   if (WantsCompression() && source->Compressed != target->Compressed)

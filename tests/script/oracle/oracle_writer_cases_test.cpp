@@ -1429,6 +1429,14 @@ TEST_F(TOracleCases, AlterIndexStatementsTakeOraclesForm) {
     script += text + ";\n";
   }
   ExpectScriptsParse(TParseDialect::pdOracle, {{"alter index forms", "writers", script}});
+  // When scripting, the tablespace written is kept as the index's mapped tablespace.
+  auto scripter = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  auto source = KindIndex(emp, TIndexType::itIndex);
+  auto target = KindIndex(emp, TIndexType::itIndex);
+  source->IndexGroup = "IDX_TS";
+  target->IndexGroup.clear();
+  EXPECT_TRUE(Contains(scripter->DescribeAlterIndex(source.get(), target.get()), "REBUILD TABLESPACE"));
+  EXPECT_EQ(source->MappedTablespace, "IDX_TS");
 }
 
 // Drops go to the pre section with their progress lines: a primary key by its index or as a
