@@ -14,6 +14,7 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
+#include "project/mysql_options.h"
 #include "project/options.h"
 #include "script/mysql/mysql_script_manager.h"
 #include "script/mysql/mysql_table_script.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace orv::test {
@@ -480,6 +482,42 @@ TEST_F(TColumnChangesFixture, TableItemRequestsRefuseMissingItemsAndWriteOptionC
   manager.DescribeRawTableItemScript(&table, &old, &table, &old, TScriptMode::sAlter,
                                      TDescription::tdAlterCharset, false);
   EXPECT_EQ(manager.Script().Text(), "ALTER TABLE `t` CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The engine joins the final script in its order: the header with its start settings, the
+// script options' PreScript, the statements, the end settings, then the PostScript.
+TEST_F(MySQLScriptFailuresTest, TheScriptIsJoinedWithThePreAndPostScriptsInOrder) {
+  auto& script = dynamic_cast<TMySQLScriptOptions&>(*Project->Options()->GetScriptOptions());
+  script.AddHeaderComments = false;
+  script.AddUseInSchema = false;
+  script.PreScript = "SELECT 'before';";
+  script.PostScript = "SELECT 'after';";
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName("kept");
+  table->SetObjectType(TObjectType::otTable);
+  auto column = std::make_unique<TMySQLColumn>();
+  column->ColName = "id";
+  column->SetDataType("int");
+  column->BaseType = "int";
+  table->Columns().Add(std::move(column));
+  AddResult(table.get(), nullptr, TObjectStatus::osDeleted);
+  Source->Tables().Add(std::move(table));
+  const TScriptOutcome outcome = Run();
+  ASSERT_TRUE(outcome.Succeeded) << outcome.Message;
+  const std::string& text = outcome.Script;
+  std::vector<std::size_t> at;
+  for (const char* part : {"SET SESSION SQL_MODE = '';", "SELECT 'before';", "CREATE TABLE `kept`",
+                           "SELECT 'Script complete';", "SELECT 'after';"}) {
+    at.push_back(text.find(part));
+    EXPECT_NE(at.back(), std::string::npos) << part << "\n" << text;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
 }
 
 } // namespace
