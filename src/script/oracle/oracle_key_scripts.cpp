@@ -262,8 +262,14 @@ std::string TOracleScript::DescribeAlterConstraint(TConstraint* CItem, TConstrai
   std::string changes;
   if (source->Rely != target->Rely)
     changes += source->Rely ? " RELY" : " NORELY";
-  if (source->Disabled != target->Disabled)
+  // The engine schedules this step when the enabled or the validated state differs: both are
+  // constraint states, written in Oracle's order (ENABLE or DISABLE, then VALIDATE or
+  // NOVALIDATE).
+  const bool validation = source->Validated != target->Validated;
+  if (source->Disabled != target->Disabled || validation)
     changes += source->Disabled ? " DISABLE" : " ENABLE";
+  if (validation)
+    changes += source->Validated ? " VALIDATE" : " NOVALIDATE";
   if (!changes.empty()) {
     AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {}{}", DisplayObjectName(GetScriptObject()),
                        QName(source->ConstraintName, false), changes),
@@ -571,13 +577,16 @@ std::string TOracleScript::DescribeAlterIndex(TIndex* IItem, TIndex* TgtItem) {
     else
       attributes.push_back(storage);
   }
+  // A tablespace is written only when the index is to move: stating the one it is in would
+  // rebuild the whole index for nothing.
   if (Want_Attribute(1) && !source->GetIndexGroup().empty()) {
     std::string group = source->GetIndexGroup();
     if (GenScriptMode == TGenScriptMode::gsmScripter) {
       group = DefaultScriptTablespace(IndexOwnerOf(*source), group);
       source->MappedTablespace = group;
     }
-    rebuildOnly.push_back("TABLESPACE " + QName(group, true));
+    if (group != target->GetIndexGroup())
+      rebuildOnly.push_back("TABLESPACE " + QName(group, true));
   }
   if (WantsCompression() && source->Compressed != target->Compressed)
     rebuildOnly.push_back(source->Compressed ? fmt::format("COMPRESS {}", source->CompressionKey)

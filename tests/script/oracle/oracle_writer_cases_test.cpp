@@ -1415,6 +1415,13 @@ TEST_F(TOracleCases, AlterIndexStatementsTakeOraclesForm) {
        head + "REBUILD TABLESPACE \"IDX_TS\";\n" + head + "UNUSABLE"},
       {"disable alone", [](TOracleIndex& s, TOracleIndex&) { s.Disabled = true; },
        head + "DISABLE"},
+      {"the same tablespace stays", [](TOracleIndex& s, TOracleIndex& t) {
+         s.IndexGroup = "IDX_TS";
+         t.IndexGroup = "IDX_TS";
+         s.IniTrans = 4;
+         t.IniTrans = 2;
+       },
+       head + "INITRANS 4"},
   };
   std::string script;
   for (const TCase& c : cases) {
@@ -1935,6 +1942,40 @@ TEST_F(TOracleCases, OtherObjectHeadsUserTablespacesAndLogDrop) {
   tablespace->Describe();
   EXPECT_EQ(Text(*tablespace), "");
   EXPECT_EQ(tablespace->DescribeName(0), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A key whose validated state differs is altered in its state, in Oracle's order, and so is
+// one whose enabled state differs; the statements go through the parser check.
+TEST_F(TOracleCases, KeyStateChangesNameValidation) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto* uk = emp.Constraints().As<TOracleConstraint>(1);
+  ASSERT_NE(uk, nullptr);
+  TOracleConstraint target;
+  target.ConstraintName = uk->ConstraintName;
+  target.ConstraintType = uk->ConstraintType;
+  target.Rely = uk->Rely;
+  target.Disabled = uk->Disabled;
+  target.Validated = !uk->Validated;
+  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target, "", "", false), "");
+  target.Validated = uk->Validated;
+  target.Disabled = !uk->Disabled;
+  target.Rely = !uk->Rely;
+  writer->DescribeAlterConstraint(uk, &target, "", "", false);
+  const std::string name = uk->ConstraintName;
+  const std::string validation = uk->Validated ? " VALIDATE" : " NOVALIDATE";
+  const std::string state = uk->Disabled ? " DISABLE" : " ENABLE";
+  const std::string rely = uk->Rely ? " RELY" : " NORELY";
+  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + state +
+                               validation + ";\nALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " +
+                               name + rely + state + ";\n");
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"key states", "writers", Text(*writer)}});
 }
 
 } // namespace
