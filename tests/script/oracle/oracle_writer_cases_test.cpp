@@ -1415,6 +1415,16 @@ TEST_F(TOracleCases, AlterIndexStatementsTakeOraclesForm) {
        head + "REBUILD TABLESPACE \"IDX_TS\";\n" + head + "UNUSABLE"},
       {"disable alone", [](TOracleIndex& s, TOracleIndex&) { s.Disabled = true; },
        head + "DISABLE"},
+      {"a first extent rebuilds", [](TOracleIndex& s, TOracleIndex& t) {
+         s.InitialExtent = "65536";
+         t.InitialExtent = "131072";
+       },
+       head + "REBUILD STORAGE (INITIAL 65536 )"},
+      {"a later extent in place", [](TOracleIndex& s, TOracleIndex& t) {
+         s.NextExtent = "1048576";
+         t.NextExtent = "65536";
+       },
+       head + "STORAGE (NEXT 1048576 )"},
       {"the same tablespace stays", [](TOracleIndex& s, TOracleIndex& t) {
          s.IndexGroup = "IDX_TS";
          t.IndexGroup = "IDX_TS";
