@@ -18,14 +18,6 @@ namespace {
 using namespace PostgreSQL::Adapter;
 using test::TModelBuilder;
 
-std::string Refusal(const std::function<void()>& Call) {
-  try {
-    Call();
-    return "no refusal";
-  } catch (const EPostgreSQLScriptManagerAdapter& e) {
-    return e.what();
-  }
-}
 
 TEST(PostgreSQLAdapterResultTest, ScriptSelectionDecidesStatusAndSelection) {
   TCompareResult result;
@@ -146,20 +138,20 @@ TEST(PostgreSQLAdapterLookupTest, FirstMatchLookupsInOneModel) {
   TModelBuilder cyclic;
   TPostgreSQLModelTable& self = cyclic.Partition("s", "self", "self");
   const TPostgreSQLModelLookup cyclic_lookup(cyclic.Model);
-  EXPECT_EQ(Refusal([&] { cyclic_lookup.PartitionDepth(self); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { cyclic_lookup.PartitionDepth(self); }),
             "PostgreSQL partition dependency cycle includes table s.self");
 }
 
 TEST(PostgreSQLAdapterLookupTest, RoutineAccessorsAndNestedDispatchersRefuseOtherObjects) {
   TModelBuilder b;
   TPostgreSQLModelTable& table = b.Table("s", "t");
-  EXPECT_EQ(Refusal([&] { RoutineIdentityArguments(&table); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { RoutineIdentityArguments(&table); }),
             "PostgreSQL routine identity requested for a non-routine object");
-  EXPECT_EQ(Refusal([&] { RoutineRoleOwner(&table); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { RoutineRoleOwner(&table); }),
             "PostgreSQL routine owner requested for a non-routine object");
-  EXPECT_EQ(Refusal([&] { NestedCreateSQL(&table); }), "PostgreSQL nested create requires a trigger or policy");
-  EXPECT_EQ(Refusal([&] { NestedDropSQL(&table); }), "PostgreSQL nested drop requires a trigger or policy");
-  EXPECT_EQ(Refusal([&] { NestedRootName(&table); }), "PostgreSQL nested root requires a trigger or policy");
+  EXPECT_EQ(test::AdapterRefusal([&] { NestedCreateSQL(&table); }), "PostgreSQL nested create requires a trigger or policy");
+  EXPECT_EQ(test::AdapterRefusal([&] { NestedDropSQL(&table); }), "PostgreSQL nested drop requires a trigger or policy");
+  EXPECT_EQ(test::AdapterRefusal([&] { NestedRootName(&table); }), "PostgreSQL nested root requires a trigger or policy");
   TPostgreSQLModelPolicy policy;
   policy.SetName("p");
   policy.RelationSchema = "s";

@@ -18,14 +18,6 @@ namespace {
 using namespace PostgreSQL::Adapter;
 using test::TModelBuilder;
 
-std::string Refusal(const std::function<void()>& Call) {
-  try {
-    Call();
-    return "accepted";
-  } catch (const EPostgreSQLScriptManagerAdapter& e) {
-    return e.what();
-  }
-}
 
 /// A modified pair with the given changed properties.
 std::unique_ptr<TCompareResult> Modified(const TBasicObject& ASource, const TBasicObject& ATarget,
@@ -75,7 +67,7 @@ TEST(PostgreSQLObjectCollectorTest, SequencesAlteredInPlaceOrRefused) {
   target.RoleOwner = "old_owner";
   TChangeList<TPostgreSQLSequenceAlteration> alterations;
   const auto owner_only = Modified(source, target, {"RoleOwner"});
-  EXPECT_EQ(Refusal([&] { CollectSequenceAlteration(*owner_only, f.Context(), alterations); }), "accepted");
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectSequenceAlteration(*owner_only, f.Context(), alterations); }), "accepted");
   ASSERT_EQ(alterations.size(), 1u);
   EXPECT_FALSE(alterations[0]->SettingsChanged);
   EXPECT_FALSE(alterations[0]->OwnershipChanged);
@@ -88,22 +80,22 @@ TEST(PostgreSQLObjectCollectorTest, SequencesAlteredInPlaceOrRefused) {
   source.OwnedTableName = "t";
   source.OwnedColumnName = "id";
   const auto moved = Modified(source, target, {"OwnershipKind"});
-  EXPECT_EQ(Refusal([&] { CollectSequenceAlteration(*moved, f.Context(), alterations); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectSequenceAlteration(*moved, f.Context(), alterations); }),
             "PostgreSQL sequence ownership requires an existing mapped target column: s.seq");
   f.Source.Table("s", "t");
   f.Target.Table("s", "t");
-  EXPECT_EQ(Refusal([&] { CollectSequenceAlteration(*moved, f.Context(), alterations); }), "accepted");
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectSequenceAlteration(*moved, f.Context(), alterations); }), "accepted");
   EXPECT_TRUE(alterations.back()->OwnershipChanged);
 
   source.OwnershipKind = target.OwnershipKind = "identity";
   source.CacheSize = 20;
   const auto identity = Modified(source, target, {"CacheSize"});
-  EXPECT_EQ(Refusal([&] { CollectSequenceAlteration(*identity, f.Context(), alterations); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectSequenceAlteration(*identity, f.Context(), alterations); }),
             "Clean PostgreSQL preview cannot independently alter identity sequence s.seq");
 
   source.OwnershipKind = target.OwnershipKind = "none";
   source.CacheSize = target.CacheSize;
-  EXPECT_EQ(Refusal([&] { CollectSequenceAlteration(*Modified(source, target), f.Context(), alterations); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectSequenceAlteration(*Modified(source, target), f.Context(), alterations); }),
             "Selected PostgreSQL sequence s.seq has no supported changes");
 }
 
@@ -119,12 +111,12 @@ TEST(PostgreSQLObjectCollectorTest, RefreshOnlyForAnIsolatedPopulationChange) {
   TPostgreSQLModelView& source = matview(f.Source, true);
   TPostgreSQLModelView& target = matview(f.Target, false);
   TChangeList<TPostgreSQLMaterializedRefresh> refreshes;
-  EXPECT_EQ(Refusal([&] { CollectMaterializedRefresh(*Modified(source, target, {"Populated"}), f.Context(), refreshes); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectMaterializedRefresh(*Modified(source, target, {"Populated"}), f.Context(), refreshes); }),
             "accepted");
   ASSERT_EQ(refreshes.size(), 1u);
   EXPECT_EQ(refreshes[0]->View, &source);
   source.Options = "fillfactor=70";
-  EXPECT_EQ(Refusal([&] {
+  EXPECT_EQ(test::AdapterRefusal([&] {
               CollectMaterializedRefresh(*Modified(source, target, {"Populated", "Options"}), f.Context(), refreshes);
             }),
             "PostgreSQL population change must be isolated: s.mv");
@@ -162,7 +154,7 @@ TEST(PostgreSQLObjectCollectorTest, RegularViewsReplacedInPlaceOnlyWhenColumnsAr
     TChangeList<TPostgreSQLViewOptionChange> options;
     TChangeList<TPostgreSQLOwnerChange> owners;
     TIdentitySet drops;
-    EXPECT_EQ(Refusal([&] { CollectViewReplacement(*result, f.Context(), replacements, options, owners, drops); }),
+    EXPECT_EQ(test::AdapterRefusal([&] { CollectViewReplacement(*result, f.Context(), replacements, options, owners, drops); }),
               "accepted");
     ASSERT_EQ(replacements.size(), 1u);
     EXPECT_EQ(replacements[0]->RequiresRebuild, c.Rebuild);
@@ -178,7 +170,7 @@ TEST(PostgreSQLObjectCollectorTest, RegularViewsReplacedInPlaceOnlyWhenColumnsAr
   TChangeList<TPostgreSQLViewOptionChange> options;
   TChangeList<TPostgreSQLOwnerChange> owners;
   TIdentitySet drops;
-  EXPECT_EQ(Refusal([&] {
+  EXPECT_EQ(test::AdapterRefusal([&] {
               CollectViewReplacement(*Modified(source, target, {"Options"}), f.Context(), replacements, options,
                                      owners, drops);
             }),
@@ -186,7 +178,7 @@ TEST(PostgreSQLObjectCollectorTest, RegularViewsReplacedInPlaceOnlyWhenColumnsAr
   EXPECT_TRUE(replacements.empty());
   EXPECT_EQ(options.size(), 1u);
   // Options changed but not listed: not a reviewed change.
-  EXPECT_EQ(Refusal([&] {
+  EXPECT_EQ(test::AdapterRefusal([&] {
               CollectViewReplacement(*Modified(source, target), f.Context(), replacements, options, owners, drops);
             }),
             "Clean PostgreSQL preview requires reviewed regular-view definition/options changes: s.v");
@@ -196,7 +188,7 @@ TEST(PostgreSQLObjectCollectorTest, OwnerChangesOfPartitionsIdentitySequencesAnd
   TCollectFixture f;
   TChangeList<TPostgreSQLOwnerChange> owners;
   auto collect = [&](const TBaseObject& ASource, const TBaseObject& ATarget) {
-    return Refusal([&] {
+    return test::AdapterRefusal([&] {
       CollectOwnerChange(*Modified(ASource, ATarget, {"RoleOwner"}), f.Context(), TOwnerChangeScope::ocsIsolated,
                          owners);
     });
@@ -226,7 +218,7 @@ TEST(PostgreSQLObjectCollectorTest, OwnerChangesOfPartitionsIdentitySequencesAnd
             "PostgreSQL owner change requires a different non-empty source owner: s.blank");
 
   // Something besides the owner changed: not isolated.
-  EXPECT_EQ(Refusal([&] {
+  EXPECT_EQ(test::AdapterRefusal([&] {
               CollectOwnerChange(*Modified(source_table, target_table, {"RoleOwner", "Persistence"}), f.Context(),
                                  TOwnerChangeScope::ocsIsolated, owners);
             }),
@@ -238,17 +230,17 @@ TEST(PostgreSQLObjectCollectorTest, RenamesOnlyForAnIsolatedNameChangeOfOneKind)
   TChangeList<TPostgreSQLObjectRename> renames;
   TPostgreSQLModelTable& source = f.Source.Table("s", "new_name");
   TPostgreSQLModelTable& target = f.Target.Table("s", "old_name");
-  EXPECT_EQ(Refusal([&] { CollectObjectRename(*Modified(source, target, {"Name"}), f.Context(), renames); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectObjectRename(*Modified(source, target, {"Name"}), f.Context(), renames); }),
             "accepted");
   ASSERT_EQ(renames.size(), 1u);
   EXPECT_EQ(renames[0]->TargetObject, &target);
-  EXPECT_EQ(Refusal([&] { CollectObjectRename(*Modified(source, target, {"Name", "RoleOwner"}), f.Context(), renames); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectObjectRename(*Modified(source, target, {"Name", "RoleOwner"}), f.Context(), renames); }),
             "PostgreSQL rename must be an isolated reviewed name change: s.new_name");
   TPostgreSQLModelFunction& source_fn = f.Source.Function("f2");
   TPostgreSQLModelFunction& target_fn = f.Target.Function("f1");
   source_fn.IdentityArguments = "integer";
   target_fn.IdentityArguments = "text";
-  EXPECT_EQ(Refusal([&] { CollectObjectRename(*Modified(source_fn, target_fn, {"Name"}), f.Context(), renames); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectObjectRename(*Modified(source_fn, target_fn, {"Name"}), f.Context(), renames); }),
             "PostgreSQL routine rename requires matching overload signatures");
 }
 
@@ -264,7 +256,7 @@ TEST(PostgreSQLObjectCollectorTest, TableChangesMustBeReflectedByTheirFlags) {
   AddNested(*result, "Triggers", &source_trigger, &target_trigger, TObjectStatus::osModified);
   const TPostgreSQLModelTable* out_source = nullptr;
   const TPostgreSQLModelTable* out_target = nullptr;
-  EXPECT_EQ(Refusal([&] { ValidateAdditiveTableChange(*result, out_source, out_target); }), "accepted");
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*result, out_source, out_target); }), "accepted");
   EXPECT_EQ(out_source, &source);
   EXPECT_EQ(out_target, &target);
   std::vector<const TBaseObject*> drops, creates;
@@ -274,23 +266,23 @@ TEST(PostgreSQLObjectCollectorTest, TableChangesMustBeReflectedByTheirFlags) {
 
   result->SubPropertyModified = false;
   result->ColumnModified = true;
-  EXPECT_EQ(Refusal([&] { ValidateAdditiveTableChange(*result, out_source, out_target); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*result, out_source, out_target); }),
             "PostgreSQL trigger or policy changes are not reflected by the table result");
 
   TPostgreSQLModelTable& other = target_model.Table("s", "other");
   const auto rename = Modified(source, other);
   rename->ColumnModified = true;
-  EXPECT_EQ(Refusal([&] { ValidateAdditiveTableChange(*rename, out_source, out_target); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*rename, out_source, out_target); }),
             "Clean PostgreSQL preview cannot apply additive changes while renaming a table");
   const auto recreate = Modified(source, target);
   recreate->ColumnModified = true;
   recreate->ForceDropCreate = true;
-  EXPECT_EQ(Refusal([&] { ValidateAdditiveTableChange(*recreate, out_source, out_target); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*recreate, out_source, out_target); }),
             "Clean PostgreSQL preview supports only reviewed native changes and constraint validation: s.t");
   const auto mixed = Modified(source, target);
   mixed->ColumnModified = true;
   AddNested(*mixed, "Rules", &source_trigger, nullptr, TObjectStatus::osAdded);
-  EXPECT_EQ(Refusal([&] { ValidateAdditiveTableChange(*mixed, out_source, out_target); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*mixed, out_source, out_target); }),
             "Clean PostgreSQL preview cannot mix Rules changes into table s.t");
 }
 
@@ -304,12 +296,12 @@ TEST(PostgreSQLObjectCollectorTest, RoutinesReplacedOnlyForAnIsolatedDefinitionC
   TChangeList<TPostgreSQLOwnerChange> owners;
   const auto result = Modified(source, target, {"RoleOwner"});
   result->DefinitionModified = true;
-  EXPECT_EQ(Refusal([&] { CollectRoutineReplacement(*result, f.Context(), replacements, owners); }), "accepted");
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectRoutineReplacement(*result, f.Context(), replacements, owners); }), "accepted");
   ASSERT_EQ(replacements.size(), 1u);
   EXPECT_FALSE(replacements[0]->SignatureChanged);
   EXPECT_EQ(owners.size(), 1u) << "the owner follows beside the new definition";
   const auto no_definition = Modified(source, target, {"RoleOwner"});
-  EXPECT_EQ(Refusal([&] { CollectRoutineReplacement(*no_definition, f.Context(), replacements, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectRoutineReplacement(*no_definition, f.Context(), replacements, owners); }),
             "Clean PostgreSQL preview supports only isolated routine-definition replacements: s.f()");
   EXPECT_EQ(replacements.size(), 1u) << "the refused record is not kept";
 }

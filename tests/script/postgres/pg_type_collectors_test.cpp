@@ -18,14 +18,6 @@ namespace {
 using namespace PostgreSQL::Adapter;
 using test::TModelBuilder;
 
-std::string Refusal(const std::function<void()>& Call) {
-  try {
-    Call();
-    return "accepted";
-  } catch (const EPostgreSQLScriptManagerAdapter& e) {
-    return e.what();
-  }
-}
 
 struct TTypeFixture {
   TModelBuilder SourceModel, TargetModel;
@@ -65,7 +57,7 @@ TEST(PostgreSQLTypeCollectorTest, EnumLabelsAreOnlyAdded) {
   f.Result.MarkChanged("EnumLabels");
   TChangeList<TPostgreSQLEnumAddition> additions;
   TChangeList<TPostgreSQLOwnerChange> owners;
-  EXPECT_EQ(Refusal([&] { CollectEnumAdditions(f.Result, f.Context(), additions, owners); }), "accepted");
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectEnumAdditions(f.Result, f.Context(), additions, owners); }), "accepted");
   ASSERT_EQ(additions.size(), 2u);
   EXPECT_EQ(additions[0]->Value, "x");
   EXPECT_EQ(additions[0]->BeforeValue, "b");
@@ -90,7 +82,7 @@ TEST(PostgreSQLTypeCollectorTest, EnumLabelsAreOnlyAdded) {
   for (const TCase& c : refused) {
     SCOPED_TRACE(c.SourceLabels);
     f.Source->EnumLabels = c.SourceLabels;
-    EXPECT_EQ(Refusal([&] { CollectEnumAdditions(f.Result, f.Context(), additions, owners); }), c.Expected);
+    EXPECT_EQ(test::AdapterRefusal([&] { CollectEnumAdditions(f.Result, f.Context(), additions, owners); }), c.Expected);
   }
   f.Source->EnumLabels = R"(["a", "b", "c"])";
   f.Result.MarkChanged("Definition");
@@ -99,7 +91,7 @@ TEST(PostgreSQLTypeCollectorTest, EnumLabelsAreOnlyAdded) {
   with_column.SetTarget(f.Target);
   with_column.SetStatus(TObjectStatus::osModified);
   with_column.MarkChanged("TypeKind");
-  EXPECT_EQ(Refusal([&] { CollectEnumAdditions(with_column, f.Context(), additions, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectEnumAdditions(with_column, f.Context(), additions, owners); }),
             "PostgreSQL enum alteration contains unsupported metadata: TypeKind");
 }
 
@@ -117,7 +109,7 @@ TEST(PostgreSQLTypeCollectorTest, DomainConstraintsDroppedAddedAndValidated) {
   TChangeList<TPostgreSQLDomainAlteration> alterations;
   TChangeList<TPostgreSQLDomainConstraintChange> changes;
   TChangeList<TPostgreSQLOwnerChange> owners;
-  EXPECT_EQ(Refusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
             "accepted");
   std::vector<std::string> kinds;
   for (const auto& change : changes)
@@ -130,24 +122,24 @@ TEST(PostgreSQLTypeCollectorTest, DomainConstraintsDroppedAddedAndValidated) {
   f.Source->DomainConstraints = f.Target->DomainConstraints;
   f.Source->DomainDefault = "1";
   changes.clear();
-  EXPECT_EQ(Refusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
             "accepted");
   ASSERT_EQ(alterations.size(), 1u);
   EXPECT_TRUE(alterations[0]->DefaultChanged);
   EXPECT_FALSE(alterations[0]->NullabilityChanged);
 
   f.Source->DomainDefault = f.Target->DomainDefault;
-  EXPECT_EQ(Refusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
             "Selected PostgreSQL domain s.ty has no supported changes");
   f.Source->BaseType = "bigint";
-  EXPECT_EQ(Refusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
             "PostgreSQL domain synchronization cannot alter its base type: s.ty");
   f.Source->BaseType = "integer";
   f.Source->DomainConstraints = R"j([{"name": "c", "definition": "CHECK (true)", "validated": "true"}])j";
-  EXPECT_EQ(Refusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
             "PostgreSQL domain constraint metadata is invalid");
   f.Result.ColumnModified = true;
-  EXPECT_EQ(Refusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
             "PostgreSQL domain alteration has unsupported nested changes: s.ty");
 }
 
@@ -186,7 +178,7 @@ TEST(PostgreSQLTypeCollectorTest, CompositeAttributesRenamedRetypedOrAppendedBut
     f.Result.MarkChanged("CompositeAttributes");
     TChangeList<TPostgreSQLCompositeChange> changes;
     TChangeList<TPostgreSQLOwnerChange> owners;
-    const std::string outcome = Refusal([&] { CollectCompositeChanges(f.Result, f.Context(), changes, owners); });
+    const std::string outcome = test::AdapterRefusal([&] { CollectCompositeChanges(f.Result, f.Context(), changes, owners); });
     if (outcome != "accepted") {
       EXPECT_EQ(outcome, c.Expected);
       continue;
