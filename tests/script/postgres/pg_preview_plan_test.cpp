@@ -297,6 +297,136 @@ TEST(PostgreSQLPreviewPlanTest, RefusalsNameTheObjectAndTheReason) {
   }
 }
 
+// The frame's short cuts and cross-family checks: a whole-target wipe, missing schemas, a schema
+// rename alone, the referenced table of a new foreign key, identity sequences, the name map.
+struct TFrameCase {
+  const char* Label;
+  std::function<void(TPreviewFixture&, TMapList&)> Build;
+  std::string Expected;
+};
+
+TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {
+  auto schema = std::make_unique<TPostgreSQLModelSchema>();
+  schema->SetName(AName);
+  return TModelBuilder::Add<TPostgreSQLModelSchema>(AModel.Model.Schemas(), std::move(schema));
+}
+
+TPostgreSQLModelForeignKey& KeyTo(TPostgreSQLModelTable& AFrom, TPostgreSQLModelTable& ATo) {
+  auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+  key->KeyName = AFrom.GetName() + "_fk";
+  key->RefTable = &ATo;
+  key->FKTable = &AFrom;
+  key->RefTableOwner = ATo.GetOwner();
+  key->RefTableName = ATo.GetName();
+  key->Definition = "FOREIGN KEY (id) REFERENCES " + ATo.DisplayName() + "(id)";
+  return TModelBuilder::Add<TPostgreSQLModelForeignKey>(AFrom.ForeignKeys(), std::move(key));
+}
+
+const std::vector<TFrameCase> kFrameCases = {
+    {"every target object selected against an empty source: the whole-schema drop plan",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(nullptr, &SchemaObject(f.Target, "s"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "a"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "b"), TStatus::osAdded);
+     },
+     "6:s.b\n6:s.a\n10:s\n"},
+    {"one target object left: dropped object by object",
+     [](TPreviewFixture& f, TMapList&) {
+       SchemaObject(f.Target, "s");
+       f.Pair(nullptr, &f.Target.Table("s", "a"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "b"), TStatus::osAdded, false);
+     },
+     "6:s.a\n"},
+    {"a new table in a schema the target lacks: the schema first",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("kept", "t");
+       f.Pair(&f.Source.Table("fresh", "t"), nullptr, TStatus::osDeleted);
+     },
+     "15:fresh\n20:fresh.t\n"},
+    {"a schema rename alone",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(&SchemaObject(f.Source, "new_s"), &SchemaObject(f.Target, "old_s"), TStatus::osModified)
+           .MarkChanged("Name");
+     },
+     "11:old_s\n"}, // the object named is the one renamed
+    {"a schema rename beside another change",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(&SchemaObject(f.Source, "new_s"), &SchemaObject(f.Target, "old_s"), TStatus::osModified)
+           .MarkChanged("Name");
+       f.Pair(&f.Source.Table("new_s", "t"), nullptr, TStatus::osDeleted);
+     },
+     "refused: PostgreSQL schema rename must be the only selected change"},
+    {"a new foreign key to a table created in the same plan",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& orders = f.Source.Table("s", "orders");
+       TPostgreSQLModelTable& parent = f.Source.Table("s", "parent");
+       TPostgreSQLModelTable& target_orders = f.Target.Table("s", "orders");
+       TCompareResult& table = f.Pair(&orders, &target_orders, TStatus::osModified);
+       table.FKModified = true;
+       auto group = std::make_unique<TCompareResultGroup>("Foreign Keys");
+       AddResult(table.AddGroup(std::move(group)), &KeyTo(orders, parent), nullptr, TStatus::osDeleted, false);
+       f.Pair(&parent, nullptr, TStatus::osDeleted);
+     },
+     "20:s.parent\n32:s.orders.orders_fk\n"},
+    {"a new foreign key to a table neither in the target nor created",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& orders = f.Source.Table("s", "orders");
+       TPostgreSQLModelTable& parent = f.Source.Table("s", "parent");
+       TCompareResult& table = f.Pair(&orders, &f.Target.Table("s", "orders"), TStatus::osModified);
+       table.FKModified = true;
+       auto group = std::make_unique<TCompareResultGroup>("Foreign Keys");
+       AddResult(table.AddGroup(std::move(group)), &KeyTo(orders, parent), nullptr, TStatus::osDeleted, false);
+       // The referenced table has no result of its own, so the missing-object check passes it.
+     },
+     "refused: Clean PostgreSQL preview requires referenced table s.parent to exist in the target or be "
+     "selected for creation in the same plan"},
+    {"an identity sequence selected without its table",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelSequence& sequence = f.Source.Sequence("t_id_seq", "identity");
+       f.Source.Table("s", "t");
+       f.Pair(&sequence, nullptr, TStatus::osDeleted);
+     },
+     "refused: Identity sequence s.t_id_seq can only be scripted with its owning table"},
+    {"an identity sequence with its table: no statement of its own",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&f.Source.Sequence("t_id_seq", "identity"), nullptr, TStatus::osDeleted);
+       f.Pair(&f.Source.Table("s", "t"), nullptr, TStatus::osDeleted);
+     },
+     "20:s.t\n"},
+    {"an inactive map keeps the source names",
+     [](TPreviewFixture& f, TMapList& AMap) {
+       f.Target.Table("prod", "kept");
+       f.Pair(&f.Source.Table("dev", "t"), nullptr, TStatus::osDeleted);
+       TMapItem* item = AMap.Add();
+       item->SetSourceName("dev");
+       item->SetTargetName("prod");
+     },
+     "15:dev\n20:dev.t\n"},
+    {"an active map renames statements and their names",
+     [](TPreviewFixture& f, TMapList& AMap) {
+       f.Target.Table("prod", "kept");
+       f.Pair(&f.Source.Table("dev", "t"), nullptr, TStatus::osDeleted);
+       AMap.SetActive(true);
+       TMapItem* item = AMap.Add();
+       item->SetSourceName("dev");
+       item->SetTargetName("prod");
+     },
+     "20:prod.t\n"},
+};
+
+TEST(PostgreSQLPreviewPlanTest, FrameShortCutsAndCrossFamilyChecks) {
+  test::RegisterCompareTestClasses();
+  for (const TFrameCase& c : kFrameCases) {
+    SCOPED_TRACE(c.Label);
+    TPreviewFixture fixture;
+    TMapList map;
+    c.Build(fixture, map);
+    EXPECT_EQ(fixture.Outcome(&map), c.Expected);
+  }
+}
+
 TEST(PostgreSQLPreviewPlanTest, TablesThatReferenceEachOtherLoseTheirKeysBeforeTheDrops) {
   test::RegisterCompareTestClasses();
   TPreviewFixture f;
