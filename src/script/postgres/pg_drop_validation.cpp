@@ -3,7 +3,6 @@
 // change.
 
 #include "script/postgres/pg_adapter_collectors.h"
-#include "script/postgres/pg_plan_order.h"
 
 #include "compare/postgres/pg_schema_mapping.h"
 #include "model/postgres/pg_model_column.h"
@@ -111,8 +110,7 @@ void BuildOrderedTableDrops(const TPostgreSQLModelLookup& ATarget, const TIdenti
   std::sort(AOrdered.begin(), AOrdered.end(), [&](const TPostgreSQLModelTable* A, const TPostgreSQLModelTable* B) {
     if (depth[A] != depth[B])
       return depth[A] > depth[B];
-    // The code-unit order the create and drop plans use for names.
-    return ScriptPlan::OrdinalLess(A->DisplayName(), B->DisplayName());
+    return A->DisplayName() < B->DisplayName();
   });
 }
 
