@@ -395,6 +395,43 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&f.Source.Table("s", "t"), nullptr, TStatus::osDeleted);
      },
      "20:s.t\n"},
+    {"a view and its reader: the reader is dropped first, whatever the names",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.View("s", "a_base"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.View("s", "z_reader"), TStatus::osAdded);
+       f.Target.Depends("s.z_reader", "s.a_base");
+     },
+     "2:s.z_reader\n2:s.a_base\n"},
+    {"a standalone sequence drops after the tables",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.Sequence("free", "none"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded);
+     },
+     "6:s.t\n7:s.free\n"},
+    {"a table with its serial sequence: only the table",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Sequence("t_id_seq", "owned"), TStatus::osAdded);
+     },
+     "6:s.t\n"},
+    {"a schema with all its objects, without CASCADE",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("kept", "t");
+       f.Pair(nullptr, &SchemaObject(f.Target, "old"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("old", "t"), TStatus::osAdded);
+     },
+     "6:old.t\n10:old\n"},
+    {"a materialized view flagged as a plain view",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelView& odd = f.Target.View("s", "odd");
+       odd.Materialized = true;
+       f.Pair(nullptr, &odd, TStatus::osAdded);
+     },
+     "refused: Clean PostgreSQL preview cannot drop this view kind: s.odd"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");
