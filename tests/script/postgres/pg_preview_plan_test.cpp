@@ -432,6 +432,53 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(nullptr, &odd, TStatus::osAdded);
      },
      "refused: Clean PostgreSQL preview cannot drop this view kind: s.odd"},
+    {"two added columns come in source column order, not by name",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       static_cast<TColumn*>(source.Columns().Get(0))->ColPos = 1;
+       static_cast<TColumn*>(target.Columns().Get(0))->ColPos = 1;
+       TPostgreSQLModelColumn& zz = Column(source, "zz", "text", 2);
+       TPostgreSQLModelColumn& aa = Column(source, "aa", "text", 3);
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       TCompareResultGroup& columns = ColumnGroup(table);
+       AddResult(columns, &aa, nullptr, TStatus::osDeleted, false);
+       AddResult(columns, &zz, nullptr, TStatus::osDeleted, false);
+     },
+     "24:s.t.zz\n24:s.t.aa\n"},
+    {"defaults that differ only by blanks give no default statement",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       TPostgreSQLModelColumn& qty = Column(source, "qty", "integer", 2);
+       qty.DefaultValue = " 1 ";
+       qty.Nullable = false;
+       TPostgreSQLModelColumn& old_qty = Column(target, "qty", "integer", 2);
+       old_qty.DefaultValue = "1";
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       AddResult(ColumnGroup(table), &qty, &old_qty, TStatus::osModified, false);
+     },
+     "24:s.t.qty.nullability\n"},
+    {"row security enabled and forced: enabled first",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       source.RowSecurity = source.ForceRowSecurity = true;
+       TCompareResult& table = f.Pair(&source, &f.Target.Table("s", "t"), TStatus::osModified);
+       table.MarkChanged("RowSecurity");
+       table.MarkChanged("ForceRowSecurity");
+     },
+     "24:s.t.row-security\n24:s.t.force-row-security\n"},
+    {"a persistence change alone on a partitioned table",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       source.RelationKind = target.RelationKind = "partitioned-table";
+       source.Persistence = "unlogged";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("Persistence");
+     },
+     "refused: Clean PostgreSQL preview cannot alter this relation kind: partitioned-table"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");
