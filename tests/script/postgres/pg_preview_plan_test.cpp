@@ -479,6 +479,60 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&source, &target, TStatus::osModified).MarkChanged("Persistence");
      },
      "refused: Clean PostgreSQL preview cannot alter this relation kind: partitioned-table"},
+    {"a view replaced in place keeps its owner: no owner statement",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       source.SetDefinition("SELECT 2");
+       source.RoleOwner = target.RoleOwner = "o";
+       f.Source.Model.ViewDependenciesLoaded = true;
+       f.Pair(&source, &target, TStatus::osModified).DefinitionModified = true;
+     },
+     "27:s.v\n"},
+    {"view options changed: the old reset before the new set",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       source.Options = "security_barrier=true";
+       target.Options = "check_option=local";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("Options");
+     },
+     "29:s.v.options-reset\n29:s.v.options-set\n"},
+    {"a population change alone: one refresh",
+     [](TPreviewFixture& f, TMapList&) {
+       auto matview = [](TModelBuilder& B, bool APopulated) -> TPostgreSQLModelView& {
+         TPostgreSQLModelView& view = B.View("s", "mv");
+         view.Materialized = true;
+         view.RelationKind = "materialized-view";
+         view.Populated = APopulated;
+         return view;
+       };
+       f.Pair(&matview(f.Source, true), &matview(f.Target, false), TStatus::osModified).MarkChanged("Populated");
+     },
+     "30:s.mv\n"},
+    {"a changed rule and a changed event trigger are dropped and created again",
+     [](TPreviewFixture& f, TMapList&) {
+       auto rule = [](TModelBuilder& B) -> TPostgreSQLModelRule& {
+         auto made = std::make_unique<TPostgreSQLModelRule>();
+         made->SetName("r");
+         made->RelationSchema = "s";
+         made->RelationName = "t";
+         made->SetDefinition("CREATE RULE r AS ON INSERT TO s.t DO INSTEAD NOTHING");
+         return TModelBuilder::Add<TPostgreSQLModelRule>(B.Model.Rules(), std::move(made));
+       };
+       auto event = [](TModelBuilder& B) -> TPostgreSQLModelEventTrigger& {
+         auto made = std::make_unique<TPostgreSQLModelEventTrigger>();
+         made->SetName("evt");
+         made->EventName = "ddl_command_end";
+         made->OwnerOwner = "s";
+         made->OwnerName = "fn";
+         made->RoleOwner = "o";
+         return TModelBuilder::Add<TPostgreSQLModelEventTrigger>(B.Model.DDLTriggers(), std::move(made));
+       };
+       f.Pair(&rule(f.Source), &rule(f.Target), TStatus::osModified).DefinitionModified = true;
+       f.Pair(&event(f.Source), &event(f.Target), TStatus::osModified).DefinitionModified = true;
+     },
+     "0:evt\n1:s.t.r\n28:s.t.r\n37:evt\n37:evt\n"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");
