@@ -533,6 +533,54 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&event(f.Source), &event(f.Target), TStatus::osModified).DefinitionModified = true;
      },
      "0:evt\n1:s.t.r\n28:s.t.r\n37:evt\n37:evt\n"},
+    {"two domains changing a check: every drop before every addition, validations later",
+     [](TPreviewFixture& f, TMapList&) {
+       auto domain = [](TModelBuilder& B, const char* AName, const char* ACheck) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName(AName);
+         type->TypeKind = "domain";
+         type->BaseType = "integer";
+         type->DomainConstraints =
+             std::string(R"j([{"name": "c", "definition": ")j") + ACheck + R"j(", "validated": true}])j";
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       for (const char* name : {"b", "a"})
+         f.Pair(&domain(f.Source, name, "CHECK (VALUE > 1)"), &domain(f.Target, name, "CHECK (VALUE > 0)"),
+                TStatus::osModified)
+             .MarkChanged("DomainConstraints");
+     },
+     "17:s.a.domain.drop.c\n17:s.b.domain.drop.c\n17:s.a.domain.add.c\n17:s.b.domain.add.c\n"
+     "35:s.a.domain.validate.c\n35:s.b.domain.validate.c\n"},
+    {"two enum values and an owner change of the same enum",
+     [](TPreviewFixture& f, TMapList&) {
+       auto enumeration = [](TModelBuilder& B, const char* ALabels, const char* AOwner) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("mood");
+         type->TypeKind = "enum";
+         type->EnumLabels = ALabels;
+         type->RoleOwner = AOwner;
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       TCompareResult& result = f.Pair(&enumeration(f.Source, R"(["a", "b", "c"])", "new"),
+                                       &enumeration(f.Target, R"(["a"])", "old"), TStatus::osModified);
+       result.MarkChanged("EnumLabels");
+       result.MarkChanged("RoleOwner");
+     },
+     "17:s.mood.enum.1\n17:s.mood.enum.2\n36:s.mood\n"},
+    {"a changed range type",
+     [](TPreviewFixture& f, TMapList&) {
+       auto range = [](TModelBuilder& B) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("span");
+         type->TypeKind = "range";
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&range(f.Source), &range(f.Target), TStatus::osModified).DefinitionModified = true;
+     },
+     "refused: Clean PostgreSQL preview cannot alter this type kind: s.span"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");
