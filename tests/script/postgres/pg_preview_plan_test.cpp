@@ -581,6 +581,51 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&range(f.Source), &range(f.Target), TStatus::osModified).DefinitionModified = true;
      },
      "refused: Clean PostgreSQL preview cannot alter this type kind: s.span"},
+    {"a table rename after the drop of another table",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&f.Source.Table("s", "b"), &f.Target.Table("s", "a"), TStatus::osModified).MarkChanged("Name");
+       f.Pair(nullptr, &f.Target.Table("s", "gone"), TStatus::osAdded);
+     },
+     "6:s.gone\n14:s.a\n"},
+    {"a sequence whose increment and owner changed",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelSequence& source = f.Source.Sequence("q", "none");
+       TPostgreSQLModelSequence& target = f.Target.Sequence("q", "none");
+       source.Increment = 5;
+       source.RoleOwner = "new";
+       target.RoleOwner = "old";
+       TCompareResult& result = f.Pair(&source, &target, TStatus::osModified);
+       result.MarkChanged("Increment");
+       result.MarkChanged("RoleOwner");
+     },
+     "19:s.q.settings\n36:s.q.owner\n"},
+    {"a function whose arguments changed: the old signature dropped, the new one created",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       TPostgreSQLModelFunction& target = f.Target.Function("f");
+       source.IdentityArguments = "integer, text";
+       target.IdentityArguments = "integer";
+       TCompareResult& result = f.Pair(&source, &target, TStatus::osModified);
+       result.DefinitionModified = true;
+       result.MarkChanged("IdentityArguments");
+     },
+     "8:s.f(integer)\n26:s.f(integer, text)\n"},
+    {"a function whose body alone changed: only the create",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       f.Pair(&source, &f.Target.Function("f"), TStatus::osModified).DefinitionModified = true;
+     },
+     "26:s.f()\n"},
+    {"a view whose owner alone changed",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       source.RoleOwner = "new";
+       target.RoleOwner = "old";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("RoleOwner");
+     },
+     "36:s.v\n"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");
