@@ -162,6 +162,10 @@ TEST(TableRebuildClosureTest, CapturesDependantsInCreationOrder) {
             "PostgreSQL rebuild root is not present in the schema model: s.gone");
   EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(nullptr, "s.orders", nullptr, &closure, &automatic, complete); }),
             "PostgreSQL rebuild dependency closure requires a schema model");
+  EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(&empty.Model, " ", nullptr, &closure, &automatic, complete); }),
+            "PostgreSQL rebuild dependency closure requires a root table");
+  EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(&empty.Model, "s.orders", nullptr, nullptr, &automatic, complete); }),
+            "PostgreSQL rebuild dependency closure requires output lists");
 }
 
 // ---- Planner --------------------------------------------------------------------------------
@@ -234,6 +238,52 @@ TEST(TableRebuildPlannerTest, RefusesWhatCannotBeRebuiltAndMapsColumns) {
     }
     EXPECT_EQ(outcome, c.Expected);
   }
+}
+
+// The ten steps in phase order with their texts; the refusals that concern the pair itself.
+TEST(TableRebuildPlannerTest, StepsAndThePairRefusals) {
+  TModelBuilder source, target;
+  TPostgreSQLModelTable& s = source.Table("s", "t");
+  TPostgreSQLModelTable& t = target.Table("s", "T");
+  std::vector<std::string> dependencies{"s.v", " ", "s.v", "s.w"};
+  const auto plan =
+      TR::BuildTableRebuildPlan(&s, &t, TTableRebuildReason::trrForcedByUser, &dependencies, true);
+  EXPECT_EQ(plan->Dependencies(), (std::vector<std::string>{"s.v", "s.w"}));
+  EXPECT_EQ(plan->Reason(), TTableRebuildReason::trrForcedByUser);
+  EXPECT_EQ(plan->TargetIdentity(), "s.T") << "names compare without letter case";
+  const char* const descriptions[] = {"Validate the selected ordinary table and rebuild reason",
+                                      "Validate the complete selected dependency closure",
+                                      "Review explicit target-to-source column transfers",
+                                      "Acquire the PostgreSQL relation lock",
+                                      "Create the dialect-specific replacement relation",
+                                      "Copy data using only the reviewed column transfers",
+                                      "Validate transferred rows and constraints",
+                                      "Swap relation identities without an implicit cascade",
+                                      "Restore selected dependants in dependency order",
+                                      "Reload and validate final schema convergence"};
+  ASSERT_EQ(plan->GetStepCount(), 10);
+  for (int32_t idx = 0; idx < 10; ++idx) {
+    EXPECT_EQ(static_cast<int>(plan->GetStep(idx).Phase()), idx);
+    EXPECT_EQ(plan->GetStep(idx).Description(), descriptions[idx]);
+  }
+  auto refusal = [](const std::function<void()>& Call) {
+    try {
+      Call();
+      return std::string("built");
+    } catch (const EPostgreSQLTableRebuildPlanner& e) {
+      return std::string(e.what());
+    }
+  };
+  TPostgreSQLModelTable& other = target.Table("s", "other");
+  const auto reason = TTableRebuildReason::trrRequiredStructuralChange;
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(&s, &other, reason, nullptr, true); }),
+            "PostgreSQL table rebuild cannot rename the table in the same operation");
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(&s, &t, reason, nullptr, false); }),
+            "PostgreSQL table rebuild requires a complete dependency closure: s.t");
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(&s, nullptr, reason, nullptr, true); }),
+            "PostgreSQL table rebuild requires a target table");
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(nullptr, &t, reason, nullptr, true); }),
+            "PostgreSQL table rebuild requires a source table");
 }
 
 // ---- Emitter --------------------------------------------------------------------------------
