@@ -427,6 +427,55 @@ TEST(TableRebuildEmitterTest, RefusesMismatchedInputsBeforeAnyStatement) {
     EXPECT_EQ(Error(run), expected);
 }
 
+// What the emitter refuses in the tables and their identity sequences, and what it leaves out
+// without a model.
+TEST(TableRebuildEmitterTest, TablesAndIdentitySequencesItCannotRebuild) {
+  TOrdersModel m;
+  const auto plan = TR::BuildTableRebuildPlan(m.S, m.T, TTableRebuildReason::trrForcedByUser, nullptr, true);
+  auto emit = [&](const TPostgreSQLSchemaModel* AModel, const TTableRebuildPlan* APlan = nullptr) {
+    return TR::EmitTableRebuildSQL(m.S, m.T, APlan ? APlan : plan.get(), nullptr, AModel)->AsSQL();
+  };
+  // Without a model: no identity repair and no rules, but the identity's position is still set.
+  const std::string bare = emit(nullptr);
+  EXPECT_EQ(bare.find("$sqllarch_identity$"), std::string::npos);
+  EXPECT_NE(bare.find("SELECT setval(pg_get_serial_sequence('\"public\".\"orders\"', 'id')"), std::string::npos);
+  EXPECT_NE(emit(&m.Source.Model).find("$sqllarch_identity$"), std::string::npos);
+
+  // The identity sequence must be found once in the model given.
+  TModelBuilder lacking;
+  EXPECT_EQ(Error([&] { emit(&lacking.Model); }),
+            "PostgreSQL rebuild cannot find the source identity sequence for public.orders.id");
+  TPostgreSQLModelSequence& twice = m.Source.Sequence("orders_id_seq2", "identity");
+  twice.OwnedTableOwner = "public";
+  twice.OwnedTableName = "orders";
+  EXPECT_EQ(Error([&] { emit(&m.Source.Model); }),
+            "PostgreSQL rebuild found multiple identity sequences for public.orders.id");
+
+  // A column without identity gets no position statement.
+  for (TObject* item : m.S->Columns())
+    static_cast<TPostgreSQLModelColumn*>(item)->IdentityKind = "none";
+  EXPECT_EQ(emit(nullptr).find("setval"), std::string::npos);
+
+  TTableRebuildPlan no_transfer("public.orders", "public.orders", TTableRebuildReason::trrForcedByUser);
+  EXPECT_EQ(Error([&] { emit(nullptr, &no_transfer); }),
+            "PostgreSQL rebuild cannot preserve rows without a column transfer");
+  TModelBuilder other;
+  TPostgreSQLModelTable& renamed = other.Table("public", "orders_new");
+  EXPECT_EQ(Error([&] { TR::EmitTableRebuildSQL(&renamed, m.T, plan.get(), nullptr, nullptr); }),
+            "PostgreSQL rebuild emission cannot rename a table");
+  m.S->Columns().Clear();
+  EXPECT_EQ(Error([&] { emit(nullptr); }), "PostgreSQL rebuild replacement table has no columns");
+  m.S->Columns().AddItem(std::make_unique<TColumn>());
+  EXPECT_EQ(Error([&] { emit(nullptr); }), "PostgreSQL rebuild replacement contains an unexpected column class");
+
+  TPostgreSQLTableRebuildSQL statements;
+  EXPECT_EQ(Error([&] { statements.Add(P::trpCopyData, " \r\n"); }), "PostgreSQL rebuild statement cannot be empty");
+  statements.Add(P::trpCopyData, "A;");
+  statements.Add(P::trpValidateData, "B;");
+  EXPECT_EQ(statements.AsSQL(), "A;\r\nB;\r\n");
+  EXPECT_EQ(statements.GetPhase(1), P::trpValidateData);
+}
+
 // ---- Preparation and selection --------------------------------------------------------------
 
 struct TPreparationCase {
