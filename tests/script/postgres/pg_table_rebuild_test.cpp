@@ -533,6 +533,32 @@ TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
       {"Orders against orders",
        [](TOrdersModel& m) { m.S->SetName("Orders"); },
        "PostgreSQL rebuild preparation cannot match the source and target tables"},
+      {"same number of dependants, another one in the target",
+       [](TOrdersModel& m) {
+         m.Target.Model.ComplexDependencyList().Clear();
+         m.Target.View("public", "orders_x");
+         m.Target.Depends("public.orders_x", "public.orders");
+       },
+       "PostgreSQL source and target rebuild dependency closures differ at public.orders_v"},
+      {"a dependant that is a view in the source only",
+       [](TOrdersModel& m) {
+         m.Target.Model.Views().Clear();
+         m.Target.Sequence("orders_v", "none").SetOwner("public");
+       },
+       "PostgreSQL rebuild view is not present in both models: public.orders_v"},
+      {"a dependant that is a function in the source only",
+       [](TOrdersModel& m) {
+         TPostgreSQLModelFunction& function = m.Source.Function("f");
+         function.SetOwner("public");
+         m.Source.Depends("public.f()", "public.orders");
+         auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
+         procedure->SetOwner("public");
+         procedure->SetName("f");
+         procedure->SetDefinition("CREATE PROCEDURE public.f() LANGUAGE sql AS $$ SELECT 1 $$");
+         m.Target.Model.Procedures().AddItem(std::move(procedure));
+         m.Target.Depends("public.f()", "public.orders");
+       },
+       "PostgreSQL rebuild function is not present in both models: public.f()"},
   };
   for (const TPreparationCase& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -554,6 +580,16 @@ TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
     }
     EXPECT_EQ(outcome, c.Expected);
   }
+}
+
+TEST(TableRebuildPreparationTest, MissingModelsOrTablesAreRefused) {
+  TOrdersModel m;
+  const auto reason = TTableRebuildReason::trrForcedByUser;
+  for (const auto& prepare : std::vector<std::function<void()>>{
+           [&] { TPostgreSQLTableRebuildPreparation::Prepare(nullptr, &m.Target.Model, m.S, m.T, nullptr, reason, nullptr); },
+           [&] { TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, nullptr, nullptr, reason,
+                                                             nullptr); }})
+    EXPECT_EQ(Error(prepare), "PostgreSQL rebuild preparation requires source and target models and tables");
 }
 
 TEST(TableRebuildPreparationTest, MappedSchemaNamesTheTargetThroughout) {
