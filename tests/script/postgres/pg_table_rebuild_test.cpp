@@ -688,6 +688,44 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
   EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild diagnostics require compare results");
 }
 
+// Candidates are prepared in the order of their display names; the first refusal ends the walk.
+TEST(TableRebuildSelectionTest, CandidatesInNameOrderAndTheFirstRefusalStops) {
+  TModelBuilder source, target;
+  for (TModelBuilder* b : {&source, &target}) {
+    b->Table("b", "t");
+    b->Table("a", "t");
+    b->Model.ViewDependenciesLoaded = true;
+  }
+  TCompareResults results;
+  TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  std::vector<TCompareResult*> added;
+  for (int idx = 0; idx < 2; ++idx) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(static_cast<const TBasicObject*>(source.Model.Tables().Get(idx)));
+    result->SetTarget(static_cast<const TBasicObject*>(target.Model.Tables().Get(idx)));
+    result->SetStatus(TObjectStatus::osModified);
+    result->SetSelected(true);
+    result->ForceTableRecreate = true;
+    added.push_back(&tables.AddResult(std::move(result)));
+  }
+  std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+  auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(source.Model, target.Model, &results, nullptr, report);
+  ASSERT_NE(plan, nullptr) << report->BlockingMessage;
+  EXPECT_EQ(report->RebuildCount, 2);
+  EXPECT_EQ(report->RootIdentity, "a.t");
+  EXPECT_EQ(report->RootIdentities, (std::vector<std::string>{"a.t", "b.t"}));
+  EXPECT_EQ(plan->GetStatement(0).RootObjectName(), "a.t");
+
+  // The first candidate (a.t) is no modification as the script sees it: b.t is never prepared.
+  added[1]->ScriptSelected = true;
+  added[1]->SetGenStatus(TObjectStatus::osAdded);
+  plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(source.Model, target.Model, &results, nullptr, report);
+  EXPECT_EQ(plan, nullptr);
+  EXPECT_FALSE(report->CanBuild);
+  EXPECT_EQ(report->BlockingMessage, "PostgreSQL table rebuild requires a modified source and target table");
+  EXPECT_EQ(report->RootIdentities, std::vector<std::string>{"a.t"});
+}
+
 // The copy of a rebuild converts a column by the casts INSERT ... SELECT applies itself; the
 // types are the catalog's names (typname), a domain goes by its base type.
 TEST(TableRebuildCopyCastTest, OnlyImplicitAndAssignmentCastsLeadFromTheOldTypeToTheNew) {
