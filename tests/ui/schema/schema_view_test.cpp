@@ -129,6 +129,7 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
   ASSERT_NE(nullptr, source_icon);
   EXPECT_EQ("Snapshot Source", source_icon->toolTip().toStdString());
+  EXPECT_FALSE(source_icon->pixmap().isNull()) << "the source kind has a picture";
   // Progress after the run changes nothing, but a cancel still reaches the worker.
   bool cancel = true;
   form->Flow(0, TCUAction::taRunProject, TConnectSide::csiSource, "late", nullptr, TStatusResult::srFlowProgress,
@@ -149,6 +150,19 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   const TAI trace = ProcessTraceList().Snapshot();
   for (int32_t id : {3321, 3327, 3323})
     EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
+}
+
+TEST_F(SchemaViewTabTest, AFailedRunClosesTheTabWithTheRunsText) {
+  const std::string project = SaveProject("Broken", Fixtures() / "schema_view" / "no-such-snapshot.xml");
+  Start();
+  FEntry = Entry("Broken", project);
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
+  ASSERT_NE(nullptr, tab);
+  ASSERT_TRUE(PumpUntil([&] { return FEntry->ItemStatus == TItemStatus::psLoadFailed; }));
+  Pump();
+  TTabBarItem* bar = FMaster->Tabs()->FindTab(tab);
+  EXPECT_TRUE(!bar || !bar->Visible) << "the failed run's tab closes";
+  EXPECT_FALSE(FEntry->AlertMsg.empty()) << "the item keeps the run's text";
 }
 
 TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
