@@ -10,9 +10,13 @@
 #include "model/table.h"
 #include "script/script_manager.h"
 #include "ui/schema/results_view.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/color_targets.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -94,7 +98,7 @@ QVariant TSchemaTreeModel::data(const QModelIndex& Index, int Role) const {
     for (int c = 0; c < n.ChildCount; ++c)
       if (FNodes.Node(n.FirstChild + c).Visible)
         return {};
-    return QColor(128, 128, 128);
+    return PlainGroupText;
   }
   case Qt::DecorationRole: {
     const TSchemaNode& n = FNodes.Node(node);
@@ -351,11 +355,47 @@ void TfSchemaTree::ExpandContract() {
     FView->expandAll();
 }
 
+namespace {
+
+/// The tree as the colour layout's grids see it: the "Grid" colours become its palette.
+class TSchemaTreeColors : public QObject, public TColorGrid {
+public:
+  explicit TSchemaTreeColors(QTreeView& Tree) : QObject(&Tree), FTree(Tree) {}
+  TGridColors& GridColors() override { return FColors; }
+  void GridColorsChanged() override {
+    // From the look's own palette, so that nothing of the last look stays behind.
+    QPalette colors = QApplication::palette(&FTree);
+    auto put = [&](QPalette::ColorRole Role, const std::optional<TColor>& Value) {
+      if (Value)
+        colors.setColor(Role, ToQColor(*Value));
+    };
+    put(QPalette::Base, FColors.Color);
+    put(QPalette::Text, FColors.FontColor);
+    put(QPalette::Highlight, FColors.FocusedSelectionColor);
+    put(QPalette::HighlightedText, FColors.SelectionTextColor);
+    FTree.setPalette(colors);
+  }
+
+private:
+  QTreeView& FTree;
+  TGridColors FColors;
+};
+
+} // namespace
+
 void TfSchemaTree::SetAllColors() {
+  if (TColorList* colors = ColorList()) {
+    if (!FGridColors)
+      FGridColors = new TSchemaTreeColors(*FView);
+    colors->GridColor("Grid", FGridColors);
+    FModel->PlainGroupText = ToQColor(colors->PaintFGColor("Grid.Normal"));
+  }
+  // The unfocused selection stays in the tree's own blue (amber in a dark look).
   QPalette palette = FView->palette();
   const bool dark = palette.color(QPalette::Window).lightness() < 128;
   palette.setColor(QPalette::Inactive, QPalette::Highlight, dark ? QColor(255, 194, 102) : QColor(0, 128, 255));
   FView->setPalette(palette);
+  FView->viewport()->update();
 }
 
 } // namespace orv::ui

@@ -44,9 +44,12 @@
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -851,6 +854,14 @@ namespace orv::ui {
 namespace {
 
 TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  owned->Color("Grid.Normal").LightForeground = 0x0000FF; // red: not the style's grey
+  SetColorList(std::move(owned));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
   QAbstractItemModel* model = form->Tree()->View()->model();
@@ -868,7 +879,11 @@ TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
   Pump();
   EXPECT_FALSE(form->Tree()->View()->isRowHidden(0, {})) << "groups stay without type rows";
   EXPECT_TRUE(form->Tree()->View()->isRowHidden(0, tables));
-  EXPECT_TRUE(tables.data(Qt::ForegroundRole).isValid());
+  EXPECT_EQ(ToQColor(ColorList()->PaintFGColor("Grid.Normal")), tables.data(Qt::ForegroundRole).value<QColor>())
+      << "the plain group takes the grid's plain colour";
+  // The tree itself wears the "Grid" colours of the layout.
+  EXPECT_EQ(ToQColor(ColorList()->BGColor("Grid.Normal")), form->Tree()->View()->palette().color(QPalette::Base));
+  EXPECT_EQ(ToQColor(ColorList()->FGColor("Grid.Normal")), form->Tree()->View()->palette().color(QPalette::Text));
 }
 
 } // namespace
