@@ -22,7 +22,11 @@
 #include "script/script_manager.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/schema/data_page.h"
 #include "ui/schema/script_files.h"
+#include "ui/schema/view_grid_colors.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/tab_bar.h"
@@ -542,6 +546,22 @@ void TfSchemaDetails::SaveLayout() {
 void TfSchemaDetails::SetAllColors() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   FSearchMsg->setStyleSheet(dark ? "color: #ff8080;" : "color: #c00000;");
+  if (TColorList* colors = ColorList()) {
+    try {
+      for (TSynEdit* editor : {FSQLText, FTrigger})
+        ApplyEditorLook(*colors, *editor);
+      if (!FPropsColors)
+        FPropsColors = new TViewGridColors(*FProps);
+      colors->GridColor("Grid", FPropsColors);
+      FRO->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colors->PaintFGColor("Editor.Find")).name()));
+    } catch (const EColorList& e) {
+      // A colour layout without the editor's entries leaves the texts in their own colours.
+      AddCaughtDiagnostic("schema view", std::string("The details' colours could not be set: ") + e.what());
+    }
+    // The data page's query editor, grid and message box follow the same look.
+    if (auto* page = dynamic_cast<TDataPage*>(FDataPage))
+      page->SetColorList(colors);
+  }
   if (FScriptFiles)
     FScriptFiles->UpdateLoadingLabel();
 }

@@ -11,12 +11,11 @@
 #include "script/script_manager.h"
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
-#include "ui/theme/color_targets.h"
+#include "ui/schema/view_grid_colors.h"
 #include "ui/theme/qt_colors.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -355,38 +354,10 @@ void TfSchemaTree::ExpandContract() {
     FView->expandAll();
 }
 
-namespace {
-
-/// The tree as the colour layout's grids see it: the "Grid" colours become its palette.
-class TSchemaTreeColors : public QObject, public TColorGrid {
-public:
-  explicit TSchemaTreeColors(QTreeView& Tree) : QObject(&Tree), FTree(Tree) {}
-  TGridColors& GridColors() override { return FColors; }
-  void GridColorsChanged() override {
-    // From the look's own palette, so that nothing of the last look stays behind.
-    QPalette colors = QApplication::palette(&FTree);
-    auto put = [&](QPalette::ColorRole Role, const std::optional<TColor>& Value) {
-      if (Value)
-        colors.setColor(Role, ToQColor(*Value));
-    };
-    put(QPalette::Base, FColors.Color);
-    put(QPalette::Text, FColors.FontColor);
-    put(QPalette::Highlight, FColors.FocusedSelectionColor);
-    put(QPalette::HighlightedText, FColors.SelectionTextColor);
-    FTree.setPalette(colors);
-  }
-
-private:
-  QTreeView& FTree;
-  TGridColors FColors;
-};
-
-} // namespace
-
 void TfSchemaTree::SetAllColors() {
   if (TColorList* colors = ColorList()) {
     if (!FGridColors)
-      FGridColors = new TSchemaTreeColors(*FView);
+      FGridColors = new TViewGridColors(*FView);
     colors->GridColor("Grid", FGridColors);
     FModel->PlainGroupText = ToQColor(colors->PaintFGColor("Grid.Normal"));
   }

@@ -35,6 +35,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/toast.h"
 #include "ui/dialogs/popup_drop_controls.h"
+#include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
@@ -56,6 +57,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
@@ -852,6 +854,50 @@ TEST_F(SchemaViewTabTest, TheEditorOptionsSetTheQueryEditorAndTheOtherItemsTheEd
 
 namespace orv::ui {
 namespace {
+
+// The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
+// SQL text, the trigger text and the query editor, "Grid" on the properties and the data rows,
+// "Editor.Normal" behind the data page's messages and "Editor.Find" on "Read Only".
+TEST_F(SchemaViewTabTest, TheDetailsWearTheLayoutsEditorAndGridColours) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  TColorList* colours = owned.get();
+  colours->Color("Editor.Normal").LightBackground = 0x00FFFF; // yellow
+  colours->Color("Editor.Find").LightForeground = 0x0000FF;   // red
+  colours->Color("Grid.Normal").LightBackground = 0xFFFF00;   // cyan
+  SetColorList(std::move(owned));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details);
+  const TColor editor_back = colours->BGColor("Editor", "Normal");
+  for (const char* name : {"SQLText", "seTrigger"}) {
+    auto* editor = details->findChild<TSynEdit*>(name);
+    ASSERT_NE(nullptr, editor) << name;
+    ASSERT_TRUE(editor->EditorColors().Color.has_value()) << name;
+    EXPECT_EQ(editor_back, *editor->EditorColors().Color) << name;
+    EXPECT_EQ(ToQColor(colours->BGColor("Editor.BracketHighlight")), editor->BracketBack) << name;
+    EXPECT_EQ(ToQColor(colours->FGColor("Editor.Find")), editor->SearchHighlight().Attribute()->Foreground()) << name;
+  }
+  EXPECT_EQ(ToQColor(colours->BGColor("Grid.Normal")), details->Props()->palette().color(QPalette::Base));
+  auto* read_only = details->findChild<QLabel*>("lRO");
+  ASSERT_NE(nullptr, read_only);
+  EXPECT_NE(std::string::npos, read_only->styleSheet().toStdString().find("#ff0000"));
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  ASSERT_TRUE(page->Editor().EditorColors().Color.has_value());
+  EXPECT_EQ(editor_back, *page->Editor().EditorColors().Color);
+  EXPECT_EQ(ToQColor(colours->FGColor("Editor.Find")), page->Editor().SearchHighlight().Attribute()->Foreground());
+  EXPECT_EQ(ToQColor(colours->BGColor("Grid.Normal")), page->Grid().palette().color(QPalette::Base));
+  auto* message = page->findChild<QPlainTextEdit*>();
+  ASSERT_NE(nullptr, message);
+  EXPECT_EQ(QColor(255, 255, 0), message->palette().color(QPalette::Base));
+}
 
 TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
   QTemporaryDir folder;
