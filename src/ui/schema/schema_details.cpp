@@ -22,6 +22,7 @@
 #include "script/script_manager.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/script_files.h"
 #include "ui/schema/view_grid_colors.h"
@@ -32,6 +33,7 @@
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/new_splitter.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -183,6 +185,7 @@ void TfSchemaDetails::BuildWidgets() {
   column->addWidget(bar_row);
   QObject::connect(next, &QToolButton::clicked, this, [this] { Find(false); });
   QObject::connect(prev, &QToolButton::clicked, this, [this] { Find(true); });
+  QObject::connect(FReplace, &QToolButton::clicked, this, [this] { ShowReplace(); });
   QObject::connect(FFind, &QLineEdit::returnPressed, this, [this] { Find(false); });
   QObject::connect(FFind, &QLineEdit::textChanged, this, [this](const QString& Text) {
     if (Text.isEmpty())
@@ -517,6 +520,20 @@ void TfSchemaDetails::SetLayout() {
     FRegExButton->setChecked(letter(search, 3));
   }
   MenuAction("mKeepHighlight")->setChecked(search.size() >= 5 ? letter(search, 4) : true);
+  const std::string& replace = ViewLayout->ReplaceOptions;
+  RepOptions = 0;
+  const TLFindOption kReplaceLetters[] = {frMatchCase, frWholeWord, frUp, frRegEx, frPrompt};
+  for (size_t at = 0; at < std::size(kReplaceLetters); ++at)
+    if (letter(replace, at))
+      RepOptions |= FindOption(kReplaceLetters[at]);
+  // The grid keeps the height it was left at, while that leaves the properties some room.
+  // The structure page has the pages' height once shown; before that the pages' own tells it.
+  if (const int page = std::max(FColumnsPage->height(), FPages->height()); ViewLayout->SplitHeight > 0 && page > 0) {
+    const int grid = ViewLayout->SplitHeight < page - 10 ? ViewLayout->SplitHeight : page * 66 / 100;
+    FLastGridHeight = grid;
+    if (PropsVisible())
+      FSplitter->setSizes({grid, std::max(0, FSplitter->height() - FSplitter->handleWidth() - grid)});
+  }
   if (ViewLayout->SQLFontSize > 0) {
     FSQLText->SetFontSize(ViewLayout->SQLFontSize);
     if (FQueryEditor)
@@ -539,7 +556,11 @@ void TfSchemaDetails::SaveLayout() {
   auto flag = [this](const char* Name) { return MenuAction(Name)->isChecked() ? "T" : "F"; };
   ViewLayout->SearchOptions = std::string(flag("mCaseSensitive")) + flag("mWholeWords") + flag("mWrapSearch") +
                               flag("mUseRegEx") + flag("mKeepHighlight");
-  ViewLayout->SplitHeight = FGrid->height();
+  auto option = [this](TLFindOption Option) { return HasFindOption(RepOptions, Option) ? "T" : "F"; };
+  ViewLayout->ReplaceOptions = std::string(option(frMatchCase)) + option(frWholeWord) + option(frUp) +
+                               option(frRegEx) + "T";
+  // A grid not shown has no height of its own yet: it keeps the one it will be given.
+  ViewLayout->SplitHeight = FGrid->isVisible() || FLastGridHeight <= 0 ? FGrid->height() : FLastGridHeight;
   ViewLayout->SpecialChars = MenuAction("mSpecialChars")->isChecked();
 }
 
@@ -828,6 +849,24 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
   FScriptFiles = std::make_unique<TScriptFiles>(nullptr, std::move(host), Ui ? *Ui : DefaultScriptFileUi(this));
   MenuAction("mImportFile")->setEnabled(true);
   MenuAction("mSaveFile")->setEnabled(true);
+  // Ctrl+H and Ctrl+R open the replace dialog from the query editor only.
+  auto* replace = new QAction(&QueryEditor);
+  replace->setObjectName("aReplace");
+  replace->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_R)});
+  replace->setShortcutContext(Qt::WidgetShortcut);
+  QObject::connect(replace, &QAction::triggered, this, [this] { ShowReplace(); });
+  QueryEditor.addAction(replace);
+}
+
+void TfSchemaDetails::ShowReplace() {
+  if (FReplaceActive || !FQueryEditor)
+    return;
+  FReplaceActive = true;
+  RepOptions |= FindOption(frPrompt);
+  if (!FSearchReplace)
+    FSearchReplace = TfReplaceDlg::MakeReplaceDlg(FQueryEditor, RepOptions);
+  FSearchReplace->DoShowDlg();
+  FReplaceActive = false;
 }
 
 bool TfSchemaDetails::CloseQuery() {

@@ -33,6 +33,7 @@
 #include "project/view_projects.h"
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/dialogs/toast.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/data_page.h"
@@ -54,9 +55,12 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -227,6 +231,51 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   details->SaveLayout();
   ASSERT_NE(nullptr, details->ViewLayout);
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+}
+
+// The replace dialog serves the query editor: bReplace and Ctrl+H / Ctrl+R there open it, with
+// the replace options the layout keeps (and prompting on); they go back with a fifth "T". The
+// structure grid takes back the height the layout kept for it.
+TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKeepsItsHeight) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details->ViewLayout);
+  details->ViewLayout->ReplaceOptions = "TFFTF";
+  details->ViewLayout->SplitHeight = 200;
+  form->Widget()->window()->resize(1200, 900);
+  Pump();
+  Select(*form, "dbo.orders");
+  details->SelectTab(dtColumns);
+  details->SelectTab(dtSQL);
+  Select(*form, "dbo.customers");
+  details->SelectTab(dtColumns);
+  Pump();
+  EXPECT_EQ(200, details->Grid()->height()) << "the grid's kept height";
+  auto* button = details->findChild<QToolButton*>("bReplace");
+  ASSERT_NE(nullptr, button);
+  ASSERT_EQ(nullptr, details->ReplaceDialog());
+  button->click();
+  TfReplaceDlg* dialog = details->ReplaceDialog();
+  ASSERT_NE(nullptr, dialog) << "bReplace opens the replace dialog";
+  EXPECT_FALSE(dialog->isHidden());
+  EXPECT_TRUE(dialog->CaseBox()->isChecked());
+  EXPECT_FALSE(dialog->WholeWordsBox()->isChecked());
+  EXPECT_FALSE(dialog->BackwardButton()->isChecked());
+  EXPECT_TRUE(dialog->RegExBox()->isChecked());
+  EXPECT_TRUE(dialog->PromptBox()->isChecked()) << "prompting is added on opening";
+  dialog->hide();
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  QAction* keys = page->Editor().findChild<QAction*>("aReplace");
+  ASSERT_NE(nullptr, keys);
+  EXPECT_EQ((QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_R)}),
+            keys->shortcuts());
+  keys->trigger();
+  EXPECT_EQ(dialog, details->ReplaceDialog()) << "one dialog, kept";
+  EXPECT_FALSE(dialog->isHidden());
+  details->SaveLayout();
+  EXPECT_EQ("TFFTT", details->ViewLayout->ReplaceOptions);
 }
 
 // A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
