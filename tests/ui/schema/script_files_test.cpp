@@ -10,7 +10,9 @@
 #include "exec/interact.h"
 #include "model/pg_connection.h"
 #include "platform/safe_file.h"
+#include "model/postgres/pg_schema_model.h"
 #include "project/project_list.h"
+#include "project/view_projects.h"
 #include "ui/base/window_events.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
@@ -149,7 +151,7 @@ struct ScriptFilesTest : ::testing::Test {
   TScriptFiles* Files = nullptr;
   std::vector<std::string> Toasts, Questions, Warnings;
   std::vector<int> Answers; // given in order to the questions; Cancel when none is left
-  std::string OpenName, SaveName;
+  std::string OpenName, SaveName, Proposed;
 
   ScriptFilesTest() {
     fs::create_directories(Folder);
@@ -171,7 +173,10 @@ struct ScriptFilesTest : ::testing::Test {
     };
     ui.Warn = [this](const std::string& Title, const std::string& Text) { Warnings.push_back(Title + ": " + Text); };
     ui.OpenName = [this] { return OpenName; };
-    ui.SaveName = [this](const std::string&, const std::string&) { return SaveName; };
+    ui.SaveName = [this](const std::string&, const std::string& Name) {
+      Proposed = Name;
+      return SaveName;
+    };
     Panel->AttachScriptFiles(
         Page->Editor(), [this](const std::string& File, int32_t Max) { return Page->RunScriptFile(File, Max); },
         [this] { Page->ScriptFileRunAbandoned(); }, &ui);
@@ -363,6 +368,20 @@ TEST_F(ScriptFilesTest, RtfInAnyLetterCaseSavesRichTextAndOtherNamesUtf8Text) {
   Files->Save();
   EXPECT_TRUE(fs::exists(Folder / "chosen.txt"));
   EXPECT_TRUE(Toasts.empty()) << Toasts.front();
+}
+
+// Save without a name proposes "SL_" and the source database's name made a valid file name.
+TEST_F(ScriptFilesTest, SaveProposesTheSourceDatabasesNameAsAValidFileName) {
+  TSchemaViewProject project;
+  auto schema = std::make_unique<TPostgreSQLSchemaModel>();
+  schema->DatabaseName = "Sales<2024>:Q1?";
+  project.SetSourceSchema(std::move(schema), false);
+  Panel->FProject = &project;
+  Page->SetDataSQLText("SELECT 1;", TDataTextPlace::dtpWhole, true);
+  SaveName.clear();
+  Files->Save();
+  EXPECT_EQ("SL_Sales2024Q1.sql", Proposed);
+  Panel->FProject = nullptr;
 }
 
 TEST_F(ScriptFilesTest, TheChangeMarksLastUntilTheQueryOrTheLargeFileIsSaved) {
