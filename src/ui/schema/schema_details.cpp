@@ -850,12 +850,16 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
   MenuAction("mImportFile")->setEnabled(true);
   MenuAction("mSaveFile")->setEnabled(true);
   // Ctrl+H and Ctrl+R open the replace dialog from the query editor only.
-  auto* replace = new QAction(&QueryEditor);
-  replace->setObjectName("aReplace");
-  replace->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_R)});
-  replace->setShortcutContext(Qt::WidgetShortcut);
-  QObject::connect(replace, &QAction::triggered, this, [this] { ShowReplace(); });
-  QueryEditor.addAction(replace);
+  auto* replace = new TDetailsKeyFilter(&QueryEditor, [this](QWidget*, QKeyEvent* Event) {
+    const Qt::KeyboardModifiers mods =
+        Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods != Qt::ControlModifier || (Event->key() != Qt::Key_H && Event->key() != Qt::Key_R))
+      return false;
+    ShowReplace();
+    return true;
+  });
+  replace->setObjectName("ReplaceKeys");
+  QueryEditor.installEventFilter(replace);
 }
 
 void TfSchemaDetails::ShowReplace() {

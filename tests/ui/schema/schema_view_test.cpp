@@ -267,13 +267,17 @@ TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKe
   dialog->hide();
   auto* page = details->findChild<TDataPage*>("DataPage");
   ASSERT_NE(nullptr, page);
-  QAction* keys = page->Editor().findChild<QAction*>("aReplace");
-  ASSERT_NE(nullptr, keys);
-  EXPECT_EQ((QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_R)}),
-            keys->shortcuts());
-  keys->trigger();
-  EXPECT_EQ(dialog, details->ReplaceDialog()) << "one dialog, kept";
-  EXPECT_FALSE(dialog->isHidden());
+  for (const Qt::Key key : {Qt::Key_H, Qt::Key_R}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&page->Editor(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(dialog, details->ReplaceDialog()) << "one dialog, kept";
+    EXPECT_FALSE(dialog->isHidden()) << key;
+    dialog->hide();
+  }
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, "h");
+  QCoreApplication::sendEvent(&page->Editor(), &plain);
+  EXPECT_TRUE(dialog->isHidden()) << "a plain h is text";
   details->SaveLayout();
   EXPECT_EQ("TFFTT", details->ViewLayout->ReplaceOptions);
 }
