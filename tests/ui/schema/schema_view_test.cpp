@@ -174,6 +174,43 @@ TEST_F(SchemaViewTabTest, AFailedRunClosesTheTabWithTheRunsText) {
   EXPECT_FALSE(FEntry->AlertMsg.empty()) << "the item keeps the run's text";
 }
 
+// The end of an Edit Project command closes the view and opens the project's edit tab.
+TEST_F(SchemaViewTabTest, AnEditProjectEndClosesTheViewAndOpensTheEditTab) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TTabItem* view_tab = FMaster->Tabs()->ActiveTabItem();
+  ASSERT_NE(nullptr, view_tab);
+  ASSERT_EQ(TTabType::ttSchemaView, view_tab->TabType);
+  TCommandData data;
+  bool cancel = false;
+  form->ThreadDone(0, TCUAction::taEditProject, TConnectSide::csiSource, data, form->GetCurrentProject(),
+                   TStatusResult::srProjectDone, cancel);
+  Pump();
+  TTabItem* active = FMaster->Tabs()->ActiveTabItem();
+  ASSERT_NE(nullptr, active);
+  EXPECT_EQ(TTabType::ttProjectEdit, active->TabType) << "the edit tab is in front";
+  TTabBarItem* bar = FMaster->Tabs()->FindTab(view_tab);
+  EXPECT_TRUE(!bar || !bar->Visible) << "the view's tab closes";
+}
+
+// A drag of the splitter never leaves the details less than 160 pixels.
+TEST_F(SchemaViewTabTest, TheTreeSideLeavesTheDetailsAtLeastOneHundredSixtyPixels) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Widget()->window()->resize(1200, 800);
+  Pump();
+  QWidget* base = form->Widget()->findChild<QWidget*>("pBase");
+  ASSERT_NE(nullptr, base);
+  auto* split = base->findChild<QSplitter*>("Splitter", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(nullptr, split);
+  const int width = form->Widget()->width();
+  split->setSizes({width - 20, 20});
+  QMetaObject::invokeMethod(split, "splitterMoved", Qt::DirectConnection, Q_ARG(int, width - 20), Q_ARG(int, 1));
+  Pump();
+  EXPECT_GE(split->sizes().at(1), 160 - split->handleWidth()) << "the details keep their room";
+  EXPECT_LE(split->sizes().at(0), width - 160);
+}
+
 TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
   TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
   ASSERT_NE(nullptr, form);
