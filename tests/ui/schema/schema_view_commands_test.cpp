@@ -606,11 +606,14 @@ TEST_F(SchemaViewCommandsTest, TheFilterExportIsProposedAsDVFAndWrittenInTheFilt
   Pump();
   std::string proposed;
   const fs::path file = fs::path(FProjects) / "DVF_Sales.xml";
-  form->Search().AskFilterFile = [&](const std::string& Proposed) {
+  // The filter panel's Export button writes the file.
+  TfSchemaViewPanels* panels = form->Panels();
+  ASSERT_NE(nullptr, panels);
+  panels->AskSaveFile = [&](const std::string& Proposed) {
     proposed = Proposed;
     return file.string();
   };
-  form->Search().ExportFilter();
+  panels->bSaveFilter->click();
   EXPECT_EQ("DVF_Sales.xml", proposed);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
