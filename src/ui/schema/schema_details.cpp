@@ -849,17 +849,37 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
   FScriptFiles = std::make_unique<TScriptFiles>(nullptr, std::move(host), Ui ? *Ui : DefaultScriptFileUi(this));
   MenuAction("mImportFile")->setEnabled(true);
   MenuAction("mSaveFile")->setEnabled(true);
+  // The query editor's keys go to the panel's own handler (Ctrl+O and Ctrl+S are the script
+  // files' own).
+  auto* keys = new TDetailsKeyFilter(&QueryEditor, [this](QWidget*, QKeyEvent* Event) { return QueryEditorKeyDown(Event); });
+  keys->setObjectName("QueryEditorKeys");
+  QueryEditor.installEventFilter(keys);
+}
+
+bool TfSchemaDetails::QueryEditorKeyDown(QKeyEvent* Event) {
+  const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = Event->key();
   // Ctrl+H and Ctrl+R open the replace dialog from the query editor only.
-  auto* replace = new TDetailsKeyFilter(&QueryEditor, [this](QWidget*, QKeyEvent* Event) {
-    const Qt::KeyboardModifiers mods =
-        Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods != Qt::ControlModifier || (Event->key() != Qt::Key_H && Event->key() != Qt::Key_R))
-      return false;
+  if (mods == Qt::ControlModifier && (key == Qt::Key_H || key == Qt::Key_R)) {
     ShowReplace();
     return true;
-  });
-  replace->setObjectName("ReplaceKeys");
-  QueryEditor.installEventFilter(replace);
+  }
+  if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    ShowSearchNotFound(true);
+    Find(mods == Qt::ShiftModifier);
+    return true;
+  }
+  if (key == Qt::Key_F && mods == Qt::ControlModifier && FQueryEditor) {
+    const std::string word = FQueryEditor->SelAvail() ? FQueryEditor->SelectedText() : FQueryEditor->WordAtCaret();
+    FFind->setText(QString::fromStdString(word));
+    FFind->setFocus();
+    return true;
+  }
+  if (key == Qt::Key_E && mods == Qt::AltModifier) {
+    FSQLAction->click();
+    return true;
+  }
+  return false;
 }
 
 void TfSchemaDetails::ShowReplace() {

@@ -161,6 +161,9 @@ public:
   /// The search and replace dialog of the query editor (bReplace, Ctrl+H, Ctrl+R there); made
   /// on first use and kept, opening with the options the layout restored.
   void ShowReplace();
+  /// The query editor's keys: Ctrl+H / Ctrl+R replace, F3 / Shift+F3 find with the search box,
+  /// Ctrl+F searches the word at the caret, Alt+E opens the text actions. True when handled.
+  bool QueryEditorKeyDown(QKeyEvent* Event);
   TfReplaceDlg* ReplaceDialog() const { return FSearchReplace; }
   /// The options the replace dialog opens with (a set of TLFindOption).
   uint16_t RepOptions = 0;

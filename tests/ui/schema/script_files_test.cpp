@@ -20,12 +20,14 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 
 #include <gtest/gtest.h>
@@ -368,6 +370,32 @@ TEST_F(ScriptFilesTest, RtfInAnyLetterCaseSavesRichTextAndOtherNamesUtf8Text) {
   Files->Save();
   EXPECT_TRUE(fs::exists(Folder / "chosen.txt"));
   EXPECT_TRUE(Toasts.empty()) << Toasts.front();
+}
+
+// The query editor's keys reach the panel: Ctrl+F takes the word at the caret into the search
+// box, F3 and Shift+F3 find it in the query editor, Alt+E opens the text actions.
+TEST_F(ScriptFilesTest, TheQueryEditorsKeysSearchItsTextAndOpenTheTextActions) {
+  Page->SetDataSQLText("select alpha from beta;\nselect alpha from gamma;", TDataTextPlace::dtpWhole, true);
+  TSynEdit& editor = Page->Editor();
+  editor.SetCaretXY({9, 1}); // in "alpha"
+  auto key = [&](Qt::Key Key, Qt::KeyboardModifiers Mods) {
+    QKeyEvent press(QEvent::KeyPress, Key, Mods);
+    QCoreApplication::sendEvent(&editor, &press);
+  };
+  key(Qt::Key_F, Qt::ControlModifier);
+  auto* find = Panel->findChild<QLineEdit*>("eFind");
+  ASSERT_NE(nullptr, find);
+  EXPECT_EQ("alpha", find->text().toStdString());
+  editor.SetCaretXY({1, 1});
+  key(Qt::Key_F3, Qt::NoModifier);
+  EXPECT_EQ(1, editor.CaretXY().Line);
+  key(Qt::Key_F3, Qt::NoModifier);
+  EXPECT_EQ(2, editor.CaretXY().Line) << "F3 finds the next alpha";
+  key(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(1, editor.CaretXY().Line) << "Shift+F3 finds the one before";
+  key(Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(Panel->TextActions()->isVisible()) << "Alt+E opens the text actions";
+  Panel->TextActions()->hide();
 }
 
 // Save without a name proposes "SL_" and the source database's name made a valid file name.
