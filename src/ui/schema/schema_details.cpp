@@ -205,6 +205,11 @@ void TfSchemaDetails::BuildWidgets() {
   FSQLText->SetReadOnly(true);
   FSQLText->SetGutterDigits(6);
   FSQLText->SetText("Schema Text");
+  // A right click in the SQL text opens the text actions where the pointer is.
+  FSQLText->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FSQLText, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+    FTextActions->popup(FSQLText->viewport()->mapToGlobal(At));
+  });
   FPages->addWidget(FSQLText);
   FDataHost = new QWidget(FPages);
   FDataHost->setObjectName("pData");

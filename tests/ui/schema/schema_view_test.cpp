@@ -66,6 +66,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -944,6 +945,21 @@ TEST_F(SchemaViewTabTest, TheEditorOptionsSetTheQueryEditorAndTheOtherItemsTheEd
 
 namespace orv::ui {
 namespace {
+
+// A right click in the SQL text opens the text actions menu.
+TEST_F(SchemaViewTabTest, ARightClickInTheSqlTextOpensTheTextActions) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  QWidget* viewport = details->SQLText()->viewport();
+  ASSERT_FALSE(details->TextActions()->isVisible());
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(viewport, &click);
+  Pump();
+  EXPECT_TRUE(details->TextActions()->isVisible()) << "the right click opens the text actions";
+  details->TextActions()->hide();
+}
 
 // The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
 // SQL text, the trigger text and the query editor, "Grid" on the properties and the data rows,
