@@ -115,14 +115,16 @@ std::string BaseInstallFolder(const std::string& Folder, const platform::TEnviro
   std::string folder = NormalizeFolder(Folder);
   if (folder.empty())
     return DefaultProgramFolder(Env, AsRoot);
-  if (LastComponent(folder) == kProductFolderName)
+  // The product folder's name is compared with ASCII case ignored: a user who typed ".../ORV"
+  // means the product folder, not a new folder inside it.
+  if (inst::SameTextAscii(LastComponent(folder), kProductFolderName))
     folder = WithoutOneTrailingSlash(ParentFolder(folder));
   return folder.empty() ? DefaultProgramFolder(Env, AsRoot) : folder;
 }
 
 std::string ProductInstallFolder(const std::string& Folder, const platform::TEnvironment& Env, bool AsRoot) {
   const std::string base = BaseInstallFolder(Folder, Env, AsRoot);
-  if (LastComponent(base) == kProductFolderName)
+  if (inst::SameTextAscii(LastComponent(base), kProductFolderName))
     return base;
   return (base == "/" ? std::string() : base) + "/" + kProductFolderName;
 }
