@@ -17,6 +17,7 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/role.h"
 #include "model/sqlserver/sql_security.h"
 #include "project/mysql_options.h"
 #include "project/schema_option_families.h"
@@ -677,12 +678,28 @@ TEST_F(TWalk, ItemsAreDispatchedByActionAndKind) {
        {"tdNone/tdCreateView"}},
       {"plain view on a level-2006 target", K::otView, St::osDeleted,
        [] { return Named<TMySQLView>("v"); }, 2006, {"tdNone/tdCreateView"}},
+      {"dropped table: its foreign keys, then the table", K::otTable, St::osAdded,
+       [] { return Named<TMySQLTable>("t"); }, 5, {"tdDropAllFKs/tdNone", "tdDropTable/tdNone"}},
+      {"dropped role runs late", K::otRole, St::osAdded, [] { return Named<TRole>("r"); }, 5,
+       {"tdNone/tdDropRole"}},
+      {"new role runs early", K::otRole, St::osDeleted, [] { return Named<TRole>("r"); }, 5,
+       {"tdCreateRole/tdNone"}},
+      {"dropped trigger falls to the last row", K::otTrigger, St::osAdded,
+       [] { return Named<TMySQLTrigger>("tr"); }, 5, {"tdDropObject/tdNone"}},
+      {"new procedure falls to the last row", K::otSP, St::osDeleted,
+       [] { return Named<TMySQLStoredProcedure>("p"); }, 5, {"tdNone/tdCreateObject"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Project = MySQLScriptProject();
     EXPECT_EQ(Walk(c.Kind, c.Status, c.Make(), c.Level), c.Out);
   }
+}
+
+TEST_F(TWalk, AnAutomaticallyAddedItemSaysSo) {
+  EXPECT_EQ(Walk(TObjectType::otView, TObjectStatus::osDeleted, Named<TMySQLView>("v"), 5, true),
+            (std::vector<std::string>{"tdNone/tdCreateView",
+                                      "alert Dependent Object: Dependent v was automatically added"}));
 }
 
 } // namespace
