@@ -5,7 +5,10 @@
 #include "inst_test_folder.h"
 #include "support/file_text.h"
 #include "updater/install_files.h"
+#include "updater/cleanup.h"
 #include "updater/package_apply.h"
+#include "updater/uninstall.h"
+#include "updater/update_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace orv::updater {
@@ -194,6 +198,87 @@ TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
     }
   }
   ::unsetenv("CODE");
+}
+
+// Each servicing step refuses a request it cannot carry out with its own sentence, before it
+// touches anything.
+TEST(ServicingRefusals, EachStepSaysWhyItRefuses) {
+  test::TTestFolder folder;
+  const std::string install = folder.Write("opt/orv/orvupdate", "stub");
+  const std::string install_folder = std::filesystem::path(install).parent_path().string();
+  TServicingContext context;
+  using M = inst::TOrvupdateMode;
+  const auto request = [&](M Mode, const std::string& InstallPath) {
+    inst::TOrvupdateRequest r;
+    inst::InitUpdateRequest(r);
+    r.Mode = Mode;
+    r.InstallPath = InstallPath;
+    r.ParentPid = 0;
+    return r;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<std::string()> Run;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {"package plan in uninstall mode",
+       [&] {
+         TOrvupdatePackagePlan plan;
+         EXPECT_FALSE(BuildPackagePlan(request(M::oumUninstall, install_folder), install, plan));
+         return plan.ValidationError;
+       },
+       "Package plan requires install or update mode."},
+      {"package plan without an install path",
+       [&] {
+         TOrvupdatePackagePlan plan;
+         EXPECT_FALSE(BuildPackagePlan(request(M::oumInstall, ""), "", plan));
+         return plan.ValidationError;
+       },
+       "An install path is required for package apply."},
+      {"uninstall plan in install mode",
+       [&] {
+         TOrvupdateUninstallPlan plan;
+         EXPECT_FALSE(BuildUninstallPlan(request(M::oumInstall, install_folder), install, context, plan));
+         return plan.ValidationError;
+       },
+       "Uninstall preflight requires uninstall mode."},
+      {"uninstall plan without a folder",
+       [&] {
+         TOrvupdateUninstallPlan plan;
+         EXPECT_FALSE(BuildUninstallPlan(request(M::oumUninstall, ""), "", context, plan));
+         return plan.ValidationError;
+       },
+       "The uninstall install path could not be resolved."},
+      {"update hand-off without the installed updater",
+       [&] {
+         std::string message;
+         EXPECT_FALSE(LaunchUpdateHelper(request(M::oumUpdate, install_folder), folder / "missing", install_folder,
+                                         context, message));
+         return message;
+       },
+       "The installed Orvupdate executable path is required for update handoff."},
+      {"cleanup hand-off without the updater",
+       [&] {
+         std::string message;
+         EXPECT_FALSE(LaunchCleanupHelper(request(M::oumUninstall, install_folder), " ", install_folder, context,
+                                          message));
+         return message;
+       },
+       "The current Orvupdate executable path is required for cleanup handoff."},
+      {"cleanup run from inside the folder it removes",
+       [&] {
+         std::string message;
+         EXPECT_FALSE(RunCleanup(request(M::oumCleanup, install_folder), install, context, message));
+         return message;
+       },
+       "Cleanup must run from a temporary copy outside the install folder."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Run(), c.Said);
+  }
+  EXPECT_EQ(test::ReadText(install), "stub") << "nothing was touched";
 }
 
 } // namespace
