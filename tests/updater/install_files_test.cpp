@@ -99,6 +99,33 @@ TEST(PayloadCopy, ProtectedFileIsSkippedAndSizesAreChecked) {
   manifest.PayloadRoot = "missing";
   EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
   EXPECT_EQ(error, "Package payload folder \"" + (folder / "pkg/missing") + "\" was not found.");
+  manifest.PayloadRoot = "payload";
+
+  // Paths that leave their folder, and a source that is not there, stop the copy before it
+  // writes anything (the manifest's own rule refuses such paths first; this is the copy's guard).
+  struct TCase {
+    const char* Source;
+    const char* Target;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"../outside", "a", "Package file \"../outside\" resolves outside the payload root."},
+      {"a", "../outside", "Package target \"../outside\" resolves outside the install root."},
+      {"gone", "gone", "Package file \"" + (folder / "pkg/payload/gone") + "\" was not found."},
+      {"a", "adir",
+       "Failed copying \"" + (folder / "pkg/payload/a") + "\" to \"" + install + "/adir\": the target is a folder"},
+  };
+  std::filesystem::create_directories(install + "/adir");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    inst::TOrvupdatePackageManifest bad = manifest;
+    bad.Files.resize(1);
+    bad.Files[0].SourcePath = c.Source;
+    bad.Files[0].TargetPath = c.Target;
+    EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, bad, "", copied, skipped, error));
+    EXPECT_EQ(error, c.Error);
+    EXPECT_FALSE(std::filesystem::exists(folder / "outside"));
+  }
 }
 
 TEST(InstallCleanup, RecordFilesGoAndTheFoldersTheyLeaveEmpty) {

@@ -193,7 +193,12 @@ TEST_F(OrvupdateRun, RefusedCommandLinesLeaveNoLog) {
   EXPECT_EQ(quiet.Err, "Unsupported switch \"bogus\".\n") << "quiet drops the usage, not the reason";
   TRunResult loud = Run(FUpdater, {"/bogus", "/quiet"});
   EXPECT_EQ(loud.Code, 2);
-  EXPECT_EQ(loud.Err.rfind("Unsupported switch \"bogus\".\n\nSupported modes:\n", 0), 0u) << loud.Err;
+  EXPECT_EQ(loud.Err, "Unsupported switch \"bogus\".\n\nSupported modes:\n"
+                      "  /install /package=<path> /installpath=<path> [/caller=setup] [/log=<path>] [/quiet]\n"
+                      "  /update /package=<path> [/caller=larch] [/restart] [/installpath=<path>] [/log=<path>] [/quiet]\n"
+                      "  /uninstall [/caller=uninstall] [/log=<path>] [/quiet]\n"
+                      "  /cleanup /installpath=<path> /parentpid=<pid> [/caller=cleanup] [/log=<path>] [/quiet]\n")
+      << "the reason, an empty line and the whole usage";
   TRunResult none = Run(FUpdater, {});
   EXPECT_EQ(none.Code, 0);
   EXPECT_EQ(none.Out.rfind("SQL Larch Update\n", 0), 0u) << none.Out;
