@@ -322,6 +322,8 @@ TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {
   ASSERT_TRUE(ReadShortcutTarget(shortcut, read));
   EXPECT_EQ(read, target) << "the quoted Exec reads back as the program";
   ASSERT_TRUE(RefreshShortcutFromManifest(install, manifest, env, shortcut, error)) << "a second refresh overwrites";
+  EXPECT_FALSE(CreateStartMenuShortcut(install + "/gone", true, "", folder / "data/applications", shortcut, error));
+  EXPECT_EQ(error, "Shortcut target \"" + install + "/gone\" was not found.");
 
   // A user's own entry in a sub-folder pointing into the install goes too, with its folder;
   // entries that point elsewhere or cannot be read stay.

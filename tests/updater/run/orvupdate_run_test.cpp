@@ -247,6 +247,15 @@ TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
   EXPECT_EQ(record["UninstallString"], "\"" + FPrefix + "/orvupdate\" /uninstall /caller=uninstall");
   EXPECT_NE(ReadText(DesktopEntry()).find("Exec=\"" + FPrefix + "/orvmain-run\"\n"), std::string::npos);
   EXPECT_NE(Log("install").find("[INSTALL] Orvupdate package apply completed.\r\n"), std::string::npos) << Log("install");
+  // The report of a completed apply: the plan, the counts, the shortcut, the uninstall entry and
+  // the restart, one line each; the installer's run has no parent and skips nothing.
+  const std::string report = Log("install");
+  for (const std::string& line : std::vector<std::string>{"Mode: install\r\n", "Install Path: " + FPrefix + "\r\n", "Package Root: ",
+                                 "Manifest: ", "Copied Files: 3\r\n", "Shortcut Refreshed: " + DesktopEntry() + "\r\n",
+                                 "Uninstall Registration: ", "Restart Requested: no"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  EXPECT_EQ(report.find("Skipped Files"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Waited For Parent"), std::string::npos) << report;
 }
 
 TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
