@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <regex>
 
 namespace orv::inst {
 namespace {
@@ -247,6 +248,8 @@ TEST(ServicingLog, EntriesAppendAndNeverFollowALink) {
   const std::string text = test::ReadText(path);
   ASSERT_EQ(text.size(), 19 + 28 + 19 + 19) << text;
   EXPECT_EQ(text.substr(19, 28), " [INSTALL] first\r\nline two\r\n");
+  EXPECT_TRUE(std::regex_match(text.substr(0, 19), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+      << "the local time as yyyy-mm-dd hh:nn:ss: " << text.substr(0, 19);
   EXPECT_EQ(text.substr(19 + 28 + 19), " [INSTALL] second\r\n");
   struct stat info {};
   ASSERT_EQ(::stat((folder / "state/SQL Larch").c_str(), &info), 0);
