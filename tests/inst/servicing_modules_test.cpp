@@ -83,6 +83,12 @@ TEST(UpdaterLaunch, RunAndWaitGivesTheUpdatersOwnExitCodeOnly) {
   EXPECT_FALSE(RunUpdaterAndWait(missing, request, code, error));
   EXPECT_EQ(error, "Could not locate Orvupdate executable \"" + missing + "\".");
   EXPECT_EQ(code, 4294967295u);
+  // A file that is there but cannot be run.
+  const std::string plain = folder.Write("plain/orvupdate", "not a program");
+  ::chmod(plain.c_str(), 0644);
+  EXPECT_FALSE(RunUpdaterAndWait(plain, request, code, error));
+  EXPECT_EQ(error, "Failed launching Orvupdate \"" + plain + "\".");
+  EXPECT_EQ(code, 4294967295u);
 
   const struct {
     const char* Body;
