@@ -199,12 +199,24 @@ TEST(InstallRecord, RegistrationWritesEntryValuesAndFileDigests) {
   EXPECT_EQ(json["UninstallString"], "\"" + install + "/orvupdate\" /uninstall /caller=uninstall");
   EXPECT_EQ(json["QuietUninstallString"], "\"" + install + "/orvupdate\" /uninstall /caller=uninstall /quiet");
   EXPECT_EQ(json["DisplayIcon"], install + "/bin/orvmain");
+  EXPECT_EQ(json["InstallLocation"], install);
+  EXPECT_TRUE(std::regex_match(json["InstallDate"].get<std::string>(), std::regex(R"(\d{8})")))
+      << "today as yyyymmdd";
+  EXPECT_EQ(json["NoModify"], 1);
   EXPECT_EQ(json["EstimatedSize"], 1);
   EXPECT_EQ(json["version"], "7.3.5.11");
   ASSERT_EQ(json["files"].size(), 2u);
   EXPECT_EQ(json["files"][0]["path"], "bin/orvmain");
   EXPECT_EQ(json["files"][0]["sha256"], "62c66a7a5dd70c3146618063c344e531e6d4b59e379808443ce962b3abd63c5a");
   EXPECT_EQ(json["files"][0]["size"], 1);
+
+  // No folder, or no updater in it: nothing is registered and the warning says which.
+  EXPECT_FALSE(RegisterUninstallFromManifest(" ", manifest, key, warning));
+  EXPECT_EQ(warning, "An install path is required for uninstall registration.");
+  TOrvupdatePackageManifest no_updater = manifest;
+  no_updater.UpdaterExecutable = "gone";
+  EXPECT_FALSE(RegisterUninstallFromManifest(install, no_updater, key, warning));
+  EXPECT_EQ(warning, "The installed Orvupdate executable was not found for uninstall registration.");
 
   TInstallRecord record;
   ASSERT_TRUE(ReadInstallRecord(install, record, warning)) << warning;
