@@ -702,5 +702,69 @@ TEST_F(TWalk, AnAutomaticallyAddedItemSaysSo) {
                                       "alert Dependent Object: Dependent v was automatically added"}));
 }
 
+// A changed view, routine or trigger: forced, by its definition, by a changed property, and a
+// trigger switched off.
+TEST_F(TWalk, ChangedObjectsAreDroppedAndCreatedByTheirRule) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TBasicObject>(bool Source)> Make;
+    std::function<void(TCompareResult&)> Change;
+    bool Forced;
+    std::vector<std::string> Steps;
+  };
+  const auto view = [](bool) {
+    auto v = std::make_unique<TMySQLView>();
+    v->SetName("v");
+    v->SetHasExtDef(true);
+    return std::unique_ptr<TBasicObject>(std::move(v));
+  };
+  const auto trigger = [](bool Source) {
+    auto t = std::make_unique<TMySQLTrigger>();
+    t->SetName("tr");
+    t->Enabled = Source;
+    return std::unique_ptr<TBasicObject>(std::move(t));
+  };
+  const TCase cases[] = {
+      {"forced", view, [](TCompareResult&) {}, true, {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+      {"view definition", view, [](TCompareResult& r) { r.DefinitionModified = true; }, false,
+       {"tdDropView/tdNone", "tdNone/tdCreateView"}},
+      {"nothing changed", view, [](TCompareResult&) {}, false, {}},
+      {"trigger switched off and changed", trigger, [](TCompareResult& r) { r.MarkChanged("Enabled"); },
+       false, {"tdNone/tdDisableTrigger", "tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project = MySQLScriptProject();
+    Project->SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
+    Project->SetTargetSchema(std::make_unique<TMySQLSchema>(), false);
+    std::unique_ptr<TBasicObject> source = c.Make(false);
+    std::unique_ptr<TBasicObject> target = c.Make(true);
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    result.SetSource(source.get());
+    result.SetTarget(target.get());
+    result.SetStatus(TObjectStatus::osModified);
+    c.Change(result);
+    auto item = std::make_unique<TMakeItem>();
+    // The walk sends a trigger of the database kind to the trigger rule, every other to the
+    // changed-object rule.
+    item->ObjectKind = dynamic_cast<TTrigger*>(source.get()) ? TObjectType::otDDLTrigger
+                                                               : dynamic_cast<TBaseObject&>(*source).ObjectType();
+    item->Status = TObjectStatus::osModified;
+    item->ForceRecreate = c.Forced;
+    item->CompareResult = &result;
+    engine.MakeList().push_back(std::move(item));
+    TStringList master;
+    engine.CoreGenerateScript(master);
+    std::vector<std::string> steps;
+    for (TObject* object : *engine.Scripter()->DependentList())
+      if (auto* step = dynamic_cast<TDependItem*>(object))
+        steps.push_back(EnumName(step->DropAction) + "/" + EnumName(step->CreateAction));
+    EXPECT_EQ(steps, c.Steps);
+  }
+}
+
 } // namespace
 } // namespace orv::test
