@@ -80,7 +80,8 @@ QLabel* Picture(QStyle::StandardPixmap Which, QWidget* Parent) {
 
 /// A notice at the bottom of Owner that closes by itself: it asks nothing of the user.
 void ShowSetupToast(QWidget* Owner, const QString& Text, int DurationMs) {
-  auto* toast = new QLabel(Text, Owner, Qt::ToolTip | Qt::FramelessWindowHint);
+  auto* toast = new QLabel(SetupToastText(Text), Owner, Qt::ToolTip | Qt::FramelessWindowHint);
+  toast->setTextFormat(Qt::PlainText);
   toast->setObjectName("setupToast");
   toast->setAttribute(Qt::WA_DeleteOnClose);
   toast->setWordWrap(true);
@@ -102,6 +103,14 @@ QString ResourceText(const QString& Name) {
 }
 
 } // namespace
+
+QString SetupToastText(QString Text) {
+  Text.replace("<br>", "\n").replace("</br>", "\n");
+  if (const qsizetype open = Text.indexOf("<a"); open >= 0)
+    if (const qsizetype close = Text.indexOf("</a>", open); close >= 0)
+      Text.remove(open, close - open + 4);
+  return Text;
+}
 
 const std::vector<std::string>& SetupStyleNames() {
   static const std::vector<std::string> names{"Windows", kSetupLightStyle, kSetupDarkStyle};

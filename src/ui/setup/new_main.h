@@ -7,6 +7,7 @@
 #include "installer/master_config.h"
 #include "installer/net_check.h"
 
+#include <QtCore/QString>
 #include <QtCore/QTimer>
 #include <QtWidgets/QDialog>
 
@@ -35,6 +36,9 @@ inline constexpr const char* kSetupLightStyle = "Fusion Light";
 inline constexpr const char* kSetupWebSite = "https://www.sqllarch.com/";
 /// How long the network check's answer stays on screen.
 inline constexpr int kSetupToastMs = 6000;
+/// A toast's text as the main program's toasts show it: "<br>" and "</br>" break the line, and
+/// the first link (from "<a" to "</a>") is cut out.
+QString SetupToastText(QString Text);
 /// The main program's list of style names: CurrentStyle stores a position in it.
 const std::vector<std::string>& SetupStyleNames();
 /// Whether a window colour counts as dark: R + G + B at most 384.

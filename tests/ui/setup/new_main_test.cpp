@@ -400,6 +400,12 @@ TEST_F(WizardTest, ADarkDesktopGetsTheDarkLookAndItsStyleIsStored) {
   EXPECT_EQ(FWizard->MC().Preferences().EditorSettings()->CurrentStyle, before);
 }
 
+TEST(SetupToast, LineBreaksAndTheLinkAsTheMainProgramShowsThem) {
+  EXPECT_EQ(SetupToastText("a<br>b</br>c").toStdString(), "a\nb\nc");
+  EXPECT_EQ(SetupToastText("see <a href=\"x\">here</a> now").toStdString(), "see  now");
+  EXPECT_EQ(SetupToastText("Connection failed (timeout)").toStdString(), "Connection failed (timeout)");
+}
+
 TEST(SetupStyle, DarkByTheWindowColourRule) {
   EXPECT_TRUE(IsDarkWindowColor(128, 128, 128));
   EXPECT_FALSE(IsDarkWindowColor(129, 128, 128));
