@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <regex>
 
@@ -219,6 +221,10 @@ TEST(InstallRecord, RegistrationWritesEntryValuesAndFileDigests) {
   EXPECT_EQ(warning, "The installed Orvupdate executable was not found for uninstall registration.");
 
   TInstallRecord record;
+  EXPECT_FALSE(ReadInstallRecord(folder / "none", record, warning));
+  EXPECT_EQ(warning, "The install record \"" + (folder / "none/orv-install.json") +
+                         "\" could not be read: " + std::strerror(ENOENT) + ".")
+      << "the system's reason is told";
   ASSERT_TRUE(ReadInstallRecord(install, record, warning)) << warning;
   EXPECT_EQ(record.Files.size(), 2u);
   folder.Write("orv/orv-install.json", R"({"files":[{"path":"../etc/passwd"}]})");

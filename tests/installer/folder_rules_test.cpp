@@ -200,6 +200,8 @@ TEST_F(PayloadTrailer, DamagedOrMissingTrailer) {
   EXPECT_FALSE(ReadSetupPayloads(Setup("", "", "x" + trailer), payloads, error));
   EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
   EXPECT_FALSE(ReadSetupPayloads(FFolder / "missing", payloads, error));
+  EXPECT_EQ(error.rfind("Could not read the setup program \"" + (FFolder / "missing") + "\": ", 0), 0u)
+      << "with the system's reason: " << error;
 }
 
 TEST(Staging, PrivateFreshFolder) {
