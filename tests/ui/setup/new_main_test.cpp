@@ -129,6 +129,8 @@ TEST_F(WizardTest, ProductTextsAndChoicesOfTheFirstActivation) {
   Open();
   TfNewMain& w = *FWizard;
   EXPECT_EQ(w.windowTitle(), "SQL Larch Setup");
+  EXPECT_EQ(w.size(), QSize(663, 648)) << "a fixed, borderless window";
+  EXPECT_TRUE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
   const std::pair<QLabel*, QString> labels[] = {
       {w.lFirstName, "Welcome to SQL Orv Summit"},
       {w.lSecondName, "SQL Orv Installation"},
