@@ -106,6 +106,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   pBase = new QWidget(FWidget);
   pBase->setObjectName("pBase");
   auto* base_row = new QHBoxLayout(pBase);
+  FBaseRow = base_row;
   base_row->setContentsMargins(0, 0, 0, 0);
   base_row->setSpacing(0);
   FList = new TRowList(pBase);
@@ -826,8 +827,22 @@ void TfProjectManager::FormResize() {
     return;
   HideInlinePanels();
   QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
+  // A wide form gives the open side pane its own room beside the list; a narrower one lays it
+  // over the list's right edge, so that the rows keep their width.
+  const bool docked = SidePanelDocked();
+  if (slideHistory->isVisible()) {
+    const bool in_row = FBaseRow->indexOf(slideHistory) >= 0;
+    if (docked && !in_row) {
+      FBaseRow->addWidget(slideHistory);
+    } else if (!docked) {
+      if (in_row)
+        FBaseRow->removeWidget(slideHistory);
+      slideHistory->setGeometry(pBase->width() - slideHistory->width(), 0, slideHistory->width(), pBase->height());
+      slideHistory->raise();
+    }
+  }
   // The list's width as the layout will give it: the form less the docked side pane.
-  const int list_width = FWidget->width() - (slideHistory->isVisible() ? slideHistory->width() : 0);
+  const int list_width = FWidget->width() - (slideHistory->isVisible() && docked ? slideHistory->width() : 0);
   iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
   iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
   bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
@@ -840,6 +855,8 @@ void TfProjectManager::FormResize() {
   if (pFilter->isVisible())
     ArrangeFilterPanel();
 }
+
+bool TfProjectManager::SidePanelDocked() const { return FWidget && FWidget->width() >= 1200; }
 
 void TfProjectManager::AlignHeaderLabels() {
   if (!FList)

@@ -470,6 +470,32 @@ TEST_F(ProjectManagerFormTest, TheSearchBoxWidthFollowsTheClientWidth) {
   }
 }
 
+TEST_F(ProjectManagerFormTest, TheSidePaneSitsBesideTheListOnAWideFormAndOverItOnANarrowOne) {
+  SeedTenInThreeGroups();
+  Start();
+  PM().Widget()->resize(1300, 600);
+  Pump();
+  PM().ShowHistory();
+  Pump();
+  QWidget* pane = PM().SidePanel();
+  QWidget* base = pane->parentWidget();
+  ASSERT_TRUE(pane->isVisible());
+  EXPECT_EQ(base->width() - 450, PM().List()->width()) << "docked: the list gives the pane its room";
+  EXPECT_EQ(base->width(), pane->geometry().right() + 1);
+  for (int width : {1199, 1000}) {
+    SCOPED_TRACE(width);
+    PM().Widget()->resize(width, 600);
+    Pump();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(base->width(), PM().List()->width()) << "over the list: the rows keep their width";
+    EXPECT_EQ(QRect(base->width() - 450, 0, 450, base->height()), pane->geometry());
+  }
+  PM().Widget()->resize(1200, 600);
+  Pump();
+  EXPECT_EQ(base->width() - 450, PM().List()->width()) << "docked again from 1200";
+  EXPECT_EQ(base->width(), pane->geometry().right() + 1);
+}
+
 TEST_F(ProjectManagerFormTest, SearchTextsAndTheirMessages) {
   SeedTenInThreeGroups();
   Start();
