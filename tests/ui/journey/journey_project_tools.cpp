@@ -134,6 +134,20 @@ void WalkBulkLoader(TfMainWindow& Window, const std::filesystem::path& Loose) {
   auto* bulk = dynamic_cast<TfBulkManager*>(Window.findChild<QWidget*>("fBulkManager"));
   ASSERT_TRUE(bulk && bulk->isVisible()) << "[" << step << "] Tools > Bulk Import showed no loader";
   ASSERT_TRUE(PumpUntil([bulk] { return bulk->IsLoaded(); }, 10));
+  // The side pane lies over the list's right edge on a project manager narrower than 1200
+  // pixels, and beside it on a wider one.
+  if (QWidget* pane = Window.findChild<QWidget*>("slideHistory"); pane && pane->parentWidget()) {
+    QWidget* base = pane->parentWidget();
+    QWidget* list = base->findChild<QWidget*>("vEd");
+    ASSERT_NE(list, nullptr) << "[" << step << "] no project list beside the pane";
+    const bool docked = base->parentWidget() && base->parentWidget()->width() >= 1200;
+    EXPECT_EQ(pane->geometry().right() + 1, base->width()) << "[" << step << "] the pane is not at the right edge";
+    EXPECT_EQ(list->width(), docked ? base->width() - pane->width() : base->width())
+        << "[" << step << "] project manager " << (base->parentWidget() ? base->parentWidget()->width() : 0)
+        << " wide: the list is " << list->width() << " of " << base->width();
+  } else {
+    ADD_FAILURE() << "[" << step << "] no side pane";
+  }
   AfterStep(Window, step);
 
   // A scan needs a folder.
