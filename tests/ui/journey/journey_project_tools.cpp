@@ -23,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -299,11 +300,34 @@ void WalkRepair(TfMainWindow& Window) {
 
 } // namespace
 
+/// The History button opens the project history pane beside or over the list; its rows and
+/// header keep their heights and the type images their size. The button closes it again.
+void WalkHistoryPane(TfMainWindow& Window) {
+  const std::string step = "39-history";
+  SelectProjectManager(Window);
+  auto* button = Window.findChild<QAbstractButton*>("bHistory");
+  ASSERT_NE(button, nullptr) << "[" << step << "] no History button";
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ToolsSettle();
+  auto* tree = Window.findChild<QTreeView*>("vHistory");
+  ASSERT_TRUE(tree && tree->isVisible()) << "[" << step << "] History showed no pane";
+  EXPECT_EQ(tree->header()->height(), 24) << "[" << step << "]";
+  EXPECT_EQ(tree->iconSize(), QSize(24, 24)) << "[" << step << "]";
+  if (tree->model()->rowCount() > 0) {
+    EXPECT_EQ(tree->visualRect(tree->model()->index(0, 1)).height(), 28) << "[" << step << "]";
+  }
+  AfterStep(Window, step);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ToolsSettle();
+  EXPECT_FALSE(tree->isVisible()) << "[" << step << "] the second click left the pane open";
+}
+
 void WalkProjectListTools(TfMainWindow& Window) {
   const auto loose = std::filesystem::path(std::getenv("HOME")) / "Documents" / "older projects";
   SaveLooseProject(*Window.Tabs(), loose);
   if (::testing::Test::HasFatalFailure())
     return;
+  WalkHistoryPane(Window);
   WalkBulkLoader(Window, loose);
   WalkRepair(Window);
 }
