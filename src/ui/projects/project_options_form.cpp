@@ -173,6 +173,8 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   VT->setItemDelegate(new TRowHeightDelegate(28, VT));
   VT->setItemDelegateForColumn(1, new TOptionComboDelegate(*this, *FModel));
   VT->header()->setStretchLastSection(false);
+  // A 28-pixel header over the 28-pixel rows.
+  VT->header()->setFixedHeight(28);
   mHelp = new QPlainTextEdit(this);
   mHelp->setReadOnly(true);
   mHelp->setMaximumHeight(90);

@@ -103,6 +103,9 @@ TEST_F(ProjectOptionsFormTest, ASqlServerCompareSetShowsItsFourGroupsExpanded) {
   EXPECT_EQ(Page->VT->model()->index(0, 0).data().toString(), "Load Options");
   Page->FocusRow(&Row("TransactionIsolation"));
   EXPECT_FALSE(Page->mHelp->toPlainText().isEmpty()) << "the focused option's help";
+  // Rows and header of 28 pixels.
+  EXPECT_EQ(Page->VT->header()->height(), 28);
+  EXPECT_EQ(Page->VT->visualRect(Page->VT->model()->index(0, 0)).height(), 28);
 }
 
 TEST_F(ProjectOptionsFormTest, AYesNoClickWritesFalseThenTrue) {
