@@ -123,6 +123,8 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   slideHistory = new QWidget(pBase);
   slideHistory->setObjectName("slideHistory");
   slideHistory->setFixedWidth(450);
+  // Opaque, so that the rows do not show through when it lies over the list.
+  slideHistory->setAutoFillBackground(true);
   auto* slide_column = new QVBoxLayout(slideHistory);
   slide_column->setContentsMargins(0, 0, 0, 0);
   slideHistory->hide();

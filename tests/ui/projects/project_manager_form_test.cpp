@@ -489,6 +489,7 @@ TEST_F(ProjectManagerFormTest, TheSidePaneSitsBesideTheListOnAWideFormAndOverItO
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(base->width(), PM().List()->width()) << "over the list: the rows keep their width";
     EXPECT_EQ(QRect(base->width() - 450, 0, 450, base->height()), pane->geometry());
+    EXPECT_TRUE(pane->autoFillBackground()) << "the rows would show through the pane";
   }
   PM().Widget()->resize(1200, 600);
   Pump();
