@@ -4,6 +4,7 @@
 #include "ui/base/ui_log.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/color_targets.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/tab_close_colors.h"
@@ -12,6 +13,8 @@
 
 #include <QtCore/QObject>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QAbstractItemView>
 
 #include <algorithm>
 #include <set>
@@ -210,9 +213,12 @@ TColor TColorList::GetRowBackgroundColor(TRowKind AKind) {
 
 void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const {
   auto* grid = dynamic_cast<TColorGrid*>(AGrid);
-  if (!grid)
+  // A plain list or tree of the toolkit takes the group's colours through its palette.
+  auto* view = grid ? nullptr : qobject_cast<QAbstractItemView*>(AGrid);
+  if (!grid && !view)
     return;
-  TGridColors& colors = grid->GridColors();
+  TGridColors plain;
+  TGridColors& colors = grid ? grid->GridColors() : plain;
   const bool light = LightLook();
   try {
     colors.ClientAndBorderOnly = true;
@@ -232,7 +238,26 @@ void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const
     // A group without every state keeps what it has.
     AddCaughtDiagnostic("colours", "A colour group lacks a state's colours");
   }
-  grid->GridColorsChanged();
+  if (grid) {
+    grid->GridColorsChanged();
+    return;
+  }
+  QPalette shade = view->palette();
+  auto put = [&](QPalette::ColorGroup Group, QPalette::ColorRole Role, const std::optional<TColor>& Value) {
+    if (Value)
+      shade.setColor(Group, Role, ToQColor(*Value));
+  };
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    put(group, QPalette::Base, colors.Color);
+    put(group, QPalette::AlternateBase, colors.Color);
+    put(group, QPalette::Text, colors.FontColor);
+  }
+  put(QPalette::Active, QPalette::Highlight, colors.FocusedSelectionColor);
+  put(QPalette::Active, QPalette::HighlightedText, colors.SelectionTextColor);
+  put(QPalette::Inactive, QPalette::Highlight, colors.UnfocusedSelectionColor);
+  put(QPalette::Inactive, QPalette::HighlightedText, colors.UnfocusedColor);
+  view->setPalette(shade);
+  view->viewport()->update();
 }
 
 void TColorList::EditorColor(const std::string& AColorGroup, QObject* AnEditor) const {
