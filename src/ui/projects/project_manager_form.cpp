@@ -8,6 +8,7 @@
 #include "ui/projects/pm_panels.h"
 #include "ui/projects/pm_renderer.h"
 #include "ui/projects/pm_search.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/row_list.h"
@@ -32,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -516,6 +518,8 @@ void TfProjectManager::SetAllColors() {
     w->setAutoFillBackground(true);
   }
   FList->Viewport().SetColor(back);
+  if (TColorList* colors = ColorList(); colors && FHistoryPanel)
+    colors->GridColor("Grid", FHistoryPanel->vHistory);
   if (!DoingStartup)
     InvalidateList();
 }

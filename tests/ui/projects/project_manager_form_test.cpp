@@ -12,6 +12,8 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include "app/control_unit.h"
 #include "app/support/tab_doubles.h"
@@ -33,6 +35,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -495,6 +498,16 @@ TEST_F(ProjectManagerFormTest, TheSidePaneSitsBesideTheListOnAWideFormAndOverItO
   Pump();
   EXPECT_EQ(base->width() - 450, PM().List()->width()) << "docked again from 1200";
   EXPECT_EQ(base->width(), pane->geometry().right() + 1);
+}
+
+TEST_F(ProjectManagerFormTest, TheHistoryPaneTakesTheColourLayoutsGridColours) {
+  Start();
+  SetColorList(MakeStartColorList(FProjects));
+  PM().SetAllColors();
+  QTreeView* tree = PM().HistoryPanel()->vHistory;
+  EXPECT_EQ(tree->palette().color(QPalette::Active, QPalette::Base), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+  EXPECT_EQ(tree->palette().color(QPalette::Active, QPalette::Highlight), ToQColor(ColorList()->BGColor("Grid", "Focus")));
+  SetColorList(nullptr);
 }
 
 TEST_F(ProjectManagerFormTest, SearchTextsAndTheirMessages) {
