@@ -15,6 +15,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 
 #include <algorithm>
 #include <set>
@@ -262,9 +264,14 @@ void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const
 
 void TColorList::EditorColor(const std::string& AColorGroup, QObject* AnEditor) const {
   auto* editor = dynamic_cast<TColorEditor*>(AnEditor);
-  if (!editor)
+  // A plain text box of the toolkit takes the text, background and selection colours.
+  QWidget* plain = editor ? nullptr
+                          : (qobject_cast<QPlainTextEdit*>(AnEditor) ? static_cast<QWidget*>(qobject_cast<QPlainTextEdit*>(AnEditor))
+                                                                      : qobject_cast<QTextEdit*>(AnEditor));
+  if (!editor && !plain)
     return;
-  TEditorColors& colors = editor->EditorColors();
+  TEditorColors own;
+  TEditorColors& colors = editor ? editor->EditorColors() : own;
   colors.Color = BGColor(AColorGroup, "Normal");
   colors.FontColor = FGColor(AColorGroup, "Normal");
   colors.ActiveLineColor = BGColor(AColorGroup, "ActiveLine");
@@ -272,7 +279,17 @@ void TColorList::EditorColor(const std::string& AColorGroup, QObject* AnEditor) 
   colors.GutterBorderColor = BGColor(AColorGroup, "GutterBorder");
   colors.SelectionBackground = BGColor(AColorGroup, "Selection");
   colors.GutterFontColor = FGColor(AColorGroup, "Gutter");
-  editor->EditorColorsChanged();
+  if (editor) {
+    editor->EditorColorsChanged();
+    return;
+  }
+  QPalette shade = plain->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    shade.setColor(group, QPalette::Base, ToQColor(*colors.Color));
+    shade.setColor(group, QPalette::Text, ToQColor(*colors.FontColor));
+    shade.setColor(group, QPalette::Highlight, ToQColor(*colors.SelectionBackground));
+  }
+  plain->setPalette(shade);
 }
 
 void TColorList::SetTabCloseImage(QObject* APainter, const TSVGIconCollection* AImList) {

@@ -15,6 +15,7 @@
 #include "ui/theme/theme_register.h"
 
 #include <QtCore/QObject>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeView>
 
 #include <nlohmann/json.hpp>
@@ -255,6 +256,18 @@ TEST_F(ColorListTest, APlainItemViewTakesTheGroupsColoursThroughItsPalette) {
   EXPECT_EQ(shade.color(QPalette::Active, QPalette::HighlightedText), ToQColor(0x0000FF));
   EXPECT_EQ(shade.color(QPalette::Inactive, QPalette::Highlight), ToQColor(0x222222));
   EXPECT_EQ(shade.color(QPalette::Inactive, QPalette::HighlightedText), ToQColor(0x111111));
+}
+
+// A plain text box (the option grid's text editor) takes the group's text, background and
+// selection colours.
+TEST_F(ColorListTest, APlainTextBoxTakesTheEditorGroupsColours) {
+  TColorList list(Folder());
+  list.SetDefaults();
+  QPlainTextEdit box;
+  list.EditorColor("Editor", &box);
+  EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Base), ToQColor(list.BGColor("Editor", "Normal")));
+  EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Text), ToQColor(list.FGColor("Editor", "Normal")));
+  EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Highlight), ToQColor(list.BGColor("Editor", "Selection")));
 }
 
 TEST_F(ColorListTest, GridColourWithoutHotSetsWhatComesFirstAndRaisesNothing) {
