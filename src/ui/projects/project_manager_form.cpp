@@ -131,6 +131,8 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   slide_column->setContentsMargins(0, 0, 0, 0);
   slideHistory->hide();
   base_row->addWidget(slideHistory);
+  // The filter panel showing or hiding changes the list's height, not the form's.
+  pBase->installEventFilter(FWidget);
   auto* column = new QVBoxLayout(FWidget);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -833,20 +835,8 @@ void TfProjectManager::FormResize() {
     return;
   HideInlinePanels();
   QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
-  // A wide form gives the open side pane its own room beside the list; a narrower one lays it
-  // over the list's right edge, so that the rows keep their width.
   const bool docked = SidePanelDocked();
-  if (slideHistory->isVisible()) {
-    const bool in_row = FBaseRow->indexOf(slideHistory) >= 0;
-    if (docked && !in_row) {
-      FBaseRow->addWidget(slideHistory);
-    } else if (!docked) {
-      if (in_row)
-        FBaseRow->removeWidget(slideHistory);
-      slideHistory->setGeometry(pBase->width() - slideHistory->width(), 0, slideHistory->width(), pBase->height());
-      slideHistory->raise();
-    }
-  }
+  PlaceSidePanel();
   // The list's width as the layout will give it: the form less the docked side pane.
   const int list_width = FWidget->width() - (slideHistory->isVisible() && docked ? slideHistory->width() : 0);
   iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
@@ -863,6 +853,23 @@ void TfProjectManager::FormResize() {
 }
 
 bool TfProjectManager::SidePanelDocked() const { return FWidget && FWidget->width() >= 1200; }
+
+void TfProjectManager::PlaceSidePanel() {
+  // A wide form gives the open side pane its own room beside the list; a narrower one lays it
+  // over the list's right edge, at the list's height, so that the rows keep their width.
+  if (!slideHistory || !slideHistory->isVisible())
+    return;
+  const bool in_row = FBaseRow->indexOf(slideHistory) >= 0;
+  if (SidePanelDocked()) {
+    if (!in_row)
+      FBaseRow->addWidget(slideHistory);
+    return;
+  }
+  if (in_row)
+    FBaseRow->removeWidget(slideHistory);
+  slideHistory->setGeometry(pBase->width() - slideHistory->width(), 0, slideHistory->width(), pBase->height());
+  slideHistory->raise();
+}
 
 void TfProjectManager::AlignHeaderLabels() {
   if (!FList)

@@ -121,6 +121,8 @@ public:
   void FormResize();
   /// Whether the open side pane sits beside the list (true) or over its right edge.
   bool SidePanelDocked() const;
+  /// Puts the open side pane beside the list or over its right edge.
+  void PlaceSidePanel();
   void AlignHeaderLabels();
   /// The answer to a hint dialog: 1024 and above also means "don't show again".
   void HintAnswer(int AResult, int AEventID, bool& AUserIgnored);

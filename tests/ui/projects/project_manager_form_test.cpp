@@ -494,6 +494,13 @@ TEST_F(ProjectManagerFormTest, TheSidePaneSitsBesideTheListOnAWideFormAndOverItO
     EXPECT_EQ(QRect(base->width() - 450, 0, 450, base->height()), pane->geometry());
     EXPECT_TRUE(pane->autoFillBackground()) << "the rows would show through the pane";
   }
+  // The filter panel takes height from the list: the pane follows the list's height.
+  PM().aFilterExecute();
+  Pump();
+  EXPECT_EQ(pane->geometry().height(), base->height());
+  PM().aFilterExecute();
+  Pump();
+  EXPECT_EQ(pane->geometry().height(), base->height());
   PM().Widget()->resize(1200, 600);
   Pump();
   EXPECT_EQ(base->width() - 450, PM().List()->width()) << "docked again from 1200";
