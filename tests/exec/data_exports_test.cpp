@@ -158,6 +158,16 @@ TEST_F(DataExportsTest, SideBySideWritesAPairPerRowAndKeepsOneSidedKindsStandard
   EXPECT_THAT(FileText(source.FileName), HasSubstr("\r\n1,only here\r\n"));
 }
 
+// Side by side, the all-not-equal file holds its three kinds under one side-by-side header: a
+// one-sided row takes its side's half, not the standard layout under a paired header.
+TEST_F(DataExportsTest, SideBySideAllNotEqualWritesEveryKindInThePairedLayout) {
+  const TTableExport done = ExportTableRows(*FData, Result(0), dekAllNotEqual, Out(), 1, /*SideBySide=*/true, false);
+  EXPECT_EQ(done.Error, "");
+  EXPECT_EQ(done.Rows, 3);
+  EXPECT_EQ(FileText(done.FileName),
+            "\xEF\xBB\xBF\"id\",\"name\",\"name\"\r\n1,only here,only here\r\n4,old,new\r\n3,only there,only there\r\n");
+}
+
 TEST_F(DataExportsTest, AMissingResultFileIsAnErrorNamingTheTable) {
   std::filesystem::remove(Result(0).Filename);
   const TTableExport done = ExportTableRows(*FData, Result(0), dekAll, Out(), 1, false, false);

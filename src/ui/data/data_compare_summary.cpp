@@ -14,9 +14,11 @@
 #include <QtCore/QEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -63,6 +65,28 @@ private:
   std::function<void()> FOnResize;
 };
 
+/// Shows the grid's own hints (see TDataCompareSummary::HintAt) in place of the model's.
+class TSummaryHintWatch : public QObject {
+public:
+  TSummaryHintWatch(QObject* Parent, const TDataCompareSummary& Summary) : QObject(Parent), FSummary(Summary) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::ToolTip)
+      return QObject::eventFilter(Watched, Event);
+    auto* help = static_cast<QHelpEvent*>(Event);
+    const QString hint = FSummary.HintAt(help->pos());
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint, qobject_cast<QWidget*>(Watched));
+    return true;
+  }
+
+private:
+  const TDataCompareSummary& FSummary;
+};
+
 } // namespace
 
 TDataCompareSummary::TDataCompareSummary(TDataCompareSummaryHost& Host)
@@ -99,6 +123,7 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
       ColumnResized(Section);
   });
   FTree->viewport()->installEventFilter(new TSummaryResizeWatch(FTree, [this] { FHost.SummaryResized(); }));
+  FTree->viewport()->installEventFilter(new TSummaryHintWatch(FTree, *this));
   FTree->installEventFilter(new TSummaryKeyWatch(FTree, [this](int Key) {
     if (Key != Qt::Key_Space)
       return false;
@@ -270,6 +295,27 @@ void TDataCompareSummary::SelectAllOfKind(int Kind, bool Value) {
   FHost.ChoiceChanged(nullptr, Kind, Value);
   orv::ui::SelectAllOfKind(all, Kind, Value);
   FModel->RowChanged(-1);
+}
+
+QString TDataCompareSummary::HintAt(const QPoint& At) const {
+  if (!FTree)
+    return {};
+  const QModelIndex index = FTree->indexAt(At);
+  const TDC_Result* result = index.isValid() ? CurrentResult(index.row()) : nullptr;
+  if (!result)
+    return {};
+  const QRect cell = FTree->visualRect(index);
+  if (index.column() == scOptions) {
+    // A table without rows to script shows no option icons, so none has a hint.
+    if (!HasScriptableRows(*result))
+      return {};
+    return QString::fromStdString(SummaryCellHint(*result, scOptions, OptionAtX(At.x() - cell.left(), cell.width())));
+  }
+  const QString hint = QString::fromStdString(SummaryCellHint(*result, index.column(), 0));
+  // The rule of every grid of the program: a hint only for a text its cell cuts short.
+  if (hint.isEmpty() || QFontMetrics(FTree->font()).horizontalAdvance(hint) <= cell.width() - 11)
+    return {};
+  return hint;
 }
 
 void TDataCompareSummary::RepaintFocusedRow() { FModel->RowChanged(FocusedRow()); }

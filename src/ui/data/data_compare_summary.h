@@ -11,6 +11,8 @@
 
 class QLineEdit;
 class QTreeView;
+class QPoint;
+class QString;
 class QWidget;
 
 namespace orv {
@@ -89,6 +91,10 @@ public:
   void SelectAllOfKind(int Kind, bool Value);
   /// The focused row painted again (its table's choices changed in the row grid).
   void RepaintFocusedRow();
+  /// The hint over a point of the grid's viewport: in the options column the hint of the icon
+  /// under it; elsewhere the cell's hint, only when the cell cannot show its text whole. Empty:
+  /// no hint.
+  QString HintAt(const QPoint& At) const;
 
   // ---- Header, sort, find ----
   /// A click on the header at X pixels into column Column: the check areas of the count

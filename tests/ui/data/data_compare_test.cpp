@@ -39,6 +39,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+#include <QtGui/QHelpEvent>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
 #include <gmock/gmock.h>
@@ -124,6 +126,51 @@ TEST_F(DataCompareTabTest, ClicksChooseWhatIsScripted) {
   EXPECT_TRUE(form.CurrentResult(RowOf("people"))->DiffSel());
   form.Summary().CellClicked(orders, scOptions, 1);
   EXPECT_TRUE(form.CurrentResult(orders)->Options.Contains(TDC_ScriptOption::dcsoNoFK));
+}
+
+// The options cell hints at the icon under the pointer; a count or name cell only when its
+// text does not fit.
+TEST_F(DataCompareTabTest, HintsNameTheOptionUnderThePointerAndOnlyCutTexts) {
+  TfDataCompare& form = Open(ComparedProject());
+  TDataCompareSummary& summary = form.Summary();
+  QTreeView* tree = form.Tree();
+  const int orders = RowOf("orders");
+  const int stock = RowOf("stock");
+  const QRect options = tree->visualRect(form.Model()->index(orders, scOptions));
+  ASSERT_GT(options.width(), 30);
+  const auto at_third = [&](const QRect& Cell, int Third) {
+    return QPoint(Cell.left() + Cell.width() * (2 * Third - 1) / 6, Cell.center().y());
+  };
+  EXPECT_EQ(summary.HintAt(at_third(options, 1)).toStdString(), "Foreign keys remain unchanged\r\nClick to disable FKs");
+  EXPECT_EQ(summary.HintAt(at_third(options, 2)).toStdString(), "DML Triggers remain unchanged\r\nClick to disable Triggers");
+  summary.CellClicked(orders, scOptions, 3);
+  EXPECT_EQ(summary.HintAt(at_third(options, 3)).toStdString(),
+            "Drop/Recreate Indexes & Constraints where possible\r\nClick to leave all in place");
+  // The grid's hint event shows that text.
+  QHelpEvent help(QEvent::ToolTip, at_third(options, 3), tree->viewport()->mapToGlobal(at_third(options, 3)));
+  QCoreApplication::sendEvent(tree->viewport(), &help);
+  EXPECT_EQ(QToolTip::text().toStdString(),
+            "Drop/Recreate Indexes & Constraints where possible\r\nClick to leave all in place");
+  QToolTip::hideText();
+  // A table without rows to script has no icons.
+  EXPECT_EQ(summary.HintAt(at_third(tree->visualRect(form.Model()->index(stock, scOptions)), 1)).toStdString(), "");
+
+  // "1 out of possible 2" does not fit a narrow count column; it fits a wide one.
+  const int people = RowOf("people");
+  ASSERT_EQ(form.CurrentResult(people)->Different, 2);
+  form.CurrentResult(people)->SetDiffSel(false);
+  form.CurrentResult(people)->DiffSelTotal = 1;
+  tree->setColumnWidth(scDifferent, 40);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scDifferent)).center()).toStdString(),
+            "1 out of possible 2");
+  tree->setColumnWidth(scDifferent, 400);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scDifferent)).center()).toStdString(), "");
+  tree->setColumnWidth(scSourceName, 300);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scSourceName)).center()).toStdString(), "")
+      << "a name that fits has no hint";
+  tree->setColumnWidth(scSourceName, 20);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scSourceName)).center()).toStdString(),
+            "people");
 }
 
 TEST_F(DataCompareTabTest, NothingToScriptToastsAndLogs) {
