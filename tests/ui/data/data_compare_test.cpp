@@ -24,6 +24,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
+#include "ui/base/shared_images.h"
 #include "ui/data/data_compare.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
@@ -40,6 +41,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QIcon>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
@@ -171,6 +174,18 @@ TEST_F(DataCompareTabTest, HintsNameTheOptionUnderThePointerAndOnlyCutTexts) {
   tree->setColumnWidth(scSourceName, 20);
   EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scSourceName)).center()).toStdString(),
             "people");
+
+  // The type column shows the object's picture, a view's for a pair with a view on a side.
+  const auto type_icon = [&](int Row) {
+    return form.Model()->data(form.Model()->index(Row, scType), Qt::DecorationRole).value<QIcon>().cacheKey();
+  };
+  EXPECT_EQ(type_icon(people), ObjectImage(static_cast<int>(TObjectType::otTable)).cacheKey());
+  EXPECT_EQ(form.Model()->data(form.Model()->index(people, scType), Qt::DisplayRole).toString(), "");
+  form.CurrentResult(people)->ObjectType = 1;
+  EXPECT_EQ(type_icon(people), ObjectImage(static_cast<int>(TObjectType::otView)).cacheKey());
+  tree->setColumnWidth(scType, 10);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scType)).center()).toStdString(),
+            "Table Object");
 }
 
 TEST_F(DataCompareTabTest, NothingToScriptToastsAndLogs) {
@@ -367,6 +382,32 @@ TEST_F(DataCompareTabTest, TheHeadersCheckAreasReachHiddenTablesAndAClickSorts) 
   form.Summary().HeaderClicked(scSourceName, 40);
   EXPECT_EQ(form.Model()->Result(0)->SrcName, "stock") << "a second click reverses";
   EXPECT_TRUE(form.Tree()->isRowHidden(0, QModelIndex())) << "the filter holds after the sort";
+
+  // The areas those clicks use show the check-all and check-none pictures: the checked box's
+  // blue in the first 16 px of each count column only.
+  QHeaderView* header = form.Tree()->header();
+  header->resize(header->sizeHint().width() + 2000, header->height());
+  const QImage picture = header->viewport()->grab().toImage();
+  const QColor checked_blue(0x2E, 0x75, 0xC8);
+  const auto blue_in = [&](int Left, int Width) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = std::max(Left, 0); x < std::min(Left + Width, picture.width()); ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        count += std::abs(pixel.red() - checked_blue.red()) + std::abs(pixel.green() - checked_blue.green()) +
+                             std::abs(pixel.blue() - checked_blue.blue()) < 40
+                     ? 1
+                     : 0;
+      }
+    return count;
+  };
+  for (int column : {scInSource, scDifferent, scInTarget}) {
+    const int left = header->sectionViewportPosition(column);
+    EXPECT_GT(blue_in(left, 16), 20) << "the check-all picture of column " << column;
+    EXPECT_EQ(blue_in(left + 16, 18), 0) << "the check-none picture of column " << column;
+  }
+  EXPECT_EQ(blue_in(header->sectionViewportPosition(scIdentical), header->sectionSize(scIdentical)), 0)
+      << "no picture on the identical count";
 }
 
 } // namespace
