@@ -17,7 +17,6 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolTip>
@@ -67,30 +66,6 @@ private:
   std::function<void()> FOnResize;
 };
 
-/// The grid's header: the count columns show the check-all and check-none pictures at their
-/// left edge, 3 px down, where a click checks or unchecks that kind of every table; their
-/// captions start after them.
-class TSummaryHeader : public TVTHeaderView {
-public:
-  explicit TSummaryHeader(QWidget* Parent) : TVTHeaderView(Parent) {}
-
-protected:
-  void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override {
-    // The base leaves a clip of its own on the painter: nothing drawn after it would show.
-    Painter->save();
-    TVTHeaderView::paintSection(Painter, Rect, LogicalIndex);
-    Painter->restore();
-    if (IsCountColumn(LogicalIndex))
-      PaintCheckAllPair(*Painter, Rect.left(), Rect.top() + 3);
-  }
-  int CaptionIndent(int LogicalIndex) const override { return IsCountColumn(LogicalIndex) ? 30 : 0; }
-
-private:
-  static bool IsCountColumn(int Column) {
-    return Column == scInSource || Column == scDifferent || Column == scInTarget;
-  }
-};
-
 /// Shows the grid's own hints (see TDataCompareSummary::HintAt) in place of the model's.
 class TSummaryHintWatch : public QObject {
 public:
@@ -127,7 +102,7 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
   FFind = Find;
   FTree = new QTreeView(Parent);
   // Headers in the colour list's header colours, as every grid of the program.
-  FTree->setHeader(new TSummaryHeader(FTree));
+  FTree->setHeader(new TCheckPairHeader({scInSource, scDifferent, scInTarget}, FTree));
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
   FTree->setRootIsDecorated(false);

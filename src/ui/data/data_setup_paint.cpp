@@ -155,6 +155,25 @@ void PaintCheckAllPair(QPainter& Painter, int Left, int Top) {
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgUnchecked), Left + kSetupIconSize, Top);
 }
 
+TCheckPairHeader::TCheckPairHeader(std::vector<int> Columns, QWidget* Parent)
+    : TVTHeaderView(Parent), FColumns(std::move(Columns)) {}
+
+bool TCheckPairHeader::HasPair(int Column) const {
+  return std::find(FColumns.begin(), FColumns.end(), Column) != FColumns.end();
+}
+
+void TCheckPairHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+  // The base leaves a clip of its own on the painter: nothing drawn after it would show.
+  Painter->save();
+  TVTHeaderView::paintSection(Painter, Rect, LogicalIndex);
+  Painter->restore();
+  if (HasPair(LogicalIndex))
+    PaintCheckAllPair(*Painter, Rect.left(), Rect.top() + 3);
+}
+
+// The caption starts 34 px into the column: 4 of the base's own margin and 30 more.
+int TCheckPairHeader::CaptionIndent(int LogicalIndex) const { return HasPair(LogicalIndex) ? 30 : 0; }
+
 QPoint PopupInside(QPoint At, QSize Size, const QRect& Area) {
   const QRect area = Area.adjusted(5, 5, -5, -5);
   const int x = std::max(area.left(), std::min(At.x(), area.right() + 1 - Size.width()));
