@@ -9,6 +9,7 @@
 #include "ui/base/shared_images.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
+#include "ui/support/toast_texts.h"
 #include "ui/widgets/manual_notice_timer.h"
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtTest/QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,6 +80,55 @@ TEST_F(RowGridTest, AnEmptySearchBeepsAndAFailedOneIsMarkedUntilItsTimerRuns) {
   QTest::keyClick(grid.SearchBox(), Qt::Key_Escape);
   EXPECT_TRUE(grid.SearchBox()->text().isEmpty());
   EXPECT_EQ(FBeeps, 2);
+}
+
+// The hints of the rows' own columns, in both layouts, and of the buttons whose state they name.
+TEST_F(RowGridTest, TheRowsAndButtonsHintAtWhatTheyShowAndDo) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  const auto hint = [&](int Row, int Column) {
+    return rows.data(rows.index(Row, Column), Qt::ToolTipRole).toString().toStdString();
+  };
+  struct Expected {
+    int Status;
+    std::string Include, Side, Outcome;
+  };
+  const Expected standard[] = {
+      {1, "Select to include this row in script", "Source Data Displayed", "The differences will be added"},
+      {0, "", "Source Data Displayed", ""},
+      {2, "Select to include this row in script", "Target Data Displayed", "The differences will be deleted"},
+      {3, "Select to include this row in script", "Source Data Displayed", "The differences will be updated"},
+      {4, "Select to include this row in script", "Target Data Displayed", "The differences will be updated"},
+  };
+  ASSERT_EQ(rows.rowCount(), 5);
+  for (int row = 0; row < 5; ++row) {
+    ASSERT_EQ(rows.Status(row), standard[row].Status) << row;
+    EXPECT_EQ(hint(row, 0), standard[row].Include) << row;
+    EXPECT_EQ(hint(row, 1), standard[row].Side) << row;
+    EXPECT_EQ(hint(row, 2), standard[row].Outcome) << row;
+  }
+  EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to side by side view");
+  EXPECT_EQ(grid.Button("bNoEquals")->toolTip().toStdString(), "Hide rows that are the same");
+  grid.Button("bNoEquals")->click();
+  EXPECT_EQ(rows.rowCount(), 4) << "page 9: all but the identical row";
+  EXPECT_EQ(grid.Button("bNoEquals")->toolTip().toStdString(), "Remove filter and show rows that are the same");
+  grid.Button("bNoEquals")->click();
+  EXPECT_EQ(rows.rowCount(), 5);
+
+  grid.ChangeView();
+  EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to above - below view");
+  // Side by side the status is column 1, and the pair is one row.
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) == 3)
+      EXPECT_EQ(hint(row, 1), "The differences will be updated");
+  grid.ChangeView();
+  EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to side by side view");
+
+  orv::test::CloseAllToasts();
+  grid.Button("bAlert")->click();
+  EXPECT_THAT(orv::test::VisibleToastTexts(),
+              testing::Contains("This project does not save identical records. Edit the project and choose Storage to "
+                                "change this option"));
 }
 
 TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
