@@ -82,7 +82,8 @@ TEST_F(RowGridTest, AnEmptySearchBeepsAndAFailedOneIsMarkedUntilItsTimerRuns) {
   EXPECT_EQ(FBeeps, 2);
 }
 
-// The hints of the rows' own columns, in both layouts, and of the buttons whose state they name.
+// The hints of the rows' own columns, in both layouts, and of the buttons whose state they name;
+// the grid's keys, which the tab's actions of the same keys do not take from it.
 TEST_F(RowGridTest, TheRowsAndButtonsHintAtWhatTheyShowAndDo) {
   TfDataCmp& grid = GridOn("orders");
   TRowGridModel& rows = *grid.Model();
@@ -123,6 +124,20 @@ TEST_F(RowGridTest, TheRowsAndButtonsHintAtWhatTheyShowAndDo) {
       EXPECT_EQ(hint(row, 1), "The differences will be updated");
   grid.ChangeView();
   EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to side by side view");
+
+  // Ctrl+E on the rows hides the identical row and shows it again; Ctrl+F goes to the search box.
+  grid.Widget()->window()->activateWindow();
+  grid.Tree()->setFocus();
+  QTest::keyClick(grid.Tree(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(rows.rowCount(), 4);
+  QTest::keyClick(grid.Tree(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(rows.rowCount(), 5);
+  QTest::keyClick(grid.Tree(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(grid.SearchBox()->hasFocus());
+  // F3 searches from the rows (an empty search box beeps), not the tab's own Find Next.
+  const int beeps = FBeeps;
+  QTest::keyClick(grid.Tree(), Qt::Key_F3);
+  EXPECT_EQ(FBeeps, beeps + 1);
 
   orv::test::CloseAllToasts();
   grid.Button("bAlert")->click();
