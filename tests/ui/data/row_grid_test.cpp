@@ -16,6 +16,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -144,6 +145,38 @@ TEST_F(RowGridTest, TheRowsAndButtonsHintAtWhatTheyShowAndDo) {
   EXPECT_THAT(orv::test::VisibleToastTexts(),
               testing::Contains("This project does not save identical records. Edit the project and choose Storage to "
                                 "change this option"));
+}
+
+// With several rows selected, a click on one of their boxes toggles each of them on its own
+// (a pair as one, whichever of its rows is selected); while a script is made nothing changes.
+TEST_F(RowGridTest, AClickOnASelectedRowsBoxTogglesEverySelectedRowOnItsOwn) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  grid.CheckClicked(0); // in source: unchecked by hand
+  ASSERT_FALSE(rows.RowChecked(0));
+  ASSERT_TRUE(rows.RowChecked(2));
+  ASSERT_TRUE(rows.RowChecked(3));
+  QItemSelectionModel& selection = *grid.Tree()->selectionModel();
+  selection.clearSelection();
+  for (int row : {0, 2, 4})
+    selection.select(rows.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.CheckClicked(2);
+  EXPECT_TRUE(rows.RowChecked(0)) << "the unchecked row becomes checked";
+  EXPECT_FALSE(rows.RowChecked(2)) << "the checked one unchecked";
+  EXPECT_FALSE(rows.RowChecked(3)) << "the pair's source row follows its selected target row";
+  EXPECT_FALSE(rows.RowChecked(4));
+  EXPECT_EQ(grid.CurrentResult->InSrcTotal, 1);
+  EXPECT_EQ(grid.CurrentResult->InTgtTotal, 0);
+  EXPECT_EQ(grid.CurrentResult->DiffSelTotal, 0);
+
+  grid.ScriptingActive = [] { return true; };
+  grid.CheckClicked(2);
+  grid.ChangeSelection(0, true);
+  EXPECT_FALSE(rows.RowChecked(2)) << "read-only while the script is made";
+  EXPECT_FALSE(rows.RowChecked(3));
+  grid.ScriptingActive = nullptr;
+  grid.WaitForIndexer();
 }
 
 TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {
