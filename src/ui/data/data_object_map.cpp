@@ -102,17 +102,15 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   header->addWidget(cbOptions);
   header->addWidget(lCheckTables, 1);
   header->addWidget(unmap_note, 1);
-  bCaseSensitive = new QPushButton("Aa", this);
-  bCaseSensitive->setCheckable(true);
-  bCaseSensitive->setFixedWidth(36);
-  bCaseSensitive->setToolTip("Case sensitive");
   eFilter = new QLineEdit(this);
   eFilter->setObjectName("eFilter");
   eFilter->setPlaceholderText("Filter");
   eFilter->setAccessibleName("Filter tables");
   eFilter->setMinimumWidth(150);
   eFilter->installEventFilter(this);
-  header->addWidget(bCaseSensitive);
+  // The left button drops the options menu; the right one searches, or clears an applied filter.
+  FilterButtons = AttachFilterEditButtons(eFilter, this, [this] { ApplyFilterEdit(true); });
+  mCaseSensitive = FilterButtons.mCaseSensitive;
   header->addWidget(eFilter);
   layout->addLayout(header);
   lLoad = new QLabel("Loading Schema details...", this);
@@ -224,9 +222,10 @@ void TfDataObjectMap::ApplyFilterEdit(bool FromButton) {
     return;
   const bool apply = !eFilter->text().isEmpty() && (!FFilterApplied || !FromButton);
   FFilterApplied = apply;
+  FilterButtons.ShowApplied(apply);
   TSelectionRowFilter filter;
   filter.Text = eFilter->text().toStdString();
-  filter.CaseSensitive = bCaseSensitive->isChecked();
+  filter.CaseSensitive = mCaseSensitive->isChecked();
   for (int row = 0; row < MappedTables->Count(); ++row)
     vtMap->setRowHidden(row, QModelIndex(), apply && !SelectionRowVisible(*MappedTables->Items(row), filter));
 }

@@ -4,12 +4,14 @@
 // (finding the target of the same name), automatic pairing by name or by best guess, removing
 // pairs, and the check or uncheck of every newly found pair.
 
+#include "ui/data/data_setup_paint.h"
 #include <QtCore/QAbstractTableModel>
 #include <QtWidgets/QWidget>
 
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -100,7 +102,9 @@ public:
   QPushButton* bClose = nullptr;
   QPushButton* bClearAll = nullptr;
   QLineEdit* eFilter = nullptr;
-  QPushButton* bCaseSensitive = nullptr;
+  /// The filter edit's buttons: "Case sensitive" in the left one's menu, search/clear on the right.
+  TFilterEditButtons FilterButtons;
+  QAction* mCaseSensitive = nullptr;
 
 protected:
   /// Space in the grid includes or excludes the selected pairs; Enter in the filter edit applies it.

@@ -14,6 +14,9 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <exception>
@@ -173,6 +176,37 @@ void TCheckPairHeader::paintSection(QPainter* Painter, const QRect& Rect, int Lo
 
 // The caption starts 34 px into the column: 4 of the base's own margin and 30 more.
 int TCheckPairHeader::CaptionIndent(int LogicalIndex) const { return HasPair(LogicalIndex) ? 30 : 0; }
+
+void TFilterEditButtons::ShowApplied(bool Applied) const {
+  if (!Right)
+    return;
+  Right->setIcon(MasterIcons().Icon(Applied ? "circle-xmark" : "magnifying-glass", 16));
+  Right->setText(Applied ? "Clear Filter" : "Search");
+  if (!Applied)
+    Right->setToolTip(QString());
+}
+
+TFilterEditButtons AttachFilterEditButtons(QLineEdit* Edit, QWidget* Owner, std::function<void()> OnRight) {
+  TFilterEditButtons buttons;
+  RegisterDataSetupIcons();
+  buttons.popFind = new QMenu(Owner);
+  buttons.popFind->setObjectName("popFind");
+  buttons.mCaseSensitive = buttons.popFind->addAction("Case sensitive");
+  buttons.mCaseSensitive->setObjectName("mCaseSensitive");
+  buttons.mCaseSensitive->setCheckable(true);
+  buttons.Left = Edit->addAction(MasterIcons().Icon("filter", 16), QLineEdit::LeadingPosition);
+  buttons.Left->setText("Filter options");
+  QMenu* menu = buttons.popFind;
+  QObject::connect(buttons.Left, &QAction::triggered, Owner,
+                   [menu, Edit] { menu->popup(Edit->mapToGlobal(QPoint(0, Edit->height()))); });
+  buttons.Right = Edit->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::TrailingPosition);
+  buttons.Right->setText("Search");
+  QObject::connect(buttons.Right, &QAction::triggered, Owner, [OnRight = std::move(OnRight)] {
+    if (OnRight)
+      OnRight();
+  });
+  return buttons;
+}
 
 QPoint PopupInside(QPoint At, QSize Size, const QRect& Area) {
   const QRect area = Area.adjusted(5, 5, -5, -5);

@@ -18,6 +18,9 @@
 #include <vector>
 
 class QAbstractItemView;
+class QAction;
+class QLineEdit;
+class QMenu;
 
 namespace orv::ui {
 
@@ -60,6 +63,19 @@ private:
   bool HasPair(int Column) const;
   std::vector<int> FColumns;
 };
+
+/// The buttons of a setup page's filter edit: the left one drops the menu `popFind` with the
+/// check item "Case sensitive"; the right one shows a search picture, or a clear picture while a
+/// filter is applied, and runs OnRight.
+struct TFilterEditButtons {
+  QMenu* popFind = nullptr;
+  QAction* mCaseSensitive = nullptr;
+  QAction* Left = nullptr;
+  QAction* Right = nullptr;
+  /// The right button's picture and text for an applied filter (clear) or none (search).
+  void ShowApplied(bool Applied) const;
+};
+TFilterEditButtons AttachFilterEditButtons(QLineEdit* Edit, QWidget* Owner, std::function<void()> OnRight);
 
 /// Where a pop-up of Size dropped at At stands in Area (screen coordinates): moved inside it,
 /// 5 px from its edges; one larger than Area keeps to its left and top edges.
