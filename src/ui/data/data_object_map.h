@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QResizeEvent;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -109,8 +110,11 @@ public:
 protected:
   /// Space in the grid includes or excludes the selected pairs; Enter in the filter edit applies it.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  /// A page too narrow for the buttons' row gives "Auto Find Target" the short caption "Auto".
+  void resizeEvent(QResizeEvent* Event) override;
 
 private:
+  void FitAutoFindCaption();
   void UpdateMapButton();
   std::vector<int> SelectedRows() const;
   bool FFilterApplied = false;

@@ -183,6 +183,27 @@ TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
   EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
 }
 
+// "Auto Find Target" gives way to "Auto" when the page is too narrow for the buttons' row.
+TEST_F(DataObjectMapTest, ANarrowPageShortensTheAutoFindCaption) {
+  QWidget host;
+  host.resize(1400, 600);
+  Page.setParent(&host);
+  host.show();
+  Page.show();
+  Page.resize(1400, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page.cbAuto->text().toStdString(), "Auto Find Target");
+  EXPECT_EQ(Page.cbAuto->width(), 122);
+  host.resize(520, 600);
+  Page.resize(520, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page.cbAuto->text().toStdString(), "Auto");
+  EXPECT_EQ(Page.cbAuto->width(), 55);
+  EXPECT_TRUE(Page.cbAuto->isChecked()) << "the same check box";
+  Page.hide();
+  Page.setParent(nullptr);
+}
+
 TEST(DataObjectMapEmptyTest, WithoutSchemasOnlyTheFailureShows) {
   TDataCompareProject project;
   TfDataObjectMap page;
