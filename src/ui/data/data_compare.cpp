@@ -622,10 +622,19 @@ void TfDataCompare::Load() {
   SetAllColors();
   FSummary->ApplyFilter();
   SetInfoLayout();
+  // Every load starts the find without its two options.
+  FSummary->FindIgnoreOwner = false;
+  FSummary->FindCaseSensitive = false;
+  for (const char* name : {"aFindIgnoreName", "aFindCaseSensitive"})
+    if (QAction* option = Action(name))
+      option->setChecked(false);
   TOnCompletion* completion = project->OnCompletion();
   if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
     LockForOmComp(false, true);
-  WriteRunLog();
+  // The summary goes to the log once per run: not again when the On Completion steps of this
+  // run have already been done.
+  if (FEntry->RunStyle == TRunStyle::rsNormal && !FEntry->IsOnCComplete)
+    WriteRunLog();
   // A run from the history scripts at once when it found differences.
   if (FEntry->AsHistory && !(completion && completion->Active)) {
     if (FCurrentTotalSelected >= 1) {

@@ -115,6 +115,12 @@ TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
   form.FindBox()->setText("ops");
   form.Summary().RunFind(true, false);
   EXPECT_EQ(form.FocusedRow(), RowOf("orders")) << "\"ops\" is an owner only";
+  // A new load starts the find without its options: owners match again.
+  form.Load();
+  EXPECT_FALSE(form.Action("aFindIgnoreName")->isChecked());
+  form.FindBox()->setText("ops");
+  form.Summary().RunFind(true, false);
+  EXPECT_EQ(form.FocusedRow(), RowOf("stock"));
 }
 
 TEST_F(DataCompareTabTest, ClicksChooseWhatIsScripted) {
@@ -203,6 +209,7 @@ TEST_F(DataCompareTabTest, NothingToScriptToastsAndLogs) {
 TEST_F(DataCompareTabTest, OnCompletionLocksTheTabUntilItsEnd) {
   auto project = ComparedProject();
   project->OnCompletion()->Active = true;
+  project->OnCompletion()->AppendLog = true;
   TfDataCompare& form = Open(project);
   EXPECT_EQ(form.OnCText(), "Running On Completion Events");
   EXPECT_FALSE(form.Action("aDataRefresh")->isEnabled());
@@ -218,11 +225,19 @@ TEST_F(DataCompareTabTest, TheRunLogIsWrittenWhenTheEntryAsksForIt) {
   project->OnCompletion()->LogFileName = (FHome.Root() / "run.log").string();
   project->OnCompletion()->ActiveLog = true;
   project->OnCompletion()->Active = true;
-  Open(project);
+  project->OnCompletion()->AppendLog = true;
+  TfDataCompare& form = Open(project);
   const std::string log = ReadLogFile(project->LogFileName());
   EXPECT_THAT(log, HasSubstr("Data Compare Results "));
   EXPECT_THAT(log, HasSubstr("1 table is the same and combined"));
   EXPECT_EQ(project->OnCompletion()->LastDErrorCount, 5);
+  // Shown again after this run's On Completion steps were done: no second summary.
+  FEntry->IsOnCComplete = true;
+  form.Load();
+  EXPECT_EQ(ReadLogFile(project->LogFileName()), log);
+  FEntry->IsOnCComplete = false;
+  form.Load();
+  EXPECT_GT(ReadLogFile(project->LogFileName()).size(), log.size()) << "a new run is logged";
 }
 
 TEST_F(DataCompareTabTest, AnExportOfTheFocusedTableIsToldInAToast) {
