@@ -106,6 +106,25 @@ TEST_F(DataCompareTabTest, TheResultFilterHidesRowsAndSaysHowMany) {
   EXPECT_EQ(form.Summary().TotalAfterFilter(), 3);
 }
 
+// The message of the closed result filter panel acts for its own item only.
+TEST_F(DataCompareTabTest, TheFilterPanelsMessageActsForItsOwnItemOnly) {
+  TfDataCompare& form = Open(ComparedProject());
+  // The filter panel closed with "difference" ticked: 35072 applies it.
+  TFilterList* filters = FEntry->DataFilterList();
+  ASSERT_NE(filters, nullptr);
+  if (filters->Count() == 0)
+    filters->Add();
+  filters->GetItem(0)->SetResultFilters(3, true);
+  PostWindowMessage(form.Widget(), wmDeferredFilter, 0, FEntry->ID + 1000);
+  Pump();
+  EXPECT_FALSE(form.Tree()->isRowHidden(RowOf("orders"), QModelIndex())) << "another item's message";
+  PostWindowMessage(form.Widget(), wmDeferredFilter, 0, FEntry->ID);
+  Pump();
+  EXPECT_TRUE(form.Tree()->isRowHidden(RowOf("orders"), QModelIndex()));
+  EXPECT_EQ(form.FocusedRow(), RowOf("stock")) << "the first visible row takes the focus";
+
+}
+
 TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
   TfDataCompare& form = Open(ComparedProject());
   form.FindBox()->setText("sales");
