@@ -159,8 +159,6 @@ static bool SameFloatValue(const std::string& A, const std::string& B, int32_t L
   return false;
 }
 
-namespace {
-
 struct TRuleContext {
   const TBaseDataReader& Source;
   const TBaseDataReader& Target;
@@ -195,6 +193,8 @@ struct TRuleContext {
     return IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType);
   }
 };
+
+namespace {
 
 /// Two UTF-16LE texts in code-point order (as their UTF-8 bytes sort), without converting them:
 /// surrogates sort above every other unit.
@@ -568,19 +568,24 @@ static bool FieldDiffers(const TLarchData& Source, const TLarchData& Target, con
   return order != TValueOrder::voSame && order != TValueOrder::voBothNull;
 }
 
+TRuleContext TBaseDCEngine::RuleContext() const {
+  TRuleContext context{*FSrcReader, *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                       FSrcMode,    FTgtMode,    FSqlServerMySQLPair,
+                       FOracleSide, &FSpatialColumns};
+  context.SourceTextTypes = &FSrcTextTypes;
+  context.TargetTextTypes = &FTgtTextTypes;
+  context.KeepsScale = &FKeepsScale;
+  context.KeepsNegativeZero = FPostgresTarget;
+  return context;
+}
+
 TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
   TRowOutcome result = TRowOutcome::roIdentical;
   if (StopCompare)
     return result;
   try {
     // Made once for the row: the rules of every field read the same options and facts.
-    TRuleContext context{*FSrcReader, *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                         FSrcMode,    FTgtMode,    FSqlServerMySQLPair,
-                         FOracleSide, &FSpatialColumns};
-    context.SourceTextTypes = &FSrcTextTypes;
-    context.TargetTextTypes = &FTgtTextTypes;
-    context.KeepsScale = &FKeepsScale;
-    context.KeepsNegativeZero = FPostgresTarget;
+    const TRuleContext context = RuleContext();
     const TDC_Columns& columns = Table.MappedCols();
     for (int index = 0; index < columns.Count(); ++index) {
       const TDCColumn& column = *columns.Items(index);
@@ -606,13 +611,7 @@ TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
 }
 
 bool TBaseDCEngine::RowsAlike(const TDCTable& Table, const TLarchRow& Source, const TLarchRow& Target) const {
-  TRuleContext context{*FSrcReader, *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                       FSrcMode,    FTgtMode,    FSqlServerMySQLPair,
-                       FOracleSide, &FSpatialColumns};
-  context.SourceTextTypes = &FSrcTextTypes;
-  context.TargetTextTypes = &FTgtTextTypes;
-  context.KeepsScale = &FKeepsScale;
-  context.KeepsNegativeZero = FPostgresTarget;
+  const TRuleContext context = RuleContext();
   const TDC_Columns& columns = Table.MappedCols();
   for (int index = 0; index < columns.Count(); ++index) {
     const TDCColumn& column = *columns.Items(index);

@@ -28,6 +28,7 @@ class TDCTable;
 class TDC_Result;
 class TDC_Tables;
 class TOptions;
+struct TRuleContext;
 
 /// Progress and messages of a run: the text, the position and the total (-1 for none).
 /// Returning true asks the run to stop.
@@ -162,6 +163,8 @@ private:
   /// Whether a source and a target row hold the same values in every compared column, as
   /// CompareFields finds, without marking the fields that differ.
   bool RowsAlike(const TDCTable& Table, const TLarchRow& Source, const TLarchRow& Target) const;
+  /// What the value rules of a row read: the readers, the options and the dialects' facts.
+  TRuleContext RuleContext() const;
 
   /// The facts of the readers' dialects the rules ask per value, read once.
   void ReadReaderDialects();

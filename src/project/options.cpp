@@ -226,7 +226,13 @@ template <class F> void TOptions::ForEachObject(F Fn) const {
 }
 
 void TOptions::LoadBuiltInDefaults() {
-  ForEachObject([](TBaseOptions& o) { o.LoadDefaults(); });
+  ForEachObject([](TBaseOptions& o) {
+    // The factory tables list only the options whose default differs from a new object's:
+    // every other option takes a new object's value first, so that none keeps an edit.
+    if (const std::unique_ptr<TObject> fresh = o.ClassType().Create())
+      CopyObjectProperties(fresh.get(), &o);
+    o.LoadDefaults();
+  });
 }
 
 void TOptions::LoadDefaults() {

@@ -721,24 +721,12 @@ std::string CounterQuery(const TDcModel& M) {
 // ---- One pair ----------------------------------------------------------------------------
 
 /// The end of a client's output, where its error is.
-std::string Tail(const std::string& Output) {
-  return Output.size() > 2000 ? "..." + Output.substr(Output.size() - 2000) : Output;
-}
-
-class TMyPair {
+class TMyPair : public TPairRunner {
 public:
-  TMyPair(TTestServer Server, int Worker) : FServer(std::move(Server)) {
-    const std::string tag = "orv_dg_" + std::to_string(::getpid()) + "_" + std::to_string(Worker);
-    FSourceDb = tag + "_s";
-    FTargetDb = tag + "_t";
-    FFolder = fs::temp_directory_path() / tag;
-    fs::create_directories(FFolder);
-  }
-  ~TMyPair() {
+  TMyPair(TTestServer Server, int Worker) : TPairRunner(std::move(Server), Worker) {}
+  ~TMyPair() override {
     std::string output;
     Sql("", "DROP DATABASE IF EXISTS " + QI(FSourceDb) + "; DROP DATABASE IF EXISTS " + QI(FTargetDb), output);
-    std::error_code ignored;
-    fs::remove_all(FFolder, ignored);
   }
 
   TPairResult Run(uint64_t Seed);
@@ -746,7 +734,10 @@ public:
   /// ClientMode adds to the sql_mode of the client that applies the script, as a user's
   /// option file or the server's global mode does.
   TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
-                  const std::string& ClientMode = {});
+                  const std::string& ClientMode = {}) {
+    return RunPair(Source, Target, Options, ClientMode,
+                   ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode);
+  }
 
 private:
   std::string Client(const std::string& Database) const {
@@ -754,19 +745,20 @@ private:
            ShellQuoted(FServer.Host) + " -P " + std::to_string(FServer.Port) + " -u " + ShellQuoted(FServer.User) +
            (Database.empty() ? std::string() : " -D " + ShellQuoted(Database));
   }
-  int Sql(const std::string& Database, const std::string& Query, std::string& Output) const {
+  int Sql(const std::string& Database, const std::string& Query, std::string& Output) const override {
     const fs::path file = FFolder / "query.sql";
     WriteText(file, "SET NAMES utf8mb4;\n" + Query + ";\n");
     return Shell(Client(Database) + " -N -B <" + ShellQuoted(file.string()), Output);
   }
   /// File through the plain client, as a user applies a script.
-  int File(const std::string& Database, const fs::path& File, std::string& Output, const std::string& Mode = {}) const {
+  int File(const std::string& Database, const fs::path& File, std::string& Output,
+           const std::string& Mode) const override {
     const std::string init =
         Mode.empty() ? std::string()
                      : " " + ShellQuoted("--init-command=SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, '," + Mode + "')");
     return Shell("(" + Client(Database) + init + " <" + ShellQuoted(File.string()) + " >/dev/null)", Output);
   }
-  std::string Load(const std::string& Database, const std::string& SQL) {
+  std::string Load(const std::string& Database, const std::string& SQL) override {
     std::string output;
     if (Sql("", "DROP DATABASE IF EXISTS " + QI(Database) + "; CREATE DATABASE " + QI(Database) +
                     " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci",
@@ -774,14 +766,21 @@ private:
       return "create database " + Database + ": " + output;
     const fs::path file = FFolder / (Database + ".sql");
     WriteText(file, SQL);
-    if (File(Database, file, output) != 0)
+    if (File(Database, file, output, {}) != 0)
       return Database + " does not load: " + output;
     return {};
   }
-
-  TTestServer FServer;
-  std::string FSourceDb, FTargetDb;
-  fs::path FFolder;
+  std::string Render(const TDcModel& Model) const override { return dcgen::Render(Model); }
+  std::string RowQuery(const TDcModel& Model, TDcOptions Options) const override {
+    return dcgen::RowQuery(Model, Options);
+  }
+  std::string StructureQuery(const TDcModel& Model) const override { return dcgen::StructureQuery(Model); }
+  bool SameStructure(const std::string& Before, const std::string& After) const override;
+  std::string CounterQuery(const TDcModel& Model) const override { return dcgen::CounterQuery(Model); }
+  const char* ConnectionType() const override { return "TMySQLConnection"; }
+  const char* ClientName() const override { return "the mariadb client"; }
+  const char* StructureWords() const override { return "tables or triggers"; }
+  const char* CounterWords() const override { return "counters"; }
 };
 
 TPairResult TMyPair::Run(uint64_t Seed) {
@@ -837,122 +836,8 @@ std::string Comparable(const std::string& Structure) {
   return out;
 }
 
-TPairResult TMyPair::Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
-                         const std::string& ClientMode) {
-  TPairResult result;
-  result.Variant = std::string(Options == TDcOptions::doFactory ? "factory options" : "every column compared") +
-                   (ClientMode.empty() ? "" : ", the client's sql_mode with " + ClientMode);
-  result.SourceSQL = Render(Source);
-  result.TargetSQL = Render(Target);
-  result.Tables = static_cast<int>(Source.Tables.size());
-  for (const TDcModel* model : {&Source, &Target})
-    for (const TDcTable& t : model->Tables)
-      result.Rows += static_cast<int>(t.Rows.size());
-  if (std::string bad = Load(FSourceDb, result.SourceSQL); !bad.empty()) {
-    result.Failure = "the generated source does not load: " + bad;
-    return result;
-  }
-  if (std::string bad = Load(FTargetDb, result.TargetSQL); !bad.empty()) {
-    result.Failure = "the generated target does not load: " + bad;
-    return result;
-  }
-  const std::string rows_query = RowQuery(Source, Options);
-  const std::string structure_query = StructureQuery(Source);
-  std::string source_rows, before_rows, structure_before, output;
-  auto read = [&](const std::string& Database, const std::string& Query, std::string& Output) {
-    if (Sql(Database, Query, Output) == 0)
-      return true;
-    result.Failure = "the test's read of " + Database + " fails: " + Tail(Output);
-    return false;
-  };
-  if (!read(FSourceDb, rows_query, source_rows) || !read(FTargetDb, rows_query, before_rows) ||
-      !read(FTargetDb, structure_query, structure_before))
-    return result;
-
-  const fs::path script = FFolder / "script.sql";
-  const fs::path home = FFolder / "orv";
-  std::error_code ignored;
-  fs::remove(script, ignored);
-  fs::remove_all(home, ignored);
-  const std::string project = SaveDataProject(FFolder, "DataRoundTrip", "TMySQLConnection", FServer, FSourceDb,
-                                              FTargetDb, script, Options);
-  if (project.empty()) {
-    result.Failure = "the project cannot be saved";
-    return result;
-  }
-  const int first = RunOrvmain(home, FServer, project);
-  const std::string errors = ReadText(home / "stderr.txt");
-  if (first == 0 && fs::exists(script)) {
-    result.Failure = "orvmain found no differences and saved a script";
-    return result;
-  }
-  if (first == 0) {
-    result.NoScript = true;
-  } else if (first != 5 || !fs::exists(script)) {
-    result.Failure = "orvmain exit status " + std::to_string(first) + (fs::exists(script) ? " with" : " without") +
-                     " a script:\n" + errors + ReadText(home / "stdout.txt") + OrvmainLogs(home);
-    return result;
-  } else {
-    result.Script = ReadText(script);
-    result.Statements = CountStatements(result.Script);
-    if (File(FTargetDb, script, output, ClientMode) != 0) {
-      result.Failure = "the mariadb client refuses the script:\n" + output;
-      return result;
-    }
-  }
-
-  std::string after_rows, structure_after, behind;
-  if (!read(FTargetDb, rows_query, after_rows) || !read(FTargetDb, structure_query, structure_after))
-    return result;
-  std::string parse_error;
-  const auto wanted = ParseReadLines(source_rows, parse_error);
-  const auto before = ParseReadLines(before_rows, parse_error);
-  const auto after = ParseReadLines(after_rows, parse_error);
-  if (!parse_error.empty()) {
-    result.Failure = parse_error;
-    return result;
-  }
-  const auto left_out = LeftOutTables(errors);
-  for (size_t table_idx = 0; table_idx < Source.Tables.size(); ++table_idx) {
-    const int at = static_cast<int>(table_idx);
-    auto rows = [&](const std::map<int, TReadRows>& All) {
-      TReadRows rows;
-      if (const auto found = All.find(at); found != All.end())
-        rows = found->second;
-      return rows;
-    };
-    // A table orvmain names as one it cannot compare keeps its rows as they were.
-    const TDcTable& table = Source.Tables[table_idx];
-    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
-      result.LeftOut.push_back(out->second);
-      result.Failure += CheckUntouched(table, rows(before), rows(after));
-      continue;
-    }
-    result.Failure += CheckRows(table, rows(wanted), rows(before), rows(after));
-  }
-  if (Comparable(structure_after) != Comparable(structure_before))
-    result.Failure += "the script changed the target's tables or triggers:\nbefore:\n" + structure_before +
-                      "after:\n" + structure_after;
-  if (const std::string counters = CounterQuery(Source); !counters.empty())
-    if (Sql(FTargetDb, counters, behind) != 0 || !behind.empty())
-      result.Failure += "counters behind their columns: " + behind;
-  if (!result.Failure.empty()) {
-    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") + result.Failure +
-                     (errors.empty() ? "" : "orvmain's standard error:\n" + errors);
-    return result;
-  }
-  if (result.NoScript)
-    return result;
-  fs::remove(script, ignored);
-  const int second = RunOrvmain(home, FServer, project);
-  // With a table left out the run reads as one with differences again, its script changing
-  // no row.
-  const bool settled = second == 0 ? !fs::exists(script)
-                                   : second == 5 && !left_out.empty() && !ChangesRows(ReadText(script));
-  if (!settled)
-    result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
-                     ReadText(home / "stderr.txt") + ReadText(script);
-  return result;
+bool TMyPair::SameStructure(const std::string& Before, const std::string& After) const {
+  return Comparable(Before) == Comparable(After);
 }
 
 void RunMySeeds(const TTestServer& Server, const std::vector<uint64_t>& Seeds, const std::string& Title) {

@@ -761,31 +761,21 @@ std::string SequenceQuery(const TDcModel& M) {
 
 // ---- One pair ----------------------------------------------------------------------------
 
-/// The end of a client's output, where its error is.
-std::string Tail(const std::string& Output) {
-  return Output.size() > 2000 ? "..." + Output.substr(Output.size() - 2000) : Output;
-}
-
-class TPgPair {
+class TPgPair : public TPairRunner {
 public:
-  TPgPair(TTestServer Server, int Worker) : FServer(std::move(Server)) {
-    const std::string tag = "orv_dg_" + std::to_string(::getpid()) + "_" + std::to_string(Worker);
-    FSourceDb = tag + "_s";
-    FTargetDb = tag + "_t";
-    FFolder = fs::temp_directory_path() / tag;
-    fs::create_directories(FFolder);
-  }
-  ~TPgPair() {
+  TPgPair(TTestServer Server, int Worker) : TPairRunner(std::move(Server), Worker) {}
+  ~TPgPair() override {
     std::string output;
     for (const std::string& db : {FSourceDb, FTargetDb})
       Sql(FServer.Database, "DROP DATABASE IF EXISTS " + db + " WITH (FORCE)", output);
-    std::error_code ignored;
-    fs::remove_all(FFolder, ignored);
   }
 
   TPairResult Run(uint64_t Seed);
-  /// The round trip of Source to Target: empty Failure when the target came out right.
-  TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options, const std::string& TimeZone);
+  /// The round trip of Source to Target: empty Failure when the target came out right; psql
+  /// applies the script in TimeZone.
+  TPairResult Run(const TDcModel& Source, const TDcModel& Target, TDcOptions Options, const std::string& TimeZone) {
+    return RunPair(Source, Target, Options, TimeZone, ", the script applied in " + TimeZone);
+  }
 
 private:
   std::string Psql(const std::string& Database, const std::string& TimeZone = "UTC") const {
@@ -793,29 +783,37 @@ private:
            " psql -X -q -v ON_ERROR_STOP=1 -h " + ShellQuoted(FServer.Host) + " -p " + std::to_string(FServer.Port) +
            " -U " + ShellQuoted(FServer.User) + " -d " + ShellQuoted(Database);
   }
-  int Sql(const std::string& Database, const std::string& Query, std::string& Output) const {
+  int Sql(const std::string& Database, const std::string& Query, std::string& Output) const override {
     const fs::path file = FFolder / "query.sql";
     WriteText(file, Query + ";\n");
     return Shell(Psql(Database) + " -At -f " + ShellQuoted(file.string()), Output);
   }
-  int File(const std::string& Database, const fs::path& File, std::string& Output, const std::string& TimeZone = "UTC") const {
-    return Shell(Psql(Database, TimeZone) + " -f " + ShellQuoted(File.string()), Output);
+  int File(const std::string& Database, const fs::path& File, std::string& Output,
+           const std::string& TimeZone) const override {
+    return Shell(Psql(Database, TimeZone.empty() ? "UTC" : TimeZone) + " -f " + ShellQuoted(File.string()), Output);
   }
-  std::string Load(const std::string& Database, const std::string& SQL) {
+  std::string Load(const std::string& Database, const std::string& SQL) override {
     std::string output;
     Sql(FServer.Database, "DROP DATABASE IF EXISTS " + Database + " WITH (FORCE)", output);
     if (Sql(FServer.Database, "CREATE DATABASE " + Database + " TEMPLATE template0", output) != 0)
       return "create database " + Database + ": " + output;
     const fs::path file = FFolder / (Database + ".sql");
     WriteText(file, SQL);
-    if (File(Database, file, output) != 0)
+    if (File(Database, file, output, "UTC") != 0)
       return Database + " does not load: " + output;
     return {};
   }
-
-  TTestServer FServer;
-  std::string FSourceDb, FTargetDb;
-  fs::path FFolder;
+  std::string Render(const TDcModel& Model) const override { return dcgen::Render(Model); }
+  std::string RowQuery(const TDcModel& Model, TDcOptions Options) const override {
+    return dcgen::RowQuery(Model, Options);
+  }
+  std::string StructureQuery(const TDcModel&) const override { return kStructureQuery; }
+  bool SameStructure(const std::string& Before, const std::string& After) const override { return Before == After; }
+  std::string CounterQuery(const TDcModel& Model) const override { return SequenceQuery(Model); }
+  const char* ConnectionType() const override { return "TPGConnection"; }
+  const char* ClientName() const override { return "psql"; }
+  const char* StructureWords() const override { return "columns, keys, indexes or triggers"; }
+  const char* CounterWords() const override { return "sequences"; }
 };
 
 TPairResult TPgPair::Run(uint64_t Seed) {
@@ -833,124 +831,6 @@ TPairResult TPgPair::Run(uint64_t Seed) {
   result.Seed = Seed;
   result.Edits = account;
   result.Variant = std::string(forward ? "edited copy to original" : "original to edited copy") + ", " + result.Variant;
-  return result;
-}
-
-TPairResult TPgPair::Run(const TDcModel& source, const TDcModel& target, TDcOptions options, const std::string& zone) {
-  TPairResult result;
-  result.Variant = std::string(options == TDcOptions::doFactory ? "factory options" : "every column compared") +
-                   ", the script applied in " + zone;
-  result.SourceSQL = Render(source);
-  result.TargetSQL = Render(target);
-  result.Tables = static_cast<int>(source.Tables.size());
-  for (const TDcTable& t : source.Tables)
-    result.Rows += static_cast<int>(t.Rows.size());
-  for (const TDcTable& t : target.Tables)
-    result.Rows += static_cast<int>(t.Rows.size());
-  if (std::string bad = Load(FSourceDb, result.SourceSQL); !bad.empty()) {
-    result.Failure = "the generated source does not load: " + bad;
-    return result;
-  }
-  if (std::string bad = Load(FTargetDb, result.TargetSQL); !bad.empty()) {
-    result.Failure = "the generated target does not load: " + bad;
-    return result;
-  }
-  const std::string rows_query = RowQuery(source, options);
-  std::string source_rows, before_rows, structure_before, output;
-  auto read = [&](const std::string& Database, const std::string& Query, std::string& Output) {
-    if (Sql(Database, Query, Output) == 0)
-      return true;
-    result.Failure = "the test's read of " + Database + " fails: " + Tail(Output);
-    return false;
-  };
-  if (!read(FSourceDb, rows_query, source_rows) || !read(FTargetDb, rows_query, before_rows) ||
-      !read(FTargetDb, kStructureQuery, structure_before))
-    return result;
-
-  const fs::path script = FFolder / "script.sql";
-  const fs::path home = FFolder / "orv";
-  std::error_code ignored;
-  fs::remove(script, ignored);
-  fs::remove_all(home, ignored);
-  const std::string project = SaveDataProject(FFolder, "DataRoundTrip", "TPGConnection", FServer, FSourceDb, FTargetDb,
-                                              script, options);
-  if (project.empty()) {
-    result.Failure = "the project cannot be saved";
-    return result;
-  }
-  const int first = RunOrvmain(home, FServer, project);
-  const std::string errors = ReadText(home / "stderr.txt");
-  if (first == 0 && fs::exists(script)) {
-    result.Failure = "orvmain found no differences and saved a script";
-    return result;
-  }
-  if (first == 0) {
-    result.NoScript = true;
-  } else if (first != 5 || !fs::exists(script)) {
-    result.Failure = "orvmain exit status " + std::to_string(first) + (fs::exists(script) ? " with" : " without") +
-                     " a script:\n" + errors + ReadText(home / "stdout.txt") + OrvmainLogs(home);
-    return result;
-  } else {
-    result.Script = ReadText(script);
-    result.Statements = CountStatements(result.Script);
-    if (File(FTargetDb, script, output, zone) != 0) {
-      result.Failure = "psql refuses the script:\n" + output;
-      return result;
-    }
-  }
-
-  // The target as the test reads it: rows, structure and sequences.
-  std::string after_rows, structure_after, behind;
-  if (!read(FTargetDb, rows_query, after_rows) || !read(FTargetDb, kStructureQuery, structure_after))
-    return result;
-  std::string parse_error;
-  const auto wanted = ParseReadLines(source_rows, parse_error);
-  const auto before = ParseReadLines(before_rows, parse_error);
-  const auto after = ParseReadLines(after_rows, parse_error);
-  if (!parse_error.empty()) {
-    result.Failure = parse_error;
-    return result;
-  }
-  static const TReadRows none;
-  const auto left_out = LeftOutTables(errors);
-  for (size_t table_idx = 0; table_idx < source.Tables.size(); ++table_idx) {
-    const int at = static_cast<int>(table_idx);
-    auto rows = [&](const std::map<int, TReadRows>& All) -> const TReadRows& {
-      const auto found = All.find(at);
-      return found == All.end() ? none : found->second;
-    };
-    // A table orvmain names as one it cannot compare keeps its rows as they were.
-    const TDcTable& table = source.Tables[table_idx];
-    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
-      result.LeftOut.push_back(out->second);
-      result.Failure += CheckUntouched(table, rows(before), rows(after));
-      continue;
-    }
-    result.Failure += CheckRows(table, rows(wanted), rows(before), rows(after));
-  }
-  if (structure_after != structure_before)
-    result.Failure += "the script changed the target's columns, keys, indexes or triggers:\nbefore:\n" +
-                      structure_before + "after:\n" + structure_after;
-  if (const std::string sequences = SequenceQuery(source); !sequences.empty()) {
-    if (Sql(FTargetDb, sequences, behind) != 0 || !behind.empty())
-      result.Failure += "sequences behind their columns: " + behind;
-  }
-  if (!result.Failure.empty()) {
-    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") + result.Failure +
-                     (errors.empty() ? "" : "orvmain's standard error:\n" + errors);
-    return result;
-  }
-  if (result.NoScript)
-    return result;
-  fs::remove(script, ignored);
-  const int second = RunOrvmain(home, FServer, project);
-  // With a table left out the run reads as one with differences again, its script changing
-  // no row.
-  const bool settled = second == 0 ? !fs::exists(script)
-                                   : second == 5 && !left_out.empty() && !ChangesRows(ReadText(script));
-  if (!settled)
-    result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
-                     ReadText(home / "stderr.txt") + ReadText(script);
   return result;
 }
 

@@ -653,4 +653,138 @@ void RunSeeds(const std::string& Server, const std::vector<uint64_t>& Seeds, con
   std::fflush(stdout);
 }
 
+std::string Tail(const std::string& Output) {
+  return Output.size() > 2000 ? "..." + Output.substr(Output.size() - 2000) : Output;
+}
+
+TPairRunner::TPairRunner(TTestServer Server, int Worker) : FServer(std::move(Server)) {
+  const std::string tag = "orv_dg_" + std::to_string(::getpid()) + "_" + std::to_string(Worker);
+  FSourceDb = tag + "_s";
+  FTargetDb = tag + "_t";
+  FFolder = fs::temp_directory_path() / tag;
+  fs::create_directories(FFolder);
+}
+
+TPairRunner::~TPairRunner() {
+  std::error_code ignored;
+  fs::remove_all(FFolder, ignored);
+}
+
+TPairResult TPairRunner::RunPair(const TDcModel& Source, const TDcModel& Target, TDcOptions Options,
+                                 const std::string& Mode, const std::string& Variant) {
+  TPairResult result;
+  result.Variant = std::string(Options == TDcOptions::doFactory ? "factory options" : "every column compared") + Variant;
+  result.SourceSQL = Render(Source);
+  result.TargetSQL = Render(Target);
+  result.Tables = static_cast<int>(Source.Tables.size());
+  for (const TDcModel* model : {&Source, &Target})
+    for (const TDcTable& t : model->Tables)
+      result.Rows += static_cast<int>(t.Rows.size());
+  if (std::string bad = Load(FSourceDb, result.SourceSQL); !bad.empty()) {
+    result.Failure = "the generated source does not load: " + bad;
+    return result;
+  }
+  if (std::string bad = Load(FTargetDb, result.TargetSQL); !bad.empty()) {
+    result.Failure = "the generated target does not load: " + bad;
+    return result;
+  }
+  const std::string rows_query = RowQuery(Source, Options);
+  const std::string structure_query = StructureQuery(Source);
+  std::string source_rows, before_rows, structure_before, output;
+  auto read = [&](const std::string& Database, const std::string& Query, std::string& Output) {
+    if (Sql(Database, Query, Output) == 0)
+      return true;
+    result.Failure = "the test's read of " + Database + " fails: " + Tail(Output);
+    return false;
+  };
+  if (!read(FSourceDb, rows_query, source_rows) || !read(FTargetDb, rows_query, before_rows) ||
+      !read(FTargetDb, structure_query, structure_before))
+    return result;
+
+  const fs::path script = FFolder / "script.sql";
+  const fs::path home = FFolder / "orv";
+  std::error_code ignored;
+  fs::remove(script, ignored);
+  fs::remove_all(home, ignored);
+  const std::string project =
+      SaveDataProject(FFolder, "DataRoundTrip", ConnectionType(), FServer, FSourceDb, FTargetDb, script, Options);
+  if (project.empty()) {
+    result.Failure = "the project cannot be saved";
+    return result;
+  }
+  const int first = RunOrvmain(home, FServer, project);
+  const std::string errors = ReadText(home / "stderr.txt");
+  if (first == 0 && fs::exists(script)) {
+    result.Failure = "orvmain found no differences and saved a script";
+    return result;
+  }
+  if (first == 0) {
+    result.NoScript = true;
+  } else if (first != 5 || !fs::exists(script)) {
+    result.Failure = "orvmain exit status " + std::to_string(first) + (fs::exists(script) ? " with" : " without") +
+                     " a script:\n" + errors + ReadText(home / "stdout.txt") + OrvmainLogs(home);
+    return result;
+  } else {
+    result.Script = ReadText(script);
+    result.Statements = CountStatements(result.Script);
+    if (File(FTargetDb, script, output, Mode) != 0) {
+      result.Failure = std::string(ClientName()) + " refuses the script:\n" + output;
+      return result;
+    }
+  }
+
+  // The target as the test reads it: rows, structure and counters.
+  std::string after_rows, structure_after, behind;
+  if (!read(FTargetDb, rows_query, after_rows) || !read(FTargetDb, structure_query, structure_after))
+    return result;
+  std::string parse_error;
+  const auto wanted = ParseReadLines(source_rows, parse_error);
+  const auto before = ParseReadLines(before_rows, parse_error);
+  const auto after = ParseReadLines(after_rows, parse_error);
+  if (!parse_error.empty()) {
+    result.Failure = parse_error;
+    return result;
+  }
+  static const TReadRows none;
+  const auto left_out = LeftOutTables(errors);
+  for (size_t table_idx = 0; table_idx < Source.Tables.size(); ++table_idx) {
+    const int at = static_cast<int>(table_idx);
+    auto rows = [&](const std::map<int, TReadRows>& All) -> const TReadRows& {
+      const auto found = All.find(at);
+      return found == All.end() ? none : found->second;
+    };
+    // A table orvmain names as one it cannot compare keeps its rows as they were.
+    const TDcTable& table = Source.Tables[table_idx];
+    if (const auto out = left_out.find(table.Name); out != left_out.end()) {
+      result.LeftOut.push_back(out->second);
+      result.Failure += CheckUntouched(table, rows(before), rows(after));
+      continue;
+    }
+    result.Failure += CheckRows(table, rows(wanted), rows(before), rows(after));
+  }
+  if (!SameStructure(structure_before, structure_after))
+    result.Failure += std::string("the script changed the target's ") + StructureWords() + ":\nbefore:\n" +
+                      structure_before + "after:\n" + structure_after;
+  if (const std::string counters = CounterQuery(Source); !counters.empty())
+    if (Sql(FTargetDb, counters, behind) != 0 || !behind.empty())
+      result.Failure += std::string(CounterWords()) + " behind their columns: " + behind;
+  if (!result.Failure.empty()) {
+    result.Failure = (result.NoScript ? "orvmain found no differences, yet:\n" : "after the script:\n") +
+                     result.Failure + (errors.empty() ? "" : "orvmain's standard error:\n" + errors);
+    return result;
+  }
+  if (result.NoScript)
+    return result;
+  fs::remove(script, ignored);
+  const int second = RunOrvmain(home, FServer, project);
+  // With a table left out the run reads as one with differences again, its script changing
+  // no row.
+  const bool settled = second == 0 ? !fs::exists(script)
+                                   : second == 5 && !left_out.empty() && !ChangesRows(ReadText(script));
+  if (!settled)
+    result.Failure = "the second run found differences (exit status " + std::to_string(second) + "):\n" +
+                     ReadText(home / "stderr.txt") + ReadText(script);
+  return result;
+}
+
 } // namespace orv::test::dcgen

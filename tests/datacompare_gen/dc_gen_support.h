@@ -213,6 +213,53 @@ struct TPairResult {
   std::string SourceSQL, TargetSQL, Script;
 };
 
+/// One worker's pair of databases on a test server, and the round trip of a generated pair
+/// through them: load both sides, run the data compare project through orvmain, apply its
+/// script with the plain client, read the target again and run once more. The server's kind
+/// says how its client loads, reads and applies.
+class TPairRunner {
+public:
+  TPairRunner(TTestServer Server, int Worker);
+  virtual ~TPairRunner();
+  TPairRunner(const TPairRunner&) = delete;
+  TPairRunner& operator=(const TPairRunner&) = delete;
+
+  /// The round trip of Source to Target: empty Failure when the target came out right. Mode
+  /// is how the client applies the script (the kind's own: an sql_mode, a time zone); Variant
+  /// names it in the result.
+  TPairResult RunPair(const TDcModel& Source, const TDcModel& Target, TDcOptions Options, const std::string& Mode,
+                      const std::string& Variant);
+
+protected:
+  /// Query on Database through the plain client, one row a line in Output; its exit status.
+  virtual int Sql(const std::string& Database, const std::string& Query, std::string& Output) const = 0;
+  /// File through the plain client as a user applies a script, in Mode.
+  virtual int File(const std::string& Database, const std::filesystem::path& File, std::string& Output,
+                   const std::string& Mode) const = 0;
+  /// Database made afresh with SQL loaded; the failure, or empty.
+  virtual std::string Load(const std::string& Database, const std::string& SQL) = 0;
+  virtual std::string Render(const TDcModel& Model) const = 0;
+  /// One line a row of every table, as ParseReadLines reads them.
+  virtual std::string RowQuery(const TDcModel& Model, TDcOptions Options) const = 0;
+  /// The target's tables as a script must leave them.
+  virtual std::string StructureQuery(const TDcModel& Model) const = 0;
+  virtual bool SameStructure(const std::string& Before, const std::string& After) const = 0;
+  /// A line for every counter behind its column's highest value; empty when no column counts.
+  virtual std::string CounterQuery(const TDcModel& Model) const = 0;
+  /// The connection class of the project, the client's name and what its counters are.
+  virtual const char* ConnectionType() const = 0;
+  virtual const char* ClientName() const = 0;
+  virtual const char* StructureWords() const = 0;
+  virtual const char* CounterWords() const = 0;
+
+  TTestServer FServer;
+  std::string FSourceDb, FTargetDb;
+  std::filesystem::path FFolder;
+};
+
+/// The end of a client's output, where its error is.
+std::string Tail(const std::string& Output);
+
 /// One pair of a seed on a worker's own databases; Worker numbers the databases apart.
 using TPairRun = std::function<TPairResult(uint64_t Seed, int Worker)>;
 

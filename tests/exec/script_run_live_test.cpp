@@ -48,6 +48,15 @@ protected:
     ::setenv("SQLLARCH_USE_CLEAN_PG_LOADER", "1", 1);
   }
 
+  /// Connection aimed at Database of the test server, its password given.
+  static void AimAt(TPGConnection& Connection, const test::TTestServer& Server, const std::string& Database) {
+    Connection.SetServerName(Server.Host);
+    Connection.Port = Server.Port;
+    Connection.SetUserName(Server.User);
+    Connection.SetPassword(Server.Password);
+    Connection.SetDatabase(Database);
+  }
+
   /// A project whose target is Connection, logging its deployments, error file as HTML.
   void MakeProject(const std::string& Type, const TBaseConnection& Connection) {
     project = std::make_unique<TSchemaCompareProject>(nullptr, Prefs());
@@ -171,11 +180,7 @@ TEST_F(ScriptRunLiveTest, PostgresDollarBodiesAndOneFailingStatement) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase db(server, "orv_exec_live");
   TPGConnection connection;
-  connection.SetServerName(server.Host);
-  connection.Port = server.Port;
-  connection.SetUserName(server.User);
-  connection.SetPassword(server.Password);
-  connection.SetDatabase(db.Name());
+  AimAt(connection, server, db.Name());
   connection.SetSavePassword(true);
   MakeProject("TPGConnection", connection);
   const std::vector<std::string> records = Run(
@@ -210,11 +215,7 @@ TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase db(server, "orv_exec_cancel");
   TPGConnection connection;
-  connection.SetServerName(server.Host);
-  connection.Port = server.Port;
-  connection.SetUserName(server.User);
-  connection.SetPassword(server.Password);
-  connection.SetDatabase(db.Name());
+  AimAt(connection, server, db.Name());
   // The run waits at its tenth statement for a lock this test holds until the cancel has been
   // given, so the cancel always comes before the rest of the script, however busy the machine.
   auto check = db.Connect(db.Name());
@@ -301,11 +302,7 @@ TEST_F(ScriptRunLiveTest, TheRunFormsTakeTheirQueryTheirDatabaseRuleAndTheirDeli
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase db(server, "orv_exec_forms");
   TPGConnection connection;
-  connection.SetServerName(server.Host);
-  connection.Port = server.Port;
-  connection.SetUserName(server.User);
-  connection.SetPassword(server.Password);
-  connection.SetDatabase(db.Name());
+  AimAt(connection, server, db.Name());
   connection.ObjectQuery = "select 'object query' as q;";
   TMainThreadQueue queue;
   TInteractiveWorker worker(queue, FManager.get());
@@ -371,11 +368,7 @@ TEST_F(ScriptRunLiveTest, LargeResultsArriveFiftyReportsAPassAndEndLast) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase db(server, "orv_exec_batches");
   TPGConnection connection;
-  connection.SetServerName(server.Host);
-  connection.Port = server.Port;
-  connection.SetUserName(server.User);
-  connection.SetPassword(server.Password);
-  connection.SetDatabase(db.Name());
+  AimAt(connection, server, db.Name());
   TMainThreadQueue queue;
   TInteractiveWorker worker(queue, FManager.get());
   int rows = 0;
@@ -413,11 +406,7 @@ TEST_F(ScriptRunLiveTest, ASynchronousRunTakesFollowingReportsInTheSamePass) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase db(server, "orv_exec_sync_passes");
   TPGConnection connection;
-  connection.SetServerName(server.Host);
-  connection.Port = server.Port;
-  connection.SetUserName(server.User);
-  connection.SetPassword(server.Password);
-  connection.SetDatabase(db.Name());
+  AimAt(connection, server, db.Name());
   TMainThreadQueue queue;
   TInteractiveWorker worker(queue, FManager.get());
   int rows = 0;

@@ -328,6 +328,24 @@ TEST(Options, OptionsFilesRoundTripByteExactForEveryType) {
   }
 }
 
+// Revert without a default file: every option is back at the value a new set has, also the
+// ones no factory table lists (a slow connection, a timeout) that a user edited.
+TEST(Options, BuiltInDefaultsPutEveryEditedOptionBack) {
+  test::TTempFolder folder;
+  for (TOptionsType type : SettableTypes()) {
+    SCOPED_TRACE(EnumName(type));
+    const std::string fresh_file = (folder.Path() / "fresh.xml").string();
+    const std::string reverted_file = (folder.Path() / "reverted.xml").string();
+    auto fresh = MakeSet(type);
+    ASSERT_TRUE(fresh->SaveOptions(fresh_file)) << fresh->LastError();
+    auto set = MakeSet(type);
+    ChangeEveryStoredValue(*set);
+    set->LoadDefaults();
+    ASSERT_TRUE(set->SaveOptions(reverted_file)) << set->LastError();
+    EXPECT_EQ(test::ReadBytes(reverted_file), test::ReadBytes(fresh_file));
+  }
+}
+
 // A project stores its option set as an object property; the reader creates the set from the
 // Class attribute "Options".
 class TTestProjectHolder : public TPersistent {

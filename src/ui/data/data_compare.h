@@ -20,22 +20,15 @@
 #include <memory>
 #include <string>
 
+// The summary's header declares the grid's widgets and the run's types this tab shares with it.
 class QAction;
 class QEvent;
 class QLabel;
-class QLineEdit;
 class QSplitter;
 class QTabBar;
 class QToolButton;
-class QTreeView;
-class QWidget;
 
 namespace orv {
-class TBaseList;
-class TCompareLayout;
-class TDC_Result;
-class TDataCompareProject;
-class TFilterList;
 class TPreferences;
 } // namespace orv
 

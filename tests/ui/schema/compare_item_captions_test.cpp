@@ -3,6 +3,7 @@
 
 #include "compare_tab_fixture.h"
 
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/compare_filter_bar.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/compare_display.h"

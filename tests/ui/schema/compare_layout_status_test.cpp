@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "model/connection.h"
 #include "project/layouts.h"
+#include "ui/schema/results_view.h"
 
 #include <QtWidgets/QSplitter>
 

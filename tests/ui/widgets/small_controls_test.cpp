@@ -3,6 +3,7 @@
 // gradient caption.
 
 #include "ui/dialogs/new_button.h"
+#include "ui/support/ui_test_support.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
