@@ -26,6 +26,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -335,6 +336,11 @@ TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   Page->FilterButtons.Right->trigger();
   EXPECT_EQ(shown().size(), 3u);
   EXPECT_EQ(Page->FilterButtons.Right->text().toStdString(), "Search");
+  // Ctrl+F on the grid goes to the filter edit.
+  Page->vtMapped->setFocus();
+  ASSERT_EQ(Page->focusWidget(), Page->vtMapped);
+  QTest::keyClick(Page->vtMapped, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(Page->focusWidget(), Page->eFilter);
   EXPECT_EQ(Page->eFilter->text().toStdString(), "CUST");
   // "Hide selected tables/views": exactly the unchecked rows show.
   for (int row = 0; row < Project->MappedTables().Count(); ++row)

@@ -120,9 +120,11 @@ TEST_F(RowGridTest, TheRowsAndButtonsHintAtWhatTheyShowAndDo) {
   grid.ChangeView();
   EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to above - below view");
   // Side by side the status is column 1, and the pair is one row.
-  for (int row = 0; row < rows.rowCount(); ++row)
-    if (rows.Status(row) == 3)
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    if (rows.Status(row) == 3) {
       EXPECT_EQ(hint(row, 1), "The differences will be updated");
+    }
+  }
   grid.ChangeView();
   EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to side by side view");
 
