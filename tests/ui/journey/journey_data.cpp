@@ -866,7 +866,8 @@ void WalkSkipWhileRunning(TfMainWindow& Window, const TDataJourney& J, int64_t B
   EXPECT_TRUE(skipped_in_dialog);
   ASSERT_TRUE(PumpUntil([&] { return !run_tab->CommandRunning(); }, 240)) << "[" << step << "] the run did not end";
   DataJourneySettle(1000);
-  ClickTabCaptioned(Window, J.Name);
+  // The data compare tab is captioned after its connections ("DC: source - target").
+  ClickTabCaptioned(Window, run_tab->TabCaption);
   DataJourneySettle();
   AfterStep(Window, step + "-run");
   auto* form = dynamic_cast<TfDataCompare*>(run_tab->Form.get());
