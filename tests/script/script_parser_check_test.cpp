@@ -97,6 +97,19 @@ TEST(ScriptParserCheck, RefusesWhatTheServerRefusesAndPassesTheAllowList) {
   ASSERT_EQ(oracle.Refused.size(), 2u);
   EXPECT_NE(oracle.Refused[0].find("PARALLEL (DEGREE INSTANCES )"), std::string::npos);
   EXPECT_NE(oracle.Refused[1].find("CREATE INDEX j ON t ()"), std::string::npos);
+  // ALTER INDEX is read by Oracle's own form: a clause out of its place is refused.
+  const TParseTally index = ParseScripts(
+      TParseDialect::pdOracle,
+      {{"case", "o",
+        "ALTER INDEX \"HR\".\"I\"\nREBUILD REVERSE PCTFREE 20 TABLESPACE \"T\" NOLOGGING;\n"
+        "ALTER INDEX hr.i INITRANS 4 STORAGE (NEXT 1M );\n"
+        "ALTER INDEX hr.i UNUSABLE;\n"
+        "ALTER INDEX hr.i\nTABLESPACE \"T\"REBUILD  DISABLE;\n"
+        "ALTER INDEX hr.i PCTFREE 20;\n"
+        "ALTER INDEX hr.i REBUILD UNUSABLE;\n"}});
+  EXPECT_EQ(index.Statements, 6);
+  EXPECT_EQ(index.AllowListed, 3);
+  EXPECT_EQ(index.Refused.size(), 3u);
 }
 
 // ---- The goldens ----------------------------------------------------------------------------

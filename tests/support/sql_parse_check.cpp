@@ -209,6 +209,7 @@ struct TAllowEntry {
   std::string Dialect;
   bool WholeStatement = false; // "statement:" and "fault:" entries; "clause:" ones are cut out
   bool KnownFault = false;     // "fault:": a fault of ours, listed until it is mended
+  bool Grammar = false;        // "grammar:": the whole statement, before any cut, in full
   std::string Pattern;
   std::string Into = " "; // what a clause is replaced by ("into:", "$1" keeps a group)
   std::regex Regex;
@@ -254,9 +255,10 @@ std::vector<TAllowEntry> ReadAllowList() {
     open = true;
     if (key == "dialect")
       entry.Dialect = value;
-    else if (key == "statement" || key == "clause" || key == "fault") {
+    else if (key == "statement" || key == "clause" || key == "fault" || key == "grammar") {
       entry.WholeStatement = key != "clause";
       entry.KnownFault = key == "fault";
+      entry.Grammar = key == "grammar";
       entry.Pattern = value;
     } else if (key == "into")
       entry.Into = value;
@@ -572,14 +574,22 @@ TParseTally ParseScripts(TParseDialect Dialect, const std::vector<TParseScript>&
     outcomes[i] = TOutcome::toRefused;
     const std::string& text = texts[i];
     std::string cut = WithoutLeadingComments(text);
+    // A grammar entry reads the statement as written: cutting its clauses first would hide
+    // one standing where the vendor's form has no place for it.
+    const std::string written = Trim(CodeOnly(cut, Dialect));
+    const TAllowEntry* whole = nullptr;
+    for (const TAllowEntry& entry : entries)
+      if (entry.Grammar && std::regex_match(written, entry.Regex)) {
+        whole = &entry;
+        break;
+      }
     for (const TAllowEntry& entry : entries)
       if (!entry.WholeStatement)
         cut = std::regex_replace(cut, entry.Regex, entry.Into);
     const std::string code = Trim(CodeOnly(cut, Dialect));
-    const TAllowEntry* whole = nullptr;
     for (const TAllowEntry& entry : entries)
-      if (entry.WholeStatement && std::regex_search(code, entry.Regex,
-                                                    std::regex_constants::match_continuous)) {
+      if (!whole && entry.WholeStatement && !entry.Grammar &&
+          std::regex_search(code, entry.Regex, std::regex_constants::match_continuous)) {
         whole = &entry;
         break;
       }

@@ -262,8 +262,14 @@ std::string TOracleScript::DescribeAlterConstraint(TConstraint* CItem, TConstrai
   std::string changes;
   if (source->Rely != target->Rely)
     changes += source->Rely ? " RELY" : " NORELY";
-  if (source->Disabled != target->Disabled)
+  // The engine schedules this step when the enabled or the validated state differs: both are
+  // constraint states, written in Oracle's order (ENABLE or DISABLE, then VALIDATE or
+  // NOVALIDATE).
+  const bool validation = source->Validated != target->Validated;
+  if (source->Disabled != target->Disabled || validation)
     changes += source->Disabled ? " DISABLE" : " ENABLE";
+  if (validation)
+    changes += source->Validated ? " VALIDATE" : " NOVALIDATE";
   if (!changes.empty()) {
     AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {}{}", DisplayObjectName(GetScriptObject()),
                        QName(source->ConstraintName, false), changes),
@@ -553,40 +559,68 @@ std::string TOracleScript::DescribeAlterIndex(TIndex* IItem, TIndex* TgtItem) {
              -1, source->IndexName(), false);
     return {};
   }
-  std::string attrs;
+  // Oracle takes INITRANS, logging and most storage changes on the index as it stands; PCTFREE,
+  // a tablespace, REVERSE, compression and the INITIAL and MINEXTENTS extents only in a REBUILD,
+  // whose clause then carries every attribute. UNUSABLE and DISABLE are statements of their own,
+  // written after the rebuild, which would make the index usable again.
+  std::vector<std::string> attributes; // valid in both forms
+  std::vector<std::string> rebuildOnly;
   if (source->PCTFree != target->PCTFree && Want_Attribute(2))
-    attrs += fmt::format("PCTFREE {} ", source->PCTFree);
+    rebuildOnly.push_back(fmt::format("PCTFREE {}", source->PCTFree));
   if (source->IniTrans > 0 && source->IniTrans != target->IniTrans && Want_Attribute(2))
-    attrs += fmt::format("INITRANS {} ", source->IniTrans);
+    attributes.push_back(fmt::format("INITRANS {}", source->IniTrans));
   if (source->Logging != target->Logging && Want_Attribute(0))
-    attrs += source->Logging ? " LOGGING" : " NOLOGGING";
-  if (const std::string storage = DescribeStorage(source, target); !storage.empty())
-    attrs += (attrs.empty() ? std::string() : std::string(kLF)) + storage;
-  std::string rebuild;
-  if (source->IndexType != target->IndexType && (source->IndexType == TIndexType::itReverse ||
-                                                 source->IndexType == TIndexType::itFunctionReverse))
-    rebuild += " REVERSE";
-  if (source->Unusable != target->Unusable && source->Unusable)
-    rebuild += " UNUSABLE";
-  if (source->Disabled != target->Disabled && source->Disabled)
-    rebuild += " DISABLE";
-  if (WantsCompression() && source->Compressed != target->Compressed)
-    rebuild += source->Compressed ? fmt::format(" COMPRESS {}", source->CompressionKey)
-                                  : std::string(" NOCOMPRESS");
+    attributes.push_back(source->Logging ? "LOGGING" : "NOLOGGING");
+  if (const std::string storage = OraTrim(DescribeStorage(source, target)); !storage.empty()) {
+    if (storage.find("INITIAL ") != std::string::npos || storage.find("MINEXTENTS ") != std::string::npos)
+      rebuildOnly.push_back(storage);
+    else
+      attributes.push_back(storage);
+  }
+  // A tablespace is written only when the index is to move: stating the one it is in would
+  // rebuild the whole index for nothing.
   if (Want_Attribute(1) && !source->GetIndexGroup().empty()) {
     std::string group = source->GetIndexGroup();
-    if (GenScriptMode == TGenScriptMode::gsmScripter)
+    if (GenScriptMode == TGenScriptMode::gsmScripter) {
       group = DefaultScriptTablespace(IndexOwnerOf(*source), group);
-    attrs += std::string(kLF) + "TABLESPACE " + QName(group, true);
+      source->MappedTablespace = group;
+    }
+    if (group != target->GetIndexGroup())
+      rebuildOnly.push_back("TABLESPACE " + QName(group, true));
   }
-  if (!rebuild.empty())
-    attrs += "REBUILD " + rebuild;
-  if (attrs.empty())
-    return {};
+  if (WantsCompression() && source->Compressed != target->Compressed)
+    rebuildOnly.push_back(source->Compressed ? fmt::format("COMPRESS {}", source->CompressionKey)
+                                             : std::string("NOCOMPRESS"));
+  const bool reverse = source->IndexType != target->IndexType &&
+                       (source->IndexType == TIndexType::itReverse ||
+                        source->IndexType == TIndexType::itFunctionReverse);
   const std::string owner = IndexOwnerOf(*source);
-  return fmt::format("ALTER INDEX {}{}{}{}",
-                     owner.empty() ? std::string() : MapOwner(owner, true, false, false),
-                     QName(source->IndexName(), true), kLF, attrs);
+  const std::string head = fmt::format(
+      "ALTER INDEX {}{}{}", owner.empty() ? std::string() : MapOwner(owner, true, false, false),
+      QName(source->IndexName(), true), kLF);
+  std::vector<std::string> statements;
+  if (reverse || !rebuildOnly.empty()) {
+    std::string clause = reverse ? "REBUILD REVERSE" : "REBUILD";
+    for (const std::string& part : rebuildOnly)
+      clause += " " + part;
+    for (const std::string& part : attributes)
+      clause += " " + part;
+    statements.push_back(head + clause);
+  } else if (!attributes.empty()) {
+    std::string clause;
+    for (const std::string& part : attributes)
+      clause += (clause.empty() ? "" : " ") + part;
+    statements.push_back(head + clause);
+  }
+  if (source->Unusable != target->Unusable && source->Unusable)
+    statements.push_back(head + "UNUSABLE");
+  if (source->Disabled != target->Disabled && source->Disabled)
+    statements.push_back(head + "DISABLE");
+  // The caller ends the text with the last statement's ";".
+  std::string text;
+  for (const std::string& statement : statements)
+    text += (text.empty() ? "" : std::string(";") + kLF) + statement;
+  return text;
 }
 
 bool TOracleScript::DescribeDropIndex(TIndex* CItem) {

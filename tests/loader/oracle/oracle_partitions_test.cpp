@@ -311,3 +311,77 @@ TEST_F(TOracleLoadPartitionsTest, LobRowsOfColumnsNotLoadedPassAndFailuresAreTol
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+// A schema without partitioned objects runs every pass and ends with the final report; a
+// catalog name Oracle's rule cannot hold, read inside a table or an index partition row, is told
+// under that row's kind and ends the step, leaving the later passes unrun.
+TEST_F(TOracleLoadPartitionsTest, EmptyCatalogReportsAndUnreadableRowsEndTheStep) {
+  using enum TOracleVersion;
+  const std::string f = "NVL(p.table_owner,'$') IN ('HR')";
+  struct TCase {
+    const char* Name;
+    bool BadIndexRow;
+    bool BadTableRow;
+    bool Expected;
+    const char* Alert;
+  };
+  for (const TCase& c : {TCase{"empty", false, false, true, ""},
+                         TCase{"index row", true, false, false, "Within:Index Partition"},
+                         TCase{"table row", false, true, false, "Within:Table Partition"}}) {
+    SCOPED_TRACE(c.Name);
+    Prepare({});
+    TOracleSchema& schema = FreshSchema();
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName("T");
+    TOracleTable* t = table.get();
+    auto index = std::make_unique<TOracleIndex>();
+    index->IndexOwner = "HR";
+    index->SetIndexName("IX");
+    loader->Indexes.emplace("HR.IX", index.get());
+    t->Indexes().Add(std::move(index));
+    schema.Tables().AddDict("HR.T", std::move(table));
+    std::vector<std::vector<std::string>> index_rows, table_rows;
+    if (c.BadIndexRow) {
+      std::vector<std::string> row(29, "<null>");
+      row[0] = "HR", row[1] = "IX", row[2] = "P1", row[3] = "1", row[6] = "TS\"X";
+      index_rows.push_back(row);
+    }
+    if (c.BadTableRow) {
+      std::vector<std::string> row(30, "<null>");
+      row[0] = "HR", row[1] = "T", row[2] = "P1", row[3] = "1", row[6] = "TS\"X";
+      table_rows.push_back(row);
+    }
+    recorded->AddEntries(
+        {Answer(OracleLobPartitionsQuery(svo11_2i, f), {"A"}, {}),
+         Answer(OracleIndexPartitionsQuery(svo11_2i, "NVL(p.index_owner,'$') IN ('HR')"),
+                std::vector<std::string>(29, "C"), index_rows),
+         Answer(OracleTablePartitionsQuery(svo11_2i, f), std::vector<std::string>(30, "C"), table_rows),
+         Answer(OracleSubpartitionTemplatesQuery("NVL(p.user_name,'$') IN ('HR')"), {"A", "B", "C", "D", "E", "F"},
+                {{"HR", "T", "SP1", "1", "USERS", "<null>"}}),
+         Answer(OraclePartitionKeysQuery("NVL(p.owner,'$') IN ('HR')"), {"A"}, {})});
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Max, TRunStatus&) {
+      reports.push_back(Msg + " " + std::to_string(Pos) + "/" + std::to_string(Max));
+    };
+    EXPECT_EQ(loader->LoadPartitions(), c.Expected) << Alerts();
+    if (c.Expected) {
+      EXPECT_EQ(Alerts(), "");
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Partitions 100/100"});
+      EXPECT_EQ(t->SubpartitionTemplates().Count(), 1);
+      continue;
+    }
+    EXPECT_NE(Alerts().find(c.Alert), std::string::npos) << Alerts();
+    EXPECT_NE(Alerts().find("Within:Load Partitions"), std::string::npos) << Alerts();
+    EXPECT_EQ(t->SubpartitionTemplates().Count(), 0) << "the later passes do not run";
+    EXPECT_TRUE(reports.empty()) << "no final report after a failure";
+  }
+}
+
+} // namespace
+} // namespace orv

@@ -14,12 +14,15 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
+#include "project/mysql_options.h"
 #include "project/options.h"
 #include "script/mysql/mysql_script_manager.h"
 #include "script/mysql/mysql_table_script.h"
+#include "script/script_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace orv::test {
@@ -241,6 +244,280 @@ TEST_F(MySQLScriptFailuresTest, AnEmptyDefinitionIsAnAlertAndTheRestIsWritten) {
   EXPECT_EQ(outcome.Script.find("PROCEDURE `p_empty`"), std::string::npos) << outcome.Script;
   EXPECT_TRUE(outcome.HasAlert(TErrorState::esFatal, "v_empty"));
   EXPECT_TRUE(outcome.HasAlert(TErrorState::esFatal, "p_empty"));
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The manager's display edges: the identity switch of a data script is always one empty line;
+// tdAlterCommon writes nothing for MySQL; recreating two plain indexes says "index", three
+// "indexes"; dropping all indexes leaves the primary key; a drop of nothing, or of an item that
+// is no named object, writes nothing; requests for the wrong kind of object raise their texts.
+TEST_F(MySQLScriptFailuresTest, ManagerDisplayEdgesAndRefusals) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  TMySQLTable table;
+  table.SetName("t");
+  table.Engine = "InnoDB";
+  for (const char* name : {"id", "a", "b", "c"}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = name;
+    column->SetDataType("int");
+    column->BaseType = "int";
+    column->InTable = &table;
+    table.Columns().Add(std::move(column));
+  }
+  const auto index = [&](const char* Name, TIndexType Type, const char* Column) {
+    auto made = std::make_unique<TMySQLIndex>();
+    made->SetIndexName(Name);
+    made->IndexType = Type;
+    made->InTableView = &table;
+    auto col = std::make_unique<TMySQLConstraintCol>();
+    col->ColName = Column;
+    made->Columns().Add(std::move(col));
+    table.Indexes().Add(std::move(made));
+  };
+  index("PRIMARY", TIndexType::itPrimary, "id");
+  index("ix_a", TIndexType::itIndex, "a");
+  index("ix_b", TIndexType::itIndex, "b");
+
+  EXPECT_EQ(manager.Describe_DataAction(&table, TDescDataAction::ddaSetIdentON), "");
+  EXPECT_EQ(manager.Script().Text(), "\r\n") << "one empty line";
+  manager.ClearAllScripts();
+  EXPECT_EQ(manager.Describe(&table, TDescription::tdAlterCommon), "");
+  EXPECT_TRUE(manager.Script().Empty());
+
+  manager.DescribeCreateAllIndexes(&table);
+  EXPECT_EQ(manager.Script()[1], "SELECT 'Recreating index for t';") << manager.Script().Text();
+  index("ix_c", TIndexType::itIndex, "c");
+  manager.DescribeCreateAllIndexes(&table);
+  EXPECT_EQ(manager.Script()[1], "SELECT 'Recreating indexes for t';") << manager.Script().Text();
+
+  const std::string drops = manager.DescribeDropAllIndexes(&table);
+  EXPECT_EQ(drops.find("PRIMARY"), std::string::npos) << drops;
+  EXPECT_NE(drops.find("DROP INDEX `ix_a`"), std::string::npos) << drops;
+  EXPECT_NE(drops.find("DROP INDEX `ix_c`"), std::string::npos) << drops;
+
+  manager.ClearAllScripts();
+  manager.DescribeScriptAsDrop(nullptr);
+  TMySQLColumn* column = table.Columns().As<TMySQLColumn>(1);
+  manager.DescribeScriptAsDrop(column);
+  EXPECT_TRUE(manager.Script().Empty());
+  EXPECT_TRUE(manager.PreScript().Empty());
+
+  EXPECT_EQ(ThrownMessage([&] { manager.DescribeIndexCompareInfo(column); }),
+            "cannot use DescribeIndexInfo on a non Index");
+  EXPECT_EQ(ThrownMessage([&] { manager.DescribeStd(column); }),
+            "cannot use DescribeStd on a non tbaseobject");
+  TMySQLTablePartition partition;
+  EXPECT_EQ(ThrownMessage([&] { manager.DescribeTableItemText(&partition); }),
+            "Create Table Item - inbound objects is not a constraint or index as expected");
+  TMySQLScriptManager bare(Source, Target, nullptr, false);
+  EXPECT_EQ(ThrownMessage([&] { bare.DescribeTable(&table); }),
+            "You must define options in script manager");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+struct TColumnChangesFixture : MySQLScriptFailuresTest {
+  TMySQLColumn& Add(TMySQLTable& Table, const std::string& Name, const std::string& Type,
+                    int Pos) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = Name;
+    column->SetDataType(Type);
+    column->BaseType = Type;
+    column->Nullable = true;
+    column->ColPos = Pos;
+    column->InTable = &Table;
+    TMySQLColumn& added = *column;
+    Table.Columns().Add(std::move(column));
+    return added;
+  }
+  static void Change(TBaseList& Alter, int Action, TMySQLColumn* Source, TMySQLColumn* Target) {
+    auto change = std::make_unique<TChangeItem>();
+    change->Action = Action;
+    change->SrcItem = Source;
+    change->TgtItem = Target;
+    change->SrcTable = Source ? static_cast<TBaseTable*>(Source->InTable) : nullptr;
+    change->TgtTable = Target ? static_cast<TBaseTable*>(Target->InTable) : nullptr;
+    Alter.Add(std::move(change));
+  }
+};
+
+// The column changes of one table are scripted in batches: drops first, then alters, then
+// adds, each batch under its "Altering Table" line and followed by two empty lines while
+// changes remain; the added columns go in one ADD statement with a computed column last;
+// alters in name order under SortColumnsBy by name, whatever the letter case.
+TEST_F(TColumnChangesFixture, ColumnChangesAreScriptedInBatchesByKind) {
+  TMySQLTable source;
+  source.SetName("t");
+  TMySQLTable target;
+  target.SetName("t");
+  TMySQLColumn& total = Add(source, "total", "int", 1);
+  total.Computed = true;
+  total.SetComputedValue("a + b");
+  TMySQLColumn& a = Add(source, "a", "int", 2);
+  TMySQLColumn& b = Add(source, "b", "int", 3);
+  TMySQLColumn& gone = Add(target, "gone", "int", 1);
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  TBaseList alter;
+  Change(alter, 1, &total, nullptr);
+  Change(alter, 1, &a, nullptr);
+  Change(alter, 3, nullptr, &gone);
+  Change(alter, 1, &b, nullptr);
+  manager.DescribeTableItems(alter, &source, &target);
+  EXPECT_TRUE(alter.Empty());
+  const std::string text = manager.Script().Text();
+  EXPECT_EQ(text,
+            "\r\nSELECT 'Altering Table t';\r\nALTER TABLE `t` DROP COLUMN `gone`;\r\n\r\n\r\n"
+            "\r\nSELECT 'Altering Table t';\r\nALTER TABLE `t`\r\n"
+            "   ADD COLUMN    `a` int DEFAULT NULL,\r\n"
+            "   ADD COLUMN    `b` int DEFAULT NULL,\r\n"
+            "   ADD COLUMN    `total` int GENERATED ALWAYS AS (a + b) VIRTUAL;\r\n");
+
+  // Alters by name, letter case aside, when asked for.
+  Project->Options()->GetTableOptions()->SortColumnsBy = TSortColumnsBy::scColumnName;
+  TMySQLTable old;
+  old.SetName("t");
+  TMySQLColumn& zeta = Add(source, "Zeta", "bigint", 4);
+  TMySQLColumn& alpha = Add(source, "alpha", "bigint", 5);
+  TMySQLColumn& zeta_old = Add(old, "Zeta", "int", 1);
+  TMySQLColumn& alpha_old = Add(old, "alpha", "int", 2);
+  manager.ClearAllScripts();
+  Change(alter, 2, &zeta, &zeta_old);
+  Change(alter, 2, &alpha, &alpha_old);
+  manager.DescribeTableItems(alter, &source, &old);
+  const std::string altered = manager.Script().Text();
+  EXPECT_LT(altered.find("`alpha`"), altered.find("`Zeta`")) << altered;
+  Project->Options()->GetTableOptions()->SortColumnsBy = TSortColumnsBy::scColumnPos;
+}
+
+// One column's change: a rename alone is a CHANGE from the target's name; a rename with a new
+// type is one CHANGE carrying the whole new definition (a MODIFY could not name the column
+// yet); a removed default is dropped on the target; a comment alone is a MODIFY with it. The
+// flags of two columns by case-exact comparison.
+TEST_F(TColumnChangesFixture, OneColumnChangeTakesTheFormItsDifferenceNeeds) {
+  TMySQLTable source;
+  source.SetName("t");
+  TMySQLTable target;
+  target.SetName("t");
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  struct TCase {
+    const char* Name;
+    const char* SourceName;
+    const char* SourceType;
+    const char* TargetName;
+    const char* TargetType;
+    const char* SourceDefault;
+    const char* TargetDefault;
+    const char* SourceComment;
+    int Flags;
+    const char* Expected;
+  } cases[] = {
+      {"rename", "n", "int", "o", "int", "", "", "", 1,
+       "ALTER TABLE `t`\r\n    CHANGE `o` `n` int DEFAULT NULL;\r\n"},
+      {"rename with type", "n", "bigint", "o", "int", "", "", "", 1,
+       "ALTER TABLE `t`\r\n    CHANGE `o` `n` bigint DEFAULT NULL;\r\n"},
+      {"default removed", "c", "int", "c", "int", "", "5", "", 16,
+       "ALTER TABLE `t` ALTER COLUMN `c` DROP DEFAULT;\r\n"},
+      {"comment", "c", "int", "c", "int", "", "", "why", 0,
+       "ALTER TABLE `t`\r\n    MODIFY COLUMN `c` int DEFAULT NULL COMMENT 'why';\r\n"},
+      {"case of the name", "C", "int", "c", "int", "", "", "", 1, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    source.Columns().Clear();
+    target.Columns().Clear();
+    TMySQLColumn& s = Add(source, c.SourceName, c.SourceType, 1);
+    TMySQLColumn& t = Add(target, c.TargetName, c.TargetType, 1);
+    s.DefaultValue = c.SourceDefault;
+    s.HasDefault = *c.SourceDefault != 0;
+    t.DefaultValue = c.TargetDefault;
+    t.HasDefault = *c.TargetDefault != 0;
+    s.Comment = c.SourceComment;
+    EXPECT_EQ(manager.ColumnDefaultFlags(s, t), c.Flags);
+    if (!c.Expected)
+      continue;
+    manager.ClearAllScripts();
+    manager.DescribeTableColumnAlter(&s, &t, &source, &target);
+    EXPECT_EQ(manager.Script().Text(), c.Expected);
+  }
+}
+
+// A table item of no known kind, or none at all, is refused by text; a table whose character
+// set changed gets the character set clause.
+TEST_F(TColumnChangesFixture, TableItemRequestsRefuseMissingItemsAndWriteOptionChanges) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  TMySQLTable table;
+  table.SetName("t");
+  table.BaseCharSet = "utf8mb4";
+  table.BaseCollation = "utf8mb4_bin";
+  table.AutoInc = 9;
+  TMySQLTable old;
+  old.SetName("t");
+  EXPECT_EQ(ThrownMessage([&] {
+              manager.DescribeRawTableItemScript(nullptr, nullptr, nullptr, nullptr,
+                                                 TScriptMode::sDrop, TDescription::tdDropTableItem,
+                                                 false);
+            }),
+            "Cannot Process DROP request for target object because its null");
+  EXPECT_EQ(ThrownMessage([&] {
+              manager.DescribeRawTableItemScript(nullptr, nullptr, &table, &old, TScriptMode::sCreate,
+                                                 TDescription::tdCreateTableItem, false);
+            }),
+            "Schema Object in Table Item Script is Nil");
+  manager.DescribeRawTableItemScript(&table, &old, &table, &old, TScriptMode::sAlter,
+                                     TDescription::tdAlterCharset, false);
+  EXPECT_EQ(manager.Script().Text(), "ALTER TABLE `t` CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The engine joins the final script in its order: the header with its start settings, the
+// script options' PreScript, the statements, the end settings, then the PostScript.
+TEST_F(MySQLScriptFailuresTest, TheScriptIsJoinedWithThePreAndPostScriptsInOrder) {
+  auto& script = dynamic_cast<TMySQLScriptOptions&>(*Project->Options()->GetScriptOptions());
+  script.AddHeaderComments = false;
+  script.AddUseInSchema = false;
+  script.PreScript = "SELECT 'before';";
+  script.PostScript = "SELECT 'after';";
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName("kept");
+  table->SetObjectType(TObjectType::otTable);
+  auto column = std::make_unique<TMySQLColumn>();
+  column->ColName = "id";
+  column->SetDataType("int");
+  column->BaseType = "int";
+  table->Columns().Add(std::move(column));
+  AddResult(table.get(), nullptr, TObjectStatus::osDeleted);
+  Source->Tables().Add(std::move(table));
+  const TScriptOutcome outcome = Run();
+  ASSERT_TRUE(outcome.Succeeded) << outcome.Message;
+  const std::string& text = outcome.Script;
+  std::vector<std::size_t> at;
+  for (const char* part : {"SET SESSION SQL_MODE = '';", "SELECT 'before';", "CREATE TABLE `kept`",
+                           "SELECT 'Script complete';", "SELECT 'after';"}) {
+    at.push_back(text.find(part));
+    EXPECT_NE(at.back(), std::string::npos) << part << "\n" << text;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
 }
 
 } // namespace

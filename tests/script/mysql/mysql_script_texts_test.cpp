@@ -15,10 +15,18 @@
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/mysql_options.h"
 #include "project/schema_option_families.h"
+
+#include "core/alert_list.h"
+#include "core/text_compare.h"
+
+#include "model/foreign_key.h"
+
+#include "script/script_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +296,402 @@ TEST_F(TTexts, ColumnDefaultsAndNullForms) {
   }
 }
 
+// The column's ALTER forms: a default under AsAlter becomes its own MODIFY COLUMN statement
+// on the column's table (the temporary table during a recreate), a default is dropped by ALTER
+// COLUMN; the attributes in their order; CHARSET and COLLATE under IgnoreCollation only when
+// forced for a character column; a computed column writes only its GENERATED clause; the
+// select form is the indented name; the default is a dependency of the column.
+TEST_F(TTexts, ColumnAlterFormsAndAttributes) {
+  TMySQLTable& table = Table("t");
+  TMySQLColumn& column = Column(table, "c", "varchar(9)");
+  column.BaseType = "varchar";
+  column.CharSetName = "utf8mb4";
+  column.Collation = "utf8mb4_bin";
+  column.Nullable = false;
+  column.HasDefault = true;
+  column.DefaultValue = "x";
+  column.Comment = "note";
+  column.Extra = "on update current_timestamp()";
+  TMySQLColumnScript writer(&Source, nullptr, &column, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 2;
+  EXPECT_EQ(writer.DescribeColName(true), "  `c`");
+  EXPECT_EQ(writer.DescribeColName(false), "  `c` ");
+  EXPECT_EQ(writer.DescribeAdditional(false, false),
+            " CHARSET utf8mb4 COLLATE utf8mb4_bin NOT NULL COMMENT 'note'");
+  EXPECT_EQ(writer.DescribeAsModify(),
+            "  `c` varchar(9) CHARSET utf8mb4 COLLATE utf8mb4_bin NOT NULL COMMENT 'note'");
+  EXPECT_EQ(writer.DescribeAsAlter(),
+            "  `c` varchar(9) CHARSET utf8mb4 COLLATE utf8mb4_bin NOT NULL COMMENT 'note' DEFAULT "
+            "'x' on update current_timestamp()");
+  writer.AsAlter = true;
+  EXPECT_EQ(writer.DescribeDefault(), "");
+  writer.DescribeDropDefault();
+  writer.DoingRecreate = true;
+  writer.TempTableName = "tmp_t";
+  writer.DescribeDropDefault();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "ALTER TABLE `t` MODIFY COLUMN `c` varchar(9) CHARSET utf8mb4 COLLATE utf8mb4_bin NOT "
+            "NULL COMMENT 'note' DEFAULT 'x' on update current_timestamp();\r\n"
+            "ALTER TABLE `t` ALTER COLUMN `c` DROP DEFAULT;\r\n"
+            "ALTER TABLE `tmp_t` ALTER COLUMN `c` DROP DEFAULT;\r\n");
+  writer.ClearAllScript();
+  column.HasDefault = false;
+  writer.DescribeDropDefault();
+  EXPECT_EQ(writer.ScriptAsText(), "") << "no default, nothing to drop";
+
+  // CHARSET and COLLATE under IgnoreCollation: only forced, only for char, varchar and text.
+  Options().GetTableOptions()->IgnoreCollation = true;
+  EXPECT_EQ(writer.DescribeAdditional(true, false), " COMMENT 'note'");
+  EXPECT_EQ(writer.DescribeAdditional(true, true),
+            " CHARSET utf8mb4 COLLATE utf8mb4_bin COMMENT 'note'");
+  column.BaseType = "blob";
+  EXPECT_EQ(writer.DescribeAdditional(true, true), " COMMENT 'note'");
+  Options().GetTableOptions()->IgnoreCollation = false;
+
+  TMySQLColumn& total = Column(table, "total", "int");
+  total.Computed = true;
+  total.SetComputedValue("a + b");
+  total.IsStored = true;
+  total.Nullable = false;
+  total.Identity = false;
+  TMySQLColumnScript computed(&Source, nullptr, &total, nullptr, nullptr);
+  computed.SetOptions(&Options());
+  computed.IndentSpaces = 0;
+  EXPECT_TRUE(computed.Describe());
+  EXPECT_EQ(computed.ScriptAsSingleLine(), "`total` int GENERATED ALWAYS AS (a + b) STORED");
+
+  TMySQLColumn& id = Column(table, "id", "int");
+  id.Nullable = false;
+  id.Identity = true;
+  id.DefaultValue = "0";
+  TMySQLColumnScript identity(&Source, nullptr, &id, nullptr, nullptr);
+  identity.SetOptions(&Options());
+  EXPECT_EQ(identity.DescribeAdditional(false, false), " NOT NULL AUTO_INCREMENT");
+  TStringList depends;
+  identity.GetDependentItems(depends, false);
+  ASSERT_EQ(depends.Count(), 1);
+  EXPECT_EQ(depends[0], "0");
+  TMySQLTable other;
+  TMySQLColumnScript wrong(&Source, nullptr, &other, nullptr, nullptr);
+  EXPECT_FALSE(wrong.Describe());
+  EXPECT_EQ(wrong.DescribeDataType(false), "");
+}
+
+// The line that closes CREATE TABLE: the engine (or, when scripting with UseDefaultEngine, the
+// source's default engine, none when it has none), AUTO_INCREMENT only with an auto-increment
+// column, the character set and collation unless ignored, CHECKSUM and compression of MySQL 8
+// tables only, the comment; ";" ends it unless partitions follow. Option changes of an existing
+// table by style, in one statement.
+TEST_F(TTexts, TableClosingLineAndOptionChanges) {
+  const auto closing = [&](TMySQLTable& Table, TGenScriptMode Mode) {
+    TMySQLTableScript writer(&Source, nullptr, &Table, nullptr, nullptr);
+    writer.SetOptions(&Options());
+    writer.GenScriptMode = Mode;
+    writer.Describe();
+    const std::string text = writer.ScriptAsText();
+    const std::size_t at = text.rfind("\r\n)");
+    return at == std::string::npos ? text : text.substr(at + 2);
+  };
+  TMySQLTable& t = Table("t");
+  TMySQLColumn& id = Column(t, "id", "int");
+  t.Engine = "InnoDB";
+  t.AutoInc = 42;
+  t.BaseCharSet = "utf8mb4";
+  t.BaseCollation = "utf8mb4_bin";
+  t.TableComment = "it's";
+  t.CheckSum = true;
+  t.Compression = "COMPRESSION='zlib'";
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmDisplay),
+            ") ENGINE=InnoDB CHARSET=utf8mb4 COLLATE=utf8mb4_bin COMMENT='it''s';\r\n")
+      << "no auto-increment column, and no MySQL 8 options on another server's table";
+  id.Identity = true;
+  id.Nullable = false;
+  Script().UseDefaultEngine = true;
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmScripter),
+            ") AUTO_INCREMENT=42 CHARSET=utf8mb4 COLLATE=utf8mb4_bin COMMENT='it''s';\r\n")
+      << "the source has no default engine";
+  Source.DefaultEngine = "Aria";
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmScripter).rfind(") ENGINE=Aria AUTO_INCREMENT=42", 0), 0u);
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmDisplay).rfind(") ENGINE=InnoDB", 0), 0u);
+  Script().UseDefaultEngine = false;
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnoreCollation = true;
+  EXPECT_EQ(closing(t, TGenScriptMode::gsmDisplay),
+            ") ENGINE=InnoDB AUTO_INCREMENT=42 COMMENT='it''s';\r\n");
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnoreCollation = false;
+
+  auto eight = std::make_unique<TMySQL8Table>();
+  eight->SetName("e");
+  TMySQL8Table& e = *eight;
+  Source.Tables().Add(std::move(eight));
+  Column(e, "id", "int");
+  e.CheckSum = true;
+  e.Compression = "COMPRESSION='zlib'";
+  EXPECT_EQ(closing(e, TGenScriptMode::gsmDisplay), ") CHECKSUM=1 COMPRESSION='zlib';\r\n");
+  Partition(e, "p0", "HASH", "", 1);
+  EXPECT_EQ(closing(e, TGenScriptMode::gsmDisplay),
+            ") CHECKSUM=1 COMPRESSION='zlib'\r\nPARTITION BY HASH (id) ;\r\n")
+      << "the statement ends after the partitions";
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnorePartitions = true;
+  EXPECT_EQ(closing(e, TGenScriptMode::gsmDisplay), ") CHECKSUM=1 COMPRESSION='zlib';\r\n");
+  dynamic_cast<TMySQLTableOptions&>(*Options().GetTableOptions()).IgnorePartitions = false;
+
+  struct TStyle {
+    int Style;
+    const char* Expected;
+  } styles[] = {
+      {1, "ALTER TABLE `t` AUTO_INCREMENT = 42;\r\n"},
+      {2, "ALTER TABLE `t` CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n"},
+      {3, "ALTER TABLE `t` AUTO_INCREMENT = 42, CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n"},
+      {4, "ALTER TABLE `t` COMMENT = 'it''s';\r\n"},
+  };
+  for (const TStyle& c : styles) {
+    TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+    writer.SetOptions(&Options());
+    writer.DescribeOtherTableProperties(c.Style);
+    EXPECT_EQ(writer.ScriptAsText(), c.Expected) << c.Style;
+  }
+  Options().GetTableOptions()->IgnoreAutoInc = true;
+  TMySQLTableScript ignored(&Source, nullptr, &t, nullptr, nullptr);
+  ignored.SetOptions(&Options());
+  ignored.DescribeOtherTableProperties(1);
+  EXPECT_EQ(ignored.ScriptAsText(), "");
+  Options().GetTableOptions()->IgnoreAutoInc = false;
+}
+
+// CREATE TABLE in its order: columns, inline keys after a comma, the closing line, the
+// standalone index, foreign keys (not when scripting, where they have their own phase) and the
+// full-text header, itself ending with ";". Foreign-key actions: RESTRICT never, NO ACTION only
+// off InnoDB. Column changes: NOT NULL without a default warns, a drop is a bad alert, an
+// unknown change mode writes nothing.
+TEST_F(TTexts, TableCreateForeignKeysAndColumnChanges) {
+  TMySQLTable& t = Table("t");
+  t.Engine = "InnoDB";
+  TMySQLColumn& id = Column(t, "id", "int");
+  id.Nullable = false;
+  Column(t, "b", "int");
+  const auto index = [&](const char* Name, TIndexType Type, const char* Column) {
+    auto made = std::make_unique<TMySQLIndex>();
+    made->SetIndexName(Name);
+    made->IndexType = Type;
+    made->InTableView = &t;
+    auto col = std::make_unique<TMySQLConstraintCol>();
+    col->ColName = Column;
+    made->Columns().Add(std::move(col));
+    t.Indexes().Add(std::move(made));
+  };
+  index("PRIMARY", TIndexType::itPrimary, "id");
+  index("ix_b", TIndexType::itIndex, "b");
+  TMySQLTable& p = Table("p");
+  auto fk = std::make_unique<TForeignKey>();
+  fk->KeyName = "fk_b";
+  fk->FKTable = &t;
+  fk->RefTable = &p;
+  auto from = std::make_unique<TConstraintCol>();
+  from->ColName = "b";
+  fk->Columns().Add(std::move(from));
+  auto to = std::make_unique<TConstraintCol>();
+  to->ColName = "id";
+  fk->References().Add(std::move(to));
+  fk->DeleteAction = TReferentialAction::raRestrict;
+  TForeignKey* key = fk.get();
+  t.ForeignKeys().Add(std::move(fk));
+  auto fulltext = std::make_unique<TMySQLFullTextIndex>();
+  fulltext->IndexName = "ft_b";
+  fulltext->InTable = &t;
+  auto ft_col = std::make_unique<TMySQLFullTextColumn>();
+  ft_col->ColName = "b";
+  fulltext->FullTextColumns().Add(std::move(ft_col));
+  t.FullTextIndexes().Add(std::move(fulltext));
+
+  TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 2;
+  writer.ShowHints = false;
+  writer.GenScriptMode = TGenScriptMode::gsmDisplay;
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "CREATE TABLE `t` (\r\n  `id` int NOT NULL,\r\n  `b` int DEFAULT NULL,\r\n"
+            "  PRIMARY KEY (`id`)\r\n) ENGINE=InnoDB;\r\n"
+            "\r\n-- Indexes\r\nCREATE INDEX `ix_b` ON `t` (`b`);\r\n"
+            "ALTER TABLE `t` ADD CONSTRAINT `fk_b` FOREIGN KEY (`b`) REFERENCES `p` (`id`);\r\n"
+            "\r\n-- Full Text Indexes;\r\nCREATE FULLTEXT INDEX `ft_b` ON `t` (`b`);\r\n");
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  writer.IncludeTriggerinTable = true;
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsText().find("FOREIGN KEY"), std::string::npos);
+
+  // NO ACTION is spelled out only off InnoDB; RESTRICT, the server's default, never.
+  struct TAction {
+    const char* Engine;
+    TReferentialAction Delete;
+    TReferentialAction Update;
+    const char* Tail;
+  } actions[] = {
+      {"InnoDB", TReferentialAction::raNone, TReferentialAction::raNone, "(`id`);"},
+      {"MyISAM", TReferentialAction::raNone, TReferentialAction::raNone,
+       "(`id`) ON DELETE NO ACTION ON UPDATE NO ACTION;"},
+      {"MyISAM", TReferentialAction::raRestrict, TReferentialAction::raCascade,
+       "(`id`) ON UPDATE CASCADE;"},
+      {"InnoDB", TReferentialAction::raSetNull, TReferentialAction::raSetDefault,
+       "(`id`) ON DELETE SET NULL ON UPDATE SET DEFAULT;"},
+  };
+  for (const TAction& c : actions) {
+    t.Engine = c.Engine;
+    key->DeleteAction = c.Delete;
+    key->UpdateAction = c.Update;
+    TMySQLTableScript fks(&Source, nullptr, &t, nullptr, nullptr);
+    fks.SetOptions(&Options());
+    EXPECT_TRUE(fks.DescribeFK(key, false));
+    const std::string text = TrimmedText(fks.ScriptAsText());
+    EXPECT_EQ(text.substr(text.size() - std::string(c.Tail).size()), c.Tail) << text;
+  }
+  t.Engine = "InnoDB";
+
+  TAlertList alerts;
+  TMySQLTableScript changes(&Source, nullptr, &t, nullptr, nullptr);
+  changes.SetOptions(&Options());
+  changes.SetAlerts(&alerts);
+  changes.IndentSpaces = 0;
+  TMySQLColumn& added = Column(t, "c", "int");
+  added.Nullable = false;
+  TBaseViewList columns;
+  columns.Add(&added);
+  EXPECT_TRUE(changes.DescribeColumnAdd(&columns));
+  EXPECT_EQ(changes.ScriptAsText(), "ALTER TABLE `t`\r\nADD COLUMN `c` int NOT NULL;\r\n");
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esWarning);
+  changes.ClearAllScript();
+  EXPECT_TRUE(changes.DescribeColumnAlter(&added, 1, ""));
+  EXPECT_EQ(changes.ScriptAsText(), "") << "mode 1 writes nothing";
+  EXPECT_FALSE(changes.DescribeColumnAlter(nullptr, 0, ""));
+  changes.DescribeColumnDrop(&added);
+  EXPECT_EQ(changes.ScriptAsText(), "ALTER TABLE `t` DROP COLUMN `c`;\r\n");
+  ASSERT_EQ(alerts.Count(), 2);
+  EXPECT_EQ(alerts.Items(1)->AlertType, TErrorState::esBad);
+  changes.ClearAllScript();
+  changes.DescribeColumns(true);
+  // Each column writer takes the options' indent.
+  EXPECT_EQ(changes.ScriptAsText(), "SELECT\r\n   `id`,\r\n   `b`,\r\n   `c`\r\nFROM `t`\r\n");
+}
+
+// A recreate builds the temporary table, copies the rows (the INSERT list quoted, the SELECT
+// list as the engine gave it, NULL for a column nothing feeds), drops the old table and renames
+// the new one before its standalone indexes and foreign keys, which so name the final table.
+TEST_F(TTexts, TableRecreateReplacesBeforeIndexesAndKeys) {
+  TMySQLTable& t = Table("t");
+  Column(t, "id", "int").Nullable = false;
+  Column(t, "n", "int");
+  auto ix = std::make_unique<TMySQLIndex>();
+  ix->SetIndexName("ix_n");
+  ix->IndexType = TIndexType::itIndex;
+  ix->InTableView = &t;
+  auto col = std::make_unique<TMySQLConstraintCol>();
+  col->ColName = "n";
+  ix->Columns().Add(std::move(col));
+  t.Indexes().Add(std::move(ix));
+  TMySQLTable old;
+  old.SetName("t");
+  TBaseList inserts;
+  for (const auto& [source, target] :
+       {std::pair<const char*, const char*>{"id", "`id`"}, {"n", ""}}) {
+    auto insert = std::make_unique<TInsertColumn>();
+    insert->SourceName = source;
+    insert->TargetName = target;
+    insert->IsTargetDefined = *target != 0;
+    inserts.Add(std::move(insert));
+  }
+  TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 0;
+  writer.ShowHints = false;
+  writer.InsertColumns = &inserts;
+  EXPECT_TRUE(writer.DescribeAsReCreate(&old));
+  const std::string text = writer.ScriptAsText();
+  EXPECT_EQ(text.rfind("CREATE TABLE `Tmp_larch_xxx_t` (", 0), 0u) << text;
+  EXPECT_NE(text.find("INSERT INTO `Tmp_larch_xxx_t` \r\n(`id`, `n`)\r\nSELECT `id`, NULL\r\nFROM `t`;"),
+            std::string::npos)
+      << text;
+  const std::size_t rename = text.find("ALTER TABLE `Tmp_larch_xxx_t` RENAME TO `t`;");
+  const std::size_t drop = text.find("DROP TABLE `t`;");
+  const std::size_t index = text.find("CREATE INDEX `ix_n` ON `t` (`n`);");
+  ASSERT_NE(rename, std::string::npos) << text;
+  EXPECT_LT(drop, rename);
+  EXPECT_LT(rename, index) << text;
+  EXPECT_EQ(writer.TempTableName, "");
+  EXPECT_TRUE(writer.DoingReCreate);
+}
+
+// Routine, trigger and view texts by mode: a procedure in scripter mode writes its mapped text
+// between the delimiter lines, the last line ending in "$$"; display mode ignores the mapped text
+// and compare mode takes it; a trigger names its timing, event and table and ends with the
+// delimiter set back; a view in compare mode is rebuilt with its check option and ends with ";";
+// the heads by style.
+TEST_F(TTexts, RoutineTriggerAndViewTextsByMode) {
+  TMySQLStoredProcedure proc;
+  proc.SetName("p");
+  proc.SetDefinition("CREATE PROCEDURE `p`() SELECT 1");
+  proc.MappedDef = "CREATE PROCEDURE `p`() SELECT 2";
+  TMySQLSPScript sp(&Source, nullptr, &proc, nullptr, nullptr);
+  sp.SetOptions(&Options());
+  sp.ShowHints = true;
+  sp.IncludeAddionalObjects = true;
+  const auto text = [&](TMySQLScript& Writer, TGenScriptMode Mode) {
+    Writer.GenScriptMode = Mode;
+    Writer.Describe();
+    return Writer.ScriptAsText();
+  };
+  EXPECT_EQ(text(sp, TGenScriptMode::gsmScripter),
+            "-- Procedure\r\nDELIMITER $$\r\nCREATE PROCEDURE `p`() SELECT 2$$\r\nDELIMITER ;\r\n");
+  EXPECT_NE(text(sp, TGenScriptMode::gsmDisplay).find("SELECT 1$$"), std::string::npos);
+  EXPECT_EQ(text(sp, TGenScriptMode::gsmCompare), "-- Procedure\r\nCREATE PROCEDURE `p`() SELECT 2\r\n");
+  proc.MappedDef.clear();
+  EXPECT_NE(text(sp, TGenScriptMode::gsmScripter).find("SELECT 1$$"), std::string::npos);
+  EXPECT_EQ(sp.DescribeName(0), "CREATE PROCEDURE `p` ");
+  EXPECT_EQ(sp.DescribeName(2), "DROP PROCEDURE IF EXISTS `p`");
+  EXPECT_EQ(sp.DescribeName(3), "");
+  TMySQLUserFunction function;
+  function.SetName("f");
+  TMySQLFuncScript fn(&Source, nullptr, &function, nullptr, nullptr);
+  EXPECT_EQ(fn.DescribeName(1), "ALTER FUNCTION `f` ");
+  TMySQLFuncScript wrong(&Source, nullptr, &proc, nullptr, nullptr);
+  EXPECT_FALSE(wrong.Describe()) << "a procedure is no function";
+
+  TMySQLTrigger trigger;
+  trigger.SetName("trg");
+  trigger.TriggerBefore = false;
+  trigger.TriggerEvent = "UPDATE";
+  trigger.OwnerName = "t";
+  trigger.SetDefinition("SET @x = 1");
+  TMySQLTriggerScript tr(&Source, nullptr, &trigger, nullptr, nullptr);
+  tr.SetOptions(&Options());
+  tr.ShowHints = false;
+  EXPECT_EQ(text(tr, TGenScriptMode::gsmDisplay),
+            "DELIMITER $$\r\nCREATE TRIGGER `trg` AFTER UPDATE ON `t`\r\n FOR EACH ROW\r\n SET @x = 1\r\n$$\r\n"
+            "DELIMITER ;\r\n");
+  EXPECT_EQ(tr.DescribeName(1), "");
+  EXPECT_EQ(tr.DescribeName(2), "DROP TRIGGER IF EXISTS `trg`");
+
+  TMySQLView view;
+  view.SetName("v");
+  view.ColumnList = "(a)";
+  view.OriginalDefinition = "select `shop`.`t`.`a` AS `a` from `shop`.`t`";
+  view.CheckOption = TCheckOption::coLocal;
+  Source.DatabaseName = "shop";
+  TMySQLViewScript vw(&Source, nullptr, &view, nullptr, nullptr);
+  vw.SetOptions(&Options());
+  Options().GetCompareOptions()->FormatDefinitions = false;
+  if (Options().DisplayOptions())
+    Options().DisplayOptions()->FormatDefinitions = false;
+  EXPECT_EQ(vw.DescribeName(1), "ALTER VIEW `v` (a) AS ");
+  EXPECT_EQ(vw.DescribeName(2), "DROP VIEW IF EXISTS `v`");
+  EXPECT_EQ(text(vw, TGenScriptMode::gsmCompare),
+            "CREATE VIEW `v` (a) AS select `t`.`a` AS `a` from `t` WITH LOCAL CHECK OPTION;\r\n");
+  EXPECT_EQ(view.Definition(),
+            "CREATE VIEW `v` (a) AS select `t`.`a` AS `a` from `t` WITH LOCAL CHECK OPTION")
+      << "the model's definition is the rebuilt one";
+}
+
 TEST_F(TTexts, ComputedColumnsKeepOnePairOfParentheses) {
   const std::pair<const char*, const char*> cases[] = {
       {"a + b", "(a + b)"},         {"(a + b)", "(a + b)"},
@@ -345,6 +749,186 @@ TEST_F(TTexts, RefreshLeavesANoteAndPrintLinesAreLiterals) {
   EXPECT_EQ(writer.ScriptAsText(),
             "\r\nSELECT 'Creating `v''w` Refresh Module';\r\n-- `v'w` needs no refresh\r\n");
   EXPECT_EQ(writer.ScriptAsText().find("ALTER VIEW"), std::string::npos);
+}
+
+// Statement ends and names of every MySQL writer: a text without an end style takes a
+// semicolon only under WithSemi, GO becomes a semicolon; names lose their back-quotes without
+// WithBrackets (CREATE DATABASE keeps them); a recreate's temporary name stands for every
+// object; ForceLowercase lowers object names but not index names. The internal script options,
+// read last, win; a sub-writer takes the brackets and indent but not the end style or the
+// temporary name.
+TEST_F(TTexts, WriterStatementEndsNamesAndSettings) {
+  TMySQLTable& table = Table("Orders");
+  Column(table, "a", "int");
+  TMySQLScript writer(&Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.WithSemi = false;
+  writer.AddStr("SELECT 1", TEOC::teNone);
+  writer.AddStr("SELECT 2", TEOC::teGO);
+  writer.AddStr("SELECT 3;", TEOC::teSemi);
+  writer.AddStr("SELECT 4", TEOC::teSemiCRLF);
+  EXPECT_EQ(writer.ScriptAsText(), "SELECT 1\r\nSELECT 2;\r\nSELECT 3;\r\nSELECT 4;\r\n");
+  EXPECT_EQ(writer.ScriptAsText().find("GO"), std::string::npos);
+  writer.ClearAllScript();
+  writer.WithSemi = true;
+  writer.AddStr("SELECT 1", TEOC::teNone);
+  EXPECT_EQ(writer.ScriptAsText(), "SELECT 1;\r\n");
+
+  writer.WithBrackets = false;
+  EXPECT_EQ(writer.DisplayObjectName(&table), "Orders");
+  EXPECT_EQ(writer.Describe_CreateDB("shop,x,NONE,NONE"), "CREATE DATABASE `shop`\r\n;\r\n");
+  writer.WithBrackets = true;
+  writer.TempTableName = "tmp_Orders";
+  TMySQLView view;
+  view.SetName("V");
+  EXPECT_EQ(writer.DisplayObjectName(&view), "`tmp_Orders`");
+  writer.TempTableName.clear();
+  EXPECT_EQ(writer.DisplayObjectName(nullptr), "");
+
+  Script().ForceLowercase = true;
+  TMySQLIndex index;
+  index.SetIndexName("IX_Big");
+  index.IndexType = TIndexType::itIndex;
+  index.InTableView = &table;
+  writer.ClearAllScript();
+  writer.DescribeDrop(&view);
+  writer.DescribeDropIndex(&index);
+  EXPECT_EQ(writer.ScriptAsText(), "DROP VIEW `v`;\r\n");
+  EXPECT_EQ(writer.PreScriptAsText(), "ALTER TABLE `orders` DROP INDEX `IX_Big`;\r\n");
+  Script().ForceLowercase = false;
+
+  // The internal script options come last and win over the script options.
+  Script().AddSemi = true;
+  Script().ShowBrackets = true;
+  Script().IndentSpaces = 3;
+  Options().UseInternalScriptOptions = true;
+  Options().InternalScriptOptions()->AddSemi = false;
+  Options().InternalScriptOptions()->ShowBrackets = false;
+  TMySQLScript internal(&Source, nullptr, &table, nullptr, nullptr);
+  internal.SetOptions(&Options());
+  EXPECT_FALSE(internal.WithSemi);
+  EXPECT_FALSE(internal.WithBrackets);
+  Options().UseInternalScriptOptions = false;
+
+  TMySQLScript origin(&Source, nullptr, &table, nullptr, nullptr);
+  origin.WithBrackets = false;
+  origin.WithSemi = false;
+  origin.IndentSpaces = 7;
+  origin.TempTableName = "tmp";
+  TMySQLScript sub(&Source, nullptr, &table, nullptr, nullptr);
+  sub.SetItems(origin);
+  EXPECT_FALSE(sub.WithBrackets);
+  EXPECT_EQ(sub.IndentSpaces, 7);
+  EXPECT_TRUE(sub.WithSemi) << "the end style is the writer's own";
+  EXPECT_EQ(sub.TempTableName, "");
+}
+
+// ALTER of a definition object turns its CREATE into ALTER, with the progress line; a missing
+// or non-definition object is refused with its text. Drops name their type; progress lines say
+// Creating, Altering or the drop as given; inline keys are joined by commas after the last
+// column line; key constraints become index statements; drops of keys go to the pre section;
+// a table's triggers follow it only when asked for, under their hint.
+TEST_F(TTexts, WriterAltersDropsKeysAndTriggers) {
+  TMySQLView view;
+  view.SetName("v");
+  view.SetDefinition("CREATE VIEW `v` AS select 1 AS `a`");
+  TMySQLScript writer(&Source, nullptr, &view, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.ShowPrint = true;
+  EXPECT_TRUE(writer.DescribeAlter(&view, 0));
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\nSELECT 'Creating ALTER View v';\r\nALTER VIEW `v` AS select 1 AS `a`\r\n");
+  const auto message = [&](TBasicObject* Object) {
+    try {
+      writer.DescribeAlter(Object, 0);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(message(nullptr), "cannot have a nil object for describe alter");
+  TMySQLTable& table = Table("t");
+  EXPECT_EQ(message(&table), "Basic Describe Alter must use a definition type object");
+  writer.ClearAllScript();
+  writer.AsAlter = true;
+  writer.DoShowPrint("x", false);
+  writer.DoShowPrint("Gone", true);
+  EXPECT_EQ(writer.ScriptAsText(), "\r\nSELECT 'Altering x';\r\n\r\nSELECT 'Gone';\r\n");
+  writer.ClearAllScript();
+  writer.AsAlter = false;
+  EXPECT_TRUE(writer.DescribeDrop(&view));
+  EXPECT_EQ(writer.ScriptAsText(), "\r\nSELECT 'Dropping View v';\r\nDROP VIEW `v`;\r\n");
+  writer.ShowPrint = false;
+
+  // Inline keys after the column lines, each line but the last ending in a comma.
+  Column(table, "a", "int");
+  Column(table, "g", "geometry");
+  auto key = std::make_unique<TMySQLIndex>();
+  key->SetIndexName("PRIMARY");
+  key->IndexType = TIndexType::itPrimary;
+  key->InTableView = &table;
+  auto a = std::make_unique<TMySQLConstraintCol>();
+  a->ColName = "a";
+  key->Columns().Add(std::move(a));
+  TMySQLIndex* pk = key.get();
+  table.Indexes().Add(std::move(key));
+  auto spatial = std::make_unique<TMySQLIndex>();
+  spatial->SetIndexName("sp_g");
+  spatial->IndexType = TIndexType::itSpatial;
+  spatial->InTableView = &table;
+  auto g = std::make_unique<TMySQLConstraintCol>();
+  g->ColName = "g";
+  spatial->Columns().Add(std::move(g));
+  table.Indexes().Add(std::move(spatial));
+  TMySQLTableScript keys(&Source, nullptr, &table, nullptr, nullptr);
+  keys.SetOptions(&Options());
+  keys.IndentSpaces = 2;
+  keys.AddStr("  `a` int", TEOC::teNo);
+  keys.DescribeNeededInlineConstraints();
+  EXPECT_EQ(keys.ScriptAsText(), "  `a` int,\r\n  PRIMARY KEY (`a`),\r\n  SPATIAL KEY `sp_g` (`g`)\r\n");
+  EXPECT_FALSE(keys.GenerateInlineConstraints);
+
+  TMySQLConstraint unique;
+  unique.ConstraintName = "uq_a";
+  unique.ConstraintType = TConstraintType::ctUnique;
+  unique.InTable = &table;
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "a";
+  unique.Columns().Add(std::move(col));
+  EXPECT_EQ(keys.DescribeConstraint(&unique, "t", false, false),
+            "CREATE UNIQUE INDEX `uq_a` ON `t` (`a`)");
+  EXPECT_EQ(keys.DescribeConstraint(&unique, "t", false, true), "");
+
+  TMySQLScript drops(&Source, nullptr, &table, nullptr, nullptr);
+  drops.SetOptions(&Options());
+  EXPECT_TRUE(drops.DescribeDropIndex(pk));
+  TMySQLFullTextIndex fulltext;
+  fulltext.IndexName = "ft_a";
+  fulltext.InTable = &table;
+  EXPECT_TRUE(drops.DescribeDropFullTextIndex(&fulltext));
+  EXPECT_EQ(drops.PreScriptAsText(),
+            "ALTER TABLE `t` DROP PRIMARY KEY;\r\nALTER TABLE `t` DROP INDEX `ft_a`;\r\n");
+  EXPECT_EQ(drops.CurrentSetMode, TToStringList::ttPre) << "later text of this writer goes there too";
+  EXPECT_FALSE(drops.DescribeDropConstraint(nullptr));
+
+  // Triggers of the table, after it, only when asked for.
+  auto trigger = std::make_unique<TMySQLTrigger>();
+  trigger->SetName("trg");
+  trigger->SetDefinition("CREATE TRIGGER `trg` BEFORE INSERT ON `t` FOR EACH ROW SET @x = 1");
+  table.Triggers().Add(std::move(trigger));
+  TMySQLScript triggers(&Source, nullptr, &table, nullptr, nullptr);
+  triggers.SetOptions(&Options());
+  triggers.ShowHints = true;
+  triggers.IncludeTriggerinTable = false;
+  triggers.GenEmbeddedTrigger(&table);
+  EXPECT_EQ(triggers.ScriptAsText(), "");
+  triggers.IncludeTriggerinTable = true;
+  triggers.GenScriptMode = TGenScriptMode::gsmDisplay;
+  triggers.GenEmbeddedTrigger(&table);
+  const std::string text = triggers.ScriptAsText();
+  EXPECT_EQ(text.rfind("\r\n-- Triggers\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("DELIMITER $$"), std::string::npos) << text;
+  EXPECT_NE(text.find("SET @x = 1"), std::string::npos) << text;
 }
 
 TEST_F(TTexts, RebuildWithoutKeptColumnsIsRefused) {

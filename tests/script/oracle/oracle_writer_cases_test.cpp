@@ -3,6 +3,7 @@
 // attribute changes, the recreate, code objects, users and links, and hostile names.
 
 #include "oracle_script_fixture.h"
+#include "support/sql_parse_check.h"
 
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_column_script.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -319,7 +321,7 @@ TEST_F(TOracleCases, AlterIndexRebuildOnly) {
   EXPECT_EQ(writer->DescribeAlterIndex(source, &target), "");
   source->Unusable = true;
   EXPECT_EQ(writer->DescribeAlterIndex(source, &target),
-            "ALTER INDEX \"HR\".\"EMP_NAME_IX\"\nREBUILD  UNUSABLE");
+            "ALTER INDEX \"HR\".\"EMP_NAME_IX\"\nUNUSABLE");
 }
 
 TEST_F(TOracleCases, Columns) {
@@ -1366,8 +1368,92 @@ TEST_F(TOracleCases, AlterIndexWritesChangedAttributesAndRebuild) {
   source->IndexGroup = "IDX_TS";
   source->Disabled = true;
   EXPECT_EQ(writer->DescribeAlterIndex(source.get(), target.get()),
-            "ALTER INDEX \"HR\".\"EMP_X\"\nPCTFREE 20 INITRANS 4  NOLOGGING\nTABLESPACE "
-            "\"IDX_TS\"REBUILD  DISABLE");
+            "ALTER INDEX \"HR\".\"EMP_X\"\nREBUILD PCTFREE 20 TABLESPACE \"IDX_TS\" INITRANS 4 "
+            "NOLOGGING;\nALTER INDEX \"HR\".\"EMP_X\"\nDISABLE");
+}
+
+// Oracle alters an index in place only for INITRANS, logging and the storage extents after the
+// first; PCTFREE, a tablespace, REVERSE, compression and the first extents need a REBUILD, and
+// UNUSABLE and DISABLE are statements of their own. Every form goes through the parser check,
+// which holds Oracle's ALTER INDEX grammar.
+TEST_F(TOracleCases, AlterIndexStatementsTakeOraclesForm) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  struct TCase {
+    const char* Name;
+    std::function<void(TOracleIndex&, TOracleIndex&)> Change;
+    std::string Expected;
+  };
+  const std::string head = "ALTER INDEX \"HR\".\"EMP_X\"\n";
+  const std::vector<TCase> cases = {
+      {"in place", [](TOracleIndex& s, TOracleIndex& t) {
+         s.IniTrans = 4;
+         t.IniTrans = 2;
+         s.Logging = true;
+         t.Logging = false;
+       },
+       head + "INITRANS 4 LOGGING"},
+      {"pctfree rebuilds", [](TOracleIndex& s, TOracleIndex& t) {
+         s.PCTFree = 30;
+         t.PCTFree = 10;
+         s.Logging = false;
+         t.Logging = true;
+       },
+       head + "REBUILD PCTFREE 30 NOLOGGING"},
+      {"tablespace rebuilds", [](TOracleIndex& s, TOracleIndex&) { s.IndexGroup = "IDX_TS"; },
+       head + "REBUILD TABLESPACE \"IDX_TS\""},
+      {"reverse with compression", [](TOracleIndex& s, TOracleIndex&) {
+         s.IndexType = TIndexType::itReverse;
+         s.Compressed = true;
+         s.CompressionKey = 1;
+       },
+       head + "REBUILD REVERSE COMPRESS 1"},
+      {"unusable after the rebuild", [](TOracleIndex& s, TOracleIndex&) {
+         s.IndexGroup = "IDX_TS";
+         s.Unusable = true;
+       },
+       head + "REBUILD TABLESPACE \"IDX_TS\";\n" + head + "UNUSABLE"},
+      {"disable alone", [](TOracleIndex& s, TOracleIndex&) { s.Disabled = true; },
+       head + "DISABLE"},
+      {"a first extent rebuilds", [](TOracleIndex& s, TOracleIndex& t) {
+         s.InitialExtent = "65536";
+         t.InitialExtent = "131072";
+       },
+       head + "REBUILD STORAGE (INITIAL 65536 )"},
+      {"a later extent in place", [](TOracleIndex& s, TOracleIndex& t) {
+         s.NextExtent = "1048576";
+         t.NextExtent = "65536";
+       },
+       head + "STORAGE (NEXT 1048576 )"},
+      {"the same tablespace stays", [](TOracleIndex& s, TOracleIndex& t) {
+         s.IndexGroup = "IDX_TS";
+         t.IndexGroup = "IDX_TS";
+         s.IniTrans = 4;
+         t.IniTrans = 2;
+       },
+       head + "INITRANS 4"},
+  };
+  std::string script;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = KindIndex(emp, TIndexType::itIndex);
+    auto target = KindIndex(emp, TIndexType::itIndex);
+    source->IndexGroup.clear();
+    target->IndexGroup.clear();
+    c.Change(*source, *target);
+    const std::string text = writer->DescribeAlterIndex(source.get(), target.get());
+    EXPECT_EQ(text, c.Expected);
+    script += text + ";\n";
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"alter index forms", "writers", script}});
+  // When scripting, the tablespace written is kept as the index's mapped tablespace.
+  auto scripter = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  auto source = KindIndex(emp, TIndexType::itIndex);
+  auto target = KindIndex(emp, TIndexType::itIndex);
+  source->IndexGroup = "IDX_TS";
+  target->IndexGroup.clear();
+  EXPECT_TRUE(Contains(scripter->DescribeAlterIndex(source.get(), target.get()), "REBUILD TABLESPACE"));
+  EXPECT_EQ(source->MappedTablespace, "IDX_TS");
 }
 
 // Drops go to the pre section with their progress lines: a primary key by its index or as a
@@ -1685,6 +1771,221 @@ TEST_F(TOracleCases, TableCompressionWordsByKind) {
   auto ignoring = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
   ignoring->Describe();
   EXPECT_FALSE(Contains(Text(*ignoring), "COMPRESS")) << Text(*ignoring);
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The code writers' heads by style (3 and 4 name nothing), the trigger's switch statements —
+// ENABLE alone after clearing — and its drop with the progress line.
+TEST_F(TOracleCases, CodeWriterHeadsAndTriggerSwitches) {
+  auto view = Run.Make<TOracleViewScript>(HR.EmpDetailsView, M::gsmDisplay);
+  auto procedure = Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmDisplay);
+  auto function = Run.Make<TOracleFuncScript>(HR.GetSalary, M::gsmDisplay);
+  auto trigger = Run.Make<TOracleTriggerScript>(HR.UpdateJobHistory, M::gsmDisplay);
+  for (TOracleScript* writer :
+       std::initializer_list<TOracleScript*>{view.get(), procedure.get(), function.get(), trigger.get()})
+    for (int style : {3, 4, 6})
+      EXPECT_EQ(writer->DescribeName(style), "") << style;
+  EXPECT_EQ(view->DescribeName(1), "ALTER VIEW \"HR\".\"EMP_DETAILS_VIEW\" AS ");
+  EXPECT_EQ(procedure->DescribeName(0), "CREATE OR REPLACE PROCEDURE ");
+  EXPECT_EQ(procedure->DescribeName(5), "CREATE OR REPLACE PROCEDURE \"HR\".");
+  EXPECT_EQ(function->DescribeName(5), "CREATE OR REPLACE FUNCTION \"HR\".");
+  EXPECT_EQ(trigger->DescribeName(1), "ALTER TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\" ");
+  EXPECT_EQ(trigger->DescribeName(5), "CREATE OR REPLACE \"HR\".\"UPDATE_JOB_HISTORY\" ");
+
+  trigger->AddStr("SELECT 1 FROM dual", TEOC::teSemi);
+  EXPECT_TRUE(trigger->DescribeDoDisable(false, true));
+  EXPECT_EQ(Text(*trigger), "ALTER TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\" ENABLE;\n");
+  trigger->ShowPrint = true;
+  EXPECT_TRUE(trigger->DescribeDrop(HR.UpdateJobHistory));
+  EXPECT_EQ(Text(*trigger),
+            "\nREM Drop Trigger \"HR\".\"UPDATE_JOB_HISTORY\"\nDROP TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\";\n");
+  auto wrong = Run.Make<TOracleTriggerScript>(HR.GetSalary, M::gsmDisplay);
+  EXPECT_FALSE(wrong->DescribeDoDisable(true, true));
+  EXPECT_FALSE(wrong->Describe());
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Column changes by mode: MODIFY leaves out NULL or NOT NULL when the target column already has
+// the same nullability (the column's own nullability decides without a target); NOT NULL and
+// NULL switches; an unknown mode writes nothing. A renamed foreign key is a constraint rename; a
+// column of an object type changes its type with MODIFY.
+TEST_F(TOracleCases, ColumnAlterModesAndRenamedForeignKeys) {
+  TOracleTable& emp = *HR.Employees;
+  TOracleColumn* required = nullptr;
+  for (TObject* item : emp.Columns())
+    if (auto* column = dynamic_cast<TOracleColumn*>(item); column && !column->Nullable && !required)
+      required = column;
+  ASSERT_NE(required, nullptr);
+  const std::string name = "\"" + required->ColName + "\"";
+  auto alone = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  alone->IndentSpaces = 0;
+  alone->DescribeColumnAlter(required, 0, "");
+  EXPECT_TRUE(Contains(Text(*alone), " NOT NULL)")) << Text(*alone);
+  TOraRun against(&HR.Schema, &HR.Schema);
+  against.Options = OraCompareOptions();
+  auto same = against.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  same->IndentSpaces = 0;
+  same->DescribeColumnAlter(required, 0, "");
+  EXPECT_FALSE(Contains(Text(*same), "NULL)")) << Text(*same);
+  EXPECT_TRUE(Contains(Text(*same), "ALTER TABLE \"HR\".\"EMPLOYEES\"\n MODIFY (")) << Text(*same);
+
+  auto modes = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  modes->IndentSpaces = 0;
+  modes->DescribeColumnAlter(required, 1, "");
+  modes->DescribeColumnAlter(required, 301, "");
+  EXPECT_TRUE(modes->DescribeColumnAlter(required, 4, ""));
+  EXPECT_FALSE(modes->DescribeColumnAlter(nullptr, 0, ""));
+  EXPECT_EQ(Text(*modes), "ALTER TABLE \"HR\".\"EMPLOYEES\"\nMODIFY (" + name +
+                              " NOT NULL);\nALTER TABLE \"HR\".\"EMPLOYEES\"\n MODIFY (" + name +
+                              " NULL);\n");
+
+  auto renames = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  TOracleForeignKey old_fk;
+  old_fk.KeyName = "EMP_DEPT_FK_OLD";
+  renames->DescribeRenameItem(fk, &old_fk, nullptr);
+  EXPECT_EQ(Text(*renames), "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT "
+                            "\"EMP_DEPT_FK_OLD\" TO \"EMP_DEPT_FK\";\n");
+  renames->ClearAllScript();
+  renames->DescribeRenameItem(&emp, &emp, nullptr);
+  EXPECT_EQ(Text(*renames), "") << "other objects are not renamed here";
+
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.InTable = &emp;
+  typed.UDTType = 1;
+  typed.UDT = dynamic_cast<TUDT*>(HR.AddressType);
+  typed.SetDataType("ADDRESS_T");
+  auto types = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  EXPECT_TRUE(types->DescribeAlterDataType(&typed, false));
+  EXPECT_TRUE(Contains(Text(*types), "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (")) << Text(*types);
+  types->ClearAllScript();
+  typed.UDTType = -1;
+  EXPECT_TRUE(types->DescribeAlterDataType(&typed, false));
+  EXPECT_EQ(Text(*types), "") << "a column of no object type";
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The materialized view head in its order: prebuilt table, no index, for update, refresh,
+// rewrite, AS; a rewrite change alone is an ALTER of its own; the synonym heads by style.
+TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
+  auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
+  mview->BuildMode = TBuildMode::bmPrebuilt;
+  mview->NoUseIndex = true;
+  mview->Updatable = true;
+  mview->RefreshMethod = TRefreshMethod::rmFast;
+  mview->RefreshMode = TRefreshMode::rmDemand;
+  mview->RewriteEnabled = true;
+  auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmDisplay);
+  EXPECT_EQ(writer->DescribeName(0),
+            "CREATE MATERIALIZED VIEW \"HR\".\"EMP_MV\"\nON PREBUILT TABLE\nUSING NO INDEX\n"
+            "FOR UPDATE\nREFRESH FAST ON DEMAND\nENABLE QUERY REWRITE\nAS ");
+  EXPECT_EQ(writer->DescribeName(3), "");
+  TOracleMaterializedView target;
+  target.RefreshMethod = mview->RefreshMethod;
+  target.RefreshMode = mview->RefreshMode;
+  target.RewriteEnabled = true;
+  mview->RewriteEnabled = false;
+  writer->DescribeAlter(&target);
+  EXPECT_EQ(Text(*writer), "ALTER MATERIALIZED VIEW \"HR\".\"EMP_MV\"\nDISABLE QUERY REWRITE;\n");
+
+  auto synonym = Run.Make<TOracleSynonymScript>(HR.EmpSynonym, M::gsmDisplay);
+  EXPECT_EQ(synonym->DescribeName(0), "CREATE SYNONYM \"HR\".\"EMP\" ");
+  EXPECT_EQ(synonym->DescribeName(3), "CREATE OR REPLACE SYNONYM \"HR\".\"EMP\" ");
+  EXPECT_EQ(synonym->DescribeName(4), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The other object writers' heads by style, a user's tablespaces after its identification, the
+// log's drop naming its table, and the tablespace writer, which writes nothing.
+TEST_F(TOracleCases, OtherObjectHeadsUserTablespacesAndLogDrop) {
+  auto type = Run.Make<TOracleUDTScript>(HR.AddressType, M::gsmDisplay);
+  EXPECT_EQ(type->DescribeName(3), "CREATE OR REPLACE TYPE BODY ");
+  EXPECT_EQ(type->DescribeName(6), "CREATE OR REPLACE TYPE \"HR\".");
+  EXPECT_EQ(type->DescribeName(7), "CREATE OR REPLACE TYPE BODY \"HR\".");
+  EXPECT_EQ(type->DescribeName(1), "");
+  auto package = Run.Make<TOraclePackageScript>(HR.EmpPkg, M::gsmDisplay);
+  EXPECT_EQ(package->DescribeName(3), "CREATE OR REPLACE PACKAGE \"HR\".");
+  auto body = Run.Make<TOraclePackageBodyScript>(HR.EmpPkgBody, M::gsmDisplay);
+  EXPECT_EQ(body->DescribeName(3), "CREATE OR REPLACE PACKAGE BODY \"HR\".");
+  auto sequence = Run.Make<TOracleSequenceScript>(HR.EmployeesSeq, M::gsmDisplay);
+  EXPECT_EQ(sequence->DescribeName(1), "ALTER SEQUENCE \"HR\".\"EMPLOYEES_SEQ\" ");
+
+  TOracleUser scott;
+  scott.SetName("SCOTT");
+  scott.Password = "EXTERNAL";
+  scott.DefaultSchema = "USERS";
+  scott.TempSchema = "TEMP";
+  auto user = Run.Make<TOracleUserScript>(&scott, M::gsmScripter);
+  user->Describe();
+  EXPECT_EQ(Text(*user),
+            "CREATE USER \"SCOTT\"\nIDENTIFIED EXTERNALLY\nDEFAULT TABLESPACE \"USERS\"\nTEMPORARY TABLESPACE TEMP;\n");
+
+  auto log = Run.Make<TOracleMaterialViewScriptLog>(HR.EmpMViewLog, M::gsmDisplay);
+  log->ShowPrint = false;
+  log->DescribeDrop(HR.EmpMViewLog);
+  EXPECT_EQ(Text(*log), "DROP MATERIALIZED VIEW LOG ON \"HR\".\"EMPLOYEES\";\n");
+
+  TOracleCatalog catalog;
+  catalog.SetName("USERS");
+  auto tablespace = Run.Make<TOracleCatalogScript>(&catalog, M::gsmScripter);
+  tablespace->Describe();
+  EXPECT_EQ(Text(*tablespace), "");
+  EXPECT_EQ(tablespace->DescribeName(0), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A key whose validated state differs is altered in its state, in Oracle's order, and so is
+// one whose enabled state differs; the statements go through the parser check.
+TEST_F(TOracleCases, KeyStateChangesNameValidation) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto* uk = emp.Constraints().As<TOracleConstraint>(1);
+  ASSERT_NE(uk, nullptr);
+  TOracleConstraint target;
+  target.ConstraintName = uk->ConstraintName;
+  target.ConstraintType = uk->ConstraintType;
+  target.Rely = uk->Rely;
+  target.Disabled = uk->Disabled;
+  target.Validated = !uk->Validated;
+  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target, "", "", false), "");
+  target.Validated = uk->Validated;
+  target.Disabled = !uk->Disabled;
+  target.Rely = !uk->Rely;
+  writer->DescribeAlterConstraint(uk, &target, "", "", false);
+  const std::string name = uk->ConstraintName;
+  const std::string validation = uk->Validated ? " VALIDATE" : " NOVALIDATE";
+  const std::string state = uk->Disabled ? " DISABLE" : " ENABLE";
+  const std::string rely = uk->Rely ? " RELY" : " NORELY";
+  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + state +
+                               validation + ";\nALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " +
+                               name + rely + state + ";\n");
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"key states", "writers", Text(*writer)}});
 }
 
 } // namespace
