@@ -13,6 +13,7 @@
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QAction>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
@@ -362,11 +363,15 @@ void TDataCompareSummary::RunFind(bool Next, bool Clear) {
     return;
   if (Clear) {
     FFind->clear();
+    if (FindClearButton)
+      FindClearButton->setVisible(false);
     return;
   }
   const std::string text = FFind->text().toStdString();
   if (TrimmedText(text).empty())
     return;
+  if (FindClearButton)
+    FindClearButton->setVisible(true);
   std::vector<const TDC_Result*> visible;
   std::vector<int> rows;
   int focused = -1;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLineEdit;
 class QTreeView;
 class QPoint;
@@ -104,6 +105,8 @@ public:
   void RunFind(bool Next, bool Clear);
   bool FindIgnoreOwner = false;
   bool FindCaseSensitive = false;
+  /// The find box's right button: shown once a search ran, hidden when it is cleared.
+  QAction* FindClearButton = nullptr;
 
   // ---- Columns ----
   /// The columns' widths, order and alignment from the compare layout: the stored widths when

@@ -43,6 +43,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QIcon>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
@@ -127,9 +128,21 @@ TEST_F(DataCompareTabTest, TheFilterPanelsMessageActsForItsOwnItemOnly) {
 
 TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
   TfDataCompare& form = Open(ComparedProject());
+  // The box's left button drops the two find options; its right button shows once a search ran.
+  auto* options = form.FindBox()->findChild<QMenu*>("popFindOptions");
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->actions().contains(form.Action("aFindIgnoreName")));
+  EXPECT_TRUE(options->actions().contains(form.Action("aFindCaseSensitive")));
+  auto* clear = form.FindBox()->findChild<QAction*>("FindClear");
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(clear->isVisible());
   form.FindBox()->setText("sales");
   form.Summary().RunFind(true, false);
   EXPECT_EQ(form.FocusedRow(), RowOf("orders"));
+  EXPECT_TRUE(clear->isVisible());
+  clear->trigger();
+  EXPECT_EQ(form.FindBox()->text().toStdString(), "");
+  EXPECT_FALSE(clear->isVisible());
   form.Action("aFindIgnoreName")->trigger();
   form.FindBox()->setText("ops");
   form.Summary().RunFind(true, false);
