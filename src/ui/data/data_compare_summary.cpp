@@ -11,6 +11,8 @@
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -20,6 +22,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
@@ -33,6 +36,34 @@ namespace {
 
 constexpr int kSummaryToastMs = 6000;
 constexpr int kLayoutManualOption = 4;
+
+/// Paints the summary's cell texts in the colour layout's grid text colours: "Grid.Hot" for the
+/// row under the pointer that is not the focused one, "Grid.Focus" for the focused row,
+/// "Grid.Normal" otherwise. A selected row is drawn on the selection colour, so it takes the
+/// focus colour, as in the program's other grids; a layout without these entries keeps the
+/// look's own colours.
+class TSummaryDelegate : public QStyledItemDelegate {
+public:
+  explicit TSummaryDelegate(QTreeView* Tree) : QStyledItemDelegate(Tree), FTree(*Tree) {}
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    const bool focused = FTree.currentIndex().isValid() && FTree.currentIndex().row() == Index.row();
+    const bool focus = focused || (Option->state & QStyle::State_Selected);
+    const bool hot = !focused && (Option->state & QStyle::State_MouseOver);
+    const char* name = hot ? "Grid.Hot" : focus ? "Grid.Focus" : "Grid.Normal";
+    const TColorList* colours = ColorList();
+    if (!colours || !colours->HasColor(name))
+      return;
+    const QColor text = ToQColor(colours->FGColor(name));
+    Option->palette.setColor(QPalette::Text, text);
+    Option->palette.setColor(QPalette::HighlightedText, text);
+  }
+
+private:
+  QTreeView& FTree;
+};
 
 /// Hands the watched widget's key presses to a handler; true swallows the key.
 class TSummaryKeyWatch : public QObject {
@@ -112,6 +143,10 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FTree->setModel(FModel.get());
+  // Hot tracking: the row under the pointer has a text colour of its own.
+  FTree->setMouseTracking(true);
+  FTree->viewport()->setAttribute(Qt::WA_Hover);
+  FTree->setItemDelegate(new TSummaryDelegate(FTree));
   QObject::connect(FTree->header(), &QHeaderView::sectionClicked, FTree, [this](int Section) {
     QHeaderView* header = FTree->header();
     const QPoint at = header->viewport()->mapFromGlobal(QCursor::pos());

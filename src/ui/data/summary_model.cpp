@@ -90,6 +90,9 @@ QVariant TSummaryModel::data(const QModelIndex& Index, int Role) const {
     // The view picture for a pair with a view on either side (1) and for two views (2) alike.
     if (column == scType)
       return ObjectImage(static_cast<int>(result->ObjectType >= 1 ? TObjectType::otView : TObjectType::otTable));
+    // A kind without rows has nothing to check: its own picture in place of the check box.
+    if (SummaryCellImage(*result, column) == siNoRows)
+      return SmallImage(siNoRows);
     return {};
   case Qt::ToolTipRole: return QString::fromStdString(SummaryCellHint(*result, column, 0));
   case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(column));

@@ -374,6 +374,13 @@ TEST_F(DataCompareCmdLineLiveTest, AQuietRunWithABulkExportStepWritesTheFilesAnd
   EXPECT_EQ(files[0], "_t_All.csv") << "a MariaDB table has no owner";
   const std::string log = ReadLogFile(log_file);
   EXPECT_NE(log.find("Data Compare Project: QuietBulk"), std::string::npos) << log;
+  // The run's summary: the one table counts once for each outcome it has rows of.
+  EXPECT_NE(log.find("Data Compare Results \r\n3 Tables have a combined total of 3 differences\r\n"
+                     "1 Table has 1 In Source only row\r\n1 Table has 1 Different row\r\n"
+                     "1 Table has 1 In Target only row\r\n"
+                     "No tables have equal rows or one or more tables are empty\r\n"),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("Bulk Data Export completed and saved all rows for 1 table into " + out.string() + "/"),
             std::string::npos)
       << log;

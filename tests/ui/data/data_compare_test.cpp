@@ -28,6 +28,8 @@
 #include "ui/data/data_compare.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
+#include "ui/theme/color_layout.h"
+#include "ui/theme/color_list.h"
 #include "ui/data/data_views_fixture.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -167,6 +169,54 @@ TEST_F(DataCompareTabTest, ClicksChooseWhatIsScripted) {
   EXPECT_TRUE(form.CurrentResult(RowOf("people"))->DiffSel());
   form.Summary().CellClicked(orders, scOptions, 1);
   EXPECT_TRUE(form.CurrentResult(orders)->Options.Contains(TDC_ScriptOption::dcsoNoFK));
+}
+
+// The summary's texts take the colour layout's grid colours, the focused row its own; a kind
+// without rows shows the no-rows picture, with no check box to click.
+TEST_F(DataCompareTabTest, TheSummaryPaintsTheGridColoursAndAKindWithoutRowsShowsSo) {
+  SetColorList(MakeStartColorList(FHome.Root().string()));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TColorLayout& normal = ColorList()->Color("Grid.Normal");
+  TColorLayout& focus = ColorList()->Color("Grid.Focus");
+  normal.LightForeground = normal.DarkForeground = 0x0000FF; // red
+  focus.LightForeground = focus.DarkForeground = 0xFF0000;   // blue
+  TfDataCompare& form = Open(ComparedProject());
+  QTreeView* tree = form.Tree();
+  const int orders = RowOf("orders"), people = RowOf("people");
+  tree->clearSelection();
+  tree->setCurrentIndex(form.Model()->index(orders, scSourceName));
+  tree->selectionModel()->clearSelection();
+  tree->viewport()->repaint();
+  const QImage shot = tree->viewport()->grab().toImage();
+  auto count = [&](int Row, const QColor& Colour) {
+    const QRect rect = tree->visualRect(form.Model()->index(Row, scSourceName));
+    int found = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        const QColor at = shot.pixelColor(x, y);
+        found += std::abs(at.red() - Colour.red()) < 48 && std::abs(at.green() - Colour.green()) < 48 &&
+                         std::abs(at.blue() - Colour.blue()) < 48
+                     ? 1
+                     : 0;
+      }
+    return found;
+  };
+  const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF);
+  EXPECT_GT(count(people, red), 0) << "Grid.Normal for a row that is not focused";
+  EXPECT_EQ(count(people, blue), 0);
+  EXPECT_GT(count(orders, blue), 0) << "Grid.Focus for the focused row";
+  EXPECT_EQ(count(orders, red), 0);
+
+  // stock has identical rows only: no kind of it has rows to choose.
+  const int stock = RowOf("stock");
+  const auto picture = [&](int Row, int Column) {
+    return form.Model()->data(form.Model()->index(Row, Column), Qt::DecorationRole).value<QIcon>();
+  };
+  EXPECT_EQ(picture(stock, scInSource).cacheKey(), SmallImage(siNoRows).cacheKey());
+  EXPECT_FALSE(form.Model()->data(form.Model()->index(stock, scInSource), Qt::CheckStateRole).isValid());
+  EXPECT_TRUE(picture(orders, scInSource).isNull()) << "a kind with rows shows its check box";
 }
 
 // The options cell hints at the icon under the pointer; a count or name cell only when its
