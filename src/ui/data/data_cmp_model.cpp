@@ -428,7 +428,7 @@ QVariant TRowGridModel::headerData(int Section, Qt::Orientation Orientation, int
     return {};
   const THeadInfo& head = FColumns[static_cast<size_t>(Section)];
   if (Role == Qt::DisplayRole)
-    return head.IsInternalGen && Section == 0 ? QString() : QString::fromStdString(head.Caption);
+    return QString::fromStdString(head.Caption);
   if (Role == Qt::ToolTipRole) {
     if (head.IsIndex)
       return QString::fromStdString("Sort Column - " + head.HintVal);

@@ -263,6 +263,39 @@ TEST_F(RowGridTest, CtrlClickInAColumnWithDifferencesGoesToTheNextDifferentPair)
   EXPECT_EQ(grid.FocusedRow(), 4) << "from the last difference nothing follows";
 }
 
+// The headers name the grid's own columns and the data columns; their hints say which column is
+// the key and which is not compared, in both layouts.
+TEST_F(RowGridTest, TheHeadersNameTheColumnsAndHintAtTheKeyAndTheColumnsNotCompared) {
+  auto project = ComparedProject();
+  // orders keeps its stored values; its name is now left out of the compare.
+  project->MappedTables().Items(0)->MappedCols().Items(1)->Selected = false;
+  Open(project);
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  const auto header = [&](int Column, int Role) {
+    return rows.headerData(Column, Qt::Horizontal, Role).toString().toStdString();
+  };
+  struct Expected {
+    std::string Caption, Hint;
+  };
+  const std::vector<Expected> standard = {{"Inc", "Include in script"},
+                                          {"Side", "A = Source and B = Target row"},
+                                          {"Status", ""},
+                                          {"id", "Sort Column - Data Type: int"},
+                                          {"name", "Column not compared - Data Type: varchar(20)"}};
+  ASSERT_EQ(rows.columnCount(), static_cast<int>(standard.size()));
+  for (int column = 0; column < rows.columnCount(); ++column) {
+    EXPECT_EQ(header(column, Qt::DisplayRole), standard[static_cast<size_t>(column)].Caption) << column;
+    EXPECT_EQ(header(column, Qt::ToolTipRole), standard[static_cast<size_t>(column)].Hint) << column;
+  }
+  grid.ChangeView();
+  EXPECT_EQ(header(0, Qt::DisplayRole), "Inc");
+  EXPECT_EQ(header(1, Qt::DisplayRole), "Status");
+  EXPECT_EQ(header(2, Qt::ToolTipRole), "Sort Column - Data Type: int");
+  EXPECT_EQ(header(3, Qt::ToolTipRole), "Sort Column - Data Type: int") << "the key's target column";
+  EXPECT_EQ(header(4, Qt::ToolTipRole), "Column not compared - Data Type: varchar(20)");
+}
+
 TEST_F(RowGridTest, TheStatusColumnShowsEachRowsOutcomeAsAnImageInBothLayouts) {
   TfDataCmp& grid = GridOn("orders");
   const std::map<int, int> pictures = {{0, 4}, {1, 0}, {2, 1}, {3, 3}, {4, 3}};
