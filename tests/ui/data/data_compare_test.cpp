@@ -15,6 +15,7 @@
 #include "core/settings_env.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/memory_data_reader.h"
+#include "datacompare/result_file.h"
 #include "model/filter_list.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/on_completion.h"
@@ -455,6 +456,14 @@ TEST_F(DataCompareTabTest, MissingResultFilesLeaveTheGridEmptyWithTheReason) {
   form.Tree()->setCurrentIndex(form.Model()->index(RowOf("stock"), 0));
   EXPECT_EQ(form.RowGrid()->LoadError(),
             "Cannot find the data file or its folder - please ensure Tmp Folder location is still valid.");
+  // Both files are there, but the index file is cut short of its header: it cannot be opened.
+  TDC_Result* orders = form.CurrentResult(RowOf("orders"));
+  fs::resize_file(ResultIndexFileName(orders->Filename), 10);
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  EXPECT_EQ(form.RowGrid()->LoadError(),
+            "Cannot find the open data file or its folder - please ensure Tmp Folder location is still valid.");
+  EXPECT_EQ(form.RowGrid()->Model()->rowCount(), 0);
+  EXPECT_EQ(form.RowGrid()->EmptyText(), "No data found");
 }
 
 } // namespace
