@@ -246,6 +246,11 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
     bUnmap->setEnabled(true);
     ClickCell(Index.row(), Index.column());
   });
+  // A row focused from the keyboard can be unmapped as well as a clicked one.
+  connect(vtMapCols->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& Current) {
+    if (Current.isValid())
+      bUnmap->setEnabled(true);
+  });
 }
 
 TfDataColSelection::~TfDataColSelection() = default;

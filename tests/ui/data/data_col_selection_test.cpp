@@ -12,7 +12,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QColor>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTreeView>
@@ -198,6 +200,65 @@ TEST_F(DataColSelectionTest, ResortClearAllCheckAllAndHeaderSorting) {
   EXPECT_EQ(0, Table().MappedCols().Count());
   EXPECT_EQ(0, Page.vtMapCols->model()->rowCount());
   EXPECT_EQ(3, Page.lbSrc->count()) << "id, a and b";
+}
+
+// Auto Map and Guess pair the unmapped columns of the same name and show the pairs in source
+// order; Remove Map waits for a focused row, however it got the focus.
+TEST_F(DataColSelectionTest, AutoMapAndGuessPairByNameAndRemoveMapWaitsForAFocusedRow) {
+  for (const char* name : {"b", "a"}) {
+    TDCColumn& column = *Table().UnMappedCols().Add();
+    column.TgtCol = name;
+    column.SetTgtType("text");
+    column.TgtBaseType = "text";
+    column.MapState = TDCMapState::cmsNoSource;
+  }
+  // The source order: id, a, b.
+  Table().UnMappedCols().Items(0)->OriginalColPos = 1;
+  Table().UnMappedCols().Items(1)->OriginalColPos = 2;
+  Page.ShowUnmapped();
+  ASSERT_EQ(3, Page.lbTgt->count());
+  EXPECT_FALSE(Page.bUnmap->isEnabled());
+  Page.bAutoMap->click();
+  ASSERT_EQ(3, Table().MappedCols().Count());
+  std::vector<std::string> pairs;
+  for (int i = 0; i < Table().MappedCols().Count(); ++i)
+    pairs.push_back(Table().MappedCols().Items(i)->SrcCol + "=" + Table().MappedCols().Items(i)->TgtCol);
+  EXPECT_EQ((std::vector<std::string>{"id=id", "a=a", "b=b"}), pairs);
+  EXPECT_EQ(3, Page.vtMapCols->model()->rowCount());
+  EXPECT_TRUE(Entries(*Page.lbSrc).empty());
+  EXPECT_EQ((std::vector<std::string>{"x (varchar(9))"}), Entries(*Page.lbTgt));
+
+  Page.vtMapCols->setCurrentIndex(Page.vtMapCols->model()->index(2, 1));
+  EXPECT_TRUE(Page.bUnmap->isEnabled()) << "a row has the focus";
+  Page.bClearAll->click();
+  ASSERT_EQ(0, Table().MappedCols().Count());
+  Page.bGuess->click();
+  EXPECT_EQ(3, Table().MappedCols().Count()) << "Guess takes the same steps";
+}
+
+// The page's buttons say what they do.
+TEST_F(DataColSelectionTest, TheButtonsAndTheConversionEditorCarryTheirTexts) {
+  const std::pair<QAbstractButton*, const char*> hints[] = {
+      {Page.bResort, "Re-sort the columns into the original column order using the source as the base for the order."},
+      {Page.bGuess, "Match columns based on best guess"},
+      {Page.bAutoMap, "Automatically matches source and target columns with the same name and add to the map list"},
+      {Page.bMap, "Map Selected Source and Target Objects. A shortcut us to double click once both are selected."},
+      {Page.bUnmap, "Removing mapping from selected columns. Shortcut: Double click"},
+      {Page.bClearAll, "Clear all mapped columns"},
+      {Page.iSelectAll, "Check all mapped columns"},
+      {Page.iSelectNone, "Remove check from all mapped columns"},
+      {Page.bCopy, "Copy over to the opposite column conversion"},
+      {Page.bFrom, "Copy from the opposite column conversion"},
+      {Page.cbOnlyCompare, "Use the data conversion for compare only and save/display the original value "},
+  };
+  for (const auto& [button, hint] : hints)
+    EXPECT_EQ(hint, button->toolTip().toStdString()) << button->text().toStdString();
+  EXPECT_EQ("Done", Page.bClose->text().toStdString());
+  EXPECT_EQ("Only Compare", Page.cbOnlyCompare->text().toStdString());
+  const std::vector<std::string> captions = {"Convert", "Source", "Selected", "Target", "Convert"};
+  for (int column = 0; column < 5; ++column)
+    EXPECT_EQ(captions[static_cast<size_t>(column)],
+              Page.vtMapCols->model()->headerData(column, Qt::Horizontal).toString().toStdString());
 }
 
 TEST_F(DataColSelectionTest, ADoubleClickPairsTheColumnOfTheSameName) {

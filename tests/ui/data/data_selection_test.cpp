@@ -464,6 +464,14 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   Page->ConfigureColumnsClick();
   ASSERT_LT(Page->width(), 853);
   EXPECT_EQ(Page->fDataColSel->size(), QSize(Page->width() - 10, Page->height() - 20)) << "a narrow page: its width less 10";
+  // A wide editor: the mapping page takes three quarters of it, the column page 85 %.
+  Page->resize(1300, 600);
+  const int wide = (Page->BasePanel ? Page->BasePanel : Page.get())->width();
+  ASSERT_GT(wide, 1200);
+  Page->SelectTablesClick();
+  EXPECT_EQ(Page->fDataObjMap->width(), wide * 3 / 4);
+  Page->ConfigureColumnsClick();
+  EXPECT_EQ(Page->fDataColSel->width(), wide * 85 / 100);
 }
 
 // Loading the schemas again clears the mapped tables: the column page must let go of the table
