@@ -13,6 +13,9 @@
 #include "ui/theme/qt_colors.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -101,7 +104,20 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   lCheckTables->setWordWrap(true);
   auto* unmap_note = new QLabel("Double Click Mapped object to Unmap", this);
   unmap_note->setWordWrap(true);
+  iCheckNoCheck = new QLabel(this);
+  iCheckNoCheck->setFixedSize(32, 16);
+  {
+    QPixmap pair(32, 16);
+    pair.fill(Qt::transparent);
+    QPainter painter(&pair);
+    PaintCheckAllPair(painter, 0, 0);
+    painter.end();
+    iCheckNoCheck->setPixmap(pair);
+  }
+  iCheckNoCheck->setAccessibleName("Check or uncheck all");
+  iCheckNoCheck->installEventFilter(this);
   header->addWidget(cbOptions);
+  header->addWidget(iCheckNoCheck);
   header->addWidget(lCheckTables, 1);
   header->addWidget(unmap_note, 1);
   eFilter = new QLineEdit(this);
@@ -270,7 +286,29 @@ void TfDataObjectMap::Done() {
   SetModalResult(this, mrOk);
 }
 
+void TfDataObjectMap::PictureReleased(int X) {
+  if (!MappedTables || !Project)
+    return;
+  const int state = IncludeAtPictureX(X) ? 1 : 2;
+  if (vtMap->selectionModel()->selectedRows().size() >= 2) {
+    ChangeSelect(state);
+    return;
+  }
+  std::vector<int> visible;
+  for (int row = 0; row < MappedTables->Count(); ++row)
+    if (!vtMap->isRowHidden(row, QModelIndex()))
+      visible.push_back(row);
+  const bool auto_check = Project->AutoCheckTables() ||
+                          (SystemSettings && SystemSettings->GeneralSettings() && SystemSettings->GeneralSettings()->AutoCheckDM);
+  ChangeInclude(*MappedTables, visible, state, auto_check);
+  vtMap->viewport()->update();
+}
+
 bool TfDataObjectMap::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == iCheckNoCheck && Event->type() == QEvent::MouseButtonRelease) {
+    PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
+    return true;
+  }
   if (Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(Event)->key();
     if (Watched == eFilter && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

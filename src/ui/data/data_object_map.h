@@ -90,8 +90,13 @@ public:
   void ApplyNewObjectChoice(int Item);
   /// "Done": the included tables checked as the project's settings say; the pop-up closes.
   void Done();
+  /// A mouse release at X on the check picture above the grid: its check half (X below 18)
+  /// includes, its uncheck half excludes, the selected rows when two or more are selected,
+  /// else every visible row.
+  void PictureReleased(int X);
 
   QLabel* lLoad = nullptr;
+  QLabel* iCheckNoCheck = nullptr;
   QLabel* lCheckTables = nullptr;
   QComboBox* cbOptions = nullptr;
   QTreeView* vtMap = nullptr;

@@ -18,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -26,6 +27,9 @@
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace orv::ui {
 namespace {
@@ -181,6 +185,117 @@ TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
   EXPECT_EQ(0, ModalResult(&Page));
   Page.bClose->click();
   EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
+}
+
+// The check picture above the grid: its check half includes, its uncheck half excludes, the
+// visible rows when fewer than two are selected, else the selected rows.
+TEST_F(DataObjectMapTest, ThePictureIncludesOrExcludesTheVisibleOrTheSelectedRows) {
+  for (int pair = 0; pair < 2; ++pair) {
+    Page.lbSrc->setCurrentRow(0);
+    Page.lbTgt->setCurrentRow(0);
+    Page.MapSelected();
+  }
+  ASSERT_EQ(2, Project.MappedTables().Count());
+  ASSERT_NE(Page.iCheckNoCheck, nullptr);
+  EXPECT_EQ(QSize(32, 16), Page.iCheckNoCheck->size());
+  TDCTable& first = *Project.MappedTables().Items(0);
+  TDCTable& second = *Project.MappedTables().Items(1);
+  ASSERT_EQ("a", second.TgtOwner);
+  Page.eFilter->setText("audit");
+  Page.ApplyFilterEdit(false);
+  ASSERT_TRUE(Page.vtMap->isRowHidden(0, QModelIndex()));
+  // A release on the uncheck half, as the mouse gives it.
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 8), Page.iCheckNoCheck->mapToGlobal(QPointF(20, 8)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Page.iCheckNoCheck, &release);
+  EXPECT_TRUE(first.Include) << "hidden by the filter";
+  EXPECT_FALSE(second.Include);
+  EXPECT_FALSE(second.Selected());
+  Page.ApplyFilterEdit(true);
+  ASSERT_FALSE(Page.vtMap->isRowHidden(0, QModelIndex()));
+  Page.vtMap->selectAll();
+  Page.PictureReleased(18);
+  EXPECT_FALSE(first.Include) << "both selected rows";
+  Page.PictureReleased(17);
+  EXPECT_TRUE(first.Include);
+  EXPECT_TRUE(second.Include);
+  EXPECT_EQ(second.Selected(), Project.AutoCheckTables()) << "an included table is checked only when the project says so";
+}
+
+// Auto Map and Guess pair the candidates and refill the grid and the lists; Clear Auto returns
+// the pairs made so; Remove Map unmaps every selected row.
+TEST_F(DataObjectMapTest, AutoMapGuessClearAutoAndRemovingThreeSelectedRows) {
+  const auto shown_as_mapped = [&] {
+    EXPECT_EQ(Page.vtMap->model()->rowCount(), Project.MappedTables().Count());
+    EXPECT_EQ(Page.lbSrc->count() + Project.MappedTables().Count(), 2);
+  };
+  for (QPushButton* button : Page.findChildren<QPushButton*>())
+    if (button->text() == "Guess")
+      button->click();
+  ASSERT_GE(Project.MappedTables().Count(), 1) << "shop.audit and an audit of the target";
+  shown_as_mapped();
+  EXPECT_EQ("audit", Project.MappedTables().Items(0)->TgtTable);
+  for (QPushButton* button : Page.findChildren<QPushButton*>())
+    if (button->text() == "Clear Auto")
+      button->click();
+  shown_as_mapped();
+  Page.ClearAll();
+  for (QPushButton* button : Page.findChildren<QPushButton*>())
+    if (button->text() == "Auto Map")
+      button->click();
+  shown_as_mapped();
+
+  Page.ClearAll();
+  TDCTable& source = *Project.UnMappedTables().Add();
+  source.SrcOwner = "shop";
+  source.SrcTable = "extra";
+  source.MapState = TDCMapState::cmsNoTarget;
+  Page.ShowUnmapped();
+  for (int pair = 0; pair < 3; ++pair) {
+    Page.lbSrc->setCurrentRow(0);
+    Page.lbTgt->setCurrentRow(0);
+    Page.MapSelected();
+  }
+  ASSERT_EQ(3, Project.MappedTables().Count());
+  Page.vtMap->selectAll();
+  Page.bUnmap->setEnabled(true);
+  Page.bUnmap->click();
+  EXPECT_EQ(0, Project.MappedTables().Count());
+  EXPECT_EQ(0, Page.vtMap->model()->rowCount()) << "three rows fewer";
+  EXPECT_EQ(3, Page.lbSrc->count());
+  EXPECT_EQ(3, Page.lbTgt->count());
+}
+
+// The page's texts, and the note of a project in automatic mode.
+TEST_F(DataObjectMapTest, TheButtonsAndNotesCarryTheirTexts) {
+  std::map<std::string, std::string> hints;
+  for (QPushButton* button : Page.findChildren<QPushButton*>())
+    hints[button->text().toStdString()] = button->toolTip().toStdString();
+  const std::map<std::string, std::string> expected = {
+      {"Done", "Finalize Table selection and mapping"},
+      {"Clear Auto", "Clear Auto Map Items or fresh Auto Map items"},
+      {"Guess", "Match tables based on best guess"},
+      {"Auto Map", "Automatically map objects with matching names"},
+      {"Map", "Map Selected Source and Target Objects"},
+      {"Remove Map", "Removing mapping from selected objects"},
+      {"Clear All", "Clear all mapped objects"}};
+  for (const auto& [caption, hint] : expected)
+    EXPECT_EQ(hint, hints[caption]) << caption;
+  EXPECT_EQ("Automatically select target object when selecting a source of the same name",
+            Page.cbAuto->toolTip().toStdString());
+  std::vector<std::string> labels;
+  for (QLabel* label : Page.findChildren<QLabel*>())
+    labels.push_back(label->text().toStdString());
+  for (const char* text : {"Mapped and Unmapped Tables and Views", "Double Click Mapped object to Unmap",
+                           "Unmapped Source", "Unmapped Target"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+  const std::vector<std::string> captions = {"Include", "Owner", "Source", "Target", "Owner"};
+  for (int column = 0; column < 5; ++column)
+    EXPECT_EQ(captions[static_cast<size_t>(column)],
+              Page.vtMap->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+  Project.SetUpdateMode(1);
+  Page.Load();
+  EXPECT_EQ("Automatic mode active, all available tables will be added.", Page.lCheckTables->text().toStdString());
 }
 
 // "Auto Find Target" gives way to "Auto" when the page is too narrow for the buttons' row.
