@@ -13,6 +13,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QLabel>
@@ -20,6 +21,8 @@
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orv::ui {
 namespace {
@@ -58,6 +61,39 @@ protected:
   TDataCompareProject Project;
   TfDataSelItem Page;
 };
+
+// The panels' titles, notes, hints and column captions, before and after a table is loaded.
+TEST_F(DataSelItemTest, ThePanelsCarryTheirTextsAndTitleTheTableLoaded) {
+  EXPECT_EQ("Define Sort for Data Compare", Page.lTitle->text().toStdString());
+  std::vector<std::string> notes;
+  for (QLabel* label : Page.dpIndexMap->findChildren<QLabel*>())
+    notes.push_back(label->text().toStdString());
+  for (const char* text :
+       {"Existing Primary key or Index:", "Click Pos column to customize",
+        "Data compare requires a unique value or set of values per row to identify added or deleted rows. The "
+        "table/view will also be sorted into this order. Normally the primary key of a table is the ideal sort item."})
+    EXPECT_NE(std::find(notes.begin(), notes.end(), text), notes.end()) << text;
+  Page.Load(0);
+  EXPECT_EQ("Define Sort for sales.orders", Page.lTitle->text().toStdString());
+  const std::vector<std::string> captions = {"Source Type", "Source Column", "Pos", "Target Column", "Target Type"};
+  for (int column = 0; column < 5; ++column)
+    EXPECT_EQ(captions[static_cast<size_t>(column)],
+              Page.vtMapCols->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+
+  Page.SetFilterTxt(0);
+  EXPECT_EQ("Define Row Filters for object", Page.lFilterTitle->text().toStdString());
+  EXPECT_EQ("Apply data load filter. This adds a WHERE clause to the SELECT statement used by SQL Larch. Use any valid "
+            "SQL statement in the filter and no need to add the WHERE to the start. Click Copy to copy the source "
+            "filter to target filter.",
+            Page.lMsg->text().toStdString());
+  Page.LoadFilter(0);
+  EXPECT_EQ("Define Filter for sales.orders", Page.lFilterTitle->text().toStdString());
+  EXPECT_EQ("Copy", Page.bCopy->text().toStdString());
+  EXPECT_EQ("Copy source text to target", Page.bCopy->toolTip().toStdString());
+  EXPECT_EQ("Hide selected tables/views", Page.cbHideSelected->text().toStdString());
+  EXPECT_EQ("Hide the selected (active) tables/views\ndisplaying only the unselected items.",
+            Page.cbHideSelected->toolTip().toStdString());
+}
 
 TEST_F(DataSelItemTest, ATableWithoutIndexesOffersCustomSortOnly) {
   Page.Load(0);
