@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,46 @@ TEST_F(DataWizardTest, EachTypeWalksItsOwnCards) {
   Wizard.Previous();
   EXPECT_EQ(Wizard.CurrentCard(), wcProjectType);
   EXPECT_FALSE(Wizard.bPrevious->isEnabled());
+}
+
+// The wizard's buttons, headings and check boxes carry the texts the user reads.
+TEST_F(DataWizardTest, TheButtonsHeadingsAndOptionsCarryTheirTexts) {
+  Wizard.InitForm(&Project, nullptr);
+  EXPECT_EQ("Cancel Wizard process and revert to standard edit project view", Wizard.bCancel->toolTip().toStdString());
+  EXPECT_EQ("Use the default project settings and move to connection page", Wizard.bUseDefaults->toolTip().toStdString());
+  for (QPushButton* select : {Wizard.bAdaptiveSelect, Wizard.bSemiAdaptiveSelect, Wizard.bPersistSelect}) {
+    EXPECT_EQ("Select", select->text().toStdString());
+    EXPECT_EQ("Choose option and proceed", select->toolTip().toStdString());
+  }
+  std::vector<std::string> labels;
+  for (QLabel* label : Wizard.findChildren<QLabel*>())
+    labels.push_back(label->text().toStdString());
+  for (const char* heading : {"Setup Data Compare Project", "Fully Adaptive Project", "Semi-Adaptive Project",
+                              "Persistent Project", "Semi-Adaptive Data Compare Project", "Editing Project Settings",
+                              "Execute Settings", "Local Storage Settings"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), heading), labels.end()) << heading;
+  const std::pair<QCheckBox*, const char*> boxes[] = {
+      {Wizard.cbAddCols, "Auto add all Columns to the project"},
+      {Wizard.cbReload, "Automatic reload schema upon edit"},
+      {Wizard.cbHideMapping, "Hide Table mapping"},
+      {Wizard.cbIncludeViews, "Include Views in table list"},
+      {Wizard.cbDesign, "Automatically adjust Persistent Project when Editing"},
+      {Wizard.cbAddTables, "Auto include all Tables and Columns in project"},
+      {Wizard.cbStopComp, "Stop Compare on Missing Table"},
+      {Wizard.cbIgnoreMisCol, "Ignore Table Compare on Missing Column"},
+      {Wizard.cbRemInSrc, "De-check In Source Rows (Insert rows on Target)"},
+      {Wizard.cbRemDiff, "De-check Different Rows (Update rows on Target)"},
+      {Wizard.cbRemInTgt, "De-check In Target Rows (Delete rows on Target)"},
+      {Wizard.cbSaveIdentical, "Save Identical row data for display"},
+      {Wizard.cbSaveInSrc, "Save In Source Row data (needed for scripting)"},
+      {Wizard.cbSaveDiff, "Save Different Row data (needed for scripting)"},
+      {Wizard.cbSaveInTgt, "Save In Target Row data (needed for scripting)"},
+  };
+  for (const auto& [box, caption] : boxes)
+    EXPECT_EQ(caption, box->text().toStdString());
+  EXPECT_EQ("If a column has been removed from a table then do not compare the table.",
+            Wizard.cbIgnoreMisCol->toolTip().toStdString());
+  EXPECT_EQ("Start with in-target rows de-checked in compare results", Wizard.cbRemInTgt->toolTip().toStdString());
 }
 
 TEST_F(DataWizardTest, NextWaitsOnTheConnectionCardForBothFrames) {
