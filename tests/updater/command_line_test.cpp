@@ -173,5 +173,31 @@ TEST(UpdaterCopies, ParentWait) {
   EXPECT_TRUE(WaitForParentExit(request, message, 1000)) << "an ended parent";
 }
 
+// The cleanup copy waits for the uninstall that started it; a parent that outlives the wait
+// leaves the folder alone.
+TEST(UpdaterCopies, CleanupGivesUpOnAParentThatOutlivesTheWait) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("orv-cleanup-wait-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "orv");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::sleep(5);
+    ::_exit(0);
+  }
+  inst::TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumCleanup;
+  request.InstallPath = (folder / "orv").string();
+  request.ParentPid = static_cast<uint32_t>(child);
+  TServicingContext context;
+  std::string message;
+  EXPECT_FALSE(RunCleanup(request, "/elsewhere/orvupdate-cleanup-x", context, message, 50));
+  EXPECT_EQ(message, "Timed out waiting for process " + std::to_string(child) + " to exit before cleanup.");
+  EXPECT_TRUE(std::filesystem::exists(folder / "orv"));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace orv::updater
