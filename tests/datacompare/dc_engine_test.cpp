@@ -602,6 +602,8 @@ TEST(DCValueTextTest, NumbersDatesAndScans) {
   EXPECT_EQ(6, FractionDigitsOf("datetime2(9)", 0)) << "clamped";
   EXPECT_EQ(3, FractionDigitsOf("time(abc)", 3));
   EXPECT_EQ(2, FractionDigitsOf("datetime", 2));
+  EXPECT_EQ(2, FractionDigitsOf("time(3", 2)) << "no closing parenthesis: the default";
+  EXPECT_EQ(2, FractionDigitsOf("time)3(", 2)) << "the closing parenthesis first: the default";
   EXPECT_EQ("12:30:00.00", NormalizeDateTimeText("12:29:59.999", "time(2)", "time"));
   EXPECT_EQ("not a date", NormalizeDateTimeText("not a date", "datetime", "datetime"));
 
