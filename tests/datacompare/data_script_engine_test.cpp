@@ -141,6 +141,24 @@ TEST_F(DataScriptEngineTest, ProgressNamesEachPhaseAndTableAction) {
     return Msg.starts_with("Scripting delete item ") && Msg.ends_with(" ");
   });
   EXPECT_TRUE(delete_item) << "a delete item's text ends in a blank";
+  // The run's first row (the child's deletes come first) is named by its index entry: id 3 is
+  // the third entry.
+  EXPECT_TRUE(has("Scripting delete item 2 for child ")) << ::testing::PrintToString(messages);
+}
+
+// A table action whose rows have no column the target can take writes a line saying so in
+// place of each statement, and the script goes on.
+TEST_F(DataScriptEngineTest, RowsWithoutAScriptableColumnSaySoInPlaceOfTheirStatement) {
+  Compare();
+  TDCTable& parent = *Project.MappedTables().Items(0);
+  for (int k = 0; k < parent.MappedCols().Count(); ++k)
+    parent.MappedCols().Items(k)->TgtNotScriptable = true;
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  Generate(engine);
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  EXPECT_NE(std::string::npos, text.find("-- There are no columns available to be inserted")) << text;
+  EXPECT_NE(std::string::npos, text.find("-- There are no columns available to be updated")) << text;
+  EXPECT_NE(std::string::npos, text.find("INSERT INTO \"public\".\"child\"")) << "the other table is scripted\n" << text;
 }
 
 TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
