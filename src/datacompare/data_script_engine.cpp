@@ -70,6 +70,8 @@ void TData_MakeScriptEngine::SetProject(TBaseProject* Value) {
   if (TScriptManager* manager = Scripter()) {
     if (FDataProject->Options())
       manager->SetOptions(FDataProject->Options());
+    // No name map: the held objects are the target's own, already named as the target has them;
+    // the project's map turns source names into target names and would misname them.
     if (!FManagerAlerts)
       FManagerAlerts = std::make_unique<TAlertList>();
     manager->SetAlerts(FManagerAlerts.get());

@@ -142,8 +142,6 @@ void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
         script->UseTransactions = data && data->AddTransactions_toScript;
       }
     }
-    if (DataProject())
-      manager->SetMapList(DataProject()->MapList());
   }
 }
 

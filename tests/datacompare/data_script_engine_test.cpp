@@ -504,6 +504,32 @@ TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
   EXPECT_EQ(6, Project.Notes().Count());
 }
 
+// With comments on, each phase of each table says what it does, as comment lines a client
+// passes over, and the project's notes name the same counts.
+TEST_F(DataScriptEngineTest, CommentsNameEachPhaseItsRowsAndItsEnd) {
+  Compare();
+  auto* options = dynamic_cast<TBaseDataScriptOptions*>(Project.Options()->GetDataScriptOptions());
+  ASSERT_NE(nullptr, options);
+  options->AddComments = true;
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  Generate(engine);
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  for (const char* line : {"-- Deleting 1 rows from \"public\".\"parent\"\r\n",
+                           "-- Updating 1 rows in \"public\".\"parent\"\r\n",
+                           "-- Inserting 2 rows into \"public\".\"parent\"\r\n", "-- Data update of parent on "}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(std::string::npos, text.find(line)) << text;
+  }
+  std::vector<std::string> notes;
+  for (int k = 0; k < Project.Notes().Count(); ++k)
+    notes.push_back(Project.Notes()[k]);
+  for (const char* note : {"public.parent - 1 rows to remove.", "public.parent - 1 rows to update.",
+                           "public.parent - 2 rows to insert."}) {
+    SCOPED_TRACE(note);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << ::testing::PrintToString(notes);
+  }
+}
+
 std::string WithoutTrailingBreaks(std::string Text) {
   while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
     Text.pop_back();
