@@ -15,6 +15,8 @@ public:
 
   std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
                           bool Quote) override;
+  /// The result reader shows the stored values as the source's reader wrote them.
+  void SetProject(TBaseProject* Value) override;
   static std::string EscapeMySQLText(const std::string& Text);
   static void AppendEscaped(std::string& Out, std::string_view Text);
   static std::string QuoteMySQLText(const std::string& Text) { return "'" + EscapeMySQLText(Text) + "'"; }

@@ -8,6 +8,8 @@
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/mysql_data_script_engine.h"
 #include "datacompare/pg_data_script_engine.h"
+#include "datacompare/result_reader.h"
+#include "datacompare/value_text.h"
 
 #include "core/preferences.h"
 #include "model/base_schema.h"
@@ -527,6 +529,32 @@ TEST_F(DataScriptEngineTest, CommentsNameEachPhaseItsRowsAndItsEnd) {
                            "public.parent - 2 rows to insert."}) {
     SCOPED_TRACE(note);
     EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << ::testing::PrintToString(notes);
+  }
+}
+
+// A MySQL target's script reads the stored values as the source's reader wrote them.
+TEST(MySQLDataScriptModeTest, TheResultReaderTakesTheSourcesServerMode) {
+  RegisterOptionClasses();
+  struct TProbe : TMySQL_Data_MakeScriptEngine {
+    TProbe() : TMySQL_Data_MakeScriptEngine(nullptr) {}
+    int Mode() const { return DData ? DData->ServerMode : -1; }
+  };
+  const struct {
+    const char* Source;
+    int Mode;
+  } kCases[] = {{"TSQLConnection", DCValue::smSQLServer},
+                {"TOracleConnection", DCValue::smOracle},
+                {"TMySQLConnection", DCValue::smMySQL},
+                {"TPGConnection", DCValue::smMySQL}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Source);
+    TDataCompareProject project;
+    project.SetSourceType(c.Source);
+    project.SetTargetType("TMySQLConnection");
+    project.CreateOptions();
+    TProbe engine;
+    engine.SetProject(&project);
+    EXPECT_EQ(c.Mode, engine.Mode());
   }
 }
 
