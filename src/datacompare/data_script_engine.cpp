@@ -527,7 +527,8 @@ TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) cons
   if (!schema)
     return nullptr;
   auto matches = [&](const TBaseObject& Object) {
-    return SameText(Object.GetName(), Table.TgtTable) && (!MatchesOwner() || SameText(Object.GetOwner(), Table.TgtOwner));
+    const bool named = MatchesNameExactly() ? Object.GetName() == Table.TgtTable : SameText(Object.GetName(), Table.TgtTable);
+    return named && (!MatchesOwner() || SameText(Object.GetOwner(), Table.TgtOwner));
   };
   for (int k = 0; k < schema->Tables().Count(); ++k)
     if (auto* object = static_cast<TBaseObject*>(schema->Tables().Get(k)); matches(*object))

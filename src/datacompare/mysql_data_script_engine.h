@@ -58,6 +58,9 @@ protected:
   /// A text key also compared by its UTF-8 bytes, where the target's rows may repeat.
   std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;
   bool MatchesOwner() const override { return false; }
+  /// The target's tables are named as the schema holds them: two that differ only in letter
+  /// case are two tables.
+  bool MatchesNameExactly() const override { return true; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
   bool KeysNeedOwnIndex() const override { return true; }
   std::vector<std::string> ServerStampedColumns(const TDCTable& Table) override;

@@ -13,6 +13,8 @@
 
 #include "core/preferences.h"
 #include "model/base_schema.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
 #include "project/data_option_families.h"
 #include "project/options.h"
 #include "loader/control_types.h"
@@ -556,6 +558,36 @@ TEST(MySQLDataScriptModeTest, TheResultReaderTakesTheSourcesServerMode) {
     engine.SetProject(&project);
     EXPECT_EQ(c.Mode, engine.Mode());
   }
+}
+
+// A MySQL target finds a mapped table by its exact name: two tables that differ only in letter
+// case are two tables, and the holds of one must not be written for the other.
+TEST(MySQLDataScriptTargetTest, ATargetTableIsFoundByItsExactName) {
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TMySQLConnection");
+  project.SetTargetType("TMySQLConnection");
+  project.CreateOptions();
+  auto schema = std::make_unique<TMySQLSchema>();
+  for (const char* name : {"Orders", "orders"}) {
+    auto table = std::make_unique<TMySQLTable>();
+    table->SetOwner("shop");
+    table->SetName(name);
+    schema->Tables().Add(std::move(table));
+  }
+  project.SetTargetDataSchema(std::move(schema));
+  TDCTable& mapped = test::AddMappedTable(project, "shop", "orders", {{"id", "int", "int", true}});
+  struct TProbe : TMySQL_Data_MakeScriptEngine {
+    TProbe() : TMySQL_Data_MakeScriptEngine(nullptr) {}
+    using TMySQL_Data_MakeScriptEngine::LocateTgtObject;
+  };
+  TProbe engine;
+  engine.SetProject(&project);
+  const TBaseObject* found = engine.LocateTgtObject(mapped);
+  ASSERT_NE(nullptr, found);
+  EXPECT_EQ("orders", found->GetName());
+  mapped.TgtTable = "ORDERS";
+  EXPECT_EQ(nullptr, engine.LocateTgtObject(mapped)) << "no table of that exact name";
 }
 
 std::string WithoutTrailingBreaks(std::string Text) {
