@@ -582,6 +582,123 @@ TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
   }
 }
 
+// What a rebuild covers (the table, its identity sequences, its dependants, the keys of other
+// tables into it), what of that the user did not select, and how each dependant is dropped
+// and restored: a view with its rules and owner, a function with its grants and owner, a key
+// dropped from the referencing table and added again.
+TEST(TableRebuildPreparationTest, CoveredIdentitiesActionsAndRestoreTexts) {
+  TOrdersModel m;
+  for (TModelBuilder* b : {&m.Source, &m.Target}) {
+    auto* view = static_cast<TPostgreSQLModelView*>(b->Model.Views().Get(0));
+    view->RoleOwner = "viewer";
+    auto rule = std::make_unique<TPostgreSQLModelRule>();
+    rule->SetOwner("public");
+    rule->SetName("orders_v_ins");
+    rule->RelationSchema = "public";
+    rule->RelationName = "orders_v";
+    rule->SetDefinition("CREATE RULE orders_v_ins AS ON INSERT TO public.orders_v DO INSTEAD NOTHING");
+    b->Model.Rules().AddItem(std::move(rule));
+    TPostgreSQLModelFunction& function = b->Function("total");
+    function.SetOwner("public");
+    function.SetDefinition("CREATE FUNCTION public.total() RETURNS bigint LANGUAGE sql AS $$ SELECT 1 $$");
+    function.RoleOwner = "o";
+    auto grant = std::make_unique<TPostgreSQLModelGrant>();
+    grant->ObjectKind = "function";
+    grant->SchemaName = "public";
+    grant->ObjectName = "total";
+    grant->PrivilegeName = "EXECUTE";
+    grant->User = "reader";
+    grant->ProtectType = 205;
+    function.Permissions().AddItem(std::move(grant));
+    b->Depends("public.total()", "public.orders");
+    TPostgreSQLModelTable& lines = b->Table("public", "lines");
+    auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+    key->KeyName = "lines_fk";
+    key->RefTableOwner = "public";
+    key->RefTableName = "orders";
+    key->RefTable = b == &m.Source ? m.S : m.T;
+    key->FKTable = &lines;
+    key->Definition = "FOREIGN KEY (id) REFERENCES public.orders(id)";
+    lines.ForeignKeys().AddItem(std::move(key));
+  }
+  const std::vector<std::string> selection{"public.orders", "public.total()"};
+  const auto prepared = TPostgreSQLTableRebuildPreparation::Prepare(
+      &m.Source.Model, &m.Target.Model, m.S, m.T, &selection, TTableRebuildReason::trrRequiredStructuralChange,
+      nullptr);
+  EXPECT_THAT(prepared->CoveredSelections(),
+              ::testing::ElementsAre("public.orders", "public.orders_id_seq", "public.orders_v", "public.total()",
+                                     "public.lines.foreign-key.lines_fk"));
+  EXPECT_THAT(prepared->MissingSelections(),
+              ::testing::ElementsAre("public.orders_v", "public.lines.foreign-key.lines_fk"));
+  std::vector<std::string> actions;
+  for (const auto& action : prepared->Actions())
+    actions.push_back(action->Identity() + " | " + action->DropSQL() + " | " + action->RestoreSQL());
+  EXPECT_THAT(actions,
+              ::testing::ElementsAre(
+                  "public.orders_v | DROP VIEW \"public\".\"orders_v\"; | "
+                  "CREATE VIEW \"public\".\"orders_v\" AS SELECT id FROM public.orders;\r\n"
+                  "CREATE RULE orders_v_ins AS ON INSERT TO public.orders_v DO INSTEAD NOTHING;\r\n"
+                  "ALTER VIEW \"public\".\"orders_v\" OWNER TO \"viewer\";",
+                  "public.total() | DROP FUNCTION \"public\".\"total\"(); | "
+                  "CREATE FUNCTION public.total() RETURNS bigint LANGUAGE sql AS $$ SELECT 1 $$;\r\n"
+                  "GRANT EXECUTE ON FUNCTION \"public\".\"total\"() TO \"reader\";\r\n"
+                  "ALTER FUNCTION \"public\".\"total\"() OWNER TO \"o\";",
+                  "public.lines.foreign-key.lines_fk | "
+                  "ALTER TABLE \"public\".\"lines\" DROP CONSTRAINT \"lines_fk\"; | "
+                  "ALTER TABLE \"public\".\"lines\" ADD CONSTRAINT \"lines_fk\" FOREIGN KEY (id) REFERENCES "
+                  "public.orders(id);"));
+}
+
+TEST(TableRebuildPreparationTest, ProcedureDependantsAndTheDependencyGraph) {
+  auto procedure = [](TModelBuilder& B) {
+    auto made = std::make_unique<TPostgreSQLModelProcedure>();
+    made->SetOwner("public");
+    made->SetName("p");
+    made->SetDefinition("CREATE PROCEDURE public.p() LANGUAGE sql AS $$ SELECT 1 $$");
+    B.Model.Procedures().AddItem(std::move(made));
+    B.Depends("public.p()", "public.orders");
+  };
+  const TPreparationCase cases[] = {
+      {"a procedure in both models",
+       [&](TOrdersModel& m) {
+         procedure(m.Source);
+         procedure(m.Target);
+       },
+       "ok"},
+      {"a procedure in the source, a function in the target",
+       [&](TOrdersModel& m) {
+         procedure(m.Source);
+         m.Target.Function("p").SetOwner("public");
+         m.Target.Depends("public.p()", "public.orders");
+       },
+       "PostgreSQL rebuild function is not present in both models: public.p()"},
+      {"a procedure in the source, in the target an object of another kind by that name",
+       [&](TOrdersModel& m) {
+         procedure(m.Source);
+         m.Target.Sequence("p()", "none").SetOwner("public");
+         m.Target.Depends("public.p()", "public.orders");
+       },
+       "PostgreSQL rebuild procedure is not present in both models: public.p()"},
+      // The capture meets the odd row first and counts itself incomplete.
+      {"the target's dependency graph holds something else",
+       [](TOrdersModel& m) { m.Target.Model.ComplexDependencyList().AddItem(std::make_unique<TPostgreSQLModelRule>()); },
+       "PostgreSQL rebuild dependency capture is incomplete for public.orders"},
+  };
+  for (const TPreparationCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TOrdersModel m;
+    c.Edit(m);
+    std::string outcome = "ok";
+    try {
+      TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, m.T, nullptr,
+                                                  TTableRebuildReason::trrRequiredStructuralChange, nullptr);
+    } catch (const std::exception& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+  }
+}
+
 TEST(TableRebuildPreparationTest, MissingModelsOrTablesAreRefused) {
   TOrdersModel m;
   const auto reason = TTableRebuildReason::trrForcedByUser;
