@@ -843,6 +843,71 @@ TEST(TableRebuildSelectionTest, CandidatesInNameOrderAndTheFirstRefusalStops) {
   EXPECT_EQ(report->RootIdentities, std::vector<std::string>{"a.t"});
 }
 
+// Candidates order by their names as UTF-16 code units (a character beyond the basic plane
+// before U+FF21, unlike UTF-8 bytes); a refusal of the preparation blocks with its own text; a
+// selected drop counts by its target's name, so it is an unrelated selection beside a rebuild.
+TEST(TableRebuildSelectionTest, CandidateOrderPreparationRefusalsAndSelectedDrops) {
+  auto rebuild = [](TCompareResultGroup& AGroup, const TBasicObject* ASource, const TBasicObject* ATarget) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(ASource);
+    result->SetTarget(ATarget);
+    result->SetStatus(TObjectStatus::osModified);
+    result->SetSelected(true);
+    result->ForceTableRecreate = true;
+    return &AGroup.AddResult(std::move(result));
+  };
+  {
+    TModelBuilder source, target;
+    for (TModelBuilder* b : {&source, &target}) {
+      b->Table("\uFF21", "t");
+      b->Table("\U0001F600", "t");
+      b->Model.ViewDependenciesLoaded = true;
+    }
+    TCompareResults results;
+    TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+    for (int idx = 0; idx < 2; ++idx)
+      rebuild(tables, static_cast<const TBasicObject*>(source.Model.Tables().Get(idx)),
+              static_cast<const TBasicObject*>(target.Model.Tables().Get(idx)));
+    std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+    const auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(source.Model, target.Model, &results, nullptr, report);
+    ASSERT_NE(plan, nullptr) << report->BlockingMessage;
+    EXPECT_EQ(report->RootIdentities, (std::vector<std::string>{"\U0001F600.t", "\uFF21.t"}));
+  }
+  {
+    TOrdersModel m;
+    m.Target.Model.ComplexDependencyList().Clear();  // the target's view no longer reads the table
+    TCompareResults results;
+    TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+    rebuild(tables, m.S, m.T);
+    std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+    const auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
+    EXPECT_EQ(plan, nullptr);
+    EXPECT_TRUE(report->HasRebuild);
+    EXPECT_FALSE(report->CanBuild);
+    EXPECT_EQ(report->BlockingMessage, "PostgreSQL source and target rebuild dependency closures differ for public.orders");
+    EXPECT_EQ(report->RootIdentities, std::vector<std::string>{"public.orders"});
+    EXPECT_EQ(report->SummaryText(), report->BlockingMessage);
+  }
+  {
+    TOrdersModel m;
+    TPostgreSQLModelTable& gone = m.Target.Table("public", "gone");
+    TCompareResults results;
+    TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+    rebuild(tables, m.S, m.T);
+    auto drop = std::make_unique<TCompareResult>();
+    drop->SetTarget(&gone);
+    drop->SetStatus(TObjectStatus::osDeleted);
+    drop->SetSelected(true);
+    tables.AddResult(std::move(drop));
+    std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+    const auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
+    EXPECT_EQ(plan, nullptr);
+    EXPECT_EQ(report->UnrelatedSelectedIdentities, std::vector<std::string>{"public.gone"});
+    EXPECT_THAT(report->BlockingMessage,
+                ::testing::StartsWith("PostgreSQL rebuild cannot be combined with unrelated selection public.gone"));
+  }
+}
+
 // The copy of a rebuild converts a column by the casts INSERT ... SELECT applies itself; the
 // types are the catalog's names (typname), a domain goes by its base type.
 TEST(TableRebuildCopyCastTest, OnlyImplicitAndAssignmentCastsLeadFromTheOldTypeToTheNew) {
