@@ -109,6 +109,9 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
   EXPECT_EQ(header, PostgreSQL::ScriptManagerAdapter::PreviewHeader());
   EXPECT_EQ(header.rfind("-- SQL Larch clean PostgreSQL preview\r\n-- Review before execution.", 0), 0u);
   EXPECT_EQ(header.substr(header.size() - 4), "\r\n\r\n");
+  // A note ends the header as one comment line, whatever line breaks the names in it hold.
+  const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
+  EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a  DROP TABLE x;\"\r\n\r\n");
 }
 
 // Each case: models and results built by hand, then the preview's outcome.

@@ -7,6 +7,7 @@
 #include "script/postgres/pg_rebuild_planner.h"
 #include "script/postgres/pg_rebuild_preparation.h"
 #include "script/postgres/pg_rebuild_selection.h"
+#include "script/postgres/pg_script_manager_adapter.h"
 #include "script/table_rebuild_plan.h"
 
 #include "compare/compare_result_group.h"
@@ -793,6 +794,14 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
   EXPECT_THAT(report->AutoIncludedIdentities, ::testing::ElementsAre("public.orders_v"));
   for (int32_t idx = 0; idx < plan->Count(); ++idx)
     EXPECT_EQ(plan->GetStatement(idx).Phase(), TPostgreSQLScriptPhase::pgspReviewedScript);
+  // The script tells what the rebuild takes along that the user did not select.
+  const std::string script =
+      PostgreSQL::ScriptManagerAdapter::BuildCleanScript(&m.Source.Model, &m.Target.Model, &results, nullptr);
+  const std::string& header = PostgreSQL::ScriptManagerAdapter::PreviewHeader();
+  EXPECT_EQ(script.substr(0, header.size() - 2), header.substr(0, header.size() - 2));
+  EXPECT_EQ(script.substr(header.size() - 2, script.find("\r\n", header.size() - 2) + 4 - (header.size() - 2)),
+            "-- " + report->SummaryText() + "\r\n\r\n");
+  EXPECT_THAT(report->SummaryText(), ::testing::HasSubstr("auto-includes 1 required dependency object(s): public.orders_v"));
 
   TPostgreSQLModelTable& other_s = m.Source.Table("public", "other");
   TPostgreSQLModelTable& other_t = m.Target.Table("public", "other");
