@@ -603,6 +603,16 @@ const std::vector<TFrameCase> kFrameCases = {
        result.MarkChanged("RoleOwner");
      },
      "19:s.q.settings\n36:s.q.owner\n"},
+    {"two sequences changed: by name in UTF-16 code units, a character beyond the basic plane first",
+     [](TPreviewFixture& f, TMapList&) {
+       for (const char* name : {"\uFF21", "\U0001F600"}) {
+         TPostgreSQLModelSequence& source = f.Source.Sequence(name, "none");
+         f.Target.Sequence(name, "none");
+         source.Increment = 5;
+         f.Pair(&source, static_cast<const TBasicObject*>(f.Target.Model.Sequences().Last()), TStatus::osModified).MarkChanged("Increment");
+       }
+     },
+     "19:s.\U0001F600.settings\n19:s.\uFF21.settings\n"},
     {"a function whose arguments changed: the old signature dropped, the new one created",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelFunction& source = f.Source.Function("f");
