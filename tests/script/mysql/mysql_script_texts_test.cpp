@@ -1349,8 +1349,19 @@ TEST_F(TWalk, ChangedObjectsAreDroppedAndCreatedByTheirRule) {
     t->Enabled = Source;
     return std::unique_ptr<TBasicObject>(std::move(t));
   };
+  const auto procedure = [](bool) {
+    auto p = std::make_unique<TMySQLStoredProcedure>();
+    p->SetName("p");
+    return std::unique_ptr<TBasicObject>(std::move(p));
+  };
   const TCase cases[] = {
       {"forced", view, [](TCompareResult&) {}, true, {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+      // Only its parts differ, in ways no sub-item rule scripts: the whole routine is made again.
+      {"procedure with only sub-property changes", procedure,
+       [](TCompareResult& r) { r.SubPropertyModified = true; }, false,
+       {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+      {"procedure with a changed property", procedure, [](TCompareResult& r) { r.MarkChanged("Definition"); },
+       false, {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
       {"view definition", view, [](TCompareResult& r) { r.DefinitionModified = true; }, false,
        {"tdDropView/tdNone", "tdNone/tdCreateView"}},
       {"nothing changed", view, [](TCompareResult&) {}, false, {}},
