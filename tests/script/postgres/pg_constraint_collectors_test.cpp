@@ -191,7 +191,12 @@ TEST(PostgreSQLConstraintCollectorTest, ForeignKeysAndTheirReferencedTables) {
       {"a new validated key: an addition and a validation", [](TTableFixture&) {}, true, "add:1 validate:1"},
       {"a new key NOT VALID in the source: the addition only", [](TTableFixture&) {}, false, "add:1 validate:0"},
       {"referenced table missing from the target: accepted",
-       [](TTableFixture& f) { f.TargetModel.Model.Tables().Clear(); f.TargetModel.Table("s", "t"); }, true,
+       [](TTableFixture& f) {
+         // The compared table is made again, and its result aimed at the new one: the old is freed.
+         f.TargetModel.Model.Tables().Clear();
+         f.Result.SetTarget(&f.TargetModel.Table("s", "t"));
+       },
+       true,
        "add:1 validate:1"},
       {"referenced partition child",
        [](TTableFixture& f) { f.SourceModel.Model.Tables().As<TPostgreSQLModelTable>(1)->IsPartition = true; }, true,
