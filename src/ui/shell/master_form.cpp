@@ -714,8 +714,7 @@ void TfMainWindow::ExecutePreferences() {
   default:
     break;
   }
-  if (FFiles && !FFiles->HasNewItems())
-    FFiles->Save(TListProtectType::ptAll);
+  SaveListFiles();
   if (theme) {
     ProcessEvents();
     ApplyTheme();
@@ -972,8 +971,7 @@ void TfMainWindow::CloseRequest() {
     return;
   if (first) {
     // The list files record the window's placement as they are saved; the settings keep it.
-    if (FFiles && !FFiles->HasNewItems())
-      FFiles->Save(TListProtectType::ptAll);
+    SaveListFiles();
     if (FServices.Preferences)
       FServices.Preferences->SaveSettings();
   }
@@ -995,6 +993,16 @@ void TfMainWindow::CloseRequest() {
     FCloseDone = true;
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
   };
+}
+
+void TfMainWindow::SaveListFiles() {
+  // A save leaves out the entries the user deleted, so their deletes end first, as the project
+  // manager's own save ends them: else the entry would vanish and its file stay on disk.
+  if (FTabs)
+    if (TProjectManagerForm* manager = FTabs->ProjectMgr())
+      manager->PurgeDeletedEntries();
+  if (FFiles && !FFiles->HasNewItems())
+    FFiles->Save(TListProtectType::ptAll);
 }
 
 // ---- Placement ----

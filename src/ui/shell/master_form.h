@@ -209,6 +209,8 @@ private:
   void PlaceFromHistory();
   /// The theme the preferences name, applied to the window.
   void ApplyTheme();
+  /// Saves the list files (none while an entry is new), the user's deletes ended first.
+  void SaveListFiles();
   std::string PreferredStyleName() const;
   void ApplyTabBarColors();
   static void SetMainTabPainter(TJvTabBarWinXPainter& Painter);
