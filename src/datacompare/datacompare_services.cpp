@@ -25,9 +25,8 @@ namespace orv {
 
 // The reader of a side reads on a connection of its own, opened the way the side's loader opens
 // one (its TLS, time-outs and passwords): the physical connection opens it and hands it over.
-template <TLoadType Kind>
-std::unique_ptr<TBaseDataReader> ReaderOfSide(TBaseConnection& Connection,
-                                              TManagePreferences* Preferences) {
+static std::unique_ptr<db::TDbConnection> OpenSideSession(TBaseConnection& Connection,
+                                                          TManagePreferences* Preferences) {
   TServer side(&Connection, TConnectSide::csiSource, Preferences, static_cast<const TOptions*>(nullptr));
   TBasePhysicalConnect* physical = side.PhysicalConnect();
   if (!physical)
@@ -36,7 +35,20 @@ std::unique_ptr<TBaseDataReader> ReaderOfSide(TBaseConnection& Connection,
     throw std::runtime_error(physical->ErrorMsg().empty()
                                  ? "Cannot connect to " + Connection.DisplayName()
                                  : physical->ErrorMsg());
-  return CreateDataReader(Kind, physical->TakeDB());
+  return physical->TakeDB();
+}
+
+// The side's connection and the preferences outlive the run that reads with the reader; a
+// session the server drops is opened again the same way for the next table.
+template <TLoadType Kind>
+std::unique_ptr<TBaseDataReader> ReaderOfSide(TBaseConnection& Connection,
+                                              TManagePreferences* Preferences) {
+  std::unique_ptr<db::TDbConnection> session = OpenSideSession(Connection, Preferences);
+  if (!session)
+    return nullptr;
+  std::unique_ptr<TSqlDataReader> reader = CreateDataReader(Kind, std::move(session));
+  reader->Reopen = [&Connection, Preferences] { return OpenSideSession(Connection, Preferences); };
+  return reader;
 }
 
 void InstallDatacompareServices() {

@@ -32,6 +32,8 @@ protected:
   bool CheckColumns(const db::TDbQuery& Probe) override;
   void ReportOpenFailure(const std::exception& Error) override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
+  // A VARCHAR2 keeps the blanks it was given; only a CHAR's padding is the server's own.
+  bool RightTrimsVariableText() const override { return false; }
 };
 
 } // namespace orv

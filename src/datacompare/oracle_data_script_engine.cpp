@@ -298,6 +298,11 @@ std::string TOracle_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& 
 }
 
 std::string TOracle_Data_MakeScriptEngine::GetNullText(const TDCColumn& Column, const TDCTable&) {
+  // An empty LOB is a value, not NULL: where the target column takes a NULL, the row keeps its
+  // NULL, or the next comparison would find the row changed. Only a NOT NULL target column
+  // gets the empty LOB, which lets the row in at all.
+  if (Column.IsTgtAllowNull)
+    return "NULL";
   const std::string type = LowerCaseAscii(Column.SrcType());
   if (type == "clob")
     return "Empty_Clob()";

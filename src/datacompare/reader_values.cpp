@@ -83,14 +83,15 @@ TFieldPlan VariantPlan() {
 }
 
 int VariantTypeCode(std::string_view BaseType) {
-  // Codes above 10 would be taken for another code's changed mark (cell codes 10 + k, 20 + k).
+  // A cell carries 10 + k unchanged and 20 + k changed: a code of 10 or more would read as
+  // another code's changed mark (bigint, once 10, was written back as text).
   static const struct {
     const char* Base;
     int Code;
   } kCodes[] = {{"tinyint", 2},  {"smallint", 2},      {"bit", 2},        {"int", 3},       {"decimal", 4},
                 {"numeric", 4},  {"real", 5},          {"float", 5},      {"money", 6},     {"smallmoney", 6},
                 {"datetime", 7}, {"smalldatetime", 7}, {"datetime2", 7},  {"date", 7},      {"time", 7},
-                {"datetimeoffset", 7}, {"binary", 9},  {"varbinary", 9},  {"bigint", 10}};
+                {"datetimeoffset", 7}, {"binary", 9},  {"varbinary", 9},  {"bigint", 1}};
   for (const auto& row : kCodes)
     if (BaseType == row.Base)
       return row.Code;

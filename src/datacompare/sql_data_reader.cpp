@@ -75,10 +75,6 @@ std::string TSqlDataReader::OwnerName() const {
 std::string TSqlDataReader::Filter() const {
   return FTableItem ? Trimmed(IsTgt ? FTableItem->TgtFilter : FTableItem->SrcFilter) : std::string();
 }
-bool TSqlDataReader::ForceBinary() const {
-  const auto* options = CompareOptions();
-  return options && options->ForceBinaryCollation;
-}
 bool TSqlDataReader::IgnoreKeyCase() const {
   const auto* options = CompareOptions();
   return options && options->IgnoreKeyCase;
@@ -371,6 +367,29 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     ErrorState = TErrorState::esFatal;
     return false;
   }
+  if (FDB && !FDB->Connected()) {
+    // The server dropped the connection during an earlier table (a restart, a timeout, a
+    // killed session): this table opens it again, or every later table would fail as well.
+    FQuery.reset();
+    FInTransaction = false;
+    try {
+      if (Reopen) {
+        std::unique_ptr<db::TDbConnection> fresh = Reopen();
+        if (!fresh || !fresh->Connected())
+          throw std::runtime_error("the connection could not be opened again");
+        FDB = std::move(fresh);
+      } else {
+        FDB->Open(FParams);
+      }
+      for (const std::string& statement : SessionStatements())
+        FDB->ExecSQL(statement);
+    } catch (const std::exception& error) {
+      AlertBad(fmt::format("{} query failed for {}\r\nthe connection is not open: {}", SideWord(), table,
+                           error.what()));
+      ErrorState = TErrorState::esFatal;
+      return false;
+    }
+  }
   if (!FDB || !FDB->Connected()) {
     AlertBad(fmt::format("{} query failed for {}\r\nthe connection is not open", SideWord(), table));
     ErrorState = TErrorState::esFatal;
@@ -381,8 +400,8 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
     // A MariaDB zero date is a stored value to compare and script like any other.
     FQuery->SetZeroDatesAsText(true);
   }
-  FTrimText = RightTrimOption();
-  FTrimFixed = FTrimText || HasMySQL || FixedCharPadIgnored();
+  FTrimText = RightTrimOption() && RightTrimsVariableText();
+  FTrimFixed = RightTrimOption() || HasMySQL || FixedCharPadIgnored();
   try {
     // Before the transaction: a failed estimate must not end it.
     if (const auto rows = EstimateRowCount()) {

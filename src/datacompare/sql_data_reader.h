@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,10 @@ public:
   virtual std::string BuildSelectSQL(bool ForColumnCheck) = 0;
 
   db::TDbConnection* DB() const { return FDB.get(); }
+  /// Opens a new session the way the first one was opened (the side's own loader, with its TLS,
+  /// time-outs and passwords), for a table that finds the session dropped by the server. Without
+  /// it the reader opens its session again with the parameters it was made with.
+  std::function<std::unique_ptr<db::TDbConnection>()> Reopen;
   /// Rows are read by a thread of their own into a bounded queue.
   bool Prefetch = true;
 
@@ -73,7 +78,6 @@ protected:
   std::string TableName() const;
   std::string OwnerName() const;
   std::string Filter() const;
-  bool ForceBinary() const;
   bool IgnoreKeyCase() const;
   /// The alert for the table's row filter or an active column's conversion on this side when
   /// it is not one expression of the dialect (naming the side, the table and the reason);
@@ -118,6 +122,8 @@ protected:
   /// server, which then compares and orders such values without them: they are left out as
   /// the values are read, so that the comparer orders keys as the server does.
   virtual bool FixedCharPadIgnored() const { return false; }
+  /// Whether RightTrimColumns trims variable-length text as well as fixed-length text.
+  virtual bool RightTrimsVariableText() const { return true; }
   /// Whether each table is read inside a read-only transaction.
   virtual bool ReadOnlyTransactions() const { return false; }
   /// The catalog's or a count's row total; nullopt when it cannot be had.

@@ -359,10 +359,9 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR)
     }
   if (table->IdentInsIsON || (DR.DiffSelTotal <= 0 && DR.InSrcTotal <= 0))
     return;
-  bool identity = false;
-  for (int k = 0; k < table->MappedCols().Count(); ++k)
-    identity = identity || table->MappedCols().Items(k)->IsTgtIdentity;
-  if (!identity)
+  // Only an identity column the rows bring a value for: with IDENTITY_INSERT on, the server
+  // refuses every INSERT that leaves the identity column out (one excluded from the comparison).
+  if (!table->HasIdentity())
     return;
   if (manager) {
     manager->ClearAllScripts();
@@ -618,6 +617,26 @@ std::string TSQLSvr_Data_MakeScriptEngine::SplitLargeValue(const std::string& Va
   return Binary ? prefix + parts[0] : literal(parts[0]);
 }
 
+// The temporal base types share one stored code; the text they were read as (style 121) tells
+// them apart, so that a date, a time, an offset or seven digits of fraction are not cut down to
+// a datetime's.
+static std::string VariantTemporalType(const std::string& Value) {
+  const bool time_only = Value.size() >= 8 && Value[2] == ':' && Value[5] == ':';
+  if (time_only)
+    return "time";
+  if (Value.size() == 10)
+    return "date";
+  if (Value.size() > 19) {
+    const size_t sign = Value.find_first_of("+-", 19);
+    if (sign != std::string::npos)
+      return "datetimeoffset";
+  }
+  const size_t dot = Value.find('.');
+  if (dot != std::string::npos && Value.size() - dot - 1 > 3)
+    return "datetime2";
+  return "DateTime";
+}
+
 std::string TSQLSvr_Data_MakeScriptEngine::VariantLiteral(const std::string& Value, int CellCode) const {
   const int k = CellCode >= 20 && CellCode <= 30 ? CellCode - 20 : CellCode - 10;
   std::string v = Value;
@@ -636,10 +655,10 @@ std::string TSQLSvr_Data_MakeScriptEngine::VariantLiteral(const std::string& Val
   }
   case 5: return "CAST(" + (number ? v : quoted()) + " as float)";
   case 6: return "CAST(" + (number ? v : quoted()) + " as money)";
-  case 7: return "CAST(" + quoted() + " as DateTime)";
+  case 7: return "CAST(" + quoted() + " as " + VariantTemporalType(v) + ")";
   case 9: return "CAST(" + (DCScript::IsHexText(v, v.size()) && v.starts_with("0x") ? v : quoted()) +
                  " as VarBinary(" + std::to_string(std::max<size_t>(1, v.size() > 2 ? (v.size() - 2) / 2 : 1)) + "))";
-  case 10: return "CAST(" + (number ? v : quoted()) + " as BigInt)";
+  case 1: return "CAST(" + (number ? v : quoted()) + " as BigInt)";
   default:
     return "CAST(N" + quoted() + " as NVarChar(" + std::to_string(std::max<size_t>(1, v.size())) + "))";
   }

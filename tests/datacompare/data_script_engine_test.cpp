@@ -6,6 +6,7 @@
 
 #include "datacompare/datacompare_services.h"
 #include "datacompare/memory_data_reader.h"
+#include "datacompare/mysql_data_script_engine.h"
 #include "datacompare/pg_data_script_engine.h"
 
 #include "core/preferences.h"
@@ -211,6 +212,142 @@ TEST_F(DataScriptEngineTest, AScriptThatCouldNotBeWrittenFailsTheCommand) {
   EXPECT_NE(std::string::npos, message.find(std::strerror(EIO))) << message;
   EXPECT_FALSE(std::filesystem::exists(Folder / "sales.sql"));
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+}
+
+// Without a file name the script goes into the script folder under the target database's name,
+// numbered past the scripts already there, which stay as they were.
+TEST_F(DataScriptEngineTest, AnUnnamedScriptTakesTheNextFreeNameInTheScriptFolder) {
+  Compare();
+  auto target = std::make_unique<TBaseSchema>();
+  target->DatabaseName = "Sales";
+  Project.SetTargetDataSchema(std::move(target));
+  for (const char* name : {"Sales.sql", "Sales_2.sql"})
+    std::ofstream(Folder / name) << "older";
+  TPreferences preferences;
+  preferences.LarchFolders()->ScriptFolder = Folder.Path().string();
+  TPostgreSQL_Data_MakeScriptEngine engine(&preferences);
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  EXPECT_EQ(std::filesystem::path(engine.ScriptFileName()), Folder / "Sales_3.sql");
+  ASSERT_TRUE(std::filesystem::exists(Folder / "Sales_3.sql")) << test::AlertsTextOf(*engine.Alerts());
+  EXPECT_NE(std::string::npos, test::ReadScript(Folder / "Sales_3.sql", /*Utf16=*/false).find("INSERT INTO"));
+  for (const char* name : {"Sales.sql", "Sales_2.sql"}) {
+    std::ifstream in(Folder / name);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("older", text) << name;
+  }
+}
+
+TLarchData Null(uint8_t ValType) {
+  TLarchData field;
+  field.ValType = ValType;
+  field.Status = 1;
+  return field;
+}
+
+// The statements of each row: a changed identity value cannot be updated, so its row is deleted
+// and inserted again; any other change is an update of the changed values alone; a NULL key
+// value is matched with IS NULL, never with "= NULL", which matches nothing.
+TEST(DataScriptRowsTest, EachRowGetsTheStatementItsChangesNeed) {
+  RegisterOptionClasses();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TPGConnection");
+  project.SetTargetType("TPGConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(
+      project, "public", "counted",
+      {{"code", "text", "text", true}, {"seq", "integer", "integer"}, {"name", "text", "text"}});
+  table.MappedCols().Items(1)->IsTgtIdentity = true;
+  auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
+  auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
+  source->SetRows("counted", {{Text("a"), Int(5), Text("x")}, {Text("b"), Int(2), Text("y")}});
+  target->SetRows("counted",
+                  {{Null(1), Int(4), Text("m")}, {Text("a"), Int(1), Text("x")}, {Text("b"), Int(2), Text("z")}});
+  TBaseDCEngine engine;
+  target->IsTgt = true;
+  engine.SetSrcReader(std::move(source));
+  engine.SetTgtReader(std::move(target));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  TPostgreSQL_Data_MakeScriptEngine script(nullptr);
+  script.SetScriptFileName((folder / "sync.sql").string());
+  script.SetProject(&project);
+  script.GenerateScript();
+  const std::string text = test::ReadScript(folder / "sync.sql", /*Utf16=*/false);
+  const std::string name = "\"public\".\"counted\"";
+  const size_t null_delete = text.find("DELETE FROM " + name + " WHERE \"code\" IS NULL;");
+  const size_t identity_delete = text.find("DELETE FROM " + name + " WHERE \"code\"='a';");
+  const size_t identity_insert = text.find("(\"code\",\"seq\",\"name\") VALUES('a',5,'x');");
+  EXPECT_NE(std::string::npos, null_delete) << text;
+  EXPECT_NE(std::string::npos, identity_delete) << text;
+  EXPECT_NE(std::string::npos, identity_insert) << text;
+  EXPECT_LT(identity_delete, identity_insert) << text;
+  EXPECT_NE(std::string::npos, text.find("UPDATE " + name + " SET \"name\"='y' WHERE \"code\"='b';")) << text;
+  EXPECT_EQ(std::string::npos, text.find("\"seq\"=2")) << "an unchanged value is not set\n" << text;
+  EXPECT_EQ(std::string::npos, text.find("UPDATE " + name + " SET \"seq\"")) << text;
+}
+
+// A long table action goes out in blocks: each block closes after the first row that takes its
+// statements above 65,536 characters, and says how many rows it sent; the action's last block
+// closes with the action.
+TEST(DataScriptBlocksTest, ABlockClosesAfterTheRowThatTakesItPast64KiB) {
+  RegisterOptionClasses();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TMySQLConnection");
+  project.SetTargetType("TMySQLConnection");
+  project.CreateOptions();
+  auto* options = dynamic_cast<TBaseDataScriptOptions*>(project.Options()->GetDataScriptOptions());
+  ASSERT_NE(nullptr, options);
+  options->AddComments = true;
+  options->AddTransactions_toScript = false;
+  test::AddMappedTable(project, "", "t", {{"id", "int", "int", true}, {"name", "varchar", "varchar(200)"}});
+  constexpr int kRows = 3000;
+  std::vector<TLarchRow> rows;
+  for (int id = 1; id <= kRows; ++id)
+    rows.push_back({Int(id), Text(std::string(60, 'v'))});
+  auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+  auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpMySQL);
+  source->SetRows("t", std::move(rows));
+  target->SetRows("t", {});
+  TBaseDCEngine engine;
+  target->IsTgt = true;
+  engine.SetSrcReader(std::move(source));
+  engine.SetTgtReader(std::move(target));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  TMySQL_Data_MakeScriptEngine script(nullptr);
+  script.SetScriptFileName((folder / "sync.sql").string());
+  script.SetProject(&project);
+  script.GenerateScript();
+  const std::string text = test::ReadScript(folder / "sync.sql", /*Utf16=*/false);
+  const std::string statement = "INSERT INTO `t` (`id`,`name`) VALUES(1,'" + std::string(60, 'v') + "');";
+  ASSERT_NE(std::string::npos, text.find(statement)) << text.substr(0, 2000);
+  const size_t per_row = statement.size() + 2; // the line and its CR LF
+  const int64_t rows_per_block = 65536 / static_cast<int64_t>(per_row) + 1;
+  int64_t sent = 0, blocks = 0;
+  for (size_t at = text.find("SELECT 'Sent "); at != std::string::npos; at = text.find("SELECT 'Sent ", at + 1)) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    ++blocks;
+    const int64_t rows_in_block = std::stoll(line.substr(13));
+    EXPECT_LE(rows_in_block, rows_per_block) << line;
+    // Just past 65,536 characters: a row adds less than a kilobyte.
+    EXPECT_NE(std::string::npos, line.find(" rows in a block using 65 KB of script text")) << line;
+    sent += rows_in_block;
+  }
+  EXPECT_GE(blocks, 2);
+  EXPECT_LT(kRows - sent, rows_per_block + 1) << "only the last block is left to the action's end";
+  EXPECT_GT(kRows, sent);
+  EXPECT_NE(std::string::npos, text.find("SELECT 'Inserting 3000 rows into t';"));
+  EXPECT_GT(text.find("SELECT 'Data Update of t"), text.rfind("SELECT 'Sent "));
 }
 
 TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {

@@ -229,6 +229,133 @@ TEST_F(MySQLDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
   EXPECT_EQ(std::string::npos, alerts.find("Cannot open query to ", at + 40)) << "told once\n" << alerts;
 }
 
+TDCTable& TableNamed(TDataCompareProject& Project, const std::string& Name) {
+  for (int k = 0; k < Project.MappedTables().Count(); ++k)
+    if (Project.MappedTables().Items(k)->SrcTable == Name)
+      return *Project.MappedTables().Items(k);
+  throw std::runtime_error("no mapped table " + Name);
+}
+
+TDCColumn& ColumnNamed(TDCTable& Table, const std::string& Name) {
+  for (int k = 0; k < Table.MappedCols().Count(); ++k)
+    if (Table.MappedCols().Items(k)->SrcCol == Name)
+      return *Table.MappedCols().Items(k);
+  throw std::runtime_error("no mapped column " + Name);
+}
+
+// What the reader selects: against SQL Server or Oracle an exact number comes as its text under
+// a marked name (kept as the column's conversion), against MySQL as it is; the probe reads one
+// row; a column left out of the compare is not read; a conversion of the user's own goes in as
+// written, under the column's name; a table without a key is read in no order and deselected.
+TEST_F(MySQLDataCompareLiveTest, TheSelectOfEachTableFollowsThePartnerAndTheMapping) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_sel_s");
+  test::TMySQLTestDatabase target(server, "_sel_t");
+  for (auto* database : {&source, &target})
+    database->ExecAll({"CREATE TABLE amounts (id INT PRIMARY KEY, amt DECIMAL(10,2), skipped INT, name VARCHAR(9))",
+                       "INSERT INTO amounts VALUES (1, 2.50, 3, 'Ann')", "CREATE TABLE loose (a INT)",
+                       "INSERT INTO loose VALUES (1)"});
+  for (const TCvtTo convert : {TCvtTo::cvtSQLSvr, TCvtTo::cvtOracle, TCvtTo::cvtNone}) {
+    SCOPED_TRACE(static_cast<int>(convert));
+    TDataCompareProject project;
+    MapProject(project, source, target);
+    TDCTable& amounts = TableNamed(project, "amounts");
+    ColumnNamed(amounts, "skipped").IgnoreCompare = true;
+    ColumnNamed(amounts, "name").SrcCvt = "UPPER(`name`)";
+    TAlertList alerts;
+    auto reader = Reader(server, source.Name);
+    reader->DataAlerts = &alerts;
+    reader->LoadOptions = project.Options();
+    reader->ConvertTo = convert;
+    ASSERT_TRUE(reader->ValidateConnection()) << test::AlertsText(alerts);
+    ASSERT_TRUE(reader->Probe(amounts)) << test::AlertsText(alerts);
+    // The catalog's estimate gives the progress its total before any row is read.
+    EXPECT_TRUE(reader->TotalRowsAvail);
+    EXPECT_GE(reader->CurTotalRows, 0);
+    const std::string cast = "CAST(`amt` AS CHAR(40)) AS `__LNum__amt`";
+    const std::string amt = convert == TCvtTo::cvtNone ? "`amt`" : cast;
+    const std::string list = "`id`," + amt + ",UPPER(`name`) AS `name`";
+    // A MySQL table has no owner in the mapping: it is read in the connection's database.
+    EXPECT_EQ(reader->CurQuery(), "SELECT " + list + " FROM `amounts` ORDER BY `id` LIMIT 1");
+    ASSERT_TRUE(reader->OpenProbed()) << test::AlertsText(alerts);
+    EXPECT_EQ(reader->CurQuery(), "SELECT " + list + " FROM `amounts` ORDER BY `id`");
+    // Against MySQL the mapper's own text stays: the quoted name, which counts as no conversion.
+    EXPECT_EQ(ColumnNamed(amounts, "amt").SrcCvt, convert == TCvtTo::cvtNone ? "`amt`" : cast);
+    EXPECT_TRUE(amounts.Selected());
+
+    // The mapper makes every column the key of a table without one; a user may clear it.
+    TDCTable& loose = TableNamed(project, "loose");
+    for (int k = 0; k < loose.MappedCols().Count(); ++k)
+      loose.MappedCols().Items(k)->IndexPos = -1;
+    loose.CalcIndexCols(TKeyChoice::kcAsMarked);
+    if (reader->Prepare(loose))
+      EXPECT_EQ(reader->CurQuery(), "SELECT `a` FROM `loose`");
+    EXPECT_FALSE(loose.Selected()) << "a table without a key cannot be merged";
+    reader->EndReader();
+  }
+}
+
+// RightTrimColumns leaves trailing blanks out of the comparison of variable-length text too;
+// off, a value with trailing blanks differs from the one without.
+TEST_F(MySQLDataCompareLiveTest, RightTrimColumnsComparesTextWithoutItsTrailingBlanks) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_rt_s");
+  test::TMySQLTestDatabase target(server, "_rt_t");
+  source.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(9))", "INSERT INTO t VALUES (1, 'a  ')"});
+  target.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(9))", "INSERT INTO t VALUES (1, 'a')"});
+  for (const bool trim : {true, false}) {
+    SCOPED_TRACE(trim);
+    TDataCompareProject project;
+    MapProject(project, source, target);
+    project.Options()->GetDataCompareOptions()->RightTrimColumns = trim;
+    std::string alerts;
+    const auto counts =
+        test::RunCompare(project, Reader(server, source.Name), Reader(server, target.Name), Folder.Path(), &alerts);
+    EXPECT_EQ(trim ? 1 : 0, counts.at("t").Identical) << alerts;
+    EXPECT_EQ(trim ? 0 : 1, counts.at("t").Different) << alerts;
+  }
+}
+
+// A connection the server dropped while one table was read (a restart, a timeout, a killed
+// session) is opened again for the next table, which is read whole.
+TEST_F(MySQLDataCompareLiveTest, ADroppedConnectionIsOpenedAgainForTheNextTable) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_dr_s");
+  test::TMySQLTestDatabase target(server, "_dr_t");
+  for (auto* database : {&source, &target})
+    database->ExecAll({"CREATE TABLE t1 (id INT PRIMARY KEY)", "CREATE TABLE t2 (id INT PRIMARY KEY)",
+                       "INSERT INTO t1 VALUES (1)", "INSERT INTO t2 VALUES (7), (8)"});
+  TDataCompareProject project;
+  MapProject(project, source, target);
+  ASSERT_EQ(2, project.MappedTables().Count());
+  TAlertList alerts;
+  auto reader = Reader(server, source.Name);
+  reader->DataAlerts = &alerts;
+  reader->LoadOptions = project.Options();
+  ASSERT_TRUE(reader->ValidateConnection()) << test::AlertsText(alerts);
+  TDCTable* first = project.MappedTables().Items(0);
+  TDCTable* second = project.MappedTables().Items(1);
+  ASSERT_TRUE(reader->Prepare(*first)) << test::AlertsText(alerts);
+  auto id = reader->DB()->CreateQuery();
+  id->SetSQL("SELECT CONNECTION_ID()");
+  id->Open();
+  const int64_t session = id->AsInt64(0);
+  id.reset();
+  source.ExecAll({fmt::format("KILL CONNECTION {}", session)});
+  ASSERT_TRUE(reader->Prepare(*second)) << test::AlertsText(alerts);
+  TLarchRow row;
+  reader->RecData = &row;
+  int rows = 0;
+  while (!reader->GetEOF()) {
+    ASSERT_GT(reader->FillRecData(), 0);
+    ++rows;
+    reader->Next();
+  }
+  EXPECT_EQ(2, rows);
+  EXPECT_EQ(0, alerts.Count()) << test::AlertsText(alerts);
+  reader->EndReader();
+}
+
 // Each dialect's reader adds its own code into the load type of the result index: the source's
 // code plus ten times the target's, so that a result file tells which pair of servers it holds.
 TEST(DCReaderLoadTypeTest, EachDialectReaderCarriesItsCodesForTheResultIndex) {

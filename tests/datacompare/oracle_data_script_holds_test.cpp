@@ -216,5 +216,24 @@ TEST_F(OracleDataScriptHoldsTest, ATargetThatIsNotLoadedRefusesTheHoldsAndStillS
             test::AlertsTextOf(*engine.Alerts()).find("the target schema of the comparison is not loaded"));
 }
 
+struct TOpenOracleDataEngine : TOracle_Data_MakeScriptEngine {
+  using TOracle_Data_MakeScriptEngine::TOracle_Data_MakeScriptEngine;
+  using TOracle_Data_MakeScriptEngine::LocateTgtObject;
+};
+
+// Two owners may each hold a table of one name: the target object of a mapped table is the one
+// of its own owner (by name alone the first would be taken, with its keys and triggers).
+TEST_F(OracleDataScriptHoldsTest, TheTargetObjectIsTheMappedOwnersTable) {
+  auto* schema = dynamic_cast<TOracle11Schema*>(Project.TargetDataSchema());
+  ASSERT_NE(nullptr, schema);
+  TOracleTable& other = Table(*schema, "DEPT", {"DEPT_ID"});
+  other.SetOwner("SCOTT");
+  TDCTable& mapped = test::AddMappedTable(Project, "SCOTT", "DEPT", {{"DEPT_ID", "number", "NUMBER(4)", true}});
+  TOpenOracleDataEngine engine(nullptr);
+  engine.SetProject(&Project);
+  EXPECT_EQ(&other, engine.LocateTgtObject(mapped));
+  EXPECT_EQ(Dept, engine.LocateTgtObject(*Project.MappedTables().Items(0)));
+}
+
 } // namespace
 } // namespace orv

@@ -174,6 +174,58 @@ TEST(OracleRecordedCompareTest, DateValuesTakeTheMaskOfWhatTheyHold) {
   }
 }
 
+// The literal of each kind of target column, and what a NULL is inserted as: a large object
+// column that takes NULL keeps the NULL (an empty LOB is a value the next comparison would find
+// changed); only a NOT NULL one gets the empty LOB that lets the row in.
+struct TOpenOracleEngine : TOracle_Data_MakeScriptEngine {
+  using TOracle_Data_MakeScriptEngine::TOracle_Data_MakeScriptEngine;
+  using TOracle_Data_MakeScriptEngine::GetNullText;
+};
+
+TEST(OracleRecordedCompareTest, ValuesTakeTheLiteralOfTheirTargetType) {
+  TOpenOracleEngine engine(nullptr);
+  const struct {
+    const char* Base;
+    const char* Type;
+    std::string Value, Literal;
+  } kCases[] = {
+      {"number", "NUMBER(10,2)", "12,5", "12.5"},
+      {"binary_double", "BINARY_DOUBLE", "1E10", "1E10"},
+      {"raw", "RAW(4)", "0x0A0B", "hextoraw('0A0B')"},
+      {"raw", "RAW(4)", "", "''"},
+      {"blob", "BLOB", "ab", "hextoraw('6162')"},
+      {"xmltype", "XMLTYPE", "<a>it's</a>", "XMLTYPE('<a>it''s</a>')"},
+      {"interval day", "INTERVAL DAY(2) TO SECOND(6)", "+01 02:03:04.000000", "'+01 02:03:04.000000'"},
+      {"timestamp", "TIMESTAMP(6)", "2024-02-01 10:20:30.5",
+       "to_timestamp('2024-02-01 10:20:30.5','YYYY-MM-DD HH24:MI:SS.FF')"},
+      {"timestamp with time zone", "TIMESTAMP(6) WITH TIME ZONE", "2024-02-01 10:20:30.5 +01:00",
+       "to_timestamp_tz('2024-02-01 10:20:30.5 +01:00','YYYY-MM-DD HH24:MI:SS.FF TZH:TZM')"},
+      {"varchar2", "VARCHAR2(20)", "a\nb", "'a'||CHR(10)||'b'"},
+      {"clob", "CLOB", "it's", "'it''s'"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Type);
+    TDCColumn column;
+    column.SrcCol = column.TgtCol = "C";
+    column.TgtBaseType = c.Base;
+    column.SetTgtType(c.Type);
+    EXPECT_EQ(c.Literal, engine.FormatValue(c.Value, column, 0, false, false));
+  }
+  TDCTable table;
+  for (const char* type : {"clob", "blob", "varchar2"})
+    for (const bool nullable : {true, false}) {
+      SCOPED_TRACE(std::string(type) + (nullable ? " NULL" : " NOT NULL"));
+      TDCColumn column;
+      column.SetSrcType(type);
+      column.TgtBaseType = type;
+      column.IsTgtAllowNull = nullable;
+      const std::string expected = nullable || std::string(type) == "varchar2" ? "NULL"
+                                   : std::string(type) == "clob"               ? "Empty_Clob()"
+                                                                               : "Empty_Blob()";
+      EXPECT_EQ(expected, engine.GetNullText(column, table));
+    }
+}
+
 /// The table of the lost-column tests: ID (the key, read as TO_CHAR) and NAME.
 TDCTable& AddLostColumnTable(TDataCompareProject& Project) {
   Project.SetSourceType("TOracleConnection");
@@ -239,6 +291,89 @@ TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed
   EXPECT_FALSE(name.Lost());
   const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
   EXPECT_EQ(result.Different, 1) << "NAME is compared again";
+}
+
+// A column the mapping names with double quotes around it is selected, checked and compared by
+// its name without them.
+TEST(OracleRecordedCompareTest, AColumnMappedWithQuotesIsReadByItsName) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  TDCTable& table = AddLostColumnTable(project);
+  TDCColumn& name = *table.MappedCols().Items(1);
+  name.SrcCol = name.TgtCol = "\"NAME\"";
+  TBaseDCEngine engine;
+  UseSides(engine, std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("a")}}), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("b")}}), db::TDbConnectParams{}),
+           project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_FALSE(name.Lost());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ(1, result.Different);
+}
+
+// A LONG value longer than a literal can carry is not written in pieces into a variable that
+// nothing declares: its row is left out of the script and named.
+TEST(OracleRecordedCompareTest, ALongValueTooLongForALiteralLeavesItsRowOutAndNamed) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  TDCTable& table = AddLostColumnTable(project);
+  TDCColumn& name = *table.MappedCols().Items(1);
+  name.SrcBaseType = name.TgtBaseType = "long";
+  name.SetSrcType("LONG");
+  name.SetTgtType("LONG");
+  const std::string long_text(1600, 'l');
+  TBaseDCEngine engine;
+  UseSides(engine,
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell(long_text)}, {Cell("2"), Cell("s")}}),
+                                               db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {}), db::TDbConnectParams{}), project,
+           folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  TOracle_Data_MakeScriptEngine script(nullptr);
+  script.SetScriptFileName((folder / "sync.sql").string());
+  script.SetProject(&project);
+  script.GenerateScript();
+  const std::string alerts = test::AlertsTextOf(*script.Alerts());
+  EXPECT_NE(std::string::npos, alerts.find("LONG values over 1500 characters cannot be scripted")) << alerts;
+  if (std::filesystem::exists(folder / "sync.sql")) {
+    const std::string text = test::ReadScript(folder / "sync.sql");
+    EXPECT_EQ(std::string::npos, text.find("LarchTxt")) << text.substr(0, 3000);
+    EXPECT_EQ(std::string::npos, text.find(long_text)) << "the value is not cut into the script";
+  }
+}
+
+// RightTrimColumns leaves out a CHAR's trailing blanks, its padding, but keeps a VARCHAR2's,
+// which the user stored; off, both count.
+TEST(OracleRecordedCompareTest, RightTrimColumnsTrimsFixedTextAndKeepsVariableText) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  for (const TFieldType type : {TFieldType::ftString, TFieldType::ftFixedChar})
+    for (const bool trim : {true, false}) {
+      SCOPED_TRACE(std::string(type == TFieldType::ftString ? "VARCHAR2" : "CHAR") + (trim ? " trimmed" : ""));
+      test::TTempFolder folder;
+      TDataCompareProject project;
+      AddLostColumnTable(project);
+      project.Options()->GetDataCompareOptions()->RightTrimColumns = trim;
+      const std::vector<db::TFieldDef> fields{test::Field("__LNum__ID", TFieldType::ftString, "12"),
+                                              test::Field("NAME", type, "12")};
+      TBaseDCEngine engine;
+      UseSides(engine,
+               std::make_unique<TOracleDataReader>(LostColumnSide(fields, {{Cell("1"), Cell("a  ")}}),
+                                                   db::TDbConnectParams{}),
+               std::make_unique<TOracleDataReader>(LostColumnSide(fields, {{Cell("1"), Cell("a")}}),
+                                                   db::TDbConnectParams{}),
+               project, folder.Path());
+      ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+      const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+      const bool same = trim && type == TFieldType::ftFixedChar;
+      EXPECT_EQ(same ? 1 : 0, result.Identical);
+      EXPECT_EQ(same ? 0 : 1, result.Different);
+    }
 }
 
 /// An Oracle reader whose column check takes its turn: the late side's probe is open before the

@@ -324,6 +324,56 @@ TEST_F(PgDataCompareLiveTest, OnlyCompareColumnsReadCompareAndScript) {
 
 // A table that cannot be read (dropped after the mapping) fails alone: the query's alert names
 // the connection, and the table's alert names the side and the table.
+// What the reader selects: an exact number or money as its own text under a marked name, never
+// written back as the column's conversion; a text key in code point order (the C collation),
+// NULLs first where the key may hold them; names quoted with inner quotes doubled; the probe
+// reads one row; a table without a key is read in no order and deselected.
+TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysByCodePoint) {
+  ORV_REQUIRE_POSTGRES(server);
+  TPgDatabasePair pair(server, "orv_dc2_sel",
+                       {"create table \"a\"\"b\" (code varchar(9) primary key, amt numeric(10,2), cash money);"
+                        "insert into \"a\"\"b\" values ('x', 2.5, 3);"
+                        "create table loose (v integer); insert into loose values (1);"});
+  TDataCompareProject project;
+  MapProject(project, pair);
+  TDCTable* quoted = nullptr;
+  TDCTable* loose = nullptr;
+  for (int k = 0; k < project.MappedTables().Count(); ++k) {
+    TDCTable* table = project.MappedTables().Items(k);
+    (table->SrcTable == "loose" ? loose : quoted) = table;
+  }
+  ASSERT_TRUE(quoted && loose);
+  TAlertList alerts;
+  TPGDataReader reader(pair.Source.Connect(pair.Source.Name()), db::TDbConnectParams{});
+  reader.DataAlerts = &alerts;
+  reader.LoadOptions = project.Options();
+  ASSERT_TRUE(reader.ValidateConnection()) << test::AlertsText(alerts);
+  reader.ExactRowCount = true;
+  ASSERT_TRUE(reader.Probe(*quoted)) << test::AlertsText(alerts);
+  // The row total for the progress, here counted (by default the catalog's estimate).
+  EXPECT_TRUE(reader.TotalRowsAvail);
+  EXPECT_EQ(1, reader.CurTotalRows);
+  const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(\"cash\" AS text) AS "
+                             "\"__LNum__cash\" FROM \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
+  EXPECT_EQ(select + " LIMIT 1", reader.CurQuery());
+  ASSERT_TRUE(reader.OpenProbed()) << test::AlertsText(alerts);
+  EXPECT_EQ(select, reader.CurQuery());
+  // The mapper's own text stays (the quoted name, which counts as no conversion).
+  for (int k = 0; k < quoted->MappedCols().Count(); ++k) {
+    const TDCColumn& column = *quoted->MappedCols().Items(k);
+    EXPECT_EQ("\"" + column.SrcCol + "\"", column.SrcCvt) << column.SrcCol;
+  }
+  EXPECT_TRUE(quoted->Selected());
+  // The mapper makes every column the key of a table without one; a user may clear it.
+  for (int k = 0; k < loose->MappedCols().Count(); ++k)
+    loose->MappedCols().Items(k)->IndexPos = -1;
+  loose->CalcIndexCols(TKeyChoice::kcAsMarked);
+  if (reader.Prepare(*loose))
+    EXPECT_EQ("SELECT \"v\" FROM \"public\".\"loose\"", reader.CurQuery());
+  EXPECT_FALSE(loose->Selected()) << "a table without a key cannot be merged";
+  reader.EndReader();
+}
+
 TEST_F(PgDataCompareLiveTest, AQueryThatCannotBeOpenedNamesTheConnection) {
   ORV_REQUIRE_POSTGRES(server);
   TPgDatabasePair pair(server, "orv_dc2_qf",

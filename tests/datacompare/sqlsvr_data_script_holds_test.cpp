@@ -349,5 +349,105 @@ TEST_F(SqlSvrDataScriptHoldsTest, ABackslashBeforeALineBreakSurvivesTheLiteral) 
   EXPECT_EQ("N'a\\\\\r\n\r\nb'", engine.FormatValue("a\\\r\nb", column, 0, false, false));
 }
 
+// An action of 5,000 rows or more tells its progress at each fifth, counted at block ends; a
+// smaller one does not.
+TEST(SqlSvrDataScriptProgressTest, ALongActionPrintsItsProgressAtEachFifth) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  for (const int total : {5000, 4999}) {
+    SCOPED_TRACE(total);
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    auto& options = *dynamic_cast<TSQLSvrDataScriptOptions*>(project.Options()->GetDataScriptOptions());
+    options.AddComments = true;
+    test::AddMappedTable(project, "dbo", "T", {{"Id", "int", "int", true}, {"Name", "nvarchar", "nvarchar(80)"}});
+    std::vector<TLarchRow> rows;
+    for (int id = 1; id <= total; ++id)
+      rows.push_back({Int(id), Text(std::string(40, 'n'))});
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    source->SetRows("T", std::move(rows));
+    target->SetRows("T", {});
+    TBaseDCEngine engine;
+    target->IsTgt = true;
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    engine.SetLoadOptions(project.Options());
+    engine.MappedTables = &project.MappedTables();
+    engine.TempFolder = folder.Path();
+    ASSERT_TRUE(engine.Compare());
+    project.SetDataCompareResults(engine.ReleaseDataResults());
+    TSQLSvr_Data_MakeScriptEngine script(nullptr);
+    script.SetScriptFileName((folder / "sync.sql").string());
+    script.SetProject(&project);
+    script.GenerateScript();
+    const std::string text = test::ReadScript(folder / "sync.sql");
+    std::vector<int64_t> reported;
+    const std::string mark = "PRINT N'Inserting dbo.T: ";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+      reported.push_back(std::stoll(text.substr(at + mark.size())));
+      EXPECT_EQ(text.find(" of 5000 rows scripted'\r\nGO", at), text.find(" of", at)) << text.substr(at, 80);
+    }
+    if (total < 5000) {
+      EXPECT_TRUE(reported.empty());
+      continue;
+    }
+    ASSERT_GE(reported.size(), 2u) << "several blocks, several fifths";
+    for (size_t k = 0; k < reported.size(); ++k) {
+      EXPECT_GE(reported[k], static_cast<int64_t>(k + 1) * 1000) << "a line at each fifth reached";
+      EXPECT_LT(reported[k], 5000);
+      if (k > 0)
+        EXPECT_GT(reported[k], reported[k - 1]);
+    }
+  }
+}
+
+// IDENTITY_INSERT is switched on only for rows that bring the identity column's value: an
+// identity column left out of the comparison is not inserted, and with IDENTITY_INSERT on the
+// server would refuse every INSERT of the table.
+TEST(SqlSvrDataScriptIdentityTest, IdentityInsertOnlyWhenTheRowsCarryTheIdentityValue) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  for (const bool excluded : {false, true}) {
+    SCOPED_TRACE(excluded ? "identity excluded" : "identity compared");
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    project.SetSourceType("TSQLConnection");
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    TDCTable& table = test::AddMappedTable(
+        project, "dbo", "Seq", {{"Code", "nvarchar", "nvarchar(9)", true}, {"Num", "int", "int"}, {"Name", "nvarchar", "nvarchar(9)"}});
+    table.MappedCols().Items(1)->IsTgtIdentity = true;
+    table.MappedCols().Items(1)->IgnoreCompare = excluded;
+    auto row = [&](const char* Code, int Num, const char* Name) {
+      return excluded ? TLarchRow{Text(Code), Text(Name)} : TLarchRow{Text(Code), Int(Num), Text(Name)};
+    };
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    source->SetRows("Seq", {row("a", 1, "x")});
+    target->SetRows("Seq", {});
+    TBaseDCEngine engine;
+    target->IsTgt = true;
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    engine.SetLoadOptions(project.Options());
+    engine.MappedTables = &project.MappedTables();
+    engine.TempFolder = folder.Path();
+    ASSERT_TRUE(engine.Compare());
+    project.SetDataCompareResults(engine.ReleaseDataResults());
+    TSQLSvr_Data_MakeScriptEngine script(nullptr);
+    script.SetScriptFileName((folder / "sync.sql").string());
+    script.SetProject(&project);
+    script.GenerateScript();
+    const std::string text = test::ReadScript(folder / "sync.sql");
+    EXPECT_EQ(!excluded, text.find("SET IDENTITY_INSERT [dbo].[Seq] ON") != std::string::npos) << text;
+    const std::string columns = excluded ? "([Code],[Name]) VALUES(N'a',N'x')" : "([Code],[Num],[Name]) VALUES(N'a',1,N'x')";
+    EXPECT_NE(std::string::npos, text.find("INSERT INTO [dbo].[Seq] " + columns)) << text;
+  }
+}
+
 } // namespace
 } // namespace orv

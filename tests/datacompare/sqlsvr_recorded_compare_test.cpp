@@ -7,6 +7,7 @@
 #include "datacompare/datacompare_services.h"
 #include "datacompare/sqlsvr_data_reader.h"
 #include "datacompare/sqlsvr_data_script_engine.h"
+#include "datacompare/reader_values.h"
 
 #include "project/data_option_families.h"
 
@@ -162,6 +163,41 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
 // A conversion on one side whose only AS is inside it (a CAST) names no field: the reader gives
 // it the column's name, or the column would be lost ("not found") and the table fail. A
 // conversion that names its field keeps that name alone.
+// A sql_variant value is written back with its own base type, whether it changed or not: a
+// bigint once read as a changed value of code 0 and went back as nvarchar, and every temporal
+// type went back as a datetime, which cuts a time, a date, an offset or a datetime2's digits.
+TEST(SqlSvrRecordedCompareTest, AVariantValueKeepsItsBaseType) {
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  TDCColumn column;
+  column.SrcCol = column.TgtCol = "V";
+  column.SrcBaseType = column.TgtBaseType = "sql_variant";
+  column.SetTgtType("sql_variant");
+  const struct {
+    const char* Base;
+    std::string Value, Literal;
+  } kCases[] = {
+      {"smallint", "5", "CAST(5 as smallint)"},
+      {"int", "70000", "CAST(70000 as int)"},
+      {"bigint", "9000000000", "CAST(9000000000 as BigInt)"},
+      {"decimal", "1,50", "CAST(1.50 as numeric(38, 2))"},
+      {"float", "2.5", "CAST(2.5 as float)"},
+      {"money", "3.1000", "CAST(3.1000 as money)"},
+      {"datetime", "2024-01-31 10:00:00.123", "CAST('2024-01-31 10:00:00.123' as DateTime)"},
+      {"datetime2", "2024-01-31 10:00:00.1234567", "CAST('2024-01-31 10:00:00.1234567' as datetime2)"},
+      {"date", "2024-01-31", "CAST('2024-01-31' as date)"},
+      {"time", "10:00:00.1234567", "CAST('10:00:00.1234567' as time)"},
+      {"datetimeoffset", "2024-01-31 10:00:00.1234567 +01:00",
+       "CAST('2024-01-31 10:00:00.1234567 +01:00' as datetimeoffset)"},
+      {"varbinary", "0x0102", "CAST(0x0102 as VarBinary(2))"},
+      {"nvarchar", "it's", "CAST(N'it''s' as NVarChar(4))"},
+  };
+  for (const auto& c : kCases)
+    for (const int mark : {10, 20}) {
+      SCOPED_TRACE(std::string(c.Base) + (mark == 20 ? " changed" : ""));
+      EXPECT_EQ(c.Literal, engine.FormatValue(c.Value, column, mark + VariantTypeCode(c.Base), false, false));
+    }
+}
+
 TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsColumnsName) {
   RegisterOptionClasses();
   InstallDatacompareServices();

@@ -74,6 +74,8 @@ TEST(PostgreSQLDDLRoutineTest, FunctionsAggregatesAndProcedures) {
        "EArgumentNilException: AProcedure"},
       {"rename procedure missing", [] { return RenameProcedureSQL(nullptr, "q"); },
        "EArgumentNilException: ATargetProcedure"},
+      {"rename procedure to a blank name", [&] { return RenameProcedureSQL(&procedure, ""); },
+       "EPostgreSQLDDL: PostgreSQL source procedure name cannot be empty"},
   });
 }
 
@@ -176,6 +178,8 @@ TEST(PostgreSQLDDLEventTriggerTest, EventTriggers) {
        "EPostgreSQLDDL: PostgreSQL event trigger name cannot be empty"},
       {"missing function schema", [&] { trigger.EventName = "sql_drop"; return CreateEventTriggerSQL(&trigger); },
        "EPostgreSQLDDL: PostgreSQL event trigger function schema cannot be empty"},
+      {"owner blank", [&] { trigger.RoleOwner = " "; return AlterEventTriggerOwnerSQL(&trigger); },
+       "EPostgreSQLDDL: PostgreSQL event trigger owner cannot be empty"},
   });
 }
 

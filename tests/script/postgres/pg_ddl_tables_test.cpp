@@ -208,6 +208,12 @@ TEST(PostgreSQLDDLTableTest, TableAndColumnChanges) {
   column->DefaultValue = " 42 ";
   auto blank_default = MakeColumn("c", "integer");
   blank_default->DefaultValue = "  ";
+  // A type change keeps the column's collation, which the new type would otherwise reset.
+  auto collated = MakeColumn("name", "text");
+  collated->CollationSchema = "pg_catalog";
+  collated->CollationName = "C";
+  auto no_collation_schema = MakeColumn("name", "text");
+  no_collation_schema->CollationName = "C";
   const auto none = TPostgreSQLCascade::pgcNoCascade;
   RunCases({
       {"drop", [&] { return DropTableSQL(table.get(), none); }, "DROP TABLE \"a\"\"b\".\"t\";"},
@@ -253,6 +259,10 @@ TEST(PostgreSQLDDLTableTest, TableAndColumnChanges) {
        "EPostgreSQLDDL: PostgreSQL table and column are required for a nullability change"},
       {"type", [&] { return AlterColumnTypeSQL(table.get(), column.get()); },
        "ALTER TABLE \"a\"\"b\".\"t\" ALTER COLUMN \"c\" TYPE integer;"},
+      {"type keeps the collation", [&] { return AlterColumnTypeSQL(table.get(), collated.get()); },
+       "ALTER TABLE \"a\"\"b\".\"t\" ALTER COLUMN \"name\" TYPE text COLLATE \"pg_catalog\".\"C\";"},
+      {"type with a collation but no schema", [&] { return AlterColumnTypeSQL(table.get(), no_collation_schema.get()); },
+       "EPostgreSQLDDL: PostgreSQL collation schema cannot be empty"},
       {"type missing", [&] { return AlterColumnTypeSQL(table.get(), nullptr); },
        "EPostgreSQLDDL: PostgreSQL table and column are required for a type change"},
       {"rename column, case only", [&] { return RenameColumnSQL(table.get(), "a", "A"); },

@@ -103,6 +103,34 @@ TEST(PostgreSQLDDLTypeTest, TypeStatements) {
   });
 }
 
+// Each narrow type change refuses a type of another kind, and the attribute and constraint
+// names are checked before any text is made.
+TEST(PostgreSQLDDLTypeTest, TypeChangesRefuseTypesOfAnotherKind) {
+  auto enumeration = Type("enum"), composite = Type("COMPOSITE");
+  RunCases({
+      {"domain nullability on an enum", [&] { return AlterDomainNullabilitySQL(enumeration.get()); },
+       "EPostgreSQLDDL: PostgreSQL domain nullability alteration requires a domain"},
+      {"domain constraint added to an enum",
+       [&] { return AddDomainConstraintSQL(enumeration.get(), "c", "CHECK (VALUE > 0)"); },
+       "EPostgreSQLDDL: PostgreSQL domain constraint addition requires a domain"},
+      {"domain constraint dropped from a composite",
+       [&] { return DropDomainConstraintSQL(composite.get(), "c"); },
+       "EPostgreSQLDDL: PostgreSQL domain constraint removal requires a domain"},
+      {"attribute added to an enum", [&] { return AddCompositeAttributeSQL(enumeration.get(), "a", "int"); },
+       "EPostgreSQLDDL: PostgreSQL composite attribute addition requires a composite type"},
+      {"attribute dropped from an enum", [&] { return DropCompositeAttributeSQL(enumeration.get(), "a"); },
+       "EPostgreSQLDDL: PostgreSQL composite attribute removal requires a composite type"},
+      {"attribute renamed on an enum", [&] { return RenameCompositeAttributeSQL(enumeration.get(), "a", "b"); },
+       "EPostgreSQLDDL: PostgreSQL composite attribute rename requires a composite type"},
+      {"kind compared in any case", [&] { return DropCompositeAttributeSQL(composite.get(), "a"); },
+       "ALTER TYPE \"s\".\"ty\" DROP ATTRIBUTE \"a\" RESTRICT;"},
+      {"rename with a blank old name", [&] { return RenameCompositeAttributeSQL(composite.get(), " ", "b"); },
+       "EPostgreSQLDDL: PostgreSQL old composite attribute name cannot be empty"},
+      {"rename with a blank new name", [&] { return RenameCompositeAttributeSQL(composite.get(), "a", ""); },
+       "EPostgreSQLDDL: PostgreSQL new composite attribute name cannot be empty"},
+  });
+}
+
 std::unique_ptr<TPostgreSQLModelPolicy> Policy(const char* Command, const char* Roles) {
   auto policy = std::make_unique<TPostgreSQLModelPolicy>();
   policy->SetName("p");

@@ -297,6 +297,367 @@ TEST(PostgreSQLPreviewPlanTest, RefusalsNameTheObjectAndTheReason) {
   }
 }
 
+// The frame's short cuts and cross-family checks: a whole-target wipe, missing schemas, a schema
+// rename alone, the referenced table of a new foreign key, identity sequences, the name map.
+struct TFrameCase {
+  const char* Label;
+  std::function<void(TPreviewFixture&, TMapList&)> Build;
+  std::string Expected;
+};
+
+TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {
+  auto schema = std::make_unique<TPostgreSQLModelSchema>();
+  schema->SetName(AName);
+  return TModelBuilder::Add<TPostgreSQLModelSchema>(AModel.Model.Schemas(), std::move(schema));
+}
+
+TPostgreSQLModelForeignKey& KeyTo(TPostgreSQLModelTable& AFrom, TPostgreSQLModelTable& ATo) {
+  auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+  key->KeyName = AFrom.GetName() + "_fk";
+  key->RefTable = &ATo;
+  key->FKTable = &AFrom;
+  key->RefTableOwner = ATo.GetOwner();
+  key->RefTableName = ATo.GetName();
+  key->Definition = "FOREIGN KEY (id) REFERENCES " + ATo.DisplayName() + "(id)";
+  return TModelBuilder::Add<TPostgreSQLModelForeignKey>(AFrom.ForeignKeys(), std::move(key));
+}
+
+const std::vector<TFrameCase> kFrameCases = {
+    {"every target object selected against an empty source: the whole-schema drop plan",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(nullptr, &SchemaObject(f.Target, "s"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "a"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "b"), TStatus::osAdded);
+     },
+     "6:s.b\n6:s.a\n10:s\n"},
+    {"one target object left: dropped object by object",
+     [](TPreviewFixture& f, TMapList&) {
+       SchemaObject(f.Target, "s");
+       f.Pair(nullptr, &f.Target.Table("s", "a"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "b"), TStatus::osAdded, false);
+     },
+     "6:s.a\n"},
+    {"a new table in a schema the target lacks: the schema first",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("kept", "t");
+       f.Pair(&f.Source.Table("fresh", "t"), nullptr, TStatus::osDeleted);
+     },
+     "15:fresh\n20:fresh.t\n"},
+    {"a schema rename alone",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(&SchemaObject(f.Source, "new_s"), &SchemaObject(f.Target, "old_s"), TStatus::osModified)
+           .MarkChanged("Name");
+     },
+     "11:old_s\n"}, // the object named is the one renamed
+    {"a schema rename beside another change",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Pair(&SchemaObject(f.Source, "new_s"), &SchemaObject(f.Target, "old_s"), TStatus::osModified)
+           .MarkChanged("Name");
+       f.Pair(&f.Source.Table("new_s", "t"), nullptr, TStatus::osDeleted);
+     },
+     "refused: PostgreSQL schema rename must be the only selected change"},
+    {"a new foreign key to a table created in the same plan",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& orders = f.Source.Table("s", "orders");
+       TPostgreSQLModelTable& parent = f.Source.Table("s", "parent");
+       TPostgreSQLModelTable& target_orders = f.Target.Table("s", "orders");
+       TCompareResult& table = f.Pair(&orders, &target_orders, TStatus::osModified);
+       table.FKModified = true;
+       auto group = std::make_unique<TCompareResultGroup>("Foreign Keys");
+       AddResult(table.AddGroup(std::move(group)), &KeyTo(orders, parent), nullptr, TStatus::osDeleted, false);
+       f.Pair(&parent, nullptr, TStatus::osDeleted);
+     },
+     "20:s.parent\n32:s.orders.orders_fk\n"},
+    {"a new foreign key to a table neither in the target nor created",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& orders = f.Source.Table("s", "orders");
+       TPostgreSQLModelTable& parent = f.Source.Table("s", "parent");
+       TCompareResult& table = f.Pair(&orders, &f.Target.Table("s", "orders"), TStatus::osModified);
+       table.FKModified = true;
+       auto group = std::make_unique<TCompareResultGroup>("Foreign Keys");
+       AddResult(table.AddGroup(std::move(group)), &KeyTo(orders, parent), nullptr, TStatus::osDeleted, false);
+       // The referenced table has no result of its own, so the missing-object check passes it.
+     },
+     "refused: Clean PostgreSQL preview requires referenced table s.parent to exist in the target or be "
+     "selected for creation in the same plan"},
+    {"an identity sequence selected without its table",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelSequence& sequence = f.Source.Sequence("t_id_seq", "identity");
+       f.Source.Table("s", "t");
+       f.Pair(&sequence, nullptr, TStatus::osDeleted);
+     },
+     "refused: Identity sequence s.t_id_seq can only be scripted with its owning table"},
+    {"an identity sequence with its table: no statement of its own",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&f.Source.Sequence("t_id_seq", "identity"), nullptr, TStatus::osDeleted);
+       f.Pair(&f.Source.Table("s", "t"), nullptr, TStatus::osDeleted);
+     },
+     "20:s.t\n"},
+    {"a view and its reader: the reader is dropped first, whatever the names",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.View("s", "a_base"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.View("s", "z_reader"), TStatus::osAdded);
+       f.Target.Depends("s.z_reader", "s.a_base");
+     },
+     "2:s.z_reader\n2:s.a_base\n"},
+    {"a standalone sequence drops after the tables",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.Sequence("free", "none"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded);
+     },
+     "6:s.t\n7:s.free\n"},
+    {"a table with its serial sequence: only the table",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Sequence("t_id_seq", "owned"), TStatus::osAdded);
+     },
+     "6:s.t\n"},
+    {"a schema with all its objects, without CASCADE",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("kept", "t");
+       f.Pair(nullptr, &SchemaObject(f.Target, "old"), TStatus::osAdded);
+       f.Pair(nullptr, &f.Target.Table("old", "t"), TStatus::osAdded);
+     },
+     "6:old.t\n10:old\n"},
+    {"a materialized view flagged as a plain view",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelView& odd = f.Target.View("s", "odd");
+       odd.Materialized = true;
+       f.Pair(nullptr, &odd, TStatus::osAdded);
+     },
+     "refused: Clean PostgreSQL preview cannot drop this view kind: s.odd"},
+    {"two added columns come in source column order, not by name",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       static_cast<TColumn*>(source.Columns().Get(0))->ColPos = 1;
+       static_cast<TColumn*>(target.Columns().Get(0))->ColPos = 1;
+       TPostgreSQLModelColumn& zz = Column(source, "zz", "text", 2);
+       TPostgreSQLModelColumn& aa = Column(source, "aa", "text", 3);
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       TCompareResultGroup& columns = ColumnGroup(table);
+       AddResult(columns, &aa, nullptr, TStatus::osDeleted, false);
+       AddResult(columns, &zz, nullptr, TStatus::osDeleted, false);
+     },
+     "24:s.t.zz\n24:s.t.aa\n"},
+    {"defaults that differ only by blanks give no default statement",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       TPostgreSQLModelColumn& qty = Column(source, "qty", "integer", 2);
+       qty.DefaultValue = " 1 ";
+       qty.Nullable = false;
+       TPostgreSQLModelColumn& old_qty = Column(target, "qty", "integer", 2);
+       old_qty.DefaultValue = "1";
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       AddResult(ColumnGroup(table), &qty, &old_qty, TStatus::osModified, false);
+     },
+     "24:s.t.qty.nullability\n"},
+    {"row security enabled and forced: enabled first",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       source.RowSecurity = source.ForceRowSecurity = true;
+       TCompareResult& table = f.Pair(&source, &f.Target.Table("s", "t"), TStatus::osModified);
+       table.MarkChanged("RowSecurity");
+       table.MarkChanged("ForceRowSecurity");
+     },
+     "24:s.t.row-security\n24:s.t.force-row-security\n"},
+    {"a persistence change alone on a partitioned table",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       source.RelationKind = target.RelationKind = "partitioned-table";
+       source.Persistence = "unlogged";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("Persistence");
+     },
+     "refused: Clean PostgreSQL preview cannot alter this relation kind: partitioned-table"},
+    {"a view replaced in place keeps its owner: no owner statement",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       source.SetDefinition("SELECT 2");
+       source.RoleOwner = target.RoleOwner = "o";
+       f.Source.Model.ViewDependenciesLoaded = true;
+       f.Pair(&source, &target, TStatus::osModified).DefinitionModified = true;
+     },
+     "27:s.v\n"},
+    {"view options changed: the old reset before the new set",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       source.Options = "security_barrier=true";
+       target.Options = "check_option=local";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("Options");
+     },
+     "29:s.v.options-reset\n29:s.v.options-set\n"},
+    {"a population change alone: one refresh",
+     [](TPreviewFixture& f, TMapList&) {
+       auto matview = [](TModelBuilder& B, bool APopulated) -> TPostgreSQLModelView& {
+         TPostgreSQLModelView& view = B.View("s", "mv");
+         view.Materialized = true;
+         view.RelationKind = "materialized-view";
+         view.Populated = APopulated;
+         return view;
+       };
+       f.Pair(&matview(f.Source, true), &matview(f.Target, false), TStatus::osModified).MarkChanged("Populated");
+     },
+     "30:s.mv\n"},
+    {"a changed rule and a changed event trigger are dropped and created again",
+     [](TPreviewFixture& f, TMapList&) {
+       auto rule = [](TModelBuilder& B) -> TPostgreSQLModelRule& {
+         auto made = std::make_unique<TPostgreSQLModelRule>();
+         made->SetName("r");
+         made->RelationSchema = "s";
+         made->RelationName = "t";
+         made->SetDefinition("CREATE RULE r AS ON INSERT TO s.t DO INSTEAD NOTHING");
+         return TModelBuilder::Add<TPostgreSQLModelRule>(B.Model.Rules(), std::move(made));
+       };
+       auto event = [](TModelBuilder& B) -> TPostgreSQLModelEventTrigger& {
+         auto made = std::make_unique<TPostgreSQLModelEventTrigger>();
+         made->SetName("evt");
+         made->EventName = "ddl_command_end";
+         made->OwnerOwner = "s";
+         made->OwnerName = "fn";
+         made->RoleOwner = "o";
+         return TModelBuilder::Add<TPostgreSQLModelEventTrigger>(B.Model.DDLTriggers(), std::move(made));
+       };
+       f.Pair(&rule(f.Source), &rule(f.Target), TStatus::osModified).DefinitionModified = true;
+       f.Pair(&event(f.Source), &event(f.Target), TStatus::osModified).DefinitionModified = true;
+     },
+     "0:evt\n1:s.t.r\n28:s.t.r\n37:evt\n37:evt\n"},
+    {"two domains changing a check: every drop before every addition, validations later",
+     [](TPreviewFixture& f, TMapList&) {
+       auto domain = [](TModelBuilder& B, const char* AName, const char* ACheck) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName(AName);
+         type->TypeKind = "domain";
+         type->BaseType = "integer";
+         type->DomainConstraints =
+             std::string(R"j([{"name": "c", "definition": ")j") + ACheck + R"j(", "validated": true}])j";
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       for (const char* name : {"b", "a"})
+         f.Pair(&domain(f.Source, name, "CHECK (VALUE > 1)"), &domain(f.Target, name, "CHECK (VALUE > 0)"),
+                TStatus::osModified)
+             .MarkChanged("DomainConstraints");
+     },
+     "17:s.a.domain.drop.c\n17:s.b.domain.drop.c\n17:s.a.domain.add.c\n17:s.b.domain.add.c\n"
+     "35:s.a.domain.validate.c\n35:s.b.domain.validate.c\n"},
+    {"two enum values and an owner change of the same enum",
+     [](TPreviewFixture& f, TMapList&) {
+       auto enumeration = [](TModelBuilder& B, const char* ALabels, const char* AOwner) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("mood");
+         type->TypeKind = "enum";
+         type->EnumLabels = ALabels;
+         type->RoleOwner = AOwner;
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       TCompareResult& result = f.Pair(&enumeration(f.Source, R"(["a", "b", "c"])", "new"),
+                                       &enumeration(f.Target, R"(["a"])", "old"), TStatus::osModified);
+       result.MarkChanged("EnumLabels");
+       result.MarkChanged("RoleOwner");
+     },
+     "17:s.mood.enum.1\n17:s.mood.enum.2\n36:s.mood\n"},
+    {"a changed range type",
+     [](TPreviewFixture& f, TMapList&) {
+       auto range = [](TModelBuilder& B) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("span");
+         type->TypeKind = "range";
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&range(f.Source), &range(f.Target), TStatus::osModified).DefinitionModified = true;
+     },
+     "refused: Clean PostgreSQL preview cannot alter this type kind: s.span"},
+    {"a table rename after the drop of another table",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&f.Source.Table("s", "b"), &f.Target.Table("s", "a"), TStatus::osModified).MarkChanged("Name");
+       f.Pair(nullptr, &f.Target.Table("s", "gone"), TStatus::osAdded);
+     },
+     "6:s.gone\n14:s.a\n"},
+    {"a sequence whose increment and owner changed",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelSequence& source = f.Source.Sequence("q", "none");
+       TPostgreSQLModelSequence& target = f.Target.Sequence("q", "none");
+       source.Increment = 5;
+       source.RoleOwner = "new";
+       target.RoleOwner = "old";
+       TCompareResult& result = f.Pair(&source, &target, TStatus::osModified);
+       result.MarkChanged("Increment");
+       result.MarkChanged("RoleOwner");
+     },
+     "19:s.q.settings\n36:s.q.owner\n"},
+    {"a function whose arguments changed: the old signature dropped, the new one created",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       TPostgreSQLModelFunction& target = f.Target.Function("f");
+       source.IdentityArguments = "integer, text";
+       target.IdentityArguments = "integer";
+       TCompareResult& result = f.Pair(&source, &target, TStatus::osModified);
+       result.DefinitionModified = true;
+       result.MarkChanged("IdentityArguments");
+     },
+     "8:s.f(integer)\n26:s.f(integer, text)\n"},
+    {"a function whose body alone changed: only the create",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelFunction& source = f.Source.Function("f");
+       f.Pair(&source, &f.Target.Function("f"), TStatus::osModified).DefinitionModified = true;
+     },
+     "26:s.f()\n"},
+    {"a view whose owner alone changed",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       source.RoleOwner = "new";
+       target.RoleOwner = "old";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("RoleOwner");
+     },
+     "36:s.v\n"},
+    {"an inactive map keeps the source names",
+     [](TPreviewFixture& f, TMapList& AMap) {
+       f.Target.Table("prod", "kept");
+       f.Pair(&f.Source.Table("dev", "t"), nullptr, TStatus::osDeleted);
+       TMapItem* item = AMap.Add();
+       item->SetSourceName("dev");
+       item->SetTargetName("prod");
+     },
+     "15:dev\n20:dev.t\n"},
+    {"an active map renames statements and their names",
+     [](TPreviewFixture& f, TMapList& AMap) {
+       f.Target.Table("prod", "kept");
+       f.Pair(&f.Source.Table("dev", "t"), nullptr, TStatus::osDeleted);
+       AMap.SetActive(true);
+       TMapItem* item = AMap.Add();
+       item->SetSourceName("dev");
+       item->SetTargetName("prod");
+     },
+     "20:prod.t\n"},
+};
+
+TEST(PostgreSQLPreviewPlanTest, FrameShortCutsAndCrossFamilyChecks) {
+  test::RegisterCompareTestClasses();
+  for (const TFrameCase& c : kFrameCases) {
+    SCOPED_TRACE(c.Label);
+    TPreviewFixture fixture;
+    TMapList map;
+    c.Build(fixture, map);
+    EXPECT_EQ(fixture.Outcome(&map), c.Expected);
+  }
+}
+
 TEST(PostgreSQLPreviewPlanTest, TablesThatReferenceEachOtherLoseTheirKeysBeforeTheDrops) {
   test::RegisterCompareTestClasses();
   TPreviewFixture f;

@@ -2,6 +2,7 @@
 // Small PostgreSQL model objects for the script tests, and the outcome of a builder call as one
 // text (the statement, or the error class and message).
 
+#include "script/postgres/pg_change_records.h"
 #include "script/postgres/pg_ddl_builders.h"
 #include "script/postgres/pg_script_plan.h"
 
@@ -28,6 +29,16 @@ inline std::string Outcome(const std::function<std::string()>& Build) {
     return std::string("EArgumentNilException: ") + e.what();
   } catch (const EPostgreSQLScriptPlan& e) {
     return std::string("EPostgreSQLScriptPlan: ") + e.what();
+  }
+}
+
+/// "accepted" when the call returns, else the message of the preview's refusal.
+inline std::string AdapterRefusal(const std::function<void()>& Call) {
+  try {
+    Call();
+    return "accepted";
+  } catch (const EPostgreSQLScriptManagerAdapter& e) {
+    return e.what();
   }
 }
 

@@ -162,6 +162,10 @@ TEST(TableRebuildClosureTest, CapturesDependantsInCreationOrder) {
             "PostgreSQL rebuild root is not present in the schema model: s.gone");
   EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(nullptr, "s.orders", nullptr, &closure, &automatic, complete); }),
             "PostgreSQL rebuild dependency closure requires a schema model");
+  EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(&empty.Model, " ", nullptr, &closure, &automatic, complete); }),
+            "PostgreSQL rebuild dependency closure requires a root table");
+  EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(&empty.Model, "s.orders", nullptr, nullptr, &automatic, complete); }),
+            "PostgreSQL rebuild dependency closure requires output lists");
 }
 
 // ---- Planner --------------------------------------------------------------------------------
@@ -234,6 +238,52 @@ TEST(TableRebuildPlannerTest, RefusesWhatCannotBeRebuiltAndMapsColumns) {
     }
     EXPECT_EQ(outcome, c.Expected);
   }
+}
+
+// The ten steps in phase order with their texts; the refusals that concern the pair itself.
+TEST(TableRebuildPlannerTest, StepsAndThePairRefusals) {
+  TModelBuilder source, target;
+  TPostgreSQLModelTable& s = source.Table("s", "t");
+  TPostgreSQLModelTable& t = target.Table("s", "T");
+  std::vector<std::string> dependencies{"s.v", " ", "s.v", "s.w"};
+  const auto plan =
+      TR::BuildTableRebuildPlan(&s, &t, TTableRebuildReason::trrForcedByUser, &dependencies, true);
+  EXPECT_EQ(plan->Dependencies(), (std::vector<std::string>{"s.v", "s.w"}));
+  EXPECT_EQ(plan->Reason(), TTableRebuildReason::trrForcedByUser);
+  EXPECT_EQ(plan->TargetIdentity(), "s.T") << "names compare without letter case";
+  const char* const descriptions[] = {"Validate the selected ordinary table and rebuild reason",
+                                      "Validate the complete selected dependency closure",
+                                      "Review explicit target-to-source column transfers",
+                                      "Acquire the PostgreSQL relation lock",
+                                      "Create the dialect-specific replacement relation",
+                                      "Copy data using only the reviewed column transfers",
+                                      "Validate transferred rows and constraints",
+                                      "Swap relation identities without an implicit cascade",
+                                      "Restore selected dependants in dependency order",
+                                      "Reload and validate final schema convergence"};
+  ASSERT_EQ(plan->GetStepCount(), 10);
+  for (int32_t idx = 0; idx < 10; ++idx) {
+    EXPECT_EQ(static_cast<int>(plan->GetStep(idx).Phase()), idx);
+    EXPECT_EQ(plan->GetStep(idx).Description(), descriptions[idx]);
+  }
+  auto refusal = [](const std::function<void()>& Call) {
+    try {
+      Call();
+      return std::string("built");
+    } catch (const EPostgreSQLTableRebuildPlanner& e) {
+      return std::string(e.what());
+    }
+  };
+  TPostgreSQLModelTable& other = target.Table("s", "other");
+  const auto reason = TTableRebuildReason::trrRequiredStructuralChange;
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(&s, &other, reason, nullptr, true); }),
+            "PostgreSQL table rebuild cannot rename the table in the same operation");
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(&s, &t, reason, nullptr, false); }),
+            "PostgreSQL table rebuild requires a complete dependency closure: s.t");
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(&s, nullptr, reason, nullptr, true); }),
+            "PostgreSQL table rebuild requires a target table");
+  EXPECT_EQ(refusal([&] { TR::BuildTableRebuildPlan(nullptr, &t, reason, nullptr, true); }),
+            "PostgreSQL table rebuild requires a source table");
 }
 
 // ---- Emitter --------------------------------------------------------------------------------
@@ -377,6 +427,55 @@ TEST(TableRebuildEmitterTest, RefusesMismatchedInputsBeforeAnyStatement) {
     EXPECT_EQ(Error(run), expected);
 }
 
+// What the emitter refuses in the tables and their identity sequences, and what it leaves out
+// without a model.
+TEST(TableRebuildEmitterTest, TablesAndIdentitySequencesItCannotRebuild) {
+  TOrdersModel m;
+  const auto plan = TR::BuildTableRebuildPlan(m.S, m.T, TTableRebuildReason::trrForcedByUser, nullptr, true);
+  auto emit = [&](const TPostgreSQLSchemaModel* AModel, const TTableRebuildPlan* APlan = nullptr) {
+    return TR::EmitTableRebuildSQL(m.S, m.T, APlan ? APlan : plan.get(), nullptr, AModel)->AsSQL();
+  };
+  // Without a model: no identity repair and no rules, but the identity's position is still set.
+  const std::string bare = emit(nullptr);
+  EXPECT_EQ(bare.find("$sqllarch_identity$"), std::string::npos);
+  EXPECT_NE(bare.find("SELECT setval(pg_get_serial_sequence('\"public\".\"orders\"', 'id')"), std::string::npos);
+  EXPECT_NE(emit(&m.Source.Model).find("$sqllarch_identity$"), std::string::npos);
+
+  // The identity sequence must be found once in the model given.
+  TModelBuilder lacking;
+  EXPECT_EQ(Error([&] { emit(&lacking.Model); }),
+            "PostgreSQL rebuild cannot find the source identity sequence for public.orders.id");
+  TPostgreSQLModelSequence& twice = m.Source.Sequence("orders_id_seq2", "identity");
+  twice.OwnedTableOwner = "public";
+  twice.OwnedTableName = "orders";
+  EXPECT_EQ(Error([&] { emit(&m.Source.Model); }),
+            "PostgreSQL rebuild found multiple identity sequences for public.orders.id");
+
+  // A column without identity gets no position statement.
+  for (TObject* item : m.S->Columns())
+    static_cast<TPostgreSQLModelColumn*>(item)->IdentityKind = "none";
+  EXPECT_EQ(emit(nullptr).find("setval"), std::string::npos);
+
+  TTableRebuildPlan no_transfer("public.orders", "public.orders", TTableRebuildReason::trrForcedByUser);
+  EXPECT_EQ(Error([&] { emit(nullptr, &no_transfer); }),
+            "PostgreSQL rebuild cannot preserve rows without a column transfer");
+  TModelBuilder other;
+  TPostgreSQLModelTable& renamed = other.Table("public", "orders_new");
+  EXPECT_EQ(Error([&] { TR::EmitTableRebuildSQL(&renamed, m.T, plan.get(), nullptr, nullptr); }),
+            "PostgreSQL rebuild emission cannot rename a table");
+  m.S->Columns().Clear();
+  EXPECT_EQ(Error([&] { emit(nullptr); }), "PostgreSQL rebuild replacement table has no columns");
+  m.S->Columns().AddItem(std::make_unique<TColumn>());
+  EXPECT_EQ(Error([&] { emit(nullptr); }), "PostgreSQL rebuild replacement contains an unexpected column class");
+
+  TPostgreSQLTableRebuildSQL statements;
+  EXPECT_EQ(Error([&] { statements.Add(P::trpCopyData, " \r\n"); }), "PostgreSQL rebuild statement cannot be empty");
+  statements.Add(P::trpCopyData, "A;");
+  statements.Add(P::trpValidateData, "B;");
+  EXPECT_EQ(statements.AsSQL(), "A;\r\nB;\r\n");
+  EXPECT_EQ(statements.GetPhase(1), P::trpValidateData);
+}
+
 // ---- Preparation and selection --------------------------------------------------------------
 
 struct TPreparationCase {
@@ -434,6 +533,32 @@ TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
       {"Orders against orders",
        [](TOrdersModel& m) { m.S->SetName("Orders"); },
        "PostgreSQL rebuild preparation cannot match the source and target tables"},
+      {"same number of dependants, another one in the target",
+       [](TOrdersModel& m) {
+         m.Target.Model.ComplexDependencyList().Clear();
+         m.Target.View("public", "orders_x");
+         m.Target.Depends("public.orders_x", "public.orders");
+       },
+       "PostgreSQL source and target rebuild dependency closures differ at public.orders_v"},
+      {"a dependant that is a view in the source only",
+       [](TOrdersModel& m) {
+         m.Target.Model.Views().Clear();
+         m.Target.Sequence("orders_v", "none").SetOwner("public");
+       },
+       "PostgreSQL rebuild view is not present in both models: public.orders_v"},
+      {"a dependant that is a function in the source only",
+       [](TOrdersModel& m) {
+         TPostgreSQLModelFunction& function = m.Source.Function("f");
+         function.SetOwner("public");
+         m.Source.Depends("public.f()", "public.orders");
+         auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
+         procedure->SetOwner("public");
+         procedure->SetName("f");
+         procedure->SetDefinition("CREATE PROCEDURE public.f() LANGUAGE sql AS $$ SELECT 1 $$");
+         m.Target.Model.Procedures().AddItem(std::move(procedure));
+         m.Target.Depends("public.f()", "public.orders");
+       },
+       "PostgreSQL rebuild function is not present in both models: public.f()"},
   };
   for (const TPreparationCase& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -455,6 +580,16 @@ TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
     }
     EXPECT_EQ(outcome, c.Expected);
   }
+}
+
+TEST(TableRebuildPreparationTest, MissingModelsOrTablesAreRefused) {
+  TOrdersModel m;
+  const auto reason = TTableRebuildReason::trrForcedByUser;
+  for (const auto& prepare : std::vector<std::function<void()>>{
+           [&] { TPostgreSQLTableRebuildPreparation::Prepare(nullptr, &m.Target.Model, m.S, m.T, nullptr, reason, nullptr); },
+           [&] { TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, nullptr, nullptr, reason,
+                                                             nullptr); }})
+    EXPECT_EQ(Error(prepare), "PostgreSQL rebuild preparation requires source and target models and tables");
 }
 
 TEST(TableRebuildPreparationTest, MappedSchemaNamesTheTargetThroughout) {
@@ -551,6 +686,44 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
                                          "public.orders must be rebuilt in a script of its own");
   plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, nullptr, nullptr, report);
   EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild diagnostics require compare results");
+}
+
+// Candidates are prepared in the order of their display names; the first refusal ends the walk.
+TEST(TableRebuildSelectionTest, CandidatesInNameOrderAndTheFirstRefusalStops) {
+  TModelBuilder source, target;
+  for (TModelBuilder* b : {&source, &target}) {
+    b->Table("b", "t");
+    b->Table("a", "t");
+    b->Model.ViewDependenciesLoaded = true;
+  }
+  TCompareResults results;
+  TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  std::vector<TCompareResult*> added;
+  for (int idx = 0; idx < 2; ++idx) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(static_cast<const TBasicObject*>(source.Model.Tables().Get(idx)));
+    result->SetTarget(static_cast<const TBasicObject*>(target.Model.Tables().Get(idx)));
+    result->SetStatus(TObjectStatus::osModified);
+    result->SetSelected(true);
+    result->ForceTableRecreate = true;
+    added.push_back(&tables.AddResult(std::move(result)));
+  }
+  std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+  auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(source.Model, target.Model, &results, nullptr, report);
+  ASSERT_NE(plan, nullptr) << report->BlockingMessage;
+  EXPECT_EQ(report->RebuildCount, 2);
+  EXPECT_EQ(report->RootIdentity, "a.t");
+  EXPECT_EQ(report->RootIdentities, (std::vector<std::string>{"a.t", "b.t"}));
+  EXPECT_EQ(plan->GetStatement(0).RootObjectName(), "a.t");
+
+  // The first candidate (a.t) is no modification as the script sees it: b.t is never prepared.
+  added[1]->ScriptSelected = true;
+  added[1]->SetGenStatus(TObjectStatus::osAdded);
+  plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(source.Model, target.Model, &results, nullptr, report);
+  EXPECT_EQ(plan, nullptr);
+  EXPECT_FALSE(report->CanBuild);
+  EXPECT_EQ(report->BlockingMessage, "PostgreSQL table rebuild requires a modified source and target table");
+  EXPECT_EQ(report->RootIdentities, std::vector<std::string>{"a.t"});
 }
 
 // The copy of a rebuild converts a column by the casts INSERT ... SELECT applies itself; the

@@ -146,7 +146,10 @@ void ClickTabCaptioned(TfMainWindow& Window, const std::string& Caption) {
       DataJourneySettle();
       return;
     }
-  ADD_FAILURE() << "no tab \"" << Caption << "\"";
+  std::string shown;
+  for (int i = 0; i < bar->Count(); ++i)
+    shown += " \"" + bar->Tab(i).Caption + "\"";
+  ADD_FAILURE() << "no tab \"" << Caption << "\"; the bar shows" << shown;
 }
 
 /// The column of a view's model whose header caption is Caption; -1 when none.
@@ -866,11 +869,15 @@ void WalkSkipWhileRunning(TfMainWindow& Window, const TDataJourney& J, int64_t B
   EXPECT_TRUE(skipped_in_dialog);
   ASSERT_TRUE(PumpUntil([&] { return !run_tab->CommandRunning(); }, 240)) << "[" << step << "] the run did not end";
   DataJourneySettle(1000);
-  ClickTabCaptioned(Window, J.Name);
-  DataJourneySettle();
-  AfterStep(Window, step + "-run");
+  // The run's tab is captioned by its two sides ("DC: source - target"), not by the project's
+  // name: it is found again as the tab that holds the run's form.
   auto* form = dynamic_cast<TfDataCompare*>(run_tab->Form.get());
   ASSERT_NE(form, nullptr);
+  TTabItem* shown = DataTabOf(Window, form);
+  ASSERT_EQ(shown, run_tab) << "[" << step << "] the data compare tab has gone; tabs: " << DescribeTabs(Window);
+  ClickTabCaptioned(Window, run_tab->TabCaption);
+  ASSERT_EQ(DataJourneyActiveTab(Window), run_tab) << "[" << step << "] a click did not select the data compare tab";
+  AfterStep(Window, step + "-run");
   // The table in hand when the dialog closed was compared to its end; the skipped one was not.
   ExpectSummaryCounts(*form, {{"a_big", {BigRows, 0, 0, 0}}}, step + "-run");
 }

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -109,8 +110,11 @@ protected:
     FQueue.ProcessPending();
     test::ProcessEventsNow();
   }
+  // A deadline, not a count of turns: a sanitizer build on a busy machine pages a large file
+  // in several times the turns a plain build needs.
   bool PumpUntil(const std::function<bool()>& Done) {
-    for (int i = 0; i < 1000 && !Done(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
       FQueue.WaitAndProcess(5);
       test::ProcessEventsNow();
     }

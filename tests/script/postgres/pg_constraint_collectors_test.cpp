@@ -1,0 +1,232 @@
+// The key-constraint, check, foreign-key and index collectors of the clean PostgreSQL preview:
+// a changed constraint or index is replaced, a validation change is only validated, and what
+// cannot be done in place is refused.
+
+#include "script/postgres/pg_adapter_collectors.h"
+#include "script/postgres/pg_script_manager_adapter.h"
+
+#include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
+
+#include "pg_plan_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using namespace PostgreSQL::Adapter;
+using test::TModelBuilder;
+using TStatus = TObjectStatus;
+
+struct TTableFixture {
+  TModelBuilder SourceModel, TargetModel;
+  TPostgreSQLModelTable& Source = SourceModel.Table("s", "t");
+  TPostgreSQLModelTable& Target = TargetModel.Table("s", "t");
+  TCompareResult Result;
+  std::unique_ptr<TPostgreSQLModelLookup> SourceLookup, TargetLookup;
+
+  TTableFixture() {
+    Result.SetSource(&Source);
+    Result.SetTarget(&Target);
+    Result.SetStatus(TStatus::osModified);
+  }
+
+  TCompareResultGroup& Group(const char* AName) {
+    for (TObject* item : Result.Properties())
+      if (auto* group = dynamic_cast<TCompareResultGroup*>(item); group && group->ObjectType() == AName)
+        return *group;
+    return Result.AddGroup(std::make_unique<TCompareResultGroup>(AName));
+  }
+
+  void Pair(const char* AGroup, const TBasicObject* ASource, const TBasicObject* ATarget, TStatus AStatus) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(ASource);
+    result->SetTarget(ATarget);
+    result->SetStatus(AStatus);
+    Group(AGroup).AddResult(std::move(result));
+  }
+
+  static TPostgreSQLModelConstraint& Constraint(TPostgreSQLModelTable& ATable, bool ACheck, const std::string& AName,
+                                                const std::string& ADefinition, bool AValidated = true) {
+    auto made = test::MakeConstraint(AName, ACheck ? TConstraintType::ctCheck : TConstraintType::ctPrimary, ADefinition);
+    made->InTable = &ATable;
+    made->Validated = AValidated;
+    return TModelBuilder::Add<TPostgreSQLModelConstraint>(ACheck ? ATable.CheckConstraints() : ATable.Constraints(),
+                                                          std::move(made));
+  }
+
+  static TPostgreSQLModelIndex& Index(TPostgreSQLModelTable& ATable, const std::string& AName,
+                                      const std::string& ADefinition, bool ABacked = false) {
+    auto made = std::make_unique<TPostgreSQLModelIndex>();
+    made->SetIndexName(AName);
+    made->Definition = ADefinition;
+    made->InTableView = &ATable;
+    made->ConstraintBacked = ABacked;
+    return TModelBuilder::Add<TPostgreSQLModelIndex>(ATable.Indexes(), std::move(made));
+  }
+
+  static TPostgreSQLModelForeignKey& Key(TPostgreSQLModelTable& AFrom, TPostgreSQLModelTable& ATo,
+                                         const std::string& AName, bool AValidated) {
+    auto made = std::make_unique<TPostgreSQLModelForeignKey>();
+    made->KeyName = AName;
+    made->RefTable = &ATo;
+    made->FKTable = &AFrom;
+    made->RefTableOwner = ATo.GetOwner();
+    made->RefTableName = ATo.GetName();
+    made->Validated = AValidated;
+    made->Definition = "FOREIGN KEY (id) REFERENCES " + ATo.DisplayName() + "(id)" + (AValidated ? "" : " NOT VALID");
+    return TModelBuilder::Add<TPostgreSQLModelForeignKey>(AFrom.ForeignKeys(), std::move(made));
+  }
+
+  TCollectContext Context() {
+    SourceLookup = std::make_unique<TPostgreSQLModelLookup>(SourceModel.Model);
+    TargetLookup = std::make_unique<TPostgreSQLModelLookup>(TargetModel.Model);
+    return TCollectContext{*SourceLookup, *TargetLookup, nullptr};
+  }
+};
+
+TEST(PostgreSQLConstraintCollectorTest, AChangedKeyIsReplacedAndItsIndexAbsorbed) {
+  TTableFixture f;
+  f.Result.ConstraintModified = f.Result.IndexModified = true;
+  TPostgreSQLModelConstraint& new_key = TTableFixture::Constraint(f.Source, false, "t_pkey", "PRIMARY KEY (id, x)");
+  TPostgreSQLModelConstraint& old_key = TTableFixture::Constraint(f.Target, false, "t_pkey", "PRIMARY KEY (id)");
+  f.Pair("Constraints", &new_key, &old_key, TStatus::osModified);
+  f.Pair("Indexes", &TTableFixture::Index(f.Source, "t_pkey", "CREATE UNIQUE INDEX t_pkey ON s.t (id, x)", true),
+         &TTableFixture::Index(f.Target, "t_pkey", "CREATE UNIQUE INDEX t_pkey ON s.t (id)", true), TStatus::osModified);
+  TChangeList<TPostgreSQLKeyConstraintAddition> additions;
+  TChangeList<TPostgreSQLConstraintRemoval> removals;
+  THandledKeys handled;
+  CollectKeyConstraintChanges(f.Result, additions, removals, handled);
+  ASSERT_EQ(removals.size(), 1u);
+  EXPECT_EQ(removals[0]->ConstraintName, "t_pkey");
+  EXPECT_EQ(removals[0]->DependencyOrder, 2);
+  EXPECT_FALSE(removals[0]->BeforeTableDrops);
+  ASSERT_EQ(additions.size(), 1u);
+  EXPECT_EQ(additions[0]->Constraint, &new_key);
+  TChangeList<TPostgreSQLIndexAddition> index_additions;
+  TChangeList<TPostgreSQLIndexDrop> index_drops;
+  CollectIndexChanges(f.Result, index_additions, index_drops, handled);
+  EXPECT_TRUE(index_additions.empty() && index_drops.empty()) << "the key's own index comes with the key";
+
+  // Without the key replaced, a changed backing index is refused.
+  THandledKeys none;
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectIndexChanges(f.Result, index_additions, index_drops, none); }),
+            "Clean PostgreSQL preview cannot independently replace constraint-backed index t_pkey");
+}
+
+TEST(PostgreSQLConstraintCollectorTest, KeyAndIndexRefusals) {
+  TTableFixture check_in_keys;
+  TPostgreSQLModelConstraint& check = TTableFixture::Constraint(check_in_keys.Source, true, "c", "CHECK (id > 0)");
+  check_in_keys.Result.ConstraintModified = true;
+  check_in_keys.Pair("Constraints", &check, nullptr, TStatus::osDeleted);
+  TChangeList<TPostgreSQLKeyConstraintAddition> additions;
+  TChangeList<TPostgreSQLConstraintRemoval> removals;
+  THandledKeys handled;
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectKeyConstraintChanges(check_in_keys.Result, additions, removals, handled); }),
+            "Clean PostgreSQL preview cannot manage this table constraint type: c");
+
+  TTableFixture unchanged;
+  unchanged.Result.ConstraintModified = true;
+  unchanged.Pair("Constraints", &TTableFixture::Constraint(unchanged.Source, false, "k", "PRIMARY KEY (id)"),
+                 &TTableFixture::Constraint(unchanged.Target, false, "k", "PRIMARY KEY (id)"), TStatus::osSame);
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectKeyConstraintChanges(unchanged.Result, additions, removals, handled); }),
+            "Selected PostgreSQL table s.t has no key-constraint changes");
+
+  TTableFixture blanks;
+  blanks.Result.IndexModified = true;
+  blanks.Pair("Indexes", &TTableFixture::Index(blanks.Source, "ix", " CREATE INDEX ix ON s.t (id) "),
+              &TTableFixture::Index(blanks.Target, "ix", "CREATE INDEX ix ON s.t (id)"), TStatus::osModified);
+  TChangeList<TPostgreSQLIndexAddition> index_additions;
+  TChangeList<TPostgreSQLIndexDrop> index_drops;
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectIndexChanges(blanks.Result, index_additions, index_drops, handled); }),
+            "Clean PostgreSQL preview found an inconsistent changed-index result")
+      << "a difference in surrounding blanks only is no change";
+
+  TTableFixture replaced;
+  replaced.Result.IndexModified = true;
+  replaced.Pair("Indexes", &TTableFixture::Index(replaced.Source, "ix", "CREATE INDEX ix ON s.t (id, x)"),
+                &TTableFixture::Index(replaced.Target, "ix", "CREATE INDEX ix ON s.t (id)"), TStatus::osModified);
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectIndexChanges(replaced.Result, index_additions, index_drops, handled); }),
+            "accepted");
+  EXPECT_EQ(index_drops.size(), 1u);
+  EXPECT_EQ(index_additions.size(), 1u);
+  EXPECT_EQ(index_drops[0]->Table, &replaced.Target) << "an index drop names the target table";
+}
+
+TEST(PostgreSQLConstraintCollectorTest, ChecksAreValidatedOrReplaced) {
+  TTableFixture f;
+  f.Result.CheckConstraintModified = true;
+  f.Pair("CheckConstraints", &TTableFixture::Constraint(f.Source, true, "c", "CHECK (id > 0)", true),
+         &TTableFixture::Constraint(f.Target, true, "c", "CHECK (id > 0) NOT VALID", false), TStatus::osModified);
+  f.Pair("CheckConstraints", &TTableFixture::Constraint(f.Source, true, "d", "CHECK (id < 9)", true),
+         &TTableFixture::Constraint(f.Target, true, "d", "CHECK (id < 8)", true), TStatus::osModified);
+  f.Pair("CheckConstraints", nullptr, &TTableFixture::Constraint(f.Target, true, "gone", "CHECK (true)"),
+         TStatus::osAdded);
+  TChangeList<TPostgreSQLCheckAddition> additions;
+  TChangeList<TPostgreSQLCheckReplacement> replacements;
+  TChangeList<TPostgreSQLConstraintRemoval> removals;
+  TChangeList<TPostgreSQLConstraintValidation> validations;
+  CollectCheckChanges(f.Result, additions, replacements, removals, validations);
+  ASSERT_EQ(validations.size(), 2u);
+  EXPECT_EQ(validations[0]->ConstraintName, "c") << "validation only, no replacement";
+  ASSERT_EQ(replacements.size(), 1u);
+  EXPECT_EQ(replacements[0]->SourceConstraint->ConstraintName, "d");
+  ASSERT_EQ(removals.size(), 1u);
+  EXPECT_EQ(removals[0]->DependencyOrder, 1);
+  f.Result.CheckConstraintModified = false;
+  f.Result.IndexModified = true; // another flag keeps it a reviewed change
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectCheckChanges(f.Result, additions, replacements, removals, validations); }),
+            "PostgreSQL check changes are not reflected by the table result");
+}
+
+TEST(PostgreSQLConstraintCollectorTest, ForeignKeysAndTheirReferencedTables) {
+  struct TCase {
+    const char* Label;
+    std::function<void(TTableFixture&)> Edit; // the referenced table of the new key
+    bool Validated;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"a new validated key: an addition and a validation", [](TTableFixture&) {}, true, "add:1 validate:1"},
+      {"a new key NOT VALID in the source: the addition only", [](TTableFixture&) {}, false, "add:1 validate:0"},
+      {"referenced table missing from the target: accepted",
+       [](TTableFixture& f) { f.TargetModel.Model.Tables().Clear(); f.TargetModel.Table("s", "t"); }, true,
+       "add:1 validate:1"},
+      {"referenced partition child",
+       [](TTableFixture& f) { f.SourceModel.Model.Tables().As<TPostgreSQLModelTable>(1)->IsPartition = true; }, true,
+       "Clean PostgreSQL preview cannot resolve source reference for foreign key fk"},
+      {"referenced partitioned parent",
+       [](TTableFixture& f) {
+         f.SourceModel.Model.Tables().As<TPostgreSQLModelTable>(1)->RelationKind = "partitioned-table";
+       },
+       true, "Clean PostgreSQL preview cannot resolve source reference for foreign key fk"},
+      {"a target relation of another kind",
+       [](TTableFixture& f) {
+         f.TargetModel.Model.Tables().As<TPostgreSQLModelTable>(1)->RelationKind = "partitioned-table";
+       },
+       true, "Clean PostgreSQL preview cannot reference this target relation: s.parent"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TTableFixture f;
+    TPostgreSQLModelTable& parent = f.SourceModel.Table("s", "parent");
+    f.TargetModel.Table("s", "parent");
+    f.Result.FKModified = true;
+    f.Pair("Foreign Keys", &TTableFixture::Key(f.Source, parent, "fk", c.Validated), nullptr, TStatus::osDeleted);
+    c.Edit(f);
+    TChangeList<TPostgreSQLForeignKeyAddition> additions;
+    TChangeList<TPostgreSQLForeignKeyReplacement> replacements;
+    TChangeList<TPostgreSQLConstraintRemoval> removals;
+    TChangeList<TPostgreSQLConstraintValidation> validations;
+    const std::string refusal = test::AdapterRefusal(
+        [&] { CollectForeignKeyChanges(f.Result, f.Context(), additions, replacements, removals, validations); });
+    EXPECT_EQ(refusal == "accepted"
+                  ? "add:" + std::to_string(additions.size()) + " validate:" + std::to_string(validations.size())
+                  : refusal,
+              c.Expected);
+  }
+}
+
+} // namespace
+} // namespace orv
