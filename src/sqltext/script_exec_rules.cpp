@@ -152,7 +152,10 @@ bool TScriptExec2::HandleElement(TScriptElement& Element) {
 // ---- separators ----------------------------------------------------------------------------
 
 // The separator word ("go") ends a batch only as the first word of its line, with nothing after
-// it but a repeat count and comments; anything else makes it text (a column alias, say).
+// it but a repeat count and comments; anything else makes it text (a column alias, say). Such a
+// line ends the batch also while a BEGIN is open, as the server's own tools have it: one BEGIN
+// without its END (BEGIN DISTRIBUTED TRANSACTION, a typing slip) must not join the rest of the
+// script into one batch.
 bool TScriptExec2::TrySeparatorLine(const TScriptElement& Element, bool& Handled) {
   Handled = false;
   if (IsMySql() || IsOracle() || ExecDelimiter.empty() || ExecDelimiter == ";" ||
@@ -494,6 +497,8 @@ void TScriptExec2::TrackWord(const TScriptElement& Element) {
       FSelect = true;
     if (Element.Is("create") || Element.Is("alter"))
       FStmtKind = TStmtKind::skUndecided;
+    // An anonymous block runs whole, up to its "/": cut at its first semicolon it could not
+    // compile.
     if (IsOracle() && (Element.Is("declare") || Element.Is("begin")))
       FPlSqlUnit = true;
     if (IsSqlServer() && IsDataChangeWord(Element)) {

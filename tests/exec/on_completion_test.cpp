@@ -59,6 +59,28 @@ TEST_F(OnCompletionTest, UnknownProjectIsLoggedAndEndsTheRun) {
   EXPECT_TRUE(FController.Replayed.empty()) << "the remaining steps do not run";
 }
 
+// The run's log lines are written when the project's log is on, or when the entry asks for the
+// default log (a command-line run) with the project's log off; otherwise nothing is written.
+TEST_F(OnCompletionTest, TheRunsLogFollowsTheProjectsLogOrTheEntrysDefaultLog) {
+  struct TCase {
+    bool ActiveLog, DefaultLog, Written;
+  };
+  for (const TCase c : {TCase{true, false, true}, TCase{false, true, true}, TCase{false, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "ActiveLog " << c.ActiveLog << " default log " << c.DefaultLog);
+    fs::remove(LogPath());
+    FController.Tabs.clear();
+    FController.Items.clear();
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    FController.Cmd.IsAutoLog = false;
+    FProject->OnCompletion()->ActiveLog = c.ActiveLog;
+    FController.Items.back()->DoDefaultLog = c.DefaultLog;
+    AddStep(TCompAction::caRunProject, "Nowhere");
+    Run();
+    EXPECT_EQ(LogText().find("Project Nowhere was  not found in project list") != std::string::npos, c.Written)
+        << LogText();
+  }
+}
+
 TEST_F(OnCompletionTest, CommandLineLogAtLevelTwo) {
   MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
   FForm.FSelected = 0;
@@ -504,6 +526,26 @@ TEST_F(OnCompletionTest, EmailRunStateFollowsItsLabels) {
     AddStep(TCompAction::caEmailFile).RunState = c.RunState;
     Run();
     EXPECT_EQ(c.Sends, std::find(FForm.Statuses.begin(), FForm.Statuses.end(), "Sending email") != FForm.Statuses.end());
+  }
+}
+
+// "Only Email on difference": a comparison that found no selected differences sends nothing and
+// says so in the run's log; with a selected difference the mail goes.
+TEST_F(OnCompletionTest, AnEmailOnDifferenceOnlyGoesWhenTheComparisonFoundOne) {
+  for (const int selected : {0, 1}) {
+    SCOPED_TRACE(selected);
+    FForm.Statuses.clear();
+    fs::remove(LogPath());
+    FController.Tabs.clear();
+    FController.Items.clear();
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    FForm.FSelected = selected;
+    AddStep(TCompAction::caEmailFile).EmailOnDiff = true;
+    Run();
+    const bool sent = std::find(FForm.Statuses.begin(), FForm.Statuses.end(), "Sending email") != FForm.Statuses.end();
+    EXPECT_EQ(sent, selected > 0);
+    EXPECT_EQ(LogText().find("No e-mail was sent: the comparison found no selected differences") != std::string::npos,
+              selected == 0);
   }
 }
 

@@ -138,6 +138,10 @@ TEST_F(ReportTest, DetailPageNameIsCleanedAndItsLinkEncoded) {
   EXPECT_EQ(FReports, page.parent_path()) << "the table name cannot leave the report folder";
   EXPECT_EQ("DCD_Shopshop.a_b c_d__004712.html", page.filename().string());
   EXPECT_THAT(ReadFile(writer->PrintFileName()), testing::HasSubstr("href=\"DCD_Shopshop.a_b%20c_d__004712.html\""));
+  // Source and target tables of differing names: the page names both sides.
+  const std::string detail = Utf16Page(ReadFile(page));
+  EXPECT_THAT(detail, testing::HasSubstr("<title>Data Compare: shop:items - shop:a/b c:d?</title>"));
+  EXPECT_THAT(detail, testing::HasSubstr("<h1>shop:items - shop:a/b c:d?</h1>"));
 }
 
 TEST_F(ReportTest, DetailTemplateSplitsAtTheIndexWithEitherLineBreak) {

@@ -74,6 +74,8 @@ TEST(ScriptExecTest, SqlServerBatchesEndAtSeparatorLines) {
       {"go n runs the batch n times", kSql, "insert into t default values\ngo 3 -- thrice\nselect 1",
        {"0|-|insert into t default values", "0|-|insert into t default values",
         "0|-|insert into t default values", "2|Q|select 1"}},
+      {"a semicolon right after go makes it text of the batch", kSql,
+       "select 1\ngo;\nselect 2\ngo", {"0|Q|select 1\ngo;\nselect 2"}},
       {"go after a word, before a comma, dotted or quoted is text", kSql,
        "select 1 as go\ngo, 2\nselect go.x, 'a\ngo\n' /*\ngo\n*/ [go]\ngo\n",
        {"0|Q|select 1 as go\ngo, 2\nselect go.x, 'a\ngo\n' /*\ngo\n*/ [go]"}},
@@ -83,6 +85,9 @@ TEST(ScriptExecTest, SqlServerBatchesEndAtSeparatorLines) {
        {"0|-|create procedure p as\nbegin\n  select 1;\n  begin tran;\n  begin try\n    update t set a = 1;\n"
         "  end try\n  begin catch\n    rollback;\n  end catch\n  commit;\nend",
         "13|-|create view v as select 1 as a"}},
+      {"a go line ends the batch while a BEGIN is open", kSql,
+       "begin distributed transaction\nupdate t set a = 1\ngo\nselect 1\ngo",
+       {"0|-|begin distributed transaction\nupdate t set a = 1", "3|Q|select 1"}},
       {"a second CREATE joins the batch up to the separator", kSql,
        "create view v1 as select 1 as a\ncreate view v2 as select 2 as b;\ngo\n",
        {"0|-|create view v1 as select 1 as a\ncreate view v2 as select 2 as b;"}},
@@ -388,6 +393,29 @@ TEST(ScriptExecTest, AFailingHandlerIsReportedAndTheRunGoesOn) {
   splitter.ProcessScript();
   EXPECT_EQ(seen, (std::vector<std::string>{"error boom in bad;", "good;"}));
   EXPECT_TRUE(splitter.IsFinished);
+}
+
+// Without an error handler the owner gets the failure itself, with its message, and the run
+// stops there: nothing after the failing batch runs and the run does not read as finished.
+TEST(ScriptExecTest, AFailureWithoutAnErrorHandlerReachesTheOwner) {
+  TScriptExec2 splitter;
+  splitter.Lang = kPg;
+  std::vector<std::string> seen;
+  splitter.OnRunScript = [&](TScriptExec2&, const std::string& Script, bool, bool&, int32_t,
+                             std::string&) {
+    if (Script.find("bad") != std::string::npos)
+      throw std::runtime_error("boom");
+    seen.push_back(Script);
+  };
+  splitter.Load("good;bad;after;");
+  try {
+    splitter.ProcessScript();
+    ADD_FAILURE() << "expected the handler's failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "boom");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"good;"}));
+  EXPECT_FALSE(splitter.IsFinished);
 }
 
 TEST(ScriptExecTest, FilesAreReadInTheirEncodingAndUnreadableOnesNamed) {

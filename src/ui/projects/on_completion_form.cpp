@@ -12,6 +12,7 @@
 #include "ui/projects/list_icons.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/vt_header_draw.h"
 
 #include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
@@ -789,12 +790,10 @@ void TfOnCompletion::ShowTextEdit(const std::string& Title, QWidget* Panel, QSiz
   Panel->show();
   FOpenPanel = Panel;
   dpEditText->resize(Size.width(), Size.height() + lTxtTitle->height());
-  QPoint at = anchor->mapToGlobal(cell.bottomLeft());
-  if (QScreen* screen = anchor->screen()) {
-    const QRect work = screen->availableGeometry().adjusted(5, 5, -5, -5);
-    at.setX(std::clamp(at.x(), work.left(), std::max(work.left(), work.right() - dpEditText->width())));
-    at.setY(std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() - dpEditText->height())));
-  }
+  // Under the step's cell, inside the screen's work area as every pop-up under a grid cell (the
+  // drop-down is a pixel larger than its panel each way).
+  const QPoint at =
+      KeepPopupOnScreen(anchor, anchor->mapToGlobal(cell.bottomLeft()), dpEditText->size() + QSize(1, 1));
   DropPanel->ShowPop(at.x(), at.y(), dpEditText, /*FocusPopup=*/true);
 }
 

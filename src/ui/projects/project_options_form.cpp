@@ -16,6 +16,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
+#include "ui/widgets/vt_header_draw.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QCoreApplication>
@@ -477,15 +478,11 @@ void TfProjectOptions::ShowTextEditor(const std::string& Title, const std::strin
   }
   lTxtTitle->setText(QString::fromStdString(Title));
   eTxt->setPlainText(QString::fromStdString(Text));
-  // Under the row's "Value" cell, kept 5 pixels inside the screen's work area.
+  // Under the row's "Value" cell, inside the screen's work area as every pop-up under a grid cell
+  // (the drop-down is a pixel larger than its panel each way).
   const QRect cell = VT->visualRect(FModel->IndexOf(row, 1));
-  QPoint at = VT->viewport()->mapToGlobal(cell.bottomLeft());
-  const QSize size = dpEditText->size();
-  if (QScreen* screen = VT->screen()) {
-    const QRect work = screen->availableGeometry().adjusted(5, 5, -5, -5);
-    at.setX(std::clamp(at.x(), work.left(), std::max(work.left(), work.right() - size.width())));
-    at.setY(std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() - size.height())));
-  }
+  const QPoint at =
+      KeepPopupOnScreen(VT, VT->viewport()->mapToGlobal(cell.bottomLeft()), dpEditText->size() + QSize(1, 1));
   DropPanel->ShowPop(at.x(), at.y(), dpEditText, /*FocusPopup=*/true);
   eTxt->setFocus();
 }

@@ -231,7 +231,7 @@ TCustomTabItem& TCustomTabMgr::CreateNewTab(const std::string& TabName, const st
   TCustomTabItem& item = Append(CreateTabItem(TabName, /*IsDocument=*/false));
   FChanged = true;
   if (!SQL.empty())
-    item.SetSQLContent(SQL);
+    SetSQLText(FList->Count() - 1, SQL);
   return item;
 }
 
@@ -240,7 +240,7 @@ TCustomTabItem& TCustomTabMgr::CreateNewDocumentTab(const std::string& TabName,
   WaitBeforeChange();
   TCustomTabItem& item = Append(CreateTabItem(TabName, /*IsDocument=*/true));
   FChanged = true;
-  item.SetSQLContent(Text);
+  SetSQLText(FList->Count() - 1, Text);
   return item;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/schema/data_page.h"
 
 #include "ui/schema/data_page_widgets.h"
+#include "ui/schema/view_grid_colors.h"
+#include "ui/theme/qt_colors.h"
 
 namespace orv::ui {
 
@@ -59,7 +61,14 @@ void TDataPage::SetColorList(TColorList* Colors) {
   if (!Colors)
     return;
   try {
-    Colors->EditorColor("Editor", FWidgets->DataSQL);
+    ApplyEditorLook(*Colors, *FWidgets->DataSQL);
+    if (!FGridColors)
+      FGridColors = new TViewGridColors(*FWidgets->Grid);
+    Colors->GridColor("Grid", FGridColors);
+    // The message box sits where the rows do, in the editor's plain background.
+    QPalette message = FWidgets->Msg->palette();
+    message.setColor(QPalette::Base, ToQColor(Colors->PaintBGColor("Editor.Normal")));
+    FWidgets->Msg->setPalette(message);
   } catch (const std::exception& e) {
     // A colour layout without the editor group leaves the editor's own colours.
     AddCaughtDiagnostic("ui", e.what());

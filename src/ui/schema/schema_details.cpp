@@ -22,12 +22,18 @@
 #include "script/script_manager.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/find_replace_dlg.h"
+#include "ui/schema/data_page.h"
 #include "ui/schema/script_files.h"
+#include "ui/schema/view_grid_colors.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/new_splitter.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -179,6 +185,7 @@ void TfSchemaDetails::BuildWidgets() {
   column->addWidget(bar_row);
   QObject::connect(next, &QToolButton::clicked, this, [this] { Find(false); });
   QObject::connect(prev, &QToolButton::clicked, this, [this] { Find(true); });
+  QObject::connect(FReplace, &QToolButton::clicked, this, [this] { ShowReplace(); });
   QObject::connect(FFind, &QLineEdit::returnPressed, this, [this] { Find(false); });
   QObject::connect(FFind, &QLineEdit::textChanged, this, [this](const QString& Text) {
     if (Text.isEmpty())
@@ -198,6 +205,11 @@ void TfSchemaDetails::BuildWidgets() {
   FSQLText->SetReadOnly(true);
   FSQLText->SetGutterDigits(6);
   FSQLText->SetText("Schema Text");
+  // A right click in the SQL text opens the text actions where the pointer is.
+  FSQLText->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FSQLText, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+    FTextActions->popup(FSQLText->viewport()->mapToGlobal(At));
+  });
   FPages->addWidget(FSQLText);
   FDataHost = new QWidget(FPages);
   FDataHost->setObjectName("pData");
@@ -513,6 +525,20 @@ void TfSchemaDetails::SetLayout() {
     FRegExButton->setChecked(letter(search, 3));
   }
   MenuAction("mKeepHighlight")->setChecked(search.size() >= 5 ? letter(search, 4) : true);
+  const std::string& replace = ViewLayout->ReplaceOptions;
+  RepOptions = 0;
+  const TLFindOption kReplaceLetters[] = {frMatchCase, frWholeWord, frUp, frRegEx, frPrompt};
+  for (size_t at = 0; at < std::size(kReplaceLetters); ++at)
+    if (letter(replace, at))
+      RepOptions |= FindOption(kReplaceLetters[at]);
+  // The grid keeps the height it was left at, while that leaves the properties some room.
+  // The structure page has the pages' height once shown; before that the pages' own tells it.
+  if (const int page = std::max(FColumnsPage->height(), FPages->height()); ViewLayout->SplitHeight > 0 && page > 0) {
+    const int grid = ViewLayout->SplitHeight < page - 10 ? ViewLayout->SplitHeight : page * 66 / 100;
+    FLastGridHeight = grid;
+    if (PropsVisible())
+      FSplitter->setSizes({grid, std::max(0, FSplitter->height() - FSplitter->handleWidth() - grid)});
+  }
   if (ViewLayout->SQLFontSize > 0) {
     FSQLText->SetFontSize(ViewLayout->SQLFontSize);
     if (FQueryEditor)
@@ -535,13 +561,33 @@ void TfSchemaDetails::SaveLayout() {
   auto flag = [this](const char* Name) { return MenuAction(Name)->isChecked() ? "T" : "F"; };
   ViewLayout->SearchOptions = std::string(flag("mCaseSensitive")) + flag("mWholeWords") + flag("mWrapSearch") +
                               flag("mUseRegEx") + flag("mKeepHighlight");
-  ViewLayout->SplitHeight = FGrid->height();
+  auto option = [this](TLFindOption Option) { return HasFindOption(RepOptions, Option) ? "T" : "F"; };
+  ViewLayout->ReplaceOptions = std::string(option(frMatchCase)) + option(frWholeWord) + option(frUp) +
+                               option(frRegEx) + "T";
+  // A grid not shown has no height of its own yet: it keeps the one it will be given.
+  ViewLayout->SplitHeight = FGrid->isVisible() || FLastGridHeight <= 0 ? FGrid->height() : FLastGridHeight;
   ViewLayout->SpecialChars = MenuAction("mSpecialChars")->isChecked();
 }
 
 void TfSchemaDetails::SetAllColors() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   FSearchMsg->setStyleSheet(dark ? "color: #ff8080;" : "color: #c00000;");
+  if (TColorList* colors = ColorList()) {
+    try {
+      for (TSynEdit* editor : {FSQLText, FTrigger})
+        ApplyEditorLook(*colors, *editor);
+      if (!FPropsColors)
+        FPropsColors = new TViewGridColors(*FProps);
+      colors->GridColor("Grid", FPropsColors);
+      FRO->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colors->PaintFGColor("Editor.Find")).name()));
+    } catch (const EColorList& e) {
+      // A colour layout without the editor's entries leaves the texts in their own colours.
+      AddCaughtDiagnostic("schema view", std::string("The details' colours could not be set: ") + e.what());
+    }
+    // The data page's query editor, grid and message box follow the same look.
+    if (auto* page = dynamic_cast<TDataPage*>(FDataPage))
+      page->SetColorList(colors);
+  }
   if (FScriptFiles)
     FScriptFiles->UpdateLoadingLabel();
 }
@@ -808,6 +854,48 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
   FScriptFiles = std::make_unique<TScriptFiles>(nullptr, std::move(host), Ui ? *Ui : DefaultScriptFileUi(this));
   MenuAction("mImportFile")->setEnabled(true);
   MenuAction("mSaveFile")->setEnabled(true);
+  // The query editor's keys go to the panel's own handler (Ctrl+O and Ctrl+S are the script
+  // files' own).
+  auto* keys = new TDetailsKeyFilter(&QueryEditor, [this](QWidget*, QKeyEvent* Event) { return QueryEditorKeyDown(Event); });
+  keys->setObjectName("QueryEditorKeys");
+  QueryEditor.installEventFilter(keys);
+}
+
+bool TfSchemaDetails::QueryEditorKeyDown(QKeyEvent* Event) {
+  const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = Event->key();
+  // Ctrl+H and Ctrl+R open the replace dialog from the query editor only.
+  if (mods == Qt::ControlModifier && (key == Qt::Key_H || key == Qt::Key_R)) {
+    ShowReplace();
+    return true;
+  }
+  if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    ShowSearchNotFound(true);
+    Find(mods == Qt::ShiftModifier);
+    return true;
+  }
+  if (key == Qt::Key_F && mods == Qt::ControlModifier && FQueryEditor) {
+    const std::string word = FQueryEditor->SelAvail() ? FQueryEditor->SelectedText() : FQueryEditor->WordAtCaret();
+    FFind->setText(QString::fromStdString(word));
+    FFind->setFocus();
+    return true;
+  }
+  if (key == Qt::Key_E && mods == Qt::AltModifier) {
+    FSQLAction->click();
+    return true;
+  }
+  return false;
+}
+
+void TfSchemaDetails::ShowReplace() {
+  if (FReplaceActive || !FQueryEditor)
+    return;
+  FReplaceActive = true;
+  RepOptions |= FindOption(frPrompt);
+  if (!FSearchReplace)
+    FSearchReplace = TfReplaceDlg::MakeReplaceDlg(FQueryEditor, RepOptions);
+  FSearchReplace->DoShowDlg();
+  FReplaceActive = false;
 }
 
 bool TfSchemaDetails::CloseQuery() {

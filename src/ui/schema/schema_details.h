@@ -49,6 +49,7 @@ namespace orv::ui {
 
 class TLTabBar;
 class TLTabBarItem;
+class TfReplaceDlg;
 class TScriptFiles;
 struct TScriptFileUi;
 class TSynEdit;
@@ -157,6 +158,15 @@ public:
   void AttachScriptFiles(TSynEdit& QueryEditor, std::function<bool(const std::string&, int32_t)> RunFile,
                          std::function<void()> RunAbandoned, const TScriptFileUi* Ui = nullptr);
   TScriptFiles* ScriptFiles() const { return FScriptFiles.get(); }
+  /// The search and replace dialog of the query editor (bReplace, Ctrl+H, Ctrl+R there); made
+  /// on first use and kept, opening with the options the layout restored.
+  void ShowReplace();
+  /// The query editor's keys: Ctrl+H / Ctrl+R replace, F3 / Shift+F3 find with the search box,
+  /// Ctrl+F searches the word at the caret, Alt+E opens the text actions. True when handled.
+  bool QueryEditorKeyDown(QKeyEvent* Event);
+  TfReplaceDlg* ReplaceDialog() const { return FSearchReplace; }
+  /// The options the replace dialog opens with (a set of TLFindOption).
+  uint16_t RepOptions = 0;
   /// A query or document tab: the data page alone, the tab bar hidden, the editor holding Qry
   /// (no completion when AsTextOnly). Nothing without a data page.
   void SetQuery(const std::string& Qry, bool AsTextOnly);
@@ -249,6 +259,8 @@ private:
   bool FHighlightActive = false;
   bool FNotFound = false;
   bool FLayoutApplied = false;
+  TfReplaceDlg* FSearchReplace = nullptr;
+  bool FReplaceActive = false;
   TGridDisplayMode FCurrentDisplayMode = TGridDisplayMode::gdmNA;
   TPropsList FPropList;
 
@@ -273,6 +285,7 @@ private:
   QTreeView* FGrid = nullptr;
   TStructureGridModel* FGridModel = nullptr;
   QTreeView* FProps = nullptr;
+  QObject* FPropsColors = nullptr;
   TPropsModel* FPropsModel = nullptr;
   TSynEdit* FTrigger = nullptr;
   QMenu* FTextActions = nullptr;

@@ -181,7 +181,8 @@ void TfSchemaDetails::ShowHideProps(bool Hide) {
   lower->show();
   const int page = std::max(1, FColumnsPage->height());
   const int grid = FLastGridHeight > 0 && FLastGridHeight < page ? FLastGridHeight : page * 66 / 100;
-  FSplitter->setSizes({grid, page - grid});
+  // What the handle takes comes off the properties, so the grid gets its height whole.
+  FSplitter->setSizes({grid, std::max(0, FSplitter->height() - FSplitter->handleWidth() - grid)});
 }
 
 void TfSchemaDetails::SetGrid(TGridDisplayMode Mode) {

@@ -10,6 +10,9 @@
 #include "model/table.h"
 #include "script/script_manager.h"
 #include "ui/schema/results_view.h"
+#include "ui/theme/color_list.h"
+#include "ui/schema/view_grid_colors.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
@@ -94,7 +97,7 @@ QVariant TSchemaTreeModel::data(const QModelIndex& Index, int Role) const {
     for (int c = 0; c < n.ChildCount; ++c)
       if (FNodes.Node(n.FirstChild + c).Visible)
         return {};
-    return QColor(128, 128, 128);
+    return PlainGroupText;
   }
   case Qt::DecorationRole: {
     const TSchemaNode& n = FNodes.Node(node);
@@ -352,10 +355,18 @@ void TfSchemaTree::ExpandContract() {
 }
 
 void TfSchemaTree::SetAllColors() {
+  if (TColorList* colors = ColorList()) {
+    if (!FGridColors)
+      FGridColors = new TViewGridColors(*FView);
+    colors->GridColor("Grid", FGridColors);
+    FModel->PlainGroupText = ToQColor(colors->PaintFGColor("Grid.Normal"));
+  }
+  // The unfocused selection stays in the tree's own blue (amber in a dark look).
   QPalette palette = FView->palette();
   const bool dark = palette.color(QPalette::Window).lightness() < 128;
   palette.setColor(QPalette::Inactive, QPalette::Highlight, dark ? QColor(255, 194, 102) : QColor(0, 128, 255));
   FView->setPalette(palette);
+  FView->viewport()->update();
 }
 
 } // namespace orv::ui

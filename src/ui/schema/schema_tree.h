@@ -6,6 +6,7 @@
 #include "ui/schema/schema_tree_nodes.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtGui/QColor>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
@@ -46,6 +47,8 @@ public:
   QModelIndex IndexOf(int Node) const;
   void Reset() { beginResetModel(); endResetModel(); }
   std::function<std::string(int Node)> DropText;
+  /// The text colour of a group whose objects the filter hides all ("Grid.Normal"'s).
+  QColor PlainGroupText = QColor(128, 128, 128);
 
 private:
   TSchemaTreeNodes& FNodes;
@@ -110,6 +113,7 @@ private:
   TSchemaTreeNodes FNodes;
   TSchemaTreeModel* FModel = nullptr;
   QTreeView* FView = nullptr;
+  QObject* FGridColors = nullptr;
   bool FCurrentlyExpanded = false;
 };
 

@@ -59,6 +59,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -641,6 +642,10 @@ void TfSchemaView::SetSourceInfo() {
   const TBaseConnection* connection = project ? project->SourceConnection() : nullptr;
   if (const char* hint = SourceHint(FEntry->SourceType))
     FSourceIcon->setToolTip(hint);
+  // The picture tells a file source (snapshot, backup, folder) from a live server.
+  const QStyle::StandardPixmap picture =
+      IsFileSourceType(FEntry->SourceType) ? QStyle::SP_FileIcon : QStyle::SP_DriveNetIcon;
+  FSourceIcon->setPixmap(FRoot->style()->standardIcon(picture).pixmap(16, 16));
   std::string server = TrimmedText(FSchema->ServerName);
   if (server.empty() && connection)
     server = TrimmedText(connection->ServerName());

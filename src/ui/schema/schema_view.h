@@ -283,8 +283,6 @@ private:
   void WalkTree(const std::function<void()>& Step) override { Walk(Step); }
   void FilterApplied() override;
   void RegExSwitched(bool On) override;
-  std::string SearchProjectName() const override;
-  void SearchToast(const std::string& Text) override { Toast(Text); }
 
   // TSchemaViewCustomTabsHost
   bool TabsViewGone() const override { return FDestroying; }

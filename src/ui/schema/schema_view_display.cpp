@@ -144,7 +144,6 @@ void TfSchemaView::RegExSwitched(bool On) {
     FDetailsPanel->SetRegEx(On);
 }
 
-std::string TfSchemaView::SearchProjectName() const { return FEntry ? FEntry->ProjectName : std::string(); }
 
 QWidget* TfSchemaView::GroupPanel() const { return FPanels ? FPanels->pGroupInfo : nullptr; }
 

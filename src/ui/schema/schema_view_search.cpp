@@ -15,7 +15,6 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
@@ -337,30 +336,6 @@ void TSchemaViewSearch::ApplyFilterMsg(int WParam, const std::string& Name) {
 std::string TSchemaViewSearch::FilterSummary() const {
   const QLabel* summary = FWidgets.Summary;
   return summary && summary->isVisibleTo(FHost.SearchWidget()) ? summary->text().toStdString() : std::string();
-}
-
-// ---- The filter file ----
-
-void TSchemaViewSearch::ExportFilter() {
-  TFilterList* filter = FHost.SearchFilter();
-  if (!FHost.SearchReady() || !filter)
-    return;
-  const std::string proposed = fmt::format("DVF_{}.xml", FHost.SearchProjectName());
-  const std::string file = AskFilterFile ? AskFilterFile(proposed)
-                                         : QFileDialog::getSaveFileName(FHost.SearchWidget(), {},
-                                                                        QString::fromStdString(proposed), "XML (*.xml)")
-                                               .toStdString();
-  if (file.empty())
-    return;
-  std::string error;
-  try {
-    if (!filter->ExportList(file))
-      error = filter->LastError().empty() ? fmt::format("\"{}\" could not be written", file) : filter->LastError();
-  } catch (const EFilterFile& e) {
-    error = e.what();
-  }
-  if (!error.empty())
-    FHost.SearchToast("Save filter failed: " + error);
 }
 
 } // namespace orv::ui

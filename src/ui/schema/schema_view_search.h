@@ -65,9 +65,6 @@ public:
   virtual void FilterApplied() = 0;
   /// The regular-expression switch reaches the view's panels.
   virtual void RegExSwitched(bool On) = 0;
-  /// The project's name, which names the exported filter file.
-  virtual std::string SearchProjectName() const = 0;
-  virtual void SearchToast(const std::string& Text) = 0;
 };
 
 /// The search box and its neighbours, made by the view.
@@ -128,10 +125,6 @@ public:
   /// After a load: the summary hidden, the switches and the applied text filter as the filter
   /// list holds them.
   void LoadState();
-  /// The item filter list written as a file, proposed as "DVF_<project>.xml".
-  void ExportFilter();
-  /// Where the filter list is written; empty cancels. Tests put their own.
-  std::function<std::string(const std::string& Proposed)> AskFilterFile;
   /// The item filter panel's side of the search box; set by the panel.
   TItemFilterHooks ItemFilter;
 

@@ -243,7 +243,8 @@ void TfSchemaView::NewQry(const std::string& Qry) {
     return;
   if (TCustomTabMgr* custom_tabs = CustomTabs()) {
     // Query tabs belong to the custom tabs, which keep them with the project.
-    SelectBarTab(custom_tabs->CreateNewTab("Query", Qry).TabID);
+    custom_tabs->CreateNewTab("Query", Qry);
+    custom_tabs->SetLastTabAsSelected();
     ShowQueryButtons(true);
     return;
   }
@@ -259,7 +260,8 @@ void TfSchemaView::NewDoc(const std::string& Title, const std::string& TxtData) 
   if (!IsTreeReady(true))
     return;
   if (TCustomTabMgr* custom_tabs = CustomTabs()) {
-    SelectBarTab(custom_tabs->CreateNewDocumentTab(Title, TxtData).TabID);
+    custom_tabs->CreateNewDocumentTab(Title, TxtData);
+    custom_tabs->SetLastTabAsSelected();
     ShowQueryButtons(false);
     return;
   }

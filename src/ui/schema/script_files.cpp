@@ -399,7 +399,8 @@ void TScriptFiles::SaveScript(const std::string& FName) {
         return;
       name = chosen;
     }
-    // Rich Text whatever the letter case of ".rtf"; every other name gets the text.
+    // Rich Text whatever the letter case of ".rtf": plain text under a name ".RTF" would be a
+    // file that no reader opens as what its name says. Every other name gets the text.
     if (IsRtfFileName(name)) {
       if (HasDiskSpaceForEdit(name, /*Opening=*/false))
         WriteRtf(*editor, name);

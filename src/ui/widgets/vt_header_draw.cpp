@@ -1,5 +1,7 @@
 #include "ui/widgets/vt_header_draw.h"
 
+#include <QtWidgets/QWidget>
+
 #include "ui/base/ui_log.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -224,8 +226,12 @@ QPoint NodePopupPosition(const TGridTree& Tree, int Node, int Column, QSize Popu
     sum += Tree.NodeHeight(walk);
   }
   const QPoint origin = Tree.ClientOrigin();
-  int top = sum + origin.y();
-  int left = cell.left() + origin.x();
+  return KeepPopupInWorkArea({cell.left() + origin.x(), sum + origin.y()}, Popup, WorkArea);
+}
+
+QPoint KeepPopupInWorkArea(QPoint At, QSize Popup, const QRect& WorkArea) {
+  int top = At.y();
+  int left = At.x();
   const int work_bottom = WorkArea.y() + WorkArea.height();
   const int work_right = WorkArea.x() + WorkArea.width();
   if (top + Popup.height() > work_bottom)
@@ -235,6 +241,15 @@ QPoint NodePopupPosition(const TGridTree& Tree, int Node, int Column, QSize Popu
     left = work_right - Popup.width() - 5;
   left = std::max(left, 5);
   return {left, top};
+}
+
+QPoint KeepPopupOnScreen(const QWidget* Anchor, QPoint At, QSize Popup) {
+  QScreen* screen = Anchor ? Anchor->screen() : nullptr;
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return At;
+  return KeepPopupInWorkArea(At, Popup, screen->availableGeometry());
 }
 
 QRect GetNodePopupRect(int Node, int Column, const TGridTree& Tree, QSize Popup) {

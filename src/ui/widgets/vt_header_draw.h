@@ -23,6 +23,7 @@ class QFont;
 class QFontMetrics;
 class QObject;
 class QPainter;
+class QWidget;
 
 namespace orv::ui {
 
@@ -194,6 +195,12 @@ struct THeaderCaption {
 THeaderCaption HeaderCaptionLayout(const QFontMetrics& Metrics, const THeaderColumnInfo& Column,
                                    const QRect& TextRect);
 
+/// A pop-up of size Popup wanted with its top-left at At: moved up to end 10 pixels above the
+/// work area's bottom, or left to end 5 pixels inside its right edge, when it would pass them;
+/// never above or left of 5.
+QPoint KeepPopupInWorkArea(QPoint At, QSize Popup, const QRect& WorkArea);
+/// The same in the work area of the screen that shows Anchor (the primary one when none does).
+QPoint KeepPopupOnScreen(const QWidget* Anchor, QPoint At, QSize Popup);
 /// The pop-up's top-left under a cell, kept 5 pixels inside the work area (10 from its bottom).
 QPoint NodePopupPosition(const TGridTree& Tree, int Node, int Column, QSize Popup, const QRect& WorkArea);
 /// The same on the screen that holds the tree's client origin.

@@ -19,6 +19,10 @@
 #include "core/manage_preferences.h"
 #include "core/settings_env.h"
 #include "ui/shell/browser/browser_url.h"
+#include "ui/base/window_events.h"
+#include "ui/data/data_compare.h"
+#include "ui/data/data_views_fixture.h"
+#include "project/project_files_manager.h"
 #include "ui/shell/browser/embedded_browser.h"
 #include "ui/support/ui_test_support.h"
 
@@ -452,6 +456,74 @@ TEST_F(BrowserTabTest, TheMainWindowOpensItsHelpTabInTheEmbeddedBrowser) {
     EXPECT_EQ(nullptr, master.Tabs()->FindActiveTab(nullptr, {TTabType::ttHelp}));
   }
   RegisterBrowserTabs(TBrowserTabSupport{});
+}
+
+// A report tab that deletes its report on close tells its entry's data comparison tab, which
+// drops the detail pages it kept for that report (message 11112), through the window's tabs.
+TEST_F(BrowserTabTest, AnAutoDeletedReportMakesItsEntrysDataTabDropItsDetailPages) {
+  // The engine is not started: a browser without its helper closes the same way.
+  TScopedEnv helper("QTWEBENGINEPROCESS_PATH", "/nonexistent/libexec/QtWebEngineProcess");
+  orv::test::TSettingsHome home;
+  const std::string projects = home.SuggestedProjectFolder();
+  fs::create_directories(projects);
+  TLarchCoreSettings core("", "orvmain", home.Env());
+  core.UpdateProjectFolder(projects);
+  TManagePreferences preferences(core);
+  ASSERT_TRUE(preferences.LoadSettings(projects));
+  TMainThreadQueue queue;
+  TCmdLineData command_line;
+  TMasterServices services;
+  services.Preferences = &preferences;
+  services.Queue = &queue;
+  services.Terminate = [](int) {};
+  TfMainWindow master(&command_line, services);
+  master.show();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return master.Tabs() != nullptr; }, 5000));
+  auto pump = [&] {
+    for (int i = 0; i < 3; ++i) {
+      queue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  };
+
+  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "Shop";
+  entry->ProjectType = TProjectType::ptDataCompare;
+  TTabItem* data_tab = master.Tabs()->CreateBlankTab("Shop", -1, TTabType::ttDataCompare);
+  ASSERT_NE(data_tab, nullptr);
+  data_tab->PMItem = entry;
+  auto* data_form = dynamic_cast<TfDataCompare*>(data_tab->Form.get());
+  ASSERT_NE(data_form, nullptr);
+  data_form->FormInit(entry, &preferences);
+  data_tab->Project = orv::test::ComparedShopProject(preferences.Preferences(), FFolder.Path() / "dc");
+  TCommandData none;
+  bool cancel = false;
+  data_form->ThreadDone(1, TCUAction::taRunProject, TConnectSide::csiBoth, none, data_tab->Project.get(),
+                        TStatusResult::srProjectDone, cancel);
+  pump();
+  ASSERT_FALSE(data_form->IsPending());
+  const fs::path page = FFolder.Path() / "DCD_Shop.html";
+  const fs::path report = FFolder.Path() / "DCShop.html";
+  orv::test::WriteFile(page, "<html>detail</html>");
+  orv::test::WriteFile(report, "<html>report</html>");
+  data_form->ReportPages()->Add({page.string()});
+
+  entry->AutoDeletePrint = true;
+  entry->FileToPrint = report.string();
+  std::unique_ptr<TTabForm> print = BrowserTabSupport().MakeForm(*master.Tabs(), TTabType::ttPrint, master.BasePanel());
+  auto* browser_form = dynamic_cast<TBrowserTabForm*>(print.get());
+  ASSERT_NE(browser_form, nullptr);
+  browser_form->FormInit(entry, nullptr);
+  ASSERT_EQ(browser_form->Browser()->ReadyState(), TReadyState::rsFailed);
+  // The page asks to close (35595): the report goes, then the data tab's pages.
+  PostWindowMessage(browser_form->Browser(), wmBrowserCloseRequested);
+  pump();
+  pump();
+  EXPECT_FALSE(fs::exists(report));
+  EXPECT_FALSE(fs::exists(page)) << "the data tab dropped its detail pages";
+  EXPECT_TRUE(data_form->ReportPages()->Names().empty());
+  print.reset();
+  CloseToasts();
 }
 
 TEST(BrowserUrlTest, NormalizeUrlTurnsTextsIntoAddresses) {

@@ -6,6 +6,7 @@
 #include "ui/dialogs/dialog_services_action.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/std_dlg.h"
+#include "ui/support/toast_texts.h"
 #include "ui/support/ui_test_support.h"
 #include "ui/widgets/small_controls.h"
 
@@ -411,6 +412,74 @@ TEST_F(DialogServicesTest, ATimedMessageStandsUnderItsControl) {
   EXPECT_EQ(Dlg().TimerLabel()->height(), 100);
   Dlg().ClearActiveTimer();
   EXPECT_EQ(Dlg().TimerLabel(), nullptr);
+}
+
+// A dialog wider or taller than a small region shrinks into it (5 pixels narrower, 15 lower than
+// the region); a pop-up without a region is centred on its owner form and nothing is dimmed.
+TEST_F(DialogServicesTest, AMessageShrinksIntoASmallRegionAndAPopUpWithoutARegionIsNotDimmed) {
+  FRegionA->setMinimumSize(0, 0);
+  FRegionA->setFixedSize(400, 250);
+  test::ProcessEventsNow();
+  QSize size;
+  WhenDialogShown([&](TfStdDlg& dialog) {
+    size = dialog.size();
+    dialog.findChild<QPushButton*>("OK")->click();
+  });
+  EXPECT_EQ(Dlg().MsgOk(FRegionA, "Saved", "Done"), mrOk);
+  EXPECT_EQ(size, QSize(400 - 5, 250 - 15));
+
+  QPointer<QWidget> pop = MakePop(mrOk);
+  WhenLooping([&] {
+    EXPECT_EQ(Dlg().GetDimmer(), nullptr) << "no region, no dimmer";
+    // Centred on the owner, to a pixel or two of rounding and frame.
+    EXPECT_LE((pop->geometry().center() - FMain->geometry().center()).manhattanLength(), 4);
+    pop->findChild<QPushButton*>("Done")->click();
+  });
+  EXPECT_EQ(Dlg().PopWithDim(nullptr, pop, nullptr), mrOk);
+  delete pop.data();
+}
+
+// The wait text's panel: at most 450 pixels wide, centred, its top at a third of the free height.
+TEST_F(DialogServicesTest, TheWaitTextStandsCentredInTheUpperThird) {
+  FRegionA->setFixedSize(900, 400);
+  test::ProcessEventsNow();
+  TfDimmer* dimmer = Dlg().DimWithMsg(FRegionA, "Loading tables", /*WithStateManagement=*/false);
+  QLabel* panel = dimmer->MsgPanel();
+  EXPECT_LE(panel->width(), 450);
+  EXPECT_EQ(panel->x(), (dimmer->width() - panel->width()) / 2);
+  EXPECT_EQ(panel->y(), (dimmer->height() - panel->height()) / 3);
+  Dlg().ClearDim(dimmer);
+  test::ProcessEventsNow();
+}
+
+// The small hint window: nothing without a control to point at; else shown at once, not
+// modal, and gone by itself when its 20-second timer ends. A toast's line breaks are
+// markup no longer, and a link goes with its text.
+TEST_F(DialogServicesTest, AHintWindowShowsAtOnceAndEndsByItselfAndAToastIsPlainText) {
+  EXPECT_EQ(Dlg().HintPop(nullptr, "Tip", htSmall, false), 0);
+  EXPECT_EQ(Dlg().DialogForm(), nullptr);
+  auto* edit = new QLineEdit(FRegionA);
+  edit->setGeometry(10, 20, 200, 24);
+  edit->show();
+  EXPECT_EQ(Dlg().HintPop(edit, "Type the <b>server</b> name", htSmall, false), 0);
+  QPointer<TfStdDlg> hint = Dlg().DialogForm();
+  ASSERT_FALSE(hint.isNull());
+  EXPECT_TRUE(hint->isVisible()) << "returned while the hint shows";
+  EXPECT_GE(hint->height(), 140) << "a small hint starts at 140 and grows to fit its text";
+  EXPECT_LT(hint->height(), 240);
+  ASSERT_NE(hint->PopTimer(), nullptr);
+  EXPECT_TRUE(hint->PopTimer()->isActive());
+  EXPECT_EQ(hint->PopTimer()->interval(), 20000);
+  QMetaObject::invokeMethod(hint->PopTimer(), "timeout");
+  test::ProcessEventsNow();
+  EXPECT_TRUE(hint.isNull() || !hint->isVisible());
+
+  Dlg().Toast("Saved<br>Sales <a href=\"x\">here</a>.", 6000);
+  test::ProcessEventsNow();
+  const std::vector<std::string> toasts = orv::test::VisibleToastTexts();
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back(), "Saved\r\nSales .");
+  orv::test::CloseAllToasts();
 }
 
 } // namespace

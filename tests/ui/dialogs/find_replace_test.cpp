@@ -298,6 +298,34 @@ TEST_F(FindReplaceTest, BothPagesKeepTheirSizeAndGrowForALargeFontOrALongQuestio
   EXPECT_EQ(FTarget->Text(), "select " + word + "_renamed_for_the_report from t");
 }
 
+// Shown without a text, the dialog searches for the editor's selection, else the word at the
+// caret; the caller's options set the boxes, and the boxes give the options back.
+TEST_F(FindReplaceTest, AShowingWithoutATextTakesTheEditorsWordAndTheOptionsGoBothWays) {
+  FTarget->SetText("select order_id from t");
+  FTarget->Select(7, 8);
+  FDialog->DoShowDlg();
+  EXPECT_EQ(FDialog->FindBox()->currentText().toStdString(), "order_id");
+  FDialog->ButtonByName("bCancel")->click();
+  FTarget->Select(0, 0);
+  FTarget->SetCaretPos(17);
+  FDialog->DoShowDlg();
+  EXPECT_EQ(FDialog->FindBox()->currentText().toStdString(), "from");
+  FDialog->ButtonByName("bCancel")->click();
+
+  const TLFindOptions asked = FindOption(frMatchCase) | FindOption(frWholeWord) | FindOption(frRegEx);
+  std::unique_ptr<TfReplaceDlg> dialog(TfReplaceDlg::MakeReplaceDlg(FTarget.get(), asked));
+  EXPECT_TRUE(dialog->CaseBox()->isChecked());
+  EXPECT_TRUE(dialog->WholeWordsBox()->isChecked());
+  EXPECT_TRUE(dialog->RegExBox()->isChecked());
+  EXPECT_TRUE(dialog->PromptBox()->isChecked()) << "prompting is always on at first";
+  EXPECT_FALSE(dialog->BackwardButton()->isChecked());
+  EXPECT_EQ(dialog->SaveOptions(), asked | FindOption(frPrompt));
+  dialog->CaseBox()->setChecked(false);
+  dialog->PromptBox()->setChecked(false);
+  dialog->BackwardButton()->setChecked(true);
+  EXPECT_EQ(dialog->SaveOptions(), FindOption(frWholeWord) | FindOption(frRegEx) | FindOption(frUp));
+}
+
 TEST_F(FindReplaceTest, TheHistoryIsSharedAndTheDialogReopensWhereItWasLeft) {
   TTextSearchTarget other("", FEditorWidget);
   std::unique_ptr<TfReplaceDlg> second(TfReplaceDlg::MakeReplaceDlg(&other, FindOption(frUp)));

@@ -314,6 +314,41 @@ TEST_F(HintsTest, AFormHintShowsOnceTheFormIsUpThroughItsMessage) {
   EXPECT_DOUBLE_EQ(form_hint->LastShow, kNow);
 }
 
+// One form hint per activation: of two due ones the first (by style, then order) shows; the
+// second shows at the next activation, once the first is no longer due. A file without hints
+// leaves the controller watching nothing.
+TEST_F(HintsTest, TwoFormHintsShowOneAtEachActivationAndAnEmptyFileWatchesNothing) {
+  WriteHints([&](THintMgr& mgr) {
+    for (int order : {1, 2}) {
+      THintItem& hint = Add(mgr, "Sales", THintStyle::tsFormHint);
+      hint.HintShowStyle = THintShow::thsOnce;
+      hint.OrderID = order;
+    }
+  });
+  THintController controller(FFile, &FMain, [] { return kNow; });
+  auto* tab = new QWidget(FMain.centralWidget() ? FMain.centralWidget() : &FMain);
+  tab->setObjectName("Sales");
+  tab->resize(900, 700);
+  tab->show();
+  controller.DoActiveForm(&FMain);
+  THintItem* first = controller.HintMgr().Item(0);
+  THintItem* second = controller.HintMgr().Item(1);
+  ASSERT_EQ(first->OrderID, 1);
+  AnswerNextDialog("OK");
+  controller.DoActiveForm(tab);
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return first->ShownCount == 1; }));
+  test::ProcessEventsNow();
+  EXPECT_EQ(second->ShownCount, 0) << "one form hint per activation";
+  AnswerNextDialog("OK");
+  controller.DoActiveForm(tab);
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return second->ShownCount == 1; }));
+  EXPECT_EQ(first->ShownCount, 1) << "the first is no longer due";
+
+  WriteHints([](THintMgr&) {});
+  THintController empty(FFile, &FMain, [] { return kNow; });
+  EXPECT_FALSE(empty.WatchesForms());
+}
+
 // A form that records the answers of Yes/No hints (message 16024).
 class TAnswerForm : public QWidget {
 public:

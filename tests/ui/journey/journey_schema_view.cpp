@@ -13,6 +13,7 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/test_servers.h"
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
@@ -21,6 +22,8 @@
 #include "ui/schema/schema_view_panels.h"
 #include "ui/schema/zoom_detail.h"
 #include "ui/shell/master_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
@@ -29,6 +32,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -339,6 +343,14 @@ void SvCheckTablePages(TfMainWindow& Window, TfSchemaView& View, const TSvFixtur
   EXPECT_TRUE(QString::fromStdString(details.SQLText()->Text()).contains("CREATE TABLE", Qt::CaseInsensitive))
       << "[" << F.Step << "] the SQL page of " << F.SmallTable.toStdString() << " holds no CREATE TABLE";
   SvAfterStep(Window, View, F.Step + "-table-sql");
+  // The texts and the tree wear the colour layout the window started with.
+  if (const TColorList* colours = ColorList()) {
+    const std::optional<TColor> back = details.SQLText()->EditorColors().Color;
+    EXPECT_TRUE(back && *back == colours->BGColor("Editor", "Normal"))
+        << "[" << F.Step << "] the SQL page is not in the layout's Editor colours";
+    EXPECT_EQ(tree.palette().color(QPalette::Base), ToQColor(colours->BGColor("Grid.Normal")))
+        << "[" << F.Step << "] the tree is not in the layout's Grid colours";
+  }
 
   static const char* const kPageWords[] = {"sql",         "columns",  "indexes",   "foreign-keys",
                                            "constraints", "triggers", "full-text", "data"};
@@ -533,6 +545,15 @@ void SvCheckQueryTabAndRefresh(TfMainWindow& Window, TfSchemaView& View, const T
   SvChord(&editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(&editor, F.CountQuery);
   SvAfterStep(Window, View, F.Step + "-query-typed");
+  // Ctrl+H in the query editor opens the replace dialog over it.
+  SvChord(&editor, Qt::Key_H, Qt::ControlModifier);
+  SvSettle();
+  TfReplaceDlg* replace = panel->ReplaceDialog();
+  ASSERT_TRUE(replace && replace->isVisible()) << "[" << F.Step << "] Ctrl+H opened no replace dialog";
+  EXPECT_TRUE(replace->PromptBox()->isChecked()) << "[" << F.Step << "] the replace dialog does not prompt";
+  SvAfterStep(Window, View, F.Step + "-replace-dialog");
+  replace->hide();
+  editor.setFocus(Qt::MouseFocusReason);
   QTest::keyClick(&editor, Qt::Key_F6);
   EXPECT_TRUE(PumpUntil([&] { return !page->AnyActiveDataRows() && page->ShownRowCount() == 1; }, 60))
       << "[" << F.Step << "] the query shows " << page->ShownRowCount() << " rows; " << page->Messages().toStdString();

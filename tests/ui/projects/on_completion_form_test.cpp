@@ -7,11 +7,13 @@
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/on_completion_form.h"
 #include "ui/widgets/syn_edit.h"
 
 #include "project_views_fixture.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -213,6 +215,24 @@ TEST_F(OnCompletionFormTest, ScriptPanelStoresTheHashAndTheWait) {
   Page->eExecWait->setText("");
   Page->CloseDropDown();
   EXPECT_EQ(step.ExecScriptWait, 60);
+}
+
+// A step's editor opened from a row near the bottom of the screen is moved up, by the rule of
+// every pop-up under a grid cell: it ends 10 pixels above the work area's bottom.
+TEST_F(OnCompletionFormTest, AStepEditorNearTheScreensBottomEndsTenPixelsAboveIt) {
+  const QRect work = FHost->screen()->availableGeometry();
+  FHost->move(work.x() + 10, work.y() + work.height() - 200);
+  QApplication::processEvents();
+  LoadOn(Project);
+  Add(3);
+  Open(0);
+  ASSERT_EQ(Page->OpenPanel(), Page->pFile);
+  QWidget* drop = Page->dpEditText->window();
+  ASSERT_TRUE(drop->isVisible());
+  const int bottom = drop->geometry().y() + drop->geometry().height();
+  const int work_bottom = work.y() + work.height();
+  EXPECT_EQ(bottom, work_bottom - 10);
+  Page->CloseDropDown();
 }
 
 TEST_F(OnCompletionFormTest, FileNamesAreCleanedAndUnusualColonsWarn) {

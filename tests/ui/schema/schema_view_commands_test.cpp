@@ -125,6 +125,39 @@ TEST_F(SchemaViewCommandsTest, TheActionListCarriesItsCaptionsKeysAndHints) {
   EXPECT_FALSE(form->Action("aMakeQuery")->isEnabled());
 }
 
+// The search and filter controls and the drop-down buttons of the button row carry their hints
+// whole, line by line.
+TEST_F(SchemaViewCommandsTest, TheSearchFilterAndDropDownControlsCarryTheirHints) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  const struct {
+    const char* Name;
+    const char* Hint;
+  } kHints[] = {
+      {"eFind", "Filter or Search the object tree\n\nToggle Search in Content to search within object contents\n"
+                "Press Shift+Enter to apply filter to object names only.\n\n"
+                "As filter automatically adds new filter, use F4 to view active filters"},
+      {"bSearch", "Search down the object tree \nShift+Click to force look in objects names only\n"
+                  "Ctrl+Enter to search instead of filter\nF8 to Find again and Shift+F8 to Find Previous again"},
+      {"bAddFilter", "Apply as Filter \nShift+Click to apply filter to object names\nSee Filters for more details"},
+      {"bRegEx", "Toggle RegEx for filters and searches"},
+      {"bFilter", "Apply a range of different filters to the schema results.\n"
+                  "Use the persist option to save the filter so it loads every time you run this project."},
+      {"bDisplayOptions", "Manage custom tabs for this project.\nSave tabs and content to file (Ctrl+Shift+S)\n"
+                          "Load any past tabs from file (Ctrl+Shift+L)\nOptionally persist tabs across sessions."},
+      {"bAlerts", "Display alerts relating to the load or schema compare"},
+      {"bPrint", "Print the schema"},
+      {"bActions", "General actions to apply to the object"},
+  };
+  for (const auto& [name, hint] : kHints) {
+    auto* control = form->Widget()->findChild<QWidget*>(name);
+    ASSERT_NE(nullptr, control) << name;
+    EXPECT_EQ(hint, control->toolTip().toStdString()) << name;
+  }
+  auto* find = form->Widget()->findChild<QLineEdit*>("eFind");
+  EXPECT_EQ("Filter", find->placeholderText().toStdString());
+}
+
 TEST_F(SchemaViewCommandsTest, TheMainMenusHoldTheirItemsInOrderAndAreMergedWhileTheTabIsShown) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
@@ -573,11 +606,14 @@ TEST_F(SchemaViewCommandsTest, TheFilterExportIsProposedAsDVFAndWrittenInTheFilt
   Pump();
   std::string proposed;
   const fs::path file = fs::path(FProjects) / "DVF_Sales.xml";
-  form->Search().AskFilterFile = [&](const std::string& Proposed) {
+  // The filter panel's Export button writes the file.
+  TfSchemaViewPanels* panels = form->Panels();
+  ASSERT_NE(nullptr, panels);
+  panels->AskSaveFile = [&](const std::string& Proposed) {
     proposed = Proposed;
     return file.string();
   };
-  form->Search().ExportFilter();
+  panels->bSaveFilter->click();
   EXPECT_EQ("DVF_Sales.xml", proposed);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};

@@ -26,6 +26,8 @@
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
 #include "ui/widgets/syn_edit.h"
+
+#include <QtWidgets/QTreeView>
 #include "ui/shell/master_form.h"
 
 #include <QtCore/QCoreApplication>
@@ -267,6 +269,12 @@ TEST_F(SchemaViewLiveTest, TheTreeGroupsEveryKindOfObjectAndATablesTriggersAreOn
   ASSERT_TRUE(form->Details()->TabVisible(dtTriggers));
   form->Details()->SelectTab(dtTriggers);
   ASSERT_EQ(1, form->Details()->GridModel()->rowCount()) << "the table's trigger on its Triggers page";
+  // The trigger row shows the trigger's text below the grid instead of properties.
+  auto* trigger_text = form->Details()->findChild<TSynEdit*>("seTrigger");
+  ASSERT_NE(nullptr, trigger_text);
+  EXPECT_FALSE(trigger_text->isHidden());
+  EXPECT_TRUE(form->Details()->Props()->isHidden());
+  EXPECT_NE(std::string::npos, trigger_text->Text().find("orders_stamp")) << trigger_text->Text();
 }
 
 } // namespace

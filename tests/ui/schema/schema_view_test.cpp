@@ -33,8 +33,10 @@
 #include "project/view_projects.h"
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/dialogs/toast.h"
 #include "ui/dialogs/popup_drop_controls.h"
+#include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
@@ -44,19 +46,27 @@
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -129,6 +139,7 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
   ASSERT_NE(nullptr, source_icon);
   EXPECT_EQ("Snapshot Source", source_icon->toolTip().toStdString());
+  EXPECT_FALSE(source_icon->pixmap().isNull()) << "the source kind has a picture";
   // Progress after the run changes nothing, but a cancel still reaches the worker.
   bool cancel = true;
   form->Flow(0, TCUAction::taRunProject, TConnectSide::csiSource, "late", nullptr, TStatusResult::srFlowProgress,
@@ -149,6 +160,56 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   const TAI trace = ProcessTraceList().Snapshot();
   for (int32_t id : {3321, 3327, 3323})
     EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
+}
+
+TEST_F(SchemaViewTabTest, AFailedRunClosesTheTabWithTheRunsText) {
+  const std::string project = SaveProject("Broken", Fixtures() / "schema_view" / "no-such-snapshot.xml");
+  Start();
+  FEntry = Entry("Broken", project);
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
+  ASSERT_NE(nullptr, tab);
+  ASSERT_TRUE(PumpUntil([&] { return FEntry->ItemStatus == TItemStatus::psLoadFailed; }));
+  Pump();
+  TTabBarItem* bar = FMaster->Tabs()->FindTab(tab);
+  EXPECT_TRUE(!bar || !bar->Visible) << "the failed run's tab closes";
+  EXPECT_FALSE(FEntry->AlertMsg.empty()) << "the item keeps the run's text";
+}
+
+// The end of an Edit Project command closes the view and opens the project's edit tab.
+TEST_F(SchemaViewTabTest, AnEditProjectEndClosesTheViewAndOpensTheEditTab) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TTabItem* view_tab = FMaster->Tabs()->ActiveTabItem();
+  ASSERT_NE(nullptr, view_tab);
+  ASSERT_EQ(TTabType::ttSchemaView, view_tab->TabType);
+  TCommandData data;
+  bool cancel = false;
+  form->ThreadDone(0, TCUAction::taEditProject, TConnectSide::csiSource, data, form->GetCurrentProject(),
+                   TStatusResult::srProjectDone, cancel);
+  Pump();
+  TTabItem* active = FMaster->Tabs()->ActiveTabItem();
+  ASSERT_NE(nullptr, active);
+  EXPECT_EQ(TTabType::ttProjectEdit, active->TabType) << "the edit tab is in front";
+  TTabBarItem* bar = FMaster->Tabs()->FindTab(view_tab);
+  EXPECT_TRUE(!bar || !bar->Visible) << "the view's tab closes";
+}
+
+// A drag of the splitter never leaves the details less than 160 pixels.
+TEST_F(SchemaViewTabTest, TheTreeSideLeavesTheDetailsAtLeastOneHundredSixtyPixels) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Widget()->window()->resize(1200, 800);
+  Pump();
+  QWidget* base = form->Widget()->findChild<QWidget*>("pBase");
+  ASSERT_NE(nullptr, base);
+  auto* split = base->findChild<QSplitter*>("Splitter", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(nullptr, split);
+  const int width = form->Widget()->width();
+  split->setSizes({width - 20, 20});
+  QMetaObject::invokeMethod(split, "splitterMoved", Qt::DirectConnection, Q_ARG(int, width - 20), Q_ARG(int, 1));
+  Pump();
+  EXPECT_GE(split->sizes().at(1), 160 - split->handleWidth()) << "the details keep their room";
+  EXPECT_LE(split->sizes().at(0), width - 160);
 }
 
 TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
@@ -208,6 +269,55 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   details->SaveLayout();
   ASSERT_NE(nullptr, details->ViewLayout);
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+}
+
+// The replace dialog serves the query editor: bReplace and Ctrl+H / Ctrl+R there open it, with
+// the replace options the layout keeps (and prompting on); they go back with a fifth "T". The
+// structure grid takes back the height the layout kept for it.
+TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKeepsItsHeight) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details->ViewLayout);
+  details->ViewLayout->ReplaceOptions = "TFFTF";
+  details->ViewLayout->SplitHeight = 200;
+  form->Widget()->window()->resize(1200, 900);
+  Pump();
+  Select(*form, "dbo.orders");
+  details->SelectTab(dtColumns);
+  details->SelectTab(dtSQL);
+  Select(*form, "dbo.customers");
+  details->SelectTab(dtColumns);
+  Pump();
+  EXPECT_EQ(200, details->Grid()->height()) << "the grid's kept height";
+  auto* button = details->findChild<QToolButton*>("bReplace");
+  ASSERT_NE(nullptr, button);
+  ASSERT_EQ(nullptr, details->ReplaceDialog());
+  button->click();
+  TfReplaceDlg* dialog = details->ReplaceDialog();
+  ASSERT_NE(nullptr, dialog) << "bReplace opens the replace dialog";
+  EXPECT_FALSE(dialog->isHidden());
+  EXPECT_TRUE(dialog->CaseBox()->isChecked());
+  EXPECT_FALSE(dialog->WholeWordsBox()->isChecked());
+  EXPECT_FALSE(dialog->BackwardButton()->isChecked());
+  EXPECT_TRUE(dialog->RegExBox()->isChecked());
+  EXPECT_TRUE(dialog->PromptBox()->isChecked()) << "prompting is added on opening";
+  dialog->hide();
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  for (const Qt::Key key : {Qt::Key_H, Qt::Key_R}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&page->Editor(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(dialog, details->ReplaceDialog()) << "one dialog, kept";
+    EXPECT_FALSE(dialog->isHidden()) << key;
+    dialog->hide();
+  }
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, "h");
+  QCoreApplication::sendEvent(&page->Editor(), &plain);
+  EXPECT_TRUE(dialog->isHidden()) << "a plain h is text";
+  details->SaveLayout();
+  EXPECT_EQ("TFFTT", details->ViewLayout->ReplaceOptions);
 }
 
 // A table's checks sit on its Constraints page after its keys, wherever the loader keeps them;
@@ -836,7 +946,74 @@ TEST_F(SchemaViewTabTest, TheEditorOptionsSetTheQueryEditorAndTheOtherItemsTheEd
 namespace orv::ui {
 namespace {
 
+// A right click in the SQL text opens the text actions menu.
+TEST_F(SchemaViewTabTest, ARightClickInTheSqlTextOpensTheTextActions) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  QWidget* viewport = details->SQLText()->viewport();
+  ASSERT_FALSE(details->TextActions()->isVisible());
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(viewport, &click);
+  Pump();
+  EXPECT_TRUE(details->TextActions()->isVisible()) << "the right click opens the text actions";
+  details->TextActions()->hide();
+}
+
+// The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
+// SQL text, the trigger text and the query editor, "Grid" on the properties and the data rows,
+// "Editor.Normal" behind the data page's messages and "Editor.Find" on "Read Only".
+TEST_F(SchemaViewTabTest, TheDetailsWearTheLayoutsEditorAndGridColours) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  TColorList* colours = owned.get();
+  colours->Color("Editor.Normal").LightBackground = 0x00FFFF; // yellow
+  colours->Color("Editor.Find").LightForeground = 0x0000FF;   // red
+  colours->Color("Grid.Normal").LightBackground = 0xFFFF00;   // cyan
+  SetColorList(std::move(owned));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details);
+  const TColor editor_back = colours->BGColor("Editor", "Normal");
+  for (const char* name : {"SQLText", "seTrigger"}) {
+    auto* editor = details->findChild<TSynEdit*>(name);
+    ASSERT_NE(nullptr, editor) << name;
+    ASSERT_TRUE(editor->EditorColors().Color.has_value()) << name;
+    EXPECT_EQ(editor_back, *editor->EditorColors().Color) << name;
+    EXPECT_EQ(ToQColor(colours->BGColor("Editor.BracketHighlight")), editor->BracketBack) << name;
+    EXPECT_EQ(ToQColor(colours->FGColor("Editor.Find")), editor->SearchHighlight().Attribute()->Foreground()) << name;
+  }
+  EXPECT_EQ(ToQColor(colours->BGColor("Grid.Normal")), details->Props()->palette().color(QPalette::Base));
+  auto* read_only = details->findChild<QLabel*>("lRO");
+  ASSERT_NE(nullptr, read_only);
+  EXPECT_NE(std::string::npos, read_only->styleSheet().toStdString().find("#ff0000"));
+  auto* page = details->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  ASSERT_TRUE(page->Editor().EditorColors().Color.has_value());
+  EXPECT_EQ(editor_back, *page->Editor().EditorColors().Color);
+  EXPECT_EQ(ToQColor(colours->FGColor("Editor.Find")), page->Editor().SearchHighlight().Attribute()->Foreground());
+  EXPECT_EQ(ToQColor(colours->BGColor("Grid.Normal")), page->Grid().palette().color(QPalette::Base));
+  auto* message = page->findChild<QPlainTextEdit*>();
+  ASSERT_NE(nullptr, message);
+  EXPECT_EQ(QColor(255, 255, 0), message->palette().color(QPalette::Base));
+}
+
 TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  owned->Color("Grid.Normal").LightForeground = 0x0000FF; // red: not the style's grey
+  SetColorList(std::move(owned));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
   QAbstractItemModel* model = form->Tree()->View()->model();
@@ -854,7 +1031,11 @@ TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
   Pump();
   EXPECT_FALSE(form->Tree()->View()->isRowHidden(0, {})) << "groups stay without type rows";
   EXPECT_TRUE(form->Tree()->View()->isRowHidden(0, tables));
-  EXPECT_TRUE(tables.data(Qt::ForegroundRole).isValid());
+  EXPECT_EQ(ToQColor(ColorList()->PaintFGColor("Grid.Normal")), tables.data(Qt::ForegroundRole).value<QColor>())
+      << "the plain group takes the grid's plain colour";
+  // The tree itself wears the "Grid" colours of the layout.
+  EXPECT_EQ(ToQColor(ColorList()->BGColor("Grid.Normal")), form->Tree()->View()->palette().color(QPalette::Base));
+  EXPECT_EQ(ToQColor(ColorList()->FGColor("Grid.Normal")), form->Tree()->View()->palette().color(QPalette::Text));
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "exec/interact.h"
 #include "model/pg_connection.h"
 #include "platform/safe_file.h"
+#include "model/postgres/pg_schema_model.h"
 #include "project/project_list.h"
+#include "project/view_projects.h"
 #include "ui/base/window_events.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
@@ -18,12 +20,14 @@
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 
 #include <gtest/gtest.h>
@@ -149,7 +153,7 @@ struct ScriptFilesTest : ::testing::Test {
   TScriptFiles* Files = nullptr;
   std::vector<std::string> Toasts, Questions, Warnings;
   std::vector<int> Answers; // given in order to the questions; Cancel when none is left
-  std::string OpenName, SaveName;
+  std::string OpenName, SaveName, Proposed;
 
   ScriptFilesTest() {
     fs::create_directories(Folder);
@@ -171,7 +175,10 @@ struct ScriptFilesTest : ::testing::Test {
     };
     ui.Warn = [this](const std::string& Title, const std::string& Text) { Warnings.push_back(Title + ": " + Text); };
     ui.OpenName = [this] { return OpenName; };
-    ui.SaveName = [this](const std::string&, const std::string&) { return SaveName; };
+    ui.SaveName = [this](const std::string&, const std::string& Name) {
+      Proposed = Name;
+      return SaveName;
+    };
     Panel->AttachScriptFiles(
         Page->Editor(), [this](const std::string& File, int32_t Max) { return Page->RunScriptFile(File, Max); },
         [this] { Page->ScriptFileRunAbandoned(); }, &ui);
@@ -363,6 +370,46 @@ TEST_F(ScriptFilesTest, RtfInAnyLetterCaseSavesRichTextAndOtherNamesUtf8Text) {
   Files->Save();
   EXPECT_TRUE(fs::exists(Folder / "chosen.txt"));
   EXPECT_TRUE(Toasts.empty()) << Toasts.front();
+}
+
+// The query editor's keys reach the panel: Ctrl+F takes the word at the caret into the search
+// box, F3 and Shift+F3 find it in the query editor, Alt+E opens the text actions.
+TEST_F(ScriptFilesTest, TheQueryEditorsKeysSearchItsTextAndOpenTheTextActions) {
+  Page->SetDataSQLText("select alpha from beta;\nselect alpha from gamma;", TDataTextPlace::dtpWhole, true);
+  TSynEdit& editor = Page->Editor();
+  editor.SetCaretXY({9, 1}); // in "alpha"
+  auto key = [&](Qt::Key Key, Qt::KeyboardModifiers Mods) {
+    QKeyEvent press(QEvent::KeyPress, Key, Mods);
+    QCoreApplication::sendEvent(&editor, &press);
+  };
+  key(Qt::Key_F, Qt::ControlModifier);
+  auto* find = Panel->findChild<QLineEdit*>("eFind");
+  ASSERT_NE(nullptr, find);
+  EXPECT_EQ("alpha", find->text().toStdString());
+  editor.SetCaretXY({1, 1});
+  key(Qt::Key_F3, Qt::NoModifier);
+  EXPECT_EQ(1, editor.CaretXY().Line);
+  key(Qt::Key_F3, Qt::NoModifier);
+  EXPECT_EQ(2, editor.CaretXY().Line) << "F3 finds the next alpha";
+  key(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(1, editor.CaretXY().Line) << "Shift+F3 finds the one before";
+  key(Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(Panel->TextActions()->isVisible()) << "Alt+E opens the text actions";
+  Panel->TextActions()->hide();
+}
+
+// Save without a name proposes "SL_" and the source database's name made a valid file name.
+TEST_F(ScriptFilesTest, SaveProposesTheSourceDatabasesNameAsAValidFileName) {
+  TSchemaViewProject project;
+  auto schema = std::make_unique<TPostgreSQLSchemaModel>();
+  schema->DatabaseName = "Sales<2024>:Q1?";
+  project.SetSourceSchema(std::move(schema), false);
+  Panel->FProject = &project;
+  Page->SetDataSQLText("SELECT 1;", TDataTextPlace::dtpWhole, true);
+  SaveName.clear();
+  Files->Save();
+  EXPECT_EQ("SL_Sales2024Q1.sql", Proposed);
+  Panel->FProject = nullptr;
 }
 
 TEST_F(ScriptFilesTest, TheChangeMarksLastUntilTheQueryOrTheLargeFileIsSaved) {

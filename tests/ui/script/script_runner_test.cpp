@@ -17,6 +17,8 @@
 #include "exec/result_view.h"
 #include "ui/support/a11y_audit.h"
 #include "ui/support/ui_test_support.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -28,6 +30,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -678,6 +681,27 @@ TEST_F(ScriptRunnerTest, BlockIndentOfADeferredDataScriptGoesThroughTheEditingGa
   EXPECT_EQ(editor.LineText(0), "\tinsert into t values (1);");
   EXPECT_EQ(editor.LineText(1), "\tinsert into t values (2);");
   EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{0, 1}));
+}
+
+// The runner's colours: the result list in the project grid's background, the run's progress in
+// its green, and the bracket highlight switched off while a script runs.
+TEST_F(ScriptRunnerTest, TheColoursOfTheListAndTheProgressAndNoBracketHighlightWhileRunning) {
+  SetColorList(MakeStartColorList(FFolder.string()));
+  auto form = MakeForm();
+  form->SetAllColors();
+  EXPECT_EQ(form->ResultView().palette().color(QPalette::Base),
+            ToQColor(ColorList()->PaintBGColor("ProjectGrid.Normal")));
+  bool green = false;
+  for (QProgressBar* bar : form->findChildren<QProgressBar*>())
+    green = green || bar->styleSheet().contains("rgb(124,252,0)");
+  EXPECT_TRUE(green) << "the run's progress bar";
+  EXPECT_TRUE(form->Editor().BracketHighlight);
+  form->RunningChanged(true);
+  EXPECT_FALSE(form->Editor().BracketHighlight) << "off while the script runs";
+  form->RunningChanged(false);
+  EXPECT_TRUE(form->Editor().BracketHighlight);
+  form.reset();
+  SetColorList(nullptr);
 }
 
 TEST_F(ScriptRunnerTest, TheEditorSettingsAreStoredWithTheEntry) {

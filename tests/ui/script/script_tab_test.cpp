@@ -164,6 +164,48 @@ TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCom
   EXPECT_FALSE(form->Runner()->Running());
 }
 
+// The entry's requested action on completion of the script is done as soon as the script shows,
+// in the normal direction: printing to the default printer, or saving to the next completion
+// step's file, each with its log line.
+TEST_F(ScriptTabTest, TheRequestedActionOnCompletionIsDoneWhenTheScriptShows) {
+  Start();
+  TProjectListItem* entry = Entry("SnapOnComp", SnapshotProject("SnapOnComp"));
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  // The comparison tab's load takes back any earlier request: the request is made as the script
+  // is shown again.
+  FServices.Prints = 0;
+  entry->SOC = TSyncOnComp::socPrint;
+  form->FinalizeDisplay();
+  EXPECT_EQ(FServices.Prints, 1) << "printed once the script showed";
+  EXPECT_TRUE(FServices.LastAutoSend) << "to the default printer";
+  // Reversed, the same request is dropped.
+  entry->SwitchActive = true;
+  form->FinalizeDisplay();
+  EXPECT_EQ(FServices.Prints, 1);
+  EXPECT_EQ(entry->SOC, TSyncOnComp::socNone);
+  entry->SwitchActive = false;
+  form->FinalizeDisplay();
+
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  project->OnCompletion()->ActiveLog = true;
+  fs::create_directories(fs::path(project->LogFileName()).parent_path());
+  const fs::path saved = fs::path(FProjects) / "on_completion_script.sql";
+  TCompleteItem* step = project->OnCompletion()->Add();
+  step->ItemName = saved.string();
+  entry->SetNextOnCom(step);
+  entry->SOC = TSyncOnComp::socSave;
+  form->FinalizeDisplay();
+  ASSERT_TRUE(fs::exists(saved)) << saved;
+  std::ifstream file(saved, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("CREATE"), std::string::npos) << "the tab's script";
+  EXPECT_NE(ReadLogFile(project->LogFileName()).find("Saved Deployment Script " + saved.string()), std::string::npos);
+  EXPECT_EQ(FServices.Prints, 1) << "a save prints nothing";
+  entry->SetNextOnCom(nullptr);
+}
+
 // The script command's progress reaches the entry and the waiting panel; once the tab asked to
 // cancel, the next report is answered with the cancel and changes nothing; a script that
 // arrives is announced in the project manager.

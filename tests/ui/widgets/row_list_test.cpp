@@ -2,6 +2,7 @@
 #include "ui/widgets/row_list_viewport.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
@@ -366,6 +367,51 @@ TEST(RowList, DoubleClickRunsUnlessTheOwnerTakesIt) {
   QTest::mouseDClick(&f.View(), Qt::LeftButton, {}, f.RowPoint(1));
   EXPECT_EQ(clicked, (std::vector<int32_t>{1}));
   EXPECT_EQ(f.Runs.size(), 1u);
+}
+
+// Without painters of the owner's, rows show the default look: a focused item with its bar, a
+// selected one, a group header.
+TEST(RowList, RowsWithoutAPainterShowTheDefaultLookAndSelectAllTakesEveryFocusableRow) {
+  TListFixture f;
+  f.SelectionEvents = 0;
+  f.List.SelectAll(true);
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 8}));
+  EXPECT_EQ(f.List.FocusedIndex(), 1) << "the first of them";
+  EXPECT_EQ(f.SelectionEvents, 1);
+  f.List.Viewport().repaint();
+  const QImage shot = f.List.Viewport().grab().toImage();
+  auto colour = [&](int32_t ARow, int AX) {
+    const QRect r = f.List.GetRowViewRect(ARow);
+    return QColor(shot.pixel(AX, r.top() + r.height() - 3)).rgb() & 0xFFFFFF;
+  };
+  EXPECT_EQ(colour(1, 40), 0xE0F0FFu) << "focused item";
+  EXPECT_EQ(colour(1, 1), f.List.palette().color(QPalette::Highlight).rgb() & 0xFFFFFF) << "its focus bar";
+  EXPECT_EQ(colour(2, 40), 0xD8E8FFu) << "selected item";
+  EXPECT_EQ(colour(0, 40), 0xF8F8F8u) << "group header";
+  f.List.SelectAll(false);
+  EXPECT_EQ(f.List.SelectionCount(), 0);
+  EXPECT_EQ(f.SelectionEvents, 2);
+  f.List.SelectAll(false);
+  EXPECT_EQ(f.SelectionEvents, 2) << "nothing to clear, no event";
+}
+
+// A locked list follows its last row as rows arrive, when asked to; unlocking can bring the
+// last row in as well.
+TEST(RowList, ALockedListFollowsItsLastRow) {
+  TListFixture f;
+  f.List.FollowLastRowWhileLocked = true;
+  f.List.SetScrollLocked(true);
+  f.List.AddRow(TVirtualRowKind::vrkItem, 0, nullptr, 1, true, 9);
+  EXPECT_EQ(f.List.ScrollTop(), f.List.Viewport().MaxScrollTop()) << "the new last row is in view";
+  f.List.FollowLastRowWhileLocked = false;
+  f.List.SetScrollLocked(false);
+  f.List.Viewport().SetScrollTop(0);
+  f.List.FollowLastRowOnUnlock = true;
+  f.List.SetScrollLocked(true);
+  f.List.AddRow(TVirtualRowKind::vrkItem, 0, nullptr, 1, true, 10);
+  EXPECT_EQ(f.List.ScrollTop(), 0) << "locked without following: the view stays";
+  f.List.SetScrollLocked(false);
+  EXPECT_EQ(f.List.ScrollTop(), f.List.Viewport().MaxScrollTop()) << "unlocking brings the last row in";
 }
 
 TEST(RowList, HotRowFollowsTheMouse) {

@@ -13,6 +13,8 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,20 @@ TEST(NodePopupTest, APopupUnderACellStaysInsideTheWorkArea) {
     tree.Origin = c.Origin;
     EXPECT_EQ(NodePopupPosition(tree, c.Node, 0, c.Popup, work_area), c.Expected);
   }
+}
+
+// The rule every pop-up under a grid cell follows, also the option editors' (which place at a
+// cell of their own views): 10 pixels clear of the work area's bottom, 5 of its right edge.
+TEST(NodePopupTest, APopupAtAPointKeepsTheSameMarginsOnItsScreen) {
+  const QRect work_area(0, 0, 1920, 1040);
+  EXPECT_EQ(KeepPopupInWorkArea({300, 400}, {200, 100}, work_area), QPoint(300, 400));
+  EXPECT_EQ(KeepPopupInWorkArea({300, 1000}, {200, 100}, work_area), QPoint(300, 1040 - 100 - 10));
+  EXPECT_EQ(KeepPopupInWorkArea({1800, 400}, {200, 100}, work_area), QPoint(1920 - 200 - 5, 400));
+  QWidget anchor;
+  anchor.show();
+  const QRect screen = anchor.screen()->availableGeometry();
+  const QPoint low(screen.x() + 20, screen.y() + screen.height() - 30);
+  EXPECT_EQ(KeepPopupOnScreen(&anchor, low, {120, 90}), QPoint(low.x(), screen.y() + screen.height() - 90 - 10));
 }
 
 TEST(CellTruncationTest, ATextFitsUpTo11PixelsNarrowerThanItsCell) {
