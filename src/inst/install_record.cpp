@@ -6,6 +6,8 @@
 #include "platform/safe_file.h"
 
 #include <fmt/format.h>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
@@ -142,9 +144,13 @@ bool ReadInstallRecord(const std::string& InstallFolder, TInstallRecord& Record,
   Record = TInstallRecord();
   Error.clear();
   const std::string path = InstallRecordPath(InstallFolder);
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Error = fmt::format("The install record \"{}\" could not be read.", path);
+    // The system's reason goes with the name: a missing record and a refused one differ.
+    const int reason = errno;
+    Error = reason ? fmt::format("The install record \"{}\" could not be read: {}.", path, std::strerror(reason))
+                   : fmt::format("The install record \"{}\" could not be read.", path);
     return false;
   }
   std::ostringstream text;

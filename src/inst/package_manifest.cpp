@@ -9,10 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 namespace orv::inst {
 
@@ -311,15 +314,27 @@ bool ResolvePackageManifest(const std::string& Path, std::string& PackageRoot, s
       Manifest.ValidationError += " It is a ZIP archive: a package folder (the archive unpacked) is expected.";
     return false;
   }
-  std::ifstream in(ManifestPath, std::ios::binary);
-  std::ostringstream text;
-  if (in)
-    text << in.rdbuf();
-  if (!in || in.bad()) {
-    Manifest.ValidationError = fmt::format("Package manifest \"{}\" could not be read.", ManifestPath);
+  // Read with the C library so that the system's own reason (permission, I/O error) can be told.
+  std::string text;
+  int read_error = 0;
+  errno = 0;
+  if (std::FILE* in = std::fopen(ManifestPath.c_str(), "rb")) {
+    char buffer[8192];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+      text.append(buffer, got);
+    if (std::ferror(in))
+      read_error = errno ? errno : EIO;
+    std::fclose(in);
+  } else {
+    read_error = errno ? errno : EIO;
+  }
+  if (read_error != 0) {
+    Manifest.ValidationError = fmt::format("Package manifest \"{}\" could not be read: {}", ManifestPath,
+                                           std::generic_category().message(read_error));
     return false;
   }
-  if (ParsePackageManifest(text.str(), Manifest))
+  if (ParsePackageManifest(text, Manifest))
     return true;
   // The file's name goes with the message, so that a bad package is found at once.
   Manifest.ValidationError += fmt::format(" (\"{}\")", ManifestPath);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -115,14 +116,16 @@ std::string BaseInstallFolder(const std::string& Folder, const platform::TEnviro
   std::string folder = NormalizeFolder(Folder);
   if (folder.empty())
     return DefaultProgramFolder(Env, AsRoot);
-  if (LastComponent(folder) == kProductFolderName)
+  // The product folder's name is compared with ASCII case ignored: a user who typed ".../ORV"
+  // means the product folder, not a new folder inside it.
+  if (inst::SameTextAscii(LastComponent(folder), kProductFolderName))
     folder = WithoutOneTrailingSlash(ParentFolder(folder));
   return folder.empty() ? DefaultProgramFolder(Env, AsRoot) : folder;
 }
 
 std::string ProductInstallFolder(const std::string& Folder, const platform::TEnvironment& Env, bool AsRoot) {
   const std::string base = BaseInstallFolder(Folder, Env, AsRoot);
-  if (LastComponent(base) == kProductFolderName)
+  if (inst::SameTextAscii(LastComponent(base), kProductFolderName))
     return base;
   return (base == "/" ? std::string() : base) + "/" + kProductFolderName;
 }
@@ -301,11 +304,15 @@ std::string ComposePayloadTrailer(const std::string& Package, const std::string&
 bool ReadSetupPayloads(const std::string& File, TSetupPayloads& Payloads, std::string& Error) {
   Payloads = TSetupPayloads();
   Error.clear();
+  errno = 0;
   std::ifstream in(File, std::ios::binary);
+  const int open_reason = errno;
   std::error_code code;
   const uintmax_t size = fs::file_size(File, code);
   if (!in || code) {
-    Error = fmt::format("Could not read the setup program \"{}\".", File);
+    const std::string reason = code ? code.message() : open_reason ? std::strerror(open_reason) : std::string();
+    Error = reason.empty() ? fmt::format("Could not read the setup program \"{}\".", File)
+                           : fmt::format("Could not read the setup program \"{}\": {}.", File, reason);
     return false;
   }
   if (size < kPayloadTrailerSize) {
@@ -336,9 +343,12 @@ bool ReadSetupPayloads(const std::string& File, TSetupPayloads& Payloads, std::s
 bool SavePayloadToFile(const std::string& File, uint64_t Offset, uint64_t Size, const std::string& Sha256,
                        const std::string& Target, bool Executable, std::string& Error) {
   Error.clear();
+  errno = 0;
   std::ifstream in(File, std::ios::binary);
   if (!in) {
-    Error = fmt::format("Could not read the setup program \"{}\".", File);
+    const int reason = errno;
+    Error = reason ? fmt::format("Could not read the setup program \"{}\": {}.", File, std::strerror(reason))
+                   : fmt::format("Could not read the setup program \"{}\".", File);
     return false;
   }
   in.seekg(static_cast<std::streamoff>(Offset));

@@ -211,8 +211,11 @@ bool VerifyPackagePayload(const std::string& PackageRoot, const std::string& Ins
       return false;
     std::string digest;
     int64_t size = 0;
+    errno = 0;
     if (!inst::FileDigest(item.Source, digest, size)) {
-      Error = fmt::format("Package file \"{}\" could not be read.", item.Source);
+      const int reason = errno;
+      Error = reason ? fmt::format("Package file \"{}\" could not be read: {}.", item.Source, std::strerror(reason))
+                     : fmt::format("Package file \"{}\" could not be read.", item.Source);
       return false;
     }
     if (size != file.Size || digest != inst::LowerAscii(inst::TrimBlanks(file.Sha256))) {

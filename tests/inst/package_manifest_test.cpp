@@ -7,6 +7,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 namespace orv::inst {
 namespace {
 
@@ -164,6 +168,12 @@ TEST(PackageManifest, LocatingTheManifest) {
   EXPECT_EQ(manifest.ValidationError,
             "Manifest field \"format_version\" is required. (\"" + (folder / "bad/orvupdate-package.json") + "\")")
       << "a bad manifest is named";
+  // A manifest that is there but cannot be read says why, in the system's words.
+  std::filesystem::create_directories(folder / "eio");
+  std::filesystem::create_symlink("/proc/self/mem", folder / "eio/orvupdate-package.json");
+  EXPECT_FALSE(ResolvePackageManifest(folder / "eio", root, path, manifest));
+  EXPECT_EQ(manifest.ValidationError, "Package manifest \"" + (folder / "eio/orvupdate-package.json") +
+                                          "\" could not be read: " + std::generic_category().message(EIO));
   folder.Write("cast/orvupdate-package.json", Manifest("", "{}"));
   EXPECT_FALSE(ResolvePackageManifest(folder / "cast", root, path, manifest));
   EXPECT_EQ(manifest.ValidationError, "Manifest field \"files\" must be an array of file entries. (\"" +

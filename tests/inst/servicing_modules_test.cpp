@@ -16,7 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <regex>
 
 namespace orv::inst {
 namespace {
@@ -81,6 +84,12 @@ TEST(UpdaterLaunch, RunAndWaitGivesTheUpdatersOwnExitCodeOnly) {
   const std::string missing = folder / "none/orvupdate";
   EXPECT_FALSE(RunUpdaterAndWait(missing, request, code, error));
   EXPECT_EQ(error, "Could not locate Orvupdate executable \"" + missing + "\".");
+  EXPECT_EQ(code, 4294967295u);
+  // A file that is there but cannot be run.
+  const std::string plain = folder.Write("plain/orvupdate", "not a program");
+  ::chmod(plain.c_str(), 0644);
+  EXPECT_FALSE(RunUpdaterAndWait(plain, request, code, error));
+  EXPECT_EQ(error, "Failed launching Orvupdate \"" + plain + "\".");
   EXPECT_EQ(code, 4294967295u);
 
   const struct {
@@ -192,6 +201,10 @@ TEST(InstallRecord, RegistrationWritesEntryValuesAndFileDigests) {
   EXPECT_EQ(json["UninstallString"], "\"" + install + "/orvupdate\" /uninstall /caller=uninstall");
   EXPECT_EQ(json["QuietUninstallString"], "\"" + install + "/orvupdate\" /uninstall /caller=uninstall /quiet");
   EXPECT_EQ(json["DisplayIcon"], install + "/bin/orvmain");
+  EXPECT_EQ(json["InstallLocation"], install);
+  EXPECT_TRUE(std::regex_match(json["InstallDate"].get<std::string>(), std::regex(R"(\d{8})")))
+      << "today as yyyymmdd";
+  EXPECT_EQ(json["NoModify"], 1);
   EXPECT_EQ(json["EstimatedSize"], 1);
   EXPECT_EQ(json["version"], "7.3.5.11");
   ASSERT_EQ(json["files"].size(), 2u);
@@ -199,7 +212,19 @@ TEST(InstallRecord, RegistrationWritesEntryValuesAndFileDigests) {
   EXPECT_EQ(json["files"][0]["sha256"], "62c66a7a5dd70c3146618063c344e531e6d4b59e379808443ce962b3abd63c5a");
   EXPECT_EQ(json["files"][0]["size"], 1);
 
+  // No folder, or no updater in it: nothing is registered and the warning says which.
+  EXPECT_FALSE(RegisterUninstallFromManifest(" ", manifest, key, warning));
+  EXPECT_EQ(warning, "An install path is required for uninstall registration.");
+  TOrvupdatePackageManifest no_updater = manifest;
+  no_updater.UpdaterExecutable = "gone";
+  EXPECT_FALSE(RegisterUninstallFromManifest(install, no_updater, key, warning));
+  EXPECT_EQ(warning, "The installed Orvupdate executable was not found for uninstall registration.");
+
   TInstallRecord record;
+  EXPECT_FALSE(ReadInstallRecord(folder / "none", record, warning));
+  EXPECT_EQ(warning, "The install record \"" + (folder / "none/orv-install.json") +
+                         "\" could not be read: " + std::strerror(ENOENT) + ".")
+      << "the system's reason is told";
   ASSERT_TRUE(ReadInstallRecord(install, record, warning)) << warning;
   EXPECT_EQ(record.Files.size(), 2u);
   folder.Write("orv/orv-install.json", R"({"files":[{"path":"../etc/passwd"}]})");
@@ -247,6 +272,8 @@ TEST(ServicingLog, EntriesAppendAndNeverFollowALink) {
   const std::string text = test::ReadText(path);
   ASSERT_EQ(text.size(), 19 + 28 + 19 + 19) << text;
   EXPECT_EQ(text.substr(19, 28), " [INSTALL] first\r\nline two\r\n");
+  EXPECT_TRUE(std::regex_match(text.substr(0, 19), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+      << "the local time as yyyy-mm-dd hh:nn:ss: " << text.substr(0, 19);
   EXPECT_EQ(text.substr(19 + 28 + 19), " [INSTALL] second\r\n");
   struct stat info {};
   ASSERT_EQ(::stat((folder / "state/SQL Larch").c_str(), &info), 0);
@@ -322,6 +349,8 @@ TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {
   ASSERT_TRUE(ReadShortcutTarget(shortcut, read));
   EXPECT_EQ(read, target) << "the quoted Exec reads back as the program";
   ASSERT_TRUE(RefreshShortcutFromManifest(install, manifest, env, shortcut, error)) << "a second refresh overwrites";
+  EXPECT_FALSE(CreateStartMenuShortcut(install + "/gone", true, "", folder / "data/applications", shortcut, error));
+  EXPECT_EQ(error, "Shortcut target \"" + install + "/gone\" was not found.");
 
   // A user's own entry in a sub-folder pointing into the install goes too, with its folder;
   // entries that point elsewhere or cannot be read stay.

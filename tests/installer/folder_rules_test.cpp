@@ -31,8 +31,10 @@ TEST(FolderRules, BaseAndProductFolders) {
       {"/srv/apps/SQL Larch V7", false, "/srv/apps/SQL Larch V7", "/srv/apps/SQL Larch V7/orv"},
       {"/srv/apps/SQL Larch V7/", false, "/srv/apps/SQL Larch V7", "/srv/apps/SQL Larch V7/orv"},
       {"  /srv/apps/SQL Larch V7/orv/ ", false, "/srv/apps/SQL Larch V7", "/srv/apps/SQL Larch V7/orv"},
-      // The product folder's name is compared exactly: "ORV" is another folder.
-      {"/srv/apps/ORV", false, "/srv/apps/ORV", "/srv/apps/ORV/orv"},
+      // The product folder's name is compared with case ignored: "ORV" and "Orv" are it too.
+      {"/srv/apps/ORV/", false, "/srv/apps", "/srv/apps/orv"},
+      {"/srv/apps/Orv", false, "/srv/apps", "/srv/apps/orv"},
+      {"/srv/apps/orvx", false, "/srv/apps/orvx", "/srv/apps/orvx/orv"},
       {"/srv/x/../apps/./y", false, "/srv/apps/y", "/srv/apps/y/orv"},
       {"", false, "/home/ann/.local/opt", "/home/ann/.local/opt/orv"},
       {"   ", true, "/opt", "/opt/orv"},
@@ -198,6 +200,8 @@ TEST_F(PayloadTrailer, DamagedOrMissingTrailer) {
   EXPECT_FALSE(ReadSetupPayloads(Setup("", "", "x" + trailer), payloads, error));
   EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
   EXPECT_FALSE(ReadSetupPayloads(FFolder / "missing", payloads, error));
+  EXPECT_EQ(error.rfind("Could not read the setup program \"" + (FFolder / "missing") + "\": ", 0), 0u)
+      << "with the system's reason: " << error;
 }
 
 TEST(Staging, PrivateFreshFolder) {

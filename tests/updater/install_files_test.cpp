@@ -5,7 +5,10 @@
 #include "inst_test_folder.h"
 #include "support/file_text.h"
 #include "updater/install_files.h"
+#include "updater/cleanup.h"
 #include "updater/package_apply.h"
+#include "updater/uninstall.h"
+#include "updater/update_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace orv::updater {
@@ -95,6 +99,33 @@ TEST(PayloadCopy, ProtectedFileIsSkippedAndSizesAreChecked) {
   manifest.PayloadRoot = "missing";
   EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
   EXPECT_EQ(error, "Package payload folder \"" + (folder / "pkg/missing") + "\" was not found.");
+  manifest.PayloadRoot = "payload";
+
+  // Paths that leave their folder, and a source that is not there, stop the copy before it
+  // writes anything (the manifest's own rule refuses such paths first; this is the copy's guard).
+  struct TCase {
+    const char* Source;
+    const char* Target;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"../outside", "a", "Package file \"../outside\" resolves outside the payload root."},
+      {"a", "../outside", "Package target \"../outside\" resolves outside the install root."},
+      {"gone", "gone", "Package file \"" + (folder / "pkg/payload/gone") + "\" was not found."},
+      {"a", "adir",
+       "Failed copying \"" + (folder / "pkg/payload/a") + "\" to \"" + install + "/adir\": the target is a folder"},
+  };
+  std::filesystem::create_directories(install + "/adir");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    inst::TOrvupdatePackageManifest bad = manifest;
+    bad.Files.resize(1);
+    bad.Files[0].SourcePath = c.Source;
+    bad.Files[0].TargetPath = c.Target;
+    EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, bad, "", copied, skipped, error));
+    EXPECT_EQ(error, c.Error);
+    EXPECT_FALSE(std::filesystem::exists(folder / "outside"));
+  }
 }
 
 TEST(InstallCleanup, RecordFilesGoAndTheFoldersTheyLeaveEmpty) {
@@ -194,6 +225,87 @@ TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
     }
   }
   ::unsetenv("CODE");
+}
+
+// Each servicing step refuses a request it cannot carry out with its own sentence, before it
+// touches anything.
+TEST(ServicingRefusals, EachStepSaysWhyItRefuses) {
+  test::TTestFolder folder;
+  const std::string install = folder.Write("opt/orv/orvupdate", "stub");
+  const std::string install_folder = std::filesystem::path(install).parent_path().string();
+  TServicingContext context;
+  using M = inst::TOrvupdateMode;
+  const auto request = [&](M Mode, const std::string& InstallPath) {
+    inst::TOrvupdateRequest r;
+    inst::InitUpdateRequest(r);
+    r.Mode = Mode;
+    r.InstallPath = InstallPath;
+    r.ParentPid = 0;
+    return r;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<std::string()> Run;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {"package plan in uninstall mode",
+       [&] {
+         TOrvupdatePackagePlan plan;
+         EXPECT_FALSE(BuildPackagePlan(request(M::oumUninstall, install_folder), install, plan));
+         return plan.ValidationError;
+       },
+       "Package plan requires install or update mode."},
+      {"package plan without an install path",
+       [&] {
+         TOrvupdatePackagePlan plan;
+         EXPECT_FALSE(BuildPackagePlan(request(M::oumInstall, ""), "", plan));
+         return plan.ValidationError;
+       },
+       "An install path is required for package apply."},
+      {"uninstall plan in install mode",
+       [&] {
+         TOrvupdateUninstallPlan plan;
+         EXPECT_FALSE(BuildUninstallPlan(request(M::oumInstall, install_folder), install, context, plan));
+         return plan.ValidationError;
+       },
+       "Uninstall preflight requires uninstall mode."},
+      {"uninstall plan without a folder",
+       [&] {
+         TOrvupdateUninstallPlan plan;
+         EXPECT_FALSE(BuildUninstallPlan(request(M::oumUninstall, ""), "", context, plan));
+         return plan.ValidationError;
+       },
+       "The uninstall install path could not be resolved."},
+      {"update hand-off without the installed updater",
+       [&] {
+         std::string message;
+         EXPECT_FALSE(LaunchUpdateHelper(request(M::oumUpdate, install_folder), folder / "missing", install_folder,
+                                         context, message));
+         return message;
+       },
+       "The installed Orvupdate executable path is required for update handoff."},
+      {"cleanup hand-off without the updater",
+       [&] {
+         std::string message;
+         EXPECT_FALSE(LaunchCleanupHelper(request(M::oumUninstall, install_folder), " ", install_folder, context,
+                                          message));
+         return message;
+       },
+       "The current Orvupdate executable path is required for cleanup handoff."},
+      {"cleanup run from inside the folder it removes",
+       [&] {
+         std::string message;
+         EXPECT_FALSE(RunCleanup(request(M::oumCleanup, install_folder), install, context, message));
+         return message;
+       },
+       "Cleanup must run from a temporary copy outside the install folder."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Run(), c.Said);
+  }
+  EXPECT_EQ(test::ReadText(install), "stub") << "nothing was touched";
 }
 
 } // namespace

@@ -84,6 +84,18 @@ bool TMySQL_MakeScriptEngine::ScriptDropItem(TMakeItem&, TCompareResult&, TBaseO
 bool TMySQL_MakeScriptEngine::ScriptCreateItem(TMakeItem&, TCompareResult&, TBaseObject* Object) {
   if (!Object)
     return true;
+  if (Object->ObjectType() == TObjectType::otView) {
+    // The view is still created (by the kind's step); the alert tells that its text goes
+    // out in the clear where the platform cannot encrypt it.
+    if (const auto* view = dynamic_cast<const TBaseView*>(Object);
+        view && view->Encrypted && FTargetSchema && FTargetSchema->SchemaLevel() == 2006)
+      FScripter->AddAlert(TErrorState::esWarning, "Encrypted Object",
+                          fmt::format("{} View is to be encrypted and this is not supported on "
+                                      "this platform",
+                                      view->DisplayName()),
+                          -1, "", false);
+    return false;
+  }
   if (Object->ObjectType() != TObjectType::otTable)
     return false;
   Trace(9311);

@@ -12,6 +12,9 @@
 #include "installer/settings_handover.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtCore/QFile>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -26,6 +29,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyleFactory>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 // The notes and licence sit in a static library: nothing references their object file, so the
 // resources are registered by hand (at global scope, as the macro requires).
@@ -73,6 +78,23 @@ QLabel* Picture(QStyle::StandardPixmap Which, QWidget* Parent) {
   return label;
 }
 
+/// A notice at the bottom of Owner that closes by itself: it asks nothing of the user.
+void ShowSetupToast(QWidget* Owner, const QString& Text, int DurationMs) {
+  auto* toast = new QLabel(SetupToastText(Text), Owner, Qt::ToolTip | Qt::FramelessWindowHint);
+  toast->setTextFormat(Qt::PlainText);
+  toast->setObjectName("setupToast");
+  toast->setAttribute(Qt::WA_DeleteOnClose);
+  toast->setWordWrap(true);
+  toast->setMargin(10);
+  toast->setFrameShape(QFrame::Box);
+  toast->setFixedWidth(std::max(200, Owner->width() / 2));
+  toast->adjustSize();
+  const QPoint bottom = Owner->mapToGlobal(QPoint(Owner->width() / 2, Owner->height() - 80));
+  toast->move(bottom.x() - toast->width() / 2, bottom.y() - toast->height());
+  toast->show();
+  QTimer::singleShot(DurationMs, toast, &QWidget::close);
+}
+
 QString ResourceText(const QString& Name) {
   QFile file(Name);
   if (!file.open(QIODevice::ReadOnly))
@@ -81,6 +103,14 @@ QString ResourceText(const QString& Name) {
 }
 
 } // namespace
+
+QString SetupToastText(QString Text) {
+  Text.replace("<br>", "\n").replace("</br>", "\n");
+  if (const qsizetype open = Text.indexOf("<a"); open >= 0)
+    if (const qsizetype close = Text.indexOf("</a>", open); close >= 0)
+      Text.remove(open, close - open + 4);
+  return Text;
+}
 
 const std::vector<std::string>& SetupStyleNames() {
   static const std::vector<std::string> names{"Windows", kSetupLightStyle, kSetupDarkStyle};
@@ -128,6 +158,9 @@ TfNewMain::TfNewMain(installer::TSetupContext Context, QWidget* Parent) : QDialo
            QMessageBox::Ok;
   };
   Inform = [this](const QString& Text) { QMessageBox::information(this, "SQL Larch Setup", Text); };
+  Toast = [this](const QString& Text, int DurationMs) { ShowSetupToast(this, Text, DurationMs); };
+  NetCheck = installer::TestLarchConnect;
+  OpenWebSite = [](const QString& Address) { QDesktopServices::openUrl(QUrl(Address)); };
   StartProgram = [](const std::string& Program) {
     pid_t pid = 0;
     std::string error;
@@ -287,11 +320,17 @@ void TfNewMain::BuildPages() {
   ePort = new QLineEdit(config);
   cbAuth = new QComboBox(config);
   cbAuth->addItems({"None", "Basic", "Digest", "NTLM"});
-  proxy->addRow("Proxy Server", eProxyServer);
-  proxy->addRow("User Name", eUserName);
-  proxy->addRow("Password", ePassword);
-  proxy->addRow("Port", ePort);
-  proxy->addRow("Authentication", cbAuth);
+  const auto proxy_row = [&](const char* Caption, QWidget* Field) {
+    auto* label = new QLabel(Caption, config);
+    label->setBuddy(Field);
+    ProxyLabels.push_back(label);
+    proxy->addRow(label, Field);
+  };
+  proxy_row("Proxy Server", eProxyServer);
+  proxy_row("User Name", eUserName);
+  proxy_row("Password", ePassword);
+  proxy_row("Port", ePort);
+  proxy_row("Authentication", cbAuth);
   config_layout->addLayout(proxy);
   lWarning2 = new QLabel(config);
   lWarning2->setWordWrap(true);
@@ -307,7 +346,7 @@ void TfNewMain::BuildPages() {
   finish->setObjectName("cFinish");
   auto* finish_layout = new QVBoxLayout(finish);
   finish_layout->addWidget(Heading("Installation and Configuration", finish));
-  auto* rows = new QGridLayout;
+  RowGrid = new QGridLayout;
   for (size_t i = 0; i < Rows.size(); ++i) {
     TRow& row = Rows[i];
     row.Tick = Picture(QStyle::SP_DialogApplyButton, finish);
@@ -315,21 +354,23 @@ void TfNewMain::BuildPages() {
     row.Label = new QLabel(finish);
     row.Label->setWordWrap(true);
     row.Label->hide();
-    rows->addWidget(row.Tick, static_cast<int>(i), 0);
-    rows->addWidget(row.Cross, static_cast<int>(i), 1);
-    rows->addWidget(row.Label, static_cast<int>(i), 2);
+    RowGrid->addWidget(row.Tick, static_cast<int>(i), 1);
+    RowGrid->addWidget(row.Cross, static_cast<int>(i), 2);
+    RowGrid->addWidget(row.Label, static_cast<int>(i), 3);
   }
-  rows->setColumnStretch(2, 1);
-  finish_layout->addLayout(rows);
+  // The marker column keeps its width while no marker shows, so the ticks do not move.
+  RowGrid->setColumnMinimumWidth(0, 16);
+  RowGrid->setColumnStretch(3, 1);
+  finish_layout->addLayout(RowGrid);
   iWarn = Picture(QStyle::SP_MessageBoxWarning, finish);
   iInfo = Picture(QStyle::SP_MessageBoxInformation, finish);
-  auto* message = new QHBoxLayout;
+  FMessageLine = new QHBoxLayout;
   lMessage = new QLabel(finish);
   lMessage->hide();
-  message->addWidget(iInfo);
-  message->addWidget(iWarn);
-  message->addWidget(lMessage, 1);
-  finish_layout->addLayout(message);
+  FMessageLine->addWidget(iInfo);
+  FMessageLine->addWidget(lMessage, 1);
+  finish_layout->addLayout(FMessageLine);
+  PlaceMarker(iWarn, 4);
   lLibraries = new QLabel(finish);
   lLibraries->setWordWrap(true);
   lLibraries->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -345,7 +386,22 @@ void TfNewMain::BuildPages() {
   lTest = new QLabel("<a href=\"#\">Verify Net Access</a>", border);
   lTest->setObjectName("lTest");
   connect(lTest, &QLabel::linkActivated, this, [this] { lTestClick(); });
-  main->addWidget(lTest, 0, Qt::AlignLeft);
+  gWait = new QProgressBar(border);
+  gWait->setObjectName("gWait");
+  gWait->setRange(0, 0);
+  gWait->setTextVisible(false);
+  gWait->setFixedSize(120, 12);
+  gWait->hide();
+  auto* status = new QHBoxLayout;
+  status->addWidget(lTest);
+  status->addWidget(gWait);
+  status->addStretch(1);
+  main->addLayout(status);
+  bWeb = new QPushButton("Web", border);
+  bWeb->setObjectName("bWeb");
+  bWeb->setToolTip(kSetupWebSite);
+  connect(bWeb, &QPushButton::clicked, this, [this] { OpenWebSite(kSetupWebSite); });
+  buttons->addWidget(bWeb);
   bUninstall = new QPushButton("Uninstall", border);
   bPrev = new QPushButton("Previous", border);
   bPrev->hide();
@@ -528,6 +584,8 @@ void TfNewMain::cbProxyClick() {
                           static_cast<QWidget*>(ePassword), static_cast<QWidget*>(ePort),
                           static_cast<QWidget*>(cbAuth)})
     widget->setEnabled(on);
+  for (QWidget* label : ProxyLabels)
+    label->setEnabled(on);
 }
 
 void TfNewMain::lTestClick() {
@@ -535,19 +593,69 @@ void TfNewMain::lTestClick() {
   if (CardPanel->currentIndex() == 4)
     installer::SetProxyData(preferences, {cbProxy->isChecked(), S(eProxyServer->text()), S(eUserName->text()),
                                           S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())});
+  ShowWait(true);
   lTest->setText("Checking...");
   lTest->setEnabled(false);
-  QApplication::processEvents();
-  const installer::TNetCheckResult result = installer::TestLarchConnect(FMC->Context().Env, preferences.Proxy());
+  // The request runs on a thread of its own with a copy of the proxy settings, while this
+  // thread goes on handling the window's events: the window never freezes for the web
+  // client's time-outs.
+  TLarchWebSettings proxy;
+  if (const TLarchWebSettings* from = preferences.Proxy()) {
+    proxy.URL = from->URL;
+    proxy.UseProxy = from->UseProxy;
+    proxy.ProxyAuthType = from->ProxyAuthType;
+    proxy.Server = from->Server;
+    proxy.User = from->User;
+    proxy.Port = from->Port;
+    proxy.SetPassword(from->GetPassword());
+  }
+  const platform::TEnvironment env = FMC->Context().Env;
+  const auto check = NetCheck;
+  installer::TNetCheckResult result;
+  QEventLoop wait;
+  std::thread request([&] {
+    try {
+      result = check(env, &proxy);
+    } catch (const std::exception& error) {
+      result.Message = std::string("Connection failed ") + error.what();
+    }
+    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  wait.exec();
+  request.join();
+  ShowWait(false);
   lTest->setText("<a href=\"#\">Verify Net Access</a>");
   lTest->setEnabled(true);
-  Inform(Q(result.Message));
+  Toast(Q(result.Message), kSetupToastMs);
+}
+
+void TfNewMain::ShowWait(bool On) {
+  gWait->setVisible(On);
+  gWait->setEnabled(On);
+  QApplication::processEvents();
+}
+
+void TfNewMain::PlaceMarker(QLabel* Marker, int Row) {
+  RowGrid->removeWidget(Marker);
+  FMessageLine->removeWidget(Marker);
+  if (Row < 0)
+    FMessageLine->insertWidget(0, Marker);
+  else
+    RowGrid->addWidget(Marker, Row, 0);
 }
 
 void TfNewMain::bUninstallClick() {
   if (!Confirm("Completely uninstall SQL Orv from your computer ?"))
     return;
-  const bool done = FMC->Uninstall();
+  ShowWait(true);
+  bool done = false;
+  try {
+    done = FMC->Uninstall();
+  } catch (...) {
+    ShowWait(false);
+    throw;
+  }
+  ShowWait(false);
   // The updater shows nothing here: the wizard tells the outcome itself.
   Inform(Q(FMC->Alert));
   if (done)
@@ -573,6 +681,7 @@ void TfNewMain::Pause() {
 void TfNewMain::ReportRow(int Row, int State, const QString& Text) {
   TRow& row = Rows[static_cast<size_t>(Row)];
   if (State == 1) {
+    PlaceMarker(iInfo, Row);
     iInfo->show();
   } else if (State == 2) {
     row.Tick->show();
@@ -652,6 +761,7 @@ void TfNewMain::SaveConfigData() {
         !installer::SetProxyData(preferences, {true, S(eProxyServer->text()), S(eUserName->text()),
                                                S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())})) {
       Rows[4].Tick->hide();
+      PlaceMarker(iWarn, 4);
       iWarn->show();
       proxy_warning = QString("Failed to configure proxy") + " (Invalid Port)";
       Rows[4].Label->setText(proxy_warning);
@@ -688,7 +798,7 @@ void TfNewMain::BeginFinish() {
   bPrev->hide();
   bAction->hide();
   bCancel->setEnabled(false);
-  QApplication::processEvents();
+  ShowWait(true);
 }
 
 void TfNewMain::EndFinish() {
@@ -708,11 +818,13 @@ void TfNewMain::EndFinish() {
     cbExecute->hide();
     cbExecute->setChecked(false);
   }
+  PlaceMarker(iInfo, -1);
   lMessage->show();
   iInfo->show();
   bPrev->hide();
   bAction->hide();
   bCancel->setEnabled(true);
+  ShowWait(false);
   CardPanel->setCurrentIndex(5);
 }
 

@@ -5,17 +5,23 @@
 // own libraries and Qt Widgets.
 
 #include "installer/master_config.h"
+#include "installer/net_check.h"
 
+#include <QtCore/QString>
 #include <QtCore/QTimer>
 #include <QtWidgets/QDialog>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -26,6 +32,13 @@ namespace orv::ui::setup {
 /// The looks the wizard chooses between, by the desktop's window colour.
 inline constexpr const char* kSetupDarkStyle = "Fusion Dark";
 inline constexpr const char* kSetupLightStyle = "Fusion Light";
+/// The product's web site that the wizard's web button opens (a setting of the build).
+inline constexpr const char* kSetupWebSite = "https://www.sqllarch.com/";
+/// How long the network check's answer stays on screen.
+inline constexpr int kSetupToastMs = 6000;
+/// A toast's text as the main program's toasts show it: "<br>" and "</br>" break the line, and
+/// the first link (from "<a" to "</a>") is cut out.
+QString SetupToastText(QString Text);
 /// The main program's list of style names: CurrentStyle stores a position in it.
 const std::vector<std::string>& SetupStyleNames();
 /// Whether a window colour counts as dark: R + G + B at most 384.
@@ -46,6 +59,13 @@ public:
   std::function<QString(const QString& Start, const QString& Title)> ChooseFolder;
   std::function<bool(const QString& Question)> Confirm;
   std::function<void(const QString& Text)> Inform;
+  /// A short notice that closes by itself after DurationMs (the network check's answer).
+  std::function<void(const QString& Text, int DurationMs)> Toast;
+  /// The network check behind "Verify Net Access"; it runs on a thread of its own.
+  std::function<installer::TNetCheckResult(const platform::TEnvironment& Env, const TLarchWebSettings* Proxy)>
+      NetCheck;
+  /// Opens an address in the default browser.
+  std::function<void(const QString& Address)> OpenWebSite;
   std::function<void(const std::string& Program)> StartProgram;
   int PauseMs = 1000;
   /// Dark look chosen at the first activation (the desktop's window colour).
@@ -57,6 +77,8 @@ public:
   void BeginFinish();
   void EndFinish();
   int ActiveStyleIndex() const;
+  /// Reports a finish row: State 1 in progress, 2 succeeded, 3 failed.
+  void ReportRow(int Row, int State, const QString& Text);
 
   QStackedWidget* CardPanel = nullptr;
   QLabel* lFirstName = nullptr;
@@ -93,6 +115,8 @@ public:
   QLineEdit* ePassword = nullptr;
   QLineEdit* ePort = nullptr;
   QComboBox* cbAuth = nullptr;
+  /// The labels of the proxy fields, enabled with them.
+  std::vector<QWidget*> ProxyLabels;
   QLabel* lWarning2 = nullptr;
   struct TRow {
     QLabel* Tick = nullptr;
@@ -101,12 +125,18 @@ public:
   };
   /// Program (32-bit), project, report, temp, settings, program (64-bit).
   std::array<TRow, 6> Rows;
+  /// The report rows' grid: column 0 holds a row's in-progress or warning marker, 1 its tick,
+  /// 2 its cross, 3 its label.
+  QGridLayout* RowGrid = nullptr;
   QLabel* iWarn = nullptr;
   QLabel* iInfo = nullptr;
   QLabel* lMessage = nullptr;
   QLabel* lLibraries = nullptr;
   QCheckBox* cbExecute = nullptr;
   QLabel* lTest = nullptr;
+  /// The busy animation, shown while the network check, the install or the uninstall runs.
+  QProgressBar* gWait = nullptr;
+  QPushButton* bWeb = nullptr;
   QPushButton* bUninstall = nullptr;
   QPushButton* bPrev = nullptr;
   QPushButton* bAction = nullptr;
@@ -129,7 +159,9 @@ protected:
 
 private:
   void BuildPages();
-  void ReportRow(int Row, int State, const QString& Text);
+  /// Moves a marker into column 0 of a report row, or (Row -1) beside the finish message.
+  void PlaceMarker(QLabel* Marker, int Row);
+  void ShowWait(bool On);
   void Pause();
   void bActionClick();
   void bPrevClick();
@@ -143,6 +175,7 @@ private:
 
   std::unique_ptr<installer::TMasterConfig> FMC;
   QString FDialogTitle;
+  QHBoxLayout* FMessageLine = nullptr;
 };
 
 } // namespace orv::ui::setup

@@ -115,8 +115,15 @@ void TfMainWindow::ApplyTabBarColors() {
 std::string TfMainWindow::PreferredStyleName() const {
   if (FServices.Preferences)
     if (const TPreferences* prefs = FServices.Preferences->Preferences())
-      if (const TEditorSettings* editor = prefs->EditorSettings())
-        return editor->CurrentStyleName;
+      if (const TEditorSettings* editor = prefs->EditorSettings()) {
+        if (!editor->CurrentStyleName.empty())
+          return editor->CurrentStyleName;
+        // Settings written by the installer name the look by its place in the list of looks
+        // only (a dark desktop gets the dark look that way).
+        const std::vector<std::string> names = StyleNames();
+        if (editor->CurrentStyle >= 0 && editor->CurrentStyle < int(names.size()))
+          return names[size_t(editor->CurrentStyle)];
+      }
   return std::string();
 }
 

@@ -149,7 +149,9 @@ TEST_F(SetupEndToEnd, InstallUpdateTamperUninstall) {
   const std::string place = who + " into " + InstallFolder() + ", desktop entry in " +
                             (FRoot / "home/.local/share/applications") + ", log ";
   for (const std::string& line : {std::string("Starting SQL Orv install...\n"), std::string("Process done!\n"),
-                                  "Installing " + place, "SQL Orv installed " + place})
+                                  "Installing " + place, "SQL Orv installed " + place,
+                                  "Installing staged setup package to " +
+                                      fs::path(InstallFolder()).parent_path().string() + "/...\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << " in:\n" << out;
   inst::TInstallRecord record;
   ExpectRecordMatchesFiles(record);

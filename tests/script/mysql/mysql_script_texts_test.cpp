@@ -18,6 +18,8 @@
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/role.h"
+#include "model/sqlserver/sql_security.h"
 #include "project/mysql_options.h"
 #include "project/schema_option_families.h"
 
@@ -1169,6 +1171,183 @@ TEST_F(TDecisions, ADroppedColumnDropsOnlyTheChecksOverIt) {
   for (int i = 0; i < sorter.ProtectedCount(); ++i)
     add(sorter.ProtectedItem(i));
   EXPECT_EQ(dropped, std::vector<std::string>{"tdDropConstraint chk_c"});
+}
+
+// ---- The walk over the make list -----------------------------------------------------------
+
+/// A MySQL schema that reports a platform level of its own.
+struct TLevelledSchema : TMySQLSchema {
+  explicit TLevelledSchema(int Level) : Level(Level) {}
+  int SchemaLevel() const override { return Level; }
+  int Level;
+};
+
+struct TWalk : TTexts {
+  /// Walks one make-list item for Object with Status on a target of Level; returns the
+  /// steps as "<drop action>/<create action>" and the alerts as "alert <header>: <text>".
+  std::vector<std::string> Walk(TObjectType Kind, TObjectStatus Status,
+                                std::unique_ptr<TBasicObject> Object, int Level = 5,
+                                bool FromDepend = false) {
+    auto source = std::make_unique<TMySQLSchema>();
+    auto target = std::make_unique<TLevelledSchema>(Level);
+    Project->SetSourceSchema(std::move(source), false);
+    Project->SetTargetSchema(std::move(target), false);
+    Kept = std::move(Object);
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    if (Status == TObjectStatus::osAdded)
+      result.SetTarget(Kept.get());
+    else
+      result.SetSource(Kept.get());
+    result.SetStatus(Status);
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = Kind;
+    item->Status = Status;
+    item->FromDepend = FromDepend;
+    item->CompareResult = &result;
+    engine.MakeList().push_back(std::move(item));
+    TStringList master;
+    engine.CoreGenerateScript(master);
+    std::vector<std::string> out;
+    for (TObject* object : *engine.Scripter()->DependentList())
+      if (auto* step = dynamic_cast<TDependItem*>(object))
+        out.push_back(EnumName(step->DropAction) + "/" + EnumName(step->CreateAction) +
+                      (step->SrcDepend && step->TgtDepend ? " both sides" : ""));
+    for (int i = 0; i < engine.Alerts()->Count(); ++i)
+      out.push_back("alert " + engine.Alerts()->Items(i)->Header + ": " +
+                    engine.Alerts()->Items(i)->Msg);
+    return out;
+  }
+  template <class T> static std::unique_ptr<TBasicObject> Named(const std::string& Name) {
+    auto object = std::make_unique<T>();
+    object->SetName(Name);
+    return object;
+  }
+  std::unique_ptr<TBasicObject> Kept;
+};
+
+TEST_F(TWalk, ItemsAreDispatchedByActionAndKind) {
+  using K = TObjectType;
+  using St = TObjectStatus;
+  const auto encrypted = [] {
+    auto view = std::make_unique<TMySQLView>();
+    view->SetName("v");
+    view->Encrypted = true;
+    return std::unique_ptr<TBasicObject>(std::move(view));
+  };
+  const std::string warning =
+      "alert Encrypted Object: v View is to be encrypted and this is not supported on this "
+      "platform";
+  struct TCase {
+    const char* Name;
+    K Kind;
+    St Status;
+    std::function<std::unique_ptr<TBasicObject>()> Make;
+    int Level;
+    std::vector<std::string> Out;
+  };
+  const TCase cases[] = {
+      {"dropped view", K::otView, St::osAdded, [] { return Named<TMySQLView>("v"); }, 5,
+       {"tdDropView/tdNone"}},
+      {"dropped schema carries both sides, created late", K::otSchema, St::osAdded,
+       // MySQL loads no schema objects of its own: any object of the kind stands in.
+       [] { return Named<TDBSchema>("db"); }, 5, {"tdNone/tdDropSchema both sides"}},
+      {"new view", K::otView, St::osDeleted, [] { return Named<TMySQLView>("v"); }, 5,
+       {"tdNone/tdCreateView"}},
+      {"encrypted view on a level-2006 target is warned of and still created", K::otView,
+       St::osDeleted, encrypted, 2006, {"tdNone/tdCreateView", warning}},
+      {"encrypted view on a MySQL level target", K::otView, St::osDeleted, encrypted, 5,
+       {"tdNone/tdCreateView"}},
+      {"plain view on a level-2006 target", K::otView, St::osDeleted,
+       [] { return Named<TMySQLView>("v"); }, 2006, {"tdNone/tdCreateView"}},
+      {"dropped table: its foreign keys, then the table", K::otTable, St::osAdded,
+       [] { return Named<TMySQLTable>("t"); }, 5, {"tdDropAllFKs/tdNone", "tdDropTable/tdNone"}},
+      {"dropped role runs late", K::otRole, St::osAdded, [] { return Named<TRole>("r"); }, 5,
+       {"tdNone/tdDropRole"}},
+      {"new role runs early", K::otRole, St::osDeleted, [] { return Named<TRole>("r"); }, 5,
+       {"tdCreateRole/tdNone"}},
+      {"dropped trigger falls to the last row", K::otTrigger, St::osAdded,
+       [] { return Named<TMySQLTrigger>("tr"); }, 5, {"tdDropObject/tdNone"}},
+      {"new procedure falls to the last row", K::otSP, St::osDeleted,
+       [] { return Named<TMySQLStoredProcedure>("p"); }, 5, {"tdNone/tdCreateObject"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project = MySQLScriptProject();
+    EXPECT_EQ(Walk(c.Kind, c.Status, c.Make(), c.Level), c.Out);
+  }
+}
+
+TEST_F(TWalk, AnAutomaticallyAddedItemSaysSo) {
+  EXPECT_EQ(Walk(TObjectType::otView, TObjectStatus::osDeleted, Named<TMySQLView>("v"), 5, true),
+            (std::vector<std::string>{"tdNone/tdCreateView",
+                                      "alert Dependent Object: Dependent v was automatically added"}));
+}
+
+// A changed view, routine or trigger: forced, by its definition, by a changed property, and a
+// trigger switched off.
+TEST_F(TWalk, ChangedObjectsAreDroppedAndCreatedByTheirRule) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TBasicObject>(bool Source)> Make;
+    std::function<void(TCompareResult&)> Change;
+    bool Forced;
+    std::vector<std::string> Steps;
+  };
+  const auto view = [](bool) {
+    auto v = std::make_unique<TMySQLView>();
+    v->SetName("v");
+    v->SetHasExtDef(true);
+    return std::unique_ptr<TBasicObject>(std::move(v));
+  };
+  const auto trigger = [](bool Source) {
+    auto t = std::make_unique<TMySQLTrigger>();
+    t->SetName("tr");
+    t->Enabled = Source;
+    return std::unique_ptr<TBasicObject>(std::move(t));
+  };
+  const TCase cases[] = {
+      {"forced", view, [](TCompareResult&) {}, true, {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+      {"view definition", view, [](TCompareResult& r) { r.DefinitionModified = true; }, false,
+       {"tdDropView/tdNone", "tdNone/tdCreateView"}},
+      {"nothing changed", view, [](TCompareResult&) {}, false, {}},
+      {"trigger switched off and changed", trigger, [](TCompareResult& r) { r.MarkChanged("Enabled"); },
+       false, {"tdNone/tdDisableTrigger", "tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project = MySQLScriptProject();
+    Project->SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
+    Project->SetTargetSchema(std::make_unique<TMySQLSchema>(), false);
+    std::unique_ptr<TBasicObject> source = c.Make(false);
+    std::unique_ptr<TBasicObject> target = c.Make(true);
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    result.SetSource(source.get());
+    result.SetTarget(target.get());
+    result.SetStatus(TObjectStatus::osModified);
+    c.Change(result);
+    auto item = std::make_unique<TMakeItem>();
+    // The walk sends a trigger of the database kind to the trigger rule, every other to the
+    // changed-object rule.
+    item->ObjectKind = dynamic_cast<TTrigger*>(source.get()) ? TObjectType::otDDLTrigger
+                                                               : dynamic_cast<TBaseObject&>(*source).ObjectType();
+    item->Status = TObjectStatus::osModified;
+    item->ForceRecreate = c.Forced;
+    item->CompareResult = &result;
+    engine.MakeList().push_back(std::move(item));
+    TStringList master;
+    engine.CoreGenerateScript(master);
+    std::vector<std::string> steps;
+    for (TObject* object : *engine.Scripter()->DependentList())
+      if (auto* step = dynamic_cast<TDependItem*>(object))
+        steps.push_back(EnumName(step->DropAction) + "/" + EnumName(step->CreateAction));
+    EXPECT_EQ(steps, c.Steps);
+  }
 }
 
 } // namespace

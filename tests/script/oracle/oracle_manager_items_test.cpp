@@ -323,6 +323,11 @@ TEST(OracleManagerItems, CreateTableItemTexts) {
       run.Manager->DescribeCreateTableItem(run.Source.Employees->Indexes().As<TBasicObject>(0));
   EXPECT_TRUE(Has(index, "CREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << index;
   EXPECT_EQ(run.Manager->DescribeCreateTableItem(Key(run.Source.Employees, 1)), "");
+  // An index that belongs to no table or view is named, not scripted.
+  TOracleIndex orphan;
+  orphan.SetIndexName("LOST_IX");
+  EXPECT_EQ(run.Manager->DescribeCreateTableItem(&orphan),
+            "Internal Problem: Dont understand who owns this index or even if the index has an owner... LOST_IX");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/theme/style_colors.h"
 #include "ui/shell/window_start.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
@@ -309,6 +310,37 @@ TEST(UserJourney, AFirstStartOverADamagedSettingsFileSaysSoInTheWindow) {
   EXPECT_EQ(shown.rfind("The settings file \"" + options.string() + "\" could not be read (", 0), 0u) << shown;
   EXPECT_NE(shown.find("it is kept as \"" + options.string() + ".unreadable\""), std::string::npos) << shown;
   EXPECT_EQ(ProjectStartFileText(fs::path(options.string() + ".unreadable")), damaged);
+}
+
+// Settings as the installer leaves them on a dark desktop name the look by its place in the
+// list of looks only: the window starts in that look.
+TEST(UserJourney, AFirstStartAfterADarkDesktopInstallShowsTheDarkLook) {
+  const auto home = MakeEmptyHome("orv-journey-dark");
+  ASSERT_TRUE(home);
+  const fs::path folder = *home / "SQL Orv";
+  fs::create_directories(folder);
+  std::ofstream(folder / "LarchOptions.xml", std::ios::binary)
+      << "\xEF\xBB\xBF<LarchOptions><EditorSettings Class=\"EditorSettings\"><CurrentStyle>2</CurrentStyle>"
+         "</EditorSettings></LarchOptions>";
+  std::string look;
+  QTimer ready;
+  SetWindowShownHook([&](TfMainWindow& Window) {
+    ready.setInterval(100);
+    QObject::connect(&ready, &QTimer::timeout, &Window, [&] {
+      if (!WindowStarted(Window))
+        return;
+      ready.stop();
+      look = ActiveStyleName();
+      CloseWindow(Window);
+    });
+    ready.start();
+  });
+  std::string program = "orvmain";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  OrvMain(argc, argv);
+  SetWindowShownHook(nullptr);
+  EXPECT_EQ(look, kFusionDarkStyleName);
 }
 
 } // namespace

@@ -8,19 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTextBrowser>
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace orv::ui::setup {
 namespace {
@@ -35,6 +41,10 @@ protected:
     FWizard = std::make_unique<TfNewMain>(FFixture->Context());
     FWizard->PauseMs = 0;
     FWizard->Inform = [this](const QString& Text) { FInformed.push_back(Text.toStdString()); };
+    FWizard->Toast = [this](const QString& Text, int DurationMs) {
+      FToasts.push_back(Text.toStdString() + " for " + std::to_string(DurationMs) + " ms");
+    };
+    FWizard->OpenWebSite = [this](const QString& Address) { FOpened.push_back(Address.toStdString()); };
     FWizard->Confirm = [](const QString&) { return true; };
     FWizard->StartProgram = [this](const std::string& Program) { FStarted.push_back(Program); };
     FWizard->show();
@@ -52,8 +62,26 @@ protected:
 
   std::unique_ptr<orv::test::TSetupFixture> FFixture;
   std::unique_ptr<TfNewMain> FWizard;
+  /// The row of the report grid that holds Marker, -1 when it is not in the grid.
+  int MarkerRow(QLabel* Marker) const {
+    const int at = FWizard->RowGrid->indexOf(Marker);
+    if (at < 0)
+      return -1;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    FWizard->RowGrid->getItemPosition(at, &row, &column, &rows, &columns);
+    EXPECT_EQ(column, 0) << "markers stand in the marker column";
+    return row;
+  }
+  /// Records, from inside the next event-loop turn, whether the busy animation shows.
+  void SeeWaitOnNextTurn() {
+    QTimer::singleShot(0, FWizard.get(), [this] { FWaitSeen.push_back(FWizard->gWait->isVisible()); });
+  }
+
   std::vector<std::string> FInformed;
+  std::vector<std::string> FToasts;
+  std::vector<std::string> FOpened;
   std::vector<std::string> FStarted;
+  std::vector<bool> FWaitSeen;
 };
 
 TEST_F(WizardTest, PagesAndTheirGates) {
@@ -101,6 +129,8 @@ TEST_F(WizardTest, ProductTextsAndChoicesOfTheFirstActivation) {
   Open();
   TfNewMain& w = *FWizard;
   EXPECT_EQ(w.windowTitle(), "SQL Larch Setup");
+  EXPECT_EQ(w.size(), QSize(663, 648)) << "a fixed, borderless window";
+  EXPECT_TRUE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
   const std::pair<QLabel*, QString> labels[] = {
       {w.lFirstName, "Welcome to SQL Orv Summit"},
       {w.lSecondName, "SQL Orv Installation"},
@@ -207,6 +237,9 @@ TEST_F(WizardTest, FinishRowsAfterAStubInstallAndQuitStartsTheProgram) {
   EXPECT_EQ(RowText(3), "Temp folder created");
   EXPECT_EQ(RowText(4), "Settings saved; Failed to configure proxy (Invalid Port)");
   EXPECT_FALSE(w.iWarn->isHidden());
+  EXPECT_EQ(MarkerRow(w.iWarn), 4) << "the proxy warning marks the settings row";
+  EXPECT_EQ(MarkerRow(w.iInfo), -1) << "after the install the marker goes with the finish message";
+  EXPECT_FALSE(w.iInfo->isHidden());
   EXPECT_EQ(w.lMessage->text(), "SQL Orv has been installed and configured.");
   EXPECT_EQ(w.MC().Preferences().GeneralSettings()->DefaultProjectType, 2);
   EXPECT_FALSE(w.bAction->isVisible());
@@ -263,19 +296,93 @@ TEST_F(WizardTest, FinishMessages) {
 
 TEST_F(WizardTest, UninstallTellsItsOutcome) {
   Open();
+  FWizard->Confirm = [this](const QString&) {
+    SeeWaitOnNextTurn();
+    return true;
+  };
   FWizard->bUninstall->click();
+  EXPECT_EQ(FWaitSeen, std::vector<bool>{true}) << "the busy animation runs during the uninstall";
+  EXPECT_TRUE(FWizard->gWait->isHidden());
   ASSERT_EQ(FInformed.size(), 1u);
   EXPECT_EQ(FInformed[0], "SQL Orv was not found: there was nothing to uninstall.");
   EXPECT_TRUE(FWizard->isVisible()) << "nothing was removed: the wizard stays";
 }
 
-TEST_F(WizardTest, VerifyNetAccessReportsTheCheck) {
+TEST_F(WizardTest, VerifyNetAccessReportsTheCheckInAToast) {
   Open();
   emit FWizard->lTest->linkActivated("#");
-  ASSERT_EQ(FInformed.size(), 1u);
-  EXPECT_EQ(FInformed[0], "Connection failed (the web service address is not set)");
+  EXPECT_TRUE(FInformed.empty()) << "no box to dismiss";
+  ASSERT_EQ(FToasts.size(), 1u);
+  EXPECT_EQ(FToasts[0], "Connection failed (the web service address is not set) for 6000 ms");
   EXPECT_TRUE(FWizard->lTest->isEnabled());
   EXPECT_TRUE(FWizard->lTest->text().contains("Verify Net Access"));
+  EXPECT_TRUE(FWizard->gWait->isHidden());
+}
+
+TEST_F(WizardTest, TheWindowKeepsAnsweringWhileTheNetCheckWaits) {
+  Open();
+  std::atomic<bool> checking{false};
+  FWizard->NetCheck = [&](const platform::TEnvironment&, const TLarchWebSettings*) {
+    checking = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    checking = false;
+    return installer::TNetCheckResult{true, "Connected to SQL Larch website"};
+  };
+  // A timer of the window's thread fires while the request is still out.
+  std::vector<std::string> seen;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (checking && seen.empty())
+      seen.push_back(FWizard->lTest->text().toStdString() + (FWizard->gWait->isVisible() ? ", busy" : ", idle") +
+                     (FWizard->lTest->isEnabled() ? ", enabled" : ", disabled"));
+  });
+  probe.start(20);
+  emit FWizard->lTest->linkActivated("#");
+  probe.stop();
+  EXPECT_EQ(seen, std::vector<std::string>{"Checking..., busy, disabled"});
+  EXPECT_EQ(FToasts, std::vector<std::string>{"Connected to SQL Larch website for 6000 ms"});
+  EXPECT_TRUE(FWizard->gWait->isHidden());
+}
+
+TEST_F(WizardTest, WebButtonProxyLabelsAndTheBusyAnimation) {
+  Open();
+  TfNewMain& w = *FWizard;
+  EXPECT_TRUE(w.gWait->isHidden()) << "hidden at start";
+  w.bWeb->click();
+  EXPECT_EQ(FOpened, std::vector<std::string>{kSetupWebSite});
+  // The proxy labels follow the proxy box with their fields.
+  ASSERT_EQ(w.ProxyLabels.size(), 5u);
+  for (bool on : {false, true, false}) {
+    w.cbProxy->setChecked(on);
+    for (QWidget* label : w.ProxyLabels)
+      EXPECT_EQ(label->isEnabled(), on);
+    EXPECT_EQ(w.ePort->isEnabled(), on);
+  }
+  // The install shows the animation while it runs and hides it at the end.
+  Next();
+  w.cbLicAgree->setChecked(true);
+  for (int i = 0; i < 3; ++i)
+    Next();
+  SeeWaitOnNextTurn();
+  Next();
+  EXPECT_EQ(FWaitSeen, std::vector<bool>{true});
+  EXPECT_TRUE(w.gWait->isHidden());
+}
+
+TEST_F(WizardTest, TheInProgressMarkerStandsInItsOwnRow) {
+  Open();
+  WalkToFinish();
+  TfNewMain& w = *FWizard;
+  EXPECT_EQ(MarkerRow(w.iInfo), -1) << "the finish message holds the marker at the end";
+  for (int row : {5, 1, 3}) {
+    SCOPED_TRACE(row);
+    w.ReportRow(row, 1, "working");
+    EXPECT_EQ(MarkerRow(w.iInfo), row);
+    EXPECT_FALSE(w.iInfo->isHidden());
+    w.ReportRow(row, 2, "done");
+    EXPECT_TRUE(w.iInfo->isHidden());
+    EXPECT_FALSE(w.Rows[static_cast<size_t>(row)].Tick->isHidden());
+  }
 }
 
 TEST_F(WizardTest, ADarkDesktopGetsTheDarkLookAndItsStyleIsStored) {
@@ -293,6 +400,12 @@ TEST_F(WizardTest, ADarkDesktopGetsTheDarkLookAndItsStyleIsStored) {
   EXPECT_FALSE(FWizard->DarkMode);
   WalkToFinish();
   EXPECT_EQ(FWizard->MC().Preferences().EditorSettings()->CurrentStyle, before);
+}
+
+TEST(SetupToast, LineBreaksAndTheLinkAsTheMainProgramShowsThem) {
+  EXPECT_EQ(SetupToastText("a<br>b</br>c").toStdString(), "a\nb\nc");
+  EXPECT_EQ(SetupToastText("see <a href=\"x\">here</a> now").toStdString(), "see  now");
+  EXPECT_EQ(SetupToastText("Connection failed (timeout)").toStdString(), "Connection failed (timeout)");
 }
 
 TEST(SetupStyle, DarkByTheWindowColourRule) {

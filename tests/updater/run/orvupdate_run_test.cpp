@@ -193,7 +193,12 @@ TEST_F(OrvupdateRun, RefusedCommandLinesLeaveNoLog) {
   EXPECT_EQ(quiet.Err, "Unsupported switch \"bogus\".\n") << "quiet drops the usage, not the reason";
   TRunResult loud = Run(FUpdater, {"/bogus", "/quiet"});
   EXPECT_EQ(loud.Code, 2);
-  EXPECT_EQ(loud.Err.rfind("Unsupported switch \"bogus\".\n\nSupported modes:\n", 0), 0u) << loud.Err;
+  EXPECT_EQ(loud.Err, "Unsupported switch \"bogus\".\n\nSupported modes:\n"
+                      "  /install /package=<path> /installpath=<path> [/caller=setup] [/log=<path>] [/quiet]\n"
+                      "  /update /package=<path> [/caller=larch] [/restart] [/installpath=<path>] [/log=<path>] [/quiet]\n"
+                      "  /uninstall [/caller=uninstall] [/log=<path>] [/quiet]\n"
+                      "  /cleanup /installpath=<path> /parentpid=<pid> [/caller=cleanup] [/log=<path>] [/quiet]\n")
+      << "the reason, an empty line and the whole usage";
   TRunResult none = Run(FUpdater, {});
   EXPECT_EQ(none.Code, 0);
   EXPECT_EQ(none.Out.rfind("SQL Larch Update\n", 0), 0u) << none.Out;
@@ -242,6 +247,15 @@ TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
   EXPECT_EQ(record["UninstallString"], "\"" + FPrefix + "/orvupdate\" /uninstall /caller=uninstall");
   EXPECT_NE(ReadText(DesktopEntry()).find("Exec=\"" + FPrefix + "/orvmain-run\"\n"), std::string::npos);
   EXPECT_NE(Log("install").find("[INSTALL] Orvupdate package apply completed.\r\n"), std::string::npos) << Log("install");
+  // The report of a completed apply: the plan, the counts, the shortcut, the uninstall entry and
+  // the restart, one line each; the installer's run has no parent and skips nothing.
+  const std::string report = Log("install");
+  for (const std::string& line : std::vector<std::string>{"Mode: install\r\n", "Install Path: " + FPrefix + "\r\n", "Package Root: ",
+                                 "Manifest: ", "Copied Files: 3\r\n", "Shortcut Refreshed: " + DesktopEntry() + "\r\n",
+                                 "Uninstall Registration: ", "Restart Requested: no"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  EXPECT_EQ(report.find("Skipped Files"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Waited For Parent"), std::string::npos) << report;
 }
 
 TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
