@@ -159,6 +159,9 @@ std::shared_ptr<TInteractRunHandle> TControlUnit::StartInteract(int ID, const TB
   FAction = TCUAction::taLoadData;
   FProjectFileName.clear();
   FProjectType = TProjectType::ptNone;
+  // The passwords typed for the last run are not put over this connection: they belong to
+  // that run's sides, and a script or query may run on the other side or on another server.
+  // The connection carries the password its caller gave it.
   if (!FInteract)
     FInteract = std::make_unique<TInteractiveWorker>(FQueue, FPreferences);
   return FInteract->Start(ID, Connection, std::move(Request), std::move(Callback));

@@ -598,6 +598,8 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
         WriteCmdLogLine(AProject, line, 0);
       }
       if (tab && tab->PMItem) {
+        // The deployment is over: the tab no longer shows a running command.
+        SetTabAsActionDone(tab->PMItem, TTabType::ttNA);
         tab->PMItem->RunStyle = TRunStyle::rsNormal;
         tab->PMItem->Running = tab->PMItem->GeneratingScript = tab->PMItem->Scripting =
             tab->PMItem->DataScripting = false;

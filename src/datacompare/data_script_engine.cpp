@@ -70,6 +70,8 @@ void TData_MakeScriptEngine::SetProject(TBaseProject* Value) {
   if (TScriptManager* manager = Scripter()) {
     if (FDataProject->Options())
       manager->SetOptions(FDataProject->Options());
+    // No name map: the held objects are the target's own, already named as the target has them;
+    // the project's map turns source names into target names and would misname them.
     if (!FManagerAlerts)
       FManagerAlerts = std::make_unique<TAlertList>();
     manager->SetAlerts(FManagerAlerts.get());
@@ -525,7 +527,8 @@ TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) cons
   if (!schema)
     return nullptr;
   auto matches = [&](const TBaseObject& Object) {
-    return SameText(Object.GetName(), Table.TgtTable) && (!MatchesOwner() || SameText(Object.GetOwner(), Table.TgtOwner));
+    const bool named = MatchesNameExactly() ? Object.GetName() == Table.TgtTable : SameText(Object.GetName(), Table.TgtTable);
+    return named && (!MatchesOwner() || SameText(Object.GetOwner(), Table.TgtOwner));
   };
   for (int k = 0; k < schema->Tables().Count(); ++k)
     if (auto* object = static_cast<TBaseObject*>(schema->Tables().Get(k)); matches(*object))

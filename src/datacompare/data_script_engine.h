@@ -175,6 +175,8 @@ protected:
   virtual TBaseObject* LocateTgtObject(const TDCTable& Table) const;
   /// Whether owners are compared when target objects are looked up.
   virtual bool MatchesOwner() const { return true; }
+  /// Whether target objects are looked up by their exact name (letter case counts).
+  virtual bool MatchesNameExactly() const { return false; }
   /// Whether Key references the table Name of Owner. The key's resolved table decides where the
   /// loader gave it one (a MySQL key names its table only so), else the names the key holds.
   bool KeyReferences(const TForeignKey& Key, const std::string& Name, const std::string& Owner) const;

@@ -413,8 +413,12 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
       if (now - FLastMessage >= std::chrono::milliseconds(350)) {
         FLastMessage = now;
         static const char* const kWords[] = {"delete", "update", "insert"};
-        // The delete text ends in a blank, as it always has.
-        SendProcessMsg(fmt::format("Scripting {} item {} for {}{}", kWords[static_cast<int>(Action)], scripted, DR.TgtName,
+        // A delete names its index entry, an update the rows so far with this one, an insert
+        // the rows before this one; the delete text ends in a blank, as it always has.
+        const int64_t item = Action == TAction::taDelete   ? At
+                             : Action == TAction::taUpdate ? scripted
+                                                           : scripted - 1;
+        SendProcessMsg(fmt::format("Scripting {} item {} for {}{}", kWords[static_cast<int>(Action)], item, DR.TgtName,
                                    Action == TAction::taDelete ? " " : ""),
                        1, 1);
       }

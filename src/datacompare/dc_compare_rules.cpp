@@ -493,6 +493,8 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
   for (const TKeyField& key : FKeyFields) {
     const TDCColumn& column = *key.Column;
     const int field = key.Field;
+    // A key field missing from a row fails the pair: counting the keys equal would pair rows
+    // that may not be the same row, and the script would update the wrong one.
     if (field < 0 || static_cast<size_t>(field) >= A.size() || static_cast<size_t>(field) >= B.size())
       throw std::out_of_range("the key column " + column.SrcCol + " has no field in the row");
     const TLarchData& a = A[static_cast<size_t>(field)];

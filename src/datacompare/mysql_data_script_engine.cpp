@@ -167,6 +167,14 @@ TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine(TPreferences* SysSett
   FServerMode = DCValue::smMySQL;
 }
 
+void TMySQL_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  if (Value)
+    FServerMode = Value->SourceType() == "TSQLConnection"      ? DCValue::smSQLServer
+                  : Value->SourceType() == "TOracleConnection" ? DCValue::smOracle
+                                                               : DCValue::smMySQL;
+  TData_MakeScriptEngine::SetProject(Value);
+}
+
 void TMySQL_Data_MakeScriptEngine::AppendEscaped(std::string& Out, std::string_view Text) {
   for (char c : Text) {
     switch (c) {

@@ -15,6 +15,8 @@ public:
 
   std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
                           bool Quote) override;
+  /// The result reader shows the stored values as the source's reader wrote them.
+  void SetProject(TBaseProject* Value) override;
   static std::string EscapeMySQLText(const std::string& Text);
   static void AppendEscaped(std::string& Out, std::string_view Text);
   static std::string QuoteMySQLText(const std::string& Text) { return "'" + EscapeMySQLText(Text) + "'"; }
@@ -56,6 +58,9 @@ protected:
   /// A text key also compared by its UTF-8 bytes, where the target's rows may repeat.
   std::string ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key, const std::string& Literal) override;
   bool MatchesOwner() const override { return false; }
+  /// The target's tables are named as the schema holds them: two that differ only in letter
+  /// case are two tables.
+  bool MatchesNameExactly() const override { return true; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
   bool KeysNeedOwnIndex() const override { return true; }
   std::vector<std::string> ServerStampedColumns(const TDCTable& Table) override;

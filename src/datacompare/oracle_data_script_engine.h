@@ -41,6 +41,9 @@ protected:
     return db::DialectTraits(db::TDbProvider::dpOracle);
   }
   bool MatchesOwner() const override { return true; }
+  /// The target's tables are named as the schema holds them: two that differ only in letter
+  /// case are two tables.
+  bool MatchesNameExactly() const override { return true; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:

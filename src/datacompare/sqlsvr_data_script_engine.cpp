@@ -47,8 +47,10 @@ TKind KindOf(const TDCColumn& Column, bool Clr, bool ClrAsBinary) {
     if (InList(",ntext,text,nvarchar (max),varchar (max),nvarchar(max),varchar(max),", type))
       return InList(",nchar,ntext,nvarchar,xml,", base) ? kMaxNText : kMaxText;
   }
+  // A type named with its schema (a CLR type) is not a base type name: an empty base type then
+  // counts as nvarchar.
   if (base.empty())
-    base = type.empty() ? "nvarchar" : type;
+    base = type.empty() || type.find('.') != std::string::npos ? "nvarchar" : type;
   if (InList(",nchar,ntext,nvarchar,xml,", base))
     return base == "xml" ? kXml : (base == "nchar" || base == "nvarchar") ? kNText : kText;
   if (InList(",decimal,float,money,numeric,smallmoney,real,", base))
@@ -118,6 +120,11 @@ TSQLSvr_Data_MakeScriptEngine::TSQLSvr_Data_MakeScriptEngine(TPreferences* SysSe
 TSQLSvr_Data_MakeScriptEngine::~TSQLSvr_Data_MakeScriptEngine() = default;
 
 void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  // The result reader shows the stored values as the source's reader wrote them.
+  if (Value && Value->SourceType() == "TMySQLConnection")
+    FServerMode = DCValue::smMySQL;
+  else if (Value && Value->SourceType() == "TOracleConnection")
+    FServerMode = DCValue::smOracle;
   TData_MakeScriptEngine::SetProject(Value);
   FSupplementalInsertMapTable = nullptr;
   if (TScriptManager* manager = Scripter()) {
@@ -125,8 +132,16 @@ void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
     manager->GenScriptMode = TGenScriptMode::gsmScripter;
     manager->ScriptHintMode = THintMode::hmAsPrint;
     // The manager's writers read the script settings; a data script's are its data-script ones.
-    if (TOptions* options = manager->Options())
+    if (TOptions* options = manager->Options()) {
       options->CopyDataScriptToScript();
+      // The data script frames its own actions: the writers add no single-transaction stops
+      // (SET NOEXEC ON with nothing to end it) and use transactions only as the data script does.
+      if (TScriptOptions* script = options->GetScriptOptions()) {
+        script->SingleTransaction = false;
+        const TBaseDataScriptOptions* data = DataScriptOptions();
+        script->UseTransactions = data && data->AddTransactions_toScript;
+      }
+    }
   }
 }
 
@@ -591,8 +606,10 @@ std::string TSQLSvr_Data_MakeScriptEngine::TextLiteral(const std::string& Value,
 
 std::string TSQLSvr_Data_MakeScriptEngine::SplitLargeValue(const std::string& Value, const std::string& Type,
                                                            bool Binary, bool NPrefix) {
-  auto literal = [&](const std::string& Part) { return Binary ? Part : TextLiteral(Part, NPrefix, false); };
   std::string type = LowerCaseAscii(Trimmed(Type));
+  // An xml value keeps its line breaks inside one literal: the server parses it as a document.
+  const bool plain = InList(",xml,", type);
+  auto literal = [&](const std::string& Part) { return Binary ? Part : TextLiteral(Part, NPrefix, plain); };
   const bool is_max = InList(",nvarchar (max),varchar (max),varbinary (max),nvarchar(max),varchar(max),"
                              "varbinary(max),",
                              type);

@@ -463,9 +463,9 @@ int FractionDigitsOf(std::string_view Type, int Default) {
   const auto open = Type.find('(');
   const auto close = Type.find(')');
   int value = Default;
-  if (open != std::string_view::npos && (close == std::string_view::npos || open < close)) {
+  if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
     int64_t n = 0;
-    const auto inner = TrimmedText(Type.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+    const auto inner = TrimmedText(Type.substr(open + 1, close - open - 1));
     if (WholeNumber(inner, n))
       value = static_cast<int>(std::min<int64_t>(n, 1000));
   }

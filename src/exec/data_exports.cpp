@@ -104,9 +104,10 @@ TTableExport ExportTableRows(TDataCompareProject& Project, const TDC_Result& Res
   const std::vector<THeadInfo> side = SideBySide ? SideBySideHeaderList(*table) : std::vector<THeadInfo>{};
   const TBaseDataExportOptions* options = Project.Options() ? Project.Options()->DataExportOptions() : nullptr;
   done.FileName = ExportFileName(Folder, Result, Kind);
-  // In the side-by-side layout only the kinds with pairs are side by side.
+  // In the side-by-side layout the kinds with pairs are side by side, and so is every part of
+  // the all-not-equal file: its three kinds share one file and so one header.
   auto write = [&](int DType, bool Append) {
-    const bool paired = SideBySide && DType != dekInSource && DType != dekInTarget;
+    const bool paired = SideBySide && (Kind == dekAllNotEqual || (DType != dekInSource && DType != dekInTarget));
     const int64_t rows = paired ? data.ExportDataSideMode(done.FileName, DType, OutputStyle, &side, options, Append,
                                                           OnlyChecked, OnFlow)
                                 : data.ExportData(done.FileName, DType, OutputStyle, &standard, options, Append,

@@ -82,14 +82,14 @@ bool LaunchCleanupHelper(const inst::TOrvupdateRequest& Request, const std::stri
 }
 
 bool RunCleanup(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable,
-                const TServicingContext& Context, std::string& Message) {
+                const TServicingContext& Context, std::string& Message, int WaitMs) {
   Message.clear();
   const std::string folder = inst::NormalizeFolderPath(Request.InstallPath);
   if (IsInsideFolder(OwnExecutable, folder)) {
     Message = "Cleanup must run from a temporary copy outside the install folder.";
     return false;
   }
-  if (!WaitForProcessExit(Request.ParentPid, kParentWaitMs)) {
+  if (!WaitForProcessExit(Request.ParentPid, WaitMs)) {
     Message = fmt::format("Timed out waiting for process {} to exit before cleanup.", Request.ParentPid);
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "inst/inst_types.h"
 #include "updater/servicing_context.h"
+#include "updater/update_copy.h"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +25,9 @@ std::vector<std::string> BuildCleanupArgv(const inst::TOrvupdateRequest& Request
                                           uint32_t ProcessId);
 bool LaunchCleanupHelper(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable,
                          const std::string& InstallFolder, const TServicingContext& Context, std::string& Message);
+/// Waits for the parent up to WaitMs, then removes the recorded install folder.
 bool RunCleanup(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable,
-                const TServicingContext& Context, std::string& Message);
+                const TServicingContext& Context, std::string& Message, int WaitMs = kParentWaitMs);
 void RunCleanupMode(const inst::TOrvupdateRequest& Request, const std::string& OwnExecutable,
                     const TServicingContext& Context, int& ExitCode, std::string& Report);
 

@@ -58,9 +58,9 @@ bool NeedsUpdateHandoff(const inst::TOrvupdateRequest& Request, const inst::TOrv
          IsInsideFolder(OwnExecutable, InstallFolder) && PackageTargetsFile(Manifest, InstallFolder, OwnExecutable);
 }
 
-bool WaitForParentExit(const inst::TOrvupdateRequest& Request, std::string& Message) {
+bool WaitForParentExit(const inst::TOrvupdateRequest& Request, std::string& Message, int WaitMs) {
   Message.clear();
-  if (Request.ParentPid == 0 || WaitForProcessExit(Request.ParentPid, kParentWaitMs))
+  if (Request.ParentPid == 0 || WaitForProcessExit(Request.ParentPid, WaitMs))
     return true;
   Message = fmt::format("Timed out waiting for process {} to exit before update apply.", Request.ParentPid);
   return false;

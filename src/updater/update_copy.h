@@ -28,7 +28,9 @@ bool PackageTargetsFile(const inst::TOrvupdatePackageManifest& Manifest, const s
                         const std::string& File);
 bool NeedsUpdateHandoff(const inst::TOrvupdateRequest& Request, const inst::TOrvupdatePackageManifest& Manifest,
                         const std::string& InstallFolder, const std::string& OwnExecutable);
-bool WaitForParentExit(const inst::TOrvupdateRequest& Request, std::string& Message);
+/// True at once without a parent; else waits for it to end, up to WaitMs; on time-out false with
+/// "Timed out waiting for process %d to exit before update apply.".
+bool WaitForParentExit(const inst::TOrvupdateRequest& Request, std::string& Message, int WaitMs = kParentWaitMs);
 
 /// Makes a private folder (0700) under the temporary folder and copies the running program
 /// into it under the name that Name gives for that folder; the copy's SHA-256 must equal the

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -437,6 +439,54 @@ TEST_F(ControllerTest, ASwitchExchangesTheSidesAndASideThatFailsEndsTheRunOnce) 
       << EnumName(Results[0].Status);
   EXPECT_NE(Results[0].Text.find("no-such-target.xml"), std::string::npos) << Results[0].Text;
   EXPECT_EQ(static_cast<TSchemaCompareProject*>(broken)->SourceSchema(), nullptr);
+}
+
+TEST_F(ControllerTest, AProjectFileChangedOnDiskIsReadAgainAndOneThatNoLongerReadsFails) {
+  const std::string file = SaveProject("Reread", kSource, kTarget);
+  TBaseProject* project = Load(file);
+  ASSERT_NE(project, nullptr);
+  auto target_file = [](const TBaseProject* P) {
+    return static_cast<TSnapshotConnection*>(static_cast<const TSchemaCompareProject*>(P)->TargetConnection())
+        ->Filename;
+  };
+  ASSERT_EQ(target_file(project), fs::absolute(kTarget).string());
+  // Changed by another program: the next command works on what the file now says.
+  SaveProject("Reread", kSource, kSource);
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taLoadProject, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdSuccess);
+  EXPECT_EQ(target_file(project), fs::absolute(kSource).string());
+  // A file that no longer reads ends the command with one failure.
+  std::ofstream(file, std::ios::trunc) << "<not a project";
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(20));
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taRunProject, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "Failed to reload project");
+  // Loaded from the file instead, it says the load failed.
+  Results.clear();
+  Wait(FControl->CmdEventWaitable(1, TCUAction::taRunProject, file, TProjectType::ptSchemaCompare,
+                                  TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text.rfind("Failed to load project", 0), 0u) << Results[0].Text;
+  EXPECT_EQ(Results[0].Project, nullptr);
+}
+
+TEST_F(ControllerTest, ASaveAndRunWhoseSaveFailsEndsInThatFailureAlone) {
+  TBaseProject* project = Load(SaveProject("NoSave", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  // Its folder is a file now: the save cannot write there.
+  const std::string blocked = FProjects + "blocked";
+  std::ofstream(blocked) << "x";
+  project->SetFilePath(blocked + "/");
+  Wait(FControl->ReplayCmdWaitable(1, TCUAction::taSaveAndRun, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srSaveFailed);
+  EXPECT_EQ(Results[0].Project, project);
+  EXPECT_EQ(static_cast<TSchemaCompareProject*>(project)->SourceSchema(), nullptr) << "the run went on";
 }
 
 } // namespace

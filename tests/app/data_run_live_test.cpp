@@ -331,6 +331,47 @@ TEST_F(DataRunLiveTest, APersistentMapStopsOrDropsAsTheProjectSays) {
   }
 }
 
+// A persistent map whose tables are all left unselected compares nothing and says what to do;
+// an adaptive project selects every table it maps, so the same map runs.
+TEST_F(DataRunLiveTest, APersistentMapWithNoTableSelectedSaysSoAndAnAdaptiveOneSelectsThemAll) {
+  ORV_REQUIRE_POSTGRES(server);
+  for (const int mode : {2, 1}) {
+    SCOPED_TRACE(mode == 2 ? "persistent" : "adaptive");
+    const std::string name = mode == 2 ? "NoneSelected" : "AdaptiveSelects";
+    test::TPgTestDatabase source(server, "orv_dr_ns" + std::to_string(mode));
+    test::TPgTestDatabase target(server, "orv_dr_nt" + std::to_string(mode));
+    const TDataPair pair{"create table a (id int primary key, v text); insert into a values (1, 'one');",
+                         "create table a (id int primary key, v text); insert into a values (1, 'uno');",
+                         [&](TBaseProject& P) {
+                           auto& project = static_cast<TDataCompareProject&>(P);
+                           project.SetUpdateMode(mode);
+                           TDCTable& table = *project.MappedTables().Add();
+                           table.SrcTable = table.TgtTable = "a";
+                           table.SrcOwner = table.TgtOwner = "public";
+                           table.MapState = TDCMapState::cmsMapped;
+                           for (const char* column : {"id", "v"}) {
+                             TDCColumn& mapped = *table.MappedCols().Add();
+                             mapped.SrcCol = mapped.TgtCol = column;
+                             mapped.IndexPos = std::string(column) == "id" ? 1 : -1;
+                             mapped.MapState = TDCMapState::cmsMapped;
+                             mapped.Selected = true;
+                           }
+                           table.SetSelected(false);
+                         }};
+    const TDataRun run = RunPg(server, name, source, target, pair);
+    if (mode == 2) {
+      EXPECT_NE(0, run.Status) << run;
+      EXPECT_NE(kDifferences, run.Status) << run;
+      EXPECT_NE(std::string::npos, run.StdErr.find("There are tables available but nothing selected. Edit project."))
+          << run;
+      EXPECT_TRUE(run.Script.empty()) << run;
+    } else {
+      EXPECT_EQ(kDifferences, run.Status) << run;
+      EXPECT_EQ("1|one\n", PgRows(target, "select id, v from a")) << run;
+    }
+  }
+}
+
 // ---- Unique indexes that are no row key ----
 
 // A unique index with a predicate or over an expression does not make rows unique by its

@@ -702,6 +702,33 @@ TEST_F(TabResultTest, AFailedCommandLineRunEndsWithTwoAndHandsNothingOver) {
   FTabs->SetCurrentCmdLineData(nullptr);
 }
 
+TEST_F(TabResultTest, ACleanCommandLineDeploymentClearsItsTabsBusyMarkAndTheEntrysRunState) {
+  TCmdLineData data;
+  data.HasCmdLine = true;
+  data.ExitErrorCode = kExitDifferencesFound;
+  FTabs->SetCurrentCmdLineData(&data);
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, FManager->Preferences());
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  ASSERT_NE(tab->PMItem, nullptr);
+  BarOf(tab)->Tag = 20;
+  tab->PMItem->Running = tab->PMItem->Scripting = true;
+  tab->PMItem->RunStyle = TRunStyle::rsRefreshSchema;
+  tab->OnCThreading = true;
+  TCommandData none;
+  bool cancel = false;
+  FTabs->CmdLineThreadDone(tab->TabID, TCUAction::taMakeScriptAndRun, TConnectSide::csiBoth, none,
+                           project.get(), TStatusResult::srProjectDone, cancel);
+  EXPECT_EQ(0, BarOf(tab)->Tag) << "the tab still shows a running command";
+  EXPECT_FALSE(tab->PMItem->Running);
+  EXPECT_FALSE(tab->PMItem->Scripting);
+  EXPECT_EQ(TRunStyle::rsNormal, tab->PMItem->RunStyle);
+  EXPECT_FALSE(tab->OnCThreading);
+  // The soft 5 of the same project gives way to the clean deployment.
+  EXPECT_EQ(0, data.ExitErrorCode);
+  FTabs->SetCurrentCmdLineData(nullptr);
+}
+
 TEST_F(TabResultTest, ScriptTabsOpenOnceBesideTheirComparison) {
   auto project = ProjectWithSteps();
   TTabItem* compare = IdleRunTab("A");

@@ -8,9 +8,13 @@
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/mysql_data_script_engine.h"
 #include "datacompare/pg_data_script_engine.h"
+#include "datacompare/result_reader.h"
+#include "datacompare/value_text.h"
 
 #include "core/preferences.h"
 #include "model/base_schema.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
 #include "project/data_option_families.h"
 #include "project/options.h"
 #include "loader/control_types.h"
@@ -141,6 +145,24 @@ TEST_F(DataScriptEngineTest, ProgressNamesEachPhaseAndTableAction) {
     return Msg.starts_with("Scripting delete item ") && Msg.ends_with(" ");
   });
   EXPECT_TRUE(delete_item) << "a delete item's text ends in a blank";
+  // The run's first row (the child's deletes come first) is named by its index entry: id 3 is
+  // the third entry.
+  EXPECT_TRUE(has("Scripting delete item 2 for child ")) << ::testing::PrintToString(messages);
+}
+
+// A table action whose rows have no column the target can take writes a line saying so in
+// place of each statement, and the script goes on.
+TEST_F(DataScriptEngineTest, RowsWithoutAScriptableColumnSaySoInPlaceOfTheirStatement) {
+  Compare();
+  TDCTable& parent = *Project.MappedTables().Items(0);
+  for (int k = 0; k < parent.MappedCols().Count(); ++k)
+    parent.MappedCols().Items(k)->TgtNotScriptable = true;
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  Generate(engine);
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  EXPECT_NE(std::string::npos, text.find("-- There are no columns available to be inserted")) << text;
+  EXPECT_NE(std::string::npos, text.find("-- There are no columns available to be updated")) << text;
+  EXPECT_NE(std::string::npos, text.find("INSERT INTO \"public\".\"child\"")) << "the other table is scripted\n" << text;
 }
 
 TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
@@ -484,6 +506,88 @@ TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
     EXPECT_EQ(std::string::npos, text.find(progress)) << text;
   }
   EXPECT_EQ(6, Project.Notes().Count());
+}
+
+// With comments on, each phase of each table says what it does, as comment lines a client
+// passes over, and the project's notes name the same counts.
+TEST_F(DataScriptEngineTest, CommentsNameEachPhaseItsRowsAndItsEnd) {
+  Compare();
+  auto* options = dynamic_cast<TBaseDataScriptOptions*>(Project.Options()->GetDataScriptOptions());
+  ASSERT_NE(nullptr, options);
+  options->AddComments = true;
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  Generate(engine);
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  for (const char* line : {"-- Deleting 1 rows from \"public\".\"parent\"\r\n",
+                           "-- Updating 1 rows in \"public\".\"parent\"\r\n",
+                           "-- Inserting 2 rows into \"public\".\"parent\"\r\n", "-- Data update of parent on "}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(std::string::npos, text.find(line)) << text;
+  }
+  std::vector<std::string> notes;
+  for (int k = 0; k < Project.Notes().Count(); ++k)
+    notes.push_back(Project.Notes()[k]);
+  for (const char* note : {"public.parent - 1 rows to remove.", "public.parent - 1 rows to update.",
+                           "public.parent - 2 rows to insert."}) {
+    SCOPED_TRACE(note);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << ::testing::PrintToString(notes);
+  }
+}
+
+// A MySQL target's script reads the stored values as the source's reader wrote them.
+TEST(MySQLDataScriptModeTest, TheResultReaderTakesTheSourcesServerMode) {
+  RegisterOptionClasses();
+  struct TProbe : TMySQL_Data_MakeScriptEngine {
+    TProbe() : TMySQL_Data_MakeScriptEngine(nullptr) {}
+    int Mode() const { return DData ? DData->ServerMode : -1; }
+  };
+  const struct {
+    const char* Source;
+    int Mode;
+  } kCases[] = {{"TSQLConnection", DCValue::smSQLServer},
+                {"TOracleConnection", DCValue::smOracle},
+                {"TMySQLConnection", DCValue::smMySQL},
+                {"TPGConnection", DCValue::smMySQL}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Source);
+    TDataCompareProject project;
+    project.SetSourceType(c.Source);
+    project.SetTargetType("TMySQLConnection");
+    project.CreateOptions();
+    TProbe engine;
+    engine.SetProject(&project);
+    EXPECT_EQ(c.Mode, engine.Mode());
+  }
+}
+
+// A MySQL target finds a mapped table by its exact name: two tables that differ only in letter
+// case are two tables, and the holds of one must not be written for the other.
+TEST(MySQLDataScriptTargetTest, ATargetTableIsFoundByItsExactName) {
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TMySQLConnection");
+  project.SetTargetType("TMySQLConnection");
+  project.CreateOptions();
+  auto schema = std::make_unique<TMySQLSchema>();
+  for (const char* name : {"Orders", "orders"}) {
+    auto table = std::make_unique<TMySQLTable>();
+    table->SetOwner("shop");
+    table->SetName(name);
+    schema->Tables().Add(std::move(table));
+  }
+  project.SetTargetDataSchema(std::move(schema));
+  TDCTable& mapped = test::AddMappedTable(project, "shop", "orders", {{"id", "int", "int", true}});
+  struct TProbe : TMySQL_Data_MakeScriptEngine {
+    TProbe() : TMySQL_Data_MakeScriptEngine(nullptr) {}
+    using TMySQL_Data_MakeScriptEngine::LocateTgtObject;
+  };
+  TProbe engine;
+  engine.SetProject(&project);
+  const TBaseObject* found = engine.LocateTgtObject(mapped);
+  ASSERT_NE(nullptr, found);
+  EXPECT_EQ("orders", found->GetName());
+  mapped.TgtTable = "ORDERS";
+  EXPECT_EQ(nullptr, engine.LocateTgtObject(mapped)) << "no table of that exact name";
 }
 
 std::string WithoutTrailingBreaks(std::string Text) {

@@ -335,6 +335,36 @@ TEST_F(DCRulesTest, CompareOnlyColumnsTakeTwoFields) {
   EXPECT_FALSE(header.ColumnDiffers(2)) << "the unconverted value is not compared";
 }
 
+// A column left out of the compare takes no field; an unselected one keeps its field but is not
+// compared; a compared field that differs marks both values and the table's column bitmap.
+TEST_F(DCRulesTest, IgnoredColumnsTakeNoFieldAndUnselectedOnesAreNotCompared) {
+  AddTable(FTables, "T", {"id", "skip", "note", "v"});
+  FTables.Items(0)->MappedCols().Items(1)->IgnoreCompare = true;
+  FTables.Items(0)->MappedCols().Items(2)->Selected = false;
+  const TFieldLayout layout = MakeFieldLayout(*FTables.Items(0));
+  EXPECT_EQ((std::vector<int>{0, -1, 1, 2}), layout.FieldOf);
+  FSource->SetRows("T", {{Int(1), Text("a"), Text("x")}, {Int(2), Text("a"), Text("x")}});
+  FTarget->SetRows("T", {{Int(1), Text("b"), Text("x")}, {Int(2), Text("a"), Text("y")}});
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_EQ(1, Result().Identical) << "id 1 differs only in the unselected note";
+  EXPECT_EQ(1, Result().Different);
+  const auto header = Header(Result().Filename);
+  EXPECT_TRUE(header.ColumnDiffers(2)) << "v is the third field";
+  EXPECT_FALSE(header.ColumnDiffers(1));
+}
+
+// A pair whose compared field one row lacks is a failed pair with its alert, not a difference.
+TEST_F(DCRulesTest, AFieldMissingFromARowFailsThePairWithItsAlert) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", {{Int(1), Text("a")}, {Int(2), Text("b")}});
+  FTarget->SetRows("T", {{Int(1)}, {Int(2), Text("b")}});
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_EQ(1, Result().Errors);
+  EXPECT_EQ(1, Result().Identical);
+  EXPECT_EQ(0, Result().Different);
+  EXPECT_NE(std::string::npos, Alerts().find("Field Compare Error: ")) << Alerts();
+}
+
 // The value rules beyond bytes: numbers carried as text, GUIDs in uniqueidentifier order, line
 // breaks and letter case by the options, date-times between SQL Server and MySQL, spatial texts
 // and variants.
@@ -602,6 +632,8 @@ TEST(DCValueTextTest, NumbersDatesAndScans) {
   EXPECT_EQ(6, FractionDigitsOf("datetime2(9)", 0)) << "clamped";
   EXPECT_EQ(3, FractionDigitsOf("time(abc)", 3));
   EXPECT_EQ(2, FractionDigitsOf("datetime", 2));
+  EXPECT_EQ(2, FractionDigitsOf("time(3", 2)) << "no closing parenthesis: the default";
+  EXPECT_EQ(2, FractionDigitsOf("time)3(", 2)) << "the closing parenthesis first: the default";
   EXPECT_EQ("12:30:00.00", NormalizeDateTimeText("12:29:59.999", "time(2)", "time"));
   EXPECT_EQ("not a date", NormalizeDateTimeText("not a date", "datetime", "datetime"));
 

@@ -376,6 +376,17 @@ TEST(DCReaderLoadTypeTest, EachDialectReaderCarriesItsCodesForTheResultIndex) {
   }
 }
 
+// The PostgreSQL reader's values that the comparison takes as text: the narrow and wide texts,
+// the large texts, variants and GUIDs; numbers, dates and bytes are not.
+TEST(DCReaderLoadTypeTest, ThePostgreSQLReaderNamesItsTextCodes) {
+  const TPGDataReader reader(db::CreateConnection(db::TDbProvider::dpPostgres), db::TDbConnectParams{});
+  for (int code = 0; code < 256; ++code) {
+    const bool text = code == 1 || code == 2 || code == 3 || code == 4 || code == 31 || code == 32 || code == 33 ||
+                      code == 34 || code == 39;
+    EXPECT_EQ(text, reader.KnownStrTypes(static_cast<uint8_t>(code))) << code;
+  }
+}
+
 // Against SQL Server or Oracle a zero date-time reads as their zero day and a text's lone line
 // feeds as CR LF, as those servers keep them; against MySQL both stay as they are.
 TEST_F(MySQLDataCompareLiveTest, AZeroDateTimeAndLoneLineFeedsReadAsAStrictPartnerKeepsThem) {

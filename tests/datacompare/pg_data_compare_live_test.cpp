@@ -333,16 +333,18 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   TPgDatabasePair pair(server, "orv_dc2_sel",
                        {"create table \"a\"\"b\" (code varchar(9) primary key, amt numeric(10,2), cash money);"
                         "insert into \"a\"\"b\" values ('x', 2.5, 3);"
-                        "create table loose (v integer); insert into loose values (1);"});
+                        "create table loose (v integer); insert into loose values (1);"
+                        "create table num (id integer primary key);"});
   TDataCompareProject project;
   MapProject(project, pair);
   TDCTable* quoted = nullptr;
   TDCTable* loose = nullptr;
+  TDCTable* num = nullptr;
   for (int k = 0; k < project.MappedTables().Count(); ++k) {
     TDCTable* table = project.MappedTables().Items(k);
-    (table->SrcTable == "loose" ? loose : quoted) = table;
+    (table->SrcTable == "loose" ? loose : table->SrcTable == "num" ? num : quoted) = table;
   }
-  ASSERT_TRUE(quoted && loose);
+  ASSERT_TRUE(quoted && loose && num);
   TAlertList alerts;
   TPGDataReader reader(pair.Source.Connect(pair.Source.Name()), db::TDbConnectParams{});
   reader.DataAlerts = &alerts;
@@ -364,6 +366,10 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
     EXPECT_EQ("\"" + column.SrcCol + "\"", column.SrcCvt) << column.SrcCol;
   }
   EXPECT_TRUE(quoted->Selected());
+  // A key that is not text sorts as the server sorts it: no collation, and no NULLS FIRST for a
+  // key that cannot be NULL.
+  ASSERT_TRUE(reader.Probe(*num)) << test::AlertsText(alerts);
+  EXPECT_EQ("SELECT \"id\" FROM \"public\".\"num\" ORDER BY \"id\" LIMIT 1", reader.CurQuery());
   // The mapper makes every column the key of a table without one; a user may clear it.
   for (int k = 0; k < loose->MappedCols().Count(); ++k)
     loose->MappedCols().Items(k)->IndexPos = -1;

@@ -308,6 +308,25 @@ TEST_F(ResultReaderTest, TwoFilesInOneBatchAndADroppedBatch) {
   EXPECT_EQ(2, entry.ManualSelect);
 }
 
+// Letting go of the indexer while a started batch still runs waits for it: every change lands.
+TEST_F(ResultReaderTest, FreeingTheIndexerWaitsForARunningBatch) {
+  {
+    TIndexer2 indexer;
+    for (int round = 0; round < 50; ++round)
+      for (int64_t row : {0, 2, 4})
+        indexer.AddItem(FFile.string(), row, round % 2 == 0, 0, true, false);
+    indexer.Execute();
+  }
+  TDC_Data data;
+  TIndexData entry;
+  ASSERT_TRUE(data.Open(FFile, true));
+  for (int64_t row : {0, 2, 4}) {
+    ASSERT_TRUE(data.ReadEntryAt(row, entry));
+    EXPECT_FALSE(entry.Selected) << row;
+    EXPECT_EQ(1, entry.ManualSelect) << row;
+  }
+}
+
 TEST_F(ResultReaderTest, CsvAndHtmlExports) {
   TDC_Data data;
   ASSERT_TRUE(data.Open(FFile, true));

@@ -8,6 +8,8 @@
 
 #include "datacompare/datacompare_services.h"
 #include "datacompare/memory_data_reader.h"
+#include "datacompare/result_reader.h"
+#include "datacompare/value_text.h"
 #include "datacompare/sqlsvr_data_script_engine.h"
 
 #include "model/constraint_col.h"
@@ -264,6 +266,25 @@ TEST_F(SqlSvrDataScriptHoldsTest, GoldenScriptWithHoldsVersioningAndDdlTriggers)
   for (int k = 0; k < Project.Notes().Count(); ++k)
     warnings += Project.Notes().Objects(k) == reinterpret_cast<TObject*>(1) ? 1 : 0;
   EXPECT_EQ(1, warnings) << "and noted as a warning";
+  std::vector<std::string> notes;
+  for (int k = 0; k < Project.Notes().Count(); ++k)
+    if (Project.Notes().Objects(k) == nullptr)
+      notes.push_back(Project.Notes()[k]);
+  for (const char* note : {"dbo.Parent - 1 rows to remove.", "dbo.Parent - 1 rows to update.",
+                           "dbo.Parent - 1 rows to insert."}) {
+    SCOPED_TRACE(note);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << ::testing::PrintToString(notes);
+  }
+  // The session settings and the footer that prints the run's elapsed time.
+  for (const char* line :
+       {"SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, QUOTED_IDENTIFIER, CONCAT_NULL_YIELDS_NULL, "
+        "XACT_ABORT, NOCOUNT ON\r\nGO\r\nSET DATEFORMAT YMD\r\nGO\r\nSET NUMERIC_ROUNDABORT OFF\r\nGO\r\n",
+        "         RIGHT('000' + CAST(@SQLLarchDataScriptElapsedMs % 1000 AS VARCHAR(3)), 3)\r\n"
+        "      PRINT N'Data Update elapsed time: ' + @SQLLarchDataScriptElapsedText\r\n   END\r\n"
+        "   DROP TABLE #SQLLarchDataScriptBench\r\nEND\r\nGO\r\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(std::string::npos, text.find(line));
+  }
 
   const test::TSplit split = test::SplitScript(Folder / "sync.sql", TProcessStyle::psSQLServer);
   EXPECT_TRUE(split.Errors.empty()) << ::testing::PrintToString(split.Errors);
@@ -322,6 +343,18 @@ TEST_F(SqlSvrDataScriptHoldsTest, TheScriptSettingsTakeTheDataScriptSettings) {
   EXPECT_EQ(script->PreScript, "PRINT 'before'");
   EXPECT_EQ(script->PostScript, "PRINT 'after'");
   EXPECT_EQ(script->IndentSpaces, 7);
+  // The data script frames its own actions: no single-transaction stops from the writers, and
+  // transactions only as the data script has them.
+  for (const bool transactions : {true, false}) {
+    SCOPED_TRACE(transactions ? "transactions" : "no transactions");
+    Project.Options()->GetScriptOptions()->SingleTransaction = true;
+    Project.Options()->GetScriptOptions()->UseTransactions = !transactions;
+    data.AddTransactions_toScript = transactions;
+    TSQLSvr_Data_MakeScriptEngine again(nullptr);
+    again.SetProject(&Project);
+    EXPECT_FALSE(script->SingleTransaction);
+    EXPECT_EQ(transactions, script->UseTransactions);
+  }
 }
 
 // The keys and indexes a data script drops and makes again come back on their own file groups
@@ -446,6 +479,80 @@ TEST(SqlSvrDataScriptIdentityTest, IdentityInsertOnlyWhenTheRowsCarryTheIdentity
     EXPECT_EQ(!excluded, text.find("SET IDENTITY_INSERT [dbo].[Seq] ON") != std::string::npos) << text;
     const std::string columns = excluded ? "([Code],[Name]) VALUES(N'a',N'x')" : "([Code],[Num],[Name]) VALUES(N'a',1,N'x')";
     EXPECT_NE(std::string::npos, text.find("INSERT INTO [dbo].[Seq] " + columns)) << text;
+  }
+}
+
+// Literals by the target column's type: floats through their variables (a float's short
+// fraction gets a zero so it never reads as a real), line breaks kept as CHAR() pieces except in
+// xml, and a CLR value as binary when the option asks for it.
+TEST(SqlSvrDataScriptLiteralsTest, ValuesByTargetType) {
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  project.Options()->GetDataScriptOptions()->Keep_CR_or_LF = true;
+  struct TProbe : TSQLSvr_Data_MakeScriptEngine {
+    TProbe() : TSQLSvr_Data_MakeScriptEngine(nullptr) {}
+    std::string Assignments() { return GetValueAssignments(); }
+  };
+  const struct {
+    const char* Why;
+    const char* Base;
+    const char* Type;
+    std::string Value;
+    bool Clr, ClrAsBinary;
+    std::string Literal, Assignment;
+  } kCases[] = {
+      {"float, one decimal", "float", "float", "1,5", false, false, "@F0", "SET @F0 = 1.50;"},
+      {"float with an exponent", "float", "float", "1.5E10", false, false, "@F0", "SET @F0 = 1.50E10;"},
+      {"float, 13 decimals", "float", "float", "0.1234567890123", false, false, "@F0",
+       "SET @F0 = 0.1234567890123;"},
+      {"real", "real", "real", "1.5", false, false, "@F0", "SET @F0 = 1.5;"},
+      {"nvarchar line feed", "nvarchar", "nvarchar(9)", "a\nb", false, false, "N'a'+CHAR(10)+N'b'", ""},
+      {"xml keeps its line feed", "xml", "xml", "<a>\n</a>", false, false, "N'<a>\n</a>'", ""},
+      {"bit words", "bit", "bit", "True", false, false, "1", ""},
+      {"date", "datetime", "datetime", "2024-01-31 10:00:00", false, false, "'2024-01-31 10:00:00'", ""},
+      {"CLR as binary", "", "dbo.Point", "0x0102", true, true, "0x0102", ""},
+      {"CLR as text", "", "dbo.Point", "POINT (1 2)", true, false, "N'POINT (1 2)'", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Why);
+    project.Options()->GetDataCompareOptions()->ConvertCLRDataTypes_ToBinary = c.ClrAsBinary;
+    TDCColumn column;
+    column.SrcCol = column.TgtCol = "C";
+    column.TgtBaseType = c.Base;
+    column.SetTgtType(c.Type);
+    TProbe engine;
+    engine.SetProject(&project);
+    EXPECT_EQ(c.Literal, engine.FormatValue(c.Value, column, 1, c.Clr, false));
+    EXPECT_EQ(c.Assignment, engine.Assignments());
+  }
+}
+
+// The result reader of a SQL Server target's script reads the stored values as the source's
+// reader wrote them: a MySQL source's as MySQL's, an Oracle source's as Oracle's.
+TEST(SqlSvrDataScriptModeTest, TheResultReaderTakesTheSourcesServerMode) {
+  RegisterOptionClasses();
+  struct TProbe : TSQLSvr_Data_MakeScriptEngine {
+    TProbe() : TSQLSvr_Data_MakeScriptEngine(nullptr) {}
+    int Mode() const { return DData ? DData->ServerMode : -1; }
+  };
+  const struct {
+    const char* Source;
+    int Mode;
+  } kCases[] = {{"TSQLConnection", DCValue::smSQLServer},
+                {"TMySQLConnection", DCValue::smMySQL},
+                {"TOracleConnection", DCValue::smOracle}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Source);
+    TDataCompareProject project;
+    project.SetSourceType(c.Source);
+    project.SetTargetType("TSQLConnection");
+    project.CreateOptions();
+    TProbe engine;
+    engine.SetProject(&project);
+    EXPECT_EQ(c.Mode, engine.Mode());
   }
 }
 

@@ -5,6 +5,8 @@
 #include "core/base_list.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/memory_data_reader.h"
+#include "datacompare/result_reader.h"
+#include "datacompare/selection_indexer.h"
 #include "exec/on_completion_fixture.h"
 #include "project/dc_result.h"
 #include "project/data_option_families.h"
@@ -156,6 +158,41 @@ TEST_F(DataExportsTest, SideBySideWritesAPairPerRowAndKeepsOneSidedKindsStandard
   const TTableExport source = ExportTableRows(*FData, Result(0), dekInSource, Out(), 1, /*SideBySide=*/true, false);
   EXPECT_EQ(source.Rows, 1);
   EXPECT_THAT(FileText(source.FileName), HasSubstr("\r\n1,only here\r\n"));
+}
+
+// Side by side, the all-not-equal file holds its three kinds under one side-by-side header: a
+// one-sided row takes its side's half, not the standard layout under a paired header.
+TEST_F(DataExportsTest, SideBySideAllNotEqualWritesEveryKindInThePairedLayout) {
+  const TTableExport done = ExportTableRows(*FData, Result(0), dekAllNotEqual, Out(), 1, /*SideBySide=*/true, false);
+  EXPECT_EQ(done.Error, "");
+  EXPECT_EQ(done.Rows, 3);
+  EXPECT_EQ(FileText(done.FileName),
+            "\xEF\xBB\xBF\"id\",\"name\",\"name\"\r\n1,only here,only here\r\n4,old,new\r\n3,only there,only there\r\n");
+}
+
+// "Only Checked" writes the rows checked for the script and leaves out the others.
+TEST_F(DataExportsTest, OnlyCheckedLeavesOutTheRowsNotCheckedForTheScript) {
+  // Table A stores: 1 in source, 2 identical, 3 in target, 4 a different pair. Uncheck row 3.
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(Result(0).Filename, /*ReadOnly=*/true));
+  int64_t in_target = -1;
+  TIndexData entry;
+  for (int64_t row = 0; row < data.TotalRows() && data.ReadEntryAt(row, entry); ++row)
+    if (entry.Status == TRowOutcome::roInTarget)
+      in_target = entry.ID;
+  data.Close();
+  ASSERT_GE(in_target, 0);
+  TIndexer2 indexer;
+  indexer.AddItem(Result(0).Filename, in_target, /*NewSelect=*/false, /*DType=*/0, /*IsManual=*/true, false);
+  indexer.Execute();
+  indexer.WaitAll();
+
+  const TTableExport all = ExportTableRows(*FData, Result(0), dekAll, Out(), 1, false, /*OnlyChecked=*/false);
+  EXPECT_THAT(FileText(all.FileName), HasSubstr("only there"));
+  const TTableExport checked = ExportTableRows(*FData, Result(0), dekAll, Out(), 1, false, /*OnlyChecked=*/true);
+  EXPECT_EQ(checked.Rows, all.Rows - 1) << FileText(checked.FileName);
+  EXPECT_THAT(FileText(checked.FileName), testing::Not(HasSubstr("only there")));
+  EXPECT_THAT(FileText(checked.FileName), HasSubstr("only here"));
 }
 
 TEST_F(DataExportsTest, AMissingResultFileIsAnErrorNamingTheTable) {

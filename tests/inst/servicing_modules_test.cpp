@@ -328,6 +328,30 @@ TEST(DesktopEntry, NamesFoldersAndExecutable) {
   }
 }
 
+// A program reached through a link that leaves the install folder gets no entry; an entry that
+// cannot be written is named with the system's reason.
+TEST(DesktopEntry, RefusalsNameTheProgramOrTheEntry) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  folder.Write("orv/orvmain", "m");
+  folder.Write("elsewhere/orvmain", "other");
+  std::filesystem::create_directory_symlink(folder / "elsewhere", install + "/out");
+  TOrvupdatePackageManifest manifest;
+  manifest.Architecture = "x64";
+  manifest.LaunchExecutable = "out/orvmain";
+  std::string executable;
+  std::string error;
+  bool is_64 = false;
+  EXPECT_FALSE(ResolveLaunchExecutable(install, manifest, executable, error, is_64));
+  EXPECT_EQ(error, "Package executable path \"out/orvmain\" resolves outside the install folder.");
+
+  const std::string blocked = folder.Write("plain-file", "x") + "/applications";
+  std::string shortcut;
+  EXPECT_FALSE(CreateStartMenuShortcut(install + "/orvmain", true, "", blocked, shortcut, error));
+  EXPECT_EQ(error.rfind("Failed creating shortcut \"" + blocked + "/sql-orv-summit-64bit.desktop\": ", 0), 0u) << error;
+  EXPECT_FALSE(std::filesystem::exists(blocked));
+}
+
 TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {
   test::TTestFolder folder;
   const std::string install = folder / "my \"orv\" $x";

@@ -181,6 +181,7 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
                                       "/installpath=" + home.Path("apps/orv"), std::string("/quiet")})
     EXPECT_NE(args.find(expected + "\n"), std::string::npos) << expected << " in " << args;
   EXPECT_NE(args.find("setup-install.log"), std::string::npos) << args;
+  EXPECT_NE(args.find("/session="), std::string::npos) << "the installer's session goes with the run: " << args;
 
   // A failing run leaves no staged copies behind either.
   WriteStubUpdater(home.Path("orvupdate"), 22);
@@ -345,6 +346,10 @@ TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
   EXPECT_NE(args.find("/uninstall\n"), std::string::npos) << args;
   EXPECT_NE(args.find("/installpath=" + home.Path("apps/orv") + "\n"), std::string::npos) << args;
   EXPECT_NE(args.find("/quiet\n"), std::string::npos) << args;
+  // The run is the setup's, with a session of its own and the updater's own uninstall log.
+  EXPECT_NE(args.find("/caller=setup\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("/session=setup-uninstall-"), std::string::npos) << args;
+  EXPECT_NE(args.find("/log="), std::string::npos) << args;
 
   WriteStubUpdater(home.Path("apps/orv/orvupdate"), 0);
   std::ostringstream again;

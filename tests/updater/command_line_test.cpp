@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace orv::updater {
@@ -118,6 +122,81 @@ TEST(UpdaterCopies, SessionNamesAndCleanupArguments) {
   EXPECT_TRUE(IsHelperCopy("/tmp/sql-larch-orvupdate-Ab12Cd/orvupdate-update-default"));
   EXPECT_FALSE(IsHelperCopy("/opt/orv/orvupdate"));
   EXPECT_FALSE(IsHelperCopy("/tmp/elsewhere/orvupdate-cleanup-default"));
+}
+
+// A run hands off only when it is an update, has no parent, runs from the install folder and
+// the package replaces its own file.
+TEST(UpdaterCopies, HandOffDecision) {
+  inst::TOrvupdatePackageManifest manifest;
+  manifest.Files.push_back({"bin/orvmain", "orvmain"});
+  inst::TOrvupdatePackageManifest with_updater = manifest;
+  with_updater.Files.push_back({"bin/orvupdate", "orvupdate"});
+  struct TCase {
+    const char* Name;
+    TOrvupdateMode Mode;
+    uint32_t Parent;
+    const char* Own;
+    bool Updater;
+    bool HandsOff;
+  } cases[] = {
+      {"update from the folder, package has the updater", TOrvupdateMode::oumUpdate, 0, "/opt/orv/orvupdate", true, true},
+      {"package without the updater: applied in place", TOrvupdateMode::oumUpdate, 0, "/opt/orv/orvupdate", false, false},
+      {"a run with a parent never hands off", TOrvupdateMode::oumUpdate, 42, "/opt/orv/orvupdate", true, false},
+      {"an install never hands off", TOrvupdateMode::oumInstall, 0, "/opt/orv/orvupdate", true, false},
+      {"run from outside the folder", TOrvupdateMode::oumUpdate, 0, "/tmp/x/orvupdate", true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    inst::TOrvupdateRequest request;
+    request.Mode = c.Mode;
+    request.ParentPid = c.Parent;
+    EXPECT_EQ(NeedsUpdateHandoff(request, c.Updater ? with_updater : manifest, "/opt/orv", c.Own), c.HandsOff);
+  }
+}
+
+TEST(UpdaterCopies, ParentWait) {
+  inst::TOrvupdateRequest request;
+  std::string message = "old";
+  EXPECT_TRUE(WaitForParentExit(request, message, 10)) << "no parent: at once";
+  EXPECT_EQ(message, "");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::sleep(5);
+    ::_exit(0);
+  }
+  request.ParentPid = static_cast<uint32_t>(child);
+  EXPECT_FALSE(WaitForParentExit(request, message, 50));
+  EXPECT_EQ(message, "Timed out waiting for process " + std::to_string(child) + " to exit before update apply.");
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(WaitForParentExit(request, message, 1000)) << "an ended parent";
+}
+
+// The cleanup copy waits for the uninstall that started it; a parent that outlives the wait
+// leaves the folder alone.
+TEST(UpdaterCopies, CleanupGivesUpOnAParentThatOutlivesTheWait) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("orv-cleanup-wait-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "orv");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::sleep(5);
+    ::_exit(0);
+  }
+  inst::TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumCleanup;
+  request.InstallPath = (folder / "orv").string();
+  request.ParentPid = static_cast<uint32_t>(child);
+  TServicingContext context;
+  std::string message;
+  EXPECT_FALSE(RunCleanup(request, "/elsewhere/orvupdate-cleanup-x", context, message, 50));
+  EXPECT_EQ(message, "Timed out waiting for process " + std::to_string(child) + " to exit before cleanup.");
+  EXPECT_TRUE(std::filesystem::exists(folder / "orv"));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -165,6 +165,43 @@ TEST(InstallCleanup, RecordFilesGoAndTheFoldersTheyLeaveEmpty) {
   }
 }
 
+// The program a /restart starts after an update: the manifest's launch (else main) program,
+// inside the install folder, and there.
+TEST(PackageApply, TheRestartProgramIsTheManifestsOwnAndInsideTheFolder) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  folder.Write("orv/bin/orvmain", "main");
+  folder.Write("elsewhere/orvmain", "other");
+  std::filesystem::create_directory_symlink(folder / "elsewhere", install + "/out");
+  struct TCase {
+    const char* Name;
+    const char* Launch;
+    const char* Main;
+    bool Found;
+    std::string Error;
+  } cases[] = {
+      {"launch program", "bin/orvmain", "", true, ""},
+      {"main program when no launch program", "", "bin/orvmain", true, ""},
+      {"none declared", " ", "", false, "The package manifest does not declare an application to restart."},
+      {"not a relative path", "../elsewhere/orvmain", "", false, "The launch path \"../elsewhere/orvmain\" is invalid."},
+      {"through a link outside", "out/orvmain", "", false,
+       "The launch path \"out/orvmain\" resolves outside the install folder."},
+      {"not there", "bin/gone", "", false,
+       "The restart application \"" + install + "/bin/gone\" was not found after update."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    inst::TOrvupdatePackageManifest manifest;
+    manifest.LaunchExecutable = c.Launch;
+    manifest.MainExecutable = c.Main;
+    std::string path;
+    std::string error;
+    EXPECT_EQ(ResolveRestartExecutable(install, manifest, path, error), c.Found);
+    EXPECT_EQ(error, c.Error);
+    EXPECT_EQ(path, c.Found ? install + "/bin/orvmain" : "");
+  }
+}
+
 } // namespace
 } // namespace orv::updater
 

@@ -52,7 +52,8 @@ void TOraclePhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
         } else if (query.IsNull(i)) {
           row->ColData.emplace_back();
         } else if (IsByteValue(type)) {
-          // Shown like text: at most MaxBlobSize hex digits.
+          // Cut like text at MaxBlobSize hex digits: a BLOB of gigabytes in full would
+          // exhaust the window's memory, and the data view shows no more than that anyway.
           const db::TDbBytes bytes = query.AsBytes(i);
           row->ColData.push_back(
               BytesToHex(std::string(bytes.begin(), bytes.end()), std::min(bytes.size(), limit / 2)));

@@ -164,6 +164,8 @@ bool TMySQLTableScript::DescribeOtherTableProperties(int Style) {
   if ((Style == 1 || Style == 3) && !(options && options->IgnoreAutoInc) && table->AutoInc > 0)
     join(fmt::format("AUTO_INCREMENT = {}", table->AutoInc));
   if ((Style == 2 || Style == 3) && !(options && options->IgnoreCollation)) {
+    // An empty character set or collation is left out: "CHARSET =  COLLATE = x" is no
+    // statement the server accepts.
     std::string clause;
     if (!table->BaseCharSet.empty())
       clause = "CHARSET = " + table->BaseCharSet;

@@ -3,6 +3,7 @@
 // change.
 
 #include "script/postgres/pg_adapter_collectors.h"
+#include "script/postgres/pg_plan_order.h"
 
 #include "compare/postgres/pg_schema_mapping.h"
 #include "model/postgres/pg_model_column.h"
@@ -110,7 +111,7 @@ void BuildOrderedTableDrops(const TPostgreSQLModelLookup& ATarget, const TIdenti
   std::sort(AOrdered.begin(), AOrdered.end(), [&](const TPostgreSQLModelTable* A, const TPostgreSQLModelTable* B) {
     if (depth[A] != depth[B])
       return depth[A] > depth[B];
-    return A->DisplayName() < B->DisplayName();
+    return ScriptPlan::OrdinalLess(A->DisplayName(), B->DisplayName());
   });
 }
 

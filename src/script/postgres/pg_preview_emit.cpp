@@ -44,8 +44,9 @@ template <class T, class Less> std::vector<const T*> Sorted(const TChangeList<T>
 }
 
 std::vector<const TBaseObject*> ByIdentity(std::vector<const TBaseObject*> AObjects) {
+  // Identities order as the plans order names: UTF-16 code units, not UTF-8 bytes.
   std::stable_sort(AObjects.begin(), AObjects.end(), [](const TBaseObject* A, const TBaseObject* B) {
-    return A->DisplayName() < B->DisplayName();
+    return ScriptPlan::OrdinalLess(A->DisplayName(), B->DisplayName());
   });
   return AObjects;
 }
@@ -68,7 +69,7 @@ std::string Name(const TPostgreSQLModelTable* ATable) { return ATable->DisplayNa
 
 template <class T> bool ByTableThen(const T* A, const T* B, const std::string& AKeyA, const std::string& AKeyB) {
   const std::string a = Name(A->Table), b = Name(B->Table);
-  return a != b ? a < b : AKeyA < AKeyB;
+  return a != b ? ScriptPlan::OrdinalLess(a, b) : ScriptPlan::OrdinalLess(AKeyA, AKeyB);
 }
 
 } // namespace
@@ -101,7 +102,7 @@ void TPreviewBuilder::EmitTypeAlterations() {
   using CK = TPostgreSQLCompositeChangeKind;
   for (const TPostgreSQLEnumAddition* add : Sorted(FEnumAdditions, [](auto* A, auto* B) {
          const std::string a = A->TypeItem->DisplayName(), b = B->TypeItem->DisplayName();
-         return a != b ? a < b : A->SequenceOrder < B->SequenceOrder;
+         return a != b ? ScriptPlan::OrdinalLess(a, b) : A->SequenceOrder < B->SequenceOrder;
        })) {
     const std::string y = add->TypeItem->DisplayName();
     Add(P::pgspTypeAlterations, y, y + ".enum." + std::to_string(add->SequenceOrder),
@@ -110,7 +111,7 @@ void TPreviewBuilder::EmitTypeAlterations() {
                                                  : TPostgreSQLEnumPlacement::pgepAppend));
   }
   for (const TPostgreSQLDomainAlteration* change : Sorted(FDomainAlterations, [](auto* A, auto* B) {
-         return A->SourceType->DisplayName() < B->SourceType->DisplayName();
+         return ScriptPlan::OrdinalLess(A->SourceType->DisplayName(), B->SourceType->DisplayName());
        })) {
     const std::string y = change->SourceType->DisplayName();
     if (change->DefaultChanged)
@@ -123,7 +124,7 @@ void TPreviewBuilder::EmitTypeAlterations() {
          if (A->Kind != B->Kind)
            return A->Kind < B->Kind;
          const std::string a = A->TypeItem->DisplayName(), b = B->TypeItem->DisplayName();
-         return a != b ? a < b : A->Name < B->Name;
+         return a != b ? ScriptPlan::OrdinalLess(a, b) : ScriptPlan::OrdinalLess(A->Name, B->Name);
        })) {
     const std::string y = change->TypeItem->DisplayName();
     switch (change->Kind) {
@@ -145,7 +146,7 @@ void TPreviewBuilder::EmitTypeAlterations() {
          if (A->Kind != B->Kind)
            return A->Kind < B->Kind;
          const std::string a = A->TypeItem->DisplayName(), b = B->TypeItem->DisplayName();
-         return a != b ? a < b : A->SequenceOrder < B->SequenceOrder;
+         return a != b ? ScriptPlan::OrdinalLess(a, b) : A->SequenceOrder < B->SequenceOrder;
        })) {
     const std::string y = change->TypeItem->DisplayName();
     switch (change->Kind) {
@@ -185,7 +186,7 @@ void TPreviewBuilder::EmitNestedAndTableOptions() {
           DDL::ForceRowSecuritySQL(change->SourceTable));
   }
   for (const TPostgreSQLPersistenceChange* change : Sorted(FPersistenceChanges, [](auto* A, auto* B) {
-         return Name(A->SourceTable) < Name(B->SourceTable);
+         return ScriptPlan::OrdinalLess(Name(A->SourceTable), Name(B->SourceTable));
        })) {
     const std::string n = Name(change->SourceTable);
     Add(P::pgspTableAlterations, n, n + ".persistence", DDL::AlterTablePersistenceSQL(change->SourceTable));
@@ -262,7 +263,7 @@ void TPreviewBuilder::EmitGrantChanges() {
 
 void TPreviewBuilder::EmitRenamesAndOwners() {
   for (const TPostgreSQLObjectRename* rename : Sorted(FRenames, [](auto* A, auto* B) {
-         return A->SourceObject->DisplayName() < B->SourceObject->DisplayName();
+         return ScriptPlan::OrdinalLess(A->SourceObject->DisplayName(), B->SourceObject->DisplayName());
        })) {
     const TBaseObject* source = rename->SourceObject;
     const TBaseObject* target = rename->TargetObject;
@@ -283,7 +284,7 @@ void TPreviewBuilder::EmitRenamesAndOwners() {
       Add(P::pgspTypeRenames, x, old_name, DDL::RenameTypeSQL(type, source->GetName()));
   }
   for (const TPostgreSQLOwnerChange* change : Sorted(FOwnerChanges, [](auto* A, auto* B) {
-         return A->SourceObject->DisplayName() < B->SourceObject->DisplayName();
+         return ScriptPlan::OrdinalLess(A->SourceObject->DisplayName(), B->SourceObject->DisplayName());
        })) {
     const TBaseObject* source = change->SourceObject;
     const std::string x = source->DisplayName();
@@ -347,7 +348,7 @@ void TPreviewBuilder::EmitTypeChangeViews() {
 
 void TPreviewBuilder::EmitSequenceAlterations() {
   for (const TPostgreSQLSequenceAlteration* change : Sorted(FSequenceAlterations, [](auto* A, auto* B) {
-         return A->SourceSequence->DisplayName() < B->SourceSequence->DisplayName();
+         return ScriptPlan::OrdinalLess(A->SourceSequence->DisplayName(), B->SourceSequence->DisplayName());
        })) {
     const std::string x = change->SourceSequence->DisplayName();
     if (change->SettingsChanged)
@@ -362,7 +363,7 @@ void TPreviewBuilder::EmitSequenceAlterations() {
 void TPreviewBuilder::EmitColumnChanges() {
   for (const TPostgreSQLColumnRename* rename : Sorted(FColumnRenames, [](auto* A, auto* B) {
          const std::string a = Name(A->Table), b = Name(B->Table);
-         return a != b ? a < b : A->Position < B->Position;
+         return a != b ? ScriptPlan::OrdinalLess(a, b) : A->Position < B->Position;
        })) {
     const std::string n = Name(rename->Table);
     Add(P::pgspTableAlterations, n, n + ".rename." + rename->OldName,
@@ -371,10 +372,10 @@ void TPreviewBuilder::EmitColumnChanges() {
   for (const TPostgreSQLColumnAddition* addition : Sorted(FColumnAdditions, [](auto* A, auto* B) {
          const std::string a = Name(A->Table), b = Name(B->Table);
          if (a != b)
-           return a < b;
+           return ScriptPlan::OrdinalLess(a, b);
          if (A->Column->ColPos != B->Column->ColPos)
            return A->Column->ColPos < B->Column->ColPos;
-         return A->Column->ColName < B->Column->ColName;
+         return ScriptPlan::OrdinalLess(A->Column->ColName, B->Column->ColName);
        })) {
     const std::string n = Name(addition->Table);
     Add(P::pgspTableAlterations, n, n + "." + addition->Column->ColName,
@@ -447,7 +448,7 @@ void TPreviewBuilder::EmitViews() {
     }
   }
   for (const TPostgreSQLViewOptionChange* change : Sorted(FViewOptionChanges, [](auto* A, auto* B) {
-         return A->SourceView->DisplayName() < B->SourceView->DisplayName();
+         return ScriptPlan::OrdinalLess(A->SourceView->DisplayName(), B->SourceView->DisplayName());
        })) {
     const std::string name = change->SourceView->DisplayName();
     if (!Trim(change->TargetView->Options).empty())
@@ -462,7 +463,7 @@ void TPreviewBuilder::EmitRulesAndRoutines() {
     Add(P::pgspRules, object->DisplayName(), object->DisplayName(),
         DDL::CreateRuleSQL(static_cast<const TPostgreSQLModelRule*>(object)));
   for (const TPostgreSQLRoutineReplacement* change : Sorted(FRoutineReplacements, [](auto* A, auto* B) {
-         return A->Routine->DisplayName() < B->Routine->DisplayName();
+         return ScriptPlan::OrdinalLess(A->Routine->DisplayName(), B->Routine->DisplayName());
        })) {
     const std::string x = change->Routine->DisplayName();
     if (change->SignatureChanged) {
@@ -503,7 +504,7 @@ void TPreviewBuilder::EmitMaterializedViews() {
     }
   }
   for (const TPostgreSQLMaterializedRefresh* refresh : Sorted(FRefreshes, [](auto* A, auto* B) {
-         return A->View->DisplayName() < B->View->DisplayName();
+         return ScriptPlan::OrdinalLess(A->View->DisplayName(), B->View->DisplayName());
        }))
     Add(P::pgspMaterializedRefresh, refresh->View->DisplayName(), refresh->View->DisplayName(),
         DDL::RefreshMaterializedViewSQL(refresh->View));
@@ -560,7 +561,7 @@ void TPreviewBuilder::EmitConstraintsAndIndexes() {
   }
   for (const TPostgreSQLIndexAddition* addition : Sorted(FIndexAdditions, [](auto* A, auto* B) {
          const std::string a = Name(A->Table), b = Name(B->Table);
-         return a != b ? a < b : ScriptPlan::IndexMadeBefore(*A->Index, *B->Index);
+         return a != b ? ScriptPlan::OrdinalLess(a, b) : ScriptPlan::IndexMadeBefore(*A->Index, *B->Index);
        })) {
     const std::string n = Name(addition->Table);
     Add(P::pgspIndexes, n, n + "." + addition->Index->IndexName(), DDL::CreateIndexSQL(addition->Index));

@@ -523,7 +523,7 @@ using namespace PostgreSQL::Adapter;
 
 std::unique_ptr<TPostgreSQLScriptPlan> TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(
     const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
-    const TCompareResults* AResults, const TMapList* AMap) {
+    const TCompareResults* AResults, const TMapList* AMap, std::string* ARebuildSummary) {
   if (!ASource)
     Refuse("Clean PostgreSQL scripting requires a source schema model");
   if (!AResults)
@@ -536,6 +536,8 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPostgreSQLScriptManagerAdapter::BuildPre
   if (report && report->HasRebuild) {
     if (!report->CanBuild || !rebuild)
       Refuse(report->BlockingMessage);
+    if (ARebuildSummary)
+      *ARebuildSummary = report->SummaryText();
     return rebuild;
   }
   if (IsTargetWipe(*ASource, *ATarget, *AResults)) {

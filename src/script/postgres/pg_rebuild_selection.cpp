@@ -5,6 +5,7 @@
 #include "script/postgres/pg_rebuild_selection.h"
 
 #include "script/postgres/pg_adapter_lookup.h"
+#include "script/postgres/pg_plan_order.h"
 #include "script/postgres/pg_rebuild_preparation.h"
 
 #include "compare/compare_result_group.h"
@@ -93,9 +94,10 @@ std::unique_ptr<TPostgreSQLScriptPlan> PrepareSelectedTableRebuild(
         candidates.push_back(result);
     }
   }
+  // Ordinal order as the plans order names: UTF-16 code units, not UTF-8 bytes.
   std::stable_sort(candidates.begin(), candidates.end(), [AMap](const TCompareResult* A, const TCompareResult* B) {
-    return SchemaMapping::MapQualifiedName(A->Source()->DisplayName(), AMap) <
-           SchemaMapping::MapQualifiedName(B->Source()->DisplayName(), AMap);
+    return ScriptPlan::OrdinalLess(SchemaMapping::MapQualifiedName(A->Source()->DisplayName(), AMap),
+                                   SchemaMapping::MapQualifiedName(B->Source()->DisplayName(), AMap));
   });
   report.RebuildCount = static_cast<int32_t>(candidates.size());
   report.HasRebuild = !candidates.empty();

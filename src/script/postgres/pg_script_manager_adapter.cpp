@@ -47,10 +47,18 @@ const std::string& PreviewHeader() {
   return header;
 }
 
-std::string FormatPreview(const TPostgreSQLScriptPlan* APlan) {
+std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string& ANote) {
   if (!APlan)
     throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview formatting requires a typed plan");
-  return PreviewHeader() + APlan->AsSQL();
+  if (ANote.empty())
+    return PreviewHeader() + APlan->AsSQL();
+  // The note names objects, whose names may hold line breaks: folded, it stays one comment.
+  std::string note = ANote;
+  for (char& c : note)
+    if (static_cast<unsigned char>(c) < 0x20)
+      c = ' ';
+  const std::string& header = PreviewHeader();
+  return header.substr(0, header.size() - 2) + "-- " + note + "\r\n\r\n" + APlan->AsSQL();
 }
 
 std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan) {
@@ -61,9 +69,10 @@ std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan) {
 
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
                              const TCompareResults* AResults, const TMapList* AMap) {
+  std::string rebuild_summary;
   const std::unique_ptr<TPostgreSQLScriptPlan> plan =
-      TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(ASource, ATarget, AResults, AMap);
-  return FormatPreview(plan.get());
+      TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(ASource, ATarget, AResults, AMap, &rebuild_summary);
+  return FormatPreview(plan.get(), rebuild_summary);
 }
 
 std::unique_ptr<TPostgreSQLScriptPlan> BuildPostgreSQLPreviewPlan(const TBaseProject* AProject,

@@ -26,7 +26,8 @@ public:
   static std::unique_ptr<TPostgreSQLScriptPlan> BuildPreviewPlan(const TPostgreSQLSchemaModel* ASource,
                                                                  const TPostgreSQLSchemaModel* ATarget,
                                                                  const TCompareResults* AResults,
-                                                                 const TMapList* AMap);
+                                                                 const TMapList* AMap,
+                                                                 std::string* ARebuildSummary = nullptr);
 };
 
 namespace PostgreSQL::ScriptManagerAdapter {
@@ -34,12 +35,13 @@ namespace PostgreSQL::ScriptManagerAdapter {
 /// The header lines, each ending in CR LF, and the empty line after them.
 const std::string& PreviewHeader();
 /// The header followed by the plan's statements; throws for a nil plan.
-std::string FormatPreview(const TPostgreSQLScriptPlan* APlan);
+std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string& ANote = std::string());
 /// The saved script: the header, then the plan's statements in one transaction of the script's
 /// own (BEGIN ... COMMIT), so that a plain client runs it whole or not at all and a rebuild's
 /// LOCK TABLE finds the transaction it needs.
 std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan);
-/// BuildPreviewPlan, then FormatPreview.
+/// BuildPreviewPlan, then FormatPreview; a table rebuild's summary (the dependants it takes
+/// along unselected, the columns whose data it loses) follows the header as one comment line.
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
                              const TCompareResults* AResults, const TMapList* AMap);
 /// The script handler's preview of a project: refuses a project that is no schema comparison,

@@ -1,4 +1,7 @@
 #include "ui/data/bulk_data_export.h"
+#include "core/base_object.h"
+#include "ui/base/shared_images.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/widgets/vt_header_view.h"
 
 #include "core/lists.h"
@@ -80,12 +83,15 @@ QVariant TBulkExportModel::data(const QModelIndex& Index, int Role) const {
     TBulkExportRow row = FPlan.Rows()[static_cast<size_t>(Index.row())];
     return BulkFlag(row, column) ? Qt::Checked : Qt::Unchecked;
   }
+  // The type shows as its picture, as in the tab's summary.
+  if (Role == Qt::DecorationRole && column == 0)
+    return ObjectImage(static_cast<int>(result->ObjectType >= 1 ? TObjectType::otView : TObjectType::otTable));
   if (Role == Qt::TextAlignmentRole)
     return column >= 3 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   if (Role != Qt::DisplayRole)
     return {};
   switch (column) {
-  case 0: return result->ObjectType == 1 ? QString("View") : QString("Table");
+  case 0: return QString();
   case 1: return QString::fromStdString(result->SrcOwner);
   case 2: return QString::fromStdString(result->SrcName);
   case 3: return QString::number(result->Identical);
@@ -141,7 +147,7 @@ TfBulkDataExport::TfBulkDataExport(QWidget* Parent)
   column->addWidget(text);
   FGrid = new QTreeView(this);
   // Headers in the colour list's header colours, as every grid of the program.
-  FGrid->setHeader(new TVTHeaderView(FGrid));
+  FGrid->setHeader(new TCheckPairHeader({4, 5, 6, 7}, FGrid));
   FGrid->setObjectName("Grid");
   FGrid->setAccessibleName("Tables to export");
   FGrid->setRootIsDecorated(false);

@@ -205,11 +205,28 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
       {QKeySequence(Qt::Key_F3), [this] { FindNext(false); }},
       {QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindNext(true); }},
   };
-  for (const TKeyDef& key : keys) {
-    auto* shortcut = new QShortcut(key.Keys, FRoot);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, FRoot, [this, run = key.Run] { Guard("Keys", run); });
-  }
+  // The grid's keys win over the tab's actions of the same keys (Edit Project's Ctrl+E, the
+  // tab's Find, Next and Previous) while the rows or the search box have the focus: the key is
+  // claimed before any shortcut sees it, then handled and consumed. As shortcuts of their own
+  // the two sets were ambiguous, and Qt then runs neither.
+  std::vector<TKeyDef> grid_keys(std::begin(keys), std::end(keys));
+  const auto key_filter = [this, grid_keys](QEvent* Event) {
+    if (Event->type() != QEvent::ShortcutOverride && Event->type() != QEvent::KeyPress)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(Event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const TKeyDef& def : grid_keys) {
+      if (def.Keys != pressed)
+        continue;
+      key->accept();
+      if (Event->type() == QEvent::KeyPress)
+        Guard("Keys", def.Run);
+      return true;
+    }
+    return false;
+  };
+  FTree->installEventFilter(new TRowGridEventFilter(key_filter, FTree));
+  FSearch->installEventFilter(new TRowGridEventFilter(key_filter, FSearch));
   SetAsFilter(false);
   SetAllColors();
   ShowEmptyText();

@@ -1,4 +1,6 @@
 #include "ui/data/data_compare.h"
+#include "ui/theme/svg_icons.h"
+#include "ui/data/data_setup_paint.h"
 
 #include "core/base_list.h"
 #include "core/diagnostics.h"
@@ -206,7 +208,6 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   FFind->setObjectName("bFind");
   FFind->setPlaceholderText("Find");
   FFind->setAccessibleName("Find table");
-  FFind->setClearButtonEnabled(true);
   FFind->setFixedWidth(200);
   QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { FSummary->RunFind(true, false); });
   tools->addWidget(FFind);
@@ -220,6 +221,23 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
       ->setCheckable(true);
   AddAction("aFindCaseSensitive", "Case Sensitive", "", {}, [this] { FSummary->FindCaseSensitive = !FSummary->FindCaseSensitive; })
       ->setCheckable(true);
+  // The find box's left button drops its two options; its right button, shown once a search
+  // ran, clears the search.
+  RegisterDataSetupIcons();
+  auto* find_options = new QMenu(FFind);
+  find_options->setObjectName("popFindOptions");
+  find_options->addAction(Action("aFindIgnoreName"));
+  find_options->addAction(Action("aFindCaseSensitive"));
+  QAction* find_left = FFind->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::LeadingPosition);
+  find_left->setText("Find options");
+  QObject::connect(find_left, &QAction::triggered, FRoot,
+                   [this, find_options] { find_options->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
+  QAction* find_clear = FFind->addAction(MasterIcons().Icon("circle-xmark", 16), QLineEdit::TrailingPosition);
+  find_clear->setObjectName("FindClear");
+  find_clear->setText("Clear search");
+  find_clear->setVisible(false);
+  QObject::connect(find_clear, &QAction::triggered, FRoot, [this] { FSummary->RunFind(false, true); });
+  FSummary->FindClearButton = find_clear;
 
   struct TFilterAction {
     const char* Action;
@@ -622,10 +640,19 @@ void TfDataCompare::Load() {
   SetAllColors();
   FSummary->ApplyFilter();
   SetInfoLayout();
+  // Every load starts the find without its two options.
+  FSummary->FindIgnoreOwner = false;
+  FSummary->FindCaseSensitive = false;
+  for (const char* name : {"aFindIgnoreName", "aFindCaseSensitive"})
+    if (QAction* option = Action(name))
+      option->setChecked(false);
   TOnCompletion* completion = project->OnCompletion();
   if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
     LockForOmComp(false, true);
-  WriteRunLog();
+  // The summary goes to the log once per run: not again when the On Completion steps of this
+  // run have already been done.
+  if (FEntry->RunStyle == TRunStyle::rsNormal && !FEntry->IsOnCComplete)
+    WriteRunLog();
   // A run from the history scripts at once when it found differences.
   if (FEntry->AsHistory && !(completion && completion->Active)) {
     if (FCurrentTotalSelected >= 1) {

@@ -208,7 +208,6 @@ private:
   void PlaceBulkDialog();
   /// The summary filled again from the same results: the row grid waits for the focus.
   void RefillSummary(bool Filter);
-  bool ScriptRunning() const;
 
   // TDataCompareSummaryHost
   bool SummaryIdle() const override { return !FEntry || FPending; }

@@ -37,10 +37,6 @@ constexpr int kCommandToastMs = 6000;
 
 // ---- Commands ----
 
-bool TfDataCompare::ScriptRunning() const {
-  return FEntry && (FEntry->DataScripting || FEntry->DataRunning || FEntry->Scripting);
-}
-
 void TfDataCompare::Refresh() {
   if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || FTabs.ClosingApplication())
     return;

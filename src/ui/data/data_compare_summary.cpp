@@ -8,15 +8,19 @@
 #include "project/dc_result.h"
 #include "project/layouts.h"
 #include "ui/data/summary_model.h"
+#include "ui/data/data_setup_paint.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QAction>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -63,6 +67,28 @@ private:
   std::function<void()> FOnResize;
 };
 
+/// Shows the grid's own hints (see TDataCompareSummary::HintAt) in place of the model's.
+class TSummaryHintWatch : public QObject {
+public:
+  TSummaryHintWatch(QObject* Parent, const TDataCompareSummary& Summary) : QObject(Parent), FSummary(Summary) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::ToolTip)
+      return QObject::eventFilter(Watched, Event);
+    auto* help = static_cast<QHelpEvent*>(Event);
+    const QString hint = FSummary.HintAt(help->pos());
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint, qobject_cast<QWidget*>(Watched));
+    return true;
+  }
+
+private:
+  const TDataCompareSummary& FSummary;
+};
+
 } // namespace
 
 TDataCompareSummary::TDataCompareSummary(TDataCompareSummaryHost& Host)
@@ -77,7 +103,7 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
   FFind = Find;
   FTree = new QTreeView(Parent);
   // Headers in the colour list's header colours, as every grid of the program.
-  FTree->setHeader(new TVTHeaderView(FTree));
+  FTree->setHeader(new TCheckPairHeader({scInSource, scDifferent, scInTarget}, FTree));
   FTree->setObjectName("vtResults");
   FTree->setAccessibleName("Data compare results");
   FTree->setRootIsDecorated(false);
@@ -99,6 +125,7 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
       ColumnResized(Section);
   });
   FTree->viewport()->installEventFilter(new TSummaryResizeWatch(FTree, [this] { FHost.SummaryResized(); }));
+  FTree->viewport()->installEventFilter(new TSummaryHintWatch(FTree, *this));
   FTree->installEventFilter(new TSummaryKeyWatch(FTree, [this](int Key) {
     if (Key != Qt::Key_Space)
       return false;
@@ -272,6 +299,27 @@ void TDataCompareSummary::SelectAllOfKind(int Kind, bool Value) {
   FModel->RowChanged(-1);
 }
 
+QString TDataCompareSummary::HintAt(const QPoint& At) const {
+  if (!FTree)
+    return {};
+  const QModelIndex index = FTree->indexAt(At);
+  const TDC_Result* result = index.isValid() ? CurrentResult(index.row()) : nullptr;
+  if (!result)
+    return {};
+  const QRect cell = FTree->visualRect(index);
+  if (index.column() == scOptions) {
+    // A table without rows to script shows no option icons, so none has a hint.
+    if (!HasScriptableRows(*result))
+      return {};
+    return QString::fromStdString(SummaryCellHint(*result, scOptions, OptionAtX(At.x() - cell.left(), cell.width())));
+  }
+  const QString hint = QString::fromStdString(SummaryCellHint(*result, index.column(), 0));
+  // The rule of every grid of the program: a hint only for a text its cell cuts short.
+  if (hint.isEmpty() || QFontMetrics(FTree->font()).horizontalAdvance(hint) <= cell.width() - 11)
+    return {};
+  return hint;
+}
+
 void TDataCompareSummary::RepaintFocusedRow() { FModel->RowChanged(FocusedRow()); }
 
 // ---- Header, sort, find ----
@@ -315,11 +363,15 @@ void TDataCompareSummary::RunFind(bool Next, bool Clear) {
     return;
   if (Clear) {
     FFind->clear();
+    if (FindClearButton)
+      FindClearButton->setVisible(false);
     return;
   }
   const std::string text = FFind->text().toStdString();
   if (TrimmedText(text).empty())
     return;
+  if (FindClearButton)
+    FindClearButton->setVisible(true);
   std::vector<const TDC_Result*> visible;
   std::vector<int> rows;
   int focused = -1;

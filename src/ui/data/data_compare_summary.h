@@ -9,8 +9,11 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLineEdit;
 class QTreeView;
+class QPoint;
+class QString;
 class QWidget;
 
 namespace orv {
@@ -89,6 +92,10 @@ public:
   void SelectAllOfKind(int Kind, bool Value);
   /// The focused row painted again (its table's choices changed in the row grid).
   void RepaintFocusedRow();
+  /// The hint over a point of the grid's viewport: in the options column the hint of the icon
+  /// under it; elsewhere the cell's hint, only when the cell cannot show its text whole. Empty:
+  /// no hint.
+  QString HintAt(const QPoint& At) const;
 
   // ---- Header, sort, find ----
   /// A click on the header at X pixels into column Column: the check areas of the count
@@ -98,6 +105,8 @@ public:
   void RunFind(bool Next, bool Clear);
   bool FindIgnoreOwner = false;
   bool FindCaseSensitive = false;
+  /// The find box's right button: shown once a search ran, hidden when it is cleared.
+  QAction* FindClearButton = nullptr;
 
   // ---- Columns ----
   /// The columns' widths, order and alignment from the compare layout: the stored widths when

@@ -22,6 +22,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
@@ -102,17 +104,15 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   header->addWidget(cbOptions);
   header->addWidget(lCheckTables, 1);
   header->addWidget(unmap_note, 1);
-  bCaseSensitive = new QPushButton("Aa", this);
-  bCaseSensitive->setCheckable(true);
-  bCaseSensitive->setFixedWidth(36);
-  bCaseSensitive->setToolTip("Case sensitive");
   eFilter = new QLineEdit(this);
   eFilter->setObjectName("eFilter");
   eFilter->setPlaceholderText("Filter");
   eFilter->setAccessibleName("Filter tables");
   eFilter->setMinimumWidth(150);
   eFilter->installEventFilter(this);
-  header->addWidget(bCaseSensitive);
+  // The left button drops the options menu; the right one searches, or clears an applied filter.
+  FilterButtons = AttachFilterEditButtons(eFilter, this, [this] { ApplyFilterEdit(true); });
+  mCaseSensitive = FilterButtons.mCaseSensitive;
   header->addWidget(eFilter);
   layout->addLayout(header);
   lLoad = new QLabel("Loading Schema details...", this);
@@ -224,9 +224,10 @@ void TfDataObjectMap::ApplyFilterEdit(bool FromButton) {
     return;
   const bool apply = !eFilter->text().isEmpty() && (!FFilterApplied || !FromButton);
   FFilterApplied = apply;
+  FilterButtons.ShowApplied(apply);
   TSelectionRowFilter filter;
   filter.Text = eFilter->text().toStdString();
-  filter.CaseSensitive = bCaseSensitive->isChecked();
+  filter.CaseSensitive = mCaseSensitive->isChecked();
   for (int row = 0; row < MappedTables->Count(); ++row)
     vtMap->setRowHidden(row, QModelIndex(), apply && !SelectionRowVisible(*MappedTables->Items(row), filter));
 }
@@ -382,6 +383,27 @@ void TfDataObjectMap::AutoFindTarget() {
     targets.push_back(lbTgt->item(row)->text().toStdString());
   for (const int row : AutoFind(lbSrc->currentItem()->text().toStdString(), targets))
     lbTgt->setCurrentRow(row);
+}
+
+void TfDataObjectMap::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FitAutoFindCaption();
+}
+
+void TfDataObjectMap::FitAutoFindCaption() {
+  // The row of the lower panel: six buttons and the check box, 4 px apart, inside the page's
+  // margins. Without room for the full caption (122 px) the check box reads "Auto" (55 px).
+  int needed = 122;
+  for (QPushButton* button : findChildren<QPushButton*>())
+    if (button->parentWidget() == this && button != bClose && button->isVisibleTo(this))
+      needed += button->sizeHint().width() + 4;
+  // The page is as wide as its host allows (its layout would keep it from getting narrower
+  // than the full caption needs).
+  const int available = parentWidget() ? std::min(width(), parentWidget()->width()) : width();
+  const QMargins margins = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+  const bool narrow = available - margins.left() - margins.right() < needed;
+  cbAuto->setText(narrow ? "Auto" : "Auto Find Target");
+  cbAuto->setFixedWidth(narrow ? 55 : 122);
 }
 
 } // namespace orv::ui

@@ -4,12 +4,15 @@
 // (finding the target of the same name), automatic pairing by name or by best guess, removing
 // pairs, and the check or uncheck of every newly found pair.
 
+#include "ui/data/data_setup_paint.h"
 #include <QtCore/QAbstractTableModel>
 #include <QtWidgets/QWidget>
 
 #include <memory>
 #include <vector>
 
+class QResizeEvent;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -100,13 +103,18 @@ public:
   QPushButton* bClose = nullptr;
   QPushButton* bClearAll = nullptr;
   QLineEdit* eFilter = nullptr;
-  QPushButton* bCaseSensitive = nullptr;
+  /// The filter edit's buttons: "Case sensitive" in the left one's menu, search/clear on the right.
+  TFilterEditButtons FilterButtons;
+  QAction* mCaseSensitive = nullptr;
 
 protected:
   /// Space in the grid includes or excludes the selected pairs; Enter in the filter edit applies it.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  /// A page too narrow for the buttons' row gives "Auto Find Target" the short caption "Auto".
+  void resizeEvent(QResizeEvent* Event) override;
 
 private:
+  void FitAutoFindCaption();
   void UpdateMapButton();
   std::vector<int> SelectedRows() const;
   bool FFilterApplied = false;

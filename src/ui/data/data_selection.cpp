@@ -238,14 +238,13 @@ void TfDataSelection::BuildForm() {
   eFilter->setObjectName(QStringLiteral("eFilter"));
   eFilter->setPlaceholderText(QStringLiteral("Filter"));
   eFilter->setAccessibleName(QStringLiteral("Filter tables"));
+  eFilter->setMinimumWidth(150);
+  // The left button drops the options menu; the right one searches, or clears an applied filter.
+  FilterButtons = AttachFilterEditButtons(eFilter, this, [this] { ApplyFilterEdit(true); });
+  mCaseSensitive = FilterButtons.mCaseSensitive;
   eFilter->installEventFilter(this);
-  bCaseSensitive = new QPushButton(QStringLiteral("Aa"), pHeader);
-  bCaseSensitive->setCheckable(true);
-  bCaseSensitive->setFixedWidth(36);
-  bCaseSensitive->setToolTip(QStringLiteral("Case sensitive"));
   bFilter = new QPushButton(QStringLiteral("Filter"), pHeader);
   bFilter->setObjectName(QStringLiteral("bFilter"));
-  info->addWidget(bCaseSensitive);
   info->addWidget(eFilter);
   info->addWidget(bFilter);
   header->addLayout(info);
@@ -776,10 +775,8 @@ void TfDataSelection::keyPressEvent(QKeyEvent* Event) {
     eFilter->setFocus();
     return;
   }
-  if (Event->modifiers() == Qt::AltModifier && AltKey) {
-    AltKey(Event->key());
-    return;
-  }
+  // A key with Alt reaches the project editor through its own key preview, which sees the
+  // keys of every page it hosts first.
   QWidget::keyPressEvent(Event);
 }
 

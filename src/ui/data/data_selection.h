@@ -6,6 +6,7 @@
 // reaches the page through a ticket, so a page closed while the load runs is never touched and
 // the project the load writes into is kept until that report.
 
+#include "ui/data/data_setup_paint.h"
 #include "app/control_types.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -80,8 +82,6 @@ public:
   std::function<void()> SetupDataWizard;
   /// Shows a sub-page as a modal pop-up over the editor's base panel (tests put their own).
   std::function<int(QWidget* Page)> PopPage;
-  /// Keys pressed with exactly Alt go to the editor.
-  std::function<void(int Key)> AltKey;
   /// Shows a notice for 6000 ms (tests read it).
   std::function<void(const std::string& Text)> ShowToast;
   QWidget* BasePanel = nullptr;
@@ -166,7 +166,9 @@ public:
   QLabel* lCols = nullptr;
   QLabel* lKeys = nullptr;
   QLineEdit* eFilter = nullptr;
-  QPushButton* bCaseSensitive = nullptr;
+  /// The filter edit's buttons: "Case sensitive" in the left one's menu, search/clear on the right.
+  TFilterEditButtons FilterButtons;
+  QAction* mCaseSensitive = nullptr;
   QWidget* pAdaptive = nullptr;
   /// The adaptive band's information picture; its hint explains adaptive projects.
   QLabel* iAdaptiveHelp = nullptr;

@@ -172,7 +172,7 @@ void TfDataSelection::ApplyRowFilter(bool ShowAll) {
   filter.OwnerFilter = FActiveOwnerFilter;
   filter.HideSelected = FActiveSelectFilter;
   filter.Text = eFilter->text().toStdString();
-  filter.CaseSensitive = bCaseSensitive->isChecked();
+  filter.CaseSensitive = mCaseSensitive->isChecked();
   const TDC_Tables& tables = project->MappedTables();
   for (int row = 0; row < tables.Count() && row < FModel.rowCount(); ++row)
     vtMapped->setRowHidden(row, QModelIndex(), !ShowAll && !SelectionRowVisible(*tables.Items(row), filter));
@@ -186,6 +186,7 @@ void TfDataSelection::ApplyFilterEdit(bool FromButton) {
     FFilterApplied = false;
     ApplyRowFilter(true);
   }
+  FilterButtons.ShowApplied(FFilterApplied);
   RepaintGrid();
 }
 

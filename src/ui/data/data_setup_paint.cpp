@@ -14,6 +14,9 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <exception>
@@ -153,6 +156,56 @@ QImage ColumnGlyphImage(TColumnGlyph Glyph) {
 void PaintCheckAllPair(QPainter& Painter, int Left, int Top) {
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgChecked), Left, Top);
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgUnchecked), Left + kSetupIconSize, Top);
+}
+
+TCheckPairHeader::TCheckPairHeader(std::vector<int> Columns, QWidget* Parent)
+    : TVTHeaderView(Parent), FColumns(std::move(Columns)) {}
+
+bool TCheckPairHeader::HasPair(int Column) const {
+  return std::find(FColumns.begin(), FColumns.end(), Column) != FColumns.end();
+}
+
+void TCheckPairHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+  // The base leaves a clip of its own on the painter: nothing drawn after it would show.
+  Painter->save();
+  TVTHeaderView::paintSection(Painter, Rect, LogicalIndex);
+  Painter->restore();
+  if (HasPair(LogicalIndex))
+    PaintCheckAllPair(*Painter, Rect.left(), Rect.top() + 3);
+}
+
+// The caption starts 34 px into the column: 4 of the base's own margin and 30 more.
+int TCheckPairHeader::CaptionIndent(int LogicalIndex) const { return HasPair(LogicalIndex) ? 30 : 0; }
+
+void TFilterEditButtons::ShowApplied(bool Applied) const {
+  if (!Right)
+    return;
+  Right->setIcon(MasterIcons().Icon(Applied ? "circle-xmark" : "magnifying-glass", 16));
+  Right->setText(Applied ? "Clear Filter" : "Search");
+  if (!Applied)
+    Right->setToolTip(QString());
+}
+
+TFilterEditButtons AttachFilterEditButtons(QLineEdit* Edit, QWidget* Owner, std::function<void()> OnRight) {
+  TFilterEditButtons buttons;
+  RegisterDataSetupIcons();
+  buttons.popFind = new QMenu(Owner);
+  buttons.popFind->setObjectName("popFind");
+  buttons.mCaseSensitive = buttons.popFind->addAction("Case sensitive");
+  buttons.mCaseSensitive->setObjectName("mCaseSensitive");
+  buttons.mCaseSensitive->setCheckable(true);
+  buttons.Left = Edit->addAction(MasterIcons().Icon("filter", 16), QLineEdit::LeadingPosition);
+  buttons.Left->setText("Filter options");
+  QMenu* menu = buttons.popFind;
+  QObject::connect(buttons.Left, &QAction::triggered, Owner,
+                   [menu, Edit] { menu->popup(Edit->mapToGlobal(QPoint(0, Edit->height()))); });
+  buttons.Right = Edit->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::TrailingPosition);
+  buttons.Right->setText("Search");
+  QObject::connect(buttons.Right, &QAction::triggered, Owner, [OnRight = std::move(OnRight)] {
+    if (OnRight)
+      OnRight();
+  });
+  return buttons;
 }
 
 QPoint PopupInside(QPoint At, QSize Size, const QRect& Area) {

@@ -5,6 +5,7 @@
 // and uncheck-all pair of a header, and the delegates that draw the cells by the pages' rules.
 
 #include "ui/data/setup_column_rules.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
@@ -14,8 +15,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAbstractItemView;
+class QAction;
+class QLineEdit;
+class QMenu;
 
 namespace orv::ui {
 
@@ -42,6 +47,35 @@ QImage DataSetupIcon(const std::string& Name, int Size, const QColor& Color = QC
 QImage ColumnGlyphImage(TColumnGlyph Glyph);
 /// Draws the check-all glyph at Left and the uncheck-all glyph 16 px to its right, Top down.
 void PaintCheckAllPair(QPainter& Painter, int Left, int Top);
+
+/// A grid's header whose Columns show the check-all and uncheck-all pair at their left edge,
+/// 3 px down, where a click checks or unchecks that column of every row; their captions start
+/// after the pair.
+class TCheckPairHeader : public TVTHeaderView {
+public:
+  TCheckPairHeader(std::vector<int> Columns, QWidget* Parent);
+
+protected:
+  void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
+  int CaptionIndent(int LogicalIndex) const override;
+
+private:
+  bool HasPair(int Column) const;
+  std::vector<int> FColumns;
+};
+
+/// The buttons of a setup page's filter edit: the left one drops the menu `popFind` with the
+/// check item "Case sensitive"; the right one shows a search picture, or a clear picture while a
+/// filter is applied, and runs OnRight.
+struct TFilterEditButtons {
+  QMenu* popFind = nullptr;
+  QAction* mCaseSensitive = nullptr;
+  QAction* Left = nullptr;
+  QAction* Right = nullptr;
+  /// The right button's picture and text for an applied filter (clear) or none (search).
+  void ShowApplied(bool Applied) const;
+};
+TFilterEditButtons AttachFilterEditButtons(QLineEdit* Edit, QWidget* Owner, std::function<void()> OnRight);
 
 /// Where a pop-up of Size dropped at At stands in Area (screen coordinates): moved inside it,
 /// 5 px from its edges; one larger than Area keeps to its left and top edges.

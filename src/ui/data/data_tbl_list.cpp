@@ -175,6 +175,8 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
       ChangeSelect(0);
   });
   vtMap->installEventFilter(this);
+  // The grid's width is shared between its columns whenever it changes.
+  vtMap->viewport()->installEventFilter(this);
   vtMap->header()->setSectionsClickable(true);
   connect(vtMap->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
     SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
@@ -314,7 +316,15 @@ void TfDataTblList::Done() {
   SetModalResult(this, mrOk);
 }
 
+void TfDataTblList::SizeColumns() {
+  const auto [owner, source] = TableListColumnWidths(vtMap->viewport()->width(), vtMap->columnWidth(0));
+  vtMap->setColumnWidth(1, owner);
+  vtMap->setColumnWidth(2, source);
+}
+
 bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == vtMap->viewport() && Event->type() == QEvent::Resize)
+    SizeColumns();
   // Space in the grid toggles Include, as a click in its column does.
   if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {

@@ -79,6 +79,9 @@ public:
   bool FilterApplied() const { return FFilterApplied; }
   /// "Done": included tables are checked as the project's settings say.
   void Done();
+  /// The Owner column takes 40 % of half the width left by twice the Include column; the
+  /// Source column the rest.
+  void SizeColumns();
   /// A header click on column 1 (owner) or 2 (name): the mapped tables sorted by it, the
   /// direction flipping; with Alt held, by their position, ascending. Other columns do nothing.
   void SortByHeader(int Column, bool AltHeld);

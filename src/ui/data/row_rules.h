@@ -53,18 +53,19 @@ std::string RowCellHint(const std::string& Value);
 /// compare value's place. Standard rows start with three leading cells, side-by-side rows with
 /// two and then a source and a target value per stored position. IsActive tells whether stored
 /// position k is active.
+/// The stored position is counted apart from the cell index: once a compare value is dropped the
+/// two differ by one, and reading the active flags by cell index would keep a second compared
+/// column's compare value and drop its original.
 template <class TCell, class TIsActive>
 void LoadNodeRow(std::vector<TCell>& Cells, bool SideBySide, const TIsActive& IsActive) {
-  if (!SideBySide) {
-    for (size_t i = 3; i < Cells.size(); ++i)
-      if (!IsActive(static_cast<int>(i - 3)) && i + 1 < Cells.size())
-        Cells.erase(Cells.begin() + static_cast<std::ptrdiff_t>(i));
-    return;
-  }
+  const size_t first = SideBySide ? 2 : 3;
+  const size_t step = SideBySide ? 2 : 1;
   int stored = 0;
-  for (size_t i = 2; i < Cells.size(); i += 2, ++stored)
-    if (!IsActive(stored) && i + 2 < Cells.size())
-      Cells.erase(Cells.begin() + static_cast<std::ptrdiff_t>(i), Cells.begin() + static_cast<std::ptrdiff_t>(i + 2));
+  for (size_t i = first; i < Cells.size(); i += step, ++stored)
+    if (!IsActive(stored) && i + step < Cells.size()) {
+      Cells.erase(Cells.begin() + static_cast<std::ptrdiff_t>(i), Cells.begin() + static_cast<std::ptrdiff_t>(i + step));
+      ++stored;
+    }
 }
 
 /// What a row search reads of the grid's rows.

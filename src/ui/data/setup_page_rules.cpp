@@ -77,16 +77,6 @@ std::string WordBeforeCaret(std::string_view Line, size_t Caret) {
   return std::string(Line.substr(start, end - start));
 }
 
-std::string CompletionsForPrefix(const std::vector<std::string>& Items, std::string_view Prefix) {
-  std::string out;
-  for (const std::string& item : Items) {
-    if (item.size() < Prefix.size() || !SameText(std::string_view(item).substr(0, Prefix.size()), Prefix))
-      continue;
-    out = Utility::Helper::AppendWithSeparator(out, item.substr(Prefix.size()), ",");
-  }
-  return out;
-}
-
 std::string ColumnCompletionText(const TDC_Columns& Columns, bool Target) {
   std::string out;
   for (int index = 0; index < Columns.Count(); ++index) {
@@ -106,22 +96,8 @@ std::vector<std::string> CompletionItems(std::string_view CommaText) {
   return items;
 }
 
-TCompletionLists CompletionListsAt(std::string_view Columns, std::string_view Line, size_t Caret,
-                                   size_t TypedLength) {
-  const std::vector<std::string> items = CompletionItems(Columns);
-  const size_t caret = std::min(Caret, Line.size());
-  if (caret > 0 && Line[caret - 1] == '.') {
-    const std::string rest = CompletionsForPrefix(items, WordBeforeCaret(Line, caret - 1) + ".");
-    return {rest, rest};
-  }
-  const std::string word = WordBeforeCaret(Line, caret);
-  const std::string prefix = word.substr(0, word.size() - std::min(TypedLength, word.size()));
-  std::string insert = CompletionsForPrefix(items, prefix);
-  if (insert.empty())
-    insert = std::string(Columns);
-  return {insert, std::string(Columns)};
-}
-
+// Each entry shown inserts its own rest. Two separate lists (every column shown, only the
+// matching rests inserted) would insert, for the entry chosen, the rest of another column.
 std::vector<TCompletionChoice> CompletionChoicesAt(std::string_view Columns, std::string_view Line, size_t Caret) {
   const std::vector<std::string> items = CompletionItems(Columns);
   const size_t caret = std::min(Caret, Line.size());

@@ -33,27 +33,11 @@ std::optional<std::string> RowFilterFault(std::string_view Filter, TProcessStyle
 /// The run of characters above the blank that ends just before byte Caret of Line; empty
 /// when the caret is at the line's start or after a blank.
 std::string WordBeforeCaret(std::string_view Line, size_t Caret);
-/// For every entry of Items that starts with Prefix (letter case ignored), the rest of the
-/// entry after Prefix; joined with ",".
-std::string CompletionsForPrefix(const std::vector<std::string>& Items, std::string_view Prefix);
 /// The names of the mapped columns of one side (target when Target) that are not empty, each
 /// in double quotes, joined by ",".
 std::string ColumnCompletionText(const TDC_Columns& Columns, bool Target);
 /// The names of a comma text as ColumnCompletionText writes them.
 std::vector<std::string> CompletionItems(std::string_view CommaText);
-
-/// What the completion offers: the texts inserted and the texts shown, as comma texts.
-struct TCompletionLists {
-  std::string Insert;
-  std::string Shown;
-  bool operator==(const TCompletionLists&) const = default;
-};
-/// The lists for the caret at byte Caret of Line, TypedLength characters of the word being
-/// already typed, Columns being the editor's column list (a comma text). After a ".", the
-/// rest of the entries that start with the word and the "."; else the entries that start with
-/// the word less what is typed, or every column when none does, over every column shown.
-TCompletionLists CompletionListsAt(std::string_view Columns, std::string_view Line, size_t Caret,
-                                   size_t TypedLength);
 
 /// One entry of the completion pop-up: the text it shows and the text it inserts at the caret.
 struct TCompletionChoice {

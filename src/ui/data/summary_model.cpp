@@ -1,7 +1,9 @@
 #include "ui/data/summary_model.h"
 
 #include "core/base_list.h"
+#include "core/base_object.h"
 #include "project/dc_result.h"
+#include "ui/base/shared_images.h"
 #include "ui/data/summary_rules.h"
 
 namespace orv::ui {
@@ -73,8 +75,9 @@ QVariant TSummaryModel::data(const QModelIndex& Index, int Role) const {
   case Qt::DisplayRole:
     if (column == scOptions)
       return HasScriptableRows(*result) ? OptionsText(*result) : QString();
+    // The type shows as its picture (DecorationRole); its words are the hint's.
     if (column == scType)
-      return QString::fromUtf8(result->ObjectType == 2 ? "View" : "Table");
+      return QString();
     return QString::fromStdString(SummaryCellText(*result, column));
   case Qt::CheckStateRole:
     switch (SummaryCellImage(*result, column)) {
@@ -83,6 +86,11 @@ QVariant TSummaryModel::data(const QModelIndex& Index, int Role) const {
     case siPartlyChecked: return Qt::PartiallyChecked;
     default: return {};
     }
+  case Qt::DecorationRole:
+    // The view picture for a pair with a view on either side (1) and for two views (2) alike.
+    if (column == scType)
+      return ObjectImage(static_cast<int>(result->ObjectType >= 1 ? TObjectType::otView : TObjectType::otTable));
+    return {};
   case Qt::ToolTipRole: return QString::fromStdString(SummaryCellHint(*result, column, 0));
   case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(column));
   case Qt::AccessibleTextRole: return QString::fromStdString(SummaryCellHint(*result, column, 0));

@@ -280,15 +280,6 @@ int CompareSummaryRows(const TDC_Result& A, const TDC_Result& B, int Column) {
   return AnsiLowerCase(text(A)).compare(AnsiLowerCase(text(B)));
 }
 
-void SortSummaryRows(std::vector<TDC_Result*>& Results, int Column, bool Descending) {
-  std::stable_sort(Results.begin(), Results.end(), [&](const TDC_Result* A, const TDC_Result* B) {
-    if (!A || !B)
-      return false;
-    const int order = CompareSummaryRows(*A, *B, Column);
-    return Descending ? order > 0 : order < 0;
-  });
-}
-
 TSummaryWidths EvenSummaryWidths(int ClientWidth, const std::vector<const TDC_Result*>& Rows,
                                  const std::function<int(const std::string&)>& TextWidth) {
   const int usable = ClientWidth - 20;

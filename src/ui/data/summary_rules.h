@@ -90,8 +90,6 @@ TSummaryHeaderClick SummaryHeaderClick(int Column, int X);
 /// The order of two rows by column Column: names by text, letter case ignored; counts by number.
 /// Negative, zero or positive; always zero for columns that do not sort (0 and 9).
 int CompareSummaryRows(const TDC_Result& A, const TDC_Result& B, int Column);
-/// Sorts Results by column Column, stable, so equal keys keep their order.
-void SortSummaryRows(std::vector<TDC_Result*>& Results, int Column, bool Descending);
 
 /// Column widths, in column order.
 using TSummaryWidths = std::vector<int>;

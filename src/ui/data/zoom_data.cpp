@@ -225,11 +225,6 @@ void TfZoomData::SetGoWrapWord(bool Value) {
   SetData();
 }
 
-void TfZoomData::SetFormat(bool Value) {
-  Button("bFormat")->setChecked(Value);
-  SetData();
-}
-
 void TfZoomData::SyncWrapFlags() {
   if (Button("bWordWrap")->isChecked()) {
     FGoWrap = Button("bHex")->isChecked();

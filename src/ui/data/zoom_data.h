@@ -45,7 +45,6 @@ public:
   bool GoWrapWord() const { return FGoWrapWord; }
   void SetGoHex(bool Value);
   void SetGoWrapWord(bool Value);
-  void SetFormat(bool Value);
 
   /// Rebuilds both panes and the size label; does nothing while it runs or the form closes. A
   /// failure is logged and the panes keep what they had.

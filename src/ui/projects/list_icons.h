@@ -36,4 +36,18 @@ private:
   int FHeight;
 };
 
+/// Rows of exactly Height pixels, whatever the font would ask for.
+class TExactRowHeightDelegate : public QStyledItemDelegate {
+public:
+  TExactRowHeightDelegate(int Height, QObject* Parent) : QStyledItemDelegate(Parent), FHeight(Height) {}
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+    size.setHeight(FHeight);
+    return size;
+  }
+
+private:
+  int FHeight;
+};
+
 } // namespace orv::ui

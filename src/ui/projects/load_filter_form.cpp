@@ -116,6 +116,7 @@ QWidget* TfLoadFilter::BuildObjectPanel() {
   bAddAll->setFixedWidth(28);
   lbObjList = new QListWidget(panel);
   lbObjList->setObjectName(QStringLiteral("lbObjList"));
+  lbObjList->setItemDelegate(new TExactRowHeightDelegate(18, lbObjList));
   bOvrObj = PageButton("Replace", "Overwrite current row", panel);
   bDelRowObj = PageButton("Delete Row", "Remove selected row", panel);
   bDelAllObj = PageButton("Remove All", "Remove all object filters", panel);
@@ -158,6 +159,7 @@ QWidget* TfLoadFilter::BuildColumnPanel() {
   bAddCol = PageButton("Add", "Add text to Column Filter List\rUse % symbol for like", panel);
   lbColList = new QListWidget(panel);
   lbColList->setObjectName(QStringLiteral("lbColList"));
+  lbColList->setItemDelegate(new TExactRowHeightDelegate(18, lbColList));
   bOvrCol = PageButton("Replace", "Overwrite current row", panel);
   bDelRowCol = PageButton("Delete Row", "Remove selected Column filters", panel);
   bDelAllCol = PageButton("Remove All", "Remove all Column filters", panel);

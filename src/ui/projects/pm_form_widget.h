@@ -64,6 +64,8 @@ protected:
     return QWidget::event(AEvent);
   }
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == FForm.pBase && AEvent->type() == QEvent::Resize)
+      FForm.PlaceSidePanel();
     if (AWatched == FForm.eFind && FForm.FindBoxEvent(AEvent))
       return true;
     if (AEvent->type() == QEvent::ShortcutOverride && FForm.ListShortcutOverride(AEvent))

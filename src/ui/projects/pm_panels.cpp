@@ -391,6 +391,9 @@ TfHistoryPanel::TfHistoryPanel(QWidget* AOwner) : QWidget(AOwner) {
   vHistory->header()->resizeSection(1, 200);
   vHistory->header()->setStretchLastSection(true);
   vHistory->header()->setMinimumSectionSize(36);
+  // Rows of 28 pixels under a 24-pixel header, the type images at their own 24 pixels.
+  vHistory->setIconSize(QSize(24, 24));
+  vHistory->header()->setFixedHeight(24);
   vHistory->viewport()->installEventFilter(this);
   vHistory->installEventFilter(this);
   column->addWidget(vHistory, 1);
@@ -422,6 +425,8 @@ void TfHistoryPanel::ShowHistory(THistoryList* AHistoryList) {
     auto* when = new QStandardItem(QString::fromStdString(FormatDateTimeC(h->LastUsed)));
     when->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     when->setToolTip(QString::fromStdString(HistoryRunHint(h->Frequency)));
+    for (QStandardItem* cell : {type, name, when})
+      cell->setSizeHint(QSize(-1, 28));
     FModel->appendRow({type, name, when});
   }
 }

@@ -25,6 +25,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPalette>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -42,6 +43,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace orv::ui {
 
@@ -120,8 +122,10 @@ TfPreferences::TfPreferences(QWidget* AOwner, TMainThreadQueue* AQueue) : QDialo
   auto* outer = new QVBoxLayout(this);
   auto* middle = new QHBoxLayout;
   outer->addLayout(middle, 1);
-  auto* side = new QVBoxLayout;
-  middle->addLayout(side);
+  pSideBar = new QWidget(this);
+  pSideBar->setObjectName("pSideBar");
+  auto* side = new QVBoxLayout(pSideBar);
+  middle->addWidget(pSideBar);
   cpCards = new QStackedWidget(this);
   cpCards->setObjectName("cpCards");
   middle->addWidget(cpCards, 1);
@@ -134,7 +138,7 @@ TfPreferences::TfPreferences(QWidget* AOwner, TMainThreadQueue* AQueue) : QDialo
   };
   int index = 0;
   for (const auto& [name, caption, icon] : kButtons) {
-    auto* button = new QToolButton(this);
+    auto* button = new QToolButton(pSideBar);
     button->setObjectName(name);
     button->setText(QString::fromUtf8(caption));
     button->setIcon(MasterIcons().Icon(icon, 24));
@@ -177,7 +181,27 @@ TfPreferences::TfPreferences(QWidget* AOwner, TMainThreadQueue* AQueue) : QDialo
     reject();
   });
   connect(cpCards, &QStackedWidget::currentChanged, this, [this](int AIndex) { bSave->setEnabled(AIndex != 7); });
+  ApplyCardBackground();
   ShowCard(0);
+}
+
+void TfPreferences::ApplyCardBackground() {
+  // The side bar and the six setting cards share one background: a light grey under a light
+  // look, the look's own button or window colour under a dark one. The colour manager's card
+  // and the changed-folder card keep theirs.
+  QColor colour(230, 230, 230);
+  if (!IsInLightRange(384))
+    colour = palette().color(IsSystemStyleActive() ? QPalette::Button : QPalette::Window);
+  std::vector<QWidget*> areas{pSideBar};
+  for (const char* name : {"cLocation", "cProject", "cDisplay", "cDBOptions", "cEmail", "cProxy"})
+    if (QWidget* card = cpCards->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+      areas.push_back(card);
+  for (QWidget* area : areas) {
+    QPalette shade = area->palette();
+    shade.setColor(QPalette::Window, colour);
+    area->setPalette(shade);
+    area->setAutoFillBackground(true);
+  }
 }
 
 TfPreferences::~TfPreferences() { ClearTimerMsg(); }

@@ -76,6 +76,7 @@ public:
   // Controls, by their designed names.
   std::vector<QToolButton*> SideButtons;
   QStackedWidget* cpCards = nullptr;
+  QWidget* pSideBar = nullptr;
   QLabel* lError = nullptr;
   QPushButton* bSave = nullptr;
   QPushButton* bCancel = nullptr;
@@ -110,6 +111,7 @@ protected:
 
 private:
   QWidget* MakeCard(const char* AName, const char* ATitle, const char* AIntro);
+  void ApplyCardBackground();
   void BuildLocations();
   void BuildProject();
   void BuildDisplay();

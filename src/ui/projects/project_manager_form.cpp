@@ -8,6 +8,7 @@
 #include "ui/projects/pm_panels.h"
 #include "ui/projects/pm_renderer.h"
 #include "ui/projects/pm_search.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/row_list.h"
@@ -32,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -106,6 +108,7 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   pBase = new QWidget(FWidget);
   pBase->setObjectName("pBase");
   auto* base_row = new QHBoxLayout(pBase);
+  FBaseRow = base_row;
   base_row->setContentsMargins(0, 0, 0, 0);
   base_row->setSpacing(0);
   FList = new TRowList(pBase);
@@ -122,10 +125,14 @@ void TfProjectManager::BuildForm(QWidget* AHost) {
   slideHistory = new QWidget(pBase);
   slideHistory->setObjectName("slideHistory");
   slideHistory->setFixedWidth(450);
+  // Opaque, so that the rows do not show through when it lies over the list.
+  slideHistory->setAutoFillBackground(true);
   auto* slide_column = new QVBoxLayout(slideHistory);
   slide_column->setContentsMargins(0, 0, 0, 0);
   slideHistory->hide();
   base_row->addWidget(slideHistory);
+  // The filter panel showing or hiding changes the list's height, not the form's.
+  pBase->installEventFilter(FWidget);
   auto* column = new QVBoxLayout(FWidget);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -513,6 +520,8 @@ void TfProjectManager::SetAllColors() {
     w->setAutoFillBackground(true);
   }
   FList->Viewport().SetColor(back);
+  if (TColorList* colors = ColorList(); colors && FHistoryPanel)
+    colors->GridColor("Grid", FHistoryPanel->vHistory);
   if (!DoingStartup)
     InvalidateList();
 }
@@ -826,8 +835,10 @@ void TfProjectManager::FormResize() {
     return;
   HideInlinePanels();
   QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
+  const bool docked = SidePanelDocked();
+  PlaceSidePanel();
   // The list's width as the layout will give it: the form less the docked side pane.
-  const int list_width = FWidget->width() - (slideHistory->isVisible() ? slideHistory->width() : 0);
+  const int list_width = FWidget->width() - (slideHistory->isVisible() && docked ? slideHistory->width() : 0);
   iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
   iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
   bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
@@ -839,6 +850,25 @@ void TfProjectManager::FormResize() {
   eFind->move(bFilter->x() - 8 - eFind->width(), 20);
   if (pFilter->isVisible())
     ArrangeFilterPanel();
+}
+
+bool TfProjectManager::SidePanelDocked() const { return FWidget && FWidget->width() >= 1200; }
+
+void TfProjectManager::PlaceSidePanel() {
+  // A wide form gives the open side pane its own room beside the list; a narrower one lays it
+  // over the list's right edge, at the list's height, so that the rows keep their width.
+  if (!slideHistory || !slideHistory->isVisible())
+    return;
+  const bool in_row = FBaseRow->indexOf(slideHistory) >= 0;
+  if (SidePanelDocked()) {
+    if (!in_row)
+      FBaseRow->addWidget(slideHistory);
+    return;
+  }
+  if (in_row)
+    FBaseRow->removeWidget(slideHistory);
+  slideHistory->setGeometry(pBase->width() - slideHistory->width(), 0, slideHistory->width(), pBase->height());
+  slideHistory->raise();
 }
 
 void TfProjectManager::AlignHeaderLabels() {

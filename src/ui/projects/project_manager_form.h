@@ -22,6 +22,7 @@
 class QAction;
 class QCheckBox;
 class QEvent;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,10 @@ public:
   void SaveTimerTimer();
   void RuntimerTimer();
   void FormResize();
+  /// Whether the open side pane sits beside the list (true) or over its right edge.
+  bool SidePanelDocked() const;
+  /// Puts the open side pane beside the list or over its right edge.
+  void PlaceSidePanel();
   void AlignHeaderLabels();
   /// The answer to a hint dialog: 1024 and above also means "don't show again".
   void HintAnswer(int AResult, int AEventID, bool& AUserIgnored);
@@ -305,6 +310,7 @@ private:
   QWidget* pHeader = nullptr;
   QWidget* pBase = nullptr;
   QWidget* slideHistory = nullptr;
+  QHBoxLayout* FBaseRow = nullptr;
   QLineEdit* eFind = nullptr;
   QAction* FFindClear = nullptr;
   QToolButton* bFilter = nullptr;

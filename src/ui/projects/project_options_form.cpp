@@ -16,11 +16,13 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/vt_header_draw.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -110,6 +112,20 @@ private:
   std::vector<std::unique_ptr<TOptionDisplay>>& FRows;
 };
 
+/// The option names' cells: 28-pixel rows and the grid's vertical line at the cell's right edge,
+/// between the "Option" and "Value" columns.
+class TOptionNameDelegate : public TRowHeightDelegate {
+public:
+  explicit TOptionNameDelegate(QObject* Parent) : TRowHeightDelegate(28, Parent) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    TRowHeightDelegate::paint(Painter, Option, Index);
+    Painter->save();
+    Painter->setPen(Option.palette.color(QPalette::Button));
+    Painter->drawLine(Option.rect.topRight(), Option.rect.bottomRight());
+    Painter->restore();
+  }
+};
+
 /// The in-place choice of an Integer option with a value list: each choice applies at once.
 class TOptionComboDelegate : public QStyledItemDelegate {
 public:
@@ -171,9 +187,11 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   VT->setAllColumnsShowFocus(true);
   FModel = new TOptionsModel(FRows, this);
   VT->setModel(FModel);
-  VT->setItemDelegate(new TRowHeightDelegate(28, VT));
+  VT->setItemDelegate(new TOptionNameDelegate(VT));
   VT->setItemDelegateForColumn(1, new TOptionComboDelegate(*this, *FModel));
   VT->header()->setStretchLastSection(false);
+  // A 28-pixel header over the 28-pixel rows.
+  VT->header()->setFixedHeight(28);
   mHelp = new QPlainTextEdit(this);
   mHelp->setReadOnly(true);
   mHelp->setMaximumHeight(90);
@@ -573,6 +591,13 @@ void TfProjectOptions::SetAllColors() {
   if (TColorList* colors = ColorList()) {
     colors->GridColor("Grid", VT);
     colors->EditorColor("Editor", eTxt);
+    // The row under the pointer shows the group's hot colour.
+    try {
+      VT->setStyleSheet(QStringLiteral("QTreeView::item:hover { background: %1; }")
+                            .arg(ToQColor(colors->BGColor("Grid", "Hot")).name()));
+    } catch (const EColorList&) {
+      AddCaughtDiagnostic("colours", "The option grid's group has no hot colour");
+    }
   }
 }
 

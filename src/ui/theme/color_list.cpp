@@ -4,6 +4,7 @@
 #include "ui/base/ui_log.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/color_targets.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/tab_close_colors.h"
@@ -12,6 +13,10 @@
 
 #include <QtCore/QObject>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 
 #include <algorithm>
 #include <set>
@@ -210,9 +215,12 @@ TColor TColorList::GetRowBackgroundColor(TRowKind AKind) {
 
 void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const {
   auto* grid = dynamic_cast<TColorGrid*>(AGrid);
-  if (!grid)
+  // A plain list or tree of the toolkit takes the group's colours through its palette.
+  auto* view = grid ? nullptr : qobject_cast<QAbstractItemView*>(AGrid);
+  if (!grid && !view)
     return;
-  TGridColors& colors = grid->GridColors();
+  TGridColors plain;
+  TGridColors& colors = grid ? grid->GridColors() : plain;
   const bool light = LightLook();
   try {
     colors.ClientAndBorderOnly = true;
@@ -232,14 +240,38 @@ void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const
     // A group without every state keeps what it has.
     AddCaughtDiagnostic("colours", "A colour group lacks a state's colours");
   }
-  grid->GridColorsChanged();
+  if (grid) {
+    grid->GridColorsChanged();
+    return;
+  }
+  QPalette shade = view->palette();
+  auto put = [&](QPalette::ColorGroup Group, QPalette::ColorRole Role, const std::optional<TColor>& Value) {
+    if (Value)
+      shade.setColor(Group, Role, ToQColor(*Value));
+  };
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    put(group, QPalette::Base, colors.Color);
+    put(group, QPalette::AlternateBase, colors.Color);
+    put(group, QPalette::Text, colors.FontColor);
+  }
+  put(QPalette::Active, QPalette::Highlight, colors.FocusedSelectionColor);
+  put(QPalette::Active, QPalette::HighlightedText, colors.SelectionTextColor);
+  put(QPalette::Inactive, QPalette::Highlight, colors.UnfocusedSelectionColor);
+  put(QPalette::Inactive, QPalette::HighlightedText, colors.UnfocusedColor);
+  view->setPalette(shade);
+  view->viewport()->update();
 }
 
 void TColorList::EditorColor(const std::string& AColorGroup, QObject* AnEditor) const {
   auto* editor = dynamic_cast<TColorEditor*>(AnEditor);
-  if (!editor)
+  // A plain text box of the toolkit takes the text, background and selection colours.
+  QWidget* plain = editor ? nullptr
+                          : (qobject_cast<QPlainTextEdit*>(AnEditor) ? static_cast<QWidget*>(qobject_cast<QPlainTextEdit*>(AnEditor))
+                                                                      : qobject_cast<QTextEdit*>(AnEditor));
+  if (!editor && !plain)
     return;
-  TEditorColors& colors = editor->EditorColors();
+  TEditorColors own;
+  TEditorColors& colors = editor ? editor->EditorColors() : own;
   colors.Color = BGColor(AColorGroup, "Normal");
   colors.FontColor = FGColor(AColorGroup, "Normal");
   colors.ActiveLineColor = BGColor(AColorGroup, "ActiveLine");
@@ -247,7 +279,17 @@ void TColorList::EditorColor(const std::string& AColorGroup, QObject* AnEditor) 
   colors.GutterBorderColor = BGColor(AColorGroup, "GutterBorder");
   colors.SelectionBackground = BGColor(AColorGroup, "Selection");
   colors.GutterFontColor = FGColor(AColorGroup, "Gutter");
-  editor->EditorColorsChanged();
+  if (editor) {
+    editor->EditorColorsChanged();
+    return;
+  }
+  QPalette shade = plain->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    shade.setColor(group, QPalette::Base, ToQColor(*colors.Color));
+    shade.setColor(group, QPalette::Text, ToQColor(*colors.FontColor));
+    shade.setColor(group, QPalette::Highlight, ToQColor(*colors.SelectionBackground));
+  }
+  plain->setPalette(shade);
 }
 
 void TColorList::SetTabCloseImage(QObject* APainter, const TSVGIconCollection* AImList) {

@@ -47,7 +47,7 @@ void TVTHeaderView::paintSection(QPainter* Painter, const QRect& Rect, int Logic
   info.IsDownIndex = info.IsHoverIndex && (QApplication::mouseButtons() & Qt::LeftButton);
   const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == LogicalIndex;
   const int arrow = sorted ? 14 : 0;
-  info.TextRectangle = Rect.adjusted(4, 0, -4 - arrow, 0);
+  info.TextRectangle = Rect.adjusted(4 + CaptionIndent(LogicalIndex), 0, -4 - arrow, 0);
   FHeaderDraw->AdvHeaderDraw(info, hpeBackground, /*DoBorder=*/true);
   Painter->setFont(font());
   FHeaderDraw->AdvHeaderDraw(info, hpeText, false);

@@ -32,6 +32,9 @@ public:
 
 protected:
   void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
+  /// Pixels the caption of a column starts further right (a header that draws a picture of its
+  /// own at the left edge leaves it room).
+  virtual int CaptionIndent(int /*LogicalIndex*/) const { return 0; }
   void changeEvent(QEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void leaveEvent(QEvent* Event) override;

@@ -398,5 +398,50 @@ TEST_F(TOracleObjectsTest, LogGroupsOfTablesNotLoadedPassSilentlyAndFailuresAreT
   }
 }
 
+// Progress comes every tenth table with log groups, against the number of tables; a cancel
+// ends the step with False and no final report, keeping the groups attached before it. Rows
+// reach their tables whatever the order of the table list.
+TEST_F(TOracleObjectsTest, LogGroupProgressCountsTablesAndACancelEndsTheStep) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "reading");
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= 12; ++i)
+      rows.push_back({"HR", fmt::format("T{:02}", i), fmt::format("LG{:02}", i), "USER LOG GROUP",
+                      "ALWAYS", "USER NAME", "ID", "1", "LOG"});
+    Prepare({});
+    recorded->AddEntries(
+        {Answer(OracleLogGroupsQuery(connect->GetObjFilterQuery("", "l.owner", "log group")),
+                std::vector<std::string>(9, "C"), rows)});
+    TOracleSchema& schema = FreshSchema();
+    std::vector<TOracleTable*> tables;
+    for (int i = 12; i >= 1; --i) {
+      auto table = std::make_unique<TOracleTable>();
+      table->SetOwner("HR");
+      table->SetName(fmt::format("T{:02}", i));
+      tables.insert(tables.begin(), table.get());
+      const std::string key = table->DisplayName();
+      schema.Tables().AddDict(key, std::move(table));
+    }
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel && Pos == 10 && Total == 12)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadLogGroups(), !cancel);
+    std::vector<std::string> expected = {"Loading Log Groups 0/12", "Loading Log Groups 10/12"};
+    if (!cancel)
+      expected.push_back("Loading Log Groups 100/100");
+    EXPECT_EQ(reports, expected);
+    int attached = 0;
+    for (TOracleTable* table : tables)
+      attached += table->LogGroups().Count();
+    EXPECT_EQ(attached, cancel ? 10 : 12);
+    auto* last = dynamic_cast<TOracleLogGroup*>(tables[cancel ? 9 : 11]->LogGroups().Get(0));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->LogGroup, cancel ? "LG10" : "LG12");
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -321,6 +321,65 @@ TEST_F(MySQLScriptFailuresTest, ManagerDisplayEdgesAndRefusals) {
             "You must define options in script manager");
 }
 
+// A view created while scripting queues the creation of its triggers, a step that writes
+// nothing for a view; the ALTER of a view is its CREATE made ALTER, while a procedure, whose
+// body MySQL cannot alter, is dropped and created again.
+TEST_F(MySQLScriptFailuresTest, ViewCreatesQueueTheirTriggersAndAltersTakeTheServersForm) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  manager.GenScriptMode = TGenScriptMode::gsmScripter;
+  TBaseList steps;
+  manager.SetDependentList(&steps);
+  TMySQLView view;
+  view.SetName("v");
+  view.SetDefinition("CREATE VIEW `v` AS select 1 AS `a`");
+  view.OriginalDefinition = "select 1 AS `a`";
+  manager.DescribeScriptAsCreate(&view, false);
+  EXPECT_NE(manager.Script().Text().find("CREATE VIEW `v` AS select 1 AS `a`"), std::string::npos)
+      << manager.Script().Text();
+  ASSERT_EQ(steps.Count(), 1);
+  auto* step = dynamic_cast<TDependItem*>(steps.Get(0));
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->CreateAction, TDescription::tdCreateTriggers);
+  EXPECT_EQ(step->SrcDepend, &view);
+  manager.ClearAllScripts();
+  manager.Describe(*step, false);
+  EXPECT_TRUE(manager.Script().Empty()) << manager.Script().Text();
+  EXPECT_TRUE(manager.PostScript().Empty()) << manager.PostScript().Text();
+
+  TMySQLView old_view;
+  old_view.SetName("v");
+  old_view.SetDefinition("CREATE VIEW `v` AS select 2 AS `a`");
+  const auto alter = [&](TBasicObject* Source, TBasicObject* Target) {
+    TDependItem row;
+    row.SrcDepend = Source;
+    row.TgtDepend = Target;
+    row.CreateAction = TDescription::tdAlterObject;
+    manager.ClearAllScripts();
+    manager.Describe(row, false);
+  };
+  alter(&view, &old_view);
+  std::string text = manager.Script().Text();
+  EXPECT_NE(text.find("ALTER VIEW `v` AS select 1 AS `a`"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE VIEW"), std::string::npos) << text;
+
+  TMySQLStoredProcedure proc;
+  proc.SetName("p");
+  proc.SetDefinition("CREATE PROCEDURE `p`() SELECT 1");
+  TMySQLStoredProcedure old_proc;
+  old_proc.SetName("p");
+  old_proc.SetDefinition("CREATE PROCEDURE `p`() SELECT 2");
+  alter(&proc, &old_proc);
+  text = manager.PreScript().Text() + manager.Script().Text();
+  const std::size_t drop = text.find("DROP PROCEDURE");
+  const std::size_t create = text.find("CREATE PROCEDURE `p`() SELECT 1");
+  EXPECT_NE(drop, std::string::npos) << text;
+  EXPECT_NE(create, std::string::npos) << text;
+  EXPECT_LT(drop, create) << text;
+  EXPECT_EQ(text.find("ALTER PROCEDURE"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace orv::test
 

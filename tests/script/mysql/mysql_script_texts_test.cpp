@@ -694,6 +694,47 @@ TEST_F(TTexts, RoutineTriggerAndViewTextsByMode) {
       << "the model's definition is the rebuilt one";
 }
 
+// A view outside compare mode writes its definition unchanged (the mapped one when scripting);
+// in compare mode with formatting on the head stands on its own line before the formatted
+// select text, and a view built elsewhere (another origin) is converted from its original
+// text; both end with ";" and leave the rebuilt text in the model.
+TEST_F(TTexts, ViewTextsByModeFormattingAndOrigin) {
+  TMySQLView view;
+  view.SetName("v");
+  view.SetDefinition("CREATE VIEW `v` AS select 1 AS `a`");
+  view.MappedDef = "CREATE VIEW `v` AS select 2 AS `a`";
+  view.OriginalDefinition = "select `shop`.`t`.`a` AS `a` from `shop`.`t`";
+  view.CheckOption = TCheckOption::coCascaded;
+  Source.DatabaseName = "shop";
+  TMySQLViewScript vw(&Source, nullptr, &view, nullptr, nullptr);
+  vw.SetOptions(&Options());
+  vw.ShowHints = true;
+  vw.IncludeAddionalObjects = true;
+  const auto text = [&](TGenScriptMode Mode) {
+    vw.GenScriptMode = Mode;
+    vw.Describe();
+    return vw.ScriptAsText();
+  };
+  EXPECT_EQ(text(TGenScriptMode::gsmDisplay), "-- View\r\nCREATE VIEW `v` AS select 1 AS `a`\r\n");
+  EXPECT_EQ(text(TGenScriptMode::gsmScripter), "-- View\r\nCREATE VIEW `v` AS select 2 AS `a`\r\n");
+
+  Options().GetCompareOptions()->FormatDefinitions = true;
+  std::string compared = text(TGenScriptMode::gsmCompare);
+  EXPECT_EQ(compared.rfind("CREATE VIEW `v` AS\r\n", 0), 0u) << "no hint in compare mode: " << compared;
+  EXPECT_EQ(compared.find("shop"), std::string::npos) << compared;
+  EXPECT_NE(compared.find("WITH CASCADED CHECK OPTION;\r\n"), std::string::npos) << compared;
+  EXPECT_EQ(compared, view.Definition() + ";\r\n");
+  Options().GetCompareOptions()->FormatDefinitions = false;
+
+  view.Origin = TOrigin::tdboSQLSvr;
+  view.OriginalDefinition = "select `t`.`a` AS `a` from `t`";
+  compared = text(TGenScriptMode::gsmCompare);
+  EXPECT_EQ(compared.rfind("CREATE VIEW", 0), 0u) << compared;
+  EXPECT_NE(compared.find("WITH CASCADED CHECK OPTION"), std::string::npos) << compared;
+  EXPECT_EQ(compared.substr(compared.size() - 3), ";\r\n") << compared;
+  EXPECT_EQ(compared, view.Definition() + ";\r\n") << "the model's definition is the rebuilt one";
+}
+
 TEST_F(TTexts, ComputedColumnsKeepOnePairOfParentheses) {
   const std::pair<const char*, const char*> cases[] = {
       {"a + b", "(a + b)"},         {"(a + b)", "(a + b)"},
@@ -1308,8 +1349,19 @@ TEST_F(TWalk, ChangedObjectsAreDroppedAndCreatedByTheirRule) {
     t->Enabled = Source;
     return std::unique_ptr<TBasicObject>(std::move(t));
   };
+  const auto procedure = [](bool) {
+    auto p = std::make_unique<TMySQLStoredProcedure>();
+    p->SetName("p");
+    return std::unique_ptr<TBasicObject>(std::move(p));
+  };
   const TCase cases[] = {
       {"forced", view, [](TCompareResult&) {}, true, {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+      // Only its parts differ, in ways no sub-item rule scripts: the whole routine is made again.
+      {"procedure with only sub-property changes", procedure,
+       [](TCompareResult& r) { r.SubPropertyModified = true; }, false,
+       {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
+      {"procedure with a changed property", procedure, [](TCompareResult& r) { r.MarkChanged("Definition"); },
+       false, {"tdDropObject/tdNone", "tdNone/tdCreateObject"}},
       {"view definition", view, [](TCompareResult& r) { r.DefinitionModified = true; }, false,
        {"tdDropView/tdNone", "tdNone/tdCreateView"}},
       {"nothing changed", view, [](TCompareResult&) {}, false, {}},

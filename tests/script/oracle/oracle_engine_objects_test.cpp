@@ -244,5 +244,127 @@ TEST(OracleEngineObjects, AFaultTakesBackTheDropsItsHandlerRegistered) {
   EXPECT_TRUE(t.P.HasAlert(TErrorState::esBad, "HR.ADDRESS_T could not be scripted"));
 }
 
+// The sub-results of a changed object, each by its own rule, and what a changed routine or
+// schema with nothing but changed sub-properties becomes.
+TEST(OracleEngineObjects, SubResultsAndRoutinesOfTheGeneralRule) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TBaseObject>()> Make;
+    std::function<std::unique_ptr<TBasicObject>()> MakeSub; // nil: no sub-result
+    S SubStatus;
+    bool SubPropertyModified;
+    bool DropAndRecreate;
+    std::vector<std::string> Steps;
+  };
+  const auto view = [] { return std::unique_ptr<TBaseObject>(Object<TOracleView>("V")); };
+  const auto package = [] { return std::unique_ptr<TBaseObject>(Object<TOraclePackage>("PK")); };
+  const auto function = [] { return std::unique_ptr<TBaseObject>(Object<TOracleUserFunction>("F")); };
+  const auto grant = [] {
+    auto permission = std::make_unique<TOraclePermission>();
+    permission->Name = "SELECT";
+    return std::unique_ptr<TBasicObject>(std::move(permission));
+  };
+  const auto trigger = [] { return std::unique_ptr<TBasicObject>(Object<TOracleTrigger>("TR")); };
+  const auto column = [] { return std::unique_ptr<TBasicObject>(std::make_unique<TOracleColumn>()); };
+  // (A grant has no display name of its own: its step shows only the action.)
+  const TCase cases[] = {
+      {"grant only in the target is revoked", view, grant, S::osAdded, false, false,
+       {"drop tdDropPerm "}},
+      {"grant only in the source is given", view, grant, S::osDeleted, false, false,
+       {"create tdCreatePerm "}},
+      {"changed grant", view, grant, S::osModified, false, false, {"create tdAlterPerm "}},
+      {"trigger of a view only in the target", view, trigger, S::osAdded, false, false,
+       {"drop tdDropViewTrigger HR.TR"}},
+      {"trigger of a view only in the source", view, trigger, S::osDeleted, false, false,
+       {"create tdCreateViewTrigger HR.TR"}},
+      // A part of a package the target has more of cannot be dropped alone: the package is
+      // made again.
+      {"package part only in the target", package, column, S::osAdded, false, false,
+       {"create tdCreatePackage HR.PK"}},
+      {"function with only sub-properties changed", function, nullptr, S::osSame, true, false,
+       {"create tdAlterDefObject HR.F"}},
+      {"function with only sub-properties changed, drop and recreate", function, nullptr,
+       S::osSame, true, true, {"create tdCreateObject HR.F"}},
+      {"nothing changed", view, nullptr, S::osSame, false, false, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraPair p;
+    p.Script().DropAndRecreateObjects = c.DropAndRecreate;
+    std::unique_ptr<TBaseObject> source = c.Make();
+    std::unique_ptr<TBaseObject> target = c.Make();
+    auto result = OraResult(source.get(), target.get(), S::osModified);
+    result->SubPropertyModified = c.SubPropertyModified;
+    std::unique_ptr<TBasicObject> sub_source, sub_target;
+    if (c.MakeSub) {
+      sub_source = c.MakeSub();
+      sub_target = c.MakeSub();
+      OraSub(OraGroup(*result, "Items"), c.SubStatus == S::osAdded ? nullptr : sub_source.get(),
+             c.SubStatus == S::osDeleted ? nullptr : sub_target.get(), c.SubStatus);
+    }
+    p.Bound().ScriptModifiedObject(*result, false);
+    EXPECT_EQ(p.Steps(), c.Steps);
+  }
+}
+
+TEST(OracleEngineObjects, AChangedSchemaIsMadeAgainWhenForcedOrAsked) {
+  struct TCase {
+    const char* Name;
+    bool Forced;
+    bool DropAndRecreate;
+    std::vector<std::string> Steps;
+  };
+  const TCase cases[] = {
+      {"plain", false, false, {"create tdAlterDefObject APP"}},
+      {"forced", true, false, {"create tdCreateObject APP"}},
+      {"drop and recreate asked", false, true, {"create tdCreateObject APP"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraPair p;
+    p.Script().DropAndRecreateObjects = c.DropAndRecreate;
+    auto source = Object<TOraDBSchema>("APP", "");
+    auto target = Object<TOraDBSchema>("APP", "");
+    auto result = OraResult(source.get(), target.get(), S::osModified);
+    result->DefinitionModified = true;
+    p.Bound().ScriptModifiedSchema(*result, c.Forced);
+    EXPECT_EQ(p.Steps(), c.Steps);
+  }
+}
+
+// A type made again takes the routines that use it down: a function comes back from its
+// source, a procedure the source lacks does not.
+TEST(OracleEngineObjects, ARecreatedTypeTakesTheRoutinesThatUseItDown) {
+  TOraPair p;
+  auto source = Object<TOracleUDT>("MONEY_T");
+  auto target = Object<TOracleUDT>("MONEY_T");
+  target->SetID(5);
+  auto function_t = Object<TOracleUserFunction>("PRICE_OF");
+  function_t->SetID(11);
+  p.Target->Functions().Add(std::move(function_t));
+  p.Source->Functions().Add(Object<TOracleUserFunction>("PRICE_OF"));
+  auto procedure_t = Object<TOracleStoredProcedure>("REPRICE");
+  procedure_t->SetID(12);
+  p.Target->Procedures().Add(std::move(procedure_t));
+  for (int32_t referencing : {11, 12}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 5;
+    row->ReferencingID = referencing;
+    p.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  auto result = OraResult(source.get(), target.get(), S::osModified);
+  result->DefinitionModified = true;
+  p.Bound().ScriptModifiedUDT(*result, false);
+  const std::vector<std::string> steps = p.Steps();
+  const auto has = [&](const std::string& Step) {
+    return std::find(steps.begin(), steps.end(), Step) != steps.end();
+  };
+  EXPECT_TRUE(has("drop tdDropUDT HR.MONEY_T")) << ::testing::PrintToString(steps);
+  EXPECT_TRUE(has("drop tdDropDependObject HR.PRICE_OF")) << ::testing::PrintToString(steps);
+  EXPECT_TRUE(has("create tdCreateObject HR.PRICE_OF")) << ::testing::PrintToString(steps);
+  EXPECT_TRUE(has("drop tdDropDependObject HR.REPRICE")) << ::testing::PrintToString(steps);
+  EXPECT_FALSE(has("create tdCreateObject HR.REPRICE")) << ::testing::PrintToString(steps);
+}
+
 } // namespace
 } // namespace orv::test

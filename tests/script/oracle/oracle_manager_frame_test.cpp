@@ -232,5 +232,71 @@ TEST(OracleManagerFrame, DisplayTextsOfColumnsAndTables) {
   EXPECT_EQ(run.Manager->DescribeDropDefaultError(), "-- ERROR unknown drop default");
 }
 
+// The texts the schema view's grids, its data query and the data comparison ask for, through
+// the description dispatch they call.
+TEST(OracleManagerFrame, DisplayTextsOfTheViewsAndDataScreens) {
+  TOraManagerRun run;
+  run.Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  TOracleScriptManager& m = *run.Manager;
+  auto* column = run.Source.Employees->Columns().As<TBasicObject>(0);
+  auto* index = run.Source.Employees->Indexes().As<TBasicObject>(0);
+  auto* trigger = run.Source.Employees->Triggers().As<TBasicObject>(0);
+  struct TCase {
+    const char* Name;
+    std::function<std::string()> Text;
+    std::string Expected; // found in the text
+    std::string Absent;   // not in the text, when set
+  };
+  const TCase cases[] = {
+      {"select list of a table", [&] { return m.Describe(run.Source.Employees, TDescription::tdSelect); },
+       "\"EMPLOYEE_ID\"", "CREATE"},
+      {"compare info of an index",
+       [&] { return m.Describe(index, TDescription::tdIndexCompareInfo); },
+       "\"HR\".\"EMP_NAME_IX\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME, FIRST_NAME)", ""},
+      {"view", [&] { return m.DescribeView(run.Source.EmpDetailsView); }, "CREATE OR REPLACE", ""},
+      {"procedure", [&] { return m.DescribeProcedure(run.Source.AddJobHistory); }, "PROCEDURE", ""},
+      {"function", [&] { return m.DescribeFunction(run.Source.GetSalary); }, "FUNCTION", ""},
+      {"trigger", [&] { return m.DescribeTriggerScript(trigger); }, "TRIGGER", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string text = c.Text();
+    EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
+    if (!c.Absent.empty())
+      EXPECT_EQ(text.find(c.Absent), std::string::npos) << text;
+  }
+  // The formatted select column is the identifier of a select list, the raw one the column name
+  // as a create writes it; Oracle's compare info of a column leaves nullability out, so it is
+  // empty.
+  EXPECT_EQ(m.Describe(column, TDescription::tdSelectColumn), "   \"EMPLOYEE_ID\"");
+  EXPECT_EQ(m.Describe(column, TDescription::tdRawSelectColumn), "   \"EMPLOYEE_ID\" ");
+  EXPECT_EQ(m.Describe(column, TDescription::tdCompareInfo), "");
+}
+
+// An index asked for while a table's script is pending gets the text written so far, nothing
+// added; identity switches add their (empty, on Oracle) line to the main section.
+TEST(OracleManagerFrame, PendingIndexTextAndIdentitySwitches) {
+  TOraManagerRun run;
+  TOracleScriptManager& m = *run.Manager;
+  m.PreScript().Add("-- before");
+  m.Script().Add("-- main");
+  auto* index = run.Source.Employees->Indexes().As<TBasicObject>(0);
+  const std::string pending = m.DescribeIndexPending(index);
+  EXPECT_NE(pending.find("-- before"), std::string::npos);
+  EXPECT_NE(pending.find("-- main"), std::string::npos);
+  EXPECT_EQ(m.DescribeIndexPending(run.Source.Employees), "");
+  const int lines = m.Script().Count();
+  EXPECT_EQ(m.Describe_DataAction(run.Source.Employees, 0), "");
+  EXPECT_EQ(m.Describe_DataAction(run.Source.Employees, 7), "");
+  EXPECT_EQ(m.Script().Count(), lines + 2);
+  EXPECT_EQ(m.Describe_DataAction(nullptr, 0), "");
+  EXPECT_EQ(m.Script().Count(), lines + 2);
+  // The dependants of an object come from its class writer; anything else has none.
+  TStringList dependants;
+  EXPECT_TRUE(m.GetDependentItems(run.Source.EmpDetailsView, dependants, false));
+  EXPECT_FALSE(m.GetDependentItems(run.Source.Employees->Columns().As<TBasicObject>(0),
+                                   dependants, false));
+}
+
 } // namespace
 } // namespace orv::test

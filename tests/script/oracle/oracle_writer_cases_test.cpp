@@ -254,6 +254,54 @@ TEST_F(TOracleCases, CommentsAndGrants) {
   EXPECT_FALSE(writer->DescribeExtendedProp(&comment));
 }
 
+// A grant with no grantee has no TO part, one on an object with no owner names the object
+// alone; ignored comments are neither written nor removed; nil arguments write nothing.
+TEST_F(TOracleCases, GrantPartsThatAreMissingAndIgnoredCommentRemovals) {
+  struct TCase {
+    const char* User;
+    const char* Owner;
+    const char* Grant;
+    const char* Revoke;
+  } cases[] = {
+      {"", "HR", "GRANT SELECT ON \"HR\".\"EMP\";", "REVOKE SELECT ON \"HR\".\"EMP\" ;"},
+      {"SCOTT", "", "GRANT SELECT ON \"EMP\" TO \"SCOTT\";",
+       "REVOKE SELECT ON \"EMP\" FROM \"SCOTT\" CASCADE CONSTRAINTS;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Grant);
+    auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmDisplay);
+    TOraclePermission grant;
+    grant.User = c.User;
+    grant.Owner = c.Owner;
+    grant.Name = "EMP";
+    grant.ActionName = "SELECT";
+    grant.ProtectType = 205;
+    EXPECT_TRUE(writer->DescribePermission(&grant));
+    EXPECT_EQ(Text(*writer), std::string(c.Grant) + "\n");
+    writer->ClearAllScript();
+    EXPECT_TRUE(writer->DescribeDropPermission(&grant));
+    EXPECT_EQ(Text(*writer), std::string("\n-- Revoke Permissions\n") + c.Revoke + "\n");
+  }
+
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmDisplay);
+  EXPECT_FALSE(writer->DescribePermission(nullptr));
+  EXPECT_FALSE(writer->DescribeDropPermission(nullptr));
+  EXPECT_FALSE(writer->DescribeExtendedProp(nullptr));
+  TBaseList comments;
+  auto owned = std::make_unique<TOracleExtendedProperty>();
+  TOracleExtendedProperty& comment = *owned;
+  comment.OwnerType = "Column";
+  comment.Parent = "EMP";
+  comment.ParentOwner = "HR";
+  comment.OwnerName = "ENAME";
+  comment.PropValue = TVariant(std::string("x"));
+  comments.AddItem(std::move(owned));
+  OraCompare(*Run.Options).IgnoreCommentProperties = true;
+  EXPECT_FALSE(writer->DescribeDropExtendedProperty(&comment));
+  EXPECT_FALSE(writer->DescribeExtProperties(&comments));
+  EXPECT_EQ(Text(*writer), "");
+}
+
 TEST_F(TOracleCases, KeysAndIndexes) {
   TOracleTable& emp = *HR.Employees;
   auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
@@ -400,6 +448,44 @@ TEST_F(TOracleCases, PartitionClausesFollowTheType) {
   auto writer = Run.Make<TOracleTableScript>(&sales, M::gsmDisplay);
   writer->Describe();
   EXPECT_FALSE(Contains(Text(*writer), "PARTITION")) << Text(*writer);
+}
+
+// An index-organised table without a primary key index takes the heap path after its
+// organisation words; a partitioned table of no partitioning kind keeps a bare line break in
+// place of PARTITION BY; an index-organised table whose only change is to plain COMPRESS gets
+// no ALTER at all.
+TEST_F(TOracleCases, OrganisationAndPartitioningWithoutTheirUsualParts) {
+  TOracleTable& countries = *HR.Countries;
+  countries.Constraints().Clear();
+  auto iot = Run.Make<TOracleTableScript>(&countries, M::gsmDisplay);
+  iot->Describe();
+  std::string text = Text(*iot);
+  EXPECT_TRUE(Contains(text, ") ORGANIZATION INDEX NOCOMPRESS PCTFREE ")) << text;
+  EXPECT_FALSE(Contains(text, "PCTTHRESHOLD")) << text;
+
+  TOracleTable& sales = *HR.SalesHist;
+  sales.PartitionSubType = TPartitionType::ptNone;
+  sales.PartitionInterval.clear();
+  sales.PartitionType = TPartitionType::ptNone;
+  auto partitioned = Run.Make<TOracleTableScript>(&sales, M::gsmDisplay);
+  partitioned->Describe();
+  text = Text(*partitioned);
+  EXPECT_FALSE(Contains(text, "PARTITION BY")) << text;
+  EXPECT_TRUE(Contains(text, "\n (SALE_DATE)\n(PARTITION P2024")) << text;
+
+  TOracleTable& iot_source = *HR.Countries;
+  iot_source.IOTType = TIOTType::itBase;
+  iot_source.Compression = true;
+  iot_source.CompressFor = TCompressFor::cfOff;
+  TOracleTable target;
+  target.SetName("COUNTRIES");
+  target.SetOwner("HR");
+  target.IOTType = TIOTType::itBase;
+  target.Compression = true;
+  target.CompressFor = TCompressFor::cfBasic;
+  auto alter = Run.Make<TOracleTableScript>(&iot_source, M::gsmDisplay);
+  EXPECT_TRUE(alter->DescribeOtherTableProperties(&target));
+  EXPECT_EQ(Text(*alter), "");
 }
 
 TEST_F(TOracleCases, AttributeChanges) {

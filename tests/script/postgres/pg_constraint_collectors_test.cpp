@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orv {
 namespace {
 
@@ -191,7 +193,12 @@ TEST(PostgreSQLConstraintCollectorTest, ForeignKeysAndTheirReferencedTables) {
       {"a new validated key: an addition and a validation", [](TTableFixture&) {}, true, "add:1 validate:1"},
       {"a new key NOT VALID in the source: the addition only", [](TTableFixture&) {}, false, "add:1 validate:0"},
       {"referenced table missing from the target: accepted",
-       [](TTableFixture& f) { f.TargetModel.Model.Tables().Clear(); f.TargetModel.Table("s", "t"); }, true,
+       [](TTableFixture& f) {
+         // The compared table is made again, and its result aimed at the new one: the old is freed.
+         f.TargetModel.Model.Tables().Clear();
+         f.Result.SetTarget(&f.TargetModel.Table("s", "t"));
+       },
+       true,
        "add:1 validate:1"},
       {"referenced partition child",
        [](TTableFixture& f) { f.SourceModel.Model.Tables().As<TPostgreSQLModelTable>(1)->IsPartition = true; }, true,
@@ -225,6 +232,136 @@ TEST(PostgreSQLConstraintCollectorTest, ForeignKeysAndTheirReferencedTables) {
                   ? "add:" + std::to_string(additions.size()) + " validate:" + std::to_string(validations.size())
                   : refusal,
               c.Expected);
+  }
+}
+
+// A removed key goes first among the removals (order 0); a changed key is added again and
+// replaces the old one; a key that only gains its validation is only validated.
+TEST(PostgreSQLConstraintCollectorTest, ForeignKeysRemovedReplacedOrOnlyValidated) {
+  TTableFixture f;
+  TPostgreSQLModelTable& parent = f.SourceModel.Table("s", "parent");
+  TPostgreSQLModelTable& target_parent = f.TargetModel.Table("s", "parent");
+  f.Result.FKModified = true;
+  f.Pair("Foreign Keys", nullptr, &TTableFixture::Key(f.Target, target_parent, "gone", true), TStatus::osAdded);
+  TPostgreSQLModelForeignKey& changed = TTableFixture::Key(f.Source, parent, "changed", true);
+  changed.Definition += " ON DELETE CASCADE";
+  f.Pair("Foreign Keys", &changed, &TTableFixture::Key(f.Target, target_parent, "changed", true), TStatus::osModified);
+  f.Pair("Foreign Keys", &TTableFixture::Key(f.Source, parent, "checked", true),
+         &TTableFixture::Key(f.Target, target_parent, "checked", false), TStatus::osModified);
+  TChangeList<TPostgreSQLForeignKeyAddition> additions;
+  TChangeList<TPostgreSQLForeignKeyReplacement> replacements;
+  TChangeList<TPostgreSQLConstraintRemoval> removals;
+  TChangeList<TPostgreSQLConstraintValidation> validations;
+  CollectForeignKeyChanges(f.Result, f.Context(), additions, replacements, removals, validations);
+  ASSERT_EQ(removals.size(), 1u);
+  EXPECT_EQ(removals[0]->ConstraintName, "gone");
+  EXPECT_EQ(removals[0]->DependencyOrder, 0);
+  ASSERT_EQ(additions.size(), 1u);
+  EXPECT_EQ(additions[0]->ForeignKey, &changed);
+  EXPECT_EQ(additions[0]->ReferenceTable, &parent);
+  ASSERT_EQ(replacements.size(), 1u);
+  EXPECT_EQ(replacements[0]->SourceForeignKey, &changed);
+  ASSERT_EQ(validations.size(), 2u);
+  EXPECT_EQ(validations[0]->ConstraintName, "changed");
+  EXPECT_EQ(validations[1]->ConstraintName, "checked") << "validated only, not replaced";
+}
+
+// The refusals of the frame every collector shares: its flag, one group of its name (any
+// case), and something handled; and the constraint-backed indexes no key change covers.
+TEST(PostgreSQLConstraintCollectorTest, FrameRefusalsOfEachCollector) {
+  struct TCase {
+    const char* Label;
+    std::function<void(TTableFixture&)> Edit;
+    std::function<void(TTableFixture&)> Collect;
+    std::string Expected;
+  };
+  auto keys = [](TTableFixture& F) {
+    TChangeList<TPostgreSQLKeyConstraintAddition> additions;
+    TChangeList<TPostgreSQLConstraintRemoval> removals;
+    THandledKeys handled;
+    CollectKeyConstraintChanges(F.Result, additions, removals, handled);
+  };
+  auto checks = [](TTableFixture& F) {
+    TChangeList<TPostgreSQLCheckAddition> additions;
+    TChangeList<TPostgreSQLCheckReplacement> replacements;
+    TChangeList<TPostgreSQLConstraintRemoval> removals;
+    TChangeList<TPostgreSQLConstraintValidation> validations;
+    CollectCheckChanges(F.Result, additions, replacements, removals, validations);
+  };
+  auto foreign_keys = [](TTableFixture& F) {
+    TChangeList<TPostgreSQLForeignKeyAddition> additions;
+    TChangeList<TPostgreSQLForeignKeyReplacement> replacements;
+    TChangeList<TPostgreSQLConstraintRemoval> removals;
+    TChangeList<TPostgreSQLConstraintValidation> validations;
+    CollectForeignKeyChanges(F.Result, F.Context(), additions, replacements, removals, validations);
+  };
+  auto indexes = [](TTableFixture& F) {
+    TChangeList<TPostgreSQLIndexAddition> additions;
+    TChangeList<TPostgreSQLIndexDrop> drops;
+    CollectIndexChanges(F.Result, additions, drops, THandledKeys());
+  };
+  const std::vector<TCase> cases = {
+      {"keys without their group", [](TTableFixture& F) { F.Result.ConstraintModified = true; }, keys,
+       "Clean PostgreSQL preview requires key-constraint compare results: s.t"},
+      {"two key groups",
+       [](TTableFixture& F) {
+         F.Result.ConstraintModified = true;
+         F.Group("Constraints");
+         F.Result.AddGroup(std::make_unique<TCompareResultGroup>("constraints"));
+       },
+       keys, "Clean PostgreSQL preview found multiple constraint result groups"},
+      {"checks without their flag", [](TTableFixture& F) { F.Result.IndexModified = true; }, checks,
+       "Clean PostgreSQL preview requires a check-constraint change"},
+      {"checks without their group", [](TTableFixture& F) { F.Result.CheckConstraintModified = true; }, checks,
+       "Clean PostgreSQL preview requires check-constraint compare results: s.t"},
+      {"a key constraint in the check group",
+       [](TTableFixture& F) {
+         F.Result.CheckConstraintModified = true;
+         TPostgreSQLModelConstraint& key = TTableFixture::Constraint(F.Source, true, "k", "UNIQUE (id)");
+         key.ConstraintType = TConstraintType::ctUnique;
+         F.Pair("CheckConstraints", &key, nullptr, TStatus::osDeleted);
+       },
+       checks, "Clean PostgreSQL preview found a non-CHECK constraint in the check group: k"},
+      {"foreign keys without their flag", [](TTableFixture& F) { F.Result.IndexModified = true; }, foreign_keys,
+       "Clean PostgreSQL preview requires a foreign-key change"},
+      {"two foreign-key groups",
+       [](TTableFixture& F) {
+         F.Result.FKModified = true;
+         F.Group("Foreign Keys");
+         F.Result.AddGroup(std::make_unique<TCompareResultGroup>("FOREIGN KEYS"));
+       },
+       foreign_keys, "Clean PostgreSQL preview found multiple foreign-key result groups"},
+      {"indexes without their flag", [](TTableFixture& F) { F.Result.ColumnModified = true; }, indexes,
+       "Clean PostgreSQL preview requires an index change"},
+      {"indexes without their group", [](TTableFixture& F) { F.Result.IndexModified = true; }, indexes,
+       "Clean PostgreSQL preview requires index compare results: s.t"},
+      {"only unchanged indexes",
+       [](TTableFixture& F) {
+         F.Result.IndexModified = true;
+         F.Pair("Indexes", &TTableFixture::Index(F.Source, "ix", "CREATE INDEX ix ON s.t (id)"),
+                &TTableFixture::Index(F.Target, "ix", "CREATE INDEX ix ON s.t (id)"), TStatus::osSame);
+       },
+       indexes, "Selected PostgreSQL table s.t has no index changes"},
+      {"a constraint-backed index dropped alone",
+       [](TTableFixture& F) {
+         F.Result.IndexModified = true;
+         F.Pair("Indexes", nullptr, &TTableFixture::Index(F.Target, "u", "CREATE UNIQUE INDEX u ON s.t (id)", true),
+                TStatus::osAdded);
+       },
+       indexes, "Clean PostgreSQL preview cannot independently drop constraint-backed index u"},
+      {"a constraint-backed index created alone",
+       [](TTableFixture& F) {
+         F.Result.IndexModified = true;
+         F.Pair("Indexes", &TTableFixture::Index(F.Source, "u", "CREATE UNIQUE INDEX u ON s.t (id)", true), nullptr,
+                TStatus::osDeleted);
+       },
+       indexes, "Clean PostgreSQL preview cannot independently create constraint-backed index u"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TTableFixture f;
+    c.Edit(f);
+    EXPECT_EQ(test::AdapterRefusal([&] { c.Collect(f); }), c.Expected);
   }
 }
 

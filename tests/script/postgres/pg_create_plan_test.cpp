@@ -221,6 +221,46 @@ TEST(PostgreSQLCreatePlanTest, IndexesKeysTriggersPoliciesAndRoutines) {
   EXPECT_EQ(plan->GetStatement(10).RootObjectName(), "s.v");
 }
 
+// Owners come last, kind by kind (schemas, tables, sequences, views, functions, procedures,
+// types); an object whose owner is blank gets none, and so does an identity sequence, which
+// belongs to its table's owner; a schema to create that the model does not hold gets none.
+TEST(PostgreSQLCreatePlanTest, OwnersFollowKindByKindAndBlankOwnersAreSkipped) {
+  test::TModelBuilder b;
+  auto type = std::make_unique<TPostgreSQLModelType>();
+  type->SetOwner("s");
+  type->SetName("ty");
+  type->TypeKind = "domain";
+  type->SetTypeDefinition("CREATE DOMAIN s.ty AS integer");
+  type->RoleOwner = "o";
+  b.Model.UDTs().AddItem(std::move(type));
+  auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
+  procedure->SetOwner("s");
+  procedure->SetName("p");
+  procedure->SetDefinition("CREATE PROCEDURE p");
+  procedure->RoleOwner = "o";
+  b.Model.Procedures().AddItem(std::move(procedure));
+  b.Function("f").RoleOwner = "o";
+  b.View("s", "v").RoleOwner = "o";
+  b.View("s", "w").RoleOwner = "  ";
+  b.Model.ViewDependenciesLoaded = true;
+  b.Sequence("ident", "identity").RoleOwner = "o";
+  b.Sequence("plain", "none").RoleOwner = "o";
+  b.Table("s", "t").RoleOwner = "o";
+  TStringList names;
+  names.Add("unknown");
+  const auto plan = BuildSchemaCreatePlan(&b.Model, nullptr, nullptr, &names);
+  std::vector<std::string> owners;
+  for (int32_t statement_idx = 0; statement_idx < plan->Count(); ++statement_idx)
+    if (plan->GetStatement(statement_idx).Phase() == TPostgreSQLScriptPhase::pgspOwnership)
+      owners.push_back(plan->GetStatement(statement_idx).SQL());
+  EXPECT_THAT(owners, ElementsAre("ALTER TABLE \"s\".\"t\" OWNER TO \"o\";",
+                                  "ALTER SEQUENCE \"s\".\"plain\" OWNER TO \"o\";",
+                                  "ALTER VIEW \"s\".\"v\" OWNER TO \"o\";",
+                                  "ALTER FUNCTION \"s\".\"f\"() OWNER TO \"o\";",
+                                  "ALTER PROCEDURE \"s\".\"p\"() OWNER TO \"o\";",
+                                  "ALTER DOMAIN \"s\".\"ty\" OWNER TO \"o\";"));
+}
+
 TEST(PostgreSQLCreatePlanTest, SelectionTakesNamedObjectsButChecksEveryClass) {
   test::TModelBuilder b;
   b.Table("s", "t1");

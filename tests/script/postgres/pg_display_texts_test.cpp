@@ -4,6 +4,9 @@
 #include "script/postgres/pg_display_texts.h"
 
 #include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_keys.h"
+#include "model/postgres/pg_model_objects.h"
+#include "model/postgres/pg_model_triggers.h"
 #include "model/postgres/pg_model_view.h"
 
 #include "pg_script_test_support.h"
@@ -75,6 +78,67 @@ TEST(PostgreSQLDisplayTextTest, TableWithEverythingThatBelongsToIt) {
             "GRANT SELECT ON TABLE \"s\".\"t\" TO \"r\";");
   EXPECT_EQ(DescribeObjectDrop(table.get()), "DROP TABLE \"s\".\"t\";");
   EXPECT_EQ(DescribeSelectText(table.get()), "SELECT * FROM \"s\".\"t\";");
+}
+
+// A partition's constraints come as ADD CONSTRAINT statements (it is made without inline
+// ones), then its keys and triggers, each behind an empty line; a grant shows alone as GRANT
+// and drops as REVOKE; a table's trigger list is the triggers' texts behind empty lines.
+TEST(PostgreSQLDisplayTextTest, PartitionKeysTriggersGrantsAndDrops) {
+  auto parent = test::MakeTable("s", "p");
+  auto table = test::MakeTable("s", "t");
+  table->IsPartition = true;
+  table->PartitionParentSchema = "s";
+  table->PartitionParentName = "p";
+  table->PartitionBound = "DEFAULT";
+  table->Constraints().AddItem(test::MakeConstraint("u", TConstraintType::ctUnique, "UNIQUE (id)"));
+  table->CheckConstraints().AddItem(test::MakeConstraint("k", TConstraintType::ctCheck, "CHECK (id > 0)"));
+  auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+  key->KeyName = "fk";
+  key->Definition = "FOREIGN KEY (id) REFERENCES s.p(id)";
+  table->ForeignKeys().AddItem(std::move(key));
+  for (const char* name : {"t1", "t2"}) {
+    auto trigger = std::make_unique<TPostgreSQLModelTrigger>();
+    trigger->SetName(name);
+    trigger->SetDefinition(std::string("CREATE TRIGGER ") + name + " AFTER INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION s.f()");
+    table->Triggers().AddItem(std::move(trigger));
+  }
+  const std::string create = DescribeObjectCreate(table.get());
+  EXPECT_EQ(create,
+            "CREATE TABLE \"s\".\"t\" PARTITION OF \"s\".\"p\" DEFAULT;\r\n\r\n"
+            "ALTER TABLE \"s\".\"t\" ADD CONSTRAINT \"u\" UNIQUE (id);\r\n\r\n"
+            "ALTER TABLE \"s\".\"t\" ADD CONSTRAINT \"k\" CHECK (id > 0);\r\n\r\n"
+            "ALTER TABLE \"s\".\"t\" ADD CONSTRAINT \"fk\" FOREIGN KEY (id) REFERENCES s.p(id);\r\n\r\n"
+            "CREATE TRIGGER t1 AFTER INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION s.f();\r\n\r\n"
+            "CREATE TRIGGER t2 AFTER INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION s.f();");
+  EXPECT_EQ(DescribeTriggersText(table.get()),
+            "CREATE TRIGGER t1 AFTER INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION s.f();\r\n\r\n"
+            "CREATE TRIGGER t2 AFTER INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION s.f();");
+  EXPECT_EQ(DescribeTriggersText(table->ForeignKeys().As<TPostgreSQLModelForeignKey>(0)), "") << "not a table";
+  EXPECT_EQ(DescribeObjectCreate(table->ForeignKeys().As<TPostgreSQLModelForeignKey>(0)),
+            "CONSTRAINT \"fk\" FOREIGN KEY (id) REFERENCES s.p(id)");
+  EXPECT_EQ(DescribeObjectDrop(table->ForeignKeys().As<TPostgreSQLModelForeignKey>(0)),
+            "-- PostgreSQL definition for fk is unavailable: a standalone drop is not available for "
+            "this object type");
+
+  TPostgreSQLModelGrant grant;
+  grant.ObjectKind = "table";
+  grant.SchemaName = "s";
+  grant.ObjectName = "t";
+  grant.PrivilegeName = "SELECT";
+  grant.User = "r";
+  EXPECT_EQ(DescribeObjectCreate(&grant), "GRANT SELECT ON TABLE \"s\".\"t\" TO \"r\";");
+  EXPECT_EQ(DescribeObjectDrop(&grant), "REVOKE SELECT ON TABLE \"s\".\"t\" FROM \"r\";");
+
+  TPostgreSQLModelView view;
+  view.SetOwner("s");
+  view.SetName("v");
+  view.RelationKind = "materialized-view";
+  view.Materialized = true;
+  TPostgreSQLModelSchema schema;
+  schema.SetName("s");
+  EXPECT_EQ(DescribeObjectDrop(&view), "DROP MATERIALIZED VIEW \"s\".\"v\";");
+  EXPECT_EQ(DescribeObjectDrop(&schema), "DROP SCHEMA \"s\";");
+  EXPECT_EQ(DescribeObjectCreate(&schema), "CREATE SCHEMA \"s\";");
 }
 
 TEST(PostgreSQLDisplayTextTest, ARefusalShowsOnlyItsOneLineComment) {

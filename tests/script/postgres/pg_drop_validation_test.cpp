@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orv {
 namespace {
 
@@ -121,13 +123,17 @@ TEST(PostgreSQLDropValidationTest, TablesDropLeavesFirstThenByOrdinalName) {
   b.Partition("s", "r_1_a", "r_1");
   b.Table("s", "b");
   b.Table("s", "Z");
+  // Names compare as UTF-16 code units, as the create and drop plans order them: a character
+  // beyond the basic plane sorts before U+FF21, though its UTF-8 bytes sort after.
+  b.Table("s", "\uFF21");
+  b.Table("s", "\U0001F600");
   const TPostgreSQLModelLookup lookup(b.Model);
   std::vector<const TPostgreSQLModelTable*> ordered;
-  BuildOrderedTableDrops(lookup, {"s.r", "s.r_1", "s.r_1_a", "s.b", "s.Z"}, ordered);
+  BuildOrderedTableDrops(lookup, {"s.r", "s.r_1", "s.r_1_a", "s.b", "s.Z", "s.\uFF21", "s.\U0001F600"}, ordered);
   std::vector<std::string> names;
   for (const TPostgreSQLModelTable* table : ordered)
     names.push_back(table->DisplayName());
-  EXPECT_EQ(names, (std::vector<std::string>{"s.r_1_a", "s.r_1", "s.Z", "s.b", "s.r"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"s.r_1_a", "s.r_1", "s.Z", "s.b", "s.r", "s.\U0001F600", "s.\uFF21"}));
   EXPECT_EQ(test::AdapterRefusal([&] { BuildOrderedTableDrops(lookup, {"s.gone"}, ordered); }),
             "PostgreSQL target drop plan contains an unknown table");
 }
@@ -173,6 +179,81 @@ TEST(PostgreSQLDropValidationTest, SequenceTypeAndSchemaDropsNeedTheirUsersGone)
             "Select function s.f() before dropping schema s");
   EXPECT_EQ(test::AdapterRefusal([&] { ValidateSchemaDrops(schemas, {"gone"}, selection); }),
             "PostgreSQL target drop plan contains an unknown schema: gone");
+}
+
+// A dropped schema needs every object in it selected, checked kind by kind: tables, views,
+// sequences, types, functions, procedures; the first unselected one is named.
+TEST(PostgreSQLDropValidationTest, SchemaDropsNameTheFirstUnselectedObjectKindByKind) {
+  TModelBuilder b;
+  auto schema = std::make_unique<TPostgreSQLModelSchema>();
+  schema->SetName("s");
+  b.Model.Schemas().AddItem(std::move(schema));
+  b.Table("s", "t");
+  b.View("s", "v");
+  b.Sequence("q", "none");
+  auto type = std::make_unique<TPostgreSQLModelType>();
+  type->SetOwner("s");
+  type->SetName("ty");
+  const TBaseObject& ty = TModelBuilder::Add<TPostgreSQLModelType>(b.Model.UDTs(), std::move(type));
+  const TBaseObject& f = b.Function("f");
+  auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
+  procedure->SetOwner("s");
+  procedure->SetName("p");
+  const TBaseObject& p = TModelBuilder::Add<TPostgreSQLModelProcedure>(b.Model.Procedures(), std::move(procedure));
+  const TPostgreSQLModelLookup lookup(b.Model);
+  TIdentitySet tables, views, standalone, owned;
+  std::vector<const TBaseObject*> routines, types;
+  const TSchemaDropSelection selection{tables, views, standalone, owned, routines, types};
+  const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+      {[&] { tables.insert("s.t"); }, "Select table s.t before dropping schema s"},
+      {[&] { views.insert("s.v"); }, "Select view s.v before dropping schema s"},
+      {[&] { owned.insert("s.q"); }, "Select sequence s.q before dropping schema s"},
+      {[&] { types.push_back(&ty); }, "Select type s.ty before dropping schema s"},
+      {[&] { routines.push_back(&f); }, "Select function s.f() before dropping schema s"},
+      {[&] { routines.push_back(&p); }, "Select procedure s.p() before dropping schema s"},
+  };
+  for (const auto& [select, refusal] : steps) {
+    EXPECT_EQ(test::AdapterRefusal([&] { ValidateSchemaDrops(lookup, {"s"}, selection); }), refusal);
+    select();
+  }
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateSchemaDrops(lookup, {"s"}, selection); }), "accepted");
+}
+
+// What else uses a dropped view, sequence or type blocks the drop; a dependency list holding
+// something else is refused outright.
+TEST(PostgreSQLDropValidationTest, UsersOfDroppedViewsSequencesAndTypesBlockTheDrop) {
+  TModelBuilder b;
+  TPostgreSQLModelTable& table = b.Table("s", "t");
+  b.View("s", "base");
+  TPostgreSQLModelView& reader = b.View("s", "reader");
+  b.Sequence("q", "none");
+  b.Depends("s.reader", "s.base");
+  b.Depends("s.f()", "s.q");
+  const TPostgreSQLModelLookup lookup(b.Model);
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateDependentViewDrops(lookup, {"s.base"}); }),
+            "Select dependent view s.reader before dropping s.base");
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateDependentViewDrops(lookup, {"s.base", "s.reader"}); }), "accepted");
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateSequenceDrops(lookup, {"s.q"}, {}, {}); }),
+            "PostgreSQL sequence s.q has an unsupported dependency from s.f()");
+
+  auto type = std::make_unique<TPostgreSQLModelType>();
+  type->SetOwner("s");
+  type->SetName("mood");
+  const TBaseObject& mood = TModelBuilder::Add<TPostgreSQLModelType>(b.Model.UDTs(), std::move(type));
+  auto typed = test::MakeColumn("m", "s.mood");
+  typed->TypeSchema = "s";
+  typed->TypeName = "mood";
+  reader.Columns().AddItem(std::move(typed));
+  std::set<const TBaseObject*> late;
+  const TPostgreSQLModelLookup types(b.Model);
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateTypeDrops(types, {&mood}, {table.DisplayName()}, {}, {}, late); }),
+            "Drop view s.reader before dropping type s.mood");
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateTypeDrops(types, {&mood}, {}, {"s.reader"}, {}, late); }), "accepted");
+
+  b.Model.ComplexDependencyList().AddItem(std::make_unique<TPostgreSQLModelRule>());
+  const TPostgreSQLModelLookup odd(b.Model);
+  EXPECT_EQ(test::AdapterRefusal([&] { ValidateDependentViewDrops(odd, {"s.base"}); }),
+            "PostgreSQL dependency list contains an unexpected object");
 }
 
 TEST(PostgreSQLDropValidationTest, TypeChangeClosureReachesViewsThroughViews) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orv {
 namespace {
 
@@ -184,6 +186,244 @@ TEST(PostgreSQLObjectCollectorTest, RegularViewsReplacedInPlaceOnlyWhenColumnsAr
             "Clean PostgreSQL preview requires reviewed regular-view definition/options changes: s.v");
 }
 
+// A materialized view is rebuilt (dropped and made again) when its result is consistent and
+// leaves something to rebuild; the refusals name what stands in the way. A regular view whose
+// owner differs as well gets its owner change beside the replacement.
+TEST(PostgreSQLObjectCollectorTest, ViewReplacementRefusalsAndMaterializedRebuilds) {
+  auto matview = [](TModelBuilder& B, const char* AName) -> TPostgreSQLModelView& {
+    TPostgreSQLModelView& view = B.View("s", AName);
+    view.Materialized = true;
+    view.RelationKind = "materialized-view";
+    return view;
+  };
+  struct TCase {
+    const char* Label;
+    std::function<std::unique_ptr<TCompareResult>(TCollectFixture&)> Make;
+    std::string Expected;
+  };
+  TPostgreSQLModelTrigger trigger;
+  trigger.SetName("trg");
+  const std::vector<TCase> cases = {
+      {"a materialized view with a new definition is rebuilt",
+       [&](TCollectFixture& F) {
+         matview(F.Source, "mv").SetDefinition("SELECT 2");
+         auto result = Modified(*F.Source.Model.Views().As<TPostgreSQLModelView>(0), matview(F.Target, "mv"));
+         result->DefinitionModified = true;
+         return result;
+       },
+       "accepted"},
+      {"a materialized view flagged as changed with equal definitions",
+       [&](TCollectFixture& F) {
+         auto result = Modified(matview(F.Source, "mv"), matview(F.Target, "mv"));
+         result->DefinitionModified = true;
+         return result;
+       },
+       "Clean PostgreSQL preview found an inconsistent materialized-view rebuild: s.mv"},
+      {"a materialized view with nothing to rebuild",
+       [&](TCollectFixture& F) { return Modified(matview(F.Source, "mv"), matview(F.Target, "mv")); },
+       "Clean PostgreSQL preview found an inconsistent materialized-view rebuild: s.mv"},
+      {"a materialized view whose triggers differ",
+       [&](TCollectFixture& F) {
+         matview(F.Source, "mv").SetDefinition("SELECT 2");
+         auto result = Modified(*F.Source.Model.Views().As<TPostgreSQLModelView>(0), matview(F.Target, "mv"));
+         result->DefinitionModified = true;
+         AddNested(*result, "Triggers", &trigger, nullptr, TObjectStatus::osAdded);
+         return result;
+       },
+       "Clean PostgreSQL preview cannot rebuild a materialized view with Triggers changes"},
+      {"a materialized view whose columns differ unflagged",
+       [&](TCollectFixture& F) {
+         matview(F.Source, "mv").SetDefinition("SELECT 2");
+         auto result = Modified(*F.Source.Model.Views().As<TPostgreSQLModelView>(0), matview(F.Target, "mv"));
+         result->DefinitionModified = true;
+         AddNested(*result, "Columns", &trigger, nullptr, TObjectStatus::osAdded);
+         return result;
+       },
+       "PostgreSQL materialized-view column changes are not reflected by the view result"},
+      {"a view paired with a materialized view",
+       [&](TCollectFixture& F) { return Modified(F.Source.View("s", "v"), matview(F.Target, "v")); },
+       "Clean PostgreSQL preview cannot replace this view kind: s.v"},
+      {"a view renamed",
+       [&](TCollectFixture& F) { return Modified(F.Source.View("s", "v"), F.Target.View("s", "w")); },
+       "Clean PostgreSQL preview cannot replace a view while renaming it"},
+      {"a view the target model lacks",
+       [&](TCollectFixture& F) {
+         static TPostgreSQLModelView loose;
+         loose.SetOwner("s");
+         loose.SetName("v");
+         loose.RelationKind = "view";
+         return Modified(F.Source.View("s", "v"), loose);
+       },
+       "Clean PostgreSQL view replacement requires views from both schema models"},
+      {"a table is no view",
+       [&](TCollectFixture& F) { return Modified(F.Source.Table("s", "v"), F.Target.Table("s", "v")); },
+       "Clean PostgreSQL view replacement requires matching modified views"},
+      {"a regular view whose columns are flagged",
+       [&](TCollectFixture& F) {
+         F.Source.View("s", "v").SetDefinition("SELECT 2");
+         auto result = Modified(*F.Source.Model.Views().As<TPostgreSQLModelView>(0), F.Target.View("s", "v"));
+         result->DefinitionModified = true;
+         result->ColumnModified = true;
+         return result;
+       },
+       "Clean PostgreSQL preview supports only regular-view definition/options changes: s.v"},
+      {"a regular view whose nested objects differ",
+       [&](TCollectFixture& F) {
+         F.Source.View("s", "v").SetDefinition("SELECT 2");
+         auto result = Modified(*F.Source.Model.Views().As<TPostgreSQLModelView>(0), F.Target.View("s", "v"));
+         result->DefinitionModified = true;
+         AddNested(*result, "Triggers", &trigger, nullptr, TObjectStatus::osAdded);
+         return result;
+       },
+       "Clean PostgreSQL preview cannot replace view s.v while nested objects differ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TCollectFixture f;
+    const std::unique_ptr<TCompareResult> result = c.Make(f);
+    TChangeList<TPostgreSQLViewReplacement> replacements;
+    TChangeList<TPostgreSQLViewOptionChange> options;
+    TChangeList<TPostgreSQLOwnerChange> owners;
+    TIdentitySet drops;
+    EXPECT_EQ(test::AdapterRefusal([&] { CollectViewReplacement(*result, f.Context(), replacements, options, owners, drops); }),
+              c.Expected);
+    if (c.Expected == "accepted") {
+      ASSERT_EQ(replacements.size(), 1u);
+      EXPECT_EQ(replacements[0]->View, result->Source());
+      EXPECT_EQ(replacements[0]->TargetView, nullptr) << "the caller drops and makes it again";
+      EXPECT_FALSE(replacements[0]->RequiresRebuild);
+      EXPECT_TRUE(drops.empty());
+    }
+  }
+
+  TCollectFixture f;
+  TPostgreSQLModelView& source = f.Source.View("s", "v");
+  TPostgreSQLModelView& target = f.Target.View("s", "v");
+  source.SetDefinition("SELECT 2");
+  source.RoleOwner = "new";
+  target.RoleOwner = "old";
+  const auto result = Modified(source, target, {"RoleOwner"});
+  result->DefinitionModified = true;
+  TChangeList<TPostgreSQLViewReplacement> replacements;
+  TChangeList<TPostgreSQLViewOptionChange> options;
+  TChangeList<TPostgreSQLOwnerChange> owners;
+  TIdentitySet drops;
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectViewReplacement(*result, f.Context(), replacements, options, owners, drops); }),
+            "accepted");
+  EXPECT_EQ(replacements.size(), 1u);
+  ASSERT_EQ(owners.size(), 1u) << "the owner follows beside the new definition";
+  EXPECT_EQ(owners[0]->SourceObject, &source);
+}
+
+// Each kind's own condition for a rename and an owner change, and the kinds neither supports.
+TEST(PostgreSQLObjectCollectorTest, RenameAndOwnerChecksOfEachKind) {
+  struct TCase {
+    const char* Label;
+    std::function<std::pair<const TBaseObject*, const TBaseObject*>(TCollectFixture&)> Pair;
+    bool Rename;  // a rename (the names differ) or an owner change
+    std::string Expected;
+  };
+  auto types = [](TCollectFixture& F, const char* ASourceKind, const char* ATargetKind) {
+    auto make = [](TModelBuilder& B, const char* AName, const char* AKind) -> TPostgreSQLModelType& {
+      auto type = std::make_unique<TPostgreSQLModelType>();
+      type->SetOwner("s");
+      type->SetName(AName);
+      type->TypeKind = AKind;
+      type->RoleOwner = "old";
+      return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+    };
+    TPostgreSQLModelType& source = make(F.Source, "a", ASourceKind);
+    return std::pair<const TBaseObject*, const TBaseObject*>(&source, &make(F.Target, "b", ATargetKind));
+  };
+  const std::vector<TCase> cases = {
+      {"a partition renamed",
+       [](TCollectFixture& F) {
+         return std::pair<const TBaseObject*, const TBaseObject*>(&F.Source.Partition("s", "a", "p"),
+                                                                  &F.Target.Partition("s", "b", "p"));
+       },
+       true, "PostgreSQL rename supports only ordinary tables"},
+      {"an identity sequence renamed",
+       [](TCollectFixture& F) {
+         return std::pair<const TBaseObject*, const TBaseObject*>(&F.Source.Sequence("a", "identity"),
+                                                                  &F.Target.Sequence("b", "identity"));
+       },
+       true, "PostgreSQL rename cannot independently alter identity sequences"},
+      {"a view renamed into a materialized view",
+       [](TCollectFixture& F) {
+         TPostgreSQLModelView& target = F.Target.View("s", "b");
+         target.Materialized = true;
+         target.RelationKind = "materialized-view";
+         return std::pair<const TBaseObject*, const TBaseObject*>(&F.Source.View("s", "a"), &target);
+       },
+       true, "PostgreSQL rename supports only matching view kinds"},
+      {"a domain renamed into an enum", [&](TCollectFixture& F) { return types(F, "domain", "enum"); }, true,
+       "PostgreSQL type rename requires matching user-type kinds"},
+      {"a domain renamed", [&](TCollectFixture& F) { return types(F, "domain", "domain"); }, true, "accepted"},
+      {"a rule renamed",
+       [](TCollectFixture& F) {
+         auto make = [](TModelBuilder& B, const char* AName) -> TPostgreSQLModelRule& {
+           auto rule = std::make_unique<TPostgreSQLModelRule>();
+           rule->SetOwner("s");
+           rule->SetName(AName);
+           return TModelBuilder::Add<TPostgreSQLModelRule>(B.Model.Rules(), std::move(rule));
+         };
+         TPostgreSQLModelRule& source = make(F.Source, "a");
+         return std::pair<const TBaseObject*, const TBaseObject*>(&source, &make(F.Target, "b"));
+       },
+       true, "PostgreSQL rename does not support TPostgreSQLModelRule"},
+      {"a rule's owner",
+       [](TCollectFixture& F) {
+         auto make = [](TModelBuilder& B) -> TPostgreSQLModelRule& {
+           auto rule = std::make_unique<TPostgreSQLModelRule>();
+           rule->SetOwner("s");
+           rule->SetName("r");
+           return TModelBuilder::Add<TPostgreSQLModelRule>(B.Model.Rules(), std::move(rule));
+         };
+         TPostgreSQLModelRule& source = make(F.Source);
+         return std::pair<const TBaseObject*, const TBaseObject*>(&source, &make(F.Target));
+       },
+       false, "PostgreSQL owner change does not support TPostgreSQLModelRule"},
+      {"a view's owner where the target model lacks the view",
+       [](TCollectFixture& F) {
+         static TPostgreSQLModelView loose;
+         loose.SetOwner("s");
+         loose.SetName("v");
+         loose.RelationKind = "view";
+         TPostgreSQLModelView& source = F.Source.View("s", "v");
+         source.RoleOwner = "new";
+         return std::pair<const TBaseObject*, const TBaseObject*>(&source, &loose);
+       },
+       false, "PostgreSQL view owner change requires views from both models"},
+      {"a type's owner",
+       [&](TCollectFixture& F) {
+         auto pair = types(F, "domain", "domain");
+         auto* source = const_cast<TPostgreSQLModelType*>(static_cast<const TPostgreSQLModelType*>(pair.first));
+         source->SetName("b");
+         source->RoleOwner = "new";
+         return pair;
+       },
+       false, "accepted"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TCollectFixture f;
+    const auto [source, target] = c.Pair(f);
+    if (c.Rename) {
+      TChangeList<TPostgreSQLObjectRename> renames;
+      EXPECT_EQ(test::AdapterRefusal([&] { CollectObjectRename(*Modified(*source, *target, {"Name"}), f.Context(), renames); }),
+                c.Expected);
+    } else {
+      TChangeList<TPostgreSQLOwnerChange> owners;
+      EXPECT_EQ(test::AdapterRefusal([&] {
+                  // Beside another change, so that a class without an owner is refused by kind.
+                  CollectOwnerChange(*Modified(*source, *target), f.Context(), TOwnerChangeScope::ocsAlongside,
+                                     owners);
+                }),
+                c.Expected);
+    }
+  }
+}
+
 TEST(PostgreSQLObjectCollectorTest, OwnerChangesOfPartitionsIdentitySequencesAndEmptyOwnersAreRefused) {
   TCollectFixture f;
   TChangeList<TPostgreSQLOwnerChange> owners;
@@ -284,6 +524,42 @@ TEST(PostgreSQLObjectCollectorTest, TableChangesMustBeReflectedByTheirFlags) {
   AddNested(*mixed, "Rules", &source_trigger, nullptr, TObjectStatus::osAdded);
   EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*mixed, out_source, out_target); }),
             "Clean PostgreSQL preview cannot mix Rules changes into table s.t");
+}
+
+// Each group of a table result that differs needs its own flag; the grants are scripted apart
+// and need none. A nested trigger of another class is refused.
+TEST(PostgreSQLObjectCollectorTest, EveryDifferingTableGroupNeedsItsFlag) {
+  TModelBuilder source_model, target_model;
+  TPostgreSQLModelTable& source = source_model.Table("s", "t");
+  TPostgreSQLModelTable& target = target_model.Table("s", "t");
+  TPostgreSQLModelTrigger trigger;
+  trigger.SetName("trg");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Columns", "PostgreSQL column changes are not reflected by the table result"},
+      {"indexes", "PostgreSQL index changes are not reflected by the table result"},
+      {"Constraints", "PostgreSQL key-constraint changes are not reflected by the table result"},
+      {"CheckConstraints", "PostgreSQL check changes are not reflected by the table result"},
+      {"Foreign Keys", "PostgreSQL foreign-key changes are not reflected by the table result"},
+      {"Policies", "PostgreSQL trigger or policy changes are not reflected by the table result"},
+      {"Permissions", "accepted"},
+  };
+  for (const auto& [group, expected] : cases) {
+    SCOPED_TRACE(group);
+    const auto result = Modified(source, target);
+    result->FKModified = std::string(group) != "Foreign Keys";
+    if (!result->FKModified)
+      result->ColumnModified = true;
+    AddNested(*result, group, &trigger, nullptr, TObjectStatus::osAdded);
+    const TPostgreSQLModelTable* out_source = nullptr;
+    const TPostgreSQLModelTable* out_target = nullptr;
+    EXPECT_EQ(test::AdapterRefusal([&] { ValidateAdditiveTableChange(*result, out_source, out_target); }), expected);
+  }
+  const auto result = Modified(source, target);
+  result->SubPropertyModified = true;
+  AddNested(*result, "Triggers", &target, nullptr, TObjectStatus::osAdded);
+  std::vector<const TBaseObject*> drops, creates;
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectNestedTriggerPolicyChanges(*result, drops, creates); }),
+            "Unsupported PostgreSQL Triggers source object");
 }
 
 TEST(PostgreSQLObjectCollectorTest, RoutinesReplacedOnlyForAnIsolatedDefinitionChange) {

@@ -109,6 +109,9 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
   EXPECT_EQ(header, PostgreSQL::ScriptManagerAdapter::PreviewHeader());
   EXPECT_EQ(header.rfind("-- SQL Larch clean PostgreSQL preview\r\n-- Review before execution.", 0), 0u);
   EXPECT_EQ(header.substr(header.size() - 4), "\r\n\r\n");
+  // A note ends the header as one comment line, whatever line breaks the names in it hold.
+  const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
+  EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a  DROP TABLE x;\"\r\n\r\n");
 }
 
 // Each case: models and results built by hand, then the preview's outcome.
@@ -600,6 +603,16 @@ const std::vector<TFrameCase> kFrameCases = {
        result.MarkChanged("RoleOwner");
      },
      "19:s.q.settings\n36:s.q.owner\n"},
+    {"two sequences changed: by name in UTF-16 code units, a character beyond the basic plane first",
+     [](TPreviewFixture& f, TMapList&) {
+       for (const char* name : {"\uFF21", "\U0001F600"}) {
+         TPostgreSQLModelSequence& source = f.Source.Sequence(name, "none");
+         f.Target.Sequence(name, "none");
+         source.Increment = 5;
+         f.Pair(&source, static_cast<const TBasicObject*>(f.Target.Model.Sequences().Last()), TStatus::osModified).MarkChanged("Increment");
+       }
+     },
+     "19:s.\U0001F600.settings\n19:s.\uFF21.settings\n"},
     {"a function whose arguments changed: the old signature dropped, the new one created",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelFunction& source = f.Source.Function("f");

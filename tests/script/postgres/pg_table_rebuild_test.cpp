@@ -7,6 +7,7 @@
 #include "script/postgres/pg_rebuild_planner.h"
 #include "script/postgres/pg_rebuild_preparation.h"
 #include "script/postgres/pg_rebuild_selection.h"
+#include "script/postgres/pg_script_manager_adapter.h"
 #include "script/table_rebuild_plan.h"
 
 #include "compare/compare_result_group.h"
@@ -582,6 +583,123 @@ TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
   }
 }
 
+// What a rebuild covers (the table, its identity sequences, its dependants, the keys of other
+// tables into it), what of that the user did not select, and how each dependant is dropped
+// and restored: a view with its rules and owner, a function with its grants and owner, a key
+// dropped from the referencing table and added again.
+TEST(TableRebuildPreparationTest, CoveredIdentitiesActionsAndRestoreTexts) {
+  TOrdersModel m;
+  for (TModelBuilder* b : {&m.Source, &m.Target}) {
+    auto* view = static_cast<TPostgreSQLModelView*>(b->Model.Views().Get(0));
+    view->RoleOwner = "viewer";
+    auto rule = std::make_unique<TPostgreSQLModelRule>();
+    rule->SetOwner("public");
+    rule->SetName("orders_v_ins");
+    rule->RelationSchema = "public";
+    rule->RelationName = "orders_v";
+    rule->SetDefinition("CREATE RULE orders_v_ins AS ON INSERT TO public.orders_v DO INSTEAD NOTHING");
+    b->Model.Rules().AddItem(std::move(rule));
+    TPostgreSQLModelFunction& function = b->Function("total");
+    function.SetOwner("public");
+    function.SetDefinition("CREATE FUNCTION public.total() RETURNS bigint LANGUAGE sql AS $$ SELECT 1 $$");
+    function.RoleOwner = "o";
+    auto grant = std::make_unique<TPostgreSQLModelGrant>();
+    grant->ObjectKind = "function";
+    grant->SchemaName = "public";
+    grant->ObjectName = "total";
+    grant->PrivilegeName = "EXECUTE";
+    grant->User = "reader";
+    grant->ProtectType = 205;
+    function.Permissions().AddItem(std::move(grant));
+    b->Depends("public.total()", "public.orders");
+    TPostgreSQLModelTable& lines = b->Table("public", "lines");
+    auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+    key->KeyName = "lines_fk";
+    key->RefTableOwner = "public";
+    key->RefTableName = "orders";
+    key->RefTable = b == &m.Source ? m.S : m.T;
+    key->FKTable = &lines;
+    key->Definition = "FOREIGN KEY (id) REFERENCES public.orders(id)";
+    lines.ForeignKeys().AddItem(std::move(key));
+  }
+  const std::vector<std::string> selection{"public.orders", "public.total()"};
+  const auto prepared = TPostgreSQLTableRebuildPreparation::Prepare(
+      &m.Source.Model, &m.Target.Model, m.S, m.T, &selection, TTableRebuildReason::trrRequiredStructuralChange,
+      nullptr);
+  EXPECT_THAT(prepared->CoveredSelections(),
+              ::testing::ElementsAre("public.orders", "public.orders_id_seq", "public.orders_v", "public.total()",
+                                     "public.lines.foreign-key.lines_fk"));
+  EXPECT_THAT(prepared->MissingSelections(),
+              ::testing::ElementsAre("public.orders_v", "public.lines.foreign-key.lines_fk"));
+  std::vector<std::string> actions;
+  for (const auto& action : prepared->Actions())
+    actions.push_back(action->Identity() + " | " + action->DropSQL() + " | " + action->RestoreSQL());
+  EXPECT_THAT(actions,
+              ::testing::ElementsAre(
+                  "public.orders_v | DROP VIEW \"public\".\"orders_v\"; | "
+                  "CREATE VIEW \"public\".\"orders_v\" AS SELECT id FROM public.orders;\r\n"
+                  "CREATE RULE orders_v_ins AS ON INSERT TO public.orders_v DO INSTEAD NOTHING;\r\n"
+                  "ALTER VIEW \"public\".\"orders_v\" OWNER TO \"viewer\";",
+                  "public.total() | DROP FUNCTION \"public\".\"total\"(); | "
+                  "CREATE FUNCTION public.total() RETURNS bigint LANGUAGE sql AS $$ SELECT 1 $$;\r\n"
+                  "GRANT EXECUTE ON FUNCTION \"public\".\"total\"() TO \"reader\";\r\n"
+                  "ALTER FUNCTION \"public\".\"total\"() OWNER TO \"o\";",
+                  "public.lines.foreign-key.lines_fk | "
+                  "ALTER TABLE \"public\".\"lines\" DROP CONSTRAINT \"lines_fk\"; | "
+                  "ALTER TABLE \"public\".\"lines\" ADD CONSTRAINT \"lines_fk\" FOREIGN KEY (id) REFERENCES "
+                  "public.orders(id);"));
+}
+
+TEST(TableRebuildPreparationTest, ProcedureDependantsAndTheDependencyGraph) {
+  auto procedure = [](TModelBuilder& B) {
+    auto made = std::make_unique<TPostgreSQLModelProcedure>();
+    made->SetOwner("public");
+    made->SetName("p");
+    made->SetDefinition("CREATE PROCEDURE public.p() LANGUAGE sql AS $$ SELECT 1 $$");
+    B.Model.Procedures().AddItem(std::move(made));
+    B.Depends("public.p()", "public.orders");
+  };
+  const TPreparationCase cases[] = {
+      {"a procedure in both models",
+       [&](TOrdersModel& m) {
+         procedure(m.Source);
+         procedure(m.Target);
+       },
+       "ok"},
+      {"a procedure in the source, a function in the target",
+       [&](TOrdersModel& m) {
+         procedure(m.Source);
+         m.Target.Function("p").SetOwner("public");
+         m.Target.Depends("public.p()", "public.orders");
+       },
+       "PostgreSQL rebuild function is not present in both models: public.p()"},
+      {"a procedure in the source, in the target an object of another kind by that name",
+       [&](TOrdersModel& m) {
+         procedure(m.Source);
+         m.Target.Sequence("p()", "none").SetOwner("public");
+         m.Target.Depends("public.p()", "public.orders");
+       },
+       "PostgreSQL rebuild procedure is not present in both models: public.p()"},
+      // The capture meets the odd row first and counts itself incomplete.
+      {"the target's dependency graph holds something else",
+       [](TOrdersModel& m) { m.Target.Model.ComplexDependencyList().AddItem(std::make_unique<TPostgreSQLModelRule>()); },
+       "PostgreSQL rebuild dependency capture is incomplete for public.orders"},
+  };
+  for (const TPreparationCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TOrdersModel m;
+    c.Edit(m);
+    std::string outcome = "ok";
+    try {
+      TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, m.T, nullptr,
+                                                  TTableRebuildReason::trrRequiredStructuralChange, nullptr);
+    } catch (const std::exception& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+  }
+}
+
 TEST(TableRebuildPreparationTest, MissingModelsOrTablesAreRefused) {
   TOrdersModel m;
   const auto reason = TTableRebuildReason::trrForcedByUser;
@@ -676,6 +794,14 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
   EXPECT_THAT(report->AutoIncludedIdentities, ::testing::ElementsAre("public.orders_v"));
   for (int32_t idx = 0; idx < plan->Count(); ++idx)
     EXPECT_EQ(plan->GetStatement(idx).Phase(), TPostgreSQLScriptPhase::pgspReviewedScript);
+  // The script tells what the rebuild takes along that the user did not select.
+  const std::string script =
+      PostgreSQL::ScriptManagerAdapter::BuildCleanScript(&m.Source.Model, &m.Target.Model, &results, nullptr);
+  const std::string& header = PostgreSQL::ScriptManagerAdapter::PreviewHeader();
+  EXPECT_EQ(script.substr(0, header.size() - 2), header.substr(0, header.size() - 2));
+  EXPECT_EQ(script.substr(header.size() - 2, script.find("\r\n", header.size() - 2) + 4 - (header.size() - 2)),
+            "-- " + report->SummaryText() + "\r\n\r\n");
+  EXPECT_THAT(report->SummaryText(), ::testing::HasSubstr("auto-includes 1 required dependency object(s): public.orders_v"));
 
   TPostgreSQLModelTable& other_s = m.Source.Table("public", "other");
   TPostgreSQLModelTable& other_t = m.Target.Table("public", "other");
@@ -724,6 +850,71 @@ TEST(TableRebuildSelectionTest, CandidatesInNameOrderAndTheFirstRefusalStops) {
   EXPECT_FALSE(report->CanBuild);
   EXPECT_EQ(report->BlockingMessage, "PostgreSQL table rebuild requires a modified source and target table");
   EXPECT_EQ(report->RootIdentities, std::vector<std::string>{"a.t"});
+}
+
+// Candidates order by their names as UTF-16 code units (a character beyond the basic plane
+// before U+FF21, unlike UTF-8 bytes); a refusal of the preparation blocks with its own text; a
+// selected drop counts by its target's name, so it is an unrelated selection beside a rebuild.
+TEST(TableRebuildSelectionTest, CandidateOrderPreparationRefusalsAndSelectedDrops) {
+  auto rebuild = [](TCompareResultGroup& AGroup, const TBasicObject* ASource, const TBasicObject* ATarget) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(ASource);
+    result->SetTarget(ATarget);
+    result->SetStatus(TObjectStatus::osModified);
+    result->SetSelected(true);
+    result->ForceTableRecreate = true;
+    return &AGroup.AddResult(std::move(result));
+  };
+  {
+    TModelBuilder source, target;
+    for (TModelBuilder* b : {&source, &target}) {
+      b->Table("\uFF21", "t");
+      b->Table("\U0001F600", "t");
+      b->Model.ViewDependenciesLoaded = true;
+    }
+    TCompareResults results;
+    TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+    for (int idx = 0; idx < 2; ++idx)
+      rebuild(tables, static_cast<const TBasicObject*>(source.Model.Tables().Get(idx)),
+              static_cast<const TBasicObject*>(target.Model.Tables().Get(idx)));
+    std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+    const auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(source.Model, target.Model, &results, nullptr, report);
+    ASSERT_NE(plan, nullptr) << report->BlockingMessage;
+    EXPECT_EQ(report->RootIdentities, (std::vector<std::string>{"\U0001F600.t", "\uFF21.t"}));
+  }
+  {
+    TOrdersModel m;
+    m.Target.Model.ComplexDependencyList().Clear();  // the target's view no longer reads the table
+    TCompareResults results;
+    TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+    rebuild(tables, m.S, m.T);
+    std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+    const auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
+    EXPECT_EQ(plan, nullptr);
+    EXPECT_TRUE(report->HasRebuild);
+    EXPECT_FALSE(report->CanBuild);
+    EXPECT_EQ(report->BlockingMessage, "PostgreSQL source and target rebuild dependency closures differ for public.orders");
+    EXPECT_EQ(report->RootIdentities, std::vector<std::string>{"public.orders"});
+    EXPECT_EQ(report->SummaryText(), report->BlockingMessage);
+  }
+  {
+    TOrdersModel m;
+    TPostgreSQLModelTable& gone = m.Target.Table("public", "gone");
+    TCompareResults results;
+    TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+    rebuild(tables, m.S, m.T);
+    auto drop = std::make_unique<TCompareResult>();
+    drop->SetTarget(&gone);
+    drop->SetStatus(TObjectStatus::osDeleted);
+    drop->SetSelected(true);
+    tables.AddResult(std::move(drop));
+    std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+    const auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
+    EXPECT_EQ(plan, nullptr);
+    EXPECT_EQ(report->UnrelatedSelectedIdentities, std::vector<std::string>{"public.gone"});
+    EXPECT_THAT(report->BlockingMessage,
+                ::testing::StartsWith("PostgreSQL rebuild cannot be combined with unrelated selection public.gone"));
+  }
 }
 
 // The copy of a rebuild converts a column by the casts INSERT ... SELECT applies itself; the

@@ -8,6 +8,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
 
@@ -70,6 +72,24 @@ TEST_F(BulkExportTest, TheChosenKindsOfEveryTableAreWrittenAndTheEndIsToasted) {
     EXPECT_EQ(rows.data(rows.index(0, 2), Qt::DisplayRole).toString(), "people");
     EXPECT_EQ(rows.data(rows.index(0, 5), Qt::DisplayRole).toString(), "2");
     EXPECT_EQ(rows.data(rows.index(0, 7), Qt::CheckStateRole).toInt(), Qt::Checked) << "every kind starts chosen";
+    // Where those header clicks land, the header shows the check-all picture (the checked
+    // box's blue) and the check-none one.
+    QHeaderView* header = dialog.Grid()->header();
+    const QImage picture = header->viewport()->grab().toImage();
+    const auto blue_in = [&](int Left, int Width) {
+      int count = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = std::max(Left, 0); x < std::min(Left + Width, picture.width()); ++x) {
+          const QColor pixel = picture.pixelColor(x, y);
+          count += std::abs(pixel.red() - 0x2E) + std::abs(pixel.green() - 0x75) + std::abs(pixel.blue() - 0xC8) < 40;
+        }
+      return count;
+    };
+    for (int column : {4, 5, 6, 7}) {
+      EXPECT_GT(blue_in(header->sectionViewportPosition(column), 16), 20) << "check-all of column " << column;
+      EXPECT_EQ(blue_in(header->sectionViewportPosition(column) + 16, 18), 0) << "check-none of column " << column;
+    }
+    EXPECT_EQ(blue_in(header->sectionViewportPosition(3), header->sectionSize(3)), 0);
     dialog.HeaderClicked(7, 20); // clears "Export All" on every row
     for (int row = 0; row < 3; ++row)
       EXPECT_EQ(rows.data(rows.index(row, 7), Qt::CheckStateRole).toInt(), Qt::Unchecked) << row;

@@ -24,6 +24,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
+#include "ui/base/shared_images.h"
 #include "ui/data/data_compare.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
@@ -39,6 +40,11 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QIcon>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 
 #include <gmock/gmock.h>
@@ -101,15 +107,52 @@ TEST_F(DataCompareTabTest, TheResultFilterHidesRowsAndSaysHowMany) {
   EXPECT_EQ(form.Summary().TotalAfterFilter(), 3);
 }
 
+// The message of the closed result filter panel acts for its own item only.
+TEST_F(DataCompareTabTest, TheFilterPanelsMessageActsForItsOwnItemOnly) {
+  TfDataCompare& form = Open(ComparedProject());
+  // The filter panel closed with "difference" ticked: 35072 applies it.
+  TFilterList* filters = FEntry->DataFilterList();
+  ASSERT_NE(filters, nullptr);
+  if (filters->Count() == 0)
+    filters->Add();
+  filters->GetItem(0)->SetResultFilters(3, true);
+  PostWindowMessage(form.Widget(), wmDeferredFilter, 0, FEntry->ID + 1000);
+  Pump();
+  EXPECT_FALSE(form.Tree()->isRowHidden(RowOf("orders"), QModelIndex())) << "another item's message";
+  PostWindowMessage(form.Widget(), wmDeferredFilter, 0, FEntry->ID);
+  Pump();
+  EXPECT_TRUE(form.Tree()->isRowHidden(RowOf("orders"), QModelIndex()));
+  EXPECT_EQ(form.FocusedRow(), RowOf("stock")) << "the first visible row takes the focus";
+
+}
+
 TEST_F(DataCompareTabTest, FindWalksTheVisibleRowsAndCanIgnoreOwners) {
   TfDataCompare& form = Open(ComparedProject());
+  // The box's left button drops the two find options; its right button shows once a search ran.
+  auto* options = form.FindBox()->findChild<QMenu*>("popFindOptions");
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->actions().contains(form.Action("aFindIgnoreName")));
+  EXPECT_TRUE(options->actions().contains(form.Action("aFindCaseSensitive")));
+  auto* clear = form.FindBox()->findChild<QAction*>("FindClear");
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(clear->isVisible());
   form.FindBox()->setText("sales");
   form.Summary().RunFind(true, false);
   EXPECT_EQ(form.FocusedRow(), RowOf("orders"));
+  EXPECT_TRUE(clear->isVisible());
+  clear->trigger();
+  EXPECT_EQ(form.FindBox()->text().toStdString(), "");
+  EXPECT_FALSE(clear->isVisible());
   form.Action("aFindIgnoreName")->trigger();
   form.FindBox()->setText("ops");
   form.Summary().RunFind(true, false);
   EXPECT_EQ(form.FocusedRow(), RowOf("orders")) << "\"ops\" is an owner only";
+  // A new load starts the find without its options: owners match again.
+  form.Load();
+  EXPECT_FALSE(form.Action("aFindIgnoreName")->isChecked());
+  form.FindBox()->setText("ops");
+  form.Summary().RunFind(true, false);
+  EXPECT_EQ(form.FocusedRow(), RowOf("stock"));
 }
 
 TEST_F(DataCompareTabTest, ClicksChooseWhatIsScripted) {
@@ -124,6 +167,63 @@ TEST_F(DataCompareTabTest, ClicksChooseWhatIsScripted) {
   EXPECT_TRUE(form.CurrentResult(RowOf("people"))->DiffSel());
   form.Summary().CellClicked(orders, scOptions, 1);
   EXPECT_TRUE(form.CurrentResult(orders)->Options.Contains(TDC_ScriptOption::dcsoNoFK));
+}
+
+// The options cell hints at the icon under the pointer; a count or name cell only when its
+// text does not fit.
+TEST_F(DataCompareTabTest, HintsNameTheOptionUnderThePointerAndOnlyCutTexts) {
+  TfDataCompare& form = Open(ComparedProject());
+  TDataCompareSummary& summary = form.Summary();
+  QTreeView* tree = form.Tree();
+  const int orders = RowOf("orders");
+  const int stock = RowOf("stock");
+  const QRect options = tree->visualRect(form.Model()->index(orders, scOptions));
+  ASSERT_GT(options.width(), 30);
+  const auto at_third = [&](const QRect& Cell, int Third) {
+    return QPoint(Cell.left() + Cell.width() * (2 * Third - 1) / 6, Cell.center().y());
+  };
+  EXPECT_EQ(summary.HintAt(at_third(options, 1)).toStdString(), "Foreign keys remain unchanged\r\nClick to disable FKs");
+  EXPECT_EQ(summary.HintAt(at_third(options, 2)).toStdString(), "DML Triggers remain unchanged\r\nClick to disable Triggers");
+  summary.CellClicked(orders, scOptions, 3);
+  EXPECT_EQ(summary.HintAt(at_third(options, 3)).toStdString(),
+            "Drop/Recreate Indexes & Constraints where possible\r\nClick to leave all in place");
+  // The grid's hint event shows that text.
+  QHelpEvent help(QEvent::ToolTip, at_third(options, 3), tree->viewport()->mapToGlobal(at_third(options, 3)));
+  QCoreApplication::sendEvent(tree->viewport(), &help);
+  EXPECT_EQ(QToolTip::text().toStdString(),
+            "Drop/Recreate Indexes & Constraints where possible\r\nClick to leave all in place");
+  QToolTip::hideText();
+  // A table without rows to script has no icons.
+  EXPECT_EQ(summary.HintAt(at_third(tree->visualRect(form.Model()->index(stock, scOptions)), 1)).toStdString(), "");
+
+  // "1 out of possible 2" does not fit a narrow count column; it fits a wide one.
+  const int people = RowOf("people");
+  ASSERT_EQ(form.CurrentResult(people)->Different, 2);
+  form.CurrentResult(people)->SetDiffSel(false);
+  form.CurrentResult(people)->DiffSelTotal = 1;
+  tree->setColumnWidth(scDifferent, 40);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scDifferent)).center()).toStdString(),
+            "1 out of possible 2");
+  tree->setColumnWidth(scDifferent, 400);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scDifferent)).center()).toStdString(), "");
+  tree->setColumnWidth(scSourceName, 300);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scSourceName)).center()).toStdString(), "")
+      << "a name that fits has no hint";
+  tree->setColumnWidth(scSourceName, 20);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scSourceName)).center()).toStdString(),
+            "people");
+
+  // The type column shows the object's picture, a view's for a pair with a view on a side.
+  const auto type_icon = [&](int Row) {
+    return form.Model()->data(form.Model()->index(Row, scType), Qt::DecorationRole).value<QIcon>().cacheKey();
+  };
+  EXPECT_EQ(type_icon(people), ObjectImage(static_cast<int>(TObjectType::otTable)).cacheKey());
+  EXPECT_EQ(form.Model()->data(form.Model()->index(people, scType), Qt::DisplayRole).toString(), "");
+  form.CurrentResult(people)->ObjectType = 1;
+  EXPECT_EQ(type_icon(people), ObjectImage(static_cast<int>(TObjectType::otView)).cacheKey());
+  tree->setColumnWidth(scType, 10);
+  EXPECT_EQ(summary.HintAt(tree->visualRect(form.Model()->index(people, scType)).center()).toStdString(),
+            "Table Object");
 }
 
 TEST_F(DataCompareTabTest, NothingToScriptToastsAndLogs) {
@@ -141,6 +241,7 @@ TEST_F(DataCompareTabTest, NothingToScriptToastsAndLogs) {
 TEST_F(DataCompareTabTest, OnCompletionLocksTheTabUntilItsEnd) {
   auto project = ComparedProject();
   project->OnCompletion()->Active = true;
+  project->OnCompletion()->AppendLog = true;
   TfDataCompare& form = Open(project);
   EXPECT_EQ(form.OnCText(), "Running On Completion Events");
   EXPECT_FALSE(form.Action("aDataRefresh")->isEnabled());
@@ -156,11 +257,19 @@ TEST_F(DataCompareTabTest, TheRunLogIsWrittenWhenTheEntryAsksForIt) {
   project->OnCompletion()->LogFileName = (FHome.Root() / "run.log").string();
   project->OnCompletion()->ActiveLog = true;
   project->OnCompletion()->Active = true;
-  Open(project);
+  project->OnCompletion()->AppendLog = true;
+  TfDataCompare& form = Open(project);
   const std::string log = ReadLogFile(project->LogFileName());
   EXPECT_THAT(log, HasSubstr("Data Compare Results "));
   EXPECT_THAT(log, HasSubstr("1 table is the same and combined"));
   EXPECT_EQ(project->OnCompletion()->LastDErrorCount, 5);
+  // Shown again after this run's On Completion steps were done: no second summary.
+  FEntry->IsOnCComplete = true;
+  form.Load();
+  EXPECT_EQ(ReadLogFile(project->LogFileName()), log);
+  FEntry->IsOnCComplete = false;
+  form.Load();
+  EXPECT_GT(ReadLogFile(project->LogFileName()).size(), log.size()) << "a new run is logged";
 }
 
 TEST_F(DataCompareTabTest, AnExportOfTheFocusedTableIsToldInAToast) {
@@ -320,6 +429,32 @@ TEST_F(DataCompareTabTest, TheHeadersCheckAreasReachHiddenTablesAndAClickSorts) 
   form.Summary().HeaderClicked(scSourceName, 40);
   EXPECT_EQ(form.Model()->Result(0)->SrcName, "stock") << "a second click reverses";
   EXPECT_TRUE(form.Tree()->isRowHidden(0, QModelIndex())) << "the filter holds after the sort";
+
+  // The areas those clicks use show the check-all and check-none pictures: the checked box's
+  // blue in the first 16 px of each count column only.
+  QHeaderView* header = form.Tree()->header();
+  header->resize(header->sizeHint().width() + 2000, header->height());
+  const QImage picture = header->viewport()->grab().toImage();
+  const QColor checked_blue(0x2E, 0x75, 0xC8);
+  const auto blue_in = [&](int Left, int Width) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = std::max(Left, 0); x < std::min(Left + Width, picture.width()); ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        count += std::abs(pixel.red() - checked_blue.red()) + std::abs(pixel.green() - checked_blue.green()) +
+                             std::abs(pixel.blue() - checked_blue.blue()) < 40
+                     ? 1
+                     : 0;
+      }
+    return count;
+  };
+  for (int column : {scInSource, scDifferent, scInTarget}) {
+    const int left = header->sectionViewportPosition(column);
+    EXPECT_GT(blue_in(left, 16), 20) << "the check-all picture of column " << column;
+    EXPECT_EQ(blue_in(left + 16, 18), 0) << "the check-none picture of column " << column;
+  }
+  EXPECT_EQ(blue_in(header->sectionViewportPosition(scIdentical), header->sectionSize(scIdentical)), 0)
+      << "no picture on the identical count";
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -155,13 +157,23 @@ TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
   EXPECT_EQ("orders_hist", Project.MappedTables().Items(0)->TgtTable);
   // The target owner of a pair whose owners differ finds it.
   Page.eFilter->setText("a");
-  Page.bCaseSensitive->setChecked(true);
+  // "Case sensitive" is the item of the left button's menu.
+  ASSERT_NE(Page.FilterButtons.popFind, nullptr);
+  EXPECT_TRUE(Page.FilterButtons.popFind->actions().contains(Page.mCaseSensitive));
+  EXPECT_EQ(Page.mCaseSensitive->text().toStdString(), "Case sensitive");
+  Page.mCaseSensitive->setChecked(true);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(Page.eFilter, &enter);
   EXPECT_TRUE(Page.vtMap->isRowHidden(0, QModelIndex())) << "shop.orders / shop.orders_hist has no \"a\"";
   EXPECT_FALSE(Page.vtMap->isRowHidden(1, QModelIndex()));
+  EXPECT_EQ(Page.FilterButtons.Right->text().toStdString(), "Clear Filter") << "the right button shows the clear picture";
+  Page.FilterButtons.Right->trigger();
+  EXPECT_FALSE(Page.vtMap->isRowHidden(0, QModelIndex())) << "the right button again shows every row";
+  EXPECT_EQ(Page.FilterButtons.Right->text().toStdString(), "Search");
+  EXPECT_EQ(Page.eFilter->text().toStdString(), "a") << "the text stays";
+  Page.FilterButtons.Right->trigger();
+  EXPECT_TRUE(Page.vtMap->isRowHidden(0, QModelIndex())) << "and once more applies it";
   Page.ApplyFilterEdit(true);
-  EXPECT_FALSE(Page.vtMap->isRowHidden(0, QModelIndex())) << "the button again shows every row";
   Page.ClearAll();
   EXPECT_EQ(0, Project.MappedTables().Count());
   EXPECT_EQ(2, Page.lbSrc->count());
@@ -169,6 +181,27 @@ TEST_F(DataObjectMapTest, IncludeSortFilterClearAllAndDone) {
   EXPECT_EQ(0, ModalResult(&Page));
   Page.bClose->click();
   EXPECT_EQ(mrOk, ModalResult(&Page)) << "Done ends the pop-up over the editor";
+}
+
+// "Auto Find Target" gives way to "Auto" when the page is too narrow for the buttons' row.
+TEST_F(DataObjectMapTest, ANarrowPageShortensTheAutoFindCaption) {
+  QWidget host;
+  host.resize(1400, 600);
+  Page.setParent(&host);
+  host.show();
+  Page.show();
+  Page.resize(1400, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page.cbAuto->text().toStdString(), "Auto Find Target");
+  EXPECT_EQ(Page.cbAuto->width(), 122);
+  host.resize(520, 600);
+  Page.resize(520, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page.cbAuto->text().toStdString(), "Auto");
+  EXPECT_EQ(Page.cbAuto->width(), 55);
+  EXPECT_TRUE(Page.cbAuto->isChecked()) << "the same check box";
+  Page.hide();
+  Page.setParent(nullptr);
 }
 
 TEST(DataObjectMapEmptyTest, WithoutSchemasOnlyTheFailureShows) {

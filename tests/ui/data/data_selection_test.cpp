@@ -25,6 +25,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
@@ -323,12 +326,21 @@ TEST_F(DataSelectionTest, TheTextFilterAndHideSelectedChooseTheRowsShown) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(Page->eFilter, &enter);
   EXPECT_THAT(shown(), testing::ElementsAre("customers")) << "case-insensitive by default";
-  Page->bCaseSensitive->setChecked(true);
+  EXPECT_EQ(Page->FilterButtons.Right->text().toStdString(), "Clear Filter") << "the right button shows the clear picture";
+  // "Case sensitive" is the item of the left button's menu.
+  EXPECT_TRUE(Page->FilterButtons.popFind->actions().contains(Page->mCaseSensitive));
+  Page->mCaseSensitive->setChecked(true);
   Page->ApplyFilterEdit(false);
   EXPECT_THAT(shown(), testing::IsEmpty());
-  // The button again with the filter applied shows every row, the text kept.
-  Page->ApplyFilterEdit(true);
+  // The right button with the filter applied shows every row, the text kept.
+  Page->FilterButtons.Right->trigger();
   EXPECT_EQ(shown().size(), 3u);
+  EXPECT_EQ(Page->FilterButtons.Right->text().toStdString(), "Search");
+  // Ctrl+F on the grid goes to the filter edit.
+  Page->vtMapped->setFocus();
+  ASSERT_EQ(Page->focusWidget(), Page->vtMapped);
+  QTest::keyClick(Page->vtMapped, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(Page->focusWidget(), Page->eFilter);
   EXPECT_EQ(Page->eFilter->text().toStdString(), "CUST");
   // "Hide selected tables/views": exactly the unchecked rows show.
   for (int row = 0; row < Project->MappedTables().Count(); ++row)

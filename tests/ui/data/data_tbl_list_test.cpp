@@ -77,6 +77,15 @@ TEST_F(DataTblListTest, RowsListsAndTheNewObjectOptions) {
   EXPECT_EQ("ops.audit", Page.lbTgt->item(0)->text().toStdString()) << "an ignored table shows on both sides";
   EXPECT_FALSE(Page.cbOptions->isHidden());
   EXPECT_EQ("Found 1 New Object", Page.cbOptions->currentText().toStdString());
+  // The grid's width goes to Owner (40 % of half what twice the Include column leaves) and Source.
+  Page.show();
+  Page.resize(1000, 700);
+  QCoreApplication::processEvents();
+  const int client = Page.vtMap->viewport()->width();
+  const int include = Page.vtMap->columnWidth(0);
+  ASSERT_GT(client, 2 * include);
+  EXPECT_EQ(Page.vtMap->columnWidth(1), static_cast<int>(0.4 * ((client - 2 * include) / 2)));
+  EXPECT_GE(Page.vtMap->columnWidth(2), client - include - Page.vtMap->columnWidth(1) - 1);
   Page.ApplyNewObjectChoice(1);
   EXPECT_TRUE(Project.MappedTables().Items(1)->Selected());
   EXPECT_FALSE(Project.MappedTables().Items(0)->Include);

@@ -9,18 +9,21 @@
 #include "ui/base/shared_images.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
+#include "ui/support/toast_texts.h"
 #include "ui/widgets/manual_notice_timer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtTest/QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,6 +81,104 @@ TEST_F(RowGridTest, AnEmptySearchBeepsAndAFailedOneIsMarkedUntilItsTimerRuns) {
   QTest::keyClick(grid.SearchBox(), Qt::Key_Escape);
   EXPECT_TRUE(grid.SearchBox()->text().isEmpty());
   EXPECT_EQ(FBeeps, 2);
+}
+
+// The hints of the rows' own columns, in both layouts, and of the buttons whose state they name;
+// the grid's keys, which the tab's actions of the same keys do not take from it.
+TEST_F(RowGridTest, TheRowsAndButtonsHintAtWhatTheyShowAndDo) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  const auto hint = [&](int Row, int Column) {
+    return rows.data(rows.index(Row, Column), Qt::ToolTipRole).toString().toStdString();
+  };
+  struct Expected {
+    int Status;
+    std::string Include, Side, Outcome;
+  };
+  const Expected standard[] = {
+      {1, "Select to include this row in script", "Source Data Displayed", "The differences will be added"},
+      {0, "", "Source Data Displayed", ""},
+      {2, "Select to include this row in script", "Target Data Displayed", "The differences will be deleted"},
+      {3, "Select to include this row in script", "Source Data Displayed", "The differences will be updated"},
+      {4, "Select to include this row in script", "Target Data Displayed", "The differences will be updated"},
+  };
+  ASSERT_EQ(rows.rowCount(), 5);
+  for (int row = 0; row < 5; ++row) {
+    ASSERT_EQ(rows.Status(row), standard[row].Status) << row;
+    EXPECT_EQ(hint(row, 0), standard[row].Include) << row;
+    EXPECT_EQ(hint(row, 1), standard[row].Side) << row;
+    EXPECT_EQ(hint(row, 2), standard[row].Outcome) << row;
+  }
+  EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to side by side view");
+  EXPECT_EQ(grid.Button("bNoEquals")->toolTip().toStdString(), "Hide rows that are the same");
+  grid.Button("bNoEquals")->click();
+  EXPECT_EQ(rows.rowCount(), 4) << "page 9: all but the identical row";
+  EXPECT_EQ(grid.Button("bNoEquals")->toolTip().toStdString(), "Remove filter and show rows that are the same");
+  grid.Button("bNoEquals")->click();
+  EXPECT_EQ(rows.rowCount(), 5);
+
+  grid.ChangeView();
+  EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to above - below view");
+  // Side by side the status is column 1, and the pair is one row.
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    if (rows.Status(row) == 3) {
+      EXPECT_EQ(hint(row, 1), "The differences will be updated");
+    }
+  }
+  grid.ChangeView();
+  EXPECT_EQ(grid.Button("bChangeView")->toolTip().toStdString(), "Change to side by side view");
+
+  // Ctrl+E on the rows hides the identical row and shows it again; Ctrl+F goes to the search box.
+  grid.Widget()->window()->activateWindow();
+  grid.Tree()->setFocus();
+  QTest::keyClick(grid.Tree(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(rows.rowCount(), 4);
+  QTest::keyClick(grid.Tree(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(rows.rowCount(), 5);
+  QTest::keyClick(grid.Tree(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(grid.SearchBox()->hasFocus());
+  // F3 searches from the rows (an empty search box beeps), not the tab's own Find Next.
+  const int beeps = FBeeps;
+  QTest::keyClick(grid.Tree(), Qt::Key_F3);
+  EXPECT_EQ(FBeeps, beeps + 1);
+
+  orv::test::CloseAllToasts();
+  grid.Button("bAlert")->click();
+  EXPECT_THAT(orv::test::VisibleToastTexts(),
+              testing::Contains("This project does not save identical records. Edit the project and choose Storage to "
+                                "change this option"));
+}
+
+// With several rows selected, a click on one of their boxes toggles each of them on its own
+// (a pair as one, whichever of its rows is selected); while a script is made nothing changes.
+TEST_F(RowGridTest, AClickOnASelectedRowsBoxTogglesEverySelectedRowOnItsOwn) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  grid.CheckClicked(0); // in source: unchecked by hand
+  ASSERT_FALSE(rows.RowChecked(0));
+  ASSERT_TRUE(rows.RowChecked(2));
+  ASSERT_TRUE(rows.RowChecked(3));
+  QItemSelectionModel& selection = *grid.Tree()->selectionModel();
+  selection.clearSelection();
+  for (int row : {0, 2, 4})
+    selection.select(rows.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.CheckClicked(2);
+  EXPECT_TRUE(rows.RowChecked(0)) << "the unchecked row becomes checked";
+  EXPECT_FALSE(rows.RowChecked(2)) << "the checked one unchecked";
+  EXPECT_FALSE(rows.RowChecked(3)) << "the pair's source row follows its selected target row";
+  EXPECT_FALSE(rows.RowChecked(4));
+  EXPECT_EQ(grid.CurrentResult->InSrcTotal, 1);
+  EXPECT_EQ(grid.CurrentResult->InTgtTotal, 0);
+  EXPECT_EQ(grid.CurrentResult->DiffSelTotal, 0);
+
+  grid.ScriptingActive = [] { return true; };
+  grid.CheckClicked(2);
+  grid.ChangeSelection(0, true);
+  EXPECT_FALSE(rows.RowChecked(2)) << "read-only while the script is made";
+  EXPECT_FALSE(rows.RowChecked(3));
+  grid.ScriptingActive = nullptr;
+  grid.WaitForIndexer();
 }
 
 TEST_F(RowGridTest, AnIndexFileCutShortShowsTheRowsItHolds) {

@@ -242,6 +242,40 @@ TEST(RowRulesTest, CompareDataIgnoresCaseOutsideAsciiToo) {
   EXPECT_FALSE(CompareData("x", "", false));
 }
 
+// A column compared through conversions on both sides stores its compare value before its
+// original; the grid shows the originals, however many such columns a row has.
+TEST(RowRulesTest, ARowShowsTheOriginalsOfItsConvertedColumns) {
+  // Active flags of the stored positions: id, c1 (compare value), o1, c2 (compare value), o2, n.
+  const std::string active = "X X XX";
+  const auto is_active = [&](int Position) {
+    return Position >= 0 && static_cast<size_t>(Position) < active.size() && active[static_cast<size_t>(Position)] == 'X';
+  };
+  const auto texts = [](const std::vector<TDCCell>& Cells) {
+    std::vector<std::string> out;
+    for (const TDCCell& cell : Cells)
+      out.push_back(cell.Text);
+    return out;
+  };
+  std::vector<TDCCell> standard;
+  for (const char* text : {"", "", "", "1", "CAST(a)", "a", "CAST(b)", "b", "n"})
+    standard.push_back({text, 0});
+  LoadNodeRow(standard, /*SideBySide=*/false, is_active);
+  EXPECT_EQ(texts(standard), (std::vector<std::string>{"", "", "", "1", "a", "b", "n"}));
+
+  std::vector<TDCCell> side;
+  for (const char* text : {"", "", "1", "1", "CAST(a)", "CAST(a2)", "a", "a2", "CAST(b)", "CAST(b2)", "b", "b2", "n", "n2"})
+    side.push_back({text, 0});
+  LoadNodeRow(side, /*SideBySide=*/true, is_active);
+  EXPECT_EQ(texts(side), (std::vector<std::string>{"", "", "1", "1", "a", "a2", "b", "b2", "n", "n2"}));
+
+  // One converted column, then a plain one.
+  std::vector<TDCCell> one;
+  for (const char* text : {"", "", "", "1", "CAST(a)", "a", "n"})
+    one.push_back({text, 0});
+  LoadNodeRow(one, /*SideBySide=*/false, [](int Position) { return Position != 1; });
+  EXPECT_EQ(texts(one), (std::vector<std::string>{"", "", "", "1", "a", "n"}));
+}
+
 TEST(RowRulesTest, OutcomeImagesAndValueHints) {
   const std::pair<int, int> images[] = {{0, roiIdentical}, {1, roiInSource}, {2, roiInTarget},
                                         {3, roiDifferent}, {4, roiDifferent}, {9, roiIdentical}};

@@ -61,25 +61,6 @@ TEST(SetupPageRulesTest, CompletionOffersTheEditorsColumns) {
   EXPECT_EQ("\"ID\",\"full_name\",\"x.b\",\"tgt_only\"", target);
   EXPECT_EQ("\"id\",\"name\",\"x.a\"", ColumnCompletionText(columns, /*Target=*/false));
   EXPECT_EQ((std::vector<std::string>{"ID", "full_name", "x.b", "tgt_only"}), CompletionItems(target));
-  EXPECT_EQ("ull_name", CompletionsForPrefix(CompletionItems(target), "F"));
-
-  const struct {
-    const char* Line;
-    size_t Typed;
-    TCompletionLists Lists;
-  } cases[] = {
-      // After "x." the rest of the entries that start with it.
-      {"id > 1 and x.", 0, {"b", "b"}},
-      // Typing "fu": the entries starting with the word less what is typed.
-      {"fu", 0, {"ll_name", target}},
-      {"fu", 2, {"ID,full_name,x.b,tgt_only", target}},
-      // Nothing matches: every target column.
-      {"zz", 0, {target, target}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Line);
-    EXPECT_EQ(c.Lists, CompletionListsAt(target, c.Line, std::string(c.Line).size(), c.Typed));
-  }
 }
 
 TEST(SetupPageRulesTest, ThePopUpShowsTheMatchingColumnsAndInsertsTheirRest) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -192,6 +194,13 @@ TEST(SummaryHeaderTest, ClickAreasAndSorting) {
   auto b = Result("A", "Alpha", 10, 0, 0);
   auto c = Result("a", "beta", 2, 0, 0);
   std::vector<TDC_Result*> rows{a.get(), b.get(), c.get()};
+  // As the grid sorts its result list: a stable sort by the column's comparison.
+  const auto SortSummaryRows = [](std::vector<TDC_Result*>& Rows, int Column, bool Descending) {
+    std::stable_sort(Rows.begin(), Rows.end(), [&](const TDC_Result* A, const TDC_Result* B) {
+      const int order = CompareSummaryRows(*A, *B, Column);
+      return Descending ? order > 0 : order < 0;
+    });
+  };
   SortSummaryRows(rows, scSourceOwner, false);
   EXPECT_EQ(rows, (std::vector<TDC_Result*>{b.get(), c.get(), a.get()})) << "letter case ignored, ties keep order";
   SortSummaryRows(rows, scInSource, true);

@@ -77,6 +77,22 @@ TEST(ZoomDataForm, KeysAndButtonsSwitchTheView) {
   EXPECT_EQ(zoom.Panel()->PaneLeft().FontSize(), 13);
   zoom.MenuAction("ShowWhitespace1")->trigger();
   EXPECT_EQ(zoom.Panel()->LeftText, std::vector<std::string>{"a\xC2\xB7\xC2\xB7" "b\xC2\xB6"});
+
+  // The menu's other toggles reach the panel; F4 toggles GoWrap and clears word wrap.
+  EXPECT_TRUE(zoom.Panel()->ShowLineNums());
+  zoom.MenuAction("mShowLineNumbers")->trigger();
+  EXPECT_FALSE(zoom.Panel()->ShowLineNums());
+  EXPECT_FALSE(zoom.Panel()->ShowOnlyDiffs);
+  zoom.MenuAction("mShowDiffsOnly")->trigger();
+  EXPECT_TRUE(zoom.Panel()->ShowOnlyDiffs);
+  zoom.MenuAction("mShowGraphicOverview")->trigger();
+  EXPECT_FALSE(zoom.Panel()->GraphVisible());
+  zoom.MenuAction("mShowGraphicOverview")->trigger();
+  EXPECT_TRUE(zoom.Panel()->GraphVisible());
+  ASSERT_TRUE(zoom.GoWrapWord());
+  QTest::keyClick(&zoom, Qt::Key_F4);
+  EXPECT_TRUE(zoom.GoWrap());
+  EXPECT_FALSE(zoom.GoWrapWord());
 }
 
 class ZoomFromGridTest : public DataCompareTabTest {};

@@ -23,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -134,6 +135,20 @@ void WalkBulkLoader(TfMainWindow& Window, const std::filesystem::path& Loose) {
   auto* bulk = dynamic_cast<TfBulkManager*>(Window.findChild<QWidget*>("fBulkManager"));
   ASSERT_TRUE(bulk && bulk->isVisible()) << "[" << step << "] Tools > Bulk Import showed no loader";
   ASSERT_TRUE(PumpUntil([bulk] { return bulk->IsLoaded(); }, 10));
+  // The side pane lies over the list's right edge on a project manager narrower than 1200
+  // pixels, and beside it on a wider one.
+  if (QWidget* pane = Window.findChild<QWidget*>("slideHistory"); pane && pane->parentWidget()) {
+    QWidget* base = pane->parentWidget();
+    QWidget* list = base->findChild<QWidget*>("vEd");
+    ASSERT_NE(list, nullptr) << "[" << step << "] no project list beside the pane";
+    const bool docked = base->parentWidget() && base->parentWidget()->width() >= 1200;
+    EXPECT_EQ(pane->geometry().right() + 1, base->width()) << "[" << step << "] the pane is not at the right edge";
+    EXPECT_EQ(list->width(), docked ? base->width() - pane->width() : base->width())
+        << "[" << step << "] project manager " << (base->parentWidget() ? base->parentWidget()->width() : 0)
+        << " wide: the list is " << list->width() << " of " << base->width();
+  } else {
+    ADD_FAILURE() << "[" << step << "] no side pane";
+  }
   AfterStep(Window, step);
 
   // A scan needs a folder.
@@ -285,11 +300,34 @@ void WalkRepair(TfMainWindow& Window) {
 
 } // namespace
 
+/// The History button opens the project history pane beside or over the list; its rows and
+/// header keep their heights and the type images their size. The button closes it again.
+void WalkHistoryPane(TfMainWindow& Window) {
+  const std::string step = "39-history";
+  SelectProjectManager(Window);
+  auto* button = Window.findChild<QAbstractButton*>("bHistory");
+  ASSERT_NE(button, nullptr) << "[" << step << "] no History button";
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ToolsSettle();
+  auto* tree = Window.findChild<QTreeView*>("vHistory");
+  ASSERT_TRUE(tree && tree->isVisible()) << "[" << step << "] History showed no pane";
+  EXPECT_EQ(tree->header()->height(), 24) << "[" << step << "]";
+  EXPECT_EQ(tree->iconSize(), QSize(24, 24)) << "[" << step << "]";
+  if (tree->model()->rowCount() > 0) {
+    EXPECT_EQ(tree->visualRect(tree->model()->index(0, 1)).height(), 28) << "[" << step << "]";
+  }
+  AfterStep(Window, step);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  ToolsSettle();
+  EXPECT_FALSE(tree->isVisible()) << "[" << step << "] the second click left the pane open";
+}
+
 void WalkProjectListTools(TfMainWindow& Window) {
   const auto loose = std::filesystem::path(std::getenv("HOME")) / "Documents" / "older projects";
   SaveLooseProject(*Window.Tabs(), loose);
   if (::testing::Test::HasFatalFailure())
     return;
+  WalkHistoryPane(Window);
   WalkBulkLoader(Window, loose);
   WalkRepair(Window);
 }

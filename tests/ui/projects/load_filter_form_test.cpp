@@ -156,6 +156,14 @@ TEST_F(LoadFilterFormTest, ThePanelsShareTheWidthAboveTheNoteAndTheBorderLine) {
   ASSERT_NE(border, nullptr);
   EXPECT_EQ(border->geometry(), QRect(0, 299, 700, 1));
   EXPECT_EQ(border->palette().color(border->backgroundRole()), QColor(0xA0, 0xCA, 0xE9));
+  // Both filter lists have rows of 18 pixels.
+  Load("a,b", "c");
+  Page.show();
+  QCoreApplication::processEvents();
+  for (QListWidget* list : {Page.lbObjList, Page.lbColList}) {
+    ASSERT_GT(list->count(), 0) << list->objectName().toStdString();
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), 18) << list->objectName().toStdString();
+  }
   auto* note = Page.findChild<QLabel*>(QStringLiteral("Label4"));
   ASSERT_NE(note, nullptr);
   EXPECT_GE(note->y(), Page.pObjectFilter->geometry().bottom());

@@ -7,12 +7,15 @@
 #include "project/schema_compare_project.h"
 #include "ui/projects/map_and_filter_form.h"
 #include "ui/projects/mapping_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include "project_views_fixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
 
 #include <algorithm>
 
@@ -72,6 +75,22 @@ protected:
   TSchemaCompareProject Project;
   TfMapping* Page = nullptr;
 };
+
+TEST_F(MappingFormTest, TheThreeListsTakeTheColourLayoutsGridColours) {
+  SetColorList(MakeStartColorList(FProjects));
+  Page->SetAllColors();
+  const QColor normal = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+  const QColor text = ToQColor(ColorList()->FGColor("Grid", "Normal"));
+  const QColor focus = ToQColor(ColorList()->BGColor("Grid", "Focus"));
+  for (QTreeView* list : {static_cast<QTreeView*>(Page->VTSource), static_cast<QTreeView*>(Page->VTMap),
+                          static_cast<QTreeView*>(Page->VTTarget)}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    EXPECT_EQ(list->palette().color(QPalette::Active, QPalette::Base), normal);
+    EXPECT_EQ(list->palette().color(QPalette::Active, QPalette::Text), text);
+    EXPECT_EQ(list->palette().color(QPalette::Active, QPalette::Highlight), focus);
+  }
+  SetColorList(nullptr);
+}
 
 TEST_F(MappingFormTest, MatchAllPairsEachSourceWithTheFirstFreeTargetOfItsName) {
   Page->Load();

@@ -10,6 +10,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,13 @@ TEST(HistoryPanelTest, EntriesNewestFirstWithTheirHints) {
   EXPECT_EQ(panel.CellHint(0, 2), "Run 2 times");
   EXPECT_EQ(panel.CellHint(0, 0), "Schema View");
   EXPECT_EQ(panel.CellHint(1, 2), "Run 1 time");
+  // Rows of 28 pixels under a 24-pixel header; the type images are not shrunk.
+  panel.resize(450, 400);
+  panel.show();
+  QApplication::processEvents();
+  EXPECT_EQ(panel.vHistory->visualRect(panel.vHistory->model()->index(0, 1)).height(), 28);
+  EXPECT_EQ(panel.vHistory->header()->height(), 24);
+  EXPECT_EQ(panel.vHistory->iconSize(), QSize(24, 24));
   // An empty list after a full one leaves no rows.
   THistoryList empty;
   panel.ShowHistory(&empty);

@@ -15,6 +15,7 @@
 #include "ui/dialogs/hints_types.h"
 #include "ui/support/a11y_audit.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/style_colors.h"
 #include "ui/dialogs/color_manager_form.h"
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -145,6 +146,19 @@ TEST_F(PreferencesFormTest, EveryPageNamesItsFieldsAndButtons) {
   const QString hint = dialog->findChild<QCheckBox*>("cbAllowMove")->toolTip();
   EXPECT_TRUE(hint.startsWith("Allow the main tabs to move by dragging to a new position.\n\nThe project")) << hint.toStdString();
   EXPECT_FALSE(hint.contains('\r'));
+}
+
+TEST_F(PreferencesFormTest, TheSideBarAndTheSettingCardsShareALightGreyUnderALightLook) {
+  auto dialog = Open();
+  ASSERT_TRUE(IsInLightRange(384)) << "the tests run under a light look";
+  for (const char* name : {"pSideBar", "cLocation", "cProject", "cDisplay", "cDBOptions", "cEmail", "cProxy"}) {
+    SCOPED_TRACE(name);
+    auto* area = dialog->findChild<QWidget*>(name);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->autoFillBackground());
+    EXPECT_EQ(area->palette().color(QPalette::Window), QColor(230, 230, 230));
+  }
+  EXPECT_FALSE(dialog->findChild<QWidget*>("cColor")->autoFillBackground()) << "the colour manager keeps its own";
 }
 
 TEST_F(PreferencesFormTest, FolderChecksWarnButSaveStillSaves) {

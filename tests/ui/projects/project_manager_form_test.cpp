@@ -12,6 +12,8 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include "app/control_unit.h"
 #include "app/support/tab_doubles.h"
@@ -33,6 +35,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -468,6 +471,50 @@ TEST_F(ProjectManagerFormTest, TheSearchBoxWidthFollowsTheClientWidth) {
     Pump();
     EXPECT_EQ(expected, PM().SearchBox()->width());
   }
+}
+
+TEST_F(ProjectManagerFormTest, TheSidePaneSitsBesideTheListOnAWideFormAndOverItOnANarrowOne) {
+  SeedTenInThreeGroups();
+  Start();
+  PM().Widget()->resize(1300, 600);
+  Pump();
+  PM().ShowHistory();
+  Pump();
+  QWidget* pane = PM().SidePanel();
+  QWidget* base = pane->parentWidget();
+  ASSERT_TRUE(pane->isVisible());
+  EXPECT_EQ(base->width() - 450, PM().List()->width()) << "docked: the list gives the pane its room";
+  EXPECT_EQ(base->width(), pane->geometry().right() + 1);
+  for (int width : {1199, 1000}) {
+    SCOPED_TRACE(width);
+    PM().Widget()->resize(width, 600);
+    Pump();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(base->width(), PM().List()->width()) << "over the list: the rows keep their width";
+    EXPECT_EQ(QRect(base->width() - 450, 0, 450, base->height()), pane->geometry());
+    EXPECT_TRUE(pane->autoFillBackground()) << "the rows would show through the pane";
+  }
+  // The filter panel takes height from the list: the pane follows the list's height.
+  PM().aFilterExecute();
+  Pump();
+  EXPECT_EQ(pane->geometry().height(), base->height());
+  PM().aFilterExecute();
+  Pump();
+  EXPECT_EQ(pane->geometry().height(), base->height());
+  PM().Widget()->resize(1200, 600);
+  Pump();
+  EXPECT_EQ(base->width() - 450, PM().List()->width()) << "docked again from 1200";
+  EXPECT_EQ(base->width(), pane->geometry().right() + 1);
+}
+
+TEST_F(ProjectManagerFormTest, TheHistoryPaneTakesTheColourLayoutsGridColours) {
+  Start();
+  SetColorList(MakeStartColorList(FProjects));
+  PM().SetAllColors();
+  QTreeView* tree = PM().HistoryPanel()->vHistory;
+  EXPECT_EQ(tree->palette().color(QPalette::Active, QPalette::Base), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+  EXPECT_EQ(tree->palette().color(QPalette::Active, QPalette::Highlight), ToQColor(ColorList()->BGColor("Grid", "Focus")));
+  SetColorList(nullptr);
 }
 
 TEST_F(ProjectManagerFormTest, SearchTextsAndTheirMessages) {

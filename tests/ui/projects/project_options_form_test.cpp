@@ -103,6 +103,27 @@ TEST_F(ProjectOptionsFormTest, ASqlServerCompareSetShowsItsFourGroupsExpanded) {
   EXPECT_EQ(Page->VT->model()->index(0, 0).data().toString(), "Load Options");
   Page->FocusRow(&Row("TransactionIsolation"));
   EXPECT_FALSE(Page->mHelp->toPlainText().isEmpty()) << "the focused option's help";
+  // Rows and header of 28 pixels.
+  EXPECT_EQ(Page->VT->header()->height(), 28);
+  EXPECT_EQ(Page->VT->visualRect(Page->VT->model()->index(0, 0)).height(), 28);
+}
+
+TEST_F(ProjectOptionsFormTest, TheGridDrawsItsColumnLineAndTakesTheGridsColours) {
+  SetColorList(MakeStartColorList(FProjects));
+  Page->SetAllColors();
+  EXPECT_EQ(Page->VT->palette().color(QPalette::Active, QPalette::Base), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+  EXPECT_TRUE(Page->VT->styleSheet().contains(ToQColor(ColorList()->BGColor("Grid", "Hot")).name()))
+      << "the hovered row shows the hot colour";
+  SetColorList(nullptr);
+  // The vertical line between "Option" and "Value".
+  QCoreApplication::processEvents();
+  const QModelIndex first = Page->VT->model()->index(0, 0);
+  const QRect cell = Page->VT->visualRect(first);
+  QImage shot(Page->VT->viewport()->size(), QImage::Format_ARGB32);
+  shot.fill(Qt::transparent);
+  Page->VT->viewport()->render(&shot);
+  const QColor line = shot.pixelColor(cell.right(), cell.center().y());
+  EXPECT_EQ(line, Page->VT->palette().color(QPalette::Button)) << line.name().toStdString();
 }
 
 TEST_F(ProjectOptionsFormTest, AYesNoClickWritesFalseThenTrue) {

@@ -249,6 +249,32 @@ TEST_F(WizardTest, FinishRowsAfterAStubInstallAndQuitStartsTheProgram) {
   EXPECT_EQ(FStarted[0], FFixture->InstallFolder() + "/orvmain");
 }
 
+// A script folder that cannot be made is told in the report folder's row (there is no script
+// row); the choices of the wizard reach the stored preferences, and a project type left on its
+// prompt changes nothing.
+TEST_F(WizardTest, TheScriptFolderFailureAndTheStoredChoices) {
+  Open();
+  TfNewMain& w = *FWizard;
+  const int project_type = w.MC().Preferences().GeneralSettings()->DefaultProjectType;
+  w.cbDefaultProjectType->setCurrentIndex(0);
+  const std::string blocked = FFixture->Home().Folder().Write("plain-file", "x") + "/Script";
+  w.eScriptFolder->setText(QString::fromStdString(blocked));
+  w.cbUpdates->setChecked(!w.cbUpdates->isChecked());
+  const bool updates = w.cbUpdates->isChecked();
+  w.cbProxy->setChecked(true);
+  w.ePort->setText("8080");
+  WalkToFinish();
+  EXPECT_EQ(RowText(2), "Cannot create the Script Folder \"" + blocked + "\"");
+  EXPECT_FALSE(w.Rows[2].Tick->isHidden()) << "the report folder's tick stays";
+  EXPECT_EQ(w.lMessage->text(), "Installed although check folder locations due to problems.");
+  TPreferences& preferences = w.MC().Preferences();
+  EXPECT_EQ(preferences.GeneralSettings()->DefaultProjectType, project_type);
+  EXPECT_EQ(preferences.GeneralSettings()->AutoUpdateCheck, updates);
+  EXPECT_TRUE(preferences.Proxy()->UseProxy);
+  EXPECT_EQ(preferences.Proxy()->Port, 8080);
+  EXPECT_EQ(RowText(4), "Settings saved");
+}
+
 TEST_F(WizardTest, FinishMessages) {
   struct TCase {
     int UpdaterCode;

@@ -8,12 +8,15 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/color_targets.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/tab_close_colors.h"
 #include "ui/theme/theme_register.h"
 
 #include <QtCore/QObject>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTreeView>
 
 #include <nlohmann/json.hpp>
 
@@ -233,6 +236,38 @@ TEST_F(ColorListTest, EditorColourSetsTheSevenColoursAndPassesAMissingEntryOn) {
   EXPECT_THROW(list.EditorColor("Grid", &editor), EColorList) << "Grid has no ActiveLine";
   QObject other;
   EXPECT_NO_THROW(list.EditorColor("Nothing", &other)) << "only an editor is touched";
+}
+
+// A plain list of the toolkit (the project views' schema lists, option grid and step grid)
+// takes the group's colours through its palette: normal, focused and unfocused selection.
+TEST_F(ColorListTest, APlainItemViewTakesTheGroupsColoursThroughItsPalette) {
+  TColorList list(Folder());
+  list.Add("Normal", "Plain").SetColors(0x102030, 0x405060, 0, 0);
+  list.Add("Hot", "Plain").SetColors(0x333333, 0x444444, 0, 0);
+  list.Add("Focus", "Plain").SetColors(0x0000FF, 0x00FF00, 0, 0);
+  list.Add("Unfocus", "Plain").SetColors(0x111111, 0x222222, 0, 0);
+  QTreeView view;
+  list.GridColor("Plain", &view);
+  const QPalette& shade = view.palette();
+  EXPECT_EQ(shade.color(QPalette::Active, QPalette::Base), ToQColor(0x405060));
+  EXPECT_EQ(shade.color(QPalette::Inactive, QPalette::Base), ToQColor(0x405060));
+  EXPECT_EQ(shade.color(QPalette::Active, QPalette::Text), ToQColor(0x102030));
+  EXPECT_EQ(shade.color(QPalette::Active, QPalette::Highlight), ToQColor(0x00FF00));
+  EXPECT_EQ(shade.color(QPalette::Active, QPalette::HighlightedText), ToQColor(0x0000FF));
+  EXPECT_EQ(shade.color(QPalette::Inactive, QPalette::Highlight), ToQColor(0x222222));
+  EXPECT_EQ(shade.color(QPalette::Inactive, QPalette::HighlightedText), ToQColor(0x111111));
+}
+
+// A plain text box (the option grid's text editor) takes the group's text, background and
+// selection colours.
+TEST_F(ColorListTest, APlainTextBoxTakesTheEditorGroupsColours) {
+  TColorList list(Folder());
+  list.SetDefaults();
+  QPlainTextEdit box;
+  list.EditorColor("Editor", &box);
+  EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Base), ToQColor(list.BGColor("Editor", "Normal")));
+  EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Text), ToQColor(list.FGColor("Editor", "Normal")));
+  EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Highlight), ToQColor(list.BGColor("Editor", "Selection")));
 }
 
 TEST_F(ColorListTest, GridColourWithoutHotSetsWhatComesFirstAndRaisesNothing) {
