@@ -52,10 +52,10 @@ void TCompareDefinitions::Make(TSchemaCompareProject* Project, TPreferences* Set
       return nullptr;
     }
   };
-  // Only the SQL Server target manager detects its own source.
+  // The SQL Server and MySQL target managers write at their own schema's level.
   const bool sql = kind == TLoadType::ltSQLServer;
   FSource = make(source, target, false);
-  FTarget = make(target, source, sql);
+  FTarget = make(target, source, sql || kind == TLoadType::ltMySQL);
   if (FSource && sql && target->GetSchemaType() == TLoadType::ltSQLServer && target->SchemaLevel() < source->SchemaLevel())
     FSource->GenScriptAs = target->SchemaLevel();
 }

@@ -641,6 +641,24 @@ std::string StatusHint(const TResult& Row, bool Switched) {
   return {};
 }
 
+TStatusImages StatusImages(const TResult& Row, bool Switched) {
+  TStatusImages images;
+  images.Status = Row.StateImgID;
+  // Switched, what is missing from the target is what the source will lose.
+  if (Switched && Row.ObjectStatus() == TObjectStatus::osDeleted)
+    images.Status = 79;
+  if (Row.Special == 1)
+    images.Status = 90;
+  if (Row.CResult && Row.CResult->ForceDropCreate)
+    images.Badge = 60;
+  else if (const auto* table = Row.CResult ? dynamic_cast<const TBaseTable*>(Row.CResult->Source()) : nullptr;
+           table && table->IsSchemaMapped)
+    images.Badge = Row.CResult->StopAutoMap ? 89 : 87;
+  return images;
+}
+
+int CheckImage(const TResult& Row) { return Row.Selected ? 6 : Row.CanCheck() ? 5 : 7; }
+
 std::string CheckHint(const TResult& Row, bool DependIgnored) {
   const TObjectStatus status = Row.ObjectStatus();
   if (Row.Selected) {

@@ -219,6 +219,14 @@ TToolStates ToolStates(int ClientWidth, bool AlertsVisible, bool LogVisible);
 
 /// The hint of the status cell (column 3) and of the check cell (column 4).
 std::string StatusHint(const TResult& Row, bool Switched);
+/// The small-list pictures of a row's status cell: the status and its badge (-1: none).
+struct TStatusImages {
+  int Status = 0;
+  int Badge = -1;
+};
+TStatusImages StatusImages(const TResult& Row, bool Switched);
+/// The small-list picture of a row's check cell: checked, an empty box, or no box.
+int CheckImage(const TResult& Row);
 std::string CheckHint(const TResult& Row, bool DependIgnored);
 /// The hint of a modified table with mapped columns.
 std::string AutoMapHint(const TBaseTable& Table, bool StopAutoMap);

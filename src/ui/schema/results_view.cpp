@@ -339,24 +339,16 @@ void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opti
   Painter->save();
   const int column = Index.column();
   if (column == 3) {
-    int entry = row->StateImgID;
-    if (FModel.Switched && row->ObjectStatus() == TObjectStatus::osDeleted)
-      entry = 79;
-    if (row->Special == 1)
-      entry = 90;
-    int badge = -1;
-    if (row->CResult && row->CResult->ForceDropCreate)
-      badge = 60;
-    else if (const auto* table = row->CResult ? dynamic_cast<const TBaseTable*>(row->CResult->Source()) : nullptr;
-             table && table->IsSchemaMapped)
-      badge = row->CResult->StopAutoMap ? 89 : 87;
+    const TStatusImages images = StatusImages(*row, FModel.Switched);
+    const int entry = images.Status;
+    const int badge = images.Badge;
     const int width = badge < 0 ? kImage : 2 * kImage + 1;
     const int left = cell.left() + (cell.width() - width) / 2;
     SmallImage(entry).paint(Painter, QRect(left, top, kImage, kImage));
     if (badge >= 0)
       SmallImage(badge).paint(Painter, QRect(left + kImage + 1, top, kImage, kImage));
   } else if (column == 4) {
-    const int entry = row->Selected ? 6 : row->CanCheck() ? 5 : 7;
+    const int entry = CheckImage(*row);
     SmallImage(entry).paint(Painter, QRect(cell.left() + (cell.width() - kImage) / 2, top, kImage, kImage));
   } else {
     QString text = Index.data(Qt::DisplayRole).toString();

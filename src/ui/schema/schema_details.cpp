@@ -692,8 +692,11 @@ void TfSchemaDetails::ShowSearchNotFound(bool Reset) {
 void TfSchemaDetails::ClearSearch() {
   FFind->clear();
   ShowSearchNotFound(true);
+  // The control of the page shown takes the focus: the query editor, the grid or the SQL text.
   if (FPages->currentWidget() == FColumnsPage)
     FGrid->setFocus();
+  else if (FQueryEditor && FPages->currentWidget() == FDataHost)
+    FQueryEditor->setFocus();
   else
     FSQLText->setFocus();
 }

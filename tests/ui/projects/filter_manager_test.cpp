@@ -142,6 +142,28 @@ TEST_F(FilterManagerTest, ATypeRowGoesBehindAnOwnerRowAndOwnersMatchWholeNamesOn
   EXPECT_TRUE(M.Owners()[OwnerIndex("DB")].Shown) << "DB is only a part of DBO";
 }
 
+TEST_F(FilterManagerTest, TheSecondSystemRowsRowActionIsWrittenAtOnceAndSurvivesItsRowsRewrite) {
+  // A type row at 0, an owner row at 1 joined by And (Include).
+  M.ChangeFilterSelect(0, {TypeIndex("Tables")});
+  M.ChangeOwnerSelect(0, {OwnerIndex("DBO")});
+  ASSERT_EQ(2, List.Count());
+  ASSERT_EQ(FO::fioSchemaName, List.GetItem(1)->FilterObject);
+  ASSERT_EQ(RA::fraAnd, List.GetItem(1)->RowAction);
+  ASSERT_EQ(2u, M.Rows().size());
+  M.FilterChanged = false;
+  // Choosing "Or" on its row writes the item without an apply.
+  M.Rows()[1].RowAction = 1;
+  M.RowChanged(1, false);
+  EXPECT_EQ(RA::fraOr, List.GetItem(1)->RowAction);
+  EXPECT_TRUE(M.FilterChanged);
+  EXPECT_FALSE(M.Rows()[1].ApplyVisible) << "a system row has nothing to apply";
+  // Filtering out one more owner rewrites the row, keeping the row action chosen on it.
+  M.ChangeOwnerSelect(0, {OwnerIndex("SALES")});
+  ASSERT_EQ(2, List.Count());
+  EXPECT_EQ("DBO,SALES", List.GetItem(1)->Value);
+  EXPECT_EQ(RA::fraOr, List.GetItem(1)->RowAction);
+}
+
 TEST_F(FilterManagerTest, ResultRowFlagsFollowTheStatusTexts) {
   struct Case {
     std::string Text;

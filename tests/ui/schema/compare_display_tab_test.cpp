@@ -9,6 +9,9 @@
 #include "model/sqlserver/sql_trigger.h"
 #include "model/table.h"
 #include "project/layouts.h"
+#include "project/options.h"
+#include "project/schema_compare_project.h"
+#include "project/schema_option_families.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/display_grid_view.h"
@@ -93,6 +96,26 @@ TEST_F(CompareDisplayTabTest, SpecialCharactersAreDrawnAsTheLayoutSaysAndTheItem
   EXPECT_FALSE(left->ShowSpecialChars);
   EXPECT_FALSE(right->ShowSpecialChars);
   EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(CompareDisplayTabTest, ThePanelComparesTextsUnderTheProjectsIgnoreOptions) {
+  // Each flag set against the panel's own default.
+  TfSchemaCompare* form = RunPair("Ignore options", SqlPair(false), SqlPair(true), [](TSchemaCompareProject& Project) {
+    TBaseCompareOptions* compare = Project.Options() ? Project.Options()->CompareOptions() : nullptr;
+    ASSERT_NE(compare, nullptr);
+    compare->IgnoreScriptCase = false;
+    compare->IgnoreSpaces = true;
+    compare->IgnoreTabs = true;
+  });
+  ASSERT_NE(form, nullptr);
+  const TResult* table = Find(*form, true, true, true);
+  ASSERT_NE(table, nullptr);
+  Show(*form, table);
+  ASSERT_NE(form->Display(), nullptr);
+  TLarchCmpPanel* panel = form->Display()->Panel();
+  EXPECT_FALSE(panel->IgnoreCase);
+  EXPECT_TRUE(panel->IgnoreSpaces);
+  EXPECT_TRUE(panel->IgnoreTabs);
 }
 
 TEST_F(CompareDisplayTabTest, AltRightAndAltLeftStepThroughTheShownTabs) {

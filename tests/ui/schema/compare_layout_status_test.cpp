@@ -68,5 +68,39 @@ TEST_F(CompareLayoutStatusTest, AMovedSplitterIsKeptAndOnlyAWidthChangeForgetsMa
   EXPECT_FALSE(layout->ManualColumnsSz) << "a new width lays the columns out anew";
 }
 
+TEST_F(CompareLayoutStatusTest, ALoadGivesTheTreeTheSavedHeightOnlyAfterTheUserMovedTheSplitter) {
+  TfSchemaCompare* form = RunPair("Saved height", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TCompareLayout* layout = form->Layout();
+  ASSERT_NE(layout, nullptr);
+  auto* split = form->Widget()->findChild<QSplitter*>("MainSplit");
+  ASSERT_NE(split, nullptr);
+  const int client = split->height();
+  ASSERT_GT(client, 200);
+  const int saved = client / 2 - 60;
+  struct TCase {
+    bool Manual;
+    int Expected;
+  };
+  // (A layout found again for a run is not new: the layout list says so on every lookup.)
+  const TCase cases[] = {{true, saved}, {false, client / 2}, {true, saved}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "manual " << c.Manual);
+    layout->ManualVSplit = c.Manual;
+    layout->SplitHeight = saved;
+    form->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+    Pump();
+    EXPECT_NEAR(split->sizes().value(0), c.Expected, 1);
+  }
+  // A saved height that no longer fits gives the tree half the room.
+  layout->ManualVSplit = true;
+  layout->SplitHeight = client + 100;
+  form->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  EXPECT_NEAR(split->sizes().value(0), split->height() / 2, 1);
+}
+
 } // namespace
 } // namespace orv::ui

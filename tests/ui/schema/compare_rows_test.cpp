@@ -439,6 +439,52 @@ TEST(CompareRowsTest, HintsOfTheStatusAndCheckCells) {
   EXPECT_EQ(StatusHint(row, true).rfind("Temporal Table difference detected.", 0), 0U);
 }
 
+TEST(CompareRowsTest, TheStatusAndCheckCellsPicturesFollowTheRow) {
+  TResultsFixture f;
+  TCompareResultGroup& tables = f.Group("Tables");
+  TCompareResult& missing = f.Add(tables, S::osDeleted, "gone");
+  TCompareResult& changed = f.Add(tables, S::osModified, "changed");
+  f.Add(tables, S::osSame, "same");
+  f.Add(tables, S::osColOrderDiffers, "order");
+  TCompareRows rows;
+  rows.Build(&f.Results, TGroupStyle::gsNone);
+  TResult& gone = *rows.Row(-1, 0);
+  TResult& altered = *rows.Row(-1, 1);
+  TResult& same = *rows.Row(-1, 2);
+  TResult& order = *rows.Row(-1, 3);
+  ASSERT_EQ(gone.CResult, &missing);
+  ASSERT_EQ(altered.CResult, &changed);
+
+  // The status picture is the status's own, the switched "not in target" and a temporal
+  // difference have theirs.
+  EXPECT_EQ(StatusImages(gone, false).Status, 2);
+  EXPECT_EQ(StatusImages(gone, true).Status, 79);
+  EXPECT_EQ(StatusImages(altered, true).Status, 3);
+  EXPECT_EQ(StatusImages(same, false).Status, 0);
+  EXPECT_EQ(StatusImages(altered, false).Badge, -1);
+  // The badge: drop and create first, else a schema-mapped source table's auto map state.
+  auto* table = const_cast<TBaseTable*>(dynamic_cast<const TBaseTable*>(changed.Source()));
+  ASSERT_NE(table, nullptr);
+  table->IsSchemaMapped = true;
+  EXPECT_EQ(StatusImages(altered, false).Badge, 87);
+  changed.StopAutoMap = true;
+  EXPECT_EQ(StatusImages(altered, false).Badge, 89);
+  changed.ForceDropCreate = true;
+  EXPECT_EQ(StatusImages(altered, false).Badge, 60);
+  altered.Special = 1;
+  EXPECT_EQ(StatusImages(altered, false).Status, 90);
+
+  // The check cell: checked, an empty box, or no box for what cannot be checked.
+  gone.Selected = true;
+  EXPECT_EQ(CheckImage(gone), 6);
+  gone.Selected = false;
+  EXPECT_EQ(CheckImage(gone), 5);
+  EXPECT_EQ(CheckImage(same), 7);
+  EXPECT_EQ(CheckImage(order), 7);
+  gone.NotSupported = true;
+  EXPECT_EQ(CheckImage(gone), 7);
+}
+
 TEST(CompareRowsTest, AutoMapHintStopsAtTheFirstRecreatedColumn) {
   TSQLTable table;
   auto add = [&](const char* Name, bool Mapped, bool Recreate, const char* Reverse) {

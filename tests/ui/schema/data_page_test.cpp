@@ -380,6 +380,43 @@ TEST_F(DataPageTest, TheSavedLayoutSetsTheLimiterAndTheLimit) {
   EXPECT_EQ(Service.Calls.at(4).MaxRecords, 10);
 }
 
+TEST_F(DataPageTest, TheLimiterButtonTurnsTheLimitOffAndReloadsButNotWhileALoadRuns) {
+  TViewLayout layout;
+  Page.SetViewLayout(&layout);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("D", 0);
+  QPushButton* limit = nullptr;
+  for (QPushButton* button : Page.findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("Limit"))
+      limit = button;
+  ASSERT_NE(limit, nullptr);
+  auto* rows = Page.findChild<QLineEdit*>(QStringLiteral("eRows"));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(limit->toolTip().toStdString(), "Click to turn off the row limiter");
+  // Off: every row, the limit's box disabled, the layout told, the rows loaded again.
+  limit->click();
+  EXPECT_EQ(limit->toolTip().toStdString(), "Click to turn on the row limiter");
+  EXPECT_FALSE(rows->isEnabled());
+  EXPECT_FALSE(layout.ActiveRowFilter);
+  ASSERT_EQ(Service.Calls.size(), 2u);
+  EXPECT_EQ(Service.Calls[1].MaxRecords, -1);
+  // While that load runs a click changes nothing.
+  ASSERT_TRUE(Page.AnyActiveDataRows());
+  limit->click();
+  EXPECT_TRUE(limit->isChecked());
+  EXPECT_EQ(limit->toolTip().toStdString(), "Click to turn on the row limiter");
+  EXPECT_EQ(Service.Calls.size(), 2u);
+  Reports("D", 1);
+  // On again, with the limit.
+  limit->click();
+  EXPECT_TRUE(rows->isEnabled());
+  EXPECT_TRUE(layout.ActiveRowFilter);
+  ASSERT_EQ(Service.Calls.size(), 3u);
+  EXPECT_EQ(Service.Calls[2].MaxRecords, 1000);
+  Reports("D", 2);
+}
+
 TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) {
   Page.SetQuery("select 1", false);
   Page.RunQuery();

@@ -23,6 +23,7 @@
 #include "compare_tab_fixture.h"
 #include "ui/shell/master_form.h"
 #include "ui/widgets/larch_cmp_panel.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
@@ -177,14 +178,22 @@ TEST_F(DisplayGridsTabTest, GridsScrollTogetherAndTakeTheMenuAndFontSteps) {
 
   // The font items step both grids together, up to 20 points, and reset to 9.
   const int start = grids->FontSize();
+  const int pane = display->Panel()->FontSize();
   display->OptionAction("mIncreaseFontSize")->trigger();
   EXPECT_EQ(start + 1, source->font().pointSize());
   EXPECT_EQ(start + 1, target->font().pointSize());
+  // The texts grow with the grids, and the layout keeps the left pane's size.
+  EXPECT_EQ(pane + 1, display->Panel()->FontSize());
+  EXPECT_EQ(display->Panel()->FontSize(), form->Layout()->FontSize);
+  display->OptionAction("mDecreaseFontSize")->trigger();
+  EXPECT_EQ(pane, form->Layout()->FontSize);
+  display->OptionAction("mIncreaseFontSize")->trigger();
   for (int i = 0; i < 30; ++i)
     display->OptionAction("mIncreaseFontSize")->trigger();
   EXPECT_EQ(20, grids->FontSize());
   display->OptionAction("mResetFontSize")->trigger();
   EXPECT_EQ(9, target->font().pointSize());
+  EXPECT_EQ(display->Panel()->FontSize(), form->Layout()->FontSize);
 }
 
 TEST_F(DisplayGridsTabTest, TheGridsNeverReadTheResultsARefreshFrees) {

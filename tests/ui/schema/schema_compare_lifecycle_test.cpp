@@ -73,6 +73,30 @@ TEST_F(CompareTabLifecycleTest, AScriptRunningInTheEntryBlocksRefreshAndIsAskedA
   EXPECT_TRUE(form->IsClosing());
 }
 
+TEST_F(CompareTabLifecycleTest, ACompletionAfterTheCloseWasAcceptedChangesNothing) {
+  TfSchemaCompare* form = RunSql("Late completion");
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->CloseQuery());
+  ASSERT_TRUE(form->IsClosing());
+  // A command that kept running reports after the close: the entry keeps what it had.
+  FEntry->Running = true;
+  FEntry->LastRun = 0;
+  FEntry->UpdateMsg = "still running";
+  const TItemStatus status = FEntry->ItemStatus;
+  TCommandData data = std::string("failed to load schema");
+  bool cancel = false;
+  form->ThreadDone(0, TCUAction::taRunProject, TConnectSide::csiBoth, data, form->Project(), TStatusResult::srCmdFail,
+                   cancel);
+  EXPECT_TRUE(FEntry->Running);
+  EXPECT_EQ(FEntry->LastRun, 0);
+  EXPECT_EQ(FEntry->UpdateMsg, "still running");
+  EXPECT_EQ(FEntry->ItemStatus, status) << "no failure is put on the entry";
+  form->ThreadDone(0, TCUAction::taRunProject, TConnectSide::csiBoth, data, form->Project(),
+                   TStatusResult::srCmdSuccess, cancel);
+  EXPECT_TRUE(FEntry->Running);
+  EXPECT_EQ(FEntry->UpdateMsg, "still running");
+}
+
 TEST_F(CompareTabLifecycleTest, EditOpensTheEntrysEditTabAndExitAsksTheWindowToClose) {
   TfSchemaCompare* form = RunSql("Edit and exit");
   ASSERT_NE(form, nullptr);

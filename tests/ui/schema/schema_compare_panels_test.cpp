@@ -19,6 +19,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
@@ -193,6 +194,38 @@ TEST_F(SchemaComparePanelsTest, AProjectWithALoadFilterShowsItsAlertUnderTheAler
   for (int i = 0; i < rows->topLevelItemCount(); ++i)
     copies += rows->topLevelItem(i)->text(0).contains("This project has filters applied to schema load") ? 1 : 0;
   EXPECT_EQ(copies, 1);
+}
+
+TEST_F(SchemaComparePanelsTest, TheToolBarsCaptionsFollowTheTabsWidth) {
+  TfSchemaCompare* form = RunPair("Narrow", SqlPair(false), SqlPair(true), [](TSchemaCompareProject& Project) {
+    Project.SetObjectLoadFilter("{Nothing}");
+  });
+  ASSERT_NE(form, nullptr);
+  QToolButton* alerts = form->Button("bAlerts");
+  QToolButton* depend = form->Button("bIgnoreDep");
+  ASSERT_TRUE(alerts && depend);
+  ASSERT_TRUE(alerts->isVisible());
+  ASSERT_FALSE(form->Button("bLog")->isVisible()) << "the widths below are those with one of Alerts and Log";
+  ASSERT_FALSE(alerts->icon().isNull()) << "Alerts has a picture to fall back on";
+  // The Depend pair keeps its captions (it has no pictures): in the compact state it stacks.
+  QBoxLayout* pair = nullptr;
+  for (QBoxLayout* box : form->Widget()->findChildren<QBoxLayout*>())
+    if (box->indexOf(depend) >= 0)
+      pair = box;
+  ASSERT_NE(pair, nullptr);
+  struct TCase {
+    int Width;
+    bool Compact, AlertsCaption;
+  };
+  // Below 1038 px the tool bar is compact; below 910 px Alerts loses its caption too.
+  const TCase cases[] = {{1100, false, true}, {1000, true, true}, {900, true, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Width);
+    form->Widget()->resize(c.Width, form->Widget()->height());
+    form->SetToolStates();
+    EXPECT_EQ(pair->direction() == QBoxLayout::TopToBottom, c.Compact);
+    EXPECT_EQ(alerts->toolButtonStyle() != Qt::ToolButtonIconOnly, c.AlertsCaption);
+  }
 }
 
 TEST_F(SchemaComparePanelsTest, WithoutAlertsTheButtonStaysHiddenAndTheSideIconsNameTheirKinds) {

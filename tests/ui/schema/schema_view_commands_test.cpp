@@ -5,6 +5,8 @@
 // queued; Refresh waits for a running print).
 
 #include "app/on_completion_standin.h"
+#include "core/base_object.h"
+#include "model/base_schema.h"
 #include "model/filter_list.h"
 #include "project/base_project.h"
 #include "ui/base/window_events.h"
@@ -764,6 +766,37 @@ TEST_F(SchemaViewCommandsTest, NoStarViewsShowTheTextPanelMessage) {
   ASSERT_EQ(2, bar->Count());
   EXPECT_EQ("Refresh Star Views", bar->Tab(1).Caption);
   EXPECT_EQ("No Star (*) Views or Functions found", TabText(*form, &bar->Tab(1)));
+}
+
+TEST_F(SchemaViewCommandsTest, AStarViewsRefreshScriptAndTheReplicationScriptsOpenAsQueryTabs) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  auto* schema = dynamic_cast<TBaseSchema*>(form->Schema());
+  ASSERT_NE(nullptr, schema);
+  ASSERT_NE(nullptr, schema->GetViews());
+  TBaseDefinition* view = nullptr;
+  for (TObject* item : *schema->GetViews())
+    if (auto* definition = dynamic_cast<TBaseDefinition*>(item); definition && !view)
+      view = definition;
+  ASSERT_NE(nullptr, view) << "the snapshot has a view";
+  view->SetDefinition("CREATE VIEW dbo.v_star AS SELECT * FROM dbo.orders");
+  TLTabBar* bar = form->TabBar();
+  form->GenerateStarViewList();
+  ASSERT_EQ(2, bar->Count()) << "the script opens in a query tab";
+  const std::string star = TabText(*form, &bar->Tab(1));
+  EXPECT_NE(std::string::npos, star.find("sp_refreshview")) << star;
+
+  // The replication scripts: offered in the menu only for a publisher; asked for anyway, two
+  // query tabs, the drops first.
+  auto* articles = form->Widget()->findChild<QAction*>("ReplicationScript1");
+  ASSERT_NE(nullptr, articles);
+  EXPECT_FALSE(articles->isEnabled()) << "this database publishes nothing";
+  form->GenerateArticles();
+  ASSERT_EQ(4, bar->Count());
+  EXPECT_NE(std::string::npos, TabText(*form, &bar->Tab(2)).find("not configured for replication"))
+      << TabText(*form, &bar->Tab(2));
+  EXPECT_NE(std::string::npos, TabText(*form, &bar->Tab(3)).find("not a publisher for replication"))
+      << TabText(*form, &bar->Tab(3));
 }
 
 TEST_F(SchemaViewCommandsTest, TheItemFilterPanelTakesTheTextFilterWhenItHasSetItsHooks) {

@@ -32,7 +32,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QToolButton>
 
@@ -214,6 +216,15 @@ TEST_F(SchemaViewLiveTest, TheDataTabShowsTheRowsOfTheSelectedTableAndAQuotedVie
   }
   EXPECT_EQ(3, shown_rows());
   db.Exec("select count(*) from t"); // table t still exists
+
+  // Esc in the search box empties it and gives the focus back to the page shown: the query.
+  auto* query = details->DataPage()->findChild<QWidget*>("DataSQL");
+  ASSERT_NE(nullptr, query);
+  details->FindEdit()->setText("id");
+  details->FindEdit()->setFocus();
+  QTest::keyClick(details->FindEdit(), Qt::Key_Escape);
+  EXPECT_TRUE(details->FindEdit()->text().isEmpty());
+  EXPECT_TRUE(query->hasFocus());
 }
 
 // Every object list of the schema is a group of the tree, each object under its list's group;
