@@ -141,6 +141,9 @@ public:
   virtual void StartSaveTimer() {}
   /// Drops every row (before the entries they show are freed).
   virtual void ClearList() {}
+  /// Ends the user's deletes before the list files are saved: a deleted entry goes, its file
+  /// too when asked or allowed, and a refused file is told. An entry still in use stays marked.
+  virtual void PurgeDeletedEntries() {}
 };
 
 class TTabBarItem;

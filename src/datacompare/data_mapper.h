@@ -2,7 +2,8 @@
 // TDC_DataMapper: builds and keeps the table map of a data compare project from its two data
 // schemas: one-sided candidates, automatic pairing of tables and columns by normalised names,
 // keys, manual mapping, and the refresh of a stored map against changed schemas. It changes the
-// project's collections in place and owns nothing of the project.
+// project's collections in place and owns nothing of the project. The refresh is in
+// data_mapper_refresh.cpp.
 
 #include <functional>
 #include <memory>

@@ -105,6 +105,7 @@ public:
   // ---- Rows ----
   void SetDisplayWithGroups(bool AInitial) { RebuildList(AInitial); }
   void ClearList() override;
+  void PurgeDeletedEntries() override;
   void LightInvalidateList() { InvalidateList(); }
   void SetAllColors();
   void MakeFirstFocusNode();
@@ -262,7 +263,6 @@ private:
   void SetViewportHint(const std::string& AText, bool AHand);
   void ClearViewportHint();
   void CleanLoadedList();
-  void PurgeDeletedEntries();
   void PostRefresh();
   void PostNeedPassword(int32_t AProjectID);
   bool IsRowHotOrFocused(int32_t ARowIndex) const;

@@ -1,7 +1,5 @@
 #include "ui/shell/master_form.h"
 
-#include "ui/projects/pm_icons.h"
-
 #include "ui/script/script_views_install.h"
 
 #include "app/control_unit.h"
@@ -23,30 +21,22 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/std_dlg.h"
-#include "app/about_info.h"
-#include "app/web/feedback.h"
-#include "app/web/web_config.h"
-#include "app/version.h"
 #include "app/tab_closer.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/shell/master_updates.h"
-#include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/style_colors.h"
-#include "ui/theme/theme_mgr.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/tab_painter.h"
 
-#include <QtWidgets/QPlainTextEdit>
 #include <QtCore/QTimer>
 #include <QtCore/QDateTime>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -556,324 +546,6 @@ bool TfMainWindow::InitializeBrowser() {
   return browser && browser->Initialize && browser->Initialize();
 }
 
-// ---- Actions ----
-
-void TfMainWindow::OptionsExecute() {
-  AddTrace(136);
-  const QPoint below = FOptionsButton->mapToGlobal(QPoint(FOptionsButton->width() / 2, FOptionsButton->height()));
-  FOptionsMenu->popup(below);
-}
-
-void TfMainWindow::HelpExecute() {
-  AddTrace(135);
-  if (FTabs)
-    FTabs->HelpTab();
-}
-
-void TfMainWindow::FeedbackExecute() { ShowFeedback(); }
-
-TfFeedback* TfMainWindow::FeedbackForm() const { return FFeedbackForm; }
-TfAbout* TfMainWindow::AboutForm() const { return FAbout; }
-TfReleaseNotes* TfMainWindow::ReleaseNotesForm() const { return FReleaseNotes; }
-
-void TfMainWindow::ShowFeedback() {
-  AddTrace(134);
-  if (!FServices.Queue)
-    return;
-  if (!FFeedback) {
-    TLarchWebSettings* proxy = nullptr;
-    if (FServices.Preferences && FServices.Preferences->Preferences())
-      proxy = FServices.Preferences->Preferences()->Proxy();
-    FFeedback = std::make_unique<TFeedback>(*FServices.Queue, proxy);
-  }
-  FFeedback->Clear();
-  const QImage shot = grab().toImage();
-  FFeedback->SetScreenshot(JpegEncoderOf(shot));
-  if (FServices.Preferences)
-    FFeedback->Version = FServices.Preferences->CoreSettings().LarchData().VersionForWeb;
-  FFeedback->OnDoneFeedback = [this](bool, bool Success, const std::string& Msg) { FeedbackDone(Success, Msg); };
-  if (!FFeedbackForm)
-    FFeedbackForm = new TfFeedback(this);
-  std::string email;
-  bool contact = true;
-  if (FServices.Preferences && FServices.Preferences->Preferences())
-    if (const TGeneralSettings* general = FServices.Preferences->Preferences()->GeneralSettings()) {
-      email = general->FBEmail;
-      contact = general->FBContactAllowed;
-    }
-  FFeedbackForm->OnToast = [this](const std::string& Text) { Toast(Text, kToastMs); };
-  FFeedbackForm->Prepare(*FFeedback, email, contact, shot, ShowPrivacyLink(WebConfig()));
-  // Its right edge at the feedback button's left edge, 2 pixels under the button.
-  QWidget* button = FMenuPanel->findChild<QWidget*>("bFeedback");
-  const QPoint anchor = button ? button->mapTo(this, QPoint(0, button->height() + 2)) : QPoint(width(), 40);
-  FFeedbackForm->move(std::max(0, anchor.x() - FFeedbackForm->width()), anchor.y());
-  FFeedbackForm->show();
-  FFeedbackForm->raise();
-  FFeedbackForm->CommentBox()->setFocus();
-}
-
-void TfMainWindow::FeedbackDone(bool Success, const std::string& Msg) {
-  if (Success) {
-    Toast(Msg, kToastMs);
-    if (FFeedbackForm)
-      FFeedbackForm->deleteLater();
-    FFeedbackForm = nullptr;
-    return;
-  }
-  if (FFeedbackForm && FFeedbackForm->isVisible())
-    Toast("There was a problem with feedback.\r\n" + Msg, kToastMs);
-  if (FFeedbackForm)
-    FFeedbackForm->hide();
-}
-
-void TfMainWindow::ShowAbout() {
-  // One box at a time: it waits over the dimmed window until it is closed.
-  if (FAbout)
-    return;
-  std::string version = kProductVersion;
-  if (FServices.Preferences && !FServices.Preferences->CoreSettings().LarchData().ProductVersion.empty())
-    version = FServices.Preferences->CoreSettings().LarchData().ProductVersion;
-  auto* about = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
-  about->hide();
-  FAbout = about;
-  Dlg().PopWithDim(this, about, about->CloseButton());
-  if (FAbout)
-    FAbout->deleteLater();
-  FAbout = nullptr;
-}
-
-void TfMainWindow::ShowReleaseNotes() {
-  if (FReleaseNotes)
-    FReleaseNotes->deleteLater();
-  FReleaseNotes = new TfReleaseNotes(this);
-  FReleaseNotes->setAttribute(Qt::WA_DeleteOnClose);
-  FReleaseNotes->Load();
-  // Centred on the window.
-  FReleaseNotes->ShowPopup(QPoint(std::max(width() - FReleaseNotes->width(), 0) / 2,
-                                  std::max(height() - FReleaseNotes->height(), 0) / 2));
-}
-
-void TfMainWindow::ExecutePreferences() {
-  if (!FServices.MakePreferencesDialog || !FServices.Preferences)
-    return;
-  auto auto_checks = [this] {
-    const TPreferences* prefs = FServices.Preferences->Preferences();
-    const TGeneralSettings* general = prefs ? prefs->GeneralSettings() : nullptr;
-    return general && general->AutoUpdateCheck;
-  };
-  const bool checks_were_on = auto_checks();
-  TProjectManagerForm* manager = FTabs ? FTabs->ProjectMgr() : nullptr;
-  // The list is not saved under the dialog; the timer runs again however the dialog ends.
-  if (manager)
-    manager->StopSaveTimer();
-  struct TRestartSaveTimer {
-    TTabManager* Tabs;
-    ~TRestartSaveTimer() {
-      if (Tabs && Tabs->ProjectMgr())
-        Tabs->ProjectMgr()->StartSaveTimer();
-    }
-  } restart{FTabs.get()};
-  std::unique_ptr<TPreferencesDialog> dialog = FServices.MakePreferencesDialog();
-  if (!dialog)
-    return;
-  const bool ok = dialog->Execute(*FServices.Preferences);
-  const TPrefChangeState state = dialog->SaveState();
-  const bool themeChanged = dialog->ThemeChangeRequired();
-  const bool sortOrRow = dialog->SortOrRowChanged();
-  const bool colours = dialog->ColorChangeRequired();
-  dialog.reset();
-  if (sortOrRow && manager)
-    manager->InvalidateList();
-  if (const TPreferences* prefs = FServices.Preferences->Preferences())
-    if (const TGeneralSettings* general = prefs->GeneralSettings())
-      FTabBar->AllowTabMoving = general->AllowTabMove;
-  if (!ok)
-    return;
-  // Automatic checks just switched on: the next one is due at once.
-  if (!checks_were_on && auto_checks() && FUpdates)
-    FUpdates->MakeNextCheckDue();
-  bool theme = themeChanged;
-  switch (state) {
-  case TPrefChangeState::pcsLoad:
-  case TPrefChangeState::pcsNew:
-    if (FTabs && FTabs->Closer().CloseActiveTabs()) {
-      ReloadProjectFolderSettings();
-      theme = true;
-    } else {
-      Toast("There are active tabs that cannot be closed. Shutdown and restart.\r\n"
-            "Your changes will be shown on restart",
-            kToastMs);
-    }
-    break;
-  case TPrefChangeState::pcsOverwrite:
-  case TPrefChangeState::pcsSave:
-    if (FFiles)
-      FFiles->ChangePath();
-    Toast("Saving your current settings to the new folder", kToastMs);
-    break;
-  default:
-    break;
-  }
-  if (FFiles && !FFiles->HasNewItems())
-    FFiles->Save(TListProtectType::ptAll);
-  if (theme) {
-    ProcessEvents();
-    ApplyTheme();
-  }
-  if (colours && FTabs && FTabs->ProjectMgr())
-    FTabs->ProjectMgr()->InvalidateList();
-}
-
-void TfMainWindow::FillTabImages() {
-  // The picture of each tab's kind, at the index the tab manager gives it, drawn in the
-  // current look's icon colour (so drawn again when the look changes).
-  RegisterProjectIcons();
-  static const std::pair<int, const char*> kTabPictures[] = {
-      {15, "pen-to-square"},   {34, "schema-compare-24"}, {36, "schema-view-24"}, {39, "list-check"},
-      {40, "data-compare-24"}, {41, "display-code"},      {52, "globe"},          {53, "circle-question"},
-  };
-  std::vector<QImage> images(54);
-  for (const auto& [index, name] : kTabPictures)
-    images[std::size_t(index)] = MasterIcons().Render(name, QSize(16, 16));
-  FTabBar->Images = std::move(images);
-}
-
-// The window's painter as its form defines it: fonts, the colour pairs of each tab state, the
-// bar's bottom line, the drop marker and the tabs' top margin; the close picture is the light
-// look's cross.
-void TfMainWindow::SetMainTabPainter(TJvTabBarWinXPainter& Painter) {
-  QFont font("Segoe UI");
-  font.setPixelSize(13);
-  Painter.Font = font;
-  Painter.SelectedFont = font;
-  QFont disabled = font;
-  disabled.setPixelSize(12);
-  Painter.DisabledFont = disabled;
-  Painter.FontColor = clWindowText;
-  Painter.SelectedFontColor = clWindowText;
-  Painter.DisabledFontColor = clGrayText;
-  Painter.SetTabColor(TComplexColor{0xFBEDDB, 0xDECBBE});
-  Painter.SetTabHotColor(TComplexColor{0xFDFFF4, 0xD8FF20});
-  Painter.SetTabSelectColor(TComplexColor{0xF8F8F8, 0x14B9F9});
-  Painter.SetTabStateColor(TComplexColor{0x7ECF8E, 0x37954A});
-  Painter.SetTabState2Color(TComplexColor{0x035176, 0x046B9D});
-  Painter.SetBackground(TComplexColor{clBlack, clWindow});
-  Painter.SetBaseBorder(0xDBC9BA);
-  Painter.MoveDividerColor = 0xC08E25;
-  Painter.SetTabTopMargin(7);
-  Painter.SetFixedTabSize(0);
-  Painter.SetUseThemes(true);
-  Painter.SetUseThemeClose(true);
-  if (MasterIcons().Has("xmark")) {
-    QImage close(12, 12, QImage::Format_ARGB32_Premultiplied);
-    close.fill(Qt::white);
-    QPainter draw(&close);
-    draw.drawImage(0, 0, MasterIcons().Render("xmark", QSize(12, 12), 0x5B5BFF));
-    draw.end();
-    Painter.SetCloseImage(&close);
-  }
-}
-
-void TfMainWindow::ApplyTabBarColors() {
-  FillTabImages();
-  TJvTabBarWinXPainter* painter = FTabBar->Painter();
-  TColorList* colors = ColorList();
-  if (!painter || !colors)
-    return;
-  // The system style draws the classic look with the window's background and text colours;
-  // any other style draws the tabs from its own elements and close button.
-  const bool system = IsSystemStyleActive();
-  painter->SetUseThemes(!system);
-  painter->SetUseThemeClose(!system);
-  if (system) {
-    TComplexColor background = painter->Background();
-    background.Color = clWindow;
-    painter->SetBackground(background);
-    painter->FontColor = clWindowText;
-    painter->SelectedFontColor = clWindowText;
-    painter->DisabledFontColor = clGrayText;
-  }
-  try {
-    colors->SetTabCloseImage(painter, &MasterIcons());
-  } catch (const std::exception& e) {
-    // The close image cannot be drawn (its icon or colours): the tabs keep their old image,
-    // a best-effort display that must not stop the colours being applied; it is logged.
-    LogUiMessage(std::string("The tab close image could not be made: ") + e.what());
-  }
-  if (system && !FDesignCloseImage.isNull())
-    painter->SetCloseImage(&FDesignCloseImage);
-  // Busy tabs: a running comparison, a script in the making.
-  const TColor compare = colors->PaintBGColor("Tab.Compare");
-  const TColor script = colors->PaintBGColor("Tab.Script");
-  painter->SetTabStateColor(TComplexColor{compare, compare});
-  painter->SetTabState2Color(TComplexColor{script, script});
-  FTabBar->update();
-}
-
-std::string TfMainWindow::PreferredStyleName() const {
-  if (FServices.Preferences)
-    if (const TPreferences* prefs = FServices.Preferences->Preferences())
-      if (const TEditorSettings* editor = prefs->EditorSettings()) {
-        if (!editor->CurrentStyleName.empty())
-          return editor->CurrentStyleName;
-        // Settings written by the installer name the look by its place in the list of looks
-        // only (a dark desktop gets the dark look that way).
-        const std::vector<std::string> names = StyleNames();
-        if (editor->CurrentStyle >= 0 && editor->CurrentStyle < int(names.size()))
-          return names[size_t(editor->CurrentStyle)];
-      }
-  return std::string();
-}
-
-void TfMainWindow::ApplyTheme() {
-  // The look the preferences name (none named: the one running stays), then the icons' and
-  // the registered controls' colours for it, and the tab bar laid out and painted again.
-  if (TThemeMgr* themes = TThemeMgr::Instance()) {
-    const std::string style = PreferredStyleName();
-    if (!style.empty() && style != ActiveStyleName() && !themes->SwitchStyle(style))
-      LogUiMessage("The look \"" + style + "\" is not known; the current look stays");
-    themes->SetSVGDefaultColor();
-    themes->ChangeOfThemeForRegisteredControls();
-  }
-  // The hint delays live in the style; a look that was never switched gets them here.
-  EnsureHintDelays();
-  ++FThemeApplied;
-  ApplyTabBarColors();
-  FTabBar->Relayout();
-  if (FTabs && FTabs->ProjectMgr())
-    FTabs->ProjectMgr()->Repaint();
-  update();
-}
-
-void TfMainWindow::ReloadProjectFolderSettings() {
-  TManagePreferences& preferences = *FServices.Preferences;
-  std::string folder;
-  if (const TPreferences* prefs = preferences.Preferences())
-    if (const TLarchFolders* folders = prefs->LarchFolders())
-      folder = folders->ProjectFolder;
-  if (!preferences.LoadSettings(folder)) {
-    Toast("The new project folder settings could not be loaded.\r\nYour existing settings will be kept.", kToastMs);
-    return;
-  }
-  if (TPreferences* prefs = preferences.Preferences())
-    if (TLarchFolders* folders = prefs->LarchFolders(); folders && folders->ProjectFolder != folder)
-      folders->ProjectFolder = folder;
-  preferences.CoreSettings().SaveToRegistry();
-  if (!FFiles || !FTabs)
-    return;
-  // The rows go before the entries they show: the reset frees them, and loading may paint.
-  if (TProjectManagerForm* manager = FTabs->ProjectMgr())
-    manager->ClearList();
-  FTabs->ForgetTemporaryItem();
-  FFiles->Reset();
-  if (!FFiles->Load())
-    Toast("Project list files could not be loaded. Project list has been reset.", kToastMs);
-  if (TProjectManagerForm* manager = FTabs->ProjectMgr()) {
-    manager->LoadList();
-    manager->LocateLastActive();
-  }
-}
-
 // ---- Errors ----
 
 void TfMainWindow::HandleAppException(const std::string& Message) {
@@ -979,8 +651,7 @@ void TfMainWindow::CloseRequest() {
     return;
   if (first) {
     // The list files record the window's placement as they are saved; the settings keep it.
-    if (FFiles && !FFiles->HasNewItems())
-      FFiles->Save(TListProtectType::ptAll);
+    SaveListFiles();
     if (FServices.Preferences)
       FServices.Preferences->SaveSettings();
   }
@@ -1002,6 +673,16 @@ void TfMainWindow::CloseRequest() {
     FCloseDone = true;
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
   };
+}
+
+void TfMainWindow::SaveListFiles() {
+  // A save leaves out the entries the user deleted, so their deletes end first, as the project
+  // manager's own save ends them: else the entry would vanish and its file stay on disk.
+  if (FTabs)
+    if (TProjectManagerForm* manager = FTabs->ProjectMgr())
+      manager->PurgeDeletedEntries();
+  if (FFiles && !FFiles->HasNewItems())
+    FFiles->Save(TListProtectType::ptAll);
 }
 
 // ---- Placement ----

@@ -4,7 +4,8 @@
 // manager's tab are made from a message the window posts to itself, once the event loop runs.
 // It carries the key table of the tabs, turns the tab manager's messages into posted events,
 // acts on errors that reach the event loop, and runs the close sequence that waits for
-// running tasks.
+// running tasks. Its look (tab pictures, painter, colours, theme) is in master_look.cpp, its
+// dialogs (options, help, feedback, about, release notes, preferences) in master_dialogs.cpp.
 // (Formerly TfMaster7, the name older notes and reports use.)
 
 #include "app/tab_model.h"
@@ -209,6 +210,8 @@ private:
   void PlaceFromHistory();
   /// The theme the preferences name, applied to the window.
   void ApplyTheme();
+  /// Saves the list files (none while an entry is new), the user's deletes ended first.
+  void SaveListFiles();
   std::string PreferredStyleName() const;
   void ApplyTabBarColors();
   static void SetMainTabPainter(TJvTabBarWinXPainter& Painter);

@@ -947,6 +947,57 @@ TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   EXPECT_EQ(-1, FTerminated);
 }
 
+// A project deleted with its file just before the window closes loses its file too: the close's
+// own save of the list ends the user's deletes first, as the project manager's save does, and a
+// file the list may not delete is told, not silently kept.
+TEST_F(MainWindowTest, AProjectDeletedWithItsFileJustBeforeTheCloseLosesItsFile) {
+  const fs::path gone = fs::path(FProjects) / "Gone.xlp";
+  const fs::path outside_folder = FHome.Root() / "elsewhere";
+  fs::create_directories(outside_folder);
+  const fs::path outside = outside_folder / "Outside.xlp";
+  {
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    for (const auto& [name, file] : {std::pair{"Gone", gone}, std::pair{"Outside", outside}}) {
+      TProjectListItem* entry = files.ProjectList()->Add();
+      entry->ProjectName = name;
+      entry->ProjectFilename = file.string();
+      entry->IsNew = false;
+      std::ofstream(file) << "<Project/>";
+    }
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+  }
+  Start();
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  for (const char* name : {"Gone", "Outside"}) {
+    TProjectListItem* entry = Tabs().FindProjectItem(name);
+    ASSERT_NE(nullptr, entry) << name;
+    manager->DeleteProjectItem(entry, /*AIsDeleteFile=*/true);
+  }
+  FMaster->close();
+  Pump();
+  EXPECT_FALSE(FMaster->isVisible());
+  EXPECT_FALSE(fs::exists(gone)) << "the file went with its entry";
+  EXPECT_TRUE(fs::exists(outside)) << "a file outside the project folder stays";
+  // The refusal's toast went up over the window as it closed, and went with it.
+  std::vector<std::string> toasts;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toasts.push_back(toast->MessageLabel()->text().toStdString());
+  EXPECT_EQ(std::vector<std::string>{"The project file \"" + outside.string() +
+                                     "\" is not deleted: it lies outside the project folder \"" +
+                                     FProjects + "\""},
+            toasts);
+  FMaster.reset();
+  TProjectFilesManager files(FManager.get());
+  ASSERT_TRUE(files.Load()) << files.ErrorMsg();
+  std::vector<std::string> names;
+  for (int i = 0; i < files.ProjectList()->Count(); ++i)
+    names.push_back(files.ProjectList()->GetItem(i)->ProjectName);
+  EXPECT_EQ(std::vector<std::string>{"Existing"}, names);
+}
+
 // A command line naming a project file that is not in the list runs it under a temporary entry,
 // which the project manager shows while the run lasts. Once the run has ended the entry is
 // freed: no row may still show it, or the next paint (the window's close paints the list)

@@ -1,0 +1,25 @@
+#pragma once
+// What the data mapper's files share: a side's schema and column describer, and what the mapper
+// reads from a table or view of it (its column list, a column's base type).
+
+#include "datacompare/data_mapper.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+struct TDC_DataMapper::TSide {
+  TBaseSchema* Schema = nullptr;
+  std::unique_ptr<TDCColumnDescriber> Describer;
+};
+
+/// The columns of a table or a view; any other object is taken for a view.
+TBaseList& ColumnsOf(TBaseObject& Object);
+/// A column's base type; the Oracle catalog gives none: there it is the declared type without
+/// its size.
+std::string BaseTypeOf(const TColumn& Column, const TBaseSchema* Schema);
+/// Whether the object is a table or a view, the objects that have columns.
+bool HasColumnList(TBaseObject& Object);
+
+} // namespace orv
