@@ -106,14 +106,7 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent) : QWidget(Parent), FModel(*thi
   unmap_note->setWordWrap(true);
   iCheckNoCheck = new QLabel(this);
   iCheckNoCheck->setFixedSize(32, 16);
-  {
-    QPixmap pair(32, 16);
-    pair.fill(Qt::transparent);
-    QPainter painter(&pair);
-    PaintCheckAllPair(painter, 0, 0);
-    painter.end();
-    iCheckNoCheck->setPixmap(pair);
-  }
+  iCheckNoCheck->setPixmap(CheckAllPairPixmap());
   iCheckNoCheck->setAccessibleName("Check or uncheck all");
   iCheckNoCheck->installEventFilter(this);
   header->addWidget(cbOptions);

@@ -158,6 +158,15 @@ void PaintCheckAllPair(QPainter& Painter, int Left, int Top) {
   DrawSetupImage(&Painter, ColumnGlyphImage(TColumnGlyph::cgUnchecked), Left + kSetupIconSize, Top);
 }
 
+QPixmap CheckAllPairPixmap() {
+  QPixmap pair(2 * kSetupIconSize, kSetupIconSize);
+  pair.fill(Qt::transparent);
+  QPainter painter(&pair);
+  PaintCheckAllPair(painter, 0, 0);
+  painter.end();
+  return pair;
+}
+
 TCheckPairHeader::TCheckPairHeader(std::vector<int> Columns, QWidget* Parent)
     : TVTHeaderView(Parent), FColumns(std::move(Columns)) {}
 

@@ -10,6 +10,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <functional>
@@ -47,6 +48,8 @@ QImage DataSetupIcon(const std::string& Name, int Size, const QColor& Color = QC
 QImage ColumnGlyphImage(TColumnGlyph Glyph);
 /// Draws the check-all glyph at Left and the uncheck-all glyph 16 px to its right, Top down.
 void PaintCheckAllPair(QPainter& Painter, int Left, int Top);
+/// The check-all and uncheck-all pair as one 32 x 16 picture (the pages' check-all label).
+QPixmap CheckAllPairPixmap();
 
 /// A grid's header whose Columns show the check-all and uncheck-all pair at their left edge,
 /// 3 px down, where a click checks or unchecks that column of every row; their captions start

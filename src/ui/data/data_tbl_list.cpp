@@ -104,14 +104,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   cbOptions->hide();
   iCheckNoCheck = new QLabel(this);
   iCheckNoCheck->setFixedSize(32, 16);
-  {
-    QPixmap pair(32, 16);
-    pair.fill(Qt::transparent);
-    QPainter painter(&pair);
-    PaintCheckAllPair(painter, 0, 0);
-    painter.end();
-    iCheckNoCheck->setPixmap(pair);
-  }
+  iCheckNoCheck->setPixmap(CheckAllPairPixmap());
   iCheckNoCheck->setAccessibleName("Check or uncheck all");
   iCheckNoCheck->installEventFilter(this);
   auto* mapping_off = new QLabel("Mapping has been disabled, only auto mapped shown", this);

@@ -59,9 +59,9 @@ class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
 class TResultsModel;
-class TResultsTreeColors;
 class TResultsTree;
 class TSchemaCompareView;
+class TViewGridColors;
 
 /// The information panel's text of one side (a snapshot with its creation date, Oracle with its
 /// schemas) and, for a server, its version as Hint. Throws without a connection.
@@ -375,7 +375,7 @@ private:
   QBoxLayout* FDependTools = nullptr;
   QLabel* FWarnIcon = nullptr;
   QList<QMenu*> FMainMenus;
-  TResultsTreeColors* FTreeColors = nullptr;
+  TViewGridColors* FTreeColors = nullptr;
 };
 
 } // namespace orv::ui

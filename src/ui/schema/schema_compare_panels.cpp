@@ -19,6 +19,7 @@
 #include "ui/schema/info_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
+#include "ui/schema/view_grid_colors.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_targets.h"
 #include "ui/theme/qt_colors.h"
@@ -45,38 +46,12 @@ namespace orv::ui {
 /// The information panel with a second line (the On Completion height).
 static constexpr int kInfoTwoLineHeight = 40;
 
-/// The results tree as the colour layout's grids see it: the grid colours become the tree's
-/// base, text and selection colours.
-class TResultsTreeColors : public QObject, public TColorGrid {
-public:
-  explicit TResultsTreeColors(QTreeView& Tree) : QObject(&Tree), FTree(Tree) {}
-  TGridColors& GridColors() override { return FColors; }
-  void GridColorsChanged() override {
-    // From the look's own palette, so that nothing of the last look stays behind.
-    QPalette colors = QApplication::palette(&FTree);
-    auto put = [&](QPalette::ColorRole Role, const std::optional<TColor>& Value) {
-      if (Value)
-        colors.setColor(Role, ToQColor(*Value));
-    };
-    put(QPalette::Base, FColors.Color);
-    put(QPalette::Text, FColors.FontColor);
-    put(QPalette::Highlight, FColors.FocusedSelectionColor);
-    put(QPalette::HighlightedText, FColors.SelectionTextColor);
-    FTree.setPalette(colors);
-    FTree.viewport()->update();
-  }
-
-private:
-  QTreeView& FTree;
-  TGridColors FColors;
-};
-
 void TfSchemaCompare::SetGridColours() {
   TColorList* colours = ColorList();
   if (!colours || !FTree)
     return;
   if (!FTreeColors)
-    FTreeColors = new TResultsTreeColors(*FTree);
+    FTreeColors = new TViewGridColors(*FTree);
   colours->GridColor("Grid", FTreeColors);
   if (FDisplayOptions)
     FDisplayOptions->SetAllColors();
