@@ -469,6 +469,15 @@ void TfProjectManager::SaveProjectList() {
   FProjectFilesMgr->Save(TListProtectType::ptAll);
 }
 
+// A tab that still names the entry (a closing one waits for its form to end) keeps it until the
+// tab has gone: the window's close purges before it closes the tabs.
+bool TfProjectManager::HeldByATab(const TProjectListItem* Entry) const {
+  for (const TTabItem* tab : FTabs.Tabs())
+    if (tab->PMItem == Entry)
+      return true;
+  return false;
+}
+
 void TfProjectManager::PurgeDeletedEntries() {
   // The user's deletes end here: the entry goes, and its file too when the preferences allow
   // deleting or the delete asked for it (the list refuses files outside the project folder).
@@ -478,7 +487,7 @@ void TfProjectManager::PurgeDeletedEntries() {
   bool removed = false;
   for (int i = list->Count() - 1; i >= 0; --i) {
     TProjectListItem* entry = list->GetItem(i);
-    if (!entry->ScheduleForDelete || entry->IsActive())
+    if (!entry->ScheduleForDelete || entry->IsActive() || HeldByATab(entry))
       continue;
     if (entry == FFocusedItem)
       FFocusedItem = nullptr;

@@ -106,6 +106,7 @@ public:
   void SetDisplayWithGroups(bool AInitial) { RebuildList(AInitial); }
   void ClearList() override;
   void PurgeDeletedEntries() override;
+  bool HeldByATab(const TProjectListItem* Entry) const;
   void LightInvalidateList() { InvalidateList(); }
   void SetAllColors();
   void MakeFirstFocusNode();

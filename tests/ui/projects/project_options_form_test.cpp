@@ -10,10 +10,13 @@
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/project_options_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include "project_views_fixture.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
