@@ -1,6 +1,8 @@
 // The row grid of the data compare tab without its window: view counts, checks and counts,
 // search and difference navigation over a small table of rows.
 #include "ui/data/row_rules.h"
+
+#include "datacompare/result_reader.h"
 #include "ui/theme/color_list.h"
 
 #include <gtest/gtest.h>

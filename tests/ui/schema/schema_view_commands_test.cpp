@@ -12,6 +12,7 @@
 #include "ui/base/window_events.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_forms.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/tab_bar.h"
