@@ -648,14 +648,16 @@ void TfNewMain::bUninstallClick() {
   if (!Confirm("Completely uninstall SQL Orv from your computer ?"))
     return;
   ShowWait(true);
+  // The animation stops however the uninstall ends, a throw included (the caller tells that).
+  struct TWaitOff {
+    TfNewMain& Form;
+    ~TWaitOff() { Form.ShowWait(false); }
+  };
   bool done = false;
-  try {
+  {
+    TWaitOff wait_off{*this};
     done = FMC->Uninstall();
-  } catch (...) {
-    ShowWait(false);
-    throw;
   }
-  ShowWait(false);
   // The updater shows nothing here: the wizard tells the outcome itself.
   Inform(Q(FMC->Alert));
   if (done)
