@@ -109,6 +109,34 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
   EXPECT_EQ(header, PostgreSQL::ScriptManagerAdapter::PreviewHeader());
   EXPECT_EQ(header.rfind("-- SQL Larch clean PostgreSQL preview\r\n-- Review before execution.", 0), 0u);
   EXPECT_EQ(header.substr(header.size() - 4), "\r\n\r\n");
+  EXPECT_EQ(header,
+            "-- SQL Larch clean PostgreSQL preview\r\n"
+            "-- Review before execution. Complete explicitly selected blank-source target wipes, creates, reviewed "
+            "column rename/add/drop/type/default/nullability, primary/unique constraints, NOT VALID check and "
+            "foreign-key additions/replacements, trigger/policy replacements, row-security state, constraint "
+            "validation/removal, and non-constraint index additions/replacements/removals and ordinary-table "
+            "LOGGED/UNLOGGED changes are supported; these may be combined on a table. Sequence definition "
+            "settings (without RESTART), isolated regular-view replacement, dependency-closed materialized-view "
+            "rebuilds, and dependency-closed view/table/schema drops, unreferenced standalone sequence drops, "
+            "explicitly paired name-only renames, and isolated owner or materialized population changes are "
+            "also supported. Additive enum values are emitted as an isolated reviewed plan and must commit "
+            "before dependent objects use them. Domain default, nullability, and CHECK constraint lifecycle "
+            "changes are supported when the base type is unchanged. New or replaced validated domain "
+            "constraints are added NOT VALID before validation. Composite attributes can be removed, ordinally "
+            "renamed, changed with PostgreSQL's native cast rules, or appended; insertion and reordering are "
+            "rejected. Unmatched names remain creation/removal changes. Other partial top-level drops remain "
+            "unsupported.\r\n"
+            "-- SET NOT NULL validates existing rows and rolls back the reviewed transaction if any row is "
+            "null.\r\n"
+            "-- WITH DATA refreshes recalculate the full materialized view and may hold locks for the duration "
+            "of the reviewed transaction.\r\n"
+            "-- SET LOGGED/UNLOGGED rewrites the table and its indexes and holds an exclusive lock; it preserves "
+            "the logical table rather than using SQL Larch's deferred replacement-table rebuild path.\r\n"
+            "-- A referenced primary/unique constraint can be dropped only after its dependent foreign keys; "
+            "PostgreSQL rejects and rolls back unsafe plans.\r\n"
+            "-- Column drops lose data. Type changes use PostgreSQL's implicit cast only; no USING expression or "
+            "RESTART is invented. Composite attribute drops remove that field from stored composite values. "
+            "Unchanged dependent regular views are rebuilt in dependency order.\r\n\r\n");
   // A note ends the header as one comment line, whatever line breaks the names in it hold.
   const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
   EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a  DROP TABLE x;\"\r\n\r\n");
@@ -639,6 +667,36 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&source, &target, TStatus::osModified).MarkChanged("RoleOwner");
      },
      "36:s.v\n"},
+    {"a wipe whose drop plan has nothing to drop",
+     [](TPreviewFixture& f, TMapList&) { f.Pair(nullptr, &f.Target.Sequence("owned_seq", "owned"), TStatus::osAdded); },
+     "refused: The selected PostgreSQL target wipe produced no statements"},
+    {"a new schema without a name",
+     [](TPreviewFixture& f, TMapList&) { f.Pair(&SchemaObject(f.Source, " "), nullptr, TStatus::osDeleted); },
+     "refused: Clean PostgreSQL preview cannot create an unnamed schema"},
+    {"a new table without a schema",
+     [](TPreviewFixture& f, TMapList&) { f.Pair(&f.Source.Table(" ", "t"), nullptr, TStatus::osDeleted); },
+     "refused: Clean PostgreSQL preview cannot script an object without a schema: t"},
+    {"a new schema whose name the target's objects already use: nothing to create",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&SchemaObject(f.Source, "s"), nullptr, TStatus::osDeleted);
+     },
+     "refused: Selected PostgreSQL object s produced no preview statements"},
+    {"an enum value added with a new table left unselected: the enum stays alone",
+     [](TPreviewFixture& f, TMapList&) {
+       auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("mood");
+         type->TypeKind = "enum";
+         type->EnumLabels = ALabels;
+         return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&make(f.Source, R"(["a","b"])"), &make(f.Target, R"(["a"])"), TStatus::osModified)
+           .MarkChanged("EnumLabels");
+       f.Pair(&f.Source.Table("s", "t2"), nullptr, TStatus::osDeleted, false);
+     },
+     "17:s.mood.enum.1\n"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");

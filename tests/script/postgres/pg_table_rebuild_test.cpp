@@ -8,6 +8,7 @@
 #include "script/postgres/pg_rebuild_preparation.h"
 #include "script/postgres/pg_rebuild_selection.h"
 #include "script/postgres/pg_script_manager_adapter.h"
+#include "script/script_registry.h"
 #include "script/table_rebuild_plan.h"
 
 #include "compare/compare_result_group.h"
@@ -802,6 +803,16 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
   EXPECT_EQ(script.substr(header.size() - 2, script.find("\r\n", header.size() - 2) + 4 - (header.size() - 2)),
             "-- " + report->SummaryText() + "\r\n\r\n");
   EXPECT_THAT(report->SummaryText(), ::testing::HasSubstr("auto-includes 1 required dependency object(s): public.orders_v"));
+  // The program's own path, the script handler's planner, tells it too, ahead of the transaction.
+  {
+    const TScriptRegistry::TState saved = ScriptRegistry().Save();
+    PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+    const std::string handler_script =
+        ScriptRegistry().PostgresPlanner().BuildCleanScript(m.Source.Model, m.Target.Model, &results, nullptr);
+    ScriptRegistry().Restore(saved);
+    EXPECT_THAT(handler_script, ::testing::HasSubstr("-- " + report->SummaryText() + "\r\n\r\nBEGIN;\r\n"));
+    EXPECT_THAT(handler_script, ::testing::EndsWith("\r\nCOMMIT;\r\n"));
+  }
 
   TPostgreSQLModelTable& other_s = m.Source.Table("public", "other");
   TPostgreSQLModelTable& other_t = m.Target.Table("public", "other");
