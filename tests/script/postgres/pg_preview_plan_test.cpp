@@ -615,6 +615,29 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&source, &target, TStatus::osModified).MarkChanged("Options");
      },
      "29:s.v.options-reset\n29:s.v.options-set\n"},
+    {"view options removed: only the reset",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       target.Options = "check_option=local";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("Options");
+     },
+     "29:s.v.options-reset\n"},
+    {"view options added: only the set",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       source.Options = "security_barrier=true";
+       f.Pair(&source, &f.Target.View("s", "v"), TStatus::osModified).MarkChanged("Options");
+     },
+     "29:s.v.options-set\n"},
+    {"two new views, one reading the other: in dependency order, not by name",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&f.Source.View("s", "a_reader"), nullptr, TStatus::osDeleted);
+       f.Pair(&f.Source.View("s", "z_base"), nullptr, TStatus::osDeleted);
+       f.Source.Depends("s.a_reader", "s.z_base");
+     },
+     "27:s.z_base\n27:s.a_reader\n"},
     {"a population change alone: one refresh",
      [](TPreviewFixture& f, TMapList&) {
        auto matview = [](TModelBuilder& B, bool APopulated) -> TPostgreSQLModelView& {
