@@ -709,6 +709,25 @@ const std::vector<TFrameCase> kFrameCases = {
        result.MarkChanged("RoleOwner");
      },
      "17:s.mood.enum.1\n17:s.mood.enum.2\n36:s.mood\n"},
+    {"a composite type: drops, then renames, then type changes, then appends",
+     [](TPreviewFixture& f, TMapList&) {
+       auto composite = [](TModelBuilder& B, const char* AAttributes) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("pair");
+         type->TypeKind = "COMPOSITE";
+         type->CompositeAttributes = AAttributes;
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&composite(f.Source, R"([{"name":"x","definition":"bigint"},{"name":"y","definition":"text"},)"
+                                   R"({"name":"extra","definition":"date"}])"),
+              &composite(f.Target, R"([{"name":"x","definition":"integer"},{"name":"y_old","definition":"text"},)"
+                                   R"({"name":"old","definition":"integer"}])"),
+              TStatus::osModified)
+           .MarkChanged("CompositeAttributes");
+     },
+     "17:s.pair.composite.drop.old\n17:s.pair.composite.rename.y_old\n17:s.pair.composite.alter.x\n"
+     "17:s.pair.composite.add.extra\n"},
     {"a changed range type",
      [](TPreviewFixture& f, TMapList&) {
        auto range = [](TModelBuilder& B) -> TPostgreSQLModelType& {

@@ -350,6 +350,15 @@ const std::vector<TPreviewCase> kConvergingCases = {
      {"{A}.customers"},
      ""},
     {"enum value added alone", {{"enum ('happy', 'sad')", "enum ('happy')"}}, "", "", {"{A}.mood"}, ""},
+    // One value goes before an existing one, the other at the end.
+    {"enum values added before and after", {{"enum ('happy', 'sad')", "enum ('happy')"}}, "",
+     "alter type {A}.mood add value 'calm' before 'happy';", {"{A}.mood"}, ""},
+    {"composite attributes dropped, renamed, retyped and appended",
+     {{"create type {A}.pair as (x integer, y text);", "create type {A}.pair as (x integer, y_old text, old integer);"}},
+     "",
+     "alter type {A}.pair alter attribute x type bigint, add attribute extra date;",
+     {"{A}.pair"},
+     ""},
     {"domain default, NOT NULL and CHECK", {},
      "alter domain {A}.posint drop not null; alter domain {A}.posint set default 5; alter domain "
      "{A}.posint drop constraint posint_check; alter domain {A}.posint add constraint posint_check "
