@@ -728,6 +728,14 @@ const std::vector<TFrameCase> kFrameCases = {
      },
      "17:s.pair.composite.drop.old\n17:s.pair.composite.rename.y_old\n17:s.pair.composite.alter.x\n"
      "17:s.pair.composite.add.extra\n"},
+    {"an enum value added while a new table is left unselected: the enum plan alone",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelType& source = EnumType(f.Source, "mood");
+       source.EnumLabels = R"(["a", "b"])";
+       f.Pair(&source, &EnumType(f.Target, "mood"), TStatus::osModified).MarkChanged("EnumLabels");
+       f.Pair(&f.Source.Table("s", "later"), nullptr, TStatus::osDeleted, false);
+     },
+     "17:s.mood.enum.1\n"},
     {"a changed range type",
      [](TPreviewFixture& f, TMapList&) {
        auto range = [](TModelBuilder& B) -> TPostgreSQLModelType& {
