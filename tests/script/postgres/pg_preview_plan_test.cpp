@@ -767,6 +767,14 @@ const std::vector<TFrameCase> kFrameCases = {
        result.MarkChanged("RoleOwner");
      },
      "19:s.q.settings\n36:s.q.owner\n"},
+    {"a sequence that comes to belong to a column: only its OWNED BY",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Source.Table("s", "t");
+       f.Target.Table("s", "t");
+       TPostgreSQLModelSequence& source = f.Source.Sequence("q", "owned");
+       f.Pair(&source, &f.Target.Sequence("q", "none"), TStatus::osModified).MarkChanged("OwnershipKind");
+     },
+     "25:s.q.owned-by\n"},
     {"two sequences changed: by name in UTF-16 code units, a character beyond the basic plane first",
      [](TPreviewFixture& f, TMapList&) {
        for (const char* name : {"\uFF21", "\U0001F600"}) {
@@ -930,6 +938,79 @@ TEST(PostgreSQLPreviewPlanTest, ConstraintChangesComeInTheirPhases) {
                                    (statement.Phase() == TPostgreSQLScriptPhase::pgspTableAlterations);
     EXPECT_EQ(statement.SQL().find("NOT VALID") != std::string::npos, added_unvalidated);
   }
+}
+
+// Renames and owner-only changes of every kind that has them: each its own statement and phase;
+// a rename is named by the old identity under the new one, an owner change by its object.
+TEST(PostgreSQLPreviewPlanTest, RenamesAndOwnerChangesUseTheStatementOfTheirKind) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  auto type = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelType& {
+    TPostgreSQLModelType& made = EnumType(B, AName);
+    made.RoleOwner = AOwner;
+    return made;
+  };
+  auto procedure = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelProcedure& {
+    auto made = std::make_unique<TPostgreSQLModelProcedure>();
+    made->SetOwner("s");
+    made->SetName(AName);
+    made->RoleOwner = AOwner;
+    return TModelBuilder::Add<TPostgreSQLModelProcedure>(B.Model.Procedures(), std::move(made));
+  };
+  auto function = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelFunction& {
+    TPostgreSQLModelFunction& made = B.Function(AName);
+    made.IdentityArguments = "integer";
+    made.RoleOwner = AOwner;
+    return made;
+  };
+  auto rename = [&](const TBasicObject& ASource, const TBasicObject& ATarget) {
+    f.Pair(&ASource, &ATarget, TStatus::osModified).MarkChanged("Name");
+  };
+  rename(f.Source.View("s", "v_new"), f.Target.View("s", "v_old"));
+  rename(f.Source.Sequence("q_new", "none"), f.Target.Sequence("q_old", "none"));
+  rename(function(f.Source, "f_new", "o"), function(f.Target, "f_old", "o"));
+  rename(procedure(f.Source, "p_new", "o"), procedure(f.Target, "p_old", "o"));
+  rename(type(f.Source, "ty_new", "o"), type(f.Target, "ty_old", "o"));
+  auto owner = [&](const TBasicObject& ASource, const TBasicObject& ATarget) {
+    f.Pair(&ASource, &ATarget, TStatus::osModified).MarkChanged("RoleOwner");
+  };
+  TPostgreSQLModelSchema& new_schema = SchemaObject(f.Source, "own");
+  new_schema.RoleOwner = "new";
+  owner(new_schema, SchemaObject(f.Target, "own"));
+  TPostgreSQLModelTable& table = f.Source.Table("s", "t");
+  table.RoleOwner = "new";
+  owner(table, f.Target.Table("s", "t"));
+  owner(function(f.Source, "g", "new"), function(f.Target, "g", "old"));
+  owner(procedure(f.Source, "pr", "new"), procedure(f.Target, "pr", "old"));
+  owner(type(f.Source, "ot", "new"), type(f.Target, "ot", "old"));
+  TPostgreSQLModelSequence& sequence = f.Source.Sequence("oq", "none");
+  sequence.RoleOwner = "new";
+  owner(sequence, f.Target.Sequence("oq", "none"));
+
+  std::vector<std::string> lines;
+  try {
+    const auto plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(&f.Source.Model, &f.Target.Model,
+                                                                        &f.Results, nullptr);
+    for (int32_t idx = 0; idx < plan->Count(); ++idx) {
+      const TPostgreSQLScriptStatement& statement = plan->GetStatement(idx);
+      lines.push_back(std::to_string(static_cast<int>(statement.Phase())) + " " + statement.RootObjectName() + " " +
+                      statement.ObjectName() + ": " + statement.SQL());
+    }
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  EXPECT_THAT(lines, ::testing::ElementsAre(
+                         "12 s.ty_new s.ty_old: ALTER TYPE \"s\".\"ty_old\" RENAME TO \"ty_new\";",
+                         "13 s.f_new(integer) s.f_old(integer): ALTER FUNCTION \"s\".\"f_old\"(integer) RENAME TO \"f_new\";",
+                         "13 s.p_new() s.p_old(): ALTER PROCEDURE \"s\".\"p_old\"() RENAME TO \"p_new\";",
+                         "14 s.q_new s.q_old: ALTER SEQUENCE \"s\".\"q_old\" RENAME TO \"q_new\";",
+                         "14 s.v_new s.v_old: ALTER VIEW \"s\".\"v_old\" RENAME TO \"v_new\";",
+                         "36 own own: ALTER SCHEMA \"own\" OWNER TO \"new\";",
+                         "36 s.g(integer) s.g(integer): ALTER FUNCTION \"s\".\"g\"(integer) OWNER TO \"new\";",
+                         "36 s.oq s.oq: ALTER SEQUENCE \"s\".\"oq\" OWNER TO \"new\";",
+                         "36 s.ot s.ot: ALTER TYPE \"s\".\"ot\" OWNER TO \"new\";",
+                         "36 s.pr() s.pr(): ALTER PROCEDURE \"s\".\"pr\"() OWNER TO \"new\";",
+                         "36 s.t s.t: ALTER TABLE \"s\".\"t\" OWNER TO \"new\";"));
 }
 
 // One table with a renamed, an added, a retyped (defaults on both sides) and a dropped column:
