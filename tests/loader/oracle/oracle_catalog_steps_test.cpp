@@ -1,0 +1,255 @@
+// Single Oracle catalog steps on small recorded answers: the rules of each row that the HR
+// catalog does not reach (exact flag texts, Nulls and their alerts, repeated and short rows,
+// cancels).
+
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_table.h"
+
+#include "oracle_hr_fixture.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+class TOracleCatalogStepsTest : public TOracleHRTest {
+protected:
+  /// The alerts as "state|message" lines.
+  std::string AlertsWithState() const {
+    std::string text;
+    for (int i = 0; i < loader->SchemaAlerts()->Count(); ++i) {
+      const TAlertListItem* item = loader->SchemaAlerts()->Items(i);
+      text += fmt::format("{}|{}\n", static_cast<int>(item->AlertType), item->Msg);
+    }
+    return text;
+  }
+  static std::string State(TErrorState State) { return std::to_string(static_cast<int>(State)); }
+
+  TOracleTable* AddTable(TOracleSchema& Schema, const std::string& Owner, const std::string& Name) {
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner(Owner);
+    table->SetName(Name);
+    TOracleTable* raw = table.get();
+    Schema.Tables().AddDict(Owner + "." + Name, std::move(table));
+    return raw;
+  }
+  /// A primary key of Table with Columns, known to the loader as a loaded key constraint.
+  void AddKey(TOracleTable& Table, const std::string& Name, const std::vector<std::string>& Columns) {
+    auto key = std::make_unique<TOracleConstraint>();
+    key->ConstraintName = Name;
+    key->InTable = &Table;
+    for (size_t i = 0; i < Columns.size(); ++i) {
+      auto column = std::make_unique<TOracleConstraintCol>();
+      column->ColName = Columns[i];
+      column->ColPos = static_cast<int32_t>(i + 1);
+      key->Columns().Add(std::move(column));
+    }
+    loader->Constraints.emplace(Name + "." + Table.GetOwner(), key.get());
+    Table.Constraints().Add(std::move(key));
+  }
+  db::TFixtureEntry ForeignKeyAnswer(const std::vector<std::vector<std::string>>& Rows) const {
+    return Answer(OracleForeignKeysQuery(
+                      connect->GetObjFilterQuery("cons.constraint_name", "cons.owner", "foreign key")),
+                  std::vector<std::string>(14, "C"), Rows);
+  }
+};
+
+/// A foreign key row of HR.T referencing Ref in RefOwner; flags and columns as given.
+std::vector<std::string> KeyRow(const std::string& Name, const std::string& RefOwner, const std::string& Ref,
+                                const std::vector<std::string>& Flags, const std::string& Column,
+                                const std::string& Position) {
+  std::vector<std::string> row = {"HR", "T", Name, RefOwner, Ref};
+  row.insert(row.end(), Flags.begin(), Flags.begin() + 5);
+  row.push_back(Column);
+  row.push_back(Position);
+  row.push_back(Flags[5]);
+  row.push_back(Flags[6]);
+  return row;
+}
+
+// Flags are the catalog's exact texts (a lower-case "cascade" is no cascade); the key's columns
+// keep the catalog's spelling in row order while its name goes through the identifier rule; a
+// key without column rows (the outer join's Nulls) gets one empty column and the two alerts.
+TEST_F(TOracleCatalogStepsTest, ForeignKeyFlagsAreTheExactCatalogTextsAndColumnsKeepTheirSpelling) {
+  const std::vector<std::string> all = {"DEFERRABLE", "DEFERRED", "GENERATED NAME", "RELY",
+                                        "VALIDATED",  "CASCADE",  "DISABLED"};
+  const std::vector<std::string> none = {"NOT DEFERRABLE", "IMMEDIATE", "USER NAME", "<null>",
+                                         "NOT VALIDATED",  "NO ACTION", "ENABLED"};
+  const std::vector<std::string> lower = {"deferrable", "deferred", "generated name", "rely",
+                                          "validated",  "cascade",  "disabled"};
+  const std::vector<std::string> set_null = {"<null>", "<null>", "<null>", "<null>",
+                                             "<null>", "SET NULL", "<null>"};
+  Prepare({});
+  recorded->AddEntries({ForeignKeyAnswer({KeyRow("t_all_fk", "HR", "P_PK", all, "mixed_Col", "1"),
+                                          KeyRow("t_all_fk", "HR", "P_PK", all, "B", "2"),
+                                          KeyRow("T_NONE_FK", "HR", "P_PK", none, "A", "1"),
+                                          KeyRow("T_LOWER_FK", "HR", "P_PK", lower, "A", "1"),
+                                          KeyRow("T_NULL_FK", "HR", "P_PK", set_null, "<null>", "<null>")})});
+  TOracleSchema& schema = FreshSchema();
+  TOracleTable* t = AddTable(schema, "HR", "T");
+  TOracleTable* p = AddTable(schema, "HR", "P");
+  AddKey(*p, "P_PK", {"ID", "SEQ"});
+  ASSERT_TRUE(loader->LoadForeignKeys()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Foreign key column name is null\n"
+                      "Within:Value Assign - Foreign key column position is null\n");
+  ASSERT_EQ(t->ForeignKeys().Count(), 4);
+
+  struct TCase {
+    const char* Name;
+    bool Deferrable, Deferred, SysName, Rely, Validated, Disabled;
+    TReferentialAction Delete;
+  };
+  for (const TCase& c : {TCase{"\"t_all_fk\"", true, true, true, true, true, true, TReferentialAction::raCascade},
+                         TCase{"T_NONE_FK", false, false, false, false, false, false, TReferentialAction::raNone},
+                         TCase{"T_LOWER_FK", false, false, false, false, false, false, TReferentialAction::raNone},
+                         TCase{"T_NULL_FK", false, false, false, false, false, false,
+                               TReferentialAction::raSetNull}}) {
+    SCOPED_TRACE(c.Name);
+    TOracleForeignKey* key = nullptr;
+    for (TObject* item : t->ForeignKeys())
+      if (auto* fk = dynamic_cast<TOracleForeignKey*>(item); fk->KeyName == c.Name)
+        key = fk;
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Deferrable, c.Deferrable);
+    EXPECT_EQ(key->Deferred, c.Deferred);
+    EXPECT_EQ(key->SysName, c.SysName);
+    EXPECT_EQ(key->Rely, c.Rely);
+    EXPECT_EQ(key->Validated, c.Validated);
+    EXPECT_EQ(key->Disabled, c.Disabled);
+    EXPECT_EQ(key->DeleteAction, c.Delete);
+    EXPECT_EQ(key->UpdateAction, TReferentialAction::raNone);
+    EXPECT_EQ(key->FKTable, t);
+    EXPECT_EQ(key->RefTable, p);
+    EXPECT_EQ(key->RefTableName, "P");
+    EXPECT_EQ(key->FKIndex, "P_PK");
+    ASSERT_EQ(key->References().Count(), 2);
+    EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(key->References().Get(1))->ColName, "SEQ");
+    EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(key->References().Get(1))->ColPos, 2);
+  }
+  auto* all_fk = dynamic_cast<TOracleForeignKey*>(t->ForeignKeys().Get(0));
+  ASSERT_EQ(all_fk->Columns().Count(), 2);
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(all_fk->Columns().Get(0))->ColName, "mixed_Col");
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(all_fk->Columns().Get(1))->ColPos, 2);
+  auto* null_fk = dynamic_cast<TOracleForeignKey*>(t->ForeignKeys().Get(3));
+  ASSERT_EQ(null_fk->Columns().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(null_fk->Columns().Get(0))->ColName, "");
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(null_fk->Columns().Get(0))->ColPos, 0);
+  EXPECT_EQ(loader->ForeignKeys.size(), 4u);
+}
+
+// An unresolved reference: a warning naming the schema filter when the include list leaves the
+// referenced owner out (compared without regard to case), else the esBad "No reference table"
+// alert; either way once for a key of several rows, and the key is dropped.
+TEST_F(TOracleCatalogStepsTest, UnresolvedForeignKeysGiveOneAlertOfTheirKindAndAreDropped) {
+  const std::vector<std::string> flags = {"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"};
+  struct TCase {
+    const char* Include;
+    std::string Expected;
+  };
+  for (const TCase& c :
+       {TCase{"'HR'", State(TErrorState::esWarning) +
+                          "|Within:T_O_FK - Foreign Key T_O_FK on HR.T has been ignored most likely due to "
+                          "Schema filter.\n"},
+        TCase{"'HR','other'", State(TErrorState::esBad) +
+                                  "|Within:Foreign Key - No reference table for foreign key T_O_FK on HR.T\n"},
+        TCase{"", State(TErrorState::esBad) +
+                      "|Within:Foreign Key - No reference table for foreign key T_O_FK on HR.T\n"}}) {
+    SCOPED_TRACE(c.Include);
+    info.SetSchemaToInclude(c.Include);
+    Prepare({});
+    recorded->AddEntries({ForeignKeyAnswer({KeyRow("T_O_FK", "OTHER", "O_PK", flags, "A", "1"),
+                                            KeyRow("T_O_FK", "OTHER", "O_PK", flags, "B", "2")})});
+    TOracleSchema& schema = FreshSchema();
+    TOracleTable* t = AddTable(schema, "HR", "T");
+    ASSERT_TRUE(loader->LoadForeignKeys()) << Alerts();
+    EXPECT_EQ(AlertsWithState(), c.Expected);
+    EXPECT_EQ(t->ForeignKeys().Count(), 0);
+    EXPECT_TRUE(loader->ForeignKeys.empty());
+  }
+}
+
+
+// The code objects list: a Null type makes a package (with its alert), a Null status is valid, a
+// repeated name is kept twice with the first in the dictionary, and the last change time is
+// kept only when it can be read.
+TEST_F(TOracleCatalogStepsTest, CodeObjectRowsWithNullsRepeatsAndUnreadableTimes) {
+  Prepare({});
+  recorded->AddEntries({Answer(OracleProceduresQuery("'PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY'",
+                                                     connect->GetObjFilterQuery("objs.object_name", "objs.owner", "")),
+                               std::vector<std::string>(5, "C"),
+                               {{"<null>", "HR", "NO_TYPE", "<null>", "<null>"},
+                                {"PROCEDURE", "HR", "TWICE", "VALID", "2024-03-01 08:00:00"},
+                                {"PROCEDURE", "HR", "TWICE", "INVALID", "not a time"},
+                                {"FUNCTION", "HR", "lower_fn", "valid", "<null>"}})});
+  TOracleSchema& schema = FreshSchema();
+  ASSERT_TRUE(loader->LoadProcedures()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Procedure type is null\n");
+  ASSERT_EQ(schema.Packages().Count(), 1);
+  auto* package = dynamic_cast<TOraclePackage*>(schema.Packages().GetDict("HR.NO_TYPE"));
+  ASSERT_NE(package, nullptr);
+  EXPECT_TRUE(package->Valid);
+  EXPECT_TRUE(package->UseOraName);
+  EXPECT_EQ(package->ID(), package->OraID());
+  ASSERT_EQ(schema.Procedures().Count(), 2);
+  auto* first = schema.Procedures().GetDict("HR.TWICE");
+  EXPECT_EQ(first, schema.Procedures().Get(0));
+  auto* second = dynamic_cast<TOracleStoredProcedure*>(schema.Procedures().Get(1));
+  EXPECT_NE(dynamic_cast<TOracleStoredProcedure*>(first)->Modified(), 0);
+  EXPECT_FALSE(second->Valid);
+  EXPECT_EQ(second->Modified(), 0) << "an unreadable time keeps the object's own";
+  auto* function = dynamic_cast<TOracleUserFunction*>(schema.Functions().GetDict("HR.\"lower_fn\""));
+  ASSERT_NE(function, nullptr);
+  EXPECT_FALSE(function->Valid) << "the status text is compared exactly";
+  EXPECT_TRUE(function->HasExtDef());
+}
+
+// Source rows: a first line no longer than its keyword (stays whole when shorter, empties when
+// as long); a Null type has no list; a Null owner is told (the alert list keeps one of a kind);
+// a cancel at the tenth row ends the step with False keeping the lines read before it.
+TEST_F(TOracleCatalogStepsTest, SourceRowsShortFirstLinesNullsAndACancel) {
+  const auto source_answer = [&](const std::vector<std::vector<std::string>>& Rows) {
+    return Answer(OracleSourceQuery(connect->GetObjFilterQuery("", "s.owner", "source")),
+                  std::vector<std::string>(5, "C"), Rows);
+  };
+  const auto add = [](TBaseList& List, std::unique_ptr<TBaseDefinition> Object, const std::string& Name) {
+    TBaseDefinition* raw = Object.get();
+    Object->SetOwner("HR");
+    Object->SetName(Name);
+    List.AddDict("HR." + Name, std::move(Object));
+    return raw;
+  };
+  Prepare({});
+  recorded->AddEntries({source_answer({{"<null>", "HR", "P", "PROCEDURE p\n", "1"},
+                                       {"FUNCTION", "HR", "F", "FUNCTION", "1"},
+                                       {"FUNCTION", "HR", "F", " f RETURN NUMBER", "2"},
+                                       {"PROCEDURE", "<null>", "P", "PROCEDURE p\n", "1"},
+                                       {"PROCEDURE", "<null>", "P", "BEGIN NULL; END;", "2"},
+                                       {"PROCEDURE", "HR", "P", "PROC", "1"}})});
+  TOracleSchema& schema = FreshSchema();
+  TBaseDefinition* f = add(schema.Functions(), std::make_unique<TOracleUserFunction>(), "F");
+  TBaseDefinition* p = add(schema.Procedures(), std::make_unique<TOracleStoredProcedure>(), "P");
+  ASSERT_TRUE(loader->LoadSource()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Source type is null\n"
+                      "Within:Value Assign - Source owner is null\n");
+  EXPECT_EQ(f->Title, "FUNCTION");
+  EXPECT_EQ(f->Definition(), " f RETURN NUMBER") << "a first line as long as the keyword empties";
+  EXPECT_EQ(p->Title, "PROC");
+  EXPECT_EQ(p->Definition(), "PROC") << "a first line shorter than the keyword stays whole";
+
+  std::vector<std::vector<std::string>> rows = {{"PROCEDURE", "HR", "P", "PROCEDURE p IS\n", "1"}};
+  for (int line = 2; line <= 12; ++line)
+    rows.push_back({"PROCEDURE", "HR", "P", fmt::format("-- {}\n", line), std::to_string(line)});
+  Prepare({});
+  recorded->AddEntries({source_answer(rows)});
+  TOracleSchema& again = FreshSchema();
+  p = add(again.Procedures(), std::make_unique<TOracleStoredProcedure>(), "P");
+  loader->OnProcess = [&](const std::string&, int, int, TRunStatus& Status) { Status = TRunStatus::rsCancel; };
+  EXPECT_FALSE(loader->LoadSource());
+  EXPECT_EQ(p->Definition(), " p IS\n-- 2\n-- 3\n-- 4\n-- 5\n-- 6\n-- 7\n-- 8\n-- 9\n");
+}
+
+} // namespace
+} // namespace orv
