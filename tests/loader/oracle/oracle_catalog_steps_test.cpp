@@ -251,5 +251,55 @@ TEST_F(TOracleCatalogStepsTest, SourceRowsShortFirstLinesNullsAndACancel) {
   EXPECT_EQ(p->Definition(), " p IS\n-- 2\n-- 3\n-- 4\n-- 5\n-- 6\n-- 7\n-- 8\n-- 9\n");
 }
 
+// Trigger rows: Null names are told and the row still used; a trigger of a view that was not
+// loaded is dropped and not indexed; every trigger is a SQL trigger kept with its external
+// definition and no id of its own; a cancel at the tenth row ends the step with False, keeping
+// the nine triggers read.
+TEST_F(TOracleCatalogStepsTest, TriggerRowsWithNullsUnloadedViewsAndACancel) {
+  const auto trigger_answer = [&](const std::vector<std::vector<std::string>>& Rows) {
+    return Answer(OracleTriggersQuery(connect->GetObjFilterQuery("trgs.trigger_name", "trgs.owner", "trigger")),
+                  std::vector<std::string>(10, "C"), Rows);
+  };
+  Prepare({});
+  recorded->AddEntries({trigger_answer({{"<null>", "<null>", "<null>", "DATABASE", "<null>", "<null>",
+                                         "t\nAFTER LOGON ON DATABASE\n", "BEGIN NULL; END;", "enabled", "valid"},
+                                        {"V_TRG", "HR", "<null>", "VIEW", "HR", "GONE_V", "v_trg\n", "BEGIN NULL; END;",
+                                         "ENABLED", "VALID"},
+                                        {"t_trg", "HR", "<null>", "TABLE", "HR", "t", "t_trg\n", "BEGIN NULL; END;",
+                                         "ENABLED", "VALID"}})});
+  TOracleSchema& schema = FreshSchema();
+  TOracleTable* lower = AddTable(schema, "HR", "\"t\"");
+  ASSERT_TRUE(loader->LoadTriggers()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Trigger name is null\n"
+                      "Within:Value Assign - Trigger owner is null\n");
+  ASSERT_EQ(schema.DDLTriggers().Count(), 1);
+  auto* nameless = dynamic_cast<TOracleTrigger*>(schema.DDLTriggers().Get(0));
+  EXPECT_EQ(nameless->GetName(), "");
+  EXPECT_FALSE(nameless->Enabled) << "the state texts are compared exactly";
+  EXPECT_FALSE(nameless->Valid);
+  ASSERT_EQ(lower->Triggers().Count(), 1) << "the table key goes through the identifier rule";
+  auto* t_trg = dynamic_cast<TOracleTrigger*>(lower->Triggers().Get(0));
+  EXPECT_EQ(t_trg->GetName(), "\"t_trg\"");
+  EXPECT_EQ(t_trg->TriggerType, TTriggerType::ttSQL);
+  EXPECT_TRUE(t_trg->UseOraName);
+  EXPECT_TRUE(t_trg->HasExtDef());
+  EXPECT_EQ(t_trg->ID(), TOracleTrigger().ID());
+  EXPECT_EQ(schema.Triggers().Count(), 2) << "the trigger of the view not loaded is not indexed";
+  for (TObject* item : schema.Triggers())
+    EXPECT_NE(dynamic_cast<TOracleTrigger*>(item)->GetName(), "V_TRG");
+
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 12; ++i)
+    rows.push_back({fmt::format("TRG{:02}", i), "HR", "<null>", "SCHEMA", "HR", "<null>", "x\n", "BEGIN NULL; END;",
+                    "ENABLED", "VALID"});
+  Prepare({});
+  recorded->AddEntries({trigger_answer(rows)});
+  TOracleSchema& again = FreshSchema();
+  loader->OnProcess = [&](const std::string&, int, int, TRunStatus& Status) { Status = TRunStatus::rsCancel; };
+  EXPECT_FALSE(loader->LoadTriggers());
+  EXPECT_EQ(again.DDLTriggers().Count(), 9);
+  EXPECT_EQ(again.Triggers().Count(), 9);
+}
+
 } // namespace
 } // namespace orv
