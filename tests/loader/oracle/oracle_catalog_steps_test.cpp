@@ -4,7 +4,10 @@
 
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_security.h"
 #include "model/oracle/oracle_table.h"
+
+#include "project/ora_options.h"
 
 #include "oracle_hr_fixture.h"
 
@@ -299,6 +302,90 @@ TEST_F(TOracleCatalogStepsTest, TriggerRowsWithNullsUnloadedViewsAndACancel) {
   EXPECT_FALSE(loader->LoadTriggers());
   EXPECT_EQ(again.DDLTriggers().Count(), 9);
   EXPECT_EQ(again.Triggers().Count(), 9);
+}
+
+// Users: progress every tenth user against 500 and the final report, a cancel keeping the nine
+// users read (False); the reduced read makes no final report; Nulls in user, role and quota rows
+// are told and the rows still used.
+TEST_F(TOracleCatalogStepsTest, UserProgressCancelsAndNullAlerts) {
+  const auto users_answer = [&](const std::vector<std::vector<std::string>>& Rows) {
+    return Answer(OracleUsersQuery(connect->GetObjFilterQuery("", "users.username", "users")),
+                  std::vector<std::string>(12, "C"), Rows);
+  };
+  const auto quotas_answer = [&](const std::vector<std::vector<std::string>>& Rows) {
+    return Answer(OracleQuotasQuery(connect->GetObjFilterQuery("", "quota.username", "users")),
+                  std::vector<std::string>(3, "C"), Rows);
+  };
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 12; ++i)
+    rows.push_back({std::to_string(i), fmt::format("U{:02}", i), "<null>", "<null>", "OPEN", "USERS", "TEMP",
+                    "DEFAULT", "<null>", "<null>", "<null>", "<null>"});
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare({});
+    recorded->AddEntries({users_answer(rows), quotas_answer({})});
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadUsers(), !cancel) << Alerts();
+    EXPECT_EQ(schema.Users().Count(), cancel ? 9 : 12);
+    const std::vector<std::string> expected =
+        cancel ? std::vector<std::string>{"Loading Users 10/500"}
+               : std::vector<std::string>{"Loading Users 10/500", "Loading Users 100/100"};
+    EXPECT_EQ(reports, expected);
+  }
+
+  std::vector<std::vector<std::string>> reduced;
+  for (int i = 1; i <= 12; ++i)
+    reduced.push_back({std::to_string(i), fmt::format("U{:02}", i), "x", "<null>", "OPEN", "USERS", "TEMP", "<null>"});
+  Prepare({Answer(OracleReducedUsersQuery(OraUnreadPasswordText(options.LoadOptions()), false),
+                  std::vector<std::string>(8, "C"), reduced)});
+  TOracleSchema& schema = FreshSchema(false);
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  EXPECT_TRUE(loader->LoadUsers());
+  EXPECT_EQ(schema.Users().Count(), 12);
+  EXPECT_EQ(reports, std::vector<std::string>{"Loading Users 10/500"}) << "no final report";
+
+  Prepare({users_answer({{"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "R",
+                          "<null>", "<null>", "<null>"}}),
+           quotas_answer({{"<null>", "<null>", "<null>"}}),
+           Answer(OracleRolesQuery(), std::vector<std::string>(7, "C"),
+                  {{"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}})});
+  TOracleSchema& nulls = FreshSchema();
+  ASSERT_TRUE(loader->LoadUsers());
+  ASSERT_EQ(nulls.Users().Count(), 1);
+  auto* user = dynamic_cast<TOracleUser*>(nulls.Users().Get(0));
+  EXPECT_EQ(user->ID(), 0);
+  EXPECT_EQ(user->Status, TUserStatus::usExpiredLocked) << "a Null status is none of the plain ones";
+  ASSERT_EQ(user->Quotas().Count(), 1) << "a Null quota user name meets the Null user name";
+  EXPECT_EQ(dynamic_cast<TOracleQuota*>(user->Quotas().Get(0))->MaxSize, 0);
+  ASSERT_EQ(user->AssignedRoles().Count(), 1);
+  EXPECT_FALSE(dynamic_cast<TOracleAssignedRole*>(user->AssignedRoles().Get(0))->AdminOption);
+  connect->SetObjFilter("{Roles}");
+  recorded->ClearStatements();
+  EXPECT_TRUE(loader->LoadRoles());
+  EXPECT_TRUE(Sent().empty()) << "{Roles} reads no role";
+  connect->SetObjFilter("");
+  ASSERT_TRUE(loader->LoadRoles());
+  ASSERT_EQ(nulls.Roles().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleRole*>(nulls.Roles().Get(0))->AssignedRoles().Count(), 0)
+      << "a Null granted role adds none";
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Quota username is null\n"
+                      "Within:Value Assign - Quota tablespace is null\n"
+                      "Within:Value Assign - Quota maxsize is null\n"
+                      "Within:Value Assign - User ID is null\n"
+                      "Within:Value Assign - Username is null\n"
+                      "Within:Value Assign - Role admin option is null\n"
+                      "Within:Value Assign - Role default is null\n"
+                      "Within:Value Assign - Role ID is null\n"
+                      "Within:Value Assign - Role name is null\n");
 }
 
 } // namespace
