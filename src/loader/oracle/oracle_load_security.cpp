@@ -211,6 +211,8 @@ bool TOracleLoad::LoadPermissions() {
   if (schema.SelectAnyDictionary || schema.DBARole) {
     // Not owning while grants are collected: each grant is owned by exactly one place.
     TBaseList grants("Permissions", TOraclePermission::StaticClass());
+    // A cancel stays a cancel when a later statement fails.
+    bool cancelled_before = false;
     try {
       const std::string filter = ObjFilter("", "privs.owner", "permission");
       const std::string grantees =
@@ -234,6 +236,7 @@ bool TOracleLoad::LoadPermissions() {
         grants.Add(std::move(grant));
       }
       const bool objects_cancelled = ticker.Cancelled();
+      cancelled_before = objects_cancelled;
       TOracleRowTicker system_ticker = ticker;
       TGeneralQuery& s = OpenLines(OracleSystemGrantsQuery(
           ObjFilter("", "privs.grantee", "permission"), grantees, !filter.empty()));
@@ -249,6 +252,7 @@ bool TOracleLoad::LoadPermissions() {
       }
       s.Close();
       const bool cancelled = objects_cancelled || system_ticker.Cancelled();
+      cancelled_before = cancelled;
       if (!cancelled)
         result = !CancelProcess("Allocating Permissions", 100, 100);
       else
@@ -260,7 +264,7 @@ bool TOracleLoad::LoadPermissions() {
         return false;
     } catch (const std::exception& e) {
       FailStep(e, "Permissions not available. Please ensure your access has sufficient privileges.");
-      return result;
+      return result && !cancelled_before;
     }
   }
   if (result)

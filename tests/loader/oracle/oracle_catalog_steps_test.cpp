@@ -388,5 +388,64 @@ TEST_F(TOracleCatalogStepsTest, UserProgressCancelsAndNullAlerts) {
                       "Within:Value Assign - Role name is null\n");
 }
 
+// Grants: a cancel among the object grants stays a cancel (False) when the system privileges
+// statement then fails, with the one alert; Nulls in grant rows are told and the rows still
+// used; the display options, where a project has them, decide whether grants are read.
+TEST_F(TOracleCatalogStepsTest, GrantsCancelledThenFailingNullRowsAndTheDisplayOptions) {
+  const auto object_answer = [&](const std::vector<std::vector<std::string>>& Rows) {
+    return Answer(OracleObjectGrantsQuery(connect->GetObjFilterQuery("", "privs.owner", "permission"), ""),
+                  std::vector<std::string>(8, "C"), Rows);
+  };
+  Prepare({});
+  const std::string system_sql =
+      JoinOracleLines(OracleSystemGrantsQuery(connect->GetObjFilterQuery("", "privs.grantee", "permission"), "", true));
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 12; ++i)
+    rows.push_back({fmt::format("U{}", i), "HR", "T", "HR", "SELECT", "NO", "NO", "<null>"});
+  db::TFixtureEntry failing{.Sql = system_sql};
+  failing.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+  recorded->AddEntries({object_answer(rows), failing});
+  FreshSchema();
+  loader->OnProcess = [&](const std::string&, int, int, TRunStatus& Status) { Status = TRunStatus::rsCancel; };
+  EXPECT_FALSE(loader->LoadPermissions()) << "cancelled before the failure";
+  EXPECT_EQ(loader->SchemaAlerts()->Count(), 1);
+  EXPECT_EQ(Alerts().rfind("Within:Permissions not available. Please ensure your access has sufficient "
+                           "privileges. - ORA-00942: table or view does not exist",
+                           0),
+            0u)
+      << Alerts();
+
+  Prepare({});
+  recorded->AddEntries(
+      {object_answer({{"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}}),
+       Answer(OracleSystemGrantsQuery(connect->GetObjFilterQuery("", "privs.grantee", "permission"), "", true),
+              std::vector<std::string>(3, "C"), {{"<null>", "<null>", "<null>"}})});
+  FreshSchema();
+  EXPECT_TRUE(loader->LoadPermissions());
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Grantee is null\n"
+                      "Within:Value Assign - Owner is null\n"
+                      "Within:Value Assign - Owner name is null\n"
+                      "Within:Value Assign - Privilege is null\n"
+                      "Within:Value Assign - Grantable is null\n");
+
+  // A view project: its display options hold the switch, whatever the compare options say.
+  for (const bool display_ignores : {true, false}) {
+    SCOPED_TRACE(display_ignores ? "display options ignore grants" : "display options read grants");
+    options.SetOptionsType(TOptionsType::otOraView);
+    ASSERT_NE(options.DisplayOptions(), nullptr);
+    options.DisplayOptions()->IgnorePermissions = display_ignores;
+    if (options.CompareOptions())
+      options.CompareOptions()->IgnorePermissions = !display_ignores;
+    Prepare({});
+    recorded->AddEntries(
+        {object_answer({}),
+         Answer(OracleSystemGrantsQuery(connect->GetObjFilterQuery("", "privs.grantee", "permission"), "", true),
+                std::vector<std::string>(3, "C"), {})});
+    FreshSchema();
+    EXPECT_TRUE(loader->LoadPermissions());
+    EXPECT_EQ(Sent().empty(), display_ignores);
+  }
+}
+
 } // namespace
 } // namespace orv
