@@ -1076,3 +1076,85 @@ TEST_F(DCEngineTest, SkipRequestsDuringTheRunLandOnTheTablesTheyName) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+std::string ReadBytes(const std::string& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Both stored rows of a different pair mark the fields that differ (Status bit 1), which the row
+// grid and the data scripts read; the header's bitmap marks positions up to 1023 only.
+TEST_F(DCEngineTest, DifferingFieldsAreMarkedInBothStoredRows) {
+  std::vector<std::string> columns = {"id"};
+  for (int k = 0; k < 1100; ++k)
+    columns.push_back("c" + std::to_string(k));
+  AddTable(FTables, "Wide", columns);
+  TLarchRow source = {Int(1)};
+  for (int k = 0; k < 1100; ++k)
+    source.push_back(Text("v"));
+  TLarchRow target = source;
+  target[1] = Text("w");
+  target[1024] = Text("w");
+  FSource->SetRows("Wide", {source});
+  FTarget->SetRows("Wide", {target});
+  FSource->AsSrcLoadType = 1;
+  FTarget->AsTgtLoadType = 30;
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(1, Result().Different);
+  const auto entries = Entries(Result().Filename);
+  ASSERT_EQ(2u, entries.size());
+  const std::string data = ReadBytes(Result().Filename);
+  for (const TIndexData& entry : entries) {
+    SCOPED_TRACE(static_cast<int>(entry.Status));
+    TLarchRow row;
+    ASSERT_TRUE(DecodeAllFields(std::string_view(data).substr(static_cast<size_t>(entry.Start), entry.RowLength()), row));
+    ASSERT_EQ(1101u, row.size());
+    EXPECT_TRUE(row[1].Differs());
+    EXPECT_TRUE(row[1024].Differs());
+    EXPECT_FALSE(row[0].Differs());
+    EXPECT_FALSE(row[2].Differs());
+    EXPECT_FALSE(row[1023].Differs());
+  }
+  const auto header = Header(Result().Filename);
+  EXPECT_TRUE(header.ColumnDiffers(1));
+  EXPECT_FALSE(header.ColumnDiffers(2));
+  EXPECT_FALSE(header.ColumnDiffers(1023));
+  EXPECT_EQ(31, header.LoadType) << "the source reader's code plus the target reader's";
+  EXPECT_EQ(kStateHasDifferences, header.Info[0]);
+}
+
+// An outcome whose rows are not stored counts in the result but 0 in the header, and a table
+// whose stored outcomes never occur keeps the bare creation header.
+TEST_F(DCEngineTest, OutcomesNotStoredCountZeroInTheHeader) {
+  AddTable(FTables, "T");
+  AddTable(FTables, "Same");
+  FSource->SetRows("T", IdName({{1, "a"}, {2, "b"}, {4, "d"}}));
+  FTarget->SetRows("T", IdName({{2, "b"}, {3, "c"}, {4, "x"}}));
+  FSource->SetRows("Same", IdName({{1, "a"}, {2, "b"}}));
+  FTarget->SetRows("Same", IdName({{1, "a"}, {2, "b"}}));
+  FEngine.StoreIdenticalData = false;
+  FEngine.StoreInSourceData = false;
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(2, FEngine.DataResults().Count());
+  EXPECT_EQ(1, Result(0).Identical);
+  EXPECT_EQ(1, Result(0).InSource);
+  const auto header = Header(Result(0).Filename);
+  EXPECT_EQ((std::array<int64_t, 5>{0, 0, 1, 1, 1}), header.TotalRows);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, 0, 1}), header.FirstDiff);
+  EXPECT_EQ(3u, Entries(Result(0).Filename).size()) << "the target-only row and the pair";
+
+  EXPECT_EQ(2, Result(1).Identical);
+  EXPECT_EQ(kIndexHeaderSize, ReadBytes(ResultIndexFileName(Result(1).Filename).string()).size());
+  const auto same = Header(Result(1).Filename);
+  EXPECT_EQ((std::array<int64_t, 5>{}), same.TotalRows);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, kNoEntry, kNoEntry}), same.FirstDiff);
+  EXPECT_EQ(kStateCreated, same.Info[0]);
+}
+
+} // namespace
+} // namespace orv
