@@ -1158,3 +1158,150 @@ TEST_F(DCEngineTest, OutcomesNotStoredCountZeroInTheHeader) {
 
 } // namespace
 } // namespace orv
+
+#include "datacompare/datacompare_services.h"
+#include "db/recorded_connection.h"
+#include "loader/oracle/oracle_loader_registration.h"
+#include "loader/physical_connect.h"
+#include "loader/server.h"
+#include "model/oracle_connection.h"
+
+namespace orv {
+namespace {
+
+bool gStandInSupported = false;
+
+/// A connection that opens and answers whether its server version is supported as told.
+class TStandInPhysical : public TBasePhysicalConnect {
+public:
+  TStandInPhysical() : TBasePhysicalConnect(std::make_unique<db::TRecordedConnection>()) {}
+  bool IsSupported() const override { return gStandInSupported; }
+  bool OpenConnection(TBaseConnection* AConnection) override {
+    TBasePhysicalConnect::OpenConnection(AConnection);
+    return true;
+  }
+};
+
+std::unique_ptr<TBasePhysicalConnect> StandInPhysical(TManagePreferences*) {
+  return std::make_unique<TStandInPhysical>();
+}
+
+// A side whose server opens but whose version the connection does not support gives no reader:
+// the run fails with the connection's words before a row is read.
+TEST(DCReaderChoiceTest, AServerVersionNotSupportedGivesNoReader) {
+  InstallDatacompareServices();
+  RegisterPhysicalConnectFactory(TLoadType::ltOracle, &StandInPhysical);
+  TOracleConnection connection;
+  gStandInSupported = false;
+  try {
+    CreateDataReader(TLoadType::ltOracle, connection, nullptr);
+    ADD_FAILURE() << "a reader of an unsupported server";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ("Connected successfully but this server version is not supported.", error.what());
+  }
+  gStandInSupported = true;
+  EXPECT_NE(nullptr, CreateDataReader(TLoadType::ltOracle, connection, nullptr));
+  RegisterOracleLoader();
+}
+
+} // namespace
+} // namespace orv
+
+#include "datacompare/sqlsvr_data_reader.h"
+#include "db/connection_factory.h"
+
+namespace orv {
+namespace {
+
+// A failed move names the side that failed, is told once, and not at all when the table's result
+// says its read failures are no longer reported; either way the table cannot go on.
+TEST(DCReaderBaseTest, AFailedMoveIsToldOncePerSideAndEndsTheTable) {
+  const struct {
+    bool Target;
+    int32_t ProceedState;
+    const char* Alert;
+  } cases[] = {
+      {false, 0, "Read failure at record 1 for Source S\r\nthe connection was lost"},
+      {true, 0, "Read failure at record 1 for Target T\r\nthe connection was lost"},
+      {true, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Alert ? c.Alert : "not reported");
+    TDC_Tables tables;
+    AddTable(tables, "S");
+    TDCTable& table = *tables.Items(0);
+    table.TgtTable = "T";
+    TDC_Result result;
+    result.SrcName = "S";
+    result.TgtName = "T";
+    result.ErrProceedState = c.ProceedState;
+    TAlertList alerts;
+    TLarchRow fields;
+    TMemoryDataReader reader;
+    reader.IsTgt = c.Target;
+    reader.DataAlerts = &alerts;
+    reader.RecData = &fields;
+    reader.CurrentResult = &result;
+    reader.SetRows(c.Target ? "T" : "S", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+    reader.FailMoveAfter(c.Target ? "T" : "S", 1);
+    ASSERT_TRUE(reader.Prepare(table));
+    EXPECT_TRUE(reader.Next());
+    EXPECT_EQ(1, reader.CurrentTableRow);
+    EXPECT_FALSE(reader.Next());
+    EXPECT_EQ(TErrorState::esFatal, reader.ErrorState);
+    EXPECT_EQ(1, reader.CurrentTableRow) << "a failed move counts no row";
+    if (!c.Alert) {
+      EXPECT_EQ(0, alerts.Count());
+      continue;
+    }
+    ASSERT_EQ(1, alerts.Count());
+    EXPECT_EQ(c.Alert, alerts.Items(0)->Msg);
+    EXPECT_EQ(TErrorState::esBad, alerts.Items(0)->AlertType);
+    EXPECT_EQ(c.Alert, reader.LastErrorMgr);
+    EXPECT_EQ(0, result.ErrProceedState);
+  }
+}
+
+// Before a table is prepared and after it is closed a reader is at its end, and a move there
+// does nothing; emptying no fields is harmless.
+TEST(DCReaderBaseTest, AReaderWithNoOpenQueryIsAtItsEnd) {
+  TSQLSvrDataReader reader(db::CreateConnection(db::TDbProvider::dpSQLServer), db::TDbConnectParams{});
+  EXPECT_TRUE(reader.GetEOF());
+  EXPECT_TRUE(reader.Next());
+  EXPECT_EQ(0, reader.CurrentTableRow);
+  reader.Close();
+  EXPECT_TRUE(reader.GetEOF());
+  reader.ClearData();
+  TLarchRow fields = {Int(1)};
+  reader.RecData = &fields;
+  reader.ClearData();
+  EXPECT_TRUE(fields.empty());
+  EXPECT_FALSE(reader.MatchNullOption()) << "no options: false";
+  EXPECT_FALSE(reader.RightTrimOption());
+}
+
+} // namespace
+} // namespace orv
+
+#include "model/mysql_connection.h"
+
+namespace orv {
+namespace {
+
+// A MySQL side pads no fixed-length text: the reader of the other side is told, before the first
+// table, so that it trims its own; a MySQL side itself is not told of its own kind.
+TEST_F(DCEngineTest, TheSideFacingMySQLIsToldBeforeTheFirstTable) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  TMySQLConnection mysql;
+  TOracleConnection oracle;
+  FSource->Connection = &oracle;
+  FTarget->Connection = &mysql;
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_TRUE(FSource->HasMySQL);
+  EXPECT_FALSE(FTarget->HasMySQL);
+}
+
+} // namespace
+} // namespace orv
