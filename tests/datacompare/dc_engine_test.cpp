@@ -1305,3 +1305,158 @@ TEST_F(DCEngineTest, TheSideFacingMySQLIsToldBeforeTheFirstTable) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// Without a row total the progress counts rows and tells the time taken, a total of 0 reaching
+// the command as -1; between forced messages at most one is sent per 400 ms.
+TEST_F(DCEngineTest, ProgressWithoutATotalCountsRowsAndTheTimeTaken) {
+  AddTable(FTables, "T");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 12; ++id)
+    rows.push_back({id, "n"});
+  for (TMemoryDataReader* side : {FSource, FTarget}) {
+    const auto all = IdName(rows);
+    side->SetRowSource(
+        "T", [all](int64_t Index, TLarchRow& Row) {
+          if (Index >= static_cast<int64_t>(all.size()))
+            return false;
+          Row = all[static_cast<size_t>(Index)];
+          return true;
+        });
+  }
+  std::vector<std::pair<std::string, int64_t>> sent;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t Total) {
+    sent.emplace_back(Text, Total);
+    return false;
+  };
+  // Half seconds, then two minutes before the second row count, then 100 ms steps.
+  int calls = 0;
+  int64_t now = 1000;
+  FEngine.Ticks = [&] {
+    ++calls;
+    now += calls <= 4 ? 500 : calls == 5 ? 120000 : 100;
+    return now;
+  };
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_GE(sent.size(), 6u);
+  EXPECT_EQ("Comparing T @ 0 rows, Processing 1 of 1", sent[2].first);
+  EXPECT_EQ(-1, sent[2].second);
+  EXPECT_EQ("Comparing T @ 4 rows, Processing 1 of 1|Last 4 records in 0.5s with unknown total remaining,taken 0 second",
+            sent[3].first);
+  EXPECT_EQ(
+      "Comparing T @ 8 rows, Processing 1 of 1|Last 4 records in 120.0s with unknown total remaining,taken 2 minutes",
+      sent[4].first);
+  // 12, 16 and 20 rows come 100, 200 and 300 ms after the last message: only 24 is sent.
+  EXPECT_EQ(
+      "Comparing T @ 24 rows, Processing 1 of 1|Last 16 records in 0.4s with unknown total remaining,taken 2 minutes",
+      sent[5].first);
+  EXPECT_EQ(-1, sent[5].second);
+}
+
+/// A reader whose driver throws while it hands over the third row.
+class TThrowingReader : public TMemoryDataReader {
+public:
+  int64_t FillRecData() override {
+    if (++FCalls == 3)
+      throw std::runtime_error("the driver gave up");
+    return TMemoryDataReader::FillRecData();
+  }
+
+private:
+  int FCalls = 0;
+};
+
+// Whatever throws while a table's rows are merged is told with the table's rows so far, and the
+// table fails: its result never reads as complete.
+TEST_F(DCEngineTest, AThrowDuringTheMergeFailsTheTable) {
+  AddTable(FTables, "T");
+  auto source = std::make_unique<TThrowingReader>();
+  source->SetRows("T", IdName({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}));
+  FEngine.SetSrcReader(std::move(source));
+  FTarget->SetRows("T", IdName({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}));
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_NE(std::string::npos, Alerts().find("Process failed during scanning records: the driver gave up")) << Alerts();
+  EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
+  EXPECT_FALSE(Result().Completed);
+}
+
+// A temporary data folder that is not set or does not exist gives way to the first folder set of
+// the others; when that one does not exist either, there is none, and nothing is compared.
+TEST_F(DCEngineTest, TheTempFolderFallsBackToTheFirstFolderSet) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  const auto scripts = FFolder.Path() / "scripts";
+  std::filesystem::create_directory(scripts);
+  FEngine.TempFolder = FFolder.Path() / "missing";
+  FEngine.FallbackFolders = {"", scripts, FFolder.Path()};
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_EQ(scripts, FEngine.TempFolder);
+  EXPECT_EQ(scripts, std::filesystem::path(Result().Filename).parent_path());
+
+  TDC_Tables tables;
+  AddTable(tables, "T");
+  FEngine.MappedTables = &tables;
+  FEngine.TempFolder.clear();
+  FEngine.FallbackFolders = {FFolder.Path() / "gone", scripts};
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_EQ("The temp folder has not been defined. See system settings", FEngine.FatalErrorMsg());
+  EXPECT_TRUE(FEngine.TempFolder.empty());
+}
+
+// A fatal alert reaches the command at once, through the progress channel.
+TEST_F(DCEngineTest, AFatalAlertIsPassedOnAtOnce) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  FEngine.FreeSpace = [](const std::filesystem::path&) { return uint64_t{1048576}; };
+  std::vector<std::string> sent;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    sent.push_back(Text);
+    return false;
+  };
+  EXPECT_FALSE(FEngine.Compare());
+  ASSERT_EQ(2u, sent.size());
+  EXPECT_EQ("Opening 1 of 1 - T ", sent[0]);
+  EXPECT_EQ(FEngine.FatalErrorMsg(), sent[1]);
+  EXPECT_NE(std::string::npos, sent[1].find("Space available is only 1 mb.")) << sent[1];
+}
+
+// A table's result names both sides, says whether they are views, and points back to its place
+// in the map, counting the tables left out before it.
+TEST_F(DCEngineTest, AResultNamesItsTableAndItsPlaceInTheMap) {
+  AddTable(FTables, "Off");
+  FTables.Items(0)->SetSelected(false);
+  AddTable(FTables, "V");
+  AddTable(FTables, "W");
+  TDCTable& view = *FTables.Items(1);
+  view.SrcOwner = "sales";
+  view.TgtTable = "V2";
+  view.TgtOwner = "archive";
+  view.IsSrcView = true;
+  FTables.Items(2)->IsSrcView = FTables.Items(2)->IsTgtView = true;
+  FSource->SetRows("V", IdName({{1, "a"}}));
+  FTarget->SetRows("V2", IdName({{1, "a"}}));
+  FSource->SetRows("W", IdName({{1, "a"}}));
+  FTarget->SetRows("W", IdName({{1, "a"}}));
+  TOptions options;
+  FEngine.SetLoadOptions(&options);
+  EXPECT_EQ(&options, FSource->LoadOptions) << "the readers share the project's options";
+  EXPECT_EQ(&options, FTarget->LoadOptions);
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(2, FEngine.DataResults().Count());
+  const TDC_Result& first = Result(0);
+  EXPECT_EQ("V", first.SrcName);
+  EXPECT_EQ("sales", first.SrcOwner);
+  EXPECT_EQ("V2", first.TgtName);
+  EXPECT_EQ("archive", first.TgtOwner);
+  EXPECT_EQ(1, first.ObjectType) << "one side a view";
+  EXPECT_EQ(1, first.MappedTableIndex);
+  EXPECT_EQ(2, Result(1).ObjectType) << "both sides views";
+  EXPECT_EQ(2, Result(1).MappedTableIndex);
+}
+
+} // namespace
+} // namespace orv
