@@ -383,3 +383,151 @@ TEST(DCResultTest, WholeOutcomeSwitchesNamesAndBitmapBits) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A new project: the map never built, every kind of row stored, fully adaptive, nothing shown,
+// no results, no schemas; the state a run resets.
+TEST_F(DCProjectTest, ANewProjectAndTheStateARunResets) {
+  TDataCompareProject project(nullptr, Prefs());
+  EXPECT_EQ(TProjectType::ptDataCompare, project.ProjectType());
+  EXPECT_TRUE(project.Undefined);
+  EXPECT_TRUE(project.StoreDiffData && project.StoreInSourceData && project.StoreInTargetData &&
+              project.StoreIdenticalData);
+  EXPECT_EQ(1, project.UpdateMode());
+  EXPECT_FALSE(project.ShownSettings || project.PreserveSessionMapOnRefresh || project.SchemaLoaded ||
+               project.IsDuplicate);
+  EXPECT_EQ(0, project.TotalMapped);
+  EXPECT_TRUE(project.ErrorMsg.empty());
+  EXPECT_EQ(nullptr, project.DataCompareResults());
+  EXPECT_EQ(nullptr, project.SourceDataSchema());
+  EXPECT_EQ(0, project.Notes().Count());
+
+  for (const char* name : {"a", "b", "c"})
+    project.MappedTables().Add()->SrcTable = name;
+  project.MappedTables().Items(0)->SetSelected(true);
+  project.MappedTables().Items(2)->SetSelected(true);
+  EXPECT_EQ(2, project.SelectedMapped());
+  project.UnMappedTables().Add()->SrcTable = "d";
+  project.MappedTables().LastTableCount = 7;
+  project.UnMappedTables().LastTableCount = 7;
+  project.TotalMapped = 3;
+  project.ResetAdaptiveRunState();
+  EXPECT_EQ(0, project.MappedTables().Count());
+  EXPECT_EQ(0, project.UnMappedTables().Count());
+  EXPECT_EQ(-1, project.MappedTables().LastTableCount);
+  EXPECT_EQ(-1, project.UnMappedTables().LastTableCount);
+  EXPECT_EQ(0, project.TotalMapped);
+
+  // The mode set again to what it is changes nothing.
+  project.MappedTables().Add()->SrcTable = "e";
+  project.SetUpdateMode(1);
+  EXPECT_EQ(1, project.MappedTables().Count());
+}
+
+// A copy takes every setting of the data project, the map as a deep copy and the notes.
+TEST_F(DCProjectTest, AnAssignedProjectTakesEverySetting) {
+  TDataCompareProject from(nullptr, Prefs());
+  from.SetUpdateMode(3);
+  from.Undefined = false;
+  from.StoreDiffData = false;
+  from.StoreInTargetData = false;
+  from.SetSelectionSetting(5, true);
+  from.SetSelectionSetting(13, true);
+  from.ShownSettings = true;
+  from.PreserveSessionMapOnRefresh = true;
+  from.Notes().Add("t - 3 rows to insert.");
+  from.MappedTables().Add()->SrcTable = "m";
+  from.UnMappedTables().Add()->SrcTable = "u";
+  TDataCompareProject to(nullptr, Prefs());
+  to.Assign(&from);
+  EXPECT_EQ(3, to.UpdateMode());
+  EXPECT_FALSE(to.Undefined);
+  EXPECT_FALSE(to.StoreDiffData);
+  EXPECT_FALSE(to.StoreInTargetData);
+  EXPECT_TRUE(to.StoreInSourceData);
+  EXPECT_EQ(from.InitialSelection, to.InitialSelection);
+  EXPECT_TRUE(to.Selection_RCDiff() && to.AutoNTSTable());
+  EXPECT_TRUE(to.ShownSettings);
+  EXPECT_TRUE(to.PreserveSessionMapOnRefresh);
+  ASSERT_EQ(1, to.Notes().Count());
+  EXPECT_EQ("t - 3 rows to insert.", to.Notes()[0]);
+  ASSERT_EQ(1, to.MappedTables().Count());
+  EXPECT_NE(from.MappedTables().Items(0), to.MappedTables().Items(0)) << "a deep copy";
+  EXPECT_EQ("m", to.MappedTables().Items(0)->SrcTable);
+  ASSERT_EQ(1, to.UnMappedTables().Count());
+  EXPECT_EQ("u", to.UnMappedTables().Items(0)->SrcTable);
+}
+
+// Options of the pair's kind are kept as they are while the kind stays; another pair brings the
+// defaults of its own kind.
+TEST_F(DCProjectTest, OptionsStayWhileThePairsKindStays) {
+  TDataCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TPGConnection");
+  project.CreateOptions();
+  ASSERT_NE(nullptr, project.Options());
+  EXPECT_EQ(TOptionsType::otNone, project.Options()->OptionsType());
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  ASSERT_EQ(TOptionsType::otSSDataComp, project.Options()->OptionsType());
+  ASSERT_NE(nullptr, project.Options()->GetDataCompareOptions());
+  const bool default_case = project.Options()->GetDataCompareOptions()->IgnoreCase;
+  project.Options()->GetDataCompareOptions()->IgnoreCase = !default_case;
+  const TOptions* kept = project.Options();
+  project.CreateOptions();
+  EXPECT_EQ(kept, project.Options());
+  EXPECT_EQ(!default_case, project.Options()->GetDataCompareOptions()->IgnoreCase);
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  EXPECT_EQ(TOptionsType::otSSOraDataComp, project.Options()->OptionsType());
+  EXPECT_EQ(default_case, project.Options()->GetDataCompareOptions()->IgnoreCase) << "the new kind's defaults";
+}
+
+// The totals count tables by what they hold and add up the rows; clearing the results removes
+// every file that exists, keeps the list, and a project going removes its files too.
+TEST_F(DCProjectTest, TotalsAndTheFilesOfTheResults) {
+  auto results = std::make_unique<TBaseList>("Data Compare Results", TDC_Result::StaticClass());
+  const struct {
+    int64_t InSource, InTarget, Different, Identical;
+    const char* File;
+  } rows[] = {{2, 0, 0, 1, "DC_Larch_Tmp1_A.Tmp"}, {0, 4, 1, 0, "DC_Larch_Tmp2_B.Tmp"}, {0, 0, 0, 6, ""},
+              {0, 0, 0, 0, "DC_Larch_Tmp3_gone.Tmp"}};
+  for (const auto& r : rows) {
+    auto result = std::make_unique<TDC_Result>();
+    result->InSource = r.InSource;
+    result->InTarget = r.InTarget;
+    result->Different = r.Different;
+    result->Identical = r.Identical;
+    result->Completed = true;
+    if (*r.File)
+      result->Filename = File(r.File);
+    results->AddItem(std::move(result));
+  }
+  for (const char* name : {"DC_Larch_Tmp1_A.Tmp", "DC_Larch_Tmp1_A.dex", "DC_Larch_Tmp2_B.Tmp", "DC_Larch_Tmp2_B.dex"})
+    std::ofstream(File(name)) << "x";
+  {
+    TDataCompareProject project(nullptr, Prefs());
+    project.SetDataCompareResults(std::move(results));
+    const TResultTotals totals = project.GetCompareTotals();
+    EXPECT_EQ(1, totals.FNumInSource);
+    EXPECT_EQ(1, totals.FNumInTarget);
+    EXPECT_EQ(1, totals.FNumDiff);
+    EXPECT_EQ(2, totals.FNumSame);
+    EXPECT_EQ(2, totals.FInSource);
+    EXPECT_EQ(4, totals.FInTarget);
+    EXPECT_EQ(1, totals.FDifferent);
+    EXPECT_EQ(7, totals.FSame);
+    EXPECT_EQ(7, totals.FTotalTotal) << "in source + different + in target";
+    project.ClearDataCompareResults();
+    EXPECT_EQ(4, project.DataCompareResults()->Count()) << "the list itself stays";
+    for (const char* name : {"DC_Larch_Tmp1_A.Tmp", "DC_Larch_Tmp1_A.dex", "DC_Larch_Tmp2_B.Tmp", "DC_Larch_Tmp2_B.dex"})
+      EXPECT_FALSE(std::filesystem::exists(File(name))) << name;
+    std::ofstream(File("DC_Larch_Tmp2_B.Tmp")) << "made again";
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("DC_Larch_Tmp2_B.Tmp"))) << "a project going removes its files";
+}
+
+} // namespace
+} // namespace orv
