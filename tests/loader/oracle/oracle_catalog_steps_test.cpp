@@ -447,5 +447,60 @@ TEST_F(TOracleCatalogStepsTest, GrantsCancelledThenFailingNullRowsAndTheDisplayO
   }
 }
 
+// Sequences: every Null is told and the row still used, a repeated name is kept twice with the
+// first in the dictionary. Synonyms: each has its Oracle id, rows with a Null name or owner are
+// passed over silently, and a cancel at the tenth row keeps the nine read (False).
+TEST_F(TOracleCatalogStepsTest, SequenceNullsAndRepeatsAndASynonymCancel) {
+  Prepare({});
+  recorded->AddEntries(
+      {Answer(OracleSequencesQuery(connect->GetObjFilterQuery("s.sequence_name", "s.sequence_owner", "sequence")),
+              std::vector<std::string>(9, "C"),
+              {{"<null>", "<null>", "<null>", "1", "9", "<null>", "<null>", "<null>", "<null>"},
+               {"TWICE", "HR", "1", "1", "9", "Y", "20", "Y", "1"},
+               {"TWICE", "HR", "2", "1", "9", "y", "20", "y", "1"}})});
+  TOracleSchema& schema = FreshSchema();
+  ASSERT_TRUE(loader->LoadSequences());
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Sequence name is null\n"
+                      "Within:Value Assign - Sequence owner is null\n"
+                      "Within:Value Assign - Increment is null\n"
+                      "Within:Value Assign - Cycle is null\n"
+                      "Within:Value Assign - Cache is null\n"
+                      "Within:Value Assign - Order is null\n"
+                      "Within:Value Assign - Last number is null\n");
+  ASSERT_EQ(schema.Sequences().Count(), 3);
+  auto* nameless = dynamic_cast<TOracleSequence*>(schema.Sequences().Get(0));
+  EXPECT_EQ(nameless->IncValue, "");
+  EXPECT_FALSE(nameless->Cycle);
+  EXPECT_EQ(schema.Sequences().GetDict("HR.TWICE"), schema.Sequences().Get(1));
+  auto* second = dynamic_cast<TOracleSequence*>(schema.Sequences().Get(2));
+  EXPECT_EQ(second->IncValue, "2");
+  EXPECT_FALSE(second->Cycle) << "flags are the exact catalog texts";
+  EXPECT_FALSE(second->Order);
+  EXPECT_EQ(second->ID(), second->OraID());
+
+  std::vector<std::vector<std::string>> rows = {{"<null>", "HR", "HR", "T", "<null>"},
+                                                {"NO_OWNER", "<null>", "HR", "T", "<null>"}};
+  for (int i = 1; i <= 12; ++i)
+    rows.push_back({fmt::format("S{:02}", i), "HR", "HR", "T", "<null>"});
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare({});
+    recorded->AddEntries({Answer(OracleSynonymsQuery(connect->GetObjFilterQuery("s.synonym_name", "s.owner", "synonym")),
+                                 std::vector<std::string>(5, "C"), rows)});
+    TOracleSchema& fresh = FreshSchema();
+    loader->OnProcess = [&](const std::string&, int, int, TRunStatus& Status) {
+      if (cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadSynonyms(), !cancel);
+    EXPECT_EQ(Alerts(), "");
+    // The counter counts every row, the two passed over among them.
+    EXPECT_EQ(fresh.Synonyms().Count(), cancel ? 7 : 12);
+    auto* first = dynamic_cast<TOracleSynonym*>(fresh.Synonyms().Get(0));
+    EXPECT_TRUE(first->UseOraName);
+    EXPECT_EQ(first->ID(), first->OraID());
+  }
+}
+
 } // namespace
 } // namespace orv
