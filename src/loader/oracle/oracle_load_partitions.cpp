@@ -296,7 +296,9 @@ bool TOracleLoad::LoadPartitions() {
       }
       group.Flush();
     }
-    // Table partitions, their subpartitions nested in them as for indexes.
+    // Table partitions, their subpartitions nested in them as for indexes: the table writer
+    // writes each top-level entry as a PARTITION clause, so a subpartition kept beside its
+    // partition would be written as a second partition of the same name.
     {
       TGeneralQuery& q = OpenLines(OracleTablePartitionsQuery(version, filter("p.table_owner")));
       TOracleCatalogRow row(*this, q);

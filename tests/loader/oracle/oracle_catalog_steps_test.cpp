@@ -4,6 +4,7 @@
 
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_partition.h"
 #include "model/oracle/oracle_security.h"
 #include "model/oracle/oracle_table.h"
 
@@ -500,6 +501,119 @@ TEST_F(TOracleCatalogStepsTest, SequenceNullsAndRepeatsAndASynonymCancel) {
     EXPECT_TRUE(first->UseOraName);
     EXPECT_EQ(first->ID(), first->OraID());
   }
+}
+
+// Index partitions nest the subpartition rows that follow their partition and read every field
+// of the index layout; table partitions know only the six compression kinds (other texts, and
+// the kinds in other letter cases, are none); key columns of an index and of a table go to the
+// lists their level names, a Null level counting as the first, with their Nulls told.
+TEST_F(TOracleCatalogStepsTest, IndexPartitionFieldsCompressionKindsAndKeyColumnLevels) {
+  using enum TOracleVersion;
+  Prepare({});
+  TOracleSchema& schema = FreshSchema();
+  TOracleTable* t = AddTable(schema, "HR", "T");
+  auto index = std::make_unique<TOracleIndex>();
+  index->IndexOwner = "HR";
+  index->SetIndexName("IX");
+  TOracleIndex* ix = index.get();
+  loader->Indexes.emplace("HR.IX", ix);
+  t->Indexes().Add(std::move(index));
+
+  const auto index_row = [](const char* Partition, const char* Position, const char* Sub, const char* SubPosition) {
+    std::vector<std::string> row(29, "<null>");
+    row[0] = "HR", row[1] = "IX", row[2] = Partition, row[3] = Position, row[4] = SubPosition, row[5] = Sub;
+    return row;
+  };
+  std::vector<std::string> p1 = index_row("P1", "1", "<null>", "<null>");
+  p1[6] = "idx_ts", p1[7] = "YES", p1[12] = "UNLIMITED", p1[13] = "Default", p1[14] = "2", p1[15] = "3";
+  p1[16] = "YES", p1[17] = "KEEP", p1[18] = "NONE", p1[19] = "DEFAULT", p1[20] = "ENABLED", p1[21] = "YES";
+  p1[22] = "10", p1[23] = "2", p1[24] = "5", p1[25] = "3", p1[26] = "7", p1[27] = "<null>", p1[28] = "YES";
+  std::vector<std::string> p2 = index_row("P2", "2", "<null>", "<null>");
+  p2[20] = "DISABLED", p2[27] = "ctxsys params";
+  const std::string table_filter = connect->GetObjFilterQuery("", "p.table_owner", "partition");
+  std::vector<std::vector<std::string>> table_rows;
+  for (const char* kind : {"OLTP", "QUERY LOW", "QUERY HIGH", "ARCHIVE LOW", "FOR ALL OPERATIONS", "basic"}) {
+    std::vector<std::string> row(30, "<null>");
+    row[0] = "HR", row[1] = "T", row[2] = kind, row[3] = std::to_string(table_rows.size() + 1), row[21] = kind;
+    table_rows.push_back(row);
+  }
+  recorded->AddEntries(
+      {Answer(OracleLobPartitionsQuery(svo11_2i, table_filter), {"A"}, {}),
+       Answer(OracleIndexPartitionsQuery(svo11_2i, connect->GetObjFilterQuery("", "p.index_owner", "partition")),
+              std::vector<std::string>(29, "C"),
+              {p1, index_row("P1", "1", "S1", "1"), index_row("P1", "1", "S2", "2"), p2}),
+       Answer(OracleTablePartitionsQuery(svo11_2i, table_filter), std::vector<std::string>(30, "C"), table_rows),
+       Answer(OracleSubpartitionTemplatesQuery(connect->GetObjFilterQuery("", "p.user_name", "partition")), {"A"}, {}),
+       Answer(OraclePartitionKeysQuery(connect->GetObjFilterQuery("", "p.owner", "partition")),
+              std::vector<std::string>(6, "C"),
+              {{"HR", "IX", "INDEX", "A", "1", "1"},
+               {"HR", "IX", "INDEX", "B", "1", "2"},
+               {"HR", "T", "TABLE", "C", "1", "<null>"},
+               {"HR", "T", "<null>", "<null>", "<null>", "2"}})});
+  ASSERT_TRUE(loader->LoadPartitions()) << Alerts();
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Partition column level is null\n"
+                      "Within:Value Assign - Partition type is null\n"
+                      "Within:Value Assign - Partition column is null\n"
+                      "Within:Value Assign - Partition column position is null\n");
+
+  ASSERT_EQ(ix->Partitions().Count(), 2);
+  auto* first = dynamic_cast<TOraclePartition*>(ix->Partitions().Get(0));
+  EXPECT_EQ(first->PartitionItemType, TPartitionItemType::piIndex);
+  EXPECT_EQ(first->GetName(), "IX");
+  EXPECT_EQ(first->Partition, "P1");
+  EXPECT_EQ(first->Position, 1);
+  EXPECT_EQ(first->Tablespace, "\"idx_ts\"");
+  EXPECT_TRUE(first->Composite);
+  EXPECT_EQ(first->MaxSize, "UNLIMITED");
+  EXPECT_EQ(first->PCTIncrease, "") << "the storage rule in any letter case";
+  EXPECT_EQ(first->Freelists, "2");
+  EXPECT_EQ(first->FreelistGroups, "3");
+  EXPECT_TRUE(first->Logging);
+  EXPECT_EQ(first->BufferPool, "KEEP");
+  EXPECT_EQ(first->FlashCache, "NONE");
+  EXPECT_EQ(first->CellFlashCache, "DEFAULT") << "not a storage value";
+  EXPECT_EQ(first->Compression, TLobCompression::lcEnabled);
+  EXPECT_TRUE(first->SegmentCreated);
+  EXPECT_EQ(first->HighValue, "10");
+  EXPECT_EQ(first->HighValueLength, 2);
+  EXPECT_EQ(first->PCTFree, 5);
+  EXPECT_EQ(first->IniTrans, 3);
+  EXPECT_EQ(first->MaxTrans, 7);
+  EXPECT_TRUE(first->Interval);
+  ASSERT_EQ(first->SubPartitions().Count(), 2);
+  auto* s2 = dynamic_cast<TOraclePartition*>(first->SubPartitions().Get(1));
+  EXPECT_EQ(s2->Subpartition, "S2");
+  EXPECT_EQ(s2->Position, 2) << "a subpartition takes its own position";
+  EXPECT_FALSE(s2->Composite);
+  EXPECT_EQ(s2->PCTFree, 0) << "a Null number is 0";
+  auto* second = dynamic_cast<TOraclePartition*>(ix->Partitions().Get(1));
+  EXPECT_EQ(second->Compression, TLobCompression::lcDisabled);
+  EXPECT_EQ(second->Parameters, "ctxsys params");
+  EXPECT_FALSE(second->Interval);
+
+  ASSERT_EQ(t->Partitions().Count(), 6);
+  const TCompressFor expected[] = {TCompressFor::cfOLTP,       TCompressFor::cfQueryLow, TCompressFor::cfQueryHigh,
+                                   TCompressFor::cfArchiveLow, TCompressFor::cfOff,      TCompressFor::cfOff};
+  for (int i = 0; i < 6; ++i) {
+    auto* entry = dynamic_cast<TOraclePartition*>(t->Partitions().Get(i));
+    SCOPED_TRACE(entry->Partition);
+    EXPECT_EQ(entry->CompressFor, expected[i]);
+    EXPECT_EQ(entry->PartitionItemType, TPartitionItemType::piTable);
+    EXPECT_EQ(entry->PCTUsed, 0) << "a Null number is 0";
+  }
+
+  const auto names = [](const TBaseList& Columns) {
+    std::string text;
+    for (TObject* item : Columns) {
+      auto* column = dynamic_cast<TBaseColumn*>(item);
+      text += column->ColName + "@" + std::to_string(column->ColPos) + " ";
+    }
+    return text;
+  };
+  EXPECT_EQ(names(ix->PartitionCols()), "A@1 ");
+  EXPECT_EQ(names(ix->SubpartitionCols()), "B@1 ");
+  EXPECT_EQ(names(t->PartitionCols()), "C@1 ") << "a Null level is the first";
+  EXPECT_EQ(names(t->SubpartitionCols()), "@0 ") << "a Null type is a table's";
 }
 
 } // namespace
