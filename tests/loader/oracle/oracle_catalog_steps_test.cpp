@@ -4,7 +4,9 @@
 
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_partition.h"
+#include "model/oracle/oracle_storage.h"
 #include "model/oracle/oracle_security.h"
 #include "model/oracle/oracle_table.h"
 
@@ -614,6 +616,111 @@ TEST_F(TOracleCatalogStepsTest, IndexPartitionFieldsCompressionKindsAndKeyColumn
   EXPECT_EQ(names(ix->SubpartitionCols()), "B@1 ");
   EXPECT_EQ(names(t->PartitionCols()), "C@1 ") << "a Null level is the first";
   EXPECT_EQ(names(t->SubpartitionCols()), "@0 ") << "a Null type is a table's";
+}
+
+// LOB partition rows: each catalog word maps exactly (other texts and other letter cases leave
+// the constructor's value or the "none" value), MAX_SIZE is a plain text where the extents go
+// through the storage rule, and a partition row's LOB index and LOB subpartition names are not
+// read: they belong to subpartitions only.
+TEST_F(TOracleCatalogStepsTest, LobPartitionWordsMapExactlyAndPartitionRowsReadNoSubpartitionNames) {
+  using enum TOracleVersion;
+  Prepare({});
+  TOracleSchema& schema = FreshSchema();
+  TOracleTable* t = AddTable(schema, "HR", "T");
+  auto doc = std::make_unique<TOracleColumn>();
+  doc->ColName = "\"Doc\"";
+  doc->SetLob(std::make_unique<TOracle11Lob>());
+  TOracleColumn* column = doc.get();
+  t->Columns().Add(std::move(doc));
+
+  struct TCase {
+    const char* Cache;
+    const char* Retention;
+    const char* Encrypt;
+    const char* Compression;
+    const char* Dedup;
+    TLobCacheMode CacheMode;
+    TRetention RetentionValue;
+    TLobEncrypt EncryptValue;
+    TLobCompression CompressionValue;
+    TLobDeduplication DedupValue;
+  };
+  using C = TLobCacheMode;
+  using R = TRetention;
+  using E = TLobEncrypt;
+  using Z = TLobCompression;
+  using D = TLobDeduplication;
+  const std::vector<TCase> cases = {
+      {"YES", "YES", "YES", "LOW", "NO", C::lcmYes, R::reYes, E::leYes, Z::lcLow, D::ldNo},
+      {"no", "MIN", "NO", "HIGH", "lob", C::lcmNo, R::reMin, E::leNo, Z::lcHigh, D::ldNone},
+      {"cachereads", "DEFAULT", "yes", "NO", "<null>", C::lcmNo, R::reDefault, E::leNone, Z::lcNo, D::ldNone},
+      {"<null>", "INVALID", "<null>", "ENABLED", "LOB", C::lcmNo, R::reInvalid, E::leNone, Z::lcNone, D::ldLob},
+      {"CACHEREADS", "auto", "<null>", "medium", "<null>", C::lcmCacheReads, R::reNone, E::leNone, Z::lcNone,
+       D::ldNone}};
+  std::vector<std::vector<std::string>> rows;
+  for (const TCase& c : cases) {
+    std::vector<std::string> row(37, "<null>");
+    const std::string n = std::to_string(rows.size() + 1);
+    row[0] = "HR", row[1] = "T", row[2] = "Doc", row[3] = "lob seg", row[4] = "P" + n, row[5] = "L" + n;
+    row[6] = "IL" + n, row[7] = "ILSUB" + n, row[8] = n, row[11] = "LSUB" + n, row[14] = "8192", row[15] = "10";
+    row[16] = c.Cache, row[17] = "YES", row[18] = "default", row[22] = "DEFAULT", row[23] = c.Retention;
+    row[24] = "300", row[32] = c.Encrypt, row[33] = c.Compression, row[34] = c.Dedup;
+    rows.push_back(row);
+  }
+  const std::string table_filter = connect->GetObjFilterQuery("", "p.table_owner", "partition");
+  recorded->AddEntries(
+      {Answer(OracleLobPartitionsQuery(svo11_2i, table_filter), std::vector<std::string>(37, "C"), rows),
+       Answer(OracleIndexPartitionsQuery(svo11_2i, connect->GetObjFilterQuery("", "p.index_owner", "partition")),
+              {"A"}, {}),
+       Answer(OracleTablePartitionsQuery(svo11_2i, table_filter), {"A"}, {}),
+       Answer(OracleSubpartitionTemplatesQuery(connect->GetObjFilterQuery("", "p.user_name", "partition")), {"A"}, {}),
+       Answer(OraclePartitionKeysQuery(connect->GetObjFilterQuery("", "p.owner", "partition")), {"A"}, {})});
+  ASSERT_TRUE(loader->LoadPartitions()) << Alerts();
+  ASSERT_EQ(column->Lob()->Partitions().Count(), static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TCase& c = cases[i];
+    auto* entry = dynamic_cast<TOraclePartition*>(column->Lob()->Partitions().Get(static_cast<int>(i)));
+    SCOPED_TRACE(entry->LobPartition);
+    EXPECT_EQ(entry->Cache, c.CacheMode);
+    EXPECT_EQ(entry->Retention, c.RetentionValue);
+    EXPECT_EQ(entry->Encrypt, c.EncryptValue);
+    EXPECT_EQ(entry->Compression, c.CompressionValue);
+    EXPECT_EQ(entry->Deduplication, c.DedupValue);
+    EXPECT_EQ(entry->Position, static_cast<int>(i + 1));
+    EXPECT_EQ(entry->GetName(), "T");
+    EXPECT_EQ(entry->Column, "Doc") << "the column as the catalog spells it";
+    EXPECT_EQ(entry->LobName, "\"lob seg\"");
+    EXPECT_EQ(entry->LobIndexPartition, "IL" + std::to_string(i + 1));
+    EXPECT_EQ(entry->LobIndexSubPartition, "") << "read for subpartitions only";
+    EXPECT_EQ(entry->LobSubpartition, "") << "read for subpartitions only";
+    EXPECT_EQ(entry->Chunk, 8192);
+    EXPECT_EQ(entry->PCTVersion, 10);
+    EXPECT_TRUE(entry->InRow);
+    EXPECT_EQ(entry->InitialExtent, "");
+    EXPECT_EQ(entry->MaxSize, "DEFAULT") << "a plain text, not a storage value";
+    EXPECT_EQ(entry->MinRetention, "300");
+    EXPECT_FALSE(entry->SecureFile);
+  }
+
+  // A name Oracle's identifier rule cannot hold, read inside a LOB row, is told under the LOB
+  // row's kind and ends the step before the later passes.
+  rows.resize(1);
+  rows[0][12] = "TS\"X";
+  Prepare({});
+  TOracleSchema& again = FreshSchema();
+  t = AddTable(again, "HR", "T");
+  doc = std::make_unique<TOracleColumn>();
+  doc->ColName = "\"Doc\"";
+  doc->SetLob(std::make_unique<TOracle11Lob>());
+  column = doc.get();
+  t->Columns().Add(std::move(doc));
+  recorded->AddEntries(
+      {Answer(OracleLobPartitionsQuery(svo11_2i, table_filter), std::vector<std::string>(37, "C"), rows)});
+  EXPECT_FALSE(loader->LoadPartitions());
+  EXPECT_EQ(Alerts().rfind("Within:LOB PArtition - ", 0), 0u) << Alerts();
+  EXPECT_NE(Alerts().find("\nWithin:Load Partitions - "), std::string::npos) << Alerts();
+  EXPECT_EQ(column->Lob()->Partitions().Count(), 0);
+  EXPECT_EQ(Sent().size(), 1u) << "the later passes do not run";
 }
 
 } // namespace
