@@ -723,5 +723,43 @@ TEST_F(TOracleCatalogStepsTest, LobPartitionWordsMapExactlyAndPartitionRowsReadN
   EXPECT_EQ(Sent().size(), 1u) << "the later passes do not run";
 }
 
+// Dependencies: rows of SYS, PUBLIC and XDB objects are left out in any letter case, also when
+// such objects were loaded; a lower-case (quoted) name is found and the record keeps the names
+// as the catalog spells them; a row of Nulls finds nothing and raises no alert.
+TEST_F(TOracleCatalogStepsTest, DependencyOwnersLeftOutInAnyCaseAndQuotedNamesFound) {
+  Prepare({});
+  recorded->AddEntries({Answer(OracleDependenciesQuery(connect->GetObjFilterQuery("", "dep.owner", ""),
+                                                       connect->GetObjFilterQuery("", "dep.REFERENCED_OWNER", "")),
+                               std::vector<std::string>(7, "C"),
+                               {{"xdb", "T", "TABLE", "HR", "T", "TABLE", "HARD"},
+                                {"HR", "T", "TABLE", "Sys", "T", "TABLE", "HARD"},
+                                {"HR", "T", "TABLE", "public", "T", "TABLE", "HARD"},
+                                {"HR", "v", "VIEW", "HR", "T", "TABLE", "HARD"},
+                                {"HR", "T", "Table", "HR", "v", "VIEW", "HARD"},
+                                {"<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}})});
+  TOracleSchema& schema = FreshSchema();
+  TOracleTable* t = AddTable(schema, "HR", "T");
+  for (const char* owner : {"\"xdb\"", "\"Sys\"", "\"public\""})
+    AddTable(schema, owner, "T");
+  auto view = std::make_unique<TOracleView>();
+  view->SetOwner("HR");
+  view->SetName("\"v\"");
+  TOracleView* v = view.get();
+  schema.Views().AddDict("HR.\"v\"", std::move(view));
+  ASSERT_TRUE(loader->LoadDependencies()) << Alerts();
+  EXPECT_EQ(Alerts(), "");
+  ASSERT_EQ(schema.DependencyList().Count(), 1) << "a type in another letter case names no list";
+  auto* dependency = dynamic_cast<TDependency*>(schema.DependencyList().Get(0));
+  EXPECT_EQ(dependency->ReferencingName, "HR.v");
+  EXPECT_EQ(dependency->ReferencedName, "HR.T");
+  EXPECT_EQ(dependency->ReferencingObject, v);
+  EXPECT_EQ(dependency->ReferencedObject, t);
+  EXPECT_EQ(dependency->ReferencingID, v->OraID());
+  EXPECT_EQ(dependency->ReferencedID, t->OraID());
+  EXPECT_EQ(dependency->DependencyID, t->OraID());
+  EXPECT_EQ(v->ID(), v->OraID());
+  EXPECT_EQ(t->ID(), t->OraID());
+}
+
 } // namespace
 } // namespace orv
