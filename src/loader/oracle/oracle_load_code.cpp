@@ -154,27 +154,28 @@ bool TOracleLoad::LoadSource() {
       {"PROCEDURE", 9}, {"FUNCTION", 8}, {"PACKAGE", 7}, {"PACKAGE BODY", 12},
       {"TYPE", 4},      {"TYPE BODY", 9}};
   TOracleRowTicker ticker(*this, "Loading Object Definitions");
+  // The text of the current object and part (definition or type body) is joined here and
+  // stored once its rows end, so that long sources are not copied line by line; a failure
+  // stores what was read of it too.
+  TBaseDefinition* target = nullptr;
+  bool target_body = false;
+  std::string text_so_far;
+  const auto flush = [&] {
+    if (!target)
+      return;
+    if (target_body)
+      dynamic_cast<TOracleUDT&>(*target).TypeBody = std::move(text_so_far);
+    else
+      target->SetDefinition(std::move(text_so_far));
+    text_so_far.clear();
+    target = nullptr;
+  };
   try {
     TGeneralQuery& q = OpenLines(OracleSourceQuery(ObjFilter("", "s.owner", "source")));
     std::string current_type, last_key;
     TBaseList* list = nullptr;
     TBaseDefinition* object = nullptr;
     size_t cut = 0;
-    // The text of the current object and part (definition or type body) is joined here and
-    // stored once its rows end, so that long sources are not copied line by line.
-    TBaseDefinition* target = nullptr;
-    bool target_body = false;
-    std::string text_so_far;
-    const auto flush = [&] {
-      if (!target)
-        return;
-      if (target_body)
-        dynamic_cast<TOracleUDT&>(*target).TypeBody = std::move(text_so_far);
-      else
-        target->SetDefinition(std::move(text_so_far));
-      text_so_far.clear();
-      target = nullptr;
-    };
     for (TOracleCatalogRow row(*this, q); !q.Eof(); q.Next()) {
       if (!ticker.Tick())
         break;
@@ -226,6 +227,7 @@ bool TOracleLoad::LoadSource() {
     flush();
     q.Close();
   } catch (const std::exception& e) {
+    flush();
     return FailStep(e, "Load Source");
   }
   return ticker.Finish();

@@ -214,7 +214,8 @@ TEST_F(TOracleCatalogStepsTest, CodeObjectRowsWithNullsRepeatsAndUnreadableTimes
 
 // Source rows: a first line no longer than its keyword (stays whole when shorter, empties when
 // as long); a Null type has no list; a Null owner is told (the alert list keeps one of a kind);
-// a cancel at the tenth row ends the step with False keeping the lines read before it.
+// a cancel at the tenth row ends the step with False keeping the lines read before it, and so
+// does an unreadable row, with its alert.
 TEST_F(TOracleCatalogStepsTest, SourceRowsShortFirstLinesNullsAndACancel) {
   const auto source_answer = [&](const std::vector<std::vector<std::string>>& Rows) {
     return Answer(OracleSourceQuery(connect->GetObjFilterQuery("", "s.owner", "source")),
@@ -255,6 +256,18 @@ TEST_F(TOracleCatalogStepsTest, SourceRowsShortFirstLinesNullsAndACancel) {
   loader->OnProcess = [&](const std::string&, int, int, TRunStatus& Status) { Status = TRunStatus::rsCancel; };
   EXPECT_FALSE(loader->LoadSource());
   EXPECT_EQ(p->Definition(), " p IS\n-- 2\n-- 3\n-- 4\n-- 5\n-- 6\n-- 7\n-- 8\n-- 9\n");
+
+  // A row that cannot be read (an owner no quoting can write) ends the step as "Load Source";
+  // the lines read before it stay with their object.
+  Prepare({});
+  recorded->AddEntries({source_answer({{"PROCEDURE", "HR", "P", "PROCEDURE p IS\n", "1"},
+                                       {"PROCEDURE", "HR", "P", "BEGIN NULL; END;", "2"},
+                                       {"PROCEDURE", "H\"R", "Q", "PROCEDURE q IS\n", "1"}})});
+  TOracleSchema& failing = FreshSchema();
+  p = add(failing.Procedures(), std::make_unique<TOracleStoredProcedure>(), "P");
+  EXPECT_FALSE(loader->LoadSource());
+  EXPECT_EQ(Alerts().rfind("Within:Load Source - ", 0), 0u) << Alerts();
+  EXPECT_EQ(p->Definition(), " p IS\nBEGIN NULL; END;") << "what was read stays";
 }
 
 // Trigger rows: Null names are told and the row still used; a trigger of a view that was not
