@@ -24,6 +24,7 @@
 #include "project/schema_option_families.h"
 
 #include "core/alert_list.h"
+#include "core/trace_ids.h"
 #include "core/text_compare.h"
 
 #include "model/foreign_key.h"
@@ -1313,6 +1314,16 @@ TEST_F(TWalk, ItemsAreDispatchedByActionAndKind) {
        [] { return Named<TMySQLTrigger>("tr"); }, 5, {"tdDropObject/tdNone"}},
       {"new procedure falls to the last row", K::otSP, St::osDeleted,
        [] { return Named<TMySQLStoredProcedure>("p"); }, 5, {"tdNone/tdCreateObject"}},
+      {"dropped partition function runs late", K::otPartitionFunction, St::osAdded,
+       [] { return Named<TMySQLStoredProcedure>("pf"); }, 5, {"tdNone/tdDropPartitionLater"}},
+      {"dropped partition scheme runs late", K::otPartitionScheme, St::osAdded,
+       [] { return Named<TMySQLStoredProcedure>("ps"); }, 5, {"tdNone/tdDropPartitionLater"}},
+      {"new rule", K::otRule, St::osDeleted, [] { return Named<TMySQLStoredProcedure>("r"); }, 5,
+       {"tdNone/tdCreateRule"}},
+      {"new schema", K::otSchema, St::osDeleted, [] { return Named<TDBSchema>("db"); }, 5,
+       {"tdNone/tdCreateSchema"}},
+      {"new sequence falls to the last row", K::otSequence, St::osDeleted,
+       [] { return Named<TMySQLStoredProcedure>("s"); }, 5, {"tdNone/tdCreateObject"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -1325,6 +1336,23 @@ TEST_F(TWalk, AnAutomaticallyAddedItemSaysSo) {
   EXPECT_EQ(Walk(TObjectType::otView, TObjectStatus::osDeleted, Named<TMySQLView>("v"), 5, true),
             (std::vector<std::string>{"tdNone/tdCreateView",
                                       "alert Dependent Object: Dependent v was automatically added"}));
+}
+
+// The MySQL engine marks its operations and the steps of its runs in the trace list, with ids
+// from 9302 to 9348 only.
+TEST_F(TWalk, TheEngineTracesItsStepsInItsOwnRange) {
+  Project->SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
+  Project->SetTargetSchema(std::make_unique<TMySQLSchema>(), false);
+  ProcessTraceList().Clear();
+  TMySQL_MakeScriptEngine engine(nullptr);
+  engine.SetProject(Project.get());
+  engine.GenerateScript();
+  const TAI ids = ProcessTraceList().Snapshot();
+  for (int32_t id : {9302, 9303, 9309})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  for (int32_t id : ids)
+    if (id >= 9300 && id < 9400)
+      EXPECT_TRUE(id >= 9302 && id <= 9348) << id;
 }
 
 // A changed view, routine or trigger: forced, by its definition, by a changed property, and a
