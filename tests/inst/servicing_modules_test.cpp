@@ -45,6 +45,35 @@ TEST(ServicingRequest, TextsOfModeAndCaller) {
   EXPECT_EQ(UpdateModeToText(TOrvupdateMode::oumCleanup), "cleanup");
   EXPECT_EQ(UpdateCallerToText(TOrvupdateCaller::oucWindowsUninstall), "uninstall");
   EXPECT_EQ(UpdateCallerToText(static_cast<TOrvupdateCaller>(-1)), "unknown");
+  // Every value of both tables, as command lines, log names and log lines use them.
+  const std::pair<TOrvupdateMode, const char*> modes[] = {
+      {TOrvupdateMode::oumInteractive, "interactive"}, {TOrvupdateMode::oumInstall, "install"},
+      {TOrvupdateMode::oumUpdate, "update"},           {TOrvupdateMode::oumUninstall, "uninstall"},
+      {TOrvupdateMode::oumCleanup, "cleanup"}};
+  for (const auto& [mode, text] : modes)
+    EXPECT_EQ(UpdateModeToText(mode), text);
+  const std::pair<TOrvupdateCaller, const char*> callers[] = {
+      {TOrvupdateCaller::oucUnknown, "unknown"}, {TOrvupdateCaller::oucSetup, "setup"},
+      {TOrvupdateCaller::oucLarch, "larch"},     {TOrvupdateCaller::oucWindowsUninstall, "uninstall"},
+      {TOrvupdateCaller::oucCleanupCopy, "cleanup"}, {static_cast<TOrvupdateCaller>(5), "unknown"}};
+  for (const auto& [caller, text] : callers)
+    EXPECT_EQ(UpdateCallerToText(caller), text);
+  // A reset request: interactive, unknown caller, empty texts, no parent, both flags off.
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumUpdate;
+  request.Caller = TOrvupdateCaller::oucLarch;
+  request.PackagePath = request.InstallPath = request.LogPath = request.SessionId = "x";
+  request.ValidationError = "x";
+  request.ParentPid = 7;
+  request.Quiet = request.Restart = true;
+  InitUpdateRequest(request);
+  EXPECT_EQ(request.Mode, TOrvupdateMode::oumInteractive);
+  EXPECT_EQ(request.Caller, TOrvupdateCaller::oucUnknown);
+  EXPECT_EQ(request.PackagePath + request.InstallPath + request.LogPath + request.SessionId +
+                request.ValidationError,
+            "");
+  EXPECT_EQ(request.ParentPid, 0u);
+  EXPECT_FALSE(request.Quiet || request.Restart);
 }
 
 TEST(UpdaterLaunch, CommandLines) {
