@@ -11,6 +11,10 @@
 #include "support/file_text.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
+
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -317,6 +321,34 @@ TEST(ServicingLog, EntriesAppendAndNeverFollowALink) {
   request.LogPath = folder / "victim/cannot/be.log";
   AppendLogLine(request, "", "entry", env, false, path);
   EXPECT_FALSE(std::filesystem::exists(folder / "victim/cannot"));
+
+  // While another writer holds the file its entry is the one written; this one is lost, and
+  // the run goes on.
+  request.LogPath = folder / "held.log";
+  AppendLogLine(request, "", "before", env, false, path);
+  const std::string before = test::ReadText(path);
+  const int holder = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  AppendLogLine(request, "", "while held", env, false, path);
+  ::flock(holder, LOCK_UN);
+  ::close(holder);
+  EXPECT_EQ(test::ReadText(path), before);
+  AppendLogLine(request, "", "after", env, false, path);
+  EXPECT_NE(test::ReadText(path).find(" [INSTALL] after\r\n"), std::string::npos);
+}
+
+// A log path given relative is made absolute against the current folder.
+TEST(ServicingLog, AGivenLogPathIsMadeAbsolute) {
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumUpdate;
+  request.LogPath = "logs/run.log";
+  const std::string expected = std::filesystem::current_path().string() + "/logs/run.log";
+  EXPECT_EQ(DefaultLogPath(request, "/s"), expected);
+  EXPECT_EQ(ResolveLogPath(request, "/opt/orv/orvupdate", EnvOf({}), false), expected);
+  request.LogPath.clear();
+  EXPECT_EQ(ResolveLogPath(request, "/opt/orv/orvupdate", EnvOf({{"XDG_STATE_HOME", "/st"}}), false),
+            "/st/SQL Larch/Logs/orvupdate-update.log");
 }
 
 TEST(DesktopEntry, NamesFoldersAndExecutable) {
