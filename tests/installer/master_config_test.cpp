@@ -204,6 +204,51 @@ TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
       << config.Alert;
 }
 
+// A setup program that carries nothing installs the update archive beside it that its own
+// version names: copied into the staging folder, unpacked there and the copy deleted, then
+// installed by the updater beside it.
+TEST(MasterConfig, ACompanionArchiveStandsInForTheCarriedPackage) {
+  test::TInstallerHome home;
+  const std::string setup = home.Folder().Write("orvsetup-7.3.5.11-x64", "no trailer here");
+  const std::string manifest =
+      R"({"format_version":1,"package_id":"orv-test","package_version":"7.3.5.11",
+          "architecture":"x64","payload_root":"payload","main_executable":"orvmain","launch_executable":"",
+          "files":[{"source":"orvmain","target":"orvmain","kind":"app"}]})";
+  test::ZipOf({{"orvupdate-package.json", manifest}, {"payload/orvmain", "main"}},
+              home.Path("orvsu-7.3.5.11-x64-update.zip"));
+  // The updater records where its package was, and what that folder held while it ran.
+  std::ofstream(home.Path("orvupdate"))
+      << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in /package=*) p=\"${a#/package=}\"; ls \"$(dirname \"$p\")\" > \""
+      << home.Path("staging.ls") << "\"; cp \"$p/payload/orvmain\" \"" << home.Path("seen")
+      << "\";; esac; done\nexit 0\n";
+  ::chmod(home.Path("orvupdate").c_str(), 0755);
+  TMasterConfig config(home.Context(setup), false);
+  ASSERT_TRUE(config.InstallUsingEmbeddedPackage(home.Path("apps"))) << config.Alert;
+  EXPECT_EQ(ReadText(home.Path("seen")), "main");
+  const std::string staged = ReadText(home.Path("staging.ls"));
+  EXPECT_NE(staged.find("package\n"), std::string::npos) << staged;
+  EXPECT_EQ(staged.find("setup-package.zip"), std::string::npos) << "the archive copy is deleted: " << staged;
+  EXPECT_EQ(config.ExecFilename, home.Path("apps/orv/orvmain"));
+}
+
+// Without a carried updater and none beside the setup program, nothing is run.
+TEST(MasterConfig, AnInstallWithoutAnyUpdaterRunsNothing) {
+  test::TInstallerHome home;
+  home.Folder().Write("orvsetup", "no trailer here");
+  const std::string package = WritePackage(home.Folder(), "pkg");
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
+  EXPECT_EQ(config.Alert.rfind("Could not locate embedded orvupdate and companion copy was unavailable: ", 0), 0u)
+      << config.Alert;
+  EXPECT_FALSE(fs::exists(home.Path("apps/orv")));
+  // A package that does not validate makes no staging folder and names the manifest's fault.
+  home.Folder().Write("bad/orvupdate-package.json", "{}");
+  const std::string before = config.LastStagingFolder();
+  EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), home.Path("bad")));
+  EXPECT_FALSE(config.Alert.empty());
+  EXPECT_EQ(config.LastStagingFolder(), before);
+}
+
 TEST(MasterConfig, ACarriedArchiveWithAnUnsafeEntryInstallsNothing) {
   test::TInstallerHome home;
   const std::string package = test::ZipOf({{"orvupdate-package.json", "{}"}, {"../escaped", "x"}}, home.Path("p.zip"));
