@@ -16,6 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +152,55 @@ TEST(MasterConfig, RemoveLegacyReportsEachFailureOnItsLine) {
   fs::permissions(home.Path("ro"), fs::perms::owner_all);
   EXPECT_EQ(warning, "Could not remove legacy executable " + home.Path("ro/SQLORV7.exe") +
                          "\r\nCould not remove legacy executable " + home.Path("ro/SQLORV7_64.exe"));
+}
+
+// As root nothing refuses a delete to the test itself, so the clean-up runs as an unprivileged
+// user on a layout root owns: a sticky folder where that user owns the legacy program (which
+// goes) but not the support file or the "locales" folder's content (which stay, each named on
+// its own line, the folder with the system's reason).
+TEST(MasterConfig, RemoveLegacyReportsFailedSupportRemovalsAsAnotherUser) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the layout to another user";
+  const uid_t nobody = 65534;
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  fs::permissions(home.Folder().Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string legacy = home.Path("sticky");
+  const std::string main = home.Folder().Write("sticky/SQLORV7_64.exe", "old");
+  const std::string support = home.Folder().Write("sticky/WebView2Loader.dll", "w");
+  home.Folder().Write("sticky/locales/en.pak", "l");
+  fs::create_directories(home.Path("sticky/orv"));
+  ASSERT_EQ(::chown(main.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(legacy.c_str(), 01777), 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    std::string warning = "(could not become the other user)";
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+      warning = ::access(legacy.c_str(), X_OK) == 0 ? config.RemoveLegacyExecutables(home.Path("sticky/orv"))
+                                                    : std::string("(layout out of reach)");
+    const ssize_t ignored = ::write(pipe_ends[1], warning.data(), warning.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  std::string warning;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    warning.append(buffer, static_cast<size_t>(got));
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (warning == "(layout out of reach)")
+    GTEST_SKIP() << "the test folder's parents are closed to other users";
+  EXPECT_FALSE(fs::exists(main)) << warning;
+  EXPECT_TRUE(fs::exists(support));
+  EXPECT_EQ(warning, "Could not remove legacy support file " + support + "\r\nCould not remove legacy support folder " +
+                         legacy + "/locales: " + std::strerror(EACCES));
 }
 
 TEST(MasterConfig, UpdaterLaunchFailures) {
