@@ -456,6 +456,65 @@ TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
   EXPECT_EQ(again.str(), "SQL Orv has been uninstalled\n");
 }
 
+// Without an installed updater the setup removes the two main programs itself, from the stored
+// folders and their product folders, and nothing else; with no program there it says that
+// nothing was found rather than that it uninstalled.
+TEST(ConsoleModes, UninstallWithoutAnUpdaterRemovesOnlyTheMainPrograms) {
+  test::TInstallerHome home;
+  {
+    TMasterConfig config(home.Context(), false);
+    config.CoreSettings().SetProgramFolder(true, home.Path("legacy64"));
+    config.CoreSettings().SetProgramFolder(false, home.Path("legacy32"));
+    ASSERT_TRUE(config.CoreSettings().SaveToRegistry());
+  }
+  const std::string main64 = home.Folder().Write("legacy64/SQLORV7_64.exe", "a");
+  const std::string product64 = home.Folder().Write("legacy64/orv/SQLORV7_64.exe", "b");
+  const std::string main32 = home.Folder().Write("legacy32/SQLORV7.exe", "c");
+  const std::string beta = home.Folder().Write("legacy64/SQLORV7_64BETA.exe", "d");
+  const std::string support = home.Folder().Write("legacy64/WebView2Loader.dll", "e");
+  std::ostringstream out;
+  bool ran = false;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 0);
+  EXPECT_EQ(out.str(), "SQL Orv has been uninstalled\n");
+  for (const std::string& gone : {main64, product64, main32})
+    EXPECT_FALSE(fs::exists(gone)) << gone;
+  for (const std::string& kept : {beta, support})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  std::ostringstream again;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), again, ran), 2);
+  EXPECT_EQ(again.str(), "SQL Orv was not found: there was nothing to uninstall.\n");
+}
+
+// The stored 64-bit folder is gone but the 32-bit one holds the product: that one is served,
+// through its updater, with the updater's own uninstall log; an updater that cannot start is
+// named and nothing is claimed.
+TEST(ConsoleModes, UninstallFallsBackToTheOtherStoredFolderAndNamesALaunchFailure) {
+  test::TInstallerHome home;
+  {
+    TMasterConfig config(home.Context(), false);
+    config.CoreSettings().SetProgramFolder(true, home.Path("gone"));
+    config.CoreSettings().SetProgramFolder(false, home.Path("apps32"));
+    ASSERT_TRUE(config.CoreSettings().SaveToRegistry());
+  }
+  WriteStubUpdater(home.Path("apps32/orv/orvupdate"), 0);
+  std::ostringstream out;
+  bool ran = false;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 0);
+  EXPECT_EQ(out.str(), "SQL Orv has been uninstalled\n");
+  const std::string args = ReadText(home.Path("apps32/orv/orvupdate.args"));
+  EXPECT_NE(args.find("/installpath=" + home.Path("apps32/orv") + "\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("/log=" + home.Path("home/.local/state") + "/SQL Larch/Logs/orvupdate-uninstall.log\n"),
+            std::string::npos)
+      << args;
+  // An updater file that cannot be run.
+  ::chmod(home.Path("apps32/orv/orvupdate").c_str(), 0600);
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.Uninstall());
+  EXPECT_FALSE(config.Alert.empty());
+  EXPECT_EQ(config.Alert.find("uninstalled"), std::string::npos) << config.Alert;
+  EXPECT_NE(config.Alert.find(home.Path("apps32/orv/orvupdate")), std::string::npos) << config.Alert;
+}
+
 TEST(SettingsHandover, ProxyFields) {
   TPreferences preferences;
   TLarchWebSettings& proxy = *preferences.Proxy();

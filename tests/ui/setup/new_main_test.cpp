@@ -30,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace orv::ui::setup {
@@ -426,6 +427,30 @@ TEST_F(WizardTest, UninstallTellsItsOutcome) {
   ASSERT_EQ(FInformed.size(), 1u);
   EXPECT_EQ(FInformed[0], "SQL Orv was not found: there was nothing to uninstall.");
   EXPECT_TRUE(FWizard->isVisible()) << "nothing was removed: the wizard stays";
+}
+
+// The installed updater's outcome: a done uninstall is told and closes the wizard; a refused
+// one is told and the wizard stays.
+TEST_F(WizardTest, AnUninstallThroughTheInstalledUpdaterClosesTheWizardOnlyWhenDone) {
+  for (int code : {22, 0}) {
+    SCOPED_TRACE(code);
+    Open();
+    const std::string updater = FFixture->InstallFolder() + "/orvupdate";
+    fs::create_directories(FFixture->InstallFolder());
+    std::ofstream(updater) << "#!/bin/sh\nexit " << code << "\n";
+    fs::permissions(updater, fs::perms::owner_all);
+    FInformed.clear();
+    FWizard->bUninstall->click();
+    ASSERT_EQ(FInformed.size(), 1u);
+    if (code == 0) {
+      EXPECT_EQ(FInformed[0], "SQL Orv has been uninstalled");
+      EXPECT_FALSE(FWizard->isVisible());
+    } else {
+      EXPECT_EQ(FInformed[0].rfind("SQL Orv uninstall failed with exit code 22.", 0), 0u) << FInformed[0];
+      EXPECT_TRUE(FWizard->isVisible());
+    }
+    EXPECT_TRUE(FWizard->gWait->isHidden());
+  }
 }
 
 TEST_F(WizardTest, VerifyNetAccessReportsTheCheckInAToast) {
