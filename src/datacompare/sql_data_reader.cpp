@@ -47,6 +47,18 @@ TLarchRow& NextSlot(std::vector<TLarchRow>& Batch, size_t& Used) {
   return Batch[Used++];
 }
 
+/// Fills the slot NextSlot just took; when the row cannot be converted the slot is given back,
+/// so that the batch ends with the last whole row: a half-filled slot would hold fields of the
+/// row it last carried.
+template <typename TFill> void ConvertSlot(std::vector<TLarchRow>& Batch, size_t& Used, TFill&& Fill) {
+  try {
+    Fill();
+  } catch (...) {
+    Batch[--Used].clear();
+    throw;
+  }
+}
+
 } // namespace
 
 TSqlDataReader::TSqlDataReader(std::unique_ptr<db::TDbConnection> Connection, db::TDbConnectParams Params)
@@ -636,7 +648,7 @@ void TSqlDataReader::CopyLoop() {
     int64_t row_number = 0;
     FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
       TLarchRow& row = NextSlot(batch, used);
-      ConvertCopyLine(Line, cells, row);
+      ConvertSlot(batch, used, [&] { ConvertCopyLine(Line, cells, row); });
       CheckKeyOrder(row, ++row_number, previous_key);
       if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
@@ -663,7 +675,7 @@ void TSqlDataReader::WorkerLoop() {
     auto take = [&](auto& Cells) {
       ++row_number;
       TLarchRow& row = NextSlot(batch, used);
-      ConvertCells(Cells, row);
+      ConvertSlot(batch, used, [&] { ConvertCells(Cells, row); });
       CheckKeyOrder(row, row_number, previous_key);
       return used < kBatchRows || PushBatch(batch, used);
     };
