@@ -260,15 +260,11 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
     if (NameForm == TColumnNameForm::Unquoted)
       std::erase(name, '"');
     bool found = false;
-    for (const db::TFieldDef& field : Probe.FieldDefs()) {
-      std::string field_name = field.Name;
-      if (const auto at = field_name.find("__LNum__"); at != std::string::npos)
-        field_name.erase(at, 8);
-      if (field_name == name) {
+    for (const db::TFieldDef& field : Probe.FieldDefs())
+      if (FieldIsColumn(field.Name, name)) {
         found = true;
         break;
       }
-    }
     // Only ever set, and only this side's: the flags are cleared before the table is read.
     if (found || OC(column))
       continue;
@@ -279,6 +275,13 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
       CurrentResult->ConvertError().Add(fmt::format("{} Column {} not found", SideWord(), name));
   }
   return all_found;
+}
+
+bool TSqlDataReader::FieldIsColumn(const std::string& FieldName, const std::string& ColumnName) const {
+  std::string field_name = FieldName;
+  if (const auto at = field_name.find("__LNum__"); at != std::string::npos)
+    field_name.erase(at, 8);
+  return field_name == ColumnName;
 }
 
 bool TSqlDataReader::ValidateConnection() {

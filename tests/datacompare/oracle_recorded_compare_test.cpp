@@ -313,6 +313,39 @@ TEST(OracleRecordedCompareTest, AColumnMappedWithQuotesIsReadByItsName) {
   EXPECT_EQ(1, result.Different);
 }
 
+// A NUMBER column whose name is longer than its cut alias can hold (22 characters after
+// "__LNum__") is still found by the column check under that alias, and compared.
+TEST(OracleRecordedCompareTest, ANumberColumnWithALongNameIsFoundUnderItsCutAlias) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  const std::string long_name = "CUSTOMER_ACCOUNT_BALANCE_X"; // 26 characters
+  TDCTable& table = test::AddMappedTable(project, "SALES", "T",
+                                         {{"ID", "number", "NUMBER(10)", true}, {long_name, "number", "NUMBER(12,2)"}});
+  const std::string items =
+      "TO_CHAR(\"ID\") AS \"__LNum__ID\",TO_CHAR(\"" + long_name + "\") AS \"__LNum__CUSTOMER_ACCOUNT_BALAN\"";
+  const std::vector<db::TFieldDef> fields{test::Field("__LNum__ID", TFieldType::ftString, "12"),
+                                          test::Field("__LNum__CUSTOMER_ACCOUNT_BALAN", TFieldType::ftString, "12")};
+  auto side = [&](const char* Balance) {
+    return test::RecordedSide("Oracle", "SELECT " + items + " FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"",
+                              "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
+                              {db::TDbValue("SALES"), db::TDbValue("T")},
+                              "SELECT " + items + " FROM \"SALES\".\"T\" ORDER BY \"ID\"", fields,
+                              {{Cell("1"), Cell(Balance)}});
+  };
+  TBaseDCEngine engine;
+  UseSides(engine, std::make_unique<TOracleDataReader>(side("10.5"), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(side("11.5"), db::TDbConnectParams{}), project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_FALSE(table.MappedCols().Items(1)->Lost());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ(1, result.Different) << "the long-named column is compared";
+}
+
 // A LONG value longer than a literal can carry is not written in pieces into a variable that
 // nothing declares: its row is left out of the script and named.
 TEST(OracleRecordedCompareTest, ALongValueTooLongForALiteralLeavesItsRowOutAndNamed) {
