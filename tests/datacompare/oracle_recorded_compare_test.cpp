@@ -346,6 +346,41 @@ TEST(OracleRecordedCompareTest, ANumberColumnWithALongNameIsFoundUnderItsCutAlia
   EXPECT_EQ(1, result.Different) << "the long-named column is compared";
 }
 
+// A row filter goes into both queries, the column check's after its rownum test and in
+// parentheses (a filter with OR must not widen the one-row probe); a text key is ordered by its
+// code points whatever the session's sort.
+TEST(OracleRecordedCompareTest, AFilterIsInBothQueriesAndATextKeyOrdersByCodePoint) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(project, "SALES", "T",
+                                         {{"CODE", "varchar2", "VARCHAR2(9)", true}, {"N", "number", "NUMBER(5)"}});
+  table.SrcFilter = table.TgtFilter = "N > 1 OR CODE = 'z'";
+  const std::string head = "SELECT \"CODE\",TO_CHAR(\"N\") AS \"__LNum__N\" FROM \"SALES\".\"T\"";
+  const std::string order = " ORDER BY NLSSORT(\"CODE\", 'NLS_SORT=BINARY')";
+  const std::vector<db::TFieldDef> fields{test::Field("CODE", TFieldType::ftString, "12"),
+                                          test::Field("__LNum__N", TFieldType::ftString, "12")};
+  auto side = [&](const char* N) {
+    return test::RecordedSide("Oracle", head + " WHERE rownum = 1 AND (N > 1 OR CODE = 'z')" + order,
+                              "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
+                              {db::TDbValue("SALES"), db::TDbValue("T")},
+                              head + " WHERE N > 1 OR CODE = 'z'" + order, fields,
+                              {{Cell("B"), Cell("2")}, {Cell("a"), Cell(N)}});
+  };
+  TBaseDCEngine engine;
+  UseSides(engine, std::make_unique<TOracleDataReader>(side("3"), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(side("4"), db::TDbConnectParams{}), project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 0, 0, 1}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}))
+      << "B before a, as their code points order them";
+}
+
 // A LONG value longer than a literal can carry is not written in pieces into a variable that
 // nothing declares: its row is left out of the script and named.
 TEST(OracleRecordedCompareTest, ALongValueTooLongForALiteralLeavesItsRowOutAndNamed) {
