@@ -139,7 +139,23 @@ TEST(OracleRecordedCompareTest, LiteralsAndDates) {
          for (int k = 0; k < 401; ++k)
            codes += "\\0061";
          codes += "\\03A9";
-         return "UNISTR('" + codes.substr(0, 2000) + "')||UNISTR('" + codes.substr(2000) + "')";
+         return "UNISTR('" + codes.substr(0, 1995) + "') || UNISTR('" + codes.substr(1995) + "')";
+       }()},
+      // 1,000 characters above 255: 5,000 characters of codes in pieces of 399 codes, the last
+      // two joined by " || ".
+      {[] {
+         std::string text;
+         for (int k = 0; k < 1000; ++k)
+           text += "\xCE\xA9";
+         return text;
+       }(),
+       true,
+       [] {
+         std::string codes;
+         for (int k = 0; k < 1000; ++k)
+           codes += "\\03A9";
+         return "UNISTR('" + codes.substr(0, 1995) + "')||UNISTR('" + codes.substr(1995, 1995) + "') || UNISTR('" +
+                codes.substr(3990) + "')";
        }()},
   };
   for (const auto& c : kCases) {
@@ -179,8 +195,49 @@ TEST(OracleRecordedCompareTest, DateValuesTakeTheMaskOfWhatTheyHold) {
 // changed); only a NOT NULL one gets the empty LOB that lets the row in.
 struct TOpenOracleEngine : TOracle_Data_MakeScriptEngine {
   using TOracle_Data_MakeScriptEngine::TOracle_Data_MakeScriptEngine;
+  using TOracle_Data_MakeScriptEngine::DescribeDeleteStart;
+  using TOracle_Data_MakeScriptEngine::DescribeEndTrans;
+  using TOracle_Data_MakeScriptEngine::DescribeInsertStart;
+  using TOracle_Data_MakeScriptEngine::DescribeUpdateStart;
   using TOracle_Data_MakeScriptEngine::GetNullText;
 };
+
+// The REM progress line of each table action follows the comments option; the completion line
+// and the project's note of each action are written whatever it says.
+TEST(OracleRecordedCompareTest, ProgressLinesFollowTheCommentsOptionAndNotesAreAlwaysAdded) {
+  RegisterOptionClasses();
+  for (const bool comments : {true, false}) {
+    SCOPED_TRACE(comments ? "comments on" : "comments off");
+    TDataCompareProject project;
+    project.SetSourceType("TOracleConnection");
+    project.SetTargetType("TOracleConnection");
+    project.CreateOptions();
+    auto* options = dynamic_cast<TBaseDataScriptOptions*>(project.Options()->GetDataScriptOptions());
+    ASSERT_NE(nullptr, options);
+    options->AddComments = comments;
+    TOpenOracleEngine engine(nullptr);
+    engine.SetProject(&project);
+    TDC_Result result;
+    result.TgtName = "T";
+    result.InTgtTotal = 2;
+    result.InSrcTotal = 3;
+    result.DiffSelTotal = 4;
+    engine.DescribeDeleteStart(result);
+    engine.DescribeUpdateStart(result);
+    engine.DescribeInsertStart(result);
+    engine.DescribeEndTrans(result);
+    const std::string text = engine.ScriptText();
+    for (const char* line : {"REM Deleting 2 rows from \"T\"", "REM Updating 4 rows into \"T\"",
+                             "REM Inserting 3 rows into \"T\""})
+      EXPECT_EQ(comments, text.find(line) != std::string::npos) << line << "\n" << text;
+    EXPECT_NE(std::string::npos, text.find("REM Data Update of \"T\" on ")) << text;
+    std::vector<std::string> notes;
+    for (int k = 0; k < project.Notes().Count(); ++k)
+      notes.push_back(project.Notes().Strings(k));
+    EXPECT_EQ((std::vector<std::string>{"T - 2 rows to remove.", "T - 4 rows to update.", "T - 3 rows to insert."}),
+              notes);
+  }
+}
 
 TEST(OracleRecordedCompareTest, ValuesTakeTheLiteralOfTheirTargetType) {
   TOpenOracleEngine engine(nullptr);
