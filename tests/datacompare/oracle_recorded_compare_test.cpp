@@ -198,13 +198,15 @@ struct TOpenOracleEngine : TOracle_Data_MakeScriptEngine {
   using TOracle_Data_MakeScriptEngine::DescribeDeleteStart;
   using TOracle_Data_MakeScriptEngine::DescribeEndTrans;
   using TOracle_Data_MakeScriptEngine::DescribeInsertStart;
+  using TOracle_Data_MakeScriptEngine::DescribeScriptHeader;
   using TOracle_Data_MakeScriptEngine::DescribeUpdateStart;
   using TOracle_Data_MakeScriptEngine::GetNullText;
 };
 
-// The REM progress line of each table action follows the comments option; the completion line
-// and the project's note of each action are written whatever it says.
-TEST(OracleRecordedCompareTest, ProgressLinesFollowTheCommentsOptionAndNotesAreAlwaysAdded) {
+// The header writes its comment lines, SET DEFINE OFF and the pre-script in that order; the REM
+// progress line of each table action follows the comments option, while the completion line and
+// the project's note of each action are written whatever it says.
+TEST(OracleRecordedCompareTest, TheHeaderAndProgressLinesFollowTheOptionsAndNotesAreAlwaysAdded) {
   RegisterOptionClasses();
   for (const bool comments : {true, false}) {
     SCOPED_TRACE(comments ? "comments on" : "comments off");
@@ -215,8 +217,12 @@ TEST(OracleRecordedCompareTest, ProgressLinesFollowTheCommentsOptionAndNotesAreA
     auto* options = dynamic_cast<TBaseDataScriptOptions*>(project.Options()->GetDataScriptOptions());
     ASSERT_NE(nullptr, options);
     options->AddComments = comments;
+    options->AddHeaderComments = true;
+    options->Comments = "Sync of data";
+    options->PreScript = "ALTER SESSION SET NLS_LENGTH_SEMANTICS = CHAR;";
     TOpenOracleEngine engine(nullptr);
     engine.SetProject(&project);
+    engine.DescribeScriptHeader();
     TDC_Result result;
     result.TgtName = "T";
     result.InTgtTotal = 2;
@@ -231,6 +237,10 @@ TEST(OracleRecordedCompareTest, ProgressLinesFollowTheCommentsOptionAndNotesAreA
                              "REM Inserting 3 rows into \"T\""})
       EXPECT_EQ(comments, text.find(line) != std::string::npos) << line << "\n" << text;
     EXPECT_NE(std::string::npos, text.find("REM Data Update of \"T\" on ")) << text;
+    // The header: its comment lines, the session setting, then the pre-script.
+    const size_t header = text.find("-- Sync of data"), session = text.find("SET DEFINE OFF;"),
+                 pre = text.find("ALTER SESSION SET NLS_LENGTH_SEMANTICS = CHAR;");
+    EXPECT_TRUE(header < session && session < pre && pre != std::string::npos) << text;
     std::vector<std::string> notes;
     for (int k = 0; k < project.Notes().Count(); ++k)
       notes.push_back(project.Notes().Strings(k));
