@@ -121,6 +121,52 @@ TEST(OracleRecordedCompareTest, GoldenSelectsRowsAndScript) {
   EXPECT_TRUE(block_whole) << "the PL/SQL block is one batch: " << ::testing::PrintToString(split.Batches).substr(0, 3000);
 }
 
+// A long CLOB value of a column whose name is longer than 22 characters is carried by a block
+// variable whose name is cut to Oracle's 30 characters, declared once and used in the INSERT.
+TEST(OracleRecordedCompareTest, ALobVariableOfALongColumnNameIsCutToThirtyCharacters) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  const std::string name = "CUSTOMER_CORRESPONDENCE_NOTES"; // 29 characters
+  test::AddMappedTable(project, "SALES", "T", {{"ID", "number", "NUMBER(10)", true}, {name, "clob", "CLOB"}});
+  const auto select = [&](bool Probe) {
+    return "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"" + name + "\" FROM \"SALES\".\"T\"" +
+           (Probe ? " WHERE rownum = 1" : "") + " ORDER BY \"ID\"";
+  };
+  const std::vector<db::TFieldDef> fields{test::Field("__LNum__ID", TFieldType::ftString, "12"),
+                                          test::Field(name, TFieldType::ftWideMemo, "-10")};
+  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?";
+  auto side = [&](const std::vector<db::TDbRow>& Rows) {
+    return test::RecordedSide("Oracle", select(true), count_sql, {db::TDbValue("SALES"), db::TDbValue("T")},
+                              select(false), fields, Rows);
+  };
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TOracleDataReader>(side({{Cell("1"), Cell(std::string(1600, 'n'))}}),
+                                                          db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TOracleDataReader>(side({}), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  TOracle_Data_MakeScriptEngine script_engine(nullptr);
+  script_engine.SetScriptFileName((folder / "sync.sql").string());
+  script_engine.SetProject(&project);
+  script_engine.GenerateScript();
+  const std::string text = test::ReadScript(folder / "sync.sql");
+  // "larchLob" and the name's first 22 characters: 30 in all.
+  EXPECT_NE(std::string::npos, text.find("DECLARE\r\n  larchLobCUSTOMER_CORRESPONDENC CLOB;\r\nBEGIN\r\n"))
+      << text.substr(0, 4000);
+  EXPECT_NE(std::string::npos, text.find("(\"ID\",\"" + name + "\") VALUES(1,larchLobCUSTOMER_CORRESPONDENC);"))
+      << text.substr(0, 4000);
+}
+
 TEST(OracleRecordedCompareTest, LiteralsAndDates) {
   const struct {
     std::string Text;
