@@ -1582,9 +1582,11 @@ TEST_F(TWalk, TheEngineTracesItsStepsInItsOwnRange) {
   const TAI ids = ProcessTraceList().Snapshot();
   for (int32_t id : {9302, 9303, 9309})
     EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
-  for (int32_t id : ids)
-    if (id >= 9300 && id < 9400)
+  for (int32_t id : ids) {
+    if (id >= 9300 && id < 9400) {
       EXPECT_TRUE(id >= 9302 && id <= 9348) << id;
+    }
+  }
 }
 
 // A changed view, routine or trigger: forced, by its definition, by a changed property, and a

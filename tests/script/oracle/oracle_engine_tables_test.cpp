@@ -366,14 +366,16 @@ TEST(OracleEngineTables, ChangedNewAndDroppedPartsByKind) {
     std::sort(protected_items.begin(), protected_items.end());
     std::vector<std::string> expected = c.Protected;
     std::sort(expected.begin(), expected.end());
-    if (!c.Rebuilt)
+    if (!c.Rebuilt) {
       EXPECT_EQ(protected_items, expected);
+    }
     const std::vector<std::string> steps = t.P.Steps();
     for (const std::string& step : c.Steps)
       EXPECT_TRUE(HasStep(steps, step)) << step << "\n" << ::testing::PrintToString(steps)
                                         << ::testing::PrintToString(t.P.Protected());
-    if (!c.Rebuilt)
+    if (!c.Rebuilt) {
       EXPECT_EQ(steps.size(), c.Steps.size());
+    }
   }
 }
 
