@@ -237,7 +237,7 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
   EXPECT_NE(args.find("setup-install.log"), std::string::npos) << args;
   EXPECT_NE(args.find("/session="), std::string::npos) << "the installer's session goes with the run: " << args;
 
-  // A failing run leaves no staged copies behind either.
+  // A failing run leaves its staged copies for inspection, and its alert says where.
   WriteStubUpdater(home.Path("orvupdate"), 22);
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
   EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22. Reason: a program of the install folder is "
@@ -245,7 +245,10 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
                                0),
             0u)
       << config.Alert;
-  EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
+  EXPECT_TRUE(fs::exists(fs::path(config.LastStagingFolder()) / "orvupdate"));
+  EXPECT_NE(config.Alert.find(" The staged files are kept for inspection in \"" + config.LastStagingFolder() + "\"."),
+            std::string::npos)
+      << config.Alert;
 }
 
 TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
