@@ -287,7 +287,6 @@ private:
   QTreeView* FGrid = nullptr;
   TStructureGridModel* FGridModel = nullptr;
   QTreeView* FProps = nullptr;
-  QObject* FPropsColors = nullptr;
   TPropsModel* FPropsModel = nullptr;
   TSynEdit* FTrigger = nullptr;
   QMenu* FTextActions = nullptr;
