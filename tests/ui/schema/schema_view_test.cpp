@@ -60,6 +60,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -431,6 +432,15 @@ TEST_F(SchemaViewTabTest, TheStructurePagesShowKeysTriggersAndSQLServerFullTextC
   EXPECT_NE(std::string::npos, text.find("CREATE TRIGGER")) << text;
   EXPECT_NE(std::string::npos, text.find("Orders_Stamp")) << "not the view's internal lower-case names: " << text;
   EXPECT_TRUE(options->UseInternalScriptOptions) << "switched back after the call";
+  // F3 in the trigger text finds the search box's text there, not in the grid.
+  TSynEdit* trigger_text = details->TriggerText();
+  QApplication::setActiveWindow(trigger_text->window());
+  trigger_text->setFocus();
+  trigger_text->SetCaretXY({1, 1});
+  details->FindEdit()->setText("NEW.placed");
+  QTest::keyClick(trigger_text, Qt::Key_F3);
+  EXPECT_EQ("NEW.placed", trigger_text->SelectedText());
+  EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "the grid's row stays";
   const std::string internal = details->ScriptManager()->Describe(dynamic_cast<TBasicObject*>(orders->Triggers().Get(0)));
   EXPECT_NE(std::string::npos, internal.find("orders_stamp")) << "the view's own texts follow them: " << internal;
 
