@@ -536,8 +536,9 @@ TEST_F(ComparePrintPanelTest, ThePrintPanelAndMenuReadAsDesigned) {
     QAction* action = form->Action(item.Action);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text().toStdString(), item.Caption);
-    if (*item.Hint)
+    if (*item.Hint) {
       EXPECT_EQ(action->toolTip().toStdString(), item.Hint);
+    }
     if (item.Image) {
       EXPECT_TRUE(MasterIcons().Has(item.Image)) << item.Image;
       EXPECT_FALSE(action->icon().isNull()) << "the report's picture above its caption";
