@@ -256,6 +256,30 @@ TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
   for (const auto& [given, result] : storage)
     EXPECT_EQ(TOracleLoad::StorageValue(given), result) << given;
   EXPECT_EQ(load.GetUserTablespace("HR"), "");
+  load.SetSchema(std::make_unique<TOracle12Schema>());
+  for (const auto& [name, tablespace] : {std::pair{"HR", "USERS"}, std::pair{"SALES", "SALES_TS"},
+                                         std::pair{"hr", "HR_DATA"}}) {
+    auto user = std::make_unique<TOracleUser>();
+    user->SetName(name);
+    user->DefaultSchema = tablespace;
+    load.OraSchema().Users().Add(std::move(user));
+  }
+  EXPECT_EQ(load.GetUserTablespace("Hr"), "HR_DATA") << "case ignored, the last match wins";
+  EXPECT_EQ(load.GetUserTablespace("NOBODY"), "");
+}
+
+TEST(OracleLoadTextTest, AConnectionOutcomeOnAMissingConnectionTellsWhatToDo) {
+  TOracleLoad load(nullptr, nullptr);
+  load.SetOpenConnection_Results("opened");
+  EXPECT_EQ(load.OpenConnection_Results(), "opened");
+  EXPECT_EQ(load.ErrorMsg(), "The connection is not a type that is expected. Following an error "
+                             "of this type we recommed either check for updates or reinstall.");
+  TOracleConnection info;
+  TOraclePhysicalConnect connect(std::make_unique<db::TRecordedConnection>());
+  connect.SetConnection(&info);
+  TOracleLoad bound(&connect, nullptr);
+  bound.SetOpenConnection_Results("opened");
+  EXPECT_EQ(bound.ErrorMsg(), "");
 }
 
 class TOracleLoadFrameTest : public TOracleConnectTest {
@@ -322,6 +346,20 @@ TEST_F(TOracleLoadFrameTest, MissingPermissionsEndTheLoadBeforeAnyFamily) {
   EXPECT_FALSE(failing.LoadSchema());
   EXPECT_EQ(Alerts(failing), "Within: - Not Enough Permissions\n");
   EXPECT_EQ(failing.Schema(), nullptr);
+}
+
+TEST_F(TOracleLoadFrameTest, AStopBeforeTheFirstStepEndsEitherLoadWithoutASchema) {
+  for (bool data : {false, true}) {
+    SCOPED_TRACE(data);
+    connect = Connect(FrameEntries("19.3.0.0.0"));
+    TOracleLoad stopped(connect.get(), nullptr);
+    stopped.OnStep = [this](const char* Name) { steps.push_back(Name); };
+    stopped.StopLoad = true;
+    EXPECT_TRUE(data ? stopped.LoadDataSchema() : stopped.LoadSchema());
+    EXPECT_EQ(stopped.Schema(), nullptr);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(recorded->Connected());
+  }
 }
 
 TEST_F(TOracleLoadFrameTest, AStopDuringColumnsEndsTheChainAfterItAsASuccess) {
