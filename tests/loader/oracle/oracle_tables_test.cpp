@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -734,6 +735,61 @@ TEST_F(TOracleTableStepsTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead)
 }
 
 
+// Clusters report every tenth row against 500 and once at 100 of 100; a cancel ends the step
+// with False; a key column row with Nulls gives its alerts and is still kept; a failing
+// statement fails the step as "Load Clusters".
+TEST_F(TOracleTableStepsTest, ClusterProgressNullKeyColumnsAndFailuresAreTold) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const std::string filter = "NVL(c.owner,'$') IN ('HR')";
+  std::vector<std::vector<std::string>> clusters;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::string> row(26, "<null>");
+    row[0] = "HR";
+    row[1] = fmt::format("CLU{:02}", i + 1);
+    row[23] = "INDEX";
+    clusters.push_back(row);
+  }
+  const auto entries = [&](bool Fail) {
+    db::TFixtureEntry columns = Answer(OracleClusterColumnsQuery(true, filter),
+                                       {"OWNER", "CLUSTER_NAME", "CLU", "TAB", "TABCOL"},
+                                       {{"HR", "CLU01", "<null>", "<null>", "<null>"}});
+    if (Fail)
+      columns.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleClustersQuery(v, true, filter), std::vector<std::string>(26, "C"), clusters),
+        columns};
+  };
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare(entries(false));
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadClusters(), !cancel);
+    if (cancel) {
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Clusters 10/500"});
+      EXPECT_EQ(schema.Tables().Count(), 9);
+      continue;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Clusters 10/500", "Loading Clusters 100/100"}));
+    ASSERT_EQ(schema.Tables().Count(), 12);
+    auto* first = dynamic_cast<TOracleCluster*>(schema.Tables().GetDict("HR.CLU01"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ClusterColumns().Count(), 1);
+    EXPECT_EQ(Alerts(), "Within:Value Assign - Cluster column is null\n"
+                        "Within:Value Assign - Cluster table name is null\n"
+                        "Within:Value Assign - Cluster table column is null\n");
+  }
+  Prepare(entries(true));
+  FreshSchema();
+  EXPECT_FALSE(loader->LoadClusters());
+  EXPECT_EQ(Alerts().rfind("Within:Load Clusters - ORA-00942", 0), 0u) << Alerts();
+}
+
 // Progress is told every tenth table row under "Loading Tables", then at 90 and 100; a cancel
 // ends the step with False, keeping the tables read before it.
 TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheStep) {
@@ -776,6 +832,90 @@ TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheSt
   }
 }
 
+
+// Each catalog text of a table row against what it sets: the three comments that hide a
+// table, in any letter case and only at the start; every compression kind, and compression
+// off whatever compress_for says; the duration and partitioning kinds; a type owner without
+// a type name; a mapping table without its IOT name. External rows of tables not loaded pass
+// over, and each external table takes only its own locations.
+TEST_F(TOracleTableStepsTest, TableRowsFollowTheirCatalogTextsAndExternalRowsFindTheirTables) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  struct TRow {
+    const char* Name;
+    std::map<int, const char*> Cells;
+  };
+  const TRow rows[] = {
+      {"H1", {{2, "TEMPORARY UPDATABLE SNAPSHOT LOG"}}},
+      {"H2", {{2, "log of updates to snapshot table HR.T"}}},
+      {"H3", {{2, "The snapshot log for master table HR.T"}}},
+      {"C1", {{36, "ENABLED"}, {37, "OLTP"}, {27, "SYS$TRANSACTION"}, {38, "SYSTEM"}}},
+      {"C2", {{36, "ENABLED"}, {37, "QUERY LOW"}, {38, "LIST"}, {39, "REFERENCE"}}},
+      {"C3", {{36, "ENABLED"}, {37, "ARCHIVE LOW"}, {38, "INTERVAL"}}},
+      {"C4", {{36, "ENABLED"}, {37, "ARCHIVE HIGH"}}},
+      {"C5", {{36, "ENABLED"}, {37, "DIRECT LOAD ONLY"}}},
+      {"C6", {{36, "ENABLED"}, {37, "FOR ALL OPERATIONS"}}},
+      {"C7", {{36, "ENABLED"}, {37, "BASIC"}}},
+      {"C8", {{36, "DISABLED"}, {37, "OLTP"}}},
+      {"T1", {{24, "HR"}, {19, "NO"}, {30, "YES"}, {26, "  Y"}}},
+      {"M1", {{6, "IOT_MAPPING"}}},
+  };
+  std::vector<std::vector<std::string>> cells;
+  for (const TRow& row : rows) {
+    std::vector<std::string> line(49, "<null>");
+    line[0] = row.Name;
+    line[1] = "HR";
+    for (const auto& [at, text] : row.Cells)
+      line[at] = text;
+    cells.push_back(line);
+  }
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("tbls.table_name", "tbls.owner", "table");
+  const std::string external = connect->GetObjFilterQuery("etbl.table_name", "etbl.owner", "table");
+  recorded->AddEntries(
+      {Answer(OracleTablesQuery(v, filter), std::vector<std::string>(49, "C"), cells),
+       Answer(OracleExternalTablesQuery(external), std::vector<std::string>(7, "C"),
+              {{"HR", "GONE", "ORACLE_LOADER", "D", "A", "0", "gone.csv"},
+               {"HR", "H1", "ORACLE_LOADER", "DIR1", "A1", "5", "a.csv"},
+               {"HR", "H1", "ORACLE_LOADER", "DIR1", "A1", "5", "b.csv"},
+               {"HR", "H2", "ORACLE_LOADER", "DIR2", "A2", "UNLIMITED", "c.csv"}})});
+  TOracleSchema& schema = FreshSchema();
+  ASSERT_TRUE(loader->LoadTables()) << Alerts();
+  const auto table = [&](const char* Name) {
+    auto* found = dynamic_cast<TOracleTable*>(schema.Tables().GetDict(std::string("HR.") + Name));
+    EXPECT_NE(found, nullptr) << Name;
+    return found;
+  };
+  EXPECT_TRUE(table("H1")->Hidden);
+  EXPECT_TRUE(table("H2")->Hidden);
+  EXPECT_FALSE(table("H3")->Hidden) << "the words count only at the start";
+  const std::pair<const char*, TCompressFor> kinds[] = {
+      {"C1", TCompressFor::cfOLTP},         {"C2", TCompressFor::cfQueryLow},
+      {"C3", TCompressFor::cfArchiveLow},   {"C4", TCompressFor::cfArchiveHigh},
+      {"C5", TCompressFor::cfDirectLoadOnly}, {"C6", TCompressFor::cfForAllOperations},
+      {"C7", TCompressFor::cfBasic},        {"C8", TCompressFor::cfOff}};
+  for (const auto& [name, kind] : kinds)
+    EXPECT_EQ(table(name)->CompressFor, kind) << name;
+  EXPECT_EQ(table("C1")->Duration, TTableDuration::tdTransaction);
+  EXPECT_EQ(table("C1")->PartitionType, TPartitionType::ptSystem);
+  EXPECT_EQ(table("C2")->PartitionType, TPartitionType::ptList);
+  EXPECT_EQ(table("C2")->PartitionSubType, TPartitionType::ptReference);
+  EXPECT_EQ(table("C3")->PartitionType, TPartitionType::ptNone);
+  TOracleTable* typed = table("T1");
+  EXPECT_EQ(typed->TypeOwner, "") << "a type owner without a type name is no object table";
+  EXPECT_FALSE(typed->Logging);
+  EXPECT_TRUE(typed->IsReadOnly);
+  EXPECT_TRUE(typed->Temporary) << "the temporary text is trimmed";
+  EXPECT_EQ(table("M1")->IOTType, TIOTType::itMapping);
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Table IOT name is null\n");
+
+  EXPECT_EQ(schema.Tables().GetDict("HR.GONE"), nullptr);
+  EXPECT_EQ(table("H1")->ExternalLocations().CommaText(), "a.csv,b.csv");
+  EXPECT_EQ(table("H1")->ExternalDirectory, "DIR1");
+  EXPECT_EQ(table("H1")->ExternalRejectLimit, "5");
+  EXPECT_EQ(table("H2")->ExternalLocations().CommaText(), "c.csv");
+  EXPECT_EQ(table("H2")->ExternalAccess, "A2");
+  EXPECT_EQ(table("C1")->ExternalLocations().Count(), 0);
+}
 
 // The columns step on its own: nothing to read without tables; columns of tables not loaded are
 // dropped without an alert; an 11.1 server's LOB storage is the 8 class; progress counts from
