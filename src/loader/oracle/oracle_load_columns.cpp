@@ -55,7 +55,9 @@ std::unique_ptr<TOracleLob> ReadLob(const TOracleCatalogRow& Row, TOracleVersion
     lob->Cache = TLobCacheMode::lcmYes;
   else if (Row.Is(10, "CACHEREADS"))
     lob->Cache = TLobCacheMode::lcmCacheReads;
-  lob->Logging = Row.Is(11, "YES");
+  // LOB logging is not kept: no script writes it, so a read value would only make snapshots of
+  // the same LOB differ from those that never held it.
+  lob->Logging = false;
   lob->Encrypt = Row.Is(12, "YES") ? TLobEncrypt::leYes
                  : Row.Is(12, "NO") ? TLobEncrypt::leNo
                                     : TLobEncrypt::leNone;

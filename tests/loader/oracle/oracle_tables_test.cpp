@@ -387,7 +387,7 @@ TEST_F(TOracleTablesTest, ColumnsLoadWithTheirTypesStorageScopesAndComments) {
   EXPECT_EQ(resume->Lob()->PCTVersion, 10);
   EXPECT_EQ(resume->Lob()->Retention, 900);
   EXPECT_EQ(resume->Lob()->Cache, TLobCacheMode::lcmCacheReads);
-  EXPECT_TRUE(resume->Lob()->Logging) << "LOGGING is read";
+  EXPECT_FALSE(resume->Lob()->Logging) << "LOB logging is not kept, though the catalog says YES";
   EXPECT_EQ(resume->Lob()->Compression, TLobCompression::lcMedium);
   EXPECT_EQ(resume->Lob()->Deduplication, TLobDeduplication::ldLob);
   EXPECT_EQ(resume->Lob()->Format, TLobFormat::lfNeutral);
@@ -1002,6 +1002,109 @@ TEST_F(TOracleTableStepsTest, ColumnsStepRunsOnlyWithTablesAndReportsProgressCan
   }
 }
 
+
+// Each LOB catalog text against what it sets (cache, encryption, compression, deduplication,
+// format, the SYS_ names in any case), and the alerts of a column row without a name or a
+// data type, which is still loaded; a VARCHAR2 counted in bytes says BYTE.
+TEST_F(TOracleTableStepsTest, LobTextsMapToTheirKindsAndNamelessColumnsAreTold) {
+  const TOracleVersion v = TOracleVersion::svo12;
+  std::vector<std::vector<std::string>> rows;
+  const auto column = [&](const std::string& Name, int Id, const std::string& Type) {
+    std::vector<std::string> row(23, "<null>");
+    row[0] = "HR";
+    row[1] = "T";
+    row[2] = std::to_string(Id);
+    row[3] = Name;
+    row[5] = Type;
+    row[11] = "B";
+    rows.push_back(row);
+  };
+  for (int i = 1; i <= 4; ++i)
+    column(fmt::format("L{}", i), i, "BLOB");
+  column("V", 5, "VARCHAR2");
+  column("<null>", 6, "<null>");
+  // Segment, index, cache, encrypt, compression, deduplication, format (positions 3, 5, 10, 12-14, 16).
+  const auto lob = [](const char* Name, const char* Segment, const char* Index, const char* Cache,
+                      const char* Encrypt, const char* Compression, const char* Dedup,
+                      const char* Format) {
+    std::vector<std::string> row(20, "<null>");
+    row[0] = "HR";
+    row[1] = "T";
+    row[2] = Name;
+    row[3] = Segment;
+    row[5] = Index;
+    row[10] = Cache;
+    row[12] = Encrypt;
+    row[13] = Compression;
+    row[14] = Dedup;
+    row[16] = Format;
+    return row;
+  };
+  const std::vector<std::vector<std::string>> lobs = {
+      lob("L1", "sys_lob0000012345C00002$$", "Sys_Il0000012345C00002$$", "YES", "YES", "LOW", "NO",
+          "ENDIAN SPECIFIC"),
+      lob("L2", "L2_SEG", "L2_IDX", "NO", "NO", "HIGH", "LOB", "NOT APPLICABLE"),
+      lob("L3", "SYSLOB", "<null>", "<null>", "<null>", "NO", "<null>", "<null>"),
+      lob("L4", "<null>", "<null>", "CACHEREADS", "NONE", "NONE", "NONE", "ENDIAN NEUTRAL")};
+  Prepare({}, "12.2.0.1.0");
+  recorded->AddEntries(
+      {Answer(OracleColumnsQuery(connect->GetColFilterQuery("cols.qualified_col_name", "cols.owner")),
+              std::vector<std::string>(23, "C"), rows),
+       Answer(OracleRefsQuery(connect->GetColFilterQuery("r.column_name", "r.owner")),
+              std::vector<std::string>(7, "C"), {}),
+       Answer(OracleLobsQuery(v, connect->GetColFilterQuery("l.column_name", "l.owner")),
+              std::vector<std::string>(20, "C"), lobs),
+       Answer(OracleVArraysQuery(connect->GetColFilterQuery("v.parent_table_column", "v.owner")),
+              std::vector<std::string>(9, "C"), {})});
+  TOracleSchema& schema = FreshSchema();
+  auto owned = std::make_unique<TOracleTable>();
+  owned->SetOwner("HR");
+  owned->SetName("T");
+  TOracleTable* table = owned.get();
+  schema.Tables().AddDict("HR.T", std::move(owned));
+  ASSERT_TRUE(loader->LoadColumns()) << Alerts();
+  ASSERT_EQ(table->Columns().Count(), 6);
+  const auto storage = [&](int At) {
+    const TOracleLob* found = dynamic_cast<TOracleColumn*>(table->Columns().Get(At))->Lob();
+    EXPECT_NE(found, nullptr) << At;
+    return found;
+  };
+  struct TCase {
+    const char* Segment;
+    const char* Index;
+    TLobCacheMode Cache;
+    TLobEncrypt Encrypt;
+    TLobCompression Compression;
+    TLobDeduplication Dedup;
+    TLobFormat Format;
+  };
+  const TCase cases[] = {
+      {"", "", TLobCacheMode::lcmYes, TLobEncrypt::leYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobFormat::lfSpecific},
+      {"L2_SEG", "L2_IDX", TLobCacheMode::lcmNo, TLobEncrypt::leNo, TLobCompression::lcHigh,
+       TLobDeduplication::ldLob, TLobFormat::lfNA},
+      {"SYSLOB", "", TLobCacheMode::lcmNo, TLobEncrypt::leNone, TLobCompression::lcNo,
+       TLobDeduplication::ldNone, TLobFormat::lfNA},
+      {"", "", TLobCacheMode::lcmCacheReads, TLobEncrypt::leNone, TLobCompression::lcNone,
+       TLobDeduplication::ldNone, TLobFormat::lfNeutral}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    const TOracleLob* found = storage(i);
+    const TCase& c = cases[i];
+    EXPECT_EQ(found->ClassName(), "TOracle11Lob");
+    EXPECT_EQ(found->Segment, c.Segment);
+    EXPECT_EQ(found->Index, c.Index);
+    EXPECT_EQ(found->Cache, c.Cache);
+    EXPECT_EQ(found->Encrypt, c.Encrypt);
+    EXPECT_EQ(found->Compression, c.Compression);
+    EXPECT_EQ(found->Deduplication, c.Dedup);
+    EXPECT_EQ(found->Format, c.Format);
+    EXPECT_EQ(found->PCTVersion, 10);
+  }
+  EXPECT_EQ(dynamic_cast<TOracleColumn*>(table->Columns().Get(4))->SizeType, "BYTE");
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Column name is null for table HR.T\n"
+                      "Within:Value Assign - Column datatype is null for table HR.T\n");
+}
 
 // The families the model holds nothing for only report, and a cancel there fails the step; the
 // queue step reports once at its end, and not at all when the filter skips queues.
