@@ -1142,6 +1142,21 @@ TEST_F(TOracleTableStepsTest, ReportOnlyStepsAndTheQueueStepReportOnceAndCanBeCa
         EXPECT_TRUE(Sent().empty()) << "no catalog query";
       }
     }
+  // A report that fails is told under the step's own name and fails the step.
+  const std::pair<bool (TOracleLoad::*)(), const char*> failing[] = {
+      {&TOracleLoad::LoadIndexTypes, "Index Types"},
+      {&TOracleLoad::LoadTransformations, "Load Transformations"},
+      {&TOracleLoad::LoadOperators, "Load Operators"}};
+  for (const auto& [run, object] : failing) {
+    SCOPED_TRACE(object);
+    Prepare({});
+    FreshSchema();
+    loader->OnProcess = [](const std::string&, int, int, TRunStatus&) {
+      throw std::runtime_error("the progress window is gone");
+    };
+    EXPECT_FALSE((loader.get()->*run)());
+    EXPECT_EQ(Alerts(), fmt::format("Within:{} - the progress window is gone\n", object));
+  }
   Prepare({});
   FreshSchema();
   connect->SetObjFilter("{Queue}");
