@@ -1211,6 +1211,62 @@ TEST_F(TOracleTableStepsTest, ViewProgressGrowsItsTotalAndFailuresAreTold) {
 }
 
 
+// {View} skips the views step; Null view fields give their alerts and the view is still kept;
+// an unreadable last DDL time keeps the view's own; view column rows with Nulls give theirs,
+// with progress every tenth row against 500.
+TEST_F(TOracleTableStepsTest, ViewStepsSkipTellNullsAndReportColumnProgress) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  Prepare({});
+  connect->SetObjFilter("{View}");
+  FreshSchema();
+  EXPECT_TRUE(loader->LoadViews());
+  EXPECT_TRUE(Sent().empty());
+
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("vws.view_name", "vws.owner", "view");
+  const std::string column_filter = connect->GetColFilterQuery("vcols.column_name", "vcols.owner");
+  std::vector<std::string> view(12, "<null>");
+  view[0] = "V1";
+  view[1] = "HR";
+  view[2] = "not a time";
+  std::vector<std::vector<std::string>> columns;
+  for (int i = 1; i <= 11; ++i)
+    columns.push_back({"HR", "V1", fmt::format("C{}", i), std::to_string(i), "NO"});
+  columns.push_back({"<null>", "V1", "X", "12", "NO"});
+  columns.push_back({"HR", "<null>", "X", "13", "NO"});
+  columns.push_back({"HR", "V1", "<null>", "14", "<null>"});
+  Prepare({Answer(OracleViewsQuery(v, filter), std::vector<std::string>(12, "C"), {view}),
+           Answer(OracleViewColumnsQuery(column_filter), {"O", "T", "C", "I", "H"}, columns)});
+  TOracleSchema& schema = FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  ASSERT_TRUE(loader->LoadViews());
+  ASSERT_EQ(schema.Views().Count(), 1);
+  auto* loaded = dynamic_cast<TOracleView*>(schema.Views().Get(0));
+  EXPECT_EQ(loaded->Modified(), TOracleView().Modified()) << "the unreadable time is passed over";
+  EXPECT_EQ(loaded->Definition(), "");
+  EXPECT_TRUE(loaded->Valid);
+  EXPECT_EQ(Alerts(), "Within:Value Assign - View definition is null\n");
+  ASSERT_TRUE(loader->LoadViewColumns());
+  EXPECT_EQ(loaded->Columns().Count(), 12) << "the column without a name is still added";
+  EXPECT_EQ(Alerts(), "Within:Value Assign - View definition is null\n"
+                      "Within:Value Assign - View col owner  is null\n"
+                      "Within:Value Assign - View view name is null\n"
+                      "Within:Value Assign - View col name is null\n");
+  EXPECT_EQ(reports, (std::vector<std::string>{"Loading Views 100/100", "Loading View Columns 10/500",
+                                               "Loading View Columns 100/100"}));
+
+  // A view row without name and owner tells both.
+  std::vector<std::string> nameless(12, "<null>");
+  nameless[3] = "select 1 from dual";
+  Prepare({Answer(OracleViewsQuery(v, filter), std::vector<std::string>(12, "C"), {nameless})});
+  FreshSchema();
+  ASSERT_TRUE(loader->LoadViews());
+  EXPECT_EQ(Alerts(), "Within:Value Assign - View name is null\nWithin:Value Assign - View owner is null\n");
+}
+
 // The constraints step on a 10g server: the statement asks for read-only views (type O), which
 // mark their view; a key over three columns takes its rows in order and the next constraint
 // starts after them; constraints of tables not loaded pass silently; progress counts from the
