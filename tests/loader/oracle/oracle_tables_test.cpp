@@ -651,6 +651,17 @@ TEST_F(TOracleTablesTest, TheExtraIndexListUsesEscapedLiteralsAndSplitsLongLists
   const std::string extra = loader->GetExtraIndexList("o", "n");
   EXPECT_EQ(extra.find("\r\nOr (o = 'HRX' And n In ('IX1000'))"), extra.size() - 36) << extra.substr(extra.size() - 80);
   EXPECT_EQ(std::count(extra.begin(), extra.end(), '\''), 2 * 1001 + 2 * 2);
+
+  // A name no literal can carry leaves the list empty, told under "Extra Index List".
+  loader->Constraints.clear();
+  odd.IndexName = std::string("BAD\0IX", 6);
+  loader->Constraints.emplace("ODD_PK.HR", &odd);
+  const size_t before = loader->SchemaAlerts()->Count();
+  EXPECT_EQ(loader->GetExtraIndexList("o", "n"), "");
+  ASSERT_EQ(loader->SchemaAlerts()->Count(), before + 1);
+  EXPECT_EQ(loader->SchemaAlerts()->Items(before)->Msg.rfind("Within:Extra Index List - ", 0), 0u)
+      << loader->SchemaAlerts()->Items(before)->Msg;
+  loader->Constraints.clear();
 }
 
 } // namespace
@@ -1455,6 +1466,194 @@ TEST_F(TOracleTableStepsTest, IndexesStepOnAnOldServerDropsNestedKeysAndUnloaded
   }
 }
 
+
+// Each index catalog text against what it sets: the other index kinds, the partitioning kinds
+// (read only for a partitioned index; RANGE is no subpartitioning kind; a global index keeps its
+// tablespace), the flags; the Null alerts of an index and of its column rows; progress every
+// tenth index, where a cancel ends the step with the indexes read so far.
+TEST_F(TOracleTableStepsTest, IndexRowsFollowTheirCatalogTextsAndTellTheirNulls) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  struct TRow {
+    const char* Name;
+    const char* Type;
+    std::map<int, const char*> Cells;
+  };
+  const TRow rows[] = {
+      {"I01", "FUNCTION-BASED NORMAL/REV", {}},
+      {"I02", "FUNCTION-BASED BITMAP", {}},
+      {"I03", "CLUSTER", {}},
+      {"I04", "IOT - TOP", {}},
+      {"I05", "XMLINDEX", {}},
+      {"I06", "NORMAL", {{38, "YES"}, {39, "HASH"}, {41, "RANGE"}, {44, "GLOBAL"}}},
+      {"I07", "NORMAL", {{38, "YES"}, {39, "SYSTEM"}, {41, "LIST"}}},
+      {"I08", "NORMAL", {{38, "YES"}, {39, "LIST"}, {40, "4"}, {41, "SYSTEM"}, {42, "2"}, {43, "X"}}},
+      {"I09", "NORMAL", {{38, "NO"}, {39, "RANGE"}, {40, "4"}}},
+      {"I10", "NORMAL", {{6, "Y"}, {8, "UNUSABLE"}, {33, "YES"}, {37, "VISIBLE"}}},
+      {"I11", "NORMAL", {{16, "<null>"}, {17, "<null>"}, {18, "<null>"}, {19, "<null>"}}},
+      {"I12", "<null>", {}},
+  };
+  std::vector<std::vector<std::string>> cells;
+  for (const TRow& row : rows) {
+    std::vector<std::string> r(45, "<null>");
+    r[0] = "HR";
+    r[1] = row.Name;
+    r[2] = row.Type;
+    r[3] = r[16] = "HR";
+    r[4] = r[17] = "T";
+    r[5] = "TABLE";
+    r[11] = "TS1";
+    r[18] = "A";
+    r[19] = "1";
+    r[20] = "ASC";
+    for (const auto& [at, text] : row.Cells)
+      r[at] = text;
+    cells.push_back(r);
+  }
+  std::vector<std::string> nameless = cells.back();
+  nameless[0] = nameless[1] = "<null>";
+  cells.push_back(nameless);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "read through");
+    Prepare({});
+    recorded->AddEntries({Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+                                 std::vector<std::string>(45, "C"), cells)});
+    TOracleSchema& schema = FreshSchema();
+    auto owned = std::make_unique<TOracleTable>();
+    owned->SetOwner("HR");
+    owned->SetName("T");
+    TOracleTable* table = owned.get();
+    schema.Tables().AddDict("HR.T", std::move(owned));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel && Pos == 10)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadIndexes(), !cancel);
+    if (cancel) {
+      EXPECT_EQ(reports, (std::vector<std::string>{"Loading Indexes 0/500", "Loading Indexes 10/500"}));
+      EXPECT_EQ(table->Indexes().Count(), 10);
+      continue;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Indexes 0/500", "Loading Indexes 10/500",
+                                                 "Loading Indexes 100/100"}));
+    const auto index = [&](const char* Name) {
+      for (TObject* item : table->Indexes())
+        if (auto* found = dynamic_cast<TOracleIndex*>(item); found->IndexName() == Name)
+          return found;
+      ADD_FAILURE() << Name;
+      return static_cast<TOracleIndex*>(nullptr);
+    };
+    const std::pair<const char*, TIndexType> kinds[] = {
+        {"I01", TIndexType::itFunctionReverse}, {"I02", TIndexType::itFunctionBitmap},
+        {"I03", TIndexType::itCluster},         {"I04", TIndexType::itIOT},
+        {"I05", TIndexType::itXML},             {"I06", TIndexType::itIndex},
+        {"I12", TIndexType::itIndex}};
+    for (const auto& [name, kind] : kinds)
+      EXPECT_EQ(index(name)->IndexType, kind) << name;
+    EXPECT_EQ(index("I06")->PartitionType, TPartitionType::ptHash);
+    EXPECT_EQ(index("I06")->PartitionSubType, TPartitionType::ptNone);
+    EXPECT_FALSE(index("I06")->PartitionLocal);
+    EXPECT_EQ(index("I06")->IndexGroup, "TS1") << "a global index keeps its tablespace";
+    EXPECT_EQ(index("I07")->PartitionType, TPartitionType::ptSystem);
+    EXPECT_EQ(index("I07")->PartitionSubType, TPartitionType::ptList);
+    TOracleIndex* list = index("I08");
+    EXPECT_EQ(list->PartitionType, TPartitionType::ptList);
+    EXPECT_EQ(list->PartitionSubType, TPartitionType::ptSystem);
+    EXPECT_EQ(list->PartitionCount, 4);
+    EXPECT_EQ(list->PartitionSubCount, 2);
+    EXPECT_EQ(list->PartitionInterval, "X");
+    EXPECT_FALSE(index("I09")->Partitioned);
+    EXPECT_EQ(index("I09")->PartitionType, TPartitionType::ptNone) << "read only when partitioned";
+    EXPECT_EQ(index("I09")->PartitionCount, TOracleIndex().PartitionCount);
+    TOracleIndex* flags = index("I10");
+    EXPECT_TRUE(flags->SysName);
+    EXPECT_TRUE(flags->Unusable);
+    EXPECT_TRUE(flags->Logging);
+    EXPECT_TRUE(flags->Visible);
+    EXPECT_FALSE(index("I01")->Visible);
+    EXPECT_FALSE(index("I01")->Logging);
+    ASSERT_EQ(index("I11")->Columns().Count(), 1);
+    EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(index("I11")->Columns().Get(0))->ColPos, 0);
+    EXPECT_EQ(Alerts(), "Within:Value Assign - Index column table owner is null\n"
+                        "Within:Value Assign - Index column table name is null\n"
+                        "Within:Value Assign - Index column name is null\n"
+                        "Within:Value Assign - Index column position not set\n"
+                        "Within:Value Assign - Index type is null\n"
+                        "Within:Value Assign - Index owner is null\n"
+                        "Within:Value Assign - Index name is null\n");
+    EXPECT_EQ(table->Indexes().Count(), 12) << "the index without an owner is outside the filter";
+  }
+}
+
+// A view's index that enforces the view's key goes to that key; the join columns of each kept
+// bitmap index are read in order (two for one, one for the other), and join rows of an index
+// not kept are passed over.
+TEST_F(TOracleTableStepsTest, ViewKeysTakeTheirIndexAndBitmapJoinIndexesTheirJoinColumns) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const auto row = [](const char* Name, const char* Type, const char* Table, const char* Kind) {
+    std::vector<std::string> r(45, "<null>");
+    r[0] = "HR";
+    r[1] = Name;
+    r[2] = Type;
+    r[3] = r[16] = "HR";
+    r[4] = r[17] = Table;
+    r[5] = Kind;
+    r[18] = "A";
+    r[19] = "1";
+    r[20] = "ASC";
+    return r;
+  };
+  Prepare({});
+  recorded->AddEntries(
+      {Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+              std::vector<std::string>(45, "C"),
+              {row("B1", "BITMAP", "T", "TABLE"), row("B2", "BITMAP", "T", "TABLE"),
+               row("V_IX", "NORMAL", "V", "VIEW")}),
+       Answer(OracleBitmapJoinQuery(connect->GetObjFilterQuery("inds.index_name", "inds.index_owner", "index")),
+              std::vector<std::string>(8, "C"),
+              {{"HR", "B0", "HR", "D", "X", "HR", "T", "X"},
+               {"HR", "B1", "HR", "DEPTS", "KEY_ID", "HR", "T", "DEPT_ID"},
+               {"HR", "B1", "HR", "LOCS", "KEY_ID", "HR", "T", "LOC_ID"},
+               {"HR", "B2", "HR", "JOBS", "KEY_ID", "HR", "T", "JOB_ID"}})});
+  TOracleSchema& schema = FreshSchema();
+  auto owned = std::make_unique<TOracleTable>();
+  owned->SetOwner("HR");
+  owned->SetName("T");
+  TOracleTable* table = owned.get();
+  schema.Tables().AddDict("HR.T", std::move(owned));
+  auto owned_view = std::make_unique<TOracleView>();
+  owned_view->SetOwner("HR");
+  owned_view->SetName("V");
+  TOracleView* view = owned_view.get();
+  schema.Views().AddDict("HR.V", std::move(owned_view));
+  auto key = std::make_unique<TOracleConstraint>();
+  key->ConstraintName = "V_PK";
+  key->IndexOwner = "HR";
+  key->IndexName = "V_IX";
+  TOracleConstraint* view_key = key.get();
+  loader->Constraints.emplace("V_PK.HR", view_key);
+  view->Constraints().AddDict("V_PK.HR", std::move(key));
+
+  ASSERT_TRUE(loader->LoadIndexes()) << Alerts();
+  ASSERT_NE(view_key->Indexed(), nullptr);
+  EXPECT_EQ(view_key->Indexed()->IndexName(), "V_IX");
+  EXPECT_EQ(view_key->Indexed()->InTableView, view);
+  EXPECT_EQ(view->Indexes().Count(), 0);
+  ASSERT_EQ(table->Indexes().Count(), 2);
+  const auto joins = [&](int At) {
+    std::string text;
+    for (TObject* item : dynamic_cast<TOracleIndex*>(table->Indexes().Get(At))->BitmapColumns()) {
+      auto* column = dynamic_cast<TOracleConstraintCol*>(item);
+      text += column->InTableName + "." + column->InColName + "=" + column->OutTableName + "." +
+              column->OutColName + ";";
+    }
+    return text;
+  };
+  EXPECT_EQ(joins(0), "DEPTS.KEY_ID=T.DEPT_ID;LOCS.KEY_ID=T.LOC_ID;");
+  EXPECT_EQ(joins(1), "JOBS.KEY_ID=T.JOB_ID;");
+  EXPECT_EQ(loader->Indexes.size(), 3u);
+}
 
 // A foreign key referencing a view's key is warned about and dropped; one of a table not loaded
 // passes silently; a failing statement fails the step with "Load FKs".
