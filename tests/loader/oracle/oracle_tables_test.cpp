@@ -885,10 +885,12 @@ TEST_F(TOracleTableStepsTest, TableRowsFollowTheirCatalogTextsAndExternalRowsFin
   recorded->AddEntries(
       {Answer(OracleTablesQuery(v, filter), std::vector<std::string>(49, "C"), cells),
        Answer(OracleExternalTablesQuery(external), std::vector<std::string>(7, "C"),
-              {{"HR", "GONE", "ORACLE_LOADER", "D", "A", "0", "gone.csv"},
+              {{"<null>", "<null>", "ORACLE_LOADER", "D", "A", "0", "none.csv"},
+               {"HR", "GONE", "ORACLE_LOADER", "D", "A", "0", "gone.csv"},
                {"HR", "H1", "ORACLE_LOADER", "DIR1", "A1", "5", "a.csv"},
                {"HR", "H1", "ORACLE_LOADER", "DIR1", "A1", "5", "b.csv"},
-               {"HR", "H2", "ORACLE_LOADER", "DIR2", "A2", "UNLIMITED", "c.csv"}})});
+               {"HR", "H2", "ORACLE_LOADER", "DIR2", "A2", "UNLIMITED", "c.csv"},
+               {"HR", "C2", "ORACLE_LOADER", "DIR3", "A3", "0", "<null>"}})});
   TOracleSchema& schema = FreshSchema();
   ASSERT_TRUE(loader->LoadTables()) << Alerts();
   const auto table = [&](const char* Name) {
@@ -917,9 +919,14 @@ TEST_F(TOracleTableStepsTest, TableRowsFollowTheirCatalogTextsAndExternalRowsFin
   EXPECT_TRUE(typed->IsReadOnly);
   EXPECT_TRUE(typed->Temporary) << "the temporary text is trimmed";
   EXPECT_EQ(table("M1")->IOTType, TIOTType::itMapping);
-  EXPECT_EQ(Alerts(), "Within:Value Assign - Table IOT name is null\n");
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Table IOT name is null\n"
+                      "Within:Value Assign - External table owner is null\n"
+                      "Within:Value Assign - External table name is null\n"
+                      "Within:Value Assign - External location is null\n");
 
   EXPECT_EQ(schema.Tables().GetDict("HR.GONE"), nullptr);
+  EXPECT_EQ(table("C2")->ExternalDirectory, "DIR3");
+  EXPECT_EQ(table("C2")->ExternalLocations().Count(), 1) << "a Null location is kept empty";
   EXPECT_EQ(table("H1")->ExternalLocations().CommaText(), "a.csv,b.csv");
   EXPECT_EQ(table("H1")->ExternalDirectory, "DIR1");
   EXPECT_EQ(table("H1")->ExternalRejectLimit, "5");
@@ -1015,8 +1022,9 @@ TEST_F(TOracleTableStepsTest, ColumnsStepRunsOnlyWithTablesAndReportsProgressCan
 
 
 // Each LOB catalog text against what it sets (cache, encryption, compression, deduplication,
-// format, the SYS_ names in any case), and the alerts of a column row without a name or a
-// data type, which is still loaded; a VARCHAR2 counted in bytes says BYTE.
+// format, the SYS_ names in any case), and the alerts of a REF row without its names and of a
+// column row without a name or a data type, which is still loaded; a VARCHAR2 counted in bytes
+// says BYTE.
 TEST_F(TOracleTableStepsTest, LobTextsMapToTheirKindsAndNamelessColumnsAreTold) {
   const TOracleVersion v = TOracleVersion::svo12;
   std::vector<std::vector<std::string>> rows;
@@ -1062,7 +1070,8 @@ TEST_F(TOracleTableStepsTest, LobTextsMapToTheirKindsAndNamelessColumnsAreTold) 
       {Answer(OracleColumnsQuery(connect->GetColFilterQuery("cols.qualified_col_name", "cols.owner")),
               std::vector<std::string>(23, "C"), rows),
        Answer(OracleRefsQuery(connect->GetColFilterQuery("r.column_name", "r.owner")),
-              std::vector<std::string>(7, "C"), {}),
+              std::vector<std::string>(7, "C"),
+              {{"<null>", "<null>", "<null>", "NO", "YES", "<null>", "<null>"}}),
        Answer(OracleLobsQuery(v, connect->GetColFilterQuery("l.column_name", "l.owner")),
               std::vector<std::string>(20, "C"), lobs),
        Answer(OracleVArraysQuery(connect->GetColFilterQuery("v.parent_table_column", "v.owner")),
@@ -1113,7 +1122,11 @@ TEST_F(TOracleTableStepsTest, LobTextsMapToTheirKindsAndNamelessColumnsAreTold) 
     EXPECT_EQ(found->PCTVersion, 10);
   }
   EXPECT_EQ(dynamic_cast<TOracleColumn*>(table->Columns().Get(4))->SizeType, "BYTE");
-  EXPECT_EQ(Alerts(), "Within:Value Assign - Column name is null for table HR.T\n"
+  // A REF row without its names tells each, in the row's order (an alert text is told once).
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Scope table owner is null\n"
+                      "Within:Value Assign - Scope table name is null\n"
+                      "Within:Value Assign - Scope table column is null\n"
+                      "Within:Value Assign - Column name is null for table HR.T\n"
                       "Within:Value Assign - Column datatype is null for table HR.T\n");
 }
 
