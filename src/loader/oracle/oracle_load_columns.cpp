@@ -132,10 +132,9 @@ bool TOracleLoad::LoadColumns() {
     std::map<std::string, TRefScope> scopes;
     for (TOracleCatalogRow row(*this, *refs); !refs->Eof(); refs->Next()) {
       TRefScope scope;
-      // Read one by one: the alerts of missing names come in the row's order.
-      const std::string owner = row.Quoted(0, "Scope table owner is null");
-      const std::string table_name = row.Quoted(1, "Scope table name is null");
-      const std::string key = owner + "." + table_name + "." + row.Quoted(2, "Scope table column is null");
+      // The column read last: the alerts of missing names come in the row's order.
+      const std::string table_key = row.QualifiedName(0, "Scope table owner is null", 1, "Scope table name is null");
+      const std::string key = table_key + "." + row.Quoted(2, "Scope table column is null");
       scope.WithRowID = row.Is(3, "YES");
       scope.Scoped = row.Is(4, "YES");
       if (scope.Scoped) {
