@@ -162,6 +162,8 @@ void TfDataCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool
     return;
   FScriptingActive = false;
   SetInfoLayout();
+  // A script tab closed unrun leaves Script usable: the user may make the script again without
+  // a refresh (only an On Completion run that asked for none keeps it off).
   Action("aDataScript")->setEnabled(IsSyncComplete || !FNoSync);
   if (HasAutoDelete && !FEntry->ScriptFilename.empty()) {
     std::error_code gone;

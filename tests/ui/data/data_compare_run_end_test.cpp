@@ -3,9 +3,12 @@
 // that lost its entry, and the row grid's value zoom locking the tab's commands.
 
 #include "ui/data/data_cmp.h"
+#include "ui/base/window_events.h"
 #include "ui/data/data_tab_fixture.h"
+#include "ui/theme/style_colors.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QLabel>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,6 +137,23 @@ TEST_F(DataCompareRunEndTest, TheValueZoomLocksTheTabsCommandsUntilItCloses) {
   form.RowGrid()->OnZoom({}, {}, true);
   for (const char* name : commands)
     EXPECT_TRUE(form.Action(name)->isEnabled()) << name;
+}
+
+// The sides' labels take the program's green and blue of the look in use, again on a theme change.
+TEST_F(DataCompareRunEndTest, TheSideLabelsTakeTheColoursOfTheLookInUse) {
+  TfDataCompare& form = Open(ComparedProject());
+  auto* source = form.Widget()->findChild<QLabel*>("lSource");
+  auto* target = form.Widget()->findChild<QLabel*>("lTarget");
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(source->styleSheet().contains("#006600")) << source->styleSheet().toStdString();
+  EXPECT_TRUE(target->styleSheet().contains("#0066cc")) << target->styleSheet().toStdString();
+  ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
+  PostWindowMessage(form.Widget(), wmThemeChanged);
+  Pump();
+  EXPECT_TRUE(source->styleSheet().contains("#96d696")) << source->styleSheet().toStdString();
+  EXPECT_TRUE(target->styleSheet().contains("#89beff")) << target->styleSheet().toStdString();
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
 }
 
 } // namespace
