@@ -5,10 +5,16 @@
 #include "ui/data/data_cmp.h"
 #include "ui/base/window_events.h"
 #include "ui/data/data_tab_fixture.h"
+#include "ui/data/bulk_data_export.h"
+#include "ui/theme/color_layout.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 
 #include <QtGui/QAction>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTreeView>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -154,6 +160,39 @@ TEST_F(DataCompareRunEndTest, TheSideLabelsTakeTheColoursOfTheLookInUse) {
   EXPECT_TRUE(source->styleSheet().contains("#96d696")) << source->styleSheet().toStdString();
   EXPECT_TRUE(target->styleSheet().contains("#89beff")) << target->styleSheet().toStdString();
   ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+}
+
+// The summary grid takes the layout's "Grid" colours and the bulk dialog's grid its "DataGrid"
+// ones, in either look.
+TEST_F(DataCompareRunEndTest, TheSummaryAndTheBulkDialogTakeTheirGridColoursOfTheLook) {
+  SetColorList(MakeStartColorList(FHome.Root().string()));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  // Backgrounds no look has of its own.
+  TColorLayout& grid = ColorList()->Color("Grid.Normal");
+  grid.LightBackground = 0xE0F0D0;
+  grid.DarkBackground = 0x203010;
+  TColorLayout& data_grid = ColorList()->Color("DataGrid.Normal");
+  data_grid.LightBackground = 0xD0E0F0;
+  data_grid.DarkBackground = 0x102030;
+  TfDataCompare& form = Open(ComparedProject());
+  form.AskBulkFolder = [](const std::string&) { return std::string(); };
+  QTimer::singleShot(0, [&] {
+    if (TfBulkDataExport* dialog = form.BulkDialog())
+      dialog->CancelClicked();
+  });
+  form.ExportCommand(dekBulk);
+  ASSERT_NE(form.BulkDialog(), nullptr);
+  auto base = [](QAbstractItemView* View) { return View->palette().color(QPalette::Base); };
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    PostWindowMessage(form.Widget(), wmThemeChanged);
+    Pump();
+    EXPECT_EQ(base(form.Tree()), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    EXPECT_EQ(base(form.BulkDialog()->Grid()), ToQColor(ColorList()->BGColor("DataGrid", "Normal")));
+  }
 }
 
 } // namespace
