@@ -508,3 +508,63 @@ TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Check and Uncheck act on the kind of the page shown: on "In Source" only the in-source rows,
+// on "All Records" every kind; the table's kind flags, the index file and the tab follow.
+TEST_F(RowGridTest, CheckAndUncheckTakeThePagesKindOnly) {
+  TfDataCmp& grid = GridOn("orders");
+  TDC_Result* orders = FForm->CurrentResult(RowOf("orders"));
+  int recalcs = 0;
+  const std::function<void()> tab_hook = grid.OnRecalcTabs;
+  grid.OnRecalcTabs = [&] {
+    ++recalcs;
+    if (tab_hook)
+      tab_hook();
+  };
+  grid.RefreshView(2); // "In Source": kind 1
+  grid.Button("bDeselect")->click();
+  EXPECT_EQ(recalcs, 1) << "the tab hears of the change";
+  EXPECT_FALSE(orders->InSourceSel());
+  EXPECT_EQ(orders->InSrcSelState, 0);
+  EXPECT_TRUE(orders->DiffSel()) << "another kind is left alone";
+  EXPECT_TRUE(orders->InTargetSel());
+  grid.RefreshView(0);
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  std::vector<int> unchecked;
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) != 0 && !rows.RowChecked(row))
+      unchecked.push_back(row);
+  EXPECT_EQ(unchecked, std::vector<int>{0}) << "only the in-source row";
+  grid.WaitForIndexer();
+  {
+    TDC_Data data;
+    ASSERT_TRUE(data.Open(orders->Filename, true));
+    TIndexData entry;
+    ASSERT_TRUE(data.ReadEntryAt(0, entry));
+    EXPECT_FALSE(entry.Selected);
+    EXPECT_EQ(entry.ManualSelect, 0) << "a bulk change is no manual choice";
+    ASSERT_TRUE(data.ReadEntryAt(3, entry));
+    EXPECT_TRUE(entry.Selected);
+  }
+  // "All Records": kind 0, every kind.
+  grid.Button("bDeselect")->click();
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) != 0)
+      EXPECT_FALSE(rows.RowChecked(row)) << row;
+  EXPECT_FALSE(orders->DiffSel());
+  EXPECT_FALSE(orders->InTargetSel());
+  grid.Button("bSelect")->click();
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) != 0)
+      EXPECT_TRUE(rows.RowChecked(row)) << row;
+  EXPECT_TRUE(orders->InSourceSel() && orders->DiffSel() && orders->InTargetSel());
+  EXPECT_EQ(recalcs, 3);
+  grid.WaitForIndexer();
+}
+
+} // namespace
+} // namespace orv::ui
