@@ -568,3 +568,53 @@ TEST_F(RowGridTest, CheckAndUncheckTakeThePagesKindOnly) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The search box's menu switches between search and filter; the mode and the case setting are
+// kept in the compare layout and come back with the next table; emptying the box ends a filter.
+TEST_F(RowGridTest, TheSearchMenuSwitchesModesAndTheLayoutKeepsThem) {
+  TfDataCmp& grid = GridOn("orders");
+  TCompareLayout* layout = FForm->CompareLayout();
+  ASSERT_NE(layout, nullptr);
+  const auto shown = [&](const char* Name) { return grid.Button(Name)->isVisibleTo(grid.Widget()); };
+  EXPECT_EQ(grid.Action("mSearch")->text().toStdString(), "Search");
+  EXPECT_EQ(grid.Action("mFilter")->text().toStdString(), "Filter");
+  EXPECT_EQ(grid.Action("mCaseSensitive")->text().toStdString(), "Case sensitive");
+  EXPECT_EQ(grid.Button("bFindDown")->toolTip().toStdString(), "Find next (F3)");
+  EXPECT_EQ(grid.Button("bPrev")->toolTip().toStdString(), "Find Previous (Shift+F3)");
+  EXPECT_TRUE(shown("bFindDown"));
+  EXPECT_EQ(grid.SearchBox()->toolTip().toStdString(), "Search for cell containing text. Use options to change to filter");
+
+  // A text in the box runs at once in the mode chosen.
+  grid.SearchBox()->setText("b");
+  grid.Action("mFilter")->trigger();
+  EXPECT_TRUE(grid.Action("mFilter")->isChecked());
+  EXPECT_FALSE(grid.Action("mSearch")->isChecked());
+  EXPECT_FALSE(shown("bFindDown"));
+  EXPECT_FALSE(shown("bPrev"));
+  EXPECT_EQ(grid.SearchBox()->toolTip().toStdString(), "Filter rows to find matching text. Use options to change to search");
+  grid.FinishFilter();
+  EXPECT_EQ(grid.Model()->rowCount(), 1) << "filtered as the mode changed";
+  EXPECT_TRUE(layout->GetDCOptions(2));
+  grid.Action("mCaseSensitive")->trigger();
+  EXPECT_TRUE(grid.CaseSensitive);
+  EXPECT_TRUE(layout->GetDCOptions(3));
+
+  // The box emptied (its clear button) brings the rows back.
+  grid.SearchBox()->clear();
+  EXPECT_EQ(grid.Model()->rowCount(), 5);
+
+  // Another table's rows: the grid keeps the layout's mode and case.
+  TfDataCmp& other = GridOn("people");
+  EXPECT_TRUE(other.FilterMode);
+  EXPECT_TRUE(other.Action("mFilter")->isChecked());
+  EXPECT_TRUE(other.CaseSensitive);
+  other.Action("mSearch")->trigger();
+  EXPECT_FALSE(layout->GetDCOptions(2));
+  EXPECT_TRUE(other.Button("bFindDown")->isVisibleTo(other.Widget()));
+}
+
+} // namespace
+} // namespace orv::ui
