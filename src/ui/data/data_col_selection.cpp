@@ -10,6 +10,7 @@
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -490,6 +491,15 @@ void TfDataColSelection::Done() {
     FinishColumnPage(*Mapper, *FndTable);
   // The pop-up over the editor ends on this.
   SetModalResult(this, mrOk);
+}
+
+void TfDataColSelection::SetAllColors() {
+  if (const TColorList* colours = ColorList()) {
+    colours->GridColor("Grid", vtMapCols);
+    if (eDataConvert)
+      colours->EditorColor("Editor", eDataConvert);
+  }
+  vtMapCols->viewport()->update();
 }
 
 } // namespace orv::ui

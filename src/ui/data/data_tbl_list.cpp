@@ -337,4 +337,10 @@ bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
+void TfDataTblList::SetAllColors() {
+  if (const TColorList* colours = ColorList())
+    colours->GridColor("Grid", vtMap);
+  vtMap->viewport()->update();
+}
+
 } // namespace orv::ui

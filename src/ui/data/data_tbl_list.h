@@ -59,6 +59,8 @@ public:
   /// Fills the page; without both data schemas only "Schema load failed - Please try again
   /// later" shows.
   void Load();
+  /// The grid in the colour layout's "Grid" colours (the table selection page calls it).
+  void SetAllColors();
   void ShowMapped();
   void ShowUnmapped();
   /// Include (1), exclude (2) or toggle (0) the selected rows.

@@ -19,6 +19,11 @@
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_tbl_list.h"
+#include "ui/theme/color_layout.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/syn_edit.h"
@@ -36,6 +41,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
+#include <filesystem>
 #include <tuple>
 
 #include <gmock/gmock.h>
@@ -134,6 +140,45 @@ protected:
   std::vector<QWidget*> Popped;
   std::vector<std::string> Toasts;
 };
+
+// The page's grid and those of its sub-pages take the layout's "Grid" colours, their SQL
+// editors its "Editor" ones, when the page is bound and again when the look changes; the title
+// on its light band is grey, black in the dark look.
+TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColours) {
+  SetColorList(MakeStartColorList(std::filesystem::temp_directory_path().string()));
+  struct TDropColours {
+    ~TDropColours() {
+      SetColorList(nullptr);
+      ApplyStyle(kFusionLightStyleName);
+    }
+  } drop;
+  TColorLayout& grid = ColorList()->Color("Grid.Normal");
+  grid.LightBackground = 0xE0F0D0;
+  grid.DarkBackground = 0x203010;
+  TColorLayout& editor = ColorList()->Color("Editor.Normal");
+  editor.LightBackground = 0xD0E0F0;
+  editor.DarkBackground = 0x102030;
+  for (const char* look : {kFusionLightStyleName, kFusionDarkStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    if (std::string(look) == kFusionLightStyleName)
+      Page->Load();
+    else
+      Page->SetAllColors(); // the editor passes the theme change on
+    const QColor grid_base = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+    const TColor editor_base = ColorList()->BGColor("Editor", "Normal");
+    for (QTreeView* view : {Page->vtMapped, Page->fDataTblList->vtMap, Page->fDataObjMap->vtMap,
+                            Page->fDataColSel->vtMapCols, Page->fDataSel->vtMapCols})
+      EXPECT_EQ(view->palette().color(QPalette::Base), grid_base) << view->objectName().toStdString();
+    for (TSynEdit* sql : {Page->fDataColSel->eDataConvert, Page->fDataSel->eSrcWhere, Page->fDataSel->eTgtWhere}) {
+      ASSERT_TRUE(sql->EditorColors().Color.has_value());
+      EXPECT_EQ(*sql->EditorColors().Color, editor_base);
+    }
+    Page->SetInfo();
+    EXPECT_TRUE(Page->lTitle->styleSheet().contains(std::string(look) == kFusionLightStyleName ? "#595959" : "#000000"))
+        << Page->lTitle->styleSheet().toStdString();
+  }
+}
 
 TEST_F(DataSelectionTest, LoadRefusesAMissingProjectOrAnotherKind) {
   TfDataSelection page;
