@@ -180,6 +180,52 @@ TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColour
   }
 }
 
+// The buttons' captions and hints, the grid's captions, the adaptive band's text and hint, and
+// a narrow page's "Set Filters" without its caption.
+TEST_F(DataSelectionTest, TheButtonsGridAndAdaptiveBandCarryTheirTexts) {
+  Page->Load();
+  const std::tuple<QPushButton*, const char*, const char*> buttons[] = {
+      {Page->bObjectMapping, "Select Tables",
+       "Select Tables/Views to compare. Source can also be mapped to to different tables/views in Target."},
+      {Page->bColSelection, "Configure Columns",
+       "Configure column details for the object. Define mapping, conversions and compare columns."},
+      {Page->bSortSelection, "Select Index",
+       "The compare requires tables to be sorted in unique order. This is normally the Primary Key however can be "
+       "custom configured"},
+      {Page->bFilters, "Set Filters", "Display Filters for selected Table and Columns"},
+      {Page->bSettings, "Settings",
+       "Project Settings defines how the table list, mapping, \ncolumns and other features operate both during "
+       "project editing and running a project."},
+      {Page->bRefresh, "Reload Schema",
+       "Load Schema details retaining existing selected schema\n\nDepending on your settings this will keep your "
+       "existing selections. Hold SHIFT to reset the project and reload from default."},
+  };
+  for (const auto& [button, caption, hint] : buttons) {
+    SCOPED_TRACE(caption);
+    EXPECT_EQ(button->text().toStdString(), caption);
+    EXPECT_EQ(button->toolTip().toStdString(), hint);
+  }
+  const char* const captions[] = {"", "Owner", "Name", "Compare Sort (Index)", "Columns", "Filtered"};
+  for (int column = 0; column < 6; ++column)
+    EXPECT_EQ(Page->vtMapped->model()->headerData(column, Qt::Horizontal).toString().toStdString(), captions[column]);
+  bool band_text = false;
+  for (QLabel* label : Page->pAdaptive->findChildren<QLabel*>())
+    band_text |= label->text() ==
+                 "Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only";
+  EXPECT_TRUE(band_text);
+  EXPECT_EQ(Page->iAdaptiveHelp->toolTip().split('\n').size(), 5) << "the hint's five lines";
+  EXPECT_TRUE(Page->iAdaptiveHelp->toolTip().startsWith("Adaptive projects always reload the schema"));
+  Page->show();
+  Page->resize(800, 672);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page->bFilters->text().toStdString(), "");
+  EXPECT_EQ(Page->bFilters->width(), 36);
+  Page->resize(948, 672);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page->bFilters->text().toStdString(), "Set Filters");
+  EXPECT_EQ(Page->bFilters->width(), 105);
+}
+
 TEST_F(DataSelectionTest, LoadRefusesAMissingProjectOrAnotherKind) {
   TfDataSelection page;
   EXPECT_THROW(
