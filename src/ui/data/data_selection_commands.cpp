@@ -285,11 +285,12 @@ void TfDataSelection::Toast(const std::string& Text) {
 
 int TfDataSelection::Pop(QWidget* Page) {
   // The pages stand over the editor's base panel: 20 px less high than it, 843 px wide or, on
-  // a page narrower than that, 10 px less than this page; the mapping page takes three
-  // quarters of a base panel wider than 1024 px, the column page 85 % of one wider than 1200.
+  // a page narrower than that, 10 px less than this page; the mapping page and the table list
+  // page take three quarters of a base panel wider than 1024 px, the column page 85 % of one
+  // wider than 1200.
   const QWidget* region = BasePanel ? BasePanel : this;
   int page_width = width() < 853 ? std::max(width() - 10, 200) : 843;
-  if (Page == fDataObjMap && region->width() > 1024)
+  if ((Page == fDataObjMap || Page == fDataTblList) && region->width() > 1024)
     page_width = region->width() * 3 / 4;
   if (Page == fDataColSel && region->width() > 1200)
     page_width = region->width() * 85 / 100;

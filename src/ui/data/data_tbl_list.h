@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 class QPushButton;
 class QTreeView;
 
@@ -101,6 +102,10 @@ public:
   QTreeView* vtMap = nullptr;
   QListWidget* lbSrc = nullptr;
   QListWidget* lbTgt = nullptr;
+  /// Between the grid and the two lists of tables on one side only.
+  QSplitter* Split = nullptr;
+  /// The title band over the page.
+  QWidget* pHead = nullptr;
   QPushButton* bClose = nullptr;
 
 protected:

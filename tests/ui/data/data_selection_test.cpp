@@ -563,6 +563,11 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   EXPECT_EQ(Page->fDataObjMap->width(), wide * 3 / 4);
   Page->ConfigureColumnsClick();
   EXPECT_EQ(Page->fDataColSel->width(), wide * 85 / 100);
+  // With table mapping hidden the table list page stands there, as wide as the mapping page.
+  Project->SetSelectionSetting(10, true);
+  Page->SelectTablesClick();
+  ASSERT_EQ(Popped.back(), static_cast<QWidget*>(Page->fDataTblList));
+  EXPECT_EQ(Page->fDataTblList->width(), wide * 3 / 4);
 }
 
 // Loading the schemas again clears the mapped tables: the column page must let go of the table

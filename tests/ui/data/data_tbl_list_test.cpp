@@ -16,6 +16,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,47 @@ protected:
   TDataCompareProject Project;
   TfDataTblList Page;
 };
+
+// The title band over the page, the grid over the one-sided lists at a splitter the user can
+// move, the grid taking two thirds of the height.
+TEST_F(DataTblListTest, TheTitleBandAndTheSplitterBetweenTheGridAndTheLists) {
+  ASSERT_NE(Page.pHead, nullptr);
+  EXPECT_EQ(Page.pHead->height(), 29);
+  EXPECT_EQ(Page.pHead->palette().color(QPalette::Window), QColor(0xC0, 0xD7, 0xE9));
+  EXPECT_EQ(Page.lTitle->text().toStdString(), "Select Tables");
+  EXPECT_EQ(Page.lTitle->parentWidget(), Page.pHead);
+  EXPECT_EQ(Page.bClose->text().toStdString(), "Done");
+  ASSERT_NE(Page.Split, nullptr);
+  EXPECT_EQ(Page.Split->handleWidth(), 6);
+  ASSERT_EQ(Page.Split->count(), 2);
+  EXPECT_EQ(Page.Split->widget(0), Page.vtMap);
+  EXPECT_TRUE(Page.Split->widget(1)->isAncestorOf(Page.lbSrc));
+  EXPECT_TRUE(Page.Split->widget(1)->isAncestorOf(Page.lbTgt));
+  QCoreApplication::processEvents();
+  Page.Load();
+  const QList<int> sizes = Page.Split->sizes();
+  const int total = sizes[0] + sizes[1];
+  EXPECT_NEAR(sizes[0], total * 2 / 3, 2);
+  Page.Split->setSizes({total / 3, total - total / 3});
+  EXPECT_NEAR(Page.Split->sizes()[0], total / 3, 2) << "the user moves it";
+}
+
+// Checking the new tables from the options box brings the first of them into view.
+TEST_F(DataTblListTest, AChoiceOfTheNewTablesShowsTheFirstOfThem) {
+  for (int i = 0; i < 80; ++i)
+    Pair("bulk", ("T" + std::to_string(100 + i)).c_str(), ("T" + std::to_string(100 + i)).c_str(), /*New=*/false);
+  Pair("zz", "Fresh", "Fresh", /*New=*/true);
+  Project.MappedTables().Items(1)->NewMap = false;
+  const int fresh = Project.MappedTables().Count() - 1;
+  Page.Load();
+  QCoreApplication::processEvents();
+  const QModelIndex index = Page.vtMap->model()->index(fresh, 1);
+  ASSERT_FALSE(Page.vtMap->viewport()->rect().contains(Page.vtMap->visualRect(index).center()));
+  Page.ApplyNewObjectChoice(1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Page.vtMap->viewport()->rect().contains(Page.vtMap->visualRect(index).center()));
+  EXPECT_TRUE(Project.MappedTables().Items(fresh)->Include);
+}
 
 TEST_F(DataTblListTest, WithoutBothSchemasOnlyTheFailureShows) {
   TDataCompareProject bare;
