@@ -13,6 +13,7 @@
 #include "ui/data/data_sel_item.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
+#include "ui/data/setup_column_rules.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -210,15 +211,9 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
   try {
     TDataCompareProject* project = DataProject();
     if (fDataSel && Sender == fDataSel->dpIndexMap && fDataSel->FndTable && project) {
-      TDCTable& table = *fDataSel->FndTable;
-      if (project->UpdateMode() == 1 && table.MappedCols().Count() > 0 && HasCompareKey(table))
-        table.SetSelected(true);
       if (!FMapper)
         FMapper = std::make_unique<TDC_DataMapper>(project);
-      if (FMapper->CustomIndexColsSelected(table) == 0) {
-        FMapper->NoIndex(table);
-        table.SetSelected(false);
-      }
+      CloseKeyPanel(*FMapper, *fDataSel->FndTable, project->UpdateMode());
       fDataSel->dpIndexMap->hide();
     }
   } catch (const std::exception& error) {
