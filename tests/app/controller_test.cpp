@@ -333,6 +333,30 @@ TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
   Wait(on_completion);
 }
 
+// The Preferences form writes the window's settings in place; a command started before keeps
+// the values it started with (a copy of its own, passwords too) and never reads them mid-write.
+TEST_F(ControllerTest, ACommandRunsOnTheSettingsAsTheyWereWhenItStarted) {
+  const std::string file = SaveProject("Settings", kSource, kTarget);
+  TPreferences& window = *FManager->Preferences();
+  window.LarchFolders()->ScriptFolder = FProjects + "scripts before/";
+  window.GeneralSettings()->AllowDelete = true;
+  window.Email()->SetPassword("mail secret");
+  auto run = FControl->CmdEventWaitable(1, TCUAction::taRunProject, file, TProjectType::ptSchemaCompare,
+                                        TConnectSide::csiBoth, Collect(), nullptr);
+  window.LarchFolders()->ScriptFolder = FProjects + "scripts after/";
+  window.GeneralSettings()->AllowDelete = false;
+  Wait(run);
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  ASSERT_NE(run->Preferences(), nullptr);
+  ASSERT_NE(run->Preferences(), FManager.get());
+  const TPreferences& seen = *run->Preferences()->Preferences();
+  EXPECT_EQ(seen.LarchFolders()->ScriptFolder, FProjects + "scripts before/");
+  EXPECT_TRUE(seen.GeneralSettings()->AllowDelete);
+  EXPECT_EQ(seen.Email()->GetPlainPassword(), "mail secret");
+  EXPECT_EQ(seen.LarchFolders()->ProjectFolder, window.LarchFolders()->ProjectFolder);
+}
+
 TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
   const std::string a = SaveProject("ParA", kSource, kTarget);
   const std::string b = SaveProject("ParB", kSource, kSource);
