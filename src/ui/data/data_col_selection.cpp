@@ -107,12 +107,9 @@ QVariant TMappedColumnsModel::headerData(int Section, Qt::Orientation Orientatio
 TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   setObjectName("fDataColSelection");
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
   lTitle = new QLabel("Mapped and Unmapped Columns for Table", this);
   bClose = new QPushButton("Done", this);
-  head->addWidget(lTitle, 1);
-  head->addWidget(bClose);
-  layout->addLayout(head);
+  layout->addWidget(SetupTitleBand(this, lTitle, bClose));
   // The help line starts with a zero-width space, as the page's text always has.
   auto* info = new QLabel(QString::fromUtf8(
                               "\u200BSource and Target Columns are automatically matched (mapped) and checked ready for "

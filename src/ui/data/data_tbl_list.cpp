@@ -94,21 +94,9 @@ QVariant TTableListModel::headerData(int Section, Qt::Orientation Orientation, i
 TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   setObjectName("fDataTblList");
   auto* layout = new QVBoxLayout(this);
-  // The title band keeps its light colour in both looks, as the table selection page's does.
-  pHead = new QWidget(this);
-  pHead->setObjectName("pHead");
-  pHead->setFixedHeight(29);
-  pHead->setAutoFillBackground(true);
-  QPalette band = pHead->palette();
-  band.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
-  pHead->setPalette(band);
-  auto* head = new QHBoxLayout(pHead);
-  head->setContentsMargins(8, 0, 4, 0);
-  lTitle = new QLabel("Select Tables", pHead);
-  lTitle->setStyleSheet("color: #595959; background: transparent;");
-  bClose = new QPushButton("Done", pHead);
-  head->addWidget(lTitle, 1);
-  head->addWidget(bClose);
+  lTitle = new QLabel("Select Tables", this);
+  bClose = new QPushButton("Done", this);
+  pHead = SetupTitleBand(this, lTitle, bClose);
   layout->addWidget(pHead);
   auto* header = new QHBoxLayout;
   cbOptions = new QComboBox(this);

@@ -80,10 +80,12 @@ TEST_F(DataTblListTest, TheTitleBandAndTheSplitterBetweenTheGridAndTheLists) {
   for (const char* text : {"Checked Tables are added to project", "Mapping has been disabled, only auto mapped shown",
                            "In Source Only", "In Target Only"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
-  for (QLabel* label : Page.findChildren<QLabel*>())
-    if (label->text() == "Mapping has been disabled, only auto mapped shown")
+  for (QLabel* label : Page.findChildren<QLabel*>()) {
+    if (label->text() == "Mapping has been disabled, only auto mapped shown") {
       EXPECT_EQ(label->toolTip().toStdString(),
                 "Table mapping has been hidden by a project setting.\nSee Settings to change the option.");
+    }
+  }
   const char* const captions[] = {"Include", "Owner", "Source"};
   for (int column = 0; column < 3; ++column)
     EXPECT_EQ(Page.vtMap->model()->headerData(column, Qt::Horizontal).toString().toStdString(), captions[column]);
