@@ -3,6 +3,7 @@
 // that lost its entry, and the row grid's value zoom locking the tab's commands.
 
 #include "ui/data/data_cmp.h"
+#include "exec/data_exports.h"
 #include "ui/base/window_events.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/bulk_data_export.h"

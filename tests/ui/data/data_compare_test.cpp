@@ -39,6 +39,7 @@
 #include "ui/support/toast_texts.h"
 
 #include <QtWidgets/QLabel>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
