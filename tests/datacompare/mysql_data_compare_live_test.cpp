@@ -288,8 +288,9 @@ TEST_F(MySQLDataCompareLiveTest, TheSelectOfEachTableFollowsThePartnerAndTheMapp
     for (int k = 0; k < loose.MappedCols().Count(); ++k)
       loose.MappedCols().Items(k)->IndexPos = -1;
     loose.CalcIndexCols(TKeyChoice::kcAsMarked);
-    if (reader->Prepare(loose))
+    if (reader->Prepare(loose)) {
       EXPECT_EQ(reader->CurQuery(), "SELECT `a` FROM `loose`");
+    }
     EXPECT_FALSE(loose.Selected()) << "a table without a key cannot be merged";
     reader->EndReader();
   }
@@ -347,7 +348,10 @@ TEST_F(MySQLDataCompareLiveTest, ADroppedConnectionIsOpenedAgainForTheNextTable)
   reader->RecData = &row;
   int rows = 0;
   while (!reader->GetEOF()) {
-    ASSERT_GT(reader->FillRecData(), 0);
+    // The row's stored length: its field header and value bytes (an INT: 4).
+    ASSERT_EQ(static_cast<int64_t>(kFieldHeaderSize + 4), reader->FillRecData());
+    ASSERT_EQ(1u, row.size());
+    EXPECT_EQ(4u, row[0].Value.size());
     ++rows;
     reader->Next();
   }
