@@ -1997,6 +1997,37 @@ TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
   EXPECT_EQ(synonym->DescribeName(4), "");
 }
 
+// The hint lines of both writers: the materialized view's only with the additional objects, the
+// synonym's whenever hints are on, neither in compare mode. A synonym in a script names the
+// mapped reference the comparison left; the display shows the reference as loaded.
+TEST_F(TOracleCases, MaterializedViewAndSynonymHintsAndMappedReference) {
+  auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
+  for (const bool additional : {true, false}) {
+    auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmDisplay);
+    writer->ShowHints = true;
+    writer->IncludeAddionalObjects = additional;
+    writer->Describe();
+    EXPECT_EQ(Text(*writer).rfind("-- Materialized View\n", 0) == 0, additional) << Text(*writer);
+  }
+  auto* synonym = dynamic_cast<TOracleSynonym*>(HR.EmpSynonym);
+  synonym->MappedDef = "HR2.EMPLOYEES";
+  auto shown = Run.Make<TOracleSynonymScript>(synonym, M::gsmDisplay);
+  shown->ShowHints = true;
+  shown->IncludeAddionalObjects = false;
+  shown->Describe();
+  EXPECT_EQ(Text(*shown), "-- Synonym\nCREATE SYNONYM \"HR\".\"EMP\" FOR HR.EMPLOYEES;\n");
+  auto scripted = Run.Make<TOracleSynonymScript>(synonym, M::gsmScripter);
+  scripted->ShowHints = false;
+  scripted->Describe();
+  EXPECT_TRUE(Contains(Text(*scripted), "CREATE OR REPLACE SYNONYM \"HR\".\"EMP\" FOR HR2.EMPLOYEES;"))
+      << Text(*scripted);
+  auto compared = Run.Make<TOracleSynonymScript>(synonym, M::gsmCompare);
+  compared->ShowHints = true;
+  compared->Describe();
+  EXPECT_FALSE(Contains(Text(*compared), "-- Synonym")) << Text(*compared);
+  EXPECT_EQ(synonym->MappedDef, "HR.EMPLOYEES") << "compare mode maps the loaded reference";
+}
+
 } // namespace
 } // namespace orv::test
 
