@@ -426,6 +426,8 @@ bool TMasterConfig::FinishUninstall() {
   };
   remove_main(FCoreSettings->LarchData().AppFolder, APP_PROGNAME);
   remove_main(FCoreSettings->LarchData().App64Folder, APP64_PROGNAME);
+  // Nothing found is not an uninstall: saying so would report success for a run that removed
+  // nothing (a wrong stored folder, say), and the console's exit code follows the answer.
   Alert = removed ? "SQL Orv has been uninstalled" : "SQL Orv was not found: there was nothing to uninstall.";
   return removed;
 }

@@ -24,6 +24,7 @@
 #include "project/schema_option_families.h"
 
 #include "core/alert_list.h"
+#include "core/trace_ids.h"
 #include "core/text_compare.h"
 
 #include "model/foreign_key.h"
@@ -1249,6 +1250,238 @@ TEST_F(TDecisions, TableChangesChooseRecreateOrAlter) {
   }
 }
 
+// The table-level decisions with their texts: a character set is a rebuild; the auto-increment
+// refusal names the table and both values; a table whose auto-increment and comment both
+// changed gets both alters (one left out would stay a difference).
+TEST_F(TDecisions, TableLevelChangesWithTheirTexts) {
+  {
+    TSides sides = Pair();
+    sides.Target->BaseCharSet = "latin1";
+    bool recreate = false;
+    Decide(sides, recreate);
+    EXPECT_TRUE(recreate);
+  }
+  {
+    Project = MySQLScriptProject();
+    TSides sides = Pair();
+    sides.Source->AutoInc = 10;
+    sides.Target->AutoInc = 50;
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    result.SetSource(sides.Source);
+    result.SetTarget(sides.Target);
+    result.SetStatus(TObjectStatus::osModified);
+    bool recreate = false;
+    engine.ScriptModifiedTable(result, recreate, false);
+    ASSERT_EQ(engine.Alerts()->Count(), 1);
+    EXPECT_EQ(engine.Alerts()->Items(0)->AlertType, TErrorState::esBad);
+    EXPECT_EQ(engine.Alerts()->Items(0)->Msg,
+              "t has Source Auto Increment 10 is smaller than Target at 50 and cannot be updated. "
+              "See options to exclude from compare");
+  }
+  Project = MySQLScriptProject();
+  TSides sides = Pair();
+  sides.Source->AutoInc = 50;
+  sides.Target->AutoInc = 10;
+  sides.Source->TableComment = "new";
+  bool recreate = false;
+  EXPECT_EQ(Decide(sides, recreate), (std::vector<std::string>{"tdAlterAutoInc", "tdAlterComment"}));
+}
+
+/// A part's name; a full-text index is known by its index name.
+std::string NameOfPart(const TBasicObject* Part) {
+  if (const auto* fti = dynamic_cast<const TMySQLFullTextIndex*>(Part))
+    return fti->IndexName;
+  return Part ? Part->DisplayName() : std::string();
+}
+
+// The parts of a changed table by kind: a dropped primary key is dropped as an index, a new
+// one is made in the key phase, a changed one in the key phases; a changed check and foreign
+// key are dropped and made again; a new full-text column brings its index.
+TEST_F(TDecisions, PartsOfAChangedTableByKind) {
+  using TSetUp = std::function<void(TSides, TCompareResult&, std::vector<std::unique_ptr<TObject>>&)>;
+  const auto index = [](TMySQLTable& Table, const std::string& Name, TIndexType Type) {
+    auto made = std::make_unique<TMySQLIndex>();
+    made->SetIndexName(Name);
+    made->IndexType = Type;
+    made->InTableView = &Table;
+    TMySQLIndex& at = *made;
+    Table.Indexes().Add(std::move(made));
+    return &at;
+  };
+  const auto group = [](TCompareResult& Parent, const std::string& Name) -> TCompareResultGroup& {
+    return Parent.AddGroup(std::make_unique<TCompareResultGroup>(Name));
+  };
+  const auto sub = [](TCompareResultGroup& Group, const TBasicObject* Source,
+                      const TBasicObject* Target, TObjectStatus Status) -> TCompareResult& {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(Source);
+    result->SetTarget(Target);
+    result->SetStatus(Status);
+    return Group.AddResult(std::move(result));
+  };
+  struct TCase {
+    const char* Name;
+    TSetUp SetUp;
+    std::vector<std::string> Protected;
+    std::vector<std::string> Steps;
+  };
+  const TCase cases[] = {
+      {"dropped primary key: an index drop",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), nullptr, index(*s.Target, "PRIMARY", TIndexType::itPrimary),
+             TObjectStatus::osAdded);
+       },
+       {"drop tdDropIndex PRIMARY"}, {}},
+      {"new primary key",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), index(*s.Source, "PRIMARY", TIndexType::itPrimary), nullptr,
+             TObjectStatus::osDeleted);
+       },
+       {"create tdCreateTablePK PRIMARY"}, {}},
+      {"changed primary key",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), index(*s.Source, "PRIMARY", TIndexType::itPrimary),
+             index(*s.Target, "PRIMARY", TIndexType::itPrimary), TObjectStatus::osModified)
+             .IndexModified = true;
+       },
+       {"drop tdDropPK PRIMARY", "create tdCreateTablePK PRIMARY"}, {}},
+      {"changed index",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), index(*s.Source, "ix", TIndexType::itIndex),
+             index(*s.Target, "ix", TIndexType::itIndex), TObjectStatus::osModified)
+             .IndexModified = true;
+       },
+       {"drop tdDropIndex ix", "create tdCreateTableItem ix"}, {}},
+      {"changed check",
+       [&](TSides, TCompareResult& r, auto& Keep) {
+         auto a = std::make_unique<TMySQLConstraint>();
+         auto b = std::make_unique<TMySQLConstraint>();
+         a->ConstraintName = b->ConstraintName = "ck";
+         a->ConstraintType = b->ConstraintType = TConstraintType::ctCheck;
+         sub(group(r, "CheckConstraints"), a.get(), b.get(), TObjectStatus::osModified)
+             .CheckConstraintModified = true;
+         Keep.push_back(std::move(a));
+         Keep.push_back(std::move(b));
+       },
+       {"drop tdDropConstraint ck", "create tdCreateTableItem ck"}, {}},
+      {"changed foreign key",
+       [&](TSides, TCompareResult& r, auto& Keep) {
+         auto a = std::make_unique<TMySQLForeignKey>();
+         auto b = std::make_unique<TMySQLForeignKey>();
+         a->KeyName = b->KeyName = "fk";
+         sub(group(r, "ForeignKeys"), a.get(), b.get(), TObjectStatus::osModified)
+             .ConstraintModified = true;
+         Keep.push_back(std::move(a));
+         Keep.push_back(std::move(b));
+       },
+       {"drop tdDropRefFK fk", "create tdCreateRefFK fk"}, {}},
+      {"new full-text column brings its index",
+       [&](TSides s, TCompareResult& r, auto& Keep) {
+         auto fti = std::make_unique<TMySQLFullTextIndex>();
+         fti->IndexName = "ft";
+         auto column = std::make_unique<TMySQLFullTextColumn>();
+         column->FullTextIndex = fti.get();
+         auto a = std::make_unique<TMySQLFullTextIndex>();
+         auto b = std::make_unique<TMySQLFullTextIndex>();
+         a->IndexName = b->IndexName = "ft";
+         TCompareResult& changed = sub(group(r, "FullTextIndexes"), a.get(), b.get(),
+                                       TObjectStatus::osModified);
+         changed.SubPropertyModified = true;
+         sub(group(changed, "Columns"), column.get(), nullptr, TObjectStatus::osDeleted);
+         (void)s;
+         Keep.push_back(std::move(fti));
+         Keep.push_back(std::move(column));
+         Keep.push_back(std::move(a));
+         Keep.push_back(std::move(b));
+       },
+       {}, {"create tdCreateFullTextIndex ft"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project = MySQLScriptProject();
+    TSides sides = Pair();
+    std::vector<std::unique_ptr<TObject>> keep;
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    result.SetSource(sides.Source);
+    result.SetTarget(sides.Target);
+    result.SetStatus(TObjectStatus::osModified);
+    c.SetUp(sides, result, keep);
+    bool recreate = false;
+    engine.ScriptModifiedTable(result, recreate, false);
+    EXPECT_FALSE(recreate);
+    std::vector<std::string> protected_items;
+    for (TDependSorter2* sorter : {engine.Scripter()->DependSortDrop(), engine.Scripter()->DependSortCreate()})
+      for (int i = 0; sorter && i < sorter->ProtectedCount(); ++i) {
+        const TDependItem& item = sorter->ProtectedItem(i);
+        if (item.DropAction != TDescription::tdNone)
+          protected_items.push_back("drop " + EnumName(item.DropAction) + " " +
+                                    item.TgtDepend->DisplayName());
+        if (item.CreateAction != TDescription::tdNone)
+          protected_items.push_back("create " + EnumName(item.CreateAction) + " " +
+                                    item.SrcDepend->DisplayName());
+      }
+    EXPECT_EQ(protected_items, c.Protected);
+    std::vector<std::string> steps;
+    for (TObject* object : *engine.Scripter()->DependentList())
+      if (auto* step = dynamic_cast<TDependItem*>(object))
+        steps.push_back((step->DropAction != TDescription::tdNone
+                             ? "drop " + EnumName(step->DropAction)
+                             : "create " + EnumName(step->CreateAction)) +
+                        " " + NameOfPart(step->SrcDepend ? step->SrcDepend : step->TgtDepend));
+    EXPECT_EQ(steps, c.Steps);
+  }
+}
+
+// Whether the target holds a key or a column of the item's table (a primary key matches any
+// primary key), and which side of a foreign key a table is.
+TEST_F(TDecisions, TargetItemsAndForeignKeySidesByName) {
+  TSides sides = Pair();
+  auto column = std::make_unique<TMySQLColumn>();
+  column->ColName = "id";
+  column->InTable = sides.Target;
+  sides.Target->Columns().Add(std::move(column));
+  auto pk = std::make_unique<TMySQLIndex>();
+  pk->SetIndexName("PRIMARY");
+  pk->IndexType = TIndexType::itPrimary;
+  pk->InTableView = sides.Target;
+  sides.Target->Indexes().Add(std::move(pk));
+  TMySQL_MakeScriptEngine engine(nullptr);
+  engine.SetProject(Project.get());
+  TMySQLIndex source_pk;
+  source_pk.SetIndexName("pk_other_name");
+  source_pk.IndexType = TIndexType::itPrimary;
+  source_pk.InTableView = sides.Source;
+  TMySQLIndex source_ix;
+  source_ix.SetIndexName("ix");
+  source_ix.IndexType = TIndexType::itIndex;
+  source_ix.InTableView = sides.Source;
+  TMySQLColumn source_id;
+  source_id.ColName = "id";
+  source_id.InTable = sides.Source;
+  TMySQLColumn source_new;
+  source_new.ColName = "added";
+  source_new.InTable = sides.Source;
+  EXPECT_TRUE(engine.TargetHasTableItem(nullptr, 1));
+  EXPECT_TRUE(engine.TargetHasTableItem(&source_pk, 1));
+  EXPECT_FALSE(engine.TargetHasTableItem(&source_ix, 2));
+  EXPECT_TRUE(engine.TargetHasTableItem(&source_id, 3));
+  EXPECT_FALSE(engine.TargetHasTableItem(&source_new, 3));
+  TMySQLTable child;
+  child.SetName("child");
+  TMySQLForeignKey fk;
+  fk.FKTable = &child;
+  fk.RefTable = sides.Target;
+  EXPECT_TRUE(engine.FKMatchesTable(&fk, sides.Target, /*Referenced=*/true));
+  EXPECT_FALSE(engine.FKMatchesTable(&fk, sides.Target, /*Referenced=*/false));
+  EXPECT_TRUE(engine.FKMatchesTable(&fk, &child, /*Referenced=*/false));
+}
+
 TEST_F(TDecisions, ColumnDataCrossesARebuild) {
   struct TCase {
     const char* New;
@@ -1455,6 +1688,16 @@ TEST_F(TWalk, ItemsAreDispatchedByActionAndKind) {
        [] { return Named<TMySQLTrigger>("tr"); }, 5, {"tdDropObject/tdNone"}},
       {"new procedure falls to the last row", K::otSP, St::osDeleted,
        [] { return Named<TMySQLStoredProcedure>("p"); }, 5, {"tdNone/tdCreateObject"}},
+      {"dropped partition function runs late", K::otPartitionFunction, St::osAdded,
+       [] { return Named<TMySQLStoredProcedure>("pf"); }, 5, {"tdNone/tdDropPartitionLater"}},
+      {"dropped partition scheme runs late", K::otPartitionScheme, St::osAdded,
+       [] { return Named<TMySQLStoredProcedure>("ps"); }, 5, {"tdNone/tdDropPartitionLater"}},
+      {"new rule", K::otRule, St::osDeleted, [] { return Named<TMySQLStoredProcedure>("r"); }, 5,
+       {"tdNone/tdCreateRule"}},
+      {"new schema", K::otSchema, St::osDeleted, [] { return Named<TDBSchema>("db"); }, 5,
+       {"tdNone/tdCreateSchema"}},
+      {"new sequence falls to the last row", K::otSequence, St::osDeleted,
+       [] { return Named<TMySQLStoredProcedure>("s"); }, 5, {"tdNone/tdCreateObject"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -1467,6 +1710,25 @@ TEST_F(TWalk, AnAutomaticallyAddedItemSaysSo) {
   EXPECT_EQ(Walk(TObjectType::otView, TObjectStatus::osDeleted, Named<TMySQLView>("v"), 5, true),
             (std::vector<std::string>{"tdNone/tdCreateView",
                                       "alert Dependent Object: Dependent v was automatically added"}));
+}
+
+// The MySQL engine marks its operations and the steps of its runs in the trace list, with ids
+// from 9302 to 9348 only.
+TEST_F(TWalk, TheEngineTracesItsStepsInItsOwnRange) {
+  Project->SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
+  Project->SetTargetSchema(std::make_unique<TMySQLSchema>(), false);
+  ProcessTraceList().Clear();
+  TMySQL_MakeScriptEngine engine(nullptr);
+  engine.SetProject(Project.get());
+  engine.GenerateScript();
+  const TAI ids = ProcessTraceList().Snapshot();
+  for (int32_t id : {9302, 9303, 9309})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  for (int32_t id : ids) {
+    if (id >= 9300 && id < 9400) {
+      EXPECT_TRUE(id >= 9302 && id <= 9348) << id;
+    }
+  }
 }
 
 // A changed view, routine or trigger: forced, by its definition, by a changed property, and a

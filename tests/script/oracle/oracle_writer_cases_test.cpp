@@ -343,9 +343,8 @@ TEST_F(TOracleCases, KeysAndIndexes) {
   EXPECT_TRUE(Contains(Run.Alerts.Items(0)->Msg, "EMP_EMAIL_IX"));
   // Rely and disable changes become MODIFY CONSTRAINT.
   target_uk.Rely = true;
-  writer->DescribeAlterConstraint(uk, &target_uk, "", "", false);
-  EXPECT_TRUE(Contains(Text(*writer),
-                       "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMAIL_UK NORELY;"));
+  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target_uk, "", "", false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMAIL_UK NORELY");
   // Drops go to the pre section.
   writer->ClearAllScript();
   writer->DescribeDropConstraint(uk);
@@ -2169,18 +2168,19 @@ TEST_F(TOracleCases, KeyStateChangesNameValidation) {
   target.Rely = uk->Rely;
   target.Disabled = uk->Disabled;
   target.Validated = !uk->Validated;
-  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target, "", "", false), "");
+  const std::string first = writer->DescribeAlterConstraint(uk, &target, "", "", false);
   target.Validated = uk->Validated;
   target.Disabled = !uk->Disabled;
   target.Rely = !uk->Rely;
-  writer->DescribeAlterConstraint(uk, &target, "", "", false);
+  const std::string second = writer->DescribeAlterConstraint(uk, &target, "", "", false);
   const std::string name = uk->ConstraintName;
   const std::string validation = uk->Validated ? " VALIDATE" : " NOVALIDATE";
   const std::string state = uk->Disabled ? " DISABLE" : " ENABLE";
   const std::string rely = uk->Rely ? " RELY" : " NORELY";
-  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + state +
-                               validation + ";\nALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " +
-                               name + rely + state + ";\n");
+  EXPECT_EQ(first, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + state + validation);
+  EXPECT_EQ(second, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + rely + state);
+  writer->AddStr(first, TEOC::teSemi);
+  writer->AddStr(second, TEOC::teSemi);
   ExpectScriptsParse(TParseDialect::pdOracle, {{"key states", "writers", Text(*writer)}});
 }
 
