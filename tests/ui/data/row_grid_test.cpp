@@ -553,14 +553,16 @@ TEST_F(RowGridTest, CheckAndUncheckTakeThePagesKindOnly) {
   // "All Records": kind 0, every kind.
   grid.Button("bDeselect")->click();
   for (int row = 0; row < rows.rowCount(); ++row)
-    if (rows.Status(row) != 0)
+    if (rows.Status(row) != 0) {
       EXPECT_FALSE(rows.RowChecked(row)) << row;
+    }
   EXPECT_FALSE(orders->DiffSel());
   EXPECT_FALSE(orders->InTargetSel());
   grid.Button("bSelect")->click();
   for (int row = 0; row < rows.rowCount(); ++row)
-    if (rows.Status(row) != 0)
+    if (rows.Status(row) != 0) {
       EXPECT_TRUE(rows.RowChecked(row)) << row;
+    }
   EXPECT_TRUE(orders->InSourceSel() && orders->DiffSel() && orders->InTargetSel());
   EXPECT_EQ(recalcs, 3);
   grid.WaitForIndexer();
