@@ -578,6 +578,55 @@ TEST_F(TTexts, TableCreateForeignKeysAndColumnChanges) {
   EXPECT_EQ(changes.ScriptAsText(), "SELECT\r\n   `id`,\r\n   `b`,\r\n   `c`\r\nFROM `t`\r\n");
 }
 
+// A foreign key MySQL cannot switch off stays enforced and the user is told; the keys of a
+// table stand under their hint; with foreign keys ignored none is written or dropped.
+TEST_F(TTexts, ForeignKeysDisabledHintedAndIgnored) {
+  TMySQLTable& p = Table("p");
+  TMySQLTable& t = Table("t");
+  t.Engine = "InnoDB";
+  auto fk = std::make_unique<TForeignKey>();
+  fk->KeyName = "fk_p";
+  fk->FKTable = &t;
+  fk->RefTable = &p;
+  auto from = std::make_unique<TConstraintCol>();
+  from->ColName = "p_id";
+  fk->Columns().Add(std::move(from));
+  auto to = std::make_unique<TConstraintCol>();
+  to->ColName = "id";
+  fk->References().Add(std::move(to));
+  fk->Disabled = true;
+  TForeignKey* key = fk.get();
+  t.ForeignKeys().Add(std::move(fk));
+
+  TAlertList alerts;
+  TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.SetAlerts(&alerts);
+  writer.GenScriptMode = TGenScriptMode::gsmDisplay;
+  writer.ShowHints = true;
+  EXPECT_TRUE(writer.DescribeFK(key, true));
+  EXPECT_EQ(alerts.Count(), 0) << "a description only tells nothing";
+  writer.DescribeFKs();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\n-- Foreign Keys\r\nALTER TABLE `t` ADD CONSTRAINT `fk_p` FOREIGN KEY (`p_id`) "
+            "REFERENCES `p` (`id`);\r\n");
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esWarning);
+  EXPECT_EQ(alerts.Items(0)->Header, "Disabled Foreign Key");
+
+  writer.ClearAllScript();
+  writer.ShowPrint = true;
+  EXPECT_TRUE(writer.DescribeDropFK(key));
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\nSELECT 'Dropping Foreign Key fk_p';\r\nALTER TABLE `t` DROP FOREIGN KEY `fk_p`;\r\n");
+  writer.ClearAllScript();
+  Options().GetTableOptions()->IgnoreForeignKeys = true;
+  EXPECT_FALSE(writer.DescribeDropFK(key));
+  writer.DescribeFKs();
+  EXPECT_EQ(writer.ScriptAsText(), "");
+  Options().GetTableOptions()->IgnoreForeignKeys = false;
+}
+
 // A recreate builds the temporary table, copies the rows (the INSERT list quoted, the SELECT
 // list as the engine gave it, NULL for a column nothing feeds), drops the old table and renames
 // the new one before its standalone indexes and foreign keys, which so name the final table.
@@ -973,6 +1022,99 @@ TEST_F(TTexts, WriterAltersDropsKeysAndTriggers) {
   EXPECT_EQ(text.rfind("\r\n-- Triggers\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("DELIMITER $$"), std::string::npos) << text;
   EXPECT_NE(text.find("SET @x = 1"), std::string::npos) << text;
+}
+
+// Comparison texts leave index and key names out, scripts keep them; a primary key never
+// names itself under that option. A key constraint of a MEMORY table names its style. The
+// MySQL display options, read after the script options, set the end style and brackets. A
+// constraint and a trigger are dropped with their own statements; a plain writer describes
+// nothing.
+TEST_F(TTexts, WriterMySQLDisplayOptionsAndNameFreeKeys) {
+  TMySQLTable& table = Table("t");
+  Column(table, "a", "int");
+  TMySQLIndex unique;
+  unique.SetIndexName("uq_a");
+  unique.IndexType = TIndexType::itIndex;
+  unique.IsUnique = true;
+  unique.InTableView = &table;
+  auto a = std::make_unique<TMySQLConstraintCol>();
+  a->ColName = "a";
+  unique.Columns().Add(std::move(a));
+  TMySQLIndex pk;
+  pk.SetIndexName("pk_t");
+  pk.IndexType = TIndexType::itPrimary;
+  pk.InTableView = &table;
+  auto pa = std::make_unique<TMySQLConstraintCol>();
+  pa->ColName = "a";
+  pk.Columns().Add(std::move(pa));
+  TMySQLConstraint key;
+  key.ConstraintName = "k_a";
+  key.ConstraintType = TConstraintType::ctUnique;
+  key.InTable = &table;
+  key.DefaultFileGroup = "BTREE";
+  auto ka = std::make_unique<TConstraintCol>();
+  ka->ColName = "a";
+  key.Columns().Add(std::move(ka));
+
+  TMySQLTableScript writer(&Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 0;
+  Options().GetTableOptions()->IgnoreIndexAndConstraintNames = true;
+  struct TCase {
+    TGenScriptMode Mode;
+    const char* Standalone;
+    const char* Inline;
+    const char* Primary;
+    const char* Constraint;
+  } cases[] = {
+      {TGenScriptMode::gsmCompare, "CREATE UNIQUE INDEX ON `t` (`a`)", "UNIQUE (`a`)",
+       "PRIMARY KEY (`a`)", "CREATE UNIQUE INDEX ON `t` (`a`)"},
+      {TGenScriptMode::gsmScripter, "CREATE UNIQUE INDEX `uq_a` ON `t` (`a`)",
+       "CONSTRAINT `uq_a` UNIQUE (`a`)", "PRIMARY KEY (`a`)",
+       "CREATE UNIQUE INDEX `k_a` ON `t` (`a`)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    writer.GenScriptMode = c.Mode;
+    EXPECT_EQ(writer.DescribeIndex(&unique, "t", false, false, 0, false), c.Standalone);
+    EXPECT_EQ(writer.DescribeIndex(&unique, "t", true, false, 1, false), c.Inline);
+    EXPECT_EQ(writer.DescribeIndex(&pk, "t", true, false, 1, false), c.Primary);
+    EXPECT_EQ(writer.DescribeConstraint(&key, "t", false, false), c.Constraint);
+  }
+  Options().GetTableOptions()->IgnoreIndexAndConstraintNames = false;
+  table.Engine = "MEMORY";
+  EXPECT_EQ(writer.DescribeConstraint(&key, "t", false, false),
+            "CREATE UNIQUE INDEX `k_a` ON `t` (`a`) USING BTREE");
+  table.Engine = "InnoDB";
+
+  TOptions shown;
+  shown.SetOptionsType(TOptionsType::otMySQLView);
+  auto* display = dynamic_cast<TMySQLViewOptions*>(shown.DisplayOptions());
+  ASSERT_NE(display, nullptr);
+  display->ShowBrackets = false;
+  display->AddSemi = false;
+  TMySQLScript viewer(&Source, nullptr, &table, nullptr, nullptr);
+  viewer.SetOptions(&shown);
+  EXPECT_FALSE(viewer.WithBrackets) << "brackets and end style from the display options";
+  EXPECT_FALSE(viewer.WithSemi);
+
+  TMySQLScript drops(&Source, nullptr, &table, nullptr, nullptr);
+  drops.SetOptions(&Options());
+  drops.ShowPrint = true;
+  TMySQLConstraint check;
+  check.ConstraintName = "ck_a";
+  check.ConstraintType = TConstraintType::ctCheck;
+  check.InTable = &table;
+  EXPECT_TRUE(drops.DescribeDropConstraint(&check));
+  TMySQLTrigger trigger;
+  trigger.SetName("trg");
+  drops.DescribeDropTrigger(&trigger);
+  EXPECT_EQ(drops.ScriptAsText(),
+            "\r\nSELECT 'Dropping Constraint ck_a';\r\nALTER TABLE `t` DROP CONSTRAINT `ck_a`;\r\n"
+            "\r\nSELECT 'Dropping Trigger trg';\r\nDROP TRIGGER `trg`;\r\n");
+
+  TMySQLScript plain(&Source, nullptr, &table, nullptr, nullptr);
+  EXPECT_THROW(plain.Describe(), std::runtime_error);
 }
 
 TEST_F(TTexts, RebuildWithoutKeptColumnsIsRefused) {
