@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +437,33 @@ TEST_F(CompareFilterTabTest, TheAutoSaveBoxDecidesWhetherLayoutChangesAreSaved) 
   EXPECT_NE(-1, layout->SplitHeight);
   EXPECT_FALSE(item->cbAutoSave->isChecked());
   EXPECT_FALSE(layout->AutoSave);
+}
+
+// The filter panel drops over the results at 95 % of their height, never above 680 px, with the
+// owner tree at 30 % of it; a change of the window's width sizes it again.
+TEST_F(CompareFilterTabTest, TheFilterPanelTakesMostOfTheResultsHeightUpTo680) {
+  TfSchemaCompare* form = Open("Panel height");
+  ASSERT_NE(nullptr, form);
+  TfCompareItem* item = form->FilterBar()->CompareItem();
+  ASSERT_NE(nullptr, item);
+  auto* results = form->Widget()->findChild<QWidget*>("pResults");
+  ASSERT_NE(nullptr, results);
+  const auto expect_sized = [&] {
+    const int height = std::min(results->height() * 95 / 100, 680);
+    EXPECT_EQ(item->pSettings->height(), height) << "results " << results->height();
+    EXPECT_NEAR(item->pOwner->height(), height * 0.3, 0.5);
+  };
+  expect_sized();
+  const int before = results->height();
+  FMaster->resize(1500, 1400);
+  Pump();
+  ASSERT_GT(results->height(), before);
+  ASSERT_GT(results->height(), 716) << "tall enough for the cap";
+  expect_sized();
+  EXPECT_EQ(item->pSettings->height(), 680);
+  FMaster->resize(1300, 800);
+  Pump();
+  expect_sized();
 }
 
 } // namespace
