@@ -128,9 +128,11 @@ TEST(UpdaterCopies, SessionNamesAndCleanupArguments) {
 // the package replaces its own file.
 TEST(UpdaterCopies, HandOffDecision) {
   inst::TOrvupdatePackageManifest manifest;
-  manifest.Files.push_back({"bin/orvmain", "orvmain"});
+  manifest.Files.emplace_back().SourcePath = "bin/orvmain";
+  manifest.Files.back().TargetPath = "orvmain";
   inst::TOrvupdatePackageManifest with_updater = manifest;
-  with_updater.Files.push_back({"bin/orvupdate", "orvupdate"});
+  with_updater.Files.emplace_back().SourcePath = "bin/orvupdate";
+  with_updater.Files.back().TargetPath = "orvupdate";
   struct TCase {
     const char* Name;
     TOrvupdateMode Mode;

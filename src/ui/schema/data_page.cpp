@@ -1,7 +1,7 @@
 #include "ui/schema/data_page.h"
 
 #include "ui/schema/data_page_widgets.h"
-#include "ui/schema/view_grid_colors.h"
+#include "ui/schema/editor_look.h"
 #include "ui/theme/qt_colors.h"
 
 namespace orv::ui {
@@ -62,9 +62,7 @@ void TDataPage::SetColorList(TColorList* Colors) {
     return;
   try {
     ApplyEditorLook(*Colors, *FWidgets->DataSQL);
-    if (!FGridColors)
-      FGridColors = new TViewGridColors(*FWidgets->Grid);
-    Colors->GridColor("Grid", FGridColors);
+    Colors->GridColor("Grid", FWidgets->Grid);
     // The message box sits where the rows do, in the editor's plain background.
     QPalette message = FWidgets->Msg->palette();
     message.setColor(QPalette::Base, ToQColor(Colors->PaintBGColor("Editor.Normal")));

@@ -152,7 +152,6 @@ private:
   std::unique_ptr<TDataElementsList> FDataList;
   std::unique_ptr<TDataPageWidgets> FWidgets;
   TBaseObject* FDetails = nullptr;
-  QObject* FGridColors = nullptr;
   int FActiveLoads = 0;
   /// Counts searches and the events that end one: a search goes on while it holds its own.
   uint64_t FSearchGeneration = 0;

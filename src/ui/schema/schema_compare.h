@@ -61,7 +61,6 @@ class TResultsDelegate;
 class TResultsModel;
 class TResultsTree;
 class TSchemaCompareView;
-class TViewGridColors;
 
 /// The information panel's text of one side (a snapshot with its creation date, Oracle with its
 /// schemas) and, for a server, its version as Hint. Throws without a connection.
@@ -375,7 +374,6 @@ private:
   QBoxLayout* FDependTools = nullptr;
   QLabel* FWarnIcon = nullptr;
   QList<QMenu*> FMainMenus;
-  TViewGridColors* FTreeColors = nullptr;
 };
 
 } // namespace orv::ui

@@ -19,7 +19,6 @@
 #include "ui/schema/info_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
-#include "ui/schema/view_grid_colors.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_targets.h"
 #include "ui/theme/qt_colors.h"
@@ -50,9 +49,7 @@ void TfSchemaCompare::SetGridColours() {
   TColorList* colours = ColorList();
   if (!colours || !FTree)
     return;
-  if (!FTreeColors)
-    FTreeColors = new TViewGridColors(*FTree);
-  colours->GridColor("Grid", FTreeColors);
+  colours->GridColor("Grid", FTree);
   if (FDisplayOptions)
     FDisplayOptions->SetAllColors();
   // The panels around the tree take its background.

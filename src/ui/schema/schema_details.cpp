@@ -25,7 +25,7 @@
 #include "ui/dialogs/find_replace_dlg.h"
 #include "ui/schema/data_page.h"
 #include "ui/schema/script_files.h"
-#include "ui/schema/view_grid_colors.h"
+#include "ui/schema/editor_look.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
@@ -576,9 +576,7 @@ void TfSchemaDetails::SetAllColors() {
     try {
       for (TSynEdit* editor : {FSQLText, FTrigger})
         ApplyEditorLook(*colors, *editor);
-      if (!FPropsColors)
-        FPropsColors = new TViewGridColors(*FProps);
-      colors->GridColor("Grid", FPropsColors);
+      colors->GridColor("Grid", FProps);
       FRO->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colors->PaintFGColor("Editor.Find")).name()));
     } catch (const EColorList& e) {
       // A colour layout without the editor's entries leaves the texts in their own colours.

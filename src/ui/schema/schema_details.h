@@ -285,7 +285,6 @@ private:
   QTreeView* FGrid = nullptr;
   TStructureGridModel* FGridModel = nullptr;
   QTreeView* FProps = nullptr;
-  QObject* FPropsColors = nullptr;
   TPropsModel* FPropsModel = nullptr;
   TSynEdit* FTrigger = nullptr;
   QMenu* FTextActions = nullptr;

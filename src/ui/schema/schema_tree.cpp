@@ -11,7 +11,6 @@
 #include "script/script_manager.h"
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
-#include "ui/schema/view_grid_colors.h"
 #include "ui/theme/qt_colors.h"
 
 #include <QtCore/QMimeData>
@@ -356,9 +355,7 @@ void TfSchemaTree::ExpandContract() {
 
 void TfSchemaTree::SetAllColors() {
   if (TColorList* colors = ColorList()) {
-    if (!FGridColors)
-      FGridColors = new TViewGridColors(*FView);
-    colors->GridColor("Grid", FGridColors);
+    colors->GridColor("Grid", FView);
     FModel->PlainGroupText = ToQColor(colors->PaintFGColor("Grid.Normal"));
   }
   // The unfocused selection stays in the tree's own blue (amber in a dark look).

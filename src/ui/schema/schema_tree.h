@@ -113,7 +113,6 @@ private:
   TSchemaTreeNodes FNodes;
   TSchemaTreeModel* FModel = nullptr;
   QTreeView* FView = nullptr;
-  QObject* FGridColors = nullptr;
   bool FCurrentlyExpanded = false;
 };
 

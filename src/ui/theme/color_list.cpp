@@ -15,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
@@ -244,7 +245,8 @@ void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const
     grid->GridColorsChanged();
     return;
   }
-  QPalette shade = view->palette();
+  // From the look's own palette, so that nothing of the last look or layout stays behind.
+  QPalette shade = QApplication::palette(view);
   auto put = [&](QPalette::ColorGroup Group, QPalette::ColorRole Role, const std::optional<TColor>& Value) {
     if (Value)
       shade.setColor(Group, Role, ToQColor(*Value));

@@ -569,8 +569,9 @@ TEST_F(SQLServerTableIndexTest, IndexesFromOracleAndAttachingRules) {
     TSQL2014Index target;
     ConvertObjectProperties(&oracle, &target, false, nullptr);
     EXPECT_EQ(!target.AbortCopy, c.Kept);
-    if (c.Kept)
+    if (c.Kept) {
       EXPECT_EQ(target.IndexType, c.Expected);
+    }
   }
 
   // A columnstore or hash index reaches an Azure 12 table only when that table is one of the

@@ -262,8 +262,9 @@ TEST(OracleManagerFrame, DisplayTextsOfTheViewsAndDataScreens) {
     SCOPED_TRACE(c.Name);
     const std::string text = c.Text();
     EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
-    if (!c.Absent.empty())
+    if (!c.Absent.empty()) {
       EXPECT_EQ(text.find(c.Absent), std::string::npos) << text;
+    }
   }
   // The formatted select column is the identifier of a select list, the raw one the column name
   // as a create writes it; Oracle's compare info of a column leaves nullability out, so it is
