@@ -42,6 +42,7 @@
 #include "ui/schema/schema_view.h"
 #include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/dialog_answer.h"
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
@@ -135,6 +136,7 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   EXPECT_EQ("Waiting for schema results...", waiting);
   EXPECT_EQ("", form->WaitText());
   EXPECT_EQ(0, form->Caption().rfind("SV: ", 0)) << form->Caption();
+  EXPECT_EQ(0, form->Widget()->toolTip().toStdString().rfind("Schema View: ", 0)) << "the tab's hint names the connection";
   EXPECT_EQ("Sql01:sales", form->SourceLabel()->text().toStdString());
   auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
   ASSERT_NE(nullptr, source_icon);
@@ -548,6 +550,41 @@ TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksAndDecliningKeepsTheView) {
   EXPECT_EQ(tree, form->Tree()) << "declining keeps the view";
 }
 
+// The question comes in the program's dialog "Cannot Refresh at this time"; after OK the loads
+// are asked to stop, and while they still run a second question decides: OK ends the refresh,
+// Cancel goes on with it.
+TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksTwiceWhenTheLoadsDoNotStop) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  form->Details()->DataRowsActive = [] { return true; };
+  auto seen = test::AnswerNextDialog(mrCancel);
+  form->Refresh();
+  ASSERT_TRUE(seen->Shown);
+  EXPECT_EQ("Cannot Refresh at this time", seen->Title);
+  EXPECT_NE(std::string::npos, seen->Text.find("Would you like to cancel the load and refresh?"));
+  EXPECT_FALSE(form->IsPending());
+
+  for (const bool go_on : {false, true}) {
+    SCOPED_TRACE(go_on);
+    std::vector<std::string> asked;
+    form->AskRefresh = [&](const std::string& Text) {
+      asked.push_back(Text);
+      return asked.size() == 1 || !go_on;
+    };
+    form->Refresh();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ("The load process have been asked to stop however this is taking a little longer than expected. "
+              "Try refresh again in a few seconds",
+              asked[1]);
+    EXPECT_EQ(go_on, form->IsPending());
+    if (!go_on)
+      EXPECT_EQ(tree, form->Tree()) << "OK on the second question ends the refresh";
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+}
+
 TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -557,6 +594,18 @@ TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
   ASSERT_NE(nullptr, form->Tree());
+  EXPECT_GT(form->Tree()->TotalLevel1(), 3);
+
+  // A refresh whose run cannot start (the tabs start none for a cancelled tab) rebuilds the
+  // view at once from the project the tab holds.
+  TfSchemaTree* before = form->Tree();
+  form->SetCancelCmd(true);
+  form->Refresh();
+  form->SetCancelCmd(false);
+  EXPECT_FALSE(form->IsPending());
+  EXPECT_FALSE(form->ThreadRunning());
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_NE(before, form->Tree()) << "a new tree over the same schema";
   EXPECT_GT(form->Tree()->TotalLevel1(), 3);
 }
 
@@ -624,6 +673,14 @@ TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwh
   const std::vector<std::string> toasts = ViewToasts();
   EXPECT_NE(toasts.end(), std::find(toasts.begin(), toasts.end(), "Source Snapshot saved"));
   EXPECT_TRUE(fs::exists(out));
+  // The next save offers the file chosen this time.
+  form->AskSaveFile = [&](const std::string& Proposed) {
+    proposed = Proposed;
+    return std::string();
+  };
+  form->Snapshot();
+  EXPECT_EQ(out.string(), proposed);
+  EXPECT_FALSE(form->SnapshotRunning()) << "a cancelled dialog saves nothing";
 }
 
 TEST_F(SchemaViewTabTest, AnIncludeFilterMarksTheMissesAndAnOwnersGroupListsOnlyItsOwnersObjects) {
@@ -737,6 +794,25 @@ TEST_F(SchemaViewTabTest, AltRTogglesRegularExpressionsAndControlShiftWKeepsTheF
   QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(form->FormKeyDown(&close));
   EXPECT_EQ(1, form->TabBar()->Count()) << "Schema Details never closes";
+
+  // Alt+Right and Alt+Left step through the tabs, round from the last to the first and back;
+  // Ctrl+Shift+W closes a tab that is not the first.
+  form->NewTxtPanel("One", "first text");
+  form->NewTxtPanel("Two", "second text");
+  TLTabBar* bar = form->TabBar();
+  ASSERT_EQ(3, bar->Count());
+  const auto selected = [&] { return bar->IndexOf(bar->SelectedTab()); };
+  bar->SetSelectedTab(&bar->Tab(2));
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_TRUE(form->FormKeyDown(&right));
+  EXPECT_EQ(0, selected()) << "from the last tab to the first";
+  EXPECT_TRUE(form->FormKeyDown(&left));
+  EXPECT_EQ(2, selected()) << "and back round";
+  EXPECT_TRUE(form->FormKeyDown(&left));
+  EXPECT_EQ(1, selected());
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  EXPECT_EQ(2, bar->Count());
 }
 
 } // namespace
