@@ -31,6 +31,8 @@
 #include "project/project_files_manager.h"
 #include "project/sqlsvr_options.h"
 #include "project/view_projects.h"
+#include "model/sqlserver/sql_diagram.h"
+#include "model/sqlserver/sql_schema.h"
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/find_replace_dlg.h"
@@ -55,7 +57,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -532,6 +536,74 @@ TEST_F(SchemaViewTabTest, OnCompletionMessagesLockAndReleaseTheButtons) {
   EXPECT_TRUE(form->Button("bRefresh")->isEnabled()) << "message 11089 releases the lock";
   EXPECT_TRUE(form->PrintButton()->isEnabled()) << "a SQL Server source can print";
   EXPECT_EQ("", form->OnCText());
+}
+
+// The object tree's nodes are 22 pixels high; the node under the pointer is drawn in the hot
+// blue; a node whose text the tree's width cuts off shows it whole as its hint, one that fits
+// none; the unfocused selection keeps the tree's blue.
+TEST_F(SchemaViewTabTest, TheTreesNodesHotColourCutTextHintAndUnfocusedSelection) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  QTreeView* view = form->Tree()->View();
+  QAbstractItemModel* model = view->model();
+  const QModelIndex group = model->index(0, 0);
+  ASSERT_TRUE(group.isValid());
+  EXPECT_EQ(22, view->visualRect(group).height());
+  view->expand(group);
+  ASSERT_GT(model->rowCount(group), 0);
+  const QModelIndex object = model->index(0, 0, group);
+  EXPECT_EQ(22, view->visualRect(object).height());
+
+  emit view->entered(object);
+  EXPECT_EQ(QColor(0, 128, 255), object.data(Qt::ForegroundRole).value<QColor>());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view->viewport(), &leave);
+  EXPECT_FALSE(object.data(Qt::ForegroundRole).isValid()) << "hot only while the pointer is over it";
+
+  const auto hint_at = [&](const QModelIndex& Index) {
+    QToolTip::hideText();
+    const QPoint at = view->visualRect(Index).center();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  view->resize(600, view->height());
+  Pump();
+  EXPECT_EQ("", hint_at(object)) << "a text that fits has no hint";
+  view->resize(60, view->height());
+  Pump();
+  EXPECT_EQ(object.data().toString().toStdString(), hint_at(object));
+  QToolTip::hideText();
+
+  EXPECT_EQ(QColor(0, 128, 255), view->palette().color(QPalette::Inactive, QPalette::Highlight));
+}
+
+// A deep search reads a definition's text and a table's, through the view's display script
+// manager, and nothing of any other object: a diagram is found by its name, never by a deep
+// search.
+TEST_F(SchemaViewTabTest, ADeepSearchReadsDefinitionsAndTablesOnly) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TBaseSchema* schema = form->Schema();
+  ASSERT_NE(nullptr, schema);
+  auto* sql = dynamic_cast<TSQLSvrBaseSchema*>(schema);
+  ASSERT_NE(nullptr, sql);
+  auto diagram = std::make_unique<TDiagram>();
+  diagram->SetName("diag_reader");
+  diagram->SetOwner("dbo");
+  sql->Diagrams().Add(std::move(diagram));
+  TfSchemaTree tree(nullptr);
+  tree.Schema = schema;
+  tree.ScriptManager = form->DisplayScriptManager();
+  tree.Load();
+  const TFindFeatures deep{TFindFeature::ffDeepSearch};
+  ASSERT_TRUE(tree.SearchItem("id > 0", deep)) << "a view's body";
+  EXPECT_EQ("dbo.v_orders", tree.GetNodeText(tree.FocusedNode()));
+  tree.View()->setCurrentIndex({});
+  EXPECT_FALSE(tree.SearchItem("diag_reader", deep)) << "a diagram has no text to search";
+  tree.View()->setCurrentIndex({});
+  ASSERT_TRUE(tree.SearchItem("diag_reader", {}));
+  EXPECT_EQ("dbo.diag_reader", tree.GetNodeText(tree.FocusedNode()));
 }
 
 TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksAndDecliningKeepsTheView) {
