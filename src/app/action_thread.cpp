@@ -160,6 +160,11 @@ void TActionThread::Progress(const std::string& Msg, TStatusResult Status, int64
     FCancelAction = true;
 }
 
+void TActionThread::SetOwnPreferences(std::unique_ptr<TManagePreferences> Value) {
+  FManagePreferences = std::move(Value);
+  FSharedPreferences = nullptr;
+}
+
 TManagePreferences* TActionThread::Preferences() const {
   return FSharedPreferences ? FSharedPreferences : FManagePreferences.get();
 }

@@ -57,6 +57,8 @@ public:
   void SetCoreSettings(TLarchCoreSettings* Value) { FCoreSettings = Value; }
   /// Preferences shared with the caller instead of the thread's own (tests, the runner).
   void SetManagePreferences(TManagePreferences* Value) { FSharedPreferences = Value; }
+  /// Preferences of the thread's own, copied by the caller before Start.
+  void SetOwnPreferences(std::unique_ptr<TManagePreferences> Value);
   void SetOnFlowCallback(TFlowControlCallback Callback);
   void SetOnCmdCallback(TCmdCallback Callback) { FOnCmdCallback = std::move(Callback); }
   void SetForSide(TConnectSide Value) { FForSide = Value; }
@@ -101,6 +103,8 @@ public:
   /// Hands the comparison an edited list of ActiveDataTables: it skips or compares again the
   /// tables still to come at its next progress report. False when no comparison runs.
   bool RequestDataTableSkips(const std::string& AList);
+  /// The settings the command runs under (nil until it has any).
+  TManagePreferences* Preferences() const;
 
 private:
   void Execute();
@@ -112,7 +116,6 @@ private:
   void Progress(const std::string& Msg, TStatusResult Status, int64_t CurPos, int64_t Total,
                 const TBaseProject* Project);
   void CreatePreferences();
-  TManagePreferences* Preferences() const;
   bool LoadProjectFile();
   void ApplyOverrides();
   void ReturnProject();

@@ -1,6 +1,8 @@
 #include "app/control_unit.h"
 
 #include "app/action_thread.h"
+#include "core/diagnostics.h"
+#include "core/manage_preferences.h"
 
 #include "exec/interactive_worker.h"
 #include "model/connection.h"
@@ -38,6 +40,20 @@ void TControlUnit::CancelAll() {
     FInteract->CancelAll();
 }
 
+void TControlUnit::GivePreferences(TActionThread& Thread) const {
+  if (!FPreferences)
+    return;
+  // A copy taken here, on the thread that edits the settings: the Preferences form rewrites
+  // them in place while a command may be reading them, and a command keeps the values it
+  // started with.
+  try {
+    Thread.SetOwnPreferences(FPreferences->Snapshot());
+  } catch (const std::exception& e) {
+    AddCaughtDiagnostic("settings", std::string("a command shares the window's settings: ") + e.what());
+    Thread.SetManagePreferences(FPreferences);
+  }
+}
+
 void TControlUnit::Reap() {
   std::erase_if(FWaitables, [](const std::weak_ptr<TActionThread>& T) { return T.expired(); });
   FThreads.erase(std::remove_if(FThreads.begin(), FThreads.end(),
@@ -62,7 +78,7 @@ std::shared_ptr<TActionThread> TControlUnit::NewThread(int TabID, TCUAction Acti
     thread->SetTempPassword(TempPassword);
   thread->SetTabID(TabID);
   thread->SetCoreSettings(FCoreSettings);
-  thread->SetManagePreferences(FPreferences);
+  GivePreferences(*thread);
   return thread;
 }
 
@@ -148,7 +164,7 @@ void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
     thread->SetOnCmdCallback(DefaultCmdActionCallback);
   thread->SetForSide(is_target ? TConnectSide::csiTarget : TConnectSide::csiSource);
   thread->SetCoreSettings(FCoreSettings);
-  thread->SetManagePreferences(FPreferences);
+  GivePreferences(*thread);
   thread->Start();
   Track(thread);
 }

@@ -100,6 +100,9 @@ private:
                                            TProjectType Type, TControlCallback CallBack);
   void Track(const std::shared_ptr<TActionThread>& Thread);
   void Reap();
+  /// Gives the thread a copy of the window's settings made now: the Preferences form may
+  /// rewrite them while the command runs.
+  void GivePreferences(TActionThread& Thread) const;
   std::shared_ptr<TInteractRunHandle> StartInteract(int ID, const TBaseConnection& Connection,
                                                     TInteractRequest Request, TInteractCallback Callback);
 

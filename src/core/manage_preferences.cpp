@@ -34,6 +34,20 @@ TManagePreferences::TManagePreferences(TLarchCoreSettings& ACoreSettings)
 
 TManagePreferences::~TManagePreferences() = default;
 
+std::unique_ptr<TManagePreferences> TManagePreferences::Snapshot() const {
+  auto copy = std::make_unique<TManagePreferences>(*FCoreSettings);
+  TPFXML xml;
+  if (!xml.CopyObject(kLarchOptionsCoreName, *FPreferences, *copy->FPreferences))
+    throw std::runtime_error("the settings could not be copied: " + xml.LastError());
+  TLarchFolders& folders = *copy->FPreferences->LarchFolders();
+  if (folders.SysCfgFilename.empty())
+    folders.SysCfgFilename = FPreferences->LarchFolders()->SysCfgFilename;
+  copy->FLoadState = FLoadState;
+  copy->FHas7Convert = FHas7Convert;
+  copy->FProjectFolder = FProjectFolder;
+  return copy;
+}
+
 void TManagePreferences::SeedFirstRunValues() {
   const TLarchSuggestedFolders& suggested = FCoreSettings->SuggestedFolders();
   TLarchFolders& folders = *FPreferences->LarchFolders();

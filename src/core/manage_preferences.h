@@ -60,6 +60,10 @@ public:
   void ConvertLegacySettings();
   void RecreateSettings(const std::string& Path);
 
+  /// A manager of its own over the same core settings, holding the values this one holds now
+  /// (copied as a save and a load would). Throws std::runtime_error naming what failed.
+  std::unique_ptr<TManagePreferences> Snapshot() const;
+
   TProjectType GetDefaultProjectType() const;
   /// The project-list file: "SLSS_ProjectList7.xml" when it exists, else "SLSS_ProjectList.xml"
   /// when that exists, else the "7.xml" form; sets Has7Convert to whether the "7.xml" form won.

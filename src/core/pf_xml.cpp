@@ -401,6 +401,24 @@ bool TPFXML::LoadObjectFromFile(const std::string& CoreName,
   });
 }
 
+bool TPFXML::CopyObject(const std::string& CoreName, const TObject& Source, TObject& Target) {
+  FLastError.clear();
+  try {
+    TLarchStream stream = TLarchStream::FromText("");
+    if (!SaveObjectToStream(CoreName, &Source, stream))
+      throw std::runtime_error("the object could not be written");
+    stream.MoveToStart();
+    TPXMLMapList reader;
+    reader.ObjectToLoad = &Target;
+    const bool ok = reader.LoadObjectFromStream(stream);
+    FLastError = reader.LastError();
+    return ok;
+  } catch (const std::exception& e) {
+    FLastError = fmt::format("cannot copy {}: {}", CoreName, e.what());
+    return false;
+  }
+}
+
 bool TPFXML::LoadListtFromFile(const std::string& CoreName, const std::filesystem::path& Filename,
                                TObject* AObject) {
   return LoadWith(Filename, AObject, [&](TPXMLMapList& reader) {
@@ -838,6 +856,25 @@ bool TPXMLMapList::LoadObjectFromFile(const std::string& CoreName,
   } catch (const std::exception& e) {
     FLastError = e.what();
     ok = false;
+  }
+  FLoadXML->CleanUp();
+  return ok;
+}
+
+bool TPXMLMapList::LoadObjectFromStream(TLarchStream& AStream) {
+  FLastError.clear();
+  FFileName = "(memory)";
+  FWarnings.clear();
+  FLoadXML->ClearNodes();
+  FLoadXML->LoadFromStream(AStream);
+  bool ok = false;
+  try {
+    if (!FLoadXML->LoadXML())
+      FLastError = FLoadXML->ErrorMsg();
+    else
+      ok = ParseObject(ObjectToLoad, FLoadXML->TopNode());
+  } catch (const std::exception& e) {
+    FLastError = e.what();
   }
   FLoadXML->CleanUp();
   return ok;

@@ -118,6 +118,8 @@ public:
   /// Parses the file and fills ObjectToLoad; false when the file cannot be parsed or holds a
   /// value the object cannot take.
   bool LoadObjectFromFile(const std::string& CoreName, const std::filesystem::path& AFilename);
+  /// As LoadObjectFromFile for text already in memory (written by TPFXML::SaveObjectToStream).
+  bool LoadObjectFromStream(TLarchStream& AStream);
   /// Parses the file and fills ObjectToLoad from the element StartNodeName. Throws when the
   /// file parses to nothing ("<file> is corrupt") or an item class is unknown.
   bool LoadListFromFile(const std::string& StartNodeName, const std::filesystem::path& AFilename);
@@ -212,6 +214,10 @@ public:
   /// False when the file does not exist or cannot be read into AObject.
   bool LoadObjectFromFile(const std::string& CoreName, const std::filesystem::path& AFilename,
                           TObject* AObject);
+  /// Fills Target with Source's published values by writing Source as CoreName and reading it
+  /// back in memory: a copy as a save and a load would make it. False, with LastError, when
+  /// either side fails.
+  bool CopyObject(const std::string& CoreName, const TObject& Source, TObject& Target);
   /// False when the file does not exist or cannot be read; true otherwise.
   bool LoadListtFromFile(const std::string& CoreName, const std::filesystem::path& Filename,
                          TObject* AObject);

@@ -35,6 +35,12 @@ static std::unique_ptr<db::TDbConnection> OpenSideSession(TBaseConnection& Conne
     throw std::runtime_error(physical->ErrorMsg().empty()
                                  ? "Cannot connect to " + Connection.DisplayName()
                                  : physical->ErrorMsg());
+  // Rows of a server version the connection does not support are not read: its catalogs and
+  // types are not the ones the reader's queries and value rules are made for.
+  if (!physical->IsSupported())
+    throw std::runtime_error(physical->ErrorMsg().empty()
+                                 ? "Connected successfully but this server version is not supported."
+                                 : physical->ErrorMsg());
   return physical->TakeDB();
 }
 

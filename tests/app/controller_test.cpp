@@ -333,6 +333,30 @@ TEST_F(ControllerTest, ARunsPasswordsGoToTabCommandsAndNotToTheEditorsOwn) {
   Wait(on_completion);
 }
 
+// The Preferences form writes the window's settings in place; a command started before keeps
+// the values it started with (a copy of its own, passwords too) and never reads them mid-write.
+TEST_F(ControllerTest, ACommandRunsOnTheSettingsAsTheyWereWhenItStarted) {
+  const std::string file = SaveProject("Settings", kSource, kTarget);
+  TPreferences& window = *FManager->Preferences();
+  window.LarchFolders()->ScriptFolder = FProjects + "scripts before/";
+  window.GeneralSettings()->AllowDelete = true;
+  window.Email()->SetPassword("mail secret");
+  auto run = FControl->CmdEventWaitable(1, TCUAction::taRunProject, file, TProjectType::ptSchemaCompare,
+                                        TConnectSide::csiBoth, Collect(), nullptr);
+  window.LarchFolders()->ScriptFolder = FProjects + "scripts after/";
+  window.GeneralSettings()->AllowDelete = false;
+  Wait(run);
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  ASSERT_NE(run->Preferences(), nullptr);
+  ASSERT_NE(run->Preferences(), FManager.get());
+  const TPreferences& seen = *run->Preferences()->Preferences();
+  EXPECT_EQ(seen.LarchFolders()->ScriptFolder, FProjects + "scripts before/");
+  EXPECT_TRUE(seen.GeneralSettings()->AllowDelete);
+  EXPECT_EQ(seen.Email()->GetPlainPassword(), "mail secret");
+  EXPECT_EQ(seen.LarchFolders()->ProjectFolder, window.LarchFolders()->ProjectFolder);
+}
+
 TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
   const std::string a = SaveProject("ParA", kSource, kTarget);
   const std::string b = SaveProject("ParB", kSource, kSource);
@@ -487,6 +511,68 @@ TEST_F(ControllerTest, ASaveAndRunWhoseSaveFailsEndsInThatFailureAlone) {
   EXPECT_EQ(Results[0].Status, TStatusResult::srSaveFailed);
   EXPECT_EQ(Results[0].Project, project);
   EXPECT_EQ(static_cast<TSchemaCompareProject*>(project)->SourceSchema(), nullptr) << "the run went on";
+}
+
+} // namespace
+} // namespace orv
+
+#include "loader/postgres/pg_test_database.h"
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+
+namespace orv {
+namespace {
+
+void PointAt(TBaseConnection* Side, const test::TTestServer& Server, const std::string& Database) {
+  auto* connection = static_cast<TPGConnection*>(Side);
+  connection->SetServerName(Server.Host);
+  connection->Port = Server.Port;
+  connection->SetUserName(Server.User);
+  connection->SetPassword(Server.Password);
+  connection->SetDatabase(Database);
+}
+
+// A fully adaptive project maps its tables afresh on every run, every table selected; a refresh of
+// its tab keeps the map of the session, with the user's choices, for that one run only.
+TEST_F(ControllerTest, AnAdaptiveRunMapsAfreshUnlessATabRefreshKeepsTheSessionMap) {
+  ORV_REQUIRE_POSTGRES(server);
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  test::TPgTestDatabase source(server, "orv_ctl_as");
+  test::TPgTestDatabase target(server, "orv_ctl_at");
+  for (const auto* side : {&source, &target})
+    side->Exec("create table a (id int primary key, v text); create table b (id int primary key, v text);"
+               "insert into a values (1, 'one'); insert into b values (1, 'one');");
+  TDataCompareProject project(nullptr, FManager->Preferences());
+  project.SetProjectName("Adaptive");
+  project.SetSourceType("TPGConnection");
+  project.SetTargetType("TPGConnection");
+  PointAt(project.SourceConnection(), server, source.Name());
+  PointAt(project.TargetConnection(), server, target.Name());
+  project.CreateOptions();
+  ASSERT_EQ(TDataCompareProjectType::dcptAdaptive, project.UpdateModeType());
+  auto run = [&] {
+    // As the tab does before it runs the project again.
+    project.SetDataCompareResults(nullptr);
+    Results.clear();
+    Wait(FControl->ReplayCmdWaitable(1, TCUAction::taRunProject, &project, TConnectSide::csiBoth, Collect(),
+                                     nullptr));
+    EXPECT_EQ(1u, Results.size());
+    EXPECT_TRUE(!Results.empty() && Results[0].Status == TStatusResult::srProjectDone)
+        << (Results.empty() ? "" : Results[0].Text);
+    EXPECT_FALSE(project.PreserveSessionMapOnRefresh) << "kept for one run only";
+    std::vector<std::string> compared;
+    for (int k = 0; project.DataCompareResults() && k < project.DataCompareResults()->Count(); ++k)
+      compared.push_back(project.DataCompareResults()->As<TDC_Result>(k)->SrcName);
+    return compared;
+  };
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), run()) << (Results.empty() ? "" : Results[0].Text);
+  ASSERT_EQ(2, project.MappedTables().Count());
+  project.MappedTables().Items(1)->SetSelected(false);
+  project.PreserveSessionMapOnRefresh = true;
+  EXPECT_EQ((std::vector<std::string>{"a"}), run()) << "the session's map, b left out by the user";
+  project.MappedTables().Items(1)->SetSelected(false);
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), run()) << "mapped afresh, every table selected";
 }
 
 } // namespace

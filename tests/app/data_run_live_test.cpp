@@ -596,3 +596,42 @@ TEST_F(DataRunLiveTest, APostgreSQLDataScriptRunsWholeOrNotAtAll) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The project's choices reach the comparison: rows of a kind it de-checks start unchecked, and
+// rows of a kind it does not store are not kept; neither comes into the script, and the target
+// keeps such a row as it is while every other difference is mended.
+TEST_F(DataRunLiveTest, DeCheckedAndUnstoredKindsStayOutOfTheScript) {
+  ORV_REQUIRE_POSTGRES(server);
+  const struct {
+    const char* Name;
+    std::function<void(TDataCompareProject&)> Adjust;
+  } cases[] = {
+      {"DeCheckSource",
+       [](TDataCompareProject& P) {
+         P.SetSelectionSetting(1, false);
+         P.SetSelectionSetting(3, true);
+       }},
+      {"NoSourceRowsKept", [](TDataCompareProject& P) { P.StoreInSourceData = false; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TPgTestDatabase source(server, std::string("orv_dr_ks") + std::to_string(&c - cases));
+    test::TPgTestDatabase target(server, std::string("orv_dr_kt") + std::to_string(&c - cases));
+    const TDataPair pair{"create table k (id int primary key, v text);"
+                         "insert into k values (1, 'one'), (2, 'two'), (4, 'source only');",
+                         "create table k (id int primary key, v text);"
+                         "insert into k values (1, 'uno'), (2, 'two'), (3, 'target only');",
+                         [&](TBaseProject& P) { c.Adjust(static_cast<TDataCompareProject&>(P)); }};
+    const TDataRun run = RunPg(server, c.Name, source, target, pair);
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_EQ(std::string::npos, run.Script.find("INSERT")) << run;
+    EXPECT_EQ("1|one\n2|two\n", PgRows(target, "select id, v from k order by id")) << run;
+  }
+}
+
+} // namespace
+} // namespace orv

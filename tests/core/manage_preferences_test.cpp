@@ -115,6 +115,35 @@ TEST_F(ManagePreferencesTest, SecondRunLoadsChangedValuesAndPasswords) {
   EXPECT_EQ(p.MonitorHistory()->ClientArea().Height(), 600);
 }
 
+// A command's own copy of the settings: every value as a save and a load would carry it, and
+// nothing written into the original afterwards reaches it.
+TEST_F(ManagePreferencesTest, ASnapshotHoldsTheValuesAndNoLaterEditReachesIt) {
+  TManagePreferences manager(*FCore);
+  ASSERT_TRUE(manager.LoadSettings(""));
+  TPreferences& p = *manager.Preferences();
+  p.Proxy()->SetPassword("proxy secret");
+  p.Email()->SetPassword("mail secret");
+  p.GeneralSettings()->FBEmail = "a&b <c>";
+  p.GeneralSettings()->NextCheck = 45000.25;
+  p.DBSettings()->CommandTimeout = 95;
+  p.LarchFolders()->ScriptFolder = FProjects + "scripts/";
+  p.MonitorHistory()->SetClientArea({10, 20, 810, 620});
+  std::unique_ptr<TManagePreferences> copy = manager.Snapshot();
+  p.DBSettings()->CommandTimeout = 30;
+  p.LarchFolders()->ScriptFolder = FProjects + "elsewhere/";
+  p.Email()->SetPassword("changed");
+
+  const TPreferences& c = *copy->Preferences();
+  EXPECT_EQ(copy->LoadState(), manager.LoadState());
+  EXPECT_EQ(c.Proxy()->GetPlainPassword(), "proxy secret");
+  EXPECT_EQ(c.Email()->GetPlainPassword(), "mail secret");
+  EXPECT_EQ(c.GeneralSettings()->FBEmail, "a&b <c>");
+  EXPECT_DOUBLE_EQ(c.GeneralSettings()->NextCheck, 45000.25);
+  EXPECT_EQ(c.DBSettings()->CommandTimeout, 95);
+  EXPECT_EQ(c.LarchFolders()->ScriptFolder, FProjects + "scripts/");
+  EXPECT_EQ(c.MonitorHistory()->ClientArea().Width(), 800);
+}
+
 TEST_F(ManagePreferencesTest, MissingElementsKeepFirstRunValuesAndUnknownOnesAreIgnored) {
   WriteBytes(OptionsFile(), "\xEF\xBB\xBF<LarchOptions><EditorSettings Class=\"EditorSettings\">"
                             "<CurrentStyle>4</CurrentStyle><NoSuchThing>1</NoSuchThing>"

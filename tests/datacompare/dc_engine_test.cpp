@@ -1076,3 +1076,387 @@ TEST_F(DCEngineTest, SkipRequestsDuringTheRunLandOnTheTablesTheyName) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+std::string ReadBytes(const std::string& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Both stored rows of a different pair mark the fields that differ (Status bit 1), which the row
+// grid and the data scripts read; the header's bitmap marks positions up to 1023 only.
+TEST_F(DCEngineTest, DifferingFieldsAreMarkedInBothStoredRows) {
+  std::vector<std::string> columns = {"id"};
+  for (int k = 0; k < 1100; ++k)
+    columns.push_back("c" + std::to_string(k));
+  AddTable(FTables, "Wide", columns);
+  TLarchRow source = {Int(1)};
+  for (int k = 0; k < 1100; ++k)
+    source.push_back(Text("v"));
+  TLarchRow target = source;
+  target[1] = Text("w");
+  target[1024] = Text("w");
+  FSource->SetRows("Wide", {source});
+  FTarget->SetRows("Wide", {target});
+  FSource->AsSrcLoadType = 1;
+  FTarget->AsTgtLoadType = 30;
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(1, Result().Different);
+  const auto entries = Entries(Result().Filename);
+  ASSERT_EQ(2u, entries.size());
+  const std::string data = ReadBytes(Result().Filename);
+  for (const TIndexData& entry : entries) {
+    SCOPED_TRACE(static_cast<int>(entry.Status));
+    TLarchRow row;
+    ASSERT_TRUE(DecodeAllFields(std::string_view(data).substr(static_cast<size_t>(entry.Start), entry.RowLength()), row));
+    ASSERT_EQ(1101u, row.size());
+    EXPECT_TRUE(row[1].Differs());
+    EXPECT_TRUE(row[1024].Differs());
+    EXPECT_FALSE(row[0].Differs());
+    EXPECT_FALSE(row[2].Differs());
+    EXPECT_FALSE(row[1023].Differs());
+  }
+  const auto header = Header(Result().Filename);
+  EXPECT_TRUE(header.ColumnDiffers(1));
+  EXPECT_FALSE(header.ColumnDiffers(2));
+  EXPECT_FALSE(header.ColumnDiffers(1023));
+  EXPECT_EQ(31, header.LoadType) << "the source reader's code plus the target reader's";
+  EXPECT_EQ(kStateHasDifferences, header.Info[0]);
+}
+
+// An outcome whose rows are not stored counts in the result but 0 in the header, and a table
+// whose stored outcomes never occur keeps the bare creation header.
+TEST_F(DCEngineTest, OutcomesNotStoredCountZeroInTheHeader) {
+  AddTable(FTables, "T");
+  AddTable(FTables, "Same");
+  FSource->SetRows("T", IdName({{1, "a"}, {2, "b"}, {4, "d"}}));
+  FTarget->SetRows("T", IdName({{2, "b"}, {3, "c"}, {4, "x"}}));
+  FSource->SetRows("Same", IdName({{1, "a"}, {2, "b"}}));
+  FTarget->SetRows("Same", IdName({{1, "a"}, {2, "b"}}));
+  FEngine.StoreIdenticalData = false;
+  FEngine.StoreInSourceData = false;
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(2, FEngine.DataResults().Count());
+  EXPECT_EQ(1, Result(0).Identical);
+  EXPECT_EQ(1, Result(0).InSource);
+  const auto header = Header(Result(0).Filename);
+  EXPECT_EQ((std::array<int64_t, 5>{0, 0, 1, 1, 1}), header.TotalRows);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, 0, 1}), header.FirstDiff);
+  EXPECT_EQ(3u, Entries(Result(0).Filename).size()) << "the target-only row and the pair";
+
+  EXPECT_EQ(2, Result(1).Identical);
+  EXPECT_EQ(kIndexHeaderSize, ReadBytes(ResultIndexFileName(Result(1).Filename).string()).size());
+  const auto same = Header(Result(1).Filename);
+  EXPECT_EQ((std::array<int64_t, 5>{}), same.TotalRows);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, kNoEntry, kNoEntry}), same.FirstDiff);
+  EXPECT_EQ(kStateCreated, same.Info[0]);
+}
+
+} // namespace
+} // namespace orv
+
+#include "datacompare/datacompare_services.h"
+#include "db/recorded_connection.h"
+#include "loader/oracle/oracle_loader_registration.h"
+#include "loader/physical_connect.h"
+#include "loader/server.h"
+#include "model/oracle_connection.h"
+
+namespace orv {
+namespace {
+
+bool gStandInSupported = false;
+
+/// A connection that opens and answers whether its server version is supported as told.
+class TStandInPhysical : public TBasePhysicalConnect {
+public:
+  TStandInPhysical() : TBasePhysicalConnect(std::make_unique<db::TRecordedConnection>()) {}
+  bool IsSupported() const override { return gStandInSupported; }
+  bool OpenConnection(TBaseConnection* AConnection) override {
+    TBasePhysicalConnect::OpenConnection(AConnection);
+    return true;
+  }
+};
+
+std::unique_ptr<TBasePhysicalConnect> StandInPhysical(TManagePreferences*) {
+  return std::make_unique<TStandInPhysical>();
+}
+
+// A side whose server opens but whose version the connection does not support gives no reader:
+// the run fails with the connection's words before a row is read.
+TEST(DCReaderChoiceTest, AServerVersionNotSupportedGivesNoReader) {
+  InstallDatacompareServices();
+  RegisterPhysicalConnectFactory(TLoadType::ltOracle, &StandInPhysical);
+  TOracleConnection connection;
+  gStandInSupported = false;
+  try {
+    CreateDataReader(TLoadType::ltOracle, connection, nullptr);
+    ADD_FAILURE() << "a reader of an unsupported server";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ("Connected successfully but this server version is not supported.", error.what());
+  }
+  gStandInSupported = true;
+  EXPECT_NE(nullptr, CreateDataReader(TLoadType::ltOracle, connection, nullptr));
+  RegisterOracleLoader();
+}
+
+} // namespace
+} // namespace orv
+
+#include "datacompare/sqlsvr_data_reader.h"
+#include "db/connection_factory.h"
+
+namespace orv {
+namespace {
+
+// A failed move names the side that failed, is told once, and not at all when the table's result
+// says its read failures are no longer reported; either way the table cannot go on.
+TEST(DCReaderBaseTest, AFailedMoveIsToldOncePerSideAndEndsTheTable) {
+  const struct {
+    bool Target;
+    int32_t ProceedState;
+    const char* Alert;
+  } cases[] = {
+      {false, 0, "Read failure at record 1 for Source S\r\nthe connection was lost"},
+      {true, 0, "Read failure at record 1 for Target T\r\nthe connection was lost"},
+      {true, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Alert ? c.Alert : "not reported");
+    TDC_Tables tables;
+    AddTable(tables, "S");
+    TDCTable& table = *tables.Items(0);
+    table.TgtTable = "T";
+    TDC_Result result;
+    result.SrcName = "S";
+    result.TgtName = "T";
+    result.ErrProceedState = c.ProceedState;
+    TAlertList alerts;
+    TLarchRow fields;
+    TMemoryDataReader reader;
+    reader.IsTgt = c.Target;
+    reader.DataAlerts = &alerts;
+    reader.RecData = &fields;
+    reader.CurrentResult = &result;
+    reader.SetRows(c.Target ? "T" : "S", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+    reader.FailMoveAfter(c.Target ? "T" : "S", 1);
+    ASSERT_TRUE(reader.Prepare(table));
+    EXPECT_TRUE(reader.Next());
+    EXPECT_EQ(1, reader.CurrentTableRow);
+    EXPECT_FALSE(reader.Next());
+    EXPECT_EQ(TErrorState::esFatal, reader.ErrorState);
+    EXPECT_EQ(1, reader.CurrentTableRow) << "a failed move counts no row";
+    if (!c.Alert) {
+      EXPECT_EQ(0, alerts.Count());
+      continue;
+    }
+    ASSERT_EQ(1, alerts.Count());
+    EXPECT_EQ(c.Alert, alerts.Items(0)->Msg);
+    EXPECT_EQ(TErrorState::esBad, alerts.Items(0)->AlertType);
+    EXPECT_EQ(c.Alert, reader.LastErrorMgr);
+    EXPECT_EQ(0, result.ErrProceedState);
+  }
+}
+
+// Before a table is prepared and after it is closed a reader is at its end, and a move there
+// does nothing; emptying no fields is harmless.
+TEST(DCReaderBaseTest, AReaderWithNoOpenQueryIsAtItsEnd) {
+  TSQLSvrDataReader reader(db::CreateConnection(db::TDbProvider::dpSQLServer), db::TDbConnectParams{});
+  EXPECT_TRUE(reader.GetEOF());
+  EXPECT_TRUE(reader.Next());
+  EXPECT_EQ(0, reader.CurrentTableRow);
+  reader.Close();
+  EXPECT_TRUE(reader.GetEOF());
+  reader.ClearData();
+  TLarchRow fields = {Int(1)};
+  reader.RecData = &fields;
+  reader.ClearData();
+  EXPECT_TRUE(fields.empty());
+  EXPECT_FALSE(reader.MatchNullOption()) << "no options: false";
+  EXPECT_FALSE(reader.RightTrimOption());
+}
+
+} // namespace
+} // namespace orv
+
+#include "model/mysql_connection.h"
+
+namespace orv {
+namespace {
+
+// A MySQL side pads no fixed-length text: the reader of the other side is told, before the first
+// table, so that it trims its own; a MySQL side itself is not told of its own kind.
+TEST_F(DCEngineTest, TheSideFacingMySQLIsToldBeforeTheFirstTable) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  TMySQLConnection mysql;
+  TOracleConnection oracle;
+  FSource->Connection = &oracle;
+  FTarget->Connection = &mysql;
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_TRUE(FSource->HasMySQL);
+  EXPECT_FALSE(FTarget->HasMySQL);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Without a row total the progress counts rows and tells the time taken, a total of 0 reaching
+// the command as -1; between forced messages at most one is sent per 400 ms.
+TEST_F(DCEngineTest, ProgressWithoutATotalCountsRowsAndTheTimeTaken) {
+  AddTable(FTables, "T");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 12; ++id)
+    rows.push_back({id, "n"});
+  for (TMemoryDataReader* side : {FSource, FTarget}) {
+    const auto all = IdName(rows);
+    side->SetRowSource(
+        "T", [all](int64_t Index, TLarchRow& Row) {
+          if (Index >= static_cast<int64_t>(all.size()))
+            return false;
+          Row = all[static_cast<size_t>(Index)];
+          return true;
+        });
+  }
+  std::vector<std::pair<std::string, int64_t>> sent;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t Total) {
+    sent.emplace_back(Text, Total);
+    return false;
+  };
+  // Half seconds, then two minutes before the second row count, then 100 ms steps.
+  int calls = 0;
+  int64_t now = 1000;
+  FEngine.Ticks = [&] {
+    ++calls;
+    now += calls <= 4 ? 500 : calls == 5 ? 120000 : 100;
+    return now;
+  };
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_GE(sent.size(), 6u);
+  EXPECT_EQ("Comparing T @ 0 rows, Processing 1 of 1", sent[2].first);
+  EXPECT_EQ(-1, sent[2].second);
+  EXPECT_EQ("Comparing T @ 4 rows, Processing 1 of 1|Last 4 records in 0.5s with unknown total remaining,taken 0 second",
+            sent[3].first);
+  EXPECT_EQ(
+      "Comparing T @ 8 rows, Processing 1 of 1|Last 4 records in 120.0s with unknown total remaining,taken 2 minutes",
+      sent[4].first);
+  // 12, 16 and 20 rows come 100, 200 and 300 ms after the last message: only 24 is sent.
+  EXPECT_EQ(
+      "Comparing T @ 24 rows, Processing 1 of 1|Last 16 records in 0.4s with unknown total remaining,taken 2 minutes",
+      sent[5].first);
+  EXPECT_EQ(-1, sent[5].second);
+}
+
+/// A reader whose driver throws while it hands over the third row.
+class TThrowingReader : public TMemoryDataReader {
+public:
+  int64_t FillRecData() override {
+    if (++FCalls == 3)
+      throw std::runtime_error("the driver gave up");
+    return TMemoryDataReader::FillRecData();
+  }
+
+private:
+  int FCalls = 0;
+};
+
+// Whatever throws while a table's rows are merged is told with the table's rows so far, and the
+// table fails: its result never reads as complete.
+TEST_F(DCEngineTest, AThrowDuringTheMergeFailsTheTable) {
+  AddTable(FTables, "T");
+  auto source = std::make_unique<TThrowingReader>();
+  source->SetRows("T", IdName({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}));
+  FEngine.SetSrcReader(std::move(source));
+  FTarget->SetRows("T", IdName({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}));
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_NE(std::string::npos, Alerts().find("Process failed during scanning records: the driver gave up")) << Alerts();
+  EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
+  EXPECT_FALSE(Result().Completed);
+}
+
+// A temporary data folder that is not set or does not exist gives way to the first folder set of
+// the others; when that one does not exist either, there is none, and nothing is compared.
+TEST_F(DCEngineTest, TheTempFolderFallsBackToTheFirstFolderSet) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  const auto scripts = FFolder.Path() / "scripts";
+  std::filesystem::create_directory(scripts);
+  FEngine.TempFolder = FFolder.Path() / "missing";
+  FEngine.FallbackFolders = {"", scripts, FFolder.Path()};
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_EQ(scripts, FEngine.TempFolder);
+  EXPECT_EQ(scripts, std::filesystem::path(Result().Filename).parent_path());
+
+  TDC_Tables tables;
+  AddTable(tables, "T");
+  FEngine.MappedTables = &tables;
+  FEngine.TempFolder.clear();
+  FEngine.FallbackFolders = {FFolder.Path() / "gone", scripts};
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_EQ("The temp folder has not been defined. See system settings", FEngine.FatalErrorMsg());
+  EXPECT_TRUE(FEngine.TempFolder.empty());
+}
+
+// A fatal alert reaches the command at once, through the progress channel.
+TEST_F(DCEngineTest, AFatalAlertIsPassedOnAtOnce) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}}));
+  FTarget->SetRows("T", IdName({{1, "a"}}));
+  FEngine.FreeSpace = [](const std::filesystem::path&) { return uint64_t{1048576}; };
+  std::vector<std::string> sent;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    sent.push_back(Text);
+    return false;
+  };
+  EXPECT_FALSE(FEngine.Compare());
+  ASSERT_EQ(2u, sent.size());
+  EXPECT_EQ("Opening 1 of 1 - T ", sent[0]);
+  EXPECT_EQ(FEngine.FatalErrorMsg(), sent[1]);
+  EXPECT_NE(std::string::npos, sent[1].find("Space available is only 1 mb.")) << sent[1];
+}
+
+// A table's result names both sides, says whether they are views, and points back to its place
+// in the map, counting the tables left out before it.
+TEST_F(DCEngineTest, AResultNamesItsTableAndItsPlaceInTheMap) {
+  AddTable(FTables, "Off");
+  FTables.Items(0)->SetSelected(false);
+  AddTable(FTables, "V");
+  AddTable(FTables, "W");
+  TDCTable& view = *FTables.Items(1);
+  view.SrcOwner = "sales";
+  view.TgtTable = "V2";
+  view.TgtOwner = "archive";
+  view.IsSrcView = true;
+  FTables.Items(2)->IsSrcView = FTables.Items(2)->IsTgtView = true;
+  FSource->SetRows("V", IdName({{1, "a"}}));
+  FTarget->SetRows("V2", IdName({{1, "a"}}));
+  FSource->SetRows("W", IdName({{1, "a"}}));
+  FTarget->SetRows("W", IdName({{1, "a"}}));
+  TOptions options;
+  FEngine.SetLoadOptions(&options);
+  EXPECT_EQ(&options, FSource->LoadOptions) << "the readers share the project's options";
+  EXPECT_EQ(&options, FTarget->LoadOptions);
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  ASSERT_EQ(2, FEngine.DataResults().Count());
+  const TDC_Result& first = Result(0);
+  EXPECT_EQ("V", first.SrcName);
+  EXPECT_EQ("sales", first.SrcOwner);
+  EXPECT_EQ("V2", first.TgtName);
+  EXPECT_EQ("archive", first.TgtOwner);
+  EXPECT_EQ(1, first.ObjectType) << "one side a view";
+  EXPECT_EQ(1, first.MappedTableIndex);
+  EXPECT_EQ(2, Result(1).ObjectType) << "both sides views";
+  EXPECT_EQ(2, Result(1).MappedTableIndex);
+}
+
+} // namespace
+} // namespace orv

@@ -347,7 +347,10 @@ TEST_F(MySQLDataCompareLiveTest, ADroppedConnectionIsOpenedAgainForTheNextTable)
   reader->RecData = &row;
   int rows = 0;
   while (!reader->GetEOF()) {
-    ASSERT_GT(reader->FillRecData(), 0);
+    // The row's stored length: its field header and value bytes (an INT: 4).
+    ASSERT_EQ(static_cast<int64_t>(kFieldHeaderSize + 4), reader->FillRecData());
+    ASSERT_EQ(1u, row.size());
+    EXPECT_EQ(4u, row[0].Value.size());
     ++rows;
     reader->Next();
   }

@@ -251,3 +251,114 @@ TEST_F(ResultFileTest, LinksHoldAcrossWrittenBlocks) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The layouts are a file format that other readers of the files rely on: each field sits at its
+// own offset, little-endian, whatever our own decoder makes of it.
+TEST(ResultFileLayoutTest, HeaderAndEntryFieldsSitAtTheirOffsets) {
+  TIndexData entry;
+  entry.ID = 0x01020304;
+  entry.Start = 0x1122334455667788;
+  entry.Status = TRowOutcome::roDiffTarget;
+  entry.EndOfRec = 0xA1A2A3A4;
+  entry.Side = 2;
+  entry.Selected = true;
+  entry.Next_Diff = 11;
+  entry.Next_Miss = 12;
+  entry.Next_Add = 13;
+  entry.Prev_Diff = 14;
+  entry.Prev_Miss = 15;
+  entry.Prev_Add = 16;
+  entry.ManualSelect = 2;
+  const auto bytes = entry.Encode();
+  auto u32 = [&](size_t At) {
+    uint32_t value = 0;
+    for (size_t k = 4; k-- > 0;)
+      value = (value << 8) | static_cast<unsigned char>(bytes[At + k]);
+    return value;
+  };
+  EXPECT_EQ(0x01020304u, u32(0));
+  EXPECT_EQ(0x55667788u, u32(8));
+  EXPECT_EQ(0x11223344u, u32(12));
+  EXPECT_EQ(4, bytes[16]);
+  EXPECT_EQ(0xA1A2A3A4u, u32(20));
+  EXPECT_EQ(2, bytes[24]);
+  EXPECT_EQ(1, bytes[25]);
+  const uint32_t links[] = {11, 12, 13, 14, 15, 16};
+  for (size_t k = 0; k < 6; ++k)
+    EXPECT_EQ(links[k], u32(28 + 4 * k)) << "link " << k;
+  EXPECT_EQ(2, bytes[52]);
+
+  TDataMgrHeader header;
+  header.LoadType = 31;
+  header.TotalRows = {1, 2, 3, 4, 4};
+  header.FirstDiff = {5, kNoEntry, 7};
+  header.Info[0] = kStateHasDifferences;
+  header.MarkColumn(0);
+  header.MarkColumn(1023);
+  const auto head = header.Encode();
+  EXPECT_EQ(31, head[0]);
+  EXPECT_EQ(0, head[1] | head[2] | head[3] | head[4] | head[5] | head[6] | head[7]);
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(header.TotalRows[k], static_cast<int64_t>(static_cast<unsigned char>(head[8 + 8 * k])))
+        << "count " << k;
+  EXPECT_EQ(5, head[48]);
+  EXPECT_EQ(-1, head[52] & head[53] & head[54] & head[55]);
+  EXPECT_EQ(7, head[56]);
+  EXPECT_EQ(1, head[60]);
+  EXPECT_EQ(1, head[61]) << "position 0: bit 0 of the bitmap's first byte";
+  EXPECT_EQ(static_cast<char>(0x80), head[188]) << "position 1023: bit 7 of its last byte";
+}
+
+// The four switches of the engine decide which stored rows start selected for the script.
+TEST_F(ResultFileTest, TheInitialSelectionFollowsTheFourSwitches) {
+  using enum TRowOutcome;
+  const TRowOutcome outcomes[] = {roIdentical, roInSource, roInTarget, roDiffSource, roDiffTarget};
+  const struct {
+    const char* Name;
+    TResultFileWriter::TSelection Selection;
+    bool Selected[5];
+  } cases[] = {
+      {"none", {}, {false, false, false, false, false}},
+      {"all", {true, false, false, false}, {true, true, true, true, true}},
+      {"source only", {false, true, false, false}, {false, true, false, false, false}},
+      {"target only", {false, false, true, false}, {false, false, true, false, false}},
+      {"different", {false, false, false, true}, {false, false, false, true, true}},
+      {"all but identical", {false, true, true, true}, {false, true, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TResultFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Create(FFolder.Path(), c.Name, error)) << error;
+    for (TRowOutcome outcome : outcomes)
+      ASSERT_TRUE(writer.StoreRow(outcome, outcome == roInTarget || outcome == roDiffTarget ? 2 : 1, Row("v"),
+                                  c.Selection));
+    ASSERT_TRUE(writer.Finish(0, {1, 1, 1, 1, 1}));
+    const auto entries = Entries(writer.DataPath());
+    ASSERT_EQ(5u, entries.size());
+    for (size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(c.Selected[k], entries[k].Selected) << "outcome " << k;
+      EXPECT_EQ(0, entries[k].ManualSelect);
+    }
+  }
+}
+
+// A stale index file under a free row data file's name belongs to no table: it is replaced, and
+// the new table's header is all that the file holds.
+TEST_F(ResultFileTest, AnIndexFileLeftUnderAFreeNameIsReplaced) {
+  const auto stale = ResultIndexFileName(ResultDataFileName(FFolder.Path(), 5, "T"));
+  std::ofstream(stale) << std::string(600, 'x');
+  TResultFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "T", error, [] { return 5; })) << error;
+  ASSERT_TRUE(writer.Finish(0, {}));
+  const std::string bytes = ReadAll(stale);
+  ASSERT_EQ(kIndexHeaderSize, bytes.size());
+  EXPECT_EQ(kStateCreated, TDataMgrHeader::Decode(bytes.data()).Info[0]);
+}
+
+} // namespace
+} // namespace orv

@@ -360,3 +360,130 @@ TEST_F(ResultReaderTest, CsvAndHtmlExports) {
 
 } // namespace
 } // namespace orv
+
+#include "core/text_encoding.h"
+
+#include <cstring>
+
+namespace orv {
+namespace {
+
+TLarchData Variant(int8_t Kind, const std::string& Text, bool Differs) {
+  TLarchData field;
+  field.ValType = 34;
+  field.NumForm = {Kind, 0};
+  field.Value = Utf8ToUtf16Bytes(Text);
+  if (Differs)
+    field.Status |= 2;
+  return field;
+}
+
+// The row grid reads rows with its own leading columns in front (three, two side by side); a
+// variant value's tag carries its variant type, and a NULL that differs has a tag of its own.
+TEST_F(ResultReaderTest, GridRowsVariantTagsAndNullsThatDiffer) {
+  TResultFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "V", error));
+  TLarchData null_differs = NullText();
+  null_differs.Status |= 2;
+  writer.StoreRow(TRowOutcome::roDiffSource, 1, {Text("1"), Variant(8, "12", false), Variant(3, "7", true), null_differs}, {});
+  writer.StoreRow(TRowOutcome::roDiffTarget, 2, {Text("1"), Variant(8, "12", false), Variant(3, "9", true), Text("x", true)}, {});
+  ASSERT_TRUE(writer.Finish(0, {0, 0, 0, 1, 1}));
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(writer.DataPath(), true));
+  ASSERT_TRUE(data.GetRowByNumber(0));
+  const std::vector<int> tags = {0, 18, 23, 5};
+  ASSERT_EQ(4u, data.DRecord().size());
+  for (size_t k = 0; k < tags.size(); ++k)
+    EXPECT_EQ(tags[k], data.DRecord()[k].Tag) << k;
+  EXPECT_EQ("12", data.DRecord()[1].Text);
+
+  data.IncNonDataCols = true;
+  ASSERT_TRUE(data.GetRowByNumber(1));
+  ASSERT_EQ(7u, data.DRecord().size());
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_TRUE(data.DRecord()[k].Text.empty() && data.DRecord()[k].Tag == 0) << k;
+  EXPECT_EQ("1", data.DRecord()[3].Text);
+  data.SideMode = true;
+  TDCCellList cells;
+  EXPECT_FALSE(data.GetSideBySideRow(data.IDx(), cells, 2)) << "the source row stands for its pair";
+  TIndexData entry;
+  ASSERT_TRUE(data.ReadEntryAt(0, entry));
+  ASSERT_TRUE(data.GetSideBySideRow(entry, cells, 2));
+  ASSERT_EQ(2u + 2 * 4, cells.size()) << "two leading columns, then source and target of each value";
+  EXPECT_EQ("7", cells[6].Text);
+  EXPECT_EQ("9", cells[7].Text);
+  EXPECT_EQ(23, cells[7].Tag);
+  EXPECT_EQ(1, data.LastIndexRow()) << "the target entry was read as the pair's";
+}
+
+// Each output format has its encoding and mark; the header may carry each column's type; the
+// page colours each kind of row; only checked rows when asked; the progress says how far.
+TEST_F(ResultReaderTest, ExportFormatsTypesColoursCheckedRowsAndProgress) {
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, /*ReadOnly=*/false));
+  TBaseDataExportOptions options;
+  options.TextQualifier = 0;
+  const std::vector<THeadInfo> header = {{.Caption = "", .OriginalPos = 0, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "Side", .OriginalPos = 1, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "Kind", .OriginalPos = 2, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "id", .OriginalPos = 3, .IsIndex = true, .HintVal = "Data Type:  int "},
+                                         {.Caption = "name", .OriginalPos = 4, .IsIndex = false, .HintVal = "no type"}};
+  const struct {
+    int Format;
+    std::string Start;
+  } formats[] = {
+      {1, "id,name\r\n"},
+      {2, "\xEF\xBB\xBFid,name\r\n"},
+      {4, std::string("\xFE\xFF\0i\0d", 6)},
+      {0, std::string("\xFF\xFEi\0d\0", 6)},
+      {5, std::string("\xFF\xFEi\0d\0", 6)},
+  };
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.Format);
+    options.OutputFormat = f.Format;
+    std::filesystem::path file = FFolder / ("format" + std::to_string(f.Format));
+    EXPECT_EQ(1, data.ExportData(file, 1, 1, &header, &options, false, false));
+    EXPECT_EQ(0u, ReadAll(file).rfind(f.Start, 0));
+  }
+  EXPECT_TRUE(data.IncNonDataCols == false && data.IsExportMode == false);
+
+  options.OutputFormat = 2;
+  options.AddTypeToHeader = true;
+  std::filesystem::path file = FFolder / "typed";
+  std::vector<std::string> progress;
+  ASSERT_TRUE(data.WriteSelectChange(1, false, 0, /*IsManual=*/true));
+  EXPECT_EQ(0, data.LastIndexStatus()) << "the outcome of the entry changed last";
+  ASSERT_TRUE(data.WriteSelectChange(4, false, 2, /*IsManual=*/true));
+  EXPECT_EQ(2, data.LastIndexStatus());
+  EXPECT_FALSE(data.WriteSelectChange(4, true, 1, /*IsManual=*/true)) << "another outcome: unchanged";
+  EXPECT_EQ(0, data.LastIndexStatus());
+  EXPECT_EQ(5, data.ExportData(file, 0, 1, &header, &options, false, /*OnlyChecked=*/true,
+                               [&](const std::string& Text, int64_t) { progress.push_back(Text); }));
+  EXPECT_EQ("\xEF\xBB\xBFid_int,name_\r\n1,only source\r\n3,a\"b\r\n3,\r\n5,x\r\n5,y\r\n", ReadAll(file))
+      << "rows 1 and 4 unchecked";
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ("Exporting 14% for typed.csv", progress.front());
+  EXPECT_EQ("Exporting 100% for typed.csv", progress.back());
+
+  options.AddTypeToHeader = false;
+  std::filesystem::path page = FFolder / "colours";
+  EXPECT_EQ(7, data.ExportData(page, 0, 2, &header, &options, false, false));
+  const std::string html = ReadAll(page);
+  EXPECT_NE(std::string::npos, html.find("<table><tr>\r\n<th>Side</th><th>Kind</th><th>id</th><th>name</th>\r\n</tr>")) << html;
+  const char* rows[] = {"<tr style = \"background-color: #E6F7E8;\"><td>A</td><td>1</td>",
+                        "<tr style = \"background-color: white;\"><td>A</td><td>0</td>",
+                        "<tr style = \"background-color: #E3F2FF;\"><td>A</td><td>3</td>",
+                        "<tr style = \"background-color: #E3F2FF;\"><td>B</td><td>4</td>",
+                        "<tr style = \"background-color: #FFF5E8;\"><td>B</td><td>2</td>"};
+  for (const char* row : rows)
+    EXPECT_NE(std::string::npos, html.find(row)) << row;
+  EXPECT_EQ(html.size() - std::strlen("</table></body></html>"), html.rfind("</table></body></html>"));
+
+  std::filesystem::path nowhere = FFolder / "no such folder" / "rows";
+  EXPECT_EQ(0, data.ExportData(nowhere, 0, 1, &header, &options, false, false));
+  EXPECT_FALSE(data.ExportError.empty());
+}
+
+} // namespace
+} // namespace orv

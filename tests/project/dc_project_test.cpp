@@ -383,3 +383,321 @@ TEST(DCResultTest, WholeOutcomeSwitchesNamesAndBitmapBits) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A new project: the map never built, every kind of row stored, fully adaptive, nothing shown,
+// no results, no schemas; the state a run resets.
+TEST_F(DCProjectTest, ANewProjectAndTheStateARunResets) {
+  TDataCompareProject project(nullptr, Prefs());
+  EXPECT_EQ(TProjectType::ptDataCompare, project.ProjectType());
+  EXPECT_TRUE(project.Undefined);
+  EXPECT_TRUE(project.StoreDiffData && project.StoreInSourceData && project.StoreInTargetData &&
+              project.StoreIdenticalData);
+  EXPECT_EQ(1, project.UpdateMode());
+  EXPECT_FALSE(project.ShownSettings || project.PreserveSessionMapOnRefresh || project.SchemaLoaded ||
+               project.IsDuplicate);
+  EXPECT_EQ(0, project.TotalMapped);
+  EXPECT_TRUE(project.ErrorMsg.empty());
+  EXPECT_EQ(nullptr, project.DataCompareResults());
+  EXPECT_EQ(nullptr, project.SourceDataSchema());
+  EXPECT_EQ(0, project.Notes().Count());
+
+  for (const char* name : {"a", "b", "c"})
+    project.MappedTables().Add()->SrcTable = name;
+  project.MappedTables().Items(0)->SetSelected(true);
+  project.MappedTables().Items(2)->SetSelected(true);
+  EXPECT_EQ(2, project.SelectedMapped());
+  project.UnMappedTables().Add()->SrcTable = "d";
+  project.MappedTables().LastTableCount = 7;
+  project.UnMappedTables().LastTableCount = 7;
+  project.TotalMapped = 3;
+  project.ResetAdaptiveRunState();
+  EXPECT_EQ(0, project.MappedTables().Count());
+  EXPECT_EQ(0, project.UnMappedTables().Count());
+  EXPECT_EQ(-1, project.MappedTables().LastTableCount);
+  EXPECT_EQ(-1, project.UnMappedTables().LastTableCount);
+  EXPECT_EQ(0, project.TotalMapped);
+
+  // The mode set again to what it is changes nothing.
+  project.MappedTables().Add()->SrcTable = "e";
+  project.SetUpdateMode(1);
+  EXPECT_EQ(1, project.MappedTables().Count());
+}
+
+// A copy takes every setting of the data project, the map as a deep copy and the notes.
+TEST_F(DCProjectTest, AnAssignedProjectTakesEverySetting) {
+  TDataCompareProject from(nullptr, Prefs());
+  from.SetUpdateMode(3);
+  from.Undefined = false;
+  from.StoreDiffData = false;
+  from.StoreInTargetData = false;
+  from.SetSelectionSetting(5, true);
+  from.SetSelectionSetting(13, true);
+  from.ShownSettings = true;
+  from.PreserveSessionMapOnRefresh = true;
+  from.Notes().Add("t - 3 rows to insert.");
+  from.MappedTables().Add()->SrcTable = "m";
+  from.UnMappedTables().Add()->SrcTable = "u";
+  TDataCompareProject to(nullptr, Prefs());
+  to.Assign(&from);
+  EXPECT_EQ(3, to.UpdateMode());
+  EXPECT_FALSE(to.Undefined);
+  EXPECT_FALSE(to.StoreDiffData);
+  EXPECT_FALSE(to.StoreInTargetData);
+  EXPECT_TRUE(to.StoreInSourceData);
+  EXPECT_EQ(from.InitialSelection, to.InitialSelection);
+  EXPECT_TRUE(to.Selection_RCDiff() && to.AutoNTSTable());
+  EXPECT_TRUE(to.ShownSettings);
+  EXPECT_TRUE(to.PreserveSessionMapOnRefresh);
+  ASSERT_EQ(1, to.Notes().Count());
+  EXPECT_EQ("t - 3 rows to insert.", to.Notes()[0]);
+  ASSERT_EQ(1, to.MappedTables().Count());
+  EXPECT_NE(from.MappedTables().Items(0), to.MappedTables().Items(0)) << "a deep copy";
+  EXPECT_EQ("m", to.MappedTables().Items(0)->SrcTable);
+  ASSERT_EQ(1, to.UnMappedTables().Count());
+  EXPECT_EQ("u", to.UnMappedTables().Items(0)->SrcTable);
+}
+
+// Options of the pair's kind are kept as they are while the kind stays; another pair brings the
+// defaults of its own kind.
+TEST_F(DCProjectTest, OptionsStayWhileThePairsKindStays) {
+  TDataCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TPGConnection");
+  project.CreateOptions();
+  ASSERT_NE(nullptr, project.Options());
+  EXPECT_EQ(TOptionsType::otNone, project.Options()->OptionsType());
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  ASSERT_EQ(TOptionsType::otSSDataComp, project.Options()->OptionsType());
+  ASSERT_NE(nullptr, project.Options()->GetDataCompareOptions());
+  const bool default_case = project.Options()->GetDataCompareOptions()->IgnoreCase;
+  project.Options()->GetDataCompareOptions()->IgnoreCase = !default_case;
+  const TOptions* kept = project.Options();
+  project.CreateOptions();
+  EXPECT_EQ(kept, project.Options());
+  EXPECT_EQ(!default_case, project.Options()->GetDataCompareOptions()->IgnoreCase);
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  EXPECT_EQ(TOptionsType::otSSOraDataComp, project.Options()->OptionsType());
+  EXPECT_EQ(default_case, project.Options()->GetDataCompareOptions()->IgnoreCase) << "the new kind's defaults";
+}
+
+// The totals count tables by what they hold and add up the rows; clearing the results removes
+// every file that exists, keeps the list, and a project going removes its files too.
+TEST_F(DCProjectTest, TotalsAndTheFilesOfTheResults) {
+  auto results = std::make_unique<TBaseList>("Data Compare Results", TDC_Result::StaticClass());
+  const struct {
+    int64_t InSource, InTarget, Different, Identical;
+    const char* File;
+  } rows[] = {{2, 0, 0, 1, "DC_Larch_Tmp1_A.Tmp"}, {0, 4, 1, 0, "DC_Larch_Tmp2_B.Tmp"}, {0, 0, 0, 6, ""},
+              {0, 0, 0, 0, "DC_Larch_Tmp3_gone.Tmp"}};
+  for (const auto& r : rows) {
+    auto result = std::make_unique<TDC_Result>();
+    result->InSource = r.InSource;
+    result->InTarget = r.InTarget;
+    result->Different = r.Different;
+    result->Identical = r.Identical;
+    result->Completed = true;
+    if (*r.File)
+      result->Filename = File(r.File);
+    results->AddItem(std::move(result));
+  }
+  for (const char* name : {"DC_Larch_Tmp1_A.Tmp", "DC_Larch_Tmp1_A.dex", "DC_Larch_Tmp2_B.Tmp", "DC_Larch_Tmp2_B.dex"})
+    std::ofstream(File(name)) << "x";
+  {
+    TDataCompareProject project(nullptr, Prefs());
+    project.SetDataCompareResults(std::move(results));
+    const TResultTotals totals = project.GetCompareTotals();
+    EXPECT_EQ(1, totals.FNumInSource);
+    EXPECT_EQ(1, totals.FNumInTarget);
+    EXPECT_EQ(1, totals.FNumDiff);
+    EXPECT_EQ(2, totals.FNumSame);
+    EXPECT_EQ(2, totals.FInSource);
+    EXPECT_EQ(4, totals.FInTarget);
+    EXPECT_EQ(1, totals.FDifferent);
+    EXPECT_EQ(7, totals.FSame);
+    EXPECT_EQ(7, totals.FTotalTotal) << "in source + different + in target";
+    project.ClearDataCompareResults();
+    EXPECT_EQ(4, project.DataCompareResults()->Count()) << "the list itself stays";
+    for (const char* name : {"DC_Larch_Tmp1_A.Tmp", "DC_Larch_Tmp1_A.dex", "DC_Larch_Tmp2_B.Tmp", "DC_Larch_Tmp2_B.dex"})
+      EXPECT_FALSE(std::filesystem::exists(File(name))) << name;
+    std::ofstream(File("DC_Larch_Tmp2_B.Tmp")) << "made again";
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("DC_Larch_Tmp2_B.Tmp"))) << "a project going removes its files";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The table map's file form: the collections by their class names, the tables' AutoUpdate first,
+// each item's published properties in their order, and the remembered columns as an empty element.
+TEST_F(DCProjectTest, TheTableMapsFileFormKeepsItsElementsInOrder) {
+  std::unique_ptr<TBaseProject> made;
+  ASSERT_EQ(TItemStatus::psNone, TBaseProject::CreateProject(TProjectType::ptDataCompare, made, Prefs()));
+  auto& project = static_cast<TDataCompareProject&>(*made);
+  project.SetProjectName("Map form");
+  project.SetSourceType("TMySQLConnection");
+  project.SetTargetType("TMySQLConnection");
+  project.CreateOptions();
+  TDCTable& table = *project.MappedTables().Add();
+  table.SrcTable = "t";
+  table.SrcOwner = "s";
+  table.TgtTable = "u";
+  table.SetSelected(true);
+  TDCColumn* column = AddColumn(table, "id", "[int]");
+  column->IndexPos = 1;
+  table.AddToUnused(*column);
+  ASSERT_TRUE(project.SaveProject(/*Formatted=*/true)) << project.ProcessError();
+  const std::string text = ReadBytes(project.FullFileName());
+  const size_t from = text.find("<MappedTables Class=");
+  const size_t to = text.find("</MappedTables>\r\n", text.find("</MappedTablesItem>"));
+  ASSERT_NE(std::string::npos, from);
+  ASSERT_NE(std::string::npos, to);
+  std::string map = text.substr(from, to - from);
+  std::erase(map, '\r');
+  EXPECT_EQ("<MappedTables Class=\"DC_Tables\">\n<MappedTables>\n<AutoUpdate>0</AutoUpdate>\n</MappedTables>\n"
+            "<MappedTablesItem Class=\"DCTable\">\n<SrcTable>t</SrcTable>\n<SrcOwner>s</SrcOwner>\n<SrcPos>0</SrcPos>\n"
+            "<TgtTable>u</TgtTable>\n<TgtOwner></TgtOwner>\n<TgtPos>0</TgtPos>\n<MapState>0</MapState>\n"
+            "<Selected>1</Selected>\n<SrcFilter></SrcFilter>\n<TgtFilter></TgtFilter>\n<IsSrcView>0</IsSrcView>\n"
+            "<IsTgtView>0</IsTgtView>\n<IsUpdatable>1</IsUpdatable>\n<HasCustomIndex>0</HasCustomIndex>\n"
+            "<IndexName></IndexName>\n<MappedCols Class=\"DC_Columns\">\n<MappedColsItem Class=\"DCColumn\">\n"
+            "<SrcCol>id</SrcCol>\n<TgtCol>id</TgtCol>\n<SrcType>int</SrcType>\n<SrcBaseType></SrcBaseType>\n"
+            "<TgtType>int</TgtType>\n<TgtBaseType></TgtBaseType>\n<SrcComputed>0</SrcComputed>\n"
+            "<TgtComputed>0</TgtComputed>\n<MapState>0</MapState>\n<SrcCvt></SrcCvt>\n<SrcOC>0</SrcOC>\n"
+            "<TgtCvt></TgtCvt>\n<TgtOC>0</TgtOC>\n<Selected>1</Selected>\n<IndexPos>1</IndexPos>\n"
+            "</MappedColsItem>\n</MappedCols>\n<UnusedCols Class=\"ColList\">\n</UnusedCols>\n"
+            "<VisColSizes></VisColSizes>\n<VisColSizesSBS></VisColSizesSBS>\n</MappedTablesItem>\n",
+            map);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Every table order of the mapping page, ascending and descending; unknown styles and states
+// change nothing; style 0 selects every included table.
+TEST_F(DCProjectTest, TableOrdersAndIncludeStyles) {
+  TDC_Tables tables;
+  const struct {
+    const char* Src;
+    const char* Owner;
+    const char* Tgt;
+    const char* TgtOwner;
+    const char* Index;
+  } rows[] = {{"b", "y", "Z", "m", "ix_2"}, {"a", "z", "x", "N", "ix_1"}, {"C", "x", "y", "l", "IX_3"}};
+  for (const auto& r : rows) {
+    TDCTable* table = tables.Add();
+    table->SrcTable = r.Src;
+    table->SrcOwner = r.Owner;
+    table->TgtTable = r.Tgt;
+    table->TgtOwner = r.TgtOwner;
+    table->IndexName = r.Index;
+  }
+  auto order = [&] {
+    std::string names;
+    for (int k = 0; k < tables.Count(); ++k)
+      names += tables.Items(k)->SrcTable;
+    return names;
+  };
+  const struct {
+    TMapSortStyle Style;
+    bool Ascending;
+    const char* Expected;
+  } sorts[] = {{TMapSortStyle::mssName, true, "Cab"},      {TMapSortStyle::mssName, false, "baC"},
+               {TMapSortStyle::mssOwner, true, "Cba"},     {TMapSortStyle::mssTgtName, true, "baC"},
+               {TMapSortStyle::mssTgtOwner, true, "aCb"},
+               {TMapSortStyle::mssIndex, true, "Cab"},     {TMapSortStyle::mssIndex, false, "baC"}};
+  for (const auto& c : sorts) {
+    SCOPED_TRACE(c.Expected);
+    tables.SortList(c.Style, c.Ascending);
+    EXPECT_EQ(c.Expected, order()) << "names compare ordinally: upper case first";
+  }
+  tables.Items(0)->Include = true;
+  tables.Items(1)->Include = true;
+  tables.AdjustIncluded(7);
+  EXPECT_EQ(0, tables.ActiveCount()) << "an unknown style does nothing";
+  tables.AdjustIncluded(0);
+  EXPECT_TRUE(tables.Items(0)->Selected() && tables.Items(1)->Selected());
+  EXPECT_FALSE(tables.Items(2)->Selected()) << "not included";
+  tables.MarkNewInclude(5);
+  EXPECT_FALSE(tables.Items(2)->Include) << "an unknown state does nothing";
+}
+
+// Copies carry every setting, public ones too; a copied table works its key out again and
+// builds its active-column string anew.
+TEST_F(DCProjectTest, CopiesCarryThePublicStateAndTheKeyIsWorkedOutAgain) {
+  TDCColumn column;
+  column.SrcCol = "c";
+  column.SetSrcType("[nvarchar](10)");
+  column.IgnoreCompare = true;
+  column.IsSrcIdentity = column.IsTgtGUID = column.IsSrcClr = column.IsTgtUnicode = column.IsSrcAllowNull = true;
+  column.SrcNotScriptable = true;
+  column.OriginalColPos = 4;
+  column.SrcOwner = "dbo";
+  column.IsNew = true;
+  TDCColumn copy;
+  copy.Assign(&column);
+  EXPECT_EQ("nvarchar(10)", copy.SrcType());
+  EXPECT_TRUE(copy.IgnoreCompare && copy.IsSrcIdentity && copy.IsTgtGUID && copy.IsSrcClr && copy.IsTgtUnicode &&
+              copy.IsSrcAllowNull && copy.SrcNotScriptable && copy.IsNew);
+  EXPECT_EQ(4, copy.OriginalColPos);
+  EXPECT_EQ("dbo", copy.SrcOwner);
+
+  TDCTable table;
+  AddColumn(table, "a", "int")->IndexPos = 2;
+  AddColumn(table, "b", "int");
+  TDCColumn* both = AddColumn(table, "c", "int");
+  both->IndexPos = 1;
+  both->SrcOC = both->TgtOC = true;
+  table.UnMappedCols().Add()->SrcCol = "only source";
+  table.AddToUnused(*table.MappedCols().Items(1));
+  table.SrcNotAvail = table.TgtHasPK = table.NewMap = table.IdentInsIsON = true;
+  table.LastColCount = 9;
+  table.VisColSizes = "10,20";
+  table.VisColSizesSBS = "30";
+  table.CalcIndexCols();
+  ASSERT_EQ(2u, table.IndexCols().size());
+  EXPECT_EQ("c", table.IndexCols()[0]->SrcCol) << "by IndexPos";
+  EXPECT_EQ(2, table.IndexCols()[0]->OriginalColPos) << "its place in the mapped list";
+  EXPECT_EQ("XX X", table.GetActiveColumns());
+  table.MappedCols().Items(1)->IgnoreCompare = true;
+  TDCTable copied;
+  copied.Assign(&table);
+  EXPECT_TRUE(copied.SrcNotAvail && copied.TgtHasPK && copied.NewMap && copied.IdentInsIsON);
+  EXPECT_EQ(9, copied.LastColCount);
+  EXPECT_EQ("10,20", copied.VisColSizes);
+  EXPECT_EQ("30", copied.VisColSizesSBS);
+  ASSERT_EQ(1, copied.UnMappedCols().Count());
+  EXPECT_EQ("only source", copied.UnMappedCols().Items(0)->SrcCol);
+  EXPECT_TRUE(copied.IsUnSelectedCol(*copied.MappedCols().Items(1)));
+  ASSERT_EQ(2u, copied.IndexCols().size());
+  EXPECT_EQ(copied.MappedCols().Items(2), copied.IndexCols()[0]) << "the copy's own columns";
+  EXPECT_EQ("X X", copied.GetActiveColumns()) << "built anew: b is no longer compared";
+
+  TDC_Tables tables;
+  tables.AutoUpdate = true;
+  tables.Undefined = false;
+  tables.LastTableCount = 3;
+  tables.Add()->Assign(&table);
+  TDC_Tables tables_copy;
+  tables_copy.Assign(&tables);
+  EXPECT_TRUE(tables_copy.AutoUpdate);
+  EXPECT_FALSE(tables_copy.Undefined);
+  EXPECT_EQ(3, tables_copy.LastTableCount);
+  ASSERT_EQ(1, tables_copy.Count());
+
+  TDCTable empty;
+  empty.CalcIndexCols();
+  EXPECT_TRUE(empty.IndexCols().empty()) << "no mapped column, no key";
+}
+
+} // namespace
+} // namespace orv

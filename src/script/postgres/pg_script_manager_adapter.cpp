@@ -47,24 +47,29 @@ const std::string& PreviewHeader() {
   return header;
 }
 
-std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string& ANote) {
-  if (!APlan)
-    throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview formatting requires a typed plan");
+/// The header, with a note (a table rebuild's summary) as one more comment line when given.
+static std::string HeaderWithNote(const std::string& ANote) {
   if (ANote.empty())
-    return PreviewHeader() + APlan->AsSQL();
+    return PreviewHeader();
   // The note names objects, whose names may hold line breaks: folded, it stays one comment.
   std::string note = ANote;
   for (char& c : note)
     if (static_cast<unsigned char>(c) < 0x20)
       c = ' ';
   const std::string& header = PreviewHeader();
-  return header.substr(0, header.size() - 2) + "-- " + note + "\r\n\r\n" + APlan->AsSQL();
+  return header.substr(0, header.size() - 2) + "-- " + note + "\r\n\r\n";
 }
 
-std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan) {
+std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string& ANote) {
   if (!APlan)
     throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview formatting requires a typed plan");
-  return PreviewHeader() + "BEGIN;\r\n" + APlan->AsSQL() + "\r\nCOMMIT;\r\n";
+  return HeaderWithNote(ANote) + APlan->AsSQL();
+}
+
+std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan, const std::string& ANote) {
+  if (!APlan)
+    throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview formatting requires a typed plan");
+  return HeaderWithNote(ANote) + "BEGIN;\r\n" + APlan->AsSQL() + "\r\nCOMMIT;\r\n";
 }
 
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,
@@ -100,10 +105,12 @@ void RegisterPostgreSQLScriptPlanner() {
     // The map goes along on this path too, so a mapped project's script names the target's schemas.
     planner.BuildCleanScript = [](TSchema& ASource, TSchema& ATarget, TCompareResults* AResults,
                                   const TMapList* AMap) {
+      // A table rebuild's summary tells what it takes along unselected and which data it loses.
+      std::string rebuild_summary;
       const std::unique_ptr<TPostgreSQLScriptPlan> plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(
           dynamic_cast<const TPostgreSQLSchemaModel*>(&ASource), dynamic_cast<const TPostgreSQLSchemaModel*>(&ATarget),
-          AResults, AMap);
-      return FormatPreviewTransaction(plan.get());
+          AResults, AMap, &rebuild_summary);
+      return FormatPreviewTransaction(plan.get(), rebuild_summary);
     };
   ScriptRegistry().SetPostgresPlanner(std::move(planner));
 }

@@ -38,8 +38,9 @@ const std::string& PreviewHeader();
 std::string FormatPreview(const TPostgreSQLScriptPlan* APlan, const std::string& ANote = std::string());
 /// The saved script: the header, then the plan's statements in one transaction of the script's
 /// own (BEGIN ... COMMIT), so that a plain client runs it whole or not at all and a rebuild's
-/// LOCK TABLE finds the transaction it needs.
-std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan);
+/// LOCK TABLE finds the transaction it needs; ANote as in FormatPreview.
+std::string FormatPreviewTransaction(const TPostgreSQLScriptPlan* APlan,
+                                     const std::string& ANote = std::string());
 /// BuildPreviewPlan, then FormatPreview; a table rebuild's summary (the dependants it takes
 /// along unselected, the columns whose data it loses) follows the header as one comment line.
 std::string BuildCleanScript(const TPostgreSQLSchemaModel* ASource, const TPostgreSQLSchemaModel* ATarget,

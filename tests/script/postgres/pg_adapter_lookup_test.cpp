@@ -7,6 +7,7 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "model/map_list.h"
 
 #include "pg_plan_fixture.h"
 
@@ -98,6 +99,167 @@ TEST(PostgreSQLAdapterResultTest, ValidationOnlyWhenTheTargetLacksNothingButVali
   EXPECT_FALSE(IsCheckValidationOnly(source.get(), other.get())) << "the check itself differs";
   EXPECT_FALSE(IsCheckValidationOnly(target.get(), source.get())) << "the source is the unvalidated one";
   EXPECT_FALSE(IsCheckValidationOnly(source.get(), nullptr));
+}
+
+/// A modified result over Source and Target with the named properties changed.
+std::unique_ptr<TCompareResult> Changed(const TBasicObject& Source, const TBasicObject& Target,
+                                        std::initializer_list<const char*> Fields) {
+  auto result = std::make_unique<TCompareResult>();
+  result->SetSource(&Source);
+  result->SetTarget(&Target);
+  result->SetStatus(TObjectStatus::osModified);
+  for (const char* field : Fields)
+    result->MarkChanged(field);
+  return result;
+}
+
+TCompareResult& AddSubResult(TCompareResult& Parent, const char* Group, TObjectStatus Status) {
+  TCompareResultGroup& group = Parent.AddGroup(std::make_unique<TCompareResultGroup>(Group));
+  auto sub = std::make_unique<TCompareResult>();
+  sub->SetStatus(Status);
+  TCompareResult& added = *sub;
+  group.AddResult(std::move(sub));
+  return added;
+}
+
+// The single-field tests beyond the name, the routine field test, the partition-parent test and
+// the forced recreate of a nested result.
+TEST(PostgreSQLAdapterResultTest, SingleFieldAndRoutineAndPartitionTests) {
+  TModelBuilder b;
+  TPostgreSQLModelView& view = b.View("s", "v");
+  EXPECT_TRUE(IsPopulatedOnlyChange(*Changed(view, view, {"Populated"})));
+  EXPECT_FALSE(IsPopulatedOnlyChange(*Changed(view, view, {"Populated", "Options"})));
+
+  // The owner changes beside grants, which are revoked and granted on their own; beside any
+  // other group's differences it is more than an owner change.
+  TPostgreSQLModelTable& table = b.Table("s", "t");
+  auto with_grants = Changed(table, table, {"RoleOwner"});
+  AddSubResult(*with_grants, "Permissions", TObjectStatus::osAdded);
+  EXPECT_TRUE(IsRoleOwnerOnlyChange(*with_grants));
+  auto with_columns = Changed(table, table, {"RoleOwner"});
+  AddSubResult(*with_columns, "Columns", TObjectStatus::osAdded);
+  EXPECT_FALSE(IsRoleOwnerOnlyChange(*with_columns));
+
+  TPostgreSQLModelFunction& source = b.Function("f");
+  TPostgreSQLModelFunction& target = b.Function("f");
+  source.RoleOwner = "a";
+  target.RoleOwner = "b";
+  EXPECT_TRUE(RoutineChangeFieldsConsistent(*Changed(source, target, {"RoleOwner"}), source, target));
+  EXPECT_FALSE(RoutineChangeFieldsConsistent(*Changed(source, target, {}), source, target))
+      << "RoleOwner differs but is not listed";
+  EXPECT_FALSE(RoutineChangeFieldsConsistent(*Changed(source, target, {"RoleOwner", "IdentityArguments"}),
+                                             source, target))
+      << "IdentityArguments listed but equal";
+  EXPECT_FALSE(RoutineChangeFieldsConsistent(*Changed(source, target, {"RoleOwner", "ResultType"}),
+                                             source, target))
+      << "a field the routine change cannot carry";
+
+  TPostgreSQLModelTable& old_part = b.Partition("a", "p", "root");
+  TPostgreSQLModelTable& new_part = b.Partition("b", "p", "root");
+  EXPECT_TRUE(IsPartitionParentSchemaOnlyChange(*Changed(new_part, old_part, {"PartitionParentSchema"})));
+  EXPECT_FALSE(IsPartitionParentSchemaOnlyChange(*Changed(new_part, old_part, {"PartitionParentSchema", "PartitionBound"})));
+  new_part.PartitionBound = "FOR VALUES IN (1)";
+  EXPECT_FALSE(IsPartitionParentSchemaOnlyChange(*Changed(new_part, old_part, {"PartitionParentSchema"})))
+      << "the bounds differ";
+  new_part.PartitionBound = old_part.PartitionBound;
+  new_part.PartitionParentSchema = "c";
+  EXPECT_FALSE(IsPartitionParentSchemaOnlyChange(*Changed(new_part, old_part, {"PartitionParentSchema"})))
+      << "the parent lies in another schema than the partition";
+  EXPECT_FALSE(IsPartitionParentSchemaOnlyChange(*Changed(view, view, {"Options"}))) << "no table";
+
+  auto plain = Changed(table, table, {});
+  TCompareResult& column = AddSubResult(*plain, "Columns", TObjectStatus::osModified);
+  EXPECT_FALSE(HasForcedTableRecreate(*plain));
+  AddSubResult(column, "Whatever", TObjectStatus::osModified).ForceTableRecreate = true;
+  EXPECT_TRUE(HasForcedTableRecreate(*plain)) << "a forced recreate two levels down counts";
+}
+
+TEST(PostgreSQLAdapterResultTest, ForeignKeyValidationAndTopLevelObjects) {
+  auto key = [](const char* Definition, bool Validated) {
+    auto made = std::make_unique<TPostgreSQLModelForeignKey>();
+    made->KeyName = "fk";
+    made->RefTableOwner = "s";
+    made->RefTableName = "r";
+    made->Definition = Definition;
+    made->Validated = Validated;
+    return made;
+  };
+  const auto source = key("FOREIGN KEY (a) REFERENCES s.r(id)", true);
+  const auto target = key("FOREIGN KEY (a) REFERENCES s.r(id) not valid", false);
+  EXPECT_TRUE(IsForeignKeyValidationOnly(source.get(), target.get()));
+  EXPECT_FALSE(IsForeignKeyValidationOnly(target.get(), source.get()));
+  target->DeleteAction = TReferentialAction::raCascade;
+  EXPECT_FALSE(IsForeignKeyValidationOnly(source.get(), target.get())) << "the actions differ";
+  target->DeleteAction = source->DeleteAction;
+  target->RefTableName = "other";
+  EXPECT_FALSE(IsForeignKeyValidationOnly(source.get(), target.get())) << "another referenced table";
+  EXPECT_FALSE(IsForeignKeyValidationOnly(nullptr, target.get()));
+
+  auto check = [](bool NoInherit) {
+    auto made = test::MakeConstraint("c", TConstraintType::ctCheck, "CHECK (x > 0)");
+    made->NoInherit = NoInherit;
+    return made;
+  };
+  const auto validated = check(false);
+  const auto unvalidated = check(true);
+  unvalidated->Definition += " NOT VALID";
+  unvalidated->Validated = false;
+  EXPECT_FALSE(IsCheckValidationOnly(validated.get(), unvalidated.get())) << "NO INHERIT differs";
+
+  TPostgreSQLModelSchema schema;
+  TPostgreSQLModelRule rule;
+  TPostgreSQLModelEventTrigger event;
+  TPostgreSQLModelType type;
+  TPostgreSQLModelTrigger trigger;
+  TPostgreSQLModelPolicy policy;
+  const auto column = test::MakeColumn("c", "integer");
+  EXPECT_TRUE(IsTopLevelPostgreSQLObject(&schema));
+  EXPECT_TRUE(IsTopLevelPostgreSQLObject(&rule));
+  EXPECT_TRUE(IsTopLevelPostgreSQLObject(&event));
+  EXPECT_TRUE(IsTopLevelPostgreSQLObject(&type));
+  EXPECT_FALSE(IsTopLevelPostgreSQLObject(&trigger)) << "a table trigger is nested in its table";
+  EXPECT_FALSE(IsTopLevelPostgreSQLObject(&policy));
+  EXPECT_FALSE(IsTopLevelPostgreSQLObject(column.get()));
+  EXPECT_FALSE(IsTopLevelPostgreSQLObject(nullptr));
+}
+
+TEST(PostgreSQLAdapterLookupTest, MappedAndNamedLookups) {
+  TModelBuilder b;
+  TPostgreSQLModelTable& first = b.Table("sales", "t");
+  TPostgreSQLModelTable& second = b.Table("sales", "t");
+  second.Columns().AddItem(test::MakeColumn("later", "integer"));
+  b.Sequence("seq", "none");
+  auto schema = std::make_unique<TPostgreSQLModelSchema>();
+  schema->SetName("empty_schema");
+  b.Model.Schemas().AddItem(std::move(schema));
+  const TPostgreSQLModelLookup lookup(b.Model);
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("public");
+  item->SetTargetName("sales");
+
+  TPostgreSQLModelTable source_side;
+  source_side.SetOwner("public");
+  source_side.SetName("t");
+  EXPECT_FALSE(lookup.HasTable(source_side));
+  EXPECT_TRUE(lookup.HasMappedTable(source_side, &map));
+  EXPECT_FALSE(lookup.HasMappedTable(source_side, nullptr));
+  EXPECT_TRUE(lookup.HasMappedTableColumn("public", "t", "id", &map));
+  EXPECT_FALSE(lookup.HasMappedTableColumn("public", "t", "later", &map))
+      << "only the first table of that name is asked";
+  EXPECT_EQ(lookup.FindTableByOwnerAndName("sales", "t"), &first);
+  EXPECT_EQ(lookup.FindTableByDisplayName("sales.t"), &first);
+  EXPECT_NE(lookup.FindSequenceByDisplayName("s.seq"), nullptr);
+  EXPECT_EQ(lookup.FindSequenceByDisplayName("S.seq"), nullptr) << "names compare exactly";
+  EXPECT_NE(lookup.FindSchemaByName("empty_schema"), nullptr);
+  EXPECT_TRUE(lookup.SchemaNameInUse("empty_schema")) << "a schema object counts without objects";
+  EXPECT_TRUE(lookup.SchemaNameInUse("sales")) << "a table's owner counts without a schema object";
+
+  EXPECT_TRUE(TableHasColumnNamed(first, "id"));
+  EXPECT_FALSE(TableHasColumnNamed(first, "ID"));
+  EXPECT_TRUE(TableHasColumn(first, first.Columns().As<TColumn>(0)));
+  EXPECT_FALSE(TableHasColumn(first, second.Columns().As<TColumn>(0))) << "another table's column";
 }
 
 TEST(PostgreSQLAdapterLookupTest, FirstMatchLookupsInOneModel) {

@@ -164,6 +164,40 @@ const TColumnCase kColumnCases[] = {
     {"a malformed removal result",
      [](F& f) { f.Pair(&F::Column(f.Source, "x", 2), &F::Column(f.Target, "x", 2), TStatus::osAdded); },
      "Clean PostgreSQL preview found an invalid removed-column result"},
+    {"an added-column result that has a target",
+     [](F& f) { f.Pair(&F::Column(f.Source, "x", 2), &F::Column(f.Target, "x", 2), TStatus::osDeleted); },
+     "Clean PostgreSQL preview found an invalid added-column result"},
+    {"an added column the target already holds by name",
+     [](F& f) {
+       F::Column(f.Target, "x", 2);
+       f.Pair(&F::Column(f.Source, "x", 3), nullptr, TStatus::osDeleted);
+     },
+     "Clean PostgreSQL preview found an inconsistent added-column result"},
+    {"a changed-column result without its target",
+     [](F& f) { f.Pair(&F::Column(f.Source, "x", 2), nullptr, TStatus::osModified); },
+     "Clean PostgreSQL preview found an invalid changed-column result"},
+    {"a removal of a column the source still holds",
+     [](F& f) {
+       F::Column(f.Source, "x", 2);
+       f.Pair(nullptr, &F::Column(f.Target, "x", 2), TStatus::osAdded);
+     },
+     "Clean PostgreSQL preview cannot remove this column: x"},
+    {"the column flag clear on a result whose columns do not differ",
+     [](F& f) {
+       f.Result.ColumnModified = false;
+       f.Result.IndexModified = true;
+       f.Pair(f.Source.Columns().As<TPostgreSQLModelColumn>(0), f.Target.Columns().As<TPostgreSQLModelColumn>(0),
+              TStatus::osSame);
+     },
+     "Clean PostgreSQL preview requires a column change"},
+    {"a pair aligned by position under two names and two types: a drop and an addition, refused as not at the end",
+     [](F& f) {
+       f.Pair(&F::Column(f.Source, "y", 2, "integer"), &F::Column(f.Target, "x", 2), TStatus::osModified);
+     },
+     "Clean PostgreSQL preview can only add columns at the end of table s.t"},
+    {"a pair aligned by position under two names, nothing else different: a rename",
+     [](F& f) { f.Pair(&F::Column(f.Source, "y", 2), &F::Column(f.Target, "x", 2), TStatus::osModified); },
+     "rename:x>y "},
     {"a column-order status",
      [](F& f) { f.Pair(&F::Column(f.Source, "x", 2), &F::Column(f.Target, "x", 2), TStatus::osColOrderDiffers); },
      "Clean PostgreSQL preview cannot alter or remove columns from table s.t"},

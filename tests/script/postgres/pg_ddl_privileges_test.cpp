@@ -63,7 +63,15 @@ TEST(PostgreSQLDDLRoleTest, CreateAndDropRoles) {
   blank_valid.ValidUntil = "  ";
   TPostgreSQLModelRole blank_name;
   blank_name.SetName("  ");
+  // The name and the valid-until text are written as stored; only member pieces are trimmed.
+  TPostgreSQLModelRole padded;
+  padded.SetName(" x ");
+  padded.ValidUntil = " infinity ";
+  padded.MemberOf = "r";
   RunCases({
+      {"name and valid-until as stored", [&] { return CreateRoleSQL(&padded); },
+       "CREATE ROLE \" x \" WITH NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE INHERIT NOREPLICATION "
+       "NOBYPASSRLS CONNECTION LIMIT -1 VALID UNTIL ' infinity ';\r\nGRANT \"r\" TO \" x \";"},
       {"login role with a membership", [&] { return CreateRoleSQL(&app); },
        "CREATE ROLE \"app\" WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE INHERIT NOREPLICATION "
        "NOBYPASSRLS CONNECTION LIMIT 5;\r\nGRANT \"readers\" TO \"app\";"},
@@ -157,6 +165,51 @@ TEST(PostgreSQLDDLGrantTest, GrantsAndRevokesPerObjectKind) {
       {"empty grantee", [] { return GranteeSQL("  "); },
        "EPostgreSQLIdentifier: PostgreSQL identifier cannot be empty"},
   });
+}
+
+// Each object kind takes exactly the privileges PostgreSQL grants on it: one that another kind
+// allows is refused with the kind and the privilege as stored.
+TEST(PostgreSQLDDLGrantTest, EachKindAllowsItsOwnPrivilegesOnly) {
+  struct TCase {
+    const char* Kind;
+    const char* Privilege;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"table", "maintain", "MAINTAIN"},
+      {"table", "Truncate", "TRUNCATE"},
+      {"table", "TRIGGER", "TRIGGER"},
+      {"table", "EXECUTE", "Unsupported PostgreSQL table privilege: EXECUTE"},
+      {"view", "DELETE", "DELETE"},
+      {"view", "CREATE", "Unsupported PostgreSQL view privilege: CREATE"},
+      {"materialized-view", "REFERENCES", "REFERENCES"},
+      {"column", "REFERENCES", "REFERENCES"},
+      {"column", "DELETE", "Unsupported PostgreSQL column privilege: DELETE"},
+      {"column", "TRUNCATE", "Unsupported PostgreSQL column privilege: TRUNCATE"},
+      {"sequence", "SELECT", "SELECT"},
+      {"sequence", "INSERT", "Unsupported PostgreSQL sequence privilege: INSERT"},
+      {"schema", "usage", "USAGE"},
+      {"schema", "SELECT", "Unsupported PostgreSQL schema privilege: SELECT"},
+      {"function", "USAGE", "Unsupported PostgreSQL function privilege: USAGE"},
+      {"procedure", "SELECT", "Unsupported PostgreSQL procedure privilege: SELECT"},
+      {"type", "EXECUTE", "Unsupported PostgreSQL type privilege: EXECUTE"},
+      {"type", "USAGE", "USAGE"},
+      {"database", "CONNECT", "Unsupported PostgreSQL database privilege: CONNECT"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Kind) + " " + c.Privilege);
+    TPostgreSQLModelGrant grant;
+    FillGrant(grant, c.Kind, c.Privilege, "r");
+    if (std::string(c.Kind) == "column")
+      grant.Column = "c";
+    std::string outcome;
+    try {
+      outcome = GrantPrivilegeSQL(grant);
+    } catch (const EPostgreSQLDDL& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+  }
 }
 
 TEST(PostgreSQLDDLSchemaTest, SchemaStatements) {

@@ -41,8 +41,15 @@ TEST(PostgreSQLDDLRoutineTest, FunctionsAggregatesAndProcedures) {
   procedure.SetName("p");
   procedure.IdentityArguments = "IN n integer";
   procedure.SetDefinition("CREATE PROCEDURE s.p(n integer) LANGUAGE sql AS $$ select 1 $$;");
+  TPostgreSQLModelProcedure blank_procedure;
+  blank_procedure.SetOwner("s");
+  blank_procedure.SetName("q");
+  blank_procedure.IdentityArguments = "n integer";
   const auto none = TPostgreSQLCascade::pgcNoCascade;
   RunCases({
+      {"blank procedure definition names the procedure", [&] { return CreateProcedureSQL(&blank_procedure); },
+       "EPostgreSQLDDL: PostgreSQL procedure s.q(n integer) definition cannot be empty"},
+      {"missing procedure", [] { return CreateProcedureSQL(nullptr); }, "EArgumentNilException: AProcedure"},
       {"create adds the final semicolon", [&] { return CreateFunctionSQL(&function); },
        "CREATE FUNCTION s.f(a integer) RETURNS integer AS $$ select 1 $$ LANGUAGE sql;"},
       {"blank definition names the function", [&] { return CreateFunctionSQL(&blank); },
@@ -94,6 +101,8 @@ TEST(PostgreSQLDDLTriggerTest, TriggersAndRules) {
       "CREATE TRIGGER \"a'b\" BEFORE UPDATE ON s.t FOR EACH ROW EXECUTE FUNCTION f();";
   auto origin = trigger("origin"), disabled = trigger("Disabled"), replica = trigger("replica"),
        always = trigger("ALWAYS"), odd = trigger("sometimes");
+  auto zero_trigger = trigger("disabled");
+  zero_trigger->SetDefinition(std::string("CREATE\0TRIGGER x", 16));
   TPostgreSQLModelRule rule;
   rule.SetOwner("own");
   rule.SetName("r");
@@ -113,6 +122,8 @@ TEST(PostgreSQLDDLTriggerTest, TriggersAndRules) {
       {"always", [&] { return CreateTriggerSQL(always.get()); },
        create + "\r\nALTER TABLE \"s\".\"t\" ENABLE ALWAYS TRIGGER \"a'b\";"},
       {"unknown mode writes no clause", [&] { return CreateTriggerSQL(odd.get()); }, create},
+      {"trigger definition with a zero byte names the trigger", [&] { return CreateTriggerSQL(zero_trigger.get()); },
+       "EPostgreSQLDDL: PostgreSQL trigger s.a'b definition contains a null character"},
       {"drop trigger", [&] { return DropTriggerSQL(origin.get()); },
        "DROP TRIGGER \"a'b\" ON \"s\".\"t\";"},
       {"missing trigger", [] { return CreateTriggerSQL(nullptr); }, "EArgumentNilException: ATrigger"},
@@ -167,11 +178,23 @@ TEST(PostgreSQLDDLEventTriggerTest, EventTriggers) {
     trigger.OwnerName = "fn";
     EXPECT_EQ(Outcome([&] { return CreateEventTriggerSQL(&trigger); }), c.Expected);
   }
+  // The name is tested for blankness but written as stored.
+  TPostgreSQLModelEventTrigger padded;
+  padded.SetName(" e ");
+  padded.EventName = "sql_drop";
+  padded.OwnerOwner = "fs";
+  padded.OwnerName = " ";
+  padded.RoleOwner = "o";
   TPostgreSQLModelEventTrigger trigger;
   trigger.SetName("é");
   trigger.RoleOwner = "select";
   RunCases({
       {"drop", [&] { return DropEventTriggerSQL(&trigger); }, "DROP EVENT TRIGGER \"é\";"},
+      {"drop untrimmed", [&] { return DropEventTriggerSQL(&padded); }, "DROP EVENT TRIGGER \" e \";"},
+      {"owner untrimmed", [&] { return AlterEventTriggerOwnerSQL(&padded); },
+       "ALTER EVENT TRIGGER \" e \" OWNER TO \"o\";"},
+      {"blank function name", [&] { return CreateEventTriggerSQL(&padded); },
+       "EPostgreSQLDDL: PostgreSQL event trigger function name cannot be empty"},
       {"owner", [&] { return AlterEventTriggerOwnerSQL(&trigger); },
        "ALTER EVENT TRIGGER \"é\" OWNER TO \"select\";"},
       {"missing", [] { return DropEventTriggerSQL(nullptr); },

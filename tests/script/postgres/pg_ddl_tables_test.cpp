@@ -157,6 +157,16 @@ TEST(PostgreSQLDDLTableTest, CreateTableForms) {
   auto no_columns = MakeTable("s", "empty");
   auto odd_column = MakeTable("s", "odd");
   odd_column->Columns().AddItem(std::make_unique<TColumn>());
+  auto odd_constraint = MakeTable("s", "odd");
+  odd_constraint->Columns().AddItem(MakeColumn("a", "integer"));
+  odd_constraint->Constraints().AddItem(std::make_unique<TConstraint>());
+  auto no_parent_schema = MakeTable("s", "p");
+  no_parent_schema->IsPartition = true;
+  no_parent_schema->PartitionParentName = "events";
+  auto no_parent = MakeTable("s", "p");
+  no_parent->IsPartition = true;
+  no_parent->PartitionParentSchema = "s";
+  no_parent->PartitionBound = "DEFAULT";
   auto odd_check = MakeTable("s", "odd");
   odd_check->Columns().AddItem(MakeColumn("a", "integer"));
   odd_check->CheckConstraints().AddItem(std::make_unique<TConstraint>());
@@ -186,6 +196,12 @@ TEST(PostgreSQLDDLTableTest, CreateTableForms) {
        "EPostgreSQLDDL: PostgreSQL table must contain at least one column"},
       {"column of a foreign class", [&] { return CreateTableSQL(odd_column.get()); },
        "EPostgreSQLDDL: PostgreSQL table contains an unexpected column class"},
+      {"constraint of a foreign class", [&] { return CreateTableSQL(odd_constraint.get()); },
+       "EPostgreSQLDDL: PostgreSQL table contains an unexpected constraint class"},
+      {"partition parent schema checked first", [&] { return CreateTableSQL(no_parent_schema.get()); },
+       "EPostgreSQLDDL: PostgreSQL partition parent schema cannot be empty"},
+      {"partition parent table before the bound", [&] { return CreateTableSQL(no_parent.get()); },
+       "EPostgreSQLDDL: PostgreSQL partition parent table cannot be empty"},
       {"check of a foreign class", [&] { return CreateTableSQL(odd_check.get()); },
        "EPostgreSQLDDL: PostgreSQL table contains an unexpected check-constraint class"},
       {"missing table", [] { return CreateTableSQL(nullptr); },
@@ -214,6 +230,9 @@ TEST(PostgreSQLDDLTableTest, TableAndColumnChanges) {
   collated->CollationName = "C";
   auto no_collation_schema = MakeColumn("name", "text");
   no_collation_schema->CollationName = "C";
+  auto blank_type = MakeColumn("c", " ");
+  auto zero_default = MakeColumn("c", "integer");
+  zero_default->DefaultValue = std::string("1\0", 2);
   const auto none = TPostgreSQLCascade::pgcNoCascade;
   RunCases({
       {"drop", [&] { return DropTableSQL(table.get(), none); }, "DROP TABLE \"a\"\"b\".\"t\";"},
@@ -263,6 +282,12 @@ TEST(PostgreSQLDDLTableTest, TableAndColumnChanges) {
        "ALTER TABLE \"a\"\"b\".\"t\" ALTER COLUMN \"name\" TYPE text COLLATE \"pg_catalog\".\"C\";"},
       {"type with a collation but no schema", [&] { return AlterColumnTypeSQL(table.get(), no_collation_schema.get()); },
        "EPostgreSQLDDL: PostgreSQL collation schema cannot be empty"},
+      {"type blank", [&] { return AlterColumnTypeSQL(table.get(), blank_type.get()); },
+       "EPostgreSQLDDL: PostgreSQL column data type cannot be empty"},
+      {"default with a zero byte", [&] { return AlterColumnDefaultSQL(table.get(), zero_default.get()); },
+       "EPostgreSQLDDL: PostgreSQL column default expression cannot contain a zero byte"},
+      {"add column to a partition", [&] { return AddColumnSQL(partition.get(), column.get()); },
+       "EPostgreSQLDDL: PostgreSQL relation kind is not supported by add-column DDL: table"},
       {"type missing", [&] { return AlterColumnTypeSQL(table.get(), nullptr); },
        "EPostgreSQLDDL: PostgreSQL table and column are required for a type change"},
       {"rename column, case only", [&] { return RenameColumnSQL(table.get(), "a", "A"); },

@@ -109,9 +109,52 @@ TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
   EXPECT_EQ(header, PostgreSQL::ScriptManagerAdapter::PreviewHeader());
   EXPECT_EQ(header.rfind("-- SQL Larch clean PostgreSQL preview\r\n-- Review before execution.", 0), 0u);
   EXPECT_EQ(header.substr(header.size() - 4), "\r\n\r\n");
+  EXPECT_EQ(header,
+            "-- SQL Larch clean PostgreSQL preview\r\n"
+            "-- Review before execution. Complete explicitly selected blank-source target wipes, creates, reviewed "
+            "column rename/add/drop/type/default/nullability, primary/unique constraints, NOT VALID check and "
+            "foreign-key additions/replacements, trigger/policy replacements, row-security state, constraint "
+            "validation/removal, and non-constraint index additions/replacements/removals and ordinary-table "
+            "LOGGED/UNLOGGED changes are supported; these may be combined on a table. Sequence definition "
+            "settings (without RESTART), isolated regular-view replacement, dependency-closed materialized-view "
+            "rebuilds, and dependency-closed view/table/schema drops, unreferenced standalone sequence drops, "
+            "explicitly paired name-only renames, and isolated owner or materialized population changes are "
+            "also supported. Additive enum values are emitted as an isolated reviewed plan and must commit "
+            "before dependent objects use them. Domain default, nullability, and CHECK constraint lifecycle "
+            "changes are supported when the base type is unchanged. New or replaced validated domain "
+            "constraints are added NOT VALID before validation. Composite attributes can be removed, ordinally "
+            "renamed, changed with PostgreSQL's native cast rules, or appended; insertion and reordering are "
+            "rejected. Unmatched names remain creation/removal changes. Other partial top-level drops remain "
+            "unsupported.\r\n"
+            "-- SET NOT NULL validates existing rows and rolls back the reviewed transaction if any row is "
+            "null.\r\n"
+            "-- WITH DATA refreshes recalculate the full materialized view and may hold locks for the duration "
+            "of the reviewed transaction.\r\n"
+            "-- SET LOGGED/UNLOGGED rewrites the table and its indexes and holds an exclusive lock; it preserves "
+            "the logical table rather than using SQL Larch's deferred replacement-table rebuild path.\r\n"
+            "-- A referenced primary/unique constraint can be dropped only after its dependent foreign keys; "
+            "PostgreSQL rejects and rolls back unsafe plans.\r\n"
+            "-- Column drops lose data. Type changes use PostgreSQL's implicit cast only; no USING expression or "
+            "RESTART is invented. Composite attribute drops remove that field from stored composite values. "
+            "Unchanged dependent regular views are rebuilt in dependency order.\r\n\r\n");
   // A note ends the header as one comment line, whatever line breaks the names in it hold.
   const std::string noted = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty, "covers s.\"a\r\nDROP TABLE x;\"");
   EXPECT_EQ(noted, header.substr(0, header.size() - 2) + "-- covers s.\"a  DROP TABLE x;\"\r\n\r\n");
+}
+
+TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {
+  auto schema = std::make_unique<TPostgreSQLModelSchema>();
+  schema->SetName(AName);
+  return TModelBuilder::Add<TPostgreSQLModelSchema>(AModel.Model.Schemas(), std::move(schema));
+}
+
+TPostgreSQLModelType& EnumType(TModelBuilder& AModel, const std::string& AName) {
+  auto type = std::make_unique<TPostgreSQLModelType>();
+  type->SetOwner("s");
+  type->SetName(AName);
+  type->TypeKind = "enum";
+  type->EnumLabels = R"(["a"])";
+  return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
 }
 
 // Each case: models and results built by hand, then the preview's outcome.
@@ -199,6 +242,73 @@ const std::vector<TRefusalCase> kRefusalCases = {
        f.Pair(nullptr, &gone, TStatus::osAdded);
      },
      "refused: Clean PostgreSQL preview cannot partially drop this object: gone"},
+    // A target-only object is dropped only when the target model holds it as a kind that can be
+    // dropped on its own; an object of the source model stands for one the target lacks.
+    {"target-only foreign table",
+     [](TPreviewFixture& f) {
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelTable& foreign = f.Target.Table("s", "ft");
+       foreign.RelationKind = "foreign-table";
+       f.Pair(nullptr, &foreign, TStatus::osAdded);
+     },
+     "refused: Clean PostgreSQL preview cannot drop this table kind: s.ft"},
+    {"target-only table the target model lacks",
+     [](TPreviewFixture& f) { f.Pair(nullptr, &f.Source.Table("s", "t"), TStatus::osAdded); },
+     "refused: Clean PostgreSQL preview cannot drop this table kind: s.t"},
+    {"target-only sequence without an ownership kind",
+     [](TPreviewFixture& f) {
+       f.Target.Table("s", "kept");
+       f.Pair(nullptr, &f.Target.Sequence("q", ""), TStatus::osAdded);
+     },
+     "refused: Clean PostgreSQL preview cannot independently drop sequence s.q"},
+    {"target-only schema the target model lacks",
+     [](TPreviewFixture& f) { f.Pair(nullptr, &SchemaObject(f.Source, "ghost"), TStatus::osAdded); },
+     "refused: Clean PostgreSQL preview cannot drop unknown schema ghost"},
+    {"target-only function the target model holds with other arguments",
+     [](TPreviewFixture& f) {
+       f.Target.Function("f").IdentityArguments = "integer";
+       f.Pair(nullptr, &f.Source.Function("f"), TStatus::osAdded);
+     },
+     "refused: Clean PostgreSQL preview cannot drop unknown routine s.f()"},
+    {"target-only type the target model lacks",
+     [](TPreviewFixture& f) { f.Pair(nullptr, &EnumType(f.Source, "mood"), TStatus::osAdded); },
+     "refused: Clean PostgreSQL preview cannot drop unknown type s.mood"},
+    {"table pair whose source the source model lacks",
+     [](TPreviewFixture& f) {
+       f.Pair(&f.Target.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osModified).ColumnModified = true;
+     },
+     "refused: Clean PostgreSQL additive changes require tables from both schema models"},
+    {"table pair without any difference it can script",
+     [](TPreviewFixture& f) { f.Pair(&f.Source.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osModified); },
+     "refused: Selected PostgreSQL table s.t has no supported changes"},
+    {"a partition's persistence changed beside a new check",
+     [](TPreviewFixture& f) {
+       TPostgreSQLModelTable& source = f.Source.Partition("s", "t_1", "t");
+       TPostgreSQLModelTable& target = f.Target.Partition("s", "t_1", "t");
+       source.Persistence = "unlogged";
+       auto check = test::MakeConstraint("c", TConstraintType::ctCheck, "CHECK (id > 0)");
+       check->InTable = &source;
+       auto& added = TModelBuilder::Add<TPostgreSQLModelConstraint>(source.CheckConstraints(), std::move(check));
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.CheckConstraintModified = true;
+       AddResult(table.AddGroup(std::make_unique<TCompareResultGroup>("CheckConstraints")), &added, nullptr,
+                 TStatus::osDeleted, false);
+     },
+     "refused: PostgreSQL persistence changes require an ordinary table: s.t_1"},
+    {"a retyped column read by a view only the source has",
+     [](TPreviewFixture& f) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       TPostgreSQLModelColumn& wide = Column(source, "qty", "bigint", 2);
+       TPostgreSQLModelColumn& narrow = Column(target, "qty", "integer", 2);
+       f.Source.View("s", "reader");
+       f.Source.Depends("s.reader", "s.t");
+       f.Target.Model.ViewDependenciesLoaded = true;
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       AddResult(ColumnGroup(table), &wide, &narrow, TStatus::osModified, false);
+     },
+     "refused: PostgreSQL source and target view dependency closures differ"},
     {"owned sequence without its table",
      [](TPreviewFixture& f) {
        f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded, false);
@@ -308,11 +418,6 @@ struct TFrameCase {
   std::string Expected;
 };
 
-TPostgreSQLModelSchema& SchemaObject(TModelBuilder& AModel, const std::string& AName) {
-  auto schema = std::make_unique<TPostgreSQLModelSchema>();
-  schema->SetName(AName);
-  return TModelBuilder::Add<TPostgreSQLModelSchema>(AModel.Model.Schemas(), std::move(schema));
-}
 
 TPostgreSQLModelForeignKey& KeyTo(TPostgreSQLModelTable& AFrom, TPostgreSQLModelTable& ATo) {
   auto key = std::make_unique<TPostgreSQLModelForeignKey>();
@@ -427,6 +532,31 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(nullptr, &f.Target.Table("old", "t"), TStatus::osAdded);
      },
      "6:old.t\n10:old\n"},
+    {"target-only routines, a type, a rule and an event trigger: each in its phase, routines by identity",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       TPostgreSQLModelFunction& function = f.Target.Function("b_fn");
+       function.IdentityArguments = "integer";
+       auto procedure = std::make_unique<TPostgreSQLModelProcedure>();
+       procedure->SetOwner("s");
+       procedure->SetName("a_proc");
+       auto& proc = TModelBuilder::Add<TPostgreSQLModelProcedure>(f.Target.Model.Procedures(), std::move(procedure));
+       auto rule = std::make_unique<TPostgreSQLModelRule>();
+       rule->SetName("r");
+       rule->RelationSchema = "s";
+       rule->RelationName = "kept";
+       auto& kept_rule = TModelBuilder::Add<TPostgreSQLModelRule>(f.Target.Model.Rules(), std::move(rule));
+       auto event = std::make_unique<TPostgreSQLModelEventTrigger>();
+       event->SetName("evt");
+       event->EventName = "ddl_command_end";
+       auto& evt = TModelBuilder::Add<TPostgreSQLModelEventTrigger>(f.Target.Model.DDLTriggers(), std::move(event));
+       f.Pair(nullptr, &function, TStatus::osAdded);
+       f.Pair(nullptr, &EnumType(f.Target, "mood"), TStatus::osAdded);
+       f.Pair(nullptr, &kept_rule, TStatus::osAdded);
+       f.Pair(nullptr, &proc, TStatus::osAdded);
+       f.Pair(nullptr, &evt, TStatus::osAdded);
+     },
+     "0:evt\n1:s.kept.r\n8:s.a_proc()\n8:s.b_fn(integer)\n9:s.mood\n"},
     {"a materialized view flagged as a plain view",
      [](TPreviewFixture& f, TMapList&) {
        f.Target.Table("s", "kept");
@@ -450,6 +580,18 @@ const std::vector<TFrameCase> kFrameCases = {
        AddResult(columns, &zz, nullptr, TStatus::osDeleted, false);
      },
      "24:s.t.zz\n24:s.t.aa\n"},
+    {"a type change without a source default: the old default dropped, none set",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       TPostgreSQLModelColumn& wide = Column(source, "qty", "bigint", 2);
+       TPostgreSQLModelColumn& narrow = Column(target, "qty", "integer", 2);
+       narrow.DefaultValue = "1";
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       AddResult(ColumnGroup(table), &wide, &narrow, TStatus::osModified, false);
+     },
+     "24:s.t.qty.default-drop\n24:s.t.qty.type\n"},
     {"defaults that differ only by blanks give no default statement",
      [](TPreviewFixture& f, TMapList&) {
        TPostgreSQLModelTable& source = f.Source.Table("s", "t");
@@ -501,6 +643,29 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&source, &target, TStatus::osModified).MarkChanged("Options");
      },
      "29:s.v.options-reset\n29:s.v.options-set\n"},
+    {"view options removed: only the reset",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       TPostgreSQLModelView& target = f.Target.View("s", "v");
+       target.Options = "check_option=local";
+       f.Pair(&source, &target, TStatus::osModified).MarkChanged("Options");
+     },
+     "29:s.v.options-reset\n"},
+    {"view options added: only the set",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelView& source = f.Source.View("s", "v");
+       source.Options = "security_barrier=true";
+       f.Pair(&source, &f.Target.View("s", "v"), TStatus::osModified).MarkChanged("Options");
+     },
+     "29:s.v.options-set\n"},
+    {"two new views, one reading the other: in dependency order, not by name",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&f.Source.View("s", "a_reader"), nullptr, TStatus::osDeleted);
+       f.Pair(&f.Source.View("s", "z_base"), nullptr, TStatus::osDeleted);
+       f.Source.Depends("s.a_reader", "s.z_base");
+     },
+     "27:s.z_base\n27:s.a_reader\n"},
     {"a population change alone: one refresh",
      [](TPreviewFixture& f, TMapList&) {
        auto matview = [](TModelBuilder& B, bool APopulated) -> TPostgreSQLModelView& {
@@ -572,6 +737,33 @@ const std::vector<TFrameCase> kFrameCases = {
        result.MarkChanged("RoleOwner");
      },
      "17:s.mood.enum.1\n17:s.mood.enum.2\n36:s.mood\n"},
+    {"a composite type: drops, then renames, then type changes, then appends",
+     [](TPreviewFixture& f, TMapList&) {
+       auto composite = [](TModelBuilder& B, const char* AAttributes) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("pair");
+         type->TypeKind = "COMPOSITE";
+         type->CompositeAttributes = AAttributes;
+         return TModelBuilder::Add<TPostgreSQLModelType>(B.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&composite(f.Source, R"([{"name":"x","definition":"bigint"},{"name":"y","definition":"text"},)"
+                                   R"({"name":"extra","definition":"date"}])"),
+              &composite(f.Target, R"([{"name":"x","definition":"integer"},{"name":"y_old","definition":"text"},)"
+                                   R"({"name":"old","definition":"integer"}])"),
+              TStatus::osModified)
+           .MarkChanged("CompositeAttributes");
+     },
+     "17:s.pair.composite.drop.old\n17:s.pair.composite.rename.y_old\n17:s.pair.composite.alter.x\n"
+     "17:s.pair.composite.add.extra\n"},
+    {"an enum value added while a new table is left unselected: the enum plan alone",
+     [](TPreviewFixture& f, TMapList&) {
+       TPostgreSQLModelType& source = EnumType(f.Source, "mood");
+       source.EnumLabels = R"(["a", "b"])";
+       f.Pair(&source, &EnumType(f.Target, "mood"), TStatus::osModified).MarkChanged("EnumLabels");
+       f.Pair(&f.Source.Table("s", "later"), nullptr, TStatus::osDeleted, false);
+     },
+     "17:s.mood.enum.1\n"},
     {"a changed range type",
      [](TPreviewFixture& f, TMapList&) {
        auto range = [](TModelBuilder& B) -> TPostgreSQLModelType& {
@@ -603,6 +795,14 @@ const std::vector<TFrameCase> kFrameCases = {
        result.MarkChanged("RoleOwner");
      },
      "19:s.q.settings\n36:s.q.owner\n"},
+    {"a sequence that comes to belong to a column: only its OWNED BY",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Source.Table("s", "t");
+       f.Target.Table("s", "t");
+       TPostgreSQLModelSequence& source = f.Source.Sequence("q", "owned");
+       f.Pair(&source, &f.Target.Sequence("q", "none"), TStatus::osModified).MarkChanged("OwnershipKind");
+     },
+     "25:s.q.owned-by\n"},
     {"two sequences changed: by name in UTF-16 code units, a character beyond the basic plane first",
      [](TPreviewFixture& f, TMapList&) {
        for (const char* name : {"\uFF21", "\U0001F600"}) {
@@ -639,6 +839,36 @@ const std::vector<TFrameCase> kFrameCases = {
        f.Pair(&source, &target, TStatus::osModified).MarkChanged("RoleOwner");
      },
      "36:s.v\n"},
+    {"a wipe whose drop plan has nothing to drop",
+     [](TPreviewFixture& f, TMapList&) { f.Pair(nullptr, &f.Target.Sequence("owned_seq", "owned"), TStatus::osAdded); },
+     "refused: The selected PostgreSQL target wipe produced no statements"},
+    {"a new schema without a name",
+     [](TPreviewFixture& f, TMapList&) { f.Pair(&SchemaObject(f.Source, " "), nullptr, TStatus::osDeleted); },
+     "refused: Clean PostgreSQL preview cannot create an unnamed schema"},
+    {"a new table without a schema",
+     [](TPreviewFixture& f, TMapList&) { f.Pair(&f.Source.Table(" ", "t"), nullptr, TStatus::osDeleted); },
+     "refused: Clean PostgreSQL preview cannot script an object without a schema: t"},
+    {"a new schema whose name the target's objects already use: nothing to create",
+     [](TPreviewFixture& f, TMapList&) {
+       f.Target.Table("s", "kept");
+       f.Pair(&SchemaObject(f.Source, "s"), nullptr, TStatus::osDeleted);
+     },
+     "refused: Selected PostgreSQL object s produced no preview statements"},
+    {"an enum value added with a new table left unselected: the enum stays alone",
+     [](TPreviewFixture& f, TMapList&) {
+       auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("mood");
+         type->TypeKind = "enum";
+         type->EnumLabels = ALabels;
+         return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&make(f.Source, R"(["a","b"])"), &make(f.Target, R"(["a"])"), TStatus::osModified)
+           .MarkChanged("EnumLabels");
+       f.Pair(&f.Source.Table("s", "t2"), nullptr, TStatus::osDeleted, false);
+     },
+     "17:s.mood.enum.1\n"},
     {"an inactive map keeps the source names",
      [](TPreviewFixture& f, TMapList& AMap) {
        f.Target.Table("prod", "kept");
@@ -691,6 +921,154 @@ TEST(PostgreSQLPreviewPlanTest, TablesThatReferenceEachOtherLoseTheirKeysBeforeT
   f.Pair(nullptr, &f.Target.Table("s", "kept"), TStatus::osAdded, false);
   // Keys first (phase 5), then the partition before its parent, then by name.
   EXPECT_EQ(f.Outcome(), "5:s.a.a_fk\n5:s.b.b_fk\n6:s.a_1\n6:s.a\n6:s.b\n");
+}
+
+// Checks and foreign keys go in NOT VALID and are validated last, only where the source is
+// validated; a changed key is dropped and added again; removals go lowest dependency order first
+// whatever their tables' names (foreign keys, then checks, then keys).
+TEST(PostgreSQLPreviewPlanTest, ConstraintChangesComeInTheirPhases) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  TPostgreSQLModelTable& source_parent = f.Source.Table("s", "p");
+  TPostgreSQLModelTable& target_parent = f.Target.Table("s", "p");
+  auto constraint = [](TPostgreSQLModelTable& ATable, bool ACheck, const char* AName, const char* ADefinition,
+                       bool AValidated) -> TPostgreSQLModelConstraint& {
+    auto made = test::MakeConstraint(AName, ACheck ? TConstraintType::ctCheck : TConstraintType::ctUnique, ADefinition);
+    made->InTable = &ATable;
+    made->Validated = AValidated;
+    return TModelBuilder::Add<TPostgreSQLModelConstraint>(ACheck ? ATable.CheckConstraints() : ATable.Constraints(),
+                                                          std::move(made));
+  };
+  auto key = [](TPostgreSQLModelTable& AFrom, TPostgreSQLModelTable& ATo, const char* AName,
+                const std::string& ATail) -> TPostgreSQLModelForeignKey& {
+    auto made = std::make_unique<TPostgreSQLModelForeignKey>();
+    made->KeyName = AName;
+    made->RefTable = &ATo;
+    made->FKTable = &AFrom;
+    made->RefTableOwner = ATo.GetOwner();
+    made->RefTableName = ATo.GetName();
+    made->Validated = true;
+    made->Definition = "FOREIGN KEY (id) REFERENCES s.p(id)" + ATail;
+    return TModelBuilder::Add<TPostgreSQLModelForeignKey>(AFrom.ForeignKeys(), std::move(made));
+  };
+  auto group = [](TCompareResult& ATable, const char* AName) -> TCompareResultGroup& {
+    return ATable.AddGroup(std::make_unique<TCompareResultGroup>(AName));
+  };
+
+  TPostgreSQLModelTable& a = f.Source.Table("s", "a");
+  TPostgreSQLModelTable& old_a = f.Target.Table("s", "a");
+  TCompareResult& table_a = f.Pair(&a, &old_a, TStatus::osModified);
+  table_a.CheckConstraintModified = table_a.FKModified = table_a.IndexModified = table_a.ConstraintModified = true;
+  TCompareResultGroup& checks_a = group(table_a, "CheckConstraints");
+  AddResult(checks_a, &constraint(a, true, "a_pos", "CHECK (id > 0)", true), nullptr, TStatus::osDeleted, false);
+  AddResult(checks_a, &constraint(a, true, "a_nv", "CHECK (id < 9) NOT VALID", false), nullptr, TStatus::osDeleted,
+            false);
+  AddResult(group(table_a, "Foreign Keys"), &key(a, source_parent, "a_ref", " ON DELETE CASCADE"),
+            &key(old_a, target_parent, "a_ref", ""), TStatus::osModified, false);
+  auto index = std::make_unique<TPostgreSQLModelIndex>();
+  index->SetIndexName("a_idx");
+  index->Definition = "CREATE INDEX a_idx ON s.a USING btree (id)";
+  index->InTableView = &a;
+  AddResult(group(table_a, "Indexes"), &TModelBuilder::Add<TPostgreSQLModelIndex>(a.Indexes(), std::move(index)),
+            nullptr, TStatus::osDeleted, false);
+  AddResult(group(table_a, "Constraints"), nullptr, &constraint(old_a, false, "a_uk", "UNIQUE (id)", true),
+            TStatus::osAdded, false);
+
+  TPostgreSQLModelTable& z = f.Source.Table("s", "z");
+  TPostgreSQLModelTable& old_z = f.Target.Table("s", "z");
+  TCompareResult& table_z = f.Pair(&z, &old_z, TStatus::osModified);
+  table_z.CheckConstraintModified = table_z.FKModified = true;
+  AddResult(group(table_z, "CheckConstraints"), nullptr, &constraint(old_z, true, "z_old", "CHECK (id > 1)", true),
+            TStatus::osAdded, false);
+  AddResult(group(table_z, "Foreign Keys"), nullptr, &key(old_z, target_parent, "z_fk", ""), TStatus::osAdded, false);
+
+  EXPECT_EQ(f.Outcome(), "21:s.a.a_ref\n21:s.z.z_fk\n21:s.z.z_old\n21:s.a.a_uk\n"
+                         "24:s.a.a_nv\n24:s.a.a_pos\n31:s.a.a_idx\n32:s.a.a_ref\n"
+                         "35:s.a.a_pos\n35:s.a.a_ref\n");
+  const auto plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(&f.Source.Model, &f.Target.Model, &f.Results,
+                                                                      nullptr);
+  for (int32_t idx = 0; idx < plan->Count(); ++idx) {
+    const TPostgreSQLScriptStatement& statement = plan->GetStatement(idx);
+    SCOPED_TRACE(statement.SQL());
+    EXPECT_EQ(statement.RootObjectName(), statement.ObjectName().substr(0, 3));
+    EXPECT_EQ(statement.SQL().find("CASCADE;"), std::string::npos) << "no drop cascades";
+    const bool added_unvalidated = statement.Phase() == TPostgreSQLScriptPhase::pgspForeignKeys ||
+                                   (statement.Phase() == TPostgreSQLScriptPhase::pgspTableAlterations);
+    EXPECT_EQ(statement.SQL().find("NOT VALID") != std::string::npos, added_unvalidated);
+  }
+}
+
+// Renames and owner-only changes of every kind that has them: each its own statement and phase;
+// a rename is named by the old identity under the new one, an owner change by its object.
+TEST(PostgreSQLPreviewPlanTest, RenamesAndOwnerChangesUseTheStatementOfTheirKind) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  auto type = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelType& {
+    TPostgreSQLModelType& made = EnumType(B, AName);
+    made.RoleOwner = AOwner;
+    return made;
+  };
+  auto procedure = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelProcedure& {
+    auto made = std::make_unique<TPostgreSQLModelProcedure>();
+    made->SetOwner("s");
+    made->SetName(AName);
+    made->RoleOwner = AOwner;
+    return TModelBuilder::Add<TPostgreSQLModelProcedure>(B.Model.Procedures(), std::move(made));
+  };
+  auto function = [](TModelBuilder& B, const char* AName, const char* AOwner) -> TPostgreSQLModelFunction& {
+    TPostgreSQLModelFunction& made = B.Function(AName);
+    made.IdentityArguments = "integer";
+    made.RoleOwner = AOwner;
+    return made;
+  };
+  auto rename = [&](const TBasicObject& ASource, const TBasicObject& ATarget) {
+    f.Pair(&ASource, &ATarget, TStatus::osModified).MarkChanged("Name");
+  };
+  rename(f.Source.View("s", "v_new"), f.Target.View("s", "v_old"));
+  rename(f.Source.Sequence("q_new", "none"), f.Target.Sequence("q_old", "none"));
+  rename(function(f.Source, "f_new", "o"), function(f.Target, "f_old", "o"));
+  rename(procedure(f.Source, "p_new", "o"), procedure(f.Target, "p_old", "o"));
+  rename(type(f.Source, "ty_new", "o"), type(f.Target, "ty_old", "o"));
+  auto owner = [&](const TBasicObject& ASource, const TBasicObject& ATarget) {
+    f.Pair(&ASource, &ATarget, TStatus::osModified).MarkChanged("RoleOwner");
+  };
+  TPostgreSQLModelSchema& new_schema = SchemaObject(f.Source, "own");
+  new_schema.RoleOwner = "new";
+  owner(new_schema, SchemaObject(f.Target, "own"));
+  TPostgreSQLModelTable& table = f.Source.Table("s", "t");
+  table.RoleOwner = "new";
+  owner(table, f.Target.Table("s", "t"));
+  owner(function(f.Source, "g", "new"), function(f.Target, "g", "old"));
+  owner(procedure(f.Source, "pr", "new"), procedure(f.Target, "pr", "old"));
+  owner(type(f.Source, "ot", "new"), type(f.Target, "ot", "old"));
+  TPostgreSQLModelSequence& sequence = f.Source.Sequence("oq", "none");
+  sequence.RoleOwner = "new";
+  owner(sequence, f.Target.Sequence("oq", "none"));
+
+  std::vector<std::string> lines;
+  try {
+    const auto plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(&f.Source.Model, &f.Target.Model,
+                                                                        &f.Results, nullptr);
+    for (int32_t idx = 0; idx < plan->Count(); ++idx) {
+      const TPostgreSQLScriptStatement& statement = plan->GetStatement(idx);
+      lines.push_back(std::to_string(static_cast<int>(statement.Phase())) + " " + statement.RootObjectName() + " " +
+                      statement.ObjectName() + ": " + statement.SQL());
+    }
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  EXPECT_THAT(lines, ::testing::ElementsAre(
+                         "12 s.ty_new s.ty_old: ALTER TYPE \"s\".\"ty_old\" RENAME TO \"ty_new\";",
+                         "13 s.f_new(integer) s.f_old(integer): ALTER FUNCTION \"s\".\"f_old\"(integer) RENAME TO \"f_new\";",
+                         "13 s.p_new() s.p_old(): ALTER PROCEDURE \"s\".\"p_old\"() RENAME TO \"p_new\";",
+                         "14 s.q_new s.q_old: ALTER SEQUENCE \"s\".\"q_old\" RENAME TO \"q_new\";",
+                         "14 s.v_new s.v_old: ALTER VIEW \"s\".\"v_old\" RENAME TO \"v_new\";",
+                         "36 own own: ALTER SCHEMA \"own\" OWNER TO \"new\";",
+                         "36 s.g(integer) s.g(integer): ALTER FUNCTION \"s\".\"g\"(integer) OWNER TO \"new\";",
+                         "36 s.oq s.oq: ALTER SEQUENCE \"s\".\"oq\" OWNER TO \"new\";",
+                         "36 s.ot s.ot: ALTER TYPE \"s\".\"ot\" OWNER TO \"new\";",
+                         "36 s.pr() s.pr(): ALTER PROCEDURE \"s\".\"pr\"() OWNER TO \"new\";",
+                         "36 s.t s.t: ALTER TABLE \"s\".\"t\" OWNER TO \"new\";"));
 }
 
 // One table with a renamed, an added, a retyped (defaults on both sides) and a dropped column:

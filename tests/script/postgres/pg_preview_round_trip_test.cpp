@@ -307,6 +307,15 @@ const std::vector<TPreviewCase> kConvergingCases = {
     {"view on a view changed", {}, "create or replace view {B}.v_v as select id from {A}.v_orders where id > 0;",
      "", {"{B}.v_v"}, ""},
     {"new view on a view", {}, "drop view {B}.v_v;", "", {"{B}.v_v"}, ""},
+    // A view that loses a column cannot be replaced in place: it is dropped and made again, and
+    // the rule DROP VIEW took along comes back with it.
+    {"view losing a column is rebuilt with its rule", {},
+     "drop view {B}.v_v; create view {B}.v_v as select id, email from {A}.v_orders; create rule v_v_ins as "
+     "on insert to {B}.v_v do instead nothing;",
+     "create rule v_v_ins as on insert to {B}.v_v do instead nothing;",
+     {"{B}.v_v"},
+     ""},
+
     {"view dropped with its reader", {},
      "create view {A}.extra1 as select id from {A}.orders; create view {A}.extra2 as select id from "
      "{A}.extra1;",
@@ -341,6 +350,15 @@ const std::vector<TPreviewCase> kConvergingCases = {
      {"{A}.customers"},
      ""},
     {"enum value added alone", {{"enum ('happy', 'sad')", "enum ('happy')"}}, "", "", {"{A}.mood"}, ""},
+    // One value goes before an existing one, the other at the end.
+    {"enum values added before and after", {{"enum ('happy', 'sad')", "enum ('happy')"}}, "",
+     "alter type {A}.mood add value 'calm' before 'happy';", {"{A}.mood"}, ""},
+    {"composite attributes dropped, renamed, retyped and appended",
+     {{"create type {A}.pair as (x integer, y text);", "create type {A}.pair as (x integer, y_old text, old integer);"}},
+     "",
+     "alter type {A}.pair alter attribute x type bigint, add attribute extra date;",
+     {"{A}.pair"},
+     ""},
     {"domain default, NOT NULL and CHECK", {},
      "alter domain {A}.posint drop not null; alter domain {A}.posint set default 5; alter domain "
      "{A}.posint drop constraint posint_check; alter domain {A}.posint add constraint posint_check "

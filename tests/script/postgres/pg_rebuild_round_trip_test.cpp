@@ -218,11 +218,12 @@ protected:
 
   /// Source and target built from the schema text with their own orders columns; rows in the
   /// target.
-  void Build(const std::string& SourceColumns, const std::string& TargetColumns, const std::string& SourceExtra = "") {
+  void Build(const std::string& SourceColumns, const std::string& TargetColumns, const std::string& SourceExtra = "",
+             const std::string& BothExtra = "") {
     FSource.emplace(*FServer, "orv_rb_src");
     FTarget.emplace(*FServer, "orv_rb_tgt");
-    Session(*FSource).Execute(Names(kSchema, SourceColumns) + Names(SourceExtra, ""));
-    Session(*FTarget).Execute(Names(kSchema, TargetColumns) + Names(kRows, ""));
+    Session(*FSource).Execute(Names(kSchema, SourceColumns) + Names(BothExtra, "") + Names(SourceExtra, ""));
+    Session(*FTarget).Execute(Names(kSchema, TargetColumns) + Names(BothExtra, "") + Names(kRows, ""));
   }
 
   /// The preview of the orders table's rebuild.
@@ -246,8 +247,9 @@ protected:
   }
 
   void ExpectRebuildKeepsEverything(bool AForce, const std::string& SourceColumns, const std::string& TargetColumns,
-                                    const std::function<void(TPostgreSQLSchemaModel&)>& AEditSource = {}) {
-    Build(SourceColumns, TargetColumns);
+                                    const std::function<void(TPostgreSQLSchemaModel&)>& AEditSource = {},
+                                    const std::string& BothExtra = "") {
+    Build(SourceColumns, TargetColumns, "", BothExtra);
     const std::string before = State(*FTarget);
     std::unique_ptr<test::TCompareRun> run;
     std::unique_ptr<TPostgreSQLScriptPlan> plan;
@@ -276,6 +278,20 @@ TEST_F(PostgreSQLRebuildRoundTripTest, ColumnOrderChangeRebuildsAndKeepsEverythi
 
 TEST_F(PostgreSQLRebuildRoundTripTest, ForcedRecreateWithoutChangeKeepsEverything) {
   ExpectRebuildKeepsEverything(/*AForce=*/true, "qty integer not null, note text", "qty integer not null, note text");
+}
+
+// The table's own foreign key, its policy, its rule and its row security go with the old table
+// and come back on the replacement.
+TEST_F(PostgreSQLRebuildRoundTripTest, OwnKeyPolicyRuleAndRowSecurityComeBack) {
+  ExpectRebuildKeepsEverything(/*AForce=*/false, "note text, qty integer not null", "qty integer not null, note text",
+                               {}, R"sql(
+create table {S}.kinds (qty integer primary key);
+insert into {S}.kinds select generate_series(1, 7);
+alter table {S}.orders add constraint orders_kind_fk foreign key (qty) references {S}.kinds (qty);
+alter table {S}.orders enable row level security;
+create policy orders_read on {S}.orders for select to {R} using (qty > 0);
+create rule orders_notify as on insert to {S}.orders do also notify orv_rebuild;
+)sql");
 }
 
 // A source that does not say who owns the table (a snapshot saved without owners): the rebuilt

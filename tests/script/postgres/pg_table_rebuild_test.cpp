@@ -8,6 +8,7 @@
 #include "script/postgres/pg_rebuild_preparation.h"
 #include "script/postgres/pg_rebuild_selection.h"
 #include "script/postgres/pg_script_manager_adapter.h"
+#include "script/script_registry.h"
 #include "script/table_rebuild_plan.h"
 
 #include "compare/compare_result_group.h"
@@ -22,6 +23,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -191,6 +193,14 @@ TEST(TableRebuildPlannerTest, RefusesWhatCannotBeRebuiltAndMapsColumns) {
          T.Columns().AddItem(test::MakeColumn("old_note", "text"));
        },
        "id>Id:1\nuntransferred total,old_note"},
+      {"identity by default copies plainly; a new NOT NULL column with a default needs no transfer",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) {
+         static_cast<TPostgreSQLModelColumn*>(S.Columns().Get(0))->IdentityKind = "BY-DEFAULT";
+         auto code = test::MakeColumn("code", "text", /*Nullable=*/false);
+         code->DefaultValue = "'x'::text";
+         S.Columns().AddItem(std::move(code));
+       },
+       "id>id:0\nuntransferred "},
       {"partitioned parent",
        [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) { S.RelationKind = "partitioned-table"; },
        "PostgreSQL table rebuild supports only ordinary tables; s.t is partitioned-table"},
@@ -475,6 +485,43 @@ TEST(TableRebuildEmitterTest, TablesAndIdentitySequencesItCannotRebuild) {
   statements.Add(P::trpValidateData, "B;");
   EXPECT_EQ(statements.AsSQL(), "A;\r\nB;\r\n");
   EXPECT_EQ(statements.GetPhase(1), P::trpValidateData);
+}
+
+// Dependants are dropped last first before the old table goes and restored first first at the
+// very end; an index that backs a constraint comes back with its constraint, not on its own.
+TEST(TableRebuildEmitterTest, DependantsWrapTheSwapAndBackedIndexesComeWithTheirKeys) {
+  TOrdersModel m;
+  auto backed = std::make_unique<TPostgreSQLModelIndex>();
+  backed->SetIndexName("orders_pkey");
+  backed->Definition = "CREATE UNIQUE INDEX orders_pkey ON public.orders USING btree (id)";
+  backed->InTableView = m.S;
+  backed->ConstraintBacked = true;
+  m.S->Indexes().AddItem(std::move(backed));
+  std::vector<std::string> dependencies{"public.d1", "public.d2"};
+  const auto plan =
+      TR::BuildTableRebuildPlan(m.S, m.T, TTableRebuildReason::trrForcedByUser, &dependencies, true);
+  TRebuildActions actions;
+  for (const char* name : {"d2", "d1"})
+    actions.push_back(std::make_unique<TPostgreSQLTableRebuildDependencyAction>(
+        std::string("public.") + name, std::string("DROP VIEW ") + name + ";",
+        std::string("CREATE VIEW ") + name + " AS SELECT 1;"));
+  const auto sql = TR::EmitTableRebuildSQL(m.S, m.T, plan.get(), &actions, &m.Source.Model, &m.Target.Model);
+  std::vector<std::string> statements;
+  for (int32_t idx = 0; idx < sql->Count(); ++idx)
+    statements.push_back(sql->GetStatement(idx));
+  auto at = [&](const std::string& AText) {
+    return std::find(statements.begin(), statements.end(), AText) - statements.begin();
+  };
+  const auto drop_table = at("DROP TABLE \"public\".\"orders\";");
+  EXPECT_LT(at("DROP VIEW d2;"), at("DROP VIEW d1;"));
+  EXPECT_LT(at("DROP VIEW d1;"), drop_table);
+  EXPECT_EQ(at("CREATE VIEW d1 AS SELECT 1;"), static_cast<long>(statements.size()) - 2);
+  EXPECT_EQ(at("CREATE VIEW d2 AS SELECT 1;"), static_cast<long>(statements.size()) - 1);
+  EXPECT_EQ(sql->AsSQL().find("CREATE UNIQUE INDEX orders_pkey"), std::string::npos) << sql->AsSQL();
+  EXPECT_EQ(sql->GetPhase(0), P::trpAcquireLock);
+  EXPECT_EQ(sql->GetPhase(static_cast<int32_t>(drop_table)), P::trpSwapRelations);
+  EXPECT_EQ(sql->GetPhase(sql->Count() - 1), P::trpRestoreDependants);
+
 }
 
 // ---- Preparation and selection --------------------------------------------------------------
@@ -802,6 +849,16 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
   EXPECT_EQ(script.substr(header.size() - 2, script.find("\r\n", header.size() - 2) + 4 - (header.size() - 2)),
             "-- " + report->SummaryText() + "\r\n\r\n");
   EXPECT_THAT(report->SummaryText(), ::testing::HasSubstr("auto-includes 1 required dependency object(s): public.orders_v"));
+  // The program's own path, the script handler's planner, tells it too, ahead of the transaction.
+  {
+    const TScriptRegistry::TState saved = ScriptRegistry().Save();
+    PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+    const std::string handler_script =
+        ScriptRegistry().PostgresPlanner().BuildCleanScript(m.Source.Model, m.Target.Model, &results, nullptr);
+    ScriptRegistry().Restore(saved);
+    EXPECT_THAT(handler_script, ::testing::HasSubstr("-- " + report->SummaryText() + "\r\n\r\nBEGIN;\r\n"));
+    EXPECT_THAT(handler_script, ::testing::EndsWith("\r\nCOMMIT;\r\n"));
+  }
 
   TPostgreSQLModelTable& other_s = m.Source.Table("public", "other");
   TPostgreSQLModelTable& other_t = m.Target.Table("public", "other");

@@ -191,5 +191,187 @@ TEST(PostgreSQLTypeCollectorTest, CompositeAttributesRenamedRetypedOrAppendedBut
   }
 }
 
+/// The collector of Kind run once on the fixture: "accepted" with the owner changes it made, or
+/// the refusal.
+std::string CollectOnce(TTypeFixture& f, const char* Kind, const TMapList* Map = nullptr) {
+  TChangeList<TPostgreSQLEnumAddition> additions;
+  TChangeList<TPostgreSQLDomainAlteration> alterations;
+  TChangeList<TPostgreSQLDomainConstraintChange> constraint_changes;
+  TChangeList<TPostgreSQLCompositeChange> composite_changes;
+  TChangeList<TPostgreSQLOwnerChange> owners;
+  TCollectContext context = f.Context();
+  context.Map = Map;
+  const std::string kind = Kind;
+  const std::string outcome = test::AdapterRefusal([&] {
+    if (kind == "enum")
+      CollectEnumAdditions(f.Result, context, additions, owners);
+    else if (kind == "domain")
+      CollectDomainAlteration(f.Result, context, alterations, constraint_changes, owners);
+    else
+      CollectCompositeChanges(f.Result, context, composite_changes, owners);
+  });
+  return outcome == "accepted" ? outcome + " owners:" + std::to_string(owners.size()) : outcome;
+}
+
+/// A fixture of Kind whose source differs from its target in one supported way.
+std::unique_ptr<TTypeFixture> ChangedType(const char* Kind) {
+  auto f = std::make_unique<TTypeFixture>(Kind);
+  const std::string kind = Kind;
+  if (kind == "enum") {
+    f->Source->EnumLabels = R"(["a", "b"])";
+    f->Target->EnumLabels = R"(["a"])";
+    f->Result.MarkChanged("EnumLabels");
+  } else if (kind == "domain") {
+    f->Source->DomainDefault = "1";
+    f->Source->DomainConstraints = f->Target->DomainConstraints = "[]";
+    f->Result.MarkChanged("DomainDefault");
+  } else {
+    f->Source->CompositeAttributes = R"([{"name": "a", "definition": "int"}, {"name": "b", "definition": "text"}])";
+    f->Target->CompositeAttributes = R"([{"name": "a", "definition": "int"}])";
+    f->Result.MarkChanged("CompositeAttributes");
+  }
+  return f;
+}
+
+// What every user-type collector checks first: the pair (through the schema map), the nested
+// flags and the changed properties; after its own records it adds the owner change.
+TEST(PostgreSQLTypeCollectorTest, PairingNestedChangesMetadataAndOwnerOfEachCollector) {
+  struct TRules {
+    const char* Kind;
+    const char* Pairing;
+    const char* Nested;
+    const char* Metadata;
+  };
+  const TRules rules[] = {
+      {"enum", "PostgreSQL enum alteration requires matching mapped enum types",
+       "PostgreSQL enum alteration has unsupported nested changes: s.ty",
+       "PostgreSQL enum alteration contains unsupported metadata: TypeKind"},
+      {"domain", "PostgreSQL domain alteration requires matching mapped domains",
+       "PostgreSQL domain alteration has unsupported nested changes: s.ty",
+       "PostgreSQL domain alteration contains unsupported metadata: TypeKind"},
+      {"composite", "PostgreSQL composite alteration requires matching mapped types",
+       "PostgreSQL composite alteration has unsupported nested changes: s.ty",
+       "PostgreSQL composite alteration contains unsupported metadata: TypeKind"},
+  };
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* entry = map.Add();
+  entry->SetSourceName("dev");
+  entry->SetTargetName("s");
+  for (const TRules& r : rules) {
+    SCOPED_TRACE(r.Kind);
+    EXPECT_EQ(CollectOnce(*ChangedType(r.Kind), r.Kind), "accepted owners:0");
+    auto owner = ChangedType(r.Kind);
+    owner->Source->RoleOwner = "new_owner";
+    EXPECT_EQ(CollectOnce(*owner, r.Kind), "accepted owners:1") << "the owner follows the type's own changes";
+
+    auto mapped = ChangedType(r.Kind);
+    mapped->Source->SetOwner("dev");
+    EXPECT_EQ(CollectOnce(*mapped, r.Kind), r.Pairing) << "the owners differ without the map";
+    EXPECT_EQ(CollectOnce(*mapped, r.Kind, &map), "accepted owners:0") << "dev is mapped to s";
+    auto renamed = ChangedType(r.Kind);
+    renamed->Target->SetName("other");
+    EXPECT_EQ(CollectOnce(*renamed, r.Kind), r.Pairing);
+    auto other_kind = ChangedType(r.Kind);
+    other_kind->Target->TypeKind = "range";
+    EXPECT_EQ(CollectOnce(*other_kind, r.Kind), r.Pairing);
+    auto missing = ChangedType(r.Kind);
+    missing->TargetModel.Model.UDTs().Clear();
+    TPostgreSQLModelType loose;
+    loose.SetOwner("s");
+    loose.SetName("ty");
+    loose.TypeKind = r.Kind;
+    missing->Result.SetTarget(&loose);
+    EXPECT_EQ(CollectOnce(*missing, r.Kind), r.Pairing) << "the target model lacks the type";
+
+    auto nested = ChangedType(r.Kind);
+    nested->Result.SubPropertyModified = true;
+    EXPECT_EQ(CollectOnce(*nested, r.Kind), r.Nested);
+    auto definition = ChangedType(r.Kind);
+    definition->Result.DefinitionModified = true;
+    definition->Result.MarkChanged("Definition");
+    EXPECT_EQ(CollectOnce(*definition, r.Kind), "accepted owners:0") << "a changed definition is allowed";
+    auto metadata = ChangedType(r.Kind);
+    metadata->Result.MarkChanged("TypeKind");
+    EXPECT_EQ(CollectOnce(*metadata, r.Kind), r.Metadata);
+  }
+  auto unmodified = ChangedType("enum");
+  unmodified->Result.SetStatus(TObjectStatus::osSame);
+  EXPECT_EQ(CollectOnce(*unmodified, "enum"), "PostgreSQL enum alteration requires paired modified types");
+
+  // An owner change alone is a supported change of a domain or composite type, not of an enum.
+  auto domain_owner = ChangedType("domain");
+  domain_owner->Source->DomainDefault = "";
+  domain_owner->Source->RoleOwner = "new_owner";
+  EXPECT_EQ(CollectOnce(*domain_owner, "domain"), "accepted owners:1");
+  auto composite_owner = ChangedType("composite");
+  composite_owner->Source->CompositeAttributes = composite_owner->Target->CompositeAttributes;
+  composite_owner->Source->RoleOwner = "new_owner";
+  EXPECT_EQ(CollectOnce(*composite_owner, "composite"), "accepted owners:1");
+}
+
+TEST(PostgreSQLTypeCollectorTest, MetadataReadersRefuseOtherShapes) {
+  struct TCase {
+    const char* Reader;
+    const char* Text;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"domain", "{\"name\": \"c\"}", "PostgreSQL domain constraints must be a JSON array"},
+      {"domain", "not json", "PostgreSQL domain constraints must be a JSON array"},
+      {"domain", "[\"c\"]", "PostgreSQL domain constraints must contain only objects"},
+      {"domain", R"j([{"name": "c", "validated": true}])j", "PostgreSQL domain constraint metadata is invalid"},
+      {"domain", R"j([{"name": 1, "definition": "CHECK (true)", "validated": true}])j",
+       "PostgreSQL domain constraint metadata is invalid"},
+      {"domain",
+       R"j([{"name": "c", "definition": "CHECK (true)", "validated": true}, {"name": "c", "definition": "CHECK (false)", "validated": false}])j",
+       "Duplicate PostgreSQL domain constraint name: c"},
+      {"domain",
+       R"j([{"name": "c", "definition": "CHECK (true)", "validated": true}, {"name": "C", "definition": "CHECK (true)", "validated": true, "extra": 1}])j",
+       "2"},
+      {"composite", "", "PostgreSQL composite attributes must be a JSON array"},
+      {"composite", "[[]]", "PostgreSQL composite attributes must contain only objects"},
+      {"composite", R"j([{"name": "a"}])j", "PostgreSQL composite attribute metadata is invalid"},
+      {"composite", R"j([{"name": "a", "definition": "int"}, {"name": "a", "definition": "text"}])j",
+       "Duplicate PostgreSQL composite attribute name: a"},
+      {"composite", R"j([{"name": "a\"b", "definition": "int"}])j", "1"},
+      {"enum", R"j(["a", "a", "\u00e9"])j", "3"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Reader) + " " + c.Text);
+    const std::string reader = c.Reader;
+    EXPECT_EQ(test::AdapterRefusal([&] {
+                const size_t count = reader == "domain"      ? ParseDomainConstraints(c.Text).size()
+                                     : reader == "composite" ? ParseCompositeAttributes(c.Text).size()
+                                                             : ParseEnumLabels(c.Text).size();
+                throw EPostgreSQLScriptManagerAdapter(std::to_string(count));
+              }),
+              c.Expected);
+  }
+  EXPECT_EQ(ParseCompositeAttributes(R"j([{"name": "a\"b", "definition": "int"}])j")[0].Name, "a\"b")
+      << "strings are taken decoded";
+}
+
+// A constraint the target has validated and the source has not is dropped and added again
+// unvalidated; nothing validates it afterwards.
+TEST(PostgreSQLTypeCollectorTest, DomainConstraintLosesItsValidation) {
+  using K = TPostgreSQLDomainConstraintChangeKind;
+  TTypeFixture f("domain");
+  f.Source->DomainConstraints =
+      R"j([{"name": "c", "definition": "CHECK (VALUE > 0) NOT VALID", "validated": false}])j";
+  f.Target->DomainConstraints = R"j([{"name": "c", "definition": "CHECK (VALUE > 0)", "validated": true}])j";
+  f.Result.MarkChanged("DomainConstraints");
+  TChangeList<TPostgreSQLDomainAlteration> alterations;
+  TChangeList<TPostgreSQLDomainConstraintChange> changes;
+  TChangeList<TPostgreSQLOwnerChange> owners;
+  EXPECT_EQ(test::AdapterRefusal([&] { CollectDomainAlteration(f.Result, f.Context(), alterations, changes, owners); }),
+            "accepted");
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0]->Kind, K::pgdccDrop);
+  EXPECT_EQ(changes[1]->Kind, K::pgdccAdd);
+  EXPECT_EQ(changes[1]->Definition, "CHECK (VALUE > 0) NOT VALID") << "the definition as stored";
+  EXPECT_EQ(changes[1]->TypeItem, f.Source);
+}
+
 } // namespace
 } // namespace orv

@@ -93,8 +93,9 @@ TEST_F(CompareItemCaptionsTest, TheFilterAndDisplaySettingsReadAsDesigned) {
   for (const TButton& b : buttons) {
     ASSERT_NE(b.Button, nullptr) << b.Hint;
     SCOPED_TRACE(b.Button->objectName().toStdString());
-    if (b.Caption)
+    if (b.Caption) {
       EXPECT_EQ(b.Button->text().toStdString(), b.Caption);
+    }
     EXPECT_EQ(Plain(b.Button->toolTip()), b.Hint);
   }
   EXPECT_TRUE(item->bNewStyle->isHidden());
@@ -195,8 +196,9 @@ TEST_F(CompareItemCaptionsTest, TheFindControlsAndCountButtonsReadAsDesigned) {
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text().toStdString(), a.Caption);
     EXPECT_EQ(action->shortcut(), a.Key);
-    if (!a.Hint.empty())
+    if (!a.Hint.empty()) {
       EXPECT_EQ(Plain(action->toolTip()), a.Hint);
+    }
   }
   EXPECT_EQ(bar->eFind->placeholderText().toStdString(), "Find");
   EXPECT_EQ(bar->eFind->toolTip().toStdString(), "Filter result ");

@@ -530,8 +530,9 @@ TEST_F(ComparePrintPanelTest, ThePrintPanelAndMenuReadAsDesigned) {
     QAction* action = form->Action(item.Action);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text().toStdString(), item.Caption);
-    if (*item.Hint)
+    if (*item.Hint) {
       EXPECT_EQ(action->toolTip().toStdString(), item.Hint);
+    }
   }
   for (const char* option : {"aPrintOnlyChecked", "aPrintIgnoreFilters"}) {
     QAction* action = form->Action(option);
