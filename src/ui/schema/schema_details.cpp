@@ -35,6 +35,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -592,6 +593,14 @@ void TfSchemaDetails::SetAllColors() {
 
 void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
+  // A new height gives the structure grid two thirds of the panel again; the layout's own
+  // height comes back with the next object shown.
+  if (Event->oldSize().height() != height() && PropsVisible()) {
+    const int page = FColumnsPage->height();
+    const int grid = std::min(height() * 66 / 100, std::max(0, page - FSplitter->handleWidth()));
+    if (grid > 0)
+      FSplitter->setSizes({grid, std::max(0, FSplitter->height() - FSplitter->handleWidth() - grid)});
+  }
   SetSearchPanel(-1);
 }
 

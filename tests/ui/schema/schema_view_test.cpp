@@ -280,6 +280,31 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
 // The replace dialog serves the query editor: bReplace and Ctrl+H / Ctrl+R there open it, with
 // the replace options the layout keeps (and prompting on); they go back with a fifth "T". The
 // structure grid takes back the height the layout kept for it.
+// A new height of the details gives the structure grid two thirds of the panel; the layout's
+// kept height comes back with the next object shown.
+TEST_F(SchemaViewTabTest, ANewHeightGivesTheGridTwoThirdsUntilTheNextObject) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details->ViewLayout);
+  details->ViewLayout->SplitHeight = 150;
+  form->Widget()->window()->resize(1200, 800);
+  Pump();
+  Select(*form, "dbo.orders");
+  details->SelectTab(dtColumns);
+  details->SelectTab(dtSQL);
+  Select(*form, "dbo.customers");
+  details->SelectTab(dtColumns);
+  Pump();
+  ASSERT_EQ(150, details->Grid()->height());
+  form->Widget()->window()->resize(1200, 950);
+  Pump();
+  EXPECT_EQ(details->height() * 66 / 100, details->Grid()->height());
+  Select(*form, "dbo.orders");
+  Pump();
+  EXPECT_EQ(150, details->Grid()->height()) << "the layout's height with the next object";
+}
+
 TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKeepsItsHeight) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
