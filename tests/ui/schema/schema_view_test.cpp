@@ -33,6 +33,9 @@
 #include "project/view_projects.h"
 #include "model/sqlserver/sql_diagram.h"
 #include "model/sqlserver/sql_schema.h"
+#include "script/sqlserver/sqlsvr_script_manager.h"
+#include "script/mysql/mysql_script_manager.h"
+#include "script/oracle/oracle_script_manager.h"
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/find_replace_dlg.h"
@@ -429,6 +432,29 @@ TEST_F(SchemaViewTabTest, TheSearchBoxLeavesTheTabRowWhenTheTabsNeedItsRoom) {
       EXPECT_FALSE(beside) << "the panel is narrow";
     }
   }
+}
+
+// After a search, an object shown while "Search in content" is ticked has the search text
+// marked in its SQL text; with the box unticked nothing is marked for the search.
+TEST_F(SchemaViewTabTest, AnObjectShownAfterADeepSearchMarksTheSearchText) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  const auto marked = [&] {
+    std::vector<std::string> terms;
+    for (const auto& term : details->SQLText()->SearchHighlight().SearchList())
+      terms.push_back(term.SearchValue.toStdString());
+    return terms;
+  };
+  form->FindEdit()->setText("placed");
+  form->Action("mDeepSearch")->setChecked(true);
+  form->Search().FindNext(false);
+  ASSERT_TRUE(form->Search().SearchActive());
+  Select(*form, "dbo.orders");
+  EXPECT_EQ(std::vector<std::string>{"placed"}, marked());
+  form->Action("mDeepSearch")->setChecked(false);
+  Select(*form, "dbo.customers");
+  EXPECT_TRUE(marked().empty()) << "without a search in content the shown object keeps the filter's marks only";
 }
 
 TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
@@ -984,6 +1010,40 @@ TEST_F(SchemaViewTabTest, TheDefaultLogGetsTheViewsHeader) {
 
 namespace orv::ui {
 namespace {
+
+// Each dialect's schema gets its own display script manager, in display mode, on the project's
+// options with their internal script options; the view options' comments turn its hints into
+// comments.
+TEST_F(SchemaViewTabTest, EachDialectGetsItsDisplayScriptManagerInDisplayMode) {
+  struct TCase {
+    const char* Name;
+    fs::path File;
+    bool Comments;
+    std::function<bool(TScriptManager*)> IsItsOwn;
+  } cases[] = {
+      {"Sales", Fixtures() / "schema_compare" / "sqlserver_source.xml", true,
+       [](TScriptManager* M) { return dynamic_cast<TSQLScriptManager*>(M) != nullptr; }},
+      {"Shop", Fixtures() / "schema_view" / "mysql_sales.xml", false,
+       [](TScriptManager* M) { return dynamic_cast<TMySQLScriptManager*>(M) != nullptr; }},
+      {"HR", Fixtures() / "schema_view" / "oracle_hr.xml", true,
+       [](TScriptManager* M) { return dynamic_cast<TOracleScriptManager*>(M) != nullptr; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfSchemaView* form = OpenFixture(c.Name, c.File, nullptr, [&](TBaseProject& P) {
+      ASSERT_NE(nullptr, P.Options()->DisplayOptions());
+      P.Options()->DisplayOptions()->AddComments = c.Comments;
+    });
+    ASSERT_NE(nullptr, form);
+    TScriptManager* manager = form->DisplayScriptManager();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_TRUE(c.IsItsOwn(manager));
+    EXPECT_EQ(TGenScriptMode::gsmDisplay, manager->GenScriptMode);
+    EXPECT_EQ(c.Comments ? THintMode::hmAsComment : THintMode::hmNone, manager->ScriptHintMode);
+    EXPECT_TRUE(form->GetCurrentProject()->Options()->UseInternalScriptOptions);
+    FMaster.reset();
+  }
+}
 
 TEST_F(SchemaViewTabTest, ASQLServerViewWritesItsTextsWithTheViewsBracketsAndBatchSeparators) {
   struct TCase {
