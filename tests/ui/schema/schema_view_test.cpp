@@ -457,6 +457,23 @@ TEST_F(SchemaViewTabTest, AnObjectShownAfterADeepSearchMarksTheSearchText) {
   EXPECT_TRUE(marked().empty()) << "without a search in content the shown object keeps the filter's marks only";
 }
 
+// A text panel shows its data page alone, its text in the layout's SQL font size.
+TEST_F(SchemaViewTabTest, ATextPanelShowsItsTextInTheLayoutsFontSize) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->Details()->ViewLayout);
+  form->Details()->ViewLayout->SQLFontSize = 15;
+  form->NewTxtPanel("Notes", "select 1");
+  TLTabBar* bar = form->TabBar();
+  TfSchemaDetails* panel = form->TabForm(bar->SelectedTab());
+  ASSERT_NE(nullptr, panel);
+  EXPECT_TRUE(panel->TabBar()->isHidden()) << "no details tabs in a text panel";
+  auto* page = panel->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  EXPECT_EQ("select 1", page->Editor().Text());
+  EXPECT_EQ(15, page->Editor().FontSize());
+}
+
 TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
