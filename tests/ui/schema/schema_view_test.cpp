@@ -1214,6 +1214,44 @@ TEST_F(SchemaViewTabTest, ARightClickInTheSqlTextOpensTheTextActions) {
 // The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
 // SQL text, the trigger text and the query editor, "Grid" on the properties and the data rows,
 // "Editor.Normal" behind the data page's messages and "Editor.Find" on "Read Only".
+// The properties tree draws the row under the pointer in the layout's "Grid.Hot" text colour.
+TEST_F(SchemaViewTabTest, ThePropertiesRowUnderThePointerTakesTheHotColour) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  owned->Color("Grid.Hot").LightForeground = 0x0000FF; // red
+  SetColorList(std::move(owned));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  details->Grid()->setCurrentIndex(details->Grid()->model()->index(0, 0));
+  Pump();
+  QTreeView* props = details->Props();
+  ASSERT_TRUE(props->isVisible());
+  ASSERT_GT(props->model()->rowCount(), 0);
+  const QRect row = props->visualRect(props->model()->index(0, 0));
+  const auto red_pixels = [&] {
+    const QImage image = props->viewport()->grab().toImage().copy(row);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+      }
+    return count;
+  };
+  EXPECT_EQ(0, red_pixels()) << "not hot before the pointer comes";
+  QHoverEvent move(QEvent::HoverMove, row.center(), row.center(), QPoint());
+  QCoreApplication::sendEvent(props->viewport(), &move);
+  Pump();
+  EXPECT_GT(red_pixels(), 0);
+}
+
 TEST_F(SchemaViewTabTest, TheDetailsWearTheLayoutsEditorAndGridColours) {
   QTemporaryDir folder;
   auto owned = std::make_unique<TColorList>(folder.path().toStdString());
