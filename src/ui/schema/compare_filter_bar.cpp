@@ -8,14 +8,17 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "ui/base/shared_images.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/drop_panel_holder.h"
+#include "ui/projects/pm_icons.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/result_filter.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/small_controls.h"
 #include "ui/widgets/sql_highlighter.h"
@@ -98,6 +101,8 @@ void TCompareFilterBar::BuildControls() {
   int at = tools->indexOf(FTab.FActions.Button("iAdded"));
   auto insert = [&](QWidget* Control) { tools->insertWidget(at++, Control); };
 
+  // The program's own pictures: the find box's, the arrows and the filter's.
+  RegisterProjectIcons();
   eFind = new QLineEdit(pm);
   eFind->setObjectName("eFind");
   eFind->setPlaceholderText("Find");
@@ -105,10 +110,9 @@ void TCompareFilterBar::BuildControls() {
   eFind->setToolTip("Filter result ");
   eFind->setMinimumWidth(160);
   eFind->installEventFilter(new TFindBoxKeys(*this, eFind));
-  FindOptionsButton = eFind->addAction(pm->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                       QLineEdit::LeadingPosition);
+  FindOptionsButton = eFind->addAction(MasterIcons().Icon("magnifying-glass"), QLineEdit::LeadingPosition);
   FindOptionsButton->setToolTip("Find Options");
-  ClearButton = eFind->addAction(pm->style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+  ClearButton = eFind->addAction(MasterIcons().Icon("circle-xmark"), QLineEdit::TrailingPosition);
   ClearButton->setToolTip("Clear filter (Esc)");
   ClearButton->setVisible(false);
   insert(eFind);
@@ -152,6 +156,7 @@ void TCompareFilterBar::BuildControls() {
   bFilter = new TKivoPanelButton(pm);
   bFilter->setObjectName("bFilter");
   bFilter->setText("Filter");
+  bFilter->setIcon(MasterIcons().Icon(FFilterImage));
   bFilter->setToolTip(kFilterHint);
   insert(bFilter);
   bApplyFilter = tool("bApplyFilter");
@@ -183,7 +188,6 @@ void TCompareFilterBar::BuildControls() {
 }
 
 void TCompareFilterBar::BuildActions() {
-  QStyle* style = FTab.FPM->style();
   FTab.AddAction("aFind", "Find text", "", QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
     if (FItem)
       eFind->setFocus();
@@ -191,7 +195,7 @@ void TCompareFilterBar::BuildActions() {
   QAction* do_filter = FTab.AddAction("aDoFilter", "Filter", kFilterHint, {}, [this] {
     DoFilter(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
   });
-  do_filter->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
+  do_filter->setIcon(MasterIcons().Icon("filter"));
   bAddFilter->setDefaultAction(do_filter);
   QAction* filter = FTab.AddAction("aFilter", "Filter", kFilterHint, QKeySequence(Qt::Key_F4), [this] {
     if (!FItem || FFiltering)
@@ -202,6 +206,7 @@ void TCompareFilterBar::BuildActions() {
       bFilter->ShowPanel();
   });
   filter->setIconText("Show/Hide Filters");
+  filter->setIcon(MasterIcons().Icon(FFilterImage));
   QAction* next = FTab.AddAction("aNextSearch", "Next Search",
                                  "Search everything forwards from current selection (F8)\r\n\nUse Find options to "
                                  "configure search",
@@ -212,7 +217,7 @@ void TCompareFilterBar::BuildActions() {
                                    FActiveSearch = true;
                                    FTab.FTree->setFocus();
                                  });
-  next->setIcon(style->standardIcon(QStyle::SP_ArrowDown));
+  next->setIcon(MasterIcons().Icon("circle-arrow-down"));
   bNext->setDefaultAction(next);
   QAction* prev = FTab.AddAction("aPrevSearch", "Previous Search",
                                  "Search backwards from current selection (Shift+F8)\r\n\nUse Find options to "
@@ -224,15 +229,16 @@ void TCompareFilterBar::BuildActions() {
                                    FActiveSearch = true;
                                    FTab.FTree->setFocus();
                                  });
-  prev->setIcon(style->standardIcon(QStyle::SP_ArrowUp));
+  prev->setIcon(MasterIcons().Icon("circle-arrow-up"));
   bPrev->setDefaultAction(prev);
   QAction* regex = FTab.AddAction("aRegEx", "Search using RegEx", "Search using RegEx commands",
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [] {});
   regex->setCheckable(true);
   regex->setIconText(".*");
+  regex->setIcon(SmallImage(84));
   connect(regex, &QAction::toggled, this, [this](bool Value) { SetRegExUiState(Value); });
   bRegEx->setDefaultAction(regex);
-  bRegEx->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bRegEx->setToolButtonStyle(Qt::ToolButtonIconOnly);
   mRegEx = regex;
   popFind->addAction(regex);
   // F3 and Shift+F3 in the tree find next and previous.
@@ -475,6 +481,9 @@ void TCompareFilterBar::SetFilterImg() {
   const bool any = filter->HasFilters() || filter->PreSelectAction != TSelectAction::saNone ||
                    filter->PostSelectAction != TSelectAction::saNone;
   FFilterImage = any ? "filters" : "filter-list";
+  const QIcon picture = MasterIcons().Icon(FFilterImage);
+  bFilter->setIcon(picture);
+  FTab.Action("aFilter")->setIcon(picture);
   bFilter->setText(any ? "Filter *" : "Filter");
 }
 

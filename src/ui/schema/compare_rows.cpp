@@ -178,7 +178,7 @@ void TCompareRows::Build(TCompareResults* Results, TGroupStyle Style) {
     for (int g = 0; g < group_count; ++g) {
       TCompareResultGroup* group = Results->Group(g);
       if (group && !group->NotSupportedGroup && group->GetResultCount() > 0)
-        AddGroupResults(g, -1, static_cast<int>(FFlatRows.size()), FFlatRows);
+        AddGroupResults(g, -1, 0, FFlatRows);
     }
     break;
   case TGroupStyle::gsObjects: {

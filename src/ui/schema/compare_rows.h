@@ -24,7 +24,7 @@ class TProjectListItem;
 
 /// One item row.
 struct TResult {
-  /// Position of the row in its group (flat: in the whole list).
+  /// Position of the row in its group (flat: in its result group).
   int ID = 0;
   /// Index of the group row; -1 in the flat display.
   int GroupID = -1;

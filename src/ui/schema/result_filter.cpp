@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "model/filter_list.h"
 #include "model/schema.h"
+#include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/schema/compare_rows.h"
 
@@ -22,6 +23,22 @@ void SelectRow(TResult& Row, TSelectAction Action, TProjectListItem* Entry) {
   if (Action == TSelectAction::saNone)
     return;
   WantCheckRow(Row, 4, Action == TSelectAction::saDoCheck ? 1 : 2, Entry);
+}
+
+/// The pre-selection reaches every row that differs, a column-order difference too (it has no
+/// box of its own, but "Check All Objects" sends it to the script, which rebuilds the table); a
+/// kind the schema cannot script stays out, as it does at the start.
+void PreSelectRow(TResult& Row, TSelectAction Action, TProjectListItem* Entry) {
+  if (Action == TSelectAction::saNone || Row.NotSupported || Row.ObjectStatus() == TObjectStatus::osSame)
+    return;
+  Row.Selected = Action == TSelectAction::saDoCheck;
+  if (!Entry)
+    return;
+  const std::string key = UnselectedKey(Row);
+  if (Row.Selected)
+    Entry->RemoveUnselected(key);
+  else
+    Entry->AddUnSelected(key, -1);
 }
 
 } // namespace
@@ -77,7 +94,7 @@ TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& S
     TFilterCompareValues source_values, target_values;
     TFilterList::EmptySearchValues(source_values);
     TFilterList::EmptySearchValues(target_values);
-    SelectRow(*row, Filter.PreSelectAction, Source.Entry);
+    PreSelectRow(*row, Filter.PreSelectAction, Source.Entry);
     if (row->CResult)
       row->CResult->SetSelected(row->Selected);
     if (!has_rows) {

@@ -30,6 +30,7 @@
 #include "ui/dialogs/run_flow.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_report_rows.h"
 #include "ui/schema/layout_text.h"
 #include "ui/widgets/tab_bar.h"
@@ -646,6 +647,9 @@ void TfSchemaCompare::Resized() {
   FSaveLayoutOff = true;
   if (FLayout && FLastTreeWidth >= 0)
     FLayout->ManualColumnsSz = false;
+  // The filter panel drops over the results: it is sized again to the height they have now.
+  if (TfCompareItem* item = FFilterBar ? FFilterBar->CompareItem() : nullptr)
+    item->ResizeSettings();
   LayoutTree();
   FLastTreeWidth = width;
   FSaveLayoutOff = save_off;

@@ -13,6 +13,8 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
@@ -33,6 +35,12 @@ namespace orv::ui {
 namespace {
 
 QString ScriptQS(const std::string& Text) { return QString::fromStdString(Text); }
+
+/// "#RRGGBB" of the light or the dark value, as the look of the moment chooses (values as TColor,
+/// blue in the high byte).
+QString LookColour(TColor Light, TColor Dark) {
+  return ToQColor(TColorList::AsColor(Light, Dark)).name(QColor::HexRgb).toUpper();
+}
 
 constexpr int kScriptToastMs = 6000;
 
@@ -281,19 +289,18 @@ void TfSchemaCompare::SetSwitchDisplay() {
   SetSideIcons();
   FProjectLabel->setText(FEntry ? ScriptQS("Schema Compare: " + FEntry->ProjectName) : QString());
   FProjectLabel->setVisible(FEntry != nullptr);
-  const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;
-  const char* green = dark ? "#96D696" : "#006600";
-  const char* blue = dark ? "#89BEFF" : "#0066CC";
-  const char* source_colour = switched ? blue : green;
-  const char* target_colour = switched ? green : blue;
+  const QString green = LookColour(0x006600, 0x96D696);
+  const QString blue = LookColour(0xCC6600, 0xFFBE89);
+  const QString& source_colour = switched ? blue : green;
+  const QString& target_colour = switched ? green : blue;
   FSourceLabel->setStyleSheet(QString("color: %1;%2").arg(source_colour, switched ? " font-weight: bold;" : ""));
   FTargetLabel->setStyleSheet(QString("color: %1;").arg(target_colour));
   FWarnSwitch->setVisible(switched);
   if (switched) {
     FInfo->setAutoFillBackground(true);
-    FInfo->setStyleSheet(dark ? "QWidget#gpInfo { background: #4E3419; }" : "QWidget#gpInfo { background: #FAEAD6; }");
+    FInfo->setStyleSheet(QString("QWidget#gpInfo { background: %1; }").arg(LookColour(0xD6EAFA, 0x19344E)));
     FWarnSwitch->setText("Updating Source: generated scripts will change the original source database");
-    FWarnSwitch->setStyleSheet(dark ? "color: #FFE4BC; font-weight: bold;" : "color: #783800; font-weight: bold;");
+    FWarnSwitch->setStyleSheet(QString("color: %1; font-weight: bold;").arg(LookColour(0x003878, 0xBCE4FF)));
   } else {
     FInfo->setStyleSheet({});
     FWarnSwitch->setText("Deploying changes affects Source DB");

@@ -35,10 +35,12 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
@@ -51,6 +53,25 @@
 #include <stdexcept>
 
 namespace orv::ui {
+
+namespace {
+
+/// The row under the pointer in the colour layout's hot colour ("Grid.Hot").
+class THotRowDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QColor Hot;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    if (Hot.isValid() && Option->state.testFlag(QStyle::State_MouseOver) && !Option->state.testFlag(QStyle::State_Selected))
+      Option->palette.setColor(QPalette::Text, Hot);
+  }
+};
+
+} // namespace
+
 
 namespace {
 
@@ -241,6 +262,9 @@ void TfSchemaDetails::BuildWidgets() {
   FPropsModel = new TPropsModel(FPropList);
   FPropsModel->setParent(this);
   FProps->setModel(FPropsModel);
+  FProps->setItemDelegate(new THotRowDelegate(FProps));
+  FProps->setMouseTracking(true);
+  FProps->viewport()->setAttribute(Qt::WA_Hover);
   FProps->header()->resizeSection(0, 150);
   lower_layout->addWidget(FProps);
   FTrigger = new TSynEdit(lower);
@@ -577,6 +601,8 @@ void TfSchemaDetails::SetAllColors() {
       for (TSynEdit* editor : {FSQLText, FTrigger})
         ApplyEditorLook(*colors, *editor);
       colors->GridColor("Grid", FProps);
+      if (auto* hot = dynamic_cast<THotRowDelegate*>(FProps->itemDelegate()))
+        hot->Hot = ToQColor(colors->PaintFGColor("Grid.Hot"));
       FRO->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colors->PaintFGColor("Editor.Find")).name()));
     } catch (const EColorList& e) {
       // A colour layout without the editor's entries leaves the texts in their own colours.
@@ -592,6 +618,14 @@ void TfSchemaDetails::SetAllColors() {
 
 void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
+  // A new height gives the structure grid two thirds of the panel again; the layout's own
+  // height comes back with the next object shown.
+  if (Event->oldSize().height() != height() && PropsVisible()) {
+    const int page = FColumnsPage->height();
+    const int grid = std::min(height() * 66 / 100, std::max(0, page - FSplitter->handleWidth()));
+    if (grid > 0)
+      FSplitter->setSizes({grid, std::max(0, FSplitter->height() - FSplitter->handleWidth() - grid)});
+  }
   SetSearchPanel(-1);
 }
 

@@ -14,8 +14,11 @@
 #include "ui/theme/qt_colors.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 namespace orv::ui {
@@ -36,11 +39,25 @@ QIcon SchemaListIcon(int ImageIndex) {
 }
 
 constexpr int kOwnerImage = 45;
+constexpr int kNodeHeight = 22;
 
-/// Tree keys go to the tab first (its walk and tab keys), then to the view.
+/// Every node is 22 pixels high.
+class TSchemaTreeDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+    size.setHeight(kNodeHeight);
+    return size;
+  }
+};
+
+/// Tree keys go to the tab first (its walk and tab keys), then to the view. A node whose text
+/// the tree's width cuts off shows it whole as its hint; the node under the pointer is hot.
 class TSchemaTreeView : public QTreeView {
 public:
-  TSchemaTreeView(TfSchemaTree& Tree, QWidget* Parent) : QTreeView(Parent), FTree(Tree) {}
+  TSchemaTreeView(TfSchemaTree& Tree, TSchemaTreeModel& Model, QWidget* Parent)
+      : QTreeView(Parent), FTree(Tree), FModel(Model) {}
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override {
@@ -48,9 +65,31 @@ protected:
       return;
     QTreeView::keyPressEvent(Event);
   }
+  bool viewportEvent(QEvent* Event) override {
+    if (Event->type() == QEvent::Leave)
+      FModel.SetHotNode(-1);
+    if (Event->type() != QEvent::ToolTip)
+      return QTreeView::viewportEvent(Event);
+    auto* help = static_cast<QHelpEvent*>(Event);
+    const QModelIndex index = indexAt(help->pos());
+    const QRect shown = visualRect(index);
+    const bool cut = index.isValid() && (shown.left() < 0 || shown.left() + TextWidth(index) > viewport()->width());
+    if (cut)
+      QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), shown);
+    else
+      QToolTip::hideText();
+    return true;
+  }
 
 private:
+  /// The width the node's picture and text take from the left of its cell.
+  int TextWidth(const QModelIndex& Index) const {
+    const int picture = Index.data(Qt::DecorationRole).isNull() ? 0 : iconSize().width() + 6;
+    return picture + fontMetrics().horizontalAdvance(Index.data().toString()) + 8;
+  }
+
   TfSchemaTree& FTree;
+  TSchemaTreeModel& FModel;
 };
 
 } // namespace
@@ -89,13 +128,15 @@ QVariant TSchemaTreeModel::data(const QModelIndex& Index, int Role) const {
   case Qt::DisplayRole:
   case Qt::AccessibleTextRole: return QString::fromStdString(FNodes.Text(node));
   case Qt::ForegroundRole: {
-    // A group whose objects the filter hides all is drawn in the grid's plain colour.
+    // A group whose objects the filter hides all is drawn in the grid's plain colour, even
+    // under the pointer; any other hot node in the hot colour.
     const TSchemaNode& n = FNodes.Node(node);
+    const QVariant hot = node == FHotNode ? QVariant(HotText) : QVariant();
     if (n.Kind != TSchemaNodeKind::snGroup || FNodes.OwnersFirst() || n.ChildCount == 0)
-      return {};
+      return hot;
     for (int c = 0; c < n.ChildCount; ++c)
       if (FNodes.Node(n.FirstChild + c).Visible)
-        return {};
+        return hot;
     return PlainGroupText;
   }
   case Qt::DecorationRole: {
@@ -114,6 +155,16 @@ Qt::ItemFlags TSchemaTreeModel::flags(const QModelIndex& Index) const {
   if (!Index.isValid())
     return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+void TSchemaTreeModel::SetHotNode(int Node) {
+  if (Node == FHotNode)
+    return;
+  const QModelIndex was = IndexOf(FHotNode);
+  FHotNode = Node;
+  for (const QModelIndex& changed : {was, IndexOf(Node)})
+    if (changed.isValid())
+      emit dataChanged(changed, changed, {Qt::ForegroundRole});
 }
 
 QStringList TSchemaTreeModel::mimeTypes() const { return {QString::fromLatin1(kSchemaNodeMime)}; }
@@ -138,7 +189,8 @@ TfSchemaTree::TfSchemaTree(QWidget* Parent) : QWidget(Parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   FModel = new TSchemaTreeModel(FNodes);
   FModel->setParent(this);
-  FView = new TSchemaTreeView(*this, this);
+  FView = new TSchemaTreeView(*this, *FModel, this);
+  FView->setItemDelegate(new TSchemaTreeDelegate(FView));
   FView->setObjectName("SchemaTree");
   FView->setAccessibleName("Schema objects");
   FView->header()->hide();
@@ -148,6 +200,8 @@ TfSchemaTree::TfSchemaTree(QWidget* Parent) : QWidget(Parent) {
   FView->setSelectionMode(QAbstractItemView::SingleSelection);
   FView->setModel(FModel);
   FView->setMouseTracking(true);
+  QObject::connect(FView, &QAbstractItemView::entered, this,
+                   [this](const QModelIndex& Index) { FModel->SetHotNode(TSchemaTreeModel::NodeOf(Index)); });
   layout->addWidget(FView);
   QObject::connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
                    [this](const QModelIndex& Current) { FocusChanged(Current); });
@@ -358,10 +412,11 @@ void TfSchemaTree::SetAllColors() {
     colors->GridColor("Grid", FView);
     FModel->PlainGroupText = ToQColor(colors->PaintFGColor("Grid.Normal"));
   }
-  // The unfocused selection stays in the tree's own blue (amber in a dark look).
+  // The unfocused selection stays in the tree's own blue (amber in a dark look), the look
+  // chosen by the colour list's rule.
   QPalette palette = FView->palette();
-  const bool dark = palette.color(QPalette::Window).lightness() < 128;
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, dark ? QColor(255, 194, 102) : QColor(0, 128, 255));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   ToQColor(TColorList::AsColor(TColor(0xFF8000), TColor(0x66C2FF))));
   FView->setPalette(palette);
   FView->viewport()->update();
 }

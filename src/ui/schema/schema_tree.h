@@ -45,13 +45,22 @@ public:
   /// The node of an index, -1 for the root.
   static int NodeOf(const QModelIndex& Index) { return Index.isValid() ? int(Index.internalId()) - 1 : -1; }
   QModelIndex IndexOf(int Node) const;
-  void Reset() { beginResetModel(); endResetModel(); }
+  void Reset() {
+    beginResetModel();
+    FHotNode = -1;
+    endResetModel();
+  }
   std::function<std::string(int Node)> DropText;
   /// The text colour of a group whose objects the filter hides all ("Grid.Normal"'s).
   QColor PlainGroupText = QColor(128, 128, 128);
+  /// The node under the pointer (hot tracking), -1 for none; drawn in HotText.
+  void SetHotNode(int Node);
+  int HotNode() const { return FHotNode; }
+  QColor HotText = QColor(0, 128, 255);
 
 private:
   TSchemaTreeNodes& FNodes;
+  int FHotNode = -1;
 };
 
 class TfSchemaTree : public QWidget {

@@ -374,6 +374,8 @@ private:
   std::shared_ptr<TActionThread> FPrintCommand;
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
+  /// The snapshot file chosen last: the save dialog offers it again.
+  std::string FSnapshotFile;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   /// The custom tabs, made once the tab bar and the drop-down button are.
   std::unique_ptr<TSchemaViewCustomTabs> FViewCustomTabs;

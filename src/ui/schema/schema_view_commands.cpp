@@ -97,7 +97,8 @@ void TfSchemaView::Snapshot() {
   if (!IsTreeReady(true) || !project || !project->SourceSchema() || FSnapshotRunning)
     return;
   TSchema* schema = project->SourceSchema();
-  const std::string proposed = fmt::format("Snap_{}_{}", schema->ServerName, schema->DatabaseName);
+  const std::string proposed = !FSnapshotFile.empty() ? FSnapshotFile
+                                                      : fmt::format("Snap_{}_{}", schema->ServerName, schema->DatabaseName);
   std::string file;
   if (AskSaveFile) {
     file = AskSaveFile(proposed);
@@ -108,6 +109,7 @@ void TfSchemaView::Snapshot() {
   }
   if (file.empty() || !project->SourceConnection())
     return;
+  FSnapshotFile = file;
   project->SourceConnection()->SnapshotName = file;
   FSnapshotRunning = true;
   UpdateCommandActions();

@@ -249,8 +249,8 @@ void TfSchemaView::NewQry(const std::string& Qry) {
     return;
   }
   TfSchemaDetails* form = MakeTabForm(true);
-  if (TDataPage* page = TabQueryPage(*form))
-    page->SetQuery(Qry, false);
+  // The panel shows its data page alone, in the layout's editor settings.
+  form->SetQuery(Qry, false);
   SelectBarTab(&AddFormTab("Query", kQueryTabTag, form));
   ShowQueryButtons(true);
 }
@@ -266,8 +266,7 @@ void TfSchemaView::NewDoc(const std::string& Title, const std::string& TxtData) 
     return;
   }
   TfSchemaDetails* form = MakeTabForm(false);
-  if (TDataPage* page = TabQueryPage(*form))
-    page->SetQuery(TxtData, true);
+  form->SetQuery(TxtData, true);
   SelectBarTab(&AddFormTab(Title, kDocumentTabTag, form));
   ShowQueryButtons(false);
 }
@@ -277,8 +276,7 @@ void TfSchemaView::NewTxtPanel(const std::string& Title, const std::string& TxtD
   if (!IsTreeReady(true))
     return;
   TfSchemaDetails* form = MakeTabForm(false);
-  if (TDataPage* page = TabQueryPage(*form))
-    page->SetQuery(TxtData, true);
+  form->SetQuery(TxtData, true);
   TLTabBarItem& tab = AddFormTab(Title, kDocumentTabTag, form);
   FViewTabs[&tab].TextPanel = true;
   SelectBarTab(&tab);

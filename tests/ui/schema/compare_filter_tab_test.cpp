@@ -26,11 +26,15 @@
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/base/shared_images.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -40,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +441,70 @@ TEST_F(CompareFilterTabTest, TheAutoSaveBoxDecidesWhetherLayoutChangesAreSaved) 
   EXPECT_NE(-1, layout->SplitHeight);
   EXPECT_FALSE(item->cbAutoSave->isChecked());
   EXPECT_FALSE(layout->AutoSave);
+}
+
+// The filter panel drops over the results at 95 % of their height, never above 680 px, with the
+// owner tree at 30 % of it; a change of the window's width sizes it again.
+TEST_F(CompareFilterTabTest, TheFilterPanelTakesMostOfTheResultsHeightUpTo680) {
+  TfSchemaCompare* form = Open("Panel height");
+  ASSERT_NE(nullptr, form);
+  TfCompareItem* item = form->FilterBar()->CompareItem();
+  ASSERT_NE(nullptr, item);
+  auto* results = form->Widget()->findChild<QWidget*>("pResults");
+  ASSERT_NE(nullptr, results);
+  const auto expect_sized = [&] {
+    const int height = std::min(results->height() * 95 / 100, 680);
+    EXPECT_EQ(item->pSettings->height(), height) << "results " << results->height();
+    EXPECT_NEAR(item->pOwner->height(), height * 0.3, 0.5);
+  };
+  expect_sized();
+  const int before = results->height();
+  FMaster->resize(1500, 1400);
+  Pump();
+  ASSERT_GT(results->height(), before);
+  ASSERT_GT(results->height(), 716) << "tall enough for the cap";
+  expect_sized();
+  EXPECT_EQ(item->pSettings->height(), 680);
+  FMaster->resize(1300, 800);
+  Pump();
+  expect_sized();
+}
+
+// The find and filter controls show the program's own pictures, and the filter's picture tells
+// whether a filter is set.
+TEST_F(CompareFilterTabTest, TheFindAndFilterControlsShowTheirPicturesAndTheFilterPictureFollowsTheFilter) {
+  TfSchemaCompare* form = Open("Pictures");
+  ASSERT_NE(nullptr, form);
+  TCompareFilterBar* bar = form->FilterBar();
+  const auto image = [](const QIcon& Icon) { return Icon.pixmap(16, 16).toImage(); };
+  const auto named = [&](const char* Name) { return image(MasterIcons().Icon(Name)); };
+  struct Case {
+    const char* Control;
+    QIcon Icon;
+    QImage Expected;
+  } cases[] = {
+      {"find options", bar->FindOptionsButton->icon(), named("magnifying-glass")},
+      {"clear", bar->ClearButton->icon(), named("circle-xmark")},
+      {"bAddFilter", bar->bAddFilter->icon(), named("filter")},
+      {"bNext", bar->bNext->icon(), named("circle-arrow-down")},
+      {"bPrev", bar->bPrev->icon(), named("circle-arrow-up")},
+      {"bRegEx", bar->bRegEx->icon(), image(SmallImage(84))},
+      {"bFilter", bar->bFilter->icon(), named("filter-list")},
+      {"aFilter", form->Action("aFilter")->icon(), named("filter-list")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Control);
+    ASSERT_FALSE(c.Expected.isNull());
+    EXPECT_EQ(image(c.Icon), c.Expected);
+  }
+  EXPECT_NE(named("filters"), named("filter-list"));
+  QTest::mouseClick(form->Button("iSum"), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(image(bar->bFilter->icon()), named("filters"));
+  EXPECT_EQ(image(form->Action("aFilter")->icon()), named("filters"));
+  QTest::mouseClick(form->Button("iSum"), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(image(bar->bFilter->icon()), named("filter-list"));
 }
 
 } // namespace

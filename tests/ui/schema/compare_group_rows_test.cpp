@@ -20,6 +20,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QHelpEvent>
+#include <QtWidgets/QToolTip>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +241,27 @@ TEST_F(CompareGroupRowsTest, TheTypeTextShowsOnlyOnAWideTreeAndTheDateSettingMak
   form->ToggleDisplayOptions();
   Pump();
   EXPECT_EQ(form->Tree()->visualRect(form->Model()->IndexOf(row, 0)).height(), 35) << "Show Date Modified";
+}
+
+// Over a group row the check glyphs name what they do; the rest of the row has no hint.
+TEST_F(CompareGroupRowsTest, AGroupRowsGlyphsCarryTheirHints) {
+  TfSchemaCompare* form = RunGrouped("Group hints");
+  ASSERT_NE(form, nullptr);
+  const int tables = GroupOf(*form, "Tables");
+  ASSERT_GE(tables, 0);
+  const QModelIndex group = form->Model()->GroupIndex(tables);
+  const TGroupRowParts parts = Delegate(*form).GroupParts(group);
+  const auto hint_at = [&](QPoint At) {
+    QToolTip::hideText();
+    QHelpEvent event(QEvent::ToolTip, At, form->Tree()->viewport()->mapToGlobal(At));
+    QCoreApplication::sendEvent(form->Tree()->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  // First, while no hint shows (a hidden hint fades out, still visible for a moment).
+  EXPECT_EQ(hint_at(parts.Name.center()), "");
+  EXPECT_EQ(hint_at(parts.Check.center()), "Select all projects in this group");
+  EXPECT_EQ(hint_at(parts.UnCheck.center()), "Deselect all projects in this group");
+  QToolTip::hideText();
 }
 
 } // namespace

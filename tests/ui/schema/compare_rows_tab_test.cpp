@@ -10,14 +10,17 @@
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/results_view.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace orv::ui {
 namespace {
@@ -139,6 +142,90 @@ TEST_F(CompareRowsTabTest, SpaceTogglesTheSelectedRowsAndADoubleClickOnAGroupFol
   QTest::mouseDClick(form->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*form, group, 200));
   Pump();
   EXPECT_TRUE(form->Tree()->isExpanded(group));
+}
+
+// The check column's header holds a check glyph and an uncheck glyph; a plain click acts on the
+// shown rows, a Ctrl+click on every row, the filtered ones too. Between and beside the glyphs a
+// click does nothing.
+TEST_F(CompareRowsTabTest, TheHeaderGlyphsCheckTheShownRowsAndWithCtrlTheFilteredOnesToo) {
+  TfSchemaCompare* form = RunPair("Header glyphs", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  QHeaderView* header = form->Tree()->header();
+  const auto click = [&](int Dx, Qt::KeyboardModifiers Modifiers) {
+    const QPoint at(header->sectionViewportPosition(4) + Dx, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Modifiers, at);
+    Pump();
+  };
+  std::vector<TResult*> checkable;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->CanCheck())
+      checkable.push_back(row.get());
+  ASSERT_GE(checkable.size(), 2u);
+  const auto checked = [&] {
+    int count = 0;
+    for (const TResult* row : checkable)
+      count += row->Selected && row->CResult->Selected() ? 1 : 0;
+    return count;
+  };
+  const int all = static_cast<int>(checkable.size());
+  click(21, Qt::ControlModifier);
+  ASSERT_EQ(checked(), 0);
+  TResult* filtered = checkable.front();
+  filtered->Visible = false;
+
+  click(5, Qt::NoModifier);
+  EXPECT_EQ(checked(), all - 1) << "a plain click checks the shown rows only";
+  EXPECT_FALSE(filtered->Selected);
+  for (int dx : {4, 17, 20, 34}) {
+    SCOPED_TRACE(dx);
+    click(dx, Qt::ControlModifier);
+    EXPECT_EQ(checked(), all - 1) << "outside the glyphs nothing changes";
+  }
+  click(16, Qt::ControlModifier);
+  EXPECT_EQ(checked(), all) << "a Ctrl+click checks the filtered row too";
+  EXPECT_EQ(form->SelectedText(), "All " + std::to_string(all) + " Selected");
+  click(33, Qt::NoModifier);
+  EXPECT_EQ(checked(), 1);
+  EXPECT_TRUE(filtered->Selected) << "a plain uncheck leaves the filtered row";
+}
+
+// "Toggle Expand Groups" turns the layout's expand-all setting and folds or unfolds every group;
+// the current-group toggle works from an item row on its group; Ctrl+Down and Ctrl+Up in the
+// tree move between group rows.
+TEST_F(CompareRowsTabTest, TheExpandTogglesAndTheGroupJumpKeys) {
+  TfSchemaCompare* form = RunGrouped("Expand");
+  ASSERT_NE(form, nullptr);
+  ASSERT_GE(form->Rows().GroupCount(), 2);
+  const auto expanded = [&] {
+    int count = 0;
+    for (int g = 0; g < form->Rows().GroupCount(); ++g)
+      count += form->Tree()->isExpanded(form->Model()->GroupIndex(g)) ? 1 : 0;
+    return count;
+  };
+  const bool expand_all = form->Layout()->ExpandAll;
+  form->Action("aExpandContract")->trigger();
+  EXPECT_EQ(form->Layout()->ExpandAll, !expand_all);
+  EXPECT_EQ(expanded(), expand_all ? 0 : form->Rows().GroupCount());
+  form->Action("aExpandContract")->trigger();
+  EXPECT_EQ(form->Layout()->ExpandAll, expand_all);
+  EXPECT_EQ(expanded(), expand_all ? form->Rows().GroupCount() : 0);
+
+  form->ExpandContract(0);
+  const TResult* item = form->Rows().Row(1, 0);
+  ASSERT_NE(item, nullptr);
+  form->Tree()->setCurrentIndex(form->Model()->IndexOf(item));
+  form->Action("aECNode")->trigger();
+  const QModelIndex group = form->Model()->GroupIndex(1);
+  EXPECT_EQ(form->Tree()->currentIndex(), group) << "the item's group takes the focus";
+  EXPECT_FALSE(form->Tree()->isExpanded(group));
+  EXPECT_EQ(expanded(), form->Rows().GroupCount() - 1) << "only that group folds";
+
+  form->Tree()->setFocus();
+  form->Tree()->setCurrentIndex(form->Model()->GroupIndex(0));
+  QTest::keyClick(form->Tree(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->Tree()->currentIndex(), group);
+  QTest::keyClick(form->Tree(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(form->Tree()->currentIndex(), form->Model()->GroupIndex(0));
 }
 
 } // namespace

@@ -177,6 +177,8 @@ TEST(CompareRowsTest, GroupingByObjectPutsOneNotSupportedGroupLastAndTheFlatList
   EXPECT_EQ(rows.RowCount(-1), 5);
   for (int i = 0; i < 5; ++i)
     EXPECT_FALSE(rows.Row(-1, i)->NotSupported);
+  EXPECT_EQ(rows.Row(-1, 3)->TargetName, "v1");
+  EXPECT_EQ(rows.Row(-1, 3)->ID, 0) << "a flat row counts its place inside its result group";
 }
 
 TEST(CompareRowsTest, SystemSchemasAndUnnamedSidesGetNoRow) {

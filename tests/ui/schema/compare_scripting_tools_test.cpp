@@ -11,7 +11,9 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 #include <gmock/gmock.h>
@@ -171,6 +173,58 @@ TEST_F(CompareScriptingToolsTest, AnExecutedScriptRefreshesWhenTheEntryAsksAndNo
   ASSERT_TRUE(FEntry->SwitchActive);
   form->SyncTabClosed(true, true, false);
   EXPECT_FALSE(form->IsPending());
+}
+
+// The reversed direction's warning colours and the side colours come from the look of the
+// moment: the light values on a light window, the dark ones on a dark window.
+TEST_F(CompareScriptingToolsTest, TheReversedPanelsColoursFollowTheLook) {
+  TfSchemaCompare* form = RunSql("Switch colours");
+  ASSERT_NE(form, nullptr);
+  auto* info = form->Widget()->findChild<QWidget*>("gpInfo");
+  ASSERT_NE(info, nullptr);
+  const auto style = [&](const char* Name) { return Label(*form, Name)->styleSheet().toStdString(); };
+  EXPECT_THAT(style("lWarnSwitch"), HasSubstr("#808080"));
+  EXPECT_EQ(info->styleSheet().toStdString(), "");
+  form->ChangeDirection();
+  ASSERT_TRUE(PumpUntil([&] { return !form->CommandRunning() && !form->IsPending(); }));
+  Pump();
+  ASSERT_TRUE(FEntry->SwitchActive);
+  EXPECT_THAT(info->styleSheet().toStdString(), HasSubstr("#FAEAD6"));
+  EXPECT_THAT(style("lWarnSwitch"), HasSubstr("#783800"));
+  EXPECT_THAT(style("lWarnSwitch"), HasSubstr("bold"));
+
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Window, QColor("#202020"));
+  dark.setColor(QPalette::Base, QColor("#202020"));
+  dark.setColor(QPalette::WindowText, QColor("#EEEEEE"));
+  QApplication::setPalette(dark);
+  form->SetSwitchDisplay();
+  EXPECT_THAT(info->styleSheet().toStdString(), HasSubstr("#4E3419"));
+  EXPECT_THAT(style("lWarnSwitch"), HasSubstr("#FFE4BC"));
+  EXPECT_THAT(style("lSource"), HasSubstr("#89BEFF"));
+  EXPECT_THAT(style("lSource"), HasSubstr("bold"));
+  EXPECT_THAT(style("lTarget"), HasSubstr("#96D696"));
+  QApplication::setPalette(before);
+  form->SetSwitchDisplay();
+  EXPECT_THAT(style("lTarget"), HasSubstr("#006600"));
+}
+
+// Snapshot drops its menu under the button, 15 px left of its edge, with one item per side.
+TEST_F(CompareScriptingToolsTest, SnapshotDropsItsMenuUnderTheButton) {
+  TfSchemaCompare* form = RunSql("Snapshot menu");
+  ASSERT_NE(form, nullptr);
+  QToolButton* button = form->Button("bSnapshot");
+  ASSERT_NE(button, nullptr);
+  auto* menu = button->findChild<QMenu*>("popSnap");
+  ASSERT_NE(menu, nullptr);
+  form->Action("aSnapshot")->trigger();
+  ASSERT_TRUE(PumpUntil([&] { return menu->isVisible(); }));
+  EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(-15, button->height())));
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Save Source Snapshot");
+  EXPECT_EQ(menu->actions()[1]->text().toStdString(), "Save Target Snapshot");
+  menu->close();
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "ui/schema/schema_compare.h"
 #include "compare_tab_fixture.h"
 #include "ui/shell/master_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
@@ -39,6 +41,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -142,6 +145,59 @@ TEST_F(DisplayGridsTabTest, TheColumnsGridOfAChangedTable) {
   EXPECT_EQ("id", Cell(*target, 0, 0));
   const std::vector<std::pair<int, int>> crosses = {{0, 1}, {1, 1}};
   EXPECT_EQ(crosses, grids->CentreIcons());
+}
+
+// The grids paint what the rules say: a source-only row in the Different colour on its own side
+// and the Empty colour on the other, the blends of the colour layout's names; the "Null" cell a
+// picture on the side that has the column and nothing on the other; the centre column's strip
+// above the rows in the header's colour.
+TEST_F(DisplayGridsTabTest, TheGridsPaintTheirRowColoursPicturesAndTheCentreStrip) {
+  SetColorList(MakeStartColorList(FProjects));
+  // The window goes before the colour list it paints with, also when an assertion ends the test.
+  struct TColoursGone {
+    std::unique_ptr<TfMainWindow>& Master;
+    ~TColoursGone() {
+      Master.reset();
+      SetColorList(nullptr);
+    }
+  } gone{FMaster};
+  TfSchemaCompare* form = RunSalesPair();
+  ASSERT_NE(nullptr, form);
+  TfCompareDisplay* display = ShowTable(*form, "orders");
+  ASSERT_NE(nullptr, display);
+  display->SelectTab(dtColumns);
+  QCoreApplication::processEvents();
+  TDisplayGrids* grids = display->Grids();
+  TDisplayGridView* source = grids->SourceGrid();
+  TDisplayGridView* target = grids->TargetGrid();
+  ASSERT_EQ(grsSourceOnly, grids->Rows().RowState(3)) << "\"note\" only the source has";
+  TColorList* colours = ColorList();
+  ASSERT_NE(nullptr, colours);
+  const TColor normal = colours->BGColor("Grid", "Normal");
+  EXPECT_EQ(grids->Colors().Different,
+            ToQColor(TColorList::AsBlendColor(normal, colours->BGColor("Editor", "DifferentRow"), 28)));
+  EXPECT_EQ(grids->Colors().Empty, ToQColor(TColorList::AsBlendColor(normal, colours->BGColor("Editor", "EmptyRow"), 20)));
+  // Beside the text of the "Default" cell, where only the row's background stands.
+  const auto background = [](TDisplayGridView& Grid, int Row, int Column) {
+    const QRect cell = Grid.visualRect(Grid.model()->index(Row, Column));
+    return Grid.viewport()->grab().toImage().pixelColor(cell.right() - 1, cell.center().y());
+  };
+  EXPECT_EQ(background(*source, 3, 3), grids->Colors().Different);
+  EXPECT_EQ(background(*target, 3, 3), grids->Colors().Empty);
+  // The "Null" cell: a picture where the column is, none where it is not.
+  const auto distinct_colours = [](TDisplayGridView& Grid, int Row) {
+    const QRect cell = Grid.visualRect(Grid.model()->index(Row, 2));
+    const QImage image = Grid.viewport()->grab().toImage().copy(cell);
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        seen.insert(image.pixel(x, y));
+    return seen.size();
+  };
+  EXPECT_GT(distinct_colours(*source, 3), 2u);
+  EXPECT_EQ(distinct_colours(*target, 3), 1u);
+  const QImage centre = grids->Centre()->grab().toImage();
+  EXPECT_EQ(centre.pixelColor(centre.width() / 2, 2), grids->Colors().Header);
 }
 
 TEST_F(DisplayGridsTabTest, GridsScrollTogetherAndTakeTheMenuAndFontSteps) {

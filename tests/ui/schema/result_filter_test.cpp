@@ -1,6 +1,7 @@
 // The filter run and the find over the compare rows, without a display: visibility and counts
-// per display action, pre- and post-selection by the row-checking rule, cancel and yield, and
-// the find's start, wrap, owner, contents, case and pattern rules.
+// per display action, the pre-selection of every differing row and the post-selection by the
+// row-checking rule, cancel and yield, and the find's start, wrap, owner, contents, case and
+// pattern rules.
 
 #include "compare/compare_results.h"
 #include "model/filter_list.h"
@@ -150,24 +151,38 @@ TEST(ResultFilterTest, SelectionChecksOnlyRowsMatchingOnBothSidesThatShowABox) {
   EXPECT_TRUE(f.Results[0]->Selected());
 }
 
-TEST(ResultFilterTest, CheckAllObjectsTicksOnlyRowsThatShowACheckBox) {
-  TRowsFixture f;
-  f.Add(S::osModified, "a", "a").Selected = false;
-  f.Add(S::osSame, "b", "b");
-  f.Add(S::osColOrderDiffers, "c", "c");
-  f.Add(S::osAdded, "", "d").NotSupported = true;
-  f.Rows[3]->Selected = false;
-  TFilterList list;
-  list.PreSelectAction = TSelectAction::saDoCheck;
-  TProjectListItem entry;
-  entry.AddUnSelected(UnselectedKey(*f.Rows[0]), -1);
-  RunCompareFilter(list, [&] {
-    TFilterRunSource source = f.Source();
-    source.Entry = &entry;
-    return source;
-  }());
-  EXPECT_EQ((std::vector<bool>{true, false, false, false}), f.Checked());
-  EXPECT_FALSE(entry.IsUnselected(UnselectedKey(*f.Rows[0]))) << "the check keeps the entry's keys in step";
+// "Check All Objects" reaches a column-order row too, which no click can check; a kind the schema
+// cannot script and an equal row stay as they were. "De-Check All Objects" clears them alike.
+TEST(ResultFilterTest, ThePreSelectionReachesEveryDifferingRowButAKindThatCannotBeScripted) {
+  struct Case {
+    TSelectAction Action;
+    std::vector<bool> Checked;
+  } cases[] = {
+      {TSelectAction::saDoCheck, {true, false, true, false}},
+      {TSelectAction::saClearCheck, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Action));
+    TRowsFixture f;
+    f.Add(S::osModified, "a", "a").Selected = c.Action == TSelectAction::saClearCheck;
+    f.Add(S::osSame, "b", "b");
+    f.Add(S::osColOrderDiffers, "c", "c").Selected = c.Action == TSelectAction::saClearCheck;
+    f.Add(S::osAdded, "", "d").NotSupported = true;
+    f.Rows[3]->Selected = false;
+    TFilterList list;
+    list.PreSelectAction = c.Action;
+    TProjectListItem entry;
+    entry.AddUnSelected(UnselectedKey(*f.Rows[0]), -1);
+    RunCompareFilter(list, [&] {
+      TFilterRunSource source = f.Source();
+      source.Entry = &entry;
+      return source;
+    }());
+    EXPECT_EQ(c.Checked, f.Checked());
+    EXPECT_EQ(c.Checked[2], f.Results[2]->Selected()) << "the result takes the row's check";
+    EXPECT_EQ(c.Action == TSelectAction::saClearCheck, entry.IsUnselected(UnselectedKey(*f.Rows[0])))
+        << "the check keeps the entry's keys in step";
+  }
 }
 
 TEST(ResultFilterTest, CancelStopsBeforeTheNextRowAndTheRunYieldsEveryFewRows) {

@@ -758,6 +758,45 @@ TEST_F(SchemaCompareTabTest, ScriptNeedsACheckedRowAndOpensTheScriptTabOnce) {
   FMaster->Tabs()->SetCommandPort(nullptr);
 }
 
+// Script Single opens the script tab for this tab and keeps itself enabled; it always shows its
+// script, and without a checked row it is refused as Script is.
+TEST_F(SchemaCompareTabTest, ASingleScriptOpensTheScriptTabAndStaysOffered) {
+  Start();
+  FManager->Preferences()->GeneralSettings()->AllowSingleFeature = true;
+  TProjectListItem* entry = nullptr;
+  TfSchemaCompare* form = RunMySQLPair("Single", &entry);
+  ASSERT_NE(nullptr, form);
+  THeldPort port;
+  FMaster->Tabs()->SetCommandPort(&port);
+  entry->ScriptDisplay = TScriptDisplay::sdNever;
+  form->CheckSelectedRows(8);
+  orv::test::CloseAllToasts();
+  form->Action("aSingleScript")->trigger();
+  EXPECT_TRUE(Toasted("Please select one or more objects to script"));
+  EXPECT_EQ(TScriptDisplay::sdAlways, entry->ScriptDisplay);
+  EXPECT_FALSE(form->NoSync());
+  EXPECT_TRUE(port.Actions.empty());
+
+  form->CheckSelectedRows(7);
+  entry->Updated = true;
+  form->Action("aSingleScript")->trigger();
+  EXPECT_TRUE(entry->AsSingleScript);
+  EXPECT_FALSE(entry->Updated);
+  EXPECT_TRUE(form->NoSync());
+  EXPECT_FALSE(form->Action("aScript")->isEnabled());
+  EXPECT_TRUE(form->Action("aSingleScript")->isEnabled()) << "Single stays offered after Single";
+  EXPECT_EQ(std::vector<TCUAction>{TCUAction::taMakeScript}, port.Actions);
+  int script_tabs = 0;
+  for (TTabItem* tab : FMaster->Tabs()->Tabs())
+    script_tabs += tab->TabType == TTabType::ttScript;
+  EXPECT_EQ(1, script_tabs);
+  // Script afterwards is a whole script again.
+  form->SyncTabClosed(false, false, false);
+  form->Action("aScript")->trigger();
+  EXPECT_FALSE(entry->AsSingleScript);
+  FMaster->Tabs()->SetCommandPort(nullptr);
+}
+
 TEST_F(SchemaCompareTabTest, OneCommandAtATime) {
   Start();
   TProjectListItem* entry = nullptr;

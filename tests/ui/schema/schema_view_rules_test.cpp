@@ -332,6 +332,21 @@ TEST(SchemaTreeNodesTest, SearchStopsAtTheLastObjectAndGoToItemDropsHash) {
   EXPECT_EQ(size_t(4), order.size());
 }
 
+// With regular expressions on, a value that is no valid expression is looked for as it stands.
+TEST(SchemaTreeNodesTest, AnInvalidExpressionFindsTheTextThatHoldsItLiterally) {
+  auto schema = std::make_unique<TMySQLSchema>();
+  AddTable<TMySQLTable>(*schema, "", "orders");
+  AddTable<TMySQLTable>(*schema, "", "odd(name");
+  TSchemaTreeNodes nodes;
+  nodes.Build(schema.get());
+  nodes.ForceRegEx = true;
+  const int found = nodes.FindObjectNode("d(n", nodes.NextAtObjectLevel(-1), {});
+  ASSERT_GE(found, 0);
+  EXPECT_EQ("odd(name", nodes.Text(found));
+  EXPECT_EQ(nodes.Text(found), nodes.Text(nodes.FindObjectNode("^odd", nodes.NextAtObjectLevel(-1), {})))
+      << "a valid expression is matched as one";
+}
+
 TEST(SchemaTreeNodesTest, TypesFirstFilterHidesObjectsAndCounts) {
   auto schema = std::make_unique<TMySQLSchema>();
   AddTable<TMySQLTable>(*schema, "", "orders");

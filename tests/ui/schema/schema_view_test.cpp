@@ -36,6 +36,11 @@
 #include "script/script_manager.h"
 #include "project/sqlsvr_options.h"
 #include "project/view_projects.h"
+#include "model/sqlserver/sql_diagram.h"
+#include "model/sqlserver/sql_schema.h"
+#include "script/sqlserver/sqlsvr_script_manager.h"
+#include "script/mysql/mysql_script_manager.h"
+#include "script/oracle/oracle_script_manager.h"
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/find_replace_dlg.h"
@@ -47,6 +52,7 @@
 #include "ui/schema/schema_view.h"
 #include "ui/schema/schema_view_panels.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/dialog_answer.h"
 #include "ui/support/master_window_test.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
@@ -59,8 +65,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -141,6 +149,7 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   EXPECT_EQ("Waiting for schema results...", waiting);
   EXPECT_EQ("", form->WaitText());
   EXPECT_EQ(0, form->Caption().rfind("SV: ", 0)) << form->Caption();
+  EXPECT_EQ(0, form->Widget()->toolTip().toStdString().rfind("Schema View: ", 0)) << "the tab's hint names the connection";
   EXPECT_EQ("Sql01:sales", form->SourceLabel()->text().toStdString());
   auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
   ASSERT_NE(nullptr, source_icon);
@@ -280,6 +289,31 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
 // The replace dialog serves the query editor: bReplace and Ctrl+H / Ctrl+R there open it, with
 // the replace options the layout keeps (and prompting on); they go back with a fifth "T". The
 // structure grid takes back the height the layout kept for it.
+// A new height of the details gives the structure grid two thirds of the panel; the layout's
+// kept height comes back with the next object shown.
+TEST_F(SchemaViewTabTest, ANewHeightGivesTheGridTwoThirdsUntilTheNextObject) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details->ViewLayout);
+  details->ViewLayout->SplitHeight = 150;
+  form->Widget()->window()->resize(1200, 800);
+  Pump();
+  Select(*form, "dbo.orders");
+  details->SelectTab(dtColumns);
+  details->SelectTab(dtSQL);
+  Select(*form, "dbo.customers");
+  details->SelectTab(dtColumns);
+  Pump();
+  ASSERT_EQ(150, details->Grid()->height());
+  form->Widget()->window()->resize(1200, 950);
+  Pump();
+  EXPECT_EQ(details->height() * 66 / 100, details->Grid()->height());
+  Select(*form, "dbo.orders");
+  Pump();
+  EXPECT_EQ(150, details->Grid()->height()) << "the layout's height with the next object";
+}
+
 TEST_F(SchemaViewTabTest, TheReplaceDialogOpensWithTheLayoutsOptionsAndTheGridKeepsItsHeight) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -503,6 +537,46 @@ TEST_F(SchemaViewTabTest, TheSearchBoxLeavesTheTabRowWhenTheTabsNeedItsRoom) {
   }
 }
 
+// After a search, an object shown while "Search in content" is ticked has the search text
+// marked in its SQL text; with the box unticked nothing is marked for the search.
+TEST_F(SchemaViewTabTest, AnObjectShownAfterADeepSearchMarksTheSearchText) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  const auto marked = [&] {
+    std::vector<std::string> terms;
+    for (const auto& term : details->SQLText()->SearchHighlight().SearchList())
+      terms.push_back(term.SearchValue.toStdString());
+    return terms;
+  };
+  form->FindEdit()->setText("placed");
+  form->Action("mDeepSearch")->setChecked(true);
+  form->Search().FindNext(false);
+  ASSERT_TRUE(form->Search().SearchActive());
+  Select(*form, "dbo.orders");
+  EXPECT_EQ(std::vector<std::string>{"placed"}, marked());
+  form->Action("mDeepSearch")->setChecked(false);
+  Select(*form, "dbo.customers");
+  EXPECT_TRUE(marked().empty()) << "without a search in content the shown object keeps the filter's marks only";
+}
+
+// A text panel shows its data page alone, its text in the layout's SQL font size.
+TEST_F(SchemaViewTabTest, ATextPanelShowsItsTextInTheLayoutsFontSize) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  ASSERT_NE(nullptr, form->Details()->ViewLayout);
+  form->Details()->ViewLayout->SQLFontSize = 15;
+  form->NewTxtPanel("Notes", "select 1");
+  TLTabBar* bar = form->TabBar();
+  TfSchemaDetails* panel = form->TabForm(bar->SelectedTab());
+  ASSERT_NE(nullptr, panel);
+  EXPECT_TRUE(panel->TabBar()->isHidden()) << "no details tabs in a text panel";
+  auto* page = panel->findChild<TDataPage*>("DataPage");
+  ASSERT_NE(nullptr, page);
+  EXPECT_EQ("select 1", page->Editor().Text());
+  EXPECT_EQ(15, page->Editor().FontSize());
+}
+
 TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -635,6 +709,74 @@ TEST_F(SchemaViewTabTest, OnCompletionMessagesLockAndReleaseTheButtons) {
   EXPECT_EQ("", form->OnCText());
 }
 
+// The object tree's nodes are 22 pixels high; the node under the pointer is drawn in the hot
+// blue; a node whose text the tree's width cuts off shows it whole as its hint, one that fits
+// none; the unfocused selection keeps the tree's blue.
+TEST_F(SchemaViewTabTest, TheTreesNodesHotColourCutTextHintAndUnfocusedSelection) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  QTreeView* view = form->Tree()->View();
+  QAbstractItemModel* model = view->model();
+  const QModelIndex group = model->index(0, 0);
+  ASSERT_TRUE(group.isValid());
+  EXPECT_EQ(22, view->visualRect(group).height());
+  view->expand(group);
+  ASSERT_GT(model->rowCount(group), 0);
+  const QModelIndex object = model->index(0, 0, group);
+  EXPECT_EQ(22, view->visualRect(object).height());
+
+  emit view->entered(object);
+  EXPECT_EQ(QColor(0, 128, 255), object.data(Qt::ForegroundRole).value<QColor>());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view->viewport(), &leave);
+  EXPECT_FALSE(object.data(Qt::ForegroundRole).isValid()) << "hot only while the pointer is over it";
+
+  const auto hint_at = [&](const QModelIndex& Index) {
+    QToolTip::hideText();
+    const QPoint at = view->visualRect(Index).center();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  view->resize(600, view->height());
+  Pump();
+  EXPECT_EQ("", hint_at(object)) << "a text that fits has no hint";
+  view->resize(60, view->height());
+  Pump();
+  EXPECT_EQ(object.data().toString().toStdString(), hint_at(object));
+  QToolTip::hideText();
+
+  EXPECT_EQ(QColor(0, 128, 255), view->palette().color(QPalette::Inactive, QPalette::Highlight));
+}
+
+// A deep search reads a definition's text and a table's, through the view's display script
+// manager, and nothing of any other object: a diagram is found by its name, never by a deep
+// search.
+TEST_F(SchemaViewTabTest, ADeepSearchReadsDefinitionsAndTablesOnly) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TBaseSchema* schema = form->Schema();
+  ASSERT_NE(nullptr, schema);
+  auto* sql = dynamic_cast<TSQLSvrBaseSchema*>(schema);
+  ASSERT_NE(nullptr, sql);
+  auto diagram = std::make_unique<TDiagram>();
+  diagram->SetName("diag_reader");
+  diagram->SetOwner("dbo");
+  sql->Diagrams().Add(std::move(diagram));
+  TfSchemaTree tree(nullptr);
+  tree.Schema = schema;
+  tree.ScriptManager = form->DisplayScriptManager();
+  tree.Load();
+  const TFindFeatures deep{TFindFeature::ffDeepSearch};
+  ASSERT_TRUE(tree.SearchItem("id > 0", deep)) << "a view's body";
+  EXPECT_EQ("dbo.v_orders", tree.GetNodeText(tree.FocusedNode()));
+  tree.View()->setCurrentIndex({});
+  EXPECT_FALSE(tree.SearchItem("diag_reader", deep)) << "a diagram has no text to search";
+  tree.View()->setCurrentIndex({});
+  ASSERT_TRUE(tree.SearchItem("diag_reader", {}));
+  EXPECT_EQ("dbo.diag_reader", tree.GetNodeText(tree.FocusedNode()));
+}
+
 TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksAndDecliningKeepsTheView) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -651,6 +793,41 @@ TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksAndDecliningKeepsTheView) {
   EXPECT_EQ(tree, form->Tree()) << "declining keeps the view";
 }
 
+// The question comes in the program's dialog "Cannot Refresh at this time"; after OK the loads
+// are asked to stop, and while they still run a second question decides: OK ends the refresh,
+// Cancel goes on with it.
+TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksTwiceWhenTheLoadsDoNotStop) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  form->Details()->DataRowsActive = [] { return true; };
+  auto seen = test::AnswerNextDialog(mrCancel);
+  form->Refresh();
+  ASSERT_TRUE(seen->Shown);
+  EXPECT_EQ("Cannot Refresh at this time", seen->Title);
+  EXPECT_NE(std::string::npos, seen->Text.find("Would you like to cancel the load and refresh?"));
+  EXPECT_FALSE(form->IsPending());
+
+  for (const bool go_on : {false, true}) {
+    SCOPED_TRACE(go_on);
+    std::vector<std::string> asked;
+    form->AskRefresh = [&](const std::string& Text) {
+      asked.push_back(Text);
+      return asked.size() == 1 || !go_on;
+    };
+    form->Refresh();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ("The load process have been asked to stop however this is taking a little longer than expected. "
+              "Try refresh again in a few seconds",
+              asked[1]);
+    EXPECT_EQ(go_on, form->IsPending());
+    if (!go_on)
+      EXPECT_EQ(tree, form->Tree()) << "OK on the second question ends the refresh";
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+}
+
 TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
   TfSchemaView* form = OpenSQLServer();
   ASSERT_NE(nullptr, form);
@@ -660,6 +837,18 @@ TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
   ASSERT_NE(nullptr, form->Tree());
+  EXPECT_GT(form->Tree()->TotalLevel1(), 3);
+
+  // A refresh whose run cannot start (the tabs start none for a cancelled tab) rebuilds the
+  // view at once from the project the tab holds.
+  TfSchemaTree* before = form->Tree();
+  form->SetCancelCmd(true);
+  form->Refresh();
+  form->SetCancelCmd(false);
+  EXPECT_FALSE(form->IsPending());
+  EXPECT_FALSE(form->ThreadRunning());
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_NE(before, form->Tree()) << "a new tree over the same schema";
   EXPECT_GT(form->Tree()->TotalLevel1(), 3);
 }
 
@@ -727,6 +916,14 @@ TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwh
   const std::vector<std::string> toasts = ViewToasts();
   EXPECT_NE(toasts.end(), std::find(toasts.begin(), toasts.end(), "Source Snapshot saved"));
   EXPECT_TRUE(fs::exists(out));
+  // The next save offers the file chosen this time.
+  form->AskSaveFile = [&](const std::string& Proposed) {
+    proposed = Proposed;
+    return std::string();
+  };
+  form->Snapshot();
+  EXPECT_EQ(out.string(), proposed);
+  EXPECT_FALSE(form->SnapshotRunning()) << "a cancelled dialog saves nothing";
 }
 
 TEST_F(SchemaViewTabTest, AnIncludeFilterMarksTheMissesAndAnOwnersGroupListsOnlyItsOwnersObjects) {
@@ -840,6 +1037,25 @@ TEST_F(SchemaViewTabTest, AltRTogglesRegularExpressionsAndControlShiftWKeepsTheF
   QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(form->FormKeyDown(&close));
   EXPECT_EQ(1, form->TabBar()->Count()) << "Schema Details never closes";
+
+  // Alt+Right and Alt+Left step through the tabs, round from the last to the first and back;
+  // Ctrl+Shift+W closes a tab that is not the first.
+  form->NewTxtPanel("One", "first text");
+  form->NewTxtPanel("Two", "second text");
+  TLTabBar* bar = form->TabBar();
+  ASSERT_EQ(3, bar->Count());
+  const auto selected = [&] { return bar->IndexOf(bar->SelectedTab()); };
+  bar->SetSelectedTab(&bar->Tab(2));
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_TRUE(form->FormKeyDown(&right));
+  EXPECT_EQ(0, selected()) << "from the last tab to the first";
+  EXPECT_TRUE(form->FormKeyDown(&left));
+  EXPECT_EQ(2, selected()) << "and back round";
+  EXPECT_TRUE(form->FormKeyDown(&left));
+  EXPECT_EQ(1, selected());
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  EXPECT_EQ(2, bar->Count());
 }
 
 } // namespace
@@ -914,6 +1130,40 @@ TEST_F(SchemaViewTabTest, TheDefaultLogGetsTheViewsHeader) {
 
 namespace orv::ui {
 namespace {
+
+// Each dialect's schema gets its own display script manager, in display mode, on the project's
+// options with their internal script options; the view options' comments turn its hints into
+// comments.
+TEST_F(SchemaViewTabTest, EachDialectGetsItsDisplayScriptManagerInDisplayMode) {
+  struct TCase {
+    const char* Name;
+    fs::path File;
+    bool Comments;
+    std::function<bool(TScriptManager*)> IsItsOwn;
+  } cases[] = {
+      {"Sales", Fixtures() / "schema_compare" / "sqlserver_source.xml", true,
+       [](TScriptManager* M) { return dynamic_cast<TSQLScriptManager*>(M) != nullptr; }},
+      {"Shop", Fixtures() / "schema_view" / "mysql_sales.xml", false,
+       [](TScriptManager* M) { return dynamic_cast<TMySQLScriptManager*>(M) != nullptr; }},
+      {"HR", Fixtures() / "schema_view" / "oracle_hr.xml", true,
+       [](TScriptManager* M) { return dynamic_cast<TOracleScriptManager*>(M) != nullptr; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfSchemaView* form = OpenFixture(c.Name, c.File, nullptr, [&](TBaseProject& P) {
+      ASSERT_NE(nullptr, P.Options()->DisplayOptions());
+      P.Options()->DisplayOptions()->AddComments = c.Comments;
+    });
+    ASSERT_NE(nullptr, form);
+    TScriptManager* manager = form->DisplayScriptManager();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_TRUE(c.IsItsOwn(manager));
+    EXPECT_EQ(TGenScriptMode::gsmDisplay, manager->GenScriptMode);
+    EXPECT_EQ(c.Comments ? THintMode::hmAsComment : THintMode::hmNone, manager->ScriptHintMode);
+    EXPECT_TRUE(form->GetCurrentProject()->Options()->UseInternalScriptOptions);
+    FMaster.reset();
+  }
+}
 
 TEST_F(SchemaViewTabTest, ASQLServerViewWritesItsTextsWithTheViewsBracketsAndBatchSeparators) {
   struct TCase {
@@ -1067,6 +1317,44 @@ TEST_F(SchemaViewTabTest, ARightClickInTheSqlTextOpensTheTextActions) {
 // The details wear the layout's colours: "Editor" (with its brackets and search hits) on the
 // SQL text, the trigger text and the query editor, "Grid" on the properties and the data rows,
 // "Editor.Normal" behind the data page's messages and "Editor.Find" on "Read Only".
+// The properties tree draws the row under the pointer in the layout's "Grid.Hot" text colour.
+TEST_F(SchemaViewTabTest, ThePropertiesRowUnderThePointerTakesTheHotColour) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  owned->Color("Grid.Hot").LightForeground = 0x0000FF; // red
+  SetColorList(std::move(owned));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  details->Grid()->setCurrentIndex(details->Grid()->model()->index(0, 0));
+  Pump();
+  QTreeView* props = details->Props();
+  ASSERT_TRUE(props->isVisible());
+  ASSERT_GT(props->model()->rowCount(), 0);
+  const QRect row = props->visualRect(props->model()->index(0, 0));
+  const auto red_pixels = [&] {
+    const QImage image = props->viewport()->grab().toImage().copy(row);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+      }
+    return count;
+  };
+  EXPECT_EQ(0, red_pixels()) << "not hot before the pointer comes";
+  QHoverEvent move(QEvent::HoverMove, row.center(), row.center(), QPoint());
+  QCoreApplication::sendEvent(props->viewport(), &move);
+  Pump();
+  EXPECT_GT(red_pixels(), 0);
+}
+
 TEST_F(SchemaViewTabTest, TheDetailsWearTheLayoutsEditorAndGridColours) {
   QTemporaryDir folder;
   auto owned = std::make_unique<TColorList>(folder.path().toStdString());
