@@ -10,6 +10,11 @@
 #include "script/oracle/oracle_script_services.h"
 #include "script/oracle/oracle_table_script.h"
 
+#include "core/hash_lookup3.h"
+#include "mapping/mapping_services.h"
+#include "model/data_map.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
 #include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
@@ -19,6 +24,7 @@
 #include "model/oracle/oracle_table.h"
 #include "project/ora_options.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,10 +133,33 @@ TEST_F(TOracleCases, QuotingAndOwnerNames) {
   EXPECT_EQ(writer->DisplayOwnerName("SCOTT", "EMP"), "\"EMP\"");
 }
 
+// Owners written through the owner map take the project's map, in any letter case, quoted.
+TEST_F(TOracleCases, OwnersGoThroughTheProjectsNameMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("SCOTT");
+  item->SetTargetName("hr app");
+  TOracleScript writer(&HR.Schema, nullptr, nullptr, &map, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  EXPECT_EQ(writer.MapOwner("scott", true, false, false), "\"hr app\".");
+  EXPECT_EQ(writer.MapOwner("SCOTT", true, false, true), "\"hr app\"");
+  EXPECT_EQ(writer.MapOwner("SCOTT", true, true, false), "hr app.");
+  EXPECT_EQ(writer.DisplayOwnerName("SCOTT", "EMP"), "\"hr app\".\"EMP\"");
+  TOracleTable table;
+  table.SetOwner(" SCOTT ");
+  table.SetName("EMP");
+  EXPECT_EQ(writer.DisplayObjectName(&table), "\"hr app\".\"EMP\"");
+  EXPECT_EQ(writer.MapOwner("OTHER", true, false, false), "\"OTHER\".");
+}
+
 TEST_F(TOracleCases, RecreateNamesAreDeterministic) {
   auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
   const std::string first = writer->GenRecreateTableName("EMPLOYEES");
   EXPECT_TRUE(std::regex_match(first, std::regex("\"larch_[0-9A-F]{8}_0\""))) << first;
+  // The hexadecimal part is lookup3 of the name's UTF-16LE bytes.
+  EXPECT_EQ(first.substr(7, 8),
+            fmt::format("{:08X}", Hash::Lookup3(std::string("E\0M\0P\0L\0O\0Y\0E\0E\0S\0", 18))));
   EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES"), first);
   writer->RecreateSerial = 998;
   EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES").substr(0, 15), first.substr(0, 15));
@@ -1273,6 +1302,45 @@ TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
   EXPECT_EQ(Text(*cut).rfind("CREATE OR REPLACE PROCEDURE p IS", 0), 0u) << Text(*cut);
 }
 
+// The owners a project maps are mapped inside stored definitions for scripts and comparisons
+// (the loader hands the map to the schema's translation map), never for a display, and not
+// when a comparison asks for the text without mapping.
+TEST_F(TOracleCases, DefinitionsTakeTheProjectsOwnerMap) {
+  InstallMappingServices();
+  SetDefinitionRewriter(FRewriter);
+  ASSERT_NE(DefinitionRewriter(), nullptr);
+  TOracle11Schema schema;
+  ASSERT_NE(schema.GetFuncMapList(), nullptr);
+  TMapName names;
+  TMapNameItem* pair = names.Add();
+  pair->SrcName = "SCOTT";
+  pair->TgtName = "HR";
+  HandNamesToDataMap(schema.GetFuncMapList(), &names, "");
+  TOraRun run(&schema);
+  const std::string body = "CREATE OR REPLACE VIEW V AS SELECT * FROM SCOTT.EMP";
+  struct TCase {
+    M Mode;
+    bool IgnoreMapping, Mapped;
+  } cases[] = {{M::gsmScripter, false, true},
+               {M::gsmCompare, false, true},
+               {M::gsmCompare, true, false},
+               {M::gsmDisplay, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode) * 10 + c.IgnoreMapping);
+    auto writer = run.Make<TOracleScript>(nullptr, c.Mode);
+    bool has_create = false;
+    const std::string text = writer->OraConvertDefinition(
+        TLoadType::ltOracle, body, "V", "SCOTT", false, 0, has_create, c.IgnoreMapping, "");
+    EXPECT_TRUE(has_create);
+    EXPECT_EQ(Contains(text, "\"HR\".EMP"), c.Mapped) << text;
+    EXPECT_EQ(Contains(text, "SCOTT.EMP"), !c.Mapped) << text;
+  }
+  // The definition a script writes goes the same way.
+  auto scripter = run.Make<TOracleScript>(nullptr, M::gsmScripter);
+  scripter->DescribeDefinition(body, "V", "SCOTT", "", false, -1, "", false, false);
+  EXPECT_TRUE(Contains(Text(*scripter), "FROM \"HR\".EMP")) << Text(*scripter);
+}
+
 } // namespace
 } // namespace orv::test
 
@@ -1281,6 +1349,55 @@ namespace {
 
 // Each attribute kind has its own switch, and a writer without Oracle compare options writes
 // none of them.
+// A missing tablespace is replaced by the default tablespace of the target user the owner
+// maps to: the first user whose name matches in any case decides, and a user without a
+// default tablespace, a target without users or a tablespace the target has keeps it.
+TEST_F(TOracleCases, MissingTablespacesTakeTheMappedOwnersDefault) {
+  struct TUser {
+    const char* Name;
+    const char* Default;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TUser> Users;
+    std::vector<const char*> Tablespaces;
+    const char* Owner;
+    const char* Expected;
+  } cases[] = {
+      {"owner through the name map", {{"HR", "HR_DATA"}}, {}, "SCOTT", "HR_DATA"},
+      {"user name in another case", {{"hr", "HR_LOWER"}}, {"SYSTEM"}, "SCOTT", "USERS"},
+      {"first match decides", {{"HR", ""}, {"HR", "SECOND"}}, {}, "SCOTT", "USERS"},
+      {"target without users", {}, {}, "SCOTT", "USERS"},
+      {"tablespace the target has", {{"HR", "HR_DATA"}}, {"USERS"}, "SCOTT", "USERS"},
+      {"no owner", {{"HR", "HR_DATA"}}, {}, "", "USERS"},
+  };
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("SCOTT");
+  item->SetTargetName("HR");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOracle11Schema target;
+    for (const TUser& u : c.Users) {
+      auto user = std::make_unique<TOracleUser>();
+      user->SetName(u.Name);
+      user->DefaultSchema = u.Default;
+      target.Users().Add(std::move(user));
+    }
+    for (const char* name : c.Tablespaces) {
+      auto catalog = std::make_unique<TOracleCatalog>();
+      catalog->SetName(name);
+      target.Catalogs().Add(std::move(catalog));
+    }
+    TOraRun run(&HR.Schema, &target);
+    OraScript(*run.Options).AutoMapTablespaces = true;
+    TOracleScript writer(&HR.Schema, &target, HR.Employees, &map, &run.Manager);
+    run.Prepare(writer, M::gsmScripter);
+    EXPECT_EQ(writer.DefaultScriptTablespace(c.Owner, "USERS"), c.Expected);
+  }
+}
+
 TEST_F(TOracleCases, AttributeKindsFollowTheirOwnSwitch) {
   TOracleScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
   for (int kind = 0; kind < 4; ++kind)
