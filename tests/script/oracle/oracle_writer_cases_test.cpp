@@ -383,6 +383,128 @@ TEST_F(TOracleCases, KeysAndIndexes) {
             "DROP INDEX \"HR\".\"EMP_NAME_IX\";\n");
 }
 
+// The attributes a key takes for its own index: logging, compression, RELY outside a
+// synchronisation script, DISABLE, and the tablespace (the target owner's default in a script
+// when the target lacks it, none under IgnoreTablespaces); an index-organised table's key has
+// no USING INDEX, and inline none of the attributes either.
+TEST_F(TOracleCases, KeyIndexAttributesByModeAndOptions) {
+  TOracle11Schema target;
+  auto user = std::make_unique<TOracleUser>();
+  user->SetName("HR");
+  user->DefaultSchema = "HR_IDX";
+  target.Users().Add(std::move(user));
+  TOraRun run(&HR.Schema, &target);
+  OraScript(*run.Options).AutoMapTablespaces = true;
+  TOracleTable& emp = *HR.Employees;
+  auto* pk = emp.Constraints().As<TOracleConstraint>(0);
+  pk->Rely = true;
+  pk->Disabled = true;
+  pk->Deferrable = true;
+  pk->Deferred = true;
+  pk->Indexed()->Compressed = true;
+  pk->Indexed()->CompressionKey = 2;
+  pk->Indexed()->Logging = false;
+  const std::string head = "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_EMP_ID_PK\" "
+                           "PRIMARY KEY (EMPLOYEE_ID) DEFERRABLE INITIALLY DEFERRED";
+  struct TCase {
+    const char* Name;
+    M Mode;
+    std::function<void()> Setup;
+    std::string Expected;
+  } cases[] = {
+      {"display", M::gsmDisplay, nullptr,
+       head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+      {"script: no RELY, the owner's tablespace", M::gsmScripter, nullptr,
+       head + " USING INDEX NOLOGGING COMPRESS 2 DISABLE TABLESPACE HR_IDX"},
+      {"no logging or compression words", M::gsmDisplay,
+       [&] {
+         OraCompare(*run.Options).IgnoreLogging = true;
+         OraTable(*run.Options).IgnoreDataCompression = true;
+       },
+       head + " USING INDEX RELY DISABLE TABLESPACE IDX_TS"},
+      {"no tablespace", M::gsmDisplay, [&] { OraCompare(*run.Options).IgnoreTablespaces = true; },
+       head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE"},
+      {"index-organised", M::gsmDisplay, [&] { emp.IOTType = TIOTType::itBase; },
+       head + " NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Setup)
+      c.Setup();
+    auto writer = run.Make<TOracleTableScript>(&emp, c.Mode);
+    EXPECT_EQ(writer->DescribeConstraint(pk, &emp, false, false), c.Expected);
+    OraCompare(*run.Options).IgnoreLogging = false;
+    OraCompare(*run.Options).IgnoreTablespaces = false;
+    OraTable(*run.Options).IgnoreDataCompression = false;
+  }
+  auto writer = run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  EXPECT_EQ(writer->DescribeConstraint(pk, &emp, true, false),
+            "   CONSTRAINT \"EMP_EMP_ID_PK\" PRIMARY KEY (EMPLOYEE_ID) DEFERRABLE INITIALLY DEFERRED");
+  emp.IOTType = TIOTType::itOff;
+}
+
+// An index's own attributes: PCTFREE and INITRANS, COMPUTE STATISTICS unless statistics are
+// ignored, compression, logging, storage on its own line and the tablespace line.
+TEST_F(TOracleCases, IndexAttributesFollowTheirOptions) {
+  TOracleTable& emp = *HR.Employees;
+  auto* index = emp.Indexes().As<TOracleIndex>(0);
+  index->Compressed = true;
+  index->CompressionKey = 1;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  OraTable(*Run.Options).IgnoreStatistics = false;
+  EXPECT_EQ(writer->DescribeCoreIndex(index, &emp, true),
+            "\"HR\".\"EMP_NAME_IX\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME, FIRST_NAME)\n"
+            "   PCTFREE 10  INITRANS 2 COMPUTE STATISTICS COMPRESS 1 LOGGING\n"
+            "  STORAGE (PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1 )\n"
+            "   TABLESPACE IDX_TS");
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  EXPECT_EQ(writer->DescribeCoreIndex(index, &emp, false), "\"HR\".\"EMP_NAME_IX\"\n   COMPRESS 1");
+}
+
+// The base's lists of a table's keys and indexes: each key as its own ALTER TABLE statement
+// after one "-- Constraints" line, the index statements in the Indexes list after a
+// "-- Primary Keys and Indexes" hint; inline, the keys join the body and the indexes go to the
+// post section under "-- Indexes".
+TEST_F(TOracleCases, KeyAndIndexListsOfTheBase) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  writer->ShowHints = true;
+  EXPECT_TRUE(writer->DescribeConstraints());
+  const std::string keys = Text(*writer);
+  EXPECT_EQ(keys.rfind("-- Constraints\nALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT "
+                       "\"EMP_EMP_ID_PK\" PRIMARY KEY",
+                       0),
+            0u)
+      << keys;
+  EXPECT_EQ(keys.find("-- Constraints", 1), std::string::npos) << keys;
+  EXPECT_TRUE(Contains(keys, "PRIMARY KEY (EMPLOYEE_ID) USING INDEX LOGGING NOCOMPRESS TABLESPACE IDX_TS;\n"))
+      << keys;
+  EXPECT_TRUE(writer->DescribeIndexes());
+  ASSERT_GE(writer->Indexes().Count(), 2);
+  EXPECT_EQ(writer->Indexes()[0], "-- Primary Keys and Indexes");
+  EXPECT_TRUE(Contains(writer->Indexes().Text(), "CREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << writer->Indexes().Text();
+
+  auto inline_writer = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  inline_writer->ShowHints = true;
+  inline_writer->GenerateInlineConstraints = true;
+  inline_writer->Script().Add("CREATE TABLE t (");
+  inline_writer->Script().Add("   a NUMBER");
+  EXPECT_TRUE(inline_writer->DescribeIndexes());
+  EXPECT_EQ(inline_writer->PostScript()[0], "");
+  EXPECT_EQ(inline_writer->PostScript()[1], "-- Indexes");
+  EXPECT_TRUE(Contains(inline_writer->PostScriptAsText(), "CREATE INDEX \"HR\".\"EMP_NAME_IX\""));
+  TOracleView view;
+  auto view_writer = Run.Make<TOracleScript>(&view, M::gsmDisplay);
+  EXPECT_TRUE(view_writer->DescribeConstraints());
+  EXPECT_TRUE(view_writer->DescribeIndexes());
+  EXPECT_EQ(Text(*view_writer), "");
+  auto nothing = Run.Make<TOracleScript>(nullptr, M::gsmDisplay);
+  EXPECT_FALSE(nothing->DescribeConstraints());
+  EXPECT_FALSE(nothing->DescribeIndexes());
+  EXPECT_FALSE(nothing->DescribeNeededInlineConstraints(false));
+}
+
 TEST_F(TOracleCases, AlterIndexRebuildOnly) {
   TOracleTable& emp = *HR.Employees;
   auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
