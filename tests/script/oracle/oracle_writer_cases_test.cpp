@@ -1811,6 +1811,48 @@ namespace {
 
 // A column's data type by its kind: size with its semantics, a timestamp's full text, a
 // UROWID's length, an object type with its owner.
+// A varray column's LOB clause names its segment after the word LOB, as Oracle reads it, in
+// both server generations; without a segment name LOB is followed by the storage list.
+TEST_F(TOracleCases, VarrayLobSegmentFollowsTheWordLob) {
+  TOracleTable& emp = *HR.Employees;
+  emp.InitialExtent.clear();
+  emp.BufferPool.clear();
+  auto* phones = emp.Columns().As<TOracleColumn>(1);
+  phones->SetVArray(std::make_unique<TOracleVArray>());
+  struct TCase {
+    const char* Version;
+    const char* Segment;
+    const char* Expected;
+  } cases[] = {
+      {"12.1.0.2", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB PHONES_SEG ("},
+      {"12.1.0.2", "", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB ("},
+      {"11.2.0.4", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS LOB PHONES_SEG ("},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Version) + " " + c.Segment);
+    auto lob = std::make_unique<TOracle11Lob>();
+    lob->Segment = c.Segment;
+    lob->SecureFile = true;
+    phones->SetLob(std::move(lob));
+    HR.Schema.ServerVersion = c.Version;
+    TOracleColumnScript writer(&HR.Schema, nullptr, phones, nullptr, &Run.Manager);
+    Run.Prepare(writer, M::gsmDisplay);
+    writer.DescribeLob();
+    EXPECT_EQ(writer.PostScript()[0], c.Expected) << writer.PostScriptAsText();
+  }
+}
+
+// A table's dependants are its columns' default texts, each with its column.
+TEST_F(TOracleCases, ColumnDefaultsAreATablesDependants) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  TStringList dependants;
+  EXPECT_TRUE(writer->GetDependentItems(dependants, false));
+  ASSERT_EQ(dependants.Count(), 1);
+  EXPECT_EQ(OraTrim(dependants[0]), "SYSDATE");
+  EXPECT_EQ(dependants.Objects(0), emp.Columns().As<TObject>(4));
+}
+
 TEST_F(TOracleCases, ColumnDataTypesByKind) {
   TOracleTable& emp = *HR.Employees;
   TOracleColumnScript writer(&HR.Schema, nullptr, nullptr, nullptr, &Run.Manager);
