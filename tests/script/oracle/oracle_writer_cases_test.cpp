@@ -2064,6 +2064,91 @@ namespace orv::test {
 namespace {
 
 // A table writer given no options refuses to drop or list, naming what it lacks.
+// The table writer's hint and progress lines: the structure, the keys, the checks (not when
+// they are inline), the indexes and the foreign keys; indexes are left out when the options
+// ignore them, and grants when the comparison ignores permissions.
+TEST_F(TOracleCases, TableWriterHintsPrintsAndIgnoredParts) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  writer->ShowHints = true;
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->Describe());
+  const std::string text = Text(*writer);
+  EXPECT_EQ(text.rfind("-- Table Structure\n\nREM Creating \"HR\".\"EMPLOYEES\" table\n"
+                       "CREATE TABLE \"HR\".\"EMPLOYEES\" (\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_TRUE(Contains(text, "\nREM Creating Indexes\n")) << text;
+  EXPECT_TRUE(Contains(text, "-- Indexes\nCREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << text;
+  EXPECT_TRUE(Contains(text, "\n-- Foreign Keys\n")) << text;
+  EXPECT_TRUE(Contains(text, "GRANT SELECT ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";")) << text;
+
+  OraCompare(*Run.Options).IgnorePermissions = true;
+  auto no_grants = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  no_grants->Describe();
+  EXPECT_FALSE(Contains(Text(*no_grants), "GRANT ")) << Text(*no_grants);
+  EXPECT_TRUE(Contains(Text(*no_grants), "COMMENT ON TABLE")) << Text(*no_grants);
+
+  writer->ClearAllScript();
+  EXPECT_TRUE(writer->DescribePK());
+  const std::string keys = Text(*writer);
+  EXPECT_EQ(keys.rfind("-- Primary Key\n\nREM Creating EMP_EMP_ID_PK Primary Key\nALTER TABLE", 0), 0u)
+      << keys;
+  EXPECT_TRUE(Contains(keys, "CONSTRAINT \"EMP_EMAIL_UK\" UNIQUE (EMAIL)")) << keys;
+  writer->ClearAllScript();
+  EXPECT_TRUE(writer->DescribeCheckConstraints());
+  EXPECT_EQ(Text(*writer).rfind("-- Check Constraints\n\nREM Creating Check Constraints for "
+                                "\"HR\".\"EMPLOYEES\"\nALTER TABLE \"HR\".\"EMPLOYEES\" ADD",
+                                0),
+            0u)
+      << Text(*writer);
+  writer->ClearAllScript();
+  writer->GenerateInlineConstraints = true;
+  writer->DescribeCheckConstraints();
+  EXPECT_FALSE(Contains(Text(*writer), "--")) << Text(*writer);
+  EXPECT_FALSE(Contains(Text(*writer), "REM")) << Text(*writer);
+  writer->GenerateInlineConstraints = false;
+
+  writer->ClearAllScript();
+  for (bool TOraTableOptions::*flag :
+       {&TOraTableOptions::IgnoreIndexesAndConstraints, &TOraTableOptions::IgnoreAllIndexesAndConstraints}) {
+    OraTable(*Run.Options).*flag = true;
+    EXPECT_FALSE(writer->DescribeIndexesWithoutPK());
+    EXPECT_EQ(writer->Indexes().Count(), 0);
+    OraTable(*Run.Options).*flag = false;
+  }
+  auto view = Run.Make<TOracleTableScript>(HR.EmpDetailsView, M::gsmDisplay);
+  EXPECT_FALSE(view->DescribeFKs());
+  EXPECT_FALSE(view->DescribeIndexesWithoutPK());
+  EXPECT_FALSE(view->DescribePK());
+}
+
+// A foreign key whose statement cannot be written is left out with an alert naming it; the
+// script goes on.
+TEST_F(TOracleCases, AForeignKeyThatCannotBeWrittenIsToldAndLeftOut) {
+  TOracleTable& emp = *HR.Employees;
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  fk->KeyName = std::string("EMP\0FK", 6);
+  fk->Disabled = true;
+  const std::vector<std::function<bool(TOracleTableScript&)>> calls = {
+      [fk](TOracleTableScript& W) { return W.DescribeFK(fk, false); },
+      [fk](TOracleTableScript& W) { return W.DescribeDropFK(fk); },
+      [fk](TOracleTableScript& W) { return W.DescribeDisableFK(fk); },
+  };
+  for (const auto& call : calls) {
+    TOraRun run(&HR.Schema);
+    auto writer = run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+    EXPECT_FALSE(call(*writer));
+    EXPECT_FALSE(Contains(Text(*writer), "CONSTRAINT")) << Text(*writer);
+    const std::vector<std::string> alerts = run.AlertTexts();
+    ASSERT_EQ(alerts.size(), 1u) << ::testing::PrintToString(alerts);
+    EXPECT_EQ(alerts[0].rfind("Foreign Key: A foreign key of HR.EMPLOYEES is not scripted: ", 0), 0u)
+        << alerts[0];
+    EXPECT_TRUE(Contains(alerts[0], "NUL character")) << alerts[0];
+  }
+}
+
 TEST_F(TOracleCases, TableWriterWithoutOptionsRefusesNamingWhy) {
   TOracleTableScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
   for (int call = 0; call < 2; ++call) {
