@@ -654,7 +654,7 @@ void TDC_DataMapper::TransferUnmapCols(const TDCTable& MTable, TDCTable* UnMapSr
 
 void TDC_DataMapper::SortMapCols(TDCTable& MTable) {
   if (MTable.MappedCols().Count() > 0)
-    MTable.MappedCols().SortList(TMapColSortStyle::mcssPos, true);
+    MTable.MappedCols().SortByOrgPos();
 }
 
 void TDC_DataMapper::RemoveMapTable(int Index) {

@@ -208,6 +208,9 @@ int64_t TMySQL_Data_MakeScriptEngine::GetMaxPacketSize() const {
   const TBaseSchema* schema = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
   if (schema && schema->MaxPacketSize > 1024)
     return schema->MaxPacketSize;
+  // The project's own figure, for a target whose server did not say (a snapshot, say).
+  if (DataProject() && DataProject()->MaxPacket > 1024)
+    return DataProject()->MaxPacket;
   return 0;
 }
 

@@ -25,6 +25,10 @@ std::string Unquoted(const std::string& Name) {
 
 constexpr int kSqlNumeric = 2, kSqlDecimal = 3, kSqlReal = 7;
 
+/// The alias of a number read as text. Oracle names reach 30 characters in older releases; the
+/// alias is cut to fit.
+std::string NumberAlias(const std::string& Name) { return ("__LNum__" + Name).substr(0, 30); }
+
 } // namespace
 
 bool TOracleDataReader::KnownStrTypes(uint8_t ValType) const {
@@ -57,13 +61,13 @@ std::string TOracleDataReader::CustomConversion(const TDCColumn& Column) const {
 std::string TOracleDataReader::DefaultItem(TDCColumn& Column) {
   const std::string name = Unquoted(Col(Column));
   const std::string base = LowerCaseAscii(BaseType(Column));
+  // A FLOAT is a NUMBER of up to 126 binary digits (38 decimal ones), more than a double holds:
+  // it is read as its text too.
   const bool number = InList(",number,numeric,decimal,float,", base) ||
                       (base.empty() && InList(",geography,geometry,", LowerCaseAscii(TypeText(Column))));
   if (!number)
     return QuoteName(name);
-  // Oracle names reach 30 characters in older releases; the alias is cut to fit.
-  const std::string alias = ("__LNum__" + name).substr(0, 30);
-  const std::string conversion = fmt::format("TO_CHAR({}) AS {}", QuoteName(name), QuoteName(alias));
+  const std::string conversion = fmt::format("TO_CHAR({}) AS {}", QuoteName(name), QuoteName(NumberAlias(name)));
   SetCvt(Column, conversion);
   return conversion;
 }
@@ -102,6 +106,13 @@ void TOracleDataReader::ReportOpenFailure(const std::exception& Error) {
 
 bool TOracleDataReader::CheckColumns(const db::TDbQuery& Probe) {
   return TSqlDataReader::CheckColumns(Probe) && CheckMappedColumns(Probe, TColumnNameForm::Unquoted);
+}
+
+bool TOracleDataReader::FieldIsColumn(const std::string& FieldName, const std::string& ColumnName) const {
+  // A column of more than 22 characters read as a number has its alias cut: the cut alias still
+  // names it, or the column would be lost and its table not compared.
+  return TSqlDataReader::FieldIsColumn(FieldName, ColumnName) ||
+         (ColumnName.size() > 22 && FieldName == NumberAlias(ColumnName));
 }
 
 TFieldPlan TOracleDataReader::PlanField(const db::TFieldDef& Field) const {

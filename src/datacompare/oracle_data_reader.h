@@ -30,6 +30,7 @@ protected:
   bool IsCharBase(const std::string& Base) const override;
   std::optional<int64_t> EstimateRowCount() override;
   bool CheckColumns(const db::TDbQuery& Probe) override;
+  bool FieldIsColumn(const std::string& FieldName, const std::string& ColumnName) const override;
   void ReportOpenFailure(const std::exception& Error) override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
   // A VARCHAR2 keeps the blanks it was given; only a CHAR's padding is the server's own.

@@ -117,15 +117,24 @@ std::string TOracle_Data_MakeScriptEngine::OracleTextLiteral(const std::string& 
   for (size_t k = 0; k + 1 < units.size(); k += 2)
     codes += fmt::format("\\{:04X}", static_cast<unsigned>(static_cast<unsigned char>(units[k])) |
                                          (static_cast<unsigned>(static_cast<unsigned char>(units[k + 1])) << 8));
-  // Pieces of whole codes (5 characters each) within the 2,000-character limit of a literal.
-  constexpr size_t kCodesPerPiece = kUnistrPiece / 5;
+  if (codes.size() <= kUnistrPiece)
+    return "UNISTR('" + codes + "')";
+  // Pieces within the 2,000-character limit of a literal, each ending before the last code that
+  // reaches its end (whole codes only); the last two pieces are joined by " || ".
   std::string out;
-  for (size_t at = 0; at < codes.size(); at += kCodesPerPiece * 5) {
+  std::string rest = codes;
+  for (;;) {
+    std::string piece = rest.substr(0, kUnistrPiece);
+    piece.resize(piece.rfind('\\'));
+    rest.erase(0, piece.size());
     if (!out.empty())
       out += "||";
-    out += "UNISTR('" + codes.substr(at, kCodesPerPiece * 5) + "')";
+    if (rest.size() >= kUnistrPiece) {
+      out += "UNISTR('" + piece + "')";
+      continue;
+    }
+    return out + "UNISTR('" + piece + "') || UNISTR('" + rest + "')";
   }
-  return out;
 }
 
 std::string TOracle_Data_MakeScriptEngine::QuoteValue(const std::string& Value, const std::string& Type) const {

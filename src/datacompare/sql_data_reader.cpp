@@ -47,6 +47,18 @@ TLarchRow& NextSlot(std::vector<TLarchRow>& Batch, size_t& Used) {
   return Batch[Used++];
 }
 
+/// Fills the slot NextSlot just took; when the row cannot be converted the slot is given back,
+/// so that the batch ends with the last whole row: a half-filled slot would hold fields of the
+/// row it last carried.
+template <typename TFill> void ConvertSlot(std::vector<TLarchRow>& Batch, size_t& Used, TFill&& Fill) {
+  try {
+    Fill();
+  } catch (...) {
+    Batch[--Used].clear();
+    throw;
+  }
+}
+
 } // namespace
 
 TSqlDataReader::TSqlDataReader(std::unique_ptr<db::TDbConnection> Connection, db::TDbConnectParams Params)
@@ -248,15 +260,11 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
     if (NameForm == TColumnNameForm::Unquoted)
       std::erase(name, '"');
     bool found = false;
-    for (const db::TFieldDef& field : Probe.FieldDefs()) {
-      std::string field_name = field.Name;
-      if (const auto at = field_name.find("__LNum__"); at != std::string::npos)
-        field_name.erase(at, 8);
-      if (field_name == name) {
+    for (const db::TFieldDef& field : Probe.FieldDefs())
+      if (FieldIsColumn(field.Name, name)) {
         found = true;
         break;
       }
-    }
     // Only ever set, and only this side's: the flags are cleared before the table is read.
     if (found || OC(column))
       continue;
@@ -267,6 +275,13 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
       CurrentResult->ConvertError().Add(fmt::format("{} Column {} not found", SideWord(), name));
   }
   return all_found;
+}
+
+bool TSqlDataReader::FieldIsColumn(const std::string& FieldName, const std::string& ColumnName) const {
+  std::string field_name = FieldName;
+  if (const auto at = field_name.find("__LNum__"); at != std::string::npos)
+    field_name.erase(at, 8);
+  return field_name == ColumnName;
 }
 
 bool TSqlDataReader::ValidateConnection() {
@@ -636,7 +651,7 @@ void TSqlDataReader::CopyLoop() {
     int64_t row_number = 0;
     FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
       TLarchRow& row = NextSlot(batch, used);
-      ConvertCopyLine(Line, cells, row);
+      ConvertSlot(batch, used, [&] { ConvertCopyLine(Line, cells, row); });
       CheckKeyOrder(row, ++row_number, previous_key);
       if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
@@ -663,7 +678,7 @@ void TSqlDataReader::WorkerLoop() {
     auto take = [&](auto& Cells) {
       ++row_number;
       TLarchRow& row = NextSlot(batch, used);
-      ConvertCells(Cells, row);
+      ConvertSlot(batch, used, [&] { ConvertCells(Cells, row); });
       CheckKeyOrder(row, row_number, previous_key);
       return used < kBatchRows || PushBatch(batch, used);
     };

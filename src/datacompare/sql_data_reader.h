@@ -135,6 +135,9 @@ protected:
   /// Each compared mapped column looked up among the probe's fields ("__LNum__" aliases
   /// included): a missing one is marked lost and reported; false when any is missing.
   bool CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameForm NameForm);
+  /// Whether the probe's field FieldName carries the column ColumnName: the same name, once a
+  /// leading "__LNum__" (a number read as text) is taken off.
+  virtual bool FieldIsColumn(const std::string& FieldName, const std::string& ColumnName) const;
   /// Told first when the probe or the full query cannot be opened: the alert naming the
   /// connection ("Cannot open query to …").
   virtual void ReportOpenFailure(const std::exception& Error);

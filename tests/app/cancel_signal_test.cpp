@@ -371,8 +371,9 @@ TEST_F(OrvmainSignalTest, StartUpFailuresAreMessagesNeverAborts) {
     const std::string err = ReadText(FHome.Root() / "stderr.txt");
     EXPECT_EQ(status, c.Status) << err;
     EXPECT_EQ(err.find("terminate called"), std::string::npos) << err;
-    if (!c.Says.empty())
+    if (!c.Says.empty()) {
       EXPECT_NE(err.find(c.Says), std::string::npos) << err;
+    }
     else
       EXPECT_EQ(err.find("password key file"), std::string::npos) << err;
   }

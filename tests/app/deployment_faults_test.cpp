@@ -317,8 +317,9 @@ TEST_F(DeploymentFaultTest, AServerLostMidScriptStopsTheRunAndSaysWhere) {
                                                                              << err;
     EXPECT_NE(ProjectLog(c.Name).find(" was lost after "), std::string::npos) << ProjectLog(c.Name);
     // What the target holds is what the message says.
-    if (data)
+    if (data) {
       EXPECT_EQ(Count(target_session, "select count(*) from t where v = 'changed'"), 30000) << err;
+    }
     else if (c.Postgres)
       EXPECT_EQ(Count(target_session, tables), 0) << err;
     else

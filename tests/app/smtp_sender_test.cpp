@@ -135,8 +135,9 @@ TEST_F(SmtpSenderTest, PasswordsOnlyOverTls) {
     EXPECT_EQ(c.Success, report.Success) << report.Msg;
     EXPECT_NE(std::string::npos, report.Msg.find(c.Expected)) << report.Msg;
     EXPECT_EQ(std::string::npos, report.Msg.find(c.Password)) << "no password in an error text";
-    if (c.Auth.empty())
+    if (c.Auth.empty()) {
       EXPECT_EQ("", AuthLog()) << "no AUTH was sent in clear";
+    }
     else
       EXPECT_NE(std::string::npos, AuthLog().find(c.Auth));
     FSink.reset();

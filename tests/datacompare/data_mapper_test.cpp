@@ -6,6 +6,7 @@
 #include "core/string_list.h"
 #include "model/model_classes.h"
 #include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
@@ -413,6 +414,120 @@ TEST_F(DataMapperTest, ARefreshWarnsOfRenamesAndTypesAndDropsARecasedKey) {
   EXPECT_EQ(2, FProject.MappedTables().LastTableCount) << "the count before the refresh";
 }
 
+// A run refreshes the stored map; whether a table new to both schemas is offered, paired or
+// left out depends on the project's type and its new-table setting.
+TEST_F(DataMapperTest, ARunTakesInNewTablesByTheProjectsType) {
+  struct TCase {
+    const char* Name;
+    int UpdateMode;
+    bool Preserve, NewTablesToSelect;
+    int Mapped, Candidates;
+  } const kCases[] = {
+      {"persistent", 2, false, false, 1, 0},
+      {"persistent, new tables offered", 2, false, true, 1, 2},
+      {"semi-adaptive", 3, false, false, 1, 0},
+      {"semi-adaptive, new tables paired", 3, false, true, 2, 0},
+      {"adaptive keeping the session's map", 1, true, false, 1, 0},
+      {"adaptive keeping the session's map, new tables offered", 1, true, true, 1, 2},
+      {"adaptive", 1, false, false, 2, 0},
+  };
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    FSource->Tables().Clear();
+    FTarget->Tables().Clear();
+    FProject.MappedTables().Clear();
+    FProject.UnMappedTables().Clear();
+    FProject.SetUpdateMode(c.UpdateMode);
+    FProject.SetSelectionSetting(13, c.NewTablesToSelect); // AutoNTSTable
+    FProject.PreserveSessionMapOnRefresh = c.Preserve;
+    AddTable(*FSource, "shop", "Keep", {{"id", "int"}}, "id");
+    AddTable(*FTarget, "shop", "Keep", {{"id", "int"}}, "id");
+    {
+      TDC_DataMapper editing(&FProject);
+      ASSERT_TRUE(editing.Map(false));
+    }
+    ASSERT_EQ(1, FProject.MappedTables().Count());
+    AddTable(*FSource, "shop", "New", {{"id", "int"}}, "id");
+    AddTable(*FTarget, "shop", "New", {{"id", "int"}}, "id");
+    TDC_DataMapper run(&FProject);
+    run.Running = true;
+    run.SetSrcMapNotAvail();
+    ASSERT_TRUE(run.Map(true));
+    EXPECT_EQ(c.Mapped, FProject.MappedTables().Count());
+    EXPECT_EQ("Keep", FProject.MappedTables().Items(0)->SrcTable);
+    EXPECT_FALSE(FProject.MappedTables().Items(0)->SrcNotAvail) << "a refreshed pair is available again";
+    EXPECT_EQ(c.Candidates, run.NumUnmappedObjects());
+  }
+}
+
+// The refresh tells of a column that became computed and of a CLR column, and finds a side that
+// is a view among the views, taking its columns.
+TEST_F(DataMapperTest, ARefreshWarnsOfComputedAndClrColumnsAndReadsAViewSideAsAView) {
+  MapOptions().IncludeViews = true;
+  AddTable(*FSource, "shop", "T", {{"id", "int"}, {"c", "int"}}, "id");
+  AddTable(*FTarget, "shop", "T", {{"id", "int"}, {"c", "int"}}, "id");
+  AddTable(*FSource, "shop", "V", {{"id", "int"}, {"n", "int"}}, "id");
+  auto owned_view = std::make_unique<TMySQLView>();
+  TMySQLView* view = owned_view.get();
+  view->SetOwner("shop");
+  view->SetName("V");
+  auto add_view_column = [&](const char* Name) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = Name;
+    column->BaseType = "int";
+    column->SetDataType("int");
+    column->ColPos = view->Columns().Count() + 1;
+    view->Columns().Add(std::move(column));
+  };
+  add_view_column("id");
+  add_view_column("n");
+  FTarget->Views().Add(std::move(owned_view));
+  {
+    TDC_DataMapper mapper(&FProject);
+    ASSERT_TRUE(mapper.Map(false));
+    ASSERT_EQ(1, FProject.MappedTables().Count()) << "a view is a candidate, never paired by itself";
+    TDCTable* source = nullptr;
+    TDCTable* target = nullptr;
+    for (int k = 0; k < FProject.UnMappedTables().Count(); ++k) {
+      TDCTable* item = FProject.UnMappedTables().Items(k);
+      if (item->SrcTable == "V")
+        source = item;
+      if (item->TgtTable == "V" && item->IsTgtView)
+        target = item;
+    }
+    ASSERT_TRUE(source && target);
+    ASSERT_TRUE(mapper.AddNewMapEntry(source, target, /*RemoveUnmap=*/true, /*Force=*/false));
+  }
+  ASSERT_EQ(2, FProject.MappedTables().Count());
+  FProject.SetUpdateMode(2);
+  auto* source_c = static_cast<TMySQLColumn*>(static_cast<TMySQLTable*>(FSource->Tables().Get(0))->Columns().Get(1));
+  source_c->Computed = true;
+  auto* target_c = static_cast<TMySQLColumn*>(static_cast<TMySQLTable*>(FTarget->Tables().Get(0))->Columns().Get(1));
+  target_c->BaseType.clear(); // a type the catalog names no base type for
+  add_view_column("added");
+
+  TDC_DataMapper run(&FProject);
+  run.Running = true;
+  run.SetSrcMapNotAvail();
+  ASSERT_TRUE(run.Map(true));
+  ASSERT_EQ(2, FProject.MappedTables().Count()) << "the view is found among the views";
+  std::vector<std::string> warnings;
+  for (int k = 0; k < run.AlertList().Count(); ++k)
+    warnings.push_back(run.AlertList().Strings(k));
+  auto count = [&](const std::string& Text) { return std::count(warnings.begin(), warnings.end(), Text); };
+  EXPECT_EQ(1, count("The column c in shop.T has is now computed and will be ignored."));
+  EXPECT_EQ(1, count("The column c in shop.T has a CLR column data type. The compare and scripting may not work as "
+                     "expected."));
+  const TDCTable& t = *FProject.MappedTables().Items(0);
+  ASSERT_EQ(2, t.MappedCols().Count());
+  EXPECT_TRUE(t.MappedCols().Items(1)->IgnoreCompare) << "a computed column is left out of the comparison";
+  const TDCTable& v = *FProject.MappedTables().Items(1);
+  EXPECT_TRUE(v.IsTgtView);
+  ASSERT_EQ(1, v.UnMappedCols().Count()) << "the view's new column is a target candidate";
+  EXPECT_EQ("added", v.UnMappedCols().Items(0)->TgtCol);
+  EXPECT_EQ(TDCMapState::cmsNoSource, v.UnMappedCols().Items(0)->MapState);
+}
+
 TEST(DataMapperOracleTest, OracleColumnsTakeTheirDeclaredTypeAsBaseTypeAndAreNoClrColumns) {
   RegisterModelClasses();
   RegisterOptionClasses();
@@ -467,6 +582,10 @@ TEST(DataMapperErrorsTest, NilProjectAndMissingSchemas) {
   TDataCompareProject project;
   TDC_DataMapper mapper(&project);
   EXPECT_FALSE(mapper.Map(false));
+  TDCTable candidate;
+  EXPECT_FALSE(mapper.AddNewMapEntry(&candidate, nullptr, /*RemoveUnmap=*/true, /*Force=*/true));
+  EXPECT_FALSE(mapper.AddNewMapEntry(nullptr, &candidate, /*RemoveUnmap=*/true, /*Force=*/true));
+  EXPECT_EQ(0, project.MappedTables().Count()) << "no pair without both candidates";
 }
 
 } // namespace

@@ -6,8 +6,12 @@
 #include "datacompare/mysql_data_script_engine.h"
 #include "datacompare/pg_data_script_engine.h"
 
+#include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "project/data_option_families.h"
+#include "project/option_classes.h"
+#include "project/options.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -77,6 +81,12 @@ class TMySQLProbe : public TMySQL_Data_MakeScriptEngine {
 public:
   using TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine;
   using TMySQL_Data_MakeScriptEngine::FLargeData;
+  using TMySQL_Data_MakeScriptEngine::DescribeBeginTrans;
+  using TMySQL_Data_MakeScriptEngine::DescribeDeleteStart;
+  using TMySQL_Data_MakeScriptEngine::DescribeEndTrans;
+  using TMySQL_Data_MakeScriptEngine::DescribeInsertStart;
+  using TMySQL_Data_MakeScriptEngine::DescribeScriptHeader;
+  using TMySQL_Data_MakeScriptEngine::DescribeUpdateStart;
   /// Starts a statement, as the row loops do before its values.
   void Start() {
     TDC_Result result;
@@ -240,6 +250,67 @@ TEST(MySQLScriptLiteralsTest, PacketAndTransactionLimits) {
     engine.MaxPacketSize = c.Packet;
     EXPECT_EQ(c.Limit, engine.GetMaxPacketSize());
     EXPECT_EQ(c.Statement, engine.StatementLimit());
+  }
+  // Without the engine's own figure or the target's, the project's packet size holds.
+  RegisterOptionClasses();
+  TDataCompareProject project;
+  project.SetSourceType("TMySQLConnection");
+  project.SetTargetType("TMySQLConnection");
+  project.CreateOptions();
+  project.MaxPacket = 4194304;
+  engine.MaxPacketSize = 0;
+  engine.SetProject(&project);
+  EXPECT_EQ(4194304, engine.GetMaxPacketSize());
+  project.MaxPacket = 1024;
+  EXPECT_EQ(0, engine.GetMaxPacketSize()) << "1,024 or less is no limit";
+}
+
+// The header writes its comment lines, the session settings and the pre-script in that order;
+// each table action's progress SELECT follows the comments option, while its note, the
+// completion SELECT and, with transactions on, START TRANSACTION and COMMIT are written always.
+TEST(MySQLScriptLiteralsTest, TheHeaderProgressLinesTransactionsAndNotes) {
+  RegisterOptionClasses();
+  for (const bool comments : {true, false}) {
+    SCOPED_TRACE(comments ? "comments on" : "comments off");
+    TDataCompareProject project;
+    project.SetSourceType("TMySQLConnection");
+    project.SetTargetType("TMySQLConnection");
+    project.CreateOptions();
+    auto* options = dynamic_cast<TBaseDataScriptOptions*>(project.Options()->GetDataScriptOptions());
+    ASSERT_NE(nullptr, options);
+    options->AddComments = comments;
+    options->AddTransactions_toScript = true;
+    options->AddHeaderComments = true;
+    options->Comments = "Sync of data";
+    options->PreScript = "SET foreign_key_checks = 0;";
+    TMySQLProbe engine(nullptr);
+    engine.SetProject(&project);
+    engine.DescribeScriptHeader();
+    TDC_Result result;
+    result.TgtName = "t";
+    result.InTgtTotal = 2;
+    result.InSrcTotal = 3;
+    result.DiffSelTotal = 4;
+    engine.DescribeBeginTrans();
+    engine.DescribeDeleteStart(result);
+    engine.DescribeUpdateStart(result);
+    engine.DescribeInsertStart(result);
+    engine.DescribeEndTrans(result);
+    const std::string text = engine.ScriptText();
+    const size_t header = text.find("-- Sync of data"), names = text.find("SET NAMES utf8mb4;"),
+                 pre = text.find("SET foreign_key_checks = 0;");
+    EXPECT_TRUE(header < names && names < pre && pre != std::string::npos) << text;
+    for (const char* line : {"SELECT 'Deleting 2 rows from t';", "SELECT 'Updating 4 rows into t';",
+                             "SELECT 'Inserting 3 rows into t';"})
+      EXPECT_EQ(comments, text.find(line) != std::string::npos) << line << "\n" << text;
+    const size_t begin = text.find("START TRANSACTION;"), done = text.find("SELECT 'Data Update of t on "),
+                 commit = text.find("COMMIT;");
+    EXPECT_TRUE(begin < done && done < commit && commit != std::string::npos) << text;
+    std::vector<std::string> notes;
+    for (int k = 0; k < project.Notes().Count(); ++k)
+      notes.push_back(project.Notes().Strings(k));
+    EXPECT_EQ((std::vector<std::string>{"t - 2 rows to remove.", "t - 4 rows to update.", "t - 3 rows to insert."}),
+              notes);
   }
 }
 

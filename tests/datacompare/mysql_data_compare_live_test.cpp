@@ -288,8 +288,9 @@ TEST_F(MySQLDataCompareLiveTest, TheSelectOfEachTableFollowsThePartnerAndTheMapp
     for (int k = 0; k < loose.MappedCols().Count(); ++k)
       loose.MappedCols().Items(k)->IndexPos = -1;
     loose.CalcIndexCols(TKeyChoice::kcAsMarked);
-    if (reader->Prepare(loose))
+    if (reader->Prepare(loose)) {
       EXPECT_EQ(reader->CurQuery(), "SELECT `a` FROM `loose`");
+    }
     EXPECT_FALSE(loose.Selected()) << "a table without a key cannot be merged";
     reader->EndReader();
   }

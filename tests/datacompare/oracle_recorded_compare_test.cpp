@@ -121,6 +121,52 @@ TEST(OracleRecordedCompareTest, GoldenSelectsRowsAndScript) {
   EXPECT_TRUE(block_whole) << "the PL/SQL block is one batch: " << ::testing::PrintToString(split.Batches).substr(0, 3000);
 }
 
+// A long CLOB value of a column whose name is longer than 22 characters is carried by a block
+// variable whose name is cut to Oracle's 30 characters, declared once and used in the INSERT.
+TEST(OracleRecordedCompareTest, ALobVariableOfALongColumnNameIsCutToThirtyCharacters) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  const std::string name = "CUSTOMER_CORRESPONDENCE_NOTES"; // 29 characters
+  test::AddMappedTable(project, "SALES", "T", {{"ID", "number", "NUMBER(10)", true}, {name, "clob", "CLOB"}});
+  const auto select = [&](bool Probe) {
+    return "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"" + name + "\" FROM \"SALES\".\"T\"" +
+           (Probe ? " WHERE rownum = 1" : "") + " ORDER BY \"ID\"";
+  };
+  const std::vector<db::TFieldDef> fields{test::Field("__LNum__ID", TFieldType::ftString, "12"),
+                                          test::Field(name, TFieldType::ftWideMemo, "-10")};
+  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?";
+  auto side = [&](const std::vector<db::TDbRow>& Rows) {
+    return test::RecordedSide("Oracle", select(true), count_sql, {db::TDbValue("SALES"), db::TDbValue("T")},
+                              select(false), fields, Rows);
+  };
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TOracleDataReader>(side({{Cell("1"), Cell(std::string(1600, 'n'))}}),
+                                                          db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TOracleDataReader>(side({}), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  TOracle_Data_MakeScriptEngine script_engine(nullptr);
+  script_engine.SetScriptFileName((folder / "sync.sql").string());
+  script_engine.SetProject(&project);
+  script_engine.GenerateScript();
+  const std::string text = test::ReadScript(folder / "sync.sql");
+  // "larchLob" and the name's first 22 characters: 30 in all.
+  EXPECT_NE(std::string::npos, text.find("DECLARE\r\n  larchLobCUSTOMER_CORRESPONDENC CLOB;\r\nBEGIN\r\n"))
+      << text.substr(0, 4000);
+  EXPECT_NE(std::string::npos, text.find("(\"ID\",\"" + name + "\") VALUES(1,larchLobCUSTOMER_CORRESPONDENC);"))
+      << text.substr(0, 4000);
+}
+
 TEST(OracleRecordedCompareTest, LiteralsAndDates) {
   const struct {
     std::string Text;
@@ -139,7 +185,23 @@ TEST(OracleRecordedCompareTest, LiteralsAndDates) {
          for (int k = 0; k < 401; ++k)
            codes += "\\0061";
          codes += "\\03A9";
-         return "UNISTR('" + codes.substr(0, 2000) + "')||UNISTR('" + codes.substr(2000) + "')";
+         return "UNISTR('" + codes.substr(0, 1995) + "') || UNISTR('" + codes.substr(1995) + "')";
+       }()},
+      // 1,000 characters above 255: 5,000 characters of codes in pieces of 399 codes, the last
+      // two joined by " || ".
+      {[] {
+         std::string text;
+         for (int k = 0; k < 1000; ++k)
+           text += "\xCE\xA9";
+         return text;
+       }(),
+       true,
+       [] {
+         std::string codes;
+         for (int k = 0; k < 1000; ++k)
+           codes += "\\03A9";
+         return "UNISTR('" + codes.substr(0, 1995) + "')||UNISTR('" + codes.substr(1995, 1995) + "') || UNISTR('" +
+                codes.substr(3990) + "')";
        }()},
   };
   for (const auto& c : kCases) {
@@ -179,8 +241,59 @@ TEST(OracleRecordedCompareTest, DateValuesTakeTheMaskOfWhatTheyHold) {
 // changed); only a NOT NULL one gets the empty LOB that lets the row in.
 struct TOpenOracleEngine : TOracle_Data_MakeScriptEngine {
   using TOracle_Data_MakeScriptEngine::TOracle_Data_MakeScriptEngine;
+  using TOracle_Data_MakeScriptEngine::DescribeDeleteStart;
+  using TOracle_Data_MakeScriptEngine::DescribeEndTrans;
+  using TOracle_Data_MakeScriptEngine::DescribeInsertStart;
+  using TOracle_Data_MakeScriptEngine::DescribeScriptHeader;
+  using TOracle_Data_MakeScriptEngine::DescribeUpdateStart;
   using TOracle_Data_MakeScriptEngine::GetNullText;
 };
+
+// The header writes its comment lines, SET DEFINE OFF and the pre-script in that order; the REM
+// progress line of each table action follows the comments option, while the completion line and
+// the project's note of each action are written whatever it says.
+TEST(OracleRecordedCompareTest, TheHeaderAndProgressLinesFollowTheOptionsAndNotesAreAlwaysAdded) {
+  RegisterOptionClasses();
+  for (const bool comments : {true, false}) {
+    SCOPED_TRACE(comments ? "comments on" : "comments off");
+    TDataCompareProject project;
+    project.SetSourceType("TOracleConnection");
+    project.SetTargetType("TOracleConnection");
+    project.CreateOptions();
+    auto* options = dynamic_cast<TBaseDataScriptOptions*>(project.Options()->GetDataScriptOptions());
+    ASSERT_NE(nullptr, options);
+    options->AddComments = comments;
+    options->AddHeaderComments = true;
+    options->Comments = "Sync of data";
+    options->PreScript = "ALTER SESSION SET NLS_LENGTH_SEMANTICS = CHAR;";
+    TOpenOracleEngine engine(nullptr);
+    engine.SetProject(&project);
+    engine.DescribeScriptHeader();
+    TDC_Result result;
+    result.TgtName = "T";
+    result.InTgtTotal = 2;
+    result.InSrcTotal = 3;
+    result.DiffSelTotal = 4;
+    engine.DescribeDeleteStart(result);
+    engine.DescribeUpdateStart(result);
+    engine.DescribeInsertStart(result);
+    engine.DescribeEndTrans(result);
+    const std::string text = engine.ScriptText();
+    for (const char* line : {"REM Deleting 2 rows from \"T\"", "REM Updating 4 rows into \"T\"",
+                             "REM Inserting 3 rows into \"T\""})
+      EXPECT_EQ(comments, text.find(line) != std::string::npos) << line << "\n" << text;
+    EXPECT_NE(std::string::npos, text.find("REM Data Update of \"T\" on ")) << text;
+    // The header: its comment lines, the session setting, then the pre-script.
+    const size_t header = text.find("-- Sync of data"), session = text.find("SET DEFINE OFF;"),
+                 pre = text.find("ALTER SESSION SET NLS_LENGTH_SEMANTICS = CHAR;");
+    EXPECT_TRUE(header < session && session < pre && pre != std::string::npos) << text;
+    std::vector<std::string> notes;
+    for (int k = 0; k < project.Notes().Count(); ++k)
+      notes.push_back(project.Notes().Strings(k));
+    EXPECT_EQ((std::vector<std::string>{"T - 2 rows to remove.", "T - 4 rows to update.", "T - 3 rows to insert."}),
+              notes);
+  }
+}
 
 TEST(OracleRecordedCompareTest, ValuesTakeTheLiteralOfTheirTargetType) {
   TOpenOracleEngine engine(nullptr);
@@ -311,6 +424,74 @@ TEST(OracleRecordedCompareTest, AColumnMappedWithQuotesIsReadByItsName) {
   EXPECT_FALSE(name.Lost());
   const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
   EXPECT_EQ(1, result.Different);
+}
+
+// A NUMBER column whose name is longer than its cut alias can hold (22 characters after
+// "__LNum__") is still found by the column check under that alias, and compared.
+TEST(OracleRecordedCompareTest, ANumberColumnWithALongNameIsFoundUnderItsCutAlias) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  const std::string long_name = "CUSTOMER_ACCOUNT_BALANCE_X"; // 26 characters
+  TDCTable& table = test::AddMappedTable(project, "SALES", "T",
+                                         {{"ID", "number", "NUMBER(10)", true}, {long_name, "number", "NUMBER(12,2)"}});
+  const std::string items =
+      "TO_CHAR(\"ID\") AS \"__LNum__ID\",TO_CHAR(\"" + long_name + "\") AS \"__LNum__CUSTOMER_ACCOUNT_BALAN\"";
+  const std::vector<db::TFieldDef> fields{test::Field("__LNum__ID", TFieldType::ftString, "12"),
+                                          test::Field("__LNum__CUSTOMER_ACCOUNT_BALAN", TFieldType::ftString, "12")};
+  auto side = [&](const char* Balance) {
+    return test::RecordedSide("Oracle", "SELECT " + items + " FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"",
+                              "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
+                              {db::TDbValue("SALES"), db::TDbValue("T")},
+                              "SELECT " + items + " FROM \"SALES\".\"T\" ORDER BY \"ID\"", fields,
+                              {{Cell("1"), Cell(Balance)}});
+  };
+  TBaseDCEngine engine;
+  UseSides(engine, std::make_unique<TOracleDataReader>(side("10.5"), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(side("11.5"), db::TDbConnectParams{}), project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_FALSE(table.MappedCols().Items(1)->Lost());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ(1, result.Different) << "the long-named column is compared";
+}
+
+// A row filter goes into both queries, the column check's after its rownum test and in
+// parentheses (a filter with OR must not widen the one-row probe); a text key is ordered by its
+// code points whatever the session's sort.
+TEST(OracleRecordedCompareTest, AFilterIsInBothQueriesAndATextKeyOrdersByCodePoint) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(project, "SALES", "T",
+                                         {{"CODE", "varchar2", "VARCHAR2(9)", true}, {"N", "number", "NUMBER(5)"}});
+  table.SrcFilter = table.TgtFilter = "N > 1 OR CODE = 'z'";
+  const std::string head = "SELECT \"CODE\",TO_CHAR(\"N\") AS \"__LNum__N\" FROM \"SALES\".\"T\"";
+  const std::string order = " ORDER BY NLSSORT(\"CODE\", 'NLS_SORT=BINARY')";
+  const std::vector<db::TFieldDef> fields{test::Field("CODE", TFieldType::ftString, "12"),
+                                          test::Field("__LNum__N", TFieldType::ftString, "12")};
+  auto side = [&](const char* N) {
+    return test::RecordedSide("Oracle", head + " WHERE rownum = 1 AND (N > 1 OR CODE = 'z')" + order,
+                              "SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
+                              {db::TDbValue("SALES"), db::TDbValue("T")},
+                              head + " WHERE N > 1 OR CODE = 'z'" + order, fields,
+                              {{Cell("B"), Cell("2")}, {Cell("a"), Cell(N)}});
+  };
+  TBaseDCEngine engine;
+  UseSides(engine, std::make_unique<TOracleDataReader>(side("3"), db::TDbConnectParams{}),
+           std::make_unique<TOracleDataReader>(side("4"), db::TDbConnectParams{}), project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 0, 0, 1}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}))
+      << "B before a, as their code points order them";
 }
 
 // A LONG value longer than a literal can carry is not written in pieces into a variable that

@@ -374,8 +374,9 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   for (int k = 0; k < loose->MappedCols().Count(); ++k)
     loose->MappedCols().Items(k)->IndexPos = -1;
   loose->CalcIndexCols(TKeyChoice::kcAsMarked);
-  if (reader.Prepare(*loose))
+  if (reader.Prepare(*loose)) {
     EXPECT_EQ("SELECT \"v\" FROM \"public\".\"loose\"", reader.CurQuery());
+  }
   EXPECT_FALSE(loose->Selected()) << "a table without a key cannot be merged";
   reader.EndReader();
 }

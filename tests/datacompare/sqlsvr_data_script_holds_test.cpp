@@ -432,8 +432,9 @@ TEST(SqlSvrDataScriptProgressTest, ALongActionPrintsItsProgressAtEachFifth) {
     for (size_t k = 0; k < reported.size(); ++k) {
       EXPECT_GE(reported[k], static_cast<int64_t>(k + 1) * 1000) << "a line at each fifth reached";
       EXPECT_LT(reported[k], 5000);
-      if (k > 0)
+      if (k > 0) {
         EXPECT_GT(reported[k], reported[k - 1]);
+      }
     }
   }
 }

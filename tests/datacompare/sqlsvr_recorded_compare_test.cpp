@@ -272,5 +272,49 @@ TEST(SqlSvrRecordedCompareTest, ATextKeyOrdersByCodePointAndASpatialColumnIsRead
   EXPECT_EQ(table.MappedCols().Items(1)->TgtCvt, "CAST([Shape] as varchar(120)) as [__LNum__Shape]");
 }
 
+// A table missing from sysindexes still has a row total, 0; a row whose width differs from the
+// query's fields ends that table's reading with the message naming both counts, and is never
+// paired with a field of another column.
+TEST(SqlSvrRecordedCompareTest, ARowOfAnotherWidthEndsItsTableAndNoCatalogRowCountsNone) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  test::AddMappedTable(project, "dbo", "W", {{"Id", "int", "int", true}, {"Name", "varchar", "varchar(9)"}});
+  const auto select = [](bool Probe) {
+    return fmt::format("SELECT {}[Id],[Name] FROM [dbo].[W] WITH (NOLOCK) ORDER BY [Id]", Probe ? "TOP 1 " : "");
+  };
+  const std::vector<db::TFieldDef> fields{test::Field("Id", TFieldType::ftInteger, "4"),
+                                          test::Field("Name", TFieldType::ftString, "12")};
+  const std::string count_sql = "select rows from sysindexes where id=OBJECT_ID(?) and indid < 2";
+  auto source = std::make_unique<db::TRecordedConnection>();
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpRecorded;
+  params.Options["dialect"] = "SQL Server";
+  source->Open(params);
+  const std::vector<db::TDbRow> source_rows{{Cell("1"), Cell("a")}, {Cell("2")}, {Cell("3"), Cell("c")}};
+  source->AddEntries({db::TFixtureEntry{select(true), {}, fields, {source_rows.front()}},
+                      db::TFixtureEntry{count_sql, {db::TDbValue("[dbo].[W]")},
+                                        {test::Field("rows", TFieldType::ftLargeint)}, {}},
+                      db::TFixtureEntry{select(false), {}, fields, source_rows}});
+  auto target = test::RecordedSide("SQL Server", select(true), count_sql, {db::TDbValue("[dbo].[W]")}, select(false),
+                                   fields, {{Cell("1"), Cell("a")}, {Cell("2"), Cell("b")}, {Cell("3"), Cell("c")}});
+  TBaseDCEngine engine;
+  UseRecordedSides(engine, std::move(source), std::move(target), project, folder.Path());
+  engine.Compare();
+  EXPECT_TRUE(engine.SrcReader()->TotalRowsAvail) << "no catalog row is a total of 0, not an unknown one";
+  EXPECT_EQ(0, engine.SrcReader()->CurTotalRows);
+  const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_NE(std::string::npos, alerts.find("Query no longer returning 1 columns and expected 2 columns")) << alerts;
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  ASSERT_EQ(project.DataCompareResults()->Count(), 1);
+  const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));
+  EXPECT_EQ((std::vector<int64_t>{0, 0, 0}), (std::vector<int64_t>{result.InSource, result.InTarget, result.Different}))
+      << "neither the short row nor any after it is paired\n" << alerts;
+}
+
 } // namespace
 } // namespace orv

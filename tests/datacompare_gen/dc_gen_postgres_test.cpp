@@ -1021,8 +1021,9 @@ TEST(DataCompareGenCheck, TheRowCheckAllowsOnlyWhatTheOptionsLeaveOut) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string fault = CheckRows(t, c.Source, c.Before, c.After);
-    if (!*c.Fault)
+    if (!*c.Fault) {
       EXPECT_EQ(fault, "");
+    }
     else
       EXPECT_NE(fault.find(c.Fault), std::string::npos) << fault;
   }

@@ -348,15 +348,15 @@ void TfDataColSelection::AutoMap() {
   if (!FndTable || !Mapper)
     return;
   Mapper->AutoMapColumns(*FndTable);
-  FndTable->MappedCols().SortByOrgPos();
+  Mapper->SortMapCols(*FndTable);
   ShowMapped();
   ShowUnmapped();
 }
 
 void TfDataColSelection::Resort() {
-  if (!FndTable)
+  if (!FndTable || !Mapper)
     return;
-  FndTable->MappedCols().SortByOrgPos();
+  Mapper->SortMapCols(*FndTable);
   ShowMapped();
 }
 

@@ -81,8 +81,9 @@ TEST(OracleVersionTest, VersionTextsGiveTheirClassAndSchema) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(OracleVersionOf(c.Text), c.Version);
     std::unique_ptr<TOracleSchema> schema = NewOracleSchemaFor(c.Version);
-    if (c.SchemaClass)
+    if (c.SchemaClass) {
       EXPECT_EQ(schema->ClassName(), c.SchemaClass);
+    }
     else
       EXPECT_EQ(schema, nullptr);
   }

@@ -1232,8 +1232,9 @@ TEST_F(TOracleTableStepsTest, ObjectTypesStepReportsCancelsAndTellsFailures) {
     EXPECT_EQ(loader->LoadUDTs(), c.Result);
     EXPECT_EQ(reports, c.Reports);
     EXPECT_EQ(schema.UDTs().Count(), c.Loaded);
-    if (c.Fail)
+    if (c.Fail) {
       EXPECT_EQ(Alerts().rfind("Within:Load UDTs - ORA-00942", 0), 0u) << Alerts();
+    }
     else
       EXPECT_EQ(Alerts(), "");
   }

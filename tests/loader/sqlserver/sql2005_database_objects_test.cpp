@@ -684,8 +684,9 @@ TEST(TSQL2005FamilyText, BoundaryValuesBecomeLiteralsOrNothing) {
   };
   for (const TCase& c : cases) {
     const std::optional<std::string> literal = BoundaryLiteral(c.Null, c.Type, c.Text);
-    if (c.Literal)
+    if (c.Literal) {
       EXPECT_EQ(literal.value_or("<none>"), c.Literal) << c.Type << " " << c.Text;
+    }
     else
       EXPECT_FALSE(literal.has_value()) << c.Type << " " << c.Text;
   }

@@ -133,8 +133,9 @@ TEST(OracleEngineTables, AlterOrRecreate) {
     const bool recreate = t.Decide(*result);
     EXPECT_EQ(recreate, c.ReCreate);
     const std::vector<std::string> steps = t.P.Steps();
-    if (c.ReCreate)
+    if (c.ReCreate) {
       EXPECT_TRUE(HasStep(steps, "create tdRecreateTable HR.T"));
+    }
     else
       EXPECT_EQ(steps, c.Steps);
   }

@@ -91,8 +91,9 @@ TEST(OracleManagerItems, DropsOfTableItems) {
                                             run.Target.Employees, M::sDrop, D::tdDropTableItem,
                                             false);
     const std::string text = run.Text();
-    if (c.Text.empty())
+    if (c.Text.empty()) {
       EXPECT_EQ(text, "");
+    }
     else
       EXPECT_TRUE(Has(text, c.Text)) << text;
     const std::vector<std::string> steps = run.StepTexts();
@@ -240,8 +241,9 @@ TEST(OracleManagerItems, TableAttributesChangeOnlyForTheExtendedAction) {
     run.AddStep(run.Source.Employees, run.Source.Employees, run.Target.Employees,
                 run.Target.Employees, D::tdNone, action);
     run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
-    if (action == D::tdAlterTableItem)
+    if (action == D::tdAlterTableItem) {
       EXPECT_EQ(run.Text(), "");
+    }
     else
       EXPECT_TRUE(Has(run.Text(), "ALTER TABLE \"HR\".\"EMPLOYEES\"\r\n NOLOGGING;")) << run.Text();
   }

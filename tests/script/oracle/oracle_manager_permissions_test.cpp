@@ -54,8 +54,9 @@ TEST(OracleManagerPermissions, GrantsByMode) {
         c.WithPermission ? run.Source.Employees->Permissions().As<TBasicObject>(0) : nullptr;
     run.Manager->DescribePermScript(run.Source.Employees, grant, c.Mode);
     const std::string main = run.Manager->Script().Text();
-    if (c.Main.empty())
+    if (c.Main.empty()) {
       EXPECT_EQ(run.Text(), "");
+    }
     else
       EXPECT_TRUE(Has(main, c.Main)) << run.Text();
     EXPECT_TRUE(run.Manager->PreTransScript().Empty());

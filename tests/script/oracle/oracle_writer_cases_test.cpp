@@ -226,8 +226,9 @@ TEST_F(TOracleCases, ParallelClauseWithoutValuesIsLeftOut) {
     writer->Describe();
     EXPECT_FALSE(Contains(Text(*writer), "DEGREE  INSTANCES")) << Text(*writer);
     EXPECT_FALSE(Contains(Text(*writer), "INSTANCES )")) << Text(*writer);
-    if (std::string(c.Degree).empty())
+    if (std::string(c.Degree).empty()) {
       EXPECT_FALSE(Contains(Text(*writer), "PARALLEL")) << Text(*writer);
+    }
     else
       EXPECT_TRUE(Contains(Text(*writer), "PARALLEL (DEGREE 4)")) << Text(*writer);
   }

@@ -76,8 +76,9 @@ TEST(PostgreSQLColumnOrderTest, PositionsAreAttributeNumbersAndKeptOrderConverge
     }
     const test::TRoundTripOutcome outcome = test::RunLiveRoundTrip(server, source, target, "public", true,
                                                                    work / "script.sql");
-    if (c.Converges)
+    if (c.Converges) {
       EXPECT_TRUE(outcome.Converged) << outcome.Refusal;
+    }
     else
       EXPECT_NE(outcome.Refusal.find("public.t.m"), std::string::npos) << outcome.Refusal;
   }

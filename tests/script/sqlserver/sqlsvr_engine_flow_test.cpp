@@ -346,8 +346,9 @@ TEST(TSQLSvrEngineFlow, EachNewOwnerGetsOneSchema) {
     for (const std::string& row : f.Walk())
       if (row.find("tdCreateSpecialSchema") != std::string::npos)
         schemas.push_back(row);
-    if (ignore_case)
+    if (ignore_case) {
       EXPECT_EQ(schemas, (TStrings{"tdNone|tdCreateSpecialSchema sales.A"}));
+    }
     else
       EXPECT_EQ(schemas, (TStrings{"tdNone|tdCreateSpecialSchema sales.A",
                                    "tdNone|tdCreateSpecialSchema Sales.B"}));

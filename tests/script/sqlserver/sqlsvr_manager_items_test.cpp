@@ -337,8 +337,9 @@ TEST_F(TSQLManagerAssemblyFiles, VisibilityIsSetOnlyWhenItChanged) {
     target->Visible = c.Target;
     Alter(source, target);
     const std::string text = Text();
-    if (c.Statement)
+    if (c.Statement) {
       EXPECT_NE(text.find(c.Statement), std::string::npos) << text;
+    }
     else
       EXPECT_EQ(text.find("VISIBILITY"), std::string::npos) << text;
     ExpectRunnableTSql(text);

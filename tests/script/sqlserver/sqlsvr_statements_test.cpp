@@ -52,8 +52,9 @@ TEST(TSQLSvrStatements, DropGuardAndStatementNameTheSameObject) {
     writer->ShowPrint = true;
     ASSERT_TRUE(writer->DescribeDrop(procedure.get()));
     const std::string text = Text(writer->Script());
-    if (c.Expected)
+    if (c.Expected) {
       EXPECT_EQ(text, c.Expected);
+    }
     else
       EXPECT_NE(text.find("DROP PROCEDURE [a\"b].[x]"), std::string::npos) << text;
     ExpectRunnableTSql(text);

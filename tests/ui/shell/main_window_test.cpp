@@ -718,8 +718,9 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
     };
     FMaster->Action("aPreferences")->trigger();
     Pump();
-    if (c.Toast.empty())
+    if (c.Toast.empty()) {
       EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
+    }
     else
       EXPECT_TRUE(ToastShown(c.Toast)) << ::testing::PrintToString(orv::test::VisibleToastTexts());
     if (c.RunningTab)
