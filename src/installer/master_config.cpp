@@ -197,12 +197,21 @@ bool TMasterConfig::InstallStaged(const std::string& InstallFolderPath, const st
     Alert = error;
     return false;
   }
-  // The staged copies go whatever the outcome: the log tells what happened, and a private
-  // folder left behind would only collect in the temporary folder.
-  const std::unique_ptr<const std::string, void (*)(const std::string*)> cleanup(
-      &staging, [](const std::string* Folder) { RemoveQuietly(*Folder); });
+  // A successful install removes the staged copies; a failed one leaves them for inspection and
+  // its alert says where they are.
+  const bool installed = InstallFromStaging(InstallFolderPath, PackagePath, staging, session);
+  if (installed)
+    RemoveQuietly(staging);
+  else if (std::error_code ec; fs::exists(staging, ec))
+    Alert += fmt::format(" The staged files are kept for inspection in \"{}\".", staging);
+  return installed;
+}
+
+bool TMasterConfig::InstallFromStaging(const std::string& InstallFolderPath, const std::string& PackagePath,
+                                       const std::string& Staging, const std::string& SessionId) {
+  std::string error;
   std::string package_folder = PackagePath;
-  if (package_folder.empty() && !StageSetupPackage(staging, package_folder, error)) {
+  if (package_folder.empty() && !StageSetupPackage(Staging, package_folder, error)) {
     Alert = error;
     return false;
   }
@@ -213,12 +222,12 @@ bool TMasterConfig::InstallStaged(const std::string& InstallFolderPath, const st
     Alert = manifest.ValidationError;
     return false;
   }
-  const std::string updater = staging + "/" + inst::kUpdaterFileName;
+  const std::string updater = Staging + "/" + inst::kUpdaterFileName;
   if (!StageUpdaterExecutable(updater, error)) {
     Alert = error;
     return false;
   }
-  return RunUpdaterInstall(InstallFolderPath, root, updater, session, manifest);
+  return RunUpdaterInstall(InstallFolderPath, root, updater, SessionId, manifest);
 }
 
 bool TMasterConfig::RunUpdaterInstall(const std::string& InstallFolderPath, const std::string& PackageRoot,
@@ -426,6 +435,8 @@ bool TMasterConfig::FinishUninstall() {
   };
   remove_main(FCoreSettings->LarchData().AppFolder, APP_PROGNAME);
   remove_main(FCoreSettings->LarchData().App64Folder, APP64_PROGNAME);
+  // Nothing found is not an uninstall: saying so would report success for a run that removed
+  // nothing (a wrong stored folder, say), and the console's exit code follows the answer.
   Alert = removed ? "SQL Orv has been uninstalled" : "SQL Orv was not found: there was nothing to uninstall.";
   return removed;
 }

@@ -93,9 +93,12 @@ public:
   const std::string& LastStagingFolder() const { return FLastStaging; }
 
 private:
-  /// Stages the updater in a private folder, removed whatever the outcome, and runs the install
-  /// of PackagePath, or of the package this program carries (staged there too) when it is empty.
+  /// Stages the updater in a private folder, removed after a successful install and kept after a
+  /// failed one (the alert names it), and runs the install of PackagePath, or of the package this
+  /// program carries (staged there too) when it is empty.
   bool InstallStaged(const std::string& InstallFolderPath, const std::string& PackagePath);
+  bool InstallFromStaging(const std::string& InstallFolderPath, const std::string& PackagePath,
+                          const std::string& Staging, const std::string& SessionId);
   bool StageSetupPackage(const std::string& Staging, std::string& PackageFolder, std::string& Error) const;
   bool StageUpdaterExecutable(const std::string& Target, std::string& Error) const;
   bool CheckFoldersAndSave(const std::string& ProgramFolder, std::ostream& Out);

@@ -11,6 +11,10 @@
 #include "support/file_text.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
+
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -45,6 +49,35 @@ TEST(ServicingRequest, TextsOfModeAndCaller) {
   EXPECT_EQ(UpdateModeToText(TOrvupdateMode::oumCleanup), "cleanup");
   EXPECT_EQ(UpdateCallerToText(TOrvupdateCaller::oucWindowsUninstall), "uninstall");
   EXPECT_EQ(UpdateCallerToText(static_cast<TOrvupdateCaller>(-1)), "unknown");
+  // Every value of both tables, as command lines, log names and log lines use them.
+  const std::pair<TOrvupdateMode, const char*> modes[] = {
+      {TOrvupdateMode::oumInteractive, "interactive"}, {TOrvupdateMode::oumInstall, "install"},
+      {TOrvupdateMode::oumUpdate, "update"},           {TOrvupdateMode::oumUninstall, "uninstall"},
+      {TOrvupdateMode::oumCleanup, "cleanup"}};
+  for (const auto& [mode, text] : modes)
+    EXPECT_EQ(UpdateModeToText(mode), text);
+  const std::pair<TOrvupdateCaller, const char*> callers[] = {
+      {TOrvupdateCaller::oucUnknown, "unknown"}, {TOrvupdateCaller::oucSetup, "setup"},
+      {TOrvupdateCaller::oucLarch, "larch"},     {TOrvupdateCaller::oucWindowsUninstall, "uninstall"},
+      {TOrvupdateCaller::oucCleanupCopy, "cleanup"}, {static_cast<TOrvupdateCaller>(5), "unknown"}};
+  for (const auto& [caller, text] : callers)
+    EXPECT_EQ(UpdateCallerToText(caller), text);
+  // A reset request: interactive, unknown caller, empty texts, no parent, both flags off.
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumUpdate;
+  request.Caller = TOrvupdateCaller::oucLarch;
+  request.PackagePath = request.InstallPath = request.LogPath = request.SessionId = "x";
+  request.ValidationError = "x";
+  request.ParentPid = 7;
+  request.Quiet = request.Restart = true;
+  InitUpdateRequest(request);
+  EXPECT_EQ(request.Mode, TOrvupdateMode::oumInteractive);
+  EXPECT_EQ(request.Caller, TOrvupdateCaller::oucUnknown);
+  EXPECT_EQ(request.PackagePath + request.InstallPath + request.LogPath + request.SessionId +
+                request.ValidationError,
+            "");
+  EXPECT_EQ(request.ParentPid, 0u);
+  EXPECT_FALSE(request.Quiet || request.Restart);
 }
 
 TEST(UpdaterLaunch, CommandLines) {
@@ -288,6 +321,34 @@ TEST(ServicingLog, EntriesAppendAndNeverFollowALink) {
   request.LogPath = folder / "victim/cannot/be.log";
   AppendLogLine(request, "", "entry", env, false, path);
   EXPECT_FALSE(std::filesystem::exists(folder / "victim/cannot"));
+
+  // While another writer holds the file its entry is the one written; this one is lost, and
+  // the run goes on.
+  request.LogPath = folder / "held.log";
+  AppendLogLine(request, "", "before", env, false, path);
+  const std::string before = test::ReadText(path);
+  const int holder = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  AppendLogLine(request, "", "while held", env, false, path);
+  ::flock(holder, LOCK_UN);
+  ::close(holder);
+  EXPECT_EQ(test::ReadText(path), before);
+  AppendLogLine(request, "", "after", env, false, path);
+  EXPECT_NE(test::ReadText(path).find(" [INSTALL] after\r\n"), std::string::npos);
+}
+
+// A log path given relative is made absolute against the current folder.
+TEST(ServicingLog, AGivenLogPathIsMadeAbsolute) {
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumUpdate;
+  request.LogPath = "logs/run.log";
+  const std::string expected = std::filesystem::current_path().string() + "/logs/run.log";
+  EXPECT_EQ(DefaultLogPath(request, "/s"), expected);
+  EXPECT_EQ(ResolveLogPath(request, "/opt/orv/orvupdate", EnvOf({}), false), expected);
+  request.LogPath.clear();
+  EXPECT_EQ(ResolveLogPath(request, "/opt/orv/orvupdate", EnvOf({{"XDG_STATE_HOME", "/st"}}), false),
+            "/st/SQL Larch/Logs/orvupdate-update.log");
 }
 
 TEST(DesktopEntry, NamesFoldersAndExecutable) {

@@ -79,6 +79,11 @@ TEST(FolderRules, TenLegacyNames) {
   ASSERT_EQ(two.size(), 20u);
   EXPECT_EQ(two.front(), "Alpha.exe");
   EXPECT_EQ(two[10], "zed.exe");
+  // A name goes in as given, once whatever its letter case; a blank one never.
+  std::vector<std::string> list;
+  for (const char* name : {" a.exe", "   ", " A.EXE", "b.exe"})
+    AddUniqueName(name, list);
+  EXPECT_EQ(list, (std::vector<std::string>{" a.exe", "b.exe"}));
   EXPECT_TRUE(IsKeptSupportFile("OrvUpdate.exe"));
   EXPECT_FALSE(IsKeptSupportFile("other.exe"));
 }

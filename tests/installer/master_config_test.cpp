@@ -16,6 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -149,6 +154,55 @@ TEST(MasterConfig, RemoveLegacyReportsEachFailureOnItsLine) {
                          "\r\nCould not remove legacy executable " + home.Path("ro/SQLORV7_64.exe"));
 }
 
+// As root nothing refuses a delete to the test itself, so the clean-up runs as an unprivileged
+// user on a layout root owns: a sticky folder where that user owns the legacy program (which
+// goes) but not the support file or the "locales" folder's content (which stay, each named on
+// its own line, the folder with the system's reason).
+TEST(MasterConfig, RemoveLegacyReportsFailedSupportRemovalsAsAnotherUser) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the layout to another user";
+  const uid_t nobody = 65534;
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  fs::permissions(home.Folder().Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string legacy = home.Path("sticky");
+  const std::string main = home.Folder().Write("sticky/SQLORV7_64.exe", "old");
+  const std::string support = home.Folder().Write("sticky/WebView2Loader.dll", "w");
+  home.Folder().Write("sticky/locales/en.pak", "l");
+  fs::create_directories(home.Path("sticky/orv"));
+  ASSERT_EQ(::chown(main.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(legacy.c_str(), 01777), 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    std::string warning = "(could not become the other user)";
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+      warning = ::access(legacy.c_str(), X_OK) == 0 ? config.RemoveLegacyExecutables(home.Path("sticky/orv"))
+                                                    : std::string("(layout out of reach)");
+    const ssize_t ignored = ::write(pipe_ends[1], warning.data(), warning.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  std::string warning;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    warning.append(buffer, static_cast<size_t>(got));
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (warning == "(layout out of reach)")
+    GTEST_SKIP() << "the test folder's parents are closed to other users";
+  EXPECT_FALSE(fs::exists(main)) << warning;
+  EXPECT_TRUE(fs::exists(support));
+  EXPECT_EQ(warning, "Could not remove legacy support file " + support + "\r\nCould not remove legacy support folder " +
+                         legacy + "/locales: " + std::strerror(EACCES));
+}
+
 TEST(MasterConfig, UpdaterLaunchFailures) {
   test::TInstallerHome home;
   TMasterConfig config(home.Context(), false);
@@ -183,7 +237,7 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
   EXPECT_NE(args.find("setup-install.log"), std::string::npos) << args;
   EXPECT_NE(args.find("/session="), std::string::npos) << "the installer's session goes with the run: " << args;
 
-  // A failing run leaves no staged copies behind either.
+  // A failing run leaves its staged copies for inspection, and its alert says where.
   WriteStubUpdater(home.Path("orvupdate"), 22);
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
   EXPECT_EQ(config.Alert.rfind("Orvupdate install failed with exit code 22. Reason: a program of the install folder is "
@@ -191,7 +245,10 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
                                0),
             0u)
       << config.Alert;
-  EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
+  EXPECT_TRUE(fs::exists(fs::path(config.LastStagingFolder()) / "orvupdate"));
+  EXPECT_NE(config.Alert.find(" The staged files are kept for inspection in \"" + config.LastStagingFolder() + "\"."),
+            std::string::npos)
+      << config.Alert;
 }
 
 TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
@@ -202,6 +259,51 @@ TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
   EXPECT_EQ(config.Alert.rfind("Could not locate embedded setup package archive and companion copy was unavailable: ", 0),
             0u)
       << config.Alert;
+}
+
+// A setup program that carries nothing installs the update archive beside it that its own
+// version names: copied into the staging folder, unpacked there and the copy deleted, then
+// installed by the updater beside it.
+TEST(MasterConfig, ACompanionArchiveStandsInForTheCarriedPackage) {
+  test::TInstallerHome home;
+  const std::string setup = home.Folder().Write("orvsetup-7.3.5.11-x64", "no trailer here");
+  const std::string manifest =
+      R"({"format_version":1,"package_id":"orv-test","package_version":"7.3.5.11",
+          "architecture":"x64","payload_root":"payload","main_executable":"orvmain","launch_executable":"",
+          "files":[{"source":"orvmain","target":"orvmain","kind":"app"}]})";
+  test::ZipOf({{"orvupdate-package.json", manifest}, {"payload/orvmain", "main"}},
+              home.Path("orvsu-7.3.5.11-x64-update.zip"));
+  // The updater records where its package was, and what that folder held while it ran.
+  std::ofstream(home.Path("orvupdate"))
+      << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in /package=*) p=\"${a#/package=}\"; ls \"$(dirname \"$p\")\" > \""
+      << home.Path("staging.ls") << "\"; cp \"$p/payload/orvmain\" \"" << home.Path("seen")
+      << "\";; esac; done\nexit 0\n";
+  ::chmod(home.Path("orvupdate").c_str(), 0755);
+  TMasterConfig config(home.Context(setup), false);
+  ASSERT_TRUE(config.InstallUsingEmbeddedPackage(home.Path("apps"))) << config.Alert;
+  EXPECT_EQ(ReadText(home.Path("seen")), "main");
+  const std::string staged = ReadText(home.Path("staging.ls"));
+  EXPECT_NE(staged.find("package\n"), std::string::npos) << staged;
+  EXPECT_EQ(staged.find("setup-package.zip"), std::string::npos) << "the archive copy is deleted: " << staged;
+  EXPECT_EQ(config.ExecFilename, home.Path("apps/orv/orvmain"));
+}
+
+// Without a carried updater and none beside the setup program, nothing is run.
+TEST(MasterConfig, AnInstallWithoutAnyUpdaterRunsNothing) {
+  test::TInstallerHome home;
+  home.Folder().Write("orvsetup", "no trailer here");
+  const std::string package = WritePackage(home.Folder(), "pkg");
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
+  EXPECT_EQ(config.Alert.rfind("Could not locate embedded orvupdate and companion copy was unavailable: ", 0), 0u)
+      << config.Alert;
+  EXPECT_FALSE(fs::exists(home.Path("apps/orv")));
+  // A package that does not validate makes no staging folder and names the manifest's fault.
+  home.Folder().Write("bad/orvupdate-package.json", "{}");
+  const std::string before = config.LastStagingFolder();
+  EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), home.Path("bad")));
+  EXPECT_FALSE(config.Alert.empty());
+  EXPECT_EQ(config.LastStagingFolder(), before);
 }
 
 TEST(MasterConfig, ACarriedArchiveWithAnUnsafeEntryInstallsNothing) {
@@ -355,6 +457,65 @@ TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
   std::ostringstream again;
   EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), again, ran), 0);
   EXPECT_EQ(again.str(), "SQL Orv has been uninstalled\n");
+}
+
+// Without an installed updater the setup removes the two main programs itself, from the stored
+// folders and their product folders, and nothing else; with no program there it says that
+// nothing was found rather than that it uninstalled.
+TEST(ConsoleModes, UninstallWithoutAnUpdaterRemovesOnlyTheMainPrograms) {
+  test::TInstallerHome home;
+  {
+    TMasterConfig config(home.Context(), false);
+    config.CoreSettings().SetProgramFolder(true, home.Path("legacy64"));
+    config.CoreSettings().SetProgramFolder(false, home.Path("legacy32"));
+    ASSERT_TRUE(config.CoreSettings().SaveToRegistry());
+  }
+  const std::string main64 = home.Folder().Write("legacy64/SQLORV7_64.exe", "a");
+  const std::string product64 = home.Folder().Write("legacy64/orv/SQLORV7_64.exe", "b");
+  const std::string main32 = home.Folder().Write("legacy32/SQLORV7.exe", "c");
+  const std::string beta = home.Folder().Write("legacy64/SQLORV7_64BETA.exe", "d");
+  const std::string support = home.Folder().Write("legacy64/WebView2Loader.dll", "e");
+  std::ostringstream out;
+  bool ran = false;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 0);
+  EXPECT_EQ(out.str(), "SQL Orv has been uninstalled\n");
+  for (const std::string& gone : {main64, product64, main32})
+    EXPECT_FALSE(fs::exists(gone)) << gone;
+  for (const std::string& kept : {beta, support})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  std::ostringstream again;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), again, ran), 2);
+  EXPECT_EQ(again.str(), "SQL Orv was not found: there was nothing to uninstall.\n");
+}
+
+// The stored 64-bit folder is gone but the 32-bit one holds the product: that one is served,
+// through its updater, with the updater's own uninstall log; an updater that cannot start is
+// named and nothing is claimed.
+TEST(ConsoleModes, UninstallFallsBackToTheOtherStoredFolderAndNamesALaunchFailure) {
+  test::TInstallerHome home;
+  {
+    TMasterConfig config(home.Context(), false);
+    config.CoreSettings().SetProgramFolder(true, home.Path("gone"));
+    config.CoreSettings().SetProgramFolder(false, home.Path("apps32"));
+    ASSERT_TRUE(config.CoreSettings().SaveToRegistry());
+  }
+  WriteStubUpdater(home.Path("apps32/orv/orvupdate"), 0);
+  std::ostringstream out;
+  bool ran = false;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 0);
+  EXPECT_EQ(out.str(), "SQL Orv has been uninstalled\n");
+  const std::string args = ReadText(home.Path("apps32/orv/orvupdate.args"));
+  EXPECT_NE(args.find("/installpath=" + home.Path("apps32/orv") + "\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("/log=" + home.Path("home/.local/state") + "/SQL Larch/Logs/orvupdate-uninstall.log\n"),
+            std::string::npos)
+      << args;
+  // An updater file that cannot be run.
+  ::chmod(home.Path("apps32/orv/orvupdate").c_str(), 0600);
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.Uninstall());
+  EXPECT_FALSE(config.Alert.empty());
+  EXPECT_EQ(config.Alert.find("uninstalled"), std::string::npos) << config.Alert;
+  EXPECT_NE(config.Alert.find(home.Path("apps32/orv/orvupdate")), std::string::npos) << config.Alert;
 }
 
 TEST(SettingsHandover, ProxyFields) {

@@ -63,6 +63,11 @@ TEST(UpdaterCommandLine, RefusalsAndTheirMessages) {
       {{"/cleanup", "/parentpid=5"}, false, "An install path is required for cleanup mode."},
       {{"/caller=setup"}, false, "A servicing mode is required when command-line arguments are provided."},
       {{"-uninstall", "-QUIET"}, true, ""},
+      {{"/update", "/BOGUS=1"}, false, "Unsupported switch \"bogus\"."},
+      {{"/cleanup", "/installpath=i", "/parentpid=2147483647"}, true, ""},
+      {{"/cleanup", "/installpath=i", "/parentpid=2147483648"}, false,
+       "Invalid parent process id \"2147483648\"."},
+      {{"/cleanup", "/installpath=i", "/parentpid=$7FFFFFFF"}, true, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args.empty() ? "(none)" : c.Args[0] + " " + (c.Args.size() > 1 ? c.Args[1] : ""));
@@ -85,6 +90,19 @@ TEST(UpdaterCommandLine, FieldsAsRead) {
   EXPECT_EQ(request.LogPath, "/l.log");
   EXPECT_TRUE(request.Restart);
   EXPECT_TRUE(request.Quiet);
+
+  // A switch given twice keeps its last value; "$" reads hexadecimal too.
+  ASSERT_TRUE(ParseArguments({"/update", "/package=a", "/package=b", "/session=one", "/session=two",
+                              "/parentpid=$1F"},
+                             request));
+  EXPECT_EQ(request.PackagePath, std::filesystem::current_path().string() + "/b");
+  EXPECT_EQ(request.SessionId, "two");
+  EXPECT_EQ(request.ParentPid, 31u);
+  // A new read starts from a reset request.
+  ASSERT_TRUE(ParseArguments({"/uninstall"}, request));
+  EXPECT_EQ(request.PackagePath, "");
+  EXPECT_EQ(request.ParentPid, 0u);
+  EXPECT_EQ(request.Caller, TOrvupdateCaller::oucUnknown);
 
   // Reading stops at the refusal: a /quiet after it is never seen.
   ASSERT_FALSE(ParseArguments({"/bogus", "/quiet"}, request));

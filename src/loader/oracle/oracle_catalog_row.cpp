@@ -26,6 +26,12 @@ std::string TOracleCatalogRow::Quoted(int Index, const std::string& Alert,
   return TOracleLoad::Quoted(FQuery.FieldAsString(Index, "", false));
 }
 
+std::string TOracleCatalogRow::QualifiedName(int OwnerIndex, const std::string& OwnerAlert, int NameIndex,
+                                             const std::string& NameAlert) const {
+  std::string owner = Quoted(OwnerIndex, OwnerAlert);
+  return owner + "." + Quoted(NameIndex, NameAlert);
+}
+
 int32_t TOracleCatalogRow::Int(int Index, int32_t Default, const std::string& Alert) const {
   NullAlert(Index, Alert);
   return FQuery.FieldAsInt(Index, Default);

@@ -21,6 +21,10 @@ public:
   std::string Trimmed(int Index) const;
   /// The text through the identifier rule; Default (unquoted) when Null.
   std::string Quoted(int Index, const std::string& Alert = {}, const std::string& Default = {}) const;
+  /// "owner.name" of two Quoted columns, read owner first so that their Null alerts come in the
+  /// row's order.
+  std::string QualifiedName(int OwnerIndex, const std::string& OwnerAlert, int NameIndex,
+                            const std::string& NameAlert) const;
   int32_t Int(int Index, int32_t Default, const std::string& Alert = {}) const;
   int64_t Int64(int Index, int64_t Default, const std::string& Alert = {}) const;
   /// The date and time into Value; a Null or unreadable value keeps it.

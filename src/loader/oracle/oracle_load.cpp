@@ -81,9 +81,7 @@ bool TOracleLoad::CloseConnection() { return FPhysicalConnect && FPhysicalConnec
 
 void TOracleLoad::SetSchemaFilter(const std::string& Value) {
   FSchemaFilterNames = SplitNames(Value);
-  FSchemaFilter.clear();
-  for (const std::string& name : FSchemaFilterNames)
-    FSchemaFilter += (FSchemaFilter.empty() ? "'" : ",'") + name + "'";
+  FSchemaFilter = RequoteNameList(Value);
 }
 
 std::string TOracleLoad::GetUserTablespace(const std::string& AUser) const {
@@ -240,6 +238,8 @@ bool TOracleLoad::RunChain(const std::vector<TStep>& Chain) {
       // A stop request ends a step early with False; that is a cancel, not a failure.
       if (StopLoad)
         return true;
+      // Reported as a failure, not as a finished load: the schema holds only the families
+      // read so far, and compared as complete it would script the rest as missing.
       FStepFailed = true;
       return false;
     }
@@ -267,7 +267,7 @@ bool TOracleLoad::RunLoad(bool DataSchema) {
     FPhysicalConnect->CloseConnection();
     return false;
   }
-  if (!DataSchema && StopLoad) {
+  if (StopLoad) {
     CloseConnection();
     return true;
   }

@@ -55,7 +55,9 @@ std::unique_ptr<TOracleLob> ReadLob(const TOracleCatalogRow& Row, TOracleVersion
     lob->Cache = TLobCacheMode::lcmYes;
   else if (Row.Is(10, "CACHEREADS"))
     lob->Cache = TLobCacheMode::lcmCacheReads;
-  lob->Logging = Row.Is(11, "YES");
+  // LOB logging is not kept: no script writes it, so a read value would only make snapshots of
+  // the same LOB differ from those that never held it.
+  lob->Logging = false;
   lob->Encrypt = Row.Is(12, "YES") ? TLobEncrypt::leYes
                  : Row.Is(12, "NO") ? TLobEncrypt::leNo
                                     : TLobEncrypt::leNone;
@@ -130,9 +132,9 @@ bool TOracleLoad::LoadColumns() {
     std::map<std::string, TRefScope> scopes;
     for (TOracleCatalogRow row(*this, *refs); !refs->Eof(); refs->Next()) {
       TRefScope scope;
-      const std::string key = row.Quoted(0, "Scope table owner is null") + "." +
-                              row.Quoted(1, "Scope table name is null") + "." +
-                              row.Quoted(2, "Scope table column is null");
+      // The column read last: the alerts of missing names come in the row's order.
+      const std::string table_key = row.QualifiedName(0, "Scope table owner is null", 1, "Scope table name is null");
+      const std::string key = table_key + "." + row.Quoted(2, "Scope table column is null");
       scope.WithRowID = row.Is(3, "YES");
       scope.Scoped = row.Is(4, "YES");
       if (scope.Scoped) {

@@ -29,8 +29,7 @@ bool TOracleLoad::LoadConstraints() {
         ObjFilter("cons.constraint_name", "cons.owner", "constraint")));
     TOracleCatalogRow row(*this, q);
     const auto parent_key = [&] {
-      return row.Quoted(0, "Constraint owner is null") + "." +
-             row.Quoted(1, "Constraint owner name is null");
+      return row.QualifiedName(0, "Constraint owner is null", 1, "Constraint owner name is null");
     };
     std::string last_check_name;
     std::string last_check_condition;

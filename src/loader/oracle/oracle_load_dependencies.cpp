@@ -86,7 +86,7 @@ bool TOracleLoad::LoadLogGroups() {
     const TOracleTable* ticked = nullptr;
     while (!q.Eof()) {
       auto* table = dynamic_cast<TOracleTable*>(schema.Tables().GetDict(
-          row.Quoted(0, "Log group owner is null") + "." + row.Quoted(1, "Log group owner name is null")));
+          row.QualifiedName(0, "Log group owner is null", 1, "Log group owner name is null")));
       if (!table) {
         q.Next();
         continue;

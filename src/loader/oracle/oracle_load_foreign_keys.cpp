@@ -28,8 +28,7 @@ bool TOracleLoad::LoadForeignKeys() {
              row.Quoted(4, "Foreign key reference table name is null") == Key.RefConstraintName;
     };
     while (!q.Eof()) {
-      const std::string key = row.Quoted(0, "Foreign key owner is null") + "." +
-                              row.Quoted(1, "Foreign key owner name is null");
+      const std::string key = row.QualifiedName(0, "Foreign key owner is null", 1, "Foreign key owner name is null");
       auto* table = dynamic_cast<TOracleTable*>(schema.Tables().GetDict(key));
       if (!table) {
         q.Next();

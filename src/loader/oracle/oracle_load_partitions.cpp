@@ -277,8 +277,7 @@ bool TOracleLoad::LoadPartitions() {
       TPartitionGroup group;
       const TOracleIndex* ticked = nullptr;
       for (; !q.Eof(); q.Next()) {
-        auto found = Indexes.find(row.Quoted(0, "Partition owner is null") + "." +
-                                  row.Quoted(1, "Partition owner name is null"));
+        auto found = Indexes.find(row.QualifiedName(0, "Partition owner is null", 1, "Partition owner name is null"));
         auto* index = found == Indexes.end() ? nullptr : dynamic_cast<TOracleIndex*>(found->second);
         if (!index)
           continue;
@@ -347,7 +346,7 @@ bool TOracleLoad::LoadPartitions() {
       std::string last_index;
       for (; !q.Eof(); q.Next()) {
         const std::string key =
-            row.Quoted(0, "Partition owner is null") + "." + row.Quoted(1, "Partition name is null");
+            row.QualifiedName(0, "Partition owner is null", 1, "Partition name is null");
         const bool is_index = row.Text(2, "Partition type is null") == "INDEX";
         // Consecutive rows of one index share a tick.
         if ((!is_index || key != last_index) && !tick())

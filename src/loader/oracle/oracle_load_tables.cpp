@@ -189,8 +189,7 @@ bool TOracleLoad::LoadTables() {
         q.Close();
         return false;
       }
-      const std::string key = row.Quoted(0, "External table owner is null") + "." +
-                              row.Quoted(1, "External table name is null");
+      const std::string key = row.QualifiedName(0, "External table owner is null", 1, "External table name is null");
       auto* table = dynamic_cast<TOracleTable*>(schema.Tables().GetDict(key));
       if (!table) {
         q.Next();

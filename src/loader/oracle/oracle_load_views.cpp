@@ -94,8 +94,7 @@ bool TOracleLoad::LoadViewColumns() {
       ++counter;
       if (row.Text(4, {}, "NO") != "NO")
         continue;
-      const std::string key =
-          row.Quoted(0, "View col owner  is null") + "." + row.Quoted(1, "View view name is null");
+      const std::string key = row.QualifiedName(0, "View col owner  is null", 1, "View view name is null");
       auto* view = dynamic_cast<TOracleView*>(schema.Views().GetDict(key));
       if (!view)
         continue;

@@ -447,6 +447,11 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColum
     target_writer = TableWriter(TargetColumn->InTable ? TargetColumn->InTable : TargetTable);
     const bool full = ColumnNeedsAlter(*SourceColumn, *TargetColumn);
     const int flags = ColumnDefaultFlags(*SourceColumn, *TargetColumn);
+    // A change of the default has statements of its own, with or without a full change: a
+    // removed default is dropped first, under the name the target has now; a new or changed
+    // one is set after the column's change, under its new name.
+    if (flags & 16)
+      target_writer->DescribeColumnAlter(TargetColumn, 3, TargetColumn->ColName);
     if (full) {
       source_writer->AsAlter = true;
       // A MODIFY names the column by its new name, which the target does not have yet:
@@ -455,13 +460,12 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColum
         target_writer->DescribeColumnAlter(SourceColumn, 300, TargetColumn->ColName);
       else
         source_writer->DescribeColumnAlter(SourceColumn, 0, "");
-    } else {
-      if (flags & 16)
-        target_writer->DescribeColumnAlter(TargetColumn, 3, TargetColumn->ColName);
-      if (flags & 1)
-        target_writer->DescribeColumnAlter(SourceColumn, 300, TargetColumn->ColName);
-      if (flags & (2 | 64))
-        source_writer->DescribeColumnAlter(SourceColumn, 2, TargetColumn->ColName);
+    }
+    if (!full && (flags & 1))
+      target_writer->DescribeColumnAlter(SourceColumn, 300, TargetColumn->ColName);
+    if (flags & (2 | 64))
+      source_writer->DescribeColumnAlter(SourceColumn, 2, TargetColumn->ColName);
+    if (!full) {
       if (flags & 524288)
         source_writer->DescribeColumnAlter(SourceColumn, 0, "");
       const auto* s = dynamic_cast<const TMySQLColumn*>(SourceColumn);

@@ -270,12 +270,10 @@ std::string TOracleScript::DescribeAlterConstraint(TConstraint* CItem, TConstrai
     changes += source->Disabled ? " DISABLE" : " ENABLE";
   if (validation)
     changes += source->Validated ? " VALIDATE" : " NOVALIDATE";
-  if (!changes.empty()) {
-    AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {}{}", DisplayObjectName(GetScriptObject()),
-                       QName(source->ConstraintName, false), changes),
-           TEOC::teSemi);
-    return {};
-  }
+  // The text is returned, not added: the manager writes its progress line before it.
+  if (!changes.empty())
+    return fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {}{}", DisplayObjectName(GetScriptObject()),
+                       QName(source->ConstraintName, false), changes);
   if (source->Indexed())
     return DescribeAlterIndex(source->Indexed(), target->Indexed());
   return {};

@@ -10,6 +10,7 @@
 #include "project/dc_result.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/base/relative_font.h"
+#include "ui/theme/color_list.h"
 #include "core/base_list.h"
 
 #include <QtGui/QMouseEvent>
@@ -204,7 +205,11 @@ void TfBulkDataExport::Load(const TBaseList* Results) {
 
 bool TfBulkDataExport::SideBySide() const { return FSideBySide->isChecked(); }
 
-void TfBulkDataExport::SetAllColors() { FGrid->viewport()->update(); }
+void TfBulkDataExport::SetAllColors() {
+  if (const TColorList* colours = ColorList())
+    colours->GridColor("DataGrid", FGrid);
+  FGrid->viewport()->update();
+}
 
 void TfBulkDataExport::CellClicked(int Row, int Column) {
   if (Column < kBulkKindColumnFirst || Column > kBulkKindColumnLast || Row < 0 ||

@@ -10,6 +10,7 @@
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -106,12 +107,9 @@ QVariant TMappedColumnsModel::headerData(int Section, Qt::Orientation Orientatio
 TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   setObjectName("fDataColSelection");
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
   lTitle = new QLabel("Mapped and Unmapped Columns for Table", this);
   bClose = new QPushButton("Done", this);
-  head->addWidget(lTitle, 1);
-  head->addWidget(bClose);
-  layout->addLayout(head);
+  layout->addWidget(SetupTitleBand(this, lTitle, bClose));
   // The help line starts with a zero-width space, as the page's text always has.
   auto* info = new QLabel(QString::fromUtf8(
                               "\u200BSource and Target Columns are automatically matched (mapped) and checked ready for "
@@ -490,6 +488,15 @@ void TfDataColSelection::Done() {
     FinishColumnPage(*Mapper, *FndTable);
   // The pop-up over the editor ends on this.
   SetModalResult(this, mrOk);
+}
+
+void TfDataColSelection::SetAllColors() {
+  if (const TColorList* colours = ColorList()) {
+    colours->GridColor("Grid", vtMapCols);
+    if (eDataConvert)
+      colours->EditorColor("Editor", eDataConvert);
+  }
+  vtMapCols->viewport()->update();
 }
 
 } // namespace orv::ui

@@ -64,6 +64,8 @@ public:
   /// Shows mapped table TableNumber; a number beyond the map shows no table. Throws
   /// std::logic_error "Internal error - no mapping data available" without mapped tables.
   void Load(int TableNumber);
+  /// The grid in the colour layout's "Grid" colours, the conversion editor in its "Editor" ones.
+  void SetAllColors();
   /// Lets go of the table shown: the mapped tables are about to be cleared or mapped anew,
   /// which frees the table and its columns.
   void ForgetTable();

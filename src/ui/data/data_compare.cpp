@@ -2,6 +2,7 @@
 #include "ui/theme/svg_icons.h"
 #include "ui/data/data_setup_paint.h"
 
+#include "app/tab_closer.h"
 #include "core/base_list.h"
 #include "core/diagnostics.h"
 #include "core/manage_preferences.h"
@@ -508,17 +509,27 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
     const std::string text = CommandText(Data);
     EndRunWait(FDimmer);
     FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+    // The run is over whatever it found: a failed run must not leave the entry marked running,
+    // which would refuse its next run and keep its progress text in the project manager.
+    MarkRunOver(*FEntry);
+    FEntry->DataRunning = false;
+    FEntry->RunStyle = TRunStyle::rsNormal;
     // A report of these results ends here: loading them again would lose what the user chose
     // for the script and log the run a second time.
     if (Action == TCUAction::taPrint && FLoaded)
       return;
+    // An entry without a project file has nothing to compare yet: its editor opens instead.
+    if (Action == TCUAction::taEditProject) {
+      TProjectListItem* entry = FEntry;
+      FTabs.Closer().CloseTabByItem(entry, TTabType::ttDataCompare);
+      FTabs.EditProjectEditTab(entry);
+      return;
+    }
     FLoaded = true;
     if (!AProject || !Project() || IsFailureStatus(AStatus)) {
       FailurePath(text, AStatus);
       return;
     }
-    MarkRunOver(*FEntry);
-    FEntry->DataRunning = false;
     MarkRunLoaded(*FEntry);
     Load();
     SelectLoadedRun(FTabs, FEntry, FRoot, text, AStatus);

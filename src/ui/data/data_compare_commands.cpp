@@ -10,6 +10,7 @@
 #include "model/on_completion.h"
 #include "project/data_compare_project.h"
 #include "project/project_list.h"
+#include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -162,6 +163,8 @@ void TfDataCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool
     return;
   FScriptingActive = false;
   SetInfoLayout();
+  // A script tab closed unrun leaves Script usable: the user may make the script again without
+  // a refresh (only an On Completion run that asked for none keeps it off).
   Action("aDataScript")->setEnabled(IsSyncComplete || !FNoSync);
   if (HasAutoDelete && !FEntry->ScriptFilename.empty()) {
     std::error_code gone;
@@ -274,8 +277,14 @@ void TfDataCompare::SetAllColors() {
     FSourceLabel->setStyleSheet(QString("color: %1;").arg(source.name()));
   if (FTargetLabel)
     FTargetLabel->setStyleSheet(QString("color: %1;").arg(target.name()));
-  if (QTreeView* summary = Tree())
+  // The summary grid in the layout's "Grid" colours; the bulk dialog's grid follows the look.
+  if (QTreeView* summary = Tree()) {
+    if (const TColorList* colours = ColorList())
+      colours->GridColor("Grid", summary);
     summary->viewport()->update();
+  }
+  if (FBulkData)
+    FBulkData->SetAllColors();
 }
 
 void TfDataCompare::SyncFilterButtons() {

@@ -76,6 +76,8 @@ void TfDataCompare::ExportCommand(int Kind) {
   Dlg().ClearDim(dimmer);
   FLastExportName = ExportBaseName(*result);
   Dlg().Toast(ExportOutcomeText(done), kExportToastMs);
+  // The row grid shows the table just exported (the first one when none was focused).
+  DisplayCompare(row);
 }
 
 void TfDataCompare::PrintDataCompare(bool Details) {

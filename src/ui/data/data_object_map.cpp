@@ -437,4 +437,10 @@ void TfDataObjectMap::FitAutoFindCaption() {
   cbAuto->setFixedWidth(narrow ? 55 : 122);
 }
 
+void TfDataObjectMap::SetAllColors() {
+  if (const TColorList* colours = ColorList())
+    colours->GridColor("Grid", vtMap);
+  vtMap->viewport()->update();
+}
+
 } // namespace orv::ui

@@ -62,6 +62,8 @@ public:
   /// Fills the page; without both data schemas only "Schema load failed - Please try again
   /// later" shows.
   void Load();
+  /// The grid in the colour layout's "Grid" colours (the table selection page calls it).
+  void SetAllColors();
   void ShowMapped();
   void ShowUnmapped();
   /// "Map": the selected source and target candidates become a selected, included pair.

@@ -1,4 +1,5 @@
 #include "ui/data/data_sel_item.h"
+#include "ui/theme/color_list.h"
 #include "ui/widgets/vt_header_view.h"
 
 #include "datacompare/data_mapper.h"
@@ -226,6 +227,12 @@ void TfDataSelItem::BuildOwnerPanel() {
 void TfDataSelItem::SetAllColors() {
   for (QLabel* title : {lTitle, lFilterTitle})
     ColourTitleBand(*title);
+  if (const TColorList* colours = ColorList()) {
+    colours->GridColor("Grid", vtMapCols);
+    for (TSynEdit* editor : {eSrcWhere, eTgtWhere})
+      if (editor)
+        colours->EditorColor("Editor", editor);
+  }
   vtMapCols->viewport()->update();
 }
 

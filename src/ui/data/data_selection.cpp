@@ -16,6 +16,8 @@
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
 
 #include <QtGui/QKeyEvent>
@@ -183,8 +185,6 @@ void TfDataSelection::BuildForm() {
   band_row->setContentsMargins(8, 0, 8, 0);
   lTitle = new QLabel(band);
   lTitle->setObjectName(QStringLiteral("lTitle"));
-  // The band keeps its light colour in both looks, so the title stays dark on it.
-  lTitle->setStyleSheet(QStringLiteral("color: #595959; background: transparent;"));
   lDBChanged = new QLabel(QStringLiteral("Database Changed - Tables may not exist"), band);
   lDBChanged->setObjectName(QStringLiteral("lDBChanged"));
   lDBChanged->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
@@ -348,6 +348,14 @@ void TfDataSelection::SetAllColors() {
   const bool filtering = !FActiveOwnerFilter.empty() || FActiveSelectFilter;
   bFilter->setIcon(MasterIcons().Icon(filtering ? "filter-circle-xmark" : "filter", 16));
   iAdaptiveHelp->setPixmap(MasterIcons().Icon("circle-info", 16).pixmap(16, 16));
+  if (const TColorList* colours = ColorList())
+    colours->GridColor("Grid", vtMapped);
+  if (fDataObjMap)
+    fDataObjMap->SetAllColors();
+  if (fDataTblList)
+    fDataTblList->SetAllColors();
+  if (fDataColSel)
+    fDataColSel->SetAllColors();
   if (fDataSel)
     fDataSel->SetAllColors();
   vtMapped->viewport()->update();
@@ -407,6 +415,8 @@ void TfDataSelection::Load() {
   fDataSel->InitFilterMgr();
   FModel.Tables = &project->MappedTables();
   CurrentUpdateMode = project->UpdateMode();
+  // The sub-pages made above take the look too.
+  SetAllColors();
   if (project->UpdateMode() == 2 && (project->AutoNewTables() || project->Designtime())) {
     Loaded = false;
     SetDisplay();
@@ -612,6 +622,9 @@ void TfDataSelection::SetInfo() {
                        project->Options()->DataMapOptions()->IncludeViews;
     // A plain label shows "&&" as it is: the title's doubled ampersands are shown as one.
     lTitle->setText(QString::fromStdString(SingleAmpersands(SelectionTitle(views, CurrentUpdateMode))));
+    // The band keeps its light colour in both looks: the title is grey on it, black in the dark look.
+    lTitle->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                              .arg(ToQColor(TColorList::AsColor(0x595959, 0x000000)).name()));
     pAdaptive->setVisible(CurrentUpdateMode == 1);
     pHeader->setFixedHeight(SelectionHeaderHeight(CurrentUpdateMode));
   }

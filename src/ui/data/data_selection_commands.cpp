@@ -13,6 +13,7 @@
 #include "ui/data/data_sel_item.h"
 #include "ui/data/data_setup_paint.h"
 #include "ui/data/data_tbl_list.h"
+#include "ui/data/setup_column_rules.h"
 #include "ui/data/table_selection_rules.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -210,15 +211,9 @@ void TfDataSelection::OnDropDownClose(QObject* Sender) {
   try {
     TDataCompareProject* project = DataProject();
     if (fDataSel && Sender == fDataSel->dpIndexMap && fDataSel->FndTable && project) {
-      TDCTable& table = *fDataSel->FndTable;
-      if (project->UpdateMode() == 1 && table.MappedCols().Count() > 0 && HasCompareKey(table))
-        table.SetSelected(true);
       if (!FMapper)
         FMapper = std::make_unique<TDC_DataMapper>(project);
-      if (FMapper->CustomIndexColsSelected(table) == 0) {
-        FMapper->NoIndex(table);
-        table.SetSelected(false);
-      }
+      CloseKeyPanel(*FMapper, *fDataSel->FndTable, project->UpdateMode());
       fDataSel->dpIndexMap->hide();
     }
   } catch (const std::exception& error) {
@@ -285,11 +280,12 @@ void TfDataSelection::Toast(const std::string& Text) {
 
 int TfDataSelection::Pop(QWidget* Page) {
   // The pages stand over the editor's base panel: 20 px less high than it, 843 px wide or, on
-  // a page narrower than that, 10 px less than this page; the mapping page takes three
-  // quarters of a base panel wider than 1024 px, the column page 85 % of one wider than 1200.
+  // a page narrower than that, 10 px less than this page; the mapping page and the table list
+  // page take three quarters of a base panel wider than 1024 px, the column page 85 % of one
+  // wider than 1200.
   const QWidget* region = BasePanel ? BasePanel : this;
   int page_width = width() < 853 ? std::max(width() - 10, 200) : 843;
-  if (Page == fDataObjMap && region->width() > 1024)
+  if ((Page == fDataObjMap || Page == fDataTblList) && region->width() > 1024)
     page_width = region->width() * 3 / 4;
   if (Page == fDataColSel && region->width() > 1200)
     page_width = region->width() * 85 / 100;

@@ -15,6 +15,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtGui/QAction>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
 
@@ -33,6 +35,26 @@ QVariant GuardedSetupCell(const std::function<QVariant()>& Cell) {
     Dlg().Toast(std::string("Cannot display item ") + error.what(), 6000);
     return {};
   }
+}
+
+QWidget* SetupTitleBand(QWidget* Parent, QLabel* Title, QWidget* Button) {
+  auto* band = new QWidget(Parent);
+  band->setObjectName("pHead");
+  band->setFixedHeight(29);
+  band->setAutoFillBackground(true);
+  QPalette colours = band->palette();
+  colours.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
+  band->setPalette(colours);
+  auto* row = new QHBoxLayout(band);
+  row->setContentsMargins(8, 0, 4, 0);
+  Title->setParent(band);
+  Title->setStyleSheet("color: #595959; background: transparent;");
+  row->addWidget(Title, 1);
+  if (Button) {
+    Button->setParent(band);
+    row->addWidget(Button);
+  }
+  return band;
 }
 
 std::optional<QVariant> IncludeRowData(const TDCTable& Table, int Column, int Role) {

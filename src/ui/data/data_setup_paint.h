@@ -20,8 +20,10 @@
 
 class QAbstractItemView;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
+class QWidget;
 
 namespace orv::ui {
 
@@ -38,6 +40,10 @@ std::optional<QVariant> IncludeRowData(const TDCTable& Table, int Column, int Ro
 /// Cell's value for a row of the table list and table mapping pages; a row whose text cannot be
 /// made stays empty, and a toast says why ("Cannot display item ..."): the other rows paint on.
 QVariant GuardedSetupCell(const std::function<QVariant()>& Cell);
+
+/// The title band of a setup page: 29 px of the program's light blue (in either look) holding
+/// Title, grey, and Button at the right; both are re-parented into the band.
+QWidget* SetupTitleBand(QWidget* Parent, QLabel* Title, QWidget* Button);
 
 /// Adds the setup pages' pictures to the master icon collection (once).
 void RegisterDataSetupIcons();

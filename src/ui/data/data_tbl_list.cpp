@@ -26,6 +26,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 #include <string>
@@ -93,12 +94,10 @@ QVariant TTableListModel::headerData(int Section, Qt::Orientation Orientation, i
 TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   setObjectName("fDataTblList");
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
   lTitle = new QLabel("Select Tables", this);
   bClose = new QPushButton("Done", this);
-  head->addWidget(lTitle, 1);
-  head->addWidget(bClose);
-  layout->addLayout(head);
+  pHead = SetupTitleBand(this, lTitle, bClose);
+  layout->addWidget(pHead);
   auto* header = new QHBoxLayout;
   cbOptions = new QComboBox(this);
   cbOptions->hide();
@@ -149,16 +148,30 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   vtMap->setModel(&FModel);
   // The Include column: the included or excluded glyph, centred, 2 px below the top; rows of 24 px.
   vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
-  layout->addWidget(vtMap, 2);
+  // The grid and the lists of one-sided tables share the page's height at a 6 px splitter the
+  // user can move.
+  Split = new QSplitter(Qt::Vertical, this);
+  Split->setObjectName("Split");
+  Split->setHandleWidth(6);
+  Split->setChildrenCollapsible(false);
+  vtMap->setMinimumHeight(80);
+  Split->addWidget(vtMap);
   vtMap->installEventFilter(this);
-  auto* lists = new QGridLayout;
-  lists->addWidget(new QLabel("In Source Only", this), 0, 0);
-  lists->addWidget(new QLabel("In Target Only", this), 0, 1, Qt::AlignRight);
-  lbSrc = new QListWidget(this);
-  lbTgt = new QListWidget(this);
+  auto* unmapped = new QWidget(Split);
+  unmapped->setObjectName("pUnmap");
+  unmapped->setMinimumHeight(120);
+  auto* lists = new QGridLayout(unmapped);
+  lists->setContentsMargins(0, 0, 0, 0);
+  lists->addWidget(new QLabel("In Source Only", unmapped), 0, 0);
+  lists->addWidget(new QLabel("In Target Only", unmapped), 0, 1, Qt::AlignRight);
+  lbSrc = new QListWidget(unmapped);
+  lbTgt = new QListWidget(unmapped);
   lists->addWidget(lbSrc, 1, 0);
   lists->addWidget(lbTgt, 1, 1);
-  layout->addLayout(lists, 1);
+  Split->addWidget(unmapped);
+  Split->setStretchFactor(0, 2);
+  Split->setStretchFactor(1, 1);
+  layout->addWidget(Split, 1);
 
   connect(eFilter, &QLineEdit::returnPressed, this, [this] { FilterButtonClick(true); });
   connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
@@ -196,11 +209,15 @@ void TfDataTblList::Load() {
   if (!Project || !Project->SourceDataSchema() || !Project->TargetDataSchema()) {
     lLoad->setText("Schema load failed - Please try again later");
     lLoad->show();
-    vtMap->hide();
+    Split->hide();
     return;
   }
   lLoad->hide();
   vtMap->show();
+  Split->show();
+  // The grid takes two thirds of the height, the one-sided lists the rest.
+  if (const int height = Split->height(); height > 0)
+    Split->setSizes({height * 2 / 3, height - height * 2 / 3});
   if (!Mapper)
     Mapper = std::make_unique<TDC_DataMapper>(Project);
   ShowMapped();
@@ -261,14 +278,20 @@ void TfDataTblList::PictureReleased(int X) {
 void TfDataTblList::ApplyNewObjectChoice(int Item) {
   if (!MappedTables || (Item != 1 && Item != 2))
     return;
+  int first_new = -1;
   for (int row = 0; row < MappedTables->Count(); ++row) {
     TDCTable& table = *MappedTables->Items(row);
     if (!table.NewMap)
       continue;
     table.SetSelected(Item == 1);
     table.Include = Item == 1;
+    if (first_new < 0)
+      first_new = row;
   }
   FModel.Refresh();
+  // The user sees what the choice changed: the first new table in the middle of the grid.
+  if (first_new >= 0)
+    vtMap->scrollTo(FModel.index(first_new, 1), QAbstractItemView::PositionAtCenter);
 }
 
 void TfDataTblList::ApplyTextFilter(bool ShowAll) {
@@ -328,13 +351,13 @@ bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
     PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
     return true;
   }
-  // Space in the grid includes or excludes the selected rows.
-  if (Watched == vtMap && Event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
-    ChangeSelect(0);
-    return true;
-  }
   return QWidget::eventFilter(Watched, Event);
+}
+
+void TfDataTblList::SetAllColors() {
+  if (const TColorList* colours = ColorList())
+    colours->GridColor("Grid", vtMap);
+  vtMap->viewport()->update();
 }
 
 } // namespace orv::ui

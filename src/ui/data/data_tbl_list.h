@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 class QPushButton;
 class QTreeView;
 
@@ -59,6 +60,8 @@ public:
   /// Fills the page; without both data schemas only "Schema load failed - Please try again
   /// later" shows.
   void Load();
+  /// The grid in the colour layout's "Grid" colours (the table selection page calls it).
+  void SetAllColors();
   void ShowMapped();
   void ShowUnmapped();
   /// Include (1), exclude (2) or toggle (0) the selected rows.
@@ -99,6 +102,10 @@ public:
   QTreeView* vtMap = nullptr;
   QListWidget* lbSrc = nullptr;
   QListWidget* lbTgt = nullptr;
+  /// Between the grid and the two lists of tables on one side only.
+  QSplitter* Split = nullptr;
+  /// The title band over the page.
+  QWidget* pHead = nullptr;
   QPushButton* bClose = nullptr;
 
 protected:

@@ -100,6 +100,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   bar->setSpacing(8);
   Refresh = PageButton(Base, "Refresh", "Refresh or re-run query (F6)");
   Actions = PageButton(Base, "Actions", "Actions");
+  Actions->setObjectName(QStringLiteral("bActions"));
   ApplyLimit = PageButton(Base, "Limit", "Click to turn off the row limiter");
   ApplyLimit->setCheckable(true);
   Rows = new QLineEdit(QStringLiteral("1000"), Base);

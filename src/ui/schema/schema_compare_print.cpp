@@ -12,6 +12,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/schema/compare_report_rows.h"
+#include "ui/theme/svg_icons.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -38,18 +39,20 @@ struct TReportButton {
   const char* Hint;
   const char* Button;
   TTabPrintAction Report;
+  const char* Image;
 };
 
 const TReportButton kReportButtons[] = {
-    {"aPrintExecSummary", "Exec Summary", "", "bExecSummary", TTabPrintAction::tpaSCExecSummary},
-    {"aPrintCompareSummary", "Compare Summary", "", "bCompareSummary", TTabPrintAction::tpaSCCompareSummary},
+    {"aPrintExecSummary", "Exec Summary", "", "bExecSummary", TTabPrintAction::tpaSCExecSummary, "chart-tree-map"},
+    {"aPrintCompareSummary", "Compare Summary", "", "bCompareSummary", TTabPrintAction::tpaSCCompareSummary,
+     "table-tree"},
     {"aPrintCompareDetails", "Compare Details", "Display comparison results details report.", "bCompDetails",
-     TTabPrintAction::tpaSCCompareDetails},
+     TTabPrintAction::tpaSCCompareDetails, "coins"},
     {"aPrintObject", "Selected Object", "Display comparison results details report for the current object.",
-     "bCurrentObj", TTabPrintAction::tpaSCSelectedObject},
-    {"aPrintSourceSchema", "Source Schema", "", "bSourceSchema", TTabPrintAction::tpaSCSource},
+     "bCurrentObj", TTabPrintAction::tpaSCSelectedObject, "diagram-subtask"},
+    {"aPrintSourceSchema", "Source Schema", "", "bSourceSchema", TTabPrintAction::tpaSCSource, "list-tree"},
     {"aPrintTargetSchema", "Target Schema", "Display structure report for the target schema", "bTargetSchema",
-     TTabPrintAction::tpaSCTarget},
+     TTabPrintAction::tpaSCTarget, "list-tree"},
 };
 
 } // namespace
@@ -69,6 +72,7 @@ void TSchemaComparePrint::Build(QWidget* Root,
   const char* hint = "Generate an HTML report for the compare results and display in separate tab";
   // Print (Ctrl+P) itself makes no report: only the button drops the panel.
   QAction* print = AddAction("aPrint", "Print", hint, QKeySequence(Qt::CTRL | Qt::Key_P), [] {});
+  print->setIcon(MasterIcons().Icon("print", 16));
   QToolButton* button = AddButton("bPrint", print);
   button->setToolTip(hint);
 
@@ -96,6 +100,7 @@ void TSchemaComparePrint::Build(QWidget* Root,
     const TTabPrintAction kind = report.Report;
     QAction* action = AddAction(report.Action, report.Caption, report.Hint, {}, [this, kind] { Print(kind); });
     action->setProperty("category", "Printing");
+    action->setIcon(MasterIcons().Icon(report.Image, 24));
     auto* report_button = new QToolButton(panel);
     report_button->setObjectName(report.Button);
     report_button->setDefaultAction(action);

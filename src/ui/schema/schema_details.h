@@ -237,6 +237,8 @@ private:
   void SetDataQuery(const std::string& Query, bool Clear);
   std::string QuotedName(const TBaseObject& Object) const;
   std::string Describe(TBasicObject* Object, int Description);
+  /// Describe for the structure page: without the view's internal script options for the call.
+  std::string StructureDescribe(TBasicObject* Object, int Description);
   void ShowHideProps(bool Hide);
   void GridFocusChanged(int Row);
   std::string GridText(TGridDisplayMode Mode, TBaseTable& Table, TObject* Item, int Column);

@@ -21,6 +21,7 @@
 #include "model/sqlserver/sql_table.h"
 #include "model/table.h"
 #include "model/trigger.h"
+#include "project/options.h"
 #include "script/script_manager.h"
 #include "ui/schema/results_view.h"
 #include "ui/widgets/syn_edit.h"
@@ -166,6 +167,21 @@ QVariant TPropsModel::headerData(int Section, Qt::Orientation Orientation, int R
 
 // ---- The grid ----
 
+std::string TfSchemaDetails::StructureDescribe(TBasicObject* Object, int Description) {
+  TOptions* options = FScriptManager ? FScriptManager->Options() : nullptr;
+  if (!options)
+    return Describe(Object, Description);
+  // The view's manager writes with its internal script options; a column's type, its comment
+  // and a trigger's text here are written without them (their lower-case names, say).
+  struct TRestore {
+    TOptions& Options;
+    bool Internal;
+    ~TRestore() { Options.UseInternalScriptOptions = Internal; }
+  } restore{*options, options->UseInternalScriptOptions};
+  options->UseInternalScriptOptions = false;
+  return Describe(Object, Description);
+}
+
 bool TfSchemaDetails::PropsVisible() const { return FProps->isVisibleTo(FColumnsPage) || FTrigger->isVisibleTo(FColumnsPage); }
 
 void TfSchemaDetails::ShowHideProps(bool Hide) {
@@ -255,10 +271,10 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
       return {};
     switch (Column) {
     case 0: return column->ColName;
-    case 1: return Describe(column, int(TDescription::tdDataType));
+    case 1: return StructureDescribe(column, int(TDescription::tdDataType));
     case 2: return column->Nullable ? "1" : "0";
     case 3: return column->DefaultValue;
-    case 4: return Describe(column, int(TDescription::tdComment));
+    case 4: return StructureDescribe(column, int(TDescription::tdComment));
     default: return {};
     }
   }
@@ -283,7 +299,8 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
     switch (Column) {
     case 0: return key->KeyName;
     case 1: return key->DisplayColumns(nullptr, true, false);
-    case 2: return key->RefTableName;
+    // The referenced table's own name; a key read from a snapshot knows the table, not the name.
+    case 2: return key->RefTable ? key->RefTable->GetName() : key->RefTableName;
     case 3: return key->DisplayColumns(&key->References(), true, false);
     default: return {};
     }
@@ -308,6 +325,8 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
     case 0: return trigger->GetName();
     case 1: return YesNo(trigger->Enabled);
     case 2: return FMasterSchema ? FMasterSchema->CvtTriggerType(trigger->TriggerType) : std::string();
+    // The kind of object the trigger belongs to, as the caption says: the trigger's own
+    // object type would read "Trigger" on every row.
     case 3: return FMasterSchema ? FMasterSchema->CvtTriggerOwner(trigger->TriggerOwner) : std::string();
     case 4: return trigger->OwnerOwner.empty() ? trigger->OwnerName : trigger->OwnerOwner + "." + trigger->OwnerName;
     default: return {};
@@ -374,7 +393,7 @@ void TfSchemaDetails::GridFocusChanged(int Row) {
       FTrigger->show();
       const TBaseList* triggers = FMasterSchema ? FMasterSchema->TriggersForObject(table) : nullptr;
       FTrigger->SetText(triggers && Row < triggers->Count()
-                            ? Describe(dynamic_cast<TBaseObject*>(triggers->Get(Row)), -1)
+                            ? StructureDescribe(dynamic_cast<TBaseObject*>(triggers->Get(Row)), -1)
                             : std::string());
       break;
     }

@@ -43,6 +43,10 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   FWordWrap = ZoomToggle(header, "Word Wrap", "Word wrap the text (F5)");
   FFormat = ZoomToggle(header, "Format", "Format into expected style");
   FFind = ZoomToggle(header, "Find", "Find Text (Ctrl + F)");
+  FHex->setObjectName(QStringLiteral("bHex"));
+  FWordWrap->setObjectName(QStringLiteral("bWordWrap"));
+  FFormat->setObjectName(QStringLiteral("bFormat"));
+  FFind->setObjectName(QStringLiteral("bFind"));
   FSize = new QLabel(header);
   FSize->setObjectName(QStringLiteral("lSize"));
   FZoom = new QSlider(Qt::Horizontal, header);
@@ -91,6 +95,7 @@ TfZoomDetail::TfZoomDetail(QWidget* Owner) : QWidget(Owner, Qt::Window) {
   FWhole = new QCheckBox(QStringLiteral("Whole words"), FFindBar);
   FRegEx = new QCheckBox(QStringLiteral("Use RegEx"), FFindBar);
   FCloseFind = new QPushButton(QStringLiteral("x"), FFindBar);
+  FCloseFind->setObjectName(QStringLiteral("bCloseFind"));
   for (QWidget* w : {static_cast<QWidget*>(FFindEdit), static_cast<QWidget*>(FDown),
                      static_cast<QWidget*>(FUp), static_cast<QWidget*>(FCase),
                      static_cast<QWidget*>(FWhole), static_cast<QWidget*>(FRegEx),
@@ -208,6 +213,8 @@ bool TfZoomDetail::Search(bool Forwards) {
     FEditor->SetCaretXY({1, 1});
     FInit = false;
   } else if (!Forwards && FEditor->SelAvail()) {
+    // Forwards the search goes on from the end of the last hit, not from the next word's
+    // start: a second hit inside the same word is found, not skipped.
     // Backwards from the start of the match found last, not from its end.
     FEditor->SetCaretXY(FEditor->BlockBegin());
   }
@@ -257,7 +264,8 @@ bool TfZoomDetail::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == FEditor && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->key() >= Qt::Key_F3 && key->key() <= Qt::Key_F7) {
+    // The window sees these keys before the editor does.
+    if ((key->key() >= Qt::Key_F3 && key->key() <= Qt::Key_F7) || key->key() == Qt::Key_Escape) {
       keyPressEvent(key);
       return true;
     }

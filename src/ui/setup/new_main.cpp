@@ -609,6 +609,10 @@ void TfNewMain::lTestClick() {
     proxy.Port = from->Port;
     proxy.SetPassword(from->GetPassword());
   }
+  // On the configuration page the check is of what the user set there, the proxy box too:
+  // the copy into the preferences leaves the stored box as it was until the install.
+  if (CardPanel->currentIndex() == 4)
+    proxy.UseProxy = cbProxy->isChecked();
   const platform::TEnvironment env = FMC->Context().Env;
   const auto check = NetCheck;
   installer::TNetCheckResult result;

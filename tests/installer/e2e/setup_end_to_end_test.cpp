@@ -187,7 +187,8 @@ TEST_F(SetupEndToEnd, InstallUpdateTamperUninstall) {
   EXPECT_NE(out.find("SQL Orv failed to install\n"), std::string::npos) << out;
   ExpectRecordMatchesFiles(record);
   EXPECT_EQ(record.Version, "99.0.0.1");
-  EXPECT_FALSE(StagingLeft());
+  EXPECT_TRUE(StagingLeft()) << "a failed install keeps its staged files for inspection";
+  EXPECT_NE(out.find("The staged files are kept for inspection in"), std::string::npos) << out;
 
   // Uninstall; the cleanup copy finishes the removal after orvsetup has ended.
   ASSERT_EQ(Run(ORV_SETUP_FILE, {"/U"}, out), 0) << out;

@@ -197,6 +197,50 @@ TEST_F(TOracleConnectTest, SchemaListLeavesOutSystemSchemasAndClosesTheConnectio
                       TextEntry("Select users.username From sys.all_users users Order by users.username",
                                 {"HR", "SYS", "SYSTEM"})});
   EXPECT_EQ(all->SchemaList(), "HR,SYS,SYSTEM");
+
+  // A filter typed without quotes or with blanks is quoted name by name.
+  info.SystemSchemaFilter = "SYS, SYSTEM";
+  EXPECT_EQ(Connect(FrameEntries("19.3.0.0.0", {}, {"HR"}))->SchemaList(), "HR");
+
+  // A failing list query gives no names and still leaves the connection closed.
+  auto failing = Connect({TextEntry(TOraclePhysicalConnect::kVersionQuery, {"19.3.0.0.0"}),
+                          R"({"sql": "Select users.username From sys.all_users users where not users.username in ('SYS','SYSTEM') Order by users.username", "error": {"message": "ORA-00942: table or view does not exist"}})"});
+  EXPECT_EQ(failing->SchemaList(), "");
+  EXPECT_FALSE(recorded->Connected());
+}
+
+TEST_F(TOracleConnectTest, AnUnreadableVersionIsUnsupportedAndNamesTheDriversText) {
+  auto failing = Connect({fmt::format(R"({{"sql": "{}", "error": {{"message": "ORA-01017: invalid username/password"}}}})",
+                                      TOraclePhysicalConnect::kVersionQuery)});
+  ASSERT_TRUE(failing->OpenConnection(&info)) << failing->ErrorMsg();
+  EXPECT_EQ(failing->ServerVersion(), svoNA);
+  EXPECT_NE(failing->ErrorMsg().find("ORA-01017"), std::string::npos) << failing->ErrorMsg();
+  EXPECT_FALSE(failing->IsSupported());
+  EXPECT_FALSE(failing->ReOpen());
+
+  // No product row reads as no version at all.
+  auto no_row = Connect({TextEntry(TOraclePhysicalConnect::kVersionQuery, {})});
+  EXPECT_FALSE(no_row->ReOpen());
+  EXPECT_EQ(no_row->ServerVerAsTxt(TSQLServerVersion::svNA), "Unknown Server");
+
+  // Without settings nothing is read: no version, no schemas, no privileges.
+  TOraclePhysicalConnect unbound(std::make_unique<db::TRecordedConnection>());
+  EXPECT_EQ(unbound.ServerVersion(), svoNA);
+  EXPECT_EQ(unbound.SchemaList(), "");
+  EXPECT_FALSE(unbound.CheckUserPermissions());
+  EXPECT_EQ(unbound.ExecDelim, "/");
+}
+
+TEST_F(TOracleConnectTest, OnlyASysdbaConnectCountsAsDba) {
+  // The ODBC driver connects a privileged role only through the operating system's login.
+  info.AuthType = 1;
+  for (const auto& [role, dba] : {std::pair{0, false}, std::pair{1, false}, std::pair{2, true}}) {
+    SCOPED_TRACE(role);
+    info.Role = role;
+    auto connect = Connect(FrameEntries("19.3.0.0.0", {"CREATE SESSION"}));
+    ASSERT_TRUE(connect->CheckUserPermissions()) << connect->ErrorMsg();
+    EXPECT_EQ(connect->DBARole(), dba);
+  }
 }
 
 TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
@@ -213,6 +257,30 @@ TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
   for (const auto& [given, result] : storage)
     EXPECT_EQ(TOracleLoad::StorageValue(given), result) << given;
   EXPECT_EQ(load.GetUserTablespace("HR"), "");
+  load.SetSchema(std::make_unique<TOracle12Schema>());
+  for (const auto& [name, tablespace] : {std::pair{"HR", "USERS"}, std::pair{"SALES", "SALES_TS"},
+                                         std::pair{"hr", "HR_DATA"}}) {
+    auto user = std::make_unique<TOracleUser>();
+    user->SetName(name);
+    user->DefaultSchema = tablespace;
+    load.OraSchema().Users().Add(std::move(user));
+  }
+  EXPECT_EQ(load.GetUserTablespace("Hr"), "HR_DATA") << "case ignored, the last match wins";
+  EXPECT_EQ(load.GetUserTablespace("NOBODY"), "");
+}
+
+TEST(OracleLoadTextTest, AConnectionOutcomeOnAMissingConnectionTellsWhatToDo) {
+  TOracleLoad load(nullptr, nullptr);
+  load.SetOpenConnection_Results("opened");
+  EXPECT_EQ(load.OpenConnection_Results(), "opened");
+  EXPECT_EQ(load.ErrorMsg(), "The connection is not a type that is expected. Following an error "
+                             "of this type we recommed either check for updates or reinstall.");
+  TOracleConnection info;
+  TOraclePhysicalConnect connect(std::make_unique<db::TRecordedConnection>());
+  connect.SetConnection(&info);
+  TOracleLoad bound(&connect, nullptr);
+  bound.SetOpenConnection_Results("opened");
+  EXPECT_EQ(bound.ErrorMsg(), "");
 }
 
 class TOracleLoadFrameTest : public TOracleConnectTest {
@@ -279,6 +347,20 @@ TEST_F(TOracleLoadFrameTest, MissingPermissionsEndTheLoadBeforeAnyFamily) {
   EXPECT_FALSE(failing.LoadSchema());
   EXPECT_EQ(Alerts(failing), "Within: - Not Enough Permissions\n");
   EXPECT_EQ(failing.Schema(), nullptr);
+}
+
+TEST_F(TOracleLoadFrameTest, AStopBeforeTheFirstStepEndsEitherLoadWithoutASchema) {
+  for (bool data : {false, true}) {
+    SCOPED_TRACE(data);
+    connect = Connect(FrameEntries("19.3.0.0.0"));
+    TOracleLoad stopped(connect.get(), nullptr);
+    stopped.OnStep = [this](const char* Name) { steps.push_back(Name); };
+    stopped.StopLoad = true;
+    EXPECT_TRUE(data ? stopped.LoadDataSchema() : stopped.LoadSchema());
+    EXPECT_EQ(stopped.Schema(), nullptr);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(recorded->Connected());
+  }
 }
 
 TEST_F(TOracleLoadFrameTest, AStopDuringColumnsEndsTheChainAfterItAsASuccess) {

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -386,7 +387,7 @@ TEST_F(TOracleTablesTest, ColumnsLoadWithTheirTypesStorageScopesAndComments) {
   EXPECT_EQ(resume->Lob()->PCTVersion, 10);
   EXPECT_EQ(resume->Lob()->Retention, 900);
   EXPECT_EQ(resume->Lob()->Cache, TLobCacheMode::lcmCacheReads);
-  EXPECT_TRUE(resume->Lob()->Logging) << "LOGGING is read";
+  EXPECT_FALSE(resume->Lob()->Logging) << "LOB logging is not kept, though the catalog says YES";
   EXPECT_EQ(resume->Lob()->Compression, TLobCompression::lcMedium);
   EXPECT_EQ(resume->Lob()->Deduplication, TLobDeduplication::ldLob);
   EXPECT_EQ(resume->Lob()->Format, TLobFormat::lfNeutral);
@@ -650,6 +651,17 @@ TEST_F(TOracleTablesTest, TheExtraIndexListUsesEscapedLiteralsAndSplitsLongLists
   const std::string extra = loader->GetExtraIndexList("o", "n");
   EXPECT_EQ(extra.find("\r\nOr (o = 'HRX' And n In ('IX1000'))"), extra.size() - 36) << extra.substr(extra.size() - 80);
   EXPECT_EQ(std::count(extra.begin(), extra.end(), '\''), 2 * 1001 + 2 * 2);
+
+  // A name no literal can carry leaves the list empty, told under "Extra Index List".
+  loader->Constraints.clear();
+  odd.IndexName = std::string("BAD\0IX", 6);
+  loader->Constraints.emplace("ODD_PK.HR", &odd);
+  const size_t before = loader->SchemaAlerts()->Count();
+  EXPECT_EQ(loader->GetExtraIndexList("o", "n"), "");
+  ASSERT_EQ(loader->SchemaAlerts()->Count(), before + 1);
+  EXPECT_EQ(loader->SchemaAlerts()->Items(before)->Msg.rfind("Within:Extra Index List - ", 0), 0u)
+      << loader->SchemaAlerts()->Items(before)->Msg;
+  loader->Constraints.clear();
 }
 
 } // namespace
@@ -734,6 +746,61 @@ TEST_F(TOracleTableStepsTest, WithoutDictionaryAccessTheUsersOwnClustersAreRead)
 }
 
 
+// Clusters report every tenth row against 500 and once at 100 of 100; a cancel ends the step
+// with False; a key column row with Nulls gives its alerts and is still kept; a failing
+// statement fails the step as "Load Clusters".
+TEST_F(TOracleTableStepsTest, ClusterProgressNullKeyColumnsAndFailuresAreTold) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const std::string filter = "NVL(c.owner,'$') IN ('HR')";
+  std::vector<std::vector<std::string>> clusters;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::string> row(26, "<null>");
+    row[0] = "HR";
+    row[1] = fmt::format("CLU{:02}", i + 1);
+    row[23] = "INDEX";
+    clusters.push_back(row);
+  }
+  const auto entries = [&](bool Fail) {
+    db::TFixtureEntry columns = Answer(OracleClusterColumnsQuery(true, filter),
+                                       {"OWNER", "CLUSTER_NAME", "CLU", "TAB", "TABCOL"},
+                                       {{"HR", "CLU01", "<null>", "<null>", "<null>"}});
+    if (Fail)
+      columns.Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    return std::vector<db::TFixtureEntry>{
+        Answer(OracleClustersQuery(v, true, filter), std::vector<std::string>(26, "C"), clusters),
+        columns};
+  };
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run through");
+    Prepare(entries(false));
+    TOracleSchema& schema = FreshSchema();
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadClusters(), !cancel);
+    if (cancel) {
+      EXPECT_EQ(reports, std::vector<std::string>{"Loading Clusters 10/500"});
+      EXPECT_EQ(schema.Tables().Count(), 9);
+      continue;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Clusters 10/500", "Loading Clusters 100/100"}));
+    ASSERT_EQ(schema.Tables().Count(), 12);
+    auto* first = dynamic_cast<TOracleCluster*>(schema.Tables().GetDict("HR.CLU01"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ClusterColumns().Count(), 1);
+    EXPECT_EQ(Alerts(), "Within:Value Assign - Cluster column is null\n"
+                        "Within:Value Assign - Cluster table name is null\n"
+                        "Within:Value Assign - Cluster table column is null\n");
+  }
+  Prepare(entries(true));
+  FreshSchema();
+  EXPECT_FALSE(loader->LoadClusters());
+  EXPECT_EQ(Alerts().rfind("Within:Load Clusters - ORA-00942", 0), 0u) << Alerts();
+}
+
 // Progress is told every tenth table row under "Loading Tables", then at 90 and 100; a cancel
 // ends the step with False, keeping the tables read before it.
 TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheStep) {
@@ -776,6 +843,97 @@ TEST_F(TOracleTableStepsTest, TableProgressComesEveryTenthRowAndACancelEndsTheSt
   }
 }
 
+
+// Each catalog text of a table row against what it sets: the three comments that hide a
+// table, in any letter case and only at the start; every compression kind, and compression
+// off whatever compress_for says; the duration and partitioning kinds; a type owner without
+// a type name; a mapping table without its IOT name. External rows of tables not loaded pass
+// over, and each external table takes only its own locations.
+TEST_F(TOracleTableStepsTest, TableRowsFollowTheirCatalogTextsAndExternalRowsFindTheirTables) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  struct TRow {
+    const char* Name;
+    std::map<int, const char*> Cells;
+  };
+  const TRow rows[] = {
+      {"H1", {{2, "TEMPORARY UPDATABLE SNAPSHOT LOG"}}},
+      {"H2", {{2, "log of updates to snapshot table HR.T"}}},
+      {"H3", {{2, "The snapshot log for master table HR.T"}}},
+      {"C1", {{36, "ENABLED"}, {37, "OLTP"}, {27, "SYS$TRANSACTION"}, {38, "SYSTEM"}}},
+      {"C2", {{36, "ENABLED"}, {37, "QUERY LOW"}, {38, "LIST"}, {39, "REFERENCE"}}},
+      {"C3", {{36, "ENABLED"}, {37, "ARCHIVE LOW"}, {38, "INTERVAL"}}},
+      {"C4", {{36, "ENABLED"}, {37, "ARCHIVE HIGH"}}},
+      {"C5", {{36, "ENABLED"}, {37, "DIRECT LOAD ONLY"}}},
+      {"C6", {{36, "ENABLED"}, {37, "FOR ALL OPERATIONS"}}},
+      {"C7", {{36, "ENABLED"}, {37, "BASIC"}}},
+      {"C8", {{36, "DISABLED"}, {37, "OLTP"}}},
+      {"T1", {{24, "HR"}, {19, "NO"}, {30, "YES"}, {26, "  Y"}}},
+      {"M1", {{6, "IOT_MAPPING"}}},
+  };
+  std::vector<std::vector<std::string>> cells;
+  for (const TRow& row : rows) {
+    std::vector<std::string> line(49, "<null>");
+    line[0] = row.Name;
+    line[1] = "HR";
+    for (const auto& [at, text] : row.Cells)
+      line[at] = text;
+    cells.push_back(line);
+  }
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("tbls.table_name", "tbls.owner", "table");
+  const std::string external = connect->GetObjFilterQuery("etbl.table_name", "etbl.owner", "table");
+  recorded->AddEntries(
+      {Answer(OracleTablesQuery(v, filter), std::vector<std::string>(49, "C"), cells),
+       Answer(OracleExternalTablesQuery(external), std::vector<std::string>(7, "C"),
+              {{"<null>", "<null>", "ORACLE_LOADER", "D", "A", "0", "none.csv"},
+               {"HR", "GONE", "ORACLE_LOADER", "D", "A", "0", "gone.csv"},
+               {"HR", "H1", "ORACLE_LOADER", "DIR1", "A1", "5", "a.csv"},
+               {"HR", "H1", "ORACLE_LOADER", "DIR1", "A1", "5", "b.csv"},
+               {"HR", "H2", "ORACLE_LOADER", "DIR2", "A2", "UNLIMITED", "c.csv"},
+               {"HR", "C2", "ORACLE_LOADER", "DIR3", "A3", "0", "<null>"}})});
+  TOracleSchema& schema = FreshSchema();
+  ASSERT_TRUE(loader->LoadTables()) << Alerts();
+  const auto table = [&](const char* Name) {
+    auto* found = dynamic_cast<TOracleTable*>(schema.Tables().GetDict(std::string("HR.") + Name));
+    EXPECT_NE(found, nullptr) << Name;
+    return found;
+  };
+  EXPECT_TRUE(table("H1")->Hidden);
+  EXPECT_TRUE(table("H2")->Hidden);
+  EXPECT_FALSE(table("H3")->Hidden) << "the words count only at the start";
+  const std::pair<const char*, TCompressFor> kinds[] = {
+      {"C1", TCompressFor::cfOLTP},         {"C2", TCompressFor::cfQueryLow},
+      {"C3", TCompressFor::cfArchiveLow},   {"C4", TCompressFor::cfArchiveHigh},
+      {"C5", TCompressFor::cfDirectLoadOnly}, {"C6", TCompressFor::cfForAllOperations},
+      {"C7", TCompressFor::cfBasic},        {"C8", TCompressFor::cfOff}};
+  for (const auto& [name, kind] : kinds)
+    EXPECT_EQ(table(name)->CompressFor, kind) << name;
+  EXPECT_EQ(table("C1")->Duration, TTableDuration::tdTransaction);
+  EXPECT_EQ(table("C1")->PartitionType, TPartitionType::ptSystem);
+  EXPECT_EQ(table("C2")->PartitionType, TPartitionType::ptList);
+  EXPECT_EQ(table("C2")->PartitionSubType, TPartitionType::ptReference);
+  EXPECT_EQ(table("C3")->PartitionType, TPartitionType::ptNone);
+  TOracleTable* typed = table("T1");
+  EXPECT_EQ(typed->TypeOwner, "") << "a type owner without a type name is no object table";
+  EXPECT_FALSE(typed->Logging);
+  EXPECT_TRUE(typed->IsReadOnly);
+  EXPECT_TRUE(typed->Temporary) << "the temporary text is trimmed";
+  EXPECT_EQ(table("M1")->IOTType, TIOTType::itMapping);
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Table IOT name is null\n"
+                      "Within:Value Assign - External table owner is null\n"
+                      "Within:Value Assign - External table name is null\n"
+                      "Within:Value Assign - External location is null\n");
+
+  EXPECT_EQ(schema.Tables().GetDict("HR.GONE"), nullptr);
+  EXPECT_EQ(table("C2")->ExternalDirectory, "DIR3");
+  EXPECT_EQ(table("C2")->ExternalLocations().Count(), 1) << "a Null location is kept empty";
+  EXPECT_EQ(table("H1")->ExternalLocations().CommaText(), "a.csv,b.csv");
+  EXPECT_EQ(table("H1")->ExternalDirectory, "DIR1");
+  EXPECT_EQ(table("H1")->ExternalRejectLimit, "5");
+  EXPECT_EQ(table("H2")->ExternalLocations().CommaText(), "c.csv");
+  EXPECT_EQ(table("H2")->ExternalAccess, "A2");
+  EXPECT_EQ(table("C1")->ExternalLocations().Count(), 0);
+}
 
 // The columns step on its own: nothing to read without tables; columns of tables not loaded are
 // dropped without an alert; an 11.1 server's LOB storage is the 8 class; progress counts from
@@ -863,6 +1021,115 @@ TEST_F(TOracleTableStepsTest, ColumnsStepRunsOnlyWithTablesAndReportsProgressCan
 }
 
 
+// Each LOB catalog text against what it sets (cache, encryption, compression, deduplication,
+// format, the SYS_ names in any case), and the alerts of a REF row without its names and of a
+// column row without a name or a data type, which is still loaded; a VARCHAR2 counted in bytes
+// says BYTE.
+TEST_F(TOracleTableStepsTest, LobTextsMapToTheirKindsAndNamelessColumnsAreTold) {
+  const TOracleVersion v = TOracleVersion::svo12;
+  std::vector<std::vector<std::string>> rows;
+  const auto column = [&](const std::string& Name, int Id, const std::string& Type) {
+    std::vector<std::string> row(23, "<null>");
+    row[0] = "HR";
+    row[1] = "T";
+    row[2] = std::to_string(Id);
+    row[3] = Name;
+    row[5] = Type;
+    row[11] = "B";
+    rows.push_back(row);
+  };
+  for (int i = 1; i <= 4; ++i)
+    column(fmt::format("L{}", i), i, "BLOB");
+  column("V", 5, "VARCHAR2");
+  column("<null>", 6, "<null>");
+  // Segment, index, cache, encrypt, compression, deduplication, format (positions 3, 5, 10, 12-14, 16).
+  const auto lob = [](const char* Name, const char* Segment, const char* Index, const char* Cache,
+                      const char* Encrypt, const char* Compression, const char* Dedup,
+                      const char* Format) {
+    std::vector<std::string> row(20, "<null>");
+    row[0] = "HR";
+    row[1] = "T";
+    row[2] = Name;
+    row[3] = Segment;
+    row[5] = Index;
+    row[10] = Cache;
+    row[12] = Encrypt;
+    row[13] = Compression;
+    row[14] = Dedup;
+    row[16] = Format;
+    return row;
+  };
+  const std::vector<std::vector<std::string>> lobs = {
+      lob("L1", "sys_lob0000012345C00002$$", "Sys_Il0000012345C00002$$", "YES", "YES", "LOW", "NO",
+          "ENDIAN SPECIFIC"),
+      lob("L2", "L2_SEG", "L2_IDX", "NO", "NO", "HIGH", "LOB", "NOT APPLICABLE"),
+      lob("L3", "SYSLOB", "<null>", "<null>", "<null>", "NO", "<null>", "<null>"),
+      lob("L4", "<null>", "<null>", "CACHEREADS", "NONE", "NONE", "NONE", "ENDIAN NEUTRAL")};
+  Prepare({}, "12.2.0.1.0");
+  recorded->AddEntries(
+      {Answer(OracleColumnsQuery(connect->GetColFilterQuery("cols.qualified_col_name", "cols.owner")),
+              std::vector<std::string>(23, "C"), rows),
+       Answer(OracleRefsQuery(connect->GetColFilterQuery("r.column_name", "r.owner")),
+              std::vector<std::string>(7, "C"),
+              {{"<null>", "<null>", "<null>", "NO", "YES", "<null>", "<null>"}}),
+       Answer(OracleLobsQuery(v, connect->GetColFilterQuery("l.column_name", "l.owner")),
+              std::vector<std::string>(20, "C"), lobs),
+       Answer(OracleVArraysQuery(connect->GetColFilterQuery("v.parent_table_column", "v.owner")),
+              std::vector<std::string>(9, "C"), {})});
+  TOracleSchema& schema = FreshSchema();
+  auto owned = std::make_unique<TOracleTable>();
+  owned->SetOwner("HR");
+  owned->SetName("T");
+  TOracleTable* table = owned.get();
+  schema.Tables().AddDict("HR.T", std::move(owned));
+  ASSERT_TRUE(loader->LoadColumns()) << Alerts();
+  ASSERT_EQ(table->Columns().Count(), 6);
+  const auto storage = [&](int At) {
+    const TOracleLob* found = dynamic_cast<TOracleColumn*>(table->Columns().Get(At))->Lob();
+    EXPECT_NE(found, nullptr) << At;
+    return found;
+  };
+  struct TCase {
+    const char* Segment;
+    const char* Index;
+    TLobCacheMode Cache;
+    TLobEncrypt Encrypt;
+    TLobCompression Compression;
+    TLobDeduplication Dedup;
+    TLobFormat Format;
+  };
+  const TCase cases[] = {
+      {"", "", TLobCacheMode::lcmYes, TLobEncrypt::leYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobFormat::lfSpecific},
+      {"L2_SEG", "L2_IDX", TLobCacheMode::lcmNo, TLobEncrypt::leNo, TLobCompression::lcHigh,
+       TLobDeduplication::ldLob, TLobFormat::lfNA},
+      {"SYSLOB", "", TLobCacheMode::lcmNo, TLobEncrypt::leNone, TLobCompression::lcNo,
+       TLobDeduplication::ldNone, TLobFormat::lfNA},
+      {"", "", TLobCacheMode::lcmCacheReads, TLobEncrypt::leNone, TLobCompression::lcNone,
+       TLobDeduplication::ldNone, TLobFormat::lfNeutral}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    const TOracleLob* found = storage(i);
+    const TCase& c = cases[i];
+    EXPECT_EQ(found->ClassName(), "TOracle11Lob");
+    EXPECT_EQ(found->Segment, c.Segment);
+    EXPECT_EQ(found->Index, c.Index);
+    EXPECT_EQ(found->Cache, c.Cache);
+    EXPECT_EQ(found->Encrypt, c.Encrypt);
+    EXPECT_EQ(found->Compression, c.Compression);
+    EXPECT_EQ(found->Deduplication, c.Dedup);
+    EXPECT_EQ(found->Format, c.Format);
+    EXPECT_EQ(found->PCTVersion, 10);
+  }
+  EXPECT_EQ(dynamic_cast<TOracleColumn*>(table->Columns().Get(4))->SizeType, "BYTE");
+  // A REF row without its names tells each, in the row's order (an alert text is told once).
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Scope table owner is null\n"
+                      "Within:Value Assign - Scope table name is null\n"
+                      "Within:Value Assign - Scope table column is null\n"
+                      "Within:Value Assign - Column name is null for table HR.T\n"
+                      "Within:Value Assign - Column datatype is null for table HR.T\n");
+}
+
 // The families the model holds nothing for only report, and a cancel there fails the step; the
 // queue step reports once at its end, and not at all when the filter skips queues.
 TEST_F(TOracleTableStepsTest, ReportOnlyStepsAndTheQueueStepReportOnceAndCanBeCancelled) {
@@ -899,6 +1166,21 @@ TEST_F(TOracleTableStepsTest, ReportOnlyStepsAndTheQueueStepReportOnceAndCanBeCa
         EXPECT_TRUE(Sent().empty()) << "no catalog query";
       }
     }
+  // A report that fails is told under the step's own name and fails the step.
+  const std::pair<bool (TOracleLoad::*)(), const char*> failing[] = {
+      {&TOracleLoad::LoadIndexTypes, "Index Types"},
+      {&TOracleLoad::LoadTransformations, "Load Transformations"},
+      {&TOracleLoad::LoadOperators, "Load Operators"}};
+  for (const auto& [run, object] : failing) {
+    SCOPED_TRACE(object);
+    Prepare({});
+    FreshSchema();
+    loader->OnProcess = [](const std::string&, int, int, TRunStatus&) {
+      throw std::runtime_error("the progress window is gone");
+    };
+    EXPECT_FALSE((loader.get()->*run)());
+    EXPECT_EQ(Alerts(), fmt::format("Within:{} - the progress window is gone\n", object));
+  }
   Prepare({});
   FreshSchema();
   connect->SetObjFilter("{Queue}");
@@ -952,6 +1234,62 @@ TEST_F(TOracleTableStepsTest, ViewProgressGrowsItsTotalAndFailuresAreTold) {
   }
 }
 
+
+// {View} skips the views step; Null view fields give their alerts and the view is still kept;
+// an unreadable last DDL time keeps the view's own; view column rows with Nulls give theirs,
+// with progress every tenth row against 500.
+TEST_F(TOracleTableStepsTest, ViewStepsSkipTellNullsAndReportColumnProgress) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  Prepare({});
+  connect->SetObjFilter("{View}");
+  FreshSchema();
+  EXPECT_TRUE(loader->LoadViews());
+  EXPECT_TRUE(Sent().empty());
+
+  Prepare({});
+  const std::string filter = connect->GetObjFilterQuery("vws.view_name", "vws.owner", "view");
+  const std::string column_filter = connect->GetColFilterQuery("vcols.column_name", "vcols.owner");
+  std::vector<std::string> view(12, "<null>");
+  view[0] = "V1";
+  view[1] = "HR";
+  view[2] = "not a time";
+  std::vector<std::vector<std::string>> columns;
+  for (int i = 1; i <= 11; ++i)
+    columns.push_back({"HR", "V1", fmt::format("C{}", i), std::to_string(i), "NO"});
+  columns.push_back({"<null>", "V1", "X", "12", "NO"});
+  columns.push_back({"HR", "<null>", "X", "13", "NO"});
+  columns.push_back({"HR", "V1", "<null>", "14", "<null>"});
+  Prepare({Answer(OracleViewsQuery(v, filter), std::vector<std::string>(12, "C"), {view}),
+           Answer(OracleViewColumnsQuery(column_filter), {"O", "T", "C", "I", "H"}, columns)});
+  TOracleSchema& schema = FreshSchema();
+  std::vector<std::string> reports;
+  loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+  };
+  ASSERT_TRUE(loader->LoadViews());
+  ASSERT_EQ(schema.Views().Count(), 1);
+  auto* loaded = dynamic_cast<TOracleView*>(schema.Views().Get(0));
+  EXPECT_EQ(loaded->Modified(), TOracleView().Modified()) << "the unreadable time is passed over";
+  EXPECT_EQ(loaded->Definition(), "");
+  EXPECT_TRUE(loaded->Valid);
+  EXPECT_EQ(Alerts(), "Within:Value Assign - View definition is null\n");
+  ASSERT_TRUE(loader->LoadViewColumns());
+  EXPECT_EQ(loaded->Columns().Count(), 12) << "the column without a name is still added";
+  EXPECT_EQ(Alerts(), "Within:Value Assign - View definition is null\n"
+                      "Within:Value Assign - View col owner  is null\n"
+                      "Within:Value Assign - View view name is null\n"
+                      "Within:Value Assign - View col name is null\n");
+  EXPECT_EQ(reports, (std::vector<std::string>{"Loading Views 100/100", "Loading View Columns 10/500",
+                                               "Loading View Columns 100/100"}));
+
+  // A view row without name and owner tells both.
+  std::vector<std::string> nameless(12, "<null>");
+  nameless[3] = "select 1 from dual";
+  Prepare({Answer(OracleViewsQuery(v, filter), std::vector<std::string>(12, "C"), {nameless})});
+  FreshSchema();
+  ASSERT_TRUE(loader->LoadViews());
+  EXPECT_EQ(Alerts(), "Within:Value Assign - View name is null\nWithin:Value Assign - View owner is null\n");
+}
 
 // The constraints step on a 10g server: the statement asks for read-only views (type O), which
 // mark their view; a key over three columns takes its rows in order and the next constraint
@@ -1141,6 +1479,194 @@ TEST_F(TOracleTableStepsTest, IndexesStepOnAnOldServerDropsNestedKeysAndUnloaded
   }
 }
 
+
+// Each index catalog text against what it sets: the other index kinds, the partitioning kinds
+// (read only for a partitioned index; RANGE is no subpartitioning kind; a global index keeps its
+// tablespace), the flags; the Null alerts of an index and of its column rows; progress every
+// tenth index, where a cancel ends the step with the indexes read so far.
+TEST_F(TOracleTableStepsTest, IndexRowsFollowTheirCatalogTextsAndTellTheirNulls) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  struct TRow {
+    const char* Name;
+    const char* Type;
+    std::map<int, const char*> Cells;
+  };
+  const TRow rows[] = {
+      {"I01", "FUNCTION-BASED NORMAL/REV", {}},
+      {"I02", "FUNCTION-BASED BITMAP", {}},
+      {"I03", "CLUSTER", {}},
+      {"I04", "IOT - TOP", {}},
+      {"I05", "XMLINDEX", {}},
+      {"I06", "NORMAL", {{38, "YES"}, {39, "HASH"}, {41, "RANGE"}, {44, "GLOBAL"}}},
+      {"I07", "NORMAL", {{38, "YES"}, {39, "SYSTEM"}, {41, "LIST"}}},
+      {"I08", "NORMAL", {{38, "YES"}, {39, "LIST"}, {40, "4"}, {41, "SYSTEM"}, {42, "2"}, {43, "X"}}},
+      {"I09", "NORMAL", {{38, "NO"}, {39, "RANGE"}, {40, "4"}}},
+      {"I10", "NORMAL", {{6, "Y"}, {8, "UNUSABLE"}, {33, "YES"}, {37, "VISIBLE"}}},
+      {"I11", "NORMAL", {{16, "<null>"}, {17, "<null>"}, {18, "<null>"}, {19, "<null>"}}},
+      {"I12", "<null>", {}},
+  };
+  std::vector<std::vector<std::string>> cells;
+  for (const TRow& row : rows) {
+    std::vector<std::string> r(45, "<null>");
+    r[0] = "HR";
+    r[1] = row.Name;
+    r[2] = row.Type;
+    r[3] = r[16] = "HR";
+    r[4] = r[17] = "T";
+    r[5] = "TABLE";
+    r[11] = "TS1";
+    r[18] = "A";
+    r[19] = "1";
+    r[20] = "ASC";
+    for (const auto& [at, text] : row.Cells)
+      r[at] = text;
+    cells.push_back(r);
+  }
+  std::vector<std::string> nameless = cells.back();
+  nameless[0] = nameless[1] = "<null>";
+  cells.push_back(nameless);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "read through");
+    Prepare({});
+    recorded->AddEntries({Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+                                 std::vector<std::string>(45, "C"), cells)});
+    TOracleSchema& schema = FreshSchema();
+    auto owned = std::make_unique<TOracleTable>();
+    owned->SetOwner("HR");
+    owned->SetName("T");
+    TOracleTable* table = owned.get();
+    schema.Tables().AddDict("HR.T", std::move(owned));
+    std::vector<std::string> reports;
+    loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus& Status) {
+      reports.push_back(fmt::format("{} {}/{}", Msg, Pos, Total));
+      if (cancel && Pos == 10)
+        Status = TRunStatus::rsCancel;
+    };
+    EXPECT_EQ(loader->LoadIndexes(), !cancel);
+    if (cancel) {
+      EXPECT_EQ(reports, (std::vector<std::string>{"Loading Indexes 0/500", "Loading Indexes 10/500"}));
+      EXPECT_EQ(table->Indexes().Count(), 10);
+      continue;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Loading Indexes 0/500", "Loading Indexes 10/500",
+                                                 "Loading Indexes 100/100"}));
+    const auto index = [&](const char* Name) {
+      for (TObject* item : table->Indexes())
+        if (auto* found = dynamic_cast<TOracleIndex*>(item); found->IndexName() == Name)
+          return found;
+      ADD_FAILURE() << Name;
+      return static_cast<TOracleIndex*>(nullptr);
+    };
+    const std::pair<const char*, TIndexType> kinds[] = {
+        {"I01", TIndexType::itFunctionReverse}, {"I02", TIndexType::itFunctionBitmap},
+        {"I03", TIndexType::itCluster},         {"I04", TIndexType::itIOT},
+        {"I05", TIndexType::itXML},             {"I06", TIndexType::itIndex},
+        {"I12", TIndexType::itIndex}};
+    for (const auto& [name, kind] : kinds)
+      EXPECT_EQ(index(name)->IndexType, kind) << name;
+    EXPECT_EQ(index("I06")->PartitionType, TPartitionType::ptHash);
+    EXPECT_EQ(index("I06")->PartitionSubType, TPartitionType::ptNone);
+    EXPECT_FALSE(index("I06")->PartitionLocal);
+    EXPECT_EQ(index("I06")->IndexGroup, "TS1") << "a global index keeps its tablespace";
+    EXPECT_EQ(index("I07")->PartitionType, TPartitionType::ptSystem);
+    EXPECT_EQ(index("I07")->PartitionSubType, TPartitionType::ptList);
+    TOracleIndex* list = index("I08");
+    EXPECT_EQ(list->PartitionType, TPartitionType::ptList);
+    EXPECT_EQ(list->PartitionSubType, TPartitionType::ptSystem);
+    EXPECT_EQ(list->PartitionCount, 4);
+    EXPECT_EQ(list->PartitionSubCount, 2);
+    EXPECT_EQ(list->PartitionInterval, "X");
+    EXPECT_FALSE(index("I09")->Partitioned);
+    EXPECT_EQ(index("I09")->PartitionType, TPartitionType::ptNone) << "read only when partitioned";
+    EXPECT_EQ(index("I09")->PartitionCount, TOracleIndex().PartitionCount);
+    TOracleIndex* flags = index("I10");
+    EXPECT_TRUE(flags->SysName);
+    EXPECT_TRUE(flags->Unusable);
+    EXPECT_TRUE(flags->Logging);
+    EXPECT_TRUE(flags->Visible);
+    EXPECT_FALSE(index("I01")->Visible);
+    EXPECT_FALSE(index("I01")->Logging);
+    ASSERT_EQ(index("I11")->Columns().Count(), 1);
+    EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(index("I11")->Columns().Get(0))->ColPos, 0);
+    EXPECT_EQ(Alerts(), "Within:Value Assign - Index column table owner is null\n"
+                        "Within:Value Assign - Index column table name is null\n"
+                        "Within:Value Assign - Index column name is null\n"
+                        "Within:Value Assign - Index column position not set\n"
+                        "Within:Value Assign - Index type is null\n"
+                        "Within:Value Assign - Index owner is null\n"
+                        "Within:Value Assign - Index name is null\n");
+    EXPECT_EQ(table->Indexes().Count(), 12) << "the index without an owner is outside the filter";
+  }
+}
+
+// A view's index that enforces the view's key goes to that key; the join columns of each kept
+// bitmap index are read in order (two for one, one for the other), and join rows of an index
+// not kept are passed over.
+TEST_F(TOracleTableStepsTest, ViewKeysTakeTheirIndexAndBitmapJoinIndexesTheirJoinColumns) {
+  const TOracleVersion v = TOracleVersion::svo11_2i;
+  const auto row = [](const char* Name, const char* Type, const char* Table, const char* Kind) {
+    std::vector<std::string> r(45, "<null>");
+    r[0] = "HR";
+    r[1] = Name;
+    r[2] = Type;
+    r[3] = r[16] = "HR";
+    r[4] = r[17] = Table;
+    r[5] = Kind;
+    r[18] = "A";
+    r[19] = "1";
+    r[20] = "ASC";
+    return r;
+  };
+  Prepare({});
+  recorded->AddEntries(
+      {Answer(OracleIndexesQuery(v, connect->GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+              std::vector<std::string>(45, "C"),
+              {row("B1", "BITMAP", "T", "TABLE"), row("B2", "BITMAP", "T", "TABLE"),
+               row("V_IX", "NORMAL", "V", "VIEW")}),
+       Answer(OracleBitmapJoinQuery(connect->GetObjFilterQuery("inds.index_name", "inds.index_owner", "index")),
+              std::vector<std::string>(8, "C"),
+              {{"HR", "B0", "HR", "D", "X", "HR", "T", "X"},
+               {"HR", "B1", "HR", "DEPTS", "KEY_ID", "HR", "T", "DEPT_ID"},
+               {"HR", "B1", "HR", "LOCS", "KEY_ID", "HR", "T", "LOC_ID"},
+               {"HR", "B2", "HR", "JOBS", "KEY_ID", "HR", "T", "JOB_ID"}})});
+  TOracleSchema& schema = FreshSchema();
+  auto owned = std::make_unique<TOracleTable>();
+  owned->SetOwner("HR");
+  owned->SetName("T");
+  TOracleTable* table = owned.get();
+  schema.Tables().AddDict("HR.T", std::move(owned));
+  auto owned_view = std::make_unique<TOracleView>();
+  owned_view->SetOwner("HR");
+  owned_view->SetName("V");
+  TOracleView* view = owned_view.get();
+  schema.Views().AddDict("HR.V", std::move(owned_view));
+  auto key = std::make_unique<TOracleConstraint>();
+  key->ConstraintName = "V_PK";
+  key->IndexOwner = "HR";
+  key->IndexName = "V_IX";
+  TOracleConstraint* view_key = key.get();
+  loader->Constraints.emplace("V_PK.HR", view_key);
+  view->Constraints().AddDict("V_PK.HR", std::move(key));
+
+  ASSERT_TRUE(loader->LoadIndexes()) << Alerts();
+  ASSERT_NE(view_key->Indexed(), nullptr);
+  EXPECT_EQ(view_key->Indexed()->IndexName(), "V_IX");
+  EXPECT_EQ(view_key->Indexed()->InTableView, view);
+  EXPECT_EQ(view->Indexes().Count(), 0);
+  ASSERT_EQ(table->Indexes().Count(), 2);
+  const auto joins = [&](int At) {
+    std::string text;
+    for (TObject* item : dynamic_cast<TOracleIndex*>(table->Indexes().Get(At))->BitmapColumns()) {
+      auto* column = dynamic_cast<TOracleConstraintCol*>(item);
+      text += column->InTableName + "." + column->InColName + "=" + column->OutTableName + "." +
+              column->OutColName + ";";
+    }
+    return text;
+  };
+  EXPECT_EQ(joins(0), "DEPTS.KEY_ID=T.DEPT_ID;LOCS.KEY_ID=T.LOC_ID;");
+  EXPECT_EQ(joins(1), "JOBS.KEY_ID=T.JOB_ID;");
+  EXPECT_EQ(loader->Indexes.size(), 3u);
+}
 
 // A foreign key referencing a view's key is warned about and dropped; one of a table not loaded
 // passes silently; a failing statement fails the step with "Load FKs".

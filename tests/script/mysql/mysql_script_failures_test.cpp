@@ -11,6 +11,7 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"
+#include "model/index.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
@@ -463,8 +464,9 @@ TEST_F(TColumnChangesFixture, ColumnChangesAreScriptedInBatchesByKind) {
 
 // One column's change: a rename alone is a CHANGE from the target's name; a rename with a new
 // type is one CHANGE carrying the whole new definition (a MODIFY could not name the column
-// yet); a removed default is dropped on the target; a comment alone is a MODIFY with it. The
-// flags of two columns by case-exact comparison.
+// yet); a removed default is dropped on the target, before a rename; a changed default has
+// its own statement after a full change too; a comment alone is a MODIFY with it. The flags of
+// two columns by case-exact comparison.
 TEST_F(TColumnChangesFixture, OneColumnChangeTakesTheFormItsDifferenceNeeds) {
   TMySQLTable source;
   source.SetName("t");
@@ -493,6 +495,12 @@ TEST_F(TColumnChangesFixture, OneColumnChangeTakesTheFormItsDifferenceNeeds) {
        "ALTER TABLE `t` ALTER COLUMN `c` DROP DEFAULT;\r\n"},
       {"comment", "c", "int", "c", "int", "", "", "why", 0,
        "ALTER TABLE `t`\r\n    MODIFY COLUMN `c` int DEFAULT NULL COMMENT 'why';\r\n"},
+      {"type and default", "c", "bigint", "c", "int", "7", "5", "", 64,
+       "ALTER TABLE `t`\r\n    MODIFY COLUMN `c` bigint NULL DEFAULT 7;\r\n"
+       "ALTER TABLE `t` MODIFY COLUMN `c` bigint NULL DEFAULT 7;\r\n"},
+      {"rename, type, default removed", "n", "bigint", "o", "int", "", "5", "", 1 | 16,
+       "ALTER TABLE `t` ALTER COLUMN `o` DROP DEFAULT;\r\n"
+       "ALTER TABLE `t`\r\n    CHANGE `o` `n` bigint DEFAULT NULL;\r\n"},
       {"case of the name", "C", "int", "c", "int", "", "", "", 1, nullptr},
   };
   for (const TCase& c : cases) {
@@ -541,6 +549,98 @@ TEST_F(TColumnChangesFixture, TableItemRequestsRefuseMissingItemsAndWriteOptionC
   manager.DescribeRawTableItemScript(&table, &old, &table, &old, TScriptMode::sAlter,
                                      TDescription::tdAlterCharset, false);
   EXPECT_EQ(manager.Script().Text(), "ALTER TABLE `t` CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n");
+}
+
+// An index altered in place writes no text: it becomes a drop step (the spatial drop for a
+// spatial index) and a create step. The table's option changes take their clause by action.
+// An item of a view is written by the view's writer: its index as a statement, anything else
+// as a note; a named object is created whole even when altered; a missing item under a view is
+// refused by text; a drop of an unknown kind is a note in the pre section.
+TEST_F(TColumnChangesFixture, ItemChangesBecomeStepsOrTextsByKind) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  manager.ScriptHintMode = THintMode::hmNone;
+  TBaseList steps;
+  manager.SetDependentList(&steps);
+  TMySQLTable table;
+  table.SetName("t");
+  TMySQLTable old;
+  old.SetName("t");
+  TMySQLIndex fresh;
+  fresh.SetIndexName("ix");
+  fresh.IndexType = TIndexType::itIndex;
+  fresh.InTableView = &table;
+  for (const TIndexType kind : {TIndexType::itSpatial, TIndexType::itIndex}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    steps.Clear();
+    TMySQLIndex stale;
+    stale.SetIndexName("ix");
+    stale.IndexType = kind;
+    stale.InTableView = &old;
+    manager.DescribeRawTableItemScript(&fresh, &stale, &table, &old, TScriptMode::sAlter,
+                                       TDescription::tdAlterTableItem, false);
+    EXPECT_EQ(manager.Script().Text(), "");
+    ASSERT_EQ(steps.Count(), 2);
+    const auto* drop = steps.As<TDependItem>(0);
+    const auto* create = steps.As<TDependItem>(1);
+    EXPECT_EQ(drop->DropAction, kind == TIndexType::itSpatial ? TDescription::tdDropSpatialIndex
+                                                              : TDescription::tdDropTableItem);
+    EXPECT_EQ(drop->TgtDepend, &stale);
+    EXPECT_EQ(create->CreateAction, TDescription::tdCreateTableItem);
+    EXPECT_EQ(create->SrcDepend, &fresh);
+  }
+  manager.SetDependentList(nullptr);
+
+  table.AutoInc = 9;
+  table.BaseCharSet = "utf8mb4";
+  table.BaseCollation = "utf8mb4_bin";
+  table.TableComment = "new";
+  const std::pair<TDescription, const char*> options[] = {
+      {TDescription::tdAlterComment, "ALTER TABLE `t` COMMENT = 'new';\r\n"},
+      {TDescription::tdAlterAllThree,
+       "ALTER TABLE `t` AUTO_INCREMENT = 9, CHARSET = utf8mb4 COLLATE = utf8mb4_bin;\r\n"},
+      {TDescription::tdAlterColumn, ""},
+  };
+  for (const auto& [action, expected] : options) {
+    manager.DescribeRawTableItemScript(&table, &old, &table, &old, TScriptMode::sAlter, action,
+                                       false);
+    EXPECT_EQ(manager.Script().Text(), expected) << static_cast<int>(action);
+  }
+
+  TMySQLView view;
+  view.SetName("v");
+  view.SetDefinition("CREATE VIEW `v` AS select 1 AS `a`");
+  TMySQLIndex view_index;
+  view_index.SetIndexName("vx");
+  view_index.IndexType = TIndexType::itIndex;
+  view_index.InTableView = &view;
+  auto col = std::make_unique<TMySQLConstraintCol>();
+  col->ColName = "a";
+  view_index.Columns().Add(std::move(col));
+  manager.DescribeRawObjectItemScript(&view_index, nullptr, &view, nullptr, TScriptMode::sCreate,
+                                      TDescription::tdCreateObjectItem);
+  EXPECT_EQ(manager.Script().Text(), "CREATE INDEX `vx` ON `v` (`a`);\r\n");
+  TMySQLColumn column;
+  column.ColName = "a";
+  manager.DescribeRawObjectItemScript(&column, nullptr, &view, nullptr, TScriptMode::sCreate,
+                                      TDescription::tdCreateObjectItem);
+  EXPECT_EQ(manager.Script().Text(), "-- Create a new TMySQLColumn\r\n");
+  manager.DescribeRawObjectItemScript(&column, nullptr, &view, nullptr, TScriptMode::sAlter,
+                                      TDescription::tdAlterObjectItem);
+  EXPECT_EQ(manager.Script().Text(), "-- Alter TMySQLColumn\r\n");
+  manager.DescribeRawObjectItemScript(&view, nullptr, nullptr, nullptr, TScriptMode::sAlter,
+                                      TDescription::tdAlterObjectItem);
+  EXPECT_NE(manager.Script().Text().find("CREATE VIEW `v`"), std::string::npos)
+      << manager.Script().Text();
+  EXPECT_EQ(ThrownMessage([&] {
+              manager.DescribeRawObjectItemScript(nullptr, nullptr, &view, nullptr,
+                                                  TScriptMode::sCreate,
+                                                  TDescription::tdCreateObjectItem);
+            }),
+            "Schema Object in Object Item Script is Nil");
+  manager.DescribeRawObjectItemScript(nullptr, &column, nullptr, nullptr, TScriptMode::sDrop,
+                                      TDescription::tdDropObjectItem);
+  EXPECT_EQ(manager.PreScript().Text(), "-- ** ERROR ** Unknown script object TMySQLColumn\r\n");
 }
 
 } // namespace

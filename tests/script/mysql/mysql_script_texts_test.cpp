@@ -24,6 +24,7 @@
 #include "project/schema_option_families.h"
 
 #include "core/alert_list.h"
+#include "core/trace_ids.h"
 #include "core/text_compare.h"
 
 #include "model/foreign_key.h"
@@ -577,6 +578,55 @@ TEST_F(TTexts, TableCreateForeignKeysAndColumnChanges) {
   EXPECT_EQ(changes.ScriptAsText(), "SELECT\r\n   `id`,\r\n   `b`,\r\n   `c`\r\nFROM `t`\r\n");
 }
 
+// A foreign key MySQL cannot switch off stays enforced and the user is told; the keys of a
+// table stand under their hint; with foreign keys ignored none is written or dropped.
+TEST_F(TTexts, ForeignKeysDisabledHintedAndIgnored) {
+  TMySQLTable& p = Table("p");
+  TMySQLTable& t = Table("t");
+  t.Engine = "InnoDB";
+  auto fk = std::make_unique<TForeignKey>();
+  fk->KeyName = "fk_p";
+  fk->FKTable = &t;
+  fk->RefTable = &p;
+  auto from = std::make_unique<TConstraintCol>();
+  from->ColName = "p_id";
+  fk->Columns().Add(std::move(from));
+  auto to = std::make_unique<TConstraintCol>();
+  to->ColName = "id";
+  fk->References().Add(std::move(to));
+  fk->Disabled = true;
+  TForeignKey* key = fk.get();
+  t.ForeignKeys().Add(std::move(fk));
+
+  TAlertList alerts;
+  TMySQLTableScript writer(&Source, nullptr, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.SetAlerts(&alerts);
+  writer.GenScriptMode = TGenScriptMode::gsmDisplay;
+  writer.ShowHints = true;
+  EXPECT_TRUE(writer.DescribeFK(key, true));
+  EXPECT_EQ(alerts.Count(), 0) << "a description only tells nothing";
+  writer.DescribeFKs();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\n-- Foreign Keys\r\nALTER TABLE `t` ADD CONSTRAINT `fk_p` FOREIGN KEY (`p_id`) "
+            "REFERENCES `p` (`id`);\r\n");
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esWarning);
+  EXPECT_EQ(alerts.Items(0)->Header, "Disabled Foreign Key");
+
+  writer.ClearAllScript();
+  writer.ShowPrint = true;
+  EXPECT_TRUE(writer.DescribeDropFK(key));
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\nSELECT 'Dropping Foreign Key fk_p';\r\nALTER TABLE `t` DROP FOREIGN KEY `fk_p`;\r\n");
+  writer.ClearAllScript();
+  Options().GetTableOptions()->IgnoreForeignKeys = true;
+  EXPECT_FALSE(writer.DescribeDropFK(key));
+  writer.DescribeFKs();
+  EXPECT_EQ(writer.ScriptAsText(), "");
+  Options().GetTableOptions()->IgnoreForeignKeys = false;
+}
+
 // A recreate builds the temporary table, copies the rows (the INSERT list quoted, the SELECT
 // list as the engine gave it, NULL for a column nothing feeds), drops the old table and renames
 // the new one before its standalone indexes and foreign keys, which so name the final table.
@@ -974,6 +1024,99 @@ TEST_F(TTexts, WriterAltersDropsKeysAndTriggers) {
   EXPECT_NE(text.find("SET @x = 1"), std::string::npos) << text;
 }
 
+// Comparison texts leave index and key names out, scripts keep them; a primary key never
+// names itself under that option. A key constraint of a MEMORY table names its style. The
+// MySQL display options, read after the script options, set the end style and brackets. A
+// constraint and a trigger are dropped with their own statements; a plain writer describes
+// nothing.
+TEST_F(TTexts, WriterMySQLDisplayOptionsAndNameFreeKeys) {
+  TMySQLTable& table = Table("t");
+  Column(table, "a", "int");
+  TMySQLIndex unique;
+  unique.SetIndexName("uq_a");
+  unique.IndexType = TIndexType::itIndex;
+  unique.IsUnique = true;
+  unique.InTableView = &table;
+  auto a = std::make_unique<TMySQLConstraintCol>();
+  a->ColName = "a";
+  unique.Columns().Add(std::move(a));
+  TMySQLIndex pk;
+  pk.SetIndexName("pk_t");
+  pk.IndexType = TIndexType::itPrimary;
+  pk.InTableView = &table;
+  auto pa = std::make_unique<TMySQLConstraintCol>();
+  pa->ColName = "a";
+  pk.Columns().Add(std::move(pa));
+  TMySQLConstraint key;
+  key.ConstraintName = "k_a";
+  key.ConstraintType = TConstraintType::ctUnique;
+  key.InTable = &table;
+  key.DefaultFileGroup = "BTREE";
+  auto ka = std::make_unique<TConstraintCol>();
+  ka->ColName = "a";
+  key.Columns().Add(std::move(ka));
+
+  TMySQLTableScript writer(&Source, nullptr, &table, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 0;
+  Options().GetTableOptions()->IgnoreIndexAndConstraintNames = true;
+  struct TCase {
+    TGenScriptMode Mode;
+    const char* Standalone;
+    const char* Inline;
+    const char* Primary;
+    const char* Constraint;
+  } cases[] = {
+      {TGenScriptMode::gsmCompare, "CREATE UNIQUE INDEX ON `t` (`a`)", "UNIQUE (`a`)",
+       "PRIMARY KEY (`a`)", "CREATE UNIQUE INDEX ON `t` (`a`)"},
+      {TGenScriptMode::gsmScripter, "CREATE UNIQUE INDEX `uq_a` ON `t` (`a`)",
+       "CONSTRAINT `uq_a` UNIQUE (`a`)", "PRIMARY KEY (`a`)",
+       "CREATE UNIQUE INDEX `k_a` ON `t` (`a`)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    writer.GenScriptMode = c.Mode;
+    EXPECT_EQ(writer.DescribeIndex(&unique, "t", false, false, 0, false), c.Standalone);
+    EXPECT_EQ(writer.DescribeIndex(&unique, "t", true, false, 1, false), c.Inline);
+    EXPECT_EQ(writer.DescribeIndex(&pk, "t", true, false, 1, false), c.Primary);
+    EXPECT_EQ(writer.DescribeConstraint(&key, "t", false, false), c.Constraint);
+  }
+  Options().GetTableOptions()->IgnoreIndexAndConstraintNames = false;
+  table.Engine = "MEMORY";
+  EXPECT_EQ(writer.DescribeConstraint(&key, "t", false, false),
+            "CREATE UNIQUE INDEX `k_a` ON `t` (`a`) USING BTREE");
+  table.Engine = "InnoDB";
+
+  TOptions shown;
+  shown.SetOptionsType(TOptionsType::otMySQLView);
+  auto* display = dynamic_cast<TMySQLViewOptions*>(shown.DisplayOptions());
+  ASSERT_NE(display, nullptr);
+  display->ShowBrackets = false;
+  display->AddSemi = false;
+  TMySQLScript viewer(&Source, nullptr, &table, nullptr, nullptr);
+  viewer.SetOptions(&shown);
+  EXPECT_FALSE(viewer.WithBrackets) << "brackets and end style from the display options";
+  EXPECT_FALSE(viewer.WithSemi);
+
+  TMySQLScript drops(&Source, nullptr, &table, nullptr, nullptr);
+  drops.SetOptions(&Options());
+  drops.ShowPrint = true;
+  TMySQLConstraint check;
+  check.ConstraintName = "ck_a";
+  check.ConstraintType = TConstraintType::ctCheck;
+  check.InTable = &table;
+  EXPECT_TRUE(drops.DescribeDropConstraint(&check));
+  TMySQLTrigger trigger;
+  trigger.SetName("trg");
+  drops.DescribeDropTrigger(&trigger);
+  EXPECT_EQ(drops.ScriptAsText(),
+            "\r\nSELECT 'Dropping Constraint ck_a';\r\nALTER TABLE `t` DROP CONSTRAINT `ck_a`;\r\n"
+            "\r\nSELECT 'Dropping Trigger trg';\r\nDROP TRIGGER `trg`;\r\n");
+
+  TMySQLScript plain(&Source, nullptr, &table, nullptr, nullptr);
+  EXPECT_THROW(plain.Describe(), std::runtime_error);
+}
+
 TEST_F(TTexts, RebuildWithoutKeptColumnsIsRefused) {
   TMySQLTable& table = Table("t");
   Column(table, "c", "int");
@@ -1105,6 +1248,238 @@ TEST_F(TDecisions, TableChangesChooseRecreateOrAlter) {
       EXPECT_EQ(steps, c.Steps);
     }
   }
+}
+
+// The table-level decisions with their texts: a character set is a rebuild; the auto-increment
+// refusal names the table and both values; a table whose auto-increment and comment both
+// changed gets both alters (one left out would stay a difference).
+TEST_F(TDecisions, TableLevelChangesWithTheirTexts) {
+  {
+    TSides sides = Pair();
+    sides.Target->BaseCharSet = "latin1";
+    bool recreate = false;
+    Decide(sides, recreate);
+    EXPECT_TRUE(recreate);
+  }
+  {
+    Project = MySQLScriptProject();
+    TSides sides = Pair();
+    sides.Source->AutoInc = 10;
+    sides.Target->AutoInc = 50;
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    result.SetSource(sides.Source);
+    result.SetTarget(sides.Target);
+    result.SetStatus(TObjectStatus::osModified);
+    bool recreate = false;
+    engine.ScriptModifiedTable(result, recreate, false);
+    ASSERT_EQ(engine.Alerts()->Count(), 1);
+    EXPECT_EQ(engine.Alerts()->Items(0)->AlertType, TErrorState::esBad);
+    EXPECT_EQ(engine.Alerts()->Items(0)->Msg,
+              "t has Source Auto Increment 10 is smaller than Target at 50 and cannot be updated. "
+              "See options to exclude from compare");
+  }
+  Project = MySQLScriptProject();
+  TSides sides = Pair();
+  sides.Source->AutoInc = 50;
+  sides.Target->AutoInc = 10;
+  sides.Source->TableComment = "new";
+  bool recreate = false;
+  EXPECT_EQ(Decide(sides, recreate), (std::vector<std::string>{"tdAlterAutoInc", "tdAlterComment"}));
+}
+
+/// A part's name; a full-text index is known by its index name.
+std::string NameOfPart(const TBasicObject* Part) {
+  if (const auto* fti = dynamic_cast<const TMySQLFullTextIndex*>(Part))
+    return fti->IndexName;
+  return Part ? Part->DisplayName() : std::string();
+}
+
+// The parts of a changed table by kind: a dropped primary key is dropped as an index, a new
+// one is made in the key phase, a changed one in the key phases; a changed check and foreign
+// key are dropped and made again; a new full-text column brings its index.
+TEST_F(TDecisions, PartsOfAChangedTableByKind) {
+  using TSetUp = std::function<void(TSides, TCompareResult&, std::vector<std::unique_ptr<TObject>>&)>;
+  const auto index = [](TMySQLTable& Table, const std::string& Name, TIndexType Type) {
+    auto made = std::make_unique<TMySQLIndex>();
+    made->SetIndexName(Name);
+    made->IndexType = Type;
+    made->InTableView = &Table;
+    TMySQLIndex& at = *made;
+    Table.Indexes().Add(std::move(made));
+    return &at;
+  };
+  const auto group = [](TCompareResult& Parent, const std::string& Name) -> TCompareResultGroup& {
+    return Parent.AddGroup(std::make_unique<TCompareResultGroup>(Name));
+  };
+  const auto sub = [](TCompareResultGroup& Group, const TBasicObject* Source,
+                      const TBasicObject* Target, TObjectStatus Status) -> TCompareResult& {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(Source);
+    result->SetTarget(Target);
+    result->SetStatus(Status);
+    return Group.AddResult(std::move(result));
+  };
+  struct TCase {
+    const char* Name;
+    TSetUp SetUp;
+    std::vector<std::string> Protected;
+    std::vector<std::string> Steps;
+  };
+  const TCase cases[] = {
+      {"dropped primary key: an index drop",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), nullptr, index(*s.Target, "PRIMARY", TIndexType::itPrimary),
+             TObjectStatus::osAdded);
+       },
+       {"drop tdDropIndex PRIMARY"}, {}},
+      {"new primary key",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), index(*s.Source, "PRIMARY", TIndexType::itPrimary), nullptr,
+             TObjectStatus::osDeleted);
+       },
+       {"create tdCreateTablePK PRIMARY"}, {}},
+      {"changed primary key",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), index(*s.Source, "PRIMARY", TIndexType::itPrimary),
+             index(*s.Target, "PRIMARY", TIndexType::itPrimary), TObjectStatus::osModified)
+             .IndexModified = true;
+       },
+       {"drop tdDropPK PRIMARY", "create tdCreateTablePK PRIMARY"}, {}},
+      {"changed index",
+       [&](TSides s, TCompareResult& r, auto&) {
+         sub(group(r, "Indexes"), index(*s.Source, "ix", TIndexType::itIndex),
+             index(*s.Target, "ix", TIndexType::itIndex), TObjectStatus::osModified)
+             .IndexModified = true;
+       },
+       {"drop tdDropIndex ix", "create tdCreateTableItem ix"}, {}},
+      {"changed check",
+       [&](TSides, TCompareResult& r, auto& Keep) {
+         auto a = std::make_unique<TMySQLConstraint>();
+         auto b = std::make_unique<TMySQLConstraint>();
+         a->ConstraintName = b->ConstraintName = "ck";
+         a->ConstraintType = b->ConstraintType = TConstraintType::ctCheck;
+         sub(group(r, "CheckConstraints"), a.get(), b.get(), TObjectStatus::osModified)
+             .CheckConstraintModified = true;
+         Keep.push_back(std::move(a));
+         Keep.push_back(std::move(b));
+       },
+       {"drop tdDropConstraint ck", "create tdCreateTableItem ck"}, {}},
+      {"changed foreign key",
+       [&](TSides, TCompareResult& r, auto& Keep) {
+         auto a = std::make_unique<TMySQLForeignKey>();
+         auto b = std::make_unique<TMySQLForeignKey>();
+         a->KeyName = b->KeyName = "fk";
+         sub(group(r, "ForeignKeys"), a.get(), b.get(), TObjectStatus::osModified)
+             .ConstraintModified = true;
+         Keep.push_back(std::move(a));
+         Keep.push_back(std::move(b));
+       },
+       {"drop tdDropRefFK fk", "create tdCreateRefFK fk"}, {}},
+      {"new full-text column brings its index",
+       [&](TSides s, TCompareResult& r, auto& Keep) {
+         auto fti = std::make_unique<TMySQLFullTextIndex>();
+         fti->IndexName = "ft";
+         auto column = std::make_unique<TMySQLFullTextColumn>();
+         column->FullTextIndex = fti.get();
+         auto a = std::make_unique<TMySQLFullTextIndex>();
+         auto b = std::make_unique<TMySQLFullTextIndex>();
+         a->IndexName = b->IndexName = "ft";
+         TCompareResult& changed = sub(group(r, "FullTextIndexes"), a.get(), b.get(),
+                                       TObjectStatus::osModified);
+         changed.SubPropertyModified = true;
+         sub(group(changed, "Columns"), column.get(), nullptr, TObjectStatus::osDeleted);
+         (void)s;
+         Keep.push_back(std::move(fti));
+         Keep.push_back(std::move(column));
+         Keep.push_back(std::move(a));
+         Keep.push_back(std::move(b));
+       },
+       {}, {"create tdCreateFullTextIndex ft"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project = MySQLScriptProject();
+    TSides sides = Pair();
+    std::vector<std::unique_ptr<TObject>> keep;
+    TMySQL_MakeScriptEngine engine(nullptr);
+    engine.SetProject(Project.get());
+    engine.CreateAlerts();
+    TCompareResult result;
+    result.SetSource(sides.Source);
+    result.SetTarget(sides.Target);
+    result.SetStatus(TObjectStatus::osModified);
+    c.SetUp(sides, result, keep);
+    bool recreate = false;
+    engine.ScriptModifiedTable(result, recreate, false);
+    EXPECT_FALSE(recreate);
+    std::vector<std::string> protected_items;
+    for (TDependSorter2* sorter : {engine.Scripter()->DependSortDrop(), engine.Scripter()->DependSortCreate()})
+      for (int i = 0; sorter && i < sorter->ProtectedCount(); ++i) {
+        const TDependItem& item = sorter->ProtectedItem(i);
+        if (item.DropAction != TDescription::tdNone)
+          protected_items.push_back("drop " + EnumName(item.DropAction) + " " +
+                                    item.TgtDepend->DisplayName());
+        if (item.CreateAction != TDescription::tdNone)
+          protected_items.push_back("create " + EnumName(item.CreateAction) + " " +
+                                    item.SrcDepend->DisplayName());
+      }
+    EXPECT_EQ(protected_items, c.Protected);
+    std::vector<std::string> steps;
+    for (TObject* object : *engine.Scripter()->DependentList())
+      if (auto* step = dynamic_cast<TDependItem*>(object))
+        steps.push_back((step->DropAction != TDescription::tdNone
+                             ? "drop " + EnumName(step->DropAction)
+                             : "create " + EnumName(step->CreateAction)) +
+                        " " + NameOfPart(step->SrcDepend ? step->SrcDepend : step->TgtDepend));
+    EXPECT_EQ(steps, c.Steps);
+  }
+}
+
+// Whether the target holds a key or a column of the item's table (a primary key matches any
+// primary key), and which side of a foreign key a table is.
+TEST_F(TDecisions, TargetItemsAndForeignKeySidesByName) {
+  TSides sides = Pair();
+  auto column = std::make_unique<TMySQLColumn>();
+  column->ColName = "id";
+  column->InTable = sides.Target;
+  sides.Target->Columns().Add(std::move(column));
+  auto pk = std::make_unique<TMySQLIndex>();
+  pk->SetIndexName("PRIMARY");
+  pk->IndexType = TIndexType::itPrimary;
+  pk->InTableView = sides.Target;
+  sides.Target->Indexes().Add(std::move(pk));
+  TMySQL_MakeScriptEngine engine(nullptr);
+  engine.SetProject(Project.get());
+  TMySQLIndex source_pk;
+  source_pk.SetIndexName("pk_other_name");
+  source_pk.IndexType = TIndexType::itPrimary;
+  source_pk.InTableView = sides.Source;
+  TMySQLIndex source_ix;
+  source_ix.SetIndexName("ix");
+  source_ix.IndexType = TIndexType::itIndex;
+  source_ix.InTableView = sides.Source;
+  TMySQLColumn source_id;
+  source_id.ColName = "id";
+  source_id.InTable = sides.Source;
+  TMySQLColumn source_new;
+  source_new.ColName = "added";
+  source_new.InTable = sides.Source;
+  EXPECT_TRUE(engine.TargetHasTableItem(nullptr, 1));
+  EXPECT_TRUE(engine.TargetHasTableItem(&source_pk, 1));
+  EXPECT_FALSE(engine.TargetHasTableItem(&source_ix, 2));
+  EXPECT_TRUE(engine.TargetHasTableItem(&source_id, 3));
+  EXPECT_FALSE(engine.TargetHasTableItem(&source_new, 3));
+  TMySQLTable child;
+  child.SetName("child");
+  TMySQLForeignKey fk;
+  fk.FKTable = &child;
+  fk.RefTable = sides.Target;
+  EXPECT_TRUE(engine.FKMatchesTable(&fk, sides.Target, /*Referenced=*/true));
+  EXPECT_FALSE(engine.FKMatchesTable(&fk, sides.Target, /*Referenced=*/false));
+  EXPECT_TRUE(engine.FKMatchesTable(&fk, &child, /*Referenced=*/false));
 }
 
 TEST_F(TDecisions, ColumnDataCrossesARebuild) {
@@ -1313,6 +1688,16 @@ TEST_F(TWalk, ItemsAreDispatchedByActionAndKind) {
        [] { return Named<TMySQLTrigger>("tr"); }, 5, {"tdDropObject/tdNone"}},
       {"new procedure falls to the last row", K::otSP, St::osDeleted,
        [] { return Named<TMySQLStoredProcedure>("p"); }, 5, {"tdNone/tdCreateObject"}},
+      {"dropped partition function runs late", K::otPartitionFunction, St::osAdded,
+       [] { return Named<TMySQLStoredProcedure>("pf"); }, 5, {"tdNone/tdDropPartitionLater"}},
+      {"dropped partition scheme runs late", K::otPartitionScheme, St::osAdded,
+       [] { return Named<TMySQLStoredProcedure>("ps"); }, 5, {"tdNone/tdDropPartitionLater"}},
+      {"new rule", K::otRule, St::osDeleted, [] { return Named<TMySQLStoredProcedure>("r"); }, 5,
+       {"tdNone/tdCreateRule"}},
+      {"new schema", K::otSchema, St::osDeleted, [] { return Named<TDBSchema>("db"); }, 5,
+       {"tdNone/tdCreateSchema"}},
+      {"new sequence falls to the last row", K::otSequence, St::osDeleted,
+       [] { return Named<TMySQLStoredProcedure>("s"); }, 5, {"tdNone/tdCreateObject"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -1325,6 +1710,25 @@ TEST_F(TWalk, AnAutomaticallyAddedItemSaysSo) {
   EXPECT_EQ(Walk(TObjectType::otView, TObjectStatus::osDeleted, Named<TMySQLView>("v"), 5, true),
             (std::vector<std::string>{"tdNone/tdCreateView",
                                       "alert Dependent Object: Dependent v was automatically added"}));
+}
+
+// The MySQL engine marks its operations and the steps of its runs in the trace list, with ids
+// from 9302 to 9348 only.
+TEST_F(TWalk, TheEngineTracesItsStepsInItsOwnRange) {
+  Project->SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
+  Project->SetTargetSchema(std::make_unique<TMySQLSchema>(), false);
+  ProcessTraceList().Clear();
+  TMySQL_MakeScriptEngine engine(nullptr);
+  engine.SetProject(Project.get());
+  engine.GenerateScript();
+  const TAI ids = ProcessTraceList().Snapshot();
+  for (int32_t id : {9302, 9303, 9309})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  for (int32_t id : ids) {
+    if (id >= 9300 && id < 9400) {
+      EXPECT_TRUE(id >= 9302 && id <= 9348) << id;
+    }
+  }
 }
 
 // A changed view, routine or trigger: forced, by its definition, by a changed property, and a

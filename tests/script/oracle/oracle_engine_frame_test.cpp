@@ -8,6 +8,8 @@
 #include "compare/compare_result_group.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
+#include "model/oracle/oracle_table.h"
+#include "model/catalog.h"
 #include "support/changed_list.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,80 @@ TEST(OracleEngineFrame, TheWalkDispatchesByActionAndKind) {
        {"create tdCreateView HR.X"}},
       {"new synonym", K::otSynonym, S::osDeleted, make(K::otSynonym, static_cast<TOracleSynonym*>(nullptr)),
        {"create tdCreateObject HR.X"}},
+      {"dropped table: its foreign keys, then the table", K::otTable, S::osAdded,
+       make(K::otTable, static_cast<TOracleTable*>(nullptr)),
+       {"drop tdDropAllFKs HR.X", "drop tdDropTable HR.X"}},
+      {"dropped view", K::otView, S::osAdded, make(K::otView, static_cast<TOracleView*>(nullptr)),
+       {"drop tdDropView HR.X"}},
+      {"dropped schema-bound view", K::otView, S::osAdded,
+       [](std::vector<std::unique_ptr<TBasicObject>>& Keep) -> TBasicObject* {
+         auto view = std::make_unique<TOracleView>();
+         view->SetName("X");
+         view->SetOwner("HR");
+         view->SetObjectType(K::otView);
+         view->SchemaBound = true;
+         Keep.push_back(std::move(view));
+         return Keep.back().get();
+       },
+       {"drop tdDropSchemaBoundView HR.X", "drop tdDropView HR.X"}},
+      {"dropped role runs late", K::otRole, S::osAdded, make(K::otRole, static_cast<TOracleRole*>(nullptr)),
+       {"create tdDropRole HR.X"}},
+      {"dropped catalog", K::otCatalog, S::osAdded, make(K::otCatalog, static_cast<TCatalog*>(nullptr)),
+       {"drop tdDropCatalog HR.X"}},
+      {"dropped DDL trigger", K::otDDLTrigger, S::osAdded,
+       make(K::otDDLTrigger, static_cast<TOracleSynonym*>(nullptr)), {"drop tdDropDDLTrigger HR.X"}},
+      {"dropped assembly", K::otAssembly, S::osAdded,
+       make(K::otAssembly, static_cast<TOracleSynonym*>(nullptr)), {"drop tdDropAssembly HR.X"}},
+      {"dropped XML schema collection runs late from the target", K::otXMLSchemaCollection,
+       S::osAdded, make(K::otXMLSchemaCollection, static_cast<TOraXMLSchemaCollection*>(nullptr)),
+       {"create tdDropSchemaCollectionLater HR.X"}},
+      {"dropped collection of another class: nothing", K::otXMLSchemaCollection, S::osAdded,
+       make(K::otXMLSchemaCollection, static_cast<TOracleSynonym*>(nullptr)), {}},
+      {"dropped queue", K::otQueue, S::osAdded, make(K::otQueue, static_cast<TOracleSynonym*>(nullptr)),
+       {"drop tdDropQueue HR.X"}},
+      {"dropped service", K::otService, S::osAdded,
+       make(K::otService, static_cast<TOracleSynonym*>(nullptr)), {"drop tdDropService HR.X"}},
+      {"dropped partition function runs late", K::otPartitionFunction, S::osAdded,
+       make(K::otPartitionFunction, static_cast<TOracleSynonym*>(nullptr)),
+       {"create tdDropPartitionFLater HR.X"}},
+      {"dropped partition scheme runs late", K::otPartitionScheme, S::osAdded,
+       make(K::otPartitionScheme, static_cast<TOracleSynonym*>(nullptr)),
+       {"create tdDropPartitionLater HR.X"}},
+      {"dropped package", K::otPackage, S::osAdded, make(K::otPackage, static_cast<TOraclePackage*>(nullptr)),
+       {"drop tdDropPackage HR.X"}},
+      {"dropped materialized view log", K::otMaterializedViewLog, S::osAdded,
+       make(K::otMaterializedViewLog, static_cast<TOracleSynonym*>(nullptr)),
+       {"drop tdDropMaterialView HR.X"}},
+      {"new table", K::otTable, S::osDeleted, make(K::otTable, static_cast<TOracleTable*>(nullptr)),
+       {"create tdCreateObject HR.X"}},
+      {"new view", K::otView, S::osDeleted, make(K::otView, static_cast<TOracleView*>(nullptr)),
+       {"create tdCreateView HR.X"}},
+      {"new rule", K::otRule, S::osDeleted, make(K::otRule, static_cast<TOracleSynonym*>(nullptr)),
+       {"create tdCreateRule HR.X"}},
+      {"new catalog", K::otCatalog, S::osDeleted, make(K::otCatalog, static_cast<TCatalog*>(nullptr)),
+       {"create tdCreateCatalog HR.X"}},
+      {"new catalog of another class: nothing", K::otCatalog, S::osDeleted,
+       make(K::otCatalog, static_cast<TOracleSynonym*>(nullptr)), {}},
+      {"new assembly", K::otAssembly, S::osDeleted,
+       make(K::otAssembly, static_cast<TOracleSynonym*>(nullptr)), {"create tdCreateAssembly HR.X"}},
+      {"new XML schema collection", K::otXMLSchemaCollection, S::osDeleted,
+       make(K::otXMLSchemaCollection, static_cast<TOraXMLSchemaCollection*>(nullptr)),
+       {"create tdCreateSchemaCollection HR.X"}},
+      {"new queue", K::otQueue, S::osDeleted, make(K::otQueue, static_cast<TOracleSynonym*>(nullptr)),
+       {"create tdCreateQueue HR.X"}},
+      {"new service", K::otService, S::osDeleted,
+       make(K::otService, static_cast<TOracleSynonym*>(nullptr)), {"create tdCreateService HR.X"}},
+      {"new partition scheme", K::otPartitionScheme, S::osDeleted,
+       make(K::otPartitionScheme, static_cast<TOracleSynonym*>(nullptr)), {"create tdCreatePartition HR.X"}},
+      {"new package body", K::otPackageBody, S::osDeleted,
+       make(K::otPackageBody, static_cast<TOraclePackageBody*>(nullptr)), {"create tdCreatePackBody HR.X"}},
+      {"changed partition function: dropped late, created again", K::otPartitionFunction,
+       S::osModified, make(K::otPartitionFunction, static_cast<TOracleSynonym*>(nullptr)),
+       {"drop tdDropPartitionLater HR.X", "create tdCreatePartition HR.X"}},
+      {"changed XML schema collection with no sub-property change: made again",
+       K::otXMLSchemaCollection, S::osModified,
+       make(K::otXMLSchemaCollection, static_cast<TOraXMLSchemaCollection*>(nullptr)),
+       {"drop tdDropSchemaCollection HR.X", "create tdCreateSchemaCollection HR.X"}},
       // Altered in place, never dropped: with nothing to alter there is no step at all.
       {"changed sequence", K::otSequence, S::osModified, make(K::otSequence, static_cast<TOracleSequence*>(nullptr)),
        {}},
@@ -319,6 +395,27 @@ TEST(OracleEngineFrame, TheSingleScriptRunPutsTheNotExistCheckBack) {
     p.Bound().GenerateSingleScript();
     EXPECT_EQ(p.Script().AddNotExistCheck, before);
   }
+}
+
+// A single-script run (the window's script of the selected objects) holds the objects'
+// statements between the script's start and end texts, not only the end text.
+TEST(OracleEngineFrame, TheSingleScriptRunHoldsTheStatementsOfItsItems) {
+  TOraPair p;
+  TOracleTable& table = OraTable(*p.Source, "ORDERS");
+  OraColumn(table, "ID", "NUMBER");
+  auto result = OraResult(&table, nullptr, S::osDeleted);
+  auto item = std::make_unique<TMakeItem>();
+  item->ObjectKind = K::otTable;
+  item->Status = S::osDeleted;
+  item->CompareResult = result.get();
+  p.Bound().MakeList().push_back(std::move(item));
+  p.Bound().GenerateSingleScript();
+  const std::string text = p.Engine->ScriptText();
+  const std::size_t create = text.find("CREATE TABLE \"HR\".\"ORDERS\"");
+  const std::size_t end = text.find("REM Script complete");
+  ASSERT_NE(create, std::string::npos) << text;
+  ASSERT_NE(end, std::string::npos) << text;
+  EXPECT_LT(create, end);
 }
 
 TEST(OracleEngineFrame, WithoutAProjectTheDatabaseScriptIsARefusalComment) {

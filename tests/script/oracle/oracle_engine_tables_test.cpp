@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace orv::test {
@@ -247,6 +248,17 @@ TEST(OracleEngineTables, ColumnChangesThatForceARecreate) {
       {"spatial column", S::osModified, "MDSYS.SDO_GEOMETRY", "Nullable,", true},
       {"plain size change", S::osModified, "VARCHAR2(20)", "Size,", false},
   };
+  // A target column that is the table's row GUID is never altered in place.
+  {
+    TTablePair t;
+    TOracleColumn& source = OraColumn(t.Source, "C", "RAW(16)", 16, true);
+    TOracleColumn& target = OraColumn(t.Target, "C", "RAW(16)", 16, true);
+    target.GUIDCol = true;
+    auto result = OraResult(&source, &target, S::osModified);
+    MarkChangedList(*result, "Nullable,");
+    TOracle_MakeScriptEngine& engine = t.P.Bound();
+    EXPECT_TRUE(engine.Table_RecreateTest(result.get(), engine.RecreateDataTypes(), false));
+  }
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTablePair t;
@@ -257,6 +269,113 @@ TEST(OracleEngineTables, ColumnChangesThatForceARecreate) {
     TOracle_MakeScriptEngine& engine = t.P.Bound();
     EXPECT_EQ(engine.Table_RecreateTest(result.get(), engine.RecreateDataTypes(), false),
               c.ReCreate);
+  }
+}
+
+// A changed, new or dropped part of a table, by kind: the index's drop phase follows its
+// type, a foreign key is dropped and added again around the other changes, a clustered unique
+// key makes the table's rebuild, and a part with its own changed parts has those scripted.
+TEST(OracleEngineTables, ChangedNewAndDroppedPartsByKind) {
+  using TSetUp = std::function<void(TTablePair&, TCompareResult&)>;
+  const auto changed_index = [](TIndexType Type) -> TSetUp {
+    return [Type](TTablePair& t, TCompareResult& r) {
+      TOracleIndex& s = OraIndex(t.Source, "T_IX", Type, {"ID"});
+      TOracleIndex& g = OraIndex(t.Target, "T_IX", Type, {"ID"});
+      OraSub(OraGroup(r, "Indexes"), &s, &g, S::osModified).IndexModified = true;
+    };
+  };
+  const auto clustered_unique = [](TTablePair&, TOracleTable& Table) -> TOracleConstraint& {
+    TOracleConstraint& key = OraKey(Table, "T_UK", TConstraintType::ctUnique, {"ID"});
+    key.IsClustered = true;
+    return key;
+  };
+  struct TCase {
+    const char* Name;
+    TSetUp SetUp;
+    bool Rebuilt;
+    std::vector<std::string> Protected;
+    std::vector<std::string> Steps;
+  };
+  const TCase cases[] = {
+      {"changed primary index", changed_index(TIndexType::itPrimary), false,
+       {"drop tdDropPK T_IX", "create tdCreateTablePK T_IX"}, {}},
+      {"changed XML index", changed_index(TIndexType::itPXML), false,
+       {"drop tdDropXMLIndex T_IX", "create tdCreateTableItem T_IX"}, {}},
+      {"changed secondary XML index: never a key", changed_index(TIndexType::itXML), false,
+       {"drop tdDropSecXMLIndex T_IX", "create tdCreateTableItem T_IX"}, {}},
+      {"changed plain index", changed_index(TIndexType::itIndex), false,
+       {"drop tdDropIndex T_IX", "create tdCreateTableItem T_IX"}, {}},
+      {"changed foreign key",
+       [](TTablePair& t, TCompareResult& r) {
+         TOracleForeignKey& s = OraFK(t.Source, "T_FK", {"ID"});
+         TOracleForeignKey& g = OraFK(t.Target, "T_FK", {"ID"});
+         OraSub(OraGroup(r, "ForeignKeys"), &s, &g, S::osModified).ConstraintModified = true;
+       },
+       false, {"drop tdDropRefFK T_FK", "create tdCreateRefFK T_FK"}, {}},
+      {"changed clustered unique key rebuilds the table",
+       [&](TTablePair& t, TCompareResult& r) {
+         TOracleConstraint& s = clustered_unique(t, t.Source);
+         TOracleConstraint& g = OraKey(t.Target, "T_UK", TConstraintType::ctUnique, {"ID"});
+         OraSub(OraGroup(r, "Constraints"), &s, &g, S::osModified).ConstraintModified = true;
+       },
+       true, {}, {"create tdRecreateTable HR.T"}},
+      {"new clustered unique key rebuilds the table",
+       [&](TTablePair& t, TCompareResult& r) {
+         OraSub(OraGroup(r, "Constraints"), &clustered_unique(t, t.Source), nullptr, S::osDeleted);
+       },
+       true, {}, {"create tdRecreateTable HR.T"}},
+      {"new plain index",
+       [](TTablePair& t, TCompareResult& r) {
+         OraSub(OraGroup(r, "Indexes"), &OraIndex(t.Source, "T_IX", TIndexType::itIndex, {"ID"}),
+                nullptr, S::osDeleted);
+       },
+       false, {"create tdCreateTableItem T_IX"}, {}},
+      {"dropped plain index",
+       [](TTablePair& t, TCompareResult& r) {
+         OraSub(OraGroup(r, "Indexes"), nullptr,
+                &OraIndex(t.Target, "T_IX", TIndexType::itIndex, {"ID"}), S::osAdded);
+       },
+       false, {"drop tdDropIndex T_IX"}, {}},
+      {"an index whose own parts changed",
+       [](TTablePair& t, TCompareResult& r) {
+         TOracleIndex& s = OraIndex(t.Source, "T_IX", TIndexType::itIndex, {"ID"});
+         TOracleIndex& g = OraIndex(t.Target, "T_IX", TIndexType::itIndex, {"ID"});
+         TCompareResult& sub = OraSub(OraGroup(r, "Indexes"), &s, &g, S::osModified);
+         sub.SubPropertyModified = true;
+         TOracleIndex& gone = OraIndex(t.Target, "T_OLD", TIndexType::itIndex, {"ID"});
+         TOracleForeignKey& fs = OraFK(t.Source, "T_FK", {"ID"});
+         TOracleForeignKey& ft = OraFK(t.Target, "T_FK", {"ID"});
+         TOracleConstraint& check = OraKey(t.Source, "T_CK", TConstraintType::ctCheck, {"ID"});
+         TCompareResultGroup& parts = OraGroup(sub, "Parts");
+         OraSub(parts, nullptr, &gone, S::osAdded);
+         OraSub(parts, &fs, &ft, S::osModified);
+         OraSub(parts, &check, nullptr, S::osDeleted);
+       },
+       false, {"drop tdDropIndex T_OLD", "drop tdDropRefFK T_FK", "create tdCreateRefFK T_FK"},
+       {"create tdCreateTableItem T_CK"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTablePair t;
+    auto result = OraResult(&t.Source, &t.Target, S::osModified);
+    c.SetUp(t, *result);
+    // A rebuild decided by a part is scripted at once; the flag stays as the table's tests
+    // left it.
+    EXPECT_FALSE(t.Decide(*result));
+    std::vector<std::string> protected_items = t.P.Protected();
+    std::sort(protected_items.begin(), protected_items.end());
+    std::vector<std::string> expected = c.Protected;
+    std::sort(expected.begin(), expected.end());
+    if (!c.Rebuilt) {
+      EXPECT_EQ(protected_items, expected);
+    }
+    const std::vector<std::string> steps = t.P.Steps();
+    for (const std::string& step : c.Steps)
+      EXPECT_TRUE(HasStep(steps, step)) << step << "\n" << ::testing::PrintToString(steps)
+                                        << ::testing::PrintToString(t.P.Protected());
+    if (!c.Rebuilt) {
+      EXPECT_EQ(steps.size(), c.Steps.size());
+    }
   }
 }
 

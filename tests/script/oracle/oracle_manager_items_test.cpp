@@ -313,6 +313,112 @@ TEST(OracleManagerItems, ViewIndexAlterNeedsTheSameDisabledState) {
   }
 }
 
+// Each table item written at once carries its progress line before its statement; an altered
+// key state is modified in place (its line names owner and key), an altered foreign key is
+// dropped and added again, and an altered trigger is written in its alter form.
+TEST(OracleManagerItems, ProgressLinesAndAlterFormsOfTableItems) {
+  struct TCase {
+    const char* Name;
+    std::function<TBasicObject*(TOraHR&)> Item;
+    D Action;
+    std::function<void(TOraManagerRun&)> Change;
+    std::vector<std::string> InOrder;
+  };
+  const auto no_change = [](TOraManagerRun&) {};
+  const TCase cases[] = {
+      {"key created", [](TOraHR& t) { return Key(t.Employees, 1); }, D::tdCreateTableItem,
+       no_change,
+       {"REM Creating Constraint EMP_EMAIL_UK on HR.EMPLOYEES", "ADD CONSTRAINT \"EMP_EMAIL_UK\""}},
+      {"index created", [](TOraHR& t) { return t.Employees->Indexes().As<TBasicObject>(0); },
+       D::tdCreateTableItem, no_change,
+       {"REM Creating Index EMP_NAME_IX on HR.EMPLOYEES", "CREATE INDEX \"HR\".\"EMP_NAME_IX\""}},
+      {"key state altered", [](TOraHR& t) { return Key(t.Employees, 1); },
+       D::tdAlterOraConstraint,
+       [](TOraManagerRun& r) { Key(r.Target.Employees, 1)->Rely = !Key(r.Source.Employees, 1)->Rely; },
+       {"REM Altering Constraint {owner}.{index}", "MODIFY CONSTRAINT EMP_EMAIL_UK"}},
+      {"foreign key altered",
+       [](TOraHR& t) { return t.Employees->ForeignKeys().As<TBasicObject>(0); },
+       D::tdAlterTableItem, no_change,
+       {"DROP CONSTRAINT \"EMP_DEPT_FK\"", "ADD CONSTRAINT \"EMP_DEPT_FK\""}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run(THintMode::hmAsPrint);
+    c.Change(run);
+    run.AddStep(c.Item(run.Source), run.Source.Employees, c.Item(run.Target),
+                run.Target.Employees, D::tdNone, c.Action);
+    run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
+    const std::string text = run.Text();
+    size_t at = 0;
+    for (std::string part : c.InOrder) {
+      // The key's line names the owner and name of its index.
+      const TOracleConstraint* key = Key(run.Source.Employees, 1);
+      if (const size_t mark = part.find("{owner}.{index}"); mark != std::string::npos)
+        part.replace(mark, 15, key->IndexOwner + "." + key->IndexName);
+      const size_t found = text.find(part, at);
+      ASSERT_NE(found, std::string::npos) << part << "\n" << text;
+      at = found + part.size();
+    }
+    EXPECT_TRUE(SplitOracle(text).Errors.empty()) << text;
+  }
+  // A key state that does not differ writes nothing, not even its progress line.
+  TOraManagerRun same(THintMode::hmAsPrint);
+  same.AddStep(Key(same.Source.Employees, 1), same.Source.Employees, Key(same.Target.Employees, 1),
+               same.Target.Employees, D::tdNone, D::tdAlterOraConstraint);
+  same.Manager->Describe(*same.Steps.As<TDependItem>(0), false);
+  EXPECT_EQ(same.Text(), "");
+}
+
+// The items of a view: their drops by kind, a schema object created whole, an index created
+// into the main section, and anything else named in a comment line.
+TEST(OracleManagerItems, ObjectItemsOfAView) {
+  TOraManagerRun run;
+  auto* view = dynamic_cast<TOracleView*>(run.Source.EmpDetailsView);
+  ASSERT_NE(view, nullptr);
+  TOracleIndex index;
+  index.SetIndexName("EMP_VIEW_IX");
+  index.IndexType = TIndexType::itIndex;
+  index.IndexOwner = "HR";
+  index.InTableView = view;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "EMPLOYEE_ID";
+  index.Columns().Add(std::move(column));
+  TOracleQuota quota;
+  struct TCase {
+    const char* Name;
+    M Mode;
+    TBasicObject* Item;
+    TToStringList Section;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"index dropped", M::sDrop, &index, TToStringList::ttPre, "DROP INDEX \"HR\".\"EMP_VIEW_IX\""},
+      {"trigger dropped", M::sDrop, run.Source.UpdateJobHistory, TToStringList::ttPre,
+       "DROP TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\""},
+      {"unknown dropped", M::sDrop, &quota, TToStringList::ttPre,
+       "-- ** ERROR ** Unknown script object TOracleQuota"},
+      {"index created", M::sCreate, &index, TToStringList::ttStd,
+       "CREATE INDEX \"HR\".\"EMP_VIEW_IX\""},
+      {"view created whole", M::sCreate, view, TToStringList::ttStd, "VIEW \"HR\".\"EMP_DETAILS_VIEW\""},
+      {"trigger created whole", M::sCreate, run.Source.UpdateJobHistory, TToStringList::ttStd,
+       "CREATE OR REPLACE TRIGGER \"HR\".update_job_history"},
+      {"other item created", M::sCreate, &quota, TToStringList::ttStd,
+       "-- Create a new TOracleQuota"},
+      {"other item altered", M::sAlter, &quota, TToStringList::ttStd, "-- Alter TOracleQuota"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Mode == M::sDrop)
+      run.Manager->DescribeRawObjectItemScript(nullptr, c.Item, nullptr, view, c.Mode,
+                                               D::tdDropObjectItem);
+    else
+      run.Manager->DescribeRawObjectItemScript(c.Item, nullptr, view, nullptr, c.Mode,
+                                               D::tdCreateObjectItem);
+    const std::string section = run.Manager->Sections()[c.Section].Text();
+    EXPECT_TRUE(Has(section, c.Text)) << run.Text();
+  }
+}
+
 TEST(OracleManagerItems, CreateTableItemTexts) {
   TOraManagerRun run(THintMode::hmAsPrint);
   EXPECT_EQ(run.Manager->DescribeCreateTableItem(run.Source.UpdateJobHistory), "");

@@ -5,6 +5,7 @@
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_security.h"
 #include "model/oracle/oracle_table.h"
+#include "model/oracle/oracle_definitions.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,74 @@ TEST(OracleManagerPermissions, CommentsOfWholeObjectsAndKeys) {
   run.Manager->Describe_CreateAllExtProps(nullptr, key);
   EXPECT_TRUE(Has(run.Text(), "'one address each'")) << run.Text();
   EXPECT_FALSE(Has(run.Text(), "Staff")) << "only the key's own comments";
+}
+
+// A part's comments are found where its owner keeps them: the referencing table for a foreign
+// key, the table for one of its indexes, the view's index list for an index of a view; a view
+// writes its own comment list.
+TEST(OracleManagerPermissions, CommentsOfEachKindOfPart) {
+  TOraManagerRun run;
+  TOracleTable& emp = *run.Source.Employees;
+  auto* view = dynamic_cast<TOracleView*>(run.Source.EmpDetailsView);
+  ASSERT_NE(view, nullptr);
+  auto* fk = emp.ForeignKeys().As<TBasicObject>(0);
+  auto* table_index = emp.Indexes().As<TIndex>(0);
+  AddColumnComment(emp, fk->DisplayName(), "the department");
+  AddColumnComment(emp, table_index->IndexName(), "the name index");
+  auto view_index = std::make_unique<TOracleIndex>();
+  view_index->SetIndexName("EMP_VIEW_IX");
+  view_index->InTableView = view;
+  TIndex* view_index_at = view_index.get();
+  view->Indexes().Add(std::move(view_index));
+  auto view_comment = [&](const std::string& Owner, const std::string& Type, const char* Text) {
+    auto comment = std::make_unique<TOracleExtendedProperty>();
+    comment->OwnerType = Type;
+    comment->OwnerName = Owner;
+    comment->Parent = view->GetName();
+    comment->ParentOwner = "HR";
+    comment->PropValue = TVariant(std::string(Text));
+    view->Properties().Add(std::move(comment));
+  };
+  view_comment("EMP_VIEW_IX", "column", "the view's index");
+  view_comment("", "view", "the whole view");
+  struct TCase {
+    const char* Name;
+    TBasicObject* Object;
+    std::string Has;
+    std::string HasNot;
+  };
+  const TCase cases[] = {
+      {"foreign key", fk, "'the department'", "'the name index'"},
+      {"index of a table", table_index, "'the name index'", "'the department'"},
+      {"index of a view", view_index_at, "'the view''s index'", "'the whole view'"},
+      {"the view", view, "COMMENT ON TABLE \"HR\".\"EMP_DETAILS_VIEW\" IS 'the whole view'", "Staff"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    run.Manager->ClearAllScripts();
+    run.Manager->Describe(c.Object, D::tdCreateExtProps);
+    EXPECT_TRUE(Has(run.Text(), c.Has)) << run.Text();
+    EXPECT_FALSE(Has(run.Text(), c.HasNot)) << run.Text();
+  }
+}
+
+// The grants of a view (a complex definition) come with a plain writer, without print lines.
+TEST(OracleManagerPermissions, AllGrantsOfAView) {
+  TOraManagerRun run(THintMode::hmAsPrint);
+  auto* view = dynamic_cast<TOracleView*>(run.Source.EmpDetailsView);
+  ASSERT_NE(view, nullptr);
+  auto grant = std::make_unique<TOraclePermission>();
+  grant->User = "SCOTT";
+  grant->ActionName = "SELECT";
+  grant->Owner = "HR";
+  grant->Name = view->GetName();
+  grant->ProtectType = 205;
+  view->Permissions().Add(std::move(grant));
+  EXPECT_EQ(run.Manager->Describe(view, D::tdCreatePerms), "");
+  EXPECT_TRUE(Has(run.Manager->Script().Text(),
+                  "GRANT SELECT ON \"HR\".\"EMP_DETAILS_VIEW\" TO \"SCOTT\";"))
+      << run.Text();
+  EXPECT_FALSE(Has(run.Text(), "REM ")) << run.Text();
 }
 
 TEST(OracleManagerPermissions, AllGrantsOfAnObject) {

@@ -372,9 +372,8 @@ TEST_F(TOracleCases, KeysAndIndexes) {
   EXPECT_TRUE(Contains(Run.Alerts.Items(0)->Msg, "EMP_EMAIL_IX"));
   // Rely and disable changes become MODIFY CONSTRAINT.
   target_uk.Rely = true;
-  writer->DescribeAlterConstraint(uk, &target_uk, "", "", false);
-  EXPECT_TRUE(Contains(Text(*writer),
-                       "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMAIL_UK NORELY;"));
+  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target_uk, "", "", false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMAIL_UK NORELY");
   // Drops go to the pre section.
   writer->ClearAllScript();
   writer->DescribeDropConstraint(uk);
@@ -1018,6 +1017,84 @@ TEST_F(TOracleCases, UsersGetNoSharedPassword) {
   OraCompare(*Run.Options).IgnoreUsers = true;
   writer->Describe();
   EXPECT_EQ(Text(*writer), "");
+}
+
+// With the load keeping password hashes a user is created with its hash, quotes doubled; the
+// load's placeholder setting, whatever text it holds, is never written as a password.
+TEST_F(TOracleCases, UsersTakeTheirKeptHashButNeverThePlaceholder) {
+  auto* load = dynamic_cast<TOraLoadOptions*>(Run.Options->LoadOptions());
+  ASSERT_NE(load, nullptr);
+  load->KeepPasswordHashes = true;
+  load->PlaceholderPassword = "no-password-here";
+  TOracleUser scott;
+  scott.SetName("SCOTT");
+  scott.Password = "S:AB'CD";
+  auto writer = Run.Make<TOracleUserScript>(&scott, M::gsmScripter);
+  writer->Describe();
+  EXPECT_EQ(Text(*writer), "CREATE USER \"SCOTT\"\nIDENTIFIED BY VALUES 'S:AB''CD';\n");
+  EXPECT_EQ(Run.Alerts.Count(), 0);
+  scott.Password = "no-password-here";
+  writer->Describe();
+  EXPECT_FALSE(Contains(Text(*writer), "no-password-here")) << Text(*writer);
+  EXPECT_TRUE(Contains(Text(*writer), "IDENTIFIED BY \"")) << Text(*writer);
+  EXPECT_EQ(Run.Alerts.Count(), 1) << "the generated password is told";
+}
+
+// The hint line of each writer: some only with the additional objects, the others whenever
+// hints are on.
+TEST_F(TOracleCases, OtherObjectWritersHintLines) {
+  TOraDBSchema schema;
+  schema.SchemaName = "HR";
+  TOraXMLSchemaCollection collection;
+  collection.SetName("C");
+  collection.SetOwner("HR");
+  collection.Content = "<a/>";
+  auto* link = dynamic_cast<TOracleDBLink*>(HR.RemoteLink);
+  link->User.clear();
+  const auto first_line = [&](auto Writer, bool Additional) {
+    Writer->ShowHints = true;
+    Writer->IncludeAddionalObjects = Additional;
+    Writer->Describe();
+    const std::string text = Text(*Writer);
+    return text.substr(0, text.find('\n'));
+  };
+  struct TCase {
+    std::function<std::string(bool)> Hint;
+    const char* Line;
+    bool NeedsAdditional;
+  } cases[] = {
+      {[&](bool a) { return first_line(Run.Make<TOracleUDTScript>(HR.AddressType, M::gsmDisplay), a); },
+       "-- Type (User Defined)", true},
+      {[&](bool a) { return first_line(Run.Make<TOraclePackageScript>(HR.EmpPkg, M::gsmDisplay), a); },
+       "-- Package", true},
+      {[&](bool a) {
+         return first_line(Run.Make<TOraclePackageBodyScript>(HR.EmpPkgBody, M::gsmDisplay), a);
+       },
+       "-- Package Body", true},
+      {[&](bool a) {
+         return first_line(Run.Make<TOracleMaterialViewScriptLog>(HR.EmpMViewLog, M::gsmDisplay), a);
+       },
+       "-- Materialized View Log", true},
+      {[&](bool a) {
+         return first_line(Run.Make<TOracleSequenceScript>(HR.EmployeesSeq, M::gsmDisplay), a);
+       },
+       "-- Sequence", false},
+      {[&](bool a) { return first_line(Run.Make<TOracleUserScript>(HR.HRUser, M::gsmDisplay), a); },
+       "-- User", false},
+      {[&](bool a) { return first_line(Run.Make<TOracleDBLinkScript>(link, M::gsmDisplay), a); },
+       "-- Database Link", false},
+      {[&](bool a) { return first_line(Run.Make<TOraDBSchemaScript>(&schema, M::gsmDisplay), a); },
+       "-- Schema", false},
+      {[&](bool a) {
+         return first_line(Run.Make<TOracleXMLSchemaCollectionScript>(&collection, M::gsmDisplay), a);
+       },
+       "-- XML Schema Collection", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(c.Hint(true), c.Line);
+    EXPECT_EQ(c.Hint(false) == c.Line, !c.NeedsAdditional);
+  }
 }
 
 TEST_F(TOracleCases, LinksSchemasAndXmlCollections) {
@@ -2363,6 +2440,37 @@ TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
   EXPECT_EQ(synonym->DescribeName(4), "");
 }
 
+// The hint lines of both writers: the materialized view's only with the additional objects, the
+// synonym's whenever hints are on, neither in compare mode. A synonym in a script names the
+// mapped reference the comparison left; the display shows the reference as loaded.
+TEST_F(TOracleCases, MaterializedViewAndSynonymHintsAndMappedReference) {
+  auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
+  for (const bool additional : {true, false}) {
+    auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmDisplay);
+    writer->ShowHints = true;
+    writer->IncludeAddionalObjects = additional;
+    writer->Describe();
+    EXPECT_EQ(Text(*writer).rfind("-- Materialized View\n", 0) == 0, additional) << Text(*writer);
+  }
+  auto* synonym = dynamic_cast<TOracleSynonym*>(HR.EmpSynonym);
+  synonym->MappedDef = "HR2.EMPLOYEES";
+  auto shown = Run.Make<TOracleSynonymScript>(synonym, M::gsmDisplay);
+  shown->ShowHints = true;
+  shown->IncludeAddionalObjects = false;
+  shown->Describe();
+  EXPECT_EQ(Text(*shown), "-- Synonym\nCREATE SYNONYM \"HR\".\"EMP\" FOR HR.EMPLOYEES;\n");
+  auto scripted = Run.Make<TOracleSynonymScript>(synonym, M::gsmScripter);
+  scripted->ShowHints = false;
+  scripted->Describe();
+  EXPECT_TRUE(Contains(Text(*scripted), "CREATE OR REPLACE SYNONYM \"HR\".\"EMP\" FOR HR2.EMPLOYEES;"))
+      << Text(*scripted);
+  auto compared = Run.Make<TOracleSynonymScript>(synonym, M::gsmCompare);
+  compared->ShowHints = true;
+  compared->Describe();
+  EXPECT_FALSE(Contains(Text(*compared), "-- Synonym")) << Text(*compared);
+  EXPECT_EQ(synonym->MappedDef, "HR.EMPLOYEES") << "compare mode maps the loaded reference";
+}
+
 } // namespace
 } // namespace orv::test
 
@@ -2426,18 +2534,19 @@ TEST_F(TOracleCases, KeyStateChangesNameValidation) {
   target.Rely = uk->Rely;
   target.Disabled = uk->Disabled;
   target.Validated = !uk->Validated;
-  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target, "", "", false), "");
+  const std::string first = writer->DescribeAlterConstraint(uk, &target, "", "", false);
   target.Validated = uk->Validated;
   target.Disabled = !uk->Disabled;
   target.Rely = !uk->Rely;
-  writer->DescribeAlterConstraint(uk, &target, "", "", false);
+  const std::string second = writer->DescribeAlterConstraint(uk, &target, "", "", false);
   const std::string name = uk->ConstraintName;
   const std::string validation = uk->Validated ? " VALIDATE" : " NOVALIDATE";
   const std::string state = uk->Disabled ? " DISABLE" : " ENABLE";
   const std::string rely = uk->Rely ? " RELY" : " NORELY";
-  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + state +
-                               validation + ";\nALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " +
-                               name + rely + state + ";\n");
+  EXPECT_EQ(first, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + state + validation);
+  EXPECT_EQ(second, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT " + name + rely + state);
+  writer->AddStr(first, TEOC::teSemi);
+  writer->AddStr(second, TEOC::teSemi);
   ExpectScriptsParse(TParseDialect::pdOracle, {{"key states", "writers", Text(*writer)}});
 }
 

@@ -1,6 +1,7 @@
 // The bulk export dialog over the tab, offscreen: its rows, the check-all and check-none of a
 // kind's header, a cell's flag, the files written in order, a failed table told, and Cancel.
 
+#include "core/preferences.h"
 #include "ui/data/bulk_data_export.h"
 #include "ui/widgets/vt_header_view.h"
 #include "ui/data/data_tab_fixture.h"
@@ -10,12 +11,17 @@
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -141,6 +147,59 @@ TEST_F(BulkExportTest, CancelAndAnUnchosenFolderWriteNothing) {
   Pump();
   EXPECT_TRUE(FilesIn(FOut).empty());
   EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
+}
+
+TEST_F(BulkExportTest, TheDialogsTextsWidthsSortAndStartFolder) {
+  TfDataCompare& form = Open(ComparedProject());
+  std::string start;
+  form.AskBulkFolder = [&](const std::string& Start) {
+    start = Start;
+    return std::string();
+  };
+  RunBulk([&](TfBulkDataExport& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Bulk Data Export");
+    auto* info = dialog.findChild<QLabel*>("lInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_THAT(info->text().toStdString(), StartsWith("Bulk Export saves the data from each Table or View"));
+    auto* format = dialog.findChild<QComboBox*>("cbFormat");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->currentText().toStdString(), "CSV");
+    EXPECT_EQ(format->itemText(1).toStdString(), "HTML");
+    auto* side = dialog.findChild<QCheckBox*>("cbSideBySide");
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->text().toStdString(), "Use Side by Side Style");
+    EXPECT_EQ(side->toolTip().toStdString(), "Use the side by side format to export data");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("bExport")->toolTip().toStdString(), "Export all selected items");
+    // Fixed widths; owner and name share the rest.
+    QTreeView* grid = dialog.Grid();
+    const std::pair<int, int> widths[] = {{0, 45}, {3, 85}, {4, 100}, {5, 100}, {6, 100}, {7, 100}};
+    for (const auto& [column, width] : widths)
+      EXPECT_EQ(grid->columnWidth(column), width) << column;
+    // A click beside a kind's boxes widens a narrow column to 112.
+    grid->setColumnWidth(5, 80);
+    dialog.HeaderClicked(5, 50);
+    EXPECT_EQ(grid->columnWidth(5), 112);
+    // Names sort case-insensitively, a second click the other way; "Export All" does not order.
+    TBulkExportModel& rows = *dialog.Model();
+    auto names = [&] {
+      std::vector<std::string> shown;
+      for (int row = 0; row < rows.rowCount(); ++row)
+        shown.push_back(rows.data(rows.index(row, 2), Qt::DisplayRole).toString().toLower().toStdString());
+      return shown;
+    };
+    dialog.HeaderClicked(2, 40);
+    std::vector<std::string> sorted = names();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    dialog.HeaderClicked(2, 40);
+    std::vector<std::string> reversed = names();
+    EXPECT_TRUE(std::is_sorted(reversed.rbegin(), reversed.rend()));
+    dialog.HeaderClicked(7, 60);
+    EXPECT_EQ(names(), reversed);
+    dialog.ExportClicked(); // the folder dialog opens at the script folder; no folder chosen
+    dialog.CancelClicked();
+  });
+  ASSERT_NE(FManager->Preferences()->LarchFolders(), nullptr);
+  EXPECT_EQ(start, FManager->Preferences()->LarchFolders()->ScriptFolder);
 }
 
 TEST_F(BulkExportTest, TheShownDialogTakesItsSizeFromTheResultsPanelAsTheTabResizes) {

@@ -237,6 +237,16 @@ TEST_F(DataColSelectionTest, AutoMapAndGuessPairByNameAndRemoveMapWaitsForAFocus
 }
 
 // The page's buttons say what they do.
+// The title and Done stand on the page's 29 px light-blue band.
+TEST_F(DataColSelectionTest, TheTitleAndDoneStandOnTheTitleBand) {
+  QWidget* band = Page.lTitle->parentWidget();
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->objectName().toStdString(), "pHead");
+  EXPECT_EQ(band->height(), 29);
+  EXPECT_EQ(band->palette().color(QPalette::Window), QColor(0xC0, 0xD7, 0xE9));
+  EXPECT_EQ(Page.bClose->parentWidget(), band);
+}
+
 TEST_F(DataColSelectionTest, TheButtonsAndTheConversionEditorCarryTheirTexts) {
   const std::pair<QAbstractButton*, const char*> hints[] = {
       {Page.bResort, "Re-sort the columns into the original column order using the source as the base for the order."},

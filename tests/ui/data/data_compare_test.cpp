@@ -39,6 +39,7 @@
 #include "ui/support/toast_texts.h"
 
 #include <QtWidgets/QLabel>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
@@ -341,6 +342,16 @@ TEST_F(DataCompareTabTest, AnExportOfTheFocusedTableIsToldInAToast) {
   form.AskFolder = [](const std::string&) { return std::string(); };
   form.Action("aExportInSrc")->trigger();
   EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << "a cancelled folder choice exports nothing";
+  // Without a focused table the first one is exported, and the row grid shows it.
+  form.AskFolder = [&](const std::string&) { return out.string(); };
+  form.FindBox()->setText("orders");
+  form.Summary().RunFind(true, false);
+  ASSERT_EQ(form.RowGrid()->CurrentResult, form.CurrentResult(RowOf("orders")));
+  form.Tree()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+  ASSERT_EQ(form.FocusedRow(), -1);
+  form.Action("aExportAll")->trigger();
+  EXPECT_EQ(form.RowGrid()->CurrentResult, form.CurrentResult(0)) << "the row grid shows the exported table";
+  orv::test::CloseAllToasts();
 }
 
 TEST_F(DataCompareTabTest, TheBulkStepOfOnCompletionWritesItsFiles) {
@@ -354,6 +365,9 @@ TEST_F(DataCompareTabTest, TheBulkStepOfOnCompletionWritesItsFiles) {
   EXPECT_TRUE(fs::exists(FHome.Root() / "bulk" / "sales_orders_Diff.csv"));
   EXPECT_TRUE(fs::exists(FHome.Root() / "bulk" / "hr_people_Diff.csv"));
   EXPECT_FALSE(fs::exists(FHome.Root() / "bulk" / "ops_stock_Diff.csv"));
+  // Each table exported becomes the On Completion label.
+  Pump();
+  EXPECT_THAT(form.OnCText(), testing::StartsWith("Bulk Data Export of "));
 }
 
 TEST_F(DataCompareTabTest, TheFocusedTableShowsItsRowsPageByPage) {

@@ -19,6 +19,11 @@
 #include "ui/data/data_col_selection.h"
 #include "ui/data/data_object_map.h"
 #include "ui/data/data_sel_item.h"
+#include "ui/data/data_tbl_list.h"
+#include "ui/theme/color_layout.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/drop_panel_holder.h"
 #include "ui/widgets/syn_edit.h"
@@ -36,6 +41,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
+#include <filesystem>
 #include <tuple>
 
 #include <gmock/gmock.h>
@@ -134,6 +140,91 @@ protected:
   std::vector<QWidget*> Popped;
   std::vector<std::string> Toasts;
 };
+
+// The page's grid and those of its sub-pages take the layout's "Grid" colours, their SQL
+// editors its "Editor" ones, when the page is bound and again when the look changes; the title
+// on its light band is grey, black in the dark look.
+TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColours) {
+  SetColorList(MakeStartColorList(std::filesystem::temp_directory_path().string()));
+  struct TDropColours {
+    ~TDropColours() {
+      SetColorList(nullptr);
+      ApplyStyle(kFusionLightStyleName);
+    }
+  } drop;
+  TColorLayout& grid = ColorList()->Color("Grid.Normal");
+  grid.LightBackground = 0xE0F0D0;
+  grid.DarkBackground = 0x203010;
+  TColorLayout& editor = ColorList()->Color("Editor.Normal");
+  editor.LightBackground = 0xD0E0F0;
+  editor.DarkBackground = 0x102030;
+  for (const char* look : {kFusionLightStyleName, kFusionDarkStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    if (std::string(look) == kFusionLightStyleName)
+      Page->Load();
+    else
+      Page->SetAllColors(); // the editor passes the theme change on
+    const QColor grid_base = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+    const TColor editor_base = ColorList()->BGColor("Editor", "Normal");
+    for (QTreeView* view : {Page->vtMapped, Page->fDataTblList->vtMap, Page->fDataObjMap->vtMap,
+                            Page->fDataColSel->vtMapCols, Page->fDataSel->vtMapCols})
+      EXPECT_EQ(view->palette().color(QPalette::Base), grid_base) << view->objectName().toStdString();
+    for (TSynEdit* sql : {Page->fDataColSel->eDataConvert, Page->fDataSel->eSrcWhere, Page->fDataSel->eTgtWhere}) {
+      ASSERT_TRUE(sql->EditorColors().Color.has_value());
+      EXPECT_EQ(*sql->EditorColors().Color, editor_base);
+    }
+    Page->SetInfo();
+    EXPECT_TRUE(Page->lTitle->styleSheet().contains(std::string(look) == kFusionLightStyleName ? "#595959" : "#000000"))
+        << Page->lTitle->styleSheet().toStdString();
+  }
+}
+
+// The buttons' captions and hints, the grid's captions, the adaptive band's text and hint, and
+// a narrow page's "Set Filters" without its caption.
+TEST_F(DataSelectionTest, TheButtonsGridAndAdaptiveBandCarryTheirTexts) {
+  Page->Load();
+  const std::tuple<QPushButton*, const char*, const char*> buttons[] = {
+      {Page->bObjectMapping, "Select Tables",
+       "Select Tables/Views to compare. Source can also be mapped to to different tables/views in Target."},
+      {Page->bColSelection, "Configure Columns",
+       "Configure column details for the object. Define mapping, conversions and compare columns."},
+      {Page->bSortSelection, "Select Index",
+       "The compare requires tables to be sorted in unique order. This is normally the Primary Key however can be "
+       "custom configured"},
+      {Page->bFilters, "Set Filters", "Display Filters for selected Table and Columns"},
+      {Page->bSettings, "Settings",
+       "Project Settings defines how the table list, mapping, \ncolumns and other features operate both during "
+       "project editing and running a project."},
+      {Page->bRefresh, "Reload Schema",
+       "Load Schema details retaining existing selected schema\n\nDepending on your settings this will keep your "
+       "existing selections. Hold SHIFT to reset the project and reload from default."},
+  };
+  for (const auto& [button, caption, hint] : buttons) {
+    SCOPED_TRACE(caption);
+    EXPECT_EQ(button->text().toStdString(), caption);
+    EXPECT_EQ(button->toolTip().toStdString(), hint);
+  }
+  const char* const captions[] = {"", "Owner", "Name", "Compare Sort (Index)", "Columns", "Filtered"};
+  for (int column = 0; column < 6; ++column)
+    EXPECT_EQ(Page->vtMapped->model()->headerData(column, Qt::Horizontal).toString().toStdString(), captions[column]);
+  bool band_text = false;
+  for (QLabel* label : Page->pAdaptive->findChildren<QLabel*>())
+    band_text |= label->text() ==
+                 "Adaptive Project - Tables and columns are automatically reloaded in compare. This is for reference only";
+  EXPECT_TRUE(band_text);
+  EXPECT_EQ(Page->iAdaptiveHelp->toolTip().split('\n').size(), 5) << "the hint's five lines";
+  EXPECT_TRUE(Page->iAdaptiveHelp->toolTip().startsWith("Adaptive projects always reload the schema"));
+  Page->show();
+  Page->resize(800, 672);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page->bFilters->text().toStdString(), "");
+  EXPECT_EQ(Page->bFilters->width(), 36);
+  Page->resize(948, 672);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Page->bFilters->text().toStdString(), "Set Filters");
+  EXPECT_EQ(Page->bFilters->width(), 105);
+}
 
 TEST_F(DataSelectionTest, LoadRefusesAMissingProjectOrAnotherKind) {
   TfDataSelection page;
@@ -472,6 +563,11 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   EXPECT_EQ(Page->fDataObjMap->width(), wide * 3 / 4);
   Page->ConfigureColumnsClick();
   EXPECT_EQ(Page->fDataColSel->width(), wide * 85 / 100);
+  // With table mapping hidden the table list page stands there, as wide as the mapping page.
+  Project->SetSelectionSetting(10, true);
+  Page->SelectTablesClick();
+  ASSERT_EQ(Popped.back(), static_cast<QWidget*>(Page->fDataTblList));
+  EXPECT_EQ(Page->fDataTblList->width(), wide * 3 / 4);
 }
 
 // Loading the schemas again clears the mapped tables: the column page must let go of the table

@@ -10,6 +10,8 @@
 #include "ui/data/data_sel_item.h"
 #include "ui/data/data_selection.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/data/data_tab_fixture.h"
+#include "ui/support/toast_texts.h"
 #include "ui/theme/svg_icons.h"
 
 #include <QtGui/QImage>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace orv::ui {
 namespace {
@@ -206,6 +209,26 @@ TEST(SetupPopupPlaceTest, APanelStandsInsideTheAreaItOpensIn) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(PopupInside(c.At, c.Size, area), c.Expected);
   }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// A cell of a setup grid whose text cannot be made shows nothing and says why in a toast.
+class SetupCellGuardTest : public DataCompareTabTest {};
+
+TEST_F(SetupCellGuardTest, ACellThatCannotBeMadeIsEmptyAndToasted) {
+  orv::test::CloseAllToasts();
+  const QVariant shown = GuardedSetupCell([]() -> QVariant { throw std::runtime_error("no such column"); });
+  EXPECT_FALSE(shown.isValid());
+  const std::vector<std::string> toasts = orv::test::VisibleToastTexts();
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back(), "Cannot display item no such column");
+  orv::test::CloseAllToasts();
+  EXPECT_EQ(GuardedSetupCell([] { return QVariant(QString("ok")); }).toString(), "ok");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -16,9 +18,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace orv::ui {
 namespace {
@@ -56,6 +63,69 @@ protected:
   TDataCompareProject Project;
   TfDataTblList Page;
 };
+
+// The title band over the page, the grid over the one-sided lists at a splitter the user can
+// move, the grid taking two thirds of the height.
+TEST_F(DataTblListTest, TheTitleBandAndTheSplitterBetweenTheGridAndTheLists) {
+  ASSERT_NE(Page.pHead, nullptr);
+  EXPECT_EQ(Page.pHead->height(), 29);
+  EXPECT_EQ(Page.pHead->palette().color(QPalette::Window), QColor(0xC0, 0xD7, 0xE9));
+  EXPECT_EQ(Page.lTitle->text().toStdString(), "Select Tables");
+  EXPECT_EQ(Page.lTitle->parentWidget(), Page.pHead);
+  EXPECT_EQ(Page.bClose->text().toStdString(), "Done");
+  // The page's other texts.
+  std::vector<std::string> labels;
+  for (QLabel* label : Page.findChildren<QLabel*>())
+    labels.push_back(label->text().toStdString());
+  for (const char* text : {"Checked Tables are added to project", "Mapping has been disabled, only auto mapped shown",
+                           "In Source Only", "In Target Only"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+  for (QLabel* label : Page.findChildren<QLabel*>()) {
+    if (label->text() == "Mapping has been disabled, only auto mapped shown") {
+      EXPECT_EQ(label->toolTip().toStdString(),
+                "Table mapping has been hidden by a project setting.\nSee Settings to change the option.");
+    }
+  }
+  const char* const captions[] = {"Include", "Owner", "Source"};
+  for (int column = 0; column < 3; ++column)
+    EXPECT_EQ(Page.vtMap->model()->headerData(column, Qt::Horizontal).toString().toStdString(), captions[column]);
+  ASSERT_NE(Page.Split, nullptr);
+  EXPECT_EQ(Page.Split->handleWidth(), 6);
+  ASSERT_EQ(Page.Split->count(), 2);
+  EXPECT_EQ(Page.Split->widget(0), Page.vtMap);
+  EXPECT_TRUE(Page.Split->widget(1)->isAncestorOf(Page.lbSrc));
+  EXPECT_TRUE(Page.Split->widget(1)->isAncestorOf(Page.lbTgt));
+  QCoreApplication::processEvents();
+  Page.Load();
+  const QList<int> sizes = Page.Split->sizes();
+  const int total = sizes[0] + sizes[1];
+  EXPECT_NEAR(sizes[0], total * 2 / 3, 2);
+  Page.Split->setSizes({total / 3, total - total / 3});
+  EXPECT_NEAR(Page.Split->sizes()[0], total / 3, 2) << "the user moves it";
+  // A newly found pair stands out by its Include state; the others keep the grid's background.
+  const auto background = [&](int Row) { return Page.vtMap->model()->index(Row, 1).data(Qt::BackgroundRole); };
+  EXPECT_FALSE(background(0).isValid());
+  EXPECT_EQ(background(1).value<QColor>(), ToQColor(TColorList::GetRowBackgroundColor(
+                                               Project.MappedTables().Items(1)->Include ? TRowKind::rkIncluded
+                                                                                        : TRowKind::rkExcluded)));
+}
+
+// Checking the new tables from the options box brings the first of them into view.
+TEST_F(DataTblListTest, AChoiceOfTheNewTablesShowsTheFirstOfThem) {
+  for (int i = 0; i < 80; ++i)
+    Pair("bulk", ("T" + std::to_string(100 + i)).c_str(), ("T" + std::to_string(100 + i)).c_str(), /*New=*/false);
+  Pair("zz", "Fresh", "Fresh", /*New=*/true);
+  Project.MappedTables().Items(1)->NewMap = false;
+  const int fresh = Project.MappedTables().Count() - 1;
+  Page.Load();
+  QCoreApplication::processEvents();
+  const QModelIndex index = Page.vtMap->model()->index(fresh, 1);
+  ASSERT_FALSE(Page.vtMap->viewport()->rect().contains(Page.vtMap->visualRect(index).center()));
+  Page.ApplyNewObjectChoice(1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Page.vtMap->viewport()->rect().contains(Page.vtMap->visualRect(index).center()));
+  EXPECT_TRUE(Project.MappedTables().Items(fresh)->Include);
+}
 
 TEST_F(DataTblListTest, WithoutBothSchemasOnlyTheFailureShows) {
   TDataCompareProject bare;

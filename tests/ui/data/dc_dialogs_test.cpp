@@ -12,6 +12,7 @@
 #include "ui/data/dc_item.h"
 #include "ui/dialogs/alerts_panel.h"
 
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QListWidget>
@@ -141,6 +142,28 @@ TEST_F(DataAlertsTest, ConversionErrorsShowTheAlertsButtonAndPanel) {
   EXPECT_EQ(form.AlertsPanel()->AlertList()->Items(0)->Msg, "Value too long\r\nrow 9");
   form.Action("aAlerts")->trigger();
   EXPECT_TRUE(form.AlertsPanel()->isVisible());
+}
+
+// Display (F4) drops the panel under its button with the layout's state; closing it writes the
+// choice back into the tab's compare layout.
+TEST_F(DataAlertsTest, TheDisplayCommandDropsThePanelAndItsCloseKeepsTheChoice) {
+  TfDataCompare& form = Open(ComparedProject());
+  TCompareLayout* layout = form.CompareLayout();
+  ASSERT_NE(layout, nullptr);
+  layout->AutoSave = true;
+  layout->SetDCOptions(4, false);
+  EXPECT_EQ(form.Action("aDisplayOptions")->shortcut(), QKeySequence(Qt::Key_F4));
+  form.Action("aDisplayOptions")->trigger();
+  TfDCItem* item = form.ItemPanel();
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->DisplayPanel()->isVisible());
+  EXPECT_TRUE(item->AutoFit()->isChecked());
+  EXPECT_TRUE(item->AutoSave()->isChecked());
+  item->KeepManual()->setChecked(true);
+  item->AutoSave()->setChecked(false);
+  item->DisplayPanel()->hide();
+  EXPECT_TRUE(layout->GetDCOptions(4)) << "the manual layout is kept";
+  EXPECT_FALSE(layout->AutoSave);
 }
 
 } // namespace

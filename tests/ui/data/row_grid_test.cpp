@@ -508,3 +508,115 @@ TEST_F(RowGridTest, AFilterOverManyRowsRunsInSlicesBetweenTheEventLoopsTurns) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Check and Uncheck act on the kind of the page shown: on "In Source" only the in-source rows,
+// on "All Records" every kind; the table's kind flags, the index file and the tab follow.
+TEST_F(RowGridTest, CheckAndUncheckTakeThePagesKindOnly) {
+  TfDataCmp& grid = GridOn("orders");
+  TDC_Result* orders = FForm->CurrentResult(RowOf("orders"));
+  int recalcs = 0;
+  const std::function<void()> tab_hook = grid.OnRecalcTabs;
+  grid.OnRecalcTabs = [&] {
+    ++recalcs;
+    if (tab_hook)
+      tab_hook();
+  };
+  grid.RefreshView(2); // "In Source": kind 1
+  grid.Button("bDeselect")->click();
+  EXPECT_EQ(recalcs, 1) << "the tab hears of the change";
+  EXPECT_FALSE(orders->InSourceSel());
+  EXPECT_EQ(orders->InSrcSelState, 0);
+  EXPECT_TRUE(orders->DiffSel()) << "another kind is left alone";
+  EXPECT_TRUE(orders->InTargetSel());
+  grid.RefreshView(0);
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  std::vector<int> unchecked;
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) != 0 && !rows.RowChecked(row))
+      unchecked.push_back(row);
+  EXPECT_EQ(unchecked, std::vector<int>{0}) << "only the in-source row";
+  grid.WaitForIndexer();
+  {
+    TDC_Data data;
+    ASSERT_TRUE(data.Open(orders->Filename, true));
+    TIndexData entry;
+    ASSERT_TRUE(data.ReadEntryAt(0, entry));
+    EXPECT_FALSE(entry.Selected);
+    EXPECT_EQ(entry.ManualSelect, 0) << "a bulk change is no manual choice";
+    ASSERT_TRUE(data.ReadEntryAt(3, entry));
+    EXPECT_TRUE(entry.Selected);
+  }
+  // "All Records": kind 0, every kind.
+  grid.Button("bDeselect")->click();
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) != 0) {
+      EXPECT_FALSE(rows.RowChecked(row)) << row;
+    }
+  EXPECT_FALSE(orders->DiffSel());
+  EXPECT_FALSE(orders->InTargetSel());
+  grid.Button("bSelect")->click();
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.Status(row) != 0) {
+      EXPECT_TRUE(rows.RowChecked(row)) << row;
+    }
+  EXPECT_TRUE(orders->InSourceSel() && orders->DiffSel() && orders->InTargetSel());
+  EXPECT_EQ(recalcs, 3);
+  grid.WaitForIndexer();
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The search box's menu switches between search and filter; the mode and the case setting are
+// kept in the compare layout and come back with the next table; emptying the box ends a filter.
+TEST_F(RowGridTest, TheSearchMenuSwitchesModesAndTheLayoutKeepsThem) {
+  TfDataCmp& grid = GridOn("orders");
+  TCompareLayout* layout = FForm->CompareLayout();
+  ASSERT_NE(layout, nullptr);
+  const auto shown = [&](const char* Name) { return grid.Button(Name)->isVisibleTo(grid.Widget()); };
+  EXPECT_EQ(grid.Action("mSearch")->text().toStdString(), "Search");
+  EXPECT_EQ(grid.Action("mFilter")->text().toStdString(), "Filter");
+  EXPECT_EQ(grid.Action("mCaseSensitive")->text().toStdString(), "Case sensitive");
+  EXPECT_EQ(grid.Button("bFindDown")->toolTip().toStdString(), "Find next (F3)");
+  EXPECT_EQ(grid.Button("bPrev")->toolTip().toStdString(), "Find Previous (Shift+F3)");
+  EXPECT_TRUE(shown("bFindDown"));
+  EXPECT_EQ(grid.SearchBox()->toolTip().toStdString(), "Search for cell containing text. Use options to change to filter");
+
+  // A text in the box runs at once in the mode chosen.
+  grid.SearchBox()->setText("b");
+  grid.Action("mFilter")->trigger();
+  EXPECT_TRUE(grid.Action("mFilter")->isChecked());
+  EXPECT_FALSE(grid.Action("mSearch")->isChecked());
+  EXPECT_FALSE(shown("bFindDown"));
+  EXPECT_FALSE(shown("bPrev"));
+  EXPECT_EQ(grid.SearchBox()->toolTip().toStdString(), "Filter rows to find matching text. Use options to change to search");
+  grid.FinishFilter();
+  EXPECT_EQ(grid.Model()->rowCount(), 1) << "filtered as the mode changed";
+  EXPECT_TRUE(layout->GetDCOptions(2));
+  grid.Action("mCaseSensitive")->trigger();
+  EXPECT_TRUE(grid.CaseSensitive);
+  EXPECT_TRUE(layout->GetDCOptions(3));
+
+  // The box emptied (its clear button) brings the rows back.
+  grid.SearchBox()->clear();
+  EXPECT_EQ(grid.Model()->rowCount(), 5);
+
+  // Another table's rows: the grid keeps the layout's mode and case.
+  TfDataCmp& other = GridOn("people");
+  EXPECT_TRUE(other.FilterMode);
+  EXPECT_TRUE(other.Action("mFilter")->isChecked());
+  EXPECT_TRUE(other.CaseSensitive);
+  other.Action("mSearch")->trigger();
+  EXPECT_FALSE(layout->GetDCOptions(2));
+  EXPECT_TRUE(other.Button("bFindDown")->isVisibleTo(other.Widget()));
+}
+
+} // namespace
+} // namespace orv::ui

@@ -4,12 +4,16 @@
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/zoom_data.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_layout.h"
+#include "ui/theme/color_list.h"
 #include "ui/widgets/larch_cmp_panel.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
@@ -93,6 +97,53 @@ TEST(ZoomDataForm, KeysAndButtonsSwitchTheView) {
   QTest::keyClick(&zoom, Qt::Key_F4);
   EXPECT_TRUE(zoom.GoWrap());
   EXPECT_FALSE(zoom.GoWrapWord());
+}
+
+// The controls' captions and hints, the panes' font, and the layout's editor colours.
+TEST(ZoomDataForm, TheControlsCarryTheirTextsTheFontAndTheEditorColours) {
+  TfZoomData zoom;
+  const std::pair<const char*, const char*> hints[] = {
+      {"bHex", "Display an aligned byte comparison with offsets and text (F6)"},
+      {"bWordWrap", "Word wrap the text (F5)"},
+      {"bFormat", "Format into expected style"},
+      {"bActions", "Actions"},
+      {"bClose", "Close Zoom Window"},
+  };
+  for (const auto& [name, hint] : hints) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(zoom.Button(name), nullptr);
+    EXPECT_EQ(zoom.Button(name)->toolTip().toStdString(), hint);
+  }
+  EXPECT_EQ(zoom.Button("bHex")->text().toStdString(), "Hex Display");
+  EXPECT_EQ(zoom.Button("bWordWrap")->text().toStdString(), "Word Wrap");
+  EXPECT_EQ(zoom.Button("bFormat")->text().toStdString(), "Format");
+  const std::pair<const char*, const char*> items[] = {{"mShowLineNumbers", "Show &Line Numbers"},
+                                                       {"mShowDiffsOnly", "Show Differences &Only"},
+                                                       {"mShowGraphicOverview", "Show &Graphic Overview"},
+                                                       {"ShowWhitespace1", "Show &Special Characters"}};
+  for (const auto& [name, caption] : items)
+    EXPECT_EQ(zoom.MenuAction(name)->text().toStdString(), caption) << name;
+  EXPECT_EQ(zoom.ZoomBar()->value(), 5);
+  EXPECT_EQ(zoom.Panel()->PaneLeft().FontSize(), 9);
+  EXPECT_EQ(zoom.Panel()->PaneLeft().Widget()->font().family().toStdString(), "Courier New");
+  EXPECT_EQ(zoom.Panel()->PaneRight().Widget()->font().family().toStdString(), "Courier New");
+
+  std::filesystem::path home = std::filesystem::temp_directory_path() / "orv-zoom-colours";
+  SetColorList(MakeStartColorList(home.string()));
+  struct TDropColours {
+    ~TDropColours() { SetColorList(nullptr); }
+  } drop;
+  TColorLayout& changed = ColorList()->Color("Editor.DifferentRow");
+  changed.LightBackground = changed.DarkBackground = 0x123456;
+  TColorLayout& gutter = ColorList()->Color("Editor.Gutter");
+  gutter.LightBackground = gutter.DarkBackground = 0x654321;
+  zoom.SetAllColors();
+  EXPECT_EQ(zoom.Panel()->DiffModLineCol, 0x123456);
+  EXPECT_EQ(zoom.Panel()->CenterColor(), 0x654321);
+
+  // Close ends the zoom with OK.
+  zoom.Button("bClose")->click();
+  EXPECT_EQ(ModalResult(&zoom), mrOk);
 }
 
 class ZoomFromGridTest : public DataCompareTabTest {};

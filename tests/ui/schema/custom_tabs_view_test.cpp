@@ -326,6 +326,20 @@ TEST_F(CustomTabsViewTest, AViewDestroyedWhileItsLoadRunsWaitsForItWithoutTabs) 
   EXPECT_TRUE(fs::exists(TabsFile())) << "the file is left as it was";
 }
 
+// Loading the tabs by hand goes back to the first tab of the bar: the tab selected before may
+// be one the load replaces.
+TEST_F(CustomTabsViewTest, LoadingTheTabsSelectsTheFirstTab) {
+  TfSchemaView* form = Open();
+  ASSERT_NE(nullptr, form);
+  form->CustomTabs()->CreateNewTab("Query", "select 1");
+  form->CustomTabs()->SetLastTabAsSelected();
+  ASSERT_NE(form->DetailsTab(), form->TabBar()->SelectedTab());
+  form->DoLoadCustomTabs();
+  EXPECT_TRUE(PumpUntil([&] { return !form->CustomTabsRunning(); }));
+  EXPECT_EQ(form->DetailsTab(), form->TabBar()->SelectedTab());
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << "no file yet: nothing to tell";
+}
+
 TEST_F(CustomTabsViewTest, TheTabsDropDownSavesLoadsPersistsAndClears) {
   TfSchemaView* form = Open();
   ASSERT_NE(nullptr, form);

@@ -10,6 +10,7 @@
 #include "model/sqlserver/sql_table.h"
 #include "project/layouts.h"
 #include "project/project_list.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/schema/zoom_detail.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
@@ -751,6 +752,82 @@ TEST_F(DataPageTest, ZoomKeysShowTheFindBarSearchAgainAndSave) {
   EXPECT_TRUE(zoom.GoWrapWord());
   QTest::keyClick(zoom.DataSQL(), Qt::Key_F4);
   EXPECT_FALSE(zoom.GoWrapWord());
+}
+
+// The Find button shows and hides the find bar, its close button puts the Find button up, Ctrl+F
+// anywhere in the window shows it again; Shift+F3 in the search box searches backwards; Esc
+// ends the window with Cancel and empties the editor.
+TEST_F(DataPageTest, ZoomFindButtonsShiftF3AndEscape) {
+  TfZoomDetail zoom;
+  zoom.SetSource("abc abc");
+  zoom.SetData();
+  zoom.show();
+  auto* find = zoom.findChild<QPushButton*>("bFind");
+  auto* close_find = zoom.findChild<QPushButton*>("bCloseFind");
+  ASSERT_NE(find, nullptr);
+  ASSERT_NE(close_find, nullptr);
+  EXPECT_FALSE(zoom.FindBar()->isVisibleTo(&zoom)) << "hidden at start";
+  find->click();
+  EXPECT_TRUE(zoom.FindBar()->isVisibleTo(&zoom));
+  find->click();
+  EXPECT_FALSE(zoom.FindBar()->isVisibleTo(&zoom));
+  QTest::keyClick(zoom.WordWrapButton(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(zoom.FindBar()->isVisibleTo(&zoom)) << "Ctrl+F outside the editor";
+  EXPECT_TRUE(find->isChecked());
+  close_find->click();
+  EXPECT_FALSE(zoom.FindBar()->isVisibleTo(&zoom));
+  EXPECT_FALSE(find->isChecked());
+  find->click();
+  zoom.FindEdit()->setText("abc");
+  QTest::keyClick(zoom.FindEdit(), Qt::Key_F3);
+  QTest::keyClick(zoom.FindEdit(), Qt::Key_F3);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{5, 1}));
+  QTest::keyClick(zoom.FindEdit(), Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(zoom.DataSQL()->BlockBegin(), (TBufferCoord{1, 1})) << "Shift+F3 goes back";
+  QTest::keyClick(zoom.DataSQL(), Qt::Key_Escape);
+  EXPECT_EQ(ModalResult(&zoom), mrCancel);
+  EXPECT_FALSE(zoom.isVisible());
+  EXPECT_EQ(zoom.Text(), "") << "the editor is emptied on closing";
+}
+
+// The Actions menu opens from its button, by a right click in the grid and by Alt+E there; a new
+// load forgets that the last zoom closed with its format button down.
+TEST_F(DataPageTest, TheActionsMenuOpensThreeWaysAndANewLoadForgetsTheZoomFormat) {
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H1 V:{\"a\":1} D");
+  auto* menu = Page.findChild<QMenu*>(QStringLiteral("pDataActions"));
+  auto* actions = Page.findChild<QPushButton*>(QStringLiteral("bActions"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(actions, nullptr);
+  QAbstractItemView& grid = Page.Grid();
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"button", [&] { actions->click(); }},
+      {"right click", [&] { emit grid.customContextMenuRequested(QPoint(4, 4)); }},
+      {"Alt+E", [&] { QTest::keyClick(&grid, Qt::Key_E, Qt::AltModifier); }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    menu->hide();
+    open();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+  }
+
+  std::vector<bool> format_down;
+  Page.SetZoomPresenter([&](TfZoomDetail& Zoom) {
+    format_down.push_back(Zoom.FormatButton()->isChecked());
+    Zoom.FormatButton()->setChecked(true);
+  });
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  Page.ZoomDataCell();
+  Page.ZoomDataCell();
+  Page.RunQuery();
+  Reports("H1 V:{\"a\":1} D", Service.Calls.size() - 1);
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  Page.ZoomDataCell();
+  EXPECT_EQ(format_down, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {

@@ -27,6 +27,7 @@
 #include "project/schema_compare_project.h"
 #include "support/fixtures.h"
 #include "support/test_servers.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/dialogs/toast.h"
 #include "exec/report/print_request.h"
 #include "ui/schema/compare_report_rows.h"
@@ -46,6 +47,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -508,17 +510,21 @@ TEST_F(ComparePrintPanelTest, ThePrintPanelAndMenuReadAsDesigned) {
     const char* Action;
     const char* Caption;
     const char* Hint;
+    const char* Image;
   } items[] = {
-      {"aPrintExecSummary", "Exec Summary", ""},
-      {"aPrintCompareSummary", "Compare Summary", ""},
-      {"aPrintCompareDetails", "Compare Details", "Display comparison results details report."},
-      {"aPrintObject", "Selected Object", "Display comparison results details report for the current object."},
-      {"aPrintSourceSchema", "Source Schema", ""},
-      {"aPrintTargetSchema", "Target Schema", "Display structure report for the target schema"},
-      {"aPrintOnlyChecked", "Only Checked", ""},
+      {"aPrintExecSummary", "Exec Summary", "", "chart-tree-map"},
+      {"aPrintCompareSummary", "Compare Summary", "", "table-tree"},
+      {"aPrintCompareDetails", "Compare Details", "Display comparison results details report.", "coins"},
+      {"aPrintObject", "Selected Object", "Display comparison results details report for the current object.",
+       "diagram-subtask"},
+      {"aPrintSourceSchema", "Source Schema", "", "list-tree"},
+      {"aPrintTargetSchema", "Target Schema", "Display structure report for the target schema", "list-tree"},
+      {"aPrintOnlyChecked", "Only Checked", "", nullptr},
       {"aPrintIgnoreFilters", "Ignore Filters",
-       "Compare Details Print uses the active filter to restrict the objects to show in the report."},
+       "Compare Details Print uses the active filter to restrict the objects to show in the report.", nullptr},
   };
+  EXPECT_TRUE(MasterIcons().Has("print"));
+  EXPECT_FALSE(form->Action("aPrint")->icon().isNull()) << "the Print button's picture";
   std::vector<std::string> menu;
   for (QAction* action : form->PrintMenu()->actions())
     menu.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
@@ -532,6 +538,17 @@ TEST_F(ComparePrintPanelTest, ThePrintPanelAndMenuReadAsDesigned) {
     EXPECT_EQ(action->text().toStdString(), item.Caption);
     if (*item.Hint) {
       EXPECT_EQ(action->toolTip().toStdString(), item.Hint);
+    }
+    if (item.Image) {
+      EXPECT_TRUE(MasterIcons().Has(item.Image)) << item.Image;
+      EXPECT_FALSE(action->icon().isNull()) << "the report's picture above its caption";
+      const QImage picture = MasterIcons().Render(item.Image, QSize(24, 24));
+      int inked = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          inked += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+      EXPECT_GT(inked, 40) << "the picture draws something";
+      EXPECT_LT(inked, 24 * 24) << "and not a filled square";
     }
   }
   for (const char* option : {"aPrintOnlyChecked", "aPrintIgnoreFilters"}) {

@@ -300,6 +300,37 @@ TEST_F(SchemaViewCommandsTest, TheFilterSummaryCountsWhatTheFilterKeepsOrHides) 
   EXPECT_EQ("", form->Search().FilterSummary()) << "a filter that hides nothing hides the summary";
 }
 
+// A filter that hides the focused object moves the focus to the first node still shown; one
+// that keeps it leaves the focus where it was.
+TEST_F(SchemaViewCommandsTest, AFilterThatHidesTheFocusedObjectFocusesTheFirstShownNode) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  TFilterList* filter = FEntry->FilterList();
+  const auto filter_names = [&](const char* Value) {
+    filter->Clear();
+    filter->FilterAction = TFilterAction::faInclude;
+    auto* row = filter->Add();
+    row->FilterObject = TFilterObject::fioObjectName;
+    row->FilterOperator = TFilterOperator::foStartsWith;
+    row->Value = Value;
+    PostWindowMessage(form->Widget(), wmApplyFilter);
+    Pump();
+  };
+  Select(*form, "dbo.orders");
+  filter_names("o");
+  ASSERT_NE(nullptr, tree->GetSchemaObject(tree->FocusedNode()));
+  EXPECT_EQ("dbo.orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName()) << "still shown";
+  filter_names("cust");
+  const int focused = tree->FocusedNode();
+  ASSERT_GE(focused, 0);
+  EXPECT_TRUE(tree->Nodes().FullyVisible(focused)) << "the focus left the hidden object";
+  const TBaseObject* object = tree->GetSchemaObject(focused);
+  EXPECT_TRUE(!object || object->GetName().rfind("cust", 0) == 0 || object->GetName().rfind("v_cust", 0) == 0);
+  filter->Clear();
+  form->Search().ApplyFilter();
+}
+
 TEST_F(SchemaViewCommandsTest, MessageWithWordParameterOneFindsTheNamedObject) {
   TfSchemaView* form = OpenSales();
   ASSERT_NE(nullptr, form);
@@ -347,6 +378,33 @@ TEST_F(SchemaViewCommandsTest, EnterFiltersAnEmptyBoxRemovesTheTextFilterAndCtrl
   TfSchemaTree* tree = form->Tree();
   ASSERT_NE(nullptr, tree->GetSchemaObject(tree->FocusedNode()));
   EXPECT_NE(std::string::npos, tree->GetSchemaObject(tree->FocusedNode())->DisplayName().find("customers"));
+}
+
+// F8 searches the tree with the search box's options: "Case Sensitive" matches the case as
+// typed, "Ignore Schema/Owner Name" reads the object's name without its owner; Shift+F8 goes
+// back up the tree.
+TEST_F(SchemaViewCommandsTest, TheSearchOptionsSteerTheTreeSearch) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  form->Action("mDeepSearch")->setChecked(false);
+  const auto found_from_orders = [&](const std::string& Text, bool Backwards = false) {
+    Select(*form, "dbo.orders");
+    form->FindEdit()->setText(QString::fromStdString(Text));
+    form->Action(Backwards ? "aPrevSearch" : "aNextSearch")->trigger();
+    Pump();
+    const TBaseObject* object = tree->GetSchemaObject(tree->FocusedNode());
+    return object ? object->DisplayName() : std::string();
+  };
+  EXPECT_EQ("dbo.products", found_from_orders("DBO.PRODUCTS")) << "case ignored";
+  form->Action("mCase")->setChecked(true);
+  EXPECT_EQ("dbo.orders", found_from_orders("DBO.PRODUCTS")) << "case sensitive: no hit, the focus stays";
+  form->Action("mCase")->setChecked(false);
+  form->Action("mIgnoreSchema")->setChecked(true);
+  EXPECT_EQ("dbo.orders", found_from_orders("dbo.products")) << "the name alone holds no owner";
+  EXPECT_EQ("dbo.products", found_from_orders("products"));
+  form->Action("mIgnoreSchema")->setChecked(false);
+  EXPECT_EQ("dbo.customers", found_from_orders("dbo.", /*Backwards=*/true)) << "Shift+F8 goes up";
 }
 
 TEST_F(SchemaViewCommandsTest, TheClearButtonPutsBackTheAppliedTextThenClearsIt) {

@@ -25,6 +25,7 @@
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view.h"
 #include "ui/schema/schema_view_panels.h"
+#include "ui/schema/tabs_mgmt_panel.h"
 #include "schema_view_cmd_fixture.h"
 #include "ui/support/toast_texts.h"
 #include "ui/schema/schema_view_panel_rules.h"
@@ -34,6 +35,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -149,6 +151,62 @@ TEST(SInfoDropDownsTest, TheFilterHeaderCarriesItsCaptionsEntriesAndHints) {
   EXPECT_EQ("Include - A Match Shows Row", item.cbFilterAction->itemText(1).toStdString());
   EXPECT_EQ("When applying the filter exclude (hide) rows that match or\ninclude (show only) rows that match.",
             item.cbFilterAction->toolTip().toStdString());
+}
+
+// The action, print and custom-tab drop-downs carry their captions and hints as users have always
+// read them, and the tabs drop-down its explanation and keyboard summary.
+TEST(SInfoDropDownsTest, TheActionPrintAndTabsDropDownsCarryTheirCaptionsHintsAndLabels) {
+  TfSchemaViewPanels item(nullptr);
+  TTabsMgmtPanel tabs(nullptr);
+  struct TCase {
+    QWidget* Panel;
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  } cases[] = {
+      {item.dpActions, "bDepend", "Show Depends", "Generate dependency list for selected object"},
+      {item.dpActions, "bStarView", "Refresh * Views",
+       "Generate a script to refresh Views or Functions that contain SELECT * or similar."},
+      {item.dpActions, "bArticles", "Replication Script",
+       "Replication Publications can have various articles to publish.\nGenerate two script tabs for\nScript Drop of "
+       "subscription and published articles\nScript Create of all articles and subscription plus re-generate "
+       "snapshot\n\nUser credentials may be required and must be manually added to the script.\nSome replication "
+       "configurations are not supported such as replication to non SQL Server databases.\n\nWARNING\nThe drop "
+       "script will remove replication from the database and this may impact other systems and users."},
+      {item.dpPrint, "bSchemaTree", "Schema Tree", ""},
+      {item.dpPrint, "bCurrentObject", "Current Object", ""},
+      {&tabs, "bSaveTabs", "Save",
+       "Save all custom tabs and tab contents (Ctrl+Shift+S)\nUse this function to ensure the save of existing "
+       "custom tabs\nThis doesn't save the schema detail tab."},
+      {&tabs, "bLoadTabs", "Load",
+       "Restore past saved tabs and content (Ctrl+Shift+L)\nIf there are active tabs they will be deleted "
+       "first.\nLoad is more common when persistent tabs are switched off."},
+      {&tabs, "bPersistTabs", "Persist", "Persist the tabs between sessions"},
+      {&tabs, "bClearTabs", "Clear All",
+       "Clear all active tabs and content. (Ctrl+Alt+C)\nThis doesn't delete the tab content file and "
+       "doesn't\nautomatically save the changes"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* button = c.Panel->findChild<QAbstractButton*>(c.Name);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(c.Caption, button->text().toStdString());
+    EXPECT_EQ(c.Hint, button->toolTip().toStdString());
+  }
+  EXPECT_TRUE(tabs.PersistButton()->isCheckable());
+  auto* explain = tabs.findChild<QLabel*>("Label5");
+  auto* keys = tabs.findChild<QLabel*>("Label6");
+  ASSERT_NE(nullptr, explain);
+  ASSERT_NE(nullptr, keys);
+  EXPECT_EQ("Save and load all custom tabs and script to file. Persist will automatically save the tabs before "
+            "closing the project and load the tabs when opening the project.",
+            explain->text().toStdString());
+  const QStringList lines = keys->text().split('\n');
+  ASSERT_EQ(10, lines.size());
+  EXPECT_EQ("Alt+Left, Alt+Right - Change tab     F7 - Switch between Script and Results", lines[0].toStdString());
+  EXPECT_EQ("Search Options", lines[4].toStdString());
+  EXPECT_EQ("", lines[7].toStdString());
+  EXPECT_EQ("Cltr+Shift+D - Duplicate line", lines[9].toStdString());
 }
 
 TEST(SInfoDropDownsTest, EachButtonCallsItsCommandAndAnActionClosesItsDropDownFirst) {

@@ -18,10 +18,13 @@
 #include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
+#include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_table.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_table.h"
 #include "model/table.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
@@ -29,6 +32,8 @@
 #include "project/project_list.h"
 #include "project/options.h"
 #include "project/project_files_manager.h"
+#include "project/schema_option_families.h"
+#include "script/script_manager.h"
 #include "project/sqlsvr_options.h"
 #include "project/view_projects.h"
 #include "support/fixtures.h"
@@ -55,6 +60,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -367,6 +373,103 @@ TEST_F(SchemaViewTabTest, TheStructurePagesNameChecksFullTextIndexesAndEveryDial
   EXPECT_EQ("orders_placed_idx", grid->Text(0, 0));
   EXPECT_EQ("Yes", grid->Text(2, 0));
   EXPECT_EQ("", grid->Text(3, 0)) << "PostgreSQL has no index kind captions";
+  Select(*form, "customers");
+}
+
+// The keys page names a key's columns and its referenced table and lists its four properties;
+// the triggers page shows the owner's kind and name, and the trigger's text is written without
+// the view's internal script options (their lower-case names); a SQL Server 2005
+// table lists its first full-text index's columns, with no properties.
+TEST_F(SchemaViewTabTest, TheStructurePagesShowKeysTriggersAndSQLServerFullTextColumns) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml", nullptr, [](TBaseProject& Project) {
+    Project.Options()->SetOptionsType(TOptionsType::otMySQLView);
+  });
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "orders");
+  auto* orders = dynamic_cast<TBaseTable*>(details->Details());
+  ASSERT_NE(nullptr, orders);
+  TStructureGridModel* grid = details->GridModel();
+  details->SelectTab(dtForeignKeys);
+  ASSERT_EQ(1, grid->rowCount());
+  EXPECT_EQ("fk_orders_customer", grid->Text(0, 0));
+  EXPECT_NE(std::string::npos, grid->Text(1, 0).find("customer_id"));
+  EXPECT_NE(std::string::npos, grid->Text(2, 0).find("customers")) << "the referenced table";
+  EXPECT_NE(std::string::npos, grid->Text(3, 0).find("id"));
+  const std::vector<std::string> key_props = {"Not Trusted", "Not Replicated", "Disabled", "Force Trusted"};
+  ASSERT_EQ(int(key_props.size()), details->PropList().CountNames());
+  for (int i = 0; i < int(key_props.size()); ++i)
+    EXPECT_EQ(key_props[size_t(i)], details->PropList().GetItemName(i));
+  EXPECT_EQ("0", details->PropList().GetItemValue(3));
+  QAbstractItemModel* props = details->Props()->model();
+  ASSERT_NE(nullptr, props);
+  EXPECT_EQ(4, props->rowCount());
+  EXPECT_EQ("Property", props->headerData(0, Qt::Horizontal).toString().toStdString());
+  EXPECT_EQ("Value", props->headerData(1, Qt::Horizontal).toString().toStdString());
+  EXPECT_EQ("false", props->index(0, 1).data().toString().toStdString());
+
+  ASSERT_NE(nullptr, form->GetCurrentProject());
+  TOptions* options = form->GetCurrentProject()->Options();
+  ASSERT_NE(nullptr, options);
+  ASSERT_TRUE(options->UseInternalScriptOptions) << "the view writes with its internal options";
+  ASSERT_NE(nullptr, options->InternalScriptOptions());
+  options->InternalScriptOptions()->ForceLowercase = true;
+  auto trigger = std::make_unique<TMySQLTrigger>();
+  trigger->SetName("Orders_Stamp");
+  trigger->OwnerName = "orders";
+  trigger->Enabled = false;
+  trigger->TriggerEvent = "INSERT";
+  trigger->SetDefinition("SET NEW.placed = NOW()");
+  orders->Triggers().Add(std::move(trigger));
+  details->SelectTab(dtTriggers);
+  ASSERT_EQ(1, grid->rowCount());
+  EXPECT_EQ("Orders_Stamp", grid->Text(0, 0));
+  EXPECT_EQ("No", grid->Text(1, 0));
+  EXPECT_EQ("SQL", grid->Text(2, 0));
+  EXPECT_EQ("Table", grid->Text(3, 0)) << "the owner's kind";
+  EXPECT_EQ("orders", grid->Text(4, 0)) << "no owner's owner: the name alone";
+  const std::string text = details->TriggerText()->Text();
+  EXPECT_NE(std::string::npos, text.find("CREATE TRIGGER")) << text;
+  EXPECT_NE(std::string::npos, text.find("Orders_Stamp")) << "not the view's internal lower-case names: " << text;
+  EXPECT_TRUE(options->UseInternalScriptOptions) << "switched back after the call";
+  // F3 in the trigger text finds the search box's text there, not in the grid.
+  TSynEdit* trigger_text = details->TriggerText();
+  QApplication::setActiveWindow(trigger_text->window());
+  trigger_text->setFocus();
+  trigger_text->SetCaretXY({1, 1});
+  details->FindEdit()->setText("NEW.placed");
+  QTest::keyClick(trigger_text, Qt::Key_F3);
+  EXPECT_EQ("NEW.placed", trigger_text->SelectedText());
+  EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "the grid's row stays";
+  const std::string internal = details->ScriptManager()->Describe(dynamic_cast<TBasicObject*>(orders->Triggers().Get(0)));
+  EXPECT_NE(std::string::npos, internal.find("orders_stamp")) << "the view's own texts follow them: " << internal;
+
+  TSQL2005Table docs;
+  docs.SetName("docs");
+  docs.SetOwner("dbo");
+  details->SetObject(&docs);
+  details->SelectTab(dtFullText);
+  EXPECT_EQ(6, grid->columnCount());
+  EXPECT_EQ("Blob Type Column", grid->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_EQ(0, grid->rowCount()) << "no full-text index";
+  EXPECT_FALSE(details->PropsVisible());
+  auto index = std::make_unique<TSQLFullTextIndex>();
+  index->Active = true;
+  index->Catalog = "ft_catalog";
+  index->UniqueIndex = "pk_docs";
+  auto column = std::make_unique<TSQLFullTextColumn>();
+  column->ColName = "body";
+  column->Language = 1031;
+  column->TypeCol = "doc_type";
+  index->FullTextColumns().Add(std::move(column));
+  docs.FullTextIndexes().Add(std::move(index));
+  details->SelectTab(dtSQL);
+  details->SelectTab(dtFullText);
+  ASSERT_EQ(1, grid->rowCount());
+  const std::vector<std::string> cells = {"body", "Yes", "1031", "doc_type", "ft_catalog", "pk_docs"};
+  for (int c = 0; c < int(cells.size()); ++c)
+    EXPECT_EQ(cells[size_t(c)], grid->Text(c, 0)) << c;
+  EXPECT_FALSE(details->PropsVisible()) << "full-text rows have no properties";
   Select(*form, "customers");
 }
 

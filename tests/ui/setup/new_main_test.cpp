@@ -1,7 +1,11 @@
 // The installer's wizard offscreen, with a stub updater carried by a test setup program: the
 // pages and their gates, the data folders, the running check, the finish rows and Quit.
 
+#include "core/manage_preferences.h"
+#include "core/core_settings.h"
 #include "core/preferences.h"
+#include "core/web_settings.h"
+#include "installer/net_check.h"
 #include "setup_fixture.h"
 #include "ui/setup/new_main.h"
 
@@ -26,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace orv::ui::setup {
@@ -123,6 +128,96 @@ TEST_F(WizardTest, PagesAndTheirGates) {
   w.cbProxy->setChecked(true);
   EXPECT_TRUE(w.eProxyServer->isEnabled());
   EXPECT_EQ(w.ePassword->echoMode(), QLineEdit::Password);
+}
+
+// What an earlier run stored fills the first activation: the program folder shown as its base
+// folder, the proxy (without its password), the update check and the project type; the
+// Revert buttons wait until a project folder is chosen.
+TEST_F(WizardTest, TheStoredChoicesFillTheFirstActivation) {
+  Open();
+  {
+    installer::TMasterConfig& mc = FWizard->MC();
+    mc.CoreSettings().SetProgramFolder(true, FFixture->Home().Path("tools/orv/"));
+    ASSERT_TRUE(mc.CoreSettings().SaveToRegistry());
+    TPreferences& stored = mc.Preferences();
+    stored.Proxy()->UseProxy = true;
+    stored.Proxy()->Server = "proxy.example";
+    stored.Proxy()->User = "ann";
+    stored.Proxy()->Port = 3128;
+    stored.Proxy()->ProxyAuthType = 2;
+    stored.Proxy()->SetPassword("secret");
+    stored.GeneralSettings()->DefaultProjectType = 2;
+    stored.GeneralSettings()->AutoUpdateCheck = !stored.GeneralSettings()->AutoUpdateCheck;
+    ASSERT_TRUE(mc.ManagePreferences().SaveSettings());
+  }
+  const bool updates = FWizard->MC().Preferences().GeneralSettings()->AutoUpdateCheck;
+  FWizard = std::make_unique<TfNewMain>(FFixture->Context());
+  FWizard->show();
+  QApplication::processEvents();
+  TfNewMain& w = *FWizard;
+  EXPECT_EQ(w.eAppFolder->text().toStdString(), FFixture->Home().Path("tools"));
+  EXPECT_TRUE(w.cbProxy->isChecked());
+  EXPECT_TRUE(w.eProxyServer->isEnabled());
+  EXPECT_EQ(w.eProxyServer->text(), "proxy.example");
+  EXPECT_EQ(w.eUserName->text(), "ann");
+  EXPECT_EQ(w.ePort->text(), "3128");
+  EXPECT_EQ(w.cbAuth->currentIndex(), 2);
+  EXPECT_EQ(w.ePassword->text(), "") << "the stored password is never shown";
+  EXPECT_EQ(w.cbUpdates->isChecked(), updates);
+  EXPECT_EQ(w.lCurrentPType->text(), "Current set to Data Compare");
+  EXPECT_EQ(w.cbDefaultProjectType->currentIndex(), 2);
+  for (QPushButton* revert : {w.bRevertRep, w.bRevertScript, w.bRevertTemp})
+    EXPECT_TRUE(revert->isHidden());
+}
+
+// "Use Default" resets the stored folders and leaves the fields as they are: the install later
+// stores what the fields hold. Browsing starts in the field's folder.
+TEST_F(WizardTest, UseDefaultLeavesTheFieldsAndBrowsingStartsInTheField) {
+  Open();
+  TfNewMain& w = *FWizard;
+  w.eReportFolder->setText("/srv/typed/");
+  w.MC().Preferences().LarchFolders()->ReportFolder = "/srv/stored/";
+  w.bDefault->click();
+  EXPECT_EQ(w.eReportFolder->text(), "/srv/typed/");
+  EXPECT_NE(w.MC().Preferences().LarchFolders()->ReportFolder, "/srv/stored/");
+  QString started;
+  w.ChooseFolder = [&](const QString& Start, const QString&) {
+    started = Start;
+    return QString();
+  };
+  w.bBrowseReportFolder->click();
+  EXPECT_EQ(started, "/srv/typed/");
+  EXPECT_EQ(w.eReportFolder->text(), "/srv/typed/") << "a cancelled browse changes nothing";
+  w.eAppFolder->setText("/srv/apps");
+  w.bBrowseAppFolder->click();
+  EXPECT_EQ(started, "/srv/apps");
+}
+
+// On the configuration page the check uses the proxy typed there; Quit without "Run SQL Larch on
+// Quit" starts nothing.
+TEST_F(WizardTest, TheNetCheckTakesTheTypedProxyAndQuitStartsNothingUnasked) {
+  Open();
+  TfNewMain& w = *FWizard;
+  std::string server_used = "(not called)";
+  w.NetCheck = [&](const platform::TEnvironment&, const TLarchWebSettings* Proxy) {
+    server_used = Proxy && Proxy->UseProxy ? Proxy->Server : std::string("(no proxy)");
+    return installer::TNetCheckResult{true, "Connected to SQL Larch website"};
+  };
+  w.cbProxy->setChecked(true);
+  w.eProxyServer->setText("typed.example");
+  w.ePort->setText("8080");
+  emit w.lTest->linkActivated("#");
+  EXPECT_EQ(server_used, "(no proxy)") << "off the configuration page the stored proxy is used";
+  Next();
+  w.cbLicAgree->setChecked(true);
+  for (int i = 0; i < 3; ++i)
+    Next();
+  ASSERT_EQ(w.CardPanel->currentIndex(), 4);
+  emit w.lTest->linkActivated("#");
+  EXPECT_EQ(server_used, "typed.example");
+  w.bCancel->click();
+  EXPECT_TRUE(FStarted.empty());
+  EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(WizardTest, ProductTextsAndChoicesOfTheFirstActivation) {
@@ -332,6 +427,30 @@ TEST_F(WizardTest, UninstallTellsItsOutcome) {
   ASSERT_EQ(FInformed.size(), 1u);
   EXPECT_EQ(FInformed[0], "SQL Orv was not found: there was nothing to uninstall.");
   EXPECT_TRUE(FWizard->isVisible()) << "nothing was removed: the wizard stays";
+}
+
+// The installed updater's outcome: a done uninstall is told and closes the wizard; a refused
+// one is told and the wizard stays.
+TEST_F(WizardTest, AnUninstallThroughTheInstalledUpdaterClosesTheWizardOnlyWhenDone) {
+  for (int code : {22, 0}) {
+    SCOPED_TRACE(code);
+    Open();
+    const std::string updater = FFixture->InstallFolder() + "/orvupdate";
+    fs::create_directories(FFixture->InstallFolder());
+    std::ofstream(updater) << "#!/bin/sh\nexit " << code << "\n";
+    fs::permissions(updater, fs::perms::owner_all);
+    FInformed.clear();
+    FWizard->bUninstall->click();
+    ASSERT_EQ(FInformed.size(), 1u);
+    if (code == 0) {
+      EXPECT_EQ(FInformed[0], "SQL Orv has been uninstalled");
+      EXPECT_FALSE(FWizard->isVisible());
+    } else {
+      EXPECT_EQ(FInformed[0].rfind("SQL Orv uninstall failed with exit code 22.", 0), 0u) << FInformed[0];
+      EXPECT_TRUE(FWizard->isVisible());
+    }
+    EXPECT_TRUE(FWizard->gWait->isHidden());
+  }
 }
 
 TEST_F(WizardTest, VerifyNetAccessReportsTheCheckInAToast) {
