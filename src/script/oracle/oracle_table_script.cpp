@@ -314,8 +314,8 @@ bool TOracleTableScript::DescribeFKs() {
 
 bool TOracleTableScript::ForeignKeyNotWritten(const TForeignKey& FItem,
                                                const std::exception& Error) {
-  // The key is left out of the script; the alert list says which and why.
-  // The error names the key as it can be shown; the raw name may hold what broke the text.
+  // The key is left out of the script and the alert says why; it names the table, since the
+  // key's own name may hold what broke the statement (the error shows it escaped).
   const std::string table = FItem.FKTable ? FItem.FKTable->DisplayName() : std::string();
   AddAlert(TErrorState::esBad, "Foreign Key",
            fmt::format("A foreign key of {} is not scripted: {}", table, Error.what()), -1, table,
