@@ -58,6 +58,8 @@ RewriteDefinition(const TDefinitionRewriteRequest& Request) {
   args.ExpectedName = Request.ExpectedName;
   args.SchemaList = Request.SchemaList;
   args.StripElements = Request.StripElements;
+  args.ExpectedTableName = Request.ExpectedTableName;
+  args.IncObjType = Request.IncObjType;
   bool has_create = false;
   if (!parser.ProcessObjectV2(Request.Script, args, &has_create))
     return std::nullopt;

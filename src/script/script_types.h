@@ -71,6 +71,8 @@ struct TDefinitionRewriteRequest {
   std::string ExpectedName;
   const TStringList* SchemaList = nullptr;
   int StripElements = 0;
+  std::string ExpectedTableName;
+  bool IncObjType = false;
 };
 struct TDefinitionRewriteResult {
   std::string Script;

@@ -269,15 +269,12 @@ void TOracleColumnScript::DescribeLob() {
       GenScriptMode == TGenScriptMode::gsmScripter && GetOraTargetSchema() ? GetOraTargetSchema()
                                                                            : GetOraSchema();
   const bool modern = version_schema && version_schema->MainServerVersion() > 11.0;
-  std::string text;
-  if (modern) {
-    const char* kind = lob.SecureFile ? "SECUREFILE" : "BASICFILE";
-    text = column->VArray() ? fmt::format("VARRAY {} STORE AS {} {}LOB (", name, kind, segment)
-                            : fmt::format("LOB ({}) STORE AS {} {}(", name, kind, segment);
-  } else {
-    text = column->VArray() ? fmt::format("VARRAY {} STORE AS {}LOB (", name, segment)
-                            : fmt::format("LOB ({}) STORE AS {}(", name, segment);
-  }
+  // A varray's LOB segment is named after the word LOB (STORE AS [SECUREFILE] LOB seg (...));
+  // before it Oracle refuses the clause.
+  const std::string kind = modern ? (lob.SecureFile ? "SECUREFILE " : "BASICFILE ") : "";
+  std::string text = column->VArray()
+                         ? fmt::format("VARRAY {} STORE AS {}LOB {}(", name, kind, segment)
+                         : fmt::format("LOB ({}) STORE AS {}{}(", name, kind, segment);
   text += "\n";
   text += fmt::format("  {} STORAGE IN ROW CHUNK {} PCTVERSION {}", lob.InRow ? "ENABLE" : "DISABLE",
                       lob.Chunk, lob.PCTVersion);

@@ -7,6 +7,7 @@
 #include "core/crypto.h"
 #include "core/text_compare.h"
 #include "db/dialect_traits.h"
+#include "mapping/data_map_list.h"
 #include "model/map_list.h"
 #include "model/oracle/oracle_quoting.h"
 #include "model/oracle/oracle_keys.h"
@@ -247,8 +248,9 @@ std::string TOracleScript::ConvertDefinition(TLoadType From, const std::string& 
 std::string TOracleScript::OraConvertDefinition(TLoadType From, const std::string& Value,
                                                 const std::string& ObjectName,
                                                 const std::string& ObjectOwner, bool NoOwner,
-                                                int StripElements, bool& HasCreate, bool,
-                                                const std::string&) {
+                                                int StripElements, bool& HasCreate,
+                                                bool IgnoreMapping,
+                                                const std::string& ObjTableName) {
   TDefinitionRewriter rewriter = DefinitionRewriter();
   if (!rewriter) {
     HasCreate = HasCreate || StartsWithCreate(Value);
@@ -263,6 +265,14 @@ std::string TOracleScript::OraConvertDefinition(TLoadType From, const std::strin
   request.ExpectedName = ObjectName;
   request.SchemaList = schemas.get();
   request.StripElements = StripElements;
+  request.ExpectedTableName = ObjTableName;
+  // Scripts and comparisons see the names the project maps (the loader hands the map to the
+  // schema's translation map); a display shows the definition with its own names.
+  const bool mapped = GenScriptMode == TGenScriptMode::gsmScripter ||
+                      (GenScriptMode == TGenScriptMode::gsmCompare && !IgnoreMapping);
+  if (const TDataMapList* map = FSchema ? FSchema->GetFuncMapList() : nullptr; mapped && map)
+    request.MapNames = &map->MapNames();
+  request.IncObjType = GenScriptMode == TGenScriptMode::gsmCompare && !IgnoreMapping;
   try {
     std::optional<TDefinitionRewriteResult> result = rewriter(request);
     if (result) {

@@ -76,7 +76,8 @@ bool TOracleTableScript::Describe() {
     GenEmbeddedTrigger(table);
     if (ShowComments)
       DescribeExtProperties(&table->Properties());
-    if (ShowPermissions)
+    const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+    if (ShowPermissions && !(compare && compare->IgnorePermissions))
       DescribePermissions(&table->Permissions());
   }
   const auto* target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
@@ -311,9 +312,29 @@ bool TOracleTableScript::DescribeFKs() {
   return false;
 }
 
+bool TOracleTableScript::ForeignKeyNotWritten(const TForeignKey& FItem,
+                                               const std::exception& Error) {
+  // The key is left out of the script and the alert says why; it names the table, since the
+  // key's own name may hold what broke the statement (the error shows it escaped).
+  const std::string table = FItem.FKTable ? FItem.FKTable->DisplayName() : std::string();
+  AddAlert(TErrorState::esBad, "Foreign Key",
+           fmt::format("A foreign key of {} is not scripted: {}", table, Error.what()), -1, table,
+           false);
+  return false;
+}
+
 bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
   if (!FItem)
     return false;
+  try {
+    return WriteFK(*FItem, DescriptOnly);
+  } catch (const std::exception& error) {
+    return ForeignKeyNotWritten(*FItem, error);
+  }
+}
+
+bool TOracleTableScript::WriteFK(TForeignKey& Key, bool DescriptOnly) {
+  TForeignKey* FItem = &Key;
   CurrentSetMode = TToStringList::ttStd;
   if (!DescriptOnly) {
     // A name with a double quote would end the quoted name and write the rest as SQL.
@@ -364,20 +385,28 @@ bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
 bool TOracleTableScript::DescribeDropFK(TForeignKey* FItem) {
   if (!FItem || IgnoresForeignKeys(FOptions) || !TextIsWritable(FItem->KeyName, "foreign key"))
     return false;
-  DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
-  AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
-                     QName(FItem->KeyName, true)),
-         TEOC::teSemi);
+  try {
+    DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
+    AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
+                       QName(FItem->KeyName, true)),
+           TEOC::teSemi);
+  } catch (const std::exception& error) {
+    return ForeignKeyNotWritten(*FItem, error);
+  }
   return true;
 }
 
 bool TOracleTableScript::DescribeDisableFK(TForeignKey* FItem) {
   if (!FItem || IgnoresForeignKeys(FOptions))
     return false;
-  DoShowPrint(fmt::format("Disable Foreign Key {}", FItem->KeyName), true);
-  AddStr(fmt::format("ALTER TABLE {} DISABLE CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
-                     QName(FItem->KeyName, true)),
-         TEOC::teSemi);
+  try {
+    DoShowPrint(fmt::format("Disable Foreign Key {}", FItem->KeyName), true);
+    AddStr(fmt::format("ALTER TABLE {} DISABLE CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
+                       QName(FItem->KeyName, true)),
+           TEOC::teSemi);
+  } catch (const std::exception& error) {
+    return ForeignKeyNotWritten(*FItem, error);
+  }
   return true;
 }
 

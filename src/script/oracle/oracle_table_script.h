@@ -8,6 +8,7 @@
 
 #include "core/base_list.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,8 @@ private:
   std::string CompressionWords(const TOracleTable& Table, bool ForAlter) const;
   std::string PartitionTablespace(const TBasicObject& Partition) const;
   bool SetPrimaryKeyState(const char* State);
+  bool WriteFK(TForeignKey& Key, bool DescriptOnly);
+  bool ForeignKeyNotWritten(const TForeignKey& FItem, const std::exception& Error);
   void WriteIndexRebuilds(const TOracleTable& Table);
 
   std::string FNestedText;

@@ -8,7 +8,10 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "mapping/mapping_services.h"
+#include "model/data_map.h"
 #include "model/map_list.h"
+#include "model/map_name.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
 #include "support/changed_list.h"
@@ -242,6 +245,34 @@ TEST(OracleEngineScript, NewObjectsInAMissingSchemaGetTheirUserFirst) {
     }
     EXPECT_TRUE(SplitOracle(text).Errors.empty());
   }
+}
+
+// A synchronisation script writes a view's query with the owners the project maps, as the
+// loader hands the map to the source schema.
+TEST(OracleEngineScript, AViewQueryNamesTheMappedOwner) {
+  InstallMappingServices();
+  TScriptRun r;
+  if (!r.P.Source->GetFuncMapList())
+    r.P.Source->SetFuncMapList(NewDataMapList(TProcessStyle::psOracle, r.P.Source));
+  r.P.Project->MapList()->SetActive(true);
+  TMapItem* map = r.P.Project->MapList()->Add();
+  map->SetSourceName("SCOTT");
+  map->SetTargetName("HR");
+  TMapName names;
+  TMapNameItem* pair = names.Add();
+  pair->SrcName = "SCOTT";
+  pair->TgtName = "HR";
+  HandNamesToDataMap(r.P.Source->GetFuncMapList(), &names, "");
+  auto view = std::make_unique<TOracleView>();
+  view->SetName("EMP_V");
+  view->SetOwner("SCOTT");
+  view->SetDefinition("SELECT * FROM SCOTT.EMP");
+  TOracleView* v = view.get();
+  r.P.Source->Views().Add(std::move(view));
+  r.Item(K::otView, v, nullptr, S::osDeleted);
+  const std::string text = r.Run();
+  EXPECT_NE(text.find("FROM \"HR\".EMP"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SCOTT"), std::string::npos) << text;
 }
 
 TEST(OracleEngineScript, TwoRunsGiveTheSameText) {

@@ -10,6 +10,11 @@
 #include "script/oracle/oracle_script_services.h"
 #include "script/oracle/oracle_table_script.h"
 
+#include "core/hash_lookup3.h"
+#include "mapping/mapping_services.h"
+#include "model/data_map.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
 #include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
@@ -19,6 +24,7 @@
 #include "model/oracle/oracle_table.h"
 #include "project/ora_options.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,10 +133,33 @@ TEST_F(TOracleCases, QuotingAndOwnerNames) {
   EXPECT_EQ(writer->DisplayOwnerName("SCOTT", "EMP"), "\"EMP\"");
 }
 
+// Owners written through the owner map take the project's map, in any letter case, quoted.
+TEST_F(TOracleCases, OwnersGoThroughTheProjectsNameMap) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("SCOTT");
+  item->SetTargetName("hr app");
+  TOracleScript writer(&HR.Schema, nullptr, nullptr, &map, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  EXPECT_EQ(writer.MapOwner("scott", true, false, false), "\"hr app\".");
+  EXPECT_EQ(writer.MapOwner("SCOTT", true, false, true), "\"hr app\"");
+  EXPECT_EQ(writer.MapOwner("SCOTT", true, true, false), "hr app.");
+  EXPECT_EQ(writer.DisplayOwnerName("SCOTT", "EMP"), "\"hr app\".\"EMP\"");
+  TOracleTable table;
+  table.SetOwner(" SCOTT ");
+  table.SetName("EMP");
+  EXPECT_EQ(writer.DisplayObjectName(&table), "\"hr app\".\"EMP\"");
+  EXPECT_EQ(writer.MapOwner("OTHER", true, false, false), "\"OTHER\".");
+}
+
 TEST_F(TOracleCases, RecreateNamesAreDeterministic) {
   auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
   const std::string first = writer->GenRecreateTableName("EMPLOYEES");
   EXPECT_TRUE(std::regex_match(first, std::regex("\"larch_[0-9A-F]{8}_0\""))) << first;
+  // The hexadecimal part is lookup3 of the name's UTF-16LE bytes.
+  EXPECT_EQ(first.substr(7, 8),
+            fmt::format("{:08X}", Hash::Lookup3(std::string("E\0M\0P\0L\0O\0Y\0E\0E\0S\0", 18))));
   EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES"), first);
   writer->RecreateSerial = 998;
   EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES").substr(0, 15), first.substr(0, 15));
@@ -352,6 +381,128 @@ TEST_F(TOracleCases, KeysAndIndexes) {
   EXPECT_EQ(writer->PreScriptAsText(),
             "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP UNIQUE (EMAIL) DROP INDEX;\n"
             "DROP INDEX \"HR\".\"EMP_NAME_IX\";\n");
+}
+
+// The attributes a key takes for its own index: logging, compression, RELY outside a
+// synchronisation script, DISABLE, and the tablespace (the target owner's default in a script
+// when the target lacks it, none under IgnoreTablespaces); an index-organised table's key has
+// no USING INDEX, and inline none of the attributes either.
+TEST_F(TOracleCases, KeyIndexAttributesByModeAndOptions) {
+  TOracle11Schema target;
+  auto user = std::make_unique<TOracleUser>();
+  user->SetName("HR");
+  user->DefaultSchema = "HR_IDX";
+  target.Users().Add(std::move(user));
+  TOraRun run(&HR.Schema, &target);
+  OraScript(*run.Options).AutoMapTablespaces = true;
+  TOracleTable& emp = *HR.Employees;
+  auto* pk = emp.Constraints().As<TOracleConstraint>(0);
+  pk->Rely = true;
+  pk->Disabled = true;
+  pk->Deferrable = true;
+  pk->Deferred = true;
+  pk->Indexed()->Compressed = true;
+  pk->Indexed()->CompressionKey = 2;
+  pk->Indexed()->Logging = false;
+  const std::string head = "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_EMP_ID_PK\" "
+                           "PRIMARY KEY (EMPLOYEE_ID) DEFERRABLE INITIALLY DEFERRED";
+  struct TCase {
+    const char* Name;
+    M Mode;
+    std::function<void()> Setup;
+    std::string Expected;
+  } cases[] = {
+      {"display", M::gsmDisplay, nullptr,
+       head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+      {"script: no RELY, the owner's tablespace", M::gsmScripter, nullptr,
+       head + " USING INDEX NOLOGGING COMPRESS 2 DISABLE TABLESPACE HR_IDX"},
+      {"no logging or compression words", M::gsmDisplay,
+       [&] {
+         OraCompare(*run.Options).IgnoreLogging = true;
+         OraTable(*run.Options).IgnoreDataCompression = true;
+       },
+       head + " USING INDEX RELY DISABLE TABLESPACE IDX_TS"},
+      {"no tablespace", M::gsmDisplay, [&] { OraCompare(*run.Options).IgnoreTablespaces = true; },
+       head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE"},
+      {"index-organised", M::gsmDisplay, [&] { emp.IOTType = TIOTType::itBase; },
+       head + " NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Setup)
+      c.Setup();
+    auto writer = run.Make<TOracleTableScript>(&emp, c.Mode);
+    EXPECT_EQ(writer->DescribeConstraint(pk, &emp, false, false), c.Expected);
+    OraCompare(*run.Options).IgnoreLogging = false;
+    OraCompare(*run.Options).IgnoreTablespaces = false;
+    OraTable(*run.Options).IgnoreDataCompression = false;
+  }
+  auto writer = run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  EXPECT_EQ(writer->DescribeConstraint(pk, &emp, true, false),
+            "   CONSTRAINT \"EMP_EMP_ID_PK\" PRIMARY KEY (EMPLOYEE_ID) DEFERRABLE INITIALLY DEFERRED");
+  emp.IOTType = TIOTType::itOff;
+}
+
+// An index's own attributes: PCTFREE and INITRANS, COMPUTE STATISTICS unless statistics are
+// ignored, compression, logging, storage on its own line and the tablespace line.
+TEST_F(TOracleCases, IndexAttributesFollowTheirOptions) {
+  TOracleTable& emp = *HR.Employees;
+  auto* index = emp.Indexes().As<TOracleIndex>(0);
+  index->Compressed = true;
+  index->CompressionKey = 1;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  OraTable(*Run.Options).IgnoreStatistics = false;
+  EXPECT_EQ(writer->DescribeCoreIndex(index, &emp, true),
+            "\"HR\".\"EMP_NAME_IX\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME, FIRST_NAME)\n"
+            "   PCTFREE 10  INITRANS 2 COMPUTE STATISTICS COMPRESS 1 LOGGING\n"
+            "  STORAGE (PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1 )\n"
+            "   TABLESPACE IDX_TS");
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  EXPECT_EQ(writer->DescribeCoreIndex(index, &emp, false), "\"HR\".\"EMP_NAME_IX\"\n   COMPRESS 1");
+}
+
+// The base's lists of a table's keys and indexes: each key as its own ALTER TABLE statement
+// after one "-- Constraints" line, the index statements in the Indexes list after a
+// "-- Primary Keys and Indexes" hint; inline, the keys join the body and the indexes go to the
+// post section under "-- Indexes".
+TEST_F(TOracleCases, KeyAndIndexListsOfTheBase) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  writer->ShowHints = true;
+  EXPECT_TRUE(writer->DescribeConstraints());
+  const std::string keys = Text(*writer);
+  EXPECT_EQ(keys.rfind("-- Constraints\nALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT "
+                       "\"EMP_EMP_ID_PK\" PRIMARY KEY",
+                       0),
+            0u)
+      << keys;
+  EXPECT_EQ(keys.find("-- Constraints", 1), std::string::npos) << keys;
+  EXPECT_TRUE(Contains(keys, "PRIMARY KEY (EMPLOYEE_ID) USING INDEX LOGGING NOCOMPRESS TABLESPACE IDX_TS;\n"))
+      << keys;
+  EXPECT_TRUE(writer->DescribeIndexes());
+  ASSERT_GE(writer->Indexes().Count(), 2);
+  EXPECT_EQ(writer->Indexes()[0], "-- Primary Keys and Indexes");
+  EXPECT_TRUE(Contains(writer->Indexes().Text(), "CREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << writer->Indexes().Text();
+
+  auto inline_writer = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  inline_writer->ShowHints = true;
+  inline_writer->GenerateInlineConstraints = true;
+  inline_writer->Script().Add("CREATE TABLE t (");
+  inline_writer->Script().Add("   a NUMBER");
+  EXPECT_TRUE(inline_writer->DescribeIndexes());
+  EXPECT_EQ(inline_writer->PostScript()[0], "");
+  EXPECT_EQ(inline_writer->PostScript()[1], "-- Indexes");
+  EXPECT_TRUE(Contains(inline_writer->PostScriptAsText(), "CREATE INDEX \"HR\".\"EMP_NAME_IX\""));
+  TOracleView view;
+  auto view_writer = Run.Make<TOracleScript>(&view, M::gsmDisplay);
+  EXPECT_TRUE(view_writer->DescribeConstraints());
+  EXPECT_TRUE(view_writer->DescribeIndexes());
+  EXPECT_EQ(Text(*view_writer), "");
+  auto nothing = Run.Make<TOracleScript>(nullptr, M::gsmDisplay);
+  EXPECT_FALSE(nothing->DescribeConstraints());
+  EXPECT_FALSE(nothing->DescribeIndexes());
+  EXPECT_FALSE(nothing->DescribeNeededInlineConstraints(false));
 }
 
 TEST_F(TOracleCases, AlterIndexRebuildOnly) {
@@ -1351,6 +1502,45 @@ TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
   EXPECT_EQ(Text(*cut).rfind("CREATE OR REPLACE PROCEDURE p IS", 0), 0u) << Text(*cut);
 }
 
+// The owners a project maps are mapped inside stored definitions for scripts and comparisons
+// (the loader hands the map to the schema's translation map), never for a display, and not
+// when a comparison asks for the text without mapping.
+TEST_F(TOracleCases, DefinitionsTakeTheProjectsOwnerMap) {
+  InstallMappingServices();
+  SetDefinitionRewriter(FRewriter);
+  ASSERT_NE(DefinitionRewriter(), nullptr);
+  TOracle11Schema schema;
+  ASSERT_NE(schema.GetFuncMapList(), nullptr);
+  TMapName names;
+  TMapNameItem* pair = names.Add();
+  pair->SrcName = "SCOTT";
+  pair->TgtName = "HR";
+  HandNamesToDataMap(schema.GetFuncMapList(), &names, "");
+  TOraRun run(&schema);
+  const std::string body = "CREATE OR REPLACE VIEW V AS SELECT * FROM SCOTT.EMP";
+  struct TCase {
+    M Mode;
+    bool IgnoreMapping, Mapped;
+  } cases[] = {{M::gsmScripter, false, true},
+               {M::gsmCompare, false, true},
+               {M::gsmCompare, true, false},
+               {M::gsmDisplay, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode) * 10 + c.IgnoreMapping);
+    auto writer = run.Make<TOracleScript>(nullptr, c.Mode);
+    bool has_create = false;
+    const std::string text = writer->OraConvertDefinition(
+        TLoadType::ltOracle, body, "V", "SCOTT", false, 0, has_create, c.IgnoreMapping, "");
+    EXPECT_TRUE(has_create);
+    EXPECT_EQ(Contains(text, "\"HR\".EMP"), c.Mapped) << text;
+    EXPECT_EQ(Contains(text, "SCOTT.EMP"), !c.Mapped) << text;
+  }
+  // The definition a script writes goes the same way.
+  auto scripter = run.Make<TOracleScript>(nullptr, M::gsmScripter);
+  scripter->DescribeDefinition(body, "V", "SCOTT", "", false, -1, "", false, false);
+  EXPECT_TRUE(Contains(Text(*scripter), "FROM \"HR\".EMP")) << Text(*scripter);
+}
+
 } // namespace
 } // namespace orv::test
 
@@ -1359,6 +1549,55 @@ namespace {
 
 // Each attribute kind has its own switch, and a writer without Oracle compare options writes
 // none of them.
+// A missing tablespace is replaced by the default tablespace of the target user the owner
+// maps to: the first user whose name matches in any case decides, and a user without a
+// default tablespace, a target without users or a tablespace the target has keeps it.
+TEST_F(TOracleCases, MissingTablespacesTakeTheMappedOwnersDefault) {
+  struct TUser {
+    const char* Name;
+    const char* Default;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TUser> Users;
+    std::vector<const char*> Tablespaces;
+    const char* Owner;
+    const char* Expected;
+  } cases[] = {
+      {"owner through the name map", {{"HR", "HR_DATA"}}, {}, "SCOTT", "HR_DATA"},
+      {"user name in another case", {{"hr", "HR_LOWER"}}, {"SYSTEM"}, "SCOTT", "USERS"},
+      {"first match decides", {{"HR", ""}, {"HR", "SECOND"}}, {}, "SCOTT", "USERS"},
+      {"target without users", {}, {}, "SCOTT", "USERS"},
+      {"tablespace the target has", {{"HR", "HR_DATA"}}, {"USERS"}, "SCOTT", "USERS"},
+      {"no owner", {{"HR", "HR_DATA"}}, {}, "", "USERS"},
+  };
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("SCOTT");
+  item->SetTargetName("HR");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOracle11Schema target;
+    for (const TUser& u : c.Users) {
+      auto user = std::make_unique<TOracleUser>();
+      user->SetName(u.Name);
+      user->DefaultSchema = u.Default;
+      target.Users().Add(std::move(user));
+    }
+    for (const char* name : c.Tablespaces) {
+      auto catalog = std::make_unique<TOracleCatalog>();
+      catalog->SetName(name);
+      target.Catalogs().Add(std::move(catalog));
+    }
+    TOraRun run(&HR.Schema, &target);
+    OraScript(*run.Options).AutoMapTablespaces = true;
+    TOracleScript writer(&HR.Schema, &target, HR.Employees, &map, &run.Manager);
+    run.Prepare(writer, M::gsmScripter);
+    EXPECT_EQ(writer.DefaultScriptTablespace(c.Owner, "USERS"), c.Expected);
+  }
+}
+
 TEST_F(TOracleCases, AttributeKindsFollowTheirOwnSwitch) {
   TOracleScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
   for (int kind = 0; kind < 4; ++kind)
@@ -1650,6 +1889,48 @@ namespace {
 
 // A column's data type by its kind: size with its semantics, a timestamp's full text, a
 // UROWID's length, an object type with its owner.
+// A varray column's LOB clause names its segment after the word LOB, as Oracle reads it, in
+// both server generations; without a segment name LOB is followed by the storage list.
+TEST_F(TOracleCases, VarrayLobSegmentFollowsTheWordLob) {
+  TOracleTable& emp = *HR.Employees;
+  emp.InitialExtent.clear();
+  emp.BufferPool.clear();
+  auto* phones = emp.Columns().As<TOracleColumn>(1);
+  phones->SetVArray(std::make_unique<TOracleVArray>());
+  struct TCase {
+    const char* Version;
+    const char* Segment;
+    const char* Expected;
+  } cases[] = {
+      {"12.1.0.2", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB PHONES_SEG ("},
+      {"12.1.0.2", "", "VARRAY \"FIRST_NAME\" STORE AS SECUREFILE LOB ("},
+      {"11.2.0.4", "PHONES_SEG", "VARRAY \"FIRST_NAME\" STORE AS LOB PHONES_SEG ("},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Version) + " " + c.Segment);
+    auto lob = std::make_unique<TOracle11Lob>();
+    lob->Segment = c.Segment;
+    lob->SecureFile = true;
+    phones->SetLob(std::move(lob));
+    HR.Schema.ServerVersion = c.Version;
+    TOracleColumnScript writer(&HR.Schema, nullptr, phones, nullptr, &Run.Manager);
+    Run.Prepare(writer, M::gsmDisplay);
+    writer.DescribeLob();
+    EXPECT_EQ(writer.PostScript()[0], c.Expected) << writer.PostScriptAsText();
+  }
+}
+
+// A table's dependants are its columns' default texts, each with its column.
+TEST_F(TOracleCases, ColumnDefaultsAreATablesDependants) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  TStringList dependants;
+  EXPECT_TRUE(writer->GetDependentItems(dependants, false));
+  ASSERT_EQ(dependants.Count(), 1);
+  EXPECT_EQ(OraTrim(dependants[0]), "SYSDATE");
+  EXPECT_EQ(dependants.Objects(0), emp.Columns().As<TObject>(4));
+}
+
 TEST_F(TOracleCases, ColumnDataTypesByKind) {
   TOracleTable& emp = *HR.Employees;
   TOracleColumnScript writer(&HR.Schema, nullptr, nullptr, nullptr, &Run.Manager);
@@ -1861,6 +2142,91 @@ namespace orv::test {
 namespace {
 
 // A table writer given no options refuses to drop or list, naming what it lacks.
+// The table writer's hint and progress lines: the structure, the keys, the checks (not when
+// they are inline), the indexes and the foreign keys; indexes are left out when the options
+// ignore them, and grants when the comparison ignores permissions.
+TEST_F(TOracleCases, TableWriterHintsPrintsAndIgnoredParts) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  writer->ShowHints = true;
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->Describe());
+  const std::string text = Text(*writer);
+  EXPECT_EQ(text.rfind("-- Table Structure\n\nREM Creating \"HR\".\"EMPLOYEES\" table\n"
+                       "CREATE TABLE \"HR\".\"EMPLOYEES\" (\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_TRUE(Contains(text, "\nREM Creating Indexes\n")) << text;
+  EXPECT_TRUE(Contains(text, "-- Indexes\nCREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << text;
+  EXPECT_TRUE(Contains(text, "\n-- Foreign Keys\n")) << text;
+  EXPECT_TRUE(Contains(text, "GRANT SELECT ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";")) << text;
+
+  OraCompare(*Run.Options).IgnorePermissions = true;
+  auto no_grants = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  no_grants->Describe();
+  EXPECT_FALSE(Contains(Text(*no_grants), "GRANT ")) << Text(*no_grants);
+  EXPECT_TRUE(Contains(Text(*no_grants), "COMMENT ON TABLE")) << Text(*no_grants);
+
+  writer->ClearAllScript();
+  EXPECT_TRUE(writer->DescribePK());
+  const std::string keys = Text(*writer);
+  EXPECT_EQ(keys.rfind("-- Primary Key\n\nREM Creating EMP_EMP_ID_PK Primary Key\nALTER TABLE", 0), 0u)
+      << keys;
+  EXPECT_TRUE(Contains(keys, "CONSTRAINT \"EMP_EMAIL_UK\" UNIQUE (EMAIL)")) << keys;
+  writer->ClearAllScript();
+  EXPECT_TRUE(writer->DescribeCheckConstraints());
+  EXPECT_EQ(Text(*writer).rfind("-- Check Constraints\n\nREM Creating Check Constraints for "
+                                "\"HR\".\"EMPLOYEES\"\nALTER TABLE \"HR\".\"EMPLOYEES\" ADD",
+                                0),
+            0u)
+      << Text(*writer);
+  writer->ClearAllScript();
+  writer->GenerateInlineConstraints = true;
+  writer->DescribeCheckConstraints();
+  EXPECT_FALSE(Contains(Text(*writer), "--")) << Text(*writer);
+  EXPECT_FALSE(Contains(Text(*writer), "REM")) << Text(*writer);
+  writer->GenerateInlineConstraints = false;
+
+  writer->ClearAllScript();
+  for (bool TOraTableOptions::*flag :
+       {&TOraTableOptions::IgnoreIndexesAndConstraints, &TOraTableOptions::IgnoreAllIndexesAndConstraints}) {
+    OraTable(*Run.Options).*flag = true;
+    EXPECT_FALSE(writer->DescribeIndexesWithoutPK());
+    EXPECT_EQ(writer->Indexes().Count(), 0);
+    OraTable(*Run.Options).*flag = false;
+  }
+  auto view = Run.Make<TOracleTableScript>(HR.EmpDetailsView, M::gsmDisplay);
+  EXPECT_FALSE(view->DescribeFKs());
+  EXPECT_FALSE(view->DescribeIndexesWithoutPK());
+  EXPECT_FALSE(view->DescribePK());
+}
+
+// A foreign key whose statement cannot be written is left out with an alert naming it; the
+// script goes on.
+TEST_F(TOracleCases, AForeignKeyThatCannotBeWrittenIsToldAndLeftOut) {
+  TOracleTable& emp = *HR.Employees;
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  fk->KeyName = std::string("EMP\0FK", 6);
+  fk->Disabled = true;
+  const std::vector<std::function<bool(TOracleTableScript&)>> calls = {
+      [fk](TOracleTableScript& W) { return W.DescribeFK(fk, false); },
+      [fk](TOracleTableScript& W) { return W.DescribeDropFK(fk); },
+      [fk](TOracleTableScript& W) { return W.DescribeDisableFK(fk); },
+  };
+  for (const auto& call : calls) {
+    TOraRun run(&HR.Schema);
+    auto writer = run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+    EXPECT_FALSE(call(*writer));
+    EXPECT_FALSE(Contains(Text(*writer), "CONSTRAINT")) << Text(*writer);
+    const std::vector<std::string> alerts = run.AlertTexts();
+    ASSERT_EQ(alerts.size(), 1u) << ::testing::PrintToString(alerts);
+    EXPECT_EQ(alerts[0].rfind("Foreign Key: A foreign key of HR.EMPLOYEES is not scripted: ", 0), 0u)
+        << alerts[0];
+    EXPECT_TRUE(Contains(alerts[0], "NUL character")) << alerts[0];
+  }
+}
+
 TEST_F(TOracleCases, TableWriterWithoutOptionsRefusesNamingWhy) {
   TOracleTableScript bare(&HR.Schema, nullptr, HR.Employees, nullptr, nullptr);
   for (int call = 0; call < 2; ++call) {
