@@ -821,8 +821,9 @@ TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksTwiceWhenTheLoadsDoNotStop) {
               "Try refresh again in a few seconds",
               asked[1]);
     EXPECT_EQ(go_on, form->IsPending());
-    if (!go_on)
+    if (!go_on) {
       EXPECT_EQ(tree, form->Tree()) << "OK on the second question ends the refresh";
+    }
   }
   ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
   Pump();
