@@ -385,27 +385,23 @@ bool TOracleTableScript::WriteFK(TForeignKey& Key, bool DescriptOnly) {
 bool TOracleTableScript::DescribeDropFK(TForeignKey* FItem) {
   if (!FItem || IgnoresForeignKeys(FOptions) || !TextIsWritable(FItem->KeyName, "foreign key"))
     return false;
-  try {
-    DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
-    AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
-                       QName(FItem->KeyName, true)),
-           TEOC::teSemi);
-  } catch (const std::exception& error) {
-    return ForeignKeyNotWritten(*FItem, error);
-  }
-  return true;
+  return DescribeFKStatement(*FItem, "Dropping Foreign Key", "DROP");
 }
 
 bool TOracleTableScript::DescribeDisableFK(TForeignKey* FItem) {
   if (!FItem || IgnoresForeignKeys(FOptions))
     return false;
+  return DescribeFKStatement(*FItem, "Disable Foreign Key", "DISABLE");
+}
+
+bool TOracleTableScript::DescribeFKStatement(TForeignKey& FItem, const char* Print, const char* Verb) {
   try {
-    DoShowPrint(fmt::format("Disable Foreign Key {}", FItem->KeyName), true);
-    AddStr(fmt::format("ALTER TABLE {} DISABLE CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
-                       QName(FItem->KeyName, true)),
+    DoShowPrint(fmt::format("{} {}", Print, FItem.KeyName), true);
+    AddStr(fmt::format("ALTER TABLE {} {} CONSTRAINT {}", DisplayObjectName(FItem.FKTable), Verb,
+                       QName(FItem.KeyName, true)),
            TEOC::teSemi);
   } catch (const std::exception& error) {
-    return ForeignKeyNotWritten(*FItem, error);
+    return ForeignKeyNotWritten(FItem, error);
   }
   return true;
 }

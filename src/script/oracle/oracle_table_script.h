@@ -77,6 +77,9 @@ private:
   bool SetPrimaryKeyState(const char* State);
   bool WriteFK(TForeignKey& Key, bool DescriptOnly);
   bool ForeignKeyNotWritten(const TForeignKey& FItem, const std::exception& Error);
+  /// "<Print> <key>" on the progress, then ALTER TABLE … <Verb> CONSTRAINT <key>; a name that
+  /// cannot be written is told and the key left out.
+  bool DescribeFKStatement(TForeignKey& FItem, const char* Print, const char* Verb);
   void WriteIndexRebuilds(const TOracleTable& Table);
 
   std::string FNestedText;
