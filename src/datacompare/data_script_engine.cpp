@@ -234,7 +234,12 @@ std::string TData_MakeScriptEngine::ReplaceHeaderTokens(const std::string& Text)
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return replace(out, "%TimeStamp%", fmt::format("{:%Y-%m-%d %H:%M:%S}", local));
+  // The date and the time as the user's locale writes them (the window sets the locale from
+  // the environment at start-up), as every other time the user reads in the program.
+  char stamp[128] = {};
+  if (std::strftime(stamp, sizeof stamp, "%x %X", &local) == 0)
+    return replace(out, "%TimeStamp%", fmt::format("{:%Y-%m-%d %H:%M:%S}", local));
+  return replace(out, "%TimeStamp%", stamp);
 }
 
 void TData_MakeScriptEngine::DescribeScriptHeader() {
