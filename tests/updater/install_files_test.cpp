@@ -2,6 +2,7 @@
 // payload copy's protected file and its checks before anything is written.
 
 #include "inst/install_record.h"
+#include "inst/shortcuts.h"
 #include "inst_test_folder.h"
 #include "support/file_text.h"
 #include "updater/install_files.h"
@@ -492,6 +493,73 @@ TEST(UninstallRun, AFileThatCannotBeDeletedFailsTheUninstallAndLeavesTheRecord) 
   EXPECT_EQ(said, "20|Failed removing installed files.\r\n\r\nFailed deleting file \"" + program + "\".");
   EXPECT_TRUE(fs::exists(program));
   EXPECT_EQ(test::ReadText(inst::InstallRecordPath(install)), record_text) << "the record is not rewritten";
+}
+
+// A shortcut into the install folder that cannot be deleted stops the removal with its path;
+// the entries before it stay removed. As root nothing refuses the delete, so the removal runs
+// as nobody on a sticky applications folder that root owns.
+TEST(ShortcutRemoval, AShortcutThatCannotBeDeletedIsNamed) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the work to another user";
+  namespace fs = std::filesystem;
+  test::TTestFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
+  const std::string install = folder / "orv";
+  const std::string applications = folder / "data/applications";
+  fs::create_directories(applications);
+  ::chmod((folder / "data").c_str(), 0755);
+  ::chmod(applications.c_str(), 01777);
+  const std::string entry = "[Desktop Entry]\nExec=\"" + install + "/orvmain\"\n";
+  const std::string locked = folder.Write("data/applications/sql-orv-summit.desktop", entry);
+  const std::string env_data = folder / "data";
+  const std::string said = AsNobody([&] {
+    if (::access(applications.c_str(), W_OK) != 0)
+      return std::string("(out of reach)");
+    const platform::TEnvironment env = [&](const std::string& Name) -> std::optional<std::string> {
+      return Name == "XDG_DATA_HOME" ? std::optional<std::string>(env_data) : std::nullopt;
+    };
+    int removed = 0;
+    std::string error;
+    const bool done = inst::RemoveInstallShortcuts(install, env, removed, error);
+    return std::to_string(done) + "|" + error + "|" + std::to_string(removed);
+  });
+  if (said.empty() || said == "(out of reach)")
+    GTEST_SKIP() << "the test folder is out of the other user's reach";
+  EXPECT_EQ(said, "0|Failed deleting shortcut \"" + locked + "\".|0");
+  EXPECT_TRUE(fs::exists(locked));
+}
+
+// A cleanup copy that cannot be started fails the uninstall after the main phase: the files
+// it removed stay removed, and the report says why no copy runs.
+TEST(UninstallRun, ACleanupCopyNotStartedFailsTheRun) {
+  namespace fs = std::filesystem;
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  const std::string program = folder.Write("orv/orvmain", "m");
+  inst::TInstallRecord record;
+  record.Files.push_back({"orvmain", "", 0});
+  std::string error;
+  ASSERT_TRUE(inst::WriteInstallRecord(install, record, error)) << error;
+  TServicingContext context;
+  const std::string data = folder / "data";
+  context.Env = [data](const std::string& Name) -> std::optional<std::string> {
+    if (Name == "XDG_DATA_HOME")
+      return data;
+    if (Name == "HOME")
+      return std::string("/nonexistent");
+    return std::nullopt;
+  };
+  inst::TOrvupdateRequest request;
+  inst::InitUpdateRequest(request);
+  request.Mode = inst::TOrvupdateMode::oumUninstall;
+  request.InstallPath = install;
+  request.Quiet = true;
+  std::string report;
+  // The updater's own file has gone before the hand-off.
+  EXPECT_EQ(ExecuteUninstall(request, folder / "gone/orvupdate", context, report), 20);
+  EXPECT_EQ(report, "Failed launching cleanup helper.\r\n\r\nThe current Orvupdate executable path is required "
+                    "for cleanup handoff.");
+  EXPECT_FALSE(fs::exists(program)) << "what the main phase removed stays removed";
 }
 
 } // namespace
