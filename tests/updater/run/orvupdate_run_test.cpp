@@ -283,6 +283,19 @@ TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
   EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
 }
 
+// A payload file that cannot take its place fails the apply with the copy's reason, and no
+// file of the package is put in before the failure is known.
+TEST_F(OrvupdateRun, AFileThatCannotBeCopiedFailsTheApply) {
+  fs::create_directories(FPrefix + "/share/readme.txt/held");
+  const TRunResult run = Install(Package("v1", Release("main v1")));
+  EXPECT_EQ(run.Code, 20);
+  const std::string log = Log("install");
+  EXPECT_NE(log.find("Orvupdate package apply failed.\r\n\r\nFailed copying \""), std::string::npos) << log;
+  EXPECT_NE(log.find("\" to \"" + FPrefix + "/share/readme.txt\": the target is a folder"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(FPrefix + "/orvmain-run"));
+  EXPECT_FALSE(fs::exists(FPrefix + "/orv-install.json"));
+}
+
 TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
   const std::string blocked = Package("blocked", Release("main"), [](nlohmann::ordered_json& Manifest) {
     Manifest["allow_inplace_update"] = false;
