@@ -201,6 +201,14 @@ TEST(PackageApply, TheRestartProgramIsTheManifestsOwnAndInsideTheFolder) {
     EXPECT_EQ(error, c.Error);
     EXPECT_EQ(path, c.Found ? install + "/bin/orvmain" : "");
   }
+
+  // A program that is there but cannot be started (no execute bit, not even for root) is named.
+  inst::TOrvupdatePackageManifest manifest;
+  manifest.LaunchExecutable = "bin/orvmain";
+  ::chmod((install + "/bin/orvmain").c_str(), 0644);
+  std::string message;
+  EXPECT_FALSE(RestartApplication(install, manifest, message));
+  EXPECT_EQ(message, "Failed restarting \"" + install + "/bin/orvmain\" after update.");
 }
 
 } // namespace
