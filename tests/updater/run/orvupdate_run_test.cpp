@@ -523,6 +523,34 @@ TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
   EXPECT_NE(Log("cleanup").find("[CLEANUP] Orvupdate cleanup completed."), std::string::npos) << Log("cleanup");
 }
 
+// A shortcut that cannot be deleted is a warning of a completed uninstall, whose cleanup copy
+// still removes the rest. As root nothing refuses the delete, so the uninstall runs as nobody,
+// who owns the install but not the entry in a sticky applications folder that root owns.
+TEST_F(OrvupdateRun, AShortcutThatCannotBeDeletedIsAWarningOfTheUninstall) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "needs root and setpriv to run the uninstall as another user";
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  ASSERT_TRUE(fs::exists(DesktopEntry()));
+  const uid_t nobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(FRoot.Path()))
+    ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+  ASSERT_EQ(::chown(FRoot.Path().c_str(), nobody, nobody), 0);
+  const std::string applications = FRoot / "data/applications";
+  ASSERT_EQ(::chown(applications.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(applications.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(DesktopEntry().c_str(), 0, 0), 0);
+  const TRunResult run = Run("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                  FPrefix + "/orvupdate", "/uninstall", "/quiet"});
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("uninstall");
+  const std::string report = Log("uninstall");
+  EXPECT_NE(report.find("\r\nShortcut Cleanup Warning: Failed deleting shortcut \"" + DesktopEntry() + "\".\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\r\nCleanup: "), std::string::npos) << report;
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
+  EXPECT_TRUE(fs::exists(DesktopEntry()));
+}
+
 TEST_F(OrvupdateRun, AFileThatAnEarlierVersionInstalledIsStillRemoved) {
   std::vector<TPackageFile> v1 = Release("main v1");
   v1.push_back({"share/old/dropped.txt", "old", "support"});
