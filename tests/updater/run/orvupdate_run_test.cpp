@@ -464,6 +464,20 @@ TEST_F(OrvupdateRun, UpdateFromTheFolderHandsOffToACopyThatReplacesTheUpdater) {
   EXPECT_NE(Log("update").find("/orvupdate-update-abc-12-x\"."), std::string::npos) << Log("update");
 }
 
+// A hand-off whose temporary copy cannot be made fails the update with the reason, and the
+// install folder is left as it was.
+TEST_F(OrvupdateRun, AHandOffThatCannotBeMadeFailsTheUpdate) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  const std::string v2 = Package("v2", Release("main v2"));
+  fs::remove_all(FRoot / "tmp");
+  FRoot.Write("tmp", "a file where the temporary folder should be");
+  const TRunResult run = Run(FPrefix + "/orvupdate", {"/update", "/package=" + v2, "/quiet"});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_EQ(run.Err.rfind("Orvupdate update handoff failed.\n\nFailed copying update helper to \"", 0), 0u) << run.Err;
+  EXPECT_NE(Log("update").find("Orvupdate update handoff failed.\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+}
+
 TEST_F(OrvupdateRun, UpdateWithParentAndRestartStartsTheLaunchProgram) {
   const std::string marker = FRoot / "restarted.txt";
   std::vector<TPackageFile> files = Release("main");
