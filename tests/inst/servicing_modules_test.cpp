@@ -455,6 +455,15 @@ TEST(DesktopEntry, RefusalsNameTheProgramOrTheEntry) {
   EXPECT_FALSE(CreateStartMenuShortcut(install + "/orvmain", true, "", blocked, shortcut, error));
   EXPECT_EQ(error.rfind("Failed creating shortcut \"" + blocked + "/sql-orv-summit-64bit.desktop\": ", 0), 0u) << error;
   EXPECT_FALSE(std::filesystem::exists(blocked));
+
+  // Neither XDG_DATA_HOME nor HOME: no applications folder, no entry, and removal has nothing to do.
+  const std::string none = ApplicationsFolder(install, EnvOf({}));
+  EXPECT_EQ(none, "");
+  EXPECT_FALSE(CreateStartMenuShortcut(install + "/orvmain", true, "", none, shortcut, error));
+  EXPECT_EQ(error, "The applications folder is not available.");
+  int removed = -1;
+  EXPECT_TRUE(RemoveInstallShortcuts(install, EnvOf({}), removed, error));
+  EXPECT_EQ(removed, 0);
 }
 
 TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {
