@@ -537,6 +537,30 @@ TEST(ShortcutRemoval, AShortcutThatCannotBeDeletedIsNamed) {
   EXPECT_TRUE(fs::exists(locked));
 }
 
+// An uninstall plan lists its six phases in order; the updater file kept for the cleanup copy
+// is the running one when it runs from the folder, else the folder's own.
+TEST(UninstallRun, ThePlansPhasesAndTheUpdaterItKeeps) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  std::filesystem::create_directories(install);
+  std::string error;
+  ASSERT_TRUE(inst::WriteInstallRecord(install, inst::TInstallRecord(), error)) << error;
+  inst::TOrvupdateRequest request;
+  inst::InitUpdateRequest(request);
+  request.Mode = inst::TOrvupdateMode::oumUninstall;
+  TServicingContext context;
+  TOrvupdateUninstallPlan plan;
+  // Without an install path the folder is the running updater's own.
+  ASSERT_TRUE(BuildUninstallPlan(request, install + "/orvupdate", context, plan)) << plan.ValidationError;
+  EXPECT_EQ(plan.InstallPath, install);
+  using S = TOrvupdateUninstallStep;
+  EXPECT_EQ(plan.Steps, (TOrvupdateUninstallStepArray{S::ousRequestLarchShutdown, S::ousWaitForLarchExit,
+                                                       S::ousRemovePackageFiles, S::ousRemoveShortcuts,
+                                                       S::ousRemoveUninstallRegistration, S::ousLaunchCleanup}));
+  EXPECT_EQ(UpdaterPathToKeep(install + "/", install + "/bin/orvupdate"), install + "/bin/orvupdate");
+  EXPECT_EQ(UpdaterPathToKeep(install + "/", folder / "elsewhere/orvupdate"), install + "/orvupdate");
+}
+
 // A cleanup copy that cannot be started fails the uninstall after the main phase: the files
 // it removed stay removed, and the report says why no copy runs.
 TEST(UninstallRun, ACleanupCopyNotStartedFailsTheRun) {
