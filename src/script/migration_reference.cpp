@@ -47,6 +47,7 @@ static std::string MigrationDecimalCall(const TColumn& Column, const std::string
   return fmt::format("{}({}, {}, {})", method, Name, Column.Precision, Column.Scale);
 }
 
+// As for decimal(): the total digits first, then the places, the order Laravel reads them in.
 static std::string MigrationDoubleCall(const TColumn& Column, const std::string& Name) {
   if (Column.Precision <= 0)
     return fmt::format("double({}, {})", Name, Column.Scale);

@@ -13,8 +13,9 @@ class TBaseTable;
 class TBasicObject;
 
 /// The layout text, CR LF after each line. Strings are escaped as JSON and numbers carry "."
-/// decimals whatever the locale; Booleans are 1 or 0. A table without indexes has no
-/// "Indexes" key.
+/// decimals whatever the locale, so that the text after the comment header stays one JSON
+/// object that a tool can read: a quote in a default or a decimal comma would break it.
+/// Booleans are 1 or 0. A table without indexes has no "Indexes" key.
 std::string TableJsonLayout(const TBaseTable& Table);
 
 /// The layout of the object on display for a new query tab titled "Query"; without a focused

@@ -186,6 +186,29 @@ TEST_F(TRowsFixture, ReportsWithoutTheirRecordOrBeforeAHeaderChangeNothing) {
   EXPECT_EQ(Events, (std::vector<std::string>{"done"}));
 }
 
+// The connection marks the rows of a result whose first rows come slowly with the header
+// status, so that they show at once: such a report carries a row, never a header, and the row
+// belongs to the last result set like any other.
+TEST_F(TRowsFixture, ASlowRowMarkedWithTheHeaderStatusIsKeptAsARow) {
+  TDataRows rows(&Item, &Connection, nullptr, &Service);
+  Watch(rows);
+  rows.RunQuery("q", 10, false);
+  auto& callback = Service.Calls[0].Callback;
+  Replay(callback, "H2");
+  TInteractReport slow;
+  slow.Status = TDataStatus::dsHeader;
+  slow.Row = std::make_unique<TRowData>();
+  slow.Row->ColData = {"1", "late"};
+  bool do_cancel = false;
+  callback(1, slow, do_cancel);
+  EXPECT_EQ(rows.ElementCount(), 1);
+  ASSERT_EQ(rows.RowCount(0), 1);
+  EXPECT_EQ(rows.GetElement(0).RowList[0]->ColData[1], "late");
+  Replay(callback, "R1 D");
+  EXPECT_EQ(rows.RowCount(0), 2);
+  EXPECT_EQ(Events, (std::vector<std::string>{"header", "rows 1", "rows 2", "done"}));
+}
+
 TEST_F(TRowsFixture, ALateDoneAfterACancelledEndIsIgnored) {
   TDataRows rows(&Item, &Connection, nullptr, &Service);
   Watch(rows);

@@ -141,6 +141,12 @@ TEST(MigrationReference, ColumnCalls) {
       {{"Created_At", "datetime", 8, true, "now()"}, "timestamps()"},
       {{"a'b", "varchar", 5, false, "it's"}, "string('a\\'b', 5)->default('it\\'s')"},
       {{"a", "uniqueidentifier", 16}, ""},
+      // The later type checks apply to "updated_at" too; a numeric default goes unquoted.
+      {{"updated_at", "json", 0, true}, "json('updated_at')->nullable()"},
+      {{"updated_at", "datetime", 8}, ""},
+      {{"a", "SET", 0}, "set('a', ['..values required..'])"},
+      {{"a", "bigint", 8, false, "5"}, "bigInteger('a')->default(5)"},
+      {{"a", "bit", 1, false, "1"}, "boolean('a')->default('1')"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Col.Type) + " " + c.Col.Name);

@@ -190,6 +190,29 @@ TEST(TableJsonLayout, IndexKindsGiveTheirConstraintPairs) {
   }
 }
 
+// An index of another dialect has none of the SQL Server options: its entry keeps the keys
+// every index has, and the layout stays one JSON object.
+TEST(TableJsonLayout, AnIndexOfAnotherDialectCarriesTheCommonKeys) {
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName("t");
+  AddLayoutColumn<TMySQLColumn>(*table, "a", "int", 4, false);
+  AddLayoutColumn<TMySQLColumn>(*table, "b", "int", 4, true);
+  AddLayoutIndex<TMySQLIndex>(*table, "ix_ab", TIndexType::itIndex, {"a", "b"}, 4).IsUnique = true;
+  const std::string text = TableJsonLayout(*table);
+  EXPECT_EQ(text.find("IsPrimaryKey"), std::string::npos);
+  EXPECT_EQ(text.find("DefaultFileGroup"), std::string::npos);
+  EXPECT_NE(text.find("\"Columns\":[   {\"colpos\":1,\"name\":\"a\"},\r\n   {\"colpos\":2,\"name\":\"b\"}]}"),
+            std::string::npos)
+      << text;
+  const nlohmann::json parsed = nlohmann::json::parse(text.substr(text.find("*/\r\n") + 4));
+  const nlohmann::json& index = parsed["Indexes"][0];
+  EXPECT_EQ(index["Name"], "ix_ab");
+  EXPECT_EQ(index["IsUnique"], 1);
+  EXPECT_EQ(index["ConstraintType"], -1);
+  EXPECT_EQ(index["ComputedIndexType"], 1);
+  EXPECT_TRUE(index.contains("FillFactor"));
+}
+
 TEST(TableJsonLayout, SelectionsThatOpenNoTab) {
   EXPECT_EQ(TableJsonLayoutFor(false, nullptr).Toast, "Select an object from the Schema tree");
   TBaseView view;

@@ -582,6 +582,63 @@ TEST_F(SchemaViewCommandsTest, GeneratorsOpenTheirTabsOrSayWhatIsMissing) {
   EXPECT_EQ(3, bar->Count());
 }
 
+// The Actions menu's "Generate Laravel Migration" item: a click gives the migration document of
+// the selected table, or of every table when the Tables group is selected; a click with Shift
+// held gives the table's JSON layout. Without a table or group selected the generators refuse.
+TEST_F(SchemaViewCommandsTest, TheMigrationMenuItemFollowsTheSelectionAndTheShiftKey) {
+  TfSchemaView* form = OpenSales();
+  ASSERT_NE(nullptr, form);
+  TLTabBar* bar = form->TabBar();
+  QAction* item = form->ActionsMenu()->findChild<QAction*>("GenerateLaravelMigration1");
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ("Generate Laravel Migration", item->text().toStdString());
+  Select(*form, "dbo.orders");
+  item->trigger();
+  ASSERT_EQ(2, bar->Count());
+  EXPECT_EQ("Laravel 13 Doc - orders", bar->Tab(1).Caption);
+  // Shift held at the click.
+  QWindow* window = form->Widget()->window()->windowHandle();
+  ASSERT_NE(nullptr, window);
+  QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
+  ASSERT_TRUE(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+  Select(*form, "dbo.orders");
+  item->trigger();
+  QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
+  ASSERT_EQ(3, bar->Count());
+  EXPECT_EQ("Query", bar->Tab(2).Caption);
+  EXPECT_NE(std::string::npos, TabText(*form, &bar->Tab(2)).find("JSON Layout of the table"));
+  // The Tables group: every table of the schema in one document.
+  TSchemaTreeNodes& nodes = form->Tree()->Nodes();
+  int group = -1;
+  for (int node = 0; node < nodes.NodeCount() && group < 0; ++node)
+    if (nodes.Node(node).Kind == TSchemaNodeKind::snGroup && nodes.Text(node) == "Tables")
+      group = node;
+  ASSERT_LE(0, group);
+  form->Tree()->View()->setCurrentIndex(form->Tree()->Model()->IndexOf(group));
+  Pump();
+  item->trigger();
+  ASSERT_EQ(4, bar->Count());
+  EXPECT_EQ("Laravel 13 Doc - All Tables", bar->Tab(3).Caption);
+  const std::string all = TabText(*form, &bar->Tab(3));
+  const int tables = form->Schema()->Tables().Count();
+  EXPECT_NE(std::string::npos, all.find(fmt::format(" * Mode: all {} tables from the Tables group selection.", tables)));
+  EXPECT_NE(std::string::npos, all.find("Schema::create('orders'"));
+  // A view is neither a table nor the Tables group.
+  Select(*form, "dbo.v_orders");
+  item->trigger();
+  EXPECT_TRUE(Toasted("Select the Tables group or a table from the Schema tree"));
+  EXPECT_EQ(4, bar->Count());
+  // Nothing selected: both generators ask for an object.
+  CloseViewToasts();
+  form->Tree()->View()->setCurrentIndex(QModelIndex());
+  form->MakeJsonTable();
+  EXPECT_TRUE(Toasted("Select an object from the Schema tree"));
+  CloseViewToasts();
+  form->MakeLaravelTable();
+  EXPECT_TRUE(Toasted("Select an object from the Schema tree"));
+  EXPECT_EQ(4, bar->Count());
+}
+
 // An object dragged from the tree onto a query: a table on an empty editor gives its select
 // text; on a query that holds text, or with Shift, the tree's drop text goes in at the caret.
 TEST_F(SchemaViewCommandsTest, ATableDroppedFromTheTreeOntoAQueryWritesItsSelectOrItsName) {
