@@ -353,6 +353,34 @@ TEST(OracleManagerDescribe, TriggersOfATableBecomeRowsOfTheirOwnInScripterMode) 
   EXPECT_TRUE(display.StepTexts().empty());
 }
 
+// A new view brings its triggers: its create adds a row that creates each of them once,
+// after the view.
+TEST(OracleManagerDescribe, ANewViewIsFollowedByItsTriggers) {
+  TOraManagerRun run;
+  OraScript(*run.Options).AddHeaderComments = false;
+  auto* view = dynamic_cast<TBaseView*>(run.Source.EmpDetailsView);
+  ASSERT_NE(view, nullptr);
+  auto trigger = std::make_unique<TOracleTrigger>();
+  trigger->SetName("EMP_V_TRG");
+  trigger->SetOwner("HR");
+  trigger->OwnerOwner = "HR";
+  trigger->OwnerName = "EMP_DETAILS_VIEW";
+  trigger->Enabled = true;
+  trigger->SetDefinition("TRIGGER emp_v_trg\n  INSTEAD OF INSERT ON emp_details_view\n"
+                         "BEGIN\n  NULL;\nEND;");
+  view->Triggers().Add(std::move(trigger));
+  run.AddStep(view, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateView);
+  run.Manager->GoMakeScripts();
+  const std::string text = run.Text();
+  const std::size_t created = Find(text, "VIEW \"HR\".\"EMP_DETAILS_VIEW\"");
+  const std::size_t fired = Find(text, "TRIGGER \"HR\".emp_v_trg");
+  ASSERT_NE(created, std::string::npos) << text;
+  ASSERT_NE(fired, std::string::npos) << text;
+  EXPECT_LT(created, fired) << text;
+  EXPECT_EQ(text.find("TRIGGER \"HR\".emp_v_trg", fired + 1), std::string::npos)
+      << "created twice\n" << text;
+}
+
 // A changed view or procedure is replaced in place: only its own main text is written.
 TEST(OracleManagerDescribe, AnAlteredRoutineIsReplacedInPlace) {
   TOraManagerRun run;
