@@ -80,6 +80,16 @@ TEST(OracleManagerDescribe, RowsReachTheirOperations) {
          r.AddStep(nullptr, nullptr, r.Target.EmployeesSeq, nullptr, D::tdDropSequence, D::tdNone);
        },
        true, "DROP SEQUENCE \"HR\".\"EMPLOYEES_SEQ\""},
+      {"drop row tdDropObject of a function: the function writer's DROP",
+       [](TOraManagerRun& r) {
+         r.AddStep(nullptr, nullptr, r.Target.GetSalary, nullptr, D::tdDropObject, D::tdNone);
+       },
+       true, "DROP FUNCTION \"HR\".\"GET_SALARY\""},
+      {"drop row tdDropPackBody: through the description dispatcher",
+       [](TOraManagerRun& r) {
+         r.AddStep(nullptr, nullptr, r.Target.EmpPkgBody, nullptr, D::tdDropPackBody, D::tdNone);
+       },
+       true, "DROP PACKAGE BODY \"HR\".\"EMP_PKG\""},
       {"create row tdCreateSequence",
        [](TOraManagerRun& r) {
          r.AddStep(r.Source.EmployeesSeq, nullptr, nullptr, nullptr, D::tdNone,
