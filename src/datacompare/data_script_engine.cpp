@@ -234,7 +234,12 @@ std::string TData_MakeScriptEngine::ReplaceHeaderTokens(const std::string& Text)
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return replace(out, "%TimeStamp%", fmt::format("{:%Y-%m-%d %H:%M:%S}", local));
+  // The locale's short date and time ("%x %X"), as the header's comment lines promise their
+  // reader; Qt's application object takes the locale from the environment when it starts.
+  char stamp[128] = {};
+  if (std::strftime(stamp, sizeof stamp, "%x %X", &local) == 0)
+    return replace(out, "%TimeStamp%", fmt::format("{:%Y-%m-%d %H:%M:%S}", local));
+  return replace(out, "%TimeStamp%", stamp);
 }
 
 void TData_MakeScriptEngine::DescribeScriptHeader() {

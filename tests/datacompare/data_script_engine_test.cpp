@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <ctime>
 
 namespace orv {
 namespace {
@@ -487,6 +488,15 @@ TEST_F(DataScriptEngineTest, HeaderTokensFramingAndCommentsOff) {
   const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   EXPECT_EQ(0u, text.find("-- Sync of ")) << text;
   EXPECT_EQ(std::string::npos, text.find('%')) << "every token replaced, whatever its case\n" << text;
+  {
+    // The time stamp is the locale's short date and time, never a form of the program's own.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64] = {};
+    std::strftime(date, sizeof date, "%x ", &local);
+    EXPECT_NE(std::string::npos, text.find(std::string(" at ") + date)) << text;
+  }
   const size_t setting = text.find("SET standard_conforming_strings = on;");
   const size_t pre = text.find("SET search_path = public;");
   const size_t first_begin = text.find("BEGIN;");

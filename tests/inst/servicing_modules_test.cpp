@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,6 +181,48 @@ TEST(InstallPaths, ExecutablesAreFilesWithAnExecuteBit) {
   EXPECT_EQ(ListInstallExecutables(folder.Path(), "/elsewhere/orvupdate"), std::vector<std::string>{"orvmain"});
   TOrvupdateRunningProcess process;
   EXPECT_FALSE(FindRunningInstallProcess(folder / "missing", "", process));
+}
+
+// A running program counts for the install folder when it runs from that folder under one of
+// its program names; the same name started from another folder does not hold this folder's
+// files, and the updater's own name never counts.
+TEST(InstallPaths, ARunningProgramCountsWhenItRunsFromTheFolder) {
+  test::TTestFolder folder;
+  std::filesystem::create_directories(folder / "orv");
+  std::filesystem::create_directories(folder / "elsewhere");
+  for (const char* path : {"orv/orvmain", "orv/orvupdate", "elsewhere/orvmain"})
+    std::filesystem::copy_file("/bin/sleep", folder / path);
+  const auto start = [](const std::string& Program) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl(Program.c_str(), Program.c_str(), "30", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  };
+  const auto stop = [](pid_t Pid) {
+    ::kill(Pid, SIGKILL);
+    ::waitpid(Pid, nullptr, 0);
+  };
+  const auto running = [&](TOrvupdateRunningProcess& Process) {
+    // The program needs a moment to become the executable it was started as.
+    for (int tick = 0; tick < 40; ++tick) {
+      if (FindRunningInstallProcess(folder / "orv", folder / "orv/orvupdate", Process))
+        return true;
+      ::usleep(25000);
+    }
+    return false;
+  };
+  TOrvupdateRunningProcess process;
+  const pid_t other = start(folder / "elsewhere/orvmain");
+  const pid_t updater = start(folder / "orv/orvupdate");
+  EXPECT_FALSE(running(process)) << process.ImagePath << " " << process.ProcessId;
+  const pid_t own = start(folder / "orv/orvmain");
+  EXPECT_TRUE(running(process));
+  EXPECT_EQ(process.ImagePath, "orvmain");
+  EXPECT_EQ(process.ProcessId, static_cast<uint32_t>(own));
+  for (pid_t pid : {other, updater, own})
+    stop(pid);
 }
 
 TEST(InstallRecord, NamesAndSize) {
@@ -411,6 +455,15 @@ TEST(DesktopEntry, RefusalsNameTheProgramOrTheEntry) {
   EXPECT_FALSE(CreateStartMenuShortcut(install + "/orvmain", true, "", blocked, shortcut, error));
   EXPECT_EQ(error.rfind("Failed creating shortcut \"" + blocked + "/sql-orv-summit-64bit.desktop\": ", 0), 0u) << error;
   EXPECT_FALSE(std::filesystem::exists(blocked));
+
+  // Neither XDG_DATA_HOME nor HOME: no applications folder, no entry, and removal has nothing to do.
+  const std::string none = ApplicationsFolder(install, EnvOf({}));
+  EXPECT_EQ(none, "");
+  EXPECT_FALSE(CreateStartMenuShortcut(install + "/orvmain", true, "", none, shortcut, error));
+  EXPECT_EQ(error, "The applications folder is not available.");
+  int removed = -1;
+  EXPECT_TRUE(RemoveInstallShortcuts(install, EnvOf({}), removed, error));
+  EXPECT_EQ(removed, 0);
 }
 
 TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {

@@ -5,9 +5,14 @@
 #include "updater/dispatcher.h"
 #include "updater/update_copy.h"
 
+#include "inst_test_folder.h"
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,6 +39,46 @@ TEST(UpdaterDispatcher, TextsOfAModeWithoutAFlowAndOfAnEscapedError) {
   // The type name comes without its namespace, then the message.
   EXPECT_EQ(DescribeUnhandledException(std::invalid_argument("bad cast")),
             "Unhandled Orvupdate exception: invalid_argument: bad cast");
+}
+
+// A failure that escapes a flow ends the run through the last guard: exit 20, the text logged
+// and told on standard error, whether the failure is a standard error object or anything else.
+TEST(UpdaterDispatcher, AnEscapedFailureIsLoggedToldAndExits20) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Raise;
+    std::string Said;
+  } cases[] = {
+      {"standard", [] { throw std::runtime_error("store gone"); },
+       "Unhandled Orvupdate exception: runtime_error: store gone"},
+      {"foreign", [] { throw 7; }, "Unhandled Orvupdate fault outside the standard exception hierarchy."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TTestFolder folder;
+    bool raised = false;
+    TServicingContext context;
+    // The uninstall's first look at the surroundings fails; the guard's log entry then finds them.
+    context.Env = [&](const std::string& Name) -> std::optional<std::string> {
+      if (!raised) {
+        raised = true;
+        c.Raise();
+      }
+      if (Name == "XDG_STATE_HOME")
+        return folder / "state";
+      return std::nullopt;
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    const TMessageSink messages{out, err};
+    EXPECT_EQ(RunUpdater({"/uninstall", "/installpath=" + (folder / "orv"), "/quiet"}, folder / "orvupdate", context,
+                         messages),
+              20);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(err.str(), c.Said + "\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(test::ReadText(folder / "state/SQL Larch/Logs/orvupdate-uninstall.log").find(c.Said), std::string::npos);
+  }
 }
 
 TEST(UpdaterCommandLine, RefusalsAndTheirMessages) {

@@ -2,6 +2,7 @@
 // payload copy's protected file and its checks before anything is written.
 
 #include "inst/install_record.h"
+#include "inst/shortcuts.h"
 #include "inst_test_folder.h"
 #include "support/file_text.h"
 #include "updater/install_files.h"
@@ -200,6 +201,14 @@ TEST(PackageApply, TheRestartProgramIsTheManifestsOwnAndInsideTheFolder) {
     EXPECT_EQ(error, c.Error);
     EXPECT_EQ(path, c.Found ? install + "/bin/orvmain" : "");
   }
+
+  // A program that is there but cannot be started (no execute bit, not even for root) is named.
+  inst::TOrvupdatePackageManifest manifest;
+  manifest.LaunchExecutable = "bin/orvmain";
+  ::chmod((install + "/bin/orvmain").c_str(), 0644);
+  std::string message;
+  EXPECT_FALSE(RestartApplication(install, manifest, message));
+  EXPECT_EQ(message, "Failed restarting \"" + install + "/bin/orvmain\" after update.");
 }
 
 } // namespace
@@ -343,6 +352,246 @@ TEST(ServicingRefusals, EachStepSaysWhyItRefuses) {
     EXPECT_EQ(c.Run(), c.Said);
   }
   EXPECT_EQ(test::ReadText(install), "stub") << "nothing was touched";
+}
+
+} // namespace
+} // namespace orv::updater
+
+namespace orv::updater {
+namespace {
+
+/// Runs Work in a child that has become the user nobody and gives back what it returned:
+/// as root nothing refuses a delete, but the user nobody is still bound by a sticky folder
+/// that root owns. Empty when the child could not become that user.
+std::string AsNobody(const std::function<std::string()>& Work) {
+  const uid_t nobody = 65534;
+  int ends[2];
+  if (::pipe(ends) != 0)
+    return {};
+  const pid_t child = ::fork();
+  if (child < 0)
+    return {};
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string said;
+    if (::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+      said = Work();
+    const ssize_t ignored = ::write(ends[1], said.data(), said.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char buffer[1024];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
+// A file, an emptied sub-folder or the install folder itself that cannot be removed stops the
+// work with its full path; what went before stays gone, what comes after is not touched. Root
+// deletes anything, so the work runs as nobody on folders root owns: a sticky folder keeps
+// root's entries from another user.
+TEST(InstallCleanup, WhatCannotBeDeletedStopsTheCleanupWithItsPath) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the work to another user";
+  namespace fs = std::filesystem;
+  test::TTestFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
+  const auto sticky = [](const std::string& Path) {
+    fs::create_directories(Path);
+    ::chmod(Path.c_str(), 01777);
+  };
+  const auto open = [](const std::string& Path) {
+    fs::create_directories(Path);
+    ::chmod(Path.c_str(), 0777);
+  };
+  const auto record = [](std::initializer_list<const char*> Paths) {
+    inst::TInstallRecord r;
+    for (const char* path : Paths)
+      r.Files.push_back({path, "", 0});
+    return r;
+  };
+  // A root-owned file in a sticky install folder; the file after it must stay.
+  const std::string files = folder / "files";
+  sticky(files);
+  const std::string locked = folder.Write("files/a", "a");
+  const std::string after = folder.Write("files/b", "b");
+  // A sub-folder root owns in a sticky install folder: its file goes, the folder cannot.
+  const std::string folders = folder / "folders";
+  sticky(folders);
+  open(folders + "/sub");
+  folder.Write("folders/sub/f", "f");
+  // The install folder itself, emptied, in a sticky parent.
+  sticky(folder / "parent");
+  const std::string whole = folder / "parent/orv";
+  open(whole);
+  folder.Write("parent/orv/f", "f");
+
+  const std::string said = AsNobody([&] {
+    if (::access(files.c_str(), W_OK) != 0)
+      return std::string("(out of reach)");
+    std::string out;
+    const auto run = [&](const std::function<bool(int&, std::string&)>& Step) {
+      int removed = 0;
+      std::string error;
+      const bool done = Step(removed, error);
+      out += std::to_string(done) + "|" + error + "|" + std::to_string(removed) + "\n";
+    };
+    run([&](int& Removed, std::string& Error) { return CleanInstallFolder(files, record({"a", "b"}), "", Removed, Error); });
+    run([&](int& Removed, std::string& Error) { return CleanInstallFolder(folders, record({"sub/f"}), "", Removed, Error); });
+    run([&](int& Removed, std::string& Error) { return RemoveInstallFolder(whole, record({"f"}), "", Removed, Error); });
+    return out;
+  });
+  if (said.empty() || said == "(out of reach)")
+    GTEST_SKIP() << "the test folder is out of the other user's reach";
+  EXPECT_EQ(said, "0|Failed deleting file \"" + locked + "\".|0\n" +
+                      "0|Failed deleting directory \"" + folders + "/sub\".|1\n" +
+                      "0|Failed deleting install directory \"" + whole + "\".|1\n");
+  EXPECT_TRUE(fs::exists(locked));
+  EXPECT_TRUE(fs::exists(after)) << "the cleanup stopped at the first failure";
+  EXPECT_FALSE(fs::exists(folders + "/sub/f")) << "what was deleted before the failure stays deleted";
+  EXPECT_TRUE(fs::exists(whole));
+}
+
+// An uninstall whose cleanup fails at a file stops there with exit 20 and the file's message:
+// the install record, which stands for the uninstall entry, and the cleanup copy's work are
+// left as they were.
+TEST(UninstallRun, AFileThatCannotBeDeletedFailsTheUninstallAndLeavesTheRecord) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the work to another user";
+  namespace fs = std::filesystem;
+  test::TTestFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
+  const std::string install = folder / "orv";
+  fs::create_directories(install);
+  ::chmod(install.c_str(), 01777);
+  const std::string program = folder.Write("orv/orvmain", "m");
+  inst::TInstallRecord record;
+  record.Files.push_back({"orvmain", "", 0});
+  std::string error;
+  ASSERT_TRUE(inst::WriteInstallRecord(install, record, error)) << error;
+  const std::string record_text = test::ReadText(inst::InstallRecordPath(install));
+  const std::string said = AsNobody([&] {
+    if (::access(install.c_str(), W_OK) != 0)
+      return std::string("(out of reach)");
+    inst::TOrvupdateRequest request;
+    inst::InitUpdateRequest(request);
+    request.Mode = inst::TOrvupdateMode::oumUninstall;
+    request.InstallPath = install;
+    request.Quiet = true;
+    TServicingContext context;
+    const std::string data = folder / "data";
+    context.Env = [data](const std::string& Name) -> std::optional<std::string> {
+      if (Name == "XDG_DATA_HOME")
+        return data;
+      if (Name == "HOME")
+        return std::string("/nonexistent");
+      return std::nullopt;
+    };
+    std::string report;
+    const int code = ExecuteUninstall(request, folder / "elsewhere/orvupdate", context, report);
+    return std::to_string(code) + "|" + report;
+  });
+  if (said.empty() || said == "(out of reach)")
+    GTEST_SKIP() << "the test folder is out of the other user's reach";
+  EXPECT_EQ(said, "20|Failed removing installed files.\r\n\r\nFailed deleting file \"" + program + "\".");
+  EXPECT_TRUE(fs::exists(program));
+  EXPECT_EQ(test::ReadText(inst::InstallRecordPath(install)), record_text) << "the record is not rewritten";
+}
+
+// A shortcut into the install folder that cannot be deleted stops the removal with its path;
+// the entries before it stay removed. As root nothing refuses the delete, so the removal runs
+// as nobody on a sticky applications folder that root owns.
+TEST(ShortcutRemoval, AShortcutThatCannotBeDeletedIsNamed) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to hand the work to another user";
+  namespace fs = std::filesystem;
+  test::TTestFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
+  const std::string install = folder / "orv";
+  const std::string applications = folder / "data/applications";
+  fs::create_directories(applications);
+  ::chmod((folder / "data").c_str(), 0755);
+  ::chmod(applications.c_str(), 01777);
+  const std::string entry = "[Desktop Entry]\nExec=\"" + install + "/orvmain\"\n";
+  const std::string locked = folder.Write("data/applications/sql-orv-summit.desktop", entry);
+  const std::string env_data = folder / "data";
+  const std::string said = AsNobody([&] {
+    if (::access(applications.c_str(), W_OK) != 0)
+      return std::string("(out of reach)");
+    const platform::TEnvironment env = [&](const std::string& Name) -> std::optional<std::string> {
+      return Name == "XDG_DATA_HOME" ? std::optional<std::string>(env_data) : std::nullopt;
+    };
+    int removed = 0;
+    std::string error;
+    const bool done = inst::RemoveInstallShortcuts(install, env, removed, error);
+    return std::to_string(done) + "|" + error + "|" + std::to_string(removed);
+  });
+  if (said.empty() || said == "(out of reach)")
+    GTEST_SKIP() << "the test folder is out of the other user's reach";
+  EXPECT_EQ(said, "0|Failed deleting shortcut \"" + locked + "\".|0");
+  EXPECT_TRUE(fs::exists(locked));
+}
+
+// An uninstall plan lists its six phases in order; the updater file kept for the cleanup copy
+// is the running one when it runs from the folder, else the folder's own.
+TEST(UninstallRun, ThePlansPhasesAndTheUpdaterItKeeps) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  std::filesystem::create_directories(install);
+  std::string error;
+  ASSERT_TRUE(inst::WriteInstallRecord(install, inst::TInstallRecord(), error)) << error;
+  inst::TOrvupdateRequest request;
+  inst::InitUpdateRequest(request);
+  request.Mode = inst::TOrvupdateMode::oumUninstall;
+  TServicingContext context;
+  TOrvupdateUninstallPlan plan;
+  // Without an install path the folder is the running updater's own.
+  ASSERT_TRUE(BuildUninstallPlan(request, install + "/orvupdate", context, plan)) << plan.ValidationError;
+  EXPECT_EQ(plan.InstallPath, install);
+  using S = TOrvupdateUninstallStep;
+  EXPECT_EQ(plan.Steps, (TOrvupdateUninstallStepArray{S::ousRequestLarchShutdown, S::ousWaitForLarchExit,
+                                                       S::ousRemovePackageFiles, S::ousRemoveShortcuts,
+                                                       S::ousRemoveUninstallRegistration, S::ousLaunchCleanup}));
+  EXPECT_EQ(UpdaterPathToKeep(install + "/", install + "/bin/orvupdate"), install + "/bin/orvupdate");
+  EXPECT_EQ(UpdaterPathToKeep(install + "/", folder / "elsewhere/orvupdate"), install + "/orvupdate");
+}
+
+// A cleanup copy that cannot be started fails the uninstall after the main phase: the files
+// it removed stay removed, and the report says why no copy runs.
+TEST(UninstallRun, ACleanupCopyNotStartedFailsTheRun) {
+  namespace fs = std::filesystem;
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  const std::string program = folder.Write("orv/orvmain", "m");
+  inst::TInstallRecord record;
+  record.Files.push_back({"orvmain", "", 0});
+  std::string error;
+  ASSERT_TRUE(inst::WriteInstallRecord(install, record, error)) << error;
+  TServicingContext context;
+  const std::string data = folder / "data";
+  context.Env = [data](const std::string& Name) -> std::optional<std::string> {
+    if (Name == "XDG_DATA_HOME")
+      return data;
+    if (Name == "HOME")
+      return std::string("/nonexistent");
+    return std::nullopt;
+  };
+  inst::TOrvupdateRequest request;
+  inst::InitUpdateRequest(request);
+  request.Mode = inst::TOrvupdateMode::oumUninstall;
+  request.InstallPath = install;
+  request.Quiet = true;
+  std::string report;
+  // The updater's own file has gone before the hand-off.
+  EXPECT_EQ(ExecuteUninstall(request, folder / "gone/orvupdate", context, report), 20);
+  EXPECT_EQ(report, "Failed launching cleanup helper.\r\n\r\nThe current Orvupdate executable path is required "
+                    "for cleanup handoff.");
+  EXPECT_FALSE(fs::exists(program)) << "what the main phase removed stays removed";
 }
 
 } // namespace

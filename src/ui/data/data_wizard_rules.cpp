@@ -162,6 +162,8 @@ void TDataWizardBackup::Restore(bool& IncludeViews) {
   FBackup.RestoreAll(TPropertyBackup::TBackupTypes::btBoolean);
   FBackup.Restore("UpdateMode");
   FBackup.Restore("InitialSelection");
+  // "Include Views" lives in the options, not in a project property, and the table card saves
+  // it on the way: Cancel puts it back too, or a cancelled wizard would still change the list.
   IncludeViews = FIncludeViews;
 }
 

@@ -5,6 +5,10 @@
 
 #include "data_views_fixture.h"
 #include "datacompare/data_mapper.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
 #include "project/options.h"
 #include "ui/data/column_completion.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -103,6 +107,59 @@ TEST_F(DataSelItemTest, ATableWithoutIndexesOffersCustomSortOnly) {
   EXPECT_EQ(3, Page.vtMapCols->model()->rowCount());
   Page.Load(4);
   EXPECT_EQ(Project.MappedTables().Items(0), Page.FndTable) << "a number beyond the map changes nothing";
+}
+
+// With a loaded source table, the key panel offers its indexes before "Custom Sort" and shows
+// the pair's own choice; choosing an index makes its columns the key, in the index's order.
+TEST_F(DataSelItemTest, TheSourceTablesIndexesAreOfferedAndAChosenOneBecomesTheKey) {
+  auto schema = std::make_unique<TMySQLSchema>();
+  auto source = std::make_unique<TMySQLTable>();
+  source->SetName("orders");
+  source->SetOwner("sales");
+  int position = 1;
+  for (const char* name : {"id", "name", "notes"}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = name;
+    column->BaseType = std::string(name) == "id" ? "int" : "varchar";
+    column->SetDataType(column->BaseType);
+    column->ColPos = position++;
+    source->Columns().Add(std::move(column));
+  }
+  auto add_index = [&](const char* Name, TIndexType Type, std::vector<const char*> Columns) {
+    auto index = std::make_unique<TMySQLIndex>();
+    index->SetIndexName(Name);
+    index->IndexType = Type;
+    index->IsUnique = true;
+    for (const char* name : Columns) {
+      auto key = std::make_unique<TMySQLConstraintCol>();
+      key->ColName = name;
+      index->Columns().Add(std::move(key));
+    }
+    source->Indexes().Add(std::move(index));
+  };
+  add_index("PRIMARY", TIndexType::itPrimary, {"id"});
+  add_index("ux_name_id", TIndexType::itIndex, {"name", "id"});
+  schema->Tables().Add(std::move(source));
+  Project.SetSourceDataSchema(std::move(schema));
+  TDCTable& table = *Project.MappedTables().Items(0);
+  table.IndexName = "PRIMARY";
+
+  Page.Load(0);
+  EXPECT_EQ((std::vector<std::string>{"PRIMARY", "ux_name_id", "Custom Sort"}), Choices());
+  EXPECT_EQ("PRIMARY", Page.cbSort->currentText().toStdString()) << "the pair's own index is shown";
+  EXPECT_EQ("1--", Positions());
+
+  Page.cbSort->setCurrentIndex(1);
+  EXPECT_EQ("ux_name_id", table.IndexName);
+  EXPECT_FALSE(table.HasCustomIndex);
+  EXPECT_EQ("21-", Positions()) << "the key takes the index's columns in its order";
+
+  // A pair with a custom key shows "Custom Sort" when it is loaded again.
+  Page.ClickPos(1);
+  Page.ClickPos(1);
+  ASSERT_TRUE(table.HasCustomIndex);
+  Page.Load(0);
+  EXPECT_EQ("Custom Sort", Page.cbSort->currentText().toStdString());
 }
 
 // The first click starts a custom key of no columns; a column that cannot be in a key (text)

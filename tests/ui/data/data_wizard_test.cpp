@@ -2,13 +2,16 @@
 // waiting on the connection card for both frames, "Use Defaults", the settings saved on Finish
 // with the message's parameters, and Cancel putting every setting back, "Include Views" too.
 #include "ui/data/data_wizard.h"
+#include "ui/data/data_selection.h"
 
+#include "data_views_fixture.h"
 #include "model/model_classes.h"
 #include "project/data_compare_project.h"
 #include "project/data_option_families.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,6 +82,69 @@ TEST_F(DataWizardTest, EachTypeWalksItsOwnCards) {
   Wizard.Previous();
   EXPECT_EQ(Wizard.CurrentCard(), wcProjectType);
   EXPECT_FALSE(Wizard.bPrevious->isEnabled());
+}
+
+// The general and execute cards offer the persistent-only options to a persistent project alone,
+// and clear them for the other types; the type card puts the focus on the chosen type's Select.
+TEST_F(DataWizardTest, PersistentOnlyOptionsAndTheFocusOfTheChosenType) {
+  for (const bool persistent : {true, false}) {
+    SCOPED_TRACE(persistent ? "persistent" : "semi-adaptive");
+    Wizard.InitForm(&Project, nullptr);
+    for (QCheckBox* box : {Wizard.cbDesign, Wizard.cbStopComp, Wizard.cbIgnoreMisCol})
+      box->setChecked(true);
+    Wizard.ChooseType(persistent ? TDataCompareProjectType::dcptPeristent : TDataCompareProjectType::dcptSemiAdaptive);
+    if (!persistent)
+      Wizard.Next();
+    ASSERT_EQ(Wizard.CurrentCard(), wcGeneralOptions);
+    EXPECT_EQ(Wizard.cbDesign->isEnabled(), persistent);
+    EXPECT_EQ(Wizard.cbDesign->isChecked(), persistent);
+    Wizard.Next();
+    ASSERT_EQ(Wizard.CurrentCard(), wcExecuteSettings);
+    for (QCheckBox* box : {Wizard.cbStopComp, Wizard.cbIgnoreMisCol}) {
+      EXPECT_EQ(box->isEnabled(), persistent) << box->text().toStdString();
+      EXPECT_EQ(box->isChecked(), persistent) << box->text().toStdString();
+    }
+  }
+
+  QWidget editor;
+  editor.resize(900, 700);
+  auto* wizard = new TfDataWizard(&editor);
+  editor.show();
+  for (const auto& [mode, select] : {std::pair{2, wizard->bPersistSelect}, std::pair{3, wizard->bSemiAdaptiveSelect},
+                                     std::pair{1, wizard->bAdaptiveSelect}}) {
+    Project.SetUpdateMode(mode);
+    wizard->InitForm(&Project, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wizard->focusWidget(), select) << "mode " << mode;
+  }
+}
+
+// Entering the table card saves the choices and shows the page with the project's kind; a
+// persistent project that already has its map shows it without loading the schemas again.
+TEST_F(DataWizardTest, TheTableCardSavesTheChoicesAndLoadsOnlyWhatItMust) {
+  TfDataSelection page;
+  int loads = 0;
+  page.StartLoad = [&loads](TDataCompareProject&, TControlCallback, TFlowControlCallback) { ++loads; };
+  page.ValidateConnect = [] { return true; };
+  page.SetCurrentProject(&Project);
+  orv::test::AddDataTable(Project, "shop", "orders");
+  Complete = true;
+  for (const auto& [type, mode, loaded] : {std::tuple{TDataCompareProjectType::dcptPeristent, 2, true},
+                                           std::tuple{TDataCompareProjectType::dcptSemiAdaptive, 3, false}}) {
+    SCOPED_TRACE(mode);
+    loads = 0;
+    page.Loaded = false;
+    Project.ShownSettings = false;
+    Wizard.InitForm(&Project, &page);
+    Wizard.ChooseType(type);
+    while (Wizard.CurrentCard() != wcTables)
+      Wizard.Next();
+    EXPECT_EQ(Project.UpdateMode(), mode);
+    EXPECT_TRUE(Project.ShownSettings);
+    EXPECT_EQ(page.CurrentUpdateMode, mode);
+    EXPECT_EQ(page.Loaded, loaded);
+    EXPECT_EQ(loads, loaded ? 0 : 1) << "the page loads the schemas unless it keeps the map";
+  }
 }
 
 // The wizard's buttons, headings and check boxes carry the texts the user reads.

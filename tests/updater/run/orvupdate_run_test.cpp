@@ -283,6 +283,19 @@ TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
   EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
 }
 
+// A payload file that cannot take its place fails the apply with the copy's reason, and no
+// file of the package is put in before the failure is known.
+TEST_F(OrvupdateRun, AFileThatCannotBeCopiedFailsTheApply) {
+  fs::create_directories(FPrefix + "/share/readme.txt/held");
+  const TRunResult run = Install(Package("v1", Release("main v1")));
+  EXPECT_EQ(run.Code, 20);
+  const std::string log = Log("install");
+  EXPECT_NE(log.find("Orvupdate package apply failed.\r\n\r\nFailed copying \""), std::string::npos) << log;
+  EXPECT_NE(log.find("\" to \"" + FPrefix + "/share/readme.txt\": the target is a folder"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(FPrefix + "/orvmain-run"));
+  EXPECT_FALSE(fs::exists(FPrefix + "/orv-install.json"));
+}
+
 TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
   const std::string blocked = Package("blocked", Release("main"), [](nlohmann::ordered_json& Manifest) {
     Manifest["allow_inplace_update"] = false;
@@ -451,6 +464,20 @@ TEST_F(OrvupdateRun, UpdateFromTheFolderHandsOffToACopyThatReplacesTheUpdater) {
   EXPECT_NE(Log("update").find("/orvupdate-update-abc-12-x\"."), std::string::npos) << Log("update");
 }
 
+// A hand-off whose temporary copy cannot be made fails the update with the reason, and the
+// install folder is left as it was.
+TEST_F(OrvupdateRun, AHandOffThatCannotBeMadeFailsTheUpdate) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  const std::string v2 = Package("v2", Release("main v2"));
+  fs::remove_all(FRoot / "tmp");
+  FRoot.Write("tmp", "a file where the temporary folder should be");
+  const TRunResult run = Run(FPrefix + "/orvupdate", {"/update", "/package=" + v2, "/quiet"});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_EQ(run.Err.rfind("Orvupdate update handoff failed.\n\nFailed copying update helper to \"", 0), 0u) << run.Err;
+  EXPECT_NE(Log("update").find("Orvupdate update handoff failed.\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+}
+
 TEST_F(OrvupdateRun, UpdateWithParentAndRestartStartsTheLaunchProgram) {
   const std::string marker = FRoot / "restarted.txt";
   std::vector<TPackageFile> files = Release("main");
@@ -508,6 +535,34 @@ TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
   ASSERT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
   EXPECT_FALSE(fs::exists(DesktopEntry()));
   EXPECT_NE(Log("cleanup").find("[CLEANUP] Orvupdate cleanup completed."), std::string::npos) << Log("cleanup");
+}
+
+// A shortcut that cannot be deleted is a warning of a completed uninstall, whose cleanup copy
+// still removes the rest. As root nothing refuses the delete, so the uninstall runs as nobody,
+// who owns the install but not the entry in a sticky applications folder that root owns.
+TEST_F(OrvupdateRun, AShortcutThatCannotBeDeletedIsAWarningOfTheUninstall) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "needs root and setpriv to run the uninstall as another user";
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  ASSERT_TRUE(fs::exists(DesktopEntry()));
+  const uid_t nobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(FRoot.Path()))
+    ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+  ASSERT_EQ(::chown(FRoot.Path().c_str(), nobody, nobody), 0);
+  const std::string applications = FRoot / "data/applications";
+  ASSERT_EQ(::chown(applications.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(applications.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(DesktopEntry().c_str(), 0, 0), 0);
+  const TRunResult run = Run("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                  FPrefix + "/orvupdate", "/uninstall", "/quiet"});
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("uninstall");
+  const std::string report = Log("uninstall");
+  EXPECT_NE(report.find("\r\nShortcut Cleanup Warning: Failed deleting shortcut \"" + DesktopEntry() + "\".\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\r\nCleanup: "), std::string::npos) << report;
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
+  EXPECT_TRUE(fs::exists(DesktopEntry()));
 }
 
 TEST_F(OrvupdateRun, AFileThatAnEarlierVersionInstalledIsStillRemoved) {
