@@ -52,6 +52,35 @@ TEST(OracleEngineColumns, DropsThenAlterationsThenAdditionsEachWithOneHeading) {
   EXPECT_TRUE(m.AlterList().Empty());
 }
 
+// Sorting columns by name orders the added columns of one ADD by name, case aside; by
+// position otherwise.
+TEST(OracleEngineColumns, AddedColumnsFollowTheColumnSortOption) {
+  struct TCase {
+    TSortColumnsBy Sort;
+    const char* First;
+    const char* Second;
+  };
+  const TCase cases[] = {{TSortColumnsBy::scColumnName, "email", "PHONE"},
+                         {TSortColumnsBy::scColumnPos, "PHONE", "email"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.First);
+    TColumns t;
+    t.P.Table().SortColumnsBy = c.Sort;
+    OraColumn(t.Source, "ID", "NUMBER");
+    TOracleColumn& phone = OraColumn(t.Source, "PHONE", "VARCHAR2(20)", 20);
+    TOracleColumn& email = OraColumn(t.Source, "email", "VARCHAR2(60)", 60);
+    t.P.Manager().ColumnUpdate(&phone, nullptr, 1);
+    t.P.Manager().ColumnUpdate(&email, nullptr, 1);
+    const std::string text = t.Text();
+    const std::size_t first = text.find(std::string("\"") + c.First + "\"");
+    const std::size_t second = text.find(std::string("\"") + c.Second + "\"");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second) << text;
+    EXPECT_EQ(Occurrences(text, "ADD"), 1u) << text;
+  }
+}
+
 TEST(OracleEngineColumns, AChangedColumnGetsOnlyTheStatementsItNeeds) {
   struct TCase {
     const char* Name;

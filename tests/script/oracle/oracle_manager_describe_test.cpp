@@ -7,6 +7,7 @@
 #include "script/script_errors.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_table.h"
 #include "project/ora_options.h"
 
@@ -79,6 +80,16 @@ TEST(OracleManagerDescribe, RowsReachTheirOperations) {
          r.AddStep(nullptr, nullptr, r.Target.EmployeesSeq, nullptr, D::tdDropSequence, D::tdNone);
        },
        true, "DROP SEQUENCE \"HR\".\"EMPLOYEES_SEQ\""},
+      {"drop row tdDropObject of a function: the function writer's DROP",
+       [](TOraManagerRun& r) {
+         r.AddStep(nullptr, nullptr, r.Target.GetSalary, nullptr, D::tdDropObject, D::tdNone);
+       },
+       true, "DROP FUNCTION \"HR\".\"GET_SALARY\""},
+      {"drop row tdDropPackBody: through the description dispatcher",
+       [](TOraManagerRun& r) {
+         r.AddStep(nullptr, nullptr, r.Target.EmpPkgBody, nullptr, D::tdDropPackBody, D::tdNone);
+       },
+       true, "DROP PACKAGE BODY \"HR\".\"EMP_PKG\""},
       {"create row tdCreateSequence",
        [](TOraManagerRun& r) {
          r.AddStep(r.Source.EmployeesSeq, nullptr, nullptr, nullptr, D::tdNone,
@@ -294,6 +305,144 @@ TEST(OracleManagerDescribe, AnEmptyScriptGetsNoTriggerGuard) {
   AddDatabaseTrigger(run.Target.Schema, "AUDIT_DDL", true);
   run.Manager->GoMakeScripts();
   EXPECT_EQ(Find(run.Text(), "AUDIT_DDL"), std::string::npos) << run.Text();
+}
+
+// The whole-table and whole-object descriptions each reach the statement they stand for.
+TEST(OracleManagerDescribe, TableAndObjectDescriptionsWriteTheirStatements) {
+  struct TCase {
+    const char* Name;
+    std::function<TBasicObject*(TOraManagerRun&)> Object;
+    D Description;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"check constraints", [](TOraManagerRun& r) { return r.Source.Employees; },
+       D::tdCreateChecks, "salary > 0"},
+      {"drop of every trigger", [](TOraManagerRun& r) { return r.Target.Employees; },
+       D::tdDropAllTriggers, "DROP TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\""},
+      {"drop of a foreign key",
+       [](TOraManagerRun& r) { return r.Target.Employees->ForeignKeys().As<TBasicObject>(0); },
+       D::tdDropFK, "EMP_DEPT_FK"},
+      {"drop of a referencing foreign key",
+       [](TOraManagerRun& r) { return r.Target.Employees->ForeignKeys().As<TBasicObject>(0); },
+       D::tdDropRefFK, "DROP CONSTRAINT"},
+      {"refresh of a module", [](TOraManagerRun& r) { return r.Source.EmpDetailsView; },
+       D::tdRefreshObjMod, "ALTER VIEW \"HR\".\"EMP_DETAILS_VIEW\" Compile"},
+      {"refresh of a view on a drop", [](TOraManagerRun& r) { return r.Target.EmpDetailsView; },
+       D::tdDropRefreshView, "ALTER VIEW \"HR\".\"EMP_DETAILS_VIEW\" Compile"},
+      {"temporary view drop", [](TOraManagerRun& r) { return r.Target.EmpDetailsView; },
+       D::tdDropTmpView, "DROP VIEW \"HR\".\"EMP_DETAILS_VIEW\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    run.Manager->Describe(c.Object(run), c.Description);
+    EXPECT_NE(Find(run.Text(), c.Expected), std::string::npos) << run.Text();
+  }
+  // Every description but a drop-only one needs an object: none writes nothing.
+  TOraManagerRun run;
+  EXPECT_EQ(run.Manager->Describe(nullptr, D::tdCreateChecks), "");
+  EXPECT_EQ(run.Text(), "");
+}
+
+// In scripter mode the triggers of a table follow it as rows of their own; a display run
+// writes them at once.
+TEST(OracleManagerDescribe, TriggersOfATableBecomeRowsOfTheirOwnInScripterMode) {
+  TOraManagerRun run;
+  run.Manager->Describe(run.Source.Employees, D::tdCreateTriggers);
+  EXPECT_EQ(run.Text(), "");
+  const std::vector<std::string> steps = run.StepTexts();
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0], DescriptionToText(D::tdNone) + "/" + DescriptionToText(D::tdCreateTrigger) +
+                          " HR.UPDATE_JOB_HISTORY");
+
+  TOraManagerRun display;
+  display.Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  const std::string text = display.Manager->Describe(display.Source.Employees, D::tdCreateTriggers);
+  EXPECT_NE(Find(text, "TRIGGER"), std::string::npos) << text;
+  EXPECT_TRUE(display.StepTexts().empty());
+}
+
+// A new view brings its triggers: its create adds a row that creates each of them once,
+// after the view.
+TEST(OracleManagerDescribe, ANewViewIsFollowedByItsTriggers) {
+  TOraManagerRun run;
+  OraScript(*run.Options).AddHeaderComments = false;
+  auto* view = dynamic_cast<TBaseView*>(run.Source.EmpDetailsView);
+  ASSERT_NE(view, nullptr);
+  auto trigger = std::make_unique<TOracleTrigger>();
+  trigger->SetName("EMP_V_TRG");
+  trigger->SetOwner("HR");
+  trigger->OwnerOwner = "HR";
+  trigger->OwnerName = "EMP_DETAILS_VIEW";
+  trigger->Enabled = true;
+  trigger->SetDefinition("TRIGGER emp_v_trg\n  INSTEAD OF INSERT ON emp_details_view\n"
+                         "BEGIN\n  NULL;\nEND;");
+  view->Triggers().Add(std::move(trigger));
+  run.AddStep(view, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateView);
+  run.Manager->GoMakeScripts();
+  const std::string text = run.Text();
+  const std::size_t created = Find(text, "VIEW \"HR\".\"EMP_DETAILS_VIEW\"");
+  const std::size_t fired = Find(text, "TRIGGER \"HR\".emp_v_trg");
+  ASSERT_NE(created, std::string::npos) << text;
+  ASSERT_NE(fired, std::string::npos) << text;
+  EXPECT_LT(created, fired) << text;
+  EXPECT_EQ(text.find("TRIGGER \"HR\".emp_v_trg", fired + 1), std::string::npos)
+      << "created twice\n" << text;
+}
+
+// A changed view or procedure is replaced in place: only its own main text is written.
+TEST(OracleManagerDescribe, AnAlteredRoutineIsReplacedInPlace) {
+  TOraManagerRun run;
+  run.AddStep(run.Source.EmpDetailsView, nullptr, run.Target.EmpDetailsView, nullptr, D::tdNone,
+              D::tdAlterObject);
+  run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
+  const std::string text = run.Text();
+  EXPECT_NE(Find(text, "CREATE OR REPLACE"), std::string::npos) << text;
+  EXPECT_EQ(Find(text, "DROP VIEW"), std::string::npos) << text;
+}
+
+// A column of a type that is recreated is taken down by the drop side of its row; the create
+// side only adds two rows, which alter the column again through the alter list once the type
+// exists.
+TEST(OracleManagerDescribe, AColumnOfARecreatedTypeIsAlteredAgainThroughTheAlterList) {
+  TOraManagerRun run;
+  auto* source = dynamic_cast<TOracleColumn*>(run.Source.Employees->Columns().As<TBasicObject>(6));
+  auto* target = dynamic_cast<TOracleColumn*>(run.Target.Employees->Columns().As<TBasicObject>(6));
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  for (TOracleColumn* column : {source, target}) {
+    column->SetDataType("ADDRESS_T");
+    column->UDTType = 0;
+    column->UDTOwner = "HR";
+  }
+  source->UDT = dynamic_cast<TUDT*>(run.Source.AddressType);
+  target->UDT = dynamic_cast<TUDT*>(run.Target.AddressType);
+  run.AddStep(source, run.Source.Employees, target, run.Target.Employees, D::tdAlterDownUDT,
+              D::tdAlterUpUDT);
+  TDependItem& row = *run.Steps.As<TDependItem>(0);
+
+  run.Manager->Describe(row, true);
+  const std::string down = run.Text();
+  EXPECT_NE(Find(down, "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY ("), std::string::npos) << down;
+
+  run.Manager->ClearAllScripts();
+  run.Manager->Describe(row, false);
+  EXPECT_EQ(run.Text(), "") << "the create side only adds rows";
+  const std::vector<std::string> steps = run.StepTexts();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1], DescriptionToText(D::tdNone) + "/" + DescriptionToText(D::tdAlterColumn) +
+                          " " + source->DisplayName());
+  EXPECT_EQ(steps[2], DescriptionToText(D::tdNone) + "/" +
+                          DescriptionToText(D::tdUpdateTableCreates) + " HR.EMPLOYEES");
+
+  run.Manager->Describe(*run.Steps.As<TDependItem>(1), false);
+  EXPECT_EQ(run.Manager->AlterList().Count(), 1);
+  run.Manager->Describe(*run.Steps.As<TDependItem>(2), false);
+  const std::string up = run.Text();
+  EXPECT_NE(Find(up, "REM Altering Table HR.EMPLOYEES"), std::string::npos) << up;
+  EXPECT_NE(Find(up, "MODIFY"), std::string::npos) << up;
+  EXPECT_TRUE(run.Manager->AlterList().Empty());
 }
 
 TEST(OracleManagerDescribe, ForeignKeysAreProtectedWithTheirTable) {
