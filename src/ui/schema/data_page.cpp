@@ -2,6 +2,7 @@
 
 #include "ui/schema/data_page_widgets.h"
 #include "ui/schema/editor_look.h"
+#include "ui/schema/hot_row_delegate.h"
 #include "ui/theme/qt_colors.h"
 
 namespace orv::ui {
@@ -63,6 +64,8 @@ void TDataPage::SetColorList(TColorList* Colors) {
   try {
     ApplyEditorLook(*Colors, *FWidgets->DataSQL);
     Colors->GridColor("Grid", FWidgets->Grid);
+    if (auto* hot = dynamic_cast<THotRowDelegate*>(FWidgets->Grid->itemDelegate()))
+      hot->Hot = ToQColor(Colors->PaintFGColor("Grid.Hot"));
     // The message box sits where the rows do, in the editor's plain background.
     QPalette message = FWidgets->Msg->palette();
     message.setColor(QPalette::Base, ToQColor(Colors->PaintBGColor("Editor.Normal")));

@@ -1,5 +1,6 @@
 #include "ui/schema/data_page_widgets.h"
 
+#include "ui/schema/hot_row_delegate.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/widgets/new_splitter.h"
 
@@ -83,6 +84,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   Grid->horizontalHeader()->setFixedHeight(22);
   Grid->setWordWrap(false);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  THotRowDelegate::Install(*Grid);
   Grid->installEventFilter(this);
   results->addWidget(ResultsCaption, 1);
   results->addWidget(Msg);

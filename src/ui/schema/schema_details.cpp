@@ -26,6 +26,7 @@
 #include "ui/schema/data_page.h"
 #include "ui/schema/script_files.h"
 #include "ui/schema/editor_look.h"
+#include "ui/schema/hot_row_delegate.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/syn_edit.h"
@@ -53,24 +54,6 @@
 #include <stdexcept>
 
 namespace orv::ui {
-
-namespace {
-
-/// The row under the pointer in the colour layout's hot colour ("Grid.Hot").
-class THotRowDelegate : public QStyledItemDelegate {
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QColor Hot;
-
-protected:
-  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
-    QStyledItemDelegate::initStyleOption(Option, Index);
-    if (Hot.isValid() && Option->state.testFlag(QStyle::State_MouseOver) && !Option->state.testFlag(QStyle::State_Selected))
-      Option->palette.setColor(QPalette::Text, Hot);
-  }
-};
-
-} // namespace
 
 
 namespace {
@@ -262,9 +245,7 @@ void TfSchemaDetails::BuildWidgets() {
   FPropsModel = new TPropsModel(FPropList);
   FPropsModel->setParent(this);
   FProps->setModel(FPropsModel);
-  FProps->setItemDelegate(new THotRowDelegate(FProps));
-  FProps->setMouseTracking(true);
-  FProps->viewport()->setAttribute(Qt::WA_Hover);
+  THotRowDelegate::Install(*FProps);
   FProps->header()->resizeSection(0, 150);
   lower_layout->addWidget(FProps);
   FTrigger = new TSynEdit(lower);

@@ -694,6 +694,42 @@ TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
 // The zoom's text sits in the SQL editor the query tab has: numbered lines, the page's tab
 // width and the colour layout's "Editor" colours with its bracket highlight; a binary cell's
 // code 0 reads "." as text and "00" as hex.
+// The row under the pointer takes the layout's "Grid.Hot" text colour, as the details' other
+// grids do.
+TEST_F(DataPageTest, TheRowUnderThePointerTakesTheHotColour) {
+  QTemporaryDir folder;
+  auto owned = std::make_unique<TColorList>(folder.path().toStdString());
+  owned->SetDefaults();
+  owned->Color("Grid.Hot").LightForeground = 0x0000FF; // red
+  TColorList* colours = owned.get();
+  SetColorList(std::move(owned));
+  Page.SetColorList(colours);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:WWWWWWWW|MMMMMMMM D");
+  QAbstractItemView& grid = Page.Grid();
+  grid.resize(400, 200);
+  QCoreApplication::processEvents();
+  const QRect row = grid.visualRect(grid.model()->index(0, 1));
+  ASSERT_FALSE(row.isEmpty());
+  const auto red_pixels = [&] {
+    const QImage image = grid.viewport()->grab().toImage().copy(row);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+      }
+    return count;
+  };
+  EXPECT_EQ(0, red_pixels()) << "not hot before the pointer comes";
+  QHoverEvent move(QEvent::HoverMove, row.center(), row.center(), QPoint());
+  QCoreApplication::sendEvent(grid.viewport(), &move);
+  QCoreApplication::processEvents();
+  EXPECT_GT(red_pixels(), 0);
+  SetColorList(nullptr);
+}
+
 TEST_F(DataPageTest, ZoomShowsTheCellInTheSqlEditorWithThePagesTabsAndColours) {
   QTemporaryDir folder;
   auto owned = std::make_unique<TColorList>(folder.path().toStdString());
