@@ -232,7 +232,7 @@ int ApplyPackage(const inst::TOrvupdateRequest& Request, const std::string& OwnE
     Report = std::string("Orvupdate package validation failed.") + kTwoBreaks + message;
     return 20;
   }
-  if (!WaitForParentExit(Request, message)) {
+  if (!WaitForParentExit(Request, message, Context.ParentWaitMs)) {
     Report = std::string("Orvupdate update handoff failed.") + kTwoBreaks + message;
     return 20;
   }

@@ -9,12 +9,17 @@
 
 namespace orv::updater {
 
+/// How long a run or a copy waits for the program that started it to end.
+inline constexpr int kParentWaitMs = 30000;
+
 /// Between a report's head line and its detail.
 inline constexpr const char* kTwoBreaks = "\r\n\r\n";
 
 struct TServicingContext {
   platform::TEnvironment Env = platform::ProcessEnvironment;
   bool AsRoot = false;
+  /// How long a package apply waits for the program that started it (ParentPid) to end.
+  int ParentWaitMs = kParentWaitMs;
   /// Whether this process may write the install folder; unset: the folder's (or its nearest
   /// existing parent's) write permission for this process.
   std::function<bool(const std::string& Folder)> CanWrite;

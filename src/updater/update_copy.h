@@ -12,8 +12,6 @@
 
 namespace orv::updater {
 
-/// How long a copy waits for the run that started it.
-inline constexpr int kParentWaitMs = 30000;
 /// The private folders of the copies: "<temporary folder>/sql-larch-orvupdate-XXXXXX".
 inline constexpr const char* kHelperFolderPrefix = "sql-larch-orvupdate-";
 

@@ -217,6 +217,44 @@ TEST(PackageApply, TheRestartProgramIsTheManifestsOwnAndInsideTheFolder) {
 namespace orv::updater {
 namespace {
 
+/// A program that started the update and does not end within the wait fails the run as a
+/// hand-off, before anything of the install folder is written.
+TEST(PackageApply, AParentThatDoesNotEndFailsTheUpdateBeforeAnythingIsWritten) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  folder.Write("orv/launch", "old");
+  folder.Write("pkg/payload/launch", "new");
+  std::string digest;
+  int64_t size = 0;
+  inst::FileDigest(folder / "pkg/payload/launch", digest, size);
+  folder.Write("pkg/orvupdate-package.json",
+               R"({"format_version":1,"package_id":"p","package_version":"1","architecture":"x64",)"
+               R"("payload_root":"payload","launch_executable":"launch","allow_inplace_update":true,)"
+               R"("files":[{"source":"launch","target":"launch","sha256":")" + digest + R"(","size":3}]})");
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    ::sleep(5);
+    ::_exit(0);
+  }
+  inst::TOrvupdateRequest request;
+  request.Mode = inst::TOrvupdateMode::oumUpdate;
+  request.PackagePath = folder / "pkg";
+  request.InstallPath = install;
+  request.ParentPid = static_cast<uint32_t>(parent);
+  TServicingContext context;
+  context.CanWrite = [](const std::string&) { return true; };
+  context.ParentWaitMs = 50;
+  std::string report;
+  const int exit_code = ApplyPackage(request, "/usr/lib/orv/orvupdate", context, report);
+  ::kill(parent, SIGKILL);
+  ::waitpid(parent, nullptr, 0);
+  EXPECT_EQ(exit_code, 20);
+  EXPECT_EQ(report, std::string("Orvupdate update handoff failed.") + kTwoBreaks + "Timed out waiting for process " +
+                        std::to_string(parent) + " to exit before update apply.");
+  EXPECT_EQ(test::ReadText(install + "/launch"), "old");
+}
+
 /// A folder this user may not write is updated by the same request run through the elevation
 /// command, without /restart; the restart then happens here, as the user.
 TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
