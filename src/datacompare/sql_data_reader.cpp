@@ -51,12 +51,18 @@ TLarchRow& NextSlot(std::vector<TLarchRow>& Batch, size_t& Used) {
 /// so that the batch ends with the last whole row: a half-filled slot would hold fields of the
 /// row it last carried.
 template <typename TFill> void ConvertSlot(std::vector<TLarchRow>& Batch, size_t& Used, TFill&& Fill) {
-  try {
-    Fill();
-  } catch (...) {
-    Batch[--Used].clear();
-    throw;
-  }
+  // The conversion's own error goes on to the table's reader unchanged; only the slot is undone.
+  struct TGiveBack {
+    std::vector<TLarchRow>& Batch;
+    size_t& Used;
+    bool Filled = false;
+    ~TGiveBack() {
+      if (!Filled)
+        Batch[--Used].clear();
+    }
+  } give_back{Batch, Used};
+  Fill();
+  give_back.Filled = true;
 }
 
 } // namespace
