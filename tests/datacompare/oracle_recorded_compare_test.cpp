@@ -27,6 +27,13 @@ std::string SelectOf(bool Probe) {
                      Probe ? " WHERE rownum = 1" : "");
 }
 
+/// Both sides Oracle, with the options of that pair.
+void AimAtOracle(TDataCompareProject& Project) {
+  Project.SetSourceType("TOracleConnection");
+  Project.SetTargetType("TOracleConnection");
+  Project.CreateOptions();
+}
+
 std::vector<db::TFieldDef> Fields() {
   return {test::Field("__LNum__ID", TFieldType::ftString, "12"), test::Field("NAME", TFieldType::ftWideString, "-9"),
           test::Field("NOTE", TFieldType::ftWideMemo, "-10"),     test::Field("D", TFieldType::ftDateTime, "93"),
@@ -39,9 +46,7 @@ TEST(OracleRecordedCompareTest, GoldenSelectsRowsAndScript) {
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  AimAtOracle(project);
   TDCTable& table = test::AddMappedTable(project, "SALES", "Ord \"x",
                                          {{"ID", "number", "NUMBER(10)", true},
                                           {"NAME", "nvarchar2", "NVARCHAR2(50)"},
@@ -128,9 +133,7 @@ TEST(OracleRecordedCompareTest, ALobVariableOfALongColumnNameIsCutToThirtyCharac
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  AimAtOracle(project);
   const std::string name = "CUSTOMER_CORRESPONDENCE_NOTES"; // 29 characters
   test::AddMappedTable(project, "SALES", "T", {{"ID", "number", "NUMBER(10)", true}, {name, "clob", "CLOB"}});
   const auto select = [&](bool Probe) {
@@ -257,9 +260,7 @@ TEST(OracleRecordedCompareTest, TheHeaderAndProgressLinesFollowTheOptionsAndNote
   for (const bool comments : {true, false}) {
     SCOPED_TRACE(comments ? "comments on" : "comments off");
     TDataCompareProject project;
-    project.SetSourceType("TOracleConnection");
-    project.SetTargetType("TOracleConnection");
-    project.CreateOptions();
+    AimAtOracle(project);
     auto* options = dynamic_cast<TBaseDataScriptOptions*>(project.Options()->GetDataScriptOptions());
     ASSERT_NE(nullptr, options);
     options->AddComments = comments;
@@ -341,9 +342,7 @@ TEST(OracleRecordedCompareTest, ValuesTakeTheLiteralOfTheirTargetType) {
 
 /// The table of the lost-column tests: ID (the key, read as TO_CHAR) and NAME.
 TDCTable& AddLostColumnTable(TDataCompareProject& Project) {
-  Project.SetSourceType("TOracleConnection");
-  Project.SetTargetType("TOracleConnection");
-  Project.CreateOptions();
+  AimAtOracle(Project);
   return test::AddMappedTable(Project, "SALES", "T",
                               {{"ID", "number", "NUMBER(10)", true}, {"NAME", "varchar2", "VARCHAR2(9)"}});
 }
@@ -433,9 +432,7 @@ TEST(OracleRecordedCompareTest, ANumberColumnWithALongNameIsFoundUnderItsCutAlia
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  AimAtOracle(project);
   const std::string long_name = "CUSTOMER_ACCOUNT_BALANCE_X"; // 26 characters
   TDCTable& table = test::AddMappedTable(project, "SALES", "T",
                                          {{"ID", "number", "NUMBER(10)", true}, {long_name, "number", "NUMBER(12,2)"}});
@@ -467,9 +464,7 @@ TEST(OracleRecordedCompareTest, AFilterIsInBothQueriesAndATextKeyOrdersByCodePoi
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  AimAtOracle(project);
   TDCTable& table = test::AddMappedTable(project, "SALES", "T",
                                          {{"CODE", "varchar2", "VARCHAR2(9)", true}, {"N", "number", "NUMBER(5)"}});
   table.SrcFilter = table.TgtFilter = "N > 1 OR CODE = 'z'";
@@ -650,9 +645,7 @@ TEST(OracleRecordedCompareTest, AQueryThatCannotBeOpenedNamesTheService) {
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TOracleConnection");
-  project.SetTargetType("TOracleConnection");
-  project.CreateOptions();
+  AimAtOracle(project);
   test::AddMappedTable(project, "SALES", "T", {{"ID", "number", "NUMBER(10)", true}});
   // Nothing recorded answers the probe, so opening it fails as a refused query would.
   auto side = [] {

@@ -54,6 +54,13 @@ std::vector<db::TFieldDef> Fields() {
           test::Field("V", TFieldType::ftWideString, "-9"),       test::Field("Code", TFieldType::ftString, "12")};
 }
 
+/// Both sides SQL Server, with the options of that pair.
+void AimAtSQLServer(TDataCompareProject& Project) {
+  Project.SetSourceType("TSQLConnection");
+  Project.SetTargetType("TSQLConnection");
+  Project.CreateOptions();
+}
+
 std::string Bytes(size_t Count) {
   std::string bytes;
   for (size_t k = 0; k < Count; ++k)
@@ -66,9 +73,7 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TSQLConnection");
-  project.SetTargetType("TSQLConnection");
-  project.CreateOptions();
+  AimAtSQLServer(project);
   TDCTable& table = test::AddMappedTable(project, "dbo", "Ord ]x",
                                          {{"Id", "int", "int", true},
                                           {"Name", "nvarchar", "nvarchar(50)"},
@@ -203,9 +208,7 @@ TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsCo
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TSQLConnection");
-  project.SetTargetType("TSQLConnection");
-  project.CreateOptions();
+  AimAtSQLServer(project);
   TDCTable& table = test::AddMappedTable(project, "dbo", "T",
                                          {{"Id", "int", "int", true}, {"Qty", "int", "int"}, {"Amt", "int", "int"}});
   table.MappedCols().Items(1)->SrcCvt = "CAST([Qty] AS bigint)";
@@ -241,9 +244,7 @@ TEST(SqlSvrRecordedCompareTest, ATextKeyOrdersByCodePointAndASpatialColumnIsRead
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TSQLConnection");
-  project.SetTargetType("TSQLConnection");
-  project.CreateOptions();
+  AimAtSQLServer(project);
   TDCTable& table =
       test::AddMappedTable(project, "dbo", "G", {{"Code", "varchar", "varchar(10)", true}, {"Shape", "", "geography"}});
   const auto select = [](const char* CastWord, bool Probe) {
@@ -280,9 +281,7 @@ TEST(SqlSvrRecordedCompareTest, ARowOfAnotherWidthEndsItsTableAndNoCatalogRowCou
   InstallDatacompareServices();
   test::TTempFolder folder;
   TDataCompareProject project;
-  project.SetSourceType("TSQLConnection");
-  project.SetTargetType("TSQLConnection");
-  project.CreateOptions();
+  AimAtSQLServer(project);
   test::AddMappedTable(project, "dbo", "W", {{"Id", "int", "int", true}, {"Name", "varchar", "varchar(9)"}});
   const auto select = [](bool Probe) {
     return fmt::format("SELECT {}[Id],[Name] FROM [dbo].[W] WITH (NOLOCK) ORDER BY [Id]", Probe ? "TOP 1 " : "");
