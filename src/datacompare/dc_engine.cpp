@@ -329,8 +329,9 @@ bool TBaseDCEngine::CreateResultFiles(const TDCTable& Table) {
                          Table.SrcTable, TempFolder.string()),
              TErrorState::esBad, 0);
   else
+    // The file that could not be made is named; the error says why.
     AddAlert(fmt::format("Cannot save data to {}|Error attempting to save data for compare display\\n{}",
-                         Table.SrcTable, error),
+                         FWriter->TriedPath().string(), error),
              TErrorState::esFatal, 0);
   FWriter.reset();
   return false;
@@ -450,7 +451,8 @@ bool TBaseDCEngine::Compare() {
     FSrcReader->EndReader();
     FTgtReader->EndReader();
   };
-  for (int i = 0; i < MappedTables->Count(); ++i) {
+  int i = 0;
+  for (; i < MappedTables->Count(); ++i) {
     FCurrentTableNum = i;
     TDCTable& table = *MappedTables->Items(i);
     // The expected count holds the selected tables only: a table that is not selected is not
@@ -614,7 +616,10 @@ bool TBaseDCEngine::Compare() {
       FFatalErrorMsg = !FFirstFailure.empty() ? FFirstFailure : LastAlertText();
     return false;
   }
-  return last_compare;
+  // Every table processed is a finished run, whatever the last merge returned (a table skipped
+  // while it was compared ends its merge early); a run that left the loop early takes the last
+  // merge's outcome.
+  return i == MappedTables->Count() || last_compare;
 }
 
 std::pair<bool, bool> TBaseDCEngine::OnBothReaders(const std::function<bool(TBaseDataReader&)>& Step) {
@@ -910,9 +915,10 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
     FTgtReader->Close();
     return !FTableFailed;
   } catch (const std::exception& error) {
-    AddAlert(std::string("Process failed during scanning records: ") + error.what(), TErrorState::esBad,
-             FCurrentTableRow);
-    FTableFailed = true;
+    const std::string failure = std::string("Process failed during scanning records: ") + error.what();
+    AddAlert(failure, TErrorState::esBad, FCurrentTableRow);
+    // The run fails with the table, whichever table comes after it.
+    FailTable(failure);
     return false;
   }
 }

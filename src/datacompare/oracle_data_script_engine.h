@@ -40,6 +40,9 @@ protected:
   const db::TDialectTraits& Dialect() const override {
     return db::DialectTraits(db::TDbProvider::dpOracle);
   }
+  /// The target object of a mapped table is looked up by owner and name, not by name alone: a
+  /// database may hold a table of one name under several owners, and by name alone the first of
+  /// them would be taken, with another owner's keys and triggers held and restored.
   bool MatchesOwner() const override { return true; }
   /// The target's tables are named as the schema holds them: two that differ only in letter
   /// case are two tables.

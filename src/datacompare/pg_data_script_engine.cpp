@@ -55,7 +55,9 @@ std::string BoolLiteral(const std::string& Value) {
   for (const char* word : {"1", "true", "t", "yes", "y", "on"})
     if (lower == word)
       return "TRUE";
-  for (const char* word : {"0", "false", "f", "no", "n", "off"})
+  // An empty value is false, as for a Boolean read from a text or number column of another kind;
+  // quoted, it is a literal the server refuses, and the whole script would fail on it.
+  for (const char* word : {"", "0", "false", "f", "no", "n", "off"})
     if (lower == word)
       return "FALSE";
   // Anything else is the server's to judge, never written bare.

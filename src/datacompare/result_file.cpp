@@ -244,6 +244,7 @@ bool TResultFileWriter::Create(const std::filesystem::path& Folder, const std::s
   // could take the same name between a test and the create.
   for (int attempt = 0; attempt < 3 && FDataFd < 0; ++attempt) {
     const auto path = ResultDataFileName(Folder, Draw(), SourceTable);
+    FTriedPath = path;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
       FDataFd = fd;

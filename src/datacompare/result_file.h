@@ -162,6 +162,8 @@ public:
   void Close();
 
   const std::filesystem::path& DataPath() const { return FDataPath; }
+  /// The result file name Create tried last, also when it failed.
+  const std::filesystem::path& TriedPath() const { return FTriedPath; }
   const std::string& Error() const { return FError; }
   /// True once Finish failed after the header was written: flushing or closing the files.
   bool FinalizeFailed() const { return FFinalizeFailed; }
@@ -177,6 +179,7 @@ private:
   bool Fail(const std::string& Text);
 
   std::filesystem::path FDataPath;
+  std::filesystem::path FTriedPath;
   std::filesystem::path FIndexPath;
   int FDataFd = -1;
   int FIndexFd = -1;

@@ -429,6 +429,23 @@ TEST_F(DataScriptRunTest, InsertedRowsCarryTheirTimestampsOnPostgreSQL) {
   EXPECT_SAME_ROWS(PgRows, server, source.Name(), target.Name(), utc + "select id, at from events order by id");
 }
 
+// An empty value bound for a Boolean column (a text column of the source mapped onto it) was
+// written ''::boolean, which the server refuses, and psql's stop took the whole script with it.
+TEST_F(DataScriptRunTest, AnEmptyValueForABooleanColumnArrivesAsFalse) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dsr_bool_src");
+  test::TPgTestDatabase target(server, "orv_dsr_bool_tgt");
+  source.Exec("create table flags (id integer primary key, flag text);"
+              "insert into flags values (1, ''), (2, 'true'), (3, 'f');");
+  target.Exec("create table flags (id integer primary key, flag boolean);");
+  const TRun run = RunProject(server, "TPGConnection", source.Name(), target.Name());
+  ASSERT_FALSE(run.Script.empty()) << run.StdErr << run.Log;
+  EXPECT_EQ(std::string::npos, run.Script.find("''::boolean")) << run.Script;
+  const TClientRun client = Psql(server, target.Name(), "-f " + test::ShellQuoted(run.ScriptFile));
+  ASSERT_EQ(0, client.Status) << client.Output << "\n" << run.Script;
+  EXPECT_EQ("1|f\n2|t\n3|f\n", PgRows(server, target.Name(), "select id, flag from flags order by id")) << run.Script;
+}
+
 // ---- Large values ----
 
 // A 16,000,000-byte value was once written a kilobyte at a time: 15,625 statements appending
@@ -457,6 +474,37 @@ TEST_F(DataScriptRunTest, LargeValuesGoInPiecesAsLargeAsThePacketAllows) {
   EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, "SELECT id, LENGTH(x), MD5(x), LENGTH(t), MD5(t) FROM big ORDER BY id");
   // Statements of up to 16 MiB (the plain client's own limit): a few for each large value.
   EXPECT_LE(Occurrences(run.Script, "UPDATE `big`"), 6u) << run.Script.size();
+}
+
+// With transactions on, a long table phase is cut into transactions of about the size limit
+// (twice the packet, at least 16,777,216 characters and at most 33,554,432): each ends with
+// COMMIT and the next starts at once, and the client applies every one of them.
+TEST_F(DataScriptRunTest, ALongPhaseIsCommittedInTransactionsOfTheSizeLimit) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_tx");
+  test::TMySQLTestDatabase target(server, "_ty");
+  const std::string table = "CREATE TABLE wide (id INT PRIMARY KEY, t LONGTEXT) CHARACTER SET latin1";
+  source.Exec(table);
+  target.Exec(table);
+  // 40 rows of 1,000,000 characters: about 40 MB of INSERT text, more than one transaction holds.
+  source.Exec("INSERT INTO wide SELECT seq, REPEAT(CHAR(97 + seq % 26), 1000000) FROM seq_1_to_40");
+  const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name, [](TDataCompareProject& P) {
+    dynamic_cast<TBaseDataScriptOptions*>(P.Options()->GetDataScriptOptions())->AddTransactions_toScript = true;
+  });
+  EXPECT_EQ(5, run.Exit) << run.StdErr;
+  // Line ends are not what this test is about: CR LF and LF alike.
+  std::string script = run.Script;
+  std::erase(script, '\r');
+  const size_t cut = script.find("COMMIT;\nSTART TRANSACTION;");
+  ASSERT_NE(std::string::npos, cut) << "no transaction ends within the phase";
+  const size_t first = script.find("START TRANSACTION;");
+  ASSERT_LT(first, cut);
+  // The limit is twice the packet, between 16,777,216 and 33,554,432 characters; a transaction
+  // ends with the first row that reaches it.
+  EXPECT_GE(cut - first, 16777216u) << "a transaction shorter than the size limit";
+  EXPECT_LE(cut - first, 33554432u + 1100000u) << "a transaction far beyond the size limit";
+  ApplyMy(server, target.Name, run);
+  EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, "SELECT id, LENGTH(t), MD5(t) FROM wide ORDER BY id");
 }
 
 // On a server whose max_allowed_packet is 1 MiB every statement stays within it; a value larger

@@ -281,6 +281,19 @@ TEST_F(DCEngineTest, FailedTempFolderChecks) {
             std::string(engine.DataAlerts().Items(0)->Msg).find("Table mapping failed."));
 }
 
+// A result file that cannot be made names the file, not the table.
+TEST_F(DCEngineTest, AResultFileThatCannotBeMadeIsNamedInItsAlert) {
+  const std::string name(300, 'L'); // longer than a file name may be
+  AddTable(FTables, name);
+  FSource->SetRows(name, IdName({{1, "a"}}));
+  FTarget->SetRows(name, IdName({{1, "a"}}));
+  EXPECT_FALSE(FEngine.Compare());
+  const std::string alerts = Alerts();
+  EXPECT_NE(std::string::npos, alerts.find("Cannot save data to " + (FFolder.Path() / "DC_Larch_Tmp").string()))
+      << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("|Error attempting to save data for compare display")) << alerts;
+}
+
 class DCRulesTest : public DCEngineTest {};
 
 TEST_F(DCRulesTest, KeysNullsOptionsAndFloats) {
@@ -1072,6 +1085,36 @@ TEST_F(DCEngineTest, SkipRequestsDuringTheRunLandOnTheTablesTheyName) {
   // Asked after the run passed them, nothing changes: A is done, X is not selected.
   FEngine.UpdateTables("3:dbo.A,3:dbo.B,3:dbo.C");
   EXPECT_EQ(FTables.Items(0)->CompareState, TCompareState::csDone);
+}
+
+// Skipping the last table while it is compared once made the whole run fail, with no results
+// kept: the run returned that table's merge, cut short, as its own outcome.
+TEST_F(DCEngineTest, SkippingTheLastTableWhileItIsComparedKeepsTheRun) {
+  AddTable(FTables, "A");
+  AddTable(FTables, "B");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 40; ++id)
+    rows.push_back({id, "n"});
+  for (const char* name : {"A", "B"}) {
+    FSource->SetRows(name, IdName(rows));
+    FTarget->SetRows(name, IdName(rows));
+  }
+  bool skipped = false;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    if (!skipped && Text.rfind("Comparing B", 0) == 0) {
+      skipped = true;
+      FEngine.UpdateTables("0:dbo.A,3:dbo.B");
+    }
+    return false;
+  };
+  int64_t tick = 0;
+  FEngine.Ticks = [&] { return tick += 500; };
+  EXPECT_TRUE(FEngine.Compare()) << FEngine.FatalErrorMsg() << Alerts();
+  ASSERT_TRUE(skipped);
+  ASSERT_EQ(FEngine.DataResults().Count(), 2) << Alerts();
+  EXPECT_EQ(Result(0).Identical, 40);
+  EXPECT_LT(Result(1).Identical, 40) << "the skipped table ends with the rows compared so far";
+  EXPECT_EQ(FTables.Items(1)->CompareState, TCompareState::csDone);
 }
 
 } // namespace

@@ -54,6 +54,7 @@ TEST(PgScriptLiteralsTest, ValuesByType) {
       {"bool", "0", "FALSE"},
       {"boolean", "f", "FALSE"},
       {"boolean", "no", "FALSE"},
+      {"boolean", "", "FALSE"},
       {"boolean", "maybe", "'maybe'::boolean"},
       {"bit", "0101", "B'0101'"},
       {"varbit", "", "B''"},

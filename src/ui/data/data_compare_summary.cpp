@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kSummaryToastMs = 6000;
 constexpr int kLayoutManualOption = 4;
+constexpr int kSummaryRowHeight = 22;
 
 /// Paints the summary's cell texts in the colour layout's grid text colours: "Grid.Hot" for the
 /// row under the pointer that is not the focused one, "Grid.Focus" for the focused row,
@@ -45,6 +46,10 @@ constexpr int kLayoutManualOption = 4;
 class TSummaryDelegate : public QStyledItemDelegate {
 public:
   explicit TSummaryDelegate(QTreeView* Tree) : QStyledItemDelegate(Tree), FTree(*Tree) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    return {QStyledItemDelegate::sizeHint(Option, Index).width(), kSummaryRowHeight};
+  }
 
 protected:
   void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
@@ -143,6 +148,8 @@ QTreeView* TDataCompareSummary::Build(QWidget* Parent, QLineEdit* Find) {
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FTree->setModel(FModel.get());
+  // Rows and header are 22 px high, as the grid was designed, whatever the font would give.
+  FTree->header()->setFixedHeight(kSummaryRowHeight);
   // Hot tracking: the row under the pointer has a text colour of its own.
   FTree->setMouseTracking(true);
   FTree->viewport()->setAttribute(Qt::WA_Hover);
@@ -311,6 +318,9 @@ void TDataCompareSummary::CellClicked(int Row, int Column, int Option) {
     rows = {Row};
   for (int row : rows)
     if (TDC_Result* result = CurrentResult(row)) {
+      // A table without rows to script shows no option icons: its empty cell changes nothing.
+      if (Column == scOptions && !HasScriptableRows(*result))
+        continue;
       const bool was = Column == scInSource ? result->InSourceSel()
                        : Column == scDifferent ? result->DiffSel()
                                                : result->InTargetSel();

@@ -515,6 +515,9 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
     // every shown row painted in them; then the event goes on as usual.
     if (!FClosing && FLoaded) {
       SetGridColours();
+      // The side labels, the switch warning and the information panel take the look's own
+      // direction colours.
+      SetSwitchDisplay();
       if (FCD)
         FCD->SetAllColors();
       FFilterBar->SetAllColors();

@@ -255,6 +255,7 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FSplit->setStretchFactor(1, 1);
   FSplit->setSizes({300, 700});
   QObject::connect(FSplit, &QSplitter::splitterMoved, FRoot, [this](int Position) {
+    AddTrace(3333);
     // The tree side never leaves less than 160 pixels for the details.
     if (Position > FRoot->width() - 160)
       FSplit->setSizes({FRoot->width() - 160, 160});
@@ -453,11 +454,14 @@ void TfSchemaView::UpdateCaption() {
   try {
     TBaseProject* project = GetCurrentProject();
     if (const TBaseConnection* source = project ? project->SourceConnection() : nullptr) {
+      AddTrace(3316);
       FCaption = fmt::format("SV: {}", source->ShortDisplayName());
       hint = fmt::format("Schema View: {}", CapitalizedText(source->DisplayName()));
     }
-    if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry)
+    if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry) {
+      AddTrace(3317);
       FCaption = fmt::format("SV: {}", FEntry->ProjectName);
+    }
   } catch (const std::exception&) {
     // A connection that cannot name itself: the caption stays "SV".
     AddCaughtDiagnostic("schema view", "The tab's caption could not be made");

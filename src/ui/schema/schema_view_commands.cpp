@@ -109,6 +109,8 @@ void TfSchemaView::Snapshot() {
   }
   if (file.empty() || !project->SourceConnection())
     return;
+  // The save itself starts here, once the file is chosen.
+  AddTrace(3341);
   FSnapshotFile = file;
   project->SourceConnection()->SnapshotName = file;
   FSnapshotRunning = true;

@@ -245,8 +245,15 @@ TEST_F(DataCompareTabTest, HintsNameTheOptionUnderThePointerAndOnlyCutTexts) {
   EXPECT_EQ(QToolTip::text().toStdString(),
             "Drop/Recreate Indexes & Constraints where possible\r\nClick to leave all in place");
   QToolTip::hideText();
-  // A table without rows to script has no icons.
+  // A table without rows to script has no icons, and a click on its empty cell changes nothing.
   EXPECT_EQ(summary.HintAt(at_third(tree->visualRect(form.Model()->index(stock, scOptions)), 1)).toStdString(), "");
+  const TDC_ScriptOptions stock_before = form.CurrentResult(stock)->Options;
+  for (int option = 1; option <= 3; ++option)
+    summary.CellClicked(stock, scOptions, option);
+  EXPECT_TRUE(form.CurrentResult(stock)->Options == stock_before) << "a hidden option flipped by a click on an empty cell";
+  // Rows and the header are 22 px high, whatever the font.
+  EXPECT_EQ(tree->visualRect(form.Model()->index(orders, scSourceName)).height(), 22);
+  EXPECT_EQ(tree->header()->height(), 22);
 
   // "1 out of possible 2" does not fit a narrow count column; it fits a wide one.
   const int people = RowOf("people");

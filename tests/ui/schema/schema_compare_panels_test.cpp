@@ -10,6 +10,7 @@
 #include "ui/schema/layout_text.h"
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/style_colors.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/dialogs/alerts_panel.h"
 #include "ui/widgets/tab_bar.h"
@@ -338,6 +339,18 @@ TEST_F(SchemaComparePanelsTest, ANewLookReachesTheInformationPanelAndTheTree) {
       << "the panels around the tree keep nothing of the last look";
   EXPECT_EQ(form->Tree()->header()->palette().color(QPalette::Window), QColor("#202020"));
   QApplication::setPalette(before);
+  Pump();
+  // The side labels take the direction colours of the look chosen.
+  auto* source = form->Widget()->findChild<QLabel*>("lSource");
+  ASSERT_NE(source, nullptr);
+  const std::string style = ActiveStyleName();
+  ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
+  Pump();
+  EXPECT_TRUE(source->styleSheet().contains("#96D696")) << "the dark look's source colour: " << source->styleSheet().toStdString();
+  ASSERT_TRUE(ApplyStyle(kFusionLightStyleName));
+  Pump();
+  EXPECT_TRUE(source->styleSheet().contains("#006600")) << "the light look's again: " << source->styleSheet().toStdString();
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
   Pump();
   FMaster.reset();
   SetColorList(nullptr);

@@ -2,6 +2,7 @@
 // the tab the window opens for a snapshot project: each does what its command does, is
 // disabled where its command cannot run, or says why it did nothing.
 
+#include "core/trace_ids.h"
 #include "project/base_project.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/data_page.h"
@@ -18,6 +19,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -181,6 +183,9 @@ TEST_F(SchemaViewMenuItemsTest, TheFileItemsRefreshSaveAndPrintOrSayWhyNot) {
   };
   ASSERT_TRUE(PumpUntil([&] { return !form->PrintRunning(); }));
   ASSERT_TRUE(Choose("&File", "Save As Snapshot"));
+  // Looked for at once: the trace list keeps only the most recent points.
+  const TAI trace = ProcessTraceList().Snapshot();
+  EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), 3341)) << "the save's trace point";
   EXPECT_NE(std::string::npos, proposed.find("Snap_")) << proposed;
   ASSERT_TRUE(PumpUntil([&] { return !form->SnapshotRunning(); }));
   EXPECT_TRUE(fs::exists(snapshot));

@@ -171,9 +171,10 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   auto* not_found = form->Widget()->findChild<QLabel*>("lNotFound");
   ASSERT_NE(nullptr, not_found);
   EXPECT_FALSE(not_found->isVisibleTo(form->Widget())) << "no search has missed yet";
-  // The creation, the wait and the load leave their trace points.
+  // The creation, the wait, the load and the caption with its source step leave their trace
+  // points.
   const TAI trace = ProcessTraceList().Snapshot();
-  for (int32_t id : {3321, 3327, 3323})
+  for (int32_t id : {3321, 3327, 3323, 3318, 3316})
     EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
 }
 
@@ -222,6 +223,8 @@ TEST_F(SchemaViewTabTest, TheTreeSideLeavesTheDetailsAtLeastOneHundredSixtyPixel
   const int width = form->Widget()->width();
   split->setSizes({width - 20, 20});
   QMetaObject::invokeMethod(split, "splitterMoved", Qt::DirectConnection, Q_ARG(int, width - 20), Q_ARG(int, 1));
+  const TAI trace = ProcessTraceList().Snapshot();
+  EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), 3333)) << "the resize check's trace point";
   Pump();
   EXPECT_GE(split->sizes().at(1), 160 - split->handleWidth()) << "the details keep their room";
   EXPECT_LE(split->sizes().at(0), width - 160);
