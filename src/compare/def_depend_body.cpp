@@ -156,6 +156,12 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::UpdateMode) {
         DispatchElement(buffer, Processed);
         break;
       }
+      // UPDATE TOP (n) t: TOP and its count come before the target, which would otherwise be
+      // taken for a table named TOP, and the real one lost.
+      if (ElementIs("top")) {
+        NextElement();
+        NextElement();
+      }
       if (IsNameOrCall())
         FCreateTableName = AddTable(FElement);
     } else {

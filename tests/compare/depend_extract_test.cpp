@@ -250,6 +250,10 @@ TEST(DependExtractTest, DataModification) {
       {.Lang = S, .Sql = "UPDATE t SET a = b + 1 WHERE c = 2", .Tables = "t",
        .Columns = "a,b,c"},
       {.Lang = S, .Sql = "DELETE TOP (5) FROM t", .Tables = "t"},
+      // TOP and its count, in each of its forms, come before the updated table.
+      {.Lang = S, .Sql = "UPDATE TOP (5) t SET a = 1", .Tables = "t", .Columns = "a"},
+      {.Lang = S, .Sql = "UPDATE TOP(5) dbo.t SET a = 1", .Tables = "dbo.t", .Columns = "a"},
+      {.Lang = S, .Sql = "UPDATE TOP 5 t SET a = b WHERE c = 2", .Tables = "t", .Columns = "a,b,c"},
       {.Lang = S, .Sql = "DELETE t FROM t JOIN u ON u.id = t.id", .Tables = "t,u"},
       // The source after USING is a table the statement reads.
       {.Lang = S,
