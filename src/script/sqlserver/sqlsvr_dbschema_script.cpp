@@ -69,7 +69,9 @@ bool TSQLSvrDBSchemaScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   if (!schema)
     return false;
   const std::string kind = KindWord(*schema).empty() ? "Schema" : KindWord(*schema);
-  if (schema->SystemObject()) {
+  // The loader marks a system schema (dbo, guest, sys, the fixed role schemas) with IsSystem;
+  // the generic system flag is honoured too, for schemas made otherwise.
+  if (schema->IsSystem || schema->SystemObject()) {
     const char* notice = "Dropping System Schema is not recommended and is unlikely to work. The "
                          "code has been commented out and is shown for your reference";
     DoShowPrint(fmt::format("Dropping {} {}", kind, schema->SchemaName), true);

@@ -548,9 +548,12 @@ TEST(TSQLSvrDBSchemaScript, DropsWarnAboutLedgersAndOnlyShowSystemSchemas) {
             "PRINT N'Dropping Schema s''1'\r\nGO\r\n"
             "IF SCHEMA_ID(N's''1') IS NOT NULL\r\nDROP SCHEMA [s'1]\r\nGO\r\n");
 
+  // A system schema as the loader marks it (IsSystem); the generic flag of other objects is
+  // not what the loader sets for schemas.
   TDBSchema system;
   system.SchemaName = "sys*/x";
-  system.SetSystemObject(true);
+  system.IsSystem = true;
+  ASSERT_FALSE(system.SystemObject());
   auto shown = Configured<TSQLSvrDBSchemaScript>(fx, &system, run);
   ASSERT_TRUE(shown->DescribeDrop(&system));
   EXPECT_EQ(Text(shown->Script()),
