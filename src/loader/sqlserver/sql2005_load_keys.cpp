@@ -651,7 +651,8 @@ bool TSQL2005Load::LoadFullTextIndexes() {
       index->Exists = true;
       if (auto* i2008 = dynamic_cast<TSQL2008FullTextIndex*>(index.get())) {
         i2008->StopListOff = IsNull(7);
-        i2008->Stoplist = !IsNull(7) && Int(7, 0) == 0 ? std::string("SYSTEM") : Str(5);
+        // The system stoplist (id 0) has no name: the index then takes the server's default.
+        i2008->Stoplist = !IsNull(7) && Int(7, 0) == 0 ? std::string() : Str(5);
         i2008->Filegroup = Str(6);
         i2008->DefaultFileGroup = SqlSchema().DefaultFileGroup;
       }

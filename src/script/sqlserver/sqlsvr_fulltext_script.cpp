@@ -4,6 +4,7 @@
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 #include "script/sqlserver/tsql_quote.h"
 
+#include "core/text_compare.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_view.h"
@@ -203,7 +204,10 @@ bool TSQLSvr2005FullTextScript::Describe() {
   }
   const bool scripter = GenScriptMode == TGenScriptMode::gsmScripter;
   if (index2008 && GenScriptAs >= 2008) {
-    if (!index2008->Stoplist.empty())
+    // SYSTEM is the keyword for the system stoplist (older files stored it so), never a name.
+    if (LowerCaseAscii(index2008->Stoplist) == "system")
+      options += (options.empty() ? "" : ", ") + std::string("STOPLIST = SYSTEM");
+    else if (!index2008->Stoplist.empty())
       options += (options.empty() ? "" : ", ") + std::string("STOPLIST = ") +
                  Q(index2008->Stoplist);
     else if (index2008->StopListOff)

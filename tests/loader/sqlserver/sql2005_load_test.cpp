@@ -296,7 +296,8 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(fti->Catalog, "ftSales");
   EXPECT_EQ(fti->UniqueIndex, "PK_Customers");
   EXPECT_EQ(fti->TrackChanges, TTrackChanges::tcAuto);
-  EXPECT_EQ(fti->Stoplist, "SYSTEM");
+  EXPECT_EQ(fti->Stoplist, "") << "the system stoplist has no name";
+  EXPECT_FALSE(fti->StopListOff);
   EXPECT_EQ(fti->SearchPropertyList, "DocProps");
   ASSERT_EQ(fti->FullTextColumns().Count(), 2);
   auto* notes_ft = dynamic_cast<TSQLFullTextColumn*>(fti->FullTextColumns()[1]);

@@ -500,6 +500,17 @@ TEST_F(TSQLSvrObjectGoldens, FullTextIndexEdgeCases) {
               std::string::npos)
         << Text(tracked->PostTransScript());
   }
+  // The system stoplist: no clause (the server's default) when the name is empty, as the loader
+  // reads it; the keyword, never a bracketed name, from a file that named it SYSTEM.
+  raw->TrackChanges = TTrackChanges::tcManual;
+  raw->StopListOff = false;
+  for (const auto& [stoplist, clause] : std::vector<std::pair<std::string, std::string>>{
+           {"", "WITH (CHANGE_TRACKING MANUAL) "}, {"SYSTEM", "WITH (CHANGE_TRACKING MANUAL, STOPLIST = SYSTEM) "}}) {
+    raw->Stoplist = stoplist;
+    auto system = Make<TSQLSvr2005FullTextScript>(Table.get(), TGenScriptMode::gsmScripter, 2019);
+    EXPECT_TRUE(system->Describe());
+    EXPECT_NE(Text(system->PostTransScript()).find(clause), std::string::npos) << Text(system->PostTransScript());
+  }
   // A 2005 view carries no full-text index; other modes than 1 change nothing.
   TSQL2005View view;
   view.SetName("v");
