@@ -187,7 +187,9 @@ std::string TSQLSvrColumnScript::DescribeDefault(int Mode) {
   if (table && table->IgnoreDefaults)
     return {};
   const std::string defaultName = column->GetDefaultName();
-  // One mapped value for named and unnamed defaults alike.
+  // One mapped value for named and unnamed defaults alike: an unnamed default that calls a
+  // mapped function must call it by its mapped name too, or the target's column would call the
+  // source's function (or fail where it does not exist).
   const std::string value = MapDefinitionText(column->DefaultValue);
   if (AsAlter || Mode == 2) {
     DoShowPrint(fmt::format("Default {}", defaultName), false);
@@ -230,6 +232,8 @@ std::string TSQLSvrColumnScript::DescribeLegacyDefault(bool Force) {
       (FDoingRecreate && !TempTableName.empty()))
     return {};
   if (!column->InTable) {
+    // A column without its table is an internal fault; an exception here would end the whole
+    // script, so the binding is left out and named in an alert, and the script goes on.
     UnknownItemAlert("Column without a table", column->ColName);
     return {};
   }

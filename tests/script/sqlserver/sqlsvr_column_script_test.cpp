@@ -1,5 +1,6 @@
 // Column definitions, defaults and legacy bindings, base and 2005-and-later writers.
 
+#include "core/alert_list.h"
 #include "sqlsvr_fixture.h"
 
 #include "script/sqlserver/sqlsvr_column_script.h"
@@ -209,6 +210,23 @@ TEST_F(TSQLSvrColumns, LegacyBindingsQuotedAndHintedOnce) {
   auto azure = Writer(columns[1], 2006);
   ASSERT_TRUE(azure->Describe());
   EXPECT_TRUE(azure->PostScript().Empty());
+
+  // A column that belongs to no table cannot be bound: it is named in an alert, nothing is
+  // written for it, and the rest of the script goes on.
+  TSQL2025Column loose;
+  loose.ColName = "z";
+  loose.SetDataType("int");
+  loose.BaseType = "int";
+  loose.DefaultValue = "[d'f]";
+  loose.SetDefaultName("d'f");
+  TAlertList alerts;
+  auto lone = Writer(&loose);
+  lone->SetAlerts(&alerts);
+  EXPECT_EQ(lone->DescribeLegacyDefault(true), "");
+  EXPECT_TRUE(lone->Script().Empty());
+  EXPECT_TRUE(lone->PostScript().Empty());
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_NE(alerts.Items(0)->Msg.find("Column without a table z"), std::string::npos) << alerts.Items(0)->Msg;
 }
 
 TEST_F(TSQLSvrColumns, SelectListCastsAndDependencies) {
