@@ -75,6 +75,8 @@ bool TBasePhysicalConnect::OpenConnection(TBaseConnection*) {
 bool TBasePhysicalConnect::CloseConnection() { return false; }
 
 bool TBasePhysicalConnect::CloseQueryAndDatabase(bool DriverMessageOnly) {
+  // The connection layer closes without throwing (a driver's own close failure is its to log),
+  // so the failure text below is met only by a connection class that does throw.
   try {
     if (FQ())
       FQ()->Close();
