@@ -24,8 +24,13 @@ std::string TSQLFullTextIndex::TransStr(const std::string& Value, const std::str
   std::string result = TFullTextIndex::TransStr(Value, PropName, ObjClass, FuncMapList);
   if (PropName != "Catalog")
     return result;
-  if (ObjClass && ObjClass->ClassName() == "TMySQLFullTextIndex" && Value.empty())
-    result = kCvtFromMySQLCatalog;
+  if (ObjClass && ObjClass->ClassName() == "TMySQLFullTextIndex") {
+    if (Value.empty())
+      result = kCvtFromMySQLCatalog;
+    // MySQL's full-text indexes are always in use: the converted one is enabled, not written
+    // with a DISABLE of its own.
+    Active = true;
+  }
   if (result.empty())
     AbortCopy = true;
   return result;

@@ -817,6 +817,11 @@ TEST_F(SQLServerObjectsTest, FullTextIndexesFromOtherDialects) {
   TSQL2008FullTextIndex from_mysql;
   EXPECT_EQ(from_mysql.TransStr("", "Catalog", &mysql, nullptr), kCvtFromMySQLCatalog);
   EXPECT_FALSE(from_mysql.AbortCopy);
+  // Converted whole, it is enabled: MySQL's full-text indexes are always in use.
+  TSQL2008FullTextIndex converted;
+  ConvertObjectProperties(&mysql, &converted, false, nullptr);
+  EXPECT_TRUE(converted.Active);
+  EXPECT_EQ(converted.Catalog, kCvtFromMySQLCatalog);
   TFullTextIndex other;
   TSQL2008FullTextIndex from_other;
   EXPECT_EQ(from_other.TransStr("", "Catalog", &other, nullptr), "");
