@@ -283,12 +283,32 @@ bool TOptions::LoadExternalDefaults() {
         fmt::format("Cannot read default options from \"{}\": {}", file.string(), xml.LastError());
     return false;
   }
-  if (loaded->FOptionsType != FOptionsType) {
+  // The two directions of one pair of kinds (SQL Server and Oracle) share one default file: a
+  // file either direction saved serves both, option by option as their names match.
+  if (loaded->FOptionsType != FOptionsType && DefaultOptionsFileName(loaded->FOptionsType) != name) {
     FLastError = fmt::format("The default options file \"{}\" holds options of type {}, not {}; "
                              "it was not applied",
                              file.string(), TypeDescription(loaded->FOptionsType),
                              TypeDescription(FOptionsType));
     return false;
+  }
+  if (loaded->FOptionsType != FOptionsType) {
+    // The other direction's file: each group takes the options of the same name, and this set
+    // keeps its own type and option classes.
+    const std::pair<const TObject*, TObject*> groups[] = {
+        {loaded->LoadOptions(), LoadOptions()},
+        {loaded->DisplayOptions(), DisplayOptions()},
+        {loaded->DataMapOptions(), DataMapOptions()},
+        {loaded->DataExportOptions(), DataExportOptions()},
+        {loaded->GetDataCompareOptions(), GetDataCompareOptions()},
+        {loaded->GetDataScriptOptions(), GetDataScriptOptions()},
+        {loaded->GetTableOptions(), GetTableOptions()},
+        {loaded->GetCompareOptions(), GetCompareOptions()},
+        {loaded->GetScriptOptions(), GetScriptOptions()}};
+    for (const auto& [from, to] : groups)
+      if (from && to)
+        CopyObjectProperties(from, to);
+    return true;
   }
   CopyObjectProperties(loaded.get(), this);
   return true;

@@ -435,12 +435,24 @@ TEST(Options, DefaultFileOfAnotherTypeIsRefused) {
   EXPECT_NE(set->LastError().find("not otSSComp (SQL Server Compare)"), std::string::npos);
   EXPECT_FALSE(set->LoadExternalDefaults());
 
-  // The two directions of SQL Server and Oracle share one file, so each refuses the other's.
-  ASSERT_TRUE(MakeSet(TOptionsType::otSSOraComp, dir)->SaveExternalDefaults());
+}
+
+// The two directions of SQL Server and Oracle share one default file: the one either saved
+// serves the other, which keeps its own type and option classes.
+TEST(Options, TheSharedDefaultFileServesBothDirections) {
+  test::TTempFolder folder;
+  const std::string dir = folder.Path().string();
+  auto saved = MakeSet(TOptionsType::otSSOraComp, dir);
+  saved->LoadOptions()->CommandTimeout = 66;
+  ASSERT_TRUE(saved->SaveExternalDefaults());
   auto reverse = MakeSet(TOptionsType::otOraSSComp, dir);
   EXPECT_EQ(reverse->OptionsType(), TOptionsType::otOraSSComp);
   EXPECT_EQ(reverse->CompareOptions()->ClassName(), "TOraSSCompareOptions");
-  EXPECT_FALSE(reverse->LastError().empty());
+  EXPECT_TRUE(reverse->LastError().empty()) << reverse->LastError();
+  EXPECT_EQ(reverse->LoadOptions()->CommandTimeout, 66);
+  auto again = MakeSet(TOptionsType::otSSOraComp, dir);
+  EXPECT_TRUE(again->LastError().empty()) << again->LastError();
+  EXPECT_EQ(again->LoadOptions()->CommandTimeout, 66);
 }
 
 TEST(Options, SaveExternalDefaultsNeedsAFolderAndAFile) {
