@@ -137,7 +137,7 @@ std::string TOracleColumnScript::DescribeDefault() {
                                       ? GetOraTargetSchema()
                                       : GetOraSchema();
     // Identity columns came with 12c; an older server refuses the clause.
-    if (target && !target->ServerVersion.empty() && target->MainServerVersion() < 12.0) {
+    if (!TargetHasIdentityColumns()) {
       const std::string name = DisplayObjectName(column->InTable) + "." + QName(column->ColName, false);
       AddAlert(TErrorState::esWarning, "Identity",
                fmt::format("The identity of column {} is left out: Oracle {} has no identity "

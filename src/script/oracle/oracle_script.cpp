@@ -79,6 +79,12 @@ TOracleSchema* TOracleScript::GetOraTargetSchema() const {
   return dynamic_cast<TOracleSchema*>(FTargetSchema);
 }
 
+bool TOracleScript::TargetHasIdentityColumns() const {
+  const TOracleSchema* target =
+      GenScriptMode == TGenScriptMode::gsmScripter && GetOraTargetSchema() ? GetOraTargetSchema() : GetOraSchema();
+  return !target || target->ServerVersion.empty() || target->MainServerVersion() >= 12.0;
+}
+
 TOraCompareOptions* TOracleScript::OraCompare() const {
   return FOptions ? dynamic_cast<TOraCompareOptions*>(FOptions->GetCompareOptions()) : nullptr;
 }

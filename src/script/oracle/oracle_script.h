@@ -68,6 +68,9 @@ public:
 
   TOracleSchema* GetOraSchema() const;
   TOracleSchema* GetOraTargetSchema() const;
+  /// False when the server the script is for is older than 12c, which has no identity
+  /// columns: an identity clause is then left out.
+  bool TargetHasIdentityColumns() const;
 
   void SetOptions(TOptions* Value) override;
   void SetItems(const TBaseScript& Origin) override;

@@ -33,7 +33,9 @@ bool TOracleTableScript::DescribeColumnAdd(const TBaseList* ColItems) {
     auto* column = dynamic_cast<TColumn*>(ColItems->Get(i));
     if (!column)
       continue;
-    if (column->DefaultValue.empty() && !column->Nullable && !column->Identity)
+    // An identity column gets its values from the server, unless the server is too old for the
+    // clause, which is then left out: the column is then NOT NULL without a value like any other.
+    if (column->DefaultValue.empty() && !column->Nullable && (!column->Identity || !TargetHasIdentityColumns()))
       AddAlert(TErrorState::esWarning, "Not Null Col",
                fmt::format("Without a default the addition of {} into {} may fail", column->ColName,
                            column->InTable ? column->InTable->GetName() : std::string()),

@@ -768,6 +768,34 @@ TEST_F(TOracleCases, ColumnChanges) {
   EXPECT_THROW(writer->DescribeColumnAdd(&wrong), std::runtime_error);
 }
 
+// A NOT NULL identity column without a default takes its values from the server; on a server
+// older than 12c its identity clause is left out, and its addition then warns as any NOT NULL
+// column without a default does.
+TEST_F(TOracleCases, AnIdentityColumnWarnsOnlyWhereItsClauseIsLeftOut) {
+  TOracleTable& emp = *HR.Employees;
+  for (const char* version : {"19.0.0.0", "11.2.0.4"}) {
+    SCOPED_TRACE(version);
+    HR.Schema.ServerVersion = version;
+    Run.Alerts.Clear();
+    auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+    TBaseList added;
+    auto column = std::make_unique<TOracleColumn>();
+    column->ColName = "SEQ_NO";
+    column->SetDataType("NUMBER");
+    column->BaseType = "NUMBER";
+    column->Nullable = false;
+    column->Identity = true;
+    column->InTable = &emp;
+    added.Add(std::move(column));
+    writer->DescribeColumnAdd(&added);
+    const std::vector<std::string> alerts = Run.AlertTexts();
+    const bool warned = std::find(alerts.begin(), alerts.end(),
+                                  "Not Null Col: Without a default the addition of SEQ_NO into EMPLOYEES may fail") !=
+                        alerts.end();
+    EXPECT_EQ(warned, std::string(version) == "11.2.0.4") << ::testing::PrintToString(alerts);
+  }
+}
+
 TEST_F(TOracleCases, SequencesAndTypes) {
   auto* sequence = dynamic_cast<TOracleSequence*>(HR.EmployeesSeq);
   sequence->MinValue = "NA";
