@@ -60,6 +60,12 @@ void TfDataCmp::SetCaseSensitive(bool Value) {
 bool TfDataCmp::FindNext(bool Previous) {
   const std::string text = FSearch->text().toStdString();
   if (text.empty()) {
+    // Previous on an empty box only gives the focus back to the rows; Next beeps.
+    if (Previous) {
+      if (FTree->isVisible())
+        FTree->setFocus();
+      return false;
+    }
     if (OnBeep)
       OnBeep();
     else
@@ -68,7 +74,8 @@ bool TfDataCmp::FindNext(bool Previous) {
   }
   FSearchFailed = false;
   FSearch->setStyleSheet(QString());
-  if (FilterMode) {
+  // Previous always searches backwards, in filter mode too: it never runs the filter again.
+  if (FilterMode && !Previous) {
     bool found = false;
     Guard("RunFilter", [&] {
       FFilterActive = true;

@@ -64,6 +64,10 @@ TEST_F(RowGridTest, AnEmptySearchBeepsAndAFailedOneIsMarkedUntilItsTimerRuns) {
   EXPECT_EQ(FBeeps, 1);
   EXPECT_EQ(grid.FocusedRow(), 1) << "nothing changes";
   EXPECT_FALSE(grid.SearchFailed());
+  // Previous on an empty box does not beep: it only gives the focus back to the rows.
+  EXPECT_FALSE(grid.FindNext(true));
+  EXPECT_EQ(FBeeps, 1);
+  EXPECT_EQ(grid.FocusedRow(), 1);
 
   grid.SearchBox()->setText("nothing like it");
   EXPECT_FALSE(grid.FindNext(false));
@@ -416,6 +420,11 @@ TEST_F(RowGridTest, RowsTakeTheSchemesColoursAndASideBySideFilterShowsEveryOutco
   grid.FindNext(false);
   grid.FinishFilter();
   EXPECT_EQ(rows.rowCount(), 3) << "in source, in target and the pair, whatever the page";
+  // Previous searches backwards in filter mode too; it does not run the filter again.
+  grid.SearchBox()->setText("old");
+  grid.FindNext(true);
+  EXPECT_EQ(rows.rowCount(), 3) << "the filter in force stays as it was";
+  grid.SearchBox()->setText("a|c|old");
   grid.ClearFilter();
   EXPECT_EQ(rows.rowCount(), 1) << "the page's rows come back";
 }
