@@ -2,6 +2,7 @@
 
 #include "datacompare/value_text.h"
 
+#include "core/html_escape.h"
 #include "core/text_encoding.h"
 #include "model/regex_matcher.h"
 #include "platform/safe_file.h"
@@ -79,21 +80,6 @@ std::string CommaText(const TDCCellList& Cells) {
   return out;
 }
 
-std::string HtmlEscape(const std::string& Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    case '\'': out += "&#39;"; break;
-    default: out += c;
-    }
-  }
-  return out;
-}
 
 } // namespace
 

@@ -22,32 +22,6 @@ std::string ErrorFileName(const std::string& ProjectName, int LogScriptErrors) {
   return Utility::Helper::CleanFileName(ProjectName, "") + "_larchlog" + (LogScriptErrors == 1 ? ".txt" : ".html");
 }
 
-std::string HtmlEscape(std::string_view Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&#39;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
 
 TStdDataDisplay::TStdDataDisplay(TProjectListItem* Item, TInteractService& Service,
                                  TRunViewObserver* Observer)

@@ -9,6 +9,7 @@
 
 #include "exec/script_save.h"
 #include "core/core_types.h"
+#include "core/html_escape.h"
 
 #include <filesystem>
 #include <memory>
@@ -218,7 +219,5 @@ private:
 /// The error file's name: the project name without \ < > : " | / * ? ' then "_larchlog" and
 /// ".txt" (LogScriptErrors 1) or ".html" (any other value).
 std::string ErrorFileName(const std::string& ProjectName, int LogScriptErrors);
-/// Text with & < > " ' written as HTML entities.
-std::string HtmlEscape(std::string_view Text);
 
 } // namespace orv

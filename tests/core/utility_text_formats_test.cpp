@@ -1,3 +1,4 @@
+#include "core/html_escape.h"
 #include "core/utility_text_formats.h"
 
 #include <gtest/gtest.h>
@@ -72,3 +73,19 @@ TEST(UtilityTextFormatsTest, DecodeXmlTextAndHtml) {
 
 } // namespace
 } // namespace orv::Utility::Helper
+
+namespace orv {
+namespace {
+
+// One escaper serves every page the program writes: the characters HTML gives meaning to become
+// entities; the reports keep their apostrophes as they always have.
+TEST(HtmlEscapeTest, TheMarkupCharactersBecomeEntities) {
+  EXPECT_EQ(HtmlEscape("<a href=\"x\">Tom & Jerry's</a>"),
+            "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
+  EXPECT_EQ(ReportEscape("it's <b>"), "it's &lt;b&gt;");
+  EXPECT_EQ(HtmlEscape(""), "");
+  EXPECT_EQ(HtmlEscape("é€"), "é€") << "other characters as they stand";
+}
+
+} // namespace
+} // namespace orv

@@ -3,14 +3,12 @@
 // report templates' "sql1-" classes, so that the templates' light and dark styles apply.
 
 #include "core/core_types.h"
+#include "core/html_escape.h"
 
 #include <string>
 #include <string_view>
 
 namespace orv {
-
-/// Text with &, <, > and " written as entities (the report's escaping of database texts).
-std::string ReportEscape(std::string_view Text);
 
 /// The coloured HTML of Text: "&nbsp;" for an empty text; otherwise a "<pre>" block of spans,
 /// every character of Text escaped. Style picks the dialect's comment and quoting rules.
