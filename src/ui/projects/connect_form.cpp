@@ -55,6 +55,10 @@ void TfConnectForm::ClearDatabaseNames() {
   if (FDatabaseList)
     FDatabaseList->Clear();
   FLastDatabaseList.clear();
+  // The open list lets go of the old names too, so that none of them can be picked; while a
+  // request is out, its waiting state stays.
+  if (FDBLI && FDatabaseList && !FWaitingForDB)
+    FDBLI->Load();
 }
 
 void TfConnectForm::SetDSConnect(TBaseConnection* Value) {
@@ -149,6 +153,9 @@ void TfConnectForm::AddDrop(bool WithDB) {
   FDatabaseList = std::make_unique<TStringList>();
   FDBLI->DatabaseList = FDatabaseList.get();
   FDBLI->SetSelectedDBItem([this](QObject* Sender) { SelectedADB(Sender); });
+  // Shown in the open list while it holds no names (a list that failed to come, or one
+  // emptied by a change of the sign-in), never an empty white box.
+  FDBLI->SetEmptyListMsg(kEmptyDatabaseListMsg);
   FDropPanelContainers->DBDropDownPanel->resize(251, 200);
 }
 

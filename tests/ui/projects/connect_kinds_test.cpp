@@ -241,11 +241,11 @@ TEST_F(ConnectKindsTest, MySQLPortsUsersAndTheTlsReport) {
   EXPECT_EQ(remembered.Port, 3307);
   EXPECT_EQ(remembered.ServerClass, TServerClass::scMySQL);
 
-  // Typing a user name empties the database box.
+  // Typing a user name keeps the chosen database and marks the details changed.
   frame->cbDatabase->setText("shop");
   frame->eUser->setText("new");
   emit frame->eUser->textEdited("new");
-  EXPECT_TRUE(frame->cbDatabase->text().isEmpty());
+  EXPECT_EQ(frame->cbDatabase->text(), "shop");
   EXPECT_TRUE(frame->ConnectChanged());
 
   // The user name becomes the default schema map entry of a compare project.
