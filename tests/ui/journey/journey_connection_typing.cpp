@@ -119,6 +119,8 @@ void ExpectSideKept(TfDataSource* Side, const std::map<std::string, QString>& Be
 void TypeWatching(TfDataSource* Side, const std::string& Name, const std::string& Text, const std::string& Step) {
   QLineEdit* edit = SideField(Side, Name);
   ASSERT_NE(edit, nullptr) << "[" << Step << "] no field " << Name;
+  ASSERT_TRUE(edit->isVisible() && edit->isEnabled()) << "[" << Step << "] " << WidgetPath(edit)
+                                                      << " cannot be typed into";
   const std::map<std::string, QString> before = SideTexts(Side);
   edit->setFocus(Qt::TabFocusReason);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -269,7 +271,7 @@ void WalkSavedSnapshotProject(TfMainWindow& Window, const fs::path& Folder) {
 }
 
 /// A new adaptive data compare project through the wizard's connection card: the target typed
-/// password first, the database by hand, then user, port and server; the source server, port,
+/// password first, then the server, the database by hand, user and port; the source server, port,
 /// user, database and the password last, then its server changed and changed back; Finish and
 /// Run, on the databases the fields show.
 void WalkWizardConnections(TfMainWindow& Window, const QString& Kind, const test::TTestServer& Server,
@@ -301,10 +303,11 @@ void WalkWizardConnections(TfMainWindow& Window, const QString& Kind, const test
   }
   const std::string port = std::to_string(Server.Port);
   TypeWatching(editor->Target, "ePassword", Server.Password, Step + " target password first");
+  // The database box opens once a server is named.
+  TypeWatching(editor->Target, "cbServer", Server.Host, Step + " target server");
   TypeWatching(editor->Target, "cbDatabase", TargetDb, Step + " target database by hand");
   TypeWatching(editor->Target, "eUser", Server.User, Step + " target user");
   TypeWatching(editor->Target, "ePort", port, Step + " target port");
-  TypeWatching(editor->Target, "cbServer", Server.Host, Step + " target server");
   TypeWatching(editor->Source, "cbServer", Server.Host, Step + " source server");
   TypeWatching(editor->Source, "ePort", port, Step + " source port");
   TypeWatching(editor->Source, "eUser", Server.User, Step + " source user");
