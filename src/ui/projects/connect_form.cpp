@@ -306,6 +306,16 @@ void TfConnectForm::DoLoadDatabases(int /*ATabID*/, TCUAction /*Action*/, TConne
   FDBLI->DoDropDown();
   ServerConnected();
   DatabaseListLoaded();
+  // A database the box names that the list lacks (the server or the sign-in changed under
+  // it) is said next to the box; the name stays for the user to mend or keep.
+  const std::string chosen = TrimmedText(GetDatabaseText());
+  if (chosen.empty() || FDatabaseList->Count() == 0)
+    return;
+  for (int i = 0; i < FDatabaseList->Count(); ++i)
+    if (SameText((*FDatabaseList)[i], chosen))
+      return;
+  SetConnectError("Database not listed|The server lists no database named " + chosen +
+                  " for these connection details.");
 }
 
 void TfConnectForm::LoadServers(QObject* /*CallForm*/, const std::string& DBList, bool Failed) {

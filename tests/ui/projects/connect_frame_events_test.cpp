@@ -170,8 +170,15 @@ TEST_F(ConnectFrameEventsTest, SqlServerChangesClearTheListAndKeepTheDatabase) {
   EXPECT_TRUE(frame->ConnectChanged());
   EXPECT_EQ(sql.Database(), "reports");
 
-  // Windows sign-in hides and clears user and password; server and database stay.
+  // A list that lacks the typed database says so beside it; the name stays.
   EventsDropDatabases(*this, frame->cbDatabase, *FFake, "master,sales", asked);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(frame->cbDatabase->text(), "reports");
+  EXPECT_EQ(frame->lError->text(), "Database not listed");
+  EXPECT_FALSE(frame->lError->isHidden());
+  EXPECT_EQ(frame->ResultDetail(), "The server lists no database named reports for these connection details.");
+
+  // Windows sign-in hides and clears user and password; server and database stay.
   frame->cbAuthType->setCurrentIndex(0);
   QCoreApplication::processEvents();
   EXPECT_EQ(frame->DatabaseList()->Count(), 0);
@@ -223,6 +230,7 @@ TEST_F(ConnectFrameEventsTest, MySQLAndPostgreSQLChangesKeepTheChosenDatabase) {
     EXPECT_TRUE(frame->GetIsComplete());
     EventsDropDatabases(*this, frame->cbDatabase, *FFake, "other,shop", asked);
     EXPECT_TRUE(asked) << "the new sign-in's list is asked for";
+    EXPECT_TRUE(frame->lError->isHidden()) << "the list names the chosen database";
 
     // The list a change emptied shows its message in the open list, and none of the old
     // names can be picked into the box.
