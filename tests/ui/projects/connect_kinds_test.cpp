@@ -339,6 +339,13 @@ TEST_F(SnapshotFrameTest, APreviewShowsTheSnapshotsDetails) {
   frame->cbSnapshot->setCurrentIndex(0);
   frame->RecentChosen();
   EXPECT_EQ(FFake->Calls.size(), 1u);
+
+  // Another name typed over it: the loaded file's details no longer stand beside it.
+  QTest::keyClicks(frame->cbSnapshot->lineEdit(), "x");
+  EXPECT_EQ(frame->Preview(), nullptr);
+  EXPECT_TRUE(frame->lNone->isVisibleTo(frame));
+  EXPECT_FALSE(frame->lSnapServer->isVisibleTo(frame));
+  EXPECT_EQ(frame->cbSnapshot->currentText().toStdString(), FFile + "x");
 }
 
 TEST_F(SnapshotFrameTest, ACorruptFileResetsTheFrame) {
