@@ -12,6 +12,7 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "model/link_settings.h"
+#include "model/oracle_connection.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/schema_compare_project.h"
@@ -81,7 +82,7 @@ std::map<std::string, QString> SideTexts(TfDataSource* Side) {
   QWidget* frame = Side ? Side->ActiveConnectForm : nullptr;
   if (!frame)
     return texts;
-  for (const char* name : {"cbServer", "ePort", "eUser", "ePassword", "cbDatabase"})
+  for (const char* name : {"cbServer", "ddHost", "ePort", "eServiceName", "eUser", "ePassword", "cbDatabase"})
     if (auto* edit = frame->findChild<QLineEdit*>(name))
       texts[name] = edit->text();
   if (auto* file = frame->findChild<QComboBox*>("cbSnapshot"); file && file->lineEdit())
@@ -357,6 +358,60 @@ void WalkWizardConnections(TfMainWindow& Window, const QString& Kind, const test
   EXPECT_EQ(shown("In Target"), 0) << "[" << Step << "]";
 }
 
+/// A new schema compare project from a SQL Server source to an Oracle target, typed in the
+/// window with no server to answer: the SQL Server sign-in chosen, server, user, database, the
+/// password last, the server changed and back and the user again; on Oracle the password
+/// first, then host, port, service and user, the host changed and back. What the frames hand
+/// their connections is what they show.
+void WalkSqlServerAndOracleTyping(TfMainWindow& Window) {
+  const std::string step = "typing-sqlserver-oracle";
+  TypingClickTab(Window, "Project Manager");
+  ClickButton(Window.findChild<QToolButton*>("bNewProject"));
+  ASSERT_TRUE(PumpUntil([&] { return TypingActiveEditor(Window) != nullptr; }, 10)) << "[" << step << "] no editor";
+  TypingSettle();
+  TfEditProject* editor = TypingActiveEditor(Window);
+  QWidget* root = editor->Widget();
+  ChooseComboEntry(root->findChild<QComboBox*>("cbProjectType"), "Schema Compare");
+  TypingSettle();
+  TypeInto(root->findChild<QLineEdit*>("eProjectName"), step);
+  ASSERT_TRUE(editor->Source && editor->Target);
+  ChooseComboEntry(editor->Source->findChild<QComboBox*>("cbType"), "SQL Server");
+  ChooseComboEntry(editor->Target->findChild<QComboBox*>("cbType"), "Oracle");
+  TypingSettle();
+  ASSERT_NE(editor->Source->ActiveConnectForm, nullptr);
+  ChooseComboEntry(editor->Source->ActiveConnectForm->findChild<QComboBox*>("cbAuthType"), "SQL Server Authentication");
+  TypingSettle();
+  TypeWatching(editor->Source, "cbServer", "sqlhost", step + " source server");
+  TypeWatching(editor->Source, "eUser", "sa", step + " source user");
+  TypeWatching(editor->Source, "cbDatabase", "sales", step + " source database by hand");
+  TypeWatching(editor->Source, "ePassword", "pw-last", step + " source password last");
+  TypeWatching(editor->Source, "cbServer", "otherhost", step + " source server changed");
+  TypeWatching(editor->Source, "cbServer", "sqlhost", step + " source server changed back");
+  TypeWatching(editor->Source, "eUser", "app", step + " source user again");
+  TypeWatching(editor->Target, "ePassword", "tiger", step + " target password first");
+  TypeWatching(editor->Target, "ddHost", "orahost", step + " target host");
+  TypeWatching(editor->Target, "ePort", "1522", step + " target port");
+  TypeWatching(editor->Target, "eServiceName", "XEPDB1", step + " target service");
+  TypeWatching(editor->Target, "eUser", "scott", step + " target user");
+  TypeWatching(editor->Target, "ddHost", "otherhost", step + " target host changed");
+  TypeWatching(editor->Target, "ddHost", "orahost", step + " target host changed back");
+  TypingSettle();
+  AfterStep(Window, step + "-typed");
+  const TBaseConnection* sql = editor->Source->DSConnect();
+  ASSERT_NE(sql, nullptr);
+  EXPECT_EQ(sql->ServerName(), "sqlhost") << "[" << step << "]";
+  EXPECT_EQ(sql->UserName(), "app") << "[" << step << "]";
+  EXPECT_EQ(sql->Password(), "pw-last") << "[" << step << "]";
+  EXPECT_EQ(sql->Database(), "sales") << "[" << step << "]";
+  const auto* ora = dynamic_cast<const TOracleConnection*>(editor->Target->DSConnect());
+  ASSERT_NE(ora, nullptr);
+  EXPECT_EQ(ora->ServerName(), "orahost") << "[" << step << "]";
+  EXPECT_EQ(ora->Port, 1522) << "[" << step << "]";
+  EXPECT_EQ(ora->ServiceName, "XEPDB1") << "[" << step << "]";
+  EXPECT_EQ(ora->UserName(), "scott") << "[" << step << "]";
+  EXPECT_EQ(ora->Password(), "tiger") << "[" << step << "]";
+}
+
 void WalkTypedConnections(TfMainWindow& Window) {
   Window.resize(1180, 860);
   TypingSettle(800);
@@ -410,6 +465,7 @@ void WalkTypedConnections(TfMainWindow& Window) {
     WalkWizardConnections(Window, "MySQL", *maria, data_source.Name, data_target.Name, "typing-wizard-mariadb");
   }
   WalkSavedSnapshotProject(Window, folder);
+  WalkSqlServerAndOracleTyping(Window);
 }
 
 TEST(UserJourney, TypingIntoConnectionsKeepsTheFieldsNotTouchedAndRunsOnWhatTheyShow) {
