@@ -203,9 +203,10 @@ struct TLiveKind {
 };
 
 /// A saved project of a live server, its passwords not saved: imported; the source's password
-/// typed first, then its user again; on the target the server changed and changed back, the
-/// database typed by hand (another than the saved one) and the password last; run. The saved
-/// target lacks a table the source has; the typed one has them all and one more.
+/// typed first, then its user, port and database again; on the target the user, the server
+/// changed and changed back, the port, the database typed by hand (another than the saved one)
+/// and the password last; run. The saved target lacks a table the source has; the typed one
+/// has them all and one more.
 void WalkSavedLiveProject(TfMainWindow& Window, const fs::path& Folder, const TLiveKind& K) {
   const test::TTestServer& server = *K.Server;
   const std::string file = SaveTypingProject(Window, Folder, K.Step, K.Connection, [&](TBaseConnection& Side, bool Target) {
@@ -224,6 +225,9 @@ void WalkSavedLiveProject(TfMainWindow& Window, const fs::path& Folder, const TL
 
   TypeWatching(editor->Source, "ePassword", server.Password, K.Step + " source password first");
   TypeWatching(editor->Source, "eUser", server.User, K.Step + " source user");
+  TypeWatching(editor->Source, "ePort", std::to_string(server.Port), K.Step + " source port");
+  TypeWatching(editor->Source, "cbDatabase", K.SourceDb, K.Step + " source database by hand");
+  TypeWatching(editor->Target, "eUser", server.User, K.Step + " target user");
   TypeWatching(editor->Target, "cbServer", "nohost.invalid", K.Step + " target server changed");
   TypeWatching(editor->Target, "cbServer", server.Host, K.Step + " target server changed back");
   TypeWatching(editor->Target, "ePort", std::to_string(server.Port), K.Step + " target port");
