@@ -1,4 +1,5 @@
 #include "ui/data/data_tbl_list.h"
+#include "ui/widgets/new_splitter.h"
 #include "ui/widgets/vt_header_view.h"
 
 #include "core/text_compare.h"
@@ -26,7 +27,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 #include <string>
@@ -150,7 +150,7 @@ TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
   vtMap->setItemDelegate(new TGlyphCellDelegate(0, false, 24, vtMap));
   // The grid and the lists of one-sided tables share the page's height at a 6 px splitter the
   // user can move.
-  Split = new QSplitter(Qt::Vertical, this);
+  Split = new TNewSplitter(Qt::Vertical, this);
   Split->setObjectName("Split");
   Split->setHandleWidth(6);
   Split->setChildrenCollapsible(false);

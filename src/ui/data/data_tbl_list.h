@@ -16,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QSplitter;
 class QPushButton;
 class QTreeView;
 
@@ -29,6 +28,7 @@ class TDC_Tables;
 namespace orv::ui {
 
 class TfDataTblList;
+class TNewSplitter;
 
 /// The mapped tables: Include, Owner, Source.
 class TTableListModel : public QAbstractTableModel {
@@ -103,7 +103,7 @@ public:
   QListWidget* lbSrc = nullptr;
   QListWidget* lbTgt = nullptr;
   /// Between the grid and the two lists of tables on one side only.
-  QSplitter* Split = nullptr;
+  TNewSplitter* Split = nullptr;
   /// The title band over the page.
   QWidget* pHead = nullptr;
   QPushButton* bClose = nullptr;

@@ -55,6 +55,10 @@ void TfConnectForm::ClearDatabaseNames() {
   if (FDatabaseList)
     FDatabaseList->Clear();
   FLastDatabaseList.clear();
+  // The open list lets go of the old names too, so that none of them can be picked; while a
+  // request is out, its waiting state stays.
+  if (FDBLI && FDatabaseList && !FWaitingForDB)
+    FDBLI->Load();
 }
 
 void TfConnectForm::SetDSConnect(TBaseConnection* Value) {
@@ -149,6 +153,9 @@ void TfConnectForm::AddDrop(bool WithDB) {
   FDatabaseList = std::make_unique<TStringList>();
   FDBLI->DatabaseList = FDatabaseList.get();
   FDBLI->SetSelectedDBItem([this](QObject* Sender) { SelectedADB(Sender); });
+  // Shown in the open list while it holds no names (a list that failed to come, or one
+  // emptied by a change of the sign-in), never an empty white box.
+  FDBLI->SetEmptyListMsg(kEmptyDatabaseListMsg);
   FDropPanelContainers->DBDropDownPanel->resize(251, 200);
 }
 
@@ -299,6 +306,16 @@ void TfConnectForm::DoLoadDatabases(int /*ATabID*/, TCUAction /*Action*/, TConne
   FDBLI->DoDropDown();
   ServerConnected();
   DatabaseListLoaded();
+  // A database the box names that the list lacks (the server or the sign-in changed under
+  // it) is said next to the box; the name stays for the user to mend or keep.
+  const std::string chosen = TrimmedText(GetDatabaseText());
+  if (chosen.empty() || FDatabaseList->Count() == 0)
+    return;
+  for (int i = 0; i < FDatabaseList->Count(); ++i)
+    if (SameText((*FDatabaseList)[i], chosen))
+      return;
+  SetConnectError("Database not listed|The server lists no database named " + chosen +
+                  " for these connection details.");
 }
 
 void TfConnectForm::LoadServers(QObject* /*CallForm*/, const std::string& DBList, bool Failed) {

@@ -33,6 +33,8 @@ class TServerListInfo;
 
 /// The literal that clears a frame's result display.
 inline constexpr const char* kStartupResult = "**STARTUP**";
+/// The database list's text while it holds no names.
+inline constexpr const char* kEmptyDatabaseListMsg = "No databases listed";
 /// How long a shown result stays, in milliseconds.
 inline constexpr int kResultHideMs = 60000;
 

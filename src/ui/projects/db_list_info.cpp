@@ -139,8 +139,10 @@ void TDBListInfo::Pick() {
     const QModelIndex row = FTree ? FTree->currentIndex() : QModelIndex();
     if (!row.isValid())
       return;
-    const std::string name =
-        DatabaseList && row.row() < DatabaseList->Count() ? (*DatabaseList)[row.row()] : std::string();
+    // A row past the end of the list names nothing: the edit keeps the database it holds.
+    if (!DatabaseList || row.row() >= DatabaseList->Count())
+      return;
+    const std::string name = (*DatabaseList)[row.row()];
     if (auto* edit = qobject_cast<TEditComboPanel*>(DropEdit())) {
       edit->setText(QString::fromStdString(name));
       edit->HidePanel();

@@ -559,7 +559,10 @@ void TfMySQLConnect::ShowResultDetail() {
 }
 
 void TfMySQLConnect::CredentialsChanged() {
-  cbDatabase->clear();
+  // Another sign-in may see other databases: the list is asked for again at the next
+  // drop-down. The database the user chose stays; the server tells at the test or the run
+  // when this sign-in cannot open it.
+  ClearDatabaseNames();
   SetConnectChanged(true);
   DetailsHaveChanged();
 }

@@ -118,6 +118,16 @@ void TfSnapshotConnect::BuildLayout() {
   connect(bLocate, &QPushButton::clicked, this, [this] { LocateFile(); });
   connect(cbSnapshot, QOverload<int>::of(&QComboBox::activated), this, [this](int) { RecentChosen(); });
   lRefresh->OnClick = [this] { RefreshClicked(); };
+  // A name typed over the loaded file's leaves that file's details behind: they give way to
+  // "Snapshot not loaded" until the typed file is loaded (Refresh), never describing another
+  // file than the one named.
+  if (QLineEdit* name = cbSnapshot->lineEdit())
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& Text) {
+      if (FPreview && Text.toStdString() != FPreview->File) {
+        FPreview.reset();
+        ShowSnapshotDetails();
+      }
+    });
 }
 
 void TfSnapshotConnect::resizeEvent(QResizeEvent* Event) {
@@ -246,10 +256,12 @@ void TfSnapshotConnect::DoLoadSnapPreview(int /*ATabID*/, TCUAction /*Action*/,
                                           bool& /*DoCancel*/) {
   FIsLoadingPreview = false;
   const TSchema* schema = CommandSchema(Data);
+  const auto* loaded = dynamic_cast<TSnapshotConnection*>(FDSConnect);
+  const std::string snapshot_file = loaded ? loaded->Filename : std::string();
   if (AStatus == TStatusResult::srLoadDone && schema) {
     FPreview = std::make_unique<TSnapshotPreview>(TSnapshotPreview{
         schema->ServerVersion, schema->ServerName, schema->DatabaseName, schema->Created,
-        schema->IsFiltered});
+        schema->IsFiltered, snapshot_file});
     ShowSnapshotDetails();
     return;
   }

@@ -23,6 +23,8 @@ struct TSnapshotPreview {
   std::string DatabaseName;
   TDateTime Created = 0;
   bool IsFiltered = false;
+  /// The file the facts were read from.
+  std::string File;
 };
 
 class TfSnapshotConnect : public TfConnectForm {

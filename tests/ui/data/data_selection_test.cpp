@@ -26,6 +26,7 @@
 #include "ui/theme/style_colors.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/projects/drop_panel_holder.h"
+#include "ui/widgets/new_splitter.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QCoreApplication>
@@ -568,6 +569,10 @@ TEST_F(DataSelectionTest, SelectTablesLoadsFirstThenOpensTheMappingPage) {
   Page->SelectTablesClick();
   ASSERT_EQ(Popped.back(), static_cast<QWidget*>(Page->fDataTblList));
   EXPECT_EQ(Page->fDataTblList->width(), wide * 3 / 4);
+  // Its grid and its one-sided lists share the page at the program's own splitter bar, as on
+  // every other page.
+  ASSERT_NE(Page->fDataTblList->Split, nullptr);
+  EXPECT_NE(Page->fDataTblList->Split->Bar(1), nullptr);
 }
 
 // Loading the schemas again clears the mapped tables: the column page must let go of the table

@@ -241,11 +241,11 @@ TEST_F(ConnectKindsTest, MySQLPortsUsersAndTheTlsReport) {
   EXPECT_EQ(remembered.Port, 3307);
   EXPECT_EQ(remembered.ServerClass, TServerClass::scMySQL);
 
-  // Typing a user name empties the database box.
+  // Typing a user name keeps the chosen database and marks the details changed.
   frame->cbDatabase->setText("shop");
   frame->eUser->setText("new");
   emit frame->eUser->textEdited("new");
-  EXPECT_TRUE(frame->cbDatabase->text().isEmpty());
+  EXPECT_EQ(frame->cbDatabase->text(), "shop");
   EXPECT_TRUE(frame->ConnectChanged());
 
   // The user name becomes the default schema map entry of a compare project.
@@ -339,6 +339,13 @@ TEST_F(SnapshotFrameTest, APreviewShowsTheSnapshotsDetails) {
   frame->cbSnapshot->setCurrentIndex(0);
   frame->RecentChosen();
   EXPECT_EQ(FFake->Calls.size(), 1u);
+
+  // Another name typed over it: the loaded file's details no longer stand beside it.
+  QTest::keyClicks(frame->cbSnapshot->lineEdit(), "x");
+  EXPECT_EQ(frame->Preview(), nullptr);
+  EXPECT_TRUE(frame->lNone->isVisibleTo(frame));
+  EXPECT_FALSE(frame->lSnapServer->isVisibleTo(frame));
+  EXPECT_EQ(frame->cbSnapshot->currentText().toStdString(), FFile + "x");
 }
 
 TEST_F(SnapshotFrameTest, ACorruptFileResetsTheFrame) {
