@@ -550,6 +550,7 @@ void TfSchemaDetails::SetLayout() {
       FQueryEditor->SetFontSize(ViewLayout->SQLFontSize);
   }
   MenuAction("mSpecialChars")->setChecked(ViewLayout->SpecialChars);
+  ShowSpecialChars(ViewLayout->SpecialChars);
   if (!FLayoutApplied) {
     FLayoutApplied = true;
     BuildTabs(TabOrderFromText(ViewLayout->DetailTabOrder));

@@ -182,6 +182,8 @@ public:
   void ClearSearch();
   void ChangeTextSize(TTextSizeStep Step);
   void ToggleSpecialChars();
+  /// The editors draw special characters (On) or not.
+  void ShowSpecialChars(bool On);
   bool SearchNotFound() const { return FNotFound; }
   void ShowSearchNotFound(bool Reset);
   /// A mouse press in the SQL text: without "Keep Filter Highlighting" the highlight goes.

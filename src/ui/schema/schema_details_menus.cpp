@@ -192,8 +192,20 @@ void TfSchemaDetails::ChangeTextSize(TTextSizeStep Step) {
 }
 
 void TfSchemaDetails::ToggleSpecialChars() {
+  const bool on = MenuAction("mSpecialChars")->isChecked();
+  ShowSpecialChars(on);
   if (ViewLayout)
-    ViewLayout->SpecialChars = MenuAction("mSpecialChars")->isChecked();
+    ViewLayout->SpecialChars = on;
+}
+
+void TfSchemaDetails::ShowSpecialChars(bool On) {
+  // Both editors, the SQL text and the query editor, draw white space, control characters
+  // and line ends, or none of them.
+  for (TSynEdit* editor : {FSQLText, FQueryEditor})
+    if (editor) {
+      editor->ShowSpecialChars = On;
+      editor->viewport()->update();
+    }
 }
 
 } // namespace orv::ui

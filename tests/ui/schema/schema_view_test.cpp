@@ -287,6 +287,21 @@ TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
   details->SaveLayout();
   ASSERT_NE(nullptr, details->ViewLayout);
   EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+
+  // "Show Special Chars" reaches the SQL text's editor and is kept in the layout; a layout that
+  // says so shows them from the start.
+  QAction* special = details->MenuAction("mSpecialChars");
+  ASSERT_NE(nullptr, special);
+  ASSERT_FALSE(details->SQLText()->ShowSpecialChars);
+  special->trigger();
+  EXPECT_TRUE(special->isChecked());
+  EXPECT_TRUE(details->SQLText()->ShowSpecialChars) << "the editor draws them";
+  EXPECT_TRUE(details->ViewLayout->SpecialChars);
+  special->trigger();
+  EXPECT_FALSE(details->SQLText()->ShowSpecialChars);
+  details->ViewLayout->SpecialChars = true;
+  details->SetLayout();
+  EXPECT_TRUE(details->SQLText()->ShowSpecialChars) << "from the layout";
 }
 
 // The replace dialog serves the query editor: bReplace and Ctrl+H / Ctrl+R there open it, with
