@@ -153,6 +153,8 @@ TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
                 TItemStatus::psNone)
           << (again ? again->ProcessError() : "");
       EXPECT_TRUE(again->IsLoaded());
+      // A file the program wrote is read whole: its reading passes over nothing.
+      EXPECT_EQ(again->FileWarnings(), std::vector<std::string>{});
       EXPECT_EQ(again->ProjectName(), project->ProjectName());
       EXPECT_EQ(again->SourceConnection()->Password(), project->SourceConnection()->Password());
       EXPECT_FALSE(again->SourceConnection()->ConnectDataChanged);
@@ -811,6 +813,39 @@ TEST_F(ProjectFileTest, PartOfSchemaAsksTheLoadedSchemas) {
   TSchemaViewProject view(nullptr, Prefs());
   view.SetSourceSchema(std::make_unique<TPartSchema>(3), /*DoingSwitch=*/false);
   EXPECT_TRUE(view.PartOfSchema(3));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The shipped templates and the project files kept as fixtures (files of other versions among
+// them) are read whole: nothing they hold is named as passed over.
+TEST_F(ProjectFileTest, ShippedAndKeptProjectFilesHoldNothingUnread) {
+  int read = 0;
+  for (const char* folder : {"examples", "tests/fixtures/project/finder", "tests/fixtures/fuzz/project_file"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      // wrong_type.xlp is an options file under a project's name: its elements are no project's.
+      if (entry.path().extension() != ".xlp" || entry.path().filename() == "wrong_type.xlp")
+        continue;
+      SCOPED_TRACE(entry.path().string());
+      std::unique_ptr<TBaseProject> project;
+      // Read as the kind the file says it is, as a run does.
+      TBaseProject::CreateAndLoadProject(entry.path().string(), TProjectType::ptSchemaCompare, project, Prefs());
+      if (!project || !project->IsLoaded())
+        continue;
+      if (const TProjectType type = project->ProjectType(); type != TProjectType::ptSchemaCompare) {
+        TBaseProject::CreateAndLoadProject(entry.path().string(), type, project, Prefs());
+        if (!project || !project->IsLoaded())
+          continue;
+      }
+      ++read;
+      EXPECT_EQ(project->FileWarnings(), std::vector<std::string>{});
+    }
+  }
+  EXPECT_GE(read, 10) << "the files were read";
 }
 
 } // namespace
