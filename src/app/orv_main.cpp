@@ -136,7 +136,7 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
 
 /// What a run cancelled by Signal left: the files it had put in place before it stopped, and
 /// the scripts that had run statements on a target, with how far each got.
-std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts) {
+std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts, bool Deploys) {
   const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
   std::string text = fmt::format("cancelled by signal {}; ", Signal);
   if (saved.empty()) {
@@ -148,6 +148,10 @@ std::string CancelledRunText(int Signal, const std::vector<std::string>& Stopped
   }
   for (const std::string& script : StoppedScripts)
     text += "; a script stopped part-way on its target, " + script;
+  // A deployment cancelled before its script ran (while comparing, or making the script) says
+  // so too: the user learns that the target was not touched.
+  if (Deploys && StoppedScripts.empty())
+    text += "; no deployment script had begun on a target";
   return text;
 }
 
@@ -301,7 +305,7 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   const int signal = orv::platform::CancelSignal();
   const int status = data.EndStatus >= 0 ? data.EndStatus : orv::RunProcessStatus(data.ExitErrorCode, signal);
   if (signal && status == orv::platform::CancelledExitStatus(signal))
-    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts).c_str());
+    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts, data.IsAutoRun).c_str());
   return status;
 }
 
