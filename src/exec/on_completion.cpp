@@ -205,9 +205,14 @@ void TOnCHandler::SayDefaultName(const TCompleteItem* Step, const std::string& F
                                  TOncTab& Tab) {
   if (!Step || !Utility::Helper::TrimText(Step->ItemName).empty() || File.empty())
     return;
-  const std::string line = fmt::format("Project \"{}\": On Completion step {} has no ItemName: its file took the "
-                                       "default name, {}",
-                                       Project.ProjectName(), StepDescription(Step), File);
+  // A name of blanks is a name the file takes as it stands, which the user hardly meant.
+  const std::string line =
+      Step->ItemName.empty()
+          ? fmt::format("Project \"{}\": On Completion step {} has no ItemName: its file took the default name, {}",
+                        Project.ProjectName(), StepDescription(Step), File)
+          : fmt::format("Project \"{}\": On Completion step {} has an ItemName of blanks only: its file was saved "
+                        "as {}",
+                        Project.ProjectName(), StepDescription(Step), File);
   OutcomeLog(line, Project, &Tab);
   FController.ShowRunNotice(Tab.PMItem, line);
 }
