@@ -384,8 +384,9 @@ TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TComplete
     // without a word: the step is refused, naming the numbers there are.
     const int count = Project.OnCompletion() ? Project.OnCompletion()->Count() : 0;
     StepFailed(&Tab, Project,
-               fmt::format("On Completion step {}/{} is refused: its ActionID {} is no action{}; the actions are {}",
-                           Index + 1, count, Step.ActionID,
+               fmt::format("Project \"{}\": On Completion step {}/{} is refused: its ActionID {} is no action{}; "
+                           "the actions are {}",
+                           Project.ProjectName(), Index + 1, count, Step.ActionID,
                            Step.ActionID == -1 ? " (the step has no ActionID element, or a misspelled one)" : "",
                            ValidStepActionsText()));
     return TRunEnd::reNormal;

@@ -218,10 +218,10 @@ TEST_F(UnreadInputTest, StepsWithoutAnActionOrAFileNameSaySo) {
   };
   const TCase cases[] = {
       {"a number that is no action", "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>42</ActionID>\n</OnCompletionItem>\n",
-       "On Completion step 1/2 is refused: its ActionID 42 is no action; the actions are 0 display sync script, 1 "
+       "Project \"Example\": On Completion step 1/2 is refused: its ActionID 42 is no action; the actions are 0 display sync script, 1 "
        "save sync script, 2 execute sync script, 3 generate compare report,"},
       {"a misspelled ActionID", "<OnCompletionItem Class=\"CompleteItem\">\n<ActonID>1</ActonID>\n</OnCompletionItem>\n",
-       "On Completion step 1/2 is refused: its ActionID -1 is no action (the step has no ActionID element, or a "
+       "Project \"Example\": On Completion step 1/2 is refused: its ActionID -1 is no action (the step has no ActionID element, or a "
        "misspelled one); the actions are 0 display sync script,"},
   };
   for (const TCase& c : cases) {
