@@ -135,7 +135,8 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
 }
 
 /// What a run cancelled by Signal left: the files it had put in place before it stopped, and
-/// the scripts that had run statements on a target, with how far each got.
+/// the scripts that had begun on a target, with how far each got; for a deployment (Deploys)
+/// without one, that none was running.
 std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts, bool Deploys) {
   const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
   std::string text = fmt::format("cancelled by signal {}; ", Signal);
@@ -148,10 +149,10 @@ std::string CancelledRunText(int Signal, const std::vector<std::string>& Stopped
   }
   for (const std::string& script : StoppedScripts)
     text += "; a script stopped part-way on its target, " + script;
-  // A deployment cancelled before its script ran (while comparing, or making the script) says
-  // so too: the user learns that the target was not touched.
+  // A deployment cancelled while it compared or made its script says so too: no script of it
+  // was changing a target when the signal came.
   if (Deploys && StoppedScripts.empty())
-    text += "; no deployment script had begun on a target";
+    text += "; no deployment script was running on a target";
   return text;
 }
 

@@ -277,7 +277,7 @@ TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
               std::string::npos)
         << err;
     EXPECT_NE(err.find("no transaction was open: what they changed stays on the target"), std::string::npos) << err;
-    EXPECT_EQ(err.find("no deployment script had begun"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no deployment script was running"), std::string::npos) << err;
     // The log records the status the process ended with, not the code the run had reached.
     EXPECT_NE(ProjectLog(name).find("returned as process status " + std::to_string(128 + signal) +
                                     " (the run was cancelled by signal " + std::to_string(signal) + ")"),
