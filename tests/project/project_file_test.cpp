@@ -850,3 +850,31 @@ TEST_F(ProjectFileTest, ShippedAndKeptProjectFilesHoldNothingUnread) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A steps list written with its settings directly inside (where they are not read) takes none of
+// the project's later elements for a step: a save of the project writes no step it never had.
+TEST_F(ProjectFileTest, AFlatStepsListTakesNoLaterElementOfTheProjectForAStep) {
+  const std::string file = File("flat.xlp");
+  WriteBytes(file, "<Project><ProjectName>Flat</ProjectName><ProjectType>0</ProjectType>"
+                   "<SourceType>TSnapshotConnection</SourceType><SourceConnection Class=\"SnapshotConnection\">"
+                   "<Filename>a.xml</Filename></SourceConnection>"
+                   "<OnCompletion Class=\"OnCompletion\"><Active>1</Active><ActiveLog>1</ActiveLog>"
+                   "<OnCompletionItem Class=\"CompleteItem\"><ActionID>1</ActionID></OnCompletionItem></OnCompletion>"
+                   "<SoundOnDone>0</SoundOnDone><GroupID>3</GroupID><TargetType>TSnapshotConnection</TargetType>"
+                   "</Project>");
+  std::unique_ptr<TBaseProject> project;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptSchemaCompare, project, Prefs()),
+            TItemStatus::psNone);
+  EXPECT_EQ(project->OnCompletion()->Count(), 0);
+  EXPECT_FALSE(project->OnCompletion()->Active) << "the flat settings are not read";
+  EXPECT_EQ(project->GroupID(), 3) << "the project's own elements are";
+  ASSERT_EQ(project->FileWarnings().size(), 1u);
+  EXPECT_NE(project->FileWarnings()[0].find("holds <Active>, <ActiveLog> directly"), std::string::npos)
+      << project->FileWarnings()[0];
+}
+
+} // namespace
+} // namespace orv
