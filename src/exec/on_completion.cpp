@@ -97,18 +97,11 @@ std::string AlertLine(const TAlertListItem& Alert) {
 
 } // namespace
 
-/// The action an ActionID stores, as a step reads it; none for a number that is no action.
-static std::optional<TCompAction> StepActionOfID(int32_t ID) {
-  TCompleteItem probe;
-  probe.ActionID = ID;
-  return probe.Action();
-}
-
 std::string ValidStepActionsText() {
   // The actions as the steps' ActionID stores them; quit keeps the 99 of the files that hold it.
   std::string text;
   for (int id = 0; id <= 99; ++id) {
-    const std::optional<TCompAction> action = StepActionOfID(id);
+    const std::optional<TCompAction> action = TCompleteItem::ActionOfID(id);
     if (!action)
       continue;
     std::string name = *action == TCompAction::caRunProject       ? std::string("run project")
