@@ -10,6 +10,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/widgets/larch_cmp_panel.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -131,8 +132,9 @@ TEST(ZoomDataForm, TheControlsCarryTheirTextsTheFontAndTheEditorColours) {
   EXPECT_EQ(test::ColumnFontFault(zoom.Panel()->PaneLeft().Widget()->font(), "Courier New", 9), "");
   EXPECT_EQ(test::ColumnFontFault(zoom.Panel()->PaneRight().Widget()->font(), "Courier New", 9), "");
 
-  std::filesystem::path home = std::filesystem::temp_directory_path() / "orv-zoom-colours";
-  SetColorList(MakeStartColorList(home.string()));
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  SetColorList(MakeStartColorList(home.path().toStdString()));
   struct TDropColours {
     ~TDropColours() { SetColorList(nullptr); }
   } drop;
