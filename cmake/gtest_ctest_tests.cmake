@@ -32,8 +32,10 @@ if(orv_gtest_stale)
       WORKING_DIRECTORY "${orv_gtest_working_directory}" ${orv_gtest_properties})
     return()
   endif()
-  file(WRITE "${orv_gtest_list_file}.tmp" "${orv_gtest_output}")
-  file(RENAME "${orv_gtest_list_file}.tmp" "${orv_gtest_list_file}")
+  # Through a name of this ctest's own: two ctest runs of one tree may list at once.
+  string(RANDOM LENGTH 12 orv_gtest_own)
+  file(WRITE "${orv_gtest_list_file}.${orv_gtest_own}.tmp" "${orv_gtest_output}")
+  file(RENAME "${orv_gtest_list_file}.${orv_gtest_own}.tmp" "${orv_gtest_list_file}")
 endif()
 
 file(STRINGS "${orv_gtest_list_file}" orv_gtest_lines)
