@@ -1,4 +1,5 @@
-# orv_discover_gtests(target [WORKING_DIRECTORY dir] [PROPERTIES name value ...])
+# orv_discover_gtests(target [WORKING_DIRECTORY dir] [AGAIN_UNDER_FONTS fonts.conf]
+#                     [PROPERTIES name value ...])
 #
 # Registers a GoogleTest program's tests with ctest as the tests start (the build does not run
 # them), as gtest_discover_tests does: one ctest test per test case. When the environment has
@@ -8,10 +9,19 @@
 # program under the sanitizers spends about a third of a second of a core starting (the
 # sanitizers' shadow memory, Qt's platform and fonts) for tests that take a tenth of that.
 # A narrowed run (ctest -R) keeps one test per case, so a single case can still be picked.
+#
+# AGAIN_UNDER_FONTS registers every test a second time, named "<test>@MinimalFonts", run with
+# FONTCONFIG_FILE naming the given fontconfig file: a window test that holds only under one
+# machine's fonts fails there. An empty value (the fonts it offers are not installed) registers
+# one skipped test that says so.
 set(ORV_GTEST_CTEST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_ctest_tests.cmake)
 
 function(orv_discover_gtests target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;AGAIN_UNDER_FONTS" "PROPERTIES" ${ARGN})
+  set(again "")
+  if("AGAIN_UNDER_FONTS" IN_LIST ARG_KEYWORDS_MISSING_VALUES OR DEFINED ARG_AGAIN_UNDER_FONTS)
+    set(again "set(orv_gtest_again_under_fonts [==[${ARG_AGAIN_UNDER_FONTS}]==])\n")
+  endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -27,7 +37,7 @@ set(orv_gtest_target [==[${target}]==])
 set(orv_gtest_working_directory [==[${ARG_WORKING_DIRECTORY}]==])
 set(orv_gtest_list_file [==[${base}_gtest_list.txt]==])
 set(orv_gtest_properties${properties})
-include([==[${ORV_GTEST_CTEST_SCRIPT}]==])
+${again}include([==[${ORV_GTEST_CTEST_SCRIPT}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_ctest.cmake)
 endfunction()

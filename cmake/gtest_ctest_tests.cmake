@@ -1,7 +1,8 @@
 # Read by ctest as it starts (see OrvGTestSuites.cmake): lists a GoogleTest program's tests
 # and adds them, one per case, or one per suite when ORV_TESTS_BY_SUITE is set. Set by the
 # including file: orv_gtest_program, orv_gtest_target, orv_gtest_working_directory,
-# orv_gtest_list_file, orv_gtest_properties.
+# orv_gtest_list_file, orv_gtest_properties, and where the tests also run under a second font
+# configuration, orv_gtest_again_under_fonts (its fontconfig file, or empty when it is missing).
 
 if(NOT EXISTS "${orv_gtest_program}")
   # As gtest_discover_tests does: a program not built is a failing test, not a silent gap.
@@ -31,14 +32,30 @@ if(orv_gtest_stale)
       WORKING_DIRECTORY "${orv_gtest_working_directory}" ${orv_gtest_properties})
     return()
   endif()
-  file(WRITE "${orv_gtest_list_file}.tmp" "${orv_gtest_output}")
-  file(RENAME "${orv_gtest_list_file}.tmp" "${orv_gtest_list_file}")
+  # Through a name of this ctest's own: two ctest runs of one tree may list at once.
+  # (string(RANDOM) is seeded by the second alone: the microseconds tell two runs apart.)
+  string(TIMESTAMP orv_gtest_now "%s%f")
+  string(RANDOM LENGTH 8 orv_gtest_own)
+  string(APPEND orv_gtest_own "${orv_gtest_now}")
+  file(WRITE "${orv_gtest_list_file}.${orv_gtest_own}.tmp" "${orv_gtest_output}")
+  file(RENAME "${orv_gtest_list_file}.${orv_gtest_own}.tmp" "${orv_gtest_list_file}")
 endif()
 
 file(STRINGS "${orv_gtest_list_file}" orv_gtest_lines)
 set(orv_gtest_by_suite FALSE)
 if(DEFINED ENV{ORV_TESTS_BY_SUITE} AND NOT "$ENV{ORV_TESTS_BY_SUITE}" STREQUAL "")
   set(orv_gtest_by_suite TRUE)
+endif()
+set(orv_gtest_again FALSE)
+if(DEFINED orv_gtest_again_under_fonts)
+  if(orv_gtest_again_under_fonts STREQUAL "" OR NOT EXISTS "${orv_gtest_again_under_fonts}")
+    # The machine lacks the fonts of the second configuration: one test says so, skipped.
+    add_test("${orv_gtest_target}@MinimalFonts" sh -c
+             "echo 'skipped: the minimal font configuration needs DejaVu (fonts-dejavu-core: bash scripts/setup)'; exit 77")
+    set_tests_properties("${orv_gtest_target}@MinimalFonts" PROPERTIES SKIP_RETURN_CODE 77)
+  else()
+    set(orv_gtest_again TRUE)
+  endif()
 endif()
 set(orv_gtest_suite "")
 set(orv_gtest_suite_added "")
@@ -76,5 +93,14 @@ foreach(orv_gtest_line IN LISTS orv_gtest_lines)
     WORKING_DIRECTORY "${orv_gtest_working_directory}" ${orv_gtest_properties})
   if(orv_gtest_disabled)
     set_tests_properties("${orv_gtest_name}" PROPERTIES DISABLED TRUE)
+  endif()
+  if(orv_gtest_again)
+    add_test("${orv_gtest_name}@MinimalFonts" env "FONTCONFIG_FILE=${orv_gtest_again_under_fonts}"
+             "${orv_gtest_program}" "--gtest_filter=${orv_gtest_filter}")
+    set_tests_properties("${orv_gtest_name}@MinimalFonts" PROPERTIES
+      WORKING_DIRECTORY "${orv_gtest_working_directory}" ${orv_gtest_properties})
+    if(orv_gtest_disabled)
+      set_tests_properties("${orv_gtest_name}@MinimalFonts" PROPERTIES DISABLED TRUE)
+    endif()
   endif()
 endforeach()

@@ -1,6 +1,7 @@
 #include "inst/install_record.h"
 
 #include "inst/inst_process.h"
+#include "inst/install_modes.h"
 #include "inst/inst_text.h"
 #include "inst/updater_launch.h"
 #include "platform/safe_file.h"
@@ -196,7 +197,7 @@ bool WriteInstallRecord(const std::string& InstallFolder, const TInstallRecord& 
   Error.clear();
   const std::string path = InstallRecordPath(InstallFolder);
   try {
-    platform::WriteFileAtomic(path, InstallRecordText(Record));
+    WriteInstalledFile(path, InstallRecordText(Record));
   } catch (const std::exception& failure) {
     // The safe write fails (a full disk, no rights): the error result names the file.
     Error = fmt::format("Failed writing install record \"{}\": {}", path, failure.what());

@@ -1,6 +1,7 @@
 #include "inst/shortcuts.h"
 
 #include "inst/inst_process.h"
+#include "inst/install_modes.h"
 #include "inst/inst_text.h"
 #include "platform/safe_file.h"
 
@@ -131,8 +132,10 @@ bool CreateStartMenuShortcut(const std::string& Target, bool Is64Bit, const std:
   }
   const std::string path = ShortcutFileName(Folder, Is64Bit);
   try {
+    // The user's own applications folder is made as the user's other folders are; the entry
+    // is readable by all, as the desktop's menus expect whatever the umask.
     fs::create_directories(Folder);
-    platform::WriteFileAtomic(path, DesktopEntryText(target, Is64Bit, Icon));
+    WriteInstalledFile(path, DesktopEntryText(target, Is64Bit, Icon));
   } catch (const std::exception& failure) {
     // The folder or the file cannot be written: the error result names the shortcut.
     Error = fmt::format("Failed creating shortcut \"{}\": {}", path, failure.what());

@@ -8,6 +8,7 @@
 #include "core/product_version.h"
 #include "inst/inst_logging.h"
 #include "inst/inst_process.h"
+#include "inst/install_modes.h"
 #include "inst/inst_text.h"
 #include "inst/install_record.h"
 #include "inst/shortcuts.h"
@@ -382,7 +383,11 @@ bool TMasterConfig::SetFolder(const std::string& Value, const std::string& Folde
     folder = platform::WithTrailingSlash(inst::AbsolutePath(folder));
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-      fs::create_directories(folder, error);
+      // The program's folder is every user's; the others are this user's own.
+      if (is_app)
+        inst::MakeInstalledFolders(folder, error);
+      else
+        fs::create_directories(folder, error);
       if (error || !fs::is_directory(folder)) {
         Alert = "Cannot create the " + FolderName + " \"" + Value + "\"";
         return false;

@@ -234,6 +234,13 @@ void TSafeFile::Restrict(mode_t Mode) {
     Fail(TSafeWriteStep::swsCreate, errno);
 }
 
+void TSafeFile::SetExactMode(mode_t Mode) {
+  if (FHandle < 0)
+    Fail(TSafeWriteStep::swsCreate, EBADF);
+  if (::fchmod(FHandle, Mode & 07777) != 0)
+    Fail(TSafeWriteStep::swsCreate, errno);
+}
+
 void TSafeFile::Write(std::string_view Bytes) {
   if (FBuffer.size() + Bytes.size() > kBufferSize)
     Flush();

@@ -78,6 +78,10 @@ public:
   /// Narrows the new file's permissions to Mode (a file found to hold a password becomes private
   /// before it takes its name). Throws ESafeWriteError.
   void Restrict(mode_t Mode);
+  /// Gives the new file exactly Mode, whatever the process's umask and the permissions of the
+  /// file it replaces: what an install puts in place for every user keeps the platform's modes.
+  /// Throws ESafeWriteError.
+  void SetExactMode(mode_t Mode);
   /// Drops what was written and removes the temporary file.
   void Discard();
 

@@ -2,6 +2,7 @@
 
 #include "inst/install_record.h"
 #include "inst/inst_process.h"
+#include "inst/install_modes.h"
 #include "inst/inst_text.h"
 #include "platform/known_folders.h"
 #include "platform/safe_file.h"
@@ -70,7 +71,7 @@ struct TStagedFile {
   std::string Source;
   std::string Target;
   std::string Temporary;
-  mode_t Mode = 0644;
+  mode_t Mode = inst::kInstalledFileMode;
   const inst::TOrvupdatePackageFile* Entry = nullptr;
 };
 
@@ -81,12 +82,12 @@ bool IsHexDigest(const std::string& Text) {
 /// Programs get their execute bits back: the package archive does not keep them.
 mode_t TargetMode(const inst::TOrvupdatePackageFile& File, const inst::TOrvupdatePackageManifest& Manifest) {
   if (File.Kind == inst::TOrvupdatePackageFileKind::opfkApp || File.Kind == inst::TOrvupdatePackageFileKind::opfkUpdater)
-    return 0755;
+    return inst::kInstalledProgramMode;
   const std::string target = inst::ManifestPathText(File.TargetPath);
   for (const std::string* executable : {&Manifest.MainExecutable, &Manifest.UpdaterExecutable, &Manifest.LaunchExecutable})
     if (!executable->empty() && inst::ManifestPathText(*executable) == target)
-      return 0755;
-  return 0644;
+      return inst::kInstalledProgramMode;
+  return inst::kInstalledFileMode;
 }
 
 /// Writes Source to a new file Temporary while taking its SHA-256; the file is synced.
@@ -254,7 +255,7 @@ bool CopyPackagePayload(const std::string& PackageRoot, const std::string& Insta
   }
   // Every file is written beside its target and checked before the first one takes its place.
   for (TStagedFile& item : staged) {
-    fs::create_directories(fs::path(item.Target).parent_path(), error);
+    inst::MakeInstalledFolders(fs::path(item.Target).parent_path().string(), error);
     if (fs::is_directory(item.Target, error)) {
       Error = fmt::format("Failed copying \"{}\" to \"{}\": the target is a folder", item.Source, item.Target);
       DropTemporaries(staged);

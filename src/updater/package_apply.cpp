@@ -2,6 +2,7 @@
 
 #include "inst/install_record.h"
 #include "inst/inst_process.h"
+#include "inst/install_modes.h"
 #include "inst/inst_text.h"
 #include "inst/shortcuts.h"
 #include "inst/update_archive.h"
@@ -258,7 +259,7 @@ int ApplyPackage(const inst::TOrvupdateRequest& Request, const std::string& OwnE
   int copied = 0;
   int skipped = 0;
   std::error_code error;
-  fs::create_directories(plan.InstallPath, error);
+  inst::MakeInstalledFolders(plan.InstallPath, error);
   if (!CopyPackagePayload(plan.PackageRoot, plan.InstallPath, plan.Manifest, protected_path, copied, skipped, message)) {
     Report = std::string("Orvupdate package apply failed.") + kTwoBreaks + message;
     return 20;

@@ -654,6 +654,12 @@ TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
                                fs::perms::others_read | fs::perms::others_exec);
   ASSERT_EQ(std::system(("chown -R " + user + " " + other.string() + " && chmod 0755 " +
                          FHome.Root().string()).c_str()), 0);
+  // The folders down to the project are open to others, as a usual umask leaves them (not
+  // this machine's, which may be 077): what keeps the other user out is the file's own mode.
+  const std::string root = fs::path(FHome.Root()).lexically_normal().string();
+  for (fs::path folder = fs::path(file).lexically_normal().parent_path();
+       folder.string().size() > root.size() && folder.string().rfind(root, 0) == 0; folder = folder.parent_path())
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
   auto as_other = [&](const std::string& Project) {
     // The test's paths hold no single quote.
     const std::string command = "setpriv --reuid=" + user + " --regid=" + user +

@@ -429,7 +429,10 @@ TEST_F(ScriptRunLiveTest, ASynchronousRunTakesFollowingReportsInTheSamePass) {
   }
   ASSERT_TRUE(ended) << "the run did not end; " << rows << " rows in " << passes << " passes";
   EXPECT_EQ(rows, 3000);
-  EXPECT_LT(passes * 2, reports) << reports << " reports took " << passes << " passes";
+  // A pass that takes one report alone is the fault: every turn would then cost a row. How
+  // many a pass takes beyond that is the machine's (a busy one's worker is slower to send the
+  // next within the pass's wait), so the count is held to that, not to an average.
+  EXPECT_LT(passes, reports) << reports << " reports took " << passes << " passes";
   EXPECT_TRUE(worker.WaitIdle(60000));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it afterwards.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,19 @@ public:
 
 private:
   std::string FPath;
+};
+
+/// The process's umask set to Mask for a scope: a test whose files another user reads, or that
+/// checks the modes of what it makes, says the umask it means rather than take the machine's.
+class TUmask {
+public:
+  explicit TUmask(mode_t Mask) : FOld(::umask(Mask)) {}
+  ~TUmask() { ::umask(FOld); }
+  TUmask(const TUmask&) = delete;
+  TUmask& operator=(const TUmask&) = delete;
+
+private:
+  mode_t FOld;
 };
 
 } // namespace orv::test

@@ -166,6 +166,27 @@ TEST_F(SafeFileTest, PrivateFilesStayPrivateAndAReplacedFileNeverWidens) {
   EXPECT_EQ(ModeOf(plain), 0600u);
 }
 
+// A file put in place for every user (an install's) keeps the mode it is given, whatever the
+// umask and the mode of the file it replaces.
+TEST_F(SafeFileTest, AnExactModeHoldsWhateverTheUmaskAndTheReplacedFile) {
+  const mode_t saved = ::umask(077);
+  const fs::path shared = dir / "record.json";
+  WriteFileAtomic(shared, "private", orv::platform::kPrivateFileMode);
+  EXPECT_EQ(ModeOf(shared), 0600u);
+  {
+    TSafeFile file(shared, 0644);
+    file.SetExactMode(0644);
+    file.Write("for all");
+    file.Commit();
+  }
+  const fs::path plain = dir / "plain.txt";
+  WriteFileAtomic(plain, "x");
+  ::umask(saved);
+  EXPECT_EQ(ModeOf(shared), 0644u);
+  EXPECT_EQ(ReadAll(shared), "for all");
+  EXPECT_EQ(ModeOf(plain), 0600u) << "a plain save keeps to the umask";
+}
+
 TEST_F(SafeFileTest, KeepExistingNeverReplacesATakenName) {
   const fs::path page = dir / "page.html";
   WriteFileAtomic(page, "other report");

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <clocale>
+#include <cstdlib>
 
 namespace orv::test {
 namespace {
@@ -147,7 +148,11 @@ TEST(TableJsonLayout, ValuesAreEscapedAndDecimalsUseFullStops) {
   note->DefaultValue = "x\ty\x01";
   const char* old_locale = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old_locale ? old_locale : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  // The German locale the test command compiles (ORV_TEST_LOCALE_DIR), or the machine's own.
+  if (const char* made = std::getenv("ORV_TEST_LOCALE_DIR"); made && *made)
+    setenv("LOCPATH", made, 1);
+  const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
   const std::string text = TableJsonLayout(*table);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_NE(text.find("\"table\":\"a\\\"b\\\\c\\r\\nd\""), std::string::npos);
@@ -159,6 +164,8 @@ TEST(TableJsonLayout, ValuesAreEscapedAndDecimalsUseFullStops) {
   EXPECT_EQ(parsed["table"], "a\"b\\c\r\nd");
   EXPECT_EQ(parsed["Indexes"].size(), 3u);
   EXPECT_EQ(parsed["Indexes"][1]["Columns"].size(), 2u);
+  if (!german)
+    GTEST_SKIP() << "no German locale on this machine: the numbers were written under the C locale only";
 }
 
 TEST(TableJsonLayout, IndexKindsGiveTheirConstraintPairs) {

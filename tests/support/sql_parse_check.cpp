@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -379,8 +380,12 @@ std::vector<TVerdict> Parse(TParseDialect Dialect, const std::vector<std::string
   }
   if (pending.empty())
     return verdicts;
+  // Tests of several processes (and threads of one) parse at once: each call has a work folder
+  // and temporary cache names of its own.
+  static std::atomic<unsigned> calls{0};
+  const std::string own = std::to_string(getpid()) + "-" + std::to_string(calls++);
   const fs::path work = fs::temp_directory_path() /
-                        ("orv-sqlparse-" + std::to_string(getpid()) + "-" + DialectName(Dialect));
+                        ("orv-sqlparse-" + own + "-" + DialectName(Dialect));
   fs::create_directories(work);
   std::vector<std::string> files;
   for (const auto& [hash, indexes] : pending) {
@@ -412,11 +417,21 @@ std::vector<TVerdict> Parse(TParseDialect Dialect, const std::vector<std::string
   for (const auto& result : results)
     for (const auto& [file, verdict] : result) {
       const std::string hash = fs::path(file).stem().string();
+      // Written through a name of this call's own and renamed over the entry: another test
+      // that reached the same verdict at the same time writes the same entry, so a rename
+      // that fails leaves the verdict standing (the entry is another's, or is made again by
+      // the next run).
+      const fs::path temporary = cache / (hash + "." + own + ".tmp");
       {
-        std::ofstream out(cache / (hash + ".tmp"));
+        std::ofstream out(temporary);
         out << (verdict.Ok ? "ok" : "bad") << "\n" << verdict.Reason << "\n";
       }
-      fs::rename(cache / (hash + ".tmp"), cache / hash);
+      std::error_code renamed;
+      fs::rename(temporary, cache / hash, renamed);
+      if (renamed) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+      }
       for (size_t index : pending[hash])
         verdicts[index] = verdict;
     }

@@ -436,6 +436,8 @@ std::string AsNobody(const std::function<std::string()>& Work) {
 TEST(InstallCleanup, WhatCannotBeDeletedStopsTheCleanupWithItsPath) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "needs root to hand the work to another user";
+  // Its folders are entered by the other user: as a usual umask leaves them.
+  test::TUmask umask(022);
   namespace fs = std::filesystem;
   test::TTestFolder folder;
   ::chmod(folder.Path().c_str(), 0755);
@@ -501,6 +503,8 @@ TEST(InstallCleanup, WhatCannotBeDeletedStopsTheCleanupWithItsPath) {
 TEST(UninstallRun, AFileThatCannotBeDeletedFailsTheUninstallAndLeavesTheRecord) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "needs root to hand the work to another user";
+  // Its files are read by the other user: as a usual umask leaves them.
+  test::TUmask umask(022);
   namespace fs = std::filesystem;
   test::TTestFolder folder;
   ::chmod(folder.Path().c_str(), 0755);
@@ -547,6 +551,8 @@ TEST(UninstallRun, AFileThatCannotBeDeletedFailsTheUninstallAndLeavesTheRecord) 
 TEST(ShortcutRemoval, AShortcutThatCannotBeDeletedIsNamed) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "needs root to hand the work to another user";
+  // Its files are read by the other user: as a usual umask leaves them.
+  test::TUmask umask(022);
   namespace fs = std::filesystem;
   test::TTestFolder folder;
   ::chmod(folder.Path().c_str(), 0755);

@@ -66,6 +66,8 @@ protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
     if (AWatched == FForm.pBase && AEvent->type() == QEvent::Resize)
       FForm.PlaceSidePanel();
+    if (AEvent->type() == QEvent::FontChange && AWatched->parent() == FForm.PM)
+      FForm.PlaceToolBar();
     if (AWatched == FForm.eFind && FForm.FindBoxEvent(AEvent))
       return true;
     if (AEvent->type() == QEvent::ShortcutOverride && FForm.ListShortcutOverride(AEvent))

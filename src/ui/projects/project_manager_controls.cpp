@@ -57,7 +57,11 @@ QToolButton* MakeToolButton(QWidget* AParent, QAction* AAction, const char* ANam
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
   button->setIconSize(QSize(24, 24));
-  button->setFixedSize(AWidth, AHeight);
+  // The form's width is the least; a caption wider in the machine's font widens the button
+  // (PlaceToolBar).
+  button->setFixedHeight(AHeight);
+  button->setMinimumWidth(AWidth);
+  button->resize(AWidth, AHeight);
   return button;
 }
 
@@ -191,12 +195,6 @@ void TfProjectManager::BuildToolbar() {
                               "can be added back \r\ninto the project list by using import.");
   FToolButtons[3]->setToolTip("Copy the current project to a new file location. \r\nBasically this is the same "
                               "a copying from File Manager.");
-  // Duplicate, Import and Export 4 px apart after New Project; Run and Edit 6 px apart.
-  int x = 4;
-  for (size_t i = 0; i < FToolButtons.size(); ++i) {
-    FToolButtons[i]->move(x, 5);
-    x += 90 + (i >= 3 ? 6 : 4);
-  }
   eFind = new QLineEdit(PM);
   eFind->setObjectName("eFind");
   eFind->setPlaceholderText("Filter List");
@@ -217,6 +215,9 @@ void TfProjectManager::BuildToolbar() {
   eFind->installEventFilter(FWidget);
   bFilter = MakeToolButton(PM, Action("aFilter"), "bFilter", 60, 55);
   bHistory = MakeToolButton(PM, Action("aHistory"), "bHistory", 60, 55);
+  // A font given to a button later (the theme's) sizes the bar again.
+  for (QToolButton* button : PM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    button->installEventFilter(FWidget);
 }
 
 void TfProjectManager::BuildFilterPanel() {

@@ -851,14 +851,34 @@ void TfProjectManager::FormResize() {
   iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
   iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
   bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
-  const int client = FWidget->width();
-  bHistory->move(client - bHistory->width() - 4, 5);
-  bFilter->move(bHistory->x() - bFilter->width() - 2, 5);
-  const int search_width = client <= 921 ? client - 714 : 208;
-  eFind->setFixedWidth(std::max(search_width, 0));
-  eFind->move(bFilter->x() - 8 - eFind->width(), 20);
+  PlaceToolBar();
   if (pFilter->isVisible())
     ArrangeFilterPanel();
+}
+
+void TfProjectManager::PlaceToolBar() {
+  if (!PM || !bFilter || !bHistory || !eFind)
+    return;
+  const auto fit = [](QToolButton* AButton) {
+    AButton->resize(std::max(AButton->minimumWidth(), AButton->sizeHint().width()), AButton->height());
+  };
+  // New Project, then Duplicate, Import and Export 4 px apart; Run and Edit 6 px apart.
+  int x = 4;
+  for (size_t i = 0; i < FToolButtons.size(); ++i) {
+    fit(FToolButtons[i]);
+    FToolButtons[i]->move(x, 5);
+    x += FToolButtons[i]->width() + (i >= 3 ? 6 : 4);
+  }
+  const int buttons_end = FToolButtons.empty() ? 0 : FToolButtons.back()->geometry().right() + 1;
+  const int client = FWidget->width();
+  fit(bHistory);
+  fit(bFilter);
+  bHistory->move(client - bHistory->width() - 4, 5);
+  bFilter->move(bHistory->x() - bFilter->width() - 2, 5);
+  // The search field is 208 px where there is room, else what is left 12 px after the buttons.
+  const int right = bFilter->x() - 8;
+  eFind->setFixedWidth(std::clamp(right - (buttons_end + 12), 0, 208));
+  eFind->move(right - eFind->width(), 20);
 }
 
 bool TfProjectManager::SidePanelDocked() const { return FWidget && FWidget->width() >= 1200; }

@@ -121,6 +121,9 @@ public:
   void SaveTimerTimer();
   void RuntimerTimer();
   void FormResize();
+  /// Sizes the tool bar's buttons by their captions in the font they have (never narrower than
+  /// the form's own widths) and places them, the search field taking the room between.
+  void PlaceToolBar();
   /// Whether the open side pane sits beside the list (true) or over its right edge.
   bool SidePanelDocked() const;
   /// Puts the open side pane beside the list or over its right edge.

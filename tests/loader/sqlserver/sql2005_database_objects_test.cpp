@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <locale>
 
 namespace orv {
@@ -295,6 +296,9 @@ TEST_F(TSQL2005DatabaseObjectsTest, TheSameCatalogGivesTheSameSnapshotUnderAnyLo
   const std::locale previous = std::locale();
   const std::string previous_c = std::setlocale(LC_ALL, nullptr);
   std::locale other = std::locale::classic();
+  // The German locale the test command compiles (ORV_TEST_LOCALE_DIR) first.
+  if (const char* made = std::getenv("ORV_TEST_LOCALE_DIR"); made && *made)
+    setenv("LOCPATH", made, 1);
   for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"})
     try {
       other = std::locale(name);
@@ -302,6 +306,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, TheSameCatalogGivesTheSameSnapshotUnderAnyLo
       break;
     } catch (const std::runtime_error&) {
     }
+  unsetenv("LOCPATH");
   // Decimal comma and grouping dots on top, whatever the system offers.
   std::locale::global(std::locale(other, new TCommaDecimal));
   std::unique_ptr<TSchema> second = Load();

@@ -29,6 +29,7 @@
 #include "ui/widgets/new_splitter.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QAction>
@@ -146,7 +147,9 @@ protected:
 // editors its "Editor" ones, when the page is bound and again when the look changes; the title
 // on its light band is grey, black in the dark look.
 TEST_F(DataSelectionTest, ThePageAndItsSubPagesTakeTheLayoutsGridAndEditorColours) {
-  SetColorList(MakeStartColorList(std::filesystem::temp_directory_path().string()));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  SetColorList(MakeStartColorList(folder.path().toStdString()));
   struct TDropColours {
     ~TDropColours() {
       SetColorList(nullptr);

@@ -4,11 +4,13 @@
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_tab_fixture.h"
 #include "ui/data/zoom_data.h"
+#include "ui/support/ui_test_support.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_layout.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/larch_cmp_panel.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -124,12 +126,15 @@ TEST(ZoomDataForm, TheControlsCarryTheirTextsTheFontAndTheEditorColours) {
   for (const auto& [name, caption] : items)
     EXPECT_EQ(zoom.MenuAction(name)->text().toStdString(), caption) << name;
   EXPECT_EQ(zoom.ZoomBar()->value(), 5);
+  // The panes ask for Courier New: the editors paint in it, or in the fixed font where this
+  // machine's Courier New is not fixed-pitch.
   EXPECT_EQ(zoom.Panel()->PaneLeft().FontSize(), 9);
-  EXPECT_EQ(zoom.Panel()->PaneLeft().Widget()->font().family().toStdString(), "Courier New");
-  EXPECT_EQ(zoom.Panel()->PaneRight().Widget()->font().family().toStdString(), "Courier New");
+  EXPECT_EQ(test::ColumnFontFault(zoom.Panel()->PaneLeft().Widget()->font(), "Courier New", 9), "");
+  EXPECT_EQ(test::ColumnFontFault(zoom.Panel()->PaneRight().Widget()->font(), "Courier New", 9), "");
 
-  std::filesystem::path home = std::filesystem::temp_directory_path() / "orv-zoom-colours";
-  SetColorList(MakeStartColorList(home.string()));
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  SetColorList(MakeStartColorList(home.path().toStdString()));
   struct TDropColours {
     ~TDropColours() { SetColorList(nullptr); }
   } drop;

@@ -113,7 +113,10 @@ void ProjectStartClickTab(TfMainWindow& Window, const TTabItem* Tab) {
   for (int i = 0; i < bar->Count(); ++i)
     if (bar->Tab(i).Caption == Tab->TabCaption) {
       QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ShownTabPoint(*bar, i));
-      QTest::qWait(400);
+      // Until the tab is the selected one, however long a busy machine takes to get there.
+      EXPECT_TRUE(PumpUntil([&] { return Window.Tabs()->ActiveTabItem() == Tab; }, 30))
+          << "clicking \"" << Tab->TabCaption << "\" did not select it";
+      QTest::qWait(100);
       return;
     }
   ADD_FAILURE() << "no bar tab shows \"" << (Tab ? Tab->TabCaption : std::string("(none)")) << "\"";
@@ -132,7 +135,7 @@ void WalkRunningExample(TfMainWindow& Window) {
   EXPECT_NE(tab->TabCaption.find("Example"), std::string::npos) << tab->TabCaption;
   auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(400);
+  PumpUntil([&] { return form->ShownResults() > 0 && !tab->CommandRunning(); }, 30);
   // The example's source has a table and a view the target lacks; the target has a table the
   // source lacks.
   TCompareRows& rows = form->Rows();
@@ -159,7 +162,9 @@ void WalkRunningExample(TfMainWindow& Window) {
 /// file; the window stays open, a tab selected, and every row of its project manager shows a
 /// live entry.
 void WalkAfterExampleRun(TfMainWindow& Window, const fs::path& Root, const std::string& Log) {
-  QTest::qWait(800);
+  // The runner closes the run's tab on a later turn: however long a busy machine takes.
+  PumpUntil([&] { return ProjectStartRunTab(Window) == nullptr; }, 30);
+  QTest::qWait(100);
   EXPECT_TRUE(Window.isVisible()) << "the window closed after the run";
   EXPECT_EQ(ProjectStartRunTab(Window), nullptr) << "the run's tab is still open";
   // Beside the project manager, the editor of a new project that a first start, its list

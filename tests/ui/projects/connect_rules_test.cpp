@@ -5,6 +5,7 @@
 #include "ui/projects/connect_frame_rules.h"
 #include "ui/projects/connect_rules.h"
 
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -216,8 +217,9 @@ TEST(ConnectRules, OracleStylesAndPorts) {
 TEST(ConnectRules, LinkDetailsAreCheckedInOrder) {
   // The client library must have no value of its own for the server and user checks.
   ::unsetenv("MYSQL_HOST");
-  const std::string home = (std::filesystem::temp_directory_path() / "orv_link_rules_home").string();
-  std::filesystem::create_directories(home);
+  QTemporaryDir home_folder;
+  ASSERT_TRUE(home_folder.isValid());
+  const std::string home = home_folder.path().toStdString();
   const char* old_home = std::getenv("HOME");
   const std::string saved_home = old_home ? old_home : "";
   ::setenv("HOME", home.c_str(), 1);
@@ -264,8 +266,9 @@ TEST(ConnectRules, RecentSnapshotFilesAndMovedFolders) {
   EXPECT_TRUE(SplitSnapshotList("").empty());
 
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "orv_snapshot_paths";
-  fs::remove_all(root);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const fs::path root = folder.path().toStdString();
   fs::create_directories(root / "projects");
   fs::create_directories(root / "old");
   std::ofstream(root / "old" / "here.xml") << "x";
@@ -291,7 +294,6 @@ TEST(ConnectRules, RecentSnapshotFilesAndMovedFolders) {
     EXPECT_EQ(check.File, c.File);
     EXPECT_EQ(check.Moved, c.Moved);
   }
-  fs::remove_all(root);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "project/schema_compare_project.h"
 #include "ui/projects/filter_manager.h"
 
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -185,7 +186,9 @@ TEST_F(FilterManagerTest, ResultRowFlagsFollowTheStatusTexts) {
 TEST_F(FilterManagerTest, TheSavedFilterFileHoldsTheListThenItsRowsInOrder) {
   M.SetCompareFilter("Same,Different", kResultFilterID, true);
   ASSERT_TRUE(AddUserRow("a<b"));
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "DCF_filter_manager_test.xml";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "DCF_filter_manager_test.xml";
   ASSERT_TRUE(List.ExportList(file)) << List.LastError();
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -46,6 +46,8 @@
 #include "ui/data/data_skip.h"
 
 #include <QtCore/QTimer>
+
+#include <algorithm>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 
@@ -462,14 +464,34 @@ TEST_F(ProjectManagerFormTest, TheSaveTimerWaitsForProjectTabsAndForAChange) {
   EXPECT_EQ(0, FFiles->LastChanged());
 }
 
+// The search box is 208 px where there is room, else the room left 12 px after the buttons and
+// 8 before Filter. The buttons are as wide as their captions in this machine's font, at least
+// their form widths; where every caption fits those (Calibri's metrics), the widths are the
+// form's own figures.
 TEST_F(ProjectManagerFormTest, TheSearchBoxWidthFollowsTheClientWidth) {
   SeedTenInThreeGroups();
   Start();
-  for (auto [width, expected] : {std::pair{1118, 208}, {922, 208}, {921, 207}, {900, 186}}) {
+  QWidget* bar = PM().Widget()->findChild<QWidget*>("PM");
+  ASSERT_NE(bar, nullptr);
+  const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+  for (auto [width, at_form_widths] : {std::pair{1118, 208}, {922, 208}, {921, 207}, {900, 186}}) {
     SCOPED_TRACE(width);
     PM().Widget()->resize(width, 600);
     Pump();
-    EXPECT_EQ(expected, PM().SearchBox()->width());
+    QWidget* edit = bar->findChild<QWidget*>("bEdit");
+    QWidget* filter = bar->findChild<QWidget*>("bFilter");
+    ASSERT_TRUE(edit && filter);
+    const int room = filter->x() - 8 - (edit->geometry().right() + 1 + 12);
+    EXPECT_EQ(std::clamp(room, 0, 208), PM().SearchBox()->width());
+    EXPECT_EQ(filter->x() - 8, PM().SearchBox()->geometry().right() + 1);
+    if (width == 1118) {
+      EXPECT_EQ(208, PM().SearchBox()->width()) << "a wide form has room in any font";
+    }
+    const bool form_widths = std::all_of(buttons.begin(), buttons.end(),
+                                         [](QToolButton* B) { return B->width() == B->minimumWidth(); });
+    if (form_widths) {
+      EXPECT_EQ(at_form_widths, PM().SearchBox()->width());
+    }
   }
 }
 

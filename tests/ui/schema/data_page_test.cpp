@@ -640,8 +640,10 @@ TEST_F(DataPageTest, ZoomSaveWritesUtf16AndAFailedSaveIsToldNamingTheFile) {
   zoom.SetData();
   EXPECT_EQ(zoom.Text(), "A.\xC3\xA9");
   EXPECT_EQ(zoom.SizeLabel()->text(), "Source Size: 3 bytes");
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv_zoom_save";
-  std::filesystem::create_directories(dir);
+  // A folder of this test's own: tests of two runs may save at once.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::filesystem::path dir = folder.path().toStdString();
   const std::string file = (dir / "cell.txt").string();
   zoom.AskSaveFileName = [&] { return file; };
   std::vector<std::string> toasts;
@@ -657,7 +659,6 @@ TEST_F(DataPageTest, ZoomSaveWritesUtf16AndAFailedSaveIsToldNamingTheFile) {
   zoom.SaveLeft();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_NE(toasts[0].find(missing), std::string::npos) << toasts[0];
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataPageTest, ZoomTogglesAndFontSize) {

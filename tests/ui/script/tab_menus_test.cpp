@@ -286,11 +286,44 @@ TEST_F(TabMenusTest, ToolBarCaptionsFitDownToTheWindowsMinimumWidth) {
   if (QWidget* root = TabFormWidget(edit->Form.get()))
     if (QWidget* bar = root->findChild<QWidget*>("PM"))
       check_bar(bar);
+}
+
+// The project manager's tool buttons take their widths from their captions in the font this
+// machine has (never narrower than the form's own), at the widest window and the narrowest;
+// the search field takes the room left between them.
+TEST_F(TabMenusTest, TheProjectManagersButtonsFitTheirCaptionsInTheMachinesFont) {
+  Start();
+  // A first start opens a new project's editor: the project manager is the first tab.
   Tabs().SelectFirstTab();
-  Pump();
-  if (QWidget* root = TabFormWidget(Tabs().ProjectMgr()))
-    for (QWidget* bar : root->findChildren<QWidget*>("PM"))
-      check_bar(bar);
+  QWidget* manager = TabFormWidget(Tabs().ProjectMgr());
+  ASSERT_NE(manager, nullptr);
+  QWidget* bar = manager->findChild<QWidget*>("PM");
+  ASSERT_NE(bar, nullptr);
+  for (const int width : {1400, 876}) {
+    SCOPED_TRACE(width);
+    FMaster->resize(width, 700);
+    ASSERT_TRUE(PumpUntil([&] { return bar->isVisible() && manager->width() <= width; }, 10));
+    Pump();
+    std::vector<std::string> shown;
+    for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+      if (!button->isVisible())
+        continue;
+      shown.push_back(button->objectName().toStdString());
+      SCOPED_TRACE(shown.back() + " \"" + button->text().toStdString() + "\"");
+      EXPECT_GE(button->width(), button->sizeHint().width()) << "the caption is cut";
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"bNewProject", "bDuplicate", "bImport", "bExport", "bRun", "bEdit",
+                                               "bFilter", "bHistory"}));
+    QWidget* search = bar->findChild<QWidget*>("eFind");
+    QWidget* edit = bar->findChild<QWidget*>("bEdit");
+    QWidget* filter = bar->findChild<QWidget*>("bFilter");
+    QWidget* history = bar->findChild<QWidget*>("bHistory");
+    ASSERT_TRUE(search && edit && filter && history);
+    EXPECT_GT(search->x(), edit->geometry().right()) << "the search field is clear of the buttons";
+    EXPECT_LT(search->geometry().right(), filter->x());
+    EXPECT_GT(search->width(), 0);
+    EXPECT_LE(history->geometry().right(), manager->width()) << "History is inside the form";
+  }
 }
 
 TEST_F(TabMenusTest, TheScriptTabsItemsDoWhatTheirButtonsDo) {

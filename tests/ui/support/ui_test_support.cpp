@@ -7,6 +7,9 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QThread>
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QLabel>
 
 namespace orv::ui::test {
@@ -26,6 +29,24 @@ bool ProcessEventsUntil(const std::function<bool()>& Done, int TimeoutMs) {
 void ProcessEventsNow() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::string ColumnFontFault(const QFont& Font, const std::string& Asked, int Points) {
+  QFont asked(QString::fromStdString(Asked));
+  asked.setPointSize(Points);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const bool asked_fixed = QFontInfo(asked).fixedPitch();
+  const std::string owed = asked_fixed ? Asked : fixed.family().toStdString();
+  const std::string family = Font.family().toStdString();
+  if (family != owed)
+    return "the family is \"" + family + "\" where \"" + owed + "\" is owed (\"" + Asked +
+           "\" resolves to \"" + QFontInfo(asked).family().toStdString() + "\", " +
+           (asked_fixed ? "fixed-pitch)" : "not fixed-pitch)");
+  if (Font.pointSize() != Points)
+    return "the size is " + std::to_string(Font.pointSize()) + " points, not " + std::to_string(Points);
+  if (!QFontInfo(Font).fixedPitch() && QFontInfo(fixed).fixedPitch())
+    return "the font \"" + QFontInfo(Font).family().toStdString() + "\" is not fixed-pitch";
+  return {};
 }
 
 } // namespace orv::ui::test

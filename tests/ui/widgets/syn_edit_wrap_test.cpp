@@ -8,6 +8,7 @@
 
 #include "ui/support/ui_test_support.h"
 
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -187,6 +188,11 @@ TEST(SynEditWrapTest, ALongRunOfTextStaysOnTheColumnGridAtEverySize) {
   // A wrapped row starts deep inside a long token: the text must not drift from the columns
   // by the font's fractional advance.
   TWrapFixture f("x");
+  // The grid is the fixed font's: a machine whose only fonts are proportional has none.
+  const QFontMetricsF metrics(f.Editor.font());
+  if (metrics.horizontalAdvance(u'a') != metrics.horizontalAdvance(u'M'))
+    GTEST_SKIP() << "this machine has no fixed-pitch font: the editor's font \""
+                 << QFontInfo(f.Editor.font()).family().toStdString() << "\" is proportional";
   for (int points : {7, 9, 10, 13, 17}) {
     SCOPED_TRACE(points);
     f.Editor.SetFontSize(points);

@@ -37,8 +37,9 @@ TEST_F(ThemeProgramWidgetsTest, TheEditorAndTheComparePanelTakeTheirListsInBothL
   panel.show();
   test::ProcessEventsNow();
   TLarchSQLHighlight& syntax = *editor.Highlighter();
-  EXPECT_EQ(editor.font().family().toStdString(), "Consolas");
-  EXPECT_EQ(editor.font().pointSize(), 10);
+  // The theme asks for Consolas at 10 points: the editor paints in it, or in the fixed font
+  // where this machine's Consolas is not fixed-pitch.
+  EXPECT_EQ(test::ColumnFontFault(editor.font(), "Consolas", 10), "");
   EXPECT_EQ(editor.RightEdgeColor(), ToQColor(0xC0C0C0));
   EXPECT_EQ(syntax.CommentAttri()->Foreground(), ToQColor(0x008000));
   EXPECT_EQ(syntax.CommentAttri()->Style(), TSynHighlighterAttributes::fsItalic);

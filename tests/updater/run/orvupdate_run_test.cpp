@@ -43,6 +43,9 @@ struct TPackageFile {
 
 class OrvupdateRun : public ::testing::Test {
 protected:
+  // The updater runs with the usual umask unless a test says otherwise: some tests hand the
+  // install to another user.
+  TUmask FUmask{022};
   TTestFolder FRoot;
   std::string FPrefix = FRoot / "opt/orv";
   std::string FUpdater = ORV_ORVUPDATE;
@@ -563,6 +566,32 @@ TEST_F(OrvupdateRun, AShortcutThatCannotBeDeletedIsAWarningOfTheUninstall) {
   EXPECT_NE(report.find("\r\nCleanup: "), std::string::npos) << report;
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
   EXPECT_TRUE(fs::exists(DesktopEntry()));
+}
+
+// An install made under the tightest umask is still every user's: its folders and programs
+// 0755, its other files, its record and its shortcut 0644.
+TEST_F(OrvupdateRun, AnInstallUnderATightUmaskIsReadableByAll) {
+  std::vector<TPackageFile> files = Release("main v1");
+  files.push_back({"share/doc/notes.txt", "notes", "support"});
+  TRunResult run;
+  {
+    TUmask tight(077);
+    run = Install(Package("v1", files));
+  }
+  ASSERT_EQ(run.Code, 0) << run.Err << Log("install");
+  const auto mode = [](const std::string& Path) {
+    struct stat st {};
+    return ::stat(Path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  const std::pair<std::string, int> expected[] = {
+      {FRoot / "opt", 0755},           {FPrefix, 0755},
+      {FPrefix + "/share", 0755},      {FPrefix + "/share/doc", 0755},
+      {FPrefix + "/orvmain-run", 0755}, {FPrefix + "/orvupdate", 0755},
+      {FPrefix + "/share/readme.txt", 0644}, {FPrefix + "/share/doc/notes.txt", 0644},
+      {FPrefix + "/orv-install.json", 0644}, {DesktopEntry(), 0644},
+  };
+  for (const auto& [path, want] : expected)
+    EXPECT_EQ(mode(path), want) << path;
 }
 
 TEST_F(OrvupdateRun, AFileThatAnEarlierVersionInstalledIsStillRemoved) {
