@@ -160,6 +160,15 @@ bool TDC_DataMapper::UpdateMapped() {
         return false;
       continue;
     }
+    // A map made before partitions were known for what they are may pair one: its rows are
+    // compared through its partitioned table, and would be twice.
+    TBaseObject* root = PartitionRootOf(*source, FSource->Schema);
+    if (!root)
+      root = PartitionRootOf(*target, FTarget->Schema);
+    if (root) {
+      drop(fmt::format("it is a partition of {}, whose rows are compared through it", root->DisplayName()));
+      continue;
+    }
     if (!HasColumnList(*source) || !HasColumnList(*target) || ColumnsOf(*source).Count() == 0 ||
         ColumnsOf(*target).Count() == 0) {
       drop("one side has no columns");
