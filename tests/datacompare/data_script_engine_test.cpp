@@ -301,7 +301,8 @@ TEST(DataScriptRowsTest, EachRowGetsTheStatementItsChangesNeed) {
   script.SetProject(&project);
   script.GenerateScript();
   const std::string text = test::ReadScript(folder / "sync.sql", /*Utf16=*/false);
-  const std::string name = "\"public\".\"counted\"";
+  // Its own rows only, as every PostgreSQL table's statements say.
+  const std::string name = "ONLY \"public\".\"counted\"";
   const size_t null_delete = text.find("DELETE FROM " + name + " WHERE \"code\" IS NULL;");
   const size_t identity_delete = text.find("DELETE FROM " + name + " WHERE \"code\"='a';");
   const size_t identity_insert = text.find("(\"code\",\"seq\",\"name\") VALUES('a',5,'x');");

@@ -51,12 +51,14 @@ bool TMySQLLoad::LoadTables() {
   const TMySQLVersion version = Version();
   bool result = true;
   try {
-    std::vector<std::string> lines = {
-        "Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
-        "ROW_FORMAT,CREATE_OPTIONS,TABLE_TYPE",
-        "FROM INFORMATION_SCHEMA.TABLES",
-        FDataLoad ? "WHERE TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') AND TABLE_SCHEMA = ?"
-                  : "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
+    std::vector<std::string> lines =
+        FDataLoad ? std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+                                             "ROW_FORMAT,CREATE_OPTIONS,TABLE_TYPE",
+                                             "FROM INFORMATION_SCHEMA.TABLES",
+                                             "WHERE TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') AND TABLE_SCHEMA = ?"}
+                  : std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+                                             "ROW_FORMAT,CREATE_OPTIONS",
+                                             "FROM INFORMATION_SCHEMA.TABLES", "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
     AddObjFilter(lines, "TABLE_NAME", "table");
     lines.push_back("Order By TABLE_NAME");
     OpenLines(lines, {Database()});
