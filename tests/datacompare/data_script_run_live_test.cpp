@@ -641,15 +641,18 @@ TEST_F(DataScriptRunTest, AnInheritedTableAndItsParentEachKeepTheirOwnRows) {
 // A system-versioned table was not loaded for a data comparison, and the run said the sides
 // were equal. Its current rows are compared and scripted as any table's; its period columns,
 // implicit or named, are the server's (never compared or written), and its history stays the
-// server's too. An INVISIBLE column converges as before.
+// server's too. An INVISIBLE column converges as before. Indexes held while the rows change
+// come back on a versioned table, which the server alters only when the session keeps its
+// history through the change.
 TEST_F(DataScriptRunTest, SystemVersionedTablesAreComparedByTheirCurrentRows) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_vs");
   test::TMySQLTestDatabase target(server, "_vt");
   const std::vector<std::string> tables = {
       "CREATE TABLE sv (id INT PRIMARY KEY, v TEXT) WITH SYSTEM VERSIONING",
-      "CREATE TABLE named (id INT PRIMARY KEY, v TEXT, rs TIMESTAMP(6) GENERATED ALWAYS AS ROW START, "
-      "re TIMESTAMP(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (rs, re)) WITH SYSTEM VERSIONING",
+      "CREATE TABLE named (id INT PRIMARY KEY, v TEXT, code INT, rs TIMESTAMP(6) GENERATED ALWAYS AS ROW START, "
+      "re TIMESTAMP(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (rs, re), UNIQUE KEY code_once (code), "
+      "KEY by_v (v(10))) WITH SYSTEM VERSIONING",
       "CREATE TABLE hidden_period (id INT PRIMARY KEY, v TEXT, "
       "rs BIGINT UNSIGNED GENERATED ALWAYS AS ROW START INVISIBLE, "
       "re BIGINT UNSIGNED GENERATED ALWAYS AS ROW END INVISIBLE, PERIOD FOR SYSTEM_TIME (rs, re)) "
@@ -674,8 +677,13 @@ TEST_F(DataScriptRunTest, SystemVersionedTablesAreComparedByTheirCurrentRows) {
     source.Exec(fmt::format("INSERT INTO {} (id, v, h) VALUES (1, 'a', 10), (2, 'b', 20), (3, 'c', NULL)", table));
     target.Exec(fmt::format("INSERT INTO {} (id, v, h) VALUES (1, 'a', 11), (2, 'b', 20), (4, 'd', 40)", table));
   }
-  const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name);
+  const auto hold_indexes = [](TDataCompareProject& P) {
+    P.Options()->GetDataScriptOptions()->DisableIndexes_andConstraints = true;
+  };
+  const std::string structure = MyRows(server, target.Name, "SHOW CREATE TABLE named");
+  const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name, hold_indexes);
   EXPECT_EQ(5, run.Exit) << run.StdErr << run.Log;
+  EXPECT_NE(std::string::npos, run.Script.find("DROP INDEX `code_once`")) << run.Script;
   for (const char* table : {"`sv`", "`named`", "`hidden_period`", "`history`", "`keyless`", "`inv`"})
     EXPECT_NE(std::string::npos, run.Script.find(table)) << table << "\n" << run.Script;
   for (const char* period : {"`rs`", "`re`", "row_start", "row_end"})
@@ -690,7 +698,8 @@ TEST_F(DataScriptRunTest, SystemVersionedTablesAreComparedByTheirCurrentRows) {
   EXPECT_EQ("1\n", MyRows(server, target.Name, "SELECT COUNT(*) FROM named FOR SYSTEM_TIME ALL WHERE id = 9"));
   EXPECT_EQ("0\n", MyRows(server, target.Name,
                           "SELECT COUNT(*) FROM named WHERE re <> TIMESTAMP'2038-01-19 03:14:07.999999'"));
-  const TRun again = RunProject(server, "TMySQLConnection", source.Name, target.Name);
+  EXPECT_EQ(structure, MyRows(server, target.Name, "SHOW CREATE TABLE named"));
+  const TRun again = RunProject(server, "TMySQLConnection", source.Name, target.Name, hold_indexes);
   EXPECT_EQ(0, again.Exit) << again.StdErr << again.Log;
 }
 
