@@ -470,7 +470,10 @@ TEST_F(MySQLLoadTest, ADataLoadReadsSystemVersionedTablesWithTheirPeriodsCompute
   database.ExecAll({"CREATE TABLE sv (id INT PRIMARY KEY, v TEXT) WITH SYSTEM VERSIONING",
                     "CREATE TABLE named (id INT PRIMARY KEY, rs TIMESTAMP(6) GENERATED ALWAYS AS ROW START, "
                     "re TIMESTAMP(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (rs, re)) WITH SYSTEM VERSIONING",
-                    "CREATE TABLE plain (id INT PRIMARY KEY)"});
+                    "CREATE TABLE plain (id INT PRIMARY KEY)",
+                    // A trigger whose body holds a quote is read again from its statement; that
+                    // of a table the load leaves out once was, after it had been freed.
+                    "CREATE TRIGGER sv_guard BEFORE INSERT ON sv FOR EACH ROW SET NEW.v = CONCAT('it''s ', NEW.v)"});
   auto connection = database.Connection();
   for (const bool data : {false, true}) {
     SCOPED_TRACE(data ? "data load" : "schema load");
@@ -485,6 +488,8 @@ TEST_F(MySQLLoadTest, ADataLoadReadsSystemVersionedTablesWithTheirPeriodsCompute
       EXPECT_EQ(Find<TMySQLTable>(tables, "sv"), nullptr);
       continue;
     }
+    ASSERT_NE(Find<TMySQLTable>(tables, "sv"), nullptr);
+    ASSERT_EQ(Find<TMySQLTable>(tables, "sv")->Triggers().Count(), 1);
     auto* sv = Find<TMySQLTable>(tables, "sv");
     auto* named = Find<TMySQLTable>(tables, "named");
     ASSERT_TRUE(sv && named);
