@@ -631,9 +631,13 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
         c.Family = "jsonb", c.Type = "jsonb";
       t.Columns.push_back(c);
     }
-    if (R.Chance(30))
-      t.Indexes.push_back({t.Columns.back().Family == "jsonb" || t.Columns.back().Family == "text" ? id.Name
-                                                                                                   : t.Columns.back().Name});
+    // An index beyond the key (a partitioned index, one per partition), over a column whose
+    // values fit an index row.
+    if (R.Chance(30)) {
+      const std::string& f = t.Columns.back().Family;
+      const bool fits = f != "jsonb" && f != "text" && f != "bytea" && f != "int4[]" && f != "text[]";
+      t.Indexes.push_back({fits ? t.Columns.back().Name : id.Name});
+    }
     t.Trigger = R.Chance(25);
     for (int k = R.Chance(10) ? 0 : 3 + R.Below(25); k > 0; --k)
       t.Rows.push_back(NewRow(t, R, Values));
