@@ -304,7 +304,10 @@ std::unique_ptr<TDC_DataMapper> TActionThread::MapData(TDataCompareProject& Proj
   mapper->Running = true;
   mapper->SetSrcMapNotAvail();
   Project.NothingToCompare = false;
-  if (!mapper->Map(true)) {
+  Project.MapLeftOutTables = 0;
+  const bool mapped = mapper->Map(true);
+  Project.MapLeftOutTables = mapper->LeftOutTables();
+  if (!mapped) {
     Report(TStatusResult::srCmdFail, FForSide, "Table missing, project set to stop on missing table.",
            &Project);
     return nullptr;

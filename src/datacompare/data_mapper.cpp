@@ -15,6 +15,7 @@
 #include "project/options.h"
 #include "project/schema_option_families.h"
 #include "project/sqlsvr_options.h"
+#include "model/postgres/pg_model_table.h"
 #include "model/sqlserver/sql_column.h"
 
 #include <algorithm>
@@ -93,26 +94,64 @@ const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
   return unique;
 }
 
+std::vector<std::string> ConstraintColumns(const TConstraintObject& Index, TBaseObject& Object);
+
 /// Whether Name is a column of the object's primary key (or first unique key).
 bool IsKeyColumnOf(TBaseObject& Object, const std::string& Name) {
   const TConstraintObject* key = FindKeyConstraint(Object);
   if (!key)
     return false;
-  for (int k = 0; k < key->Columns().Count(); ++k)
-    if (const auto* column = dynamic_cast<const TBaseColumn*>(key->Columns().Get(k)); column && column->ColName == Name)
-      return true;
+  const std::vector<std::string> names = ConstraintColumns(*key, Object);
+  return std::find(names.begin(), names.end(), Name) != names.end();
+}
+
+/// A system-versioned table's period column (GENERATED ALWAYS AS ROW START or ROW END): the
+/// server's, never compared or written.
+bool IsSystemPeriodColumn(TBaseObject& Object, const std::string& Name) {
+  if (!HasColumnList(Object))
+    return false;
+  for (TObject* item : ColumnsOf(Object))
+    if (const auto* column = dynamic_cast<const TColumn*>(item); column && column->ColName == Name)
+      return column->Computed &&
+             (SameText(column->ComputedValue(), "ROW START") || SameText(column->ComputedValue(), "ROW END"));
   return false;
 }
 
-std::vector<std::string> ConstraintColumns(const TConstraintObject& Index) {
+/// The key's columns. MariaDB adds the row end of a system-versioned table to each of its
+/// unique keys, so that history rows may share the key; the current rows, which are compared,
+/// are told apart by the key's own columns.
+std::vector<std::string> ConstraintColumns(const TConstraintObject& Index, TBaseObject& Object) {
   std::vector<std::string> names;
   for (int k = 0; k < Index.Columns().Count(); ++k)
-    if (const auto* column = dynamic_cast<const TBaseColumn*>(Index.Columns().Get(k)))
+    if (const auto* column = dynamic_cast<const TBaseColumn*>(Index.Columns().Get(k));
+        column && !IsSystemPeriodColumn(Object, column->ColName))
       names.push_back(column->ColName);
   return names;
 }
 
 } // namespace
+
+TBaseObject* PartitionRootOf(TBaseObject& Object, TBaseSchema* Schema) {
+  auto* table = dynamic_cast<TPostgreSQLModelTable*>(&Object);
+  if (!table || !table->IsPartition || !Schema)
+    return nullptr;
+  // Up the chain as far as the schema holds it: a partition of a partition belongs to the top.
+  TBaseObject* root = nullptr;
+  for (int depth = 0; table && table->IsPartition && depth < 64; ++depth) {
+    TPostgreSQLModelTable* parent = nullptr;
+    for (int k = 0; k < Schema->Tables().Count() && !parent; ++k) {
+      auto* candidate = dynamic_cast<TPostgreSQLModelTable*>(Schema->Tables().Get(k));
+      if (candidate && candidate->GetName() == table->PartitionParentName &&
+          candidate->GetOwner() == table->PartitionParentSchema)
+        parent = candidate;
+    }
+    if (!parent)
+      break;
+    root = parent;
+    table = parent;
+  }
+  return root;
+}
 
 TBaseList& ColumnsOf(TBaseObject& Object) {
   if (auto* table = dynamic_cast<TBaseTable*>(&Object))
@@ -315,7 +354,7 @@ void TDC_DataMapper::LoadUnmappedTables() {
       continue;
     for (int k = 0; k < schema->Tables().Count(); ++k) {
       auto* table = dynamic_cast<TBaseTable*>(schema->Tables().Get(k));
-      if (!table || table->Columns().Count() == 0 ||
+      if (!table || table->Columns().Count() == 0 || PartitionRootOf(*table, schema) ||
           std::find(FFoundTables.begin(), FFoundTables.end(), table) != FFoundTables.end())
         continue;
       AddNewEntry(*FProject->UnMappedTables().Add(), table, k, target);
@@ -494,8 +533,8 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
   const TConstraintObject* target_key = target ? FindKeyConstraint(*target) : nullptr;
   table.TgtHasPK = target_key != nullptr;
   if (source_key) {
-    const auto source_cols = ConstraintColumns(*source_key);
-    const auto target_cols = ConstraintColumns(target_key ? *target_key : *source_key);
+    const auto source_cols = ConstraintColumns(*source_key, *source);
+    const auto target_cols = target_key ? ConstraintColumns(*target_key, *target) : source_cols;
     if (source_cols.size() == target_cols.size()) {
       bool any = false;
       for (size_t k = 0; k < source_cols.size(); ++k)
@@ -726,7 +765,7 @@ void TDC_DataMapper::SetIndexTo(const std::string& AIndexName, TDCTable& MTable)
     MTable.IndexName = AIndexName;
     MTable.HasCustomIndex = false;
     int position = 1;
-    for (const std::string& name : ConstraintColumns(*index))
+    for (const std::string& name : ConstraintColumns(*index, *table))
       for (int c = 0; c < MTable.MappedCols().Count(); ++c)
         if (MTable.MappedCols().Items(c)->SrcCol == name) {
           MTable.MappedCols().Items(c)->IndexPos = position++;

@@ -98,6 +98,10 @@ public:
   TDataCompareProject& Project() const { return *FProject; }
   TStringList& AlertList() const { return *FAlertList; }
   bool Running = false;
+  /// The selected pairs the last refresh took out of the map for a reason (a side or its key
+  /// gone, no columns, a mapped column missing): tables the run was asked to compare and does
+  /// not. A partition compared through its partitioned table is not counted.
+  int LeftOutTables() const { return FLeftOutTables; }
   bool SrcIsMySQL = false;
   bool TgtIsMySQL = false;
 
@@ -135,6 +139,7 @@ private:
   std::unique_ptr<TSide> FTarget;
   std::unique_ptr<TStringList> FAlertList;
   std::vector<const TBaseObject*> FFoundTables;
+  int FLeftOutTables = 0;
 };
 
 } // namespace orv

@@ -138,6 +138,7 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
 
 bool TDC_DataMapper::UpdateMapped() {
   TDC_Tables& mapped = FProject->MappedTables();
+  FLeftOutTables = 0;
   if (mapped.Count() == 0)
     return true;
   FFoundTables.clear();
@@ -149,15 +150,28 @@ bool TDC_DataMapper::UpdateMapped() {
     TBaseObject* source = FindSchemaTable(table.SrcTable, table.SrcOwner, table.IsSrcView, false, &sp);
     TBaseObject* target = FindSchemaTable(table.TgtTable, table.TgtOwner, table.IsTgtView, true, &tp);
     const std::string pair_name = table.SrcOwner + "." + table.SrcTable;
-    auto drop = [&](const std::string& Why) {
-      // Every pair the refresh takes away is said, so a run never loses a table silently.
+    auto drop = [&](const std::string& Why, bool LeftOut = true) {
+      // Every pair the refresh takes away is said, so a run never loses a table silently; one
+      // the run was to compare counts as not compared.
       FAlertList->Add(fmt::format("The table {} was removed from the data map: {}", pair_name, Why));
+      if (LeftOut && table.Selected())
+        ++FLeftOutTables;
       mapped.Delete(k);
     };
     if (!source || !target) {
       drop(!source ? "the source object no longer exists" : "the target object no longer exists");
       if (persistent_run && FProject->StoponErr())
         return false;
+      continue;
+    }
+    // A map made before partitions were known for what they are may pair one: its rows are
+    // compared through its partitioned table, and would be twice.
+    TBaseObject* root = PartitionRootOf(*source, FSource->Schema);
+    if (!root)
+      root = PartitionRootOf(*target, FTarget->Schema);
+    if (root) {
+      drop(fmt::format("it is a partition of {}, whose rows are compared through it", root->DisplayName()),
+           /*LeftOut=*/false);
       continue;
     }
     if (!HasColumnList(*source) || !HasColumnList(*target) || ColumnsOf(*source).Count() == 0 ||

@@ -21,5 +21,9 @@ TBaseList& ColumnsOf(TBaseObject& Object);
 std::string BaseTypeOf(const TColumn& Column, const TBaseSchema* Schema);
 /// Whether the object is a table or a view, the objects that have columns.
 bool HasColumnList(TBaseObject& Object);
+/// The partitioned table of Schema that a PostgreSQL partition's rows belong to, when Schema
+/// holds it: the rows are compared through it, and the partition is never compared as a table
+/// of its own. nullptr for any other object.
+TBaseObject* PartitionRootOf(TBaseObject& Object, TBaseSchema* Schema);
 
 } // namespace orv

@@ -459,14 +459,21 @@ bool TBaseDCEngine::Compare() {
     // taken off again, which would show "of 3" while four tables are compared.
     if (!table.Selected())
       continue;
-    if (table.CompareState == TCompareState::csAbandon || table.SrcNotAvail || table.TgtNotAvail) {
-      const std::string msg =
-          table.CompareState == TCompareState::csAbandon
-              ? fmt::format("The table/view {} was ignored during compare", table.SrcTable)
-          : table.SrcNotAvail ? fmt::format("The Source table/view {} no longer exists in the schema", table.SrcTable)
-                              : fmt::format("The Target table/view {} no longer exists in the schema", table.TgtTable);
-      AddAlert(msg, TErrorState::esWarning, 0);
+    if (table.CompareState == TCompareState::csAbandon) {
+      // The user's own request: the table is not compared, as asked.
+      AddAlert(fmt::format("The table/view {} was ignored during compare", table.SrcTable), TErrorState::esWarning, 0);
       --FExpectedCount;
+      continue;
+    }
+    if (table.SrcNotAvail || table.TgtNotAvail) {
+      // A table the run was asked to compare and cannot is named, and counts as not compared:
+      // the run never reads as one without differences.
+      --FExpectedCount;
+      if (!LeaveOutTable(table, i,
+                         table.SrcNotAvail
+                             ? fmt::format("the Source table/view {} no longer exists in the schema", table.SrcTable)
+                             : fmt::format("the Target table/view {} no longer exists in the schema", table.TgtTable)))
+        break;
       continue;
     }
     // What an earlier read found missing is found again or not by this one.

@@ -11,6 +11,7 @@
 #include "model/index.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
 #include "model/table.h"
 #include "project/data_compare_project.h"
 #include "script/mysql/mysql_script_manager.h"
@@ -462,6 +463,21 @@ void TMySQL_Data_MakeScriptEngine::DescribeScriptHeader() {
   const auto* options = DataScriptOptions();
   if (options && options->PreScript.find_first_not_of(" \t\r\n") != std::string::npos)
     Script().Add(options->PreScript);
+}
+
+void TMySQL_Data_MakeScriptEngine::DescribeScriptStart() {
+  // MariaDB refuses to alter a system-versioned table (an index or a foreign key put back
+  // after the rows) unless the session keeps its history through the change: without this the
+  // script would stop with the table's index dropped.
+  for (const TDC_Result* result : ActiveResults()) {
+    const TDCTable* mapped = MappedTable(*result);
+    const auto* table = mapped ? dynamic_cast<const TMySQLTable*>(LocateTgtObject(*mapped)) : nullptr;
+    if (table && table->SystemVersioned && (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon) ||
+                                            result->Options.Contains(TDC_ScriptOption::dcsoNoFK))) {
+      Script().Add("SET SESSION system_versioning_alter_history = KEEP;");
+      return;
+    }
+  }
 }
 
 void TMySQL_Data_MakeScriptEngine::DescribeBeginTrans() {

@@ -32,6 +32,9 @@ public:
 
 protected:
   void DescribeScriptHeader() override;
+  /// A session that may alter a system-versioned target table, when indexes or foreign keys
+  /// are held and put back on one.
+  void DescribeScriptStart() override;
   /// On MariaDB, every index a restored foreign key stands on under a name of its own is
   /// named so again (the server replaces the index it made for a key with one of the key's
   /// name when the key is made again).

@@ -1,6 +1,7 @@
 #include "datacompare/pg_data_reader.h"
 
 #include "datacompare/dc_text.h"
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
@@ -108,6 +109,24 @@ std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
   return OrderedSelectSQL("", "", ForColumnCheck ? " LIMIT 1" : "");
 }
 
+void TPGDataReader::ReadTableFacts() {
+  FOwnRowsOnly = false;
+  try {
+    const auto plain = QueryCount("SELECT CASE WHEN relkind = 'r' THEN 1 ELSE 0 END FROM pg_catalog.pg_class WHERE oid = "
+                                  "CAST(? AS regclass)",
+                                  {QualifiedName(OwnerName(), TableName())});
+    FOwnRowsOnly = plain && *plain == 1;
+  } catch (const std::exception&) {
+    // The probe that follows names the table that cannot be read.
+    AddCaughtDiagnostic("data compare", "The kind of the table " + TableName() + " could not be read");
+  }
+}
+
+std::string TPGDataReader::FromItem() const {
+  const std::string table = QualifiedName(OwnerName(), TableName());
+  return FOwnRowsOnly ? "ONLY " + table : table;
+}
+
 std::vector<std::string> TPGDataReader::SessionStatements() const {
   // A sorted read of a large table streams for as long as it takes: the session's statement
   // time-out is lifted, while its lock time-out (the command time-out) still ends a read that
@@ -120,7 +139,7 @@ std::vector<std::string> TPGDataReader::SessionStatements() const {
 std::optional<int64_t> TPGDataReader::EstimateRowCount() {
   const std::string table = QualifiedName(OwnerName(), TableName());
   if (ExactRowCount)
-    return QueryCount("SELECT count(*) AS row_count FROM " + table);
+    return QueryCount("SELECT count(*) AS row_count FROM " + FromItem());
   return QueryCount("SELECT CAST(GREATEST(reltuples, 0) AS bigint) FROM pg_class WHERE oid = CAST(? AS regclass)",
                     {table});
 }

@@ -38,12 +38,21 @@ protected:
     return "Cannot connect to " + Name + "|" + Why;
   }
   bool ReadOnlyTransactions() const override { return true; }
+  /// A table's own rows (ONLY): an inheritance parent's rows without its children's, each child
+  /// being a table of its own. A partitioned table holds no rows of its own: its rows are its
+  /// partitions', read through it.
+  std::string FromItem() const override;
+  void ReadTableFacts() override;
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
   bool StreamsByCopy() const override { return UseCopy; }
   std::string CopyStatement(const std::string& Select) const override;
   void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const override;
   void ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const override;
+
+  /// The current table is a plain table, read with ONLY; false for a partitioned table, a view
+  /// and a table whose kind could not be read (read whole, never as empty).
+  bool FOwnRowsOnly = false;
 
 public:
   /// The full query's rows come through COPY (SELECT ...) TO STDOUT, which costs the client far

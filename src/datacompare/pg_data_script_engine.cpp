@@ -7,6 +7,7 @@
 #include "db/dialect_traits.h"
 #include "model/base_schema.h"
 #include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_model_table.h"
 #include "model/table.h"
 #include "project/data_compare_project.h"
 #include "script/postgres/pg_display_script_manager.h"
@@ -126,6 +127,19 @@ std::string TPostgreSQL_Data_MakeScriptEngine::TableName(const TDC_Result& DR) c
   return DR.TgtOwner.empty() ? QuotePGName(DR.TgtName) : QuotePGName(DR.TgtOwner) + "." + QuotePGName(DR.TgtName);
 }
 
+bool TPostgreSQL_Data_MakeScriptEngine::TargetIsPartitioned(const TDC_Result& DR) {
+  const TDCTable* mapped = MappedTable(DR);
+  const auto* table = mapped ? dynamic_cast<const TPostgreSQLModelTable*>(LocateTgtObject(*mapped)) : nullptr;
+  return table && table->RelationKind == "partitioned-table";
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::OwnRowsOf(const TDC_Result& DR) {
+  // A row compared as a table's own (an inheritance parent's, not its children's) is changed
+  // there alone. A partitioned table holds no rows of its own: a change through it reaches the
+  // partition that holds the row, and moves the row when its partition key changes.
+  return TargetIsPartitioned(DR) ? TableName(DR) : "ONLY " + TableName(DR);
+}
+
 void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptHeader() {
   TData_MakeScriptEngine::DescribeScriptHeader();
   DescribeSessionSettings();
@@ -234,7 +248,11 @@ std::string TPostgreSQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Resu
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::OneRowWhere(const TDC_Result& DR, const std::string& Where) {
-  return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", TableName(DR), Where);
+  // A row's ctid is its place in its own table: the partitions of one table, and a parent and
+  // its children, each have the same ctids, which only the table's oid tells apart.
+  if (TargetIsPartitioned(DR))
+    return fmt::format("(tableoid, ctid) = (SELECT tableoid, ctid FROM {} WHERE {} LIMIT 1)", TableName(DR), Where);
+  return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", OwnRowsOf(DR), Where);
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& DR, const TDCColumn& Key,
@@ -255,11 +273,11 @@ std::string TPostgreSQL_Data_MakeScriptEngine::ExactKeyMatch(const TDC_Result& D
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {
-  return "UPDATE " + TableName(DR);
+  return "UPDATE " + OwnRowsOf(DR);
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
-  return "DELETE FROM " + TableName(DR);
+  return "DELETE FROM " + OwnRowsOf(DR);
 }
 
 // The manager writes the hold and restore statements of foreign keys, triggers and indexes;

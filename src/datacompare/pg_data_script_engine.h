@@ -42,6 +42,11 @@ protected:
 
 private:
   std::string TableName(const TDC_Result& DR) const;
+  /// Whether DR's target table is partitioned (its rows are its partitions').
+  bool TargetIsPartitioned(const TDC_Result& DR);
+  /// The target table as an UPDATE or DELETE names it: its own rows only (ONLY), unless it is
+  /// partitioned.
+  std::string OwnRowsOf(const TDC_Result& DR);
   /// The scripted target columns of DR that are identities or serials, and whether one is an
   /// identity GENERATED ALWAYS.
   struct TIdentityColumns {

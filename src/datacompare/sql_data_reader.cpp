@@ -103,8 +103,7 @@ std::string TSqlDataReader::QualifiedName(const std::string& Owner, const std::s
 }
 
 std::string TSqlDataReader::OrderedSelectSQL(const char* Head, const char* TableHint, const char* Tail) {
-  std::string sql = std::string("SELECT ") + Head + SelectList() + " FROM " +
-                    QualifiedName(OwnerName(), TableName()) + TableHint;
+  std::string sql = std::string("SELECT ") + Head + SelectList() + " FROM " + FromItem() + TableHint;
   if (const std::string filter = Filter(); !filter.empty())
     sql += " WHERE " + filter;
   return sql + OrderByClause() + Tail;
@@ -423,6 +422,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
   }
   FTrimText = RightTrimOption() && RightTrimsVariableText();
   FTrimFixed = RightTrimOption() || HasMySQL || FixedCharPadIgnored();
+  ReadTableFacts();
   try {
     // Before the transaction: a failed estimate must not end it.
     if (const auto rows = EstimateRowCount()) {

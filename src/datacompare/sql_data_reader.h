@@ -84,9 +84,14 @@ protected:
   /// nullopt when both may go into the SELECT.
   std::optional<std::string> RefusedProjectText() const;
 
-  /// "SELECT " Head, the select list, " FROM " the table and TableHint, the filter, the key
-  /// order, and Tail; a table without a key is deselected and has no ORDER BY.
+  /// "SELECT " Head, the select list, " FROM " the table (FromItem) and TableHint, the filter,
+  /// the key order, and Tail; a table without a key is deselected and has no ORDER BY.
   std::string OrderedSelectSQL(const char* Head, const char* TableHint, const char* Tail);
+  /// What the SELECT reads from: the table's qualified name.
+  virtual std::string FromItem() const { return QualifiedName(OwnerName(), TableName()); }
+  /// Learns what the dialect needs to know of the current table before its queries are built
+  /// (run once per table, before the row total and the probe).
+  virtual void ReadTableFacts() {}
   /// " ORDER BY " and the key order; empty, with the table deselected, for a table without a
   /// key (its rows cannot be merged).
   std::string OrderByClause();

@@ -135,6 +135,8 @@ void TDataCompareProject::ApplyInitialSelection() const {
 
 TResultTotals TDataCompareProject::GetCompareTotals() const {
   TResultTotals totals = TSchemaCompareProject::GetCompareTotals();
+  // A table the run was asked to compare and left out may differ: the run never reads as equal.
+  totals.FNumNotCompared += MapLeftOutTables;
   if (!FDataCompareResults)
     return totals;
   for (int index = 0; index < FDataCompareResults->Count(); ++index) {

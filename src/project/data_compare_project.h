@@ -61,6 +61,9 @@ public:
   void SetDataCompareResults(std::unique_ptr<TBaseList> Results);
   TDC_Tables& UnMappedTables() const { return *FUnMappedTables; }
   int32_t TotalMapped = 0;
+  /// Selected tables the last run's map refresh took out of the map (named in its alerts): they
+  /// count as not compared. Not stored.
+  int32_t MapLeftOutTables = 0;
   std::string ErrorMsg;
   bool IsDuplicate = false;
   TStringList& Notes() const { return *FNotes; }

@@ -331,6 +331,51 @@ TEST_F(DataRunLiveTest, APersistentMapStopsOrDropsAsTheProjectSays) {
   }
 }
 
+// A stored pair the refresh takes away (its target gone, or a partition whose rows its
+// partitioned table holds) is named on standard error and in the log. One the run was to
+// compare and cannot counts as a difference: the run never reads as "no differences" while a
+// selected table was left out. A partition's rows are compared through its partitioned table,
+// which is not a left-out table.
+TEST_F(DataRunLiveTest, AStoredPairTheRefreshTakesAwayIsNamedAndALeftOutOneIsADifference) {
+  ORV_REQUIRE_POSTGRES(server);
+  for (const bool gone : {true, false}) {
+    SCOPED_TRACE(gone ? "target table gone" : "a stored partition");
+    const std::string name = gone ? "LeftOutGone" : "LeftOutPartition";
+    test::TPgTestDatabase source(server, gone ? "orv_dr_lgs" : "orv_dr_lps");
+    test::TPgTestDatabase target(server, gone ? "orv_dr_lgt" : "orv_dr_lpt");
+    const std::string common = "create table a (id int primary key, v text); insert into a values (1, 'one');"
+                               "create table m (id int, d date, primary key (id, d)) partition by range (d);"
+                               "create table m_1 partition of m for values from ('2020-01-01') to ('2030-01-01');"
+                               "insert into m values (1, '2021-01-01');";
+    const TDataPair pair{common + (gone ? "create table gone (id int primary key); insert into gone values (1);" : ""),
+                         common,
+                         [&](TBaseProject& P) {
+                           auto& project = static_cast<TDataCompareProject&>(P);
+                           project.SetUpdateMode(2);
+                           for (const char* table_name : {"a", gone ? "gone" : "m_1"}) {
+                             TDCTable& table = *project.MappedTables().Add();
+                             table.SrcTable = table.TgtTable = table_name;
+                             table.SrcOwner = table.TgtOwner = "public";
+                             table.MapState = TDCMapState::cmsMapped;
+                             for (const char* column : {"id"}) {
+                               TDCColumn& mapped = *table.MappedCols().Add();
+                               mapped.SrcCol = mapped.TgtCol = column;
+                               mapped.IndexPos = 1;
+                               mapped.MapState = TDCMapState::cmsMapped;
+                               mapped.Selected = true;
+                             }
+                             table.SetSelected(true);
+                           }
+                         }};
+    const TDataRun run = RunPg(server, name, source, target, pair);
+    const std::string said = gone ? "The table public.gone was removed from the data map: the target object no longer exists"
+                                  : "The table public.m_1 was removed from the data map: it is a partition of";
+    EXPECT_NE(std::string::npos, run.StdErr.find(said)) << run;
+    EXPECT_NE(std::string::npos, run.Log.find(said)) << run;
+    EXPECT_EQ(gone ? kDifferences : 0, run.Status) << run;
+  }
+}
+
 // A persistent map whose tables are all left unselected compares nothing and says what to do;
 // an adaptive project selects every table it maps, so the same map runs.
 TEST_F(DataRunLiveTest, APersistentMapWithNoTableSelectedSaysSoAndAnAdaptiveOneSelectsThemAll) {

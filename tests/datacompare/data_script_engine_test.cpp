@@ -301,7 +301,8 @@ TEST(DataScriptRowsTest, EachRowGetsTheStatementItsChangesNeed) {
   script.SetProject(&project);
   script.GenerateScript();
   const std::string text = test::ReadScript(folder / "sync.sql", /*Utf16=*/false);
-  const std::string name = "\"public\".\"counted\"";
+  // Its own rows only, as every PostgreSQL table's statements say.
+  const std::string name = "ONLY \"public\".\"counted\"";
   const size_t null_delete = text.find("DELETE FROM " + name + " WHERE \"code\" IS NULL;");
   const size_t identity_delete = text.find("DELETE FROM " + name + " WHERE \"code\"='a';");
   const size_t identity_insert = text.find("(\"code\",\"seq\",\"name\") VALUES('a',5,'x');");
@@ -394,17 +395,18 @@ TEST_F(DataScriptEngineTest, DeletesRunBeforeUpdatesAndInsertsAcrossTables) {
   Generate(engine);
   const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   const size_t last_delete = text.rfind("DELETE FROM");
-  const size_t first_update = text.find("UPDATE \"public\"");
+  const size_t first_update = text.find("UPDATE ONLY \"public\"");
   const size_t first_insert = text.find("INSERT INTO");
   ASSERT_NE(std::string::npos, last_delete);
   EXPECT_LT(last_delete, first_update);
   EXPECT_LT(first_update, first_insert);
   // Without a key relation the listed order stands: children's deletes come in reverse order.
-  EXPECT_LT(text.find("DELETE FROM \"public\".\"child\""), text.find("DELETE FROM \"public\".\"parent\""));
+  EXPECT_LT(text.find("DELETE FROM ONLY \"public\".\"child\""), text.find("DELETE FROM ONLY \"public\".\"parent\""));
   EXPECT_LT(text.find("INSERT INTO \"public\".\"parent\""), text.find("INSERT INTO \"public\".\"child\""));
   EXPECT_NE(std::string::npos, text.find("INSERT INTO \"public\".\"parent\" (\"id\",\"name\") VALUES(1,'a');"));
-  EXPECT_NE(std::string::npos, text.find("UPDATE \"public\".\"parent\" SET \"name\"='d' WHERE \"id\"=4;"));
-  EXPECT_NE(std::string::npos, text.find("DELETE FROM \"public\".\"parent\" WHERE \"id\"=3;"));
+  // Each table's own rows: an inheritance parent's statements never reach its children's rows.
+  EXPECT_NE(std::string::npos, text.find("UPDATE ONLY \"public\".\"parent\" SET \"name\"='d' WHERE \"id\"=4;"));
+  EXPECT_NE(std::string::npos, text.find("DELETE FROM ONLY \"public\".\"parent\" WHERE \"id\"=3;"));
   EXPECT_EQ(6, Project.Notes().Count()) << "one note per table action";
 }
 

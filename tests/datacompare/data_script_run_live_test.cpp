@@ -605,5 +605,151 @@ TEST_F(DataScriptRunTest, RowsThatDependOnRowsLeftOutAreLeftOutAndNamed) {
       EXPECT_NE(std::string::npos, text->find(named)) << named << "\n" << *text;
 }
 
+// ---- Table shapes ----
+
+// A partitioned table was listed with each of its partitions, and every row was scripted
+// twice, through the table and through its partition: psql stopped at a duplicate key. A
+// partitioned table is compared once, through itself; a row whose partition key changes moves
+// to its new partition, the default one included.
+TEST_F(DataScriptRunTest, APartitionedTableIsComparedOnceAndItsRowsMoveBetweenPartitions) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dsr_part_src");
+  test::TPgTestDatabase target(server, "orv_dsr_part_tgt");
+  const std::string tables =
+      "create table m (id int, d date, v text, primary key (id, d)) partition by range (d);"
+      "create table m_2022 partition of m for values from ('2022-01-01') to ('2023-01-01');"
+      "create table m_2023 partition of m for values from ('2023-01-01') to ('2024-01-01');"
+      "create table m_2024 partition of m for values from ('2024-01-01') to ('2025-01-01');"
+      "create table m_other partition of m default;"
+      "create table l (region text, id int, v text, primary key (region, id)) partition by list (region);"
+      "create table l_north partition of l for values in ('north');"
+      "create table l_south partition of l for values in ('south', 'south-east');"
+      "create table l_rest partition of l default;";
+  source.Exec(tables);
+  target.Exec(tables);
+  source.Exec("insert into m values (1, '2022-05-01', 'a'), (2, '2023-06-01', 'b'), (3, '2024-07-01', 'c'), "
+              "(4, '2030-01-01', 'far'), (5, '2023-02-02', 'moved in'), (6, '2022-03-03', 'moved out');"
+              "insert into l values ('north', 1, 'n'), ('south-east', 2, 'se'), ('west', 3, 'w'), ('south', 4, 'moved');");
+  // Row 5 lies in the default partition on the target, row 6 in 2024: each moves to the source's
+  // partition. Row 2 differs, row 3 is missing, row 7 is the target's alone.
+  target.Exec("insert into m values (1, '2022-05-01', 'a'), (2, '2023-06-01', 'bee'), (4, '2030-01-01', 'far'), "
+              "(5, '2031-01-01', 'moved in'), (6, '2024-03-03', 'moved out'), (7, '2024-12-31', 'gone');"
+              "insert into l values ('north', 1, 'nn'), ('west', 3, 'w'), ('east', 4, 'moved'), ('north', 9, 'gone');");
+  const TRun run = RunProject(server, "TPGConnection", source.Name(), target.Name());
+  EXPECT_EQ(5, run.Exit) << run.StdErr << run.Log;
+  ASSERT_FALSE(run.Script.empty()) << run.StdErr << run.Log;
+  for (const char* partition : {"m_2022", "m_2023", "m_2024", "m_other", "l_north", "l_south", "l_rest"})
+    EXPECT_EQ(std::string::npos, run.Script.find(partition)) << partition << "\n" << run.Script;
+  const TClientRun client = Psql(server, target.Name(), "-f " + test::ShellQuoted(run.ScriptFile));
+  ASSERT_EQ(0, client.Status) << client.Output << "\n" << run.Script;
+  for (const char* sql : {"select tableoid::regclass, id, d, v from m order by id, d",
+                          "select tableoid::regclass, region, id, v from l order by region, id"})
+    EXPECT_SAME_ROWS(PgRows, server, source.Name(), target.Name(), sql);
+  const TRun again = RunProject(server, "TPGConnection", source.Name(), target.Name());
+  EXPECT_EQ(0, again.Exit) << again.StdErr << again.Log;
+}
+
+// The rows of an inheritance parent were read with its children's, so that a child's row was
+// inserted into the parent and the parent's own rows deleted for it. Each table is compared and
+// scripted by its own rows.
+TEST_F(DataScriptRunTest, AnInheritedTableAndItsParentEachKeepTheirOwnRows) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dsr_inh_src");
+  test::TPgTestDatabase target(server, "orv_dsr_inh_tgt");
+  const std::string tables = "create table parent (id int primary key, v text);"
+                             "create table child (extra text) inherits (parent);"
+                             "create table grandchild (more int) inherits (child);";
+  source.Exec(tables);
+  target.Exec(tables);
+  source.Exec("insert into parent values (1, 'p1'), (2, 'p2'), (3, 'p3');"
+              "insert into child values (11, 'c11', 'x'), (12, 'c12', 'y'), (2, 'same id as a parent row', 'z');"
+              "insert into grandchild values (21, 'g21', 'gx', 1);");
+  // The target's parent lacks row 2 and holds the child's row 11; its child lacks 11, differs
+  // in 12 and holds 13.
+  target.Exec("insert into parent values (1, 'p1'), (3, 'P3'), (11, 'c11');"
+              "insert into child values (12, 'c12', 'Y'), (13, 'c13', 'w'), (2, 'same id as a parent row', 'z');"
+              "insert into grandchild values (21, 'g21', 'gx', 2), (22, 'g22', null, 3);");
+  const TRun run = RunProject(server, "TPGConnection", source.Name(), target.Name(), [](TDataCompareProject& P) {
+    P.Options()->GetDataCompareOptions()->IgnoreCase = false;
+  });
+  EXPECT_EQ(5, run.Exit) << run.StdErr << run.Log;
+  ASSERT_FALSE(run.Script.empty()) << run.StdErr << run.Log;
+  const TClientRun client = Psql(server, target.Name(), "-f " + test::ShellQuoted(run.ScriptFile));
+  ASSERT_EQ(0, client.Status) << client.Output << "\n" << run.Script;
+  for (const char* sql : {"select id, v from only parent order by id", "select id, v, extra from only child order by id, v",
+                          "select id, v, extra, more from grandchild order by id",
+                          "select tableoid::regclass, id, v from parent order by 1, 2"})
+    EXPECT_SAME_ROWS(PgRows, server, source.Name(), target.Name(), sql);
+  const TRun again = RunProject(server, "TPGConnection", source.Name(), target.Name(), [](TDataCompareProject& P) {
+    P.Options()->GetDataCompareOptions()->IgnoreCase = false;
+  });
+  EXPECT_EQ(0, again.Exit) << again.StdErr << again.Log;
+}
+
+// A system-versioned table was not loaded for a data comparison, and the run said the sides
+// were equal. Its current rows are compared and scripted as any table's; its period columns,
+// implicit or named, are the server's (never compared or written), and its history stays the
+// server's too. An INVISIBLE column converges as before. Indexes held while the rows change
+// come back on a versioned table, which the server alters only when the session keeps its
+// history through the change.
+TEST_F(DataScriptRunTest, SystemVersionedTablesAreComparedByTheirCurrentRows) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_vs");
+  test::TMySQLTestDatabase target(server, "_vt");
+  const std::vector<std::string> tables = {
+      "CREATE TABLE sv (id INT PRIMARY KEY, v TEXT) WITH SYSTEM VERSIONING",
+      "CREATE TABLE named (id INT PRIMARY KEY, v TEXT, code INT, rs TIMESTAMP(6) GENERATED ALWAYS AS ROW START, "
+      "re TIMESTAMP(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (rs, re), UNIQUE KEY code_once (code), "
+      "KEY by_v (v(10))) WITH SYSTEM VERSIONING",
+      "CREATE TABLE hidden_period (id INT PRIMARY KEY, v TEXT, "
+      "rs BIGINT UNSIGNED GENERATED ALWAYS AS ROW START INVISIBLE, "
+      "re BIGINT UNSIGNED GENERATED ALWAYS AS ROW END INVISIBLE, PERIOD FOR SYSTEM_TIME (rs, re)) "
+      "ENGINE=InnoDB WITH SYSTEM VERSIONING",
+      "CREATE TABLE history (id INT PRIMARY KEY, v TEXT) WITH SYSTEM VERSIONING "
+      "PARTITION BY SYSTEM_TIME (PARTITION p_hist HISTORY, PARTITION p_cur CURRENT)",
+      "CREATE TABLE keyless (n INT, v VARCHAR(20)) WITH SYSTEM VERSIONING",
+      "CREATE TABLE inv (id INT PRIMARY KEY, v TEXT, h INT INVISIBLE) WITH SYSTEM VERSIONING",
+      "CREATE TABLE plain_inv (id INT PRIMARY KEY, v TEXT, h INT INVISIBLE DEFAULT 5)"};
+  source.ExecAll(tables);
+  target.ExecAll(tables);
+  for (const char* table : {"sv", "named", "hidden_period", "history"}) {
+    source.Exec(fmt::format("INSERT INTO {} (id, v) VALUES (1, 'same'), (2, 'changed'), (3, 'missing')", table));
+    target.Exec(fmt::format("INSERT INTO {} (id, v) VALUES (1, 'same'), (2, 'old'), (4, 'extra')", table));
+    // A history on the target: rows deleted and changed before the comparison.
+    target.Exec(fmt::format("INSERT INTO {} (id, v) VALUES (9, 'deleted')", table));
+    target.Exec(fmt::format("DELETE FROM {} WHERE id = 9", table));
+  }
+  source.Exec("INSERT INTO keyless VALUES (1, 'a'), (1, 'a'), (2, 'b')");
+  target.Exec("INSERT INTO keyless VALUES (1, 'a'), (3, 'c')");
+  for (const char* table : {"inv", "plain_inv"}) {
+    source.Exec(fmt::format("INSERT INTO {} (id, v, h) VALUES (1, 'a', 10), (2, 'b', 20), (3, 'c', NULL)", table));
+    target.Exec(fmt::format("INSERT INTO {} (id, v, h) VALUES (1, 'a', 11), (2, 'b', 20), (4, 'd', 40)", table));
+  }
+  const auto hold_indexes = [](TDataCompareProject& P) {
+    P.Options()->GetDataScriptOptions()->DisableIndexes_andConstraints = true;
+  };
+  const std::string structure = MyRows(server, target.Name, "SHOW CREATE TABLE named");
+  const TRun run = RunProject(server, "TMySQLConnection", source.Name, target.Name, hold_indexes);
+  EXPECT_EQ(5, run.Exit) << run.StdErr << run.Log;
+  EXPECT_NE(std::string::npos, run.Script.find("DROP INDEX `code_once`")) << run.Script;
+  for (const char* table : {"`sv`", "`named`", "`hidden_period`", "`history`", "`keyless`", "`inv`"})
+    EXPECT_NE(std::string::npos, run.Script.find(table)) << table << "\n" << run.Script;
+  for (const char* period : {"`rs`", "`re`", "row_start", "row_end"})
+    EXPECT_EQ(std::string::npos, run.Script.find(period)) << period << "\n" << run.Script;
+  ApplyMy(server, target.Name, run);
+  for (const char* sql : {"SELECT id, v FROM sv ORDER BY id", "SELECT id, v FROM named ORDER BY id",
+                          "SELECT id, v FROM hidden_period ORDER BY id", "SELECT id, v FROM history ORDER BY id",
+                          "SELECT n, v FROM keyless ORDER BY n, v", "SELECT id, v, h FROM inv ORDER BY id",
+                          "SELECT id, v, h FROM plain_inv ORDER BY id"})
+    EXPECT_SAME_ROWS(MyRows, server, source.Name, target.Name, sql);
+  // The current rows' periods are open; the deleted and the changed rows are history.
+  EXPECT_EQ("1\n", MyRows(server, target.Name, "SELECT COUNT(*) FROM named FOR SYSTEM_TIME ALL WHERE id = 9"));
+  EXPECT_EQ("0\n", MyRows(server, target.Name,
+                          "SELECT COUNT(*) FROM named WHERE re <> TIMESTAMP'2038-01-19 03:14:07.999999'"));
+  EXPECT_EQ(structure, MyRows(server, target.Name, "SHOW CREATE TABLE named"));
+  const TRun again = RunProject(server, "TMySQLConnection", source.Name, target.Name, hold_indexes);
+  EXPECT_EQ(0, again.Exit) << again.StdErr << again.Log;
+}
+
 } // namespace
 } // namespace orv

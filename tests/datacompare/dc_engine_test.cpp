@@ -901,8 +901,8 @@ TEST_F(DCEngineTest, ResultFilesThatCannotBeFinishedFailTheTable) {
   }
 }
 
-// Tables that are not selected are neither opened nor counted; abandoned and vanished ones are
-// named in a warning each and not counted either.
+// Tables that are not selected are neither opened nor counted; an abandoned one is named in a
+// warning; vanished ones are named and left out with a result that reads as not compared.
 TEST_F(DCEngineTest, SkippedTablesAreNotOpenedAndNotCounted) {
   for (const char* name : {"Off", "Abandoned", "SourceGone", "TargetGone", "On"})
     AddTable(FTables, name);
@@ -920,16 +920,26 @@ TEST_F(DCEngineTest, SkippedTablesAreNotOpenedAndNotCounted) {
   ASSERT_TRUE(FEngine.Compare()) << Alerts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ("Opening 1 of 1 - On ", texts[0]);
-  EXPECT_EQ(1, FEngine.DataResults().Count()) << "only the selected, available table has a result";
+  ASSERT_EQ(3, FEngine.DataResults().Count()) << "the selected tables that were not abandoned have a result";
   const struct {
     const char* Text;
-  } warnings[] = {{"The table/view Abandoned was ignored during compare"},
-                  {"The Source table/view SourceGone no longer exists in the schema"},
-                  {"The Target table/view TargetGone no longer exists in the schema"}};
+    TErrorState Level;
+  } alerts[] = {{"The table/view Abandoned was ignored during compare", TErrorState::esWarning},
+                {"The table/view dbo.SourceGone was not compared: the Source table/view SourceGone no longer exists in "
+                 "the schema",
+                 TErrorState::esBad},
+                {"The table/view dbo.TargetGone was not compared: the Target table/view TargetGone no longer exists in "
+                 "the schema",
+                 TErrorState::esBad}};
   ASSERT_EQ(3, FEngine.DataAlerts().Count()) << Alerts();
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(warnings[k].Text, FEngine.DataAlerts().Items(k)->Msg);
-    EXPECT_EQ(TErrorState::esWarning, FEngine.DataAlerts().Items(k)->AlertType);
+    EXPECT_EQ(alerts[k].Text, FEngine.DataAlerts().Items(k)->Msg);
+    EXPECT_EQ(alerts[k].Level, FEngine.DataAlerts().Items(k)->AlertType);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const auto& gone = *static_cast<const TDC_Result*>(FEngine.DataResults().Get(k));
+    EXPECT_FALSE(gone.Completed) << gone.SrcName;
+    EXPECT_NE(std::string::npos, gone.LastErrMsg.find("no longer exists")) << gone.SrcName;
   }
   EXPECT_EQ(TCompareState::csNotStarted, FTables.Items(0)->CompareState) << "never opened";
 }

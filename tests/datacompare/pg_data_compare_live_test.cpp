@@ -356,7 +356,7 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   EXPECT_TRUE(reader.TotalRowsAvail);
   EXPECT_EQ(1, reader.CurTotalRows);
   const std::string select = "SELECT \"code\",CAST(\"amt\" AS text) AS \"__LNum__amt\",CAST(\"cash\" AS text) AS "
-                             "\"__LNum__cash\" FROM \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
+                             "\"__LNum__cash\" FROM ONLY \"public\".\"a\"\"b\" ORDER BY \"code\" COLLATE \"C\"";
   EXPECT_EQ(select + " LIMIT 1", reader.CurQuery());
   ASSERT_TRUE(reader.OpenProbed()) << test::AlertsText(alerts);
   EXPECT_EQ(select, reader.CurQuery());
@@ -369,13 +369,13 @@ TEST_F(PgDataCompareLiveTest, TheSelectOfEachTableQuotesNamesAndOrdersTextKeysBy
   // A key that is not text sorts as the server sorts it: no collation, and no NULLS FIRST for a
   // key that cannot be NULL.
   ASSERT_TRUE(reader.Probe(*num)) << test::AlertsText(alerts);
-  EXPECT_EQ("SELECT \"id\" FROM \"public\".\"num\" ORDER BY \"id\" LIMIT 1", reader.CurQuery());
+  EXPECT_EQ("SELECT \"id\" FROM ONLY \"public\".\"num\" ORDER BY \"id\" LIMIT 1", reader.CurQuery());
   // The mapper makes every column the key of a table without one; a user may clear it.
   for (int k = 0; k < loose->MappedCols().Count(); ++k)
     loose->MappedCols().Items(k)->IndexPos = -1;
   loose->CalcIndexCols(TKeyChoice::kcAsMarked);
   if (reader.Prepare(*loose)) {
-    EXPECT_EQ("SELECT \"v\" FROM \"public\".\"loose\"", reader.CurQuery());
+    EXPECT_EQ("SELECT \"v\" FROM ONLY \"public\".\"loose\"", reader.CurQuery());
   }
   EXPECT_FALSE(loose->Selected()) << "a table without a key cannot be merged";
   reader.EndReader();

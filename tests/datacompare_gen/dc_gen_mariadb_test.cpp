@@ -462,6 +462,9 @@ TDcColumn KeyColumn(TDcRandom& R, const std::string& Name, const std::string& Fa
 
 TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
   TDcRandom R(Seed);
+  // The table shapes draw from a source of their own, so that the columns and rows of a seed
+  // stay what they were before the shapes were added.
+  TDcRandom S(Seed ^ 0x7A3C5E91ull);
   TDcModel model;
   std::set<std::string> tables;
   const int count = 2 + R.Below(4);
@@ -516,13 +519,20 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
       c.NotNull = R.Chance(20);
       if (c.Family == "timestamp" && R.Chance(30))
         c.Extra = " DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP";
+      // A column SELECT * leaves out, which every statement must name.
+      // (A table keeps a column SELECT * shows.)
+      bool shown = false;
+      for (const TDcColumn& other : t.Columns)
+        shown = shown || !other.Invisible;
+      c.Invisible = !c.NotNull && shown && S.Chance(12);
       add(c);
     }
     if (R.Chance(45)) {
       std::vector<const TDcTable*> parents;
       for (const TDcTable& p : model.Tables)
-        if (p.Key == TKeyKind::kkPrimary && (p.Columns[0].Family == "int" || p.Columns[0].Family == "int unsigned" ||
-                                             p.Columns[0].Family == "bigint unsigned"))
+        if (p.Key == TKeyKind::kkPrimary && p.Versioning.empty() &&
+            (p.Columns[0].Family == "int" || p.Columns[0].Family == "int unsigned" ||
+             p.Columns[0].Family == "bigint unsigned"))
           parents.push_back(&p);
       const std::string own = t.Key == TKeyKind::kkPrimary ? t.Columns[0].Family : "";
       const bool self = (own == "int" || own == "int unsigned" || own == "bigint unsigned") && (parents.empty() || R.Chance(25));
@@ -547,6 +557,13 @@ TDcModel GenerateModel(uint64_t Seed, const TMyValues& Values) {
           break;
         }
     }
+    // A system-versioned table, whose history and period columns are the server's; it takes
+    // part in no foreign key (one partitioned by its history could not).
+    bool references = false;
+    for (const TDcColumn& c : t.Columns)
+      references = references || !c.References.empty();
+    if (!references && S.Chance(25))
+      t.Versioning = S.Pick(std::vector<std::string>{"implicit", "named", "hidden", "partitioned"});
     for (int k = R.Below(3); k > 0; --k) {
       const TDcColumn& c = R.Pick(t.Columns);
       if (c.Family == "json" || c.Family == "text" || c.Family == "blob" || c.MaxLength > 255)
@@ -610,7 +627,15 @@ std::string Render(const TDcModel& M) {
         sql += " NOT NULL";
       if (c.Counter)
         sql += " AUTO_INCREMENT";
+      if (c.Invisible)
+        sql += " INVISIBLE";
     }
+    if (t.Versioning == "named" || t.Versioning == "partitioned")
+      sql += ", `valid from` TIMESTAMP(6) GENERATED ALWAYS AS ROW START, `valid to` TIMESTAMP(6) GENERATED ALWAYS AS "
+             "ROW END, PERIOD FOR SYSTEM_TIME (`valid from`, `valid to`)";
+    else if (t.Versioning == "hidden")
+      sql += ", `rs` BIGINT UNSIGNED GENERATED ALWAYS AS ROW START INVISIBLE, `re` BIGINT UNSIGNED GENERATED ALWAYS AS "
+             "ROW END INVISIBLE, PERIOD FOR SYSTEM_TIME (`rs`, `re`)";
     std::string key;
     for (const std::string& column : t.KeyColumns)
       key += (key.empty() ? "" : ", ") + QI(column);
@@ -618,7 +643,12 @@ std::string Render(const TDcModel& M) {
       sql += ", PRIMARY KEY (" + key + ")";
     else if (t.Key == TKeyKind::kkUniqueNullable || t.Key == TKeyKind::kkGenerated)
       sql += ", UNIQUE KEY (" + key + ")";
-    sql += ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\n";
+    sql += ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
+    if (!t.Versioning.empty())
+      sql += " WITH SYSTEM VERSIONING";
+    if (t.Versioning == "partitioned")
+      sql += " PARTITION BY SYSTEM_TIME (PARTITION p_hist HISTORY, PARTITION p_cur CURRENT)";
+    sql += ";\n";
   }
   for (const TDcTable& t : M.Tables) {
     std::string columns;
@@ -628,17 +658,26 @@ std::string Render(const TDcModel& M) {
         columns += (columns.empty() ? "" : ", ") + QI(t.Columns[k].Name);
         written.push_back(k);
       }
-    for (size_t at = 0; at < t.Rows.size(); at += 50) {
-      sql += "INSERT INTO " + QI(t.Name) + " (" + columns + ") VALUES\n";
-      for (size_t row_idx = at; row_idx < t.Rows.size() && row_idx < at + 50; ++row_idx) {
-        sql += row_idx == at ? "(" : ",\n(";
-        for (size_t k = 0; k < written.size(); ++k)
-          sql += (k ? ", " : "") + Literal(t.Columns[written[k]], t.Rows[row_idx][written[k]]);
-        sql += ")";
+    auto insert_rows = [&] {
+      for (size_t at = 0; at < t.Rows.size(); at += 50) {
+        sql += "INSERT INTO " + QI(t.Name) + " (" + columns + ") VALUES\n";
+        for (size_t row_idx = at; row_idx < t.Rows.size() && row_idx < at + 50; ++row_idx) {
+          sql += row_idx == at ? "(" : ",\n(";
+          for (size_t k = 0; k < written.size(); ++k)
+            sql += (k ? ", " : "") + Literal(t.Columns[written[k]], t.Rows[row_idx][written[k]]);
+          sql += ")";
+        }
+        sql += t.Key == TKeyKind::kkNone ? ";\n" : "\nON DUPLICATE KEY UPDATE " + QI(t.Columns[written.front()].Name) +
+                                                       " = " + QI(t.Columns[written.front()].Name) + ";\n";
       }
-      sql += t.Key == TKeyKind::kkNone ? ";\n" : "\nON DUPLICATE KEY UPDATE " + QI(t.Columns[written.front()].Name) + " = " +
-                                                     QI(t.Columns[written.front()].Name) + ";\n";
+    };
+    // A versioned table's rows are written twice, the first ones deleted between: the table
+    // holds a history as well as its current rows.
+    if (!t.Versioning.empty()) {
+      insert_rows();
+      sql += "DELETE FROM " + QI(t.Name) + ";\n";
     }
+    insert_rows();
   }
   sql += "SET foreign_key_checks = 1;\n";
   for (const TDcTable& t : M.Tables) {
@@ -1018,14 +1057,19 @@ TEST(DataCompareGenMariaDB, ASeedGivesTheSameTablesAndRowsEveryTime) {
   EXPECT_NE(Render(GenerateModel(1, values)), Render(GenerateModel(2, values)));
 }
 
-// The seeds the test command runs meet every key kind, an id 0 and a counter at the top of its
-// type.
+// The seeds the test command runs meet every key kind, an id 0, a counter at the top of its
+// type, every kind of system-versioned table and an INVISIBLE column.
 TEST(DataCompareGenMariaDB, TheFixedSeedsMeetEveryKeyKind) {
   const TMyValues values;
   std::set<std::string> met;
   for (uint64_t seed = 1; seed <= 16; ++seed)
     for (const TDcTable& t : GenerateModel(seed, values).Tables) {
       met.insert(KeyKindName(t.Key));
+      if (!t.Versioning.empty())
+        met.insert("versioned " + t.Versioning);
+      for (const TDcColumn& c : t.Columns)
+        if (c.Invisible)
+          met.insert("invisible");
       for (const TDcColumn& c : t.Columns)
         for (const auto& row : t.Rows)
           if (const TCell& cell = row[static_cast<size_t>(t.ColumnIndex(c.Name))]; c.Counter && cell) {
@@ -1035,7 +1079,9 @@ TEST(DataCompareGenMariaDB, TheFixedSeedsMeetEveryKeyKind) {
               met.insert("full counter");
           }
     }
-  for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "id 0", "full counter"})
+  for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "id 0", "full counter",
+                             "versioned implicit", "versioned named", "versioned hidden", "versioned partitioned",
+                             "invisible"})
     EXPECT_TRUE(met.count(wanted)) << wanted;
 }
 

@@ -126,7 +126,7 @@ TPgType TypeOf(TDcRandom& R, const std::string& Family) {
   if (Family == "bit") return {"bit(8)"};
   if (Family == "varbit") return {"bit varying(16)"};
   if (Family == "int4range") return {"int4range"};
-  if (Family == "code") return {"integer"};
+  if (Family == "code" || Family == "part") return {"integer"};
   return {"text"};
 }
 
@@ -273,6 +273,8 @@ public:
     // the columns of the unique indexes no key may stand on.
     if (f == "code")
       return std::to_string(R.Below(5));
+    if (f == "part")
+      return std::to_string(R.Below(100));
     if (f == "email")
       return R.Pick(std::vector<std::string>{"ann@example.org", "Ann@Example.org", "bob@example.org",
                                              "BOB@example.org", "cy@example.org", "d\xC3\xA9" "e@example.org",
@@ -285,6 +287,10 @@ public:
 
   TCell KeyValue(TDcRandom& R, const TDcColumn& C, int64_t N) const override {
     const std::string& f = C.Family;
+    // A partition key: values that fall in every partition, the default one included; the
+    // row's other key column tells the rows apart.
+    if (f == "part")
+      return std::to_string(N * 37 % 100);
     // A counter's values are those its sequence could have given, up to the top of its type
     // (a full counter), which no other draw comes near.
     if ((f == "int4" || f == "int8") && N % 17 == 0)
@@ -595,6 +601,100 @@ TDcModel GenerateModel(uint64_t Seed, const TPgValues& Values) {
       made.Rows.push_back(std::move(row));
     }
   }
+  // A partitioned table (by range or by list, with a default partition at times), whose rows
+  // move between partitions when the mutator changes their partition key.
+  if (R.Chance(40)) {
+    TDcTable t;
+    t.Schema = R.Chance(25) ? "app" : "public";
+    std::set<std::string> taken;
+    for (const std::string& key : tables)
+      if (key.rfind(t.Schema + ".", 0) == 0)
+        taken.insert(key.substr(t.Schema.size() + 1));
+    t.Name = FreshName(R, {"measures", "Parted Rows", "p\"art"}, taken);
+    tables.insert(t.QualifiedName());
+    t.Key = TKeyKind::kkComposite;
+    t.PartitionBy = R.Chance(50) ? "RANGE" : "LIST";
+    t.DefaultPartition = t.PartitionBy == "LIST" || R.Chance(60);
+    TDcColumn id = KeyColumn(R, "id", "int4");
+    id.NotNull = true;
+    TDcColumn part = KeyColumn(R, R.Pick(std::vector<std::string>{"part", "Part Key"}), "part");
+    part.NotNull = true;
+    t.PartitionColumn = part.Name;
+    t.KeyColumns = {id.Name, part.Name};
+    std::set<std::string> names = {id.Name, part.Name};
+    t.Columns = {id, part};
+    for (int k = 1 + R.Below(3); k > 0; --k) {
+      TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
+      names.insert(c.Name);
+      c.NotNull = R.Chance(20);
+      if (c.Family == "json")
+        c.Family = "jsonb", c.Type = "jsonb";
+      t.Columns.push_back(c);
+    }
+    // An index beyond the key (a partitioned index, one per partition), over a column whose
+    // values fit an index row.
+    if (R.Chance(30)) {
+      const std::string& f = t.Columns.back().Family;
+      const bool fits = f != "jsonb" && f != "text" && f != "bytea" && f != "int4[]" && f != "text[]";
+      t.Indexes.push_back({fits ? t.Columns.back().Name : id.Name});
+    }
+    t.Trigger = R.Chance(25);
+    for (int k = R.Chance(10) ? 0 : 3 + R.Below(25); k > 0; --k)
+      t.Rows.push_back(NewRow(t, R, Values));
+    model.Tables.push_back(std::move(t));
+  }
+  // An inheritance parent and its child, with rows in both; the child has a primary key of its
+  // own at times, else none (a parent's key is not inherited).
+  if (R.Chance(35)) {
+    TDcTable parent;
+    parent.Schema = "public";
+    std::set<std::string> taken;
+    for (const std::string& key : tables)
+      if (key.rfind("public.", 0) == 0)
+        taken.insert(key.substr(7));
+    parent.Name = FreshName(R, {"base", "Base Rows", "vehicles"}, taken);
+    taken.insert(parent.Name);
+    tables.insert(parent.QualifiedName());
+    parent.Key = TKeyKind::kkPrimary;
+    TDcColumn id = KeyColumn(R, "id", R.Pick(std::vector<std::string>{"int4", "int8", "text"}));
+    id.NotNull = true;
+    parent.KeyColumns = {id.Name};
+    parent.Columns = {id};
+    std::set<std::string> names = {id.Name};
+    for (int k = 1 + R.Below(3); k > 0; --k) {
+      TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
+      names.insert(c.Name);
+      if (c.Family == "json")
+        c.Family = "jsonb", c.Type = "jsonb";
+      parent.Columns.push_back(c);
+    }
+    TDcTable child;
+    child.Schema = "public";
+    child.Name = FreshName(R, {"derived", "Child Rows", "trucks"}, taken);
+    tables.insert(child.QualifiedName());
+    child.Inherits = parent.QualifiedName();
+    child.Columns = parent.Columns;
+    child.InheritedColumns = static_cast<int>(parent.Columns.size());
+    child.Key = R.Chance(50) ? TKeyKind::kkPrimary : TKeyKind::kkNone;
+    if (child.Key == TKeyKind::kkPrimary)
+      child.KeyColumns = {id.Name};
+    for (int k = 1 + R.Below(2); k > 0; --k) {
+      TDcColumn c = MakeColumn(R, FreshName(R, kColumnNames, names), R.Pick(kFamilies));
+      names.insert(c.Name);
+      if (c.Family == "json")
+        c.Family = "jsonb", c.Type = "jsonb";
+      child.Columns.push_back(c);
+    }
+    parent.Trigger = R.Chance(25);
+    for (TDcTable* t : {&parent, &child})
+      for (int k = R.Chance(10) ? 0 : 1 + R.Below(15); k > 0; --k)
+        t->Rows.push_back(NewRow(*t, R, Values));
+    // The child's rows share keys with the parent's at times: they are rows of another table.
+    if (!parent.Rows.empty() && !child.Rows.empty() && R.Chance(50))
+      child.Rows.front()[0] = parent.Rows.front()[0];
+    model.Tables.push_back(std::move(parent));
+    model.Tables.push_back(std::move(child));
+  }
   DropCollidingRows(model);
   RepairReferences(model, R);
   return model;
@@ -632,9 +732,10 @@ std::string Render(const TDcModel& M) {
          "'trigger % on % fired', TG_NAME, TG_TABLE_NAME; END $$;\n";
   for (const TDcTable& t : M.Tables) {
     sql += "CREATE TABLE " + TableName(t) + " (";
-    for (size_t k = 0; k < t.Columns.size(); ++k) {
+    // A child's inherited columns come with its parent.
+    for (size_t k = static_cast<size_t>(t.InheritedColumns); k < t.Columns.size(); ++k) {
       const TDcColumn& c = t.Columns[k];
-      sql += (k ? ", " : "") + QI(c.Name) + " " + c.Type;
+      sql += (k > static_cast<size_t>(t.InheritedColumns) ? ", " : "") + QI(c.Name) + " " + c.Type;
       if (!c.Generated.empty())
         sql += " GENERATED ALWAYS AS " + c.Generated + " STORED";
       if (c.References.empty())
@@ -649,7 +750,33 @@ std::string Render(const TDcModel& M) {
       sql += ", PRIMARY KEY (" + key + ")";
     else if (t.Key == TKeyKind::kkUniqueNullable)
       sql += std::string(", UNIQUE ") + (t.NullsNotDistinct ? "NULLS NOT DISTINCT " : "") + "(" + key + ")";
-    sql += ");\n";
+    sql += ")";
+    if (!t.Inherits.empty()) {
+      const size_t dot = t.Inherits.find('.');
+      sql += " INHERITS (" + QI(t.Inherits.substr(0, dot)) + "." + QI(t.Inherits.substr(dot + 1)) + ")";
+    }
+    if (!t.PartitionBy.empty()) {
+      sql += " PARTITION BY " + t.PartitionBy + " (" + QI(t.PartitionColumn) + ");\n";
+      auto partition = [&](int N, const std::string& Bound) {
+        sql += "CREATE TABLE " + (t.Schema.empty() ? "" : QI(t.Schema) + ".") + QI(t.Name + " p" + std::to_string(N)) +
+               " PARTITION OF " + TableName(t) + " " + Bound + ";\n";
+      };
+      if (t.PartitionBy == "RANGE") {
+        partition(1, "FOR VALUES FROM (MINVALUE) TO (20)");
+        partition(2, "FOR VALUES FROM (20) TO (50)");
+        partition(3, t.DefaultPartition ? "FOR VALUES FROM (50) TO (80)" : "FOR VALUES FROM (50) TO (MAXVALUE)");
+      } else {
+        std::string first, second;
+        for (int v = 0; v < 60; ++v)
+          (v < 25 ? first : second) += (v == 0 || v == 25 ? "" : ", ") + std::to_string(v);
+        partition(1, "FOR VALUES IN (" + first + ")");
+        partition(2, "FOR VALUES IN (" + second + ")");
+      }
+      if (t.DefaultPartition)
+        partition(9, "DEFAULT");
+    } else {
+      sql += ";\n";
+    }
     for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes)
       sql += "CREATE UNIQUE INDEX ON " + TableName(t) +
              (index.Lower ? " (lower(" + QI(index.Column) + "))" : " (" + QI(index.Column) + ") WHERE " + QI(index.Where)) +
@@ -726,7 +853,10 @@ std::string RowQuery(const TDcModel& M, TDcOptions Options) {
       seen += (seen.empty() ? "" : ", ") + as_seen;
     }
     sql += (sql.empty() ? "" : " UNION ALL ") + std::string("SELECT '") + std::to_string(table_idx) +
-           "|' || concat_ws(',', " + raw + ") || '|' || concat_ws(',', " + seen + ") FROM " + TableName(t);
+           "|' || concat_ws(',', " + raw + ") || '|' || concat_ws(',', " + seen + ") FROM " +
+           // A table's own rows: a parent's without its children's; a partitioned table's are
+           // its partitions'.
+           (t.PartitionBy.empty() ? "ONLY " : "") + TableName(t);
   }
   return sql;
 }
@@ -1042,14 +1172,21 @@ TEST(DataCompareGenPostgres, ASeedGivesTheSameTablesAndRowsEveryTime) {
   EXPECT_NE(Render(GenerateModel(1, values)), Render(GenerateModel(2, values)));
 }
 
-// The seeds the test command runs meet every key kind, both unique indexes no key may stand on
-// and a counter at the top of its type.
+// The seeds the test command runs meet every key kind, both unique indexes no key may stand on,
+// a counter at the top of its type, tables partitioned by range and by list, a default
+// partition and an inheritance child.
 TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
   const TPgValues values;
   std::set<std::string> met;
   for (uint64_t seed = 1; seed <= 16; ++seed)
     for (const TDcTable& t : GenerateModel(seed, values).Tables) {
       met.insert(KeyKindName(t.Key));
+      if (!t.PartitionBy.empty())
+        met.insert("partitioned " + t.PartitionBy);
+      if (t.DefaultPartition)
+        met.insert("default partition");
+      if (!t.Inherits.empty())
+        met.insert("inherited");
       for (const TDcTable::TUniqueIndex& index : t.UniqueIndexes)
         met.insert(index.Lower ? "lower" : "partial");
       for (const TDcColumn& c : t.Columns)
@@ -1058,7 +1195,8 @@ TEST(DataCompareGenPostgres, TheFixedSeedsMeetEveryKeyKind) {
               c.Counter && (cell == TCell("2147483647") || cell == TCell("9223372036854775807")))
             met.insert("full counter");
     }
-  for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "lower", "partial", "full counter"})
+  for (const char* wanted : {"primary", "composite", "unique nullable", "generated", "none", "lower", "partial", "full counter",
+                             "partitioned RANGE", "partitioned LIST", "default partition", "inherited"})
     EXPECT_TRUE(met.count(wanted)) << wanted;
 }
 

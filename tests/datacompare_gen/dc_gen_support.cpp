@@ -81,7 +81,7 @@ static bool DrawsKey(const TDcTable& Table, const TDcColumn& Column) {
   return false;
 }
 
-static std::vector<TCell> NewRow(TDcTable& Table, TDcRandom& R, const TDcValues& Values) {
+std::vector<TCell> NewRow(TDcTable& Table, TDcRandom& R, const TDcValues& Values) {
   std::vector<TCell> row;
   const int64_t n = Table.NextKey++;
   for (const TDcColumn& c : Table.Columns) {

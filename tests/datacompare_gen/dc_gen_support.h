@@ -71,6 +71,8 @@ struct TDcColumn {
   std::string References;
   /// The largest number of characters (or bytes) a value may have; 0 for no limit.
   int MaxLength = 0;
+  /// MariaDB: INVISIBLE (left out of SELECT *; every statement names it).
+  bool Invisible = false;
 };
 
 struct TDcTable {
@@ -98,6 +100,19 @@ struct TDcTable {
     bool Lower = false;
   };
   std::vector<TUniqueIndex> UniqueIndexes;
+  /// PostgreSQL: partitioned "RANGE" or "LIST" over PartitionColumn (an integer key column),
+  /// with a default partition when DefaultPartition; empty for a table that is not.
+  std::string PartitionBy, PartitionColumn;
+  bool DefaultPartition = false;
+  /// PostgreSQL: the table ("schema.name") this one INHERITS from, whose columns are the first
+  /// InheritedColumns of Columns; empty for none.
+  std::string Inherits;
+  int InheritedColumns = 0;
+  /// MariaDB WITH SYSTEM VERSIONING: "implicit" (the server's hidden period columns), "named"
+  /// (period columns of its own), "hidden" (named and INVISIBLE), "partitioned" (its history in
+  /// a partition of its own); empty for none. The period columns are not in Columns: they are
+  /// the server's, never compared.
+  std::string Versioning;
 
   /// "schema.name", what References names.
   std::string QualifiedName() const;
@@ -130,6 +145,10 @@ public:
 /// (to near values too) and keys changed; the references between tables are kept valid.
 /// Returns a short account of the edits.
 std::string MutateRows(TDcModel& Model, TDcRandom& R, const TDcValues& Values);
+
+/// A new row of the table: a fresh key, values of each column's family (references made valid
+/// later by RepairReferences).
+std::vector<TCell> NewRow(TDcTable& Table, TDcRandom& R, const TDcValues& Values);
 
 /// Drops each row that collides with an earlier one in a unique index no key stands on, as
 /// the server would refuse it: rows of other tables may reference only the rows it keeps.

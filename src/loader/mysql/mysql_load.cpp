@@ -246,6 +246,7 @@ bool TMySQLLoad::LoadSchema() {
 
 bool TMySQLLoad::LoadDataSchema() {
   RequireConnection(FMyConnect, FConnectInfo);
+  FDataLoad = true;
   if (!Schema()) {
     auto schema = std::make_unique<TMySQLSchema>();
     schema->ServerName = FConnectInfo->ServerName();

@@ -134,6 +134,9 @@ private:
 
   int GID = 1;
   int FLowerCaseResult = -1;
+  /// Loading for a data comparison: system-versioned tables are loaded with the others (their
+  /// current rows are data like any table's), which a schema comparison does not yet know.
+  bool FDataLoad = false;
   TMySQLConnection* FConnectInfo = nullptr;
   TMySQLPhysicalConnect* FMyConnect = nullptr;
   TEngineType FEngineType = TEngineType::etInno;

@@ -49,6 +49,23 @@ struct TTableIndexRows {
 
 static bool HasIndexComments(TMySQLVersion V) { return V >= TMySQLVersion::svMy55; }
 
+/// MariaDB makes a system-versioned table's unique keys end in its row end column, so that
+/// history rows may share a key; the catalog lists that column as the key's last part. The key
+/// is the one the table was made with: written back with the row end, it would be another.
+static void DropRowEndPart(const TMySQLTable& Table, TMySQLIndex& Index) {
+  if (Index.Columns().Count() < 2)
+    return;
+  const auto* last = dynamic_cast<const TBaseColumn*>(Index.Columns().Get(Index.Columns().Count() - 1));
+  if (!last)
+    return;
+  for (TObject* item : Table.Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(item);
+        column && column->ColName == last->ColName && column->Computed && SameText(column->ComputedValue(), "ROW END")) {
+      Index.Columns().Delete(Index.Columns().Count() - 1);
+      return;
+    }
+}
+
 static void FillIndex(TMySQLIndex& Index, const TIndexRows& Rows, TMySQLVersion Version) {
   const TIndexRow& first = Rows.Rows.front();
   Index.ColumnQuoting = db::TDbProvider::dpMySQL;
@@ -185,6 +202,8 @@ bool TMySQLLoad::LoadIndexes() {
                                                  ? std::make_unique<TMySQL8Index>()
                                                  : std::make_unique<TMySQLIndex>();
         FillIndex(*index, rows, version);
+        if (table->SystemVersioned && index->IsUnique)
+          DropRowEndPart(*table, *index);
         index->InTableView = table;
         table->Indexes().Add(std::move(index));
       }

@@ -275,13 +275,17 @@ bool TMySQLLoad::LoadTriggers() {
       if (f_mode >= 0 && !IsNull(f_mode))
         trigger->SqlMode = Str(f_mode);
       trigger->SetHasExtDef(true);
-      TMySQLTrigger& placed = *trigger;
       // The catalog shows a literal's escapes already processed ('a\\b' as 'a\b'): a body
-      // with a quote is read again from the trigger's own statement.
+      // with a quote is read again from the trigger's own statement. A trigger of a table the
+      // load left out is discarded here, and never read again.
       const bool has_quote = trigger->Definition().find_first_of("'\"") != std::string::npos;
-      MapTriggers(placed, trigger);
-      if (has_quote && placed.OwnerFound)
-        quoted.push_back(&placed);
+      trigger->OwnerFound = false;
+      TMySQLTrigger* placed = trigger.get();
+      MapTriggers(*placed, trigger);
+      if (trigger)
+        continue; // not placed: freed with this row
+      if (has_quote && placed->OwnerFound)
+        quoted.push_back(placed);
     }
     query.Close();
     for (TMySQLTrigger* trigger : quoted)

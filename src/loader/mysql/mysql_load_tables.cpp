@@ -51,11 +51,14 @@ bool TMySQLLoad::LoadTables() {
   const TMySQLVersion version = Version();
   bool result = true;
   try {
-    std::vector<std::string> lines = {
-        "Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
-        "ROW_FORMAT,CREATE_OPTIONS",
-        "FROM INFORMATION_SCHEMA.TABLES",
-        "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
+    std::vector<std::string> lines =
+        FDataLoad ? std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+                                             "ROW_FORMAT,CREATE_OPTIONS,TABLE_TYPE",
+                                             "FROM INFORMATION_SCHEMA.TABLES",
+                                             "WHERE TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') AND TABLE_SCHEMA = ?"}
+                  : std::vector<std::string>{"Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+                                             "ROW_FORMAT,CREATE_OPTIONS",
+                                             "FROM INFORMATION_SCHEMA.TABLES", "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
     AddObjFilter(lines, "TABLE_NAME", "table");
     lines.push_back("Order By TABLE_NAME");
     OpenLines(lines, {Database()});
@@ -63,7 +66,7 @@ bool TMySQLLoad::LoadTables() {
     const int f_name = Field("TABLE_NAME"), f_engine = Field("ENGINE"),
               f_auto_inc = Field("AUTO_INCREMENT"), f_collation = Field("TABLE_COLLATION"),
               f_comment = Field("TABLE_COMMENT"), f_row_format = Field("ROW_FORMAT"),
-              f_options = Field("CREATE_OPTIONS");
+              f_options = Field("CREATE_OPTIONS"), f_type = Field("TABLE_TYPE");
     std::vector<TMySQLTable*> partitioned;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Tables", position, 10000)) {
@@ -88,6 +91,7 @@ bool TMySQLLoad::LoadTables() {
           table->BaseCharSet = table->BaseCollation.substr(0, underscore);
       }
       table->TableComment = Str(f_comment);
+      table->SystemVersioned = f_type >= 0 && !IsNull(f_type) && SameText(Str(f_type), "SYSTEM VERSIONED");
       const std::string options = Str(f_options);
       table->HasPartitions = !FindCreateOption("partitioned", options).empty();
       table->CreateOptions = MySQLTableCreateOptions(options, table->Engine);

@@ -54,6 +54,9 @@ public:
   bool Converted = false;
   bool CheckSum = false;
   bool HasPartitions = false;
+  /// A MariaDB table WITH SYSTEM VERSIONING (loaded for data comparisons only): its history and
+  /// its period columns are the server's. Not stored in files.
+  bool SystemVersioned = false;
   const TBaseList& Partitions() const { return *FPartitions; }
   TBaseList& Partitions() { return *FPartitions; }
   /// Foreign keys the server holds whose referenced table the load did not find (made under

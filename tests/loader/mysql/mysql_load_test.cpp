@@ -461,6 +461,47 @@ TEST_F(MySQLLoadTest, IgnoringWidthsDropsOnlyTheDisplayWidthOfIntegerTypes) {
   }
 }
 
+// A system-versioned table holds current rows like any table: a data load reads it, its named
+// period columns marked as computed (the server's). A schema load, which cannot yet write its
+// versioning back, leaves it out as before.
+TEST_F(MySQLLoadTest, ADataLoadReadsSystemVersionedTablesWithTheirPeriodsComputed) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE sv (id INT PRIMARY KEY, v TEXT) WITH SYSTEM VERSIONING",
+                    "CREATE TABLE named (id INT PRIMARY KEY, rs TIMESTAMP(6) GENERATED ALWAYS AS ROW START, "
+                    "re TIMESTAMP(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (rs, re)) WITH SYSTEM VERSIONING",
+                    "CREATE TABLE plain (id INT PRIMARY KEY)",
+                    // A trigger whose body holds a quote is read again from its statement; that
+                    // of a table the load leaves out once was, after it had been freed.
+                    "CREATE TRIGGER sv_guard BEFORE INSERT ON sv FOR EACH ROW SET NEW.v = CONCAT('it''s ', NEW.v)"});
+  auto connection = database.Connection();
+  for (const bool data : {false, true}) {
+    SCOPED_TRACE(data ? "data load" : "schema load");
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    ASSERT_TRUE(data ? loader.LoadDataSchema() : loader.LoadSchema());
+    const TBaseList& tables = loader.Schema()->Tables();
+    ASSERT_NE(Find<TMySQLTable>(tables, "plain"), nullptr);
+    EXPECT_FALSE(Find<TMySQLTable>(tables, "plain")->SystemVersioned);
+    if (!data) {
+      EXPECT_EQ(Find<TMySQLTable>(tables, "sv"), nullptr);
+      continue;
+    }
+    ASSERT_NE(Find<TMySQLTable>(tables, "sv"), nullptr);
+    ASSERT_EQ(Find<TMySQLTable>(tables, "sv")->Triggers().Count(), 1);
+    auto* sv = Find<TMySQLTable>(tables, "sv");
+    auto* named = Find<TMySQLTable>(tables, "named");
+    ASSERT_TRUE(sv && named);
+    EXPECT_TRUE(sv->SystemVersioned);
+    EXPECT_EQ(sv->Columns().Count(), 2) << "the implicit period columns are hidden from the catalog";
+    for (const char* period : {"rs", "re"}) {
+      ASSERT_NE(Column(*named, period), nullptr) << period;
+      EXPECT_TRUE(Column(*named, period)->Computed) << period;
+    }
+  }
+}
+
 TEST_F(MySQLLoadTest, AForeignKeyNamedLikeAUniqueKeyHasOnlyItsOwnColumns) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase database(server);
