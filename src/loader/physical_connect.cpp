@@ -468,6 +468,10 @@ void TBasePhysicalConnect::DoScriptError(const std::string& Error, const std::st
     Continue = false;
 }
 
+std::string TBasePhysicalConnect::StatementErrorText(const std::exception& Error) const {
+  return db::ErrorMessageOf(Error);
+}
+
 bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
   if (TrimWhitespace(Query).empty())
     return false;
@@ -492,7 +496,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
     SetExecRow("Command executed", 0, ScriptRowPos, status);
     return true;
   } catch (const std::exception& e) {
-    const std::string message = db::ErrorMessageOf(e);
+    const std::string message = StatementErrorText(e);
     SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;

@@ -143,7 +143,14 @@ public:
   /// statement); nullopt while it answered.
   const std::optional<TLostServer>& LostServer() const { return FLostServer; }
   virtual bool OpenQuery(const std::string& Query);
-  virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+  /// Runs one statement of a script; a failure is reported with its line and statement, a lost
+  /// server is noted (LostServer), and the run goes on unless the receiver answers stop, pause
+  /// or suspend or the failure ends the script (StopsScriptAfter). Drivers differ only in the
+  /// text they give a failure (StatementErrorText), so every one reports a lost server alike.
+  bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+  /// The text a failed script statement is reported by: the server's own message, unless a
+  /// dialect has advice to give (a SQL Server time-out).
+  virtual std::string StatementErrorText(const std::exception& Error) const;
   /// Whether a failed statement ends the script whatever the consumer answers: a lost
   /// connection always does (every later statement would fail on it), a dialect adds its own
   /// (a full disk).
