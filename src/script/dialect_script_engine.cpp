@@ -70,7 +70,9 @@ void TDialectScriptEngine::GenerateScript() {
     return;
   Trace(TraceBase() + 3);
   manager->ClearAllScripts();
+  manager->RowChecks().clear();
   manager->GoMakeScripts();
+  CheckTargetRows(*manager);
   Trace(TraceBase() + 4);
   SetScripts(false);
   manager->ClearAllScripts();
@@ -101,8 +103,12 @@ void TDialectScriptEngine::GenerateSingleScript() {
   // Every object's statements go into the master list, framed like a full script: a run
   // that wrote only the end text would pass for a script that changes nothing.
   manager->ClearAllScripts();
+  manager->RowChecks().clear();
   manager->GoMakeScripts();
+  CheckTargetRows(*manager);
   AppendLines(master, manager->Describe_Start());
+  // The checks of the target's rows stand before the first change.
+  manager->Describe_RowChecks(master);
   for (TToStringList section : {TToStringList::ttTranPre, TToStringList::ttPre,
                                 TToStringList::ttStd, TToStringList::ttPost,
                                 TToStringList::ttTranPost})
@@ -184,6 +190,9 @@ void TDialectScriptEngine::SetScripts(bool NoTrans) {
     AppendLines(FPreNoTransScript, script->PreScript);
   if (const std::string spaces = MissingFileSpacesText(); !spaces.empty())
     AppendLines(FPreNoTransScript, spaces);
+  // The checks of the target's rows stand before the program's first change (after the
+  // user's own pre-script, which may be what puts those rows right).
+  manager->Describe_RowChecks(FPreNoTransScript);
   using S = TToStringList;
   const TScriptSections& sections = manager->Sections();
   if (UsesStartTrans() && !NoTrans) {

@@ -13,6 +13,7 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/table.h"
 #include "project/mysql_options.h"
@@ -469,6 +470,17 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
   // zero in an AUTO_INCREMENT column is copied as the zero it is.
   AppendLines(Script(), "\r\nSET SESSION SQL_MODE = 'STRICT_ALL_TABLES,NO_AUTO_VALUE_ON_ZERO';",
               LineQuoting);
+  // On MariaDB a copy that fails all the same takes its copy table with it: the target is left
+  // as the script's start found it, but for what the steps before the copy changed.
+  const auto* target = dynamic_cast<const TMySQLSchema*>(GetTargetSchema());
+  const bool guarded = !target || target->SchemaVersion == TMySQLVersion::svMaria ||
+                       target->SchemaVersion == TMySQLVersion::svMyNA;
+  if (guarded) {
+    AddStr("DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n  DECLARE EXIT HANDLER FOR SQLEXCEPTION\r\n"
+           "  BEGIN\r\n    DROP TABLE IF EXISTS " + DisplayObjectName(S) +
+               ";\r\n    RESIGNAL;\r\n  END;",
+           TEOC::teNo);
+  }
   AppendLines(Script(), "INSERT INTO " + DisplayObjectName(S) + " ", LineQuoting);
   std::string columns;
   std::string values;
@@ -485,6 +497,8 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
   const std::string saved = TempTableName;
   TempTableName.clear();
   AddStr(ISpaces() + "FROM " + DisplayObjectName(TargetTable), TEOC::teSemi);
+  if (guarded)
+    AddStr("END$$\r\nDELIMITER ;", TEOC::teNo);
   AddStr("SET SESSION SQL_MODE = ''", TEOC::teSemiCRLF);
   TempTableName = saved;
 }
