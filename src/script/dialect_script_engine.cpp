@@ -52,6 +52,8 @@ void TDialectScriptEngine::RunWalkSetup() {
   CreateAlerts();
   CheckDependViews = false;
   if (TScriptManager* manager = Scripter()) {
+    // The checks of the target's rows are those of this run's steps alone.
+    manager->RowChecks().clear();
     manager->SetDependentList(FDependentList.get());
     manager->SetSourceDependents(FSourceDepList);
     manager->SetTargetDependents(FTargetDepList);
@@ -70,7 +72,6 @@ void TDialectScriptEngine::GenerateScript() {
     return;
   Trace(TraceBase() + 3);
   manager->ClearAllScripts();
-  manager->RowChecks().clear();
   manager->GoMakeScripts();
   CheckTargetRows(*manager);
   Trace(TraceBase() + 4);
@@ -103,7 +104,6 @@ void TDialectScriptEngine::GenerateSingleScript() {
   // Every object's statements go into the master list, framed like a full script: a run
   // that wrote only the end text would pass for a script that changes nothing.
   manager->ClearAllScripts();
-  manager->RowChecks().clear();
   manager->GoMakeScripts();
   CheckTargetRows(*manager);
   AppendLines(master, manager->Describe_Start());

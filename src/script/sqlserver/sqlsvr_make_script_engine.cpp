@@ -103,6 +103,9 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FSourceTableOf.clear();
   FSourceTableByKey.clear();
   FSourceTablesIndexed = false;
+  // The checks of the target's rows are those of this run's steps alone.
+  if (FScripter)
+    FScripter->RowChecks().clear();
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
@@ -485,6 +488,8 @@ void TSQLSvr_MakeScriptEngine::SetScripts(bool NoTrans) {
     AppendLines(FPreNoTransScript, script->PreScript);
   if (const std::string spaces = manager->Describe_MissingFileSpaces(); !spaces.empty())
     AppendLines(FPreNoTransScript, spaces);
+  // The checks of the target's rows stand before the first change.
+  manager->Describe_RowChecks(FPreNoTransScript);
   using T = TToStringList;
   TScriptSections& sections = manager->Sections();
   AppendList(FPreNoTransScript, sections[T::ttTranPre]);

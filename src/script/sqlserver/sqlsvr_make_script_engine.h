@@ -149,6 +149,7 @@ public:
   bool SameValueText(const std::string& DataType, const std::string& BaseType,
                      const std::string& OtherDataType, const std::string& OtherBaseType) override;
   std::string QuoteName(const std::string& Name) override;
+  bool ChecksRebuildNulls() const override { return true; }
   std::string RecreateDataTypes() override;
   bool Table_RecreateTest(TCompareResult* CheckItem, const std::string& DataType_test,
                           bool IgnoreCase) override;
