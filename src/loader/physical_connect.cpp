@@ -379,8 +379,11 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   ErrMsg = ErrorMsg();
 }
 
-bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string&) const {
+bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error,
+                                            const std::string& Message) const {
   const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+  if (Message.find(kRowCheckStopText) != std::string::npos)
+    return true;
   return db_error && (db_error->ConnectionLost() || db_error->TimedOut());
 }
 

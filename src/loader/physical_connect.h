@@ -35,6 +35,11 @@ using TDataLoadCompleteEvent = std::function<void(TObject* Sender, int64_t RowsP
                                                   std::unique_ptr<TRowData> PtrRowData)>;
 
 /// How a script's server went away while the script ran.
+/// The words that end every message of a script's failed check of the target's rows: such a
+/// failure ends the script run, whatever the receiver answers, so that a run through the
+/// program stops where the plain client does, before anything is changed.
+inline constexpr const char* kRowCheckStopText = "the script stopped before changing anything";
+
 struct TLostServer {
   /// Where the connection went (host and port as the driver names them).
   std::string Server;
@@ -152,8 +157,8 @@ public:
   /// dialect has advice to give (a SQL Server time-out).
   virtual std::string StatementErrorText(const std::exception& Error) const;
   /// Whether a failed statement ends the script whatever the consumer answers: a lost
-  /// connection always does (every later statement would fail on it), a dialect adds its own
-  /// (a full disk).
+  /// connection always does (every later statement would fail on it), and so does a failed
+  /// check of the target's rows (kRowCheckStopText); a dialect adds its own (a full disk).
   virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const;
 
   TDataHeaderEvent OnDataHeader;

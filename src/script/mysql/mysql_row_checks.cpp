@@ -6,6 +6,8 @@
 // and a copy that fails all the same takes its copy table with it.
 
 #include "script/mysql/mysql_make_script_engine.h"
+
+#include "loader/physical_connect.h"
 #include "script/mysql/mysql_script_manager.h"
 #include "script/mysql/mysql_table_script.h"
 
@@ -405,7 +407,7 @@ void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
                      "  DECLARE larch_message VARCHAR(512) DEFAULT '';\r\n";
   for (const TRowCheck& check : RowChecks()) {
     const std::string head = check.Table + "." + check.Column + ": ";
-    const std::string tail = " " + check.Problem + "; the script stopped before changing anything";
+    const std::string tail = " " + check.Problem + std::string("; ") + kRowCheckStopText;
     body += "  SELECT (" + check.CountSql + ") INTO larch_rows;\r\n";
     body += "  IF larch_rows > 0 THEN\r\n";
     body += "    SET larch_message = CONCAT(" + MySQLLiteral(head) + ", larch_rows, " +

@@ -1,5 +1,7 @@
 #include "script/oracle/oracle_script_manager.h"
 
+#include "loader/physical_connect.h"
+
 #include "core/alert_list.h"
 #include "model/schema.h"
 
@@ -247,7 +249,7 @@ void TOracleScriptManager::Describe_RowChecks(TStringList& Lines) {
     text += "  IF larch_rows > 0 THEN\r\n";
     text += "    RAISE_APPLICATION_ERROR(-20001, " + literal(check.Table + "." + check.Column + ": ") +
             " || larch_rows || " +
-            literal(" " + check.Problem + "; the script stopped before changing anything") +
+            literal(" " + check.Problem + std::string("; ") + kRowCheckStopText) +
             ");\r\n";
     text += "  END IF;\r\n";
   }

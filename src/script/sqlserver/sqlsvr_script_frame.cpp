@@ -5,6 +5,8 @@
 
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "loader/physical_connect.h"
+
 #include "script/manager_describe.h"
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script.h"
@@ -325,7 +327,7 @@ void TSQLScriptManager::Describe_RowChecks(TStringList& Lines) {
         escaped += '%';
     }
     escaped += "%I64d";
-    for (const char c : " " + check.Problem + "; the script stopped before changing anything") {
+    for (const char c : " " + check.Problem + std::string("; ") + kRowCheckStopText) {
       escaped += c;
       if (c == '%')
         escaped += '%';

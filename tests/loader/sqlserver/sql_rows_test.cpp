@@ -182,6 +182,12 @@ TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineATimeoutAdvisesTheCommandT
       {"08S01", "Communication link failure", TDataStatus::dsError, false,
        "Communication link failure (Line:3)\r\nIn: UPDATE dbo.gone SET x = 1", true, false},
       {"HYT00", "Query timeout expired", TDataStatus::dsError, false, nullptr, false, true},
+      // The script's check of the target's rows found some: the run ends there, as the plain
+      // client's does, whatever the receiver answers.
+      {"42000",
+       "dbo.T.c: 2 row(s) hold NULL, which the rebuilt column refuses (NOT NULL); the script "
+       "stopped before changing anything",
+       TDataStatus::dsError, false, nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.SqlState);
