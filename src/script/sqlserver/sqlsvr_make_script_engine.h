@@ -255,6 +255,9 @@ protected:
   /// The source tables by SourceTableKey, the first of a key winning; built on first use.
   std::unordered_map<std::string, TBaseObject*> FSourceTableByKey;
   bool FSourceTablesIndexed = false;
+  /// In a single text: the line after its start, where the checks of the target's rows go once
+  /// every item is written (the items' checks are known only then); -1 before the start.
+  int FRowChecksAt = -1;
   bool FTargetKeyNamesBuilt = false;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;

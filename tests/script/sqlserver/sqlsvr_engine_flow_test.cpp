@@ -653,6 +653,15 @@ TEST(TSQLSvrEngineFlow, ARebuildIntoANotNullColumnChecksTheTargetsRowsFirst) {
   EXPECT_LT(check, text.find("CREATE TABLE")) << text;
   EXPECT_NE(text.find("RAISERROR (N'dbo.O''rders.name: %I64d row(s) hold NULL"), std::string::npos) << text;
   ExpectGolden("engine_rebuild_row_checks", text);
+  // A single text holds the same checks before its first item's change.
+  f.E().GenerateSingleScript();
+  const std::string single = f.E().ScriptText();
+  ExpectRunnableTSql(single);
+  const std::size_t single_check = single.find("SET @larch_rows = (SELECT COUNT(*) FROM [dbo].[O'rders] WHERE ([name]) IS NULL)");
+  ASSERT_NE(single_check, std::string::npos) << single;
+  EXPECT_LT(single_check, single.find("CREATE TABLE")) << single;
+  EXPECT_EQ(single.find("@larch_rows", single.find("CREATE TABLE")), std::string::npos)
+      << "counted once, at the start: " << single;
 }
 
 // The sub-items of a table changed in place, through the whole run: a new trigger, a dropped
