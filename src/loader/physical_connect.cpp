@@ -382,7 +382,8 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
 bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error,
                                             const std::string& Message) const {
   const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
-  if (Message.find(kRowCheckStopText) != std::string::npos)
+  if (Message.find(kRowCheckStopText) != std::string::npos ||
+      Message.find(kCopyStopText) != std::string::npos)
     return true;
   return db_error && (db_error->ConnectionLost() || db_error->TimedOut());
 }

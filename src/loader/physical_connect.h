@@ -39,6 +39,8 @@ using TDataLoadCompleteEvent = std::function<void(TObject* Sender, int64_t RowsP
 /// failure ends the script run, whatever the receiver answers, so that a run through the
 /// program stops where the plain client does, before anything is changed.
 inline constexpr const char* kRowCheckStopText = "the script stopped before changing anything";
+/// The same for a rebuild's copy that failed: the script ends before the old table goes.
+inline constexpr const char* kCopyStopText = "the script stopped before dropping the old table";
 
 struct TLostServer {
   /// Where the connection went (host and port as the driver names them).

@@ -180,6 +180,8 @@ protected:
       FScript = ReadFileText(script);
       Statements = StatementCount(FScript);
       const TClientRun applied = RunMariaDBClient(*server, target.Name, script);
+      FCopyTablesLeft = QueryRows(target, "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                          "TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'Tmp\\_larch%'");
       FRowsKept = true;
       for (std::size_t i = 0; i < kept.size(); ++i)
         FRowsKept = FRowsKept && QueryRows(target, Pair.KeptRows[i]) == kept[i];
@@ -233,6 +235,8 @@ protected:
   std::string FScript;
   bool FStopped = false;
   std::string FStopMessage;
+  /// The rebuilds' copy tables the target held once the client had run the script.
+  std::vector<std::string> FCopyTablesLeft;
   /// Whether the kept rows were as before once the client had run the script, whatever it said.
   bool FRowsKept = false;
 };
@@ -613,6 +617,27 @@ TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChanges
   EXPECT_EQ(RoundTrip(fits, statements), "") << FScript;
   EXPECT_FALSE(FStopped) << FStopMessage << FScript;
   EXPECT_TRUE(FRowsKept) << FScript;
+}
+
+// A copy that fails on a value the checks do not count (a text no member of the new ENUM)
+// drops its copy table again: the client stops at the copy, and the old table keeps its rows.
+TEST_F(MariaDBRoundTripText, ARebuildCopyThatFailsDropsItsCopyTable) {
+  const TPair pair{"TextIntoAnEnum",
+                   {"create table t (id int primary key, e enum('a','b') not null)"},
+                   {"create table t (id int primary key, e varchar(5) null)",
+                    "insert into t values (1, 'a'), (2, 'zzz')"},
+                   TPairOptions::poFactory,
+                   {"select id, e from t order by id"}};
+  int statements = 0;
+  const std::string error = RoundTrip(pair, statements);
+  EXPECT_NE(error.find("t: the copy into the rebuilt table failed; the script stopped before dropping "
+                       "the old table"),
+            std::string::npos)
+      << error << FScript;
+  EXPECT_NE(error.find("Data truncated for column 'e'"), std::string::npos) << error << FScript;
+  EXPECT_FALSE(FStopped);
+  EXPECT_TRUE(FRowsKept) << FScript;
+  EXPECT_EQ(FCopyTablesLeft, std::vector<std::string>{}) << FScript;
 }
 
 TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {

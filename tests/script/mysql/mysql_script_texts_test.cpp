@@ -737,9 +737,24 @@ TEST_F(TTexts, ARebuildChecksTheRowsItsCopyAndKeysWouldRefuse) {
   writer.InsertColumns = &inserts;
   ASSERT_TRUE(writer.DescribeAsReCreate(&old));
   const std::string copy = writer.ScriptAsText();
-  EXPECT_NE(copy.find("DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n  DECLARE EXIT HANDLER FOR SQLEXCEPTION\r\n"
-                      "  BEGIN\r\n    DROP TABLE IF EXISTS `Tmp_larch_xxx_t`;\r\n    RESIGNAL;\r\n  END;\r\n"
-                      "INSERT INTO `Tmp_larch_xxx_t` "),
+  const std::string dropped =
+      "    DROP TABLE IF EXISTS `Tmp_larch_xxx_t`;\r\n"
+      "    SET larch_text = LEFT(CONCAT('t: the copy into the rebuilt table failed; the script stopped "
+      "before dropping the old table, its copy table was dropped and the old table keeps its rows (', "
+      "larch_text, ')'), 512);\r\n"
+      "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_text;\r\n";
+  EXPECT_NE(copy.find("DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n  DECLARE larch_warned INT DEFAULT 0;\r\n"
+                      "  DECLARE larch_conditions INT DEFAULT 0;\r\n"
+                      "  DECLARE larch_text VARCHAR(2000) DEFAULT '';\r\n"
+                      "  DECLARE EXIT HANDLER FOR SQLEXCEPTION\r\n  BEGIN\r\n"
+                      "    GET DIAGNOSTICS larch_conditions = NUMBER;\r\n"
+                      "    GET DIAGNOSTICS CONDITION larch_conditions larch_text = MESSAGE_TEXT;\r\n" +
+                      dropped + "  END;\r\n"),
+            std::string::npos)
+      << copy;
+  // A value refused under a warning's SQLSTATE leaves the copy short of rows: it fails the same.
+  EXPECT_NE(copy.find("FROM `t`;\r\n  IF larch_warned = 1 AND (SELECT COUNT(*) FROM `Tmp_larch_xxx_t`) <> "
+                      "(SELECT COUNT(*) FROM `t`) THEN\r\n" + dropped + "  END IF;\r\nEND$$\r\nDELIMITER ;"),
             std::string::npos)
       << copy;
   EXPECT_LT(copy.find("END$$\r\nDELIMITER ;"), copy.find("DROP TABLE `t`;")) << copy;
