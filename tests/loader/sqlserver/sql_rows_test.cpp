@@ -188,6 +188,11 @@ TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineATimeoutAdvisesTheCommandT
        "dbo.T.c: 2 row(s) hold NULL, which the rebuilt column refuses (NOT NULL); the script "
        "stopped before changing anything",
        TDataStatus::dsError, false, nullptr},
+      // So does a rebuild's copy that failed, before the old table goes.
+      {"45000",
+       "t: the copy into the rebuilt table failed; the script stopped before dropping the old "
+       "table, its copy table was dropped and the old table keeps its rows (Data truncated)",
+       TDataStatus::dsError, false, nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.SqlState);
