@@ -207,4 +207,9 @@ void TBufferedFileStream::MakePrivate() {
     FSafe->Restrict(platform::kPrivateFileMode);
 }
 
+void TBufferedFileStream::KeepOnCancel() {
+  if (FSafe)
+    FSafe->KeepOnCancel();
+}
+
 } // namespace orv

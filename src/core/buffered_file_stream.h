@@ -65,6 +65,9 @@ public:
 
   /// fmCreate only: the new file becomes readable by its owner alone (it holds a password).
   void MakePrivate();
+  /// fmCreate only: the new file is the program's own state, put in place even after a cancel
+  /// signal (see platform::TSafeFile::KeepOnCancel).
+  void KeepOnCancel();
 
   const std::filesystem::path& FileName() const { return FFileName; }
   TFileMode Mode() const { return FMode; }

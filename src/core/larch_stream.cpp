@@ -75,6 +75,11 @@ void TLarchStream::MakePrivate() {
     FFile->MakePrivate();
 }
 
+void TLarchStream::KeepOnCancel() {
+  if (FFile)
+    FFile->KeepOnCancel();
+}
+
 bool TLarchStream::GetIsUnicode() {
   if (FMemory)
     return FEncoding.value_or(TTextEncoding::teASCII) != TTextEncoding::teASCII;

@@ -46,6 +46,9 @@ public:
   void Commit();
   /// File made with fmCreate: readable by its owner alone from now on; other streams: nothing.
   void MakePrivate();
+  /// File made with fmCreate: the program's own state, put in place even after a cancel signal;
+  /// other streams: nothing.
+  void KeepOnCancel();
 
   /// Whether the text is other than 8-bit; a file stream first detects its byte-order mark and
   /// is left just behind it.

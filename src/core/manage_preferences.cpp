@@ -157,6 +157,7 @@ bool TManagePreferences::SaveSettings(const std::string& SettingsPath, TPFXML* A
   std::unique_ptr<TPFXML> own;
   if (!AXML) {
     own = std::make_unique<TPFXML>();
+    own->KeepOnCancel = true;
     AXML = own.get();
   }
   const std::string file = WithTrailingSlash(SettingsPath) + kLarchOptionsFile;

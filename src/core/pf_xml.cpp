@@ -325,6 +325,8 @@ bool TPFXML::SaveObjectToFile(const std::string& CoreName, const std::filesystem
     if (!AObject)
       throw std::invalid_argument("there is no object to save");
     TLarchStream stream(AFilename, TFileMode::fmCreate, 65536);
+    if (KeepOnCancel)
+      stream.KeepOnCancel();
     static const unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
     stream.Write(kBom, sizeof kBom);
     const int passwords_before = t_passwords_written;

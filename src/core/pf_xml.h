@@ -192,6 +192,9 @@ public:
 
   bool AddCRLF() const { return FAddCRLF; }
   void SetAddCRLF(bool Value);
+  /// The files this writer saves are the program's own state (settings, lists), kept whole
+  /// even once a cancel signal has arrived; off, they are a run's output, dropped then.
+  bool KeepOnCancel = false;
   int32_t MaxChildLevel = 0;
   bool AsLarchSnapPreview = false;
   /// Why the last save or load failed, naming the file; empty after a success.

@@ -381,8 +381,12 @@ void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, b
   ErrMsg = ErrorMsg();
 }
 
-bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error, const std::string&) const {
+bool TBasePhysicalConnect::StopsScriptAfter(const std::exception& Error,
+                                            const std::string& Message) const {
   const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+  if (Message.find(kRowCheckStopText) != std::string::npos ||
+      Message.find(kCopyStopText) != std::string::npos)
+    return true;
   return db_error && (db_error->ConnectionLost() || db_error->TimedOut());
 }
 
@@ -470,6 +474,10 @@ void TBasePhysicalConnect::DoScriptError(const std::string& Error, const std::st
     Continue = false;
 }
 
+std::string TBasePhysicalConnect::StatementErrorText(const std::exception& Error) const {
+  return db::ErrorMessageOf(Error);
+}
+
 bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
   if (TrimWhitespace(Query).empty())
     return false;
@@ -494,7 +502,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
     SetExecRow("Command executed", 0, ScriptRowPos, status);
     return true;
   } catch (const std::exception& e) {
-    const std::string message = db::ErrorMessageOf(e);
+    const std::string message = StatementErrorText(e);
     SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;

@@ -35,6 +35,13 @@ using TDataLoadCompleteEvent = std::function<void(TObject* Sender, int64_t RowsP
                                                   std::unique_ptr<TRowData> PtrRowData)>;
 
 /// How a script's server went away while the script ran.
+/// The words that end every message of a script's failed check of the target's rows: such a
+/// failure ends the script run, whatever the receiver answers, so that a run through the
+/// program stops where the plain client does, before anything is changed.
+inline constexpr const char* kRowCheckStopText = "the script stopped before changing anything";
+/// The same for a rebuild's copy that failed: the script ends before the old table goes.
+inline constexpr const char* kCopyStopText = "the script stopped before dropping the old table";
+
 struct TLostServer {
   /// Where the connection went (host and port as the driver names them).
   std::string Server;
@@ -143,10 +150,17 @@ public:
   /// statement); nullopt while it answered.
   const std::optional<TLostServer>& LostServer() const { return FLostServer; }
   virtual bool OpenQuery(const std::string& Query);
-  virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+  /// Runs one statement of a script; a failure is reported with its line and statement, a lost
+  /// server is noted (LostServer), and the run goes on unless the receiver answers stop, pause
+  /// or suspend or the failure ends the script (StopsScriptAfter). Drivers differ only in the
+  /// text they give a failure (StatementErrorText), so every one reports a lost server alike.
+  bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+  /// The text a failed script statement is reported by: the server's own message, unless a
+  /// dialect has advice to give (a SQL Server time-out).
+  virtual std::string StatementErrorText(const std::exception& Error) const;
   /// Whether a failed statement ends the script whatever the consumer answers: a lost
-  /// connection always does (every later statement would fail on it), a dialect adds its own
-  /// (a full disk).
+  /// connection always does (every later statement would fail on it), and so does a failed
+  /// check of the target's rows (kRowCheckStopText); a dialect adds its own (a full disk).
   virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const;
 
   TDataHeaderEvent OnDataHeader;

@@ -297,8 +297,9 @@ std::vector<std::filesystem::path> SavedFiles() {
 
 void TSafeFile::Commit(TReplace Replace) {
   Flush();
-  // A cancelled run writes nothing more: whatever it was about to put in place is dropped.
-  if (CancelSignal() != 0)
+  // A cancelled run writes nothing more: whatever it was about to put in place is dropped. The
+  // program's own state is not a run's output and is still kept whole.
+  if (!FKeepOnCancel && CancelSignal() != 0)
     Fail(TSafeWriteStep::swsRename, ECANCELED);
   int err = InjectedFault(TSafeWriteStep::swsSync);
   if (err == 0 && ::fsync(FHandle) != 0)
@@ -332,6 +333,13 @@ void TSafeFile::Commit(TReplace Replace) {
 
 void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Content, mode_t Mode) {
   TSafeFile file(Target, Mode);
+  file.Write(Content);
+  file.Commit();
+}
+
+void WriteStateFileAtomic(const std::filesystem::path& Target, std::string_view Content, mode_t Mode) {
+  TSafeFile file(Target, Mode);
+  file.KeepOnCancel();
   file.Write(Content);
   file.Commit();
 }

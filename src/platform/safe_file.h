@@ -75,6 +75,11 @@ public:
   /// the commit fails with EEXIST (the name is taken atomically).
   enum class TReplace { rpReplace, rpKeepExisting };
   void Commit(TReplace Replace = TReplace::rpReplace);
+  /// Marks the file as the program's own state (settings, the project list and its companions),
+  /// which a cancel signal does not stop: it is written whole like any other, and the window's
+  /// close on a signal still keeps what the user arranged. Every other file is a run's output,
+  /// which a cancelled run never puts in place.
+  void KeepOnCancel() { FKeepOnCancel = true; }
   /// Narrows the new file's permissions to Mode (a file found to hold a password becomes private
   /// before it takes its name). Throws ESafeWriteError.
   void Restrict(mode_t Mode);
@@ -98,6 +103,7 @@ private:
   int FHandle = -1;
   std::string FBuffer;
   int64_t FAppendAt = 0;
+  bool FKeepOnCancel = false;
 };
 
 /// The files this process has put in place (each once, in the order first saved): a run that
@@ -107,6 +113,10 @@ std::vector<std::filesystem::path> SavedFiles();
 /// Writes Content to Target through TSafeFile. Throws ESafeWriteError.
 void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Content,
                      mode_t Mode = kPublicFileMode);
+/// Writes Content to Target through TSafeFile as the program's own state, kept on a cancel
+/// signal (see TSafeFile::KeepOnCancel). Throws ESafeWriteError.
+void WriteStateFileAtomic(const std::filesystem::path& Target, std::string_view Content,
+                          mode_t Mode = kPublicFileMode);
 
 /// Appends Content to Target without ever leaving it half-appended: Target's bytes are copied to
 /// a temporary file, Content follows, and the whole takes Target's place. A missing Target is

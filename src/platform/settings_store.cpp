@@ -151,7 +151,7 @@ void TSettingsStore::Save() const {
       std::filesystem::create_directories(folder);
       ::chmod(folder.c_str(), 0700);
     }
-    WriteFileAtomic(FFileName, out.str());
+    WriteStateFileAtomic(FFileName, out.str());
   } catch (const std::exception& e) {
     throw ESettingsStore(std::string("settings file cannot be saved: ") + e.what());
   }

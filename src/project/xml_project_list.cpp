@@ -239,8 +239,11 @@ void TXMLProjectList::RunSave(const TSaveJob& Job) {
     }
   };
   try {
+    // The list, history, layouts and settings are the program's own state: a window closed by a
+    // signal still saves them whole.
     TPFXML xml;
     xml.SetAddCRLF(Job.FormatXML);
+    xml.KeepOnCancel = true;
     const TListProtectType t = Job.SaveType;
     if (t == TListProtectType::ptProject || t == TListProtectType::ptAll) {
       if (!Job.ListLoaded) {
@@ -271,6 +274,7 @@ void TXMLProjectList::RunSave(const TSaveJob& Job) {
     if (t == TListProtectType::ptAll && FManagePreferences) {
       TPFXML settings_xml;
       settings_xml.SetAddCRLF(Job.FormatXML);
+      settings_xml.KeepOnCancel = true;
       step(FManagePreferences->SaveSettings(&settings_xml), FManagePreferences->ErrorMsg());
     }
   } catch (const std::exception& e) {

@@ -52,6 +52,8 @@ void TDialectScriptEngine::RunWalkSetup() {
   CreateAlerts();
   CheckDependViews = false;
   if (TScriptManager* manager = Scripter()) {
+    // The checks of the target's rows are those of this run's steps alone.
+    manager->RowChecks().clear();
     manager->SetDependentList(FDependentList.get());
     manager->SetSourceDependents(FSourceDepList);
     manager->SetTargetDependents(FTargetDepList);
@@ -71,6 +73,7 @@ void TDialectScriptEngine::GenerateScript() {
   Trace(TraceBase() + 3);
   manager->ClearAllScripts();
   manager->GoMakeScripts();
+  CheckTargetRows(*manager);
   Trace(TraceBase() + 4);
   SetScripts(false);
   manager->ClearAllScripts();
@@ -102,7 +105,10 @@ void TDialectScriptEngine::GenerateSingleScript() {
   // that wrote only the end text would pass for a script that changes nothing.
   manager->ClearAllScripts();
   manager->GoMakeScripts();
+  CheckTargetRows(*manager);
   AppendLines(master, manager->Describe_Start());
+  // The checks of the target's rows stand before the first change.
+  manager->Describe_RowChecks(master);
   for (TToStringList section : {TToStringList::ttTranPre, TToStringList::ttPre,
                                 TToStringList::ttStd, TToStringList::ttPost,
                                 TToStringList::ttTranPost})
@@ -184,6 +190,9 @@ void TDialectScriptEngine::SetScripts(bool NoTrans) {
     AppendLines(FPreNoTransScript, script->PreScript);
   if (const std::string spaces = MissingFileSpacesText(); !spaces.empty())
     AppendLines(FPreNoTransScript, spaces);
+  // The checks of the target's rows stand before the program's first change (after the
+  // user's own pre-script, which may be what puts those rows right).
+  manager->Describe_RowChecks(FPreNoTransScript);
   using S = TToStringList;
   const TScriptSections& sections = manager->Sections();
   if (UsesStartTrans() && !NoTrans) {

@@ -64,6 +64,10 @@ protected:
   virtual void AfterWalk() {}
   /// Texts of the Oracle framing; empty for dialects without them.
   virtual std::string MissingFileSpacesText() { return {}; }
+  /// Once every step is scripted: counts the rows the manager's row checks find on a target
+  /// the program can read, and alerts each check that finds any (table, column, count), so
+  /// the user learns before running the script that it will stop at its start.
+  virtual void CheckTargetRows(TScriptManager&) {}
   virtual bool UsesStartTrans() const { return false; }
   /// Whether Describe_End is added also when it is empty.
   virtual bool AlwaysAddEnd() const { return true; }

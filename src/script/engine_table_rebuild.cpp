@@ -2,6 +2,7 @@
 // mapping that decides where each column of the new table takes its data from.
 
 #include "script/make_script_engine.h"
+#include "script/script_manager.h"
 
 #include "core/text_compare.h"
 #include "model/column.h"
@@ -12,6 +13,8 @@
 #include "project/schema_option_families.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -59,6 +62,11 @@ std::string TMakeScriptEngine::Soundex(const std::string& Text, std::size_t Leng
 bool TMakeScriptEngine::NamesSoundSimilar(const std::string& Name1, const std::string& Name2) {
   const std::size_t n = std::min(Name1.size(), Name2.size());
   return Soundex(Name1.substr(0, n), n) == Soundex(Name2.substr(0, n), n);
+}
+
+std::string TMakeScriptEngine::RowCheckTableName(const TBaseTable& Table) {
+  const std::string owner = Table.GetOwner();
+  return (owner.empty() ? std::string() : QuoteName(owner) + ".") + QuoteName(Table.GetName());
 }
 
 bool TMakeScriptEngine::ColumnDataCopyable(const TColumn& Column) const {
@@ -117,6 +125,8 @@ struct TColumnMapping {
   TScriptManager& Scripter;
   std::string D;
   std::vector<TColumn*> Src, Tgt, Fin;
+  /// Each column whose data the copy carries, with the target column it comes from.
+  std::vector<std::pair<TColumn*, TColumn*>> Copied;
   bool DefaultAssigned = false;
   bool ForceAll = false;
   bool IdentityCounts = false;
@@ -162,11 +172,13 @@ struct TColumnMapping {
       sc.Keep = true;
       sc.TargetName = Engine.QuoteName(tc.ColName);
       Fin.push_back(&sc);
+      Copied.emplace_back(&sc, &tc);
       return;
     }
     if (Engine.BuildTransferCast(sc, tc)) {
       sc.Keep = true;
       Fin.push_back(&sc);
+      Copied.emplace_back(&sc, &tc);
       return;
     }
     Alert(TErrorState::esBad, "Change of Name",
@@ -249,7 +261,7 @@ void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* Tgt
   const TOptions* options = FProject ? FProject->Options() : nullptr;
   const TScriptOptions* script = options ? options->GetScriptOptions() : nullptr;
   const TBaseTableOptions* table = options ? options->GetTableOptions() : nullptr;
-  TColumnMapping map{*this, *FScripter, source->DisplayName(), {}, {}, {}, false,
+  TColumnMapping map{*this, *FScripter, source->DisplayName(), {}, {}, {}, {}, false,
                      script && script->ForceRecreateAllColumns,
                      table && !table->IgnoreIdentitySettings};
   TNewDiff diff;
@@ -289,6 +301,21 @@ void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* Tgt
   }
   for (TColumn* column : map.Fin)
     CheckColumnTransfer(*column);
+  // A NULL the copy would put into a column made NOT NULL is counted at the script's start,
+  // where the script stops before changing anything.
+  if (ChecksRebuildNulls())
+    for (const auto& [column, from] : map.Copied)
+      if (column->Keep && !column->Nullable && from->Nullable && !column->Identity &&
+          !column->TargetName.empty()) {
+        TRowCheck check{target->DisplayName(), column->ColName,
+                        "row(s) hold NULL, which the rebuilt column refuses (NOT NULL)",
+                        fmt::format("SELECT COUNT(*) FROM {} WHERE ({}) IS NULL",
+                                    RowCheckTableName(*target), column->TargetName)};
+        std::vector<TRowCheck>& checks = FScripter->RowChecks();
+        if (std::none_of(checks.begin(), checks.end(),
+                         [&](const TRowCheck& Held) { return Held.CountSql == check.CountSql; }))
+          checks.push_back(std::move(check));
+      }
   if (map.DefaultAssigned)
     FScripter->AddAlert(TErrorState::esWarning, "No default value",
                         fmt::format("Recreating {}, one or more columns is NOT NULL with no "

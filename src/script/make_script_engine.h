@@ -229,6 +229,12 @@ public:
   virtual bool SameValueText(const std::string& DataType, const std::string& BaseType,
                              const std::string& OtherDataType, const std::string& OtherBaseType);
   virtual std::string QuoteName(const std::string&) { return {}; }
+  /// Whether a rebuild's copy of a NULL into a column made NOT NULL is checked at the script's
+  /// start by this engine (its manager writing the block); a dialect whose manager checks its
+  /// rebuilds itself says no.
+  virtual bool ChecksRebuildNulls() const { return false; }
+  /// The target table as a check's query names it: owner and name, each quoted.
+  virtual std::string RowCheckTableName(const TBaseTable& Table);
   virtual std::string RecreateDataTypes() { return {}; }
   virtual void RecreateTargetTable(TBaseObject*) {}
   virtual void AddNeededColumnUDTs(TBaseObject*) {}

@@ -18,6 +18,10 @@
 
 namespace orv {
 
+std::string TRowCheck::Message(int64_t Count) const {
+  return fmt::format("{}.{}: {} {}", Table, Column, Count, Problem);
+}
+
 ORV_IMPLEMENT_CLASS(TInsertColumn)
 void TInsertColumn::DeclareProperties(TClassBuilder<TInsertColumn>& B) {
   B.Field("SourceName", &TInsertColumn::SourceName);

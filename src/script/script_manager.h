@@ -31,6 +31,24 @@ public:
   int32_t Action = 0;
 };
 
+/// A check of the target's rows that a script makes before it changes anything: the rows a
+/// later step would refuse (a NULL into a column made NOT NULL, a value a narrowed or retyped
+/// column cannot hold, a duplicate under a new unique key, a row a new check or foreign key
+/// refuses). Counted while the script is written when the target can be read, and again by the
+/// script itself, which stops at its start when any is found.
+struct TRowCheck {
+  /// The target table, as the user knows it.
+  std::string Table;
+  /// The column, or the key's columns, the rows fail on.
+  std::string Column;
+  /// What those rows do, after their count: "row(s) hold NULL, which ... refuses".
+  std::string Problem;
+  /// A query whose one value is the number of such rows.
+  std::string CountSql;
+  /// "customers.full_name: 2 row(s) hold NULL, ..." for Count rows.
+  std::string Message(int64_t Count) const;
+};
+
 /// One column of a rebuilt table with where its value comes from.
 class TInsertColumn : public TPersistent {
   ORV_CLASS(TInsertColumn, TPersistent)
@@ -146,6 +164,12 @@ public:
   virtual std::string Describe_End_Trans(bool, bool) { return {}; }
   virtual std::string Describe_End() { return {}; }
   virtual std::string Describe_Pause_Running_Trans(bool) { return {}; }
+  /// The checks of the target's rows the steps scripted so far need, in step order.
+  std::vector<TRowCheck>& RowChecks() { return FRowChecks; }
+  /// Appends to Lines the script's opening block that makes RowChecks and stops there, before
+  /// anything is changed, when a check finds rows; nothing without checks or where the dialect
+  /// writes none.
+  virtual void Describe_RowChecks(TStringList&) {}
   /// The dependent objects of an object as ID texts.
   virtual bool GetDependentItems(TBasicObject*, TStringList&, bool) { return true; }
   /// A writer for Object from the writer registry by its script class and this manager's
@@ -182,6 +206,7 @@ protected:
   std::unique_ptr<TStringList> APreScript;
   std::unique_ptr<TStringList> APostScript;
   std::unique_ptr<TStringList> APostTransScript;
+  std::vector<TRowCheck> FRowChecks;
 
 private:
   void FillDefinitionsOf(TObject* Source, bool UseMappedDef, int Depth);

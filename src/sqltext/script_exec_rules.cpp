@@ -391,14 +391,20 @@ bool TScriptExec2::TryRemark(const TScriptElement& Element, bool& Handled) {
   return RaisePrint(message, Element.Line);
 }
 
-// Oracle: a SQL*Plus SET command line is dropped; SET TRANSACTION, ROLE and CONSTRAINTS are SQL.
+// Oracle: a SQL*Plus SET or WHENEVER command line is dropped; SET TRANSACTION, ROLE and
+// CONSTRAINTS are SQL.
 bool TScriptExec2::TrySqlPlusSet(const TScriptElement& Element, bool& Handled) {
   Handled = false;
-  if (!IsOracle() || FStmtWords != 0 || !Element.Is("set"))
+  if (!IsOracle() || FStmtWords != 0 || !(Element.Is("set") || Element.Is("whenever")))
     return true;
   std::vector<TScriptElement> line;
   if (!Element.EndsLine())
     ReadRestOfLine(line);
+  if (Element.Is("whenever")) {
+    Handled = true;
+    DropPendingComments();
+    return true;
+  }
   const auto next = std::find_if(line.begin(), line.end(), [](const TScriptElement& e) {
     return !e.IsBlank() && !e.IsComment();
   });

@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using orv::platform::WriteFileAtomic;
+using orv::platform::WriteStateFileAtomic;
 
 static std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -260,8 +261,9 @@ TEST_F(SafeFileTest, ASaveOntoAFullDiskFailsWithTheSystemsReason) {
   EXPECT_EQ(Names(mount), std::vector<std::string>{"sync.sql"});
 }
 
-// Once the run is cancelled nothing more is put in place.
-TEST_F(SafeFileTest, NothingIsCommittedAfterACancellingSignal) {
+// Once the run is cancelled none of its outputs is put in place; the program's own state (the
+// settings, the lists) still is, whole.
+TEST_F(SafeFileTest, NothingButTheProgramsOwnStateIsCommittedAfterACancellingSignal) {
   orv::platform::InstallCancelSignals(nullptr);
   ::raise(SIGHUP);
   struct TReset {
@@ -272,6 +274,10 @@ TEST_F(SafeFileTest, NothingIsCommittedAfterACancellingSignal) {
   EXPECT_THROW(WriteFileAtomic(target, "x"), ESafeWriteError);
   EXPECT_FALSE(fs::exists(target));
   EXPECT_TRUE(Names(dir).empty());
+  const fs::path settings = dir / "settings.ini";
+  WriteStateFileAtomic(settings, "[folders]\n");
+  EXPECT_EQ(ReadAll(settings), "[folders]\n");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"settings.ini"});
 }
 
 // The first signal only asks the run to stop; a second one ends the process at once, with the

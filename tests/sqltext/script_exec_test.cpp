@@ -259,6 +259,10 @@ TEST(ScriptExecTest, OracleStatementsUnitsAndSqlPlusLines) {
        "SET SERVEROUTPUT ON\nSET DEFINE OFF;\nSET TRANSACTION READ ONLY;\nREM hello there\n"
        "GRANT SELECT ON t TO u;",
        {"2|-|SET TRANSACTION READ ONLY", "3|P|hello there", "4|-|GRANT SELECT ON t TO u"}},
+      {"SQL*Plus WHENEVER lines go around the block they guard", kOra,
+       "WHENEVER SQLERROR EXIT FAILURE\nBEGIN\n  NULL;\nEND;\n/\nWHENEVER SQLERROR CONTINUE\n"
+       "GRANT SELECT ON t TO u;",
+       {"1|-|BEGIN\n  NULL;\nEND;", "6|-|GRANT SELECT ON t TO u"}},
       {"a Java call spec ends at its semicolon", kOra,
        "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'A.b() return int';\nSELECT 1 FROM dual;",
        {"0|-|CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'A.b() return int'",

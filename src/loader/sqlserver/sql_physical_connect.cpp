@@ -187,40 +187,11 @@ bool IsSQLServerTimeout(const std::exception& Error) {
   return SameText(message.substr(0, 37), "OLE DB error occurred. Code 80040E31h");
 }
 
-bool TSQLPhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
-  if (TrimWhitespace(Query).empty())
-    return false;
-  if (StopRequested()) {
-    SetErrorMsg("Cancelled by user");
-    return false;
-  }
-  DataLoadActive = true;
-  struct TActive {
-    std::atomic<bool>& Flag;
-    ~TActive() { Flag = false; }
-  } active{DataLoadActive};
-  try {
-    if (!DB())
-      throw std::runtime_error("no database connection");
-    std::unique_ptr<db::TDbQuery> command = DB()->CreateQuery();
-    command->SetSQL(Query);
-    command->ExecSQL();
-    TDataStatus status = TDataStatus::dsExecute;
-    SetExecRow("Command executed", 0, ScriptRowPos, status);
-    return true;
-  } catch (const std::exception& e) {
-    const std::string message =
-        IsSQLServerTimeout(e)
-            ? "Cannot complete task possibly due to timeout or server failure with limited disk "
-              "space.\r\nTry edit the project and set a higher Command Timeout. Code 80040E31h"
-            : db::ErrorMessageOf(e);
-    SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
-                            TruncateForMessage(Query)));
-    TDataStatus status = TDataStatus::dsError;
-    SetExecRow(ErrorMsg(), 1, 0, status);
-    return !(StopsScriptAfter(e, message) || status == TDataStatus::dsPleaseStop ||
-             status == TDataStatus::dsPause || status == TDataStatus::dsSuspendTable);
-  }
+std::string TSQLPhysicalConnect::StatementErrorText(const std::exception& Error) const {
+  return IsSQLServerTimeout(Error)
+             ? "Cannot complete task possibly due to timeout or server failure with limited disk "
+               "space.\r\nTry edit the project and set a higher Command Timeout. Code 80040E31h"
+             : db::ErrorMessageOf(Error);
 }
 
 static std::string HexText(const db::TDbBytes& Bytes, int MaxHexDigits) {

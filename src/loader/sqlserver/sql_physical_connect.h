@@ -42,10 +42,9 @@ public:
   /// floats round-trip and datetime2, time and datetimeoffset keep their fraction and offset.
   std::string CellText(const db::TDbQuery& Query, int Index) const;
 
-  /// Runs one statement of a script; a failure is reported with its line and statement
-  /// (a timeout with advice on the command timeout) and the run goes on unless the receiver
-  /// answers stop, pause or suspend.
-  bool ExecuteQuery(const std::string& Query, int ScriptRowPos) override;
+  /// A script statement's failure in the server's words; a time-out with advice on the command
+  /// time-out.
+  std::string StatementErrorText(const std::exception& Error) const override;
 
 protected:
   void SetRow(TGeneralQuery* RS, TDataStatus Status) override;

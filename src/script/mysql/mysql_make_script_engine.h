@@ -59,6 +59,7 @@ protected:
   bool ScriptDropItem(TMakeItem& Item, TCompareResult& Result, TBaseObject* Object) override;
   bool ScriptCreateItem(TMakeItem& Item, TCompareResult& Result, TBaseObject* Object) override;
   int32_t TraceBase() const override { return 9302; }
+  void CheckTargetRows(TScriptManager& Manager) override;
 
 private:
   /// Drops, first, every dangling foreign key of the target named as Key (or as a key of the

@@ -239,11 +239,14 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   } else if (IsAnyOf(action,
                      {D::tdAlterTableItem, D::tdAlterAutoInc, D::tdAlterCharset, D::tdAlterCollat,
                       D::tdAlterAllThree, D::tdAlterComment, D::tdAlterFullTextIndex})) {
+    NoteTableItemRowChecks(object, table, Item.TgtTable);
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sAlter,
                                action, false);
   } else if (IsAnyOf(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdCreateTrigger,
                               D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
                               D::tdDropConstraintLater, D::tdEnableTrigger})) {
+    if (action != D::tdDropConstraintLater)
+      NoteTableItemRowChecks(object, table, Item.TgtTable);
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sCreate,
                                action, false);
   } else if (action == D::tdAlterObjectItem) {
@@ -448,7 +451,9 @@ void TMySQLScriptManager::DescribeTableRecreate(TBasicObject* Source, TBasicObje
   writer->ShowPrint = true;
   writer->ScriptWithMapping = true;
   writer->InsertColumns = &columns;
-  writer->DescribeAsReCreate(target);
+  // The rows the rebuild would refuse are counted at the script's start.
+  if (writer->DescribeAsReCreate(target))
+    AddRowChecks(writer->DescribeRowChecks(target));
   writer->InsertColumns = nullptr;
   AssignAllScripts(writer.get(), true);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace orv {
 
@@ -71,6 +72,13 @@ public:
   std::string Describe_CreateDB(const std::string& Details) override;
   std::string Describe_Start() override;
   std::string Describe_End() override;
+  void Describe_RowChecks(TStringList& Lines) override;
+  /// Adds Checks to RowChecks, each once.
+  void AddRowChecks(std::vector<TRowCheck> Checks);
+  /// The checks of TargetTable's rows that Item (a unique key, check or foreign key the script
+  /// adds to the table) would refuse; nothing for a new table or one the script rebuilds.
+  void NoteTableItemRowChecks(TBasicObject* Item, TBasicObject* SourceTable,
+                              TBasicObject* TargetTable);
   std::string Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
   std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
 

@@ -2,6 +2,7 @@
 
 #include "script/mysql/mysql_column_script.h"
 #include "script/mysql/mysql_quote.h"
+#include "loader/physical_connect.h"
 #include "script/script_manager.h"
 
 #include "core/hash_lookup3.h"
@@ -13,6 +14,7 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/table.h"
 #include "project/mysql_options.h"
@@ -469,6 +471,47 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
   // zero in an AUTO_INCREMENT column is copied as the zero it is.
   AppendLines(Script(), "\r\nSET SESSION SQL_MODE = 'STRICT_ALL_TABLES,NO_AUTO_VALUE_ON_ZERO';",
               LineQuoting);
+  // On MariaDB a copy that fails all the same takes its copy table with it: the target is left
+  // as the script's start found it, but for what the steps before the copy changed.
+  const auto* target = dynamic_cast<const TMySQLSchema*>(GetTargetSchema());
+  const bool guarded = !target || target->SchemaVersion == TMySQLVersion::svMaria ||
+                       target->SchemaVersion == TMySQLVersion::svMyNA;
+  // A strict refusal of a value is raised under a warning's SQLSTATE (01000, "Data
+  // truncated"), which no SQLEXCEPTION handler sees: a warning handler notes it, and a copy
+  // that then holds fewer rows than the old table failed. A note of a copy that went whole
+  // (a decimal rounded) changes nothing. Either failure is told as one that ends the script,
+  // also where the program runs it and would go on after an error.
+  const std::string copy_table = DisplayObjectName(S);
+  std::string old_table;
+  {
+    const std::string saved = TempTableName;
+    TempTableName.clear();
+    old_table = DisplayObjectName(TargetTable);
+    TempTableName = saved;
+  }
+  const std::string failed =
+      fmt::format("    DROP TABLE IF EXISTS {};\r\n"
+                  "    SET larch_text = LEFT(CONCAT({}, larch_text, ')'), 512);\r\n"
+                  "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_text;\r\n",
+                  copy_table,
+                  MySQLLiteral(S->DisplayName() + ": the copy into the rebuilt table failed; " +
+                               kCopyStopText +
+                               ", its copy table was dropped and the old table keeps its rows ("));
+  if (guarded) {
+    AddStr("DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n  DECLARE larch_warned INT DEFAULT 0;\r\n"
+           "  DECLARE larch_conditions INT DEFAULT 0;\r\n"
+           "  DECLARE larch_text VARCHAR(2000) DEFAULT '';\r\n"
+           "  DECLARE EXIT HANDLER FOR SQLEXCEPTION\r\n  BEGIN\r\n"
+           "    GET DIAGNOSTICS larch_conditions = NUMBER;\r\n"
+           "    GET DIAGNOSTICS CONDITION larch_conditions larch_text = MESSAGE_TEXT;\r\n" +
+               failed +
+               "  END;\r\n"
+               "  DECLARE CONTINUE HANDLER FOR SQLWARNING\r\n  BEGIN\r\n"
+               "    GET DIAGNOSTICS larch_conditions = NUMBER;\r\n"
+               "    GET DIAGNOSTICS CONDITION larch_conditions larch_text = MESSAGE_TEXT;\r\n"
+               "    SET larch_warned = 1;\r\n  END;",
+           TEOC::teNo);
+  }
   AppendLines(Script(), "INSERT INTO " + DisplayObjectName(S) + " ", LineQuoting);
   std::string columns;
   std::string values;
@@ -484,7 +527,14 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
   AddStr(ISpaces() + "SELECT " + values, TEOC::teNo);
   const std::string saved = TempTableName;
   TempTableName.clear();
-  AddStr(ISpaces() + "FROM " + DisplayObjectName(TargetTable), TEOC::teSemi);
+  AddStr(ISpaces() + "FROM " + old_table, TEOC::teSemi);
+  TempTableName = saved;
+  if (guarded)
+    AddStr(fmt::format("  IF larch_warned = 1 AND (SELECT COUNT(*) FROM {}) <> (SELECT COUNT(*) "
+                       "FROM {}) THEN\r\n{}  END IF;\r\nEND$$\r\nDELIMITER ;",
+                       copy_table, old_table, failed),
+           TEOC::teNo);
+  TempTableName.clear();
   AddStr("SET SESSION SQL_MODE = ''", TEOC::teSemiCRLF);
   TempTableName = saved;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -17,6 +18,7 @@ class TColumn;
 class TForeignKey;
 class TMySQLColumnScript;
 class TMySQLTable;
+struct TRowCheck;
 
 class TMySQLTableScript : public TMySQLScript {
 public:
@@ -36,6 +38,11 @@ public:
   /// Rebuilds the scripted table (the new definition) in place of TargetTable, keeping the
   /// rows of InsertColumns. Without insert columns nothing is dropped: an alert names the table.
   virtual bool DescribeAsReCreate(TBaseTable* TargetTable);
+  /// The checks of TargetTable's rows that the rebuild's copy (InsertColumns) would otherwise
+  /// meet too late: NULLs into NOT NULL columns, numbers out of a narrowed type, duplicates
+  /// under a unique key, rows a check or a foreign key to a table of the target refuses.
+  /// Keys and checks the old table already holds as they are are not counted again.
+  std::vector<TRowCheck> DescribeRowChecks(TBaseTable* TargetTable);
   virtual void DescribeCols(TBaseTable* CItem);
   virtual std::string DescribeName(int Style);
   virtual std::string DescribeFullTextIndex(TMySQLFullTextIndex* IItem, bool ForceInline,

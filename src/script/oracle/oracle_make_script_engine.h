@@ -51,6 +51,7 @@ public:
 
   // ---- Column data of a recreate ----
   std::string QuoteName(const std::string& Name) override;
+  bool ChecksRebuildNulls() const override { return true; }
   void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
   bool CanTransferColumnData(TColumn& New, TColumn& Old) override;
   bool CheckColumnTransfer(TColumn& Column) override;

@@ -1,5 +1,7 @@
 #include "script/oracle/oracle_script_manager.h"
 
+#include "loader/physical_connect.h"
+
 #include "core/alert_list.h"
 #include "model/schema.h"
 
@@ -227,6 +229,32 @@ std::string TOracleScriptManager::Describe_End() {
   if (FOptions)
     writer.SetOptions(FOptions);
   return writer.DescribeScriptEndSettings();
+}
+
+void TOracleScriptManager::Describe_RowChecks(TStringList& Lines) {
+  if (RowChecks().empty())
+    return;
+  const auto literal = [](const std::string& Text) {
+    std::string quoted = "'";
+    for (const char c : Text)
+      quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+  };
+  std::string text =
+      "\r\n-- The target's rows are checked against the changes below before any is made: a row "
+      "a change would refuse stops the script here, with the target as it was.\r\n"
+      "WHENEVER SQLERROR EXIT FAILURE\r\nDECLARE\r\n  larch_rows NUMBER;\r\nBEGIN\r\n";
+  for (const TRowCheck& check : RowChecks()) {
+    text += "  SELECT (" + check.CountSql + ") INTO larch_rows FROM DUAL;\r\n";
+    text += "  IF larch_rows > 0 THEN\r\n";
+    text += "    RAISE_APPLICATION_ERROR(-20001, " + literal(check.Table + "." + check.Column + ": ") +
+            " || larch_rows || " +
+            literal(" " + check.Problem + std::string("; ") + kRowCheckStopText) +
+            ");\r\n";
+    text += "  END IF;\r\n";
+  }
+  text += "END;\r\n/\r\nWHENEVER SQLERROR CONTINUE\r\n";
+  AppendLines(Lines, text);
 }
 
 std::string TOracleScriptManager::Describe_CreateDB(const std::string& Details) {

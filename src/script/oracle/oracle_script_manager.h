@@ -90,6 +90,10 @@ public:
   std::string Describe_Bot_Running_Trans(bool) override { return {}; }
   std::string Describe_End_Trans(bool, bool) override { return {}; }
   std::string Describe_End() override;
+  /// The checks of the target's rows, before the script's first change: one PL/SQL block whose
+  /// first check that finds rows raises an error naming table, column and count, under
+  /// WHENEVER SQLERROR EXIT, so SQL*Plus ends there and nothing is changed.
+  void Describe_RowChecks(TStringList& Lines) override;
   /// Oracle has no CREATE DATABASE script: a "-- " comment and an esBad alert.
   std::string Describe_CreateDB(const std::string& Details) override;
   /// Action 0 sets identity handling on, 1 off; the text is added as one main-section line.

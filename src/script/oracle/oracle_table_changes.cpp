@@ -266,8 +266,17 @@ bool TOracleTableScript::DescribeDataCopy(TOracleTable* Table) {
     Script().Add("-- Internal Error: Cannot script data copy");
     return false;
   }
+  // DDL is not rolled back: a copy that fails must not go on to drop the old table. The copy
+  // runs in a block that drops its copy table again and raises the failure, under WHENEVER
+  // SQLERROR EXIT, so SQL*Plus ends there with the old table and its rows in place.
+  const std::string copy_table = DisplayObjectName(Table);
+  std::string quoted_copy;
+  for (const char c : copy_table)
+    quoted_copy += c == '\'' ? std::string("''") : std::string(1, c);
   Script().Add("");
-  Script().Add(fmt::format("INSERT INTO {} ", DisplayObjectName(Table)));
+  Script().Add("WHENEVER SQLERROR EXIT FAILURE ROLLBACK");
+  Script().Add("BEGIN");
+  Script().Add(fmt::format("INSERT INTO {} ", copy_table));
   std::string into, select;
   for (const TObject* item : *InsertColumns) {
     const auto* column = dynamic_cast<const TInsertColumn*>(item);
@@ -285,8 +294,14 @@ bool TOracleTableScript::DescribeDataCopy(TOracleTable* Table) {
   Script().Add(ISpaces() + "SELECT " + select);
   const std::string temp = TempTableName;
   TempTableName.clear();
-  AddStr(fmt::format("{}FROM {}", ISpaces(), DisplayObjectName(Table)), TEOC::teSemiCRLF);
+  AddStr(fmt::format("{}FROM {}", ISpaces(), DisplayObjectName(Table)), TEOC::teSemi);
   TempTableName = temp;
+  Script().Add("EXCEPTION WHEN OTHERS THEN");
+  Script().Add(fmt::format("  EXECUTE IMMEDIATE 'DROP TABLE {}';", quoted_copy));
+  Script().Add("  RAISE;");
+  Script().Add("END;");
+  Script().Add("/");
+  Script().Add("WHENEVER SQLERROR CONTINUE");
   return true;
 }
 

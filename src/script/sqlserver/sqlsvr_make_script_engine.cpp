@@ -103,6 +103,9 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FSourceTableOf.clear();
   FSourceTableByKey.clear();
   FSourceTablesIndexed = false;
+  // The checks of the target's rows are those of this run's steps alone.
+  if (FScripter)
+    FScripter->RowChecks().clear();
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
@@ -173,7 +176,15 @@ void TSQLSvr_MakeScriptEngine::GenerateSingleScript() {
     FScripter->SetOptions(FRunOptions.get());
   }
   BuildManagerRunLists();
+  FRowChecksAt = -1;
   CoreGenerateScript(&master);
+  // The checks of the target's rows stand before the first item's change.
+  if (TSQLScriptManager* manager = SqlScripter(); manager && FRowChecksAt >= 0) {
+    TStringList checks;
+    manager->Describe_RowChecks(checks);
+    for (int i = checks.Count() - 1; i >= 0; --i)
+      master.Insert(FRowChecksAt, checks[i]);
+  }
   AppendLines(master, FScripter->Describe_End());
   FScript.Clear();
   AppendList(FScript, master);
@@ -485,6 +496,8 @@ void TSQLSvr_MakeScriptEngine::SetScripts(bool NoTrans) {
     AppendLines(FPreNoTransScript, script->PreScript);
   if (const std::string spaces = manager->Describe_MissingFileSpaces(); !spaces.empty())
     AppendLines(FPreNoTransScript, spaces);
+  // The checks of the target's rows stand before the first change.
+  manager->Describe_RowChecks(FPreNoTransScript);
   using T = TToStringList;
   TScriptSections& sections = manager->Sections();
   AppendList(FPreNoTransScript, sections[T::ttTranPre]);
@@ -512,6 +525,7 @@ void TSQLSvr_MakeScriptEngine::SetSingleScripts(TStringList& Master, bool NoTran
   if (FirstTime) {
     AppendLines(Master, manager->Describe_Start());
     AppendLines(Master, manager->Describe_MissingFileSpaces());
+    FRowChecksAt = Master.Count();
     // No transaction start of its own here: the manager's assembly already opens each item's
     // transaction at the top of its pre section, and a second BEGIN TRANSACTION would leave
     // the script's last transaction open after its COMMIT.

@@ -149,6 +149,7 @@ public:
   bool SameValueText(const std::string& DataType, const std::string& BaseType,
                      const std::string& OtherDataType, const std::string& OtherBaseType) override;
   std::string QuoteName(const std::string& Name) override;
+  bool ChecksRebuildNulls() const override { return true; }
   std::string RecreateDataTypes() override;
   bool Table_RecreateTest(TCompareResult* CheckItem, const std::string& DataType_test,
                           bool IgnoreCase) override;
@@ -254,6 +255,9 @@ protected:
   /// The source tables by SourceTableKey, the first of a key winning; built on first use.
   std::unordered_map<std::string, TBaseObject*> FSourceTableByKey;
   bool FSourceTablesIndexed = false;
+  /// In a single text: the line after its start, where the checks of the target's rows go once
+  /// every item is written (the items' checks are known only then); -1 before the start.
+  int FRowChecksAt = -1;
   bool FTargetKeyNamesBuilt = false;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;

@@ -5,6 +5,8 @@
 
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "loader/physical_connect.h"
+
 #include "script/manager_describe.h"
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script.h"
@@ -307,6 +309,36 @@ void TSQLScriptManager::DescribeChangeDDLTrigger(TTrigger* Trigger, bool Enable)
   writer->CurrentSetMode = TToStringList::ttTranPost;
   writer->DescribeChangeTriggerStart(Trigger, Enable);
   AssignAllScripts(writer.get(), true);
+}
+
+void TSQLScriptManager::Describe_RowChecks(TStringList& Lines) {
+  if (RowChecks().empty())
+    return;
+  std::string text =
+      "-- The target's rows are checked against the changes below before any is made: a row a "
+      "change would refuse stops the script here, with the target as it was.\r\n";
+  for (const TRowCheck& check : RowChecks()) {
+    // RAISERROR reads its message as a format: a % of a name is doubled.
+    std::string message = check.Table + "." + check.Column + ": ";
+    std::string escaped;
+    for (const char c : message) {
+      escaped += c;
+      if (c == '%')
+        escaped += '%';
+    }
+    escaped += "%I64d";
+    for (const char c : " " + check.Problem + std::string("; ") + kRowCheckStopText) {
+      escaped += c;
+      if (c == '%')
+        escaped += '%';
+    }
+    text += "DECLARE @larch_rows bigint\r\n";
+    text += "SET @larch_rows = (" + check.CountSql + ")\r\n";
+    text += "IF @larch_rows > 0\r\nBEGIN\r\n";
+    text += "  RAISERROR (" + TSqlNLiteral(escaped) + ", 16, 1, @larch_rows)\r\n";
+    text += "  SET NOEXEC ON\r\nEND\r\nGO\r\n";
+  }
+  AppendLines(Lines, text);
 }
 
 } // namespace orv

@@ -103,6 +103,10 @@ public:
   std::string Describe_Pause_Running_Trans(bool ChangeState) override;
   std::string Describe_End_Trans(bool TheLast, bool ChangeState) override;
   std::string Describe_End() override;
+  /// One batch for each check of the target's rows, before the script's first change: a check
+  /// that finds rows raises an error naming table, column and count, and stops every later
+  /// batch (NOEXEC), so nothing is changed.
+  void Describe_RowChecks(TStringList& Lines) override;
   std::string Describe_CreateDB(const std::string& Details) override;
   std::string Describe_MissingFileSpaces();
   /// SET IDENTITY_INSERT of the object on (0) or off (1), appended to the main section.

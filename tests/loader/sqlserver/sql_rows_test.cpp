@@ -159,13 +159,15 @@ TEST_F(SQLServerRowsTest, AStopWhileARowIsFilledDeliversNoRecordForIt) {
   EXPECT_EQ(connect.ErrorMsg(), "Cancelled by user");
 }
 
-TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineAndATimeoutAdvisesTheCommandTimeout) {
+TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineATimeoutAdvisesTheCommandTimeoutAndALostServerIsNoted) {
   struct TCase {
     const char* SqlState;
     const char* Message;
     TDataStatus Answer;
     bool GoesOn;
     const char* Expected;
+    bool ConnectionLost = false;
+    bool TimedOut = false;
   } cases[] = {
       {"42S02", "Invalid object name 'dbo.gone'.", TDataStatus::dsError, true,
        "Invalid object name 'dbo.gone'. (Line:3)\r\nIn: UPDATE dbo.gone SET x = 1"},
@@ -175,6 +177,22 @@ TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineAndATimeoutAdvisesTheComma
        "(Line:3)\r\nIn: UPDATE dbo.gone SET x = 1"},
       {"42S02", "Invalid object name 'dbo.gone'.", TDataStatus::dsPause, false, nullptr},
       {"42S02", "Invalid object name 'dbo.gone'.", TDataStatus::dsSuspendTable, false, nullptr},
+      // A server that went away ends the script and is noted, as on every other driver: the
+      // run tells "the connection was lost" rather than a list of failed statements.
+      {"08S01", "Communication link failure", TDataStatus::dsError, false,
+       "Communication link failure (Line:3)\r\nIn: UPDATE dbo.gone SET x = 1", true, false},
+      {"HYT00", "Query timeout expired", TDataStatus::dsError, false, nullptr, false, true},
+      // The script's check of the target's rows found some: the run ends there, as the plain
+      // client's does, whatever the receiver answers.
+      {"42000",
+       "dbo.T.c: 2 row(s) hold NULL, which the rebuilt column refuses (NOT NULL); the script "
+       "stopped before changing anything",
+       TDataStatus::dsError, false, nullptr},
+      // So does a rebuild's copy that failed, before the old table goes.
+      {"45000",
+       "t: the copy into the rebuilt table failed; the script stopped before dropping the old "
+       "table, its copy table was dropped and the old table keeps its rows (Data truncated)",
+       TDataStatus::dsError, false, nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.SqlState);
@@ -183,6 +201,8 @@ TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineAndATimeoutAdvisesTheComma
     entry.Error = db::TDbErrorInfo{};
     entry.Error->Message = c.Message;
     entry.Error->SqlState = c.SqlState;
+    entry.Error->ConnectionLost = c.ConnectionLost;
+    entry.Error->TimedOut = c.TimedOut;
     auto recorded = std::make_unique<db::TRecordedConnection>();
     recorded->AddEntries({entry});
     TSQLPhysicalConnect connect(std::move(recorded));
@@ -201,6 +221,13 @@ TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineAndATimeoutAdvisesTheComma
       EXPECT_EQ(reported, c.Expected);
     }
     EXPECT_FALSE(connect.DataLoadActive);
+    const auto& lost = connect.LostServer();
+    ASSERT_EQ(lost.has_value(), c.ConnectionLost || c.TimedOut);
+    if (lost) {
+      EXPECT_EQ(lost->Server, "recorded") << "the driver names where the connection went";
+      EXPECT_EQ(lost->Message, c.Message);
+      EXPECT_EQ(lost->TimedOut, c.TimedOut);
+    }
   }
 }
 

@@ -64,6 +64,9 @@ int StatementCount(const std::string& Script) {
   return count;
 }
 
+/// How a generated row's statement starts.
+constexpr const char* kGeneratedRow = "INSERT IGNORE INTO ";
+
 /// The project options a pair runs with.
 enum class TPairOptions { poFactory, poPreserveColumnOrder, poKeepWidths };
 
@@ -85,6 +88,9 @@ protected:
       try {
         Db.Exec(statement);
       } catch (const std::exception& error) {
+        // A generated row the table's own columns refuse (a geometry, a check) is left out.
+        if (statement.rfind(kGeneratedRow, 0) == 0)
+          continue;
         Error = std::string("the server refuses a statement of the pair: ") + error.what() +
                 "\n" + statement;
         return false;
@@ -92,7 +98,6 @@ protected:
     }
     return true;
   }
-
 
   /// What the comparison does not cover, as the server lists it: it must stay as it was.
   std::vector<std::string> Uncompared(TMySQLTestDatabase& Db) {
@@ -106,7 +111,33 @@ protected:
     return rows;
   }
 
-  /// The round trip of one pair; a failure says what failed, empty when the pair converged.
+  /// The target as the server lists it: its objects, their columns, keys and checks, and a
+  /// checksum of every table's rows. A script that stopped at its checks leaves it as it was.
+  std::vector<std::string> TargetState(TMySQLTestDatabase& Db) {
+    std::vector<std::string> state = QueryRows(
+        Db, "SELECT CONCAT_WS(' ', 'table', TABLE_NAME, TABLE_TYPE, ENGINE) FROM information_schema.TABLES "
+            "WHERE TABLE_SCHEMA = DATABASE() UNION ALL SELECT CONCAT_WS(' ', 'column', TABLE_NAME, COLUMN_NAME, "
+            "ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT) FROM information_schema.COLUMNS WHERE "
+            "TABLE_SCHEMA = DATABASE() UNION ALL SELECT CONCAT_WS(' ', 'index', TABLE_NAME, INDEX_NAME, "
+            "SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+            "DATABASE() UNION ALL SELECT CONCAT_WS(' ', 'constraint', TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE) "
+            "FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() UNION ALL SELECT "
+            "CONCAT_WS(' ', 'trigger', TRIGGER_NAME, EVENT_OBJECT_TABLE) FROM information_schema.TRIGGERS WHERE "
+            "TRIGGER_SCHEMA = DATABASE() UNION ALL SELECT CONCAT_WS(' ', 'view', TABLE_NAME, VIEW_DEFINITION) FROM "
+            "information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() UNION ALL SELECT CONCAT_WS(' ', 'routine', "
+            "ROUTINE_NAME, ROUTINE_TYPE) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+            "ORDER BY 1");
+    for (const std::string& table : QueryRows(Db, "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                                  "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' "
+                                                  "ORDER BY 1"))
+      for (const std::string& row : QueryRows(Db, "CHECKSUM TABLE " + GenQuote(table)))
+        state.push_back(row);
+    return state;
+  }
+
+  /// The round trip of one pair; a failure says what failed, empty when the pair converged or
+  /// when its script stopped at its checks of the target's rows and left the target as it was
+  /// (FStopped then says so, with the client's message in FStopMessage).
   std::string RoundTrip(const TPair& Pair, int& Statements) {
     const std::optional<TTestServer> server = MariaDBTestServer();
     Statements = 0;
@@ -122,9 +153,12 @@ protected:
     source.Exec("CREATE ROLE IF NOT EXISTS " + GenQuote(FRole));
     source.AtEnd("DROP ROLE IF EXISTS " + GenQuote(FRole));
     FScript.clear();
+    FStopped = false;
+    FStopMessage.clear();
     std::string error;
     if (!Build(source, Pair.Source, error) || !Build(target, Pair.Target, error))
       return error;
+    const std::vector<std::string> before = TargetState(target);
     const std::vector<std::string> uncompared = Uncompared(target);
     std::vector<std::vector<std::string>> kept;
     for (const std::string& query : Pair.KeptRows)
@@ -146,9 +180,22 @@ protected:
       FScript = ReadFileText(script);
       Statements = StatementCount(FScript);
       const TClientRun applied = RunMariaDBClient(*server, target.Name, script);
+      FCopyTablesLeft = QueryRows(target, "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                          "TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'Tmp\\_larch%'");
       FRowsKept = true;
       for (std::size_t i = 0; i < kept.size(); ++i)
         FRowsKept = FRowsKept && QueryRows(target, Pair.KeptRows[i]) == kept[i];
+      if (!applied.Ok() &&
+          applied.Errors.find("the script stopped before changing anything") != std::string::npos) {
+        // The script's own checks found rows a change would refuse: nothing may have changed.
+        FStopped = true;
+        FStopMessage = applied.Errors;
+        if (TargetState(target) != before)
+          return "the script stopped at its checks but changed the target: " + applied.Errors;
+        if (applied.Errors.find("ERROR 1644 (45000)") == std::string::npos)
+          return "the script stopped otherwise than at its checks: " + applied.Errors;
+        return {};
+      }
       if (!applied.Ok())
         return "the client refuses the script: " + applied.Errors;
     }
@@ -186,6 +233,10 @@ protected:
 
   std::string FRole;
   std::string FScript;
+  bool FStopped = false;
+  std::string FStopMessage;
+  /// The rebuilds' copy tables the target held once the client had run the script.
+  std::vector<std::string> FCopyTablesLeft;
   /// Whether the kept rows were as before once the client had run the script, whatever it said.
   bool FRowsKept = false;
 };
@@ -444,6 +495,7 @@ TEST_P(MariaDBRoundTripCase, Converges) {
   if (!error.empty())
     Keep(GetParam().Name, GetParam(), error);
   EXPECT_EQ(error, "") << "script:\n" << FScript;
+  EXPECT_FALSE(FStopped) << FStopMessage << "\nscript:\n" << FScript;
 }
 
 INSTANTIATE_TEST_SUITE_P(Named, MariaDBRoundTripCase, ::testing::ValuesIn(NamedCases()),
@@ -493,21 +545,99 @@ TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode
   EXPECT_NE(script.find("SET SESSION SQL_MODE = '';", created), std::string::npos) << script;
 }
 
-// A column made NOT NULL is rebuilt; a NULL in the target stops the script at the copy, as the
-// alert says, and the old table keeps its rows: it is never turned into an empty text.
-TEST_F(MariaDBRoundTripText, ARebuildStopsAtANullItsAlertNames) {
-  const TPair pair{"NullIntoNotNull",
-                   {"create table t (id int primary key, a varchar(10) not null, n int not null)"},
-                   {"create table t (id int primary key, a varchar(10) null, n int null)",
-                    "insert into t values (1, 'x', 1), (2, null, 2)"},
+// A rebuild whose copy or keys the target's rows would fail is stopped before anything changes:
+// the script's opening checks count the rows and the plain client stops there, with the target
+// as it was (schema and rows), the message naming table, column and count; the run's alert,
+// made while the script was written from the live target, says the same. Without such rows
+// the same pair runs whole.
+TEST_F(MariaDBRoundTripText, ARebuildTheTargetsRowsWouldFailStopsBeforeItChangesAnything) {
+  struct TCase {
+    TPair Pair;
+    const char* Message;
+  };
+  const std::vector<std::string> shop_source = {
+      "create table customers (id int primary key, full_name varchar(200) not null, email varchar(100), "
+      "key ix_email (email))",
+      "create table orders (id int primary key, customer_id int, constraint fk_orders_customer foreign key "
+      "(customer_id) references customers (id))",
+      "create table invoices (id int primary key, customer_id int, constraint fk_invoices_customer foreign key "
+      "(customer_id) references customers (id))",
+      "create view v_customers as select id, full_name from customers"};
+  const auto shop_target = [](const char* SecondName) {
+    return std::vector<std::string>{
+        "create table customers (id int primary key, full_name varchar(100) null, email varchar(100), "
+        "key ix_email (email), key ix_name (full_name))",
+        "create table orders (id int primary key, customer_id int, constraint fk_orders_customer foreign key "
+        "(customer_id) references customers (id))",
+        "create table invoices (id int primary key, customer_id int, constraint fk_invoices_customer foreign "
+        "key (customer_id) references customers (id))",
+        "create table old_stuff (id int primary key)",
+        "create view v_customers as select id, full_name from customers",
+        "create trigger trg_email before insert on customers for each row set new.email = lower(new.email)",
+        std::string("insert into customers values (1, 'Ann', 'a@x'), (2, ") + SecondName + ", 'b@x')",
+        "insert into orders values (10, 1), (11, 2)", "insert into invoices values (20, 2)"};
+  };
+  const std::vector<TCase> cases = {
+      {{"NullIntoNotNull", shop_source, shop_target("null"), TPairOptions::poFactory, {}},
+       "customers.full_name: 1 row(s) hold NULL"},
+      {{"NumberOutOfANarrowedType",
+        {"create table t (id int primary key, n tinyint not null)"},
+        {"create table t (id int primary key, n int null)", "insert into t values (1, 5), (2, 300), (3, -200)"},
+        TPairOptions::poFactory, {}},
+       "t.n: 2 row(s) hold values outside the range"},
+      {{"DuplicatesUnderANewUniqueKey",
+        {"create table t (id int primary key, a varchar(10) not null, unique key ua (a))"},
+        {"create table t (id int primary key, a varchar(10) null)", "insert into t values (1, 'x'), (2, 'x'), (3, 'y')"},
+        TPairOptions::poFactory, {}},
+       "t.a: 2 row(s) share their values under the unique key ua"},
+      {{"RowsANewCheckRefuses",
+        {"create table t (id int primary key, a int not null, constraint ck_a check (a > 0))"},
+        {"create table t (id int primary key, a int null)", "insert into t values (1, 5), (2, -1)"},
+        TPairOptions::poFactory, {}},
+       "t.a: 1 row(s) fail the check ck_a"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Pair.Name);
+    int statements = 0;
+    EXPECT_EQ(RoundTrip(c.Pair, statements), "") << FScript;
+    EXPECT_TRUE(FStopped) << FScript;
+    EXPECT_NE(FStopMessage.find(c.Message), std::string::npos) << FStopMessage << "\n" << FScript;
+    // The checks stand before the script's first change.
+    const std::size_t checks = FScript.find("BEGIN NOT ATOMIC");
+    ASSERT_NE(checks, std::string::npos) << FScript;
+    for (const char* change : {"DROP ", "ALTER TABLE", "CREATE TABLE"})
+      EXPECT_LT(checks, FScript.find(change)) << change << "\n" << FScript;
+    const std::string log = ProjectLog("RoundTrip");
+    EXPECT_NE(log.find(c.Message), std::string::npos) << "the run alerts it before anything runs:\n" << log;
+  }
+  // Without the offending row the same pair runs whole.
+  int statements = 0;
+  const TPair fits{"NoNullIntoNotNull", shop_source, shop_target("'Bob'"), TPairOptions::poFactory,
+                   {"select id, full_name, email from customers order by id"}};
+  EXPECT_EQ(RoundTrip(fits, statements), "") << FScript;
+  EXPECT_FALSE(FStopped) << FStopMessage << FScript;
+  EXPECT_TRUE(FRowsKept) << FScript;
+}
+
+// A copy that fails on a value the checks do not count (a text no member of the new ENUM)
+// drops its copy table again: the client stops at the copy, and the old table keeps its rows.
+TEST_F(MariaDBRoundTripText, ARebuildCopyThatFailsDropsItsCopyTable) {
+  const TPair pair{"TextIntoAnEnum",
+                   {"create table t (id int primary key, e enum('a','b') not null)"},
+                   {"create table t (id int primary key, e varchar(5) null)",
+                    "insert into t values (1, 'a'), (2, 'zzz')"},
                    TPairOptions::poFactory,
-                   {"select id, a, n from t order by id"}};
+                   {"select id, e from t order by id"}};
   int statements = 0;
   const std::string error = RoundTrip(pair, statements);
-  EXPECT_NE(error.find("Column 'a' cannot be null"), std::string::npos) << error << FScript;
+  EXPECT_NE(error.find("t: the copy into the rebuilt table failed; the script stopped before dropping "
+                       "the old table"),
+            std::string::npos)
+      << error << FScript;
+  EXPECT_NE(error.find("Data truncated for column 'e'"), std::string::npos) << error << FScript;
+  EXPECT_FALSE(FStopped);
   EXPECT_TRUE(FRowsKept) << FScript;
-  EXPECT_NE(ProjectLog("RoundTrip").find("Any NULL values from target will fail"), std::string::npos)
-      << ProjectLog("RoundTrip");
+  EXPECT_EQ(FCopyTablesLeft, std::vector<std::string>{}) << FScript;
 }
 
 TEST_F(MariaDBRoundTripText, TheColumnsAndOptionsReadAsTheSourceHasThem) {
@@ -548,13 +678,35 @@ TGenPair GeneratedSchemas(uint32_t Seed) {
   return pair;
 }
 
+/// Schema's statements with, every third seed, two rows in each table, made of the columns'
+/// defaults (NULL where a column takes it): rows a NOT NULL, a narrowed type, a new unique key
+/// or check may refuse. The other side gets the same rows, so that the AUTO_INCREMENT counters
+/// compared agree.
+std::vector<std::string> StatementsWithRows(const TGenSchema& Schema, uint32_t Seed) {
+  std::vector<std::string> statements = Schema.Statements();
+  if (Seed % 3 != 0)
+    return statements;
+  // The rows go in once every table stands, before the triggers, views and routines.
+  std::size_t at = 0;
+  while (at < statements.size() && (statements[at].rfind("CREATE TABLE", 0) == 0 ||
+                                    statements[at].rfind("SET foreign_key_checks", 0) == 0))
+    ++at;
+  std::vector<std::string> rows = {"SET SESSION sql_mode = ''"};
+  for (const TGenTable& table : Schema.Tables)
+    for (int i = 0; i < 2; ++i)
+      rows.push_back(kGeneratedRow + GenQuote(table.Name) + " () VALUES ()");
+  rows.push_back("SET SESSION sql_mode = DEFAULT");
+  statements.insert(statements.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+  return statements;
+}
+
 TPair GeneratedPair(uint32_t Seed) {
   const TGenPair schemas = GeneratedSchemas(Seed);
   TPair pair;
   pair.Name = "seed-" + std::to_string(Seed);
   const bool forward = Seed % 2 == 0;
-  pair.Source = (forward ? schemas.Edited : schemas.Base).Statements();
-  pair.Target = (forward ? schemas.Base : schemas.Edited).Statements();
+  pair.Source = StatementsWithRows(forward ? schemas.Edited : schemas.Base, Seed);
+  pair.Target = StatementsWithRows(forward ? schemas.Base : schemas.Edited, Seed);
   pair.Options = schemas.Options;
   return pair;
 }
@@ -593,7 +745,8 @@ TEST_P(MariaDBGeneratedRoundTrip, Converges) {
        at = FScript.find("CREATE TABLE `Tmp_larch_xxx_", at + 1))
     ++rebuilds;
   std::printf("roundtrip-pair seed=%u statements=%d rebuilds=%d ms=%lld result=%s\n", GetParam(), statements,
-              rebuilds, static_cast<long long>(millis), error.empty() ? "ok" : "failed");
+              rebuilds, static_cast<long long>(millis),
+              !error.empty() ? "failed" : FStopped ? "stopped" : "ok");
   if (!error.empty())
     Keep(pair.Name, pair, error);
   EXPECT_EQ(error, "") << "seed " << GetParam() << "\nsource:\n"

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace orv::test {
 namespace {
 
@@ -672,6 +674,132 @@ TEST_F(TTexts, TableRecreateReplacesBeforeIndexesAndKeys) {
   EXPECT_LT(rename, index) << text;
   EXPECT_EQ(writer.TempTableName, "");
   EXPECT_TRUE(writer.DoingReCreate);
+}
+
+// A rebuild names the rows its copy and the new table's keys would refuse: a NULL into a column
+// made NOT NULL, a number out of a narrowed type, duplicates under a new unique key, rows a new
+// check refuses; a key or check the old table holds as it stands, and a column the old one had
+// NOT NULL already, are not counted. The manager writes the checks as one block that signals the
+// first that finds rows; the copy itself drops its copy table when it fails all the same.
+TEST_F(TTexts, ARebuildChecksTheRowsItsCopyAndKeysWouldRefuse) {
+  TMySQLTable& t = Table("t");
+  Column(t, "id", "int").Nullable = false;
+  Column(t, "n", "tinyint").Nullable = false;
+  Column(t, "s", "varchar(10)").Nullable = false;
+  const auto key = [](const std::string& Name, TIndexType Type, bool Unique, TMySQLTable& Table,
+                      const char* ColumnName) {
+    auto index = std::make_unique<TMySQLIndex>();
+    index->SetIndexName(Name);
+    index->IndexType = Type;
+    index->IsUnique = Unique;
+    index->InTableView = &Table;
+    auto col = std::make_unique<TMySQLConstraintCol>();
+    col->ColName = ColumnName;
+    index->Columns().Add(std::move(col));
+    Table.Indexes().Add(std::move(index));
+  };
+  key("PRIMARY", TIndexType::itPrimary, true, t, "id");
+  key("us", TIndexType::itIndex, true, t, "s");
+  auto check = std::make_unique<TMySQLConstraint>();
+  check->ConstraintName = "ck_n";
+  check->CheckClause = "`n` > 0";
+  t.CheckConstraints().Add(std::move(check));
+  TMySQLSchema target;
+  auto old_table = std::make_unique<TMySQLTable>();
+  TMySQLTable& old = *old_table;
+  old.SetName("t");
+  target.Tables().Add(std::move(old_table));
+  for (const auto& [name, type, nullable] :
+       {std::tuple<const char*, const char*, bool>{"id", "int", false}, {"n", "int", true},
+        {"s", "varchar(20)", true}}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = name;
+    column->SetDataType(type);
+    column->BaseType = std::string(type).substr(0, std::string(type).find('('));
+    column->Nullable = nullable;
+    column->InTable = &old;
+    old.Columns().Add(std::move(column));
+  }
+  key("PRIMARY", TIndexType::itPrimary, true, old, "id");
+  TBaseList inserts;
+  for (const auto& [source, value] : {std::pair<const char*, const char*>{"id", "`id`"},
+                                      {"n", "`n`"}, {"s", "LEFT(`s`,10)"}}) {
+    auto insert = std::make_unique<TInsertColumn>();
+    insert->SourceName = source;
+    insert->TargetName = value;
+    insert->IsTargetDefined = true;
+    inserts.Add(std::move(insert));
+  }
+  TMySQLTableScript writer(&Source, &target, &t, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.IndentSpaces = 0;
+  writer.ShowHints = false;
+  writer.InsertColumns = &inserts;
+  ASSERT_TRUE(writer.DescribeAsReCreate(&old));
+  const std::string copy = writer.ScriptAsText();
+  const std::string dropped =
+      "    DROP TABLE IF EXISTS `Tmp_larch_xxx_t`;\r\n"
+      "    SET larch_text = LEFT(CONCAT('t: the copy into the rebuilt table failed; the script stopped "
+      "before dropping the old table, its copy table was dropped and the old table keeps its rows (', "
+      "larch_text, ')'), 512);\r\n"
+      "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_text;\r\n";
+  EXPECT_NE(copy.find("DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n  DECLARE larch_warned INT DEFAULT 0;\r\n"
+                      "  DECLARE larch_conditions INT DEFAULT 0;\r\n"
+                      "  DECLARE larch_text VARCHAR(2000) DEFAULT '';\r\n"
+                      "  DECLARE EXIT HANDLER FOR SQLEXCEPTION\r\n  BEGIN\r\n"
+                      "    GET DIAGNOSTICS larch_conditions = NUMBER;\r\n"
+                      "    GET DIAGNOSTICS CONDITION larch_conditions larch_text = MESSAGE_TEXT;\r\n" +
+                      dropped + "  END;\r\n"),
+            std::string::npos)
+      << copy;
+  // A value refused under a warning's SQLSTATE leaves the copy short of rows: it fails the same.
+  EXPECT_NE(copy.find("FROM `t`;\r\n  IF larch_warned = 1 AND (SELECT COUNT(*) FROM `Tmp_larch_xxx_t`) <> "
+                      "(SELECT COUNT(*) FROM `t`) THEN\r\n" + dropped + "  END IF;\r\nEND$$\r\nDELIMITER ;"),
+            std::string::npos)
+      << copy;
+  EXPECT_LT(copy.find("END$$\r\nDELIMITER ;"), copy.find("DROP TABLE `t`;")) << copy;
+  const std::vector<TRowCheck> checks = writer.DescribeRowChecks(&old);
+  std::vector<std::string> texts;
+  for (const TRowCheck& c : checks)
+    texts.push_back(c.Table + "|" + c.Column + "|" + c.Problem + "|" + c.CountSql);
+  const std::vector<std::string> expected = {
+      "t|n|row(s) hold NULL, which the rebuilt column refuses (NOT NULL)|"
+      "SELECT COUNT(*) FROM `t` WHERE (`n`) IS NULL",
+      "t|n|row(s) hold values outside the range of the rebuilt column (tinyint)|"
+      "SELECT COUNT(*) FROM `t` WHERE ROUND(`n`) < -128 OR ROUND(`n`) > 127",
+      "t|s|row(s) hold NULL, which the rebuilt column refuses (NOT NULL)|"
+      "SELECT COUNT(*) FROM `t` WHERE (LEFT(`s`,10)) IS NULL",
+      "t|s|row(s) share their values under the unique key us of the rebuilt table|"
+      "SELECT COALESCE(SUM(larch_n), 0) FROM (SELECT COUNT(*) AS larch_n FROM (SELECT `id` AS `id`, "
+      "`n` AS `n`, LEFT(`s`,10) AS `s` FROM `t`) AS larch_rows WHERE `s` IS NOT NULL GROUP BY `s` "
+      "HAVING COUNT(*) > 1) AS larch_groups",
+      "t|n|row(s) fail the check ck_n of the rebuilt table|"
+      "SELECT COUNT(*) FROM (SELECT `id` AS `id`, `n` AS `n`, LEFT(`s`,10) AS `s` FROM `t`) AS "
+      "larch_rows WHERE NOT (`n` > 0)"};
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(checks.front().Message(3),
+            "t.n: 3 row(s) hold NULL, which the rebuilt column refuses (NOT NULL)");
+  // The manager's block: after the script's start, one statement for the client, each check
+  // signalling with its table, column and count.
+  auto manager = Manager(&target);
+  manager->RowChecks() = {checks.front()};
+  TStringList lines;
+  manager->Describe_RowChecks(lines);
+  EXPECT_EQ(lines.Text(),
+            "\r\n-- The target's rows are checked against the changes below before any is made: a row a "
+            "change would refuse stops the script here, with the target as it was.\r\n"
+            "DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n  DECLARE larch_rows BIGINT DEFAULT 0;\r\n"
+            "  DECLARE larch_message VARCHAR(512) DEFAULT '';\r\n"
+            "  SELECT (SELECT COUNT(*) FROM `t` WHERE (`n`) IS NULL) INTO larch_rows;\r\n"
+            "  IF larch_rows > 0 THEN\r\n"
+            "    SET larch_message = CONCAT('t.n: ', larch_rows, ' row(s) hold NULL, which the rebuilt "
+            "column refuses (NOT NULL); the script stopped before changing anything');\r\n"
+            "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_message;\r\n  END IF;\r\n"
+            "END$$\r\nDELIMITER ;\r\n");
+  manager->RowChecks().clear();
+  TStringList none;
+  manager->Describe_RowChecks(none);
+  EXPECT_TRUE(none.Empty()) << "no checks, no block";
 }
 
 // Routine, trigger and view texts by mode: a procedure in scripter mode writes its mapped text

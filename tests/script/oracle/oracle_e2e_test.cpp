@@ -375,8 +375,28 @@ TEST_F(OracleEndToEndChanged, HostileNamesAreQuotedAndNoPasswordIsWritten) {
   EXPECT_EQ(script.find("IDENTIFIED BY"), std::string::npos);
 }
 
+// COUNTRY_ID is made NOT NULL by a rebuild: before the script's first change one PL/SQL block
+// counts the target's NULLs there and raises an error naming table, column and count, under
+// WHENEVER SQLERROR EXIT so that SQL*Plus ends there with the target as it was.
+TEST_F(OracleEndToEndChanged, ARebuildIntoANotNullColumnChecksTheTargetsRowsFirst) {
+  ASSERT_TRUE(First->Succeeded) << First->Message;
+  const std::string& script = First->Script;
+  const std::size_t exit = script.find("WHENEVER SQLERROR EXIT FAILURE");
+  const std::size_t check = script.find(
+      "SELECT (SELECT COUNT(*) FROM \"HR\".\"COUNTRIES\" WHERE (\"COUNTRY_ID\") IS NULL) INTO larch_rows");
+  const std::size_t raise = script.find("RAISE_APPLICATION_ERROR(-20001, 'HR.COUNTRIES.COUNTRY_ID: ' || larch_rows");
+  const std::size_t back = script.find("WHENEVER SQLERROR CONTINUE");
+  const std::size_t first_change = script.find("ALTER TABLE");
+  ASSERT_NE(back, std::string::npos) << script;
+  EXPECT_LT(exit, check);
+  EXPECT_LT(check, raise);
+  EXPECT_LT(raise, back);
+  EXPECT_LT(back, first_change) << script;
+}
+
 // With the option, the enabled database triggers of the target are off while the script runs:
-// the first statement disables them, the last enables exactly those again.
+// the first statement that changes anything disables them (the checks of the target's rows
+// before it only read), the last enables exactly those again.
 TEST_F(OracleEndToEndChanged, DatabaseTriggersAreOffWhileTheScriptRuns) {
   const TOraScriptRun run =
       ScriptPair("oracle/hr_11_2_catalog.json", "oracle_e2e/hr_target_catalog.json",
@@ -386,7 +406,7 @@ TEST_F(OracleEndToEndChanged, DatabaseTriggersAreOffWhileTheScriptRuns) {
   ASSERT_GT(split.Batches.size(), 4u);
   std::vector<std::string> statements;
   for (const std::string& batch : split.Batches)
-    if (batch.rfind("SET ", 0) != 0)
+    if (batch.rfind("SET ", 0) != 0 && batch.find("larch_rows") == std::string::npos)
       statements.push_back(batch);
   const std::string trigger = "ALTER TRIGGER \"HR\".\"SCHEMA_DDL_TRG\" ";
   EXPECT_EQ(statements.front().substr(0, trigger.size() + 7), trigger + "DISABLE");

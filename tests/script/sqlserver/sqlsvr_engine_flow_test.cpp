@@ -625,6 +625,45 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   ExpectGolden("engine_sync_script", text);
 }
 
+// A rebuild that copies rows into a column made NOT NULL counts, before the script's first
+// change, the target's rows that hold NULL there: one batch raises an error naming table, column
+// and count and stops every later batch, so the rebuild never starts on rows it would refuse.
+TEST(TSQLSvrEngineFlow, ARebuildIntoANotNullColumnChecksTheTargetsRowsFirst) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "O'rders", {"id", "name"});
+  auto* target = SqlTable(*f.Target, "dbo", "O'rders", {"id", "name"});
+  for (TBaseTable* table : {source, target}) {
+    SqlCol(*table, 1)->SetDataType("varchar");
+    SqlCol(*table, 1)->BaseType = "varchar";
+    SqlCol(*table, 1)->SetRawSize(20);
+  }
+  SqlCol(*source, 1)->Nullable = false;
+  SqlCol(*target, 1)->Nullable = true;
+  f.E().Clock = [] { return std::string("2026-01-02T03:04:05"); };
+  f.FixManagerClock();
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.ColumnModified = true;
+  changed.ForceTableRecreate = true;
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  const std::size_t check = text.find("SET @larch_rows = (SELECT COUNT(*) FROM [dbo].[O'rders] WHERE ([name]) IS NULL)");
+  ASSERT_NE(check, std::string::npos) << text;
+  EXPECT_LT(check, text.find("CREATE TABLE")) << text;
+  EXPECT_NE(text.find("RAISERROR (N'dbo.O''rders.name: %I64d row(s) hold NULL"), std::string::npos) << text;
+  ExpectGolden("engine_rebuild_row_checks", text);
+  // A single text holds the same checks before its first item's change.
+  f.E().GenerateSingleScript();
+  const std::string single = f.E().ScriptText();
+  ExpectRunnableTSql(single);
+  const std::size_t single_check = single.find("SET @larch_rows = (SELECT COUNT(*) FROM [dbo].[O'rders] WHERE ([name]) IS NULL)");
+  ASSERT_NE(single_check, std::string::npos) << single;
+  EXPECT_LT(single_check, single.find("CREATE TABLE")) << single;
+  EXPECT_EQ(single.find("@larch_rows", single.find("CREATE TABLE")), std::string::npos)
+      << "counted once, at the start: " << single;
+}
+
 // The sub-items of a table changed in place, through the whole run: a new trigger, a dropped
 // check constraint, a new permission and a new extended property each come out as their own
 // statement, and the table itself is neither rebuilt nor created.

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -149,6 +150,59 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
   child.Pid = -1;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+TEST_F(OrvmainWindowTest, ACancellingSignalClosesTheWindowAndItsSettingsAndListsAreSaved) {
+  // A signal stops a run's outputs, never the window's own state: the close it asks for saves
+  // the settings (with the window's placement) and the project list as the user's close would.
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const fs::path home = FTemp.Path() / "home";
+    fs::remove_all(home);
+    fs::remove_all(FTemp.Path() / "run");
+    const std::string command =
+        "exec " + Environment("offscreen") + " " + ORV_ORVMAIN + " >/dev/null 2>&1";
+    TShellChild child(command);
+    ASSERT_GE(child.Pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(Socket()) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(Socket()));
+    // What the start wrote goes: whatever is there after the signal, its close wrote.
+    const auto saved = [&](const std::string& Name) {
+      std::vector<fs::path> found;
+      for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path().filename() == Name)
+          found.push_back(entry.path());
+      return found;
+    };
+    for (const char* name : {"LarchOptions.xml", "SLSS_ProjectList7.xml"})
+      for (const fs::path& file : saved(name))
+        fs::remove(file);
+    ASSERT_EQ(::kill(child.Pid, signal), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.Pid, &status, 0), child.Pid);
+    child.Pid = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    const std::vector<fs::path> settings = saved("LarchOptions.xml");
+    const std::vector<fs::path> list = saved("SLSS_ProjectList7.xml");
+    ASSERT_EQ(settings.size(), 1u);
+    ASSERT_EQ(list.size(), 1u);
+    std::ifstream in(settings.front());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("MonitorHistory"), std::string::npos)
+        << "the settings keep where the window was: " << text.str().substr(0, 2000);
+    std::ifstream list_in(list.front());
+    std::stringstream list_text;
+    list_text << list_in.rdbuf();
+    EXPECT_NE(list_text.str().find("<"), std::string::npos) << "the list is written whole";
+    // Nothing half-written is left beside them.
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+          << entry.path();
+  }
 }
 
 TEST_F(OrvmainWindowTest, AFirstStartWithProjectsShowsTheWindowRunsThemAndStaysOpen) {

@@ -1,0 +1,474 @@
+// Checks of the target's rows before a MySQL script changes anything. MariaDB cannot roll DDL
+// back: a rebuild whose copy meets a row the new table refuses would stop the script with the
+// target half changed. So each rebuild names the rows its copy would refuse (a NULL into a NOT
+// NULL column, a number out of a narrowed type, a duplicate under a unique key, a row a check
+// or foreign key refuses), the script counts them in one block at its start and stops there,
+// and a copy that fails all the same takes its copy table with it.
+
+#include "script/mysql/mysql_make_script_engine.h"
+
+#include "loader/physical_connect.h"
+#include "script/mysql/mysql_script_manager.h"
+#include "script/mysql/mysql_table_script.h"
+
+#include "script/mysql/mysql_quote.h"
+#include "script/script_manager.h"
+
+#include "core/text_compare.h"
+#include "db/db_connection.h"
+#include "db/db_error.h"
+#include "db/db_query.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "model/column.h"
+#include "model/constraint.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "model/mysql_connection.h"
+#include "model/schema.h"
+#include "model/table.h"
+#include "project/base_project.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+/// The smallest and largest value of an integer type, as SQL numbers; nullopt for other types.
+std::optional<std::pair<std::string, std::string>> RowCheckIntegerRange(const TColumn& Column) {
+  const std::string type = LowerCaseAscii(Column.BaseType);
+  struct TRange {
+    const char* Type;
+    const char* Min;
+    const char* Max;
+    const char* UnsignedMax;
+  };
+  static const TRange kRanges[] = {
+      {"tinyint", "-128", "127", "255"},
+      {"smallint", "-32768", "32767", "65535"},
+      {"mediumint", "-8388608", "8388607", "16777215"},
+      {"int", "-2147483648", "2147483647", "4294967295"},
+      {"integer", "-2147483648", "2147483647", "4294967295"},
+  };
+  for (const TRange& range : kRanges)
+    if (type == range.Type)
+      return Column.IsUnsigned ? std::make_pair(std::string("0"), std::string(range.UnsignedMax))
+                               : std::make_pair(std::string(range.Min), std::string(range.Max));
+  if (type == "bigint" && Column.IsUnsigned)
+    return std::make_pair(std::string("0"), std::string("18446744073709551615"));
+  return std::nullopt;
+}
+
+bool RowCheckIsDecimal(const std::string& BaseType) {
+  const std::string type = LowerCaseAscii(BaseType);
+  return type == "decimal" || type == "dec" || type == "numeric" || type == "num" || type == "fixed";
+}
+
+/// The back-quoted names a clause refers to.
+std::set<std::string> RowCheckQuotedNames(const std::string& Clause) {
+  std::set<std::string> names;
+  for (std::size_t at = Clause.find('`'); at != std::string::npos; at = Clause.find('`', at + 1)) {
+    std::string name;
+    std::size_t end = at + 1;
+    for (; end < Clause.size(); ++end) {
+      if (Clause[end] == '`') {
+        if (end + 1 < Clause.size() && Clause[end + 1] == '`') {
+          name += '`';
+          ++end;
+          continue;
+        }
+        break;
+      }
+      name += Clause[end];
+    }
+    names.insert(LowerCaseAscii(name));
+    at = end;
+  }
+  return names;
+}
+
+std::string RowCheckKeyNames(const TBaseList& Columns) {
+  std::string names;
+  for (const TObject* item : Columns)
+    if (const auto* column = dynamic_cast<const TConstraintCol*>(item))
+      names += (names.empty() ? "" : ",") + column->ColName;
+  return names;
+}
+
+/// Whether two key column lists name the same columns, in order, case ignored.
+bool RowCheckSameKey(const TBaseList& A, const TBaseList& B) {
+  if (A.Count() != B.Count())
+    return false;
+  for (int i = 0; i < A.Count(); ++i) {
+    const auto* a = dynamic_cast<const TConstraintCol*>(A.Get(i));
+    const auto* b = dynamic_cast<const TConstraintCol*>(B.Get(i));
+    if (!a || !b || !SameText(a->ColName, b->ColName))
+      return false;
+    const auto* sized_a = dynamic_cast<const TMySQLConstraintCol*>(a);
+    const auto* sized_b = dynamic_cast<const TMySQLConstraintCol*>(b);
+    if ((sized_a ? sized_a->Size : std::string()) != (sized_b ? sized_b->Size : std::string()))
+      return false;
+  }
+  return true;
+}
+
+/// The name of a target object as the script writes it, never the rebuild's temporary name.
+std::string RowCheckObjectName(TMySQLScript& Writer, const TBasicObject* Object) {
+  const std::string saved = Writer.TempTableName;
+  Writer.TempTableName.clear();
+  std::string text = Writer.DisplayObjectName(Object);
+  Writer.TempTableName = saved;
+  return text;
+}
+
+/// Where a check reads its rows: a FROM text whose rows carry the columns under their new
+/// names ("larch_rows" the alias), which of those columns it has, and how the problems name
+/// the table ("of the rebuilt table").
+struct TRowCheckRows {
+  std::string From;
+  std::function<bool(const std::string&)> Has;
+  std::string Of;
+};
+
+/// The checks of the unique keys, checks and foreign keys of Shape (only Only, when given)
+/// that Rows may break, over Target, whose own keys and checks already hold as they are.
+void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseTable& Target,
+                     const TRowCheckRows& Rows, const TObject* Only, std::vector<TRowCheck>& Checks) {
+  const std::string name = Target.DisplayName();
+  const auto Add = [&](const std::string& Column, const std::string& Problem, const std::string& Sql) {
+    Checks.push_back({name, Column, Problem, Sql});
+  };
+  // Unique keys: a key the old table already had over the same columns holds already.
+  for (const TObject* item : Shape.Indexes()) {
+    if (Only && item != Only)
+      continue;
+    const auto* index = dynamic_cast<const TIndex*>(item);
+    if (!index || !(index->IsUnique || index->IndexType == TIndexType::itPrimary) ||
+        index->Columns().Empty())
+      continue;
+    bool held = false;
+    for (const TObject* other : Target.Indexes())
+      if (const auto* old = dynamic_cast<const TIndex*>(other);
+          old && (old->IsUnique || old->IndexType == TIndexType::itPrimary) &&
+          RowCheckSameKey(old->Columns(), index->Columns()))
+        held = true;
+    bool copied = true;
+    std::string keys;
+    std::string present;
+    for (const TObject* part : index->Columns()) {
+      const auto* key = dynamic_cast<const TConstraintCol*>(part);
+      if (!key || !key->Expression.empty() || !Rows.Has(key->ColName)) {
+        copied = false;
+        break;
+      }
+      const auto* sized = dynamic_cast<const TMySQLConstraintCol*>(key);
+      std::string part_value = Writer.Q(key->ColName);
+      if (sized && !sized->Size.empty())
+        part_value = fmt::format("LEFT({}, {})", part_value, sized->Size);
+      keys += (keys.empty() ? "" : ", ") + part_value;
+      present += (present.empty() ? "" : " AND ") + Writer.Q(key->ColName) + " IS NOT NULL";
+    }
+    if (held || !copied)
+      continue;
+    const std::string key_name = index->IndexType == TIndexType::itPrimary
+                                     ? std::string("the primary key")
+                                     : "the unique key " + index->IndexName();
+    Add(RowCheckKeyNames(index->Columns()),
+        "row(s) share their values under " + key_name + " " + Rows.Of,
+        fmt::format("SELECT COALESCE(SUM(larch_n), 0) FROM (SELECT COUNT(*) AS larch_n FROM {} "
+                    "WHERE {} GROUP BY {} HAVING COUNT(*) > 1) AS larch_groups",
+                    Rows.From, present, keys));
+  }
+
+  // Checks over the copied columns alone; a check the old table had as it stands holds already.
+  for (const TObject* item : Shape.CheckConstraints()) {
+    if (Only && item != Only)
+      continue;
+    const auto* check = dynamic_cast<const TConstraint*>(item);
+    if (!check || TrimWhitespace(check->CheckClause).empty())
+      continue;
+    bool held = false;
+    for (const TObject* other : Target.CheckConstraints())
+      if (const auto* old = dynamic_cast<const TConstraint*>(other);
+          old && SameText(old->ConstraintName, check->ConstraintName) &&
+          old->CheckClause == check->CheckClause)
+        held = true;
+    const std::set<std::string> names = RowCheckQuotedNames(check->CheckClause);
+    const bool copied = !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& N) {
+                          return Rows.Has(N);
+                        });
+    if (held || !copied)
+      continue;
+    std::string columns;
+    for (const TObject* c : Shape.Columns())
+      if (const auto* column = dynamic_cast<const TColumn*>(c);
+          column && names.count(LowerCaseAscii(column->ColName)))
+        columns += (columns.empty() ? "" : ",") + column->ColName;
+    Add(columns, "row(s) fail the check " + check->ConstraintName + " " + Rows.Of,
+        fmt::format("SELECT COUNT(*) FROM {} WHERE NOT ({})", Rows.From, check->CheckClause));
+  }
+
+  // Foreign keys to a table the target has: rows with a key that table does not hold.
+  const TSchema* target_schema = Writer.GetTargetSchema();
+  for (const TObject* item : Shape.ForeignKeys()) {
+    if (Only && item != Only)
+      continue;
+    const auto* fk = dynamic_cast<const TForeignKey*>(item);
+    if (!fk || !target_schema || fk->Columns().Empty() ||
+        fk->Columns().Count() != fk->References().Count())
+      continue;
+    bool held = false;
+    for (const TObject* other : Target.ForeignKeys())
+      if (const auto* old = dynamic_cast<const TForeignKey*>(other);
+          old && old->RefTableName == fk->RefTableName &&
+          RowCheckSameKey(old->Columns(), fk->Columns()) &&
+          RowCheckSameKey(old->References(), fk->References()))
+        held = true;
+    const TBaseTable* referenced = nullptr;
+    for (const TObject* t : target_schema->Tables())
+      if (const auto* candidate = dynamic_cast<const TBaseTable*>(t);
+          candidate && candidate->GetName() == fk->RefTableName)
+        referenced = candidate;
+    if (held || !referenced)
+      continue;
+    std::string present;
+    std::string match;
+    bool usable = true;
+    for (int i = 0; i < fk->Columns().Count() && usable; ++i) {
+      const auto* key = dynamic_cast<const TConstraintCol*>(fk->Columns().Get(i));
+      const auto* ref = dynamic_cast<const TConstraintCol*>(fk->References().Get(i));
+      usable = key && ref && Rows.Has(key->ColName);
+      if (!usable)
+        break;
+      bool ref_found = false;
+      for (const TObject* c : referenced->Columns())
+        if (const auto* column = dynamic_cast<const TColumn*>(c);
+            column && SameText(column->ColName, ref->ColName))
+          ref_found = true;
+      usable = ref_found;
+      present += (present.empty() ? "" : " AND ") + ("larch_rows." + Writer.Q(key->ColName)) + " IS NOT NULL";
+      match += (match.empty() ? "" : " AND ") + ("larch_ref." + Writer.Q(ref->ColName)) + " = larch_rows." +
+               Writer.Q(key->ColName);
+    }
+    if (!usable)
+      continue;
+    const std::string ref_name = RowCheckObjectName(Writer, referenced);
+    Add(RowCheckKeyNames(fk->Columns()),
+        fmt::format("row(s) have no match in {} for the foreign key {} {}",
+                    referenced->DisplayName(), fk->KeyName, Rows.Of),
+        fmt::format("SELECT COUNT(*) FROM {} WHERE {} AND NOT EXISTS (SELECT 1 FROM {} AS "
+                    "larch_ref WHERE {})",
+                    Rows.From, present, ref_name, match));
+  }
+}
+
+} // namespace
+
+std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTable) {
+  std::vector<TRowCheck> checks;
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table || !TargetTable || !InsertColumns || InsertColumns->Empty())
+    return checks;
+  const std::string saved = TempTableName;
+  TempTableName.clear();
+  const std::string from = DisplayObjectName(TargetTable);
+  TempTableName = saved;
+  const std::string name = TargetTable->DisplayName();
+
+  // The new table's columns that the copy fills, each with the expression it takes.
+  std::map<std::string, std::string> value_of; // by the new column's name, lower case
+  std::string select;
+  for (TObject* item : *InsertColumns) {
+    const auto* insert = dynamic_cast<const TInsertColumn*>(item);
+    if (!insert || !insert->IsTargetDefined)
+      continue;
+    value_of[LowerCaseAscii(insert->SourceName)] = insert->TargetName;
+    select += (select.empty() ? "" : ", ") + insert->TargetName + " AS " + Q(insert->SourceName);
+  }
+  if (value_of.empty())
+    return checks;
+  // The rows as the copy hands them to the new table, under the new columns' names.
+  const std::string rows = "(SELECT " + select + " FROM " + from + ") AS larch_rows";
+  const auto add = [&](const std::string& Column, const std::string& Problem,
+                       const std::string& Sql) {
+    checks.push_back({name, Column, Problem, Sql});
+  };
+  const auto old_column = [&](const std::string& Value) -> const TColumn* {
+    for (const TObject* item : TargetTable->Columns())
+      if (const auto* column = dynamic_cast<const TColumn*>(item);
+          column && (Value == Q(column->ColName) ||
+                     Value.rfind("CAST(" + Q(column->ColName) + " AS ", 0) == 0))
+        return column;
+    return nullptr;
+  };
+
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    if (!column)
+      continue;
+    const auto found = value_of.find(LowerCaseAscii(column->ColName));
+    if (found == value_of.end())
+      continue;
+    const std::string& value = found->second;
+    const TColumn* old = old_column(value);
+    const std::string type = LowerCaseAscii(column->BaseType);
+    // A NULL into AUTO_INCREMENT takes the next number; a TIMESTAMP may take the time.
+    if (!column->Nullable && !column->Identity && type != "timestamp" && !(old && !old->Nullable))
+      add(column->ColName, "row(s) hold NULL, which the rebuilt column refuses (NOT NULL)",
+          fmt::format("SELECT COUNT(*) FROM {} WHERE ({}) IS NULL", from, value));
+    if (const auto range = RowCheckIntegerRange(*column)) {
+      const bool kept = old && SameText(old->BaseType, column->BaseType) &&
+                        old->IsUnsigned == column->IsUnsigned;
+      if (!kept)
+        add(column->ColName,
+            fmt::format("row(s) hold values outside the range of the rebuilt column ({}{})",
+                        type, column->IsUnsigned ? " unsigned" : ""),
+            fmt::format("SELECT COUNT(*) FROM {0} WHERE ROUND({1}) < {2} OR ROUND({1}) > {3}",
+                        from, old ? Q(old->ColName) : value, range->first, range->second));
+    } else if (RowCheckIsDecimal(type) && column->Precision > 0 && old &&
+               (RowCheckIsDecimal(old->BaseType) || RowCheckIntegerRange(*old) ||
+                SameText(old->BaseType, "float") || SameText(old->BaseType, "double"))) {
+      const int scale = std::max(column->Scale, 0);
+      const int digits = column->Precision - scale;
+      const bool kept = RowCheckIsDecimal(old->BaseType) && old->Precision > 0 &&
+                        old->Precision - std::max(old->Scale, 0) <= digits;
+      if (!kept)
+        add(column->ColName,
+            fmt::format("row(s) hold values too large for the rebuilt column (decimal({},{}))",
+                        column->Precision, scale),
+            fmt::format("SELECT COUNT(*) FROM {0} WHERE ABS(ROUND({1}, {2})) >= POWER(10, {3})",
+                        from, Q(old->ColName), scale, digits));
+    }
+  }
+
+  TRowCheckRows shape{rows, [&](const std::string& Column) { return value_of.count(LowerCaseAscii(Column)) != 0; },
+                      "of the rebuilt table"};
+  AddKeyRowChecks(*this, *table, *TargetTable, shape, nullptr, checks);
+  return checks;
+}
+
+void TMySQLScriptManager::AddRowChecks(std::vector<TRowCheck> Checks) {
+  // A step written twice (the assembly may ask again) counts its rows once.
+  for (TRowCheck& check : Checks)
+    if (std::none_of(RowChecks().begin(), RowChecks().end(),
+                     [&](const TRowCheck& Held) { return Held.CountSql == check.CountSql; }))
+      RowChecks().push_back(std::move(check));
+}
+
+void TMySQLScriptManager::NoteTableItemRowChecks(TBasicObject* Item, TBasicObject* SourceTable,
+                                                 TBasicObject* TargetTable) {
+  auto* source = dynamic_cast<TBaseTable*>(SourceTable);
+  auto* target = dynamic_cast<TBaseTable*>(TargetTable);
+  // A create step may not name the target table: it is the target's table of the same name.
+  if (!target && source && FTargetSchema)
+    for (TObject* item : FTargetSchema->Tables())
+      if (auto* candidate = dynamic_cast<TBaseTable*>(item);
+          candidate && candidate->GetName() == source->GetName())
+        target = candidate;
+  // A new table has no rows yet; a rebuilt one is checked with its rebuild.
+  if (!Item || !source || !target || FRebuiltTables.count(SourceTable))
+    return;
+  std::unique_ptr<TMySQLTableScript> writer = TableWriter(target);
+  const TRowCheckRows rows{RowCheckObjectName(*writer, target) + " AS larch_rows",
+                           [target](const std::string& Column) {
+                             for (const TObject* item : target->Columns())
+                               if (const auto* column = dynamic_cast<const TColumn*>(item);
+                                   column && SameText(column->ColName, Column))
+                                 return true;
+                             return false;
+                           },
+                           "added to the table"};
+  std::vector<TRowCheck> checks;
+  AddKeyRowChecks(*writer, *source, *target, rows, Item, checks);
+  AddRowChecks(std::move(checks));
+}
+
+void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
+  if (RowChecks().empty())
+    return;
+  // MySQL has no anonymous block: there the checks run in a procedure made for them, which a
+  // check that stops the script leaves behind (the one thing it leaves).
+  const auto* target = dynamic_cast<const TMySQLSchema*>(FTargetSchema);
+  const bool anonymous = !target || target->SchemaVersion == TMySQLVersion::svMaria ||
+                         target->SchemaVersion == TMySQLVersion::svMyNA;
+  std::string body = "  DECLARE larch_rows BIGINT DEFAULT 0;\r\n"
+                     "  DECLARE larch_message VARCHAR(512) DEFAULT '';\r\n";
+  for (const TRowCheck& check : RowChecks()) {
+    const std::string head = check.Table + "." + check.Column + ": ";
+    const std::string tail = " " + check.Problem + std::string("; ") + kRowCheckStopText;
+    body += "  SELECT (" + check.CountSql + ") INTO larch_rows;\r\n";
+    body += "  IF larch_rows > 0 THEN\r\n";
+    body += "    SET larch_message = CONCAT(" + MySQLLiteral(head) + ", larch_rows, " +
+            MySQLLiteral(tail) + ");\r\n";
+    body += "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = larch_message;\r\n";
+    body += "  END IF;\r\n";
+  }
+  // The first check that finds rows stops the plain client here, with a message naming the
+  // table, the column and the count.
+  std::string text =
+      "\r\n-- The target's rows are checked against the changes below before any is made: a row "
+      "a change would refuse stops the script here, with the target as it was.\r\n";
+  if (anonymous)
+    text += "DELIMITER $$\r\nBEGIN NOT ATOMIC\r\n" + body + "END$$\r\nDELIMITER ;\r\n";
+  else
+    text += "DROP PROCEDURE IF EXISTS `larch_row_checks`;\r\nDELIMITER $$\r\n"
+            "CREATE PROCEDURE `larch_row_checks`()\r\nBEGIN\r\n" + body +
+            "END$$\r\nDELIMITER ;\r\nCALL `larch_row_checks`();\r\n"
+            "DROP PROCEDURE `larch_row_checks`;\r\n";
+  // A line break inside a quoted name or text stays in its line.
+  AppendLines(Lines, text, TLineQuoting::lqMySQL);
+}
+
+void TMySQL_MakeScriptEngine::CheckTargetRows(TScriptManager& Manager) {
+  if (Manager.RowChecks().empty() || !FProject)
+    return;
+  // Only a live target can be read; a snapshot's rows are not there to count.
+  auto* connection = dynamic_cast<TMySQLConnection*>(FProject->TargetConnection());
+  if (!connection)
+    return;
+  const auto not_checked = [&](const std::string& Why) {
+    Manager.AddAlert(TErrorState::esWarning, "Target rows",
+                     "The target's rows could not be checked against the script's changes (" +
+                         Why + "); the script checks them at its start",
+                     -1, "", false);
+  };
+  TMySQLPhysicalConnect physical;
+  if (!physical.OpenConnection(connection) || !physical.DB()) {
+    not_checked(physical.ErrorMsg().empty() ? "no connection" : physical.ErrorMsg());
+    return;
+  }
+  for (const TRowCheck& check : Manager.RowChecks()) {
+    int64_t count = 0;
+    try {
+      std::unique_ptr<db::TDbQuery> query = physical.DB()->CreateQuery();
+      query->SetSQL(check.CountSql);
+      query->Open();
+      count = query->Eof() || query->IsNull(0) ? 0 : std::stoll(query->AsString(0));
+      query->Close();
+    } catch (const std::exception& error) {
+      not_checked(check.Table + "." + check.Column + ": " + db::ErrorMessageOf(error));
+      continue;
+    }
+    if (count > 0)
+      Manager.AddAlert(TErrorState::esBad, "Target rows",
+                       check.Message(count) +
+                           ". The script stops at its start, before it changes anything, until "
+                           "these rows are changed",
+                       -1, check.Table, false);
+  }
+  physical.CloseConnection();
+}
+
+} // namespace orv
