@@ -516,6 +516,12 @@ void TfMainWindow::ProcessEvents() {
     FBarView->Repaint();
 }
 
+void TfMainWindow::CloseMainWindow() {
+  // Queued: the caller (a completion step) returns first, then the window closes as the
+  // user's close does, asking its tabs.
+  QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
 void TfMainWindow::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
 
 bool TfMainWindow::IsDimActive() const { return Dlg().IsDimActive(); }
