@@ -63,6 +63,8 @@ public:
   virtual bool EditorText(std::string& /*Text*/) { return false; }
   /// Loading, editing permission or a background save changed: the status line.
   virtual void StateChanged() {}
+  /// A script held in memory was loaded (ScriptText): a window shows it in its editor.
+  virtual void ScriptLoaded() {}
   /// The editor's read-only state.
   virtual void SetEditorReadOnly(bool /*ReadOnly*/) {}
   /// The editor was saved: its modified mark and change marks go.

@@ -49,6 +49,7 @@ void TStdDataDisplay::Load(const std::string& Script) {
   Modified = false;
   FEditorReadOnly = false;
   FObserver->SetEditorReadOnly(false);
+  FObserver->ScriptLoaded();
   FObserver->StateChanged();
 }
 

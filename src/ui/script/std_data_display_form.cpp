@@ -577,6 +577,18 @@ void TfStdDataDisplay::StateChanged() {
   UpdateStatusLine();
 }
 
+void TfStdDataDisplay::ScriptLoaded() {
+  // A script loaded straight into the runner (a completion step's) is shown as the form's own
+  // Load shows one; the form's Load has already put it in the editor.
+  if (FEditor->Text() == FRun.ScriptText)
+    return;
+  FEditor->SetText(FRun.ScriptText);
+  const int digits = int(std::to_string(FEditor->LineCount()).size());
+  FEditor->SetGutterDigits(std::max(4, digits));
+  FEditor->SetModified(false);
+  FEditor->ClearChangeMarks();
+}
+
 void TfStdDataDisplay::SetEditorReadOnly(bool ReadOnly) { FEditor->SetReadOnly(ReadOnly); }
 
 void TfStdDataDisplay::MarkSaved() {

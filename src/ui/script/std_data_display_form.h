@@ -168,6 +168,7 @@ public:
   std::string AskSaveFileName(const std::string& InitialFolder, const std::string& SuggestedName) override;
   bool EditorText(std::string& Text) override;
   void StateChanged() override;
+  void ScriptLoaded() override;
   void SetEditorReadOnly(bool ReadOnly) override;
   void MarkSaved() override;
   bool OnlyErrorsShown() const override;

@@ -15,6 +15,7 @@
 #include "project/project_list.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/script/std_data_display_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/theme/style_colors.h"
 #include "ui/shell/window_start.h"
@@ -167,16 +168,31 @@ void WalkAfterExampleRun(TfMainWindow& Window, const fs::path& Root, const std::
   std::vector<std::string> captions;
   for (TTabItem* tab : Window.Tabs()->Tabs())
     captions.push_back(tab->TabCaption);
-  EXPECT_EQ(captions, (std::vector<std::string>{"Project Manager", "Edit Untitled 1"}));
-  EXPECT_EQ(Window.TabBar()->Count(), 2);
+  // The script the save step made stays in a Script tab of its own, which the run's close
+  // leaves open; it does not take the selection.
+  EXPECT_EQ(captions, (std::vector<std::string>{"Project Manager", "Edit Untitled 1", "Script Example"}));
+  EXPECT_EQ(Window.TabBar()->Count(), 3);
   TTabItem* selected = Window.Tabs()->ActiveTabItem();
   ASSERT_NE(selected, nullptr) << "no tab is selected after the run";
   EXPECT_EQ(selected->TabCaption, "Edit Untitled 1");
+  TTabItem* script_tab = Window.Tabs()->Tabs().back();
+  EXPECT_EQ(script_tab->TabType, TTabType::ttScript);
+  EXPECT_EQ(script_tab->TabHint, "Script Example");
+  const auto* script_page = dynamic_cast<QWidget*>(script_tab->Form.get());
+  ASSERT_NE(script_page, nullptr) << "the Script tab has no page";
+  const auto runners = script_page->findChildren<TfStdDataDisplay*>();
+  ASSERT_EQ(runners.size(), 1) << "the Script tab shows no runner";
+  EXPECT_NE(runners.front()->Runner().ScriptText.find("big_orders"), std::string::npos)
+      << runners.front()->Runner().ScriptText;
+  ProjectStartClickTab(Window, script_tab);
+  EXPECT_TRUE(runners.front()->isVisible()) << "the Script tab's runner is not shown";
+  AfterStep(Window, "cmdline-03-script-tab");
   TfProjectManager* manager = ProjectStartManager(Window);
   ASSERT_NE(manager, nullptr);
   TProjectList* list = Window.Tabs()->ProjectList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->FindByName("Example"), nullptr) << "the file's entry outlived the run";
+  // The file's entry lives as long as the Script tab that shows its script.
+  EXPECT_NE(list->FindByName("Example"), nullptr) << "the Script tab's entry went before it";
   std::set<const void*> entries;
   for (int i = 0; i < list->Count(); ++i)
     entries.insert(list->GetItem(i));
@@ -186,7 +202,7 @@ void WalkAfterExampleRun(TfMainWindow& Window, const fs::path& Root, const std::
       EXPECT_TRUE(entries.count(row.Data)) << "row " << i << " shows an entry the list no longer has";
     }
   }
-  AfterStep(Window, "cmdline-03-after-run");
+  AfterStep(Window, "cmdline-04-after-run");
 
   // What the On Completion steps wrote: their relative names lie under the preferences' script
   // and report folders.
