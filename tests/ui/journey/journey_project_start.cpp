@@ -290,6 +290,68 @@ TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
   EXPECT_EQ(status, ProcessExitStatus(kExitDifferencesFound));
 }
 
+// A project whose On Completion steps end with "quit SQL Larch", started in the window: its
+// steps run (the script is saved and shown in its Script tab), then the window closes by itself
+// as the user's close would, and the program ends with the run's own code.
+TEST(UserJourney, AProjectWhoseLastStepQuitsClosesTheWindowItself) {
+  const auto home = MakeEmptyHome("orv-journey-quit");
+  ASSERT_TRUE(home);
+  const fs::path root = home->parent_path();
+  const fs::path work = root / "work";
+  fs::create_directories(work / "examples");
+  for (const char* file : {"source.xml", "target.xml"})
+    fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
+  // The example, its report step replaced by a quit.
+  std::string project = ProjectStartFileText(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp");
+  const size_t report = project.find("<ActionID>3</ActionID>");
+  ASSERT_NE(report, std::string::npos);
+  project.replace(report, 22, "<ActionID>99</ActionID>");
+  std::ofstream(work / "Quits.xlp", std::ios::binary) << project;
+  const fs::path started_in = fs::current_path();
+  fs::current_path(work);
+
+  bool script_tab = false;
+  bool timed_out = false;
+  QTimer watch;
+  SetWindowShownHook([&](TfMainWindow& Window) {
+    Window.resize(1180, 860);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, &Window, [&, started] {
+      if (Window.Tabs())
+        for (TTabItem* tab : Window.Tabs()->Tabs())
+          if (tab->TabType == TTabType::ttScript && tab->TabCaption == "Script Example" && !script_tab) {
+            script_tab = true;
+            TakePicture(Window, "quit-01-script-tab-before-quit");
+          }
+      if (started->elapsed() < 60000)
+        return;
+      // The quit never came: the walk ends the program itself and fails.
+      watch.stop();
+      timed_out = true;
+      TakePicture(Window, "quit-stuck");
+      CloseWindow(Window);
+    });
+    watch.start();
+  });
+  std::string program = "orvmain";
+  std::string level = "/L:2";
+  std::string file = (work / "Quits.xlp").string();
+  char* argv[] = {program.data(), level.data(), file.data(), nullptr};
+  int argc = 3;
+  const int status = OrvMain(argc, argv);
+  watch.stop();
+  SetWindowShownHook(nullptr);
+  fs::current_path(started_in);
+  EXPECT_FALSE(timed_out) << "the quit step left the window open";
+  EXPECT_TRUE(script_tab) << "the save step's script was not shown in a Script tab";
+  EXPECT_NE(WrittenFileText(root, "example-sync.sql").find("big_orders"), std::string::npos);
+  const std::string log = ExampleLogText(root);
+  EXPECT_NE(log.find("CLI On Completion step 2/2: quit SQL Larch"), std::string::npos) << log;
+  EXPECT_EQ(status, ProcessExitStatus(kExitDifferencesFound));
+}
+
 // The settings file the window is to start from is damaged: it starts from the defaults, and
 // says so in the window at once, naming the file and the copy of it that it kept.
 TEST(UserJourney, AFirstStartOverADamagedSettingsFileSaysSoInTheWindow) {
