@@ -579,12 +579,12 @@ void TfMainWindow::HandleAppException(const std::string& Message) {
         FTabs->Closer().CloseActiveTabs();
         FTabs->ProcessPending();
       }
-    } else {
-      // Every other error is shown too (a clipboard failure among them): it reached the event
-      // loop from something the user asked for, and without a word the user would take the
-      // step for done.
+    } else if (ContainsNoCase(Message, "clipboard")) {
+      // A clipboard the desktop holds elsewhere: the user's copy or paste did not happen.
       Toast(Message, kToastMs);
     }
+    // Any other message is kept in the error list and written to the window's log above; only
+    // the two kinds the user can act on are shown.
   } catch (...) {
     // The handler of last resort, called from the application's event guard: whatever
     // showing or counting the error raised (a toast, the tabs it closes) must not leave it,

@@ -656,9 +656,11 @@ TEST_F(MainWindowTest, ResourceErrorsCloseTheActiveTabsOnceWithinFifteenSeconds)
   FNow += 2s;
   FMaster->HandleAppException("The clipboard is busy");
   EXPECT_TRUE(ToastShown("The clipboard is busy"));
+  orv::test::CloseAllToasts();
   FNow += 16s;
   FMaster->HandleAppException("Access violation at 0");
-  EXPECT_TRUE(ToastShown("Access violation at 0")) << "other errors are shown by the same rule";
+  Pump();
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << "only resource and clipboard errors are shown";
   EXPECT_EQ(1, Tabs().ProjectTabCount());
   ASSERT_EQ(5u, FMaster->ErrorList().size()) << "every message is kept, shown or not";
   EXPECT_EQ("out of resources again", FMaster->ErrorList()[1].second);
