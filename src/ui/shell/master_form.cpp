@@ -493,8 +493,10 @@ void TfMainWindow::HandlePosted(const TPostedMessage& Message) {
 bool TfMainWindow::event(QEvent* Event) {
   const int type = static_cast<int>(Event->type());
   if (type == static_cast<int>(EventType(wmCustomStyleChanged))) {
-    // Another look: the tab bar takes its colours again.
+    // Another look: the tab bar and the project list take its colours.
     ApplyTabBarColors();
+    if (FTabs && FTabs->ProjectMgr())
+      FTabs->ProjectMgr()->Repaint();
     return true;
   }
   if (IsTabMessage(type)) {
