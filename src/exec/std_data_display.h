@@ -61,6 +61,8 @@ public:
   }
   /// The text the user sees of a text script, when a window edits it (false: ScriptText).
   virtual bool EditorText(std::string& /*Text*/) { return false; }
+  /// The text selected in the editor; false when nothing is selected (or there is no editor).
+  virtual bool SelectedText(std::string& /*Text*/) { return false; }
   /// Loading, editing permission or a background save changed: the status line.
   virtual void StateChanged() {}
   /// A script held in memory was loaded (ScriptText): a window shows it in its editor.

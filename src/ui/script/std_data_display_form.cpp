@@ -569,6 +569,13 @@ bool TfStdDataDisplay::EditorText(std::string& Text) {
   return true;
 }
 
+bool TfStdDataDisplay::SelectedText(std::string& Text) {
+  if (!FEditor->SelAvail())
+    return false;
+  Text = FEditor->SelectedText();
+  return true;
+}
+
 void TfStdDataDisplay::StateChanged() {
   if (FRun.ScriptFromFile && FRun.PagesLoaded) {
     const int64_t lines = FRun.Store() ? FRun.Store()->Count() : FEditor->LineCount();

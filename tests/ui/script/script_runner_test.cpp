@@ -659,6 +659,30 @@ TEST_F(ScriptRunnerTest, TabIndentsTheSelectedLinesAndASaveClearsTheChangeMarks)
   EXPECT_TRUE(editor.ChangedLines().empty()) << "loading again clears them too";
 }
 
+// Saved to .rtf, the selection is what is exported; with nothing selected the whole script.
+TEST_F(ScriptRunnerTest, AnRtfSaveExportsTheSelectionOrTheWholeScript) {
+  auto form = MakeForm();
+  TPreferences prefs;
+  form->FormInit(nullptr, nullptr, &prefs);
+  form->Load(&FSchema, "select alpha\nfrom beta\nwhere gamma = 1\n");
+  TSynEdit& editor = form->Editor();
+  FServices.SaveAnswer = (FFolder / "whole.rtf").string();
+  form->SaveScript(std::string());
+  const std::string whole = ReadAll(FFolder / "whole.rtf");
+  EXPECT_EQ(whole.rfind("{\\rtf", 0), 0u) << whole;
+  for (const char* word : {"alpha", "beta", "gamma"})
+    EXPECT_NE(whole.find(word), std::string::npos) << word;
+  editor.SetCaretXY({1, 2});
+  QTest::keyClick(&editor, Qt::Key_End, Qt::ShiftModifier);
+  ASSERT_TRUE(editor.SelAvail());
+  FServices.SaveAnswer = (FFolder / "part.rtf").string();
+  form->SaveScript(std::string());
+  const std::string part = ReadAll(FFolder / "part.rtf");
+  EXPECT_NE(part.find("beta"), std::string::npos) << part;
+  EXPECT_EQ(part.find("alpha"), std::string::npos) << part;
+  EXPECT_EQ(part.find("gamma"), std::string::npos) << part;
+}
+
 TEST_F(ScriptRunnerTest, BlockIndentOfADeferredDataScriptGoesThroughTheEditingGate) {
   const fs::path file = FFolder / "data.sql";
   std::ofstream(file, std::ios::binary) << "insert into t values (1);\ninsert into t values (2);\n";
