@@ -114,6 +114,11 @@ public:
   bool PagesLoaded = true;
   /// The "Calculating Pages" state: a file script is still being indexed.
   bool LoadingPages() const { return FLoadingStatusVisible; }
+  /// The window's load timer: the pages are still not loaded, "Calculating Pages" is shown.
+  void ShowLoadingPages() {
+    FLoadingStatusVisible = true;
+    FObserver->StateChanged();
+  }
 
   /// The project the script belongs to (its preferences and names); a run sets it too.
   void SetProject(TBaseProject* AProject) { FProject = AProject; }

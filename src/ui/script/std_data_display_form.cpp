@@ -108,7 +108,7 @@ TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Ser
   FLoadTimer->setInterval(2000);
   connect(FLoadTimer, &QTimer::timeout, this, [this] {
     if (!FRun.PagesLoaded)
-      UpdateStatusLine();
+      FRun.ShowLoadingPages();
   });
   connect(FEditor, &TSynEdit::ModifiedChanged, this, [this](bool Modified) {
     FRun.Modified = Modified;

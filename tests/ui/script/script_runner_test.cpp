@@ -551,6 +551,23 @@ TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
   EXPECT_TRUE(form->PrepExporter(1));
 }
 
+// Word wrap on a loaded paged file: the pages are loaded again once the wrap has changed, so
+// whoever waits for them (a completion step, the status line) goes on.
+TEST_F(ScriptRunnerTest, WordWrapOnALoadedFileLeavesItsPagesLoaded) {
+  const fs::path file = FFolder / "small.sql";
+  std::ofstream(file, std::ios::binary) << "select " << std::string(300, 'a') << ";\nselect 2;\n";
+  auto form = MakeForm();
+  form->LoadFromFile(&FSchema, file.string());
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
+  // A line store that lets the editor wrap.
+  ASSERT_NE(form->Runner().Store(), nullptr);
+  form->Runner().Store()->ApplyPerformanceDefaults = false;
+  form->ToggleWordWrap();
+  EXPECT_TRUE(form->WordWrap());
+  EXPECT_TRUE(form->Runner().PagesLoaded);
+  EXPECT_FALSE(form->Runner().LoadingPages()) << "\"Calculating Pages\" stays on";
+}
+
 TEST_F(ScriptRunnerTest, WordWrapWrapsAScriptInMemoryAndTheEntryKeepsIt) {
   TProjectListItem item;
   const std::string script = "select " + std::string(400, 'a') + " from t;\nselect 1;\n";
