@@ -266,6 +266,36 @@ TEST_F(ScriptRunnerTest, StatusIconsAreTheProgramsCrossAndTickInTheirColour) {
   EXPECT_TRUE(red_in_icon_box) << "the error row's picture is painted in the error colour";
 }
 
+// A normal message row takes the grid's text colour ("Grid.Normal"), so a change of it in the
+// colour editor reaches the message rows.
+TEST_F(ScriptRunnerTest, NormalMessageRowsTakeTheGridsTextColour) {
+  SetColorList(MakeStartColorList(FFolder.string()));
+  TColorLayout& normal = ColorList()->Color("Grid.Normal");
+  normal.LightForeground = 0x0000FF; // red
+  normal.DarkForeground = 0x0000FF;
+  auto form = MakeForm();
+  form->resize(700, 400);
+  form->show();
+  form->Load(&FSchema, "select 1;\n");
+  form->ShowSQLAndMore(0);
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("Table created WWWWWWWWWWWWWWWWWWWW", false, 1);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  ASSERT_GE(form->ResultView().RowCount(), 1);
+  const QImage shot = form->ResultView().grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+    }
+  form.reset();
+  SetColorList(nullptr);
+  EXPECT_GT(red, 0) << "the row's text is not in Grid.Normal's colour";
+}
+
 // A screen reader reads the message list by name, each row as its message (an error said as
 // one: the painted cross says it to the eye), with the status and the message as its cells.
 TEST_F(ScriptRunnerTest, TheMessageListReadsEachRowAndItsCells) {
