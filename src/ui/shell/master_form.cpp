@@ -294,6 +294,8 @@ void TfMainWindow::BuildFrame() {
   row->setSpacing(0);
   FTabBar = new TLTabBar(FTabPanel);
   FTabBar->setObjectName("tbMaster");
+  // The window prepares its bar's close picture itself as its look changes.
+  FTabBar->AutoCloseImage = false;
   FTabBar->setAccessibleName("Tabs");
   FTabBar->Margin = 8;
   FTabBar->RightMargin = 120;
