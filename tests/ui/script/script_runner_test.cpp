@@ -10,6 +10,7 @@
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
 #include "core/virtual_line_store.h"
+#include "ui/widgets/row_list_viewport.h"
 #include "exec/result_rows.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/sql_connection.h"
@@ -294,6 +295,59 @@ TEST_F(ScriptRunnerTest, NormalMessageRowsTakeTheGridsTextColour) {
   form.reset();
   SetColorList(nullptr);
   EXPECT_GT(red, 0) << "the row's text is not in Grid.Normal's colour";
+}
+
+// An error row is as high as its wrapped text and 12 pixels, at least the default height; a
+// record's line is reached from the list by Enter, by a double click and, with Auto Locate on,
+// by moving the focus.
+TEST_F(ScriptRunnerTest, ErrorRowsFitTheirTextAndTheListLeadsToTheRecordsLine) {
+  auto form = MakeForm();
+  form->resize(700, 500);
+  form->show();
+  form->Load(&FSchema, "select 1;\nselect 2;\nselect 3;\nselect 4;\nselect 5;\nselect 6;\n");
+  form->ShowSQLAndMore(0);
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("Table created", false, 1);
+  run.AddProcessedScriptMessage("Bad one (Line: 4)", true, 2);
+  std::string long_error = "Worse (Line: 6)";
+  for (int i = 0; i < 40; ++i)
+    long_error += " the statement could not be run as it stands";
+  run.AddProcessedScriptMessage(long_error, true, 3);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  TRowList& list = form->ResultView();
+  ASSERT_GE(list.RowCount(), 3);
+  const int32_t normal = list.DefaultItemHeight;
+  EXPECT_EQ(list.GetRow(0).Height, normal);
+  EXPECT_EQ(list.GetRow(1).Height, normal) << "a one-line error keeps the default height";
+  const int width = std::max(220, list.width() - 48);
+  const QRect wrapped = QFontMetrics(list.font()).boundingRect(
+      QRect(0, 0, width, 100000), Qt::TextWordWrap,
+      QString::fromStdString(RecordRowText(*form->ResultModel().RecordOf(2))));
+  EXPECT_GT(wrapped.height(), QFontMetrics(list.font()).height()) << "the long error wraps";
+  EXPECT_EQ(list.GetRow(2).Height, std::max(normal, wrapped.height() + 12));
+
+  TSynEdit& editor = form->Editor();
+  // Enter, which reaches the list through its viewport.
+  editor.SetCaretXY({1, 1});
+  list.SetFocusedIndex(1);
+  QTest::keyClick(&list.Viewport(), Qt::Key_Return);
+  EXPECT_EQ(editor.CaretXY().Line, 4) << "Enter";
+  // A double click on a row.
+  editor.SetCaretXY({1, 1});
+  QTest::mouseDClick(&list.Viewport(), Qt::LeftButton, Qt::NoModifier, list.GetRowViewRect(2).center());
+  EXPECT_EQ(editor.CaretXY().Line, 6) << "a double click";
+  // Auto Locate: moving the focus is enough.
+  list.SetFocusedIndex(0);
+  editor.SetCaretXY({1, 1});
+  form->AutoLocate = true;
+  list.SetFocusedIndex(1);
+  EXPECT_EQ(editor.CaretXY().Line, 4) << "Auto Locate";
+  form->AutoLocate = false;
+  editor.SetCaretXY({1, 1});
+  list.SetFocusedIndex(2);
+  EXPECT_EQ(editor.CaretXY().Line, 1) << "without Auto Locate the focus alone moves nothing";
 }
 
 // A screen reader reads the message list by name, each row as its message (an error said as
