@@ -140,7 +140,11 @@ public:
     if (TTabItem* tab = FTabs->FindTab(TabID)) {
       tab->OnC.Closed = true;
       // The stand-in view refers to the tab: it goes before the tab does.
-      FForms.erase(TabID);
+      if (const auto form = FForms.find(TabID); form != FForms.end()) {
+        if (tab->OnC.Form == form->second.get())
+          tab->OnC.Form = nullptr;
+        FForms.erase(form);
+      }
     }
     FTabs->CloseTabFromSteps(TabID, Item, Type);
   }
