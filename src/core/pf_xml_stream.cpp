@@ -66,6 +66,7 @@ struct TFrame {
   bool IsItem = false;           // a list item: its hooks run when it ends
   bool HasChildren = false;      // fkValue, fkStringList: the element holds elements
   std::string Attr;              // fkValue, fkStringList
+  size_t TextLimit = 0;          // fkValue, fkStringList: how long the text may grow
   std::string ListName;          // fkList: the element name, for errors
   const TClass* CheckedClass = nullptr; // fkList: an item class found fit for the list
   int SkipDepth = 0;             // fkSkip
@@ -285,6 +286,7 @@ void TXMLObjectStream::StartProperty(TFrame& Frame, const TPropInfo& Prop,
   TFrame& value = Push(TFrameKind::fkValue);
   value.Prop = &Prop;
   value.Attr = std::move(attr);
+  value.TextLimit = MaxXMLTextLength(Prop.Name());
   FText.clear();
 }
 
@@ -320,6 +322,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
     strings.Existed = existed;
     strings.Prop = &Prop;
     strings.Attr = std::move(Attr);
+    strings.TextLimit = MaxXMLTextLength(Prop.Name());
     FText.clear();
     return;
   }
@@ -485,7 +488,7 @@ void TXMLObjectStream::Text(const char* Text, int Len) {
   const TFrame& frame = Top();
   if ((frame.Kind == TFrameKind::fkValue || frame.Kind == TFrameKind::fkStringList) &&
       !frame.HasChildren) {
-    if (FText.size() + static_cast<size_t>(Len) > MaxXMLTextLength(frame.Prop ? frame.Prop->Name() : std::string()))
+    if (FText.size() + static_cast<size_t>(Len) > frame.TextLimit)
       throw ETreeNeeded{};
     FText.append(Text, static_cast<size_t>(Len));
   }
