@@ -617,7 +617,7 @@ bool TPXMLMapList::StreamObjectFromFile(const std::filesystem::path& AFilename) 
     // those of the tree reader), and the XML 1.0 name rules the tree reader's parser applies.
     xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_OLD10);
     stream.SetParser(parser.get());
-    constexpr size_t kPiece = 256 * 1024;
+    constexpr size_t kPiece = 64 * 1024;
     // Markup that runs on without an event (a huge name, a comment) goes to the tree reader,
     // which refuses it naming the line. This parser reports an element when it has read its
     // start tag, not when it begins, so the stream hands over at half the tree reader's limit:
