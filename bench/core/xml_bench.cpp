@@ -4,7 +4,10 @@
 // a real snapshot saved from the generated 5,000-table catalog of the PostgreSQL benchmarks.
 // Reads report MB/s, the peak memory above what the process held before (peak_MiB, and
 // peak_per_file_size as a multiple of the file's size) and the speed of a first read into
-// memory new to the process (cold_MB_per_s).
+// memory new to the process (cold_MB_per_s). Each timed read is followed by a run of
+// `xmllint --stream --noout` on the same file, the plain parse the read is measured against:
+// xmllint_ms and ratio are the medians of the runs (ORV_XML_BENCH_REPEATS reads, default the
+// iterations), side by side on the same cores.
 
 #include "core/base_list.h"
 #include "core/base_object.h"
@@ -30,16 +33,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace orv {
 
@@ -85,6 +96,34 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+/// The wall time of one `xmllint --stream --noout File` in seconds; nullopt when it cannot run
+/// or refuses the file.
+std::optional<double> XmllintSeconds(const std::filesystem::path& File) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string path = File.string();
+  char* argv[] = {const_cast<char*>("xmllint"), const_cast<char*>("--stream"), const_cast<char*>("--noout"),
+                  path.data(), nullptr};
+  const auto started = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "xmllint", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
+    return std::nullopt;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+double MedianOf(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  const size_t n = Values.size();
+  return n == 0 ? 0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
 /// Reads File into a new object of Make once per iteration. A first read, not timed, gives the
 /// peak memory the read takes and its speed from memory given back to the system
 /// (cold_MB_per_s, by CPU time). The object pool keeps the blocks of objects freed before (a
@@ -116,17 +155,31 @@ void ReadFile(benchmark::State& State, const std::filesystem::path& File, TMake 
     peak_kib = static_cast<double>(ResidentKiB("VmHWM:") - before + std::max<int64_t>(reused, 0) / 1024);
   }
   int64_t bytes = 0;
+  std::vector<double> reads, yardsticks;
+  const char* repeats_text = std::getenv("ORV_XML_BENCH_REPEATS");
+  const int repeats = repeats_text && std::atoi(repeats_text) > 0 ? std::atoi(repeats_text) : 1;
   for (auto _ : State) {
-    State.PauseTiming();
-    auto object = Make();
-    State.ResumeTiming();
-    read(*object);
-    State.PauseTiming();
-    object.reset();
-    State.ResumeTiming();
-    bytes += size;
+    for (int run = 0; run < repeats; ++run) {
+      State.PauseTiming();
+      auto object = Make();
+      State.ResumeTiming();
+      const auto started = std::chrono::steady_clock::now();
+      read(*object);
+      reads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      State.PauseTiming();
+      object.reset();
+      if (const std::optional<double> plain = XmllintSeconds(File))
+        yardsticks.push_back(*plain);
+      State.ResumeTiming();
+      bytes += size;
+    }
   }
   State.SetBytesProcessed(bytes);
+  State.counters["read_ms"] = MedianOf(reads) * 1000;
+  if (!yardsticks.empty()) {
+    State.counters["xmllint_ms"] = MedianOf(yardsticks) * 1000;
+    State.counters["ratio"] = MedianOf(reads) / MedianOf(yardsticks);
+  }
   State.counters["file_MB"] = static_cast<double>(size) / 1e6;
   State.counters["peak_MiB"] = peak_kib / 1024;
   State.counters["peak_per_file_size"] = peak_kib * 1024 / static_cast<double>(size);
@@ -265,6 +318,8 @@ void BM_ReadSnapshotShaped(benchmark::State& State) {
   const auto file = BenchFile("shaped");
   if (!MakeMariaSnapshot(static_cast<int>(State.range(0)))->Save(file))
     throw std::runtime_error("cannot write " + file.string());
+  if (const char* keep = std::getenv("ORV_XML_BENCH_KEEP"); keep && *keep)
+    std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
   ReadFile(State, file, [] { return std::make_unique<TFileSchema>(); });
   std::filesystem::remove(file);
 }

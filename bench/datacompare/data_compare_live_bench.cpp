@@ -14,6 +14,9 @@
 // best_ratio is the best compare beside the best read (the runs the load disturbed least).
 // cpu_ratio sets the client's CPU time of the compare beside that of the sorted read, a figure
 // the load of others on the machine hardly moves.
+// For PostgreSQL each run also times the plain client's read of both tables at once (two psql
+// processes, each a \copy of the sorted SELECT to /dev/null): psql_copy_s, and psql_ratio and
+// psql_ratio_with_script beside it.
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
@@ -31,7 +34,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <libpq-fe.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,8 +45,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace orv {
 namespace {
@@ -275,6 +284,46 @@ int64_t PgCopyRead(const db::TDbConnectParams& Params, const std::string& Databa
   return rows;
 }
 
+/// The wall time of two psql processes reading the sorted tables of Source and Target at once,
+/// each by \copy to /dev/null; nullopt when psql cannot be run or fails.
+std::optional<double> PsqlCopySeconds(const db::TDbConnectParams& Params, const std::string& Source,
+                                      const std::string& Target) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with("PGPASSWORD="))
+      environment.emplace_back(*entry);
+  environment.push_back("PGPASSWORD=" + Params.Password);
+  std::vector<char*> env;
+  for (std::string& entry : environment)
+    env.push_back(entry.data());
+  env.push_back(nullptr);
+  const std::string copy = "\\copy (SELECT id, amount, customer, CAST(price AS text), at FROM public.bench_rows "
+                           "ORDER BY id) TO '/dev/null'";
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<pid_t> children;
+  bool ok = true;
+  for (const std::string& database : {Source, Target}) {
+    std::vector<std::string> args = {"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", Params.Host, "-p",
+                                     std::to_string(Params.Port), "-U", Params.User, "-d", database, "-c", copy};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "psql", nullptr, nullptr, argv.data(), env.data()) == 0)
+      children.push_back(child);
+    else
+      ok = false;
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ok = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+  }
+  if (!ok)
+    return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
 void PgExec(const db::TDbConnectParams& Params, const std::string& Database, const std::string& Sql) {
   auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
   db::TDbConnectParams params = Params;
@@ -338,6 +387,7 @@ void LivePostgreSQLRun(benchmark::State& State) {
   const bool exact = State.range(0) != 0;
   TRunFigures figures;
   TRepeatedFigures runs;
+  std::vector<double> psql_runs;
   double count_seconds = 0;
   const double memory_before = CurrentMiB();
   for (auto _ : State) {
@@ -350,6 +400,8 @@ void LivePostgreSQLRun(benchmark::State& State) {
       other.join();
       const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const double read_cpu = ProcessCpuSeconds() - read_cpu_start;
+      if (const std::optional<double> psql = PsqlCopySeconds(server.Params, source, target))
+        psql_runs.push_back(*psql);
       start = std::chrono::steady_clock::now();
       {
         auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
@@ -383,6 +435,13 @@ void LivePostgreSQLRun(benchmark::State& State) {
   }
   ReportFigures(State, figures, rows, runs, memory_before);
   State.counters["count_s"] = count_seconds;
+  if (!psql_runs.empty()) {
+    const double psql = TRepeatedFigures::Median(psql_runs);
+    const double compare = TRepeatedFigures::Median(runs.Compare);
+    State.counters["psql_copy_s"] = psql;
+    State.counters["psql_ratio"] = compare / psql;
+    State.counters["psql_ratio_with_script"] = (compare + TRepeatedFigures::Median(runs.Script)) / psql;
+  }
 }
 
 // ---- MariaDB ----

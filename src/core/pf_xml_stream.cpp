@@ -2,6 +2,9 @@
 // by the same rules as the node-tree reader of pf_xml.cpp, and keeps only the path of open
 // elements. What it cannot read exactly as the tree reader would, it hands back, undoing what
 // it changed, so that the tree reader reads the file instead.
+// The parser is libxml2's SAX interface, which reads these files in half the time of the tree
+// reader's parser; the two agree on what is well-formed, and wherever this reader stops, for
+// whatever reason, the tree reader reads the file again and names what is wrong with it.
 
 #include "core/diagnostics.h"
 #include "core/pf_xml.h"
@@ -16,11 +19,13 @@
 #include "core/xml_attributes.h"
 #include "core/xml_reader.h"
 
-#include <expat.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +66,7 @@ struct TFrame {
   bool IsItem = false;           // a list item: its hooks run when it ends
   bool HasChildren = false;      // fkValue, fkStringList: the element holds elements
   std::string Attr;              // fkValue, fkStringList
+  size_t TextLimit = 0;          // fkValue, fkStringList: how long the text may grow
   std::string ListName;          // fkList: the element name, for errors
   const TClass* CheckedClass = nullptr; // fkList: an item class found fit for the list
   int SkipDepth = 0;             // fkSkip
@@ -77,7 +83,7 @@ struct TUndo {
 };
 
 /// The length XMLAttributeText gives, without making the text.
-static size_t AttributeSize(const XML_Char** Attrs) {
+static size_t AttributeSize(const char* const* Attrs) {
   size_t size = 0;
   for (int i = 0; Attrs[i]; i += 2)
     size += (i > 0 ? 1 : 0) + std::char_traits<char>::length(Attrs[i]) +
@@ -99,21 +105,26 @@ static bool IsReadable(const TPropInfo& Prop, const TObject& Object) {
 
 class TXMLObjectStream {
 public:
-  TXMLObjectStream(TPXMLMapList& Reader, XML_Parser Parser) : FReader(Reader), FParser(Parser) {
+  explicit TXMLObjectStream(TPXMLMapList& Reader) : FReader(Reader) {
     // Frames are held by reference while deeper ones are pushed: they must never move.
     FFrames.reserve(kMaxXMLDepth + 2);
   }
 
-  void Start(const XML_Char* Name, const XML_Char** Attrs);
+  void Start(const char* Name, const char* const* Attrs);
   void End();
-  void Text(const XML_Char* Text, int Len);
+  void Text(const char* Text, int Len);
   /// Stops the parse after a handler failed: whatever the reason, the tree reader reads the
   /// file again and reports it.
   void Stop();
   bool Failed() const { return FFailed; }
   bool SawRoot() const { return FSawRoot; }
   int Depth() const { return FDepth; }
-  XML_Parser Parser() const { return FParser; }
+  void SetParser(xmlParserCtxtPtr Parser) { FParser = Parser; }
+  /// Where the parser is in the bytes it was given.
+  int64_t Position() const {
+    const xmlParserInputPtr input = FParser ? FParser->input : nullptr;
+    return input ? static_cast<int64_t>(input->consumed) + (input->cur - input->base) : 0;
+  }
   /// Where the parser last reported something.
   int64_t LastEvent = 0;
   void Undo();
@@ -123,9 +134,9 @@ private:
   TFrame& Top() { return FFrames[FTop - 1]; }
   void PushObject(TObject* Object, bool Existed, bool IsItem, TObject* Owner);
   void PushSkip() { Push(TFrameKind::fkSkip).SkipDepth = 1; }
-  void StartInObject(TFrame& Frame, std::string_view Name, const XML_Char** Attrs);
-  void StartInList(TFrame& Frame, const XML_Char** Attrs);
-  void StartProperty(TFrame& Frame, const TPropInfo& Prop, const XML_Char** Attrs);
+  void StartInObject(TFrame& Frame, std::string_view Name, const char* const* Attrs);
+  void StartInList(TFrame& Frame, const char* const* Attrs);
+  void StartProperty(TFrame& Frame, const TPropInfo& Prop, const char* const* Attrs);
   void StartClassProperty(TFrame& Frame, const TPropInfo& Prop, std::string Attr);
   /// Reads the properties from the cursor up to Index (not included) as absent.
   void PassTo(TFrame& Frame, size_t Index);
@@ -134,10 +145,10 @@ private:
   void EndObject(TFrame& Frame);
   void KeepValues(TObject& Object);
   /// The class of a list item's element; its name goes to FClassName.
-  const TClass* ItemClass(const XML_Char** Attrs);
+  const TClass* ItemClass(const char* const* Attrs);
 
   TPXMLMapList& FReader;
-  XML_Parser FParser;
+  xmlParserCtxtPtr FParser = nullptr;
   // Frames past FTop keep their buffers for the next elements.
   std::vector<TFrame> FFrames;
   size_t FTop = 0;
@@ -186,10 +197,10 @@ void TXMLObjectStream::PushObject(TObject* Object, bool Existed, bool IsItem, TO
 
 void TXMLObjectStream::Stop() {
   FFailed = true;
-  XML_StopParser(FParser, XML_FALSE);
+  xmlStopParser(FParser);
 }
 
-void TXMLObjectStream::Start(const XML_Char* Name, const XML_Char** Attrs) {
+void TXMLObjectStream::Start(const char* Name, const char* const* Attrs) {
   // Past a limit the tree reader takes over, which refuses the file naming the line.
   if (++FDepth > kMaxXMLDepth || FTop >= kMaxXMLDepth + 1 ||
       AttributeSize(Attrs) > kMaxXMLAttributeText || std::strlen(Name) > kMaxXMLElementName)
@@ -222,7 +233,7 @@ void TXMLObjectStream::Start(const XML_Char* Name, const XML_Char** Attrs) {
 }
 
 void TXMLObjectStream::StartInObject(TFrame& Frame, std::string_view Name,
-                                     const XML_Char** Attrs) {
+                                     const char* const* Attrs) {
   const std::vector<const TPropInfo*>& props = *Frame.Props;
   // Files are written in declared order, leaving out what is not stored: the property is the
   // next one or a few further on, and only an element out of order needs the ones before.
@@ -264,7 +275,7 @@ void TXMLObjectStream::StartInObject(TFrame& Frame, std::string_view Name,
 }
 
 void TXMLObjectStream::StartProperty(TFrame& Frame, const TPropInfo& Prop,
-                                     const XML_Char** Attrs) {
+                                     const char* const* Attrs) {
   std::string attr = Attrs[0] ? XMLAttributeText(Attrs) : std::string();
   if (attr.size() > kMaxXMLAttributeText)
     throw ETreeNeeded{};
@@ -275,6 +286,7 @@ void TXMLObjectStream::StartProperty(TFrame& Frame, const TPropInfo& Prop,
   TFrame& value = Push(TFrameKind::fkValue);
   value.Prop = &Prop;
   value.Attr = std::move(attr);
+  value.TextLimit = MaxXMLTextLength(Prop.Name());
   FText.clear();
 }
 
@@ -310,6 +322,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
     strings.Existed = existed;
     strings.Prop = &Prop;
     strings.Attr = std::move(Attr);
+    strings.TextLimit = MaxXMLTextLength(Prop.Name());
     FText.clear();
     return;
   }
@@ -332,7 +345,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
   PushObject(value, existed, /*IsItem=*/false, nullptr);
 }
 
-void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
+void TXMLObjectStream::StartInList(TFrame& Frame, const char* const* Attrs) {
   TCustomList* list = Frame.List;
   TObject* owner = Frame.Owner;
   const bool existed = Frame.Existed;
@@ -363,7 +376,7 @@ void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
   PushObject(item, /*Existed=*/false, /*IsItem=*/true, owner);
 }
 
-const TClass* TXMLObjectStream::ItemClass(const XML_Char** Attrs) {
+const TClass* TXMLObjectStream::ItemClass(const char* const* Attrs) {
   // Items of one list are mostly of one class, written as the one attribute Class="Name":
   // that name is taken as it stands, and the last class found is kept.
   const std::string_view value = Attrs[1];
@@ -469,13 +482,13 @@ void TXMLObjectStream::End() {
   --FTop;
 }
 
-void TXMLObjectStream::Text(const XML_Char* Text, int Len) {
+void TXMLObjectStream::Text(const char* Text, int Len) {
   if (FTop == 0)
     return;
   const TFrame& frame = Top();
   if ((frame.Kind == TFrameKind::fkValue || frame.Kind == TFrameKind::fkStringList) &&
       !frame.HasChildren) {
-    if (FText.size() + static_cast<size_t>(Len) > MaxXMLTextLength(frame.Prop ? frame.Prop->Name() : std::string()))
+    if (FText.size() + static_cast<size_t>(Len) > frame.TextLimit)
       throw ETreeNeeded{};
     FText.append(Text, static_cast<size_t>(Len));
   }
@@ -526,7 +539,7 @@ template <class F> static void Guarded(void* Data, F&& Step) {
   auto& stream = *static_cast<TXMLObjectStream*>(Data);
   if (stream.Failed())
     return;
-  stream.LastEvent = XML_GetCurrentByteIndex(stream.Parser());
+  stream.LastEvent = stream.Position();
   try {
     Step(stream);
   } catch (...) {
@@ -536,70 +549,107 @@ template <class F> static void Guarded(void* Data, F&& Step) {
   }
 }
 
-static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** Attrs) {
-  Guarded(Data, [&](TXMLObjectStream& s) { s.Start(Name, Attrs); });
+static const char* const kNoAttributes[] = {nullptr};
+
+static void OnStart(void* Data, const xmlChar* Name, const xmlChar** Attrs) {
+  Guarded(Data, [&](TXMLObjectStream& s) {
+    s.Start(reinterpret_cast<const char*>(Name),
+            Attrs ? reinterpret_cast<const char* const*>(Attrs) : kNoAttributes);
+  });
 }
 
-static void XMLCALL OnEnd(void* Data, const XML_Char*) {
+static void OnEnd(void* Data, const xmlChar*) {
   Guarded(Data, [&](TXMLObjectStream& s) { s.End(); });
 }
 
-static void XMLCALL OnText(void* Data, const XML_Char* Text, int Len) {
-  Guarded(Data, [&](TXMLObjectStream& s) { s.Text(Text, Len); });
+static void OnText(void* Data, const xmlChar* Text, int Len) {
+  Guarded(Data, [&](TXMLObjectStream& s) { s.Text(reinterpret_cast<const char*>(Text), Len); });
 }
 
-static void XMLCALL OnRefused(void* Data, const XML_Char*, const XML_Char*, const XML_Char*,
-                              int) {
+static void OnRefused(void* Data, const xmlChar*, const xmlChar*, const xmlChar*) {
   // Document types are refused; the tree reader says so.
   Guarded(Data, [](TXMLObjectStream&) { throw ETreeNeeded{}; });
 }
 
-static void XMLCALL OnEntityDecl(void* Data, const XML_Char*, int, const XML_Char*, int,
-                                 const XML_Char*, const XML_Char*, const XML_Char*,
-                                 const XML_Char*) {
+static void OnEntityDecl(void* Data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
   Guarded(Data, [](TXMLObjectStream&) { throw ETreeNeeded{}; });
 }
+
+// The parser's messages are not printed: the tree reader reads a file this reader could not,
+// and reports what is wrong with it.
+static void OnParserMessage(void*, const char*, ...) {}
 
 bool TPXMLMapList::StreamObjectFromFile(const std::filesystem::path& AFilename) {
   if (!ObjectToLoad)
     return false;
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { xmlInitParser(); });
+  // SAX1 callbacks (a handler of the first version, which the parser tells by its mark):
+  // element and attribute names as written, prefixes and "xmlns" attributes included, as the
+  // tree reader sees them.
+  xmlSAXHandler sax{};
+  sax.initialized = 1;
+  sax.startElement = OnStart;
+  sax.endElement = OnEnd;
+  sax.characters = OnText;
+  sax.ignorableWhitespace = OnText;
+  sax.cdataBlock = OnText;
+  sax.internalSubset = OnRefused;
+  sax.externalSubset = OnRefused;
+  sax.entityDecl = OnEntityDecl;
+  sax.warning = OnParserMessage;
+  sax.error = OnParserMessage;
+  sax.fatalError = OnParserMessage;
+  TXMLObjectStream stream(*this);
   struct TParserDeleter {
-    void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+    void operator()(xmlParserCtxt* p) const { xmlFreeParserCtxt(p); }
   };
-  // UTF-8 or a byte-order mark only: 8-bit files of older versions go to the tree reader,
-  // which knows their code page.
-  std::unique_ptr<XML_ParserStruct, TParserDeleter> parser(XML_ParserCreate(nullptr));
-  TXMLObjectStream stream(*this, parser.get());
-  XML_SetUserData(parser.get(), &stream);
-  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
-  XML_SetCharacterDataHandler(parser.get(), OnText);
-  XML_SetStartDoctypeDeclHandler(parser.get(), OnRefused);
-  XML_SetEntityDeclHandler(parser.get(), OnEntityDecl);
-  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
   bool ok = false;
   try {
     TLarchStream file(AFilename, TFileMode::fmOpenRead, 32768);
-    constexpr size_t kPiece = 256 * 1024;
+    file.Seek(0, TSeekOrigin::soBeginning);
+    const std::string name = AFilename.string();
+    std::unique_ptr<xmlParserCtxt, TParserDeleter> parser(
+        xmlCreatePushParserCtxt(&sax, &stream, nullptr, 0, name.c_str()));
+    if (!parser)
+      return false;
+    // No network, no limits of the parser's own on names, texts and depth (this reader's are
+    // those of the tree reader), and the XML 1.0 name rules the tree reader's parser applies.
+    xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_OLD10);
+    stream.SetParser(parser.get());
+    constexpr size_t kPiece = 64 * 1024;
+    // Markup that runs on without an event (a huge name, a comment) goes to the tree reader,
+    // which refuses it naming the line. This parser reports an element when it has read its
+    // start tag, not when it begins, so the stream hands over at half the tree reader's limit:
+    // what it keeps reading is always within that limit.
+    constexpr int64_t kStreamMarkup = kMaxXMLMarkup / 2;
+    std::vector<char> buffer(kPiece + 16);
     std::string held;
     int64_t fed = 0;
-    file.Seek(0, TSeekOrigin::soBeginning);
+    bool first = true;
     for (;;) {
-      // The file is read straight into the parser's buffer, behind what the piece before held.
-      auto* buffer = static_cast<char*>(XML_GetBuffer(parser.get(), static_cast<int>(held.size() + kPiece)));
-      if (!buffer)
-        break;
-      std::memcpy(buffer, held.data(), held.size());
-      const size_t got = file.Read(buffer + held.size(), kPiece);
+      std::memcpy(buffer.data(), held.data(), held.size());
+      const size_t got = file.Read(buffer.data() + held.size(), kPiece);
       const bool last = got < kPiece;
-      const size_t size = PrepareXMLBuffer(buffer, held.size() + got, held, last);
+      const size_t size = PrepareXMLBuffer(buffer.data(), held.size() + got, held, last);
+      // UTF-8 only: a file in UTF-16 (or anything else the parser would convert) is read by
+      // the tree reader, which knows every form of the older versions' files.
+      if (first) {
+        first = false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+        if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF) ||
+                          bytes[0] == 0 || bytes[1] == 0))
+          break;
+      }
       fed += static_cast<int64_t>(size);
-      // Markup that runs on without an event (a huge name) goes to the tree reader, which
-      // refuses it naming the line.
-      if (XML_ParseBuffer(parser.get(), static_cast<int>(size), last) == XML_STATUS_ERROR ||
-          stream.Failed() || (!last && fed - stream.LastEvent > kMaxXMLMarkup))
+      if (xmlParseChunk(parser.get(), buffer.data(), static_cast<int>(size), last ? 1 : 0) != 0 ||
+          stream.Failed() || !parser->wellFormed || (!last && fed - stream.LastEvent > kStreamMarkup))
+        break;
+      // A declared encoding other than UTF-8 makes the parser convert: the tree reader reads it.
+      if (parser->input && parser->input->buf && parser->input->buf->encoder)
         break;
       if (last) {
-        ok = stream.SawRoot() && stream.Depth() == 0;
+        ok = stream.SawRoot() && stream.Depth() == 0 && parser->wellFormed;
         break;
       }
     }

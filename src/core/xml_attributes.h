@@ -8,6 +8,6 @@ namespace orv {
 
 /// Attrs is the parser's list of names and values, ending in nil; a value holding a double
 /// quote is written between single quotes.
-std::string XMLAttributeText(const char** Attrs);
+std::string XMLAttributeText(const char* const* Attrs);
 
 } // namespace orv

@@ -31,7 +31,7 @@ struct TLoadXML::TParseState {
   std::string Error;
 };
 
-std::string XMLAttributeText(const char** Attrs) {
+std::string XMLAttributeText(const char* const* Attrs) {
   std::string out;
   for (int i = 0; Attrs[i]; i += 2) {
     if (!out.empty())

@@ -477,17 +477,16 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
   const DCValue::TServerMode right_mode = BothSource ? FSrcMode : FTgtMode;
   const std::array<bool, 256>& left_text = BothTarget ? FTgtTextTypes : FSrcTextTypes;
   const std::array<bool, 256>& right_text = BothSource ? FSrcTextTypes : FTgtTextTypes;
-  // Made only for a key the integer test below does not settle.
-  std::optional<TRuleContext> rules;
-  auto context = [&]() -> const TRuleContext& {
-    if (!rules) {
-      rules.emplace(TRuleContext{left, right, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                                 left_mode, right_mode, FSqlServerMySQLPair && !BothSource && !BothTarget,
-                                 FOracleSide, &FSpatialColumns});
-      rules->SourceTextTypes = &left_text;
-      rules->TargetTextTypes = &right_text;
-    }
-    return *rules;
+  // Made only for a key the integer test below does not settle, and then per key: an empty
+  // optional of it would be cleared on every call, which costs more than the integer keys'
+  // whole comparison.
+  auto context = [&]() {
+    TRuleContext rules{left, right, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                       left_mode, right_mode, FSqlServerMySQLPair && !BothSource && !BothTarget,
+                       FOracleSide, &FSpatialColumns};
+    rules.SourceTextTypes = &left_text;
+    rules.TargetTextTypes = &right_text;
+    return rules;
   };
   (void)Table;
   for (const TKeyField& key : FKeyFields) {

@@ -185,16 +185,6 @@ private:
   TOptions* FLoadOptions = nullptr;
   std::unique_ptr<TBaseList> FDataResults;
   std::unique_ptr<TAlertList> FDataAlerts;
-  TLarchRow FSrcRecData;
-  TLarchRow FTgtRecData;
-  // The key groups' rows (dc_key_group.cpp): the row each side read after the current one,
-  // whether it is already the current row's successor in FSrcRecData / FTgtRecData, and the
-  // further rows of a group, kept across pairs so that a pair costs no allocation.
-  TLarchRow FSrcNext, FTgtNext;
-  bool FSrcPeeked = false, FTgtPeeked = false;
-  std::vector<TLarchRow> FGroupSources, FGroupTargets;
-  TLarchRow FPrevSrcKey;
-  TLarchRow FPrevTgtKey;
   std::unique_ptr<TResultFileWriter> FWriter;
   TFieldLayout FLayout;
   /// Per mapped column of the current table: both sides hold spatial values (compared by
@@ -234,6 +224,19 @@ private:
   bool FSentForTable = false;
   std::array<int, 30> FTimeTrack{};
   int FTimeTrackPos = -1;
+  // The rows of the merge, which change on every row, come last: the facts above, which the
+  // readers' threads read for every row whose key order they check, would otherwise share a
+  // cache line with them and be fetched again after each row.
+  TLarchRow FSrcRecData;
+  TLarchRow FTgtRecData;
+  // The key groups' rows (dc_key_group.cpp): the row each side read after the current one,
+  // whether it is already the current row's successor in FSrcRecData / FTgtRecData, and the
+  // further rows of a group, kept across pairs so that a pair costs no allocation.
+  TLarchRow FSrcNext, FTgtNext;
+  bool FSrcPeeked = false, FTgtPeeked = false;
+  std::vector<TLarchRow> FGroupSources, FGroupTargets;
+  TLarchRow FPrevSrcKey;
+  TLarchRow FPrevTgtKey;
 };
 
 } // namespace orv

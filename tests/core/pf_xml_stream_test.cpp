@@ -309,6 +309,65 @@ TEST_F(PFXMLStreamTest, AWrittenObjectReadsBackByteForByte) {
   EXPECT_EQ(back.Saved, Read(Write(saved), /*Tree=*/true).Saved);
 }
 
+TEST_F(PFXMLStreamTest, WhatTheTwoParsersCouldTellApartReadsAsTheTreeReaderReadsIt) {
+  // The one pass and the tree reader parse with different libraries: every form a file may
+  // take, and every way it may be damaged, comes out the same through either.
+  const std::string comment_of = "<Record><Name>n</Name><!--";
+  const std::string comment_end = "--><Raw>3</Raw></Record>";
+  std::string deep = "<Record><Unknown>";
+  for (int i = 0; i < 300; ++i)
+    deep += "<a>";
+  for (int i = 0; i < 300; ++i)
+    deep += "</a>";
+  deep += "</Unknown></Record>";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<Record><Name>wide</Name></Record>"))
+    utf16 += std::string{c, '\0'};
+  const std::pair<const char*, std::string> cases[] = {
+      {"a byte-order mark and a declaration",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Record><Name>caf\xC3\xA9</Name></Record>\n"},
+      {"a declared 8-bit encoding",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Record><Name>caf\xE9</Name></Record>"},
+      {"8-bit text without a declaration", "<Record><Name>caf\xE9 \x80</Name></Record>"},
+      {"UTF-16 with its byte-order mark", utf16},
+      {"version 1.1", "<?xml version=\"1.1\"?><Record><Name>n</Name></Record>"},
+      {"a document type", "<!DOCTYPE Record [<!ENTITY e \"x\">]><Record><Name>&e;</Name></Record>"},
+      {"an undeclared entity", "<Record><Name>a&nope;b</Name></Record>"},
+      {"a reference to no character", "<Record><Name>a&#0;b</Name></Record>"},
+      {"a control character", "<Record><Name>a\x01" "b</Name></Record>"},
+      {"a CDATA section", "<Record><Name><![CDATA[a<b&c]]>d</Name></Record>"},
+      {"comments and processing instructions",
+       "<?pi first?><Record><!-- c --><Name>n<?pi x?>m<!-- d -->o</Name></Record><!-- end -->"},
+      {"line ends as written and as references",
+       "<Record><Name>a\r\nb\rc\nd</Name><Derived>&#13;&#10;x&#xD;</Derived></Record>"},
+      {"blanks between and inside elements",
+       "\n<Record>\n  <Name> n </Name>\n  <Raw>\n5\n</Raw>\n</Record>\n"},
+      {"prefixes and namespace declarations",
+       "<Record xmlns=\"urn:x\"><p:Name xmlns:p=\"urn:p\">n</p:Name><Name>m</Name>"
+       "<Child Class=\"StreamPart\" xmlns:q=\"urn:q\"><Label>c</Label></Child><q:Raw>4</q:Raw></Record>"},
+      {"attributes with references, blanks and quotes",
+       "<Record><Child note=\"a&amp;b&#10;c\td\" Class='StreamPart' q='say \"x\"'><Label>x</Label></Child>"
+       "<Password clear=\"&#49;\">p</Password></Record>"},
+      {"a repeated attribute", "<Record><Child Class=\"StreamPart\" Class=\"StreamPart\"/></Record>"},
+      {"an unclosed element at the end", "<Record><Name>n</Name>"},
+      {"a mismatched end tag", "<Record><Name>n</Label></Record>"},
+      {"a second root", "<Record><Name>n</Name></Record><Record/>"},
+      {"elements nested past the limit", deep},
+      {"a comment within the markup limit", comment_of + std::string(700 * 1024, 'c') + comment_end},
+      {"a comment past the markup limit", comment_of + std::string(1100 * 1024, 'c') + comment_end},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path file = Write(content);
+    const TReadResult tree = Read(file, /*Tree=*/true);
+    const TReadResult stream = Read(file, /*Tree=*/false);
+    EXPECT_EQ(stream.Ok, tree.Ok);
+    EXPECT_EQ(stream.Error, tree.Error);
+    EXPECT_EQ(stream.Warnings, tree.Warnings);
+    EXPECT_EQ(stream.Saved, tree.Saved);
+  }
+}
+
 } // namespace
 
 } // namespace orv
