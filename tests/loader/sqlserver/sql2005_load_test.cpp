@@ -455,6 +455,15 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   std::unique_ptr<TSchema> loaded = loader.TakeSchema();
   auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
   EXPECT_EQ(schema.SchemaVersion, TSQLServerVersion::sv19);
+  // The preparation of a schema load, less the database options and change tracking.
+  EXPECT_EQ(schema.DefaultFilePath, "/var/opt/mssql/data/");
+  EXPECT_EQ(schema.DefaultLogPath, "/var/opt/mssql/log/");
+  EXPECT_EQ(schema.DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
+  EXPECT_EQ(schema.DatabaseFilename, "/var/opt/mssql/data/Sales.mdf");
+  EXPECT_FALSE(schema.IgnoreExtendedProperties);
+  EXPECT_EQ(Sent("Select Count(*) From sys.extended_properties").size(), 1u);
+  EXPECT_EQ(schema.FileSpaces().Count(), 3);
+  EXPECT_EQ(schema.DefaultFileGroup, "PRIMARY");
   EXPECT_EQ(schema.Tables().Count(), 8);
   auto* orders = Find<TSQL2017Table>(schema.Tables(), "Orders");
   ASSERT_NE(orders, nullptr);
@@ -465,6 +474,27 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 1);
   EXPECT_EQ(schema.Catalogs().Count(), 0);
   EXPECT_EQ(schema.FileTables().Count(), 1);
+}
+
+// On the second Azure generation a data load asks whether memory-optimized tables are allowed:
+// the tables query and the tables' class depend on it.
+TEST_F(TSQL2005LoadTest, AnAzureDataComparisonAsksWhetherMemoryTablesAreAllowed) {
+  std::vector<db::TFixtureEntry> entries =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  db::TFixtureEntry xtp;
+  xtp.Sql = "SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');";
+  xtp.Columns = {db::TFieldDef{"IsXTPSupported", db::TFieldType::ftInteger, 0, 0, 0, {}}};
+  xtp.Rows = {{db::TDbCell{false, "1"}}};
+  entries.push_back(xtp);
+  info.SetDatabase("AppDb");
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries), /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLAzure12Schema&>(*loaded);
+  EXPECT_TRUE(schema.AllowMemoryBased());
+  EXPECT_NE(Find<TSQLAzure12MTable>(schema.Tables(), "Items"), nullptr);
+  EXPECT_EQ(schema.DefaultFilePath, "");
+  EXPECT_EQ(schema.DatabaseFilename, "");
+  EXPECT_EQ(Sent("Select physical_name").size(), 0u);
 }
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
@@ -1248,6 +1278,17 @@ TEST_F(TSQL2005LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
   std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
   ASSERT_NE(loaded->GetFuncMapList(), nullptr);
   EXPECT_EQ(FunctionMapPairs(*loaded), expected);
+
+  // A data comparison's load hands the same pairs on.
+  Connection = Connect();
+  TSQL2005Load data_loader(Connection.get(), nullptr);
+  data_loader.LoadOptions = &options;
+  data_loader.SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(data_loader.LoadDataSchema()) << AlertTexts(*data_loader.SchemaAlerts());
+  std::unique_ptr<TSchema> data_loaded = data_loader.TakeSchema();
+  ASSERT_NE(data_loaded->GetFuncMapList(), nullptr);
+  EXPECT_EQ(FunctionMapPairs(*data_loaded), expected);
 
   bool ok = false;
   info.SnapshotName = (dir / "mapped.xml").string();
