@@ -537,6 +537,11 @@ TEST_F(TSQL2005ModulesTest, DrawnPasswordsReachTheSnapshotEncrypted) {
   EXPECT_THAT(file, HasSubstr("AppReader"));
   EXPECT_THAT(file, Not(HasSubstr(role_password.substr(1))));
   EXPECT_THAT(file, Not(HasSubstr(login_password.substr(1))));
+  // A file that holds a password is its owner's only.
+  const std::filesystem::perms open_to_others =
+      std::filesystem::status(saving.SnapshotName).permissions() &
+      (std::filesystem::perms::group_all | std::filesystem::perms::others_all);
+  EXPECT_EQ(open_to_others, std::filesystem::perms::none);
 
   TSnapshotConnection reading;
   reading.Filename = saving.SnapshotName;
