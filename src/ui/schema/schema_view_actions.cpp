@@ -270,7 +270,7 @@ void TfSchemaView::BuildCommands() {
 
 QAction* TfSchemaView::MenuItem(QMenu* Menu, const char* Caption, const char* ActionName) {
   // A menu item of its own caption that runs the action and follows its state.
-  QAction* action = Action(ActionName);
+  QAction* action = RequiredMenuAction(Action(ActionName), "TfSchemaView", ActionName);
   QAction* item = Menu->addAction(QString::fromUtf8(Caption));
   item->setObjectName(QString("m") + ActionName);
   item->setShortcut(action->shortcut());

@@ -11,6 +11,7 @@
 #include "project/project_list.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/base/hosted_form.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_view.h"
 #include "ui/support/menu_table.h"
@@ -108,6 +109,38 @@ TEST_F(TabMenusTest, EveryTabMergesTheMenusOfTheTable) {
   Tabs().SelectTabByItem(data);
   Pump();
   ExpectTable("data compare");
+}
+
+// Every form the window makes builds its menus from actions it has (a missing one fails the
+// form's start) and hands the window one root and the menus it names, none of them empty.
+TEST_F(TabMenusTest, EveryFormBuildsTheMenusItNamesAndNoneIsEmpty) {
+  Start();
+  auto expect_menus = [](TTabForm* Form, const std::string& Caption) {
+    SCOPED_TRACE(Caption);
+    auto* hosted = dynamic_cast<THostedForm*>(Form);
+    ASSERT_NE(nullptr, hosted);
+    EXPECT_NE(nullptr, hosted->RootWidget());
+    std::vector<std::string> titles;
+    for (QMenu* menu : hosted->MainMenus()) {
+      ASSERT_NE(nullptr, menu);
+      titles.push_back(menu->title().toStdString());
+      const QList<QAction*> items = menu->actions();
+      EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* Item) { return !Item->isSeparator(); }))
+          << menu->title().toStdString() << " is empty";
+    }
+    EXPECT_EQ(Form->Menus(), titles);
+  };
+  expect_menus(Tabs().ProjectMgr(), "project manager");
+  const std::pair<TTabType, const char*> kinds[] = {
+      {TTabType::ttProjectEdit, "project editor"}, {TTabType::ttSchemaCompare, "schema compare"},
+      {TTabType::ttSchemaView, "schema view"},     {TTabType::ttDataCompare, "data compare"},
+      {TTabType::ttScript, "script"},              {TTabType::ttDataScript, "data script"}};
+  for (const auto& [kind, caption] : kinds) {
+    TTabItem* tab = Tabs().CreateBlankTab(caption, -1, kind);
+    ASSERT_NE(nullptr, tab) << caption;
+    Pump();
+    expect_menus(tab->Form.get(), caption);
+  }
 }
 
 TEST_F(TabMenusTest, TheSchemaCompareItemsDoWhatTheirCommandsDo) {
