@@ -14,6 +14,8 @@
 #include "ui/base/hosted_form.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_view.h"
+#include "ui/shell/master_forms.h"
+#include "ui/support/a11y_audit.h"
 #include "ui/support/menu_table.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
@@ -112,7 +114,8 @@ TEST_F(TabMenusTest, EveryTabMergesTheMenusOfTheTable) {
 }
 
 // Every form the window makes builds its menus from actions it has (a missing one fails the
-// form's start) and hands the window one root and the menus it names, none of them empty.
+// form's start) and hands the window one root and the menus it names, none of them empty; each
+// input of a shown form has a name, its label's or its own.
 TEST_F(TabMenusTest, EveryFormBuildsTheMenusItNamesAndNoneIsEmpty) {
   Start();
   auto expect_menus = [](TTabForm* Form, const std::string& Caption) {
@@ -138,8 +141,17 @@ TEST_F(TabMenusTest, EveryFormBuildsTheMenusItNamesAndNoneIsEmpty) {
   for (const auto& [kind, caption] : kinds) {
     TTabItem* tab = Tabs().CreateBlankTab(caption, -1, kind);
     ASSERT_NE(nullptr, tab) << caption;
+    Tabs().SelectTabByItem(tab);
     Pump();
     expect_menus(tab->Form.get(), caption);
+    // Shown, every input is read by its label (its buddy) or by a name of its own.
+    QWidget* root = TabFormWidget(tab->Form.get());
+    ASSERT_NE(nullptr, root) << caption;
+    std::vector<orv::ui::test::TA11yFault> unnamed;
+    for (const orv::ui::test::TA11yFault& fault : orv::ui::test::A11yFaults(root))
+      if (fault.Fault == "input without a name")
+        unnamed.push_back(fault);
+    EXPECT_EQ("", orv::ui::test::DescribeA11yFaults(unnamed)) << caption;
   }
 }
 
