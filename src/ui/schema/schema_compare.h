@@ -289,6 +289,7 @@ private:
   void SetSideIcons();
   /// The information panel's height and its warning icon, by the direction and the lock.
   void SetInfoLayoutSizes();
+  void SetCountHints(bool Switched);
   /// The colour layout's grid colours on the tree, its background on the panels around it.
   void SetGridColours();
 

@@ -114,8 +114,8 @@ TEST_F(TabMenusTest, EveryTabMergesTheMenusOfTheTable) {
 }
 
 // Every form the window makes builds its menus from actions it has (a missing one fails the
-// form's start) and hands the window one root and the menus it names, none of them empty; each
-// input of a shown form has a name, its label's or its own.
+// form's start) and hands the window one root and the menus it names, none of them empty. Shown
+// before any run, each input is read by its label or a name of its own, and each button by a name.
 TEST_F(TabMenusTest, EveryFormBuildsTheMenusItNamesAndNoneIsEmpty) {
   Start();
   auto expect_menus = [](TTabForm* Form, const std::string& Caption) {
@@ -144,14 +144,9 @@ TEST_F(TabMenusTest, EveryFormBuildsTheMenusItNamesAndNoneIsEmpty) {
     Tabs().SelectTabByItem(tab);
     Pump();
     expect_menus(tab->Form.get(), caption);
-    // Shown, every input is read by its label (its buddy) or by a name of its own.
     QWidget* root = TabFormWidget(tab->Form.get());
     ASSERT_NE(nullptr, root) << caption;
-    std::vector<orv::ui::test::TA11yFault> unnamed;
-    for (const orv::ui::test::TA11yFault& fault : orv::ui::test::A11yFaults(root))
-      if (fault.Fault == "input without a name")
-        unnamed.push_back(fault);
-    EXPECT_EQ("", orv::ui::test::DescribeA11yFaults(unnamed)) << caption;
+    EXPECT_EQ("", orv::ui::test::DescribeA11yFaults(orv::ui::test::A11yFaults(root))) << caption;
   }
 }
 
