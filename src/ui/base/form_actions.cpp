@@ -9,6 +9,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
+#include <stdexcept>
+#include <string>
+
 namespace orv::ui {
 
 QAction* TFormActions::Add(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
@@ -107,6 +110,12 @@ QAction* NewMenuItem(QMenu* Menu, const char* Name, const char* Caption, const Q
 }
 
 } // namespace form_actions
+
+QAction* RequiredMenuAction(QAction* Found, const char* Form, const std::string& Name) {
+  if (!Found)
+    throw std::logic_error(std::string(Form) + ": a menu names the action \"" + Name + "\", which the form does not have");
+  return Found;
+}
 
 QAction* AddMenuItem(QMenu* Menu, const char* Name, const char* Caption, QAction* Source) {
   QAction* item = form_actions::NewMenuItem(Menu, Name, Caption, Source ? Source->shortcut() : QKeySequence());

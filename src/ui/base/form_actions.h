@@ -42,6 +42,11 @@ private:
   std::map<std::string, QToolButton*> FButtons;
 };
 
+/// Found, the action a form's menu table names as Name; throws std::logic_error naming Form and
+/// Name when it is nil: an entry whose command does not exist fails the form's start, never
+/// leaves a menu without it in silence.
+QAction* RequiredMenuAction(QAction* Found, const char* Form, const std::string& Name);
+
 /// A main-menu item of its own caption for Source: it shows Source's shortcut (the key stays
 /// Source's) and picture, follows Source's enabled, visible and checked state, and choosing it
 /// triggers Source. Nil Source gives a disabled item, so a missing command never looks usable.

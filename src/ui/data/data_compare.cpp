@@ -330,8 +330,8 @@ void TfDataCompare::BuildMainMenus() {
         made->addSeparator();
       else if (std::string_view(action) == "mExport")
         made->addMenu(FExportMenu);
-      else if (QAction* found = Action(action))
-        made->addAction(found);
+      else
+        made->addAction(RequiredMenuAction(Action(action), "TfDataCompare", action));
     }
     FMainMenus.append(made);
   };

@@ -9,7 +9,7 @@
 #include "project/project_list.h"
 #include "project/project_types.h"
 #include "ui/base/form_actions.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 #include "ui/data/data_compare_summary.h"
 #include "ui/widgets/cmp_notice.h"
 
@@ -43,7 +43,7 @@ class TSummaryModel;
 
 class TfDataCompare : public TTabForm,
                       public TOncCompareForm,
-                      public TFormMenus,
+                      public THostedForm,
                       private TDataCompareSummaryHost {
 public:
   TfDataCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
@@ -73,6 +73,7 @@ public:
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Filter"}; }
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  QWidget* RootWidget() const override { return Widget(); }
 
   // ---- What the On Completion steps call ----
   TProjectType Kind() const override { return TProjectType::ptDataCompare; }

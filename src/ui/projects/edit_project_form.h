@@ -7,7 +7,7 @@
 #include "app/control_types.h"
 #include "app/tab_model.h"
 #include "project/project_types.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 
 #include <QtCore/QPointer>
 
@@ -62,7 +62,7 @@ enum class TEditTab : int { etConnection, etMap, etFilter, etOptions, etOnComple
 /// The side a test or a panel is for.
 enum class TSide { tsSource, tsTarget };
 
-class TfEditProject : public TTabForm, public TFormMenus {
+class TfEditProject : public TTabForm, public THostedForm {
 public:
   TfEditProject(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfEditProject() override;
@@ -86,6 +86,7 @@ public:
   std::vector<std::string> Menus() const override { return {"&File", "&Edit"}; }
   /// "&File" and "&Edit", merged into the main window's menu while the tab is shown.
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  QWidget* RootWidget() const override { return FRoot; }
   QWidget* Widget() const { return FRoot; }
 
   // ---- Saving and running ----

@@ -345,17 +345,22 @@ void TfProjectManager::BuildMainMenus() {
   };
   // An item of its own caption that shows its command's key, picture and state.
   auto add = [this](QMenu* AMenu, const char* ACaption, const char* AAction) {
-    return AddMenuItem(AMenu, (std::string("m") + AAction).c_str(), ACaption, Action(AAction));
+    return AddMenuItem(AMenu, (std::string("m") + AAction).c_str(), ACaption,
+                       RequiredMenuAction(Action(AAction), "TfProjectManager", AAction));
+  };
+  // The form's own action as the menu's item.
+  auto own = [this](QMenu* AMenu, const char* AAction) {
+    AMenu->addAction(RequiredMenuAction(Action(AAction), "TfProjectManager", AAction));
   };
   QMenu* file = menu("&File", "mFile");
-  file->addAction(Action("aNewProject"));
+  own(file, "aNewProject");
   add(file, "&Edit Project", "aEditProject");
   add(file, "&Run Project", "aRunProject");
   add(file, "&Duplicate Project", "aDuplicate");
   file->addSeparator();
   add(file, "Import Project", "aImport");
   add(file, "Export Project", "aExport");
-  file->addAction(Action("aDeleteProject"));
+  own(file, "aDeleteProject");
   file->addSeparator();
   QAction* exit = file->addAction("E&xit");
   exit->setObjectName("mExit");
@@ -366,10 +371,10 @@ void TfProjectManager::BuildMainMenus() {
   });
 
   QMenu* edit = menu("&Edit", "mEdit");
-  edit->addAction(Action("aShowGroups"));
-  edit->addAction(Action("aExpandAllGroups"));
-  edit->addAction(Action("aCollapseAll"));
-  edit->addAction(Action("aHistory"));
+  own(edit, "aShowGroups");
+  own(edit, "aExpandAllGroups");
+  own(edit, "aCollapseAll");
+  own(edit, "aHistory");
   edit->addSeparator();
   // The window's own Preferences; a form without the window has none.
   if (QWidget* window = FWidget->window(); window && window != FWidget)
@@ -378,11 +383,11 @@ void TfProjectManager::BuildMainMenus() {
 
   QMenu* search = menu("&Search", "mSearch");
   add(search, "Show/Hide Filters", "aFilter");
-  search->addAction(Action("aApplyFilter"));
+  own(search, "aApplyFilter");
 
   QMenu* tools = menu("&Tools", "mTools");
-  tools->addAction(Action("aRepair"));
-  tools->addAction(Action("aBulkImport"));
+  own(tools, "aRepair");
+  own(tools, "aBulkImport");
 }
 
 std::vector<std::string> TfProjectManager::Menus() const {

@@ -8,7 +8,7 @@
 #include "ui/projects/pm_rows.h"
 
 #include "app/tab_model.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/Qt>
@@ -66,7 +66,7 @@ struct TPMFormServices {
 
 enum class TActionType { atRun, atEdit, atDelete };
 
-class TfProjectManager : public TProjectManagerForm, public TFormMenus {
+class TfProjectManager : public TProjectManagerForm, public THostedForm {
 public:
   static constexpr int kToastMs = 6000;
   static constexpr int kSaveTimerMs = 60000;
@@ -101,6 +101,7 @@ public:
   /// The titles of the main menus the window shows while the tab is.
   std::vector<std::string> Menus() const override;
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  QWidget* RootWidget() const override { return Widget(); }
 
   // ---- Rows ----
   void SetDisplayWithGroups(bool AInitial) { RebuildList(AInitial); }

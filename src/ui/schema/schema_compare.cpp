@@ -344,6 +344,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
     FPM->layout()->addWidget(count);
     FActions.Register(name, count);
   }
+  SetCountHints(/*Switched=*/false);
   FActions.Button("iSum")->setToolTip("Number of objects that are the same");
   FActions.Button("iDiff")->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FActions.Button("bSingleScript")->hide();

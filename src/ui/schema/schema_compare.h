@@ -10,7 +10,7 @@
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
 #include "ui/base/form_actions.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 #include "ui/schema/compare_definitions.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/schema_compare_print.h"
@@ -68,7 +68,7 @@ std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schem
 
 class TfSchemaCompare : public TTabForm,
                         public TOncCompareForm,
-                        public TFormMenus,
+                        public THostedForm,
                         private TSchemaComparePrintHost {
   friend class TCompareFilterBar;
 
@@ -95,6 +95,7 @@ public:
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Print"}; }
   /// The tab's menus, merged into the window's while the tab is shown.
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  QWidget* RootWidget() const override { return Widget(); }
   /// The tab's menu of that title ("&File", "&Edit", "&Search", "Print"); nil for another.
   QMenu* MainMenu(const std::string& Title) const;
 
@@ -288,6 +289,7 @@ private:
   void SetSideIcons();
   /// The information panel's height and its warning icon, by the direction and the lock.
   void SetInfoLayoutSizes();
+  void SetCountHints(bool Switched);
   /// The colour layout's grid colours on the tree, its background on the panels around it.
   void SetGridColours();
 

@@ -219,7 +219,7 @@ void TfSchemaCompare::ArrangeToolBar() {
 
 void TfSchemaCompare::BuildMainMenus() {
   auto item = [this](QMenu* Menu, const char* Name, const char* Caption, const char* ActionName) {
-    return AddMenuItem(Menu, Name, Caption, Action(ActionName));
+    return AddMenuItem(Menu, Name, Caption, RequiredMenuAction(Action(ActionName), "TfSchemaCompare", ActionName));
   };
   auto* file = new QMenu("&File", FRoot);
   file->setObjectName("mFile");
@@ -238,6 +238,8 @@ void TfSchemaCompare::BuildMainMenus() {
   file->addAction(exit);
   auto* edit = new QMenu("&Edit", FRoot);
   edit->setObjectName("mEdit");
+  for (const char* shown_by_edit : {"aEdit", "aRefresh"})
+    RequiredMenuAction(Action(shown_by_edit), "TfSchemaCompare", shown_by_edit);
   QAction* edit_project = edit->addAction("Edit Project");
   edit_project->setObjectName("mEditProject");
   QObject::connect(edit_project, &QAction::triggered, Action("aEdit"), &QAction::trigger);

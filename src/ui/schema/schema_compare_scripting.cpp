@@ -263,6 +263,18 @@ void TfSchemaCompare::EnableSingleScript(bool Value) {
   Action("aSingleScript")->setEnabled(Value && SingleScriptAllowed());
 }
 
+// The count buttons' hints, which also name them for screen readers from the tab's first show:
+// reversed, the side that loses its objects is the original source.
+void TfSchemaCompare::SetCountHints(bool Switched) {
+  FActions.Button("iDelete")->setToolTip(
+      Switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
+                 "objects will be dropped from the target.\r\nDon't forget Source is the database that will be changed!!"
+               : "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
+                 "objects will be dropped from the target.");
+  FActions.Button("iAdded")->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
+                                 "type.\r\nNot In Target objects will be added to the target.");
+}
+
 void TfSchemaCompare::SetSwitchDisplay() {
   const bool switched = FEntry && FEntry->SwitchActive;
   const TSchemaCompareProject* project = Project();
@@ -314,14 +326,7 @@ void TfSchemaCompare::SetSwitchDisplay() {
   FWarnSwitch->setToolTip(warn_hint);
   if (FWarnIcon)
     FWarnIcon->setToolTip(warn_hint);
-  // The count hints: reversed, the side that loses its objects is the original source.
-  FActions.Button("iDelete")->setToolTip(
-      switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
-                 "objects will be dropped from the target.\r\nDon't forget Source is the database that will be changed!!"
-               : "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
-                 "objects will be dropped from the target.");
-  FActions.Button("iAdded")->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
-                                 "type.\r\nNot In Target objects will be added to the target.");
+  SetCountHints(switched);
   FModel->Switched = switched;
   emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
   SetInfoLayoutSizes();

@@ -8,7 +8,7 @@
 
 #include "app/tab_model.h"
 #include "ui/base/form_actions.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 #include "exec/on_completion_controller.h"
 #include "ui/schema/schema_view_custom_tabs.h"
 #include "ui/schema/schema_view_search.h"
@@ -61,7 +61,7 @@ class TTabsMgmtPanel;
 
 class TfSchemaView : public TTabForm,
                      public TOncCompareForm,
-                     public TFormMenus,
+                     public THostedForm,
                      private TSchemaViewSearchHost,
                      private TSchemaViewCustomTabsHost {
 public:
@@ -162,6 +162,7 @@ public:
   /// menuPM: merged into the window's menu bar while the tab is active.
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Query"}; }
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  QWidget* RootWidget() const override { return Widget(); }
   /// The main menu of that title ("&File" ...), nil for none.
   QMenu* MainMenu(const std::string& Title) const;
   QMenu* ActionsMenu() const { return FActionsMenu; }

@@ -249,11 +249,14 @@ void TfSchemaView::BuildCommands() {
   QAction* magnifier = find->addAction(Widget()->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                        QLineEdit::LeadingPosition);
   magnifier->setObjectName("eFindLeft");
+  // The pictures' buttons are read by their actions' words.
+  magnifier->setText("Filter Menu");
   QObject::connect(magnifier, &QAction::triggered, Widget(),
                    [this, find] { FFilterMenu->popup(find->mapToGlobal(QPoint(0, find->height()))); });
   QAction* clear = find->addAction(Widget()->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
   clear->setObjectName("eFindRight");
+  clear->setText("Clear");
   clear->setVisible(false);
   QObject::connect(clear, &QAction::triggered, Widget(), [this] { FSearch->eFindRightButtonClick(); });
   FPM->layout()->addWidget(find);
@@ -270,7 +273,7 @@ void TfSchemaView::BuildCommands() {
 
 QAction* TfSchemaView::MenuItem(QMenu* Menu, const char* Caption, const char* ActionName) {
   // A menu item of its own caption that runs the action and follows its state.
-  QAction* action = Action(ActionName);
+  QAction* action = RequiredMenuAction(Action(ActionName), "TfSchemaView", ActionName);
   QAction* item = Menu->addAction(QString::fromUtf8(Caption));
   item->setObjectName(QString("m") + ActionName);
   item->setShortcut(action->shortcut());

@@ -5,7 +5,7 @@
 // and the actions to execute, print, save, copy or reveal it, and over the notes pane.
 
 #include "app/tab_model.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 #include "ui/base/window_events.h"
 
 #include <QtCore/QPointer>
@@ -32,7 +32,7 @@ class TfStdDataDisplay;
 class TfAlerts;
 class TScriptViewServices;
 
-class TfSvrSync : public QWidget, public TTabForm, public TFormMenus {
+class TfSvrSync : public QWidget, public TTabForm, public THostedForm {
   Q_OBJECT
 public:
   /// Stop request for a project list entry (LParam its identity): StopScripting.
@@ -64,6 +64,7 @@ public:
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit"}; }
   QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  QWidget* RootWidget() const override { return const_cast<TfSvrSync*>(this); }
   /// The main menu of that title ("&File", "&Edit"); nil for another.
   QMenu* MainMenu(const std::string& Title) const;
 

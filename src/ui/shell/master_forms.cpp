@@ -1,5 +1,6 @@
 #include "ui/shell/master_forms.h"
 
+#include "ui/base/hosted_form.h"
 #include "ui/data/data_compare.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/projects/project_manager_form.h"
@@ -63,23 +64,8 @@ void RegisterBrowserTabs(TBrowserTabSupport Support) {
 const TBrowserTabSupport* BrowserTabs() { return BrowserSupport().get(); }
 
 QWidget* TabFormWidget(TTabForm* Form) {
-  if (!Form)
-    return nullptr;
-  if (auto* widget = dynamic_cast<QWidget*>(Form))
-    return widget;
-  if (auto* manager = dynamic_cast<TfProjectManager*>(Form))
-    return manager->Widget();
-  if (auto* compare = dynamic_cast<TfSchemaCompare*>(Form))
-    return compare->Widget();
-  if (auto* data = dynamic_cast<TfDataCompare*>(Form))
-    return data->Widget();
-  if (auto* editor = dynamic_cast<TfEditProject*>(Form))
-    return editor->Widget();
-  if (auto* view = dynamic_cast<TfSchemaView*>(Form))
-    return view->Widget();
-  if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->FormWidget)
-    return browser->FormWidget(Form);
-  return nullptr;
+  auto* hosted = dynamic_cast<THostedForm*>(Form);
+  return hosted ? hosted->RootWidget() : nullptr;
 }
 
 void HostTabForm(QWidget* Host, TTabForm* Form) {

@@ -23,15 +23,13 @@ struct TBrowserTabSupport {
   std::function<bool()> Initialize;
   /// A form for ttPrint or ttHelp in Host.
   std::function<std::unique_ptr<TTabForm>(TTabManager& Tabs, TTabType Type, QWidget* Host)> MakeForm;
-  /// The page of one of its forms.
-  std::function<QWidget*(TTabForm* Form)> FormWidget;
 };
 /// Registered once, before main runs, by the program's entry; nil when not linked.
 void RegisterBrowserTabs(TBrowserTabSupport Support);
 const TBrowserTabSupport* BrowserTabs();
 
-/// The widget that shows a tab's form: the form itself when it is a widget, else its panel;
-/// nil for none.
+/// The widget that shows a tab's form: its root, when it is a hosted form (ui/base/hosted_form.h);
+/// nil for none or for a form without widgets (the tests' stand-ins).
 QWidget* TabFormWidget(TTabForm* Form);
 
 /// Makes Form's widget a page of Host: of the main window's page stack, or of another host's

@@ -1,7 +1,7 @@
 #include "ui/shell/master_form.h"
 #include "app/tab_closer.h"
 
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/shell/master_tab_bar.h"
@@ -17,7 +17,7 @@
 
 namespace orv::ui {
 
-void TfMainWindow::MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus) {
+void TfMainWindow::MergeMenus(TTabForm* Form, const std::vector<std::string>& /*Menus*/) {
   RemoveMergedMenus();
   QAction* before = FHelpMenu->menuAction();
   auto insert = [&](QMenu* Menu, bool Owned) {
@@ -31,16 +31,15 @@ void TfMainWindow::MergeMenus(TTabForm* Form, const std::vector<std::string>& Me
     menuBar()->insertMenu(before, Menu);
     FMergedMenus.push_back({Menu, Owned});
   };
-  if (auto* source = dynamic_cast<TFormMenus*>(Form)) {
-    for (QMenu* menu : source->MainMenus())
-      if (menu)
-        insert(menu, false);
-    source->MenusChanged = [this] { MainMenuChange(); };
+  // Only a hosted form's own menus are merged: a form that only names its menus gets none, never
+  // empty ones of those titles that look usable.
+  auto* source = dynamic_cast<THostedForm*>(Form);
+  if (!source)
     return;
-  }
-  // A form that only names its menus gets empty ones of those titles.
-  for (const std::string& name : Menus)
-    insert(new QMenu(QString::fromStdString(name), this), true);
+  for (QMenu* menu : source->MainMenus())
+    if (menu)
+      insert(menu, false);
+  source->MenusChanged = [this] { MainMenuChange(); };
 }
 
 void TfMainWindow::UnmergeMenus(const std::vector<std::string>& /*Menus*/) { RemoveMergedMenus(); }

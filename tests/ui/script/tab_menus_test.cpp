@@ -11,8 +11,11 @@
 #include "project/project_list.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/base/hosted_form.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_view.h"
+#include "ui/shell/master_forms.h"
+#include "ui/support/a11y_audit.h"
 #include "ui/support/menu_table.h"
 #include "ui/support/toast_texts.h"
 #include "ui/widgets/syn_edit.h"
@@ -108,6 +111,43 @@ TEST_F(TabMenusTest, EveryTabMergesTheMenusOfTheTable) {
   Tabs().SelectTabByItem(data);
   Pump();
   ExpectTable("data compare");
+}
+
+// Every form the window makes builds its menus from actions it has (a missing one fails the
+// form's start) and hands the window one root and the menus it names, none of them empty. Shown
+// before any run, each input is read by its label or a name of its own, and each button by a name.
+TEST_F(TabMenusTest, EveryFormBuildsTheMenusItNamesAndNoneIsEmpty) {
+  Start();
+  auto expect_menus = [](TTabForm* Form, const std::string& Caption) {
+    SCOPED_TRACE(Caption);
+    auto* hosted = dynamic_cast<THostedForm*>(Form);
+    ASSERT_NE(nullptr, hosted);
+    EXPECT_NE(nullptr, hosted->RootWidget());
+    std::vector<std::string> titles;
+    for (QMenu* menu : hosted->MainMenus()) {
+      ASSERT_NE(nullptr, menu);
+      titles.push_back(menu->title().toStdString());
+      const QList<QAction*> items = menu->actions();
+      EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* Item) { return !Item->isSeparator(); }))
+          << menu->title().toStdString() << " is empty";
+    }
+    EXPECT_EQ(Form->Menus(), titles);
+  };
+  expect_menus(Tabs().ProjectMgr(), "project manager");
+  const std::pair<TTabType, const char*> kinds[] = {
+      {TTabType::ttProjectEdit, "project editor"}, {TTabType::ttSchemaCompare, "schema compare"},
+      {TTabType::ttSchemaView, "schema view"},     {TTabType::ttDataCompare, "data compare"},
+      {TTabType::ttScript, "script"},              {TTabType::ttDataScript, "data script"}};
+  for (const auto& [kind, caption] : kinds) {
+    TTabItem* tab = Tabs().CreateBlankTab(caption, -1, kind);
+    ASSERT_NE(nullptr, tab) << caption;
+    Tabs().SelectTabByItem(tab);
+    Pump();
+    expect_menus(tab->Form.get(), caption);
+    QWidget* root = TabFormWidget(tab->Form.get());
+    ASSERT_NE(nullptr, root) << caption;
+    EXPECT_EQ("", orv::ui::test::DescribeA11yFaults(orv::ui::test::A11yFaults(root))) << caption;
+  }
 }
 
 TEST_F(TabMenusTest, TheSchemaCompareItemsDoWhatTheirCommandsDo) {

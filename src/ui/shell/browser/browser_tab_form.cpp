@@ -30,6 +30,8 @@ TBrowserTabForm::~TBrowserTabForm() { delete FBrowser.data(); }
 
 TfEdgeBrowser* TBrowserTabForm::Browser() const { return FBrowser; }
 
+QWidget* TBrowserTabForm::RootWidget() const { return FBrowser.data(); }
+
 QList<QMenu*> TBrowserTabForm::MainMenus() const {
   if (!FBrowser)
     return {};
@@ -98,10 +100,6 @@ TBrowserTabSupport BrowserTabSupport() {
   };
   support.MakeForm = [](TTabManager& Tabs, TTabType Type, QWidget* Host) -> std::unique_ptr<TTabForm> {
     return std::make_unique<TBrowserTabForm>(Tabs, Type, Host);
-  };
-  support.FormWidget = [](TTabForm* Form) -> QWidget* {
-    auto* browser = dynamic_cast<TBrowserTabForm*>(Form);
-    return browser ? static_cast<QWidget*>(browser->Browser()) : nullptr;
   };
   return support;
 }

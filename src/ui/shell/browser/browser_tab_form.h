@@ -5,7 +5,7 @@
 // tab's own source.
 
 #include "app/tab_model.h"
-#include "ui/base/form_menus.h"
+#include "ui/base/hosted_form.h"
 
 #include <QtCore/QPointer>
 
@@ -16,7 +16,7 @@ namespace orv::ui {
 class TfEdgeBrowser;
 struct TBrowserTabSupport;
 
-class TBrowserTabForm : public TTabForm, public TFormMenus {
+class TBrowserTabForm : public TTabForm, public THostedForm {
 public:
   /// A print tab (its browser starts when the tab is given its project) or the help tab (which
   /// opens the help site once its browser is ready), in Host.
@@ -35,6 +35,7 @@ public:
   /// The browser's "&File" menu.
   std::vector<std::string> Menus() const override { return {"&File"}; }
   QList<QMenu*> MainMenus() const override;
+  QWidget* RootWidget() const override;
 
   TfEdgeBrowser* Browser() const;
 
