@@ -272,8 +272,9 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
   }
   if (FCancelAction || !cancelled_text.empty()) {
     project.SetCmdError(FCmdScriptErrors, FCmdLastError, FCmdFirstError);
-    if (ran_statements > 0 || FCmdScriptErrors > 0)
-      project.SetCmdStopped(cancelled_text);
+    // A script that had begun says how far it got, also when that is no statement yet.
+    if (!cancelled_text.empty() || ran_statements > 0 || FCmdScriptErrors > 0)
+      project.SetCmdStopped(cancelled_text.empty() ? std::string("The script run was cancelled") : cancelled_text);
     Report(TStatusResult::srCmdFail, FForSide,
            cancelled_text.empty() ? std::string("The script run was cancelled") : cancelled_text,
            &project);

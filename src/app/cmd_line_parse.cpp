@@ -1,5 +1,7 @@
 #include "app/cmd_line_parse.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -63,11 +65,29 @@ static std::optional<int> ReadWholeNumber(const std::string& Text) {
   return value;
 }
 
-static int GetSwitchLevel(const std::string& A, std::string_view Switch, int Default) {
-  const std::string value = GetSwitchValue(Switch, A);
-  if (value.empty())
+/// Whether A gives Switch a value through ":" or "=", empty or not.
+static bool HasValueSeparator(std::string_view Switch, const std::string& A) {
+  return A.size() > Switch.size() && (A[Switch.size()] == ':' || A[Switch.size()] == '=');
+}
+
+static void Refuse(TCmdLineParse& Parse, const std::string& Text) {
+  if (Parse.Error.empty())
+    Parse.Error = Text + " (see orvmain --help)";
+}
+
+/// The level of "/Q:n" or "/L:n", clamped to 0..3; 1 without a value. A value that is no whole
+/// number ("/Q:x", "/Q:") is refused: the run would log at a level the user did not ask for.
+static int GetSwitchLevel(const std::string& A, std::string_view Switch, int Default, TCmdLineParse& Parse) {
+  if (!HasValueSeparator(Switch, A))
     return Default;
-  return std::clamp(ReadWholeNumber(value).value_or(Default), 0, 3);
+  const std::string value = GetSwitchValue(Switch, A);
+  const std::optional<int> level = ReadWholeNumber(value);
+  if (!level) {
+    Refuse(Parse, "The switch " + A + " gives no log level: " + std::string(Switch) + ":0 to " +
+                      std::string(Switch) + ":3");
+    return Default;
+  }
+  return std::clamp(*level, 0, 3);
 }
 
 /// Removes one pair of enclosing Quote characters; a doubled one inside becomes one.
@@ -127,15 +147,29 @@ static bool ParseProjectGroup(std::string& A, TCmdLineData& Data, TCmdLineParse&
   return A.empty();
 }
 
-static void ParseConnectionOverrides(const std::string& A, TCmdLineData& Data) {
-  const std::array<std::pair<std::string_view, std::string*>, 8> fields = {{
-      {"/SS", &Data.SrcServer}, {"/SU", &Data.SrcUser}, {"/SP", &Data.SrcPass},
-      {"/SD", &Data.SrcDB},     {"/TS", &Data.TgtServer}, {"/TU", &Data.TgtUser},
-      {"/TP", &Data.TgtPass},   {"/TD", &Data.TgtDB},
+static void ParseConnectionOverrides(const std::string& A, TCmdLineData& Data, TCmdLineParse& Parse) {
+  struct TOverride {
+    std::string_view Name;
+    std::string* Field;
+    const char* Side;
+    const char* What;
+  };
+  const std::array<TOverride, 8> fields = {{
+      {"/SS", &Data.SrcServer, "source", "server"}, {"/SU", &Data.SrcUser, "source", "user"},
+      {"/SP", &Data.SrcPass, "source", "password"}, {"/SD", &Data.SrcDB, "source", "database"},
+      {"/TS", &Data.TgtServer, "target", "server"}, {"/TU", &Data.TgtUser, "target", "user"},
+      {"/TP", &Data.TgtPass, "target", "password"}, {"/TD", &Data.TgtDB, "target", "database"},
   }};
-  for (const auto& [name, field] : fields)
-    if (StartsWith(A, name))
-      *field = GetSwitchValue(name, A);
+  for (const TOverride& field : fields) {
+    if (!StartsWith(A, field.Name))
+      continue;
+    *field.Field = GetSwitchValue(field.Name, A);
+    // Without its value the run would go to the project's own server or database, which may be
+    // another one than the user meant.
+    if (field.Field->empty())
+      Refuse(Parse, fmt::format("The switch {} gives no {} {} ({}:{})", A, field.Side, field.What, field.Name,
+                                field.What));
+  }
 }
 
 static void ParseSwitch(const std::string& A, TCmdLineData& Data, TCmdLineParse& Parse) {
@@ -154,19 +188,22 @@ static void ParseSwitch(const std::string& A, TCmdLineData& Data, TCmdLineParse&
   if (StartsWith(A, "/Q")) {
     Data.IsSilentRunning = true;
     Data.IsAutoLog = true;
-    Data.CmdLogLevel = std::max(Data.CmdLogLevel, GetSwitchLevel(A, "/Q", 1));
+    Data.CmdLogLevel = std::max(Data.CmdLogLevel, GetSwitchLevel(A, "/Q", 1, Parse));
   }
   if (StartsWith(A, "/L")) {
     Data.IsAutoLog = true;
-    Data.CmdLogLevel = std::max(Data.CmdLogLevel, GetSwitchLevel(A, "/L", 1));
+    Data.CmdLogLevel = std::max(Data.CmdLogLevel, GetSwitchLevel(A, "/L", 1, Parse));
   }
-  ParseConnectionOverrides(A, Data);
+  ParseConnectionOverrides(A, Data, Parse);
   if (StartsWith(A, "/M")) {
     Data.IsChangeMonitor = true;
     Data.NewMonitor = 0;
-    const std::string value = GetSwitchValue("/M", A);
-    if (!value.empty())
-      Data.NewMonitor = std::max(0, ReadWholeNumber(value).value_or(0));
+    if (HasValueSeparator("/M", A)) {
+      const std::optional<int> monitor = ReadWholeNumber(GetSwitchValue("/M", A));
+      if (!monitor)
+        Refuse(Parse, "The switch " + A + " gives no monitor number (/M:n)");
+      Data.NewMonitor = std::max(0, monitor.value_or(0));
+    }
     return;
   }
   if (StartsWith(A, "/?"))
@@ -263,6 +300,16 @@ Every switch may also start with "-" in place of "/" (-Q:2, -SS=server).
 /SPF:file, /TPF:file = Read the source or target password from a file of mode 0600
 ORV_SRC_PASSWORD, ORV_TGT_PASSWORD = Environment variables with the source and target passwords
 An argument starting with "/" that is no switch is a project file or a project name.
+
+Exit codes (the process status; the run log's last line gives the full code):
+0   no differences; or a deployment (/R) whose script ran whole without errors
+1   a project file was not found
+2   a project could not be processed, or the command line was refused
+3   a script run on a target had errors, however many (their count is in the log)
+5   differences were found
+9   nothing was compared (a schema view without steps, a data comparison whose
+    sides have no table in common)
+128+n  the run was cancelled by signal n (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP)
 )";
 }
 

@@ -135,8 +135,9 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
 }
 
 /// What a run cancelled by Signal left: the files it had put in place before it stopped, and
-/// the scripts that had run statements on a target, with how far each got.
-std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts) {
+/// the scripts that had begun on a target, with how far each got; for a deployment (Deploys)
+/// without one, that none was running.
+std::string CancelledRunText(int Signal, const std::vector<std::string>& StoppedScripts, bool Deploys) {
   const std::vector<std::filesystem::path> saved = orv::platform::SavedFiles();
   std::string text = fmt::format("cancelled by signal {}; ", Signal);
   if (saved.empty()) {
@@ -148,6 +149,10 @@ std::string CancelledRunText(int Signal, const std::vector<std::string>& Stopped
   }
   for (const std::string& script : StoppedScripts)
     text += "; a script stopped part-way on its target, " + script;
+  // A deployment cancelled while it compared or made its script says so too: no script of it
+  // was changing a target when the signal came.
+  if (Deploys && StoppedScripts.empty())
+    text += "; no deployment script was running on a target";
   return text;
 }
 
@@ -301,7 +306,7 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
   const int signal = orv::platform::CancelSignal();
   const int status = data.EndStatus >= 0 ? data.EndStatus : orv::RunProcessStatus(data.ExitErrorCode, signal);
   if (signal && status == orv::platform::CancelledExitStatus(signal))
-    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts).c_str());
+    std::fprintf(stderr, "orvmain: %s\n", CancelledRunText(signal, data.StoppedScripts, data.IsAutoRun).c_str());
   return status;
 }
 

@@ -367,6 +367,7 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
   if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
     return;
   if (AProject) {
+    ReportProjectFileWarnings(*AProject);
     ReportPasswordNotice(*AProject);
     WriteDiagnostics(*AProject);
   }
@@ -460,6 +461,17 @@ void TTabManager::ReportPasswordNotice(const TBaseProject& Project) {
   if (OnError)
     OnError(line);
   WriteCmdLogLine(&Project, line, 0);
+}
+
+void TTabManager::ReportProjectFileWarnings(const TBaseProject& Project) {
+  if (Project.FileWarnings().empty() || !FFileWarningsSaid.insert(Project.FullFileName()).second)
+    return;
+  for (const std::string& warning : Project.FileWarnings()) {
+    const std::string line = "Project \"" + Project.ProjectName() + "\" (" + ProjectFileOf(Project) + "): " + warning;
+    if (OnError)
+      OnError(line);
+    WriteCmdLogLine(&Project, line, 0);
+  }
 }
 
 void TTabManager::ReportTablesNotCompared(const TBaseProject& Project) {

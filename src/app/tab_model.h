@@ -687,6 +687,8 @@ private:
   void ReportTablesNotCompared(const TBaseProject& Project);
   /// Says once per file what is unsafe about its stored passwords (TBaseProject::PasswordNotice).
   void ReportPasswordNotice(const TBaseProject& Project);
+  /// Says once per file what its reading passed over (TBaseProject::FileWarnings), with the file.
+  void ReportProjectFileWarnings(const TBaseProject& Project);
   /// Writes the caught failures noted since the last call into Project's log.
   void WriteDiagnostics(const TBaseProject& Project);
   void RunFailed(const TBaseProject* Project, const std::string& Text);
@@ -704,6 +706,7 @@ private:
   bool FCmdScriptRun = false;
   std::vector<std::string> FLogFiles;
   std::set<std::string> FPasswordNoticesSaid;
+  std::set<std::string> FFileWarningsSaid;
   std::mutex FDiagnosticLock;
   std::vector<std::string> FDiagnostics;
   mutable std::mutex FLogLock;

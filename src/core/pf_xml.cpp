@@ -808,8 +808,11 @@ bool TPXMLMapList::LoadCollection(TCollection* Coll, PXMLItem Node) {
   if (has_properties) {
     ParseObject(Coll, p);
     p = p->Next;
+    // Node was itself the nested settings element when the items follow it. A list written
+    // with its settings directly inside (no nested element) is no such case: the elements after
+    // it belong to its owner and never become items of the list.
     if (p && !IsItemName(p))
-      p = Node->Next;
+      p = IsItemName(Node->Next) ? Node->Next : nullptr;
   } else if (!p->Child) {
     p = p->Next;
   }

@@ -97,13 +97,32 @@ std::string AlertLine(const TAlertListItem& Alert) {
 
 } // namespace
 
+std::string ValidStepActionsText() {
+  // The actions as the steps' ActionID stores them; quit keeps the 99 of the files that hold it.
+  std::string text;
+  for (int id = 0; id <= 99; ++id) {
+    const std::optional<TCompAction> action = TCompleteItem::ActionOfID(id);
+    if (!action)
+      continue;
+    std::string name = *action == TCompAction::caRunProject       ? std::string("run project")
+                       : *action == TCompAction::caRunAfterScript ? std::string("run project after script")
+                                                                  : StepDescription(*action, "");
+    text += (text.empty() ? "" : ", ") + std::to_string(id) + " " + name;
+  }
+  return text;
+}
+
 std::string StepDescription(const TCompleteItem* Step) {
   if (!Step)
     return "unknown action";
   const auto action = Step->Action();
   if (!action)
     return "action " + std::to_string(Step->ActionID);
-  switch (*action) {
+  return StepDescription(*action, Step->ItemName);
+}
+
+std::string StepDescription(TCompAction Action, const std::string& ItemName) {
+  switch (Action) {
   case TCompAction::caDisplaySync:
     return "display sync script";
   case TCompAction::caSyncSave:
@@ -121,9 +140,9 @@ std::string StepDescription(const TCompleteItem* Step) {
   case TCompAction::caEmailLog:
     return "email log";
   case TCompAction::caRunProject:
-    return "run project \"" + Step->ItemName + "\"";
+    return "run project \"" + ItemName + "\"";
   case TCompAction::caRunAfterScript:
-    return "run project after script \"" + Step->ItemName + "\"";
+    return "run project after script \"" + ItemName + "\"";
   case TCompAction::caSaveSnap:
     return "save snapshot";
   case TCompAction::caSaveSrcSnap:
@@ -139,7 +158,7 @@ std::string StepDescription(const TCompleteItem* Step) {
   case TCompAction::caQuit:
     return "quit SQL Larch";
   }
-  return "action " + std::to_string(Step->ActionID);
+  return "action " + std::to_string(Ord(Action));
 }
 
 TOnCHandler::TOnCHandler(TOncController& Controller, TPreferences* Preferences)
@@ -173,6 +192,22 @@ void TOnCHandler::OutcomeLog(const std::string& Text, const TBaseProject& Projec
     SimpleLog(Text, Project, Tab);
   else
     CliLogLine(Project, Text, 2);
+}
+
+void TOnCHandler::SayDefaultName(const TCompleteItem* Step, const std::string& File, TBaseProject& Project,
+                                 TOncTab& Tab) {
+  if (!Step || !Utility::Helper::TrimText(Step->ItemName).empty() || File.empty())
+    return;
+  // A name of blanks is a name the file takes as it stands, which the user hardly meant.
+  const std::string line =
+      Step->ItemName.empty()
+          ? fmt::format("Project \"{}\": On Completion step {} has no ItemName: its file took the default name, {}",
+                        Project.ProjectName(), StepDescription(Step), File)
+          : fmt::format("Project \"{}\": On Completion step {} has an ItemName of blanks only: its file was saved "
+                        "as {}",
+                        Project.ProjectName(), StepDescription(Step), File);
+  OutcomeLog(line, Project, &Tab);
+  FController.ShowRunNotice(Tab.PMItem, line);
 }
 
 void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text) {
@@ -337,8 +372,18 @@ bool TOnCHandler::WaitWhileStepRuns(int TabID) {
 TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TCompleteItem& Step, int Index,
                                               TCUAction Action, TBaseProject& Project, bool& ExecutedScript) {
   const auto action = Step.Action();
-  if (!action)
+  if (!action) {
+    // A number that is no action (a misspelled <ActionID> leaves it at -1) would do nothing
+    // without a word: the step is refused, naming the numbers there are.
+    const int count = Project.OnCompletion() ? Project.OnCompletion()->Count() : 0;
+    StepFailed(&Tab, Project,
+               fmt::format("Project \"{}\": On Completion step {}/{} is refused: its ActionID {} is no action{}; "
+                           "the actions are {}",
+                           Project.ProjectName(), Index + 1, count, Step.ActionID,
+                           Step.ActionID == -1 ? " (the step has no ActionID element, or a misspelled one)" : "",
+                           ValidStepActionsText()));
     return TRunEnd::reNormal;
+  }
   TProjectListItem* item = Tab.PMItem;
   const bool can_script =
       FormIsComparison(Tab) && Tab.Form->CurrentTotalSelected() > 0 && !(item && item->AsCmdDone);
@@ -463,8 +508,17 @@ static bool IsDataLossAlert(const TAlertListItem& Alert) {
          ContainsText(Alert.Msg, "data loss may occur");
 }
 
+static bool IsTransferAlert(const TAlertListItem& Alert) {
+  // A table the script rebuilds or alters in place, and how its rows cross to the new form (a
+  // column of another name feeding it, a NOT NULL column without a default): the statements are
+  // in the script, so it is whole; the alert warns that running it may not carry every row or
+  // value as it is, or may fail on the target's rows.
+  return StartsText("Recreating ", Alert.Msg) || ContainsText(Alert.Msg, "Table Create") ||
+         ContainsText(Alert.Msg, "may fail");
+}
+
 static bool LeavesScriptIncomplete(const TAlertListItem& Alert) {
-  return IsCriticalAlert(Alert.AlertType) && !IsDataLossAlert(Alert);
+  return IsCriticalAlert(Alert.AlertType) && !IsDataLossAlert(Alert) && !IsTransferAlert(Alert);
 }
 
 bool ScriptIsIncomplete(const TAlertList* Alerts) {
@@ -482,24 +536,39 @@ std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const 
     return lines;
   int left_out = 0;
   int data_loss = 0;
+  int transfer = 0;
   for (int i = 0; i < Alerts->Count(); ++i) {
     const TAlertListItem* alert = Alerts->Items(i);
     if (!alert || (!IsCriticalAlert(alert->AlertType) && alert->AlertType != TErrorState::esWarning))
       continue;
+    const bool critical = IsCriticalAlert(alert->AlertType);
     const bool incomplete = LeavesScriptIncomplete(*alert);
-    const bool loss = IsCriticalAlert(alert->AlertType) && !incomplete;
+    const bool loss = critical && !incomplete && IsDataLossAlert(*alert);
+    const bool moves = critical && !incomplete && !loss;
     left_out += incomplete ? 1 : 0;
     data_loss += loss ? 1 : 0;
+    transfer += moves ? 1 : 0;
     lines.push_back(fmt::format("Project \"{}\": script {}: {}", ProjectName,
-                                incomplete ? "alert" : loss ? "data-loss warning" : "warning", AlertLine(*alert)));
+                                incomplete ? "alert"
+                                : loss     ? "data-loss warning"
+                                : moves    ? "transfer warning"
+                                           : "warning",
+                                AlertLine(*alert)));
   }
-  if (left_out > 0)
+  if (left_out > 0) {
     lines.push_back(fmt::format("Project \"{}\": the sync script is incomplete ({} critical alert{})", ProjectName,
                                 left_out, left_out == 1 ? "" : "s"));
-  else if (data_loss > 0)
+  }
+  if (left_out == 0 && data_loss > 0) {
     lines.push_back(fmt::format("Project \"{}\": the sync script is complete; {} statement{} in it may lose data "
                                 "(see the data-loss warning{})",
                                 ProjectName, data_loss, data_loss == 1 ? "" : "s", data_loss == 1 ? "" : "s"));
+  }
+  if (left_out == 0 && transfer > 0) {
+    lines.push_back(fmt::format("Project \"{}\": the sync script is complete; {} of its table changes may not "
+                                "carry the target's rows as they are (see the transfer warning{})",
+                                ProjectName, transfer, transfer == 1 ? "" : "s"));
+  }
   return lines;
 }
 
@@ -679,6 +748,7 @@ void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
   if (!SQLDetail->ScriptActualFilename.empty())
     step->ActualFileName = SQLDetail->ScriptActualFilename;
   SimpleLog("Saved Deployment Script " + saved, Project, &Tab);
+  SayDefaultName(step, saved, Project, Tab);
 }
 
 bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
@@ -737,6 +807,7 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
     target->QueryFileName = destination;
   pending->FileRenamePending = false;
   SimpleLog("Saved Deployment Script " + destination, Project, &Tab);
+  SayDefaultName(pending, destination, Project, Tab);
   return true;
 }
 
@@ -808,8 +879,10 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
     if (!IsFailure(Result.Status)) {
       const TBaseConnection* side =
           Result.Side == TConnectSide::csiTarget ? Project.TargetConnection() : Project.SourceConnection();
-      if (side && !side->SnapshotName.empty())
+      if (side && !side->SnapshotName.empty()) {
         SimpleLog("Saved snapshot " + side->SnapshotName, Project, tab);
+        SayDefaultName(tab->CurrentOnC, side->SnapshotName, Project, *tab);
+      }
     }
     return;
   default:
@@ -834,6 +907,7 @@ void TOnCHandler::ReportWritten(TBaseProject& Project, TOncTab& Tab) {
   if (report.empty())
     return;
   SimpleLog("Saved report " + report, Project, &Tab);
+  SayDefaultName(Tab.CurrentOnC, report, Project, Tab);
   if (!FPreferences || !FPreferences->LarchFolders())
     return;
   // The page shows its pictures from its own folder: a report written elsewhere than the report

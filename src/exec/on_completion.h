@@ -6,6 +6,7 @@
 
 #include "exec/interact.h"
 #include "exec/on_completion_controller.h"
+#include "model/on_completion.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,11 @@ class TMailSender;
 /// The log text of a step ("save sync script", "run project \"P\"", ...); "unknown action"
 /// for nil.
 std::string StepDescription(const TCompleteItem* Step);
+/// The log text of an action, a run-project step's with ItemName as the project.
+std::string StepDescription(TCompAction Action, const std::string& ItemName);
+/// The actions a step's ActionID may hold, each with its number ("0 display sync script, 1 save
+/// sync script, ...").
+std::string ValidStepActionsText();
 
 /// What a script's writers raised, as lines for the run's console and log: one per critical or
 /// warning alert ("Project "P": script alert: ..." or "... script warning: ..."), and after
@@ -107,6 +113,9 @@ private:
   void StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text);
   /// A step's outcome: one line in the run log when the project logs, else the command-line log.
   void OutcomeLog(const std::string& Text, const TBaseProject& Project, const TOncTab* Tab);
+  /// A step without an ItemName wrote its file under the default name: said on the run's
+  /// console and in the log, with the file it wrote. Nothing for a step that names its file.
+  void SayDefaultName(const TCompleteItem* Step, const std::string& File, TBaseProject& Project, TOncTab& Tab);
   std::string Now() const;
 
   // ---- script steps ----

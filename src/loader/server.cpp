@@ -44,7 +44,11 @@ struct TFactories {
     // on, whether or not it is registered yet.
     TSideRow& postgres = Rows[TLoadType::ltPostgres];
     postgres.Enabled = &UseCleanPostgreSQLLoader;
-    postgres.DisabledMessage = "The clean PostgreSQL loader is disabled in database preferences.";
+    // The fixed text, then the way to switch it on, which the text alone does not give.
+    postgres.DisabledMessage =
+        "The clean PostgreSQL loader is disabled in database preferences.\n"
+        "Switch it on with SQLLARCH_USE_CLEAN_PG_LOADER=1 for a run, or with the preference "
+        "UseCleanPostgreSQLLoader (DBSettings in LarchOptions.xml) for every run.";
   }
 
   std::mutex Lock;

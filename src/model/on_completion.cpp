@@ -90,12 +90,14 @@ const TCompletionSettings* TCompleteItem::SystemSettings() const {
   return list ? list->SystemSettings() : nullptr;
 }
 
-std::optional<TCompAction> TCompleteItem::Action() const {
-  if (ActionID == 99)
+std::optional<TCompAction> TCompleteItem::Action() const { return ActionOfID(ActionID); }
+
+std::optional<TCompAction> TCompleteItem::ActionOfID(int32_t ID) {
+  if (ID == 99)
     return TCompAction::caQuit;
-  if (ActionID < 0 || ActionID >= Ord(TCompAction::caQuit))
+  if (ID < 0 || ID >= Ord(TCompAction::caQuit))
     return std::nullopt;
-  return static_cast<TCompAction>(ActionID);
+  return static_cast<TCompAction>(ID);
 }
 
 TCompleteItem& TCompleteItem::SetAnAction(TCompAction AAction) {

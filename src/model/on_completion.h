@@ -88,6 +88,8 @@ public:
 
   /// The kind; nothing when no action is chosen.
   std::optional<TCompAction> Action() const;
+  /// The action a stored ActionID gives, as Action reads it; none for a number that is no action.
+  static std::optional<TCompAction> ActionOfID(int32_t ID);
   /// Stores the kind (99 for caQuit) and returns the item.
   TCompleteItem& SetAnAction(TCompAction AAction);
   /// ActionID, with the quit action's 99 read as 20 (its row in the editor).

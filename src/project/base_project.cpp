@@ -1,5 +1,7 @@
 #include "project/base_project.h"
 
+#include "project/project_file_check.h"
+
 #include "project/data_compare_project.h"
 #include "project/options.h"
 #include "project/view_projects.h"
@@ -543,9 +545,12 @@ bool TBaseProject::LoadProject() {
       ok = false;
       break;
     }
+  FFileWarnings.clear();
   if (ok) {
     FOwnFile = file;
     ReadUntypedOptions(file);
+    // Files of other versions keep loading; what this one does not read is told, not dropped.
+    FFileWarnings = UnreadProjectElements(file, *this);
   }
   FPasswordNotice = xml.PasswordNotice();
   DropBlankMapItems(*FMapList);

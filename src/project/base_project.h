@@ -78,6 +78,9 @@ public:
   /// Empty, or what the last load found unsafe about the file's stored passwords and what its
   /// next save does about it (TPFXML::PasswordNotice).
   const std::string& PasswordNotice() const { return FPasswordNotice; }
+  /// What the last load of the project file passed over: elements that match no field of the
+  /// object they sit in, list settings written where they are not read (UnreadProjectElements).
+  const std::vector<std::string>& FileWarnings() const { return FFileWarnings; }
   void SetProcessError(const std::string& Value) { FProcessError = Value; }
   int32_t ProjectID = -1;
   bool RunAsCmdLine = false;
@@ -222,6 +225,7 @@ private:
   std::string FSourceType;
   std::unique_ptr<TOptions> FOptions;
   std::string FPasswordNotice;
+  std::vector<std::string> FFileWarnings;
   /// After a load: options of no type are made of the project's kind and the file's Options
   /// element is read into them.
   void ReadUntypedOptions(const std::string& File);

@@ -244,38 +244,46 @@ TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultF
 }
 
 // A deployment signalled while its script runs stops between statements, as the window's Cancel
-// does: the target stops changing within a second, and the run says how far it got.
+// does: the target stops changing within a second, and the run says how far it got, for Ctrl+C
+// (SIGINT) as for SIGTERM.
 TEST_F(OrvmainSignalTest, ASignalStopsASchemaDeploymentBetweenStatements) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_s");
-  test::TMySQLTestDatabase target(server, "_t");
   constexpr int kTables = 300;
   CreateManyTables(source, kTables);
-  const std::string file = SaveProject("DeploySchema", server, source.Name, target.Name);
-  const std::string tables =
-      "select count(*) from information_schema.tables where table_schema = '" + target.Name + "'";
-  const auto count = [&] { return CountOf(target, tables); };
-  const TDeploymentStop stop = SignalDeployment(file, server, SIGTERM, count, 20, count);
-  const std::string err = ReadText(FHome.Root() / "stderr.txt");
-  EXPECT_EQ(stop.Status, 128 + SIGTERM) << err;
-  EXPECT_GE(stop.AtSignal, 20) << "the script was running when the signal came\n" << err;
-  EXPECT_EQ(stop.OneSecondLater, stop.AtEnd) << err;
-  EXPECT_LT(stop.AtEnd, kTables) << "the script did not run to its end\n" << err;
-  const std::string how_far = "The script run was cancelled after ";
-  EXPECT_NE(err.find(how_far), std::string::npos) << err;
-  EXPECT_NE(ProjectLog("DeploySchema").find(how_far), std::string::npos) << ProjectLog("DeploySchema");
-  EXPECT_EQ(ProjectLog("DeploySchema").find("Deployment script completed with 0 error(s)"), std::string::npos);
-  // The last word says what the run left: no file, and a target that keeps what the script's
-  // statements changed (MariaDB commits each CREATE TABLE at once).
-  EXPECT_NE(err.find("orvmain: cancelled by signal 15; no file was saved; a script stopped part-way on its target, "
-                     "project \"DeploySchema\": The script run was cancelled after "),
-            std::string::npos)
-      << err;
-  EXPECT_NE(err.find("no transaction was open: what they changed stays on the target"), std::string::npos) << err;
-  // The log records the status the process ended with, not the code the run had reached.
-  EXPECT_NE(ProjectLog("DeploySchema").find("returned as process status 143 (the run was cancelled by signal 15)"),
-            std::string::npos)
-      << ProjectLog("DeploySchema");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    test::TMySQLTestDatabase target(server, "_t" + std::to_string(signal));
+    const std::string name = "DeploySchema" + std::to_string(signal);
+    const std::string file = SaveProject(name, server, source.Name, target.Name);
+    const std::string tables =
+        "select count(*) from information_schema.tables where table_schema = '" + target.Name + "'";
+    const auto count = [&] { return CountOf(target, tables); };
+    const TDeploymentStop stop = SignalDeployment(file, server, signal, count, 20, count);
+    const std::string err = ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_EQ(stop.Status, 128 + signal) << err;
+    EXPECT_GE(stop.AtSignal, 20) << "the script was running when the signal came\n" << err;
+    EXPECT_EQ(stop.OneSecondLater, stop.AtEnd) << err;
+    EXPECT_LT(stop.AtEnd, kTables) << "the script did not run to its end\n" << err;
+    const std::string how_far = "The script run was cancelled after ";
+    EXPECT_NE(err.find(how_far), std::string::npos) << err;
+    EXPECT_NE(ProjectLog(name).find(how_far), std::string::npos) << ProjectLog(name);
+    EXPECT_EQ(ProjectLog(name).find("Deployment script completed with 0 error(s)"), std::string::npos);
+    // The last word says what the run left: no file, and a target that keeps what the script's
+    // statements changed (MariaDB commits each CREATE TABLE at once).
+    EXPECT_NE(err.find("orvmain: cancelled by signal " + std::to_string(signal) +
+                       "; no file was saved; a script stopped part-way on its target, project \"" + name +
+                       "\": The script run was cancelled after "),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("no transaction was open: what they changed stays on the target"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no deployment script was running"), std::string::npos) << err;
+    // The log records the status the process ended with, not the code the run had reached.
+    EXPECT_NE(ProjectLog(name).find("returned as process status " + std::to_string(128 + signal) +
+                                    " (the run was cancelled by signal " + std::to_string(signal) + ")"),
+              std::string::npos)
+        << ProjectLog(name);
+  }
 }
 
 TEST_F(OrvmainSignalTest, ASignalStopsADataDeploymentBetweenStatements) {

@@ -311,6 +311,41 @@ TEST_F(ReadmeExamplesTest, EveryReportKindWritesItsReportWhereTheTableSays) {
   }
 }
 
+// The README's complete project file, saved as it stands and run on the test server with the
+// switches the README names: its steps save the script and write the summary, nothing it holds
+// is named as unread, and the script, applied with the plain client, leaves no difference.
+TEST_F(ReadmeExamplesTest, TheCompleteProjectFileRunsAsWritten) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.Exec("create table person (id integer auto_increment primary key, name varchar(20) not null)");
+  source.Exec("create table orders (id integer primary key, person integer, foreign key (person) references "
+              "person (id))");
+  source.Exec("insert into person (name) values ('Ann'), ('Bob')");
+  target.Exec("create table person (id integer auto_increment primary key, name varchar(10))");
+  const std::string project = ReadmeBlock(FReadme, "project-with-steps");
+  ASSERT_NE(project.find("<OnCompletionItem"), std::string::npos) << project;
+  const std::string file = Save("nightly.xlp", project);
+  const TLiveRun run = OnMariaDB(server, source.Name, target.Name);
+  EXPECT_EQ(RunLive(run, file), 5) << StdErr();
+  EXPECT_EQ(StdErr().find("the project file's"), std::string::npos) << StdErr();
+  const fs::path script = Written("nightly-shop-sync.sql");
+  ASSERT_FALSE(script.empty()) << StdErr();
+  EXPECT_NE(ReadText(script).find("CREATE TABLE"), std::string::npos) << ReadText(script);
+  const fs::path report = Written("nightly-shop-summary.html");
+  ASSERT_FALSE(report.empty()) << StdErr();
+  EXPECT_NE(ReadText(report).find("</html>"), std::string::npos) << "the report was written whole";
+  const fs::path log = Written("SQLLarchLog_Nightly Shop.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(ReadLogFile(log).find("On Completion starting with 2 step(s)"), std::string::npos);
+  // The script as a user applies it, then the same project again: nothing differs.
+  const std::string client = "MYSQL_PWD=" + test::ShellQuoted(server.Password) + " mariadb -h " + server.Host +
+                             " -P " + std::to_string(server.Port) + " -u " + test::ShellQuoted(server.User) + " " +
+                             test::ShellQuoted(target.Name) + " < " + test::ShellQuoted(script.string());
+  ASSERT_EQ(Shell(client), 0) << ReadText(script) << StdErr();
+  EXPECT_EQ(RunLive(run, file), 0) << StdErr();
+}
+
 TEST_F(ReadmeExamplesTest, TheLogCommandPrintsTheRunsSummary) {
   const std::string command = ReadmeTrim(ReadmeBlock(FReadme, "read-log"));
   // The README says what it prints, in the line after the block.

@@ -298,6 +298,19 @@ TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
        {"Project \"Sales\": script data-loss warning: Droppping Table: DROP Table t may cause loss of data",
         "Project \"Sales\": script alert: View v has no definition: it is left out and the script is incomplete",
         "Project \"Sales\": the sync script is incomplete (1 critical alert)"}},
+      // A rebuild's alerts on how the rows cross name statements of the script: it is whole.
+      {"transfer alerts of a rebuild",
+       TCompAction::caExecuteSync,
+       {{TErrorState::esBad, "Change of name",
+         "Recreating t, importing data from target column \"a\" with different name to source \"b\""},
+        {TErrorState::esBad, "", "Column qty in item is now Not Null requiring a Table Create. Any NULL values from "
+                                 "target will fail."}},
+       {"Project \"Sales\": script transfer warning: Change of name: Recreating t, importing data from target column "
+        "\"a\" with different name to source \"b\"",
+        "Project \"Sales\": script transfer warning: Column qty in item is now Not Null requiring a Table Create. Any "
+        "NULL values from target will fail.",
+        "Project \"Sales\": the sync script is complete; 2 of its table changes may not carry the target's rows as "
+        "they are (see the transfer warnings)"}},
       {"no alerts", TCompAction::caSyncSave, {}, {}},
   };
   for (const TCase& c : cases) {

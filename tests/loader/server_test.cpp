@@ -141,7 +141,10 @@ TEST_F(ServerTest, PostgreSQLNeedsTheCleanLoaderSwitch) {
   side.LoadSchema(false);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].Status, TStatusResult::srCmdFail);
-  EXPECT_EQ(results[0].Text, "The clean PostgreSQL loader is disabled in database preferences.");
+  // The fixed text, then how to switch the loader on.
+  EXPECT_EQ(results[0].Text, "The clean PostgreSQL loader is disabled in database preferences.\n"
+                             "Switch it on with SQLLARCH_USE_CLEAN_PG_LOADER=1 for a run, or with the preference "
+                             "UseCleanPostgreSQLLoader (DBSettings in LarchOptions.xml) for every run.");
 
   struct Case {
     const char* value;

@@ -156,6 +156,8 @@ TEST_F(DCProjectTest, TheTableMapSurvivesTheProjectFile) {
   ASSERT_EQ(TItemStatus::psNone,
             TBaseProject::CreateAndLoadProject(project.FullFileName(), TProjectType::ptDataCompare, again, Prefs()));
   auto& loaded = static_cast<TDataCompareProject&>(*again);
+  // The map's tables, their columns and lists are read whole: nothing is named as unread.
+  EXPECT_EQ(loaded.FileWarnings(), std::vector<std::string>{});
   ASSERT_EQ(1, loaded.MappedTables().Count());
   const TDCTable& back = *loaded.MappedTables().Items(0);
   EXPECT_EQ("Orders & <co>", back.TgtTable);

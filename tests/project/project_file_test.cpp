@@ -153,6 +153,8 @@ TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
                 TItemStatus::psNone)
           << (again ? again->ProcessError() : "");
       EXPECT_TRUE(again->IsLoaded());
+      // A file the program wrote is read whole: its reading passes over nothing.
+      EXPECT_EQ(again->FileWarnings(), std::vector<std::string>{});
       EXPECT_EQ(again->ProjectName(), project->ProjectName());
       EXPECT_EQ(again->SourceConnection()->Password(), project->SourceConnection()->Password());
       EXPECT_FALSE(again->SourceConnection()->ConnectDataChanged);
@@ -811,6 +813,67 @@ TEST_F(ProjectFileTest, PartOfSchemaAsksTheLoadedSchemas) {
   TSchemaViewProject view(nullptr, Prefs());
   view.SetSourceSchema(std::make_unique<TPartSchema>(3), /*DoingSwitch=*/false);
   EXPECT_TRUE(view.PartOfSchema(3));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The shipped templates and the project files kept as fixtures (files of other versions among
+// them) are read whole: nothing they hold is named as passed over.
+TEST_F(ProjectFileTest, ShippedAndKeptProjectFilesHoldNothingUnread) {
+  int read = 0;
+  for (const char* folder : {"examples", "tests/fixtures/project/finder", "tests/fixtures/fuzz/project_file"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      // wrong_type.xlp is an options file under a project's name: its elements are no project's.
+      if (entry.path().extension() != ".xlp" || entry.path().filename() == "wrong_type.xlp")
+        continue;
+      SCOPED_TRACE(entry.path().string());
+      std::unique_ptr<TBaseProject> project;
+      // Read as the kind the file says it is, as a run does.
+      TBaseProject::CreateAndLoadProject(entry.path().string(), TProjectType::ptSchemaCompare, project, Prefs());
+      if (!project || !project->IsLoaded())
+        continue;
+      if (const TProjectType type = project->ProjectType(); type != TProjectType::ptSchemaCompare) {
+        TBaseProject::CreateAndLoadProject(entry.path().string(), type, project, Prefs());
+        if (!project || !project->IsLoaded())
+          continue;
+      }
+      ++read;
+      EXPECT_EQ(project->FileWarnings(), std::vector<std::string>{});
+    }
+  }
+  EXPECT_GE(read, 10) << "the files were read";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A steps list written with its settings directly inside (where they are not read) takes none of
+// the project's later elements for a step: a save of the project writes no step it never had.
+TEST_F(ProjectFileTest, AFlatStepsListTakesNoLaterElementOfTheProjectForAStep) {
+  const std::string file = File("flat.xlp");
+  WriteBytes(file, "<Project><ProjectName>Flat</ProjectName><ProjectType>0</ProjectType>"
+                   "<SourceType>TSnapshotConnection</SourceType><SourceConnection Class=\"SnapshotConnection\">"
+                   "<Filename>a.xml</Filename></SourceConnection>"
+                   "<OnCompletion Class=\"OnCompletion\"><Active>1</Active><ActiveLog>1</ActiveLog>"
+                   "<OnCompletionItem Class=\"CompleteItem\"><ActionID>1</ActionID></OnCompletionItem></OnCompletion>"
+                   "<SoundOnDone>0</SoundOnDone><GroupID>3</GroupID><TargetType>TSnapshotConnection</TargetType>"
+                   "</Project>");
+  std::unique_ptr<TBaseProject> project;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptSchemaCompare, project, Prefs()),
+            TItemStatus::psNone);
+  EXPECT_EQ(project->OnCompletion()->Count(), 0);
+  EXPECT_FALSE(project->OnCompletion()->Active) << "the flat settings are not read";
+  EXPECT_EQ(project->GroupID(), 3) << "the project's own elements are";
+  ASSERT_EQ(project->FileWarnings().size(), 1u);
+  EXPECT_NE(project->FileWarnings()[0].find("holds <Active>, <ActiveLog> directly"), std::string::npos)
+      << project->FileWarnings()[0];
 }
 
 } // namespace

@@ -1,0 +1,341 @@
+// What a user writes that the program does not take, through orvmain as a cron job runs it:
+// project-file elements that are no field, list settings written where they are not read, steps
+// whose action is none or whose file has no name, switches without their value; and what a
+// deployment's exit code and message say when its script carries warnings or is cancelled.
+
+#include "core/core_settings.h"
+#include "core/log_file.h"
+#include "db/db_connection.h"
+#include "db/db_query.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "project/project_classes.h"
+#include "support/file_text.h"
+#include "support/settings_home_test.h"
+#include "support/shell_text.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadText;
+
+class UnreadInputTest : public test::TSettingsHomeTest {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
+  }
+
+  /// orvmain's process status, with no display and the test's own home.
+  int Orvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD "
+                          "-u SQLLARCH_USE_CLEAN_PG_LOADER" +
+                          Variables;
+    for (const auto& [name, value] : HomeVariables())
+      command += " " + name + "=" + test::ShellQuoted(value);
+    command += " " + test::ShellQuoted(ORV_ORVMAIN);
+    for (const std::string& arg : Args)
+      command += " " + test::ShellQuoted(arg);
+    command += " >" + test::ShellQuoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
+               test::ShellQuoted((FHome.Root() / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    return WEXITSTATUS(status);
+  }
+  std::string Err() { return ReadText(FHome.Root() / "stderr.txt"); }
+  std::string Out() { return ReadText(FHome.Root() / "stdout.txt"); }
+
+  /// The file of that name under the test's home, wherever the run put it; empty when none.
+  fs::path Found(const std::string& Name) {
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == Name)
+        return entry.path();
+    return {};
+  }
+
+  /// Removes what earlier cases wrote: projects, scripts, reports and logs.
+  void Clean() {
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.is_regular_file() && (entry.path().extension() == ".sql" || entry.path().extension() == ".log" ||
+                                      entry.path().extension() == ".html"))
+        written.push_back(entry.path());
+    for (const fs::path& file : written)
+      fs::remove(file);
+  }
+
+  /// Every log of that project name under the test's home, as UTF-8 with LF line ends.
+  std::string LogOf(const std::string& Name) {
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
+        text += ReadLogFile(entry.path());
+    std::erase(text, '\r');
+    return text;
+  }
+
+  /// The shipped snapshot comparison, edited, saved beside copies of its snapshots.
+  std::string ExampleAs(const std::string& Name, const std::string& Text) {
+    const fs::path folder = FHome.Root() / "projects";
+    fs::create_directories(folder / "examples");
+    for (const char* snapshot : {"source.xml", "target.xml"})
+      fs::copy_file(fs::path("examples") / snapshot, folder / "examples" / snapshot,
+                    fs::copy_options::overwrite_existing);
+    const fs::path file = folder / Name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << Text;
+    return file.string();
+  }
+
+  /// The shipped example with LF line ends, as the edits below write them.
+  static std::string ExampleText() {
+    std::string text = ReadText("examples/Example.xlp");
+    std::erase(text, '\r');
+    return text;
+  }
+
+  static std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
+    const size_t at = Text.find(From);
+    EXPECT_NE(at, std::string::npos) << From;
+    return at == std::string::npos ? Text : Text.replace(at, From.size(), To);
+  }
+
+  /// The example's steps replaced by Steps.
+  static std::string WithSteps(const std::string& Project, const std::string& Steps) {
+    const size_t first = Project.find("<OnCompletion Class=");
+    const std::string end = "</OnCompletion>\n<SoundOnDone>";
+    const size_t last = Project.find(end);
+    EXPECT_TRUE(first != std::string::npos && last != std::string::npos);
+    return Project.substr(0, first) + Steps + Project.substr(last + end.size() - std::string("<SoundOnDone>").size());
+  }
+};
+
+// Each element of the example the reading passes over is named with the file, on standard
+// error and in the log, and the run goes on as the file reads (exit 5: the snapshots differ).
+TEST_F(UnreadInputTest, ElementsThatAreNoFieldAreNamedWithTheFileAndTheRunGoesOn) {
+  const std::string example = ExampleText();
+  ASSERT_FALSE(example.empty());
+  // The example as shipped is read whole: nothing is named.
+  EXPECT_EQ(Orvmain({"/Q:2", ExampleAs("Example.xlp", example)}), 5) << Err();
+  EXPECT_EQ(Err().find("the project file's"), std::string::npos) << Err();
+
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"an option", Replaced(example, "<IgnoreAutoInc>0</IgnoreAutoInc>", "<IgnoreAutoIncc>1</IgnoreAutoIncc>"),
+       "the project file's <IgnoreAutoIncc> (in <Options><TableOptions>) is no field of a TMySQLTableOptions (a "
+       "misspelled element?); it was not read"},
+      {"an option group",
+       Replaced(Replaced(example, "<TableOptions Class=\"MySQLTableOptions\">", "<TableOption>"), "</TableOptions>",
+                "</TableOption>"),
+       "the project file's <TableOption> (in <Options>) is no field of a TOptions (a misspelled element?)"},
+      {"a step's field", Replaced(example, "<PrintAction>2</PrintAction>", "<PrintActon>2</PrintActon>"),
+       "the project file's <PrintActon> (in <OnCompletion><OnCompletionItem>) is no field of a TCompleteItem"},
+      {"the steps' settings", Replaced(example, "<ActiveLog>0</ActiveLog>", "<ActiveLogg>0</ActiveLogg>"),
+       "the project file's <ActiveLogg> (in <OnCompletion><OnCompletion>) is no field of a TOnCompletion"},
+      {"a map's settings", Replaced(example, "<ApplyAsFilter>0</ApplyAsFilter>", "<ApplyAsFiltre>0</ApplyAsFiltre>"),
+       "the project file's <ApplyAsFiltre> (in <MapList><MapList>) is no field of a TMapList"},
+      {"a connection's field", Replaced(example, "<UseCompression>0</UseCompression>", "<UseCompresion>0</UseCompresion>"),
+       "the project file's <UseCompresion> (in <SourceConnection>) is no field of a TSnapshotConnection"},
+      {"the project's own", Replaced(example, "<GroupID>0</GroupID>", "<GroupId>0</GroupId><Grup>1</Grup>"),
+       "the project file's <Grup> is no field of a TSchemaCompareProject"},
+      {"an element given twice", Replaced(example, "<SoundOnDone>0</SoundOnDone>", "<SoundOnDone>0</SoundOnDone><SoundOnDone>1</SoundOnDone>"),
+       "the project file's <SoundOnDone> is given again: only the first is read"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Clean();
+    const std::string file = ExampleAs("Example.xlp", c.Text);
+    EXPECT_EQ(Orvmain({"/Q:2", file}), 5) << Err();
+    const std::string line = "Project \"Example\" (" + file + "): " + c.Says;
+    EXPECT_NE(Err().find(line), std::string::npos) << line << "\n" << Err();
+    EXPECT_NE(LogOf("Example").find(line), std::string::npos) << LogOf("Example");
+    // The steps still ran: the script was saved.
+    EXPECT_FALSE(Found("example-sync.sql").empty()) << Err();
+  }
+}
+
+// The steps list written flat, its Active and ActiveLog directly in <OnCompletion> (where the
+// reader does not look for them), is named with the form that works; the nested form runs.
+TEST_F(UnreadInputTest, AFlatStepsListIsNamedWithTheFormThatWorks) {
+  const std::string example = ExampleText();
+  const std::string step = "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>1</ActionID>\n"
+                           "<ItemName>out/flat.sql</ItemName>\n</OnCompletionItem>\n";
+  const std::string flat = WithSteps(example, "<OnCompletion Class=\"OnCompletion\">\n<Active>1</Active>\n"
+                                              "<ActiveLog>1</ActiveLog>\n" + step + "</OnCompletion>\n");
+  const std::string file = ExampleAs("Flat.xlp", flat);
+  EXPECT_EQ(Orvmain({"/Q:2", file}), 5) << Err();
+  EXPECT_NE(Err().find("Project \"Example\" (" + file + "): the project file's <OnCompletion> holds <Active>, "
+                       "<ActiveLog> directly, where they are not read: the settings of a TOnCompletion go in a "
+                       "nested <OnCompletion> element that comes first, before the list's items: "
+                       "<OnCompletion ...><OnCompletion><Active>...</Active></OnCompletion><OnCompletionItem ...>"),
+            std::string::npos)
+      << Err();
+  EXPECT_TRUE(Found("flat.sql").empty());
+  // The items without the settings before them: the first is taken for the settings.
+  const std::string no_settings = WithSteps(example, "<OnCompletion Class=\"OnCompletion\">\n" + step + "</OnCompletion>\n");
+  EXPECT_EQ(Orvmain({"/Q:2", ExampleAs("Flat.xlp", no_settings)}), 5) << Err();
+  EXPECT_NE(Err().find("the project file's <OnCompletionItem> (in <OnCompletion>) is read as the settings of a "
+                       "TOnCompletion, not as an item"),
+            std::string::npos)
+      << Err();
+  // As the README gives it, the steps run and nothing is named.
+  const std::string nested = WithSteps(example, "<OnCompletion Class=\"OnCompletion\">\n<OnCompletion>\n"
+                                                "<Active>1</Active>\n<ActiveLog>1</ActiveLog>\n</OnCompletion>\n" +
+                                                    step + "</OnCompletion>\n");
+  EXPECT_EQ(Orvmain({"/Q:2", ExampleAs("Flat.xlp", nested)}), 5) << Err();
+  EXPECT_EQ(Err().find("the project file's"), std::string::npos) << Err();
+  EXPECT_FALSE(Found("flat.sql").empty()) << Err();
+}
+
+// A step whose ActionID is no action is refused with its number and the numbers there are; the
+// others still run, and the run ends with 2. A step without a file name says which it took.
+TEST_F(UnreadInputTest, StepsWithoutAnActionOrAFileNameSaySo) {
+  const std::string example = ExampleText();
+  const std::string save = "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>1</ActionID>\n"
+                           "<ItemName>out/kept.sql</ItemName>\n</OnCompletionItem>\n";
+  const std::string head = "<OnCompletion Class=\"OnCompletion\">\n<OnCompletion>\n<Active>1</Active>\n"
+                           "<ActiveLog>1</ActiveLog>\n</OnCompletion>\n";
+  struct TCase {
+    const char* Name;
+    std::string Step;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"a number that is no action", "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>42</ActionID>\n</OnCompletionItem>\n",
+       "Project \"Example\": On Completion step 1/2 is refused: its ActionID 42 is no action; the actions are 0 display sync script, 1 "
+       "save sync script, 2 execute sync script, 3 generate compare report,"},
+      {"a misspelled ActionID", "<OnCompletionItem Class=\"CompleteItem\">\n<ActonID>1</ActonID>\n</OnCompletionItem>\n",
+       "Project \"Example\": On Completion step 1/2 is refused: its ActionID -1 is no action (the step has no ActionID element, or a "
+       "misspelled one); the actions are 0 display sync script,"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Clean();
+    const std::string file = ExampleAs("Steps.xlp", WithSteps(example, head + c.Step + save + "</OnCompletion>\n"));
+    EXPECT_EQ(Orvmain({"/Q:2", file}), 2) << Err();
+    EXPECT_NE(Err().find(c.Says), std::string::npos) << Err();
+    EXPECT_NE(Err().find("8 run project, 9 run project after script"), std::string::npos) << Err();
+    EXPECT_NE(Err().find("15 execute custom script, 99 quit SQL Larch"), std::string::npos) << Err();
+    EXPECT_NE(LogOf("Example").find(c.Says), std::string::npos) << LogOf("Example");
+    EXPECT_FALSE(Found("kept.sql").empty()) << "the next step ran\n" << Err();
+  }
+  // The misspelled element itself is named too.
+  EXPECT_NE(Err().find("the project file's <ActonID> (in <OnCompletion><OnCompletionItem>) is no field of a "
+                       "TCompleteItem"),
+            std::string::npos)
+      << Err();
+
+  // A save step without ItemName: the script goes under the default name, and the run says
+  // which file that is.
+  Clean();
+  const std::string unnamed = "<OnCompletionItem Class=\"CompleteItem\">\n<ActionID>1</ActionID>\n</OnCompletionItem>\n";
+  const std::string file = ExampleAs("Steps.xlp", WithSteps(example, head + unnamed + "</OnCompletion>\n"));
+  EXPECT_EQ(Orvmain({"/Q:2", file}), 5) << Err();
+  const std::string says = "Project \"Example\": On Completion step save sync script has no ItemName: its file took "
+                           "the default name, ";
+  const size_t at = Err().find(says);
+  ASSERT_NE(at, std::string::npos) << Err();
+  const std::string taken = Err().substr(at + says.size(), Err().find('\n', at) - at - says.size());
+  EXPECT_EQ(fs::path(taken).filename(), "SQLLarchLog_.sql") << taken;
+  EXPECT_TRUE(fs::exists(taken)) << taken;
+  EXPECT_NE(LogOf("Example").find(says + taken), std::string::npos) << LogOf("Example");
+}
+
+// A switch without its value, or with a value that is none, is refused before anything runs.
+TEST_F(UnreadInputTest, ASwitchWithoutItsValueIsRefusedAndHelpGivesTheExitCodes) {
+  const std::string file = ExampleAs("Example.xlp", ExampleText());
+  struct TCase {
+    std::string Switch;
+    std::string Says;
+  };
+  const TCase cases[] = {
+      {"/TD:", "The switch /TD: gives no target database (/TD:database)"},
+      {"-SS=", "The switch /SS= gives no source server (/SS:server)"},
+      {"/SU", "The switch /SU gives no source user (/SU:user)"},
+      {"/Q:x", "The switch /Q:x gives no log level: /Q:0 to /Q:3"},
+      {"/L:", "The switch /L: gives no log level: /L:0 to /L:3"},
+      {"/M:two", "The switch /M:two gives no monitor number (/M:n)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Switch);
+    EXPECT_EQ(Orvmain({"/Q:2", c.Switch, file}), 2) << Err();
+    EXPECT_NE(Err().find(c.Says), std::string::npos) << Err();
+    EXPECT_EQ(LogOf("Example"), "") << "nothing ran";
+  }
+  EXPECT_EQ(Orvmain({"--help"}), 0);
+  const std::string help = Out();
+  const size_t part = help.find("An argument starting with \"/\" that is no switch is a project file or a project name.");
+  const size_t codes = help.find("Exit codes");
+  ASSERT_NE(part, std::string::npos) << help;
+  ASSERT_NE(codes, std::string::npos) << help;
+  EXPECT_LT(part, codes) << "the exit codes follow the switches";
+  for (const char* line : {"\n0   no differences", "\n1   a project file was not found", "\n2   a project could not",
+                           "\n3   a script run on a target had errors", "\n5   differences were found",
+                           "\n9   nothing was compared", "\n128+n  the run was cancelled by signal n (130 Ctrl+C"})
+    EXPECT_NE(help.find(line, codes), std::string::npos) << line << "\n" << help;
+}
+
+// A deployment whose script ran whole with no error ends 0, whatever warnings its script carries:
+// a table rebuilt because a column became NOT NULL, or because a column took another's place, is
+// in the script; its alerts say how the rows cross, they leave nothing out.
+TEST_F(UnreadInputTest, ACleanDeploymentWithTransferWarningsEndsZero) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_tws");
+  test::TMySQLTestDatabase target(server, "_twt");
+  source.Exec("create table item (id integer primary key, qty integer not null)");
+  target.Exec("create table item (id integer primary key, qty integer null)");
+  target.Exec("insert into item values (1, 4), (2, 7)");
+  source.Exec("create table person (id integer primary key, full_name varchar(40))");
+  target.Exec("create table person (id integer primary key, fullname varchar(40))");
+  target.Exec("insert into person values (1, 'Ann')");
+  const std::string file = SaveLiveProject("Transfer", "TMySQLConnection", server, source.Name, target.Name);
+  const std::string passwords = " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) +
+                                " ORV_TGT_PASSWORD=" + test::ShellQuoted(server.Password);
+  EXPECT_EQ(Orvmain({"/Q:2", "/R", file}, passwords), 0) << Err();
+  EXPECT_NE(Err().find("Project \"Transfer\": script transfer warning: "), std::string::npos) << Err();
+  EXPECT_NE(Err().find("the sync script is complete; "), std::string::npos) << Err();
+  EXPECT_EQ(Err().find("incomplete"), std::string::npos) << Err();
+  EXPECT_NE(LogOf("Transfer").find("Deployment script completed with 0 error(s)"), std::string::npos)
+      << LogOf("Transfer");
+  // The target is the source's now, rows kept.
+  EXPECT_EQ(Orvmain({"/Q:2", file}, passwords), 0) << Err();
+  std::unique_ptr<db::TDbQuery> query = target.Admin().CreateQuery();
+  query->SetSQL("select sum(qty) from item");
+  query->Open();
+  EXPECT_EQ(query->AsInt64(0), 11);
+  query->Close();
+}
+
+// A PostgreSQL side without the clean loader says how to switch it on, after the fixed text.
+TEST_F(UnreadInputTest, TheDisabledPostgreSQLLoaderSaysHowToSwitchItOn) {
+  ORV_REQUIRE_POSTGRES(server);
+  const std::string file = SaveLiveProject("PgOff", "TPGConnection", server, server.Database, server.Database);
+  EXPECT_EQ(Orvmain({"/Q:2", file}, " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) +
+                                        " ORV_TGT_PASSWORD=" + test::ShellQuoted(server.Password)),
+            2)
+      << Err();
+  EXPECT_NE(Err().find("The clean PostgreSQL loader is disabled in database preferences.\nSwitch it on with "
+                       "SQLLARCH_USE_CLEAN_PG_LOADER=1 for a run, or with the preference UseCleanPostgreSQLLoader "
+                       "(DBSettings in LarchOptions.xml) for every run."),
+            std::string::npos)
+      << Err();
+}
+
+} // namespace
+} // namespace orv
