@@ -499,7 +499,18 @@ void TTabManager::ReportTablesNotCompared(const TBaseProject& Project) {
   const TBaseList* results = data->DataCompareResults();
   for (int i = 0; results && i < results->Count(); ++i) {
     const auto* result = dynamic_cast<const TDC_Result*>(results->Get(i));
-    if (!result || result->Completed)
+    if (!result)
+      continue;
+    // A column a side's query did not return was left out of its table's comparison: "no
+    // differences" then holds for the other columns only, and the run says so.
+    for (int k = 0; k < result->ConvertError().Count(); ++k) {
+      const std::string line = fmt::format("Project \"{}\": data compare alert: {}: {}, not compared",
+                                           Project.ProjectName(), result->DisplayTarget(), result->ConvertError()[k]);
+      if (OnError)
+        OnError(line);
+      WriteCmdLogLine(&Project, line, 0);
+    }
+    if (result->Completed)
       continue;
     const std::string why =
         result->LastErrMsg.empty() ? result->DisplayTarget() + " was not compared to its end" : result->LastErrMsg;

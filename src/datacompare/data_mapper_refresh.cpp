@@ -79,6 +79,11 @@ void TDC_DataMapper::RefreshColumn(const TDCTable& MapItem, TDCColumn& Column, c
     if ((!Running && (FProject->AutoNewTables() || FProject->Designtime())) || FProject->AutoNewCols() ||
         (FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap()))
       Column.Selected = !LeftOutOfCompare(MapItem, Column);
+    else if (LeftOutOfCompare(MapItem, Column))
+      // An ignore option switched on after the column was mapped reaches it all the same: a
+      // stored map would otherwise keep comparing the timestamps (or binaries, identities, row
+      // GUIDs) the options leave out. The column stays mapped, so inserted rows still carry it.
+      Column.Selected = false;
   }
 }
 

@@ -14,28 +14,12 @@
 
 #include <cmath>
 #include <exception>
-#include <latch>
+#include <tuple>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
 namespace orv {
-
-namespace {
-
-/// Arrives at a latch and waits for the others when the scope ends, however it ends.
-class TArriveOnExit {
-public:
-  explicit TArriveOnExit(std::latch& Latch) : FLatch(Latch) {}
-  ~TArriveOnExit() { FLatch.arrive_and_wait(); }
-  TArriveOnExit(const TArriveOnExit&) = delete;
-  TArriveOnExit& operator=(const TArriveOnExit&) = delete;
-
-private:
-  std::latch& FLatch;
-};
-
-} // namespace
 
 TFieldLayout MakeFieldLayout(const TDCTable& Table) {
   TFieldLayout layout;
@@ -543,20 +527,19 @@ bool TBaseDCEngine::Compare() {
       }
       return false;
     };
-    // Both sides plan and open their queries at once, each server while the other does. The
-    // probes mark the columns each side lacks; both end before either side opens its rows, so
-    // that each full query is planned with what both probes found.
-    std::latch probed(2);
-    const auto [source_prepared, target_prepared] = OnBothReaders([&table, &probed](TBaseDataReader& Reader) {
-      bool probe_passed = false;
-      {
-        // A probe that throws still arrives, so the other side never waits for it for ever;
-        // its error goes on to the engine as any reader's does.
-        const TArriveOnExit arrive(probed);
-        probe_passed = Reader.Probe(table);
-      }
-      return probe_passed && Reader.OpenProbed();
-    });
+    // Both sides probe at once, each server while the other does, and then open their rows at
+    // once. The probes mark the columns each side lacks; both end before either side opens its
+    // rows, so that each full query, and the fields the merge reads, leave out what either lacks.
+    const auto [source_probed, target_probed] =
+        OnBothReaders([&table](TBaseDataReader& Reader) { return Reader.Probe(table); });
+    bool source_prepared = source_probed;
+    bool target_prepared = target_probed;
+    if (source_probed && target_probed) {
+      FLayout = MakeFieldLayout(table);
+      PrepareColumnFacts(table);
+      std::tie(source_prepared, target_prepared) =
+          OnBothReaders([](TBaseDataReader& Reader) { return Reader.OpenProbed(); });
+    }
     if (!source_prepared) {
       FTgtReader->Close();
       FinishResultFiles();

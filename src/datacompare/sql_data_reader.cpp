@@ -188,7 +188,7 @@ std::string TSqlDataReader::SelectList() {
   for (int index = 0; index < columns.Count(); ++index) {
     TDCColumn& column = *columns.Items(index);
     // Both readers select the same columns, so that their fields line up: a column lost on
-    // either side fails the table before its rows are opened.
+    // either side is left out of both full queries.
     if (!ComparedHere(column))
       continue;
     const std::string name = Trimmed(Col(column));
@@ -274,7 +274,10 @@ bool TSqlDataReader::CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameFo
     if (found || OC(column))
       continue;
     (IsTgt ? column.TgtLost : column.SrcLost) = true;
-    all_found = false;
+    // A lost column is left out and the others compared; without a key column the rows could
+    // not be paired, so then the table is not read.
+    if (column.IndexPos != -1)
+      all_found = false;
     AlertBad(fmt::format("{} Column {} not found in {}", SideWord(), name, TableName()));
     if (CurrentResult && Cvt(column).find(name) == std::string::npos)
       CurrentResult->ConvertError().Add(fmt::format("{} Column {} not found", SideWord(), name));
@@ -371,13 +374,17 @@ std::optional<std::string> TSqlDataReader::RefusedProjectText() const {
 }
 
 bool TSqlDataReader::ComparedHere(const TDCColumn& Column) const {
-  return !Column.IgnoreCompare && !(IsTgt ? Column.TgtLost : Column.SrcLost);
+  // The probe asks for every column but those this side already lacks (the other side may be
+  // marking its own meanwhile); once both probes have ended, the full query leaves out a column
+  // lost on either side, as the other side's does, so that their fields line up.
+  return !Column.IgnoreCompare && !(FBothProbed ? Column.Lost() : IsTgt ? Column.TgtLost : Column.SrcLost);
 }
 
 bool TSqlDataReader::Prepare(TDCTable& Table) { return Probe(Table) && OpenProbed(); }
 
 bool TSqlDataReader::Probe(TDCTable& Table) {
   FinishTable();
+  FBothProbed = false;
   TBaseDataReader::Prepare(Table);
   const std::string table = TableName();
   // The filter and the conversions come from the project file, which may have been shared:
@@ -456,7 +463,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
   const bool columns_found = CheckColumns(*FQuery);
   FQuery->Close();
   if (!columns_found) {
-    // Fields that are not there would pair with the wrong columns of the other side.
+    // No fields at all, or a key column missing: the rows could not be paired.
     ErrorState = TErrorState::esFatal;
     FinishTable();
     return false;
@@ -465,6 +472,7 @@ bool TSqlDataReader::Probe(TDCTable& Table) {
 }
 
 bool TSqlDataReader::OpenProbed() {
+  FBothProbed = true;
   const std::string table = TableName();
   FCopyMode = Prefetch && StreamsByCopy();
   try {

@@ -138,7 +138,7 @@ protected:
   /// How a mapped column's name is matched against the probe's fields.
   enum class TColumnNameForm { AsStored, Unquoted };
   /// Each compared mapped column looked up among the probe's fields ("__LNum__" aliases
-  /// included): a missing one is marked lost and reported; false when any is missing.
+  /// included): a missing one is marked lost and reported; false when a key column is missing.
   bool CheckMappedColumns(const db::TDbQuery& Probe, TColumnNameForm NameForm);
   /// Whether the probe's field FieldName carries the column ColumnName: the same name, once a
   /// leading "__LNum__" (a number read as text) is taken off.
@@ -212,6 +212,8 @@ private:
   bool FFilled = false;
   bool FAtEnd = true;
   bool FInTransaction = false;
+  /// Both sides' probes of the table have ended: the lost marks of both are final.
+  bool FBothProbed = false;
   int64_t FRowsRead = 0;
   // The queue of the reading thread, on cache lines of its own: the comparer's fields above and
   // its current batch below are read on every row, and would otherwise be fetched again each

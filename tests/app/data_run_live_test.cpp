@@ -376,6 +376,47 @@ TEST_F(DataRunLiveTest, AStoredPairTheRefreshTakesAwayIsNamedAndALeftOutOneIsADi
   }
 }
 
+// A timestamp column mapped and selected before IgnoreTimestamps was switched on: the run's
+// refresh of the stored map leaves it out of the comparison, so the script touches only the
+// other columns; with the option off the same map compares it.
+TEST_F(DataRunLiveTest, APersistentMapLeavesAMappedTimestampOutOnceIgnoreTimestampsIsOn) {
+  ORV_REQUIRE_POSTGRES(server);
+  for (const bool ignore : {true, false}) {
+    SCOPED_TRACE(ignore ? "ignored" : "compared");
+    const std::string suffix = ignore ? "i" : "c";
+    test::TPgTestDatabase source(server, "orv_dr_tss" + suffix);
+    test::TPgTestDatabase target(server, "orv_dr_tst" + suffix);
+    const std::string table = "create table t (id int primary key, v text, ts timestamp);";
+    const TDataPair pair{
+        table + "insert into t values (1, 'one', '2020-01-01 10:00'), (2, 'two', '2020-02-02 10:00');",
+        table + "insert into t values (1, 'one', '2001-01-01 10:00'), (2, 'deux', '2002-02-02 10:00');",
+        [&](TBaseProject& P) {
+          auto& project = static_cast<TDataCompareProject&>(P);
+          project.SetUpdateMode(2);
+          project.Options()->DataMapOptions()->IgnoreTimestamps = ignore;
+          TDCTable& mapped = *project.MappedTables().Add();
+          mapped.SrcTable = mapped.TgtTable = "t";
+          mapped.SrcOwner = mapped.TgtOwner = "public";
+          mapped.MapState = TDCMapState::cmsMapped;
+          for (const char* column : {"id", "v", "ts"}) {
+            TDCColumn& pair_column = *mapped.MappedCols().Add();
+            pair_column.SrcCol = pair_column.TgtCol = column;
+            pair_column.IndexPos = std::string(column) == "id" ? 1 : -1;
+            pair_column.MapState = TDCMapState::cmsMapped;
+            pair_column.Selected = true;
+          }
+          mapped.SetSelected(true);
+        }};
+    const TDataRun run = RunPg(server, "MappedTimestamp" + suffix, source, target, pair);
+    EXPECT_EQ(kDifferences, run.Status) << run;
+    EXPECT_EQ(0, run.Applied) << run;
+    EXPECT_EQ(ignore ? "1|one|2001-01-01 10:00:00\n2|two|2002-02-02 10:00:00\n"
+                     : "1|one|2020-01-01 10:00:00\n2|two|2020-02-02 10:00:00\n",
+              PgRows(target, "select id, v, ts from t order by id"))
+        << run;
+  }
+}
+
 // A persistent map whose tables are all left unselected compares nothing and says what to do;
 // an adaptive project selects every table it maps, so the same map runs.
 TEST_F(DataRunLiveTest, APersistentMapWithNoTableSelectedSaysSoAndAnAdaptiveOneSelectsThemAll) {

@@ -10,6 +10,7 @@
 #include "app/tab_standins.h"
 #include "app/tab_closer.h"
 
+#include "core/base_list.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
 #include "core/diagnostics.h"
@@ -20,6 +21,8 @@
 #include "model/on_completion.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "support/fixtures.h"
@@ -678,6 +681,36 @@ TEST_F(TabResultTest, ASuccessfulRunWithStepsPostsOneHandOverAndNoneWhenIgnored)
   FControl->IgnoreOnCompletion = true;
   Done(FTabs->RunProjectTab(*Entry("B"), false), TStatusResult::srProjectDone, project.get());
   EXPECT_EQ(0, FShell.Count(TTabMessage::PMOnComplete));
+}
+
+// A column a side's query did not return was left out of its table's comparison: a run that
+// finished is told so on the error lines, whatever differences it found in the other columns.
+TEST_F(TabResultTest, AColumnLeftOutOfATablesComparisonIsTold) {
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
+  auto* data = dynamic_cast<TDataCompareProject*>(project.get());
+  ASSERT_NE(nullptr, data);
+  project->SetProjectName("Lost");
+  auto results = std::make_unique<TBaseList>("Data Compare Results", TDC_Result::StaticClass());
+  auto result = std::make_unique<TDC_Result>();
+  result->SrcName = result->TgtName = "T";
+  result->SrcOwner = result->TgtOwner = "dbo";
+  result->Completed = true;
+  result->ConvertError().Add("Target Column Gone not found");
+  results->AddItem(std::move(result));
+  data->SetDataCompareResults(std::move(results));
+  std::vector<std::string> lines;
+  FTabs->OnError = [&](const std::string& Line) { lines.push_back(Line); };
+  TCmdLineData command_line;
+  command_line.HasCmdLine = true;
+  FTabs->SetCurrentCmdLineData(&command_line);
+  Done(FTabs->RunProjectTab(*Entry("A"), false), TStatusResult::srProjectDone, project.get());
+  FTabs->SetCurrentCmdLineData(nullptr);
+  const auto told = std::find_if(lines.begin(), lines.end(), [](const std::string& Line) {
+    return Line.find("data compare alert") != std::string::npos;
+  });
+  ASSERT_NE(lines.end(), told) << "no line told of the column";
+  EXPECT_EQ("Project \"Lost\": data compare alert: dbo.T: Target Column Gone not found, not compared", *told);
 }
 
 /// The project manager's rows as the completion steps' host reaches them.

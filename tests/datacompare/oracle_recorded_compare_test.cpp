@@ -361,6 +361,31 @@ const std::vector<db::TFieldDef> kWithName{test::Field("__LNum__ID", TFieldType:
                                            test::Field("NAME", TFieldType::ftString, "12")};
 const std::vector<db::TFieldDef> kWithoutName{test::Field("__LNum__ID", TFieldType::ftString, "12")};
 
+/// A side of a run in which NAME is lost: its probe answers with ProbeFields (and the first of
+/// Rows), and its full query, which leaves NAME out, with the key alone: the ids of Rows.
+std::unique_ptr<db::TRecordedConnection> SideWithNameLost(const std::vector<db::TFieldDef>& ProbeFields,
+                                                          const std::vector<db::TDbRow>& Rows) {
+  auto connection = std::make_unique<db::TRecordedConnection>();
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpRecorded;
+  params.Options["dialect"] = "Oracle";
+  connection->Open(params);
+  db::TFixtureEntry probe{
+      "SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\" FROM \"SALES\".\"T\" WHERE rownum = 1 ORDER BY \"ID\"",
+      {}, ProbeFields, {}};
+  if (!Rows.empty())
+    probe.Rows.push_back(Rows.front());
+  db::TFixtureEntry count{"SELECT NUM_ROWS FROM sys.all_indexes WHERE TABLE_OWNER = ? AND TABLE_NAME = ?",
+                          {db::TDbValue("SALES"), db::TDbValue("T")},
+                          {test::Field("rows", TFieldType::ftLargeint)},
+                          {{Cell(std::to_string(Rows.size()))}}};
+  db::TFixtureEntry full{"SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\" FROM \"SALES\".\"T\" ORDER BY \"ID\"", {}, kWithoutName, {}};
+  for (const db::TDbRow& row : Rows)
+    full.Rows.push_back({row.front()});
+  connection->AddEntries({probe, count, full});
+  return connection;
+}
+
 void UseSides(TBaseDCEngine& Engine, std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<TBaseDataReader> Target,
               TDataCompareProject& Project, const std::filesystem::path& Folder) {
   Target->IsTgt = true;
@@ -371,9 +396,9 @@ void UseSides(TBaseDCEngine& Engine, std::unique_ptr<TBaseDataReader> Source, st
   Engine.TempFolder = Folder;
 }
 
-// A mapped column the probe does not return is lost and named, rather than pairing the
-// remaining fields with the wrong columns of the other side. The next run probes it again: a
-// column that is back is compared, not reported lost for good.
+// A mapped column the probe does not return is lost and named, and the rest of the table is
+// compared without it: neither side's full query asks for it, so the fields line up. The next
+// run probes it again: a column that is back is compared, not reported lost for good.
 TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed) {
   RegisterOptionClasses();
   InstallDatacompareServices();
@@ -384,17 +409,28 @@ TEST(OracleRecordedCompareTest, AMappedColumnTheQueryDoesNotReturnIsLostAndNamed
   const TDCColumn& name = *table.MappedCols().Items(1);
   {
     TBaseDCEngine engine;
-    UseSides(engine, std::make_unique<TOracleDataReader>(LostColumnSide(kWithoutName, {{Cell("1")}}), db::TDbConnectParams{}),
-             std::make_unique<TOracleDataReader>(LostColumnSide(kWithoutName, {{Cell("1")}}), db::TDbConnectParams{}),
+    UseSides(engine,
+             std::make_unique<TOracleDataReader>(SideWithNameLost(kWithoutName, {{Cell("1")}, {Cell("2")}}),
+                                                 db::TDbConnectParams{}),
+             std::make_unique<TOracleDataReader>(SideWithNameLost(kWithoutName, {{Cell("1")}}), db::TDbConnectParams{}),
              project, folder.Path());
-    EXPECT_FALSE(engine.Compare());
+    ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
     const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
     EXPECT_NE(std::string::npos, alerts.find("Source Column NAME not found in T")) << alerts;
+    EXPECT_NE(std::string::npos, alerts.find("Target Column NAME not found in T")) << alerts;
     EXPECT_EQ(std::string::npos, alerts.find("query failed")) << "each side probes every column: " << alerts;
     EXPECT_TRUE(name.Lost());
     EXPECT_TRUE(name.SrcLost && name.TgtLost) << "both sides lack it";
     EXPECT_FALSE(id.Lost());
+    const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+    EXPECT_EQ((std::vector<int64_t>{1, 1, 0, 0}),
+              (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}))
+        << "the rest of the table is compared";
+    EXPECT_NE(result.ConvertError().IndexOf("Source Column NAME not found"), -1)
+        << "the result names the column it could not compare";
   }
+  // The next run's map refresh starts the table afresh, as every run's does.
+  table.CompareState = TCompareState::csNotStarted;
   TBaseDCEngine engine;
   UseSides(engine, std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("a")}}), db::TDbConnectParams{}),
            std::make_unique<TOracleDataReader>(LostColumnSide(kWithName, {{Cell("1"), Cell("b")}}), db::TDbConnectParams{}),
@@ -599,9 +635,10 @@ private:
   TTurns& FTurns;
 };
 
-// The two sides probe at once over the same mapped columns. A column one side lacks fails the
-// table with the alert naming that side, whichever side checks its probe first: the side that
-// finds the column neither clears the other's mark nor leaves the column out of its own probe.
+// The two sides probe at once over the same mapped columns. A column one side lacks is named for
+// that side, whichever side checks its probe first: the side that finds the column neither
+// clears the other's mark nor leaves the column out of its own probe; both full queries then
+// leave it out, and the rest of the table is compared.
 TEST(OracleRecordedCompareTest, AColumnOneSideLacksIsNamedForThatSideWhicheverProbeEndsFirst) {
   RegisterOptionClasses();
   InstallDatacompareServices();
@@ -618,13 +655,13 @@ TEST(OracleRecordedCompareTest, AColumnOneSideLacksIsNamedForThatSideWhicheverPr
     TTurnTakingOracleReader::TTurns turns;
     auto side = [&](bool Lacks, bool Late) {
       return std::make_unique<TTurnTakingOracleReader>(
-          Lacks ? LostColumnSide(kWithoutName, {{Cell("1")}}) : LostColumnSide(kWithName, {{Cell("1"), Cell("a")}}),
+          Lacks ? SideWithNameLost(kWithoutName, {{Cell("1")}}) : SideWithNameLost(kWithName, {{Cell("1"), Cell("a")}}),
           Late, turns);
     };
     TBaseDCEngine engine;
     UseSides(engine, side(c.SourceLacks, c.SourceChecksLast), side(!c.SourceLacks, !c.SourceChecksLast), project,
              folder.Path());
-    EXPECT_FALSE(engine.Compare());
+    EXPECT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
     EXPECT_FALSE(turns.TimedOut) << "both sides took their turns";
     const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
     const std::string lacking = c.SourceLacks ? "Source" : "Target";

@@ -237,6 +237,108 @@ TEST(SqlSvrRecordedCompareTest, AOneSidedConversionWithACastIsSelectedUnderItsCo
   EXPECT_FALSE(table.MappedCols().Items(1)->Lost());
 }
 
+// A conversion that serves the comparison only (OC on both sides) selects two fields: the
+// converted value under _LarchC_ and the column itself. The rows are compared by the first; the
+// column check finds the column by the second.
+TEST(SqlSvrRecordedCompareTest, ACompareOnlyConversionSelectsTheConvertedValueAndTheColumn) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  AimAtSQLServer(project);
+  TDCTable& table = test::AddMappedTable(project, "dbo", "T", {{"Id", "int", "int", true}, {"Amt", "int", "int"}});
+  TDCColumn& amount = *table.MappedCols().Items(1);
+  amount.SrcCvt = amount.TgtCvt = "ROUND([Amt], -1)";
+  amount.SrcOC = amount.TgtOC = true;
+  const auto select = [](bool Probe) {
+    return fmt::format("SELECT {}[Id],ROUND([Amt], -1) AS [_LarchC_Amt], [Amt] FROM [dbo].[T] WITH (NOLOCK) ORDER BY [Id]",
+                       Probe ? "TOP 1 " : "");
+  };
+  const std::vector<db::TFieldDef> fields{test::Field("Id", TFieldType::ftInteger, "4"),
+                                          test::Field("_LarchC_Amt", TFieldType::ftInteger, "4"),
+                                          test::Field("Amt", TFieldType::ftInteger, "4")};
+  // Row 1 differs in Amt alone, not once rounded; row 2 differs rounded too.
+  const std::vector<db::TDbRow> source_rows{{Cell("1"), Cell("10"), Cell("11")}, {Cell("2"), Cell("20"), Cell("21")}};
+  const std::vector<db::TDbRow> target_rows{{Cell("1"), Cell("10"), Cell("12")}, {Cell("2"), Cell("30"), Cell("29")}};
+  const std::string count_sql = "select rows from sysindexes where id=OBJECT_ID(?) and indid < 2";
+  auto source = test::RecordedSide("SQL Server", select(true), count_sql, {db::TDbValue("[dbo].[T]")}, select(false),
+                                   fields, source_rows);
+  auto target = test::RecordedSide("SQL Server", select(true), count_sql, {db::TDbValue("[dbo].[T]")}, select(false),
+                                   fields, target_rows);
+  TBaseDCEngine engine;
+  UseRecordedSides(engine, std::move(source), std::move(target), project, folder.Path());
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_FALSE(amount.Lost());
+  const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 0, 0, 1}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}))
+      << "compared by the converted value";
+}
+
+// A mapped column the target's probe does not return is lost on that side: neither full query
+// selects it, the rest of the table is compared, and the alert and the result name it. A lost
+// key column leaves nothing to pair the rows by: that table is not read and the run fails.
+TEST(SqlSvrRecordedCompareTest, ALostColumnIsLeftOutAndALostKeyFailsTheTable) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  const std::string count_sql = "select rows from sysindexes where id=OBJECT_ID(?) and indid < 2";
+  const auto select = [](const char* Items, bool Probe) {
+    return fmt::format("SELECT {}{} FROM [dbo].[T] WITH (NOLOCK) ORDER BY [Id]", Probe ? "TOP 1 " : "", Items);
+  };
+  const db::TFieldDef id = test::Field("Id", TFieldType::ftInteger, "4");
+  const db::TFieldDef qty = test::Field("Qty", TFieldType::ftInteger, "4");
+  const db::TFieldDef gone = test::Field("Gone", TFieldType::ftInteger, "4");
+  {
+    SCOPED_TRACE("a lost column");
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    AimAtSQLServer(project);
+    TDCTable& table = test::AddMappedTable(project, "dbo", "T",
+                                           {{"Id", "int", "int", true}, {"Gone", "int", "int"}, {"Qty", "int", "int"}});
+    // The source's probe has every column; the full queries leave Gone out on both sides.
+    auto source = std::make_unique<db::TRecordedConnection>();
+    {
+      db::TDbConnectParams params;
+      params.Provider = db::TDbProvider::dpRecorded;
+      params.Options["dialect"] = "SQL Server";
+      source->Open(params);
+      source->AddEntries({{select("[Id],[Gone],[Qty]", true), {}, {id, gone, qty}, {{Cell("1"), Cell("0"), Cell("5")}}},
+                          {count_sql, {db::TDbValue("[dbo].[T]")}, {test::Field("rows", TFieldType::ftLargeint)}, {{Cell("2")}}},
+                          {select("[Id],[Qty]", false), {}, {id, qty}, {{Cell("1"), Cell("5")}, {Cell("2"), Cell("6")}}}});
+    }
+    auto target = test::RecordedSide("SQL Server", select("[Id],[Gone],[Qty]", true), count_sql,
+                                     {db::TDbValue("[dbo].[T]")}, select("[Id],[Qty]", false), {id, qty},
+                                     {{Cell("1"), Cell("5")}, {Cell("2"), Cell("7")}});
+    TBaseDCEngine engine;
+    UseRecordedSides(engine, std::move(source), std::move(target), project, folder.Path());
+    ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+    const std::string alerts = test::AlertsTextOf(engine.DataAlerts());
+    EXPECT_NE(std::string::npos, alerts.find("Target Column Gone not found in T")) << alerts;
+    EXPECT_EQ(std::string::npos, alerts.find("Source Column Gone")) << alerts;
+    const TDCColumn& lost = *table.MappedCols().Items(1);
+    EXPECT_TRUE(lost.TgtLost && !lost.SrcLost);
+    const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+    EXPECT_EQ((std::vector<int64_t>{1, 0, 0, 1}),
+              (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
+    EXPECT_NE(-1, result.ConvertError().IndexOf("Target Column Gone not found"));
+  }
+  {
+    SCOPED_TRACE("a lost key column");
+    test::TTempFolder folder;
+    TDataCompareProject project;
+    AimAtSQLServer(project);
+    test::AddMappedTable(project, "dbo", "T", {{"Id", "int", "int", true}, {"Qty", "int", "int"}});
+    const auto side = [&](std::vector<db::TFieldDef> Fields) {
+      return test::RecordedSide("SQL Server", select("[Id],[Qty]", true), count_sql, {db::TDbValue("[dbo].[T]")},
+                                select("[Id],[Qty]", false), Fields, {});
+    };
+    TBaseDCEngine engine;
+    UseRecordedSides(engine, side({id, qty}), side({qty}), project, folder.Path());
+    EXPECT_FALSE(engine.Compare()) << "a table that could not be read fails the run";
+    EXPECT_NE(std::string::npos, test::AlertsTextOf(engine.DataAlerts()).find("Target Column Id not found in T"));
+  }
+}
+
 // A text key is ordered by code point (the merge pairs rows in that order, whatever the
 // database's collation), and a spatial column with no base type is read as text of 120.
 TEST(SqlSvrRecordedCompareTest, ATextKeyOrdersByCodePointAndASpatialColumnIsReadAsText) {

@@ -81,6 +81,23 @@ TEST_F(DCProjectTest, KeysActiveColumnsAndLists) {
   EXPECT_FALSE(wide.IsActiveColumn(1));
   EXPECT_TRUE(wide.IsActiveColumn(3));
 
+  // The selected count: active columns that are selected or in the key; a lost or ignored
+  // column never counts, selected or not.
+  TDCTable& chosen = *tables.Add();
+  const struct {
+    bool Selected, Key, Lost, Ignored;
+  } kColumns[] = {{true, false, false, false}, {false, true, false, false}, {false, false, false, false},
+                  {true, false, true, false},  {true, true, false, true}};
+  for (const auto& c : kColumns) {
+    TDCColumn* added = AddColumn(chosen, "k" + std::to_string(chosen.MappedCols().Count()), "int");
+    added->Selected = c.Selected;
+    added->IndexPos = c.Key ? 0 : -1;
+    added->TgtLost = c.Lost;
+    added->IgnoreCompare = c.Ignored;
+  }
+  EXPECT_EQ(3, chosen.MappedCols().ActiveCount());
+  EXPECT_EQ(2, chosen.MappedCols().SelectedCount());
+
   struct TTypeCase {
     const char* Type;
     bool Allowed;

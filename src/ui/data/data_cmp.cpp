@@ -39,6 +39,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 #include <filesystem>
 
 namespace orv::ui {
@@ -122,9 +123,11 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
   FSearch->setMinimumWidth(180);
   QObject::connect(FSearch, &QLineEdit::returnPressed, FRoot, [this] { FindNext(false); });
   QObject::connect(FSearch, &QLineEdit::textChanged, FRoot, [this](const QString& Text) {
-    // The clear button empties the box: the filter goes with it.
-    if (Text.isEmpty() && FFilterActive)
-      Guard("Find RBtn", [this] { ClearFilter(); });
+    Guard("Change", [&] {
+      // The clear button empties the box: the filter goes with it.
+      if (Text.isEmpty() && FFilterActive)
+        Guard("Find RBtn", [this] { ClearFilter(); });
+    });
   });
   // Esc empties the box, searches (which beeps on an empty box) and gives the rows the focus;
   // the key goes no further.
@@ -270,7 +273,9 @@ void TfDataCmp::MakeMenus(QWidget* Tools) {
     QAction* action = Menu->addAction(QString::fromUtf8(Def.Text));
     action->setObjectName(Def.Name);
     action->setCheckable(Def.Checkable);
-    QObject::connect(action, &QAction::triggered, FRoot, [this, run = Def.Run, name = Def.Name] { Guard(name, run); });
+    // A failure names its handler; the case item's is "Case".
+    const char* context = std::string_view(Def.Name) == "mCaseSensitive" ? "Case" : Def.Name;
+    QObject::connect(action, &QAction::triggered, FRoot, [this, run = Def.Run, context] { Guard(context, run); });
     FActions[Def.Name] = action;
   };
   for (const TItemDef& def : options)
@@ -331,6 +336,8 @@ QToolButton* TfDataCmp::Button(const std::string& Name) const {
 
 void TfDataCmp::Guard(const char* Context, const std::function<void()>& Body) {
   try {
+    if (FaultPoint)
+      FaultPoint(Context);
     Body();
   } catch (const std::exception& e) {
     // A handler of the grid's own buttons, menus and keys (Qt calls it): the failure goes to
@@ -690,17 +697,29 @@ void TfDataCmp::CheckClicked(int Row) {
   const std::optional<TIndexData> clicked = FModel->IndexOf(Row);
   if (!clicked || clicked->Status == TRowOutcome::roIdentical)
     return;
+  // The handler's steps, the one reached named by a failure: 1 the click taken, 2 the rows
+  // the click toggles, 3 a single row, 4 every selected row, 5 the index file's writers started.
+  int step = 1;
+  const auto reach = [&](int Step) {
+    step = Step;
+    if (FaultPoint)
+      FaultPoint("Check " + std::to_string(Step));
+  };
   try {
+    reach(1);
+    reach(2);
     std::vector<int> rows;
     for (const QModelIndex& index : FTree->selectionModel()->selectedRows())
       rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     if (std::find(rows.begin(), rows.end(), Row) == rows.end()) {
+      reach(3);
       const bool checked = !FModel->RowChecked(Row);
       FocusRow(Row);
       ToggleRow(Row, checked);
       CheckPartner(Row, checked, /*BothWays=*/true);
     } else {
+      reach(4);
       // Each selected row toggles on its own; a pair is handled once, from its source row.
       std::vector<int> heads;
       for (int row : rows)
@@ -712,14 +731,15 @@ void TfDataCmp::CheckClicked(int Row) {
         CheckPartner(row, checked, /*BothWays=*/false);
       }
     }
+    reach(5);
     FIndexer.Execute();
   } catch (const std::exception& e) {
     // Recording a check is best effort here, as the grid's other handlers are: the failure
-    // goes to the log with its context and the grid stays as it was drawn.
+    // goes to the log with the step it reached and the grid stays as it was drawn.
     GeneralErrorHandler(std::string("Check Selection Error##At the moment there is a problem recording the checked "
                                     "selection. A workaround is to refresh the data compare to regenerate the "
-                                    "display files. |1 ") +
-                        e.what());
+                                    "display files. |") +
+                        std::to_string(step) + " " + e.what());
   }
   if (OnRecalcTabs)
     OnRecalcTabs();
@@ -728,6 +748,12 @@ void TfDataCmp::CheckClicked(int Row) {
 void TfDataCmp::ChangeSelection(int Kind, bool Selected) {
   if ((ScriptingActive && ScriptingActive()) || !CurrentResult)
     return;
+  // The toolbar's buttons and the tab's summary grid both come here: either way a failure is
+  // the grid's, logged, and the grid stays as it was.
+  Guard("Select", [&] { SelectKind(Kind, Selected); });
+}
+
+void TfDataCmp::SelectKind(int Kind, bool Selected) {
   if (Kind == 0 || Kind == 1)
     CurrentResult->SetInSourceSel(Selected);
   if (Kind == 0 || Kind == 3)

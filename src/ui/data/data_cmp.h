@@ -152,6 +152,9 @@ public:
   TNoticeTimerFactory TimerFactory;
   /// The short beep of an empty search; the application's beep when empty.
   std::function<void()> OnBeep;
+  /// Told as each guarded handler starts, with the name its failure is logged under, and at each
+  /// step of the check-box handler ("Check 1" to "Check 5"); a throw is that handler's failure.
+  std::function<void(const std::string& Where)> FaultPoint;
 
   /// Opens the current result's files and shows the current page; a failure leaves the grid
   /// empty with LoadError set.
@@ -259,6 +262,7 @@ private:
   void ResetDiffColumns();
   void MakeMenus(QWidget* Tools);
   void Guard(const char* Context, const std::function<void()>& Body);
+  void SelectKind(int Kind, bool Selected);
 
   QPointer<QWidget> FRoot;
   QTreeView* FTree = nullptr;

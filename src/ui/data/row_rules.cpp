@@ -125,6 +125,8 @@ void RecordManualCheck(TDC_Result& Result, int Status, bool Checked) {
     Result.DiffSelTotal += step;
 }
 
+// A search of text held in memory: it has no failure of its own to report (ICU maps a text that
+// is not UTF-8 as replacement characters), so the search's own guard is the only one it needs.
 bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSensitive) {
   if (Text.empty() || Buffer.empty())
     return false;

@@ -206,6 +206,9 @@ void TfSchemaDetails::BuildWidgets() {
   FSQLText = new TSynEdit(FPages);
   FSQLText->setObjectName("SQLText");
   FSQLText->viewport()->setObjectName("SQLTextViewport");
+  // The SQL text is the object as its schema describes it, rewritten at every selection: an
+  // edit there would be lost at the next object and could pass for the object's own text, so
+  // the page only reads (queries are edited on the data page and in query tabs).
   FSQLText->SetReadOnly(true);
   FSQLText->SetGutterDigits(6);
   FSQLText->SetText("Schema Text");
@@ -613,10 +616,11 @@ void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
 
 void TfSchemaDetails::SetSearchPanel(int Mode) {
   if (Mode == 0 || Mode == 1) {
-    const bool data = Mode == 0;
-    FReplace->setVisible(data);
+    FDataPanelMode = Mode == 0;
+    FReplace->setVisible(FDataPanelMode);
     for (const char* name : {"mUndo", "mRedo", "mCut", "mPaste", "mToggleComment"})
-      MenuAction(name)->setEnabled(data);
+      MenuAction(name)->setEnabled(FDataPanelMode);
+    MenuAction("mImportFile")->setEnabled(FDataPanelMode && FScriptFiles);
   }
   // Narrow panels carry the search box on a row of its own, so that it never covers or cuts
   // off a tab: it sits beside the tabs only when the panel is wide and both fit. The row also
@@ -636,6 +640,19 @@ void TfSchemaDetails::SetSearchPanel(int Mode) {
                           (FScriptFiles && FScriptFiles->LoadingLabel() &&
                            FScriptFiles->LoadingLabel()->isVisibleTo(FActions));
   FActions->setVisible(!beside_tabs || FSearchMsg->isVisible() || file_state);
+}
+
+void TfSchemaDetails::UpdateEditingItems() {
+  // The structure pages edit nothing, and neither does a read-only editor: the SQL text, or a
+  // file the query editor could not keep a saved copy of. Their editing entries show disabled
+  // rather than doing nothing.
+  TSynEdit* editor = CurrentEditor();
+  const bool writable = editor && !editor->ReadOnly();
+  for (const char* name : {"mUndo", "mRedo", "mCut", "mPaste", "mToggleComment"})
+    MenuAction(name)->setEnabled(FDataPanelMode && writable);
+  for (const char* name : {"mFormattedPaste", "mMoveLineUp", "mMoveLineDown", "mDuplicateLine", "mToggleCase"})
+    MenuAction(name)->setEnabled(writable);
+  MenuAction("mImportFile")->setEnabled(FDataPanelMode && FScriptFiles);
 }
 
 void TfSchemaDetails::SetRegEx(bool On) {
@@ -813,6 +830,8 @@ bool TfSchemaDetails::KeyDown(QWidget* Sender, QKeyEvent* Event) {
   }
   if (HostKeyDown && HostKeyDown(Event))
     return true;
+  if (Sender == FSQLText && ToggleSearchOptionKey(Event))
+    return true;
   if (key == Qt::Key_S && mods == Qt::ControlModifier && FScriptFiles) {
     FScriptFiles->Save();
     return true;
@@ -869,7 +888,7 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
   host.RunFile = std::move(RunFile);
   host.RunAbandoned = std::move(RunAbandoned);
   FScriptFiles = std::make_unique<TScriptFiles>(nullptr, std::move(host), Ui ? *Ui : DefaultScriptFileUi(this));
-  MenuAction("mImportFile")->setEnabled(true);
+  MenuAction("mImportFile")->setEnabled(FDataPanelMode);
   MenuAction("mSaveFile")->setEnabled(true);
   // The query editor's keys go to the panel's own handler (Ctrl+O and Ctrl+S are the script
   // files' own).
@@ -881,6 +900,8 @@ void TfSchemaDetails::AttachScriptFiles(TSynEdit& QueryEditor, std::function<boo
 bool TfSchemaDetails::QueryEditorKeyDown(QKeyEvent* Event) {
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const int key = Event->key();
+  if (ToggleSearchOptionKey(Event))
+    return true;
   // Ctrl+H and Ctrl+R open the replace dialog from the query editor only.
   if (mods == Qt::ControlModifier && (key == Qt::Key_H || key == Qt::Key_R)) {
     ShowReplace();
@@ -902,6 +923,22 @@ bool TfSchemaDetails::QueryEditorKeyDown(QKeyEvent* Event) {
     return true;
   }
   return false;
+}
+
+bool TfSchemaDetails::ToggleSearchOptionKey(QKeyEvent* Event) {
+  // The editors' own keys for two search options: they tick or untick the entry and, unlike a
+  // click in the menu, leave the layout unsaved.
+  const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const char* option = nullptr;
+  if (Event->key() == Qt::Key_C && mods == (Qt::ShiftModifier | Qt::AltModifier))
+    option = "mCaseSensitive";
+  else if (Event->key() == Qt::Key_W && mods == Qt::AltModifier)
+    option = "mWholeWords";
+  if (!option)
+    return false;
+  QAction* item = MenuAction(option);
+  item->setChecked(!item->isChecked());
+  return true;
 }
 
 void TfSchemaDetails::ShowReplace() {

@@ -211,6 +211,9 @@ public:
   QLabel* SearchMsg() const { return FSearchMsg; }
   QTimer& MsgTimer() { return FMsgTimer; }
   QMenu* TextActions() const { return FTextActions; }
+  QMenu* SearchMenu() const { return FSearchMenu; }
+  /// The search box's magnifying glass, which drops the search options down.
+  QAction* SearchOptionsButton() const { return FSearchOptions; }
   QAction* MenuAction(const std::string& Name) const;
   /// "Focus Tree" and "Switch Window Pane" of the text actions menu are the host view's
   /// commands: choosing them runs FocusTree and SwitchPane, whose keys they show.
@@ -246,6 +249,11 @@ private:
   std::string GridText(TGridDisplayMode Mode, TBaseTable& Table, TObject* Item, int Column);
   void GridSearch(const std::string& Text, bool Previous);
   bool KeyDown(QWidget* Sender, QKeyEvent* Event);
+  bool ToggleSearchOptionKey(QKeyEvent* Event);
+  /// Enables the text actions that edit where the current editor takes edits (as the menu
+  /// opens: the only place they are chosen).
+  void UpdateEditingItems();
+  void CopyGridRow();
   bool IsFileSource() const;
   bool IsOldSQLServer() const;
   QAction* AddMenuAction(QMenu* Menu, const char* Name, const char* Caption, const QKeySequence& Key,
@@ -293,6 +301,10 @@ private:
   TSynEdit* FTrigger = nullptr;
   QMenu* FTextActions = nullptr;
   QMenu* FSearchMenu = nullptr;
+  QAction* FSearchOptions = nullptr;
+  /// The mode the search panel was last set for: true for the data page, false for the
+  /// structure pages (and an object shown).
+  bool FDataPanelMode = true;
   TSynEdit* FQueryEditor = nullptr;
   /// Destroyed first: it lets go of the query editor before the pages go.
   std::unique_ptr<TScriptFiles> FScriptFiles;

@@ -1,15 +1,24 @@
 #include "ui/schema/schema_details.h"
 
 #include "project/layouts.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/projects/pm_icons.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/schema/script_files.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QMimeData>
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTreeView>
 
 #include <cassert>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -59,15 +68,23 @@ void TfSchemaDetails::BuildMenus() {
   AddMenuAction(FSearchMenu, "mUseRegEx", "Use Regular Expression", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_R),
                 [this] { SetRegEx(MenuAction("mUseRegEx")->isChecked()); }, true);
   AddMenuAction(FSearchMenu, "mWrapSearch", "Wrap Search", {}, [this] { SaveLayout(); }, true);
-  FFind->addAction(QIcon(), QLineEdit::LeadingPosition)->setToolTip(
+  // The magnifying glass drops the options down below the box: its entries and their keys are
+  // reachable only there and through the editors' own keys.
+  RegisterProjectIcons();
+  FSearchOptions = FFind->addAction(MasterIcons().Icon("magnifying-glass"), QLineEdit::LeadingPosition);
+  FSearchOptions->setObjectName("bSearchOptions");
+  FSearchOptions->setToolTip(
       "Click RegEx button to search using regular expressions.\n@{num} to goto an ordinal position in text e.g. "
       "@500\n@{num}:{num} goto a row,col in text starting 1,1 e.g. @3:2");
+  QObject::connect(FSearchOptions, &QAction::triggered, this,
+                   [this] { FSearchMenu->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
   BuildTextActions();
 }
 
 void TfSchemaDetails::BuildTextActions() {
   FTextActions = new QMenu(this);
   FTextActions->setObjectName("popTextActions");
+  QObject::connect(FTextActions, &QMenu::aboutToShow, this, [this] { UpdateEditingItems(); });
   const auto editor = ActingOnDetailsEditor([this] { return CurrentEditor(); });
   AddMenuAction(FTextActions, "mUndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), editor([](TSynEdit& E) { E.Undo(); }));
   AddMenuAction(FTextActions, "mRedo", "Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z),
@@ -75,14 +92,23 @@ void TfSchemaDetails::BuildTextActions() {
   FTextActions->addSeparator();
   AddMenuAction(FTextActions, "mCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X),
                 editor([](TSynEdit& E) { E.CutToClipboard(); }));
-  AddMenuAction(FTextActions, "mCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C),
-                editor([](TSynEdit& E) { E.CopyToClipboard(); }));
+  AddMenuAction(FTextActions, "mCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this, editor] {
+    if (FPages->currentWidget() == FColumnsPage)
+      CopyGridRow();
+    else
+      editor([](TSynEdit& E) { E.CopyToClipboard(); })();
+  });
   AddMenuAction(FTextActions, "mPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
                 editor([](TSynEdit& E) { E.PasteFromClipboard(); }));
   AddMenuAction(FTextActions, "mFormattedPaste", "Formatted Paste", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V),
                 editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecCleanUpPaste); }));
-  AddMenuAction(FTextActions, "mSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A),
-                editor([](TSynEdit& E) { E.SelectAll(); }));
+  // On the structure pages the grid's own select-all, which keeps its one selected row.
+  AddMenuAction(FTextActions, "mSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A), [this, editor] {
+    if (FPages->currentWidget() == FColumnsPage)
+      FGrid->selectAll();
+    else
+      editor([](TSynEdit& E) { E.SelectAll(); })();
+  });
   FTextActions->addSeparator();
   AddMenuAction(FTextActions, "mMoveLineUp", "Move Line Up", QKeySequence(Qt::ALT | Qt::Key_Up),
                 editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecMoveLineUp); }));
@@ -118,6 +144,27 @@ void TfSchemaDetails::BuildTextActions() {
       FScriptFiles->Save();
   })->setEnabled(false);
   assert(FTextActions->actions().size() == 25 && "SchemaDetails SetSearchPanel - The menu has changed please check");
+}
+
+constexpr int kGridCopyToastMs = 6000;
+
+void TfSchemaDetails::CopyGridRow() {
+  // The selected row goes to the clipboard in the grid's own item-data format, the only one it
+  // offers: every cell of the row with its roles.
+  try {
+    const QModelIndex current = FGrid->currentIndex();
+    if (!current.isValid())
+      return;
+    QModelIndexList cells;
+    for (int column = 0; column < FGridModel->columnCount(); ++column)
+      cells << FGridModel->index(current.row(), column);
+    QMimeData* data = FGridModel->mimeData(cells);
+    if (!data)
+      throw std::runtime_error("The grid has nothing to copy");
+    QGuiApplication::clipboard()->setMimeData(data);
+  } catch (const std::exception& e) {
+    Dlg().Toast(e.what(), kGridCopyToastMs);
+  }
 }
 
 void TfSchemaDetails::BuildEditorOptions(QMenu& Options) {

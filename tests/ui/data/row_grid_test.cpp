@@ -28,6 +28,8 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace orv::ui {
@@ -216,6 +218,63 @@ TEST_F(RowGridTest, ARowWhoseDataFileIsGoneIsLoggedAndStaysEmpty) {
     logged = logged || line.Text == "Data Display Error in Get Text: Unexpected failure accessing File Stream during "
                                     "data display load";
   EXPECT_TRUE(logged);
+}
+
+// A failure of the check-box handler is logged with the step it reached (a single row is step
+// 3, several selected rows step 4, the index writers step 5) and changes nothing more; a failure
+// of a bulk selection, from the toolbar or the tab's summary, of the case item and of the
+// search box's text change is logged under its handler's name.
+TEST_F(RowGridTest, AHandlersFailureIsLoggedUnderItsNameAndTheCheckBoxesStep) {
+  TfDataCmp& grid = GridOn("orders");
+  TRowGridModel& rows = *grid.Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  const auto logged = [](const std::string& Text) {
+    for (const TDiagnosticLine& line : DiagnosticLines())
+      if (line.Text == Text)
+        return true;
+    return false;
+  };
+  const std::string check_text = "Check Selection Error##At the moment there is a problem recording the checked "
+                                 "selection. A workaround is to refresh the data compare to regenerate the display "
+                                 "files. |";
+  QItemSelectionModel& selection = *grid.Tree()->selectionModel();
+  for (const int step : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(step);
+    ClearDiagnostics();
+    selection.clearSelection();
+    if (step == 4)
+      for (int row : {0, 2})
+        selection.select(rows.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid.FaultPoint = [step](const std::string& Where) {
+      if (Where == "Check " + std::to_string(step))
+        throw std::runtime_error("boom");
+    };
+    const bool before = rows.RowChecked(0);
+    grid.CheckClicked(0);
+    EXPECT_TRUE(logged(check_text + std::to_string(step) + " boom"));
+    if (step < 3) {
+      EXPECT_EQ(before, rows.RowChecked(0)) << "nothing toggled before the failure";
+    }
+  }
+  selection.clearSelection();
+  for (const char* where : {"Select", "Case", "Change"}) {
+    SCOPED_TRACE(where);
+    ClearDiagnostics();
+    grid.FaultPoint = [where](const std::string& Where) {
+      if (Where == where)
+        throw std::runtime_error("boom");
+    };
+    if (std::string(where) == "Select")
+      grid.ChangeSelection(0, false); // as the tab's summary grid calls it
+    else if (std::string(where) == "Case")
+      grid.Action("mCaseSensitive")->trigger();
+    else
+      grid.SearchBox()->setText("abc");
+    EXPECT_TRUE(logged(std::string("Data Display Error in ") + where + ": boom"));
+  }
+  grid.FaultPoint = nullptr;
+  grid.SearchBox()->clear();
+  grid.WaitForIndexer();
 }
 
 TEST_F(RowGridTest, AFoundRowIsHighlightedForThreeSecondsOrUntilTheFocusMoves) {

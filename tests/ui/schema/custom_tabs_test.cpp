@@ -301,6 +301,20 @@ TEST(CustomTabsFile, SaveWritesOnlyWhenSomethingChanged) {
   EXPECT_NE(failed.Message.find("missing/tabs.json"), std::string::npos) << failed.Message;
 }
 
+// An item is found by its place on the bar, the first with that place; none for a place no
+// item holds.
+TEST(CustomTabs, AnItemIsFoundByItsPlaceOnTheBar) {
+  TTabsRun run;
+  TCustomTabItem& first = run.Manager->CreateNewTab("One");
+  TCustomTabItem& second = run.Manager->CreateNewTab("Two");
+  ASSERT_NE(first.OrdinalPosition(), second.OrdinalPosition());
+  EXPECT_EQ(run.Manager->GetItemByIndex(first.OrdinalPosition()), &first);
+  EXPECT_EQ(run.Manager->GetItemByIndex(second.OrdinalPosition()), &second);
+  EXPECT_EQ(run.Manager->GetItemByIndex(42), nullptr);
+  second.SetOrdinalPosition(first.OrdinalPosition());
+  EXPECT_EQ(run.Manager->GetItemByIndex(first.OrdinalPosition()), &first) << "the first item of that place";
+}
+
 TEST(CustomTabs, RefreshKeepsVirtualAndDocumentTabs) {
   TTempFolder folder;
   const fs::path big = folder / "big.sql";

@@ -61,6 +61,7 @@
 #include "ui/theme/qt_colors.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDataStream>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -75,6 +76,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -1547,6 +1549,129 @@ TEST_F(SchemaViewTabTest, TheFirstTabNamesWhatItShowsAndACtrlClickLeavesItsName)
   form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
   EXPECT_TRUE(form->GroupInfo()->isHidden());
   EXPECT_EQ("Details of " + name, form->DetailsTab()->Hint);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The magnifying glass drops the search options down; the SQL text's and the query editor's own
+// keys Shift+Alt+C and Alt+W tick and untick two of them without saving the layout, and a search
+// follows them.
+TEST_F(SchemaViewTabTest, TheSearchBoxDropsItsOptionsAndTheEditorsKeysTickThemUnsaved) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  ASSERT_NE(nullptr, details->SearchOptionsButton());
+  ASSERT_FALSE(details->SearchMenu()->isVisible());
+  details->SearchOptionsButton()->trigger();
+  Pump();
+  ASSERT_TRUE(details->SearchMenu()->isVisible()) << "the leading button pops the options up";
+  QStringList entries;
+  for (QAction* entry : details->SearchMenu()->actions())
+    entries << entry->text() + "|" + entry->shortcut().toString();
+  const auto key = [](QKeyCombination Key) { return QKeySequence(Key).toString(); };
+  EXPECT_EQ(QStringList({"Case Sensitive|" + key(Qt::SHIFT | Qt::ALT | Qt::Key_C), "Whole Words|" + key(Qt::ALT | Qt::Key_W),
+                         "Use Regular Expression|" + key(Qt::SHIFT | Qt::ALT | Qt::Key_R), "Wrap Search|"}),
+            entries);
+  details->SearchMenu()->hide();
+
+  TViewLayout* layout = details->ViewLayout;
+  ASSERT_NE(nullptr, layout);
+  const std::string saved = layout->SearchOptions;
+  ASSERT_FALSE(details->MenuAction("mCaseSensitive")->isChecked());
+  ASSERT_FALSE(details->MenuAction("mWholeWords")->isChecked());
+  details->SQLText()->setFocus();
+  QTest::keyClick(details->SQLText(), Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
+  QTest::keyClick(details->SQLText(), Qt::Key_W, Qt::AltModifier);
+  EXPECT_TRUE(details->MenuAction("mCaseSensitive")->isChecked());
+  EXPECT_TRUE(details->MenuAction("mWholeWords")->isChecked());
+  EXPECT_EQ(saved, layout->SearchOptions) << "the keys leave the layout as it was";
+  EXPECT_FALSE(form->Action("mCase")->isChecked()) << "the view's own filter option stays as it was";
+  // Case sensitive: "ORDERS" is not in the SQL text's lower-case "orders".
+  details->FindEdit()->setText("ORDERS");
+  details->Find(false);
+  EXPECT_TRUE(details->SearchNotFound());
+  QTest::keyClick(details->SQLText(), Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_FALSE(details->MenuAction("mCaseSensitive")->isChecked()) << "a second press unticks";
+  for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Alt})
+    QTest::keyRelease(details->SQLText(), key);
+}
+
+// The SQL text reads only: its editing entries show disabled there, and in the data page's query
+// editor enabled while it takes edits; on the structure pages Copy and Select All act on the
+// grid, and Import File is off.
+TEST_F(SchemaViewTabTest, TheTextActionsEditWhereTheEditorTakesEditsAndActOnTheGridOnTheStructurePages) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  const auto enabled_when_shown = [&](const char* Name) {
+    emit details->TextActions()->aboutToShow();
+    return details->MenuAction(Name)->isEnabled();
+  };
+  const char* const editing[] = {"mUndo",          "mRedo",        "mCut",          "mPaste",
+                                 "mFormattedPaste", "mMoveLineUp", "mMoveLineDown", "mDuplicateLine",
+                                 "mToggleCase",     "mToggleComment"};
+  details->SelectTab(dtSQL);
+  ASSERT_TRUE(details->SQLText()->ReadOnly());
+  for (const char* name : editing)
+    EXPECT_FALSE(enabled_when_shown(name)) << name << " on the read-only SQL text";
+  EXPECT_TRUE(enabled_when_shown("mCopy"));
+  EXPECT_TRUE(enabled_when_shown("mSelectAll"));
+
+  details->SelectTab(dtColumns);
+  EXPECT_FALSE(enabled_when_shown("mImportFile")) << "the structure pages import nothing";
+  for (const char* name : editing)
+    EXPECT_FALSE(enabled_when_shown(name)) << name << " on a structure page";
+  TStructureGridModel* grid = details->GridModel();
+  ASSERT_GE(grid->rowCount(), 2);
+  details->Grid()->setCurrentIndex(grid->index(1, 0));
+  QGuiApplication::clipboard()->setText("before");
+  details->MenuAction("mCopy")->trigger();
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(nullptr, copied);
+  const QStringList formats = grid->mimeTypes();
+  ASSERT_EQ(1, formats.size());
+  ASSERT_TRUE(copied->hasFormat(formats[0])) << "the grid's own format";
+  EXPECT_FALSE(copied->hasText()) << "the only format the grid offers";
+  QByteArray bytes = copied->data(formats[0]);
+  QDataStream stream(&bytes, QIODevice::ReadOnly);
+  QStringList cells;
+  while (!stream.atEnd()) {
+    int row = 0, column = 0;
+    QMap<int, QVariant> roles;
+    stream >> row >> column >> roles;
+    EXPECT_EQ(1, row);
+    cells << roles.value(Qt::DisplayRole).toString();
+  }
+  ASSERT_EQ(grid->columnCount(), cells.size());
+  EXPECT_EQ(QString::fromStdString(grid->Text(0, 1)), cells[0]) << "the selected row's cells";
+  details->MenuAction("mSelectAll")->trigger();
+  const QModelIndexList rows = details->Grid()->selectionModel()->selectedRows();
+  ASSERT_EQ(1, rows.size()) << "the grid keeps its one selected row";
+  EXPECT_EQ(1, rows[0].row());
+
+  // The data page's query editor takes edits, until a file it holds opens read-only.
+  QWidget host;
+  TfSchemaDetails loose(&host, nullptr);
+  TSynEdit query(&host);
+  loose.AttachScriptFiles(query, {}, {});
+  loose.Pages()->setCurrentIndex(1);
+  loose.SetSearchPanel(0);
+  const auto loose_enabled = [&](const char* Name) {
+    emit loose.TextActions()->aboutToShow();
+    return loose.MenuAction(Name)->isEnabled();
+  };
+  EXPECT_TRUE(loose_enabled("mImportFile"));
+  for (const char* name : editing)
+    EXPECT_TRUE(loose_enabled(name)) << name << " in the query editor";
+  query.SetReadOnly(true);
+  for (const char* name : editing)
+    EXPECT_FALSE(loose_enabled(name)) << name << " in a read-only query editor";
 }
 
 } // namespace
