@@ -827,12 +827,13 @@ TEST_F(CmdLineRunTest, CloseTabAndQuitStepsEndTheStepsAndTheRun) {
   {
     TCmdLineData data;
     ParseCmdLine({"/Q:2", closing}, data);
+    // Declared before the runner: its tabs still report as the runner ends.
+    std::vector<std::string> seen;
     TCmdLineRunner runner(data, *FManager);
     // The next project is run from the list, by its name.
     TProjectListItem* entry = nullptr;
     std::string error;
     ASSERT_TRUE(runner.Tabs().ProjectList()->ImportV6Project(next, entry, error, /*DoAdd=*/true)) << error;
-    std::vector<std::string> seen;
     runner.OnRunState = [&](const std::string& File, bool Started) {
       seen.push_back(fs::path(File).stem().string() + (Started ? " opened" : " closed"));
     };
