@@ -422,8 +422,10 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult& Item,
                            D::tdAlterTableItem, false);
       return framework;
     }
-    if (target_index)
+    if (target_index) {
       ProtectIndexDependents(target_index, target_index->InTableView, false);
+      ProtectForeignKeysOverIndex(*target_index, target_table, source_table);
+    }
     if (source_index->IsPK()) {
       ProtectDrop(drop, target, target_table, D::tdDropPK);
       ProtectCreate(create, source, source_table, D::tdCreateTablePK);
