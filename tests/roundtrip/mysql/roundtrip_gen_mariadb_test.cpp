@@ -799,7 +799,10 @@ TEST(MariaDBSchemaGenerator, TheFixedSeedsHoldEveryLayoutTheScriptsOnceMissed) {
        {"no primary key", "auto-increment by a unique key", "auto-increment by a plain key",
         "dangling foreign key", "MyISAM", "hyphenated table name", "mixed-case table name",
         "trigger with a sql_mode", "routine with a sql_mode", "sql_mode", "reorder, order kept",
-        "retype across kinds", "nullability", "auto-increment key"})
+        "retype across kinds", "nullability", "auto-increment key", "composite foreign key",
+        "named key index", "server-named key index", "key index kind", "key index renamed",
+        "key index dropped", "key index added", "key index columns", "foreign key changed",
+        "foreign key dropped and added", "foreign key added", "index kind", "index renamed"})
     EXPECT_GE(pairs[feature], 2) << feature;
 }
 
