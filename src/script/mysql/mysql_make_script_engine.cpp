@@ -345,6 +345,60 @@ void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTa
         ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
 }
 
+// Whether Index leads with the key's columns, in the key's order: the server lets the key
+// stand on it. The server compares column and key names without regard to case.
+static bool ServesKey(const TIndex& Index, const TForeignKey& Key) {
+  if (Index.IndexType == TIndexType::itSpatial || Key.Columns().Empty() ||
+      Key.Columns().Count() > Index.Columns().Count())
+    return false;
+  for (int i = 0; i < Key.Columns().Count(); ++i) {
+    const auto* key = Key.Columns().As<TBaseColumn>(i);
+    const auto* part = Index.Columns().As<TBaseColumn>(i);
+    const auto* my_part = dynamic_cast<const TMySQLConstraintCol*>(part);
+    if (!key || !part || !SameText(key->ColName, part->ColName) || (my_part && !my_part->Size.empty()))
+      return false;
+  }
+  return true;
+}
+
+// The index the server made for a key of Table that nothing else served: a plain index of
+// the key's name over exactly its columns, beside no other index the key could stand on.
+static const TForeignKey* KeyOfServerMadeIndex(const TBaseTable& Table, const TIndex& Index) {
+  const auto* my_index = dynamic_cast<const TMySQLIndex*>(&Index);
+  if (Index.IndexType != TIndexType::itIndex || Index.IsUnique || (my_index && !my_index->Comment.empty()))
+    return nullptr;
+  for (const TObject* item : Table.ForeignKeys()) {
+    const auto* fk = dynamic_cast<const TForeignKey*>(item);
+    if (!fk || !SameText(fk->KeyName, Index.IndexName()) || fk->Columns().Count() != Index.Columns().Count() ||
+        !ServesKey(Index, *fk))
+      continue;
+    for (const TObject* other : Table.Indexes())
+      if (const auto* index = dynamic_cast<const TIndex*>(other); index && index != &Index && ServesKey(*index, *fk))
+        return nullptr;
+    return fk;
+  }
+  return nullptr;
+}
+
+bool TMySQL_MakeScriptEngine::LeftToTheNewKey(const TIndex& Index, const TBaseTable* SourceTable,
+                                              const TBaseTable* TargetTable) {
+  const TBaseTableOptions* options =
+      FProject && FProject->Options() ? FProject->Options()->GetTableOptions() : nullptr;
+  if (!SourceTable || !TargetTable || !options || options->IgnoreForeignKeys || options->IgnoreForeignKeyNames ||
+      options->IgnoreAllIndexesAndConstraints || options->IgnoreIndexAndConstraintNames)
+    return false;
+  const TForeignKey* key = KeyOfServerMadeIndex(*SourceTable, Index);
+  if (!key)
+    return false;
+  // The script adds the key only when the target has none of its name or columns.
+  for (const TObject* item : TargetTable->ForeignKeys())
+    if (const auto* fk = dynamic_cast<const TForeignKey*>(item);
+        fk && (SameText(fk->KeyName, key->KeyName) ||
+               fk->DisplayColumns(nullptr, true, false) == key->DisplayColumns(nullptr, true, false)))
+      return false;
+  return true;
+}
+
 bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
   if (const auto* fk = dynamic_cast<const TForeignKey*>(SourceOf(Item)))
     DropDanglingNamesake(*fk);
@@ -359,6 +413,9 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareRe
     FScripter->NewCreateScript(source, table, D::tdCreateTableItem);
     return true;
   }
+  // The key the script adds makes its index as the server made the source's, named after it.
+  if (LeftToTheNewKey(*index, table, dynamic_cast<TBaseTable*>(TargetOf(ResValue))))
+    return true;
   if (index->IndexType == TIndexType::itPrimary) {
     ProtectCreate(FScripter->DependSortCreate(), index, table, D::tdCreateTablePK);
     DidCreatePK = true;

@@ -70,6 +70,9 @@ private:
   bool LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target);
   bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);
   bool IgnoreCase() const;
+  /// Whether the source's Index is the one the server made for a key the script adds to the
+  /// target table: the key makes it again, as the server made the source's.
+  bool LeftToTheNewKey(const TIndex& Index, const TBaseTable* SourceTable, const TBaseTable* TargetTable);
   /// True while a rebuild is protected: the old table goes whole, with its checks.
   bool FInRebuild = false;
 };

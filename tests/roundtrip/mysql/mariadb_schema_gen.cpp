@@ -429,6 +429,9 @@ void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
           c.Nullable = false;
           if (c.Default == "NULL")
             c.Default.clear();
+          // The server keeps no invisible NOT NULL column without a default.
+          if (c.Default.empty())
+            c.Invisible = false;
           pk.Parts.push_back({c.Name});
           break;
         }

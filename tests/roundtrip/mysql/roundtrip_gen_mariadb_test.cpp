@@ -73,7 +73,26 @@ struct TPair {
   TPairOptions Options = TPairOptions::poFactory;
   /// Queries of the target whose rows the script must leave as they were.
   std::vector<std::string> KeptRows = {};
+  /// Tables whose keys the server must list, after the script, in the source's order.
+  std::vector<std::string> KeyOrder = {};
 };
+
+/// The key and constraint lines of a table's SHOW CREATE TABLE, in the server's order.
+std::vector<std::string> KeyLines(TMySQLTestDatabase& Db, const std::string& Table) {
+  const std::vector<std::string> rows = QueryRows(Db, "SHOW CREATE TABLE " + GenQuote(Table));
+  std::vector<std::string> lines;
+  if (rows.empty())
+    return lines;
+  const std::string& text = rows[0];
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.find("KEY ") != std::string::npos || line.find("CONSTRAINT ") != std::string::npos)
+      lines.push_back(line.back() == ',' ? line.substr(0, line.size() - 1) : line);
+    at = end + 1;
+  }
+  return lines;
+}
 
 class TMariaDBRoundTrip : protected TOrvmainRuns {
 protected:
@@ -166,6 +185,15 @@ protected:
     for (std::size_t i = 0; i < kept.size(); ++i)
       if (QueryRows(target, Pair.KeptRows[i]) != kept[i])
         return "the script changed the rows of " + Pair.KeptRows[i];
+    for (const std::string& table : Pair.KeyOrder) {
+      const std::vector<std::string> want = KeyLines(source, table), got = KeyLines(target, table);
+      if (want != got) {
+        std::string text = "the keys of " + table + " are not in the source's order:";
+        for (const std::string& line : got)
+          text += "\n" + line;
+        return text;
+      }
+    }
     return {};
   }
 
@@ -294,9 +322,13 @@ std::vector<TPair> RebuildPairs() {
     for (const std::string& statement : c.Target)
       if (statement.rfind("insert", 0) == 0 && statement.find(", b") == std::string::npos)
         c.Source.push_back(statement);
-    pairs.push_back({std::string("Rebuild") + c.Name, c.Source, c.Target, TPairOptions::poFactory, c.KeptRows});
+    // The rebuilt table, the one whose rows are kept, lists its keys in the source's order.
+    const std::string& kept = c.KeptRows.front();
+    const std::size_t from = kept.find(" from ") + 6;
+    const std::vector<std::string> tables = {kept.substr(from, kept.find(' ', from) - from)};
+    pairs.push_back({std::string("Rebuild") + c.Name, c.Source, c.Target, TPairOptions::poFactory, c.KeptRows, tables});
     pairs.push_back({std::string("Rebuild") + c.Name + "InColumnOrder", c.Source, c.Target,
-                     TPairOptions::poPreserveColumnOrder, c.KeptRows});
+                     TPairOptions::poPreserveColumnOrder, c.KeptRows, tables});
   }
   return pairs;
 }
@@ -309,6 +341,8 @@ struct TKeyIndexCase {
   std::vector<std::string> A, B;
   std::vector<std::string> Rows = {};
   std::vector<std::string> KeptRows = {};
+  /// The tables the script rebuilds: their keys come in the source's order.
+  std::vector<std::string> Rebuilt = {};
 };
 
 const TKeyIndexCase kKeyIndexCases[] = {
@@ -354,7 +388,8 @@ const TKeyIndexCase kKeyIndexCases[] = {
       "create table enclosures (id int primary key, post_id int, url varchar(40) null, "
       "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
      {"insert into posts values (1), (2)", "insert into enclosures values (1, 1, 'a'), (2, 2, 'b')"},
-     {"select id, post_id, url from enclosures order by id"}},
+     {"select id, post_id, url from enclosures order by id"},
+     {"enclosures"}},
     // The referenced table is rebuilt: its keys come back once the index they stand on is made.
     {"KeysIndexAddedWhileItsReferencedTableIsRebuilt",
      {"create table posts (id int primary key, title varchar(20) not null)",
@@ -410,6 +445,19 @@ const TKeyIndexCase kKeyIndexCases[] = {
       "constraint fk_ab foreign key (a, b) references p (x, y))"},
      {"insert into p values (1, 1), (2, 2)", "insert into c values (1, 1, 1, 1), (2, 2, 2, 1)"},
      {"select id, a, b, d from c order by id"}},
+    // A column of the index a key stands on goes: the index goes with it, the key before it.
+    {"ColumnOfAKeysIndexDropped",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, b int, key krb (r, b), constraint fk_r foreign key (r) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, key krb (r), constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)"}},
+    {"ColumnOfAKeysIndexDroppedTheServerNamesTheIndex",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, b int, key krb (r, b), constraint fk_r foreign key (r) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)"}},
     // The key changes in the same script as its index.
     {"ForeignKeyAndItsIndexChangeTogether",
      {"create table p (id int primary key)", "create table q (id int primary key)",
@@ -434,7 +482,8 @@ const TKeyIndexCase kKeyIndexCases[] = {
       "create table c (id int primary key, r int, a int null, s int, key kz (a), constraint fk_r foreign key (r) references p (id), "
       "key ka (s, a), unique key us (s), key post (r, a))"},
      {"insert into p values (1), (2)", "insert into c values (1, 1, 1, 1), (2, 2, 1, 2)"},
-     {"select id, r, a, s from c order by id"}},
+     {"select id, r, a, s from c order by id"},
+     {"c"}},
 };
 
 std::vector<TPair> KeyIndexPairs() {
@@ -444,7 +493,7 @@ std::vector<TPair> KeyIndexPairs() {
       for (const TPairOptions options : {TPairOptions::poFactory, TPairOptions::poPreserveColumnOrder}) {
         TPair pair{std::string("KeyIndex") + c.Name + (forward ? "" : "Back") +
                        (options == TPairOptions::poFactory ? "" : "InColumnOrder"),
-                   forward ? c.A : c.B, forward ? c.B : c.A, options, c.KeptRows};
+                   forward ? c.A : c.B, forward ? c.B : c.A, options, c.KeptRows, c.Rebuilt};
         for (const std::string& row : c.Rows) {
           pair.Source.push_back(row);
           pair.Target.push_back(row);
@@ -507,6 +556,11 @@ const std::vector<TPair>& NamedCases() {
       {"SpatialKeyOverAHostileColumnName",
        {"create table t (id int primary key, `it's \"g` point not null, spatial key ` sp` (`it's \"g`)) engine=aria"},
        {}},
+      // The server keeps no invisible NOT NULL column without a default, even for a moment.
+      {"InvisibleColumnLosesItsDefaultAndNotNull",
+       {"create table t (id int primary key, k int null invisible, j json null default null invisible)"},
+       {"create table t (id int primary key, k int not null default 3 invisible, "
+        "j json not null default '[]' comment 'new note' invisible)"}},
       {"ColumnCommentTakenFromAColumnWithItsOwnCheck",
        {"create table t (id int primary key, j json)"},
        {"create table t (id int primary key, j json comment 'old')"}},
@@ -652,8 +706,14 @@ TEST_F(MariaDBRoundTripText, AKeyGoesBeforeTheIndexItStandsOnAndComesBackAfterIt
     EXPECT_LT(drop_key, drop_index) << script;
     EXPECT_LT(drop_index, add_index) << script;
     EXPECT_LT(add_index, add_key) << script;
-    std::cout << script;
   }
+  // A key's index of a name of its own is made before the key, which then stands on it.
+  const std::string named = ScriptOf("KeyIndexForeignKeysIndexKeepsItsName");
+  EXPECT_LT(named.find("INDEX `post_id` ON `enclosures`"), named.find("ADD CONSTRAINT `enclosures_ibfk_1`")) << named;
+  // The index the server made for a key, named after it, the server makes again with the key.
+  const std::string server_named = ScriptOf("KeyIndexServerNamedIndexOfAKey");
+  EXPECT_NE(server_named.find("ADD CONSTRAINT `fk_r`"), std::string::npos) << server_named;
+  EXPECT_EQ(server_named.find("INDEX `fk_r`"), std::string::npos) << server_named;
 }
 
 TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode) {
