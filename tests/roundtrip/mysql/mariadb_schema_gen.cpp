@@ -171,8 +171,12 @@ void TMariaDBSchemaGenerator::DrawDefault(TGenColumn& C) {
   }
   if (C.Nullable)
     values.push_back("NULL");
-  if (values.empty() || Chance(25))
+  if (values.empty() || Chance(25)) {
+    // The server keeps no invisible NOT NULL column without a default.
+    if (!C.Nullable)
+      C.Invisible = false;
     return;
+  }
   C.Default = values[Draw(static_cast<uint32_t>(values.size()))];
   if (C.Kind == kDateTime && C.Default.rfind("current_timestamp", 0) == 0 && Chance(50))
     C.OnUpdate = true;
