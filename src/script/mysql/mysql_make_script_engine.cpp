@@ -311,11 +311,32 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompar
   return true;
 }
 
-// The server refuses to drop the index a foreign key of the table stands on: the key goes
-// before the index and, when the source has it, comes back once the source's indexes are made.
+void TMySQL_MakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table,
+                                                    const std::string& Name, int Mode, bool DropOnly) {
+  if (Mode != 1) {
+    TMakeScriptEngine::ProtectReferencingFKs(TableList, Table, Name, Mode, DropOnly);
+    return;
+  }
+  // The server refuses to drop the last index over the columns another table's key references:
+  // every key that references the index's leading column is protected, a few more than need.
+  const auto* table = dynamic_cast<const TBaseTable*>(Table);
+  if (!table)
+    return;
+  for (const TObject* item : table->Indexes())
+    if (const auto* index = dynamic_cast<const TIndex*>(item);
+        index && (SameText(index->IndexName(), Name) || (index->IsPK() && SameText(Name, "PRIMARY"))))
+      if (const auto* lead = index->Columns().Empty() ? nullptr : index->Columns().As<TBaseColumn>(0)) {
+        TMakeScriptEngine::ProtectReferencingFKs(TableList, Table, lead->ColName, 2, DropOnly);
+        return;
+      }
+}
+
+// The server refuses to drop the index a foreign key of the table stands on, the primary key
+// too: the key goes before the index and, when the source has it, comes back once the
+// source's indexes are made.
 void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTable* Table,
                                                           TBaseTable* SourceTable) {
-  if (!Table || Index.IndexType == TIndexType::itPrimary)
+  if (!Table || !FScripter)
     return;
   const bool ignore_case = IgnoreCase();
   const auto stands_on = [&](const TForeignKey& Key) {
@@ -701,6 +722,9 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
       } else {
         ProtectDrop(drop, index, TgtTable, D::tdDropIndex);
       }
+      // The table's keys that stand on the index go before it, those the source keeps come
+      // back after its indexes.
+      ProtectForeignKeysOverIndex(*index, table, source_table);
       ProtectIndexDependents(index, TgtTable, Request.KeepPK);
     }
   if (indexes && !Request.AllItems && (Request.WithIndexes || !Request.DropOnly) && source_table) {

@@ -33,6 +33,10 @@ public:
   void RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
                              TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
   void ProtectForeignKeysOverIndex(TIndex& Index, TBaseTable* Table, TBaseTable* SourceTable);
+  /// By index (Mode 1): MySQL names no index a key references; the keys that reference the
+  /// index's leading column go before it and come back after it, as by that column (Mode 2).
+  void ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table, const std::string& Name,
+                             int Mode, bool DropOnly) override;
   void ProtectIndexDependents(TIndex* Index, TBaseObject* DropParent, bool DropOnly);
   bool TargetHasTableItem(const TBasicObject* Item, int ItemKind) override;
   bool FKMatchesTable(const TForeignKey* FK, const TBaseTable* Table, bool Referenced) override;

@@ -278,7 +278,7 @@ void TMariaDBSchemaGenerator::AddForeignKey(TGenTable& T, TGenSchema& Schema) {
   for (const TGenTable& p : Schema.Tables) {
     if (&p == &T)
       break; // only tables made before
-    if (p.Engine == "InnoDB" && p.Partition.empty() && !p.Indexes.empty() &&
+    if (p.Engine == "InnoDB" && p.Partition.empty() && !p.Indexes.empty() && !FEngineChanged.contains(p.Name) &&
         (((p.Indexes[0].Kind == "PRIMARY" || p.Indexes[0].Kind == "UNIQUE") && p.Indexes[0].Parts.size() == 1 &&
           p.Indexes[0].Parts[0].Column == p.Columns[0].Name && p.Indexes[0].Parts[0].Prefix == 0) ||
          keyed_by_two(p)))
@@ -318,6 +318,23 @@ void TMariaDBSchemaGenerator::AddForeignKey(TGenTable& T, TGenSchema& Schema) {
   const char* actions[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON DELETE RESTRICT",
                            " ON UPDATE CASCADE"};
   fk.OnDelete = actions[Draw(5)];
+  // The key's column in the primary key, which the key may stand on: first in it, or after
+  // the AUTO_INCREMENT column, which InnoDB keys first.
+  if (fk.Column2.empty() && !T.Indexes.empty() && T.Indexes[0].Kind == "PRIMARY" && Chance(20)) {
+    TGenIndex& pk = T.Indexes[0];
+    T.Columns.back().Nullable = false;
+    // Keys that reference the table stand on the primary key's leading columns.
+    bool referenced = false;
+    for (const TGenTable& other : Schema.Tables)
+      for (const TGenForeignKey& other_fk : other.ForeignKeys)
+        referenced = referenced || other_fk.RefTable == T.Name;
+    if (!T.Columns[0].AutoIncrement && !referenced && Chance(50))
+      pk.Parts.insert(pk.Parts.begin(), {fk.Column});
+    else
+      pk.Parts.push_back({fk.Column});
+    if (fk.OnDelete == " ON DELETE SET NULL")
+      fk.OnDelete.clear();
+  }
   T.ForeignKeys.push_back(fk);
   // Without an index of its own the server makes one named after the key.
   if (Chance(55))
@@ -794,6 +811,11 @@ std::set<std::string> TGenSchema::Features() const {
       for (const TGenIndex& index : t.Indexes)
         named = named || LeadsWithKey(index, fk);
       features.insert(named ? "named key index" : "server-named key index");
+      for (const TGenIndex& index : t.Indexes)
+        if (index.Kind == "PRIMARY")
+          for (const TGenIndex::TPart& part : index.Parts)
+            if (part.Column == fk.Column)
+              features.insert("foreign key in the primary key");
     }
     if (t.Engine == "MyISAM")
       features.insert("MyISAM");
@@ -996,7 +1018,7 @@ void TMariaDBSchemaGenerator::MutateKeyIndexes(TGenSchema& S, TGenTable& T) {
   TGenForeignKey& key = T.ForeignKeys[keys[Draw(static_cast<uint32_t>(keys.size()))]];
   std::vector<std::size_t> under;
   for (std::size_t i = 0; i < T.Indexes.size(); ++i)
-    if (LeadsWithKey(T.Indexes[i], key))
+    if (T.Indexes[i].Kind != "PRIMARY" && LeadsWithKey(T.Indexes[i], key))
       under.push_back(i);
   TGenIndex* index = under.empty() ? nullptr : &T.Indexes[under[Draw(static_cast<uint32_t>(under.size()))]];
   uint32_t edit = Draw(7);
@@ -1032,6 +1054,10 @@ void TMariaDBSchemaGenerator::MutateKeyIndexes(TGenSchema& S, TGenTable& T) {
   case 4: { // the key's rule changes, and its index with it
     const char* actions[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON UPDATE CASCADE"};
     key.OnDelete = actions[Draw(4)];
+    // SET NULL needs columns that take a NULL.
+    for (const TGenColumn& c : T.Columns)
+      if ((c.Name == key.Column || c.Name == key.Column2) && !c.Nullable && key.OnDelete == " ON DELETE SET NULL")
+        key.OnDelete.clear();
     if (index && Chance(50))
       index->Kind = index->Kind == "INDEX" ? "UNIQUE" : "INDEX";
     FEdits.insert("foreign key changed");
@@ -1062,6 +1088,7 @@ void TMariaDBSchemaGenerator::MutateKeyIndexes(TGenSchema& S, TGenTable& T) {
 
 TGenSchema TMariaDBSchemaGenerator::Mutate(const TGenSchema& Schema, int Count) {
   FEdits.clear();
+  FEngineChanged.clear();
   TGenSchema copy = Schema;
   for (int i = 0; i < Count; ++i)
     MutateOnce(copy);
@@ -1269,7 +1296,10 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
     }
     if (!linked) {
       const char* engines[] = {"InnoDB", "Aria", "MyISAM"};
+      const std::string engine = t.Engine;
       t.Engine = engines[Draw(3)];
+      if (t.Engine != engine)
+        FEngineChanged.insert(t.Name);
       DrawTableOptions(t);
     }
     break;

@@ -175,6 +175,9 @@ private:
   std::set<std::string> FEdits;
   /// While set, new tables are InnoDB and unpartitioned, with a primary key and foreign keys.
   bool FForKeys = false;
+  /// The tables whose engine the last Mutate changed: factory options leave engines out of
+  /// the comparison, so no new key references them (it would need the new engine).
+  std::set<std::string> FEngineChanged;
 };
 
 /// Name as a quoted identifier: back-quotes doubled.

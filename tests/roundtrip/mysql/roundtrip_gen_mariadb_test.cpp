@@ -458,6 +458,20 @@ const TKeyIndexCase kKeyIndexCases[] = {
      {"create table p (id int primary key)",
       "create table c (id int primary key, r int, constraint fk_r foreign key (r) references p (id))"},
      {"insert into p values (1), (2)"}},
+    // The primary key a key stands on changes.
+    {"PrimaryKeyAForeignKeyStandsOnChanges",
+     {"create table p (id int primary key)",
+      "create table c (a int not null, b int not null, primary key (a, b), constraint fk_a foreign key (a) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (a int not null, b int not null, primary key (b), constraint fk_a foreign key (a) references p (id))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1), (2, 2)"},
+     {"select a, b from c order by a, b"}},
+    {"ColumnOfAPrimaryKeyAForeignKeyStandsOnDropped",
+     {"create table p (id int primary key)",
+      "create table c (a int not null, v int, primary key (a), constraint fk_a foreign key (a) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (a int not null, b int not null, v int, primary key (a, b), constraint fk_a foreign key (a) references p (id))"},
+     {"insert into p values (1), (2)"}},
     // The key changes in the same script as its index.
     {"ForeignKeyAndItsIndexChangeTogether",
      {"create table p (id int primary key)", "create table q (id int primary key)",
@@ -862,7 +876,8 @@ TEST(MariaDBSchemaGenerator, TheFixedSeedsHoldEveryLayoutTheScriptsOnceMissed) {
         "retype across kinds", "nullability", "auto-increment key", "composite foreign key",
         "named key index", "server-named key index", "key index kind", "key index renamed",
         "key index dropped", "key index added", "key index columns", "foreign key changed",
-        "foreign key dropped and added", "foreign key added", "index kind", "index renamed"})
+        "foreign key dropped and added", "foreign key added", "index kind", "index renamed",
+        "foreign key in the primary key"})
     EXPECT_GE(pairs[feature], 2) << feature;
 }
 
