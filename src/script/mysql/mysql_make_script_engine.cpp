@@ -788,13 +788,25 @@ void TMySQL_MakeScriptEngine::ProtectIndexDependents(TIndex* Index, TBaseObject*
   auto* table = dynamic_cast<TMySQLTable*>(Index->InTableView);
   if (!table)
     return;
+  // Through the sorters, so that a spatial index another change drops too is dropped once;
+  // the source's index of the name comes back, where the source keeps one.
+  TBaseTable* source_table = nullptr;
+  if (FSourceSchema)
+    for (TObject* item : FSourceSchema->Tables())
+      if (auto* candidate = dynamic_cast<TBaseTable*>(item);
+          candidate && NameEquals(candidate->DisplayName(), table->DisplayName(), IgnoreCase()))
+        source_table = candidate;
   for (TObject* item : table->Indexes()) {
     auto* index = dynamic_cast<TIndex*>(item);
     if (!index || index->IndexType != TIndexType::itSpatial)
       continue;
-    FScripter->NewDropScript(index, DropParent, D::tdDropSpatialIndex);
-    if (!DropOnly)
-      FScripter->NewCreateScript(index, table, D::tdCreateTableItem);
+    ProtectDrop(FScripter->DependSortDrop(), index, DropParent, D::tdDropIndex);
+    if (DropOnly || !source_table)
+      continue;
+    for (TObject* kept : source_table->Indexes())
+      if (auto* source_index = dynamic_cast<TIndex*>(kept);
+          source_index && SameText(source_index->IndexName(), index->IndexName()))
+        ProtectCreate(FScripter->DependSortCreate(), source_index, source_table, D::tdCreateTableItem);
   }
 }
 

@@ -575,6 +575,12 @@ const std::vector<TPair>& NamedCases() {
        {"create table t (id int primary key, k int null invisible, j json null default null invisible)"},
        {"create table t (id int primary key, k int not null default 3 invisible, "
         "j json not null default '[]' comment 'new note' invisible)"}},
+      // A primary key that changes takes the spatial indexes with it: one the dropped column
+      // takes too is dropped once, and only the source's come back.
+      {"SpatialIndexOfADroppedColumnBesideAPrimaryKeyChange",
+       {"create table t (id int not null, a int not null, h point not null, primary key (a), spatial key sh (h)) engine=innodb"},
+       {"create table t (id int not null, a int not null, g point not null, h point not null, primary key (id), "
+        "spatial key sp (g), spatial key sh (h)) engine=innodb"}},
       {"ColumnCommentTakenFromAColumnWithItsOwnCheck",
        {"create table t (id int primary key, j json)"},
        {"create table t (id int primary key, j json comment 'old')"}},
