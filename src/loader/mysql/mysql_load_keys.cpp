@@ -43,6 +43,8 @@ struct TIndexRows {
 struct TTableIndexRows {
   std::vector<std::string> Order;
   std::map<std::string, TIndexRows> ByName;
+  /// Where the server lists each key, from 1.
+  std::map<std::string, int32_t> Positions;
 };
 
 } // namespace
@@ -126,6 +128,23 @@ bool TMySQLLoad::LoadIndexes() {
     if (auto* table = dynamic_cast<TMySQLTable*>(item))
       loaded_names.insert(table->GetName());
   try {
+    // Without an ORDER BY, MariaDB lists each table's keys in the table's own order, the order
+    // of SHOW CREATE TABLE: where each key stands there is kept for the tables written anew.
+    // (MySQL 8 reads them from its data dictionary, in an order of no meaning here.)
+    std::map<std::pair<std::string, std::string>, int32_t> positions;
+    if (version == TMySQLVersion::svMaria) {
+      OpenLines({"SELECT TABLE_NAME, INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS",
+                 "WHERE TABLE_SCHEMA = ? AND SEQ_IN_INDEX = 1"},
+                {Database()});
+      TGeneralQuery& query = *FMyConnect->FQ();
+      const int f_table = Field("TABLE_NAME"), f_index = Field("INDEX_NAME");
+      std::map<std::string, int32_t> counts;
+      for (; !query.Eof(); query.Next()) {
+        const std::string table_name = Str(f_table);
+        positions.try_emplace({table_name, Str(f_index)}, ++counts[table_name]);
+      }
+      query.Close();
+    }
     std::vector<std::string> lines = {"SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME,",
                                       "SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART, COLLATION"};
     lines.push_back(HasIndexComments(version) ? ", INDEX_COMMENT" : ", '' AS INDEX_COMMENT");
@@ -160,6 +179,8 @@ bool TMySQLLoad::LoadIndexes() {
       if (version == TMySQLVersion::svMy8)
         row.Expression = Str(f_expression);
       TTableIndexRows& table_rows = by_table[table_name];
+      if (const auto at = positions.find({table_name, row.IndexName}); at != positions.end())
+        table_rows.Positions.try_emplace(row.IndexName, at->second);
       auto [slot, added] = table_rows.ByName.try_emplace(row.IndexName);
       if (added)
         table_rows.Order.push_back(row.IndexName);
@@ -204,6 +225,8 @@ bool TMySQLLoad::LoadIndexes() {
         FillIndex(*index, rows, version);
         if (table->SystemVersioned && index->IsUnique)
           DropRowEndPart(*table, *index);
+        if (const auto at = table_rows->Positions.find(index_name); at != table_rows->Positions.end())
+          index->KeyPosition = at->second;
         index->InTableView = table;
         table->Indexes().Add(std::move(index));
       }

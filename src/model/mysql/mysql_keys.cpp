@@ -41,6 +41,7 @@ ORV_IMPLEMENT_DIALECT_CLASS(TMySQLIndex, TOrigin::tdboMySQL)
 void TMySQLIndex::DeclareProperties(TClassBuilder<TMySQLIndex>& B) {
   B.Field("IndexStyle", &TMySQLIndex::IndexStyle);
   B.Field("Comment", &TMySQLIndex::Comment);
+  B.Field("KeyPosition", &TMySQLIndex::KeyPosition).NotCompared().OmitWhenZero();
 }
 
 TMySQLIndex::TMySQLIndex() {

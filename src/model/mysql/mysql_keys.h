@@ -39,6 +39,9 @@ public:
 
   std::string IndexStyle = "btree";
   std::string Comment;
+  /// Where the server lists the key among its table's keys, from 1; 0 when not known. A
+  /// table written anew lists its keys in this order, as the server kept them.
+  int32_t KeyPosition = 0;
 
   /// Key parts joined by ", ": names (in back quotes with UseBrackets) with their prefix
   /// length, MySQL 8 expressions, " DESC" unless IgnoreSort.

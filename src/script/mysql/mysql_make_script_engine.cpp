@@ -311,11 +311,32 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompar
   return true;
 }
 
-// The server refuses to drop the index a foreign key of the table stands on: the key goes
-// before the index and, when the source has it, comes back once the source's indexes are made.
+void TMySQL_MakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table,
+                                                    const std::string& Name, int Mode, bool DropOnly) {
+  if (Mode != 1) {
+    TMakeScriptEngine::ProtectReferencingFKs(TableList, Table, Name, Mode, DropOnly);
+    return;
+  }
+  // The server refuses to drop the last index over the columns another table's key references:
+  // every key that references the index's leading column is protected, a few more than need.
+  const auto* table = dynamic_cast<const TBaseTable*>(Table);
+  if (!table)
+    return;
+  for (const TObject* item : table->Indexes())
+    if (const auto* index = dynamic_cast<const TIndex*>(item);
+        index && (SameText(index->IndexName(), Name) || (index->IsPK() && SameText(Name, "PRIMARY"))))
+      if (const auto* lead = index->Columns().Empty() ? nullptr : index->Columns().As<TBaseColumn>(0)) {
+        TMakeScriptEngine::ProtectReferencingFKs(TableList, Table, lead->ColName, 2, DropOnly);
+        return;
+      }
+}
+
+// The server refuses to drop the index a foreign key of the table stands on, the primary key
+// too: the key goes before the index and, when the source has it, comes back once the
+// source's indexes are made.
 void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTable* Table,
                                                           TBaseTable* SourceTable) {
-  if (!Table || Index.IndexType == TIndexType::itPrimary)
+  if (!Table || !FScripter)
     return;
   const bool ignore_case = IgnoreCase();
   const auto stands_on = [&](const TForeignKey& Key) {
@@ -345,6 +366,60 @@ void TMySQL_MakeScriptEngine::ProtectForeignKeysOverIndex(TIndex& Index, TBaseTa
         ProtectDrop(FScripter->DependSortDrop(), fk, Table, D::tdDropRefFK);
 }
 
+// Whether Index leads with the key's columns, in the key's order: the server lets the key
+// stand on it. The server compares column and key names without regard to case.
+static bool ServesKey(const TIndex& Index, const TForeignKey& Key) {
+  if (Index.IndexType == TIndexType::itSpatial || Key.Columns().Empty() ||
+      Key.Columns().Count() > Index.Columns().Count())
+    return false;
+  for (int i = 0; i < Key.Columns().Count(); ++i) {
+    const auto* key = Key.Columns().As<TBaseColumn>(i);
+    const auto* part = Index.Columns().As<TBaseColumn>(i);
+    const auto* my_part = dynamic_cast<const TMySQLConstraintCol*>(part);
+    if (!key || !part || !SameText(key->ColName, part->ColName) || (my_part && !my_part->Size.empty()))
+      return false;
+  }
+  return true;
+}
+
+// The index the server made for a key of Table that nothing else served: a plain index of
+// the key's name over exactly its columns, beside no other index the key could stand on.
+static const TForeignKey* KeyOfServerMadeIndex(const TBaseTable& Table, const TIndex& Index) {
+  const auto* my_index = dynamic_cast<const TMySQLIndex*>(&Index);
+  if (Index.IndexType != TIndexType::itIndex || Index.IsUnique || (my_index && !my_index->Comment.empty()))
+    return nullptr;
+  for (const TObject* item : Table.ForeignKeys()) {
+    const auto* fk = dynamic_cast<const TForeignKey*>(item);
+    if (!fk || !SameText(fk->KeyName, Index.IndexName()) || fk->Columns().Count() != Index.Columns().Count() ||
+        !ServesKey(Index, *fk))
+      continue;
+    for (const TObject* other : Table.Indexes())
+      if (const auto* index = dynamic_cast<const TIndex*>(other); index && index != &Index && ServesKey(*index, *fk))
+        return nullptr;
+    return fk;
+  }
+  return nullptr;
+}
+
+bool TMySQL_MakeScriptEngine::LeftToTheNewKey(const TIndex& Index, const TBaseTable* SourceTable,
+                                              const TBaseTable* TargetTable) {
+  const TBaseTableOptions* options =
+      FProject && FProject->Options() ? FProject->Options()->GetTableOptions() : nullptr;
+  if (!SourceTable || !TargetTable || !options || options->IgnoreForeignKeys || options->IgnoreForeignKeyNames ||
+      options->IgnoreAllIndexesAndConstraints || options->IgnoreIndexAndConstraintNames)
+    return false;
+  const TForeignKey* key = KeyOfServerMadeIndex(*SourceTable, Index);
+  if (!key)
+    return false;
+  // The script adds the key only when the target has none of its name or columns.
+  for (const TObject* item : TargetTable->ForeignKeys())
+    if (const auto* fk = dynamic_cast<const TForeignKey*>(item);
+        fk && (SameText(fk->KeyName, key->KeyName) ||
+               fk->DisplayColumns(nullptr, true, false) == key->DisplayColumns(nullptr, true, false)))
+      return false;
+  return true;
+}
+
 bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
   if (const auto* fk = dynamic_cast<const TForeignKey*>(SourceOf(Item)))
     DropDanglingNamesake(*fk);
@@ -359,6 +434,9 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareRe
     FScripter->NewCreateScript(source, table, D::tdCreateTableItem);
     return true;
   }
+  // The key the script adds makes its index as the server made the source's, named after it.
+  if (LeftToTheNewKey(*index, table, dynamic_cast<TBaseTable*>(TargetOf(ResValue))))
+    return true;
   if (index->IndexType == TIndexType::itPrimary) {
     ProtectCreate(FScripter->DependSortCreate(), index, table, D::tdCreateTablePK);
     DidCreatePK = true;
@@ -422,8 +500,10 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult& Item,
                            D::tdAlterTableItem, false);
       return framework;
     }
-    if (target_index)
+    if (target_index) {
       ProtectIndexDependents(target_index, target_index->InTableView, false);
+      ProtectForeignKeysOverIndex(*target_index, target_table, source_table);
+    }
     if (source_index->IsPK()) {
       ProtectDrop(drop, target, target_table, D::tdDropPK);
       ProtectCreate(create, source, source_table, D::tdCreateTablePK);
@@ -642,6 +722,9 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
       } else {
         ProtectDrop(drop, index, TgtTable, D::tdDropIndex);
       }
+      // The table's keys that stand on the index go before it, those the source keeps come
+      // back after its indexes.
+      ProtectForeignKeysOverIndex(*index, table, source_table);
       ProtectIndexDependents(index, TgtTable, Request.KeepPK);
     }
   if (indexes && !Request.AllItems && (Request.WithIndexes || !Request.DropOnly) && source_table) {
@@ -705,13 +788,25 @@ void TMySQL_MakeScriptEngine::ProtectIndexDependents(TIndex* Index, TBaseObject*
   auto* table = dynamic_cast<TMySQLTable*>(Index->InTableView);
   if (!table)
     return;
+  // Through the sorters, so that a spatial index another change drops too is dropped once;
+  // the source's index of the name comes back, where the source keeps one.
+  TBaseTable* source_table = nullptr;
+  if (FSourceSchema)
+    for (TObject* item : FSourceSchema->Tables())
+      if (auto* candidate = dynamic_cast<TBaseTable*>(item);
+          candidate && NameEquals(candidate->DisplayName(), table->DisplayName(), IgnoreCase()))
+        source_table = candidate;
   for (TObject* item : table->Indexes()) {
     auto* index = dynamic_cast<TIndex*>(item);
     if (!index || index->IndexType != TIndexType::itSpatial)
       continue;
-    FScripter->NewDropScript(index, DropParent, D::tdDropSpatialIndex);
-    if (!DropOnly)
-      FScripter->NewCreateScript(index, table, D::tdCreateTableItem);
+    ProtectDrop(FScripter->DependSortDrop(), index, DropParent, D::tdDropIndex);
+    if (DropOnly || !source_table)
+      continue;
+    for (TObject* kept : source_table->Indexes())
+      if (auto* source_index = dynamic_cast<TIndex*>(kept);
+          source_index && SameText(source_index->IndexName(), index->IndexName()))
+        ProtectCreate(FScripter->DependSortCreate(), source_index, source_table, D::tdCreateTableItem);
   }
 }
 

@@ -33,6 +33,10 @@ public:
   void RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
                              TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
   void ProtectForeignKeysOverIndex(TIndex& Index, TBaseTable* Table, TBaseTable* SourceTable);
+  /// By index (Mode 1): MySQL names no index a key references; the keys that reference the
+  /// index's leading column go before it and come back after it, as by that column (Mode 2).
+  void ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table, const std::string& Name,
+                             int Mode, bool DropOnly) override;
   void ProtectIndexDependents(TIndex* Index, TBaseObject* DropParent, bool DropOnly);
   bool TargetHasTableItem(const TBasicObject* Item, int ItemKind) override;
   bool FKMatchesTable(const TForeignKey* FK, const TBaseTable* Table, bool Referenced) override;
@@ -71,6 +75,9 @@ private:
   bool LosesAutoIncrementKey(const TMySQLTable& Source, const TMySQLTable& Target);
   bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);
   bool IgnoreCase() const;
+  /// Whether the source's Index is the one the server made for a key the script adds to the
+  /// target table: the key makes it again, as the server made the source's.
+  bool LeftToTheNewKey(const TIndex& Index, const TBaseTable* SourceTable, const TBaseTable* TargetTable);
   /// True while a rebuild is protected: the old table goes whole, with its checks.
   bool FInRebuild = false;
 };

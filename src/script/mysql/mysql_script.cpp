@@ -31,7 +31,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace orv {
 
@@ -284,6 +287,22 @@ std::string TMySQLScript::DescribeIndex(TIndex* IItem, const std::string& Source
   return text;
 }
 
+// The server puts the primary key, then the unique keys, before the others whatever the order
+// of creation; within each kind it keeps that order.
+std::vector<TIndex*> IndexesInKeyOrder(const TMySQLTable& Table) {
+  std::vector<TIndex*> indexes;
+  for (TObject* item : Table.Indexes())
+    if (auto* index = dynamic_cast<TIndex*>(item))
+      indexes.push_back(index);
+  const auto position = [](const TIndex* Index) {
+    const auto* my = dynamic_cast<const TMySQLIndex*>(Index);
+    return my && my->KeyPosition > 0 ? my->KeyPosition : std::numeric_limits<int32_t>::max();
+  };
+  std::stable_sort(indexes.begin(), indexes.end(),
+                   [&](const TIndex* A, const TIndex* B) { return position(A) < position(B); });
+  return indexes;
+}
+
 bool TMySQLScript::DescribeIndexes() {
   if (GenerateInlineConstraints)
     PostScript().Clear();
@@ -297,9 +316,8 @@ bool TMySQLScript::DescribeIndexes() {
            index.IsUnique || KeysAutoIncrement(*table, index);
   };
   if (GenerateInlineConstraints) {
-    for (TObject* item : table->Indexes()) {
-      auto* index = dynamic_cast<TIndex*>(item);
-      if (!index || !wanted_inline(*index))
+    for (TIndex* index : IndexesInKeyOrder(*table)) {
+      if (!wanted_inline(*index))
         continue;
       const std::string text =
           DescribeIndex(index, table->GetName(), GenerateInlineConstraints, false, 1, false);
@@ -313,9 +331,8 @@ bool TMySQLScript::DescribeIndexes() {
     return true;
   }
   std::string previous;
-  for (TObject* item : table->Indexes()) {
-    auto* index = dynamic_cast<TIndex*>(item);
-    if (!index || wanted_inline(*index))
+  for (TIndex* index : IndexesInKeyOrder(*table)) {
+    if (wanted_inline(*index))
       continue;
     if (previous.empty())
       AppendLines(FIndexes, "\r\n-- Indexes");

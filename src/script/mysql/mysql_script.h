@@ -7,6 +7,7 @@
 #include "script/base_script.h"
 
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -14,6 +15,7 @@ class TBaseTable;
 class TConstraint;
 class TIndex;
 class TMySQLFullTextIndex;
+class TMySQLTable;
 class TTrigger;
 
 class TMySQLScript : public TBaseScript {
@@ -102,5 +104,9 @@ void RegisterMySQLWriters();
 /// Whether Index is a plain index over an AUTO_INCREMENT column of Table: such an index is
 /// written inside CREATE TABLE, which the server refuses without a key over the column.
 bool KeysAutoIncrement(const TBaseTable& Table, const TIndex& Index);
+
+/// A table's indexes in the order the server lists them in the source: created in that order,
+/// they stand so again. Indexes of no known place keep theirs, after the others.
+std::vector<TIndex*> IndexesInKeyOrder(const TMySQLTable& Table);
 
 } // namespace orv

@@ -450,7 +450,9 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColum
     // A change of the default has statements of its own, with or without a full change: a
     // removed default is dropped first, under the name the target has now; a new or changed
     // one is set after the column's change, under its new name.
-    if (flags & 16)
+    // The server refuses to leave an invisible NOT NULL column without a default even for a
+    // moment: the full change's MODIFY, which writes the column whole, drops it instead.
+    if ((flags & 16) && !(full && TargetColumn->Hidden))
       target_writer->DescribeColumnAlter(TargetColumn, 3, TargetColumn->ColName);
     if (full) {
       source_writer->AsAlter = true;

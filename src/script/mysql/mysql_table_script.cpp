@@ -160,9 +160,8 @@ bool TMySQLTableScript::DescribeIndexesWithoutPK() {
     return true;
   if (!GenerateInlineConstraints && ShowHints && !table->Indexes().Empty())
     Indexes().Add("-- Indexes");
-  for (TObject* item : table->Indexes()) {
-    auto* index = dynamic_cast<TIndex*>(item);
-    if (!index || index->IndexType == TIndexType::itPrimary ||
+  for (TIndex* index : IndexesInKeyOrder(*table)) {
+    if (index->IndexType == TIndexType::itPrimary ||
         index->IndexType == TIndexType::itSpatial || index->IsUnique ||
         KeysAutoIncrement(*table, *index))
       continue;

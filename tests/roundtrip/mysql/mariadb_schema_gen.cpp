@@ -80,6 +80,30 @@ bool NeedsPrefix(const TGenColumn& C) {
          open != std::string::npos && std::stoi(C.Type.substr(open + 1)) >= 150;
 }
 
+// Whether a foreign key of the table has the column.
+bool KeyColumn(const TGenTable& T, const std::string& Column) {
+  for (const TGenForeignKey& fk : T.ForeignKeys)
+    if (fk.Column == Column || fk.Column2 == Column)
+      return true;
+  return false;
+}
+
+// Whether a foreign key references the table's columns that the index leads with.
+bool ReferencedIndex(const TGenSchema& Schema, const TGenTable& T, const TGenIndex& Index) {
+  for (const TGenTable& other : Schema.Tables)
+    for (const TGenForeignKey& fk : other.ForeignKeys)
+      if (fk.RefTable == T.Name && !Index.Parts.empty() && Index.Parts[0].Column == fk.RefColumn)
+        return true;
+  return false;
+}
+
+// Whether the index leads with the key's columns, in its order.
+bool LeadsWithKey(const TGenIndex& Index, const TGenForeignKey& Key) {
+  if (Index.Kind == "FULLTEXT" || Index.Kind == "SPATIAL" || Index.Parts.empty() || Index.Parts[0].Column != Key.Column)
+    return false;
+  return Key.Column2.empty() || (Index.Parts.size() > 1 && Index.Parts[1].Column == Key.Column2);
+}
+
 std::string Trimmed(const std::string& Name) {
   const std::size_t at = Name.find_first_not_of(' ');
   return at == std::string::npos ? std::string() : Name.substr(at);
@@ -147,8 +171,12 @@ void TMariaDBSchemaGenerator::DrawDefault(TGenColumn& C) {
   }
   if (C.Nullable)
     values.push_back("NULL");
-  if (values.empty() || Chance(25))
+  if (values.empty() || Chance(25)) {
+    // The server keeps no invisible NOT NULL column without a default.
+    if (!C.Nullable)
+      C.Invisible = false;
     return;
+  }
   C.Default = values[Draw(static_cast<uint32_t>(values.size()))];
   if (C.Kind == kDateTime && C.Default.rfind("current_timestamp", 0) == 0 && Chance(50))
     C.OnUpdate = true;
@@ -174,9 +202,7 @@ TGenColumn TMariaDBSchemaGenerator::NewColumn(const TGenTable& Table, bool Allow
     // Nor a foreign key's column: the server refuses a generated column over a column that
     // referential actions change.
     for (const TGenColumn& other : Table.Columns) {
-      bool referencing = false;
-      for (const TGenForeignKey& fk : Table.ForeignKeys)
-        referencing = referencing || fk.Column == other.Name;
+      const bool referencing = KeyColumn(Table, other.Name);
       if (other.Generated.empty() && !other.AutoIncrement && !referencing &&
           (other.Kind == kInt || other.Type.rfind("varchar", 0) == 0))
         bases.push_back(&other);
@@ -239,42 +265,118 @@ void TMariaDBSchemaGenerator::AddIndex(TGenTable& T) {
 void TMariaDBSchemaGenerator::AddForeignKey(TGenTable& T, TGenSchema& Schema) {
   if (T.Engine != "InnoDB" || !T.Partition.empty())
     return;
+  // A parent keyed by its first column, or by a primary key over two integer columns.
+  const auto keyed_by_two = [](const TGenTable& P) {
+    if (P.Indexes.empty() || P.Indexes[0].Kind != "PRIMARY" || P.Indexes[0].Parts.size() != 2)
+      return false;
+    for (const TGenIndex::TPart& part : P.Indexes[0].Parts)
+      if (part.Prefix)
+        return false;
+    return true;
+  };
   std::vector<const TGenTable*> parents;
   for (const TGenTable& p : Schema.Tables) {
     if (&p == &T)
       break; // only tables made before
-    if (p.Engine == "InnoDB" && p.Partition.empty() && !p.Indexes.empty() &&
-        (p.Indexes[0].Kind == "PRIMARY" || p.Indexes[0].Kind == "UNIQUE") && p.Indexes[0].Parts.size() == 1 &&
-        p.Indexes[0].Parts[0].Column == p.Columns[0].Name && p.Indexes[0].Parts[0].Prefix == 0)
+    if (p.Engine == "InnoDB" && p.Partition.empty() && !p.Indexes.empty() && !FEngineChanged.contains(p.Name) &&
+        (((p.Indexes[0].Kind == "PRIMARY" || p.Indexes[0].Kind == "UNIQUE") && p.Indexes[0].Parts.size() == 1 &&
+          p.Indexes[0].Parts[0].Column == p.Columns[0].Name && p.Indexes[0].Parts[0].Prefix == 0) ||
+         keyed_by_two(p)))
       parents.push_back(&p);
   }
   if (parents.empty())
     return;
-  const TGenTable& parent = *parents[Draw(static_cast<uint32_t>(parents.size()))];
-  TGenColumn c;
-  c.Name = NewName("ref");
-  c.Kind = kInt;
-  c.Type = parent.Columns[0].Type;
-  c.Nullable = true;
-  T.Columns.push_back(c);
+  const TGenTable* chosen = parents[Draw(static_cast<uint32_t>(parents.size()))];
+  // Keys over two columns are the rarer parents: taken when there is one, often.
+  for (const TGenTable* p : parents)
+    if (keyed_by_two(*p) && Chance(50))
+      chosen = p;
+  const TGenTable& parent = *chosen;
+  const auto type_of = [&](const std::string& Column) {
+    for (const TGenColumn& c : parent.Columns)
+      if (c.Name == Column)
+        return c.Type;
+    return std::string("int");
+  };
   TGenForeignKey fk;
   fk.Name = NewName("fk");
-  fk.Column = c.Name;
   fk.RefTable = parent.Name;
-  fk.RefColumn = parent.Columns[0].Name;
+  fk.RefColumn = parent.Indexes[0].Parts[0].Column;
+  if (parent.Indexes[0].Parts.size() == 2)
+    fk.RefColumn2 = parent.Indexes[0].Parts[1].Column;
+  for (const std::string* ref : {&fk.RefColumn, &fk.RefColumn2}) {
+    if (ref->empty())
+      continue;
+    TGenColumn c;
+    c.Name = NewName("ref");
+    c.Kind = kInt;
+    c.Type = type_of(*ref);
+    c.Nullable = true;
+    T.Columns.push_back(c);
+    (ref == &fk.RefColumn ? fk.Column : fk.Column2) = c.Name;
+  }
   const char* actions[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON DELETE RESTRICT",
                            " ON UPDATE CASCADE"};
   fk.OnDelete = actions[Draw(5)];
+  // The key's column in the primary key, which the key may stand on: first in it, or after
+  // the AUTO_INCREMENT column, which InnoDB keys first.
+  if (fk.Column2.empty() && !T.Indexes.empty() && T.Indexes[0].Kind == "PRIMARY" && Chance(20)) {
+    TGenIndex& pk = T.Indexes[0];
+    T.Columns.back().Nullable = false;
+    // Keys that reference the table stand on the primary key's leading columns.
+    bool referenced = false;
+    for (const TGenTable& other : Schema.Tables)
+      for (const TGenForeignKey& other_fk : other.ForeignKeys)
+        referenced = referenced || other_fk.RefTable == T.Name;
+    if (!T.Columns[0].AutoIncrement && !referenced && Chance(50))
+      pk.Parts.insert(pk.Parts.begin(), {fk.Column});
+    else
+      pk.Parts.push_back({fk.Column});
+    if (fk.OnDelete == " ON DELETE SET NULL")
+      fk.OnDelete.clear();
+  }
   T.ForeignKeys.push_back(fk);
+  // Without an index of its own the server makes one named after the key.
+  if (Chance(55))
+    AddKeyIndex(T, fk);
+}
+
+void TMariaDBSchemaGenerator::AddKeyIndex(TGenTable& T, const TGenForeignKey& Key) {
+  TGenIndex index;
+  index.Kind = Chance(25) ? "UNIQUE" : "INDEX";
+  // Named after its first column as frameworks name it, or a name of its own.
+  index.Name = Chance(35) ? Key.Column : NewName("kx");
+  for (const TGenIndex& other : T.Indexes)
+    if (other.Name == index.Name)
+      index.Name = NewName("kx");
+  index.Parts.push_back({Key.Column});
+  if (!Key.Column2.empty())
+    index.Parts.push_back({Key.Column2});
+  // Leading with the key's columns, and one more.
+  std::vector<const TGenColumn*> more;
+  for (const TGenColumn& c : T.Columns)
+    if (c.Kind == kInt && c.Generated.empty() && c.Name != Key.Column && c.Name != Key.Column2)
+      more.push_back(&c);
+  if (!more.empty() && Chance(35))
+    index.Parts.push_back({more[Draw(static_cast<uint32_t>(more.size()))]->Name});
+  T.Indexes.push_back(index);
+  // Another index of the same leading column.
+  if (!more.empty() && Chance(30)) {
+    TGenIndex beside;
+    beside.Kind = "INDEX";
+    beside.Name = NewName("kx");
+    beside.Parts.push_back({Key.Column});
+    beside.Parts.push_back({more[Draw(static_cast<uint32_t>(more.size()))]->Name});
+    if (beside.Parts[1].Column != (index.Parts.size() > 1 ? index.Parts[1].Column : std::string()))
+      T.Indexes.push_back(beside);
+  }
 }
 
 void TMariaDBSchemaGenerator::AddCheck(TGenTable& T) {
   // Not a foreign key's column: its referential actions rule checks out.
   std::vector<const TGenColumn*> candidates;
   for (const TGenColumn& c : T.Columns) {
-    bool referencing = false;
-    for (const TGenForeignKey& fk : T.ForeignKeys)
-      referencing = referencing || fk.Column == c.Name;
+    const bool referencing = KeyColumn(T, c.Name);
     if ((c.Kind == kInt || c.Kind == kString) && c.Generated.empty() && !c.AutoIncrement && !referencing)
       candidates.push_back(&c);
   }
@@ -322,7 +424,7 @@ void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
   const bool auto_increment = T.Columns[0].AutoIncrement;
   // An AUTO_INCREMENT column needs a key over it: the primary key, or only a unique or a plain
   // index (with the column leading it, or second behind another in Aria and MyISAM).
-  if (auto_increment && Chance(45)) {
+  if (auto_increment && !FForKeys && Chance(45)) {
     TGenIndex key;
     key.Kind = Chance(50) ? "UNIQUE" : "INDEX";
     key.Name = NewName("ak");
@@ -342,12 +444,15 @@ void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
     pk.Kind = "PRIMARY";
     pk.Parts.push_back({T.Columns[0].Name});
     T.Columns[0].Nullable = false;
-    if (!auto_increment && T.Partition.empty() && Chance(15))
+    if (!auto_increment && T.Partition.empty() && Chance(FForKeys ? 45 : 25))
       for (TGenColumn& c : T.Columns)
         if (&c != &T.Columns[0] && c.Kind == kInt && c.Generated.empty()) {
           c.Nullable = false;
           if (c.Default == "NULL")
             c.Default.clear();
+          // The server keeps no invisible NOT NULL column without a default.
+          if (c.Default.empty())
+            c.Invisible = false;
           pk.Parts.push_back({c.Name});
           break;
         }
@@ -375,7 +480,9 @@ void TMariaDBSchemaGenerator::AddKeys(TGenTable& T, TGenSchema& Schema) {
       T.Indexes.push_back(sp);
       break;
     }
-  if (Chance(35))
+  if (FForKeys || Chance(45))
+    AddForeignKey(T, Schema);
+  if (FForKeys && Chance(40))
     AddForeignKey(T, Schema);
   if (Chance(25))
     AddCheck(T);
@@ -385,7 +492,7 @@ TGenTable TMariaDBSchemaGenerator::NewTable(TGenSchema& Schema) {
   TGenTable t;
   t.Name = NewName("t");
   const uint32_t engine = Draw(10);
-  t.Engine = engine < 7 ? "InnoDB" : engine < 9 ? "Aria" : "MyISAM";
+  t.Engine = FForKeys || engine < 7 ? "InnoDB" : engine < 9 ? "Aria" : "MyISAM";
   TGenColumn id;
   id.Name = Chance(60) ? "id" : NewName("id");
   id.Kind = kInt;
@@ -394,7 +501,7 @@ TGenTable TMariaDBSchemaGenerator::NewTable(TGenSchema& Schema) {
   id.Nullable = false;
   id.AutoIncrement = Chance(40);
   t.Columns.push_back(id);
-  if (Chance(12)) {
+  if (!FForKeys && Chance(12)) {
     const char* partitions[] = {
         "PARTITION BY HASH (@ID@) PARTITIONS 3", "PARTITION BY KEY (@ID@) PARTITIONS 2",
         "PARTITION BY RANGE (@ID@) (PARTITION p0 VALUES LESS THAN (100), PARTITION p1 VALUES LESS THAN MAXVALUE)",
@@ -548,6 +655,14 @@ TGenSchema TMariaDBSchemaGenerator::Generate() {
   TGenSchema schema;
   for (int i = 2 + static_cast<int>(Draw(4)); i > 0; --i)
     schema.Tables.push_back(NewTable(schema));
+  // Half the schemas hold a parent and a child of one or two foreign keys over it, with the
+  // indexes the keys stand on.
+  if (Chance(50)) {
+    FForKeys = true;
+    schema.Tables.push_back(NewTable(schema));
+    schema.Tables.push_back(NewTable(schema));
+    FForKeys = false;
+  }
   // A migration dropped a referenced table under foreign_key_checks=0.
   if (Chance(30)) {
     TGenTable& last = schema.Tables.back();
@@ -610,8 +725,9 @@ static std::string TableText(const TGenTable& T) {
   }
   for (const TGenForeignKey& fk : T.ForeignKeys)
     items.push_back("CONSTRAINT " + GenQuote(fk.Name) + " FOREIGN KEY (" + GenQuote(fk.Column) +
-                    ") REFERENCES " + GenQuote(fk.RefTable) + " (" + GenQuote(fk.RefColumn) + ")" +
-                    fk.OnDelete);
+                    (fk.Column2.empty() ? "" : ", " + GenQuote(fk.Column2)) + ") REFERENCES " +
+                    GenQuote(fk.RefTable) + " (" + GenQuote(fk.RefColumn) +
+                    (fk.RefColumn2.empty() ? "" : ", " + GenQuote(fk.RefColumn2)) + ")" + fk.OnDelete);
   for (const TGenCheck& check : T.Checks)
     items.push_back("CONSTRAINT " + GenQuote(check.Name) + " CHECK (" + check.Clause + ")");
   std::string text = "CREATE TABLE " + GenQuote(T.Name) + " (\n  ";
@@ -686,9 +802,21 @@ std::set<std::string> TGenSchema::Features() const {
       features.insert("auto-increment by a unique key");
     if (!primary && ai_plain)
       features.insert("auto-increment by a plain key");
-    for (const TGenForeignKey& fk : t.ForeignKeys)
+    for (const TGenForeignKey& fk : t.ForeignKeys) {
       if (fk.Dangling)
         features.insert("dangling foreign key");
+      if (!fk.Column2.empty())
+        features.insert("composite foreign key");
+      bool named = false;
+      for (const TGenIndex& index : t.Indexes)
+        named = named || LeadsWithKey(index, fk);
+      features.insert(named ? "named key index" : "server-named key index");
+      for (const TGenIndex& index : t.Indexes)
+        if (index.Kind == "PRIMARY")
+          for (const TGenIndex::TPart& part : index.Parts)
+            if (part.Column == fk.Column)
+              features.insert("foreign key in the primary key");
+    }
     if (t.Engine == "MyISAM")
       features.insert("MyISAM");
     if (t.Name.find('-') != std::string::npos)
@@ -715,9 +843,8 @@ bool TMariaDBSchemaGenerator::ColumnInUse(const TGenSchema& Schema, const TGenTa
   for (const TGenCheck& check : T.Checks)
     if (std::find(check.Columns.begin(), check.Columns.end(), Column) != check.Columns.end())
       return true;
-  for (const TGenForeignKey& fk : T.ForeignKeys)
-    if (fk.Column == Column)
-      return true;
+  if (KeyColumn(T, Column))
+    return true;
   for (const TGenIndex& index : T.Indexes)
     if (index.Kind == "PRIMARY")
       for (const TGenIndex::TPart& part : index.Parts)
@@ -857,11 +984,127 @@ void TMariaDBSchemaGenerator::SwapAutoIncrementKey(TGenTable& T) {
   FEdits.insert("auto-increment key");
 }
 
+void TMariaDBSchemaGenerator::ChangeIndex(const TGenSchema& S, TGenTable& T) {
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < T.Indexes.size(); ++i)
+    if ((T.Indexes[i].Kind == "INDEX" || T.Indexes[i].Kind == "UNIQUE") && !ReferencedIndex(S, T, T.Indexes[i]))
+      candidates.push_back(i);
+  if (candidates.empty())
+    return;
+  TGenIndex& index = T.Indexes[candidates[Draw(static_cast<uint32_t>(candidates.size()))]];
+  if (Chance(50)) {
+    index.Name = NewName("rx");
+    FEdits.insert("index renamed");
+    return;
+  }
+  // The unique keys of a partitioned table hold its partitioning column.
+  if (index.Kind == "INDEX" && !T.Partition.empty())
+    return;
+  index.Kind = index.Kind == "INDEX" ? "UNIQUE" : "INDEX";
+  FEdits.insert("index kind");
+}
+
+void TMariaDBSchemaGenerator::MutateKeyIndexes(TGenSchema& S, TGenTable& T) {
+  std::vector<std::size_t> keys;
+  for (std::size_t i = 0; i < T.ForeignKeys.size(); ++i)
+    if (!T.ForeignKeys[i].Dangling)
+      keys.push_back(i);
+  if (keys.empty()) {
+    AddForeignKey(T, S);
+    if (!T.ForeignKeys.empty())
+      FEdits.insert("foreign key added");
+    return;
+  }
+  TGenForeignKey& key = T.ForeignKeys[keys[Draw(static_cast<uint32_t>(keys.size()))]];
+  std::vector<std::size_t> under;
+  for (std::size_t i = 0; i < T.Indexes.size(); ++i)
+    if (T.Indexes[i].Kind != "PRIMARY" && LeadsWithKey(T.Indexes[i], key))
+      under.push_back(i);
+  TGenIndex* index = under.empty() ? nullptr : &T.Indexes[under[Draw(static_cast<uint32_t>(under.size()))]];
+  uint32_t edit = Draw(7);
+  // A key whose index the server made gets one of its own first.
+  if (!index && (edit <= 2 || edit == 6))
+    edit = 3;
+  switch (edit) {
+  case 0: // changed in kind
+    if (index) {
+      index->Kind = index->Kind == "INDEX" ? "UNIQUE" : "INDEX";
+      FEdits.insert("key index kind");
+    }
+    break;
+  case 1: // renamed, or named after its column
+    if (index) {
+      index->Name = Chance(50) && index->Name != key.Column ? key.Column : NewName("kx");
+      for (const TGenIndex& other : T.Indexes)
+        if (&other != index && other.Name == index->Name)
+          index->Name = NewName("kx");
+      FEdits.insert("key index renamed");
+    }
+    break;
+  case 2: // dropped: the server makes its own when no other index serves the key
+    if (index) {
+      T.Indexes.erase(T.Indexes.begin() + (index - T.Indexes.data()));
+      FEdits.insert("key index dropped");
+    }
+    break;
+  case 3: // another added
+    AddKeyIndex(T, key);
+    FEdits.insert("key index added");
+    break;
+  case 4: { // the key's rule changes, and its index with it
+    const char* actions[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON UPDATE CASCADE"};
+    key.OnDelete = actions[Draw(4)];
+    // SET NULL needs columns that take a NULL.
+    for (const TGenColumn& c : T.Columns)
+      if ((c.Name == key.Column || c.Name == key.Column2) && !c.Nullable && key.OnDelete == " ON DELETE SET NULL")
+        key.OnDelete.clear();
+    if (index && Chance(50))
+      index->Kind = index->Kind == "INDEX" ? "UNIQUE" : "INDEX";
+    FEdits.insert("foreign key changed");
+    break;
+  }
+  case 5: { // the key goes, its index stays; another comes
+    T.ForeignKeys.erase(T.ForeignKeys.begin() + (&key - T.ForeignKeys.data()));
+    AddForeignKey(T, S);
+    FEdits.insert("foreign key dropped and added");
+    break;
+  }
+  default: { // the index's other columns change
+    if (!index)
+      break;
+    const std::size_t lead = key.Column2.empty() ? 1 : 2;
+    std::vector<const TGenColumn*> more;
+    for (const TGenColumn& c : T.Columns)
+      if (c.Kind == kInt && c.Generated.empty() && c.Name != key.Column && c.Name != key.Column2)
+        more.push_back(&c);
+    index->Parts.resize(lead);
+    if (!more.empty())
+      index->Parts.push_back({more[Draw(static_cast<uint32_t>(more.size()))]->Name});
+    FEdits.insert("key index columns");
+    break;
+  }
+  }
+}
+
 TGenSchema TMariaDBSchemaGenerator::Mutate(const TGenSchema& Schema, int Count) {
   FEdits.clear();
+  FEngineChanged.clear();
   TGenSchema copy = Schema;
   for (int i = 0; i < Count; ++i)
     MutateOnce(copy);
+  // Migrations edit the indexes under foreign keys and the keys beside them often: a table
+  // with keys gets such an edit in a good share of the pairs.
+  if (Chance(65)) {
+    std::vector<TGenTable*> keyed;
+    for (TGenTable& table : copy.Tables)
+      if (!table.ForeignKeys.empty())
+        keyed.push_back(&table);
+    if (!keyed.empty())
+      for (int i = 1 + static_cast<int>(Draw(3)); i > 0; --i)
+        MutateKeyIndexes(copy, *keyed[Draw(static_cast<uint32_t>(keyed.size()))]);
+  }
+  if (!copy.Tables.empty() && Chance(25))
+    ChangeIndex(copy, copy.Tables[Draw(static_cast<uint32_t>(copy.Tables.size()))]);
   return copy;
 }
 
@@ -878,7 +1121,7 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
     const TGenColumn& c = t.Columns[At];
     return c.Generated.empty() && !c.AutoIncrement && !ColumnInUse(S, t, c.Name);
   };
-  switch (Draw(29)) {
+  switch (Draw(33)) {
   case 0: { // add a column, anywhere but first
     TGenColumn c = NewColumn(t, true);
     if (!t.Partition.empty() && (c.Kind == kGeometry || c.Kind == kJson))
@@ -1053,7 +1296,10 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
     }
     if (!linked) {
       const char* engines[] = {"InnoDB", "Aria", "MyISAM"};
+      const std::string engine = t.Engine;
       t.Engine = engines[Draw(3)];
+      if (t.Engine != engine)
+        FEngineChanged.insert(t.Name);
       DrawTableOptions(t);
     }
     break;
@@ -1177,11 +1423,12 @@ void TMariaDBSchemaGenerator::MutateOnce(TGenSchema& S) {
     o.SqlMode = mode;
     break;
   }
+  case 29:
+  case 30: MutateKeyIndexes(S, t); break;
+  case 31: ChangeIndex(S, t); break;
   default: { // a column's own check; not on a foreign key's column
     const int at = column_index();
-    bool referencing = false;
-    for (const TGenForeignKey& fk : t.ForeignKeys)
-      referencing = referencing || (at > 0 && fk.Column == t.Columns[at].Name);
+    const bool referencing = at > 0 && KeyColumn(t, t.Columns[at].Name);
     if (at > 0 && !referencing && t.Columns[at].Kind == kInt && t.Columns[at].Generated.empty())
       t.Columns[at].Check = t.Columns[at].Check.empty() ? GenQuote(t.Columns[at].Name) + " > -100" : "";
     break;

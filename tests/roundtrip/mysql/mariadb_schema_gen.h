@@ -54,6 +54,9 @@ struct TGenForeignKey {
   std::string Column;
   std::string RefTable;
   std::string RefColumn;
+  /// The second column of a key over two, and the column it references; empty for one.
+  std::string Column2;
+  std::string RefColumn2;
   std::string OnDelete;
   /// Its table was dropped under foreign_key_checks=0: the key points at nothing.
   bool Dangling = false;
@@ -143,6 +146,14 @@ private:
   void AddKeys(TGenTable& Table, TGenSchema& Schema);
   void AddIndex(TGenTable& Table);
   void AddForeignKey(TGenTable& Table, TGenSchema& Schema);
+  /// An index over a foreign key's columns, or leading with them: named as a migration names
+  /// it (after the column, or a name of its own), plain or unique, alone or beside another
+  /// index of the same leading column.
+  void AddKeyIndex(TGenTable& Table, const TGenForeignKey& Key);
+  /// Edits the indexes a foreign key stands on, or the key itself, as migrations do.
+  void MutateKeyIndexes(TGenSchema& Schema, TGenTable& Table);
+  /// An index changed in kind (plain and unique) or renamed.
+  void ChangeIndex(const TGenSchema& Schema, TGenTable& Table);
   void AddCheck(TGenTable& Table);
   void DrawTableOptions(TGenTable& Table);
   void AddView(TGenSchema& Schema);
@@ -162,6 +173,11 @@ private:
   std::mt19937 FRandom;
   int FNames = 0;
   std::set<std::string> FEdits;
+  /// While set, new tables are InnoDB and unpartitioned, with a primary key and foreign keys.
+  bool FForKeys = false;
+  /// The tables whose engine the last Mutate changed: factory options leave engines out of
+  /// the comparison, so no new key references them (it would need the new engine).
+  std::set<std::string> FEngineChanged;
 };
 
 /// Name as a quoted identifier: back-quotes doubled.

@@ -76,7 +76,26 @@ struct TPair {
   TPairOptions Options = TPairOptions::poFactory;
   /// Queries of the target whose rows the script must leave as they were.
   std::vector<std::string> KeptRows = {};
+  /// Tables whose keys the server must list, after the script, in the source's order.
+  std::vector<std::string> KeyOrder = {};
 };
+
+/// The key and constraint lines of a table's SHOW CREATE TABLE, in the server's order.
+std::vector<std::string> KeyLines(TMySQLTestDatabase& Db, const std::string& Table) {
+  const std::vector<std::string> rows = QueryRows(Db, "SHOW CREATE TABLE " + GenQuote(Table));
+  std::vector<std::string> lines;
+  if (rows.empty())
+    return lines;
+  const std::string& text = rows[0];
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.find("KEY ") != std::string::npos || line.find("CONSTRAINT ") != std::string::npos)
+      lines.push_back(line.back() == ',' ? line.substr(0, line.size() - 1) : line);
+    at = end + 1;
+  }
+  return lines;
+}
 
 class TMariaDBRoundTrip : protected TOrvmainRuns {
 protected:
@@ -213,6 +232,15 @@ protected:
     for (std::size_t i = 0; i < kept.size(); ++i)
       if (QueryRows(target, Pair.KeptRows[i]) != kept[i])
         return "the script changed the rows of " + Pair.KeptRows[i];
+    for (const std::string& table : Pair.KeyOrder) {
+      const std::vector<std::string> want = KeyLines(source, table), got = KeyLines(target, table);
+      if (want != got) {
+        std::string text = "the keys of " + table + " are not in the source's order:";
+        for (const std::string& line : got)
+          text += "\n" + line;
+        return text;
+      }
+    }
     return {};
   }
 
@@ -345,10 +373,198 @@ std::vector<TPair> RebuildPairs() {
     for (const std::string& statement : c.Target)
       if (statement.rfind("insert", 0) == 0 && statement.find(", b") == std::string::npos)
         c.Source.push_back(statement);
-    pairs.push_back({std::string("Rebuild") + c.Name, c.Source, c.Target, TPairOptions::poFactory, c.KeptRows});
+    // The rebuilt table, the one whose rows are kept, lists its keys in the source's order.
+    const std::string& kept = c.KeptRows.front();
+    const std::size_t from = kept.find(" from ") + 6;
+    const std::vector<std::string> tables = {kept.substr(from, kept.find(' ', from) - from)};
+    pairs.push_back({std::string("Rebuild") + c.Name, c.Source, c.Target, TPairOptions::poFactory, c.KeptRows, tables});
     pairs.push_back({std::string("Rebuild") + c.Name + "InColumnOrder", c.Source, c.Target,
-                     TPairOptions::poPreserveColumnOrder, c.KeptRows});
+                     TPairOptions::poPreserveColumnOrder, c.KeptRows, tables});
   }
+  return pairs;
+}
+
+// The indexes a foreign key stands on, changed beside it: each pair runs both ways round,
+// under factory options and with the column order kept. The rows of both sides satisfy every
+// key, so a key dropped and added again takes them back; their index names are compared.
+struct TKeyIndexCase {
+  const char* Name;
+  std::vector<std::string> A, B;
+  std::vector<std::string> Rows = {};
+  std::vector<std::string> KeptRows = {};
+  /// The tables the script rebuilds: their keys come in the source's order.
+  std::vector<std::string> Rebuilt = {};
+};
+
+const TKeyIndexCase kKeyIndexCases[] = {
+    // The server refuses to drop the index a key stands on, and to make a unique one over a
+    // key's column by a lone drop and add.
+    {"IndexUnderAForeignKeyChangesKind",
+     {"create table users (uid int primary key)",
+      "create table user_prefs (id int primary key, owner_uid int, v int, unique index owner_uid (owner_uid), "
+      "constraint user_prefs_ibfk_1 foreign key (owner_uid) references users (uid))"},
+     {"create table users (uid int primary key)",
+      "create table user_prefs (id int primary key, owner_uid int, v int, index owner_uid (owner_uid), "
+      "constraint user_prefs_ibfk_1 foreign key (owner_uid) references users (uid))"},
+     {"insert into users values (1), (2)", "insert into user_prefs values (1, 1, 10), (2, 2, 20)"},
+     {"select id, owner_uid, v from user_prefs order by id"}},
+    // A key's index of a name of its own comes before the key: added after it, the key would
+    // have made one of its own under the key's name.
+    {"ForeignKeysIndexKeepsItsName",
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), key post_id (post_id), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key)", "create table enclosures (id int primary key, post_id int, url varchar(40))"},
+     {"insert into posts values (1), (2)", "insert into enclosures values (1, 1, 'a'), (2, 2, 'b')"},
+     {"select id, post_id, url from enclosures order by id"}},
+    {"ForeignKeysIndexTakesTheSourcesName",
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), key post_id (post_id), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"insert into posts values (1), (2)", "insert into enclosures values (1, 1, 'a'), (2, 2, 'b')"},
+     {"select id, post_id, url from enclosures order by id"}},
+    {"NewTableKeepsItsKeysIndexName",
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), key post_id (post_id), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key)"}},
+    {"RebuiltTableKeepsItsKeysIndexName",
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40) not null, key post_id (post_id), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40) null, "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"insert into posts values (1), (2)", "insert into enclosures values (1, 1, 'a'), (2, 2, 'b')"},
+     {"select id, post_id, url from enclosures order by id"},
+     {"enclosures"}},
+    // The referenced table is rebuilt: its keys come back once the index they stand on is made.
+    {"KeysIndexAddedWhileItsReferencedTableIsRebuilt",
+     {"create table posts (id int primary key, title varchar(20) not null)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), key post_id (post_id), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key, title varchar(20) null)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), key other (url), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"insert into posts values (1, 'a'), (2, 'b')", "insert into enclosures values (1, 1, 'a'), (2, 2, 'b')"},
+     {"select id, post_id, url from enclosures order by id"}},
+    {"ForeignKeysIndexComesWithAColumnBetweenOthers",
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, post_id int, url varchar(40), key post_id (post_id), "
+      "constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key)", "create table enclosures (id int primary key, url varchar(40))"},
+     {"insert into posts values (1), (2)"}},
+    {"ForeignKeysIndexComesWithItsColumn",
+     {"create table posts (id int primary key)",
+      "create table enclosures (id int primary key, url varchar(40), post_id int, key ka (url), key post_id (post_id), "
+      "key kb (url, id), constraint enclosures_ibfk_1 foreign key (post_id) references posts (id))"},
+     {"create table posts (id int primary key)", "create table enclosures (id int primary key, url varchar(40))"}},
+    // The server names a key's index after the key when nothing else serves it.
+    {"ServerNamedIndexOfAKey",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int, key ka (a), constraint fk_r foreign key (r) references p (id), "
+      "key kb (a, id))"},
+     {"create table p (id int primary key)", "create table c (id int primary key, r int, a int, key ka (a), key kb (a, id))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1, 1), (2, 2, 1)"},
+     {"select id, r, a from c order by id"}},
+    {"ForeignKeysIndexRenamed",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int, key ix_old (r), constraint fk_r foreign key (r) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int, key ix_new (r), constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1, 1), (2, 2, 1)"},
+     {"select id, r, a from c order by id"}},
+    // Composite indexes whose leading column a key and other indexes share.
+    {"CompositeIndexUnderAForeignKeyChanges",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int, b int, key kra (r, a), key ka (a, r), "
+      "constraint fk_r foreign key (r) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int, b int, unique key kra (r, b), key ka (a, r), key krb (r, a, b), "
+      "constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1, 1, 1), (2, 2, 1, 2)"},
+     {"select id, r, a, b from c order by id"}},
+    {"CompositeForeignKeyOverSharedLeadingColumns",
+     {"create table p (x int, y int, primary key (x, y))",
+      "create table c (id int primary key, a int, b int, d int, key kabd (a, b, d), key ka (a), "
+      "constraint fk_ab foreign key (a, b) references p (x, y))"},
+     {"create table p (x int, y int, primary key (x, y))",
+      "create table c (id int primary key, a int, b int, d int, unique key kabd (a, b, id), key ka (a, d), "
+      "constraint fk_ab foreign key (a, b) references p (x, y))"},
+     {"insert into p values (1, 1), (2, 2)", "insert into c values (1, 1, 1, 1), (2, 2, 2, 1)"},
+     {"select id, a, b, d from c order by id"}},
+    // A column of the index a key stands on goes: the index goes with it, the key before it.
+    {"ColumnOfAKeysIndexDropped",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, b int, key krb (r, b), constraint fk_r foreign key (r) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, key krb (r), constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)"}},
+    {"ColumnOfAKeysIndexDroppedTheServerNamesTheIndex",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, b int, key krb (r, b), constraint fk_r foreign key (r) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)"}},
+    // The primary key a key stands on changes.
+    {"PrimaryKeyAForeignKeyStandsOnChanges",
+     {"create table p (id int primary key)",
+      "create table c (a int not null, b int not null, primary key (a, b), constraint fk_a foreign key (a) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (a int not null, b int not null, primary key (b), constraint fk_a foreign key (a) references p (id))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1), (2, 2)"},
+     {"select a, b from c order by a, b"}},
+    {"ColumnOfAPrimaryKeyAForeignKeyStandsOnDropped",
+     {"create table p (id int primary key)",
+      "create table c (a int not null, v int, primary key (a), constraint fk_a foreign key (a) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (a int not null, b int not null, v int, primary key (a, b), constraint fk_a foreign key (a) references p (id))"},
+     {"insert into p values (1), (2)"}},
+    // The key changes in the same script as its index.
+    {"ForeignKeyAndItsIndexChangeTogether",
+     {"create table p (id int primary key)", "create table q (id int primary key)",
+      "create table c (id int primary key, r int, unique key kr (r), constraint fk_r foreign key (r) references p (id) on delete cascade)"},
+     {"create table p (id int primary key)", "create table q (id int primary key)",
+      "create table c (id int primary key, r int, key kr (r, id), constraint fk_r foreign key (r) references q (id))"},
+     {"insert into p values (1), (2)", "insert into q values (1), (2)", "insert into c values (1, 1), (2, 2)"},
+     {"select id, r from c order by id"}},
+    {"ForeignKeyDroppedItsIndexKeptAnotherAdded",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, s int, key kr (r), key ks (s), constraint fk_s foreign key (s) references p (id))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, s int, key kr (r), constraint fk_r foreign key (r) references p (id))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1, 2), (2, 2, 1)"},
+     {"select id, r, s from c order by id"}},
+    // A rebuild makes the copy's keys in the source's order.
+    {"RebuiltTableKeepsItsKeyOrder",
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int not null, s int, key kz (a), constraint fk_r foreign key (r) references p (id), "
+      "key ka (s, a), unique key us (s), key post (r, a))"},
+     {"create table p (id int primary key)",
+      "create table c (id int primary key, r int, a int null, s int, key kz (a), constraint fk_r foreign key (r) references p (id), "
+      "key ka (s, a), unique key us (s), key post (r, a))"},
+     {"insert into p values (1), (2)", "insert into c values (1, 1, 1, 1), (2, 2, 1, 2)"},
+     {"select id, r, a, s from c order by id"},
+     {"c"}},
+};
+
+std::vector<TPair> KeyIndexPairs() {
+  std::vector<TPair> pairs;
+  for (const TKeyIndexCase& c : kKeyIndexCases)
+    for (const bool forward : {true, false})
+      for (const TPairOptions options : {TPairOptions::poFactory, TPairOptions::poPreserveColumnOrder}) {
+        TPair pair{std::string("KeyIndex") + c.Name + (forward ? "" : "Back") +
+                       (options == TPairOptions::poFactory ? "" : "InColumnOrder"),
+                   forward ? c.A : c.B, forward ? c.B : c.A, options, c.KeptRows, c.Rebuilt};
+        for (const std::string& row : c.Rows) {
+          pair.Source.push_back(row);
+          pair.Target.push_back(row);
+        }
+        pairs.push_back(std::move(pair));
+      }
   return pairs;
 }
 
@@ -405,6 +621,17 @@ const std::vector<TPair>& NamedCases() {
       {"SpatialKeyOverAHostileColumnName",
        {"create table t (id int primary key, `it's \"g` point not null, spatial key ` sp` (`it's \"g`)) engine=aria"},
        {}},
+      // The server keeps no invisible NOT NULL column without a default, even for a moment.
+      {"InvisibleColumnLosesItsDefaultAndNotNull",
+       {"create table t (id int primary key, k int null invisible, j json null default null invisible)"},
+       {"create table t (id int primary key, k int not null default 3 invisible, "
+        "j json not null default '[]' comment 'new note' invisible)"}},
+      // A primary key that changes takes the spatial indexes with it: one the dropped column
+      // takes too is dropped once, and only the source's come back.
+      {"SpatialIndexOfADroppedColumnBesideAPrimaryKeyChange",
+       {"create table t (id int not null, a int not null, h point not null, primary key (a), spatial key sh (h)) engine=innodb"},
+       {"create table t (id int not null, a int not null, g point not null, h point not null, primary key (id), "
+        "spatial key sp (g), spatial key sh (h)) engine=innodb"}},
       {"ColumnCommentTakenFromAColumnWithItsOwnCheck",
        {"create table t (id int primary key, j json)"},
        {"create table t (id int primary key, j json comment 'old')"}},
@@ -473,6 +700,8 @@ const std::vector<TPair>& NamedCases() {
   };
   for (TPair& pair : RebuildPairs())
     named.push_back(std::move(pair));
+  for (TPair& pair : KeyIndexPairs())
+    named.push_back(std::move(pair));
   return named;
   }();
   return cases;
@@ -533,6 +762,30 @@ TEST_F(MariaDBRoundTripText, ADanglingForeignKeyIsAlertedByName) {
   const std::string rebuilt = ScriptOf("DanglingForeignKeyOfARebuiltTable");
   EXPECT_EQ(rebuilt.find("DROP FOREIGN KEY"), std::string::npos) << rebuilt;
   EXPECT_NE(rebuilt.find("ADD CONSTRAINT `fk_c`"), std::string::npos) << rebuilt;
+}
+
+// The key an index stands on goes before the index and comes back after the source's
+// indexes: the server refuses to drop an index a key needs, and a key added before its index
+// makes one of its own under the key's name.
+TEST_F(MariaDBRoundTripText, AKeyGoesBeforeTheIndexItStandsOnAndComesBackAfterIt) {
+  for (const char* name : {"KeyIndexIndexUnderAForeignKeyChangesKind", "KeyIndexIndexUnderAForeignKeyChangesKindBack"}) {
+    const std::string script = ScriptOf(name);
+    const std::size_t drop_key = script.find("DROP FOREIGN KEY `user_prefs_ibfk_1`");
+    const std::size_t drop_index = script.find("DROP INDEX `owner_uid`");
+    const std::size_t add_index = script.find("INDEX `owner_uid` ON `user_prefs`");
+    const std::size_t add_key = script.find("ADD CONSTRAINT `user_prefs_ibfk_1`");
+    ASSERT_NE(add_key, std::string::npos) << script;
+    EXPECT_LT(drop_key, drop_index) << script;
+    EXPECT_LT(drop_index, add_index) << script;
+    EXPECT_LT(add_index, add_key) << script;
+  }
+  // A key's index of a name of its own is made before the key, which then stands on it.
+  const std::string named = ScriptOf("KeyIndexForeignKeysIndexKeepsItsName");
+  EXPECT_LT(named.find("INDEX `post_id` ON `enclosures`"), named.find("ADD CONSTRAINT `enclosures_ibfk_1`")) << named;
+  // The index the server made for a key, named after it, the server makes again with the key.
+  const std::string server_named = ScriptOf("KeyIndexServerNamedIndexOfAKey");
+  EXPECT_NE(server_named.find("ADD CONSTRAINT `fk_r`"), std::string::npos) << server_named;
+  EXPECT_EQ(server_named.find("INDEX `fk_r`"), std::string::npos) << server_named;
 }
 
 TEST_F(MariaDBRoundTripText, RoutinesAndTriggersAreCreatedUnderTheSourcesSqlMode) {
@@ -779,7 +1032,11 @@ TEST(MariaDBSchemaGenerator, TheFixedSeedsHoldEveryLayoutTheScriptsOnceMissed) {
        {"no primary key", "auto-increment by a unique key", "auto-increment by a plain key",
         "dangling foreign key", "MyISAM", "hyphenated table name", "mixed-case table name",
         "trigger with a sql_mode", "routine with a sql_mode", "sql_mode", "reorder, order kept",
-        "retype across kinds", "nullability", "auto-increment key"})
+        "retype across kinds", "nullability", "auto-increment key", "composite foreign key",
+        "named key index", "server-named key index", "key index kind", "key index renamed",
+        "key index dropped", "key index added", "key index columns", "foreign key changed",
+        "foreign key dropped and added", "foreign key added", "index kind", "index renamed",
+        "foreign key in the primary key"})
     EXPECT_GE(pairs[feature], 2) << feature;
 }
 
