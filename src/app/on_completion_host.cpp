@@ -91,8 +91,10 @@ public:
       if (const auto* data = dynamic_cast<const TDataCompareProject*>(PassThru.AProject))
         data->ApplyInitialSelection();
     try {
-      FHandler->ProcessOnComplete(tab->TabID, TCUAction::taRunProject, PassThru.ConnectSide, nullptr,
-                                  *PassThru.AProject, TStatusResult::srCmdSuccess);
+      // The run's own command goes on: a command line that deploys hands on taRunWithCompletion,
+      // which makes the deployment follow the steps and skips their display step.
+      FHandler->ProcessOnComplete(tab->TabID, PassThru.Action, PassThru.ConnectSide, nullptr,
+                                  *PassThru.AProject, PassThru.AStatus);
     } catch (const std::exception& e) {
       // Whatever the On Completion steps raise before their own commands start: the finished
       // run must still be released below, so the tabs are told why the steps stopped.
@@ -134,10 +136,17 @@ public:
     return FTabs->ProjectList() ? FTabs->ProjectList()->FindByName(ProjectName) : nullptr;
   }
   void RunProjectTab(TProjectListItem& Item) override { FTabs->RunProjectTab(Item, true); }
-  void CloseTab(int TabID, TProjectListItem*, TTabType) override {
-    // The runner closes the tabs of a command line when their runs have ended.
-    if (TTabItem* tab = FTabs->FindTab(TabID))
+  void CloseTab(int TabID, TProjectListItem* Item, TTabType Type) override {
+    if (TTabItem* tab = FTabs->FindTab(TabID)) {
       tab->OnC.Closed = true;
+      // The stand-in view refers to the tab: it goes before the tab does.
+      if (const auto form = FForms.find(TabID); form != FForms.end()) {
+        if (tab->OnC.Form == form->second.get())
+          tab->OnC.Form = nullptr;
+        FForms.erase(form);
+      }
+    }
+    FTabs->CloseTabFromSteps(TabID, Item, Type);
   }
   TStdDataDisplay& OpenScriptTab(TOncTab& Parent, TBaseProject& Project) override {
     if (const TOncScriptTabMaker& maker = ScriptTabMaker())
@@ -148,6 +157,20 @@ public:
   }
   void ReplayCmd(int TabID, TCUAction Action, TConnectSide Side, TBaseProject& Project,
                  TOncCmdDone Done) override {
+    if (Action == TCUAction::taMakeScriptAndRun && !Done) {
+      // The deployment after the steps ends through the tab manager's own deployment end: its
+      // exit code, its summary and its log lines are those of a deployment without steps.
+      TMainThreadQueue& queue = Queue();
+      FThreads.push_back(FTabs->StartStepsDeployment(TabID, Project, [&queue, this, TabID] {
+        queue.Post([this, TabID] {
+          if (!FTabs)
+            return;
+          if (TTabItem* tab = FTabs->FindTab(TabID))
+            tab->OnC.OnCThreading = false;
+        });
+      }));
+      return;
+    }
     // One answer per command: its first failure, else its last result, when the thread ends.
     auto result = std::make_shared<TOncCmdResult>();
     result->Action = Action;
@@ -215,17 +238,26 @@ public:
     FTabs->NoteStoppedScript(Project, How);
   }
   void RecordLogFile(const std::string& Name) override { FTabs->RecordLogFile(Name); }
-  void ShowPMAlert(TProjectListItem*, const std::string& Msg, TStatusResult Status) override {
+  void ShowPMAlert(TProjectListItem* Item, const std::string& Msg, TStatusResult Status) override {
+    // The project manager's row shows it; an unattended run writes its failures to the console.
+    FTabs->ShowPMAlert(Item, Msg, Status, TTabAction::taNone, TTabType::ttNA);
     if (IsFailureStatus(Status) && FTabs->OnError)
       FTabs->OnError(Msg);
   }
-  void ShowRunNotice(TProjectListItem*, const std::string& Msg) override {
+  void ShowRunNotice(TProjectListItem* Item, const std::string& Msg) override {
+    FTabs->ShowPMAlert(Item, Msg, TStatusResult::srFlowDone, TTabAction::taNone, TTabType::ttNA);
     if (FTabs->OnError)
       FTabs->OnError(Msg);
   }
-  void StopItemRun(TProjectListItem*) override {}
-  void UpdateVisibleRows(TProjectListItem*) override {}
-  void CloseApplication() override {}
+  void StopItemRun(TProjectListItem* Item) override {
+    if (TProjectManagerForm* manager = FTabs->ProjectMgr(); manager && Item)
+      manager->StopItemRun(Item);
+  }
+  void UpdateVisibleRows(TProjectListItem* Item) override {
+    if (TProjectManagerForm* manager = FTabs->ProjectMgr(); manager && Item)
+      manager->UpdateVisibleRows(Item);
+  }
+  void CloseApplication() override { FTabs->QuitFromSteps(); }
 
 private:
   void Bind(TTabItem& Tab) {

@@ -359,7 +359,7 @@ void TTabManager::RunFailed(const TBaseProject* Project, const std::string& Text
   WriteCmdLogLine(Project, line, 0);
 }
 
-void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSide,
+void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
                                 const TCommandData& Data, TBaseProject* AProject, TStatusResult AStatus,
                                 bool& DoCancel) {
   if (Tab.PMItem)
@@ -419,8 +419,13 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
     // script still says that differences were found; a failing step merges its 2 over it.
     UpdateCmdLineCompareExitCode(AProject);
     Tab.OnCThreading = true;
-    PostPassThrough(Tab, TCUAction::taRunWithCompletion, ConnectSide, AProject, AStatus,
-                    DoCancel);
+    // Only a command line that deploys asks the steps for the automatic deployment after them
+    // (and skips their display step); any other run hands its own command on.
+    PostPassThrough(Tab,
+                    AStatus == TStatusResult::srProjectDone && FCurrentCmdLineData->IsAutoRun
+                        ? TCUAction::taRunWithCompletion
+                        : Action,
+                    ConnectSide, AProject, AStatus, DoCancel);
     return;
   }
   WriteCmdLogLine(AProject, "Compare completed for project \"" + AProject->ProjectName() + "\"", 2);
@@ -572,6 +577,52 @@ void TTabManager::StartDeployment(TTabItem* Tab, TBaseProject* Project) {
                        CmdLineThreadDone(AID, Action, Side, Data, AProject, AStatus, DoCancel);
                      },
                      nullptr);
+}
+
+std::shared_ptr<TActionThread> TTabManager::StartStepsDeployment(int TabID, TBaseProject& Project,
+                                                                 std::function<void()> OnFinished) {
+  // The deployment a command line asks for after a run's completion steps: logged and ended
+  // as the deployment of a run without steps, its result merged the same way.
+  if (FCurrentCmdLineData && FCurrentCmdLineData->HasCmdLine) {
+    WriteCmdLogLine(&Project, "Starting deployment script execution", 2);
+    if (FCurrentCmdLineData->IsAutoLog && FCurrentCmdLineData->CmdLogLevel > 0)
+      AppendLine(TrimmedText(Project.LogFileName()), "Starting Deployment Script execution at " + CmdLogTimeStamp());
+  }
+  return FControl.ReplayCmdWaitable(
+      TabID, TCUAction::taMakeScriptAndRun, &Project, TConnectSide::csiBoth,
+      [this](int AID, TCUAction Action, TConnectSide Side, TCommandData& Data, const TBaseProject* AProject,
+             TStatusResult AStatus, bool& DoCancel) {
+        CmdLineThreadDone(AID, Action, Side, Data, AProject, AStatus, DoCancel);
+      },
+      nullptr, std::move(OnFinished));
+}
+
+void TTabManager::CloseTabFromSteps(int TabID, TProjectListItem* Entry, TTabType Type) {
+  TTabItem* tab = FindTab(TabID);
+  if (tab && tab->Closed)
+    return;
+  if (!tab) {
+    // The tab went another way; the entry's tab of that type, if one is still open, goes.
+    if (Entry && FTabBar)
+      FCloser->CloseTabByItem(Entry, Type);
+    return;
+  }
+  // A tab on the bar closes as the user's close does: hidden at once, freed by the clean-up
+  // pass once its form allows. Without a bar (the command line) it goes once its commands end.
+  if (TTabBarItem* bar = FindTab(tab)) {
+    FCloser->DoCloseTab(bar);
+    FCloser->ClearClosedTabs();
+    return;
+  }
+  CloseTabItem(tab, /*DoWait=*/true);
+}
+
+void TTabManager::QuitFromSteps() {
+  FQuitRequested = true;
+  // With a window the program closes as if the user had closed the main window; without one
+  // the command line starts no further project and ends once what runs has ended.
+  if (FShell)
+    FShell->CloseMainWindow();
 }
 
 void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCommandData& Data,
@@ -847,8 +898,11 @@ void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup) {
   TTabItem* tab = RunProjectTab(Entry, true);
   if (AsGroup)
     return;
+  // A completion step may close the tab itself: it is found again by its identity.
+  const int id = tab ? tab->TabID : -1;
   WaitWhileRunning();
-  CloseTabItem(tab, /*DoWait=*/true);
+  if (TTabItem* still = id >= 0 ? FindTab(id) : nullptr)
+    CloseTabItem(still, /*DoWait=*/true);
   FQueue.ProcessPending();
 }
 
@@ -921,6 +975,15 @@ void TTabManager::WaitForGroup() {
     CloseTabItem(tab, /*DoWait=*/true);
 }
 
+bool TTabManager::QuitNotice(const std::string& Name) {
+  if (!FQuitRequested)
+    return false;
+  // A quit step ended the program: what was still to run is said, never skipped quietly.
+  if (OnError)
+    OnError("A quit step of the On Completion steps ended the run before " + Name + " ran");
+  return true;
+}
+
 bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
   if (!CmdLineData || !CmdLineData->HasCmdLine) {
     CleanUpCmdLineItems();
@@ -949,12 +1012,16 @@ bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
       CleanUpCmdLineItems();
     } else {
       for (const std::string& name : CmdLineData->ProjectList) {
+        if (QuitNotice(name))
+          break;
         RunNamedProject(name, /*AsGroup=*/false);
         CleanUpCmdLineItems();
       }
     }
   }
   for (const std::string& name : CmdLineData->FileList) {
+    if (QuitNotice(name))
+      break;
     RunProjectFile(name, /*AsGroup=*/false);
     CleanUpCmdLineItems();
   }

@@ -281,6 +281,8 @@ public:
   virtual void RestoreCursor() {}
   /// The main window's close has started.
   virtual bool IsAppCloseRequested() const { return false; }
+  /// Closes the main window as the user's close would, on a later turn of the event loop.
+  virtual void CloseMainWindow() {}
   /// The menus Form hands over (named by Menus) go in before "Help"; a merge replaces the
   /// menus merged before.
   virtual void MergeMenus(TTabForm* /*Form*/, const std::vector<std::string>& /*Menus*/) {}
@@ -600,6 +602,17 @@ public:
   /// Hands the end of a run to the completion actions on a later turn of the main thread.
   void PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
                        TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
+  /// The deployment a command line with /R asks for after a run's completion steps: logged,
+  /// ended and merged as a deployment without steps; OnFinished runs on the worker once the
+  /// command has delivered everything.
+  std::shared_ptr<TActionThread> StartStepsDeployment(int TabID, TBaseProject& Project,
+                                                      std::function<void()> OnFinished);
+  /// A completion step's close of its tab (by its identity; else the entry's tab of that type).
+  void CloseTabFromSteps(int TabID, TProjectListItem* Entry, TTabType Type);
+  /// A completion step's quit: the window closes as the user's close; a command line starts
+  /// no further project.
+  void QuitFromSteps();
+  bool QuitRequested() const { return FQuitRequested; }
   /// The result callback of a command-line deployment.
   void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                          const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
@@ -680,6 +693,8 @@ private:
   /// manager's rows dropped first; the others stay remembered for a later pass.
   void ReleaseTemporaryItems();
   void WaitForGroup();
+  /// True, with a line saying Name did not run, once a quit step has ended the run.
+  bool QuitNotice(const std::string& Name);
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
   std::string ProjectFileOf(const TBaseProject& Project) const;
   void ReportLoadWarnings(const TBaseProject& Project);
@@ -704,6 +719,7 @@ private:
   int FNextTabID = 1;
   TCmdLineData* FCurrentCmdLineData = nullptr;
   bool FCmdScriptRun = false;
+  bool FQuitRequested = false;
   std::vector<std::string> FLogFiles;
   std::set<std::string> FPasswordNoticesSaid;
   std::set<std::string> FFileWarningsSaid;

@@ -38,8 +38,14 @@ TStdDataDisplay::~TStdDataDisplay() {
 }
 
 void TStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
-  if (ScriptFromFile ? ScriptFilename.empty() : CurrentText().empty())
+  if (ScriptFromFile ? ScriptFilename.empty() && LineCount() == 0 : CurrentText().empty())
     return;
+  // A file script whose file name went on the way has nothing a run could read: said, never a
+  // run of nothing.
+  if (ScriptFromFile && ScriptFilename.empty()) {
+    FObserver->ShowToast(kLostScriptFilename);
+    return;
+  }
   if (FAsyncSaveInProgress) {
     FObserver->ShowToast("A script save is already in progress.");
     return;
@@ -47,10 +53,6 @@ void TStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
   // A run of a file script reads the file: edits made to it in the editor would silently not
   // run, so the user chooses between the edits and the file.
   if (ScriptFromFile && FStore && Modified) {
-    if (ScriptFilename.empty()) {
-      FObserver->ShowToast(kLostScriptFilename);
-      return;
-    }
     switch (FObserver->AskYesNoCancel("Use Edited Script",
                                       "This script has been edited. Yes saves and runs the edited script\r\n"
                                       "No discards changes executes the original file.\r\n"

@@ -62,8 +62,12 @@ public:
   }
   /// The text the user sees of a text script, when a window edits it (false: ScriptText).
   virtual bool EditorText(std::string& /*Text*/) { return false; }
+  /// The text selected in the editor; false when nothing is selected (or there is no editor).
+  virtual bool SelectedText(std::string& /*Text*/) { return false; }
   /// Loading, editing permission or a background save changed: the status line.
   virtual void StateChanged() {}
+  /// A script held in memory was loaded (ScriptText): a window shows it in its editor.
+  virtual void ScriptLoaded() {}
   /// The editor's read-only state.
   virtual void SetEditorReadOnly(bool /*ReadOnly*/) {}
   /// The editor was saved: its modified mark and change marks go.
@@ -111,6 +115,11 @@ public:
   bool PagesLoaded = true;
   /// The "Calculating Pages" state: a file script is still being indexed.
   bool LoadingPages() const { return FLoadingStatusVisible; }
+  /// The window's load timer: the pages are still not loaded, "Calculating Pages" is shown.
+  void ShowLoadingPages() {
+    FLoadingStatusVisible = true;
+    FObserver->StateChanged();
+  }
 
   /// The project the script belongs to (its preferences and names); a run sets it too.
   void SetProject(TBaseProject* AProject) { FProject = AProject; }

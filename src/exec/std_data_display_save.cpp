@@ -49,6 +49,7 @@ void TStdDataDisplay::Load(const std::string& Script) {
   Modified = false;
   FEditorReadOnly = false;
   FObserver->SetEditorReadOnly(false);
+  FObserver->ScriptLoaded();
   FObserver->StateChanged();
 }
 
@@ -281,9 +282,28 @@ void TStdDataDisplay::MarkScriptSaved() {
 void TStdDataDisplay::WriteRtf(const std::string& Target) {
   // Streamed line by line into a temporary file that takes the target's place when complete.
   platform::TSafeFile file(Target);
-  const int64_t count = LineCount();
-  WriteScriptRtf(count, [this](int64_t Index) { return LineAt(Index); }, Dialect,
-                 [&file](std::string_view Part) { file.Write(Part); });
+  // A selection is what is exported; with nothing selected the whole script is.
+  std::string selected;
+  if (FObserver->SelectedText(selected) && !selected.empty()) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+      const size_t end = selected.find('\n', start);
+      std::string line = selected.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      lines.push_back(std::move(line));
+      if (end == std::string::npos)
+        break;
+      start = end + 1;
+    }
+    WriteScriptRtf(static_cast<int64_t>(lines.size()), [&lines](int64_t Index) { return lines[size_t(Index)]; },
+                   Dialect, [&file](std::string_view Part) { file.Write(Part); });
+  } else {
+    const int64_t count = LineCount();
+    WriteScriptRtf(count, [this](int64_t Index) { return LineAt(Index); }, Dialect,
+                   [&file](std::string_view Part) { file.Write(Part); });
+  }
   file.Commit();
 }
 

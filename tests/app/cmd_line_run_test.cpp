@@ -721,19 +721,155 @@ TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
     EXPECT_EQ(data.ExitErrorCode, kExitCannotProcess);
     EXPECT_NE(errors.find(kOnCompletionMissing), std::string::npos) << errors;
   }
-  auto handler = std::make_shared<TRecordingOnCompletion>();
-  SetOnCompletionService(handler);
-  TCmdLineData data;
-  ParseCmdLine({"/Q:2", file}, data);
-  TCmdLineRunner runner(data, *FManager);
-  runner.HandleCmdLine();
+  // The steps get the run's own command; only a command line that deploys (/R) asks them for
+  // the automatic deployment after them.
+  const struct {
+    std::vector<std::string> Args;
+    TCUAction Action;
+  } cases[] = {{{"/Q:2", file}, TCUAction::taRunProject}, {{"/Q:2", "/R", file}, TCUAction::taRunWithCompletion}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[1]);
+    auto handler = std::make_shared<TRecordingOnCompletion>();
+    SetOnCompletionService(handler);
+    TCmdLineData data;
+    ParseCmdLine(c.Args, data);
+    TCmdLineRunner runner(data, *FManager);
+    runner.HandleCmdLine();
+    SetOnCompletionService(nullptr);
+    ASSERT_EQ(handler->Seen.size(), 1u);
+    EXPECT_EQ(handler->Seen[0].Action, c.Action);
+    EXPECT_EQ(handler->Seen[0].AStatus, TStatusResult::srProjectDone);
+    EXPECT_EQ(handler->Projects[0], "WithSteps");
+    // The comparison's own code counts with steps as without them.
+    EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+  }
+}
+
+/// Saves Project's On Completion steps, switched on: each an action and its name.
+void SetSteps(TBaseProject& Project, const std::vector<std::pair<TCompAction, std::string>>& Steps) {
+  Project.OnCompletion()->Active = true;
+  for (const auto& [action, name] : Steps)
+    Project.OnCompletion()->Add()->SetAnAction(action).ItemName = name;
+}
+
+// /R on a project with active steps: the steps run, then the script is made and run on the
+// target, and the run ends as a deployment does (0 for a clean one); the target then compares
+// equal. The display step of such a run is skipped, never reported as wanting a display.
+TEST_F(CmdLineRunTest, ARunWithStepsAndDeploymentDeploysAfterItsSteps) {
+  InstallRunServices();
+  bool any = false;
+  const auto check_log = [&](const std::string& Name) {
+    const std::string log = ProjectLog(Name);
+    const size_t step = log.find("CLI On Completion step 1/");
+    const size_t start = log.find("CLI Starting deployment script execution");
+    const size_t done = log.find("CLI Deployment script completed with 0 error(s)");
+    EXPECT_NE(step, std::string::npos) << log;
+    EXPECT_NE(done, std::string::npos) << log;
+    EXPECT_LT(step, start) << log;
+    EXPECT_LT(start, done) << log;
+    EXPECT_LT(done, log.find("CLI On Completion complete")) << log;
+    EXPECT_EQ(log.find("needs a display"), std::string::npos) << log;
+  };
+  if (const auto my = test::MariaDBTestServer()) {
+    any = true;
+    if (!ScriptRegistry().CreateEngine(TLoadType::ltMySQL, FManager->Preferences()))
+      GTEST_SKIP() << "the MySQL script engine is not registered";
+    test::TMySQLTestDatabase source(*my, "_rs");
+    test::TMySQLTestDatabase target(*my, "_rt");
+    source.ExecAll({"create table a (id integer primary key, v varchar(20))", "create table b (id integer primary key)"});
+    const std::string script = (FHome.Root() / "steps-my.sql").string();
+    const std::string file =
+        SaveLiveProject("StepsMy", "TMySQLConnection", *my, source.Name, target.Name,
+                        {.Adjust = [&](TBaseProject& P) {
+                           SetSteps(P, {{TCompAction::caDisplaySync, ""}, {TCompAction::caSyncSave, script}});
+                         }});
+    EXPECT_EQ(RunOrvmain({"/Q:2", "/R", file}, PasswordVariables(my->Password)), 0) << StdErr();
+    EXPECT_TRUE(fs::exists(script)) << "the save step ran before the deployment";
+    check_log("StepsMy");
+    // Compared again, the target has what the source has.
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(my->Password)), 0) << StdErr() << ProjectLog("StepsMy");
+  }
+  if (const auto pg = test::PostgresTestServer()) {
+    any = true;
+    test::TPgTestDatabase source(*pg, "orv_cli_wsrc");
+    test::TPgTestDatabase target(*pg, "orv_cli_wtgt");
+    source.Exec("create table t (id integer primary key, v text); insert into t values (1, 'a'), (2, 'b'), (3, 'c')");
+    target.Exec("create table t (id integer primary key, v text); insert into t values (1, 'a'), (2, 'x')");
+    const std::string script = (FHome.Root() / "steps-pg.sql").string();
+    const std::string file = SaveLiveProject(
+        "StepsPg", "TPGConnection", *pg, source.Name(), target.Name(),
+        {.Type = TProjectType::ptDataCompare,
+         .Adjust = [&](TBaseProject& P) { SetSteps(P, {{TCompAction::caSyncSave, script}}); }});
+    const std::string variables = PasswordVariables(pg->Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+    EXPECT_EQ(RunOrvmain({"/Q:2", "/R", file}, variables), 0) << StdErr() << ProjectLog("StepsPg");
+    check_log("StepsPg");
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 0) << StdErr() << ProjectLog("StepsPg");
+  }
+  if (!any)
+    GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
+}
+
+// The close-tab and quit steps on the command line: a close ends the steps (the later ones but
+// a run-project step are not performed) and starts the next project; a quit ends the run, the
+// projects after it are not started, and the code is that of what ran.
+TEST_F(CmdLineRunTest, CloseTabAndQuitStepsEndTheStepsAndTheRun) {
+  InstallRunServices();
+  const std::string next = SaveProject(TProjectType::ptSchemaCompare, "NextOne", kSource, kTarget);
+  const std::string skipped = (FHome.Root() / "after-close.sql").string();
+  const std::string closing = SaveProject(TProjectType::ptSchemaCompare, "Closing", kSource, kTarget);
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(closing, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    SetSteps(*p, {{TCompAction::caCloseTab, ""}, {TCompAction::caSyncSave, skipped}, {TCompAction::caRunProject, "NextOne"}});
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  InstallOnCompletionHost(*FManager);
+  {
+    TCmdLineData data;
+    ParseCmdLine({"/Q:2", closing}, data);
+    TCmdLineRunner runner(data, *FManager);
+    // The next project is run from the list, by its name.
+    TProjectListItem* entry = nullptr;
+    std::string error;
+    ASSERT_TRUE(runner.Tabs().ProjectList()->ImportV6Project(next, entry, error, /*DoAdd=*/true)) << error;
+    std::vector<std::string> seen;
+    runner.OnRunState = [&](const std::string& File, bool Started) {
+      seen.push_back(fs::path(File).stem().string() + (Started ? " opened" : " closed"));
+    };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+    // The step closed its tab as it started the next project, which ran in a tab of its own.
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "Closing opened");
+    EXPECT_EQ(seen[1], "NextOne opened");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Closing closed"), seen.end());
+    for (const TTabItem* tab : runner.Tabs().Tabs())
+      EXPECT_FALSE(tab->PMItem && tab->PMItem->ProjectName == "Closing") << "the closed tab is still there";
+    runner.OnRunState = nullptr;
+  }
   SetOnCompletionService(nullptr);
-  ASSERT_EQ(handler->Seen.size(), 1u);
-  EXPECT_EQ(handler->Seen[0].Action, TCUAction::taRunWithCompletion);
-  EXPECT_EQ(handler->Seen[0].AStatus, TStatusResult::srProjectDone);
-  EXPECT_EQ(handler->Projects[0], "WithSteps");
-  // The comparison's own code counts with steps as without them.
-  EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+  SetReportService(nullptr);
+  EXPECT_FALSE(fs::exists(skipped)) << "a step after the close ran";
+  EXPECT_NE(ProjectLog("NextOne").find("Compare completed for project \"NextOne\""), std::string::npos)
+      << ProjectLog("NextOne");
+  EXPECT_NE(ProjectLog("Closing").find("On Completion step 1/3: close tab"), std::string::npos)
+      << ProjectLog("Closing");
+
+  const std::string quitting = SaveProject(TProjectType::ptSchemaCompare, "Quitting", kSource, kSource);
+  const std::string never = SaveProject(TProjectType::ptSchemaCompare, "NeverRun", kSource, kTarget);
+  const std::string snapshot = (FHome.Root() / "never.xml").string();
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(quitting, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    SetSteps(*p, {{TCompAction::caCloseTab, ""}, {TCompAction::caSaveSnap, snapshot}, {TCompAction::caQuit, ""}});
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  EXPECT_EQ(RunOrvmain({"/Q:2", quitting, never}), 0) << StdErr();
+  EXPECT_FALSE(fs::exists(snapshot)) << "the snapshot step between close and quit ran";
+  EXPECT_EQ(ProjectLog("NeverRun").find("Compare completed"), std::string::npos) << ProjectLog("NeverRun");
+  EXPECT_NE(StdErr().find("A quit step of the On Completion steps ended the run before " + never + " ran"),
+            std::string::npos)
+      << StdErr();
 }
 
 

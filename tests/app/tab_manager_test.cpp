@@ -3,6 +3,7 @@
 // connection commands for owner forms.
 
 #include "app/control_unit.h"
+#include "app/on_completion_host.h"
 #include "app/on_completion_standin.h"
 #include "app/run_services.h"
 #include "app/tab_model.h"
@@ -677,6 +678,110 @@ TEST_F(TabResultTest, ASuccessfulRunWithStepsPostsOneHandOverAndNoneWhenIgnored)
   FControl->IgnoreOnCompletion = true;
   Done(FTabs->RunProjectTab(*Entry("B"), false), TStatusResult::srProjectDone, project.get());
   EXPECT_EQ(0, FShell.Count(TTabMessage::PMOnComplete));
+}
+
+/// The project manager's rows as the completion steps' host reaches them.
+class TRecordingManager : public TProjectManagerForm {
+public:
+  void ProcessingError(const std::string& Msg, TProjectListItem* Entry) override {
+    Errors.push_back(Entry ? Entry->ProjectName + ": " + Msg : Msg);
+  }
+  void Processing(const std::string& Msg, TProjectListItem* Entry) override {
+    Progress.push_back(Entry ? Entry->ProjectName + ": " + Msg : Msg);
+  }
+  void StopItemRun(TProjectListItem* Entry) override { Stopped.push_back(Entry); }
+  void UpdateVisibleRows(TProjectListItem* Entry) override { Updated.push_back(Entry); }
+  std::vector<std::string> Errors;
+  std::vector<std::string> Progress;
+  std::vector<TProjectListItem*> Stopped;
+  std::vector<TProjectListItem*> Updated;
+};
+
+class TRecordingManagerFactory : public TTestFactory {
+public:
+  std::unique_ptr<TTabForm> MakeForm(TTabType Type, TTabItem& Tab) override {
+    if (Type != TTabType::ttProjectMgr)
+      return TTestFactory::MakeForm(Type, Tab);
+    auto form = std::make_unique<TRecordingManager>();
+    Manager = form.get();
+    return form;
+  }
+  TRecordingManager* Manager = nullptr;
+};
+
+/// The window's completion steps through the program's own host: each step's callback reaches
+/// the tab bar, the window or the project manager's row.
+class TabStepsTest : public TabResultTest {
+protected:
+  void SetUp() override {
+    TabResultTest::SetUp();
+    InstallOnCompletionHost(*FManager);
+    Start(FRecording);
+  }
+  void TearDown() override {
+    FTabs.reset();
+    SetOnCompletionService(nullptr);
+    SetReportService(nullptr);
+    TabResultTest::TearDown();
+  }
+  /// A comparison of the entry's tab that has finished, with the steps given.
+  std::unique_ptr<TBaseProject> Finished(TTabItem* Tab, const std::vector<TCompAction>& Steps) {
+    std::unique_ptr<TBaseProject> project;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, FManager->Preferences());
+    project->CreateOptions();
+    project->OnCompletion()->Active = true;
+    for (TCompAction action : Steps)
+      project->OnCompletion()->Add()->SetAnAction(action).ItemName = "Next";
+    FormOf(Tab)->Project = project.get();
+    return project;
+  }
+  /// Hands the posted end of the run to the steps, as the project manager's handler does.
+  void RunSteps() {
+    std::vector<TPostedMessage> posted;
+    posted.swap(FShell.Posted);
+    for (const TPostedMessage& message : posted)
+      if (message.Message == TTabMessage::PMOnComplete && message.PassThru)
+        FTabs->ProcessPassThrough(*message.PassThru);
+    FQueue.ProcessPending();
+  }
+  TRecordingManagerFactory FRecording;
+};
+
+TEST_F(TabStepsTest, AThresholdReachedBeforeTheNextProjectShowsOnTheProjectsRow) {
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  auto project = Finished(tab, {TCompAction::caRunProject});
+  TCompleteItem* step = project->OnCompletion()->GetItem(0);
+  step->ErrorThreshold = 0;
+  step->ErrorAction = TCompErrorAction::caStopOnError;
+  // Two statements of this run's scripts failed.
+  tab->OnC.OnCScriptErrors = 2;
+  Done(tab, TStatusResult::srProjectDone, project.get());
+  RunSteps();
+  ASSERT_NE(FRecording.Manager, nullptr);
+  EXPECT_EQ(FRecording.Manager->Errors,
+            (std::vector<std::string>{"A: Error threshold reached and On Completion stopped (2)"}));
+  EXPECT_EQ(FTabs->FindActiveTab(nullptr, {TTabType::ttSchemaCompare}), tab) << "the next project started all the same";
+}
+
+TEST_F(TabStepsTest, ACloseTabStepClosesTheTabAfterStartingTheNextProjectAndAQuitClosesTheWindow) {
+  TProjectListItem* next = Entry("Next");
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  FormOf(tab)->Show();
+  const int id = tab->TabID;
+  auto project = Finished(tab, {TCompAction::caCloseTab, TCompAction::caRunProject});
+  Done(tab, TStatusResult::srProjectDone, project.get());
+  RunSteps();
+  EXPECT_NE(FTabs->FindActiveTab(next, {TTabType::ttSchemaCompare}), nullptr) << "the next project did not start";
+  TTabItem* closed = FTabs->FindTab(id);
+  EXPECT_TRUE(!closed || closed->Closed) << "the close-tab step left its tab open";
+  EXPECT_EQ(FShell.MainWindowCloses, 0);
+
+  TTabItem* quitting = FTabs->RunProjectTab(*Entry("Q"), false);
+  auto quits = Finished(quitting, {TCompAction::caQuit});
+  Done(quitting, TStatusResult::srProjectDone, quits.get());
+  RunSteps();
+  EXPECT_EQ(FShell.MainWindowCloses, 1) << "the quit step left the window open";
+  EXPECT_TRUE(FTabs->QuitRequested());
 }
 
 TEST_F(TabResultTest, AFailedCommandLineRunEndsWithTwoAndHandsNothingOver) {

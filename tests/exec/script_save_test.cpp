@@ -535,3 +535,59 @@ TEST_F(ScriptSaveFolderTest, SavingWithoutANameAsksWithTheDatabaseName) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A script whose file name was lost on the way (a file that could not be made): opening it,
+// enabling its deferred editing, reloading it to run and running its edits each say so and do
+// nothing more; a background save with no name refuses with the same text.
+TEST_F(ScriptSaveFolderTest, EveryPathOfALostFileNameSaysSoAndDoesNothing) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  TProjectListItem item;
+  item.ProjectType = TProjectType::ptDataCompare;
+  TDisplayRig rig(item, project);
+  TStdDataDisplay& display = rig.Display;
+  TRecordingView& view = rig.View;
+  const std::vector<std::string> once{kLostScriptFilename};
+
+  display.LoadFromFile("");
+  EXPECT_EQ(view.Toasts, once) << "opening";
+  EXPECT_FALSE(display.ScriptFromFile);
+
+  // A data script opened with editing deferred, whose name then went.
+  const fs::path file = FProjects + "lost.sql";
+  WriteAll(file, "insert into t values (1);\n");
+  display.LoadFromFile(file.string());
+  ASSERT_TRUE(PumpUntil(rig.Queue, [&] { return display.PagesLoaded; }));
+  ASSERT_TRUE(display.DeferredEditing());
+  display.ScriptFilename.clear();
+  view.Toasts.clear();
+  EXPECT_FALSE(display.EnableDeferredEditing());
+  EXPECT_EQ(view.Toasts, once) << "enabling the deferred editing";
+
+  view.Toasts.clear();
+  display.ReloadFileAndRun(&project, false);
+  EXPECT_EQ(view.Toasts, once) << "reloading to run";
+
+  view.Toasts.clear();
+  display.Modified = true;
+  display.RunQuery(&project, false);
+  EXPECT_EQ(view.Toasts, once) << "running the edits of a file script";
+  EXPECT_TRUE(view.Questions.empty());
+  EXPECT_TRUE(rig.Service.Runs.empty()) << "nothing ran";
+
+  EXPECT_THROW(
+      {
+        try {
+          display.QueueVirtualScriptSave("", nullptr, false, false);
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), kLostScriptFilename);
+          throw;
+        }
+      },
+      std::runtime_error);
+}
+
+} // namespace
+} // namespace orv

@@ -7,6 +7,7 @@
 #include "app/control_unit.h"
 #include "core/manage_preferences.h"
 #include "project/data_compare_project.h"
+#include "project/project_list.h"
 #include "ui/data/data_selection.h"
 #include "ui/data/data_wizard.h"
 #include "ui/dialogs/dialog_services.h"
@@ -53,6 +54,11 @@ void TfEditProject::InitDataSelection() {
   DataSelection->SetCurrentProject(project);
   try {
     DataSelection->Load();
+    // Only a project being made (new or a duplicate) is set up through the wizard; a saved one
+    // opens on its tabs, and its "Change" button opens the wizard when the user asks.
+    const bool made_here = FTab.TabType == TTabType::ttProjectDup || (CurPMItem && (CurPMItem->IsNew || CurPMItem->IsDup));
+    if (made_here)
+      SetupDataWizard();
   } catch (const std::exception& error) {
     // The card stays empty and the project unchanged; the reason goes to the user.
     Dlg().Toast(error.what(), 6000);

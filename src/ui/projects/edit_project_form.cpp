@@ -778,8 +778,6 @@ void TfEditProject::SetupChangedProject(TProjectType NewType) {
   UpdateDriverToggle();
   SetActiveTabs();
   InitTabContent();
-  if (NewType == TProjectType::ptDataCompare)
-    SetupDataWizard();
 }
 
 TfDataSource* TfEditProject::MakePanel(TBaseConnection* Connection, bool IsTarget) {

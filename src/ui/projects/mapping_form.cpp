@@ -709,7 +709,9 @@ void TfMapping::RemoveAll() {
 void TfMapping::ClearTarget() {
   AddTrace(3504);
   TMapItem* item = FocusedItem();
-  if (!item || FocusedRow(VTTarget) < 0)
+  // The focused target row counts hidden or not: the row a click or Auto Add just took is
+  // hidden and still focused.
+  if (!item || !VTTarget->currentIndex().isValid())
     return;
   if (!item->TargetIsNew)
     RemoveMapPart(2);

@@ -622,6 +622,8 @@ void TfPreferences::Load(TManagePreferences& AManagePreferences) {
   FSaveState = TPrefChangeState::pcsNone;
   if (QWidget* owner = parentWidget(); owner && owner->width() < 1024)
     resize(int(owner->width() * 0.95), height());
+  for (QWidget* control : findChildren<QWidget*>())
+    control->installEventFilter(this);
   ShowCard(0);
 }
 
@@ -630,9 +632,16 @@ void TfPreferences::ShowCard(int AIndex) {
   if (AIndex < int(SideButtons.size()))
     SideButtons[size_t(AIndex)]->setChecked(true);
   bSave->setEnabled(AIndex != 7);
-  if (QWidget* card = cpCards->widget(AIndex))
-    if (QWidget* first = card->nextInFocusChain(); first && card->isAncestorOf(first))
-      first->setFocus();
+  QWidget* card = cpCards->widget(AIndex);
+  if (!card)
+    return;
+  // The card's first control that takes the focus by Tab, in tab order: never a label or a
+  // container that takes none.
+  for (QWidget* w = card->nextInFocusChain(); w && w != card && card->isAncestorOf(w); w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(card)) {
+      w->setFocus();
+      return;
+    }
 }
 
 int TfPreferences::CurrentCard() const { return cpCards->currentIndex(); }
@@ -651,10 +660,21 @@ void TfPreferences::ClearTimerMsg() {
 }
 
 void TfPreferences::keyPressEvent(QKeyEvent* AEvent) {
+  KeyTyped();
+  QDialog::keyPressEvent(AEvent);
+}
+
+void TfPreferences::KeyTyped() {
   lError->clear();
   lError->hide();
   ClearTimerMsg();
-  QDialog::keyPressEvent(AEvent);
+}
+
+bool TfPreferences::eventFilter(QObject* Watched, QEvent* Event) {
+  // A key pressed in any control of the dialog, as the dialog's own key handler sees it first.
+  if (Event->type() == QEvent::KeyPress && Watched != this)
+    KeyTyped();
+  return QDialog::eventFilter(Watched, Event);
 }
 
 // ---- Folders ----

@@ -46,6 +46,8 @@ public:
   bool SaveSettings();
   void bSaveClick();
   void ShowCard(int AIndex);
+  /// A key was pressed anywhere in the dialog: the error line and a timed message go.
+  void KeyTyped();
   int CurrentCard() const;
   /// Leaving the project folder edit.
   void eDataFolderExit();
@@ -108,6 +110,7 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   QWidget* MakeCard(const char* AName, const char* ATitle, const char* AIntro);

@@ -109,6 +109,8 @@ public:
   bool HeldByATab(const TProjectListItem* Entry) const;
   void LightInvalidateList() { InvalidateList(); }
   void SetAllColors();
+  /// A repaint asked for after a change of look: the list takes the look's colours.
+  void Repaint() override { SetAllColors(); }
   void MakeFirstFocusNode();
   void SaveProjectList();
   void DoAllCount();

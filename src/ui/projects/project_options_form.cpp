@@ -17,6 +17,7 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/vt_header_draw.h"
 
 #include <QtCore/QAbstractItemModel>
@@ -177,7 +178,18 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   bFind = new QLineEdit(this);
   bFind->setPlaceholderText(QStringLiteral("Filter Options"));
   bFind->setToolTip(QStringLiteral("Filter the options list"));
-  bFind->setClearButtonEnabled(false);
+  bFind->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::LeadingPosition)
+      ->setText(QStringLiteral("Filter Options"));
+  // The field's own clear button: it empties the text and shows every row again (Qt's would
+  // only empty the text and leave the rows filtered).
+  FFindClear = bFind->addAction(MasterIcons().Icon("xmark", 16), QLineEdit::TrailingPosition);
+  FFindClear->setText(QStringLiteral("Clear Filter"));
+  FFindClear->setVisible(false);
+  QObject::connect(FFindClear, &QAction::triggered, this, [this] {
+    bFind->clear();
+    FFindClear->setVisible(false);
+    FilterOptions("");
+  });
   VT = new QTreeView(this);
   VT->setObjectName(QStringLiteral("VT"));
   VT->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -688,7 +700,7 @@ bool TfProjectOptions::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == bFind && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     if (!bFind->text().isEmpty()) {
-      bFind->setClearButtonEnabled(true);
+      FFindClear->setVisible(true);
       FilterOptions(bFind->text().toStdString());
       VT->setFocus();
     }
@@ -696,7 +708,7 @@ bool TfProjectOptions::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == bFind && key->key() == Qt::Key_Escape) {
     bFind->clear();
-    bFind->setClearButtonEnabled(false);
+    FFindClear->setVisible(false);
     FilterOptions("");
     VT->setFocus();
     return true;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLineEdit;
 class QPlainTextEdit;
 class QLabel;
@@ -111,6 +112,8 @@ public:
 
   QTreeView* VT = nullptr;
   QLineEdit* bFind = nullptr;
+  /// bFind's clear button: shown once Enter has filtered.
+  QAction* FFindClear = nullptr;
   QPlainTextEdit* mHelp = nullptr;
   QPushButton* bLoadOptions = nullptr;
   QPushButton* bSaveOptions = nullptr;

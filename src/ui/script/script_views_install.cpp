@@ -8,7 +8,11 @@
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
 
+#include "project/project_list.h"
+
 #include <QtCore/QPointer>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 #include <vector>
@@ -27,6 +31,49 @@ std::unique_ptr<TInstalled>& Installed() {
   return installed;
 }
 
+/// The "Script <project>" tab a completion step opens: the runner with the step's script. The
+/// runner outlives the tab (the steps may still name its file as the user closes the tab): it
+/// goes back to the hidden base panel as the tab goes.
+class TfOncScriptTab : public QWidget, public TTabForm {
+public:
+  TfOncScriptTab(TfStdDataDisplay& Runner, QWidget* Base) : QWidget(Base), FRunner(&Runner), FBase(Base) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&Runner);
+    Runner.show();
+  }
+  ~TfOncScriptTab() override {
+    if (FRunner) {
+      FRunner->hide();
+      FRunner->setParent(FBase.data());
+    }
+  }
+  bool ThreadRunning() const override { return FRunner && FRunner->ThreadRunning(); }
+  void SetCancelCmd(bool Value) override {
+    FCancelCmd = Value;
+    if (FRunner)
+      FRunner->SetCancelCmd(Value);
+  }
+  bool IsVisible() const override { return FVisible; }
+  void Show() override {
+    FVisible = true;
+    show();
+  }
+  void Hide() override {
+    FVisible = false;
+    hide();
+  }
+  void FocusFirst() override {
+    if (FRunner)
+      FRunner->PMSelected();
+  }
+  TfStdDataDisplay* Runner() const { return FRunner.data(); }
+
+private:
+  QPointer<TfStdDataDisplay> FRunner;
+  QPointer<QWidget> FBase;
+};
+
 } // namespace
 
 void InstallScriptViews(TTabManager& Tabs, QWidget* BasePanel) {
@@ -35,12 +82,29 @@ void InstallScriptViews(TTabManager& Tabs, QWidget* BasePanel) {
   SetRunPlatform(&Installed()->Platform);
   QPointer<QWidget> base = BasePanel;
   SetOnCompletionScriptTabs([&Tabs, base](TOncTab& Parent, TBaseProject& Project) -> TStdDataDisplay& {
-    // A runner in the base panel, never shown: the steps load, save and name scripts with it.
     auto* runner = new TfStdDataDisplay(Parent.PMItem, Tabs.Control(), &Tabs.Queue(), base.data());
     runner->IsSyncStyle = true;
     runner->FormInit(Parent.PMItem, &Project, Project.Preferences());
     runner->hide();
     Installed()->Runners.emplace_back(runner);
+    // The step's script gets a tab of its own right after its comparison's, captioned with the
+    // project; the selection stays where the user has it.
+    TTabItem* parent = Tabs.FindTab(Parent.TabID);
+    auto* stack = qobject_cast<QStackedWidget*>(base.data());
+    if (parent && Tabs.TabBar() && stack) {
+      const std::string caption =
+          "Script " + (Parent.PMItem ? Parent.PMItem->ProjectName : Project.ProjectName());
+      TTabItem* tab = Tabs.MakeTabItem(TTabType::ttScript, caption, caption);
+      tab->PMItem = Parent.PMItem;
+      tab->ParentTab = parent;
+      auto form = std::make_unique<TfOncScriptTab>(*runner, stack);
+      stack->addWidget(form.get());
+      form->hide();
+      tab->Form = std::move(form);
+      TTabBarItem* at = Tabs.FindTab(parent);
+      Tabs.MakeTab(*tab, at ? Tabs.TabBar()->IndexOf(at) + 1 : -1);
+      Tabs.TabBar()->Repaint();
+    }
     return runner->Runner();
   });
 }

@@ -163,6 +163,9 @@ void TfStdDataDisplay::ToggleWordWrap() {
   }
   FWordWrap = !FWordWrap;
   const bool paged = FRun.ScriptFromFile;
+  // A file still being indexed ends its load as LoadingPagesDone says; one already loaded has
+  // its pages again once the wrap has changed.
+  const bool still_loading = FRun.LoadingPages();
   if (paged) {
     FEditor->SetCaretXY({1, 1});
     FRun.PagesLoaded = false;
@@ -171,8 +174,14 @@ void TfStdDataDisplay::ToggleWordWrap() {
   }
   FWordWrapAction->setChecked(FWordWrap);
   FEditor->SetWordWrap(FWordWrap);
-  if (paged)
+  if (paged) {
     QApplication::restoreOverrideCursor();
+    if (!still_loading) {
+      FLoadTimer->stop();
+      FRun.PagesLoaded = true;
+      UpdateStatusLine();
+    }
+  }
 }
 
 void TfStdDataDisplay::ToggleSpecialChars() {

@@ -108,7 +108,7 @@ TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Ser
   FLoadTimer->setInterval(2000);
   connect(FLoadTimer, &QTimer::timeout, this, [this] {
     if (!FRun.PagesLoaded)
-      UpdateStatusLine();
+      FRun.ShowLoadingPages();
   });
   connect(FEditor, &TSynEdit::ModifiedChanged, this, [this](bool Modified) {
     FRun.Modified = Modified;
@@ -569,12 +569,31 @@ bool TfStdDataDisplay::EditorText(std::string& Text) {
   return true;
 }
 
+bool TfStdDataDisplay::SelectedText(std::string& Text) {
+  if (!FEditor->SelAvail())
+    return false;
+  Text = FEditor->SelectedText();
+  return true;
+}
+
 void TfStdDataDisplay::StateChanged() {
   if (FRun.ScriptFromFile && FRun.PagesLoaded) {
     const int64_t lines = FRun.Store() ? FRun.Store()->Count() : FEditor->LineCount();
     FEditor->SetGutterDigits(std::max<int>(4, int(std::to_string(lines).size())));
   }
   UpdateStatusLine();
+}
+
+void TfStdDataDisplay::ScriptLoaded() {
+  // A script loaded straight into the runner (a completion step's) is shown as the form's own
+  // Load shows one; the form's Load has already put it in the editor.
+  if (FEditor->Text() == FRun.ScriptText)
+    return;
+  FEditor->SetText(FRun.ScriptText);
+  const int digits = int(std::to_string(FEditor->LineCount()).size());
+  FEditor->SetGutterDigits(std::max(4, digits));
+  FEditor->SetModified(false);
+  FEditor->ClearChangeMarks();
 }
 
 void TfStdDataDisplay::SetEditorReadOnly(bool ReadOnly) { FEditor->SetReadOnly(ReadOnly); }

@@ -167,7 +167,9 @@ public:
   TAnswer AskYesNoCancel(const std::string& Title, const std::string& Text) override;
   std::string AskSaveFileName(const std::string& InitialFolder, const std::string& SuggestedName) override;
   bool EditorText(std::string& Text) override;
+  bool SelectedText(std::string& Text) override;
   void StateChanged() override;
+  void ScriptLoaded() override;
   void SetEditorReadOnly(bool ReadOnly) override;
   void MarkSaved() override;
   bool OnlyErrorsShown() const override;

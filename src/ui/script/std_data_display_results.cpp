@@ -40,12 +40,19 @@ namespace orv::ui {
 
 namespace {
 
-/// The text colour that reads on Back: Wanted when it differs enough, else black or white.
+/// The text colour that reads on Back, by the project views' contrast rule: Wanted when its
+/// luminance differs from Back's by at least 110, else Back moved 82 % towards black (a light
+/// Back) or 88 % towards white.
 QColor RunnerContrast(const QColor& Back, const QColor& Wanted) {
-  auto luma = [](const QColor& C) { return 0.299 * C.red() + 0.587 * C.green() + 0.114 * C.blue(); };
-  if (std::abs(luma(Back) - luma(Wanted)) >= 90)
+  auto luma = [](const QColor& C) { return (299 * C.red() + 587 * C.green() + 114 * C.blue()) / 1000; };
+  if (std::abs(luma(Back) - luma(Wanted)) >= 110)
     return Wanted;
-  return luma(Back) > 128 ? QColor(Qt::black) : QColor(Qt::white);
+  const bool light = luma(Back) >= 128;
+  const QColor toward = light ? QColor(Qt::black) : QColor(Qt::white);
+  const double level = light ? 0.82 : 0.88;
+  auto channel = [level](int A, int B) { return int(std::lround((1.0 - level) * A + level * B)); };
+  return QColor(channel(Back.red(), toward.red()), channel(Back.green(), toward.green()),
+                channel(Back.blue(), toward.blue()));
 }
 
 QColor RunnerPair(TColor Light, TColor Dark) { return ToQColor(TColorList::AsColor(Light, Dark)); }
@@ -204,7 +211,10 @@ void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R
   const QColor base = FResultView->palette().color(QPalette::Base);
   const QColor accent = FResultView->FocusBarColor.isValid() ? FResultView->FocusBarColor
                                                              : palette().color(QPalette::Highlight);
-  const QColor normal = RunnerContrast(base, palette().color(QPalette::Text));
+  // Normal rows take the grid's own text colour (the colour editor's "Grid.Normal").
+  const TColorList* colors = ColorList();
+  const QColor normal =
+      RunnerContrast(base, colors ? ToQColor(colors->PaintFGColor("Grid.Normal")) : palette().color(QPalette::Text));
   const bool error = IsErrorRecord(*row);
   QColor text;
   if (error) {

@@ -294,6 +294,8 @@ void TfMainWindow::BuildFrame() {
   row->setSpacing(0);
   FTabBar = new TLTabBar(FTabPanel);
   FTabBar->setObjectName("tbMaster");
+  // The window prepares its bar's close picture itself as its look changes.
+  FTabBar->AutoCloseImage = false;
   FTabBar->setAccessibleName("Tabs");
   FTabBar->Margin = 8;
   FTabBar->RightMargin = 120;
@@ -493,8 +495,10 @@ void TfMainWindow::HandlePosted(const TPostedMessage& Message) {
 bool TfMainWindow::event(QEvent* Event) {
   const int type = static_cast<int>(Event->type());
   if (type == static_cast<int>(EventType(wmCustomStyleChanged))) {
-    // Another look: the tab bar takes its colours again.
+    // Another look: the tab bar and the project list take its colours.
     ApplyTabBarColors();
+    if (FTabs && FTabs->ProjectMgr())
+      FTabs->ProjectMgr()->Repaint();
     return true;
   }
   if (IsTabMessage(type)) {
@@ -514,6 +518,12 @@ void TfMainWindow::ProcessEvents() {
   QCoreApplication::processEvents();
   if (FBarView)
     FBarView->Repaint();
+}
+
+void TfMainWindow::CloseMainWindow() {
+  // Queued: the caller (a completion step) returns first, then the window closes as the
+  // user's close does, asking its tabs.
+  QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void TfMainWindow::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
@@ -573,12 +583,12 @@ void TfMainWindow::HandleAppException(const std::string& Message) {
         FTabs->Closer().CloseActiveTabs();
         FTabs->ProcessPending();
       }
-    } else {
-      // Every other error is shown too (a clipboard failure among them): it reached the event
-      // loop from something the user asked for, and without a word the user would take the
-      // step for done.
+    } else if (ContainsNoCase(Message, "clipboard")) {
+      // A clipboard the desktop holds elsewhere: the user's copy or paste did not happen.
       Toast(Message, kToastMs);
     }
+    // Any other message is kept in the error list and written to the window's log above; only
+    // the two kinds the user can act on are shown.
   } catch (...) {
     // The handler of last resort, called from the application's event guard: whatever
     // showing or counting the error raised (a toast, the tabs it closes) must not leave it,

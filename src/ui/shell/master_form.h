@@ -171,6 +171,7 @@ public:
   void Toast(const std::string& Text, int DurationMs) override;
   bool IsDimActive() const override;
   bool IsAppCloseRequested() const override { return FCloseStarted; }
+  void CloseMainWindow() override;
   void ShowTabForm(TTabForm* Form) override;
   bool BrowserInitialized() const override;
   bool InitializeBrowser() override;

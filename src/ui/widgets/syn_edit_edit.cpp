@@ -665,6 +665,12 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
     CutToClipboard();
     return;
   }
+  // Shift+Ctrl+V is the formatted paste from the keyboard, in every editor, with or without a
+  // menu that shows its shortcut.
+  if (ctrl && shift && Event->key() == Qt::Key_V) {
+    ExecuteCommand(TEditorCommand::ecCleanUpPaste);
+    return;
+  }
   if (Event == QKeySequence::Paste) {
     PasteFromClipboard();
     return;

@@ -2,6 +2,9 @@
 
 #include "ui/base/caption_marks.h"
 #include "ui/widgets/tab_painter.h"
+#include "core/diagnostics.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -419,7 +422,24 @@ void TLTabBar::SetHotTab(TLTabBarItem* ATab) {
   update();
 }
 
+void TLTabBar::PrepareCloseImage() {
+  if (!AutoCloseImage || !CloseButton || FPainter != FOwnPainter.get())
+    return;
+  TColorList* colors = ColorList();
+  if (!colors)
+    return;
+  try {
+    colors->SetTabCloseImage(FOwnPainter.get(), &MasterIcons());
+  } catch (const std::exception& e) {
+    // The picture cannot be made (its icon or colours): the tabs keep the one they had, and
+    // the click on the close spot still closes the tab; the failure is recorded.
+    AddCaughtDiagnostic("tabs", std::string("A tab bar's close picture could not be made: ") + e.what());
+  }
+}
+
 void TLTabBar::paintEvent(QPaintEvent* /*AEvent*/) {
+  if (FPainter == FOwnPainter.get() && FOwnPainter->CloseImage().isNull())
+    PrepareCloseImage();
   QPainter painter(this);
   FPainter->DrawBackground(painter, *this, rect());
   // Tabs scrolled out of the row have no rectangle and are not drawn.
@@ -505,6 +525,9 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
 }
 
 bool TLTabBar::event(QEvent* AEvent) {
+  // Another look: the close picture takes its colours.
+  if (AEvent->type() == QEvent::StyleChange || AEvent->type() == QEvent::PaletteChange)
+    PrepareCloseImage();
   if (AEvent->type() != QEvent::ToolTip)
     return QWidget::event(AEvent);
   // Each tab's own hint; the bar's when the tab has none.

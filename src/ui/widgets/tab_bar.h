@@ -88,6 +88,12 @@ public:
   bool DragOnlySelectedTab = false;
   bool AllowTabMoving = true;
   bool CloseButton = true;
+  /// The bar's own painter gets its close picture from the colour list when the bar first
+  /// paints and at every change of look; a window that prepares its own picture turns it off.
+  bool AutoCloseImage = true;
+  /// Gives the bar's own painter the colour list's close picture (nothing when the bar shows
+  /// no close buttons, paints with another painter or has no colour list to ask).
+  void PrepareCloseImage();
   bool HotTracking = true;
   bool AutoFreeClosedTabs = true;
   /// Left of the first tab (and the themed caption's indent).

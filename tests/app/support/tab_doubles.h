@@ -80,6 +80,7 @@ class TFakeShell : public TTabShell {
 public:
   void PostMessage(const TPostedMessage& Message) override { Posted.push_back(Message); }
   void Toast(const std::string& Text, int) override { Toasts.push_back(Text); }
+  void CloseMainWindow() override { ++MainWindowCloses; }
   bool IsCtrlDown() const override { return CtrlDown; }
   bool BrowserInitialized() const override { return BrowserReady; }
   bool InitializeBrowser() override {
@@ -108,6 +109,7 @@ public:
   bool BrowserAvailable = true;
   bool BrowserReady = false;
   int BrowserStarts = 0;
+  int MainWindowCloses = 0;
 };
 
 /// The controller's commands as calls to look at; the test delivers their results.

@@ -15,6 +15,7 @@
 #include "project/project_list.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/script/std_data_display_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/theme/style_colors.h"
 #include "ui/shell/window_start.h"
@@ -172,16 +173,31 @@ void WalkAfterExampleRun(TfMainWindow& Window, const fs::path& Root, const std::
   std::vector<std::string> captions;
   for (TTabItem* tab : Window.Tabs()->Tabs())
     captions.push_back(tab->TabCaption);
-  EXPECT_EQ(captions, (std::vector<std::string>{"Project Manager", "Edit Untitled 1"}));
-  EXPECT_EQ(Window.TabBar()->Count(), 2);
+  // The script the save step made stays in a Script tab of its own, which the run's close
+  // leaves open; it does not take the selection.
+  EXPECT_EQ(captions, (std::vector<std::string>{"Project Manager", "Edit Untitled 1", "Script Example"}));
+  EXPECT_EQ(Window.TabBar()->Count(), 3);
   TTabItem* selected = Window.Tabs()->ActiveTabItem();
   ASSERT_NE(selected, nullptr) << "no tab is selected after the run";
   EXPECT_EQ(selected->TabCaption, "Edit Untitled 1");
+  TTabItem* script_tab = Window.Tabs()->Tabs().back();
+  EXPECT_EQ(script_tab->TabType, TTabType::ttScript);
+  EXPECT_EQ(script_tab->TabHint, "Script Example");
+  const auto* script_page = dynamic_cast<QWidget*>(script_tab->Form.get());
+  ASSERT_NE(script_page, nullptr) << "the Script tab has no page";
+  const auto runners = script_page->findChildren<TfStdDataDisplay*>();
+  ASSERT_EQ(runners.size(), 1) << "the Script tab shows no runner";
+  EXPECT_NE(runners.front()->Runner().ScriptText.find("big_orders"), std::string::npos)
+      << runners.front()->Runner().ScriptText;
+  ProjectStartClickTab(Window, script_tab);
+  EXPECT_TRUE(runners.front()->isVisible()) << "the Script tab's runner is not shown";
+  AfterStep(Window, "cmdline-03-script-tab");
   TfProjectManager* manager = ProjectStartManager(Window);
   ASSERT_NE(manager, nullptr);
   TProjectList* list = Window.Tabs()->ProjectList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->FindByName("Example"), nullptr) << "the file's entry outlived the run";
+  // The file's entry lives as long as the Script tab that shows its script.
+  EXPECT_NE(list->FindByName("Example"), nullptr) << "the Script tab's entry went before it";
   std::set<const void*> entries;
   for (int i = 0; i < list->Count(); ++i)
     entries.insert(list->GetItem(i));
@@ -191,7 +207,7 @@ void WalkAfterExampleRun(TfMainWindow& Window, const fs::path& Root, const std::
       EXPECT_TRUE(entries.count(row.Data)) << "row " << i << " shows an entry the list no longer has";
     }
   }
-  AfterStep(Window, "cmdline-03-after-run");
+  AfterStep(Window, "cmdline-04-after-run");
 
   // What the On Completion steps wrote: their relative names lie under the preferences' script
   // and report folders.
@@ -276,6 +292,68 @@ TEST(UserJourney, FirstStartWithAProjectFileRunsItInItsTabAndStaysOpen) {
   EXPECT_TRUE(walked);
   EXPECT_FALSE(timed_out);
   // The user's close ends the program with the run's own code: the example has differences.
+  EXPECT_EQ(status, ProcessExitStatus(kExitDifferencesFound));
+}
+
+// A project whose On Completion steps end with "quit SQL Larch", started in the window: its
+// steps run (the script is saved and shown in its Script tab), then the window closes by itself
+// as the user's close would, and the program ends with the run's own code.
+TEST(UserJourney, AProjectWhoseLastStepQuitsClosesTheWindowItself) {
+  const auto home = MakeEmptyHome("orv-journey-quit");
+  ASSERT_TRUE(home);
+  const fs::path root = home->parent_path();
+  const fs::path work = root / "work";
+  fs::create_directories(work / "examples");
+  for (const char* file : {"source.xml", "target.xml"})
+    fs::copy_file(fs::path(ORV_SOURCE_DIR) / "examples" / file, work / "examples" / file);
+  // The example, its report step replaced by a quit.
+  std::string project = ProjectStartFileText(fs::path(ORV_SOURCE_DIR) / "examples" / "Example.xlp");
+  const size_t report = project.find("<ActionID>3</ActionID>");
+  ASSERT_NE(report, std::string::npos);
+  project.replace(report, 22, "<ActionID>99</ActionID>");
+  std::ofstream(work / "Quits.xlp", std::ios::binary) << project;
+  const fs::path started_in = fs::current_path();
+  fs::current_path(work);
+
+  bool script_tab = false;
+  bool timed_out = false;
+  QTimer watch;
+  SetWindowShownHook([&](TfMainWindow& Window) {
+    Window.resize(1180, 860);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, &Window, [&, started] {
+      if (Window.Tabs())
+        for (TTabItem* tab : Window.Tabs()->Tabs())
+          if (tab->TabType == TTabType::ttScript && tab->TabCaption == "Script Example" && !script_tab) {
+            script_tab = true;
+            TakePicture(Window, "quit-01-script-tab-before-quit");
+          }
+      if (started->elapsed() < 60000)
+        return;
+      // The quit never came: the walk ends the program itself and fails.
+      watch.stop();
+      timed_out = true;
+      TakePicture(Window, "quit-stuck");
+      CloseWindow(Window);
+    });
+    watch.start();
+  });
+  std::string program = "orvmain";
+  std::string level = "/L:2";
+  std::string file = (work / "Quits.xlp").string();
+  char* argv[] = {program.data(), level.data(), file.data(), nullptr};
+  int argc = 3;
+  const int status = OrvMain(argc, argv);
+  watch.stop();
+  SetWindowShownHook(nullptr);
+  fs::current_path(started_in);
+  EXPECT_FALSE(timed_out) << "the quit step left the window open";
+  EXPECT_TRUE(script_tab) << "the save step's script was not shown in a Script tab";
+  EXPECT_NE(WrittenFileText(root, "example-sync.sql").find("big_orders"), std::string::npos);
+  const std::string log = ExampleLogText(root);
+  EXPECT_NE(log.find("CLI On Completion step 2/2: quit SQL Larch"), std::string::npos) << log;
   EXPECT_EQ(status, ProcessExitStatus(kExitDifferencesFound));
 }
 

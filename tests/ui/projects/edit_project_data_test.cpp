@@ -32,6 +32,7 @@ protected:
     TProjectListItem* entry = FList->Add();
     entry->ProjectName = "Rows";
     entry->ProjectType = TProjectType::ptDataCompare;
+    entry->IsNew = NewEntry();
     std::unique_ptr<TBaseProject> project;
     TBaseProject::CreateProject(TProjectType::ptDataCompare, project, FManager->Preferences());
     project->SetSourceType("TMySQLConnection");
@@ -55,6 +56,8 @@ protected:
     test::ProjectViewsTest::TearDown();
   }
   TDataCompareProject& Project() { return *static_cast<TDataCompareProject*>(Editor->GetCurrentProject()); }
+  /// The editor makes a new project (else it edits a saved one).
+  virtual bool NewEntry() const { return true; }
 
   std::unique_ptr<TProjectFilesManager> FFiles;
   TTabItem* Tab = nullptr;
@@ -94,6 +97,28 @@ TEST_F(EditProjectDataTest, ANewProjectOpensTheWizardWhichGivesTheCardsBackWhenI
   EXPECT_EQ(Project().UpdateMode(), 2);
   EXPECT_TRUE(Project().ShownSettings);
   EXPECT_EQ(Editor->lDCInfo->text().toStdString().find("Adaptive"), std::string::npos);
+}
+
+class EditSavedDataProjectTest : public EditProjectDataTest {
+protected:
+  bool NewEntry() const override { return false; }
+};
+
+// A saved data compare project whose wizard was never finished opens on its tabs; the wizard
+// comes only when the user asks for it with "Change", and not on a switch of the type either.
+TEST_F(EditSavedDataProjectTest, ASavedProjectOpensOnItsTabsAndChangeOpensTheWizard) {
+  EXPECT_FALSE(Project().ShownSettings);
+  EXPECT_EQ(Editor->FDataWizard, nullptr) << "the wizard opened on the edit of a saved project";
+  Editor->ChangeProjectTypeTo(TProjectType::ptSchemaCompare);
+  QCoreApplication::processEvents();
+  Editor->ChangeProjectTypeTo(TProjectType::ptDataCompare);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Editor->FDataWizard, nullptr) << "the wizard opened on a switch of the type";
+  ASSERT_TRUE(Editor->bChange->isEnabled());
+  Editor->bChange->click();
+  ASSERT_NE(Editor->FDataWizard, nullptr);
+  Editor->FDataWizard->Cancel();
+  QCoreApplication::sendPostedEvents();
 }
 
 TEST_F(EditProjectDataTest, TheWizardsEndMessageGivesTheCardsBackAndMarksTheSettingsShown) {

@@ -268,6 +268,21 @@ TEST_F(MappingFormTest, TheHostHandsBothPagesTheProjectAndShowsThemAgainAfterACo
   EXPECT_EQ(keys, 1);
 }
 
+// The target row a click or Auto Add took is hidden, and still the focused one: Clear Target
+// acts on it.
+TEST_F(MappingFormTest, ClearTargetActsWhenTheFocusedTargetRowIsHidden) {
+  Page->Load();
+  Activate("SALES,HR", "sales,hr");
+  Page->bAllMatch->click();
+  ASSERT_EQ(Page->MapRows(), (TNames{"SALES>SALES", "HR>HR"}));
+  FocusMap(1);
+  Page->VTTarget->setCurrentIndex(Page->VTTarget->model()->index(1, 0));
+  ASSERT_TRUE(Page->VTTarget->isRowHidden(1, QModelIndex())) << "the used target is hidden";
+  Page->bSetNew->click();
+  EXPECT_EQ(Page->MapRows(), (TNames{"SALES>SALES", "HR><New>"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"HR"})) << "the old target goes back to the list";
+}
+
 // The map rows' own gestures: a <New> row, Clear Target, the delete column, a double click on a
 // side; the two name columns share the width; typing in a list finds a schema by its start.
 TEST_F(MappingFormTest, MapRowGesturesColumnsAndTypingInAList) {

@@ -24,6 +24,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -472,6 +473,27 @@ TEST_F(PreferencesFormTest, NoticesTheProxySwitchRevertButtonsAndTheFolderCardsC
   second->lError->show();
   QTest::keyClick(second.get(), Qt::Key_A);
   EXPECT_TRUE(second->lError->isHidden()) << "a key clears the error line";
+  // A key typed into an edit of the dialog clears it too.
+  second->lError->setText("stale");
+  second->lError->show();
+  QTest::keyClick(second->eDataFolder, Qt::Key_End);
+  EXPECT_TRUE(second->lError->isHidden()) << "a key in an edit left the error line";
+}
+
+// Showing a card focuses its first control that takes the focus, never its title.
+TEST_F(PreferencesFormTest, ShowingACardFocusesItsFirstControl) {
+  auto dialog = Open();
+  dialog->show();
+  QApplication::setActiveWindow(dialog.get());
+  for (int card = 0; card < 7; ++card) {
+    SCOPED_TRACE(card);
+    dialog->ShowCard(card);
+    QWidget* focused = dialog->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->focusPolicy() & Qt::TabFocus) << focused->metaObject()->className() << " "
+                                                      << focused->objectName().toStdString();
+    EXPECT_EQ(qobject_cast<QLabel*>(focused), nullptr);
+  }
 }
 
 } // namespace

@@ -204,6 +204,16 @@ TEST_F(ProjectOptionsFormTest, TheFilterKeepsMatchingRowsAndEscapeShowsAll) {
   QTest::keyClick(Page->bFind, Qt::Key_Escape);
   EXPECT_TRUE(Page->IsRowShown(&Row("SlowConnection")));
   EXPECT_EQ(Page->bFind->text(), "");
+  EXPECT_FALSE(Page->FFindClear->isVisible());
+  // The clear button empties the text, hides itself and shows every row again.
+  Page->bFind->setText("isolation");
+  QTest::keyClick(Page->bFind, Qt::Key_Return);
+  ASSERT_TRUE(Page->FFindClear->isVisible());
+  ASSERT_FALSE(Page->IsRowShown(&Row("SlowConnection")));
+  Page->FFindClear->trigger();
+  EXPECT_EQ(Page->bFind->text(), "");
+  EXPECT_FALSE(Page->FFindClear->isVisible());
+  EXPECT_TRUE(Page->IsRowShown(&Row("SlowConnection")));
 }
 
 TEST_F(ProjectOptionsFormTest, SavingLoadingAndTheGlobalDefaultsSaySoAndADamagedFileChangesNothing) {
@@ -250,10 +260,10 @@ TEST_F(ProjectOptionsFormTest, HelpFilterKeysValueColumnRevertAndAFailedSave) {
   Page->VT->setFocus();
   QTest::keyClick(Page->VT, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(Page->window()->focusWidget(), Page->bFind);
-  EXPECT_FALSE(Page->bFind->isClearButtonEnabled());
+  EXPECT_FALSE(Page->FFindClear->isVisible());
   QTest::keyClicks(Page->bFind, "timeout");
   QTest::keyClick(Page->bFind, Qt::Key_Return);
-  EXPECT_TRUE(Page->bFind->isClearButtonEnabled());
+  EXPECT_TRUE(Page->FFindClear->isVisible());
   EXPECT_EQ(Page->window()->focusWidget(), Page->VT) << "Enter filters and goes back to the grid";
 
   Page->resize(800, 600);

@@ -10,6 +10,7 @@
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
 #include "core/virtual_line_store.h"
+#include "ui/widgets/row_list_viewport.h"
 #include "exec/result_rows.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/sql_connection.h"
@@ -264,6 +265,89 @@ TEST_F(ScriptRunnerTest, StatusIconsAreTheProgramsCrossAndTickInTheirColour) {
       red_in_icon_box = shot.pixelColor(x, y).rgb() == red.rgb() ||
                         shot.pixelColor(x, y).rgb() == QColor(255, 130, 130).rgb(); // the dark look's
   EXPECT_TRUE(red_in_icon_box) << "the error row's picture is painted in the error colour";
+}
+
+// A normal message row takes the grid's text colour ("Grid.Normal"), so a change of it in the
+// colour editor reaches the message rows.
+TEST_F(ScriptRunnerTest, NormalMessageRowsTakeTheGridsTextColour) {
+  SetColorList(MakeStartColorList(FFolder.string()));
+  TColorLayout& normal = ColorList()->Color("Grid.Normal");
+  normal.LightForeground = 0x0000FF; // red
+  normal.DarkForeground = 0x0000FF;
+  auto form = MakeForm();
+  form->resize(700, 400);
+  form->show();
+  form->Load(&FSchema, "select 1;\n");
+  form->ShowSQLAndMore(0);
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("Table created WWWWWWWWWWWWWWWWWWWW", false, 1);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  ASSERT_GE(form->ResultView().RowCount(), 1);
+  const QImage shot = form->ResultView().grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+    }
+  form.reset();
+  SetColorList(nullptr);
+  EXPECT_GT(red, 0) << "the row's text is not in Grid.Normal's colour";
+}
+
+// An error row is as high as its wrapped text and 12 pixels, at least the default height; a
+// record's line is reached from the list by Enter, by a double click and, with Auto Locate on,
+// by moving the focus.
+TEST_F(ScriptRunnerTest, ErrorRowsFitTheirTextAndTheListLeadsToTheRecordsLine) {
+  auto form = MakeForm();
+  form->resize(700, 500);
+  form->show();
+  form->Load(&FSchema, "select 1;\nselect 2;\nselect 3;\nselect 4;\nselect 5;\nselect 6;\n");
+  form->ShowSQLAndMore(0);
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  run.AddProcessedScriptMessage("Table created", false, 1);
+  run.AddProcessedScriptMessage("Bad one (Line: 4)", true, 2);
+  std::string long_error = "Worse (Line: 6)";
+  for (int i = 0; i < 40; ++i)
+    long_error += " the statement could not be run as it stands";
+  run.AddProcessedScriptMessage(long_error, true, 3);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  TRowList& list = form->ResultView();
+  ASSERT_GE(list.RowCount(), 3);
+  const int32_t normal = list.DefaultItemHeight;
+  EXPECT_EQ(list.GetRow(0).Height, normal);
+  EXPECT_EQ(list.GetRow(1).Height, normal) << "a one-line error keeps the default height";
+  const int width = std::max(220, list.width() - 48);
+  const QRect wrapped = QFontMetrics(list.font()).boundingRect(
+      QRect(0, 0, width, 100000), Qt::TextWordWrap,
+      QString::fromStdString(RecordRowText(*form->ResultModel().RecordOf(2))));
+  EXPECT_GT(wrapped.height(), QFontMetrics(list.font()).height()) << "the long error wraps";
+  EXPECT_EQ(list.GetRow(2).Height, std::max(normal, wrapped.height() + 12));
+
+  TSynEdit& editor = form->Editor();
+  // Enter, which reaches the list through its viewport.
+  editor.SetCaretXY({1, 1});
+  list.SetFocusedIndex(1);
+  QTest::keyClick(&list.Viewport(), Qt::Key_Return);
+  EXPECT_EQ(editor.CaretXY().Line, 4) << "Enter";
+  // A double click on a row.
+  editor.SetCaretXY({1, 1});
+  QTest::mouseDClick(&list.Viewport(), Qt::LeftButton, Qt::NoModifier, list.GetRowViewRect(2).center());
+  EXPECT_EQ(editor.CaretXY().Line, 6) << "a double click";
+  // Auto Locate: moving the focus is enough.
+  list.SetFocusedIndex(0);
+  editor.SetCaretXY({1, 1});
+  form->AutoLocate = true;
+  list.SetFocusedIndex(1);
+  EXPECT_EQ(editor.CaretXY().Line, 4) << "Auto Locate";
+  form->AutoLocate = false;
+  editor.SetCaretXY({1, 1});
+  list.SetFocusedIndex(2);
+  EXPECT_EQ(editor.CaretXY().Line, 1) << "without Auto Locate the focus alone moves nothing";
 }
 
 // A screen reader reads the message list by name, each row as its message (an error said as
@@ -551,6 +635,23 @@ TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
   EXPECT_TRUE(form->PrepExporter(1));
 }
 
+// Word wrap on a loaded paged file: the pages are loaded again once the wrap has changed, so
+// whoever waits for them (a completion step, the status line) goes on.
+TEST_F(ScriptRunnerTest, WordWrapOnALoadedFileLeavesItsPagesLoaded) {
+  const fs::path file = FFolder / "small.sql";
+  std::ofstream(file, std::ios::binary) << "select " << std::string(300, 'a') << ";\nselect 2;\n";
+  auto form = MakeForm();
+  form->LoadFromFile(&FSchema, file.string());
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
+  // A line store that lets the editor wrap.
+  ASSERT_NE(form->Runner().Store(), nullptr);
+  form->Runner().Store()->ApplyPerformanceDefaults = false;
+  form->ToggleWordWrap();
+  EXPECT_TRUE(form->WordWrap());
+  EXPECT_TRUE(form->Runner().PagesLoaded);
+  EXPECT_FALSE(form->Runner().LoadingPages()) << "\"Calculating Pages\" stays on";
+}
+
 TEST_F(ScriptRunnerTest, WordWrapWrapsAScriptInMemoryAndTheEntryKeepsIt) {
   TProjectListItem item;
   const std::string script = "select " + std::string(400, 'a') + " from t;\nselect 1;\n";
@@ -657,6 +758,30 @@ TEST_F(ScriptRunnerTest, TabIndentsTheSelectedLinesAndASaveClearsTheChangeMarks)
   EXPECT_EQ(editor.ChangedLines(), (std::vector<int64_t>{1, 2}));
   form->Load(&FSchema, "select 1;\n");
   EXPECT_TRUE(editor.ChangedLines().empty()) << "loading again clears them too";
+}
+
+// Saved to .rtf, the selection is what is exported; with nothing selected the whole script.
+TEST_F(ScriptRunnerTest, AnRtfSaveExportsTheSelectionOrTheWholeScript) {
+  auto form = MakeForm();
+  TPreferences prefs;
+  form->FormInit(nullptr, nullptr, &prefs);
+  form->Load(&FSchema, "select alpha\nfrom beta\nwhere gamma = 1\n");
+  TSynEdit& editor = form->Editor();
+  FServices.SaveAnswer = (FFolder / "whole.rtf").string();
+  form->SaveScript(std::string());
+  const std::string whole = ReadAll(FFolder / "whole.rtf");
+  EXPECT_EQ(whole.rfind("{\\rtf", 0), 0u) << whole;
+  for (const char* word : {"alpha", "beta", "gamma"})
+    EXPECT_NE(whole.find(word), std::string::npos) << word;
+  editor.SetCaretXY({1, 2});
+  QTest::keyClick(&editor, Qt::Key_End, Qt::ShiftModifier);
+  ASSERT_TRUE(editor.SelAvail());
+  FServices.SaveAnswer = (FFolder / "part.rtf").string();
+  form->SaveScript(std::string());
+  const std::string part = ReadAll(FFolder / "part.rtf");
+  EXPECT_NE(part.find("beta"), std::string::npos) << part;
+  EXPECT_EQ(part.find("alpha"), std::string::npos) << part;
+  EXPECT_EQ(part.find("gamma"), std::string::npos) << part;
 }
 
 TEST_F(ScriptRunnerTest, BlockIndentOfADeferredDataScriptGoesThroughTheEditingGate) {

@@ -16,6 +16,11 @@
 #include "project/layouts.h"
 #include "project/project_files_manager.h"
 #include "ui/widgets/syn_edit.h"
+#include "app/tab_closer.h"
+#include "core/manage_preferences.h"
+#include "project/base_project.h"
+
+#include <QtCore/QPointer>
 
 #include <QtWidgets/QLineEdit>
 #include <QtTest/QTest>
@@ -439,6 +444,81 @@ TEST_F(ScriptTabTest, TheWindowInstallsItsRunPlatformAndCompletionRunnersOnTheBa
   FMaster.reset();
   EXPECT_EQ(dynamic_cast<TDesktopRunPlatform*>(&RunPlatform()), nullptr) << "the window takes it away again";
   // The completion host keeps its commands; it goes while this test's queue still exists.
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
+}
+
+/// A snapshot comparison saved with its completion steps switched on: each an action and its name.
+std::string WithSteps(const std::string& file, TManagePreferences& Manager,
+                      const std::vector<std::pair<TCompAction, std::string>>& Steps) {
+  std::unique_ptr<TBaseProject> p;
+  EXPECT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptSchemaCompare, p, Manager.Preferences()),
+            TItemStatus::psNone);
+  p->OnCompletion()->Active = true;
+  for (const auto& [action, item] : Steps)
+    p->OnCompletion()->Add()->SetAnAction(action).ItemName = item;
+  EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  return file;
+}
+
+// A step that saves the script shows it in a "Script <project>" tab of its own, right after
+// its comparison's tab, as the runner with the script; the selection stays with the user.
+TEST_F(ScriptTabTest, ACompletionStepsScriptOpensInAScriptTabAfterItsComparison) {
+  InstallOnCompletionHost(*FManager);
+  Start();
+  const fs::path saved = fs::path(FProjects) / "Script" / "step_tab.sql";
+  TProjectListItem* entry =
+      Entry("StepTab", WithSteps(SnapshotProject("StepTab"), *FManager, {{TCompAction::caSyncSave, saved.string()}}));
+  TTabItem* run = Tabs().RunProjectTab(*entry, false);
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(saved) && !entry->IsActive(); }, 30));
+  TTabItem* script = Tabs().FindActiveTab(entry, {TTabType::ttScript});
+  ASSERT_NE(script, nullptr) << "no Script tab";
+  EXPECT_EQ(script->TabCaption, "Script StepTab");
+  EXPECT_EQ(script->TabHint, "Script StepTab");
+  EXPECT_EQ(script->ParentTab, run);
+  TTabBarView& bar = *Tabs().TabBar();
+  EXPECT_EQ(bar.IndexOf(Tabs().FindTab(script)), bar.IndexOf(Tabs().FindTab(run)) + 1);
+  auto* page = dynamic_cast<QWidget*>(script->Form.get());
+  ASSERT_NE(page, nullptr);
+  const auto runners = page->findChildren<TfStdDataDisplay*>();
+  ASSERT_EQ(runners.size(), 1);
+  EXPECT_NE(runners.front()->Editor().Text().find("CREATE"), std::string::npos);
+  EXPECT_NE(Tabs().ActiveTabItem(), script) << "the Script tab took the selection";
+  // Selected, it shows its runner; closed, its runner stays for the steps that may name it.
+  bar.SetSelectedTab(Tabs().FindTab(script));
+  Pump();
+  EXPECT_TRUE(runners.front()->isVisible());
+  QPointer<TfStdDataDisplay> runner = runners.front();
+  Tabs().Closer().CloseTabItem(Tabs().FindTab(script), /*DoWait=*/true);
+  Pump();
+  EXPECT_FALSE(runner.isNull());
+  FMaster.reset();
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
+}
+
+// A close-tab step closes its comparison's tab in the window (and the Script tab with it); a
+// quit step after it closes the window as the user's close does.
+TEST_F(ScriptTabTest, CloseTabAndQuitStepsCloseTheTabAndTheWindow) {
+  InstallOnCompletionHost(*FManager);
+  Start();
+  TProjectListItem* entry = Entry("StepClose", WithSteps(SnapshotProject("StepClose"), *FManager, {{TCompAction::caCloseTab, ""}}));
+  TTabItem* run = Tabs().RunProjectTab(*entry, false);
+  ASSERT_NE(run, nullptr);
+  const int id = run->TabID;
+  ASSERT_TRUE(PumpUntil([&] {
+    TTabItem* tab = Tabs().FindTab(id);
+    return !tab || tab->Closed;
+  }, 30)) << "the close-tab step left the tab open";
+  EXPECT_EQ(Tabs().FindActiveTab(entry, {TTabType::ttSchemaCompare}), nullptr);
+  EXPECT_TRUE(FMaster->isVisible()) << "a close-tab step alone closed the window";
+
+  TProjectListItem* quitting =
+      Entry("StepQuit", WithSteps(SnapshotProject("StepQuit"), *FManager, {{TCompAction::caCloseTab, ""}, {TCompAction::caQuit, ""}}));
+  ASSERT_NE(Tabs().RunProjectTab(*quitting, false), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return FMaster->IsAppCloseRequested(); }, 30)) << "the quit step left the window open";
+  FMaster.reset();
   SetOnCompletionService(nullptr);
   SetReportService(nullptr);
 }

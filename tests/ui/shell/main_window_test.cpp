@@ -21,6 +21,8 @@
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/toast.h"
 #include "ui/projects/project_manager_form.h"
+#include "ui/projects/pm_contracts.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/support/a11y_audit.h"
@@ -435,6 +437,18 @@ TEST_F(MainWindowTest, TheHintDelaysLiveInTheStyleAndSurviveAThemeChange) {
   // The dark look keeps its colours under the delays.
   ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(kFusionDarkStyleName));
   EXPECT_FALSE(IsInLightRange(384));
+  // The project list takes the look's colours as the look changes.
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(manager, nullptr);
+  const auto list_back = [&] { return manager->List()->palette().color(QPalette::Base); };
+  ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(kFusionLightStyleName));
+  Pump();
+  const QColor light = list_back();
+  EXPECT_EQ(light, ToQColor(WindowPMColors().BG("ProjectGrid.Normal")));
+  ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(kFusionDarkStyleName));
+  Pump();
+  EXPECT_EQ(list_back(), ToQColor(WindowPMColors().BG("ProjectGrid.Normal")));
+  EXPECT_NE(list_back(), light) << "the list kept the light look's background";
   FMaster.reset();
   TThemeMgr::Instance()->SwitchStyle(before.empty() ? kSystemStyleName : before);
   LarchThemeUnregister();
@@ -656,9 +670,11 @@ TEST_F(MainWindowTest, ResourceErrorsCloseTheActiveTabsOnceWithinFifteenSeconds)
   FNow += 2s;
   FMaster->HandleAppException("The clipboard is busy");
   EXPECT_TRUE(ToastShown("The clipboard is busy"));
+  orv::test::CloseAllToasts();
   FNow += 16s;
   FMaster->HandleAppException("Access violation at 0");
-  EXPECT_TRUE(ToastShown("Access violation at 0")) << "other errors are shown by the same rule";
+  Pump();
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << "only resource and clipboard errors are shown";
   EXPECT_EQ(1, Tabs().ProjectTabCount());
   ASSERT_EQ(5u, FMaster->ErrorList().size()) << "every message is kept, shown or not";
   EXPECT_EQ("out of resources again", FMaster->ErrorList()[1].second);

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -132,10 +134,18 @@ TEST_F(ColorListTest, NamesFoldCaseAndSeparatorsAndMissingNamesRaiseTheirTexts) 
       EXPECT_EQ(std::string(e.what()), c.Background);
     }
   }
-  EXPECT_THROW(list.Color("Grid.Cold"), EColorList);
+  const auto raised = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const EColorList& e) {
+      return std::string(e.what());
+    }
+    return std::string("(nothing raised)");
+  };
+  EXPECT_EQ(raised([&] { list.Color("Grid.Cold"); }), "Color (get) fails to get color");
   // Painting never raises: the default stands in.
   EXPECT_EQ(list.PaintBGColor("Grid.Cold"), clWindow);
-  EXPECT_THROW(list.Add("  ", "Grid"), EColorList);
+  EXPECT_EQ(raised([&] { list.Add("  ", "Grid"); }), "You must have a name for the Color Layout");
 }
 
 TEST_F(ColorListTest, LooksStatesAndThemeEntriesChooseTheirColours) {

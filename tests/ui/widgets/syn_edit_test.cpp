@@ -472,6 +472,15 @@ TEST(SynEditTest, EditorCommandsRunThroughTheView) {
     EXPECT_FALSE(f.Editor.ExecuteCommand(TEditorCommand::ecCopyLine)) << "nothing on an empty last line";
   }
   {
+    SCOPED_TRACE("Shift+Ctrl+V is the formatted paste from the keyboard; Ctrl+V pastes as it stands");
+    TEditorFixture f("");
+    QGuiApplication::clipboard()->setText("'k' + 'l'");
+    f.Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.Lines(), "kl");
+    f.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), "kl'k' + 'l'");
+  }
+  {
     SCOPED_TRACE("the clean-up paste");
     TEditorFixture f("");
     QGuiApplication::clipboard()->setText("'SELECT 1' + #13#10 + 'GO'");

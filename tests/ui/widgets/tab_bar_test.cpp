@@ -1,6 +1,7 @@
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/tab_painter.h"
 
+#include "ui/theme/color_list.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
@@ -9,6 +10,10 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace orv::ui {
 namespace {
@@ -362,6 +367,42 @@ TEST(TabBar, ReportsOnePageTabPerVisibleTab) {
   press->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(f.Bar.SelectedTab(), f.T(0));
   EXPECT_TRUE(face->child(0)->state().selected);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// A view's bar with close buttons gets the colour list's close picture as it first paints (the
+// classic look, under the system style, draws only that picture), and a bar without close
+// buttons, or one whose window prepares its own, is left alone.
+TEST(TabBar, AViewsBarWithCloseButtonsGetsItsClosePicture) {
+  // A folder of this test's own: the colour list writes its file there.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orv-tab-close-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  SetColorList(MakeStartColorList(folder.string() + "/"));
+  TLTabBar closable;
+  closable.AddTab("Query 1");
+  closable.resize(300, 30);
+  TLTabBar plain;
+  plain.CloseButton = false;
+  plain.AddTab("Details");
+  plain.resize(300, 30);
+  TLTabBar own;
+  own.AutoCloseImage = false;
+  own.AddTab("Own");
+  own.resize(300, 30);
+  for (TLTabBar* bar : {&closable, &plain, &own})
+    (void)bar->grab();
+  EXPECT_FALSE(closable.Painter()->CloseImage().isNull()) << "no close picture for the closable tabs";
+  EXPECT_EQ(closable.Painter()->CloseImage().size(), QSize(12, 12));
+  EXPECT_TRUE(plain.Painter()->CloseImage().isNull());
+  EXPECT_TRUE(own.Painter()->CloseImage().isNull());
+  SetColorList(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace
