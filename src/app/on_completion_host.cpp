@@ -226,8 +226,15 @@ public:
       FHandler->ProcessOnComplete(TabID, Result.Action, Result.Side, &Result, *project, Result.Status);
     });
   }
-  // A cancelling signal stops the steps and the script they run.
-  bool CheckForCancel(const TOncTab&) override { return platform::CancelSignal() != 0; }
+  // A cancelling signal, or the tab's own Stop (its form asked its command to stop), stops the
+  // steps and the script they run. A tab without a form has no Stop of its own: the signal
+  // alone stops its steps.
+  bool CheckForCancel(const TOncTab& Tab) override {
+    if (platform::CancelSignal() != 0)
+      return true;
+    TTabItem* tab = FTabs->FindTab(Tab.TabID);
+    return tab && tab->Form && FTabs->CheckForCancel(tab);
+  }
   void UpdateCmdLineExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset) override {
     FTabs->UpdateCmdLineExitCode(Code, ProjectFile, AllowSoftReset);
   }

@@ -29,6 +29,10 @@ std::string ComposeUpdaterCommandLine(const std::string& UpdaterPath, const TOrv
 /// The updater beside File: File's folder + "/orvupdate".
 std::string UpdaterPathBeside(const std::string& File);
 
+/// The environment variable through which the updater tells the program it starts again what
+/// to show as it starts (why an update did not go ahead).
+inline constexpr const char* kUpdateMessageVariable = "ORV_UPDATE_MESSAGE";
+
 /// Starts Program with Args (Args[0] is argv[0]) in its own session, working in Folder, not
 /// waiting. False with Error naming the program when it cannot be started.
 bool SpawnDetached(const std::string& Program, const std::vector<std::string>& Args,

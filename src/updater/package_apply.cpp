@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace orv::updater {
 
@@ -92,13 +93,25 @@ bool ResolveRestartExecutable(const std::string& InstallFolder, const inst::TOrv
 }
 
 bool RestartApplication(const std::string& InstallFolder, const inst::TOrvupdatePackageManifest& Manifest,
-                        std::string& Message) {
+                        std::string& Message, const std::string& ShowOnStart) {
   std::string executable;
   if (!ResolveRestartExecutable(InstallFolder, Manifest, executable, Message))
     return false;
   pid_t pid = 0;
   std::string error;
-  if (!inst::SpawnDetached(executable, {executable}, fs::path(executable).parent_path().string(), pid, error)) {
+  // The restarted program inherits the text through its environment; this process's own
+  // environment is put back at once.
+  const char* held = std::getenv(inst::kUpdateMessageVariable);
+  const std::optional<std::string> before = held ? std::optional<std::string>(held) : std::nullopt;
+  if (!ShowOnStart.empty())
+    ::setenv(inst::kUpdateMessageVariable, ShowOnStart.c_str(), 1);
+  const bool spawned =
+      inst::SpawnDetached(executable, {executable}, fs::path(executable).parent_path().string(), pid, error);
+  if (before)
+    ::setenv(inst::kUpdateMessageVariable, before->c_str(), 1);
+  else
+    ::unsetenv(inst::kUpdateMessageVariable);
+  if (!spawned) {
     Message = fmt::format("Failed restarting \"{}\" after update.", executable);
     return false;
   }
@@ -132,13 +145,24 @@ static int ApplyElevated(const inst::TOrvupdateRequest& Request, const std::stri
   const std::vector<std::string> argv = ElevatedArgv(Request, OwnExecutable, Plan.InstallPath, Context);
   int code = 0;
   std::string error;
+  // The program closed itself for this update: when the elevated run cannot go ahead, nothing
+  // was replaced, so it is started again and shows why instead of leaving the user with none.
+  const auto restart_with = [&](const std::string& Shown) {
+    if (!Request.Restart)
+      return;
+    std::string message;
+    const bool restarted = RestartApplication(Plan.InstallPath, Plan.Manifest, message, Shown);
+    Report += std::string("\r\n\r\n") + (restarted ? "Restarted Application: " : "Restart Warning: ") + message;
+  };
   if (!inst::RunAndWait(argv[0], argv, "", code, error)) {
     Report = std::string("Orvupdate package apply failed.") + kTwoBreaks + error;
+    restart_with(Report);
     return 20;
   }
   // pkexec's codes for a dismissed prompt and for a refused authorisation.
   if (code == 126 || code == 127) {
     Report = kElevationRefused;
+    restart_with(kElevationRefused);
     return 20;
   }
   std::vector<std::string> lines{fmt::format("Orvupdate package apply ran with elevated rights (exit code {}).", code),

@@ -34,9 +34,10 @@ std::string DescribePackagePlan(const TOrvupdatePackagePlan& Plan);
 std::string InPlaceBlockMessage(const inst::TOrvupdatePackageManifest& Manifest);
 bool ResolveRestartExecutable(const std::string& InstallFolder, const inst::TOrvupdatePackageManifest& Manifest,
                               std::string& ExecutablePath, std::string& Error);
-/// Starts the launch executable in its own session, in its folder, without arguments.
+/// Starts the launch executable in its own session, in its folder, without arguments; with
+/// ShowOnStart, that text in inst::kUpdateMessageVariable of its environment.
 bool RestartApplication(const std::string& InstallFolder, const inst::TOrvupdatePackageManifest& Manifest,
-                        std::string& Message);
+                        std::string& Message, const std::string& ShowOnStart = {});
 /// Whether this process may write Folder (or, while it does not exist, its nearest parent).
 bool CanWriteInstallFolder(const std::string& Folder);
 /// The elevated run's arguments: the elevation command, the updater, the request's switches

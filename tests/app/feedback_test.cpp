@@ -4,6 +4,7 @@
 
 #include "app/web/feedback.h"
 
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/temp_folder.h"
 #include "web_test_support.h"
@@ -23,6 +24,8 @@ protected:
   void SetUp() override {
     if (!test::HaveTestCerts())
       GTEST_SKIP() << "openssl is missing: no test CA";
+    // What the posted texts are compared with holds no failures another test caught before.
+    ClearDiagnostics();
   }
 
   void StartStub(const nlohmann::json& Reply) {

@@ -817,6 +817,18 @@ TEST_F(TabStepsTest, ACloseTabStepClosesTheTabAfterStartingTheNextProjectAndAQui
   EXPECT_TRUE(FTabs->QuitRequested());
 }
 
+// A tab whose form asked its command to stop runs no further step: the project manager's Stop
+// reaches the steps as the cancelling signal does.
+TEST_F(TabStepsTest, ATabThatAskedToStopRunsNoFurtherStep) {
+  TProjectListItem* next = Entry("Next");
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  auto project = Finished(tab, {TCompAction::caRunProject});
+  Done(tab, TStatusResult::srProjectDone, project.get());
+  FormOf(tab)->SetCancelCmd(true);
+  RunSteps();
+  EXPECT_EQ(FTabs->FindActiveTab(next, {TTabType::ttSchemaCompare}), nullptr) << "the next project started";
+}
+
 TEST_F(TabResultTest, AFailedCommandLineRunEndsWithTwoAndHandsNothingOver) {
   TCmdLineData data;
   data.HasCmdLine = true;

@@ -171,6 +171,44 @@ TEST(UpdateClientTest, StartUpdaterStartsTheFoldersUpdater) {
   EXPECT_EQ(0700u, info.st_mode & 0777) << "the update log folder is private";
 }
 
+// A program folder this user cannot write is left for the updater to ask for rights only when
+// something can ask: pkexec on $PATH or $ORV_ELEVATION_COMMAND; else the window is told why.
+TEST(UpdateClientTest, AnUnwritableFolderNeedsAnElevationCommand) {
+  test::TTempFolder folder;
+  const std::filesystem::path program = folder.Path() / "program";
+  const std::filesystem::path bin = folder.Path() / "bin";
+  std::filesystem::create_directories(program);
+  std::filesystem::create_directories(bin);
+  std::ofstream(program / "orvupdate") << "#!/bin/sh\n";
+  std::filesystem::permissions(program / "orvupdate", std::filesystem::perms::owner_all);
+  std::ofstream(bin / "pkexec") << "#!/bin/sh\n";
+  std::filesystem::permissions(bin / "pkexec", std::filesystem::perms::owner_all);
+  struct TCase {
+    std::string Path, Command;
+    bool Starts;
+  };
+  for (const TCase& c : {TCase{"", "", false}, TCase{"/nonexistent:" + bin.string(), "", true},
+                         TCase{bin.string(), "/nonexistent/elevate", false},
+                         TCase{"", (bin / "pkexec").string(), true}}) {
+    SCOPED_TRACE(c.Path + " | " + c.Command);
+    TUpdaterStartOptions options;
+    options.ProgramFolder = program;
+    options.CanWrite = [](const std::string&) { return false; };
+    options.Env = [&](const std::string& Name) -> std::optional<std::string> {
+      if (Name == "PATH")
+        return c.Path;
+      if (Name == "ORV_ELEVATION_COMMAND" && !c.Command.empty())
+        return c.Command;
+      if (Name == "XDG_STATE_HOME")
+        return (folder.Path() / "state").string();
+      return std::nullopt;
+    };
+    std::string error;
+    EXPECT_EQ(c.Starts, StartUpdater("/pkg", error, options)) << error;
+    EXPECT_EQ(c.Starts ? "" : kUpdateNeedsElevation, error);
+  }
+}
+
 /// A ZIP archive with the given entries; a link entry gets the mode of a symbolic link.
 struct TZipEntry {
   std::string Name;

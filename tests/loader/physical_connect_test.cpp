@@ -148,6 +148,53 @@ TEST(GeneralQuery, TypedAccessorsTurnNullIntoTheDefault) {
   }
 }
 
+// A connection that records the batches its scripts send, on a packet limit of its own.
+class TBatchRecorder : public TBasePhysicalConnect {
+public:
+  std::vector<size_t> Sizes;
+
+protected:
+  void DoRunScript(const std::string& Script, bool, bool&, int64_t, std::string&) override {
+    Sizes.push_back(Script.size());
+  }
+};
+
+// Merged data-change batches stay below 90 % of a server's packet limit above 1024 bytes; a
+// limit of 1024 or less, or one whose 90 % is above the splitter's own size, leaves that size.
+TEST(PhysicalConnect, MergedBatchesStayBelowTheServersPacketLimit) {
+  RegisterModelClasses();
+  std::string script;
+  for (int row = 0; row < 1200; ++row)
+    script += fmt::format("INSERT INTO t VALUES ({})\n", row);
+  script += "GO\n";
+  struct TCase {
+    int Packet;
+    size_t Largest;
+  };
+  // 1200 statements of about 25 bytes go in batches of at most 502 without a limit.
+  for (const TCase& c : {TCase{-1, 30000}, TCase{1024, 30000}, TCase{4096, 3686}, TCase{2000, 1800}, TCase{1025, 922},
+                         TCase{64 * 1024 * 1024, 30000}}) {
+    SCOPED_TRACE(c.Packet);
+    TSQLConnection connection;
+    connection.SetLoadType(TLoadType::ltSQLServer);
+    TBatchRecorder pc;
+    pc.SetConnection(&connection);
+    pc.MaxPacketSize = c.Packet;
+    pc.ProcessScriptBlock(script);
+    ASSERT_FALSE(pc.Sizes.empty());
+    size_t largest = 0;
+    for (size_t size : pc.Sizes)
+      largest = std::max(largest, size);
+    // The size is compared before each further statement is added: a batch passes the bound
+    // by its last statement at most (28 characters here).
+    EXPECT_LE(largest, c.Largest + 28);
+    if (c.Largest < 30000)
+      EXPECT_GT(pc.Sizes.size(), 8u) << "the limit cuts the batches smaller";
+    else
+      EXPECT_EQ(pc.Sizes.size(), 3u) << "the splitter's own size";
+  }
+}
+
 // Scripts against the real PostgreSQL: events in order, errors with their line, row limits.
 class ScriptRunTest : public ::testing::Test {
 protected:

@@ -261,7 +261,9 @@ TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
   test::TTestFolder folder;
   const std::string install = folder / "orv";
   const std::string marker = folder / "restarted";
-  folder.Write("orv/launch", "#!/bin/sh\ntouch '" + marker + "'\n");
+  // The restarted program records what it was given to show.
+  folder.Write("orv/launch", "#!/bin/sh\nprintf '%s' \"$ORV_UPDATE_MESSAGE\" > '" + marker + ".part'\nmv '" + marker +
+                                 ".part' '" + marker + "'\n");
   ::chmod((install + "/launch").c_str(), 0755);
   folder.Write("pkg/payload/launch", "new");
   std::string digest;
@@ -297,9 +299,16 @@ TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
     const std::string recorded = test::ReadText(args);
     EXPECT_EQ(recorded, "/usr/lib/orv/orvupdate\n/update\n/package=" + (folder / "pkg") + "\n/installpath=" + install + "\n");
     if (std::string(code) == "126") {
+      // Nothing was replaced: the program that closed for the update starts again and shows
+      // the refusal, rather than leave the user with no program and no word.
       EXPECT_EQ(exit_code, 20);
-      EXPECT_EQ(report, kElevationRefused);
-      EXPECT_FALSE(std::filesystem::exists(marker));
+      EXPECT_EQ(report.rfind(kElevationRefused, 0), 0u) << report;
+      EXPECT_NE(report.find("Restarted Application: " + install + "/launch"), std::string::npos) << report;
+      for (int tick = 0; tick < 100 && !std::filesystem::exists(marker); ++tick)
+        ::usleep(50000);
+      EXPECT_EQ(test::ReadText(marker), kElevationRefused);
+      EXPECT_EQ(std::getenv("ORV_UPDATE_MESSAGE"), nullptr) << "the updater's own environment is put back";
+      std::filesystem::remove(marker);
     } else {
       EXPECT_EQ(exit_code, 0) << report;
       EXPECT_NE(report.find("Restarted Application: " + install + "/launch"), std::string::npos) << report;

@@ -78,7 +78,7 @@ void TFeedback::Start(const std::function<void()>& Request) {
 
 /// The recent caught failures as a block after a report's own text, passwords masked; empty
 /// when there are none.
-static std::string DiagnosticSection() {
+std::string FeedbackDiagnosticSection() {
   const std::string lines = DiagnosticReportText(50);
   if (lines.empty())
     return {};
@@ -97,7 +97,7 @@ void TFeedback::Send() {
   // The failures the program caught and went on after answer most support questions; the
   // comment the user typed stays as it is for a second send.
   TFeedbackData sent = Data;
-  sent.Comment += DiagnosticSection();
+  sent.Comment += FeedbackDiagnosticSection();
   Start([&] { FWeb->SendFeedback(sent); });
 }
 
@@ -107,7 +107,7 @@ void TFeedback::SendErrorMessage(const std::string& ErrorMsg, int ErrorID, const
     return;
   Clear();
   FFailed = false;
-  const std::string results = LogResults + DiagnosticSection();
+  const std::string results = LogResults + FeedbackDiagnosticSection();
   Start([&] { FWeb->SendError(ErrorMsg, ErrorID, Email, AllowContact, results); });
 }
 

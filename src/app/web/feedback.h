@@ -81,6 +81,10 @@ private:
   std::string FLastWebStatusText;
 };
 
+/// What a send puts after the comment: the program's recent caught failures (at most 50 lines,
+/// passwords masked) under "Recent caught failures:", or nothing. The form shows it before a send.
+std::string FeedbackDiagnosticSection();
+
 /// The feedback form without its widgets: what the user typed and ticked, the checks of the
 /// send button, and what the outcome does.
 class TFeedbackForm {

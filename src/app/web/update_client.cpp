@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -338,6 +339,33 @@ std::string UpdaterLogFolder(const std::function<std::optional<std::string>(cons
   return inst::NormalizeLogFolder(root) + "/SQL Larch/Logs";
 }
 
+std::string UpdateMessageVariable() { return inst::kUpdateMessageVariable; }
+
+/// Whether the command the updater asks for rights with ($ORV_ELEVATION_COMMAND, else pkexec)
+/// is an executable file, named by its path or found on $PATH.
+static bool ElevationCommandFound(const std::function<std::optional<std::string>(const std::string&)>& Env) {
+  const auto value = [&](const char* Name) { return Env ? Env(Name).value_or("") : std::string(); };
+  std::string command = value("ORV_ELEVATION_COMMAND");
+  if (command.empty())
+    command = "pkexec";
+  const auto runnable = [](const std::string& Path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(Path, error) && ::access(Path.c_str(), X_OK) == 0;
+  };
+  if (command.find('/') != std::string::npos)
+    return runnable(command);
+  const std::string path = value("PATH");
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t colon = std::min(path.find(':', start), path.size());
+    const std::string dir = path.substr(start, colon - start);
+    if (!dir.empty() && runnable(dir + "/" + command))
+      return true;
+    start = colon + 1;
+  }
+  return false;
+}
+
 bool StartUpdater(const std::filesystem::path& PackageRoot, std::string& ErrorText,
                   const TUpdaterStartOptions& Options) {
   ErrorText.clear();
@@ -352,6 +380,11 @@ bool StartUpdater(const std::filesystem::path& PackageRoot, std::string& ErrorTe
     return false;
   }
   const auto env = Options.Env ? Options.Env : platform::TEnvironment(platform::ProcessEnvironment);
+  const bool writable = Options.CanWrite ? Options.CanWrite(folder) : ::access(folder.c_str(), W_OK) == 0;
+  if (!writable && !ElevationCommandFound(env)) {
+    ErrorText = kUpdateNeedsElevation;
+    return false;
+  }
   // The log goes to the user's private state folder, never to a shared temporary one.
   const std::string log_folder = UpdaterLogFolder(env);
   std::string log_file;

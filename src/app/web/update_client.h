@@ -105,14 +105,29 @@ struct TUpdaterStartOptions {
   std::filesystem::path ProgramFolder;
   /// The process the updater waits for; 0: this one.
   uint32_t ParentPid = 0;
-  /// Where the state folder is found ($XDG_STATE_HOME, $HOME); unset: the process environment.
+  /// Where the state folder is found ($XDG_STATE_HOME, $HOME) and the elevation command
+  /// ($ORV_ELEVATION_COMMAND, else pkexec on $PATH); unset: the process environment.
   std::function<std::optional<std::string>(const std::string&)> Env;
+  /// Whether this user may write the program folder; unset: its write permission.
+  std::function<bool(const std::string& Folder)> CanWrite;
 };
+
+/// The environment variable through which the updater hands the program it starts again the
+/// reason an update did not go ahead, to be shown as the window starts.
+std::string UpdateMessageVariable();
+
+/// The text shown when the program folder cannot be written and nothing can ask for the
+/// rights to write it.
+inline constexpr const char* kUpdateNeedsElevation =
+    "SQL Larch needs permission to update files in this install folder, and no authentication prompt "
+    "(pkexec) is installed to ask for it. Install the update with setup instead.";
 
 /// Starts "<program folder>/orvupdate" in its own session with /update /caller=larch, the
 /// package, the program folder, a log file in the private state folder
 /// ("$XDG_STATE_HOME/SQL Larch/Logs", mode 0700), a session, /parentpid, /quiet and /restart,
-/// each as one argument. False with ErrorText when it is not installed or cannot start.
+/// each as one argument. False with ErrorText when it is not installed or cannot start, or
+/// when the folder is not writable and no elevation command is found: the program then stays
+/// open rather than close for an update that cannot be applied.
 bool StartUpdater(const std::filesystem::path& PackageRoot, std::string& ErrorText,
                   const TUpdaterStartOptions& Options = {});
 /// The log folder of the updater runs that the main program starts; empty when neither

@@ -4,6 +4,7 @@
 #include "ui/projects/pm_icons.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/svg_icons.h"
+#include "ui/widgets/vt_header_view.h"
 
 #include "project/history_list.h"
 #include "project/project_groups.h"
@@ -378,6 +379,8 @@ TfHistoryPanel::TfHistoryPanel(QWidget* AOwner) : QWidget(AOwner) {
   column->addWidget(bar);
   vHistory = new QTreeView(this);
   vHistory->setObjectName("vHistory");
+  // The header in the colour list's header colours, as the program's other grids.
+  vHistory->setHeader(new TVTHeaderView(vHistory));
   FModel = new QStandardItemModel(0, 3, vHistory);
   FModel->setHorizontalHeaderLabels({"", "Project Name", "Last Run"});
   vHistory->setModel(FModel);

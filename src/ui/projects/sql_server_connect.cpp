@@ -4,6 +4,7 @@
 #include "core/string_list.h"
 #include "core/trace_ids.h"
 #include "model/sql_connection.h"
+#include "model/stored_lists.h"
 #include "project/base_project.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_controls.h"
@@ -643,12 +644,13 @@ void TfSQLServerConnect::CreateDatabase() {
     SetConnectError(std::string("Connection Error (More...)|") + Error.what());
     return;
   }
-  const std::string& info = FDSConnect->CreateInfo;
-  const auto comma = info.find(',');
-  if (result != 1 || comma == std::string::npos)
+  // The dialog packs its parts with quotes around a name holding a blank, a comma or a quote:
+  // the name is the first part as read back, not the text before the first comma.
+  const std::vector<std::string> parts = ReadCreateInfo(FDSConnect->CreateInfo);
+  if (result != 1 || parts.size() < 2 || parts.front().empty())
     return;
-  cbDatabase->setText(QString::fromStdString(info.substr(0, comma)));
-  FDSConnect->SetDatabase(info.substr(0, comma));
+  cbDatabase->setText(QString::fromStdString(parts.front()));
+  FDSConnect->SetDatabase(parts.front());
   Dlg().Toast("Your Database was successfully created.", 6000);
 }
 

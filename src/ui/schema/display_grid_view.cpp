@@ -1,6 +1,7 @@
 #include "ui/schema/display_grid_view.h"
 
 #include "ui/base/relative_font.h"
+#include "ui/widgets/vt_tree_setup.h"
 #include "core/diagnostics.h"
 #include "ui/projects/pm_contracts.h"
 #include "ui/theme/color_list.h"
@@ -298,6 +299,9 @@ TDisplayGrids::TDisplayGrids(QWidget* Parent, TDisplayGridHost Host) : QWidget(P
         FHost.OpenOptions(Global);
     };
     grid->OnScrolled = [this, grid] { SyncScroll(*grid); };
+    // The program's standard set-up of a row list: rows selected whole, several at a time, in
+    // the grids' font; the size is the grids' own, which their font steps go back to.
+    TVTTreeSetup::Apply(grid, /*AsGrid=*/false, /*WithSort=*/false, /*WithHot=*/false, /*AsRow=*/true);
     QFont font = grid->font();
     font.setPointSize(9);
     grid->setFont(font);

@@ -49,6 +49,9 @@ public:
     }
   }
   bool ThreadRunning() const override { return FRunner && FRunner->ThreadRunning(); }
+  /// The runner's own answer: it stores its editor settings with the entry, and while a run or
+  /// a background save goes on it refuses and closes the tab once that has ended.
+  bool CloseQuery() override { return !FRunner || FRunner->CloseQuery(); }
   void SetCancelCmd(bool Value) override {
     FCancelCmd = Value;
     if (FRunner)
@@ -101,6 +104,11 @@ void InstallScriptViews(TTabManager& Tabs, QWidget* BasePanel) {
       stack->addWidget(form.get());
       form->hide();
       tab->Form = std::move(form);
+      // A close the runner put off until its run or save ended closes the tab then.
+      runner->OnCloseNow = [&Tabs, id = tab->TabID] {
+        if (TTabItem* pending = Tabs.FindTab(id))
+          Tabs.CloseTabItem(pending, /*DoWait=*/false);
+      };
       TTabBarItem* at = Tabs.FindTab(parent);
       Tabs.MakeTab(*tab, at ? Tabs.TabBar()->IndexOf(at) + 1 : -1);
       Tabs.TabBar()->Repaint();

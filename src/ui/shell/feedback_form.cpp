@@ -2,6 +2,7 @@
 
 #include "app/web/browse_url.h"
 #include "app/web/web_config.h"
+#include "core/text_compare.h"
 #include "core/trace_ids.h"
 #include "ui/base/relative_font.h"
 #include "ui/dialogs/dialog_services.h"
@@ -13,6 +14,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
@@ -31,13 +33,17 @@ TJpegEncoder JpegEncoderOf(const QImage& Image) {
   };
 }
 
-TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
+TfFeedback::TfFeedback(QWidget* Owner) : TAutoForm(Owner) {
   setObjectName("fFeedback");
-  setFrameShape(QFrame::Box);
+  setWindowTitle("Feedback");
+  // A pop-up inside the window: a click elsewhere or the focus leaving it closes it.
+  if (Owner)
+    EmbedIn(Owner);
+  SetShowBorder(true);
+  SetBorderWidth(1);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
-  setFixedSize(420, 470);
-  auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* title = new QLabel("Feedback", this);
   title->setFont(RelativeFont(title->font(), 4));
@@ -98,7 +104,25 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   FPreview->setFixedHeight(90);
   FPreview->setAlignment(Qt::AlignCenter);
   column->addWidget(FPreview);
+  // The send adds the program's recent caught failures after the comment: the user sees them
+  // before sending.
+  FSentCaption = new QLabel("Sent with your comment:", this);
+  column->addWidget(FSentCaption);
+  FSentDetails = new QPlainTextEdit(this);
+  FSentDetails->setObjectName("mSentDetails");
+  FSentDetails->setReadOnly(true);
+  FSentDetails->setAccessibleName("Sent with your comment");
+  FSentDetails->setFixedHeight(60);
+  column->addWidget(FSentDetails);
   auto* buttons = new QHBoxLayout;
+  FActivity = new QProgressBar(this);
+  FActivity->setObjectName("aiSending");
+  FActivity->setAccessibleName("Sending");
+  FActivity->setRange(0, 0);
+  FActivity->setTextVisible(false);
+  FActivity->setFixedSize(60, 8);
+  FActivity->hide();
+  buttons->addWidget(FActivity);
   buttons->addStretch();
   FSend = new QPushButton("&Send", this);
   FSend->setObjectName("bSend");
@@ -108,8 +132,23 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   buttons->addWidget(close);
   column->addLayout(buttons);
   connect(FSend, &QPushButton::clicked, this, [this] { SendClick(); });
-  connect(close, &QPushButton::clicked, this, [this] { hide(); });
+  connect(close, &QPushButton::clicked, this, [this] { Close(); });
+  setFixedSize(420, 560);
   hide();
+}
+
+void TfFeedback::showEvent(QShowEvent* Event) {
+  TAutoForm::showEvent(Event);
+  const std::string details = TrimmedText(FeedbackDiagnosticSection());
+  FSentDetails->setPlainText(QString::fromStdString(details));
+  FSentCaption->setVisible(!details.empty());
+  FSentDetails->setVisible(!details.empty());
+}
+
+void TfFeedback::ShowSending(bool Sending) {
+  // The focus leaving the disabled send button must not close the form meanwhile.
+  SetIgnoreCMExit(Sending);
+  FActivity->setVisible(Sending);
 }
 
 void TfFeedback::Prepare(TFeedback& AFeedback, const std::string& FBEmail, bool FBContactAllowed,
@@ -147,8 +186,11 @@ void TfFeedback::SendClick() {
   FModel.Contact = FContact->isChecked();
   FModel.ScreenCap = FScreenCap->isChecked();
   FModel.Kind = static_cast<TFeedbackForm::TKind>(SelectedKind());
+  ShowSending(true);
   const std::string refused = FModel.SendClick();
   FSend->setEnabled(FModel.SendEnabled());
+  if (FFeedback == nullptr || !FFeedback->Sending())
+    ShowSending(false);
   if (!refused.empty())
     Toast(refused);
 }
@@ -156,9 +198,10 @@ void TfFeedback::SendClick() {
 void TfFeedback::Outcome(bool Success, const std::string& Msg) {
   FModel.SendCompleted(Success, Msg);
   FSend->setEnabled(true);
+  ShowSending(false);
   Toast(FModel.Shown());
   if (FModel.CloseRequested())
-    hide();
+    Close();
 }
 
 } // namespace orv::ui

@@ -3,9 +3,9 @@
 // comment, the kind, the address and its contact box, the screen capture and its preview.
 
 #include "app/web/feedback.h"
+#include "ui/dialogs/popup_form.h"
 
 #include <QtGui/QImage>
-#include <QtWidgets/QFrame>
 
 class QCheckBox;
 class QAbstractButton;
@@ -13,6 +13,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace orv::ui {
@@ -20,7 +21,7 @@ namespace orv::ui {
 /// The JPEG encoder of the feedback sender over an image: the file's bytes at a quality.
 TJpegEncoder JpegEncoderOf(const QImage& Image);
 
-class TfFeedback : public QFrame {
+class TfFeedback : public TAutoForm {
   Q_OBJECT
 public:
   explicit TfFeedback(QWidget* Owner);
@@ -43,14 +44,23 @@ public:
   int SelectedKind() const;
   QPushButton* SendButton() const { return FSend; }
   QLabel* PrivacyLink() const { return FPrivacy; }
+  /// Runs while a send is under way.
+  QProgressBar* ActivityIndicator() const { return FActivity; }
+  /// The lines a send adds after the comment (the recent caught failures), shown read-only;
+  /// hidden when there are none.
+  QPlainTextEdit* SentDetailsBox() const { return FSentDetails; }
 
   /// A toast, shown by the main window; unset: TDlg's toast.
   std::function<void(const std::string&)> OnToast;
   /// Opens the privacy statement; unset: the configured privacy page in the browser.
   std::function<void()> OnPrivacy;
 
+protected:
+  void showEvent(QShowEvent* Event) override;
+
 private:
   void Outcome(bool Success, const std::string& Msg);
+  void ShowSending(bool Sending);
   void Toast(const std::string& Text);
 
   TFeedbackForm FModel;
@@ -63,6 +73,9 @@ private:
   QLabel* FPreview = nullptr;
   QLabel* FPrivacy = nullptr;
   QPushButton* FSend = nullptr;
+  QProgressBar* FActivity = nullptr;
+  QLabel* FSentCaption = nullptr;
+  QPlainTextEdit* FSentDetails = nullptr;
 };
 
 } // namespace orv::ui

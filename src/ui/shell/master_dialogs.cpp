@@ -83,8 +83,7 @@ void TfMainWindow::ShowFeedback() {
   // Its right edge at the feedback button's left edge, 2 pixels under the button.
   QWidget* button = FMenuPanel->findChild<QWidget*>("bFeedback");
   const QPoint anchor = button ? button->mapTo(this, QPoint(0, button->height() + 2)) : QPoint(width(), 40);
-  FFeedbackForm->move(std::max(0, anchor.x() - FFeedbackForm->width()), anchor.y());
-  FFeedbackForm->show();
+  FFeedbackForm->ShowPopup(QPoint(std::max(0, anchor.x() - FFeedbackForm->width()), anchor.y()));
   FFeedbackForm->raise();
   FFeedbackForm->CommentBox()->setFocus();
 }
@@ -100,7 +99,7 @@ void TfMainWindow::FeedbackDone(bool Success, const std::string& Msg) {
   if (FFeedbackForm && FFeedbackForm->isVisible())
     Toast("There was a problem with feedback.\r\n" + Msg, kToastMs);
   if (FFeedbackForm)
-    FFeedbackForm->hide();
+    FFeedbackForm->Close();
 }
 
 void TfMainWindow::ShowAbout() {

@@ -15,6 +15,7 @@
 #include <QtGui/QAction>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace orv::ui {
 
@@ -58,6 +59,14 @@ void TMasterUpdates::MakeNextCheckDue() {
 }
 
 void TMasterUpdates::CheckAndShowVersionState() {
+  // An update that could not go ahead started the program again with the reason: it is told
+  // once, not inherited by the programs this one starts.
+  const std::string variable = UpdateMessageVariable();
+  if (const char* held = std::getenv(variable.c_str()); held && *held) {
+    const std::string reason = held;
+    ::unsetenv(variable.c_str());
+    FWindow.Toast(reason, TfMainWindow::kToastMs);
+  }
   RefreshUpdateAction(false, "", false);
   if (!FClient)
     return;

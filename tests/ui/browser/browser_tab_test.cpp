@@ -382,6 +382,24 @@ TEST_F(BrowserTabTest, TheFileLabelRevealsAnExistingFileOnly) {
   }
 }
 
+// A creation that ends with a negative result fails with its code in hexadecimal; a later
+// result changes nothing, and a result of 0 on a fresh tab makes it ready.
+TEST_F(BrowserTabTest, ANegativeCreationResultFailsWithItsCode) {
+  TSilentBrowser form;
+  form.CreateBrowser(nullptr);
+  ASSERT_EQ(form.ReadyState(), TReadyState::rsGettingReady) << form.StatusText();
+  SendWindowMessage(&form, wmBrowserCreated, static_cast<std::intptr_t>(static_cast<int32_t>(0x80070005u)));
+  EXPECT_EQ(form.ReadyState(), TReadyState::rsFailed);
+  EXPECT_EQ(form.StatusText(), "Embedded browser initialization failed (0x80070005).");
+  SendWindowMessage(&form, wmBrowserCreated, 0);
+  EXPECT_EQ(form.ReadyState(), TReadyState::rsFailed) << "only a tab getting ready takes a result";
+
+  TSilentBrowser other;
+  other.CreateBrowser(nullptr);
+  SendWindowMessage(&other, wmBrowserCreated, 0);
+  EXPECT_EQ(other.ReadyState(), TReadyState::rsReady);
+}
+
 TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
   TSilentBrowser form;
   form.CreateBrowser(nullptr);

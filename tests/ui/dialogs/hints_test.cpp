@@ -420,6 +420,64 @@ TEST_F(HintsTest, StartSettingAndPopUpHintsReachTheirForms) {
   }
 }
 
+// A paused controller shows no start, form, setting or pop-up hint, at an activation or later,
+// and counts none as shown; an execute hint still asks before its action runs.
+TEST_F(HintsTest, APausedControllerShowsOnlyExecuteHints) {
+  WriteHints([&](THintMgr& mgr) {
+    Add(mgr, "fMaster7", THintStyle::tsStart);
+    Add(mgr, "Sales", THintStyle::tsFormHint);
+    THintItem& setting = Add(mgr, "Sales", THintStyle::tsSetting);
+    setting.DlgEventID = 20;
+    setting.DlgType = THintDlg::thdYesNo;
+    Add(mgr, "Sales", THintStyle::tsPopHint).ControlName = "eFind";
+    THintItem& execute = Add(mgr, "fMaster7", THintStyle::tsExecute);
+    execute.ActionName = "aDrop";
+    execute.DlgType = THintDlg::thdYesNo;
+  });
+  THintController controller(FFile, &FMain, [] { return kNow; });
+  controller.SetPaused(true);
+  // Any hint dialog that shows is counted and closed, so that a fault cannot hang the test.
+  int shown = 0;
+  auto watch = std::make_shared<std::function<void()>>();
+  bool watching = true;
+  *watch = [&, watch] {
+    if (!watching)
+      return;
+    if (TfStdDlg* dialog = Dlg().DialogForm(); dialog && dialog->isVisible() && !dialog->property("counted").toBool()) {
+      dialog->setProperty("counted", true);
+      ++shown;
+      dialog->close();
+    }
+    QTimer::singleShot(5, *watch);
+  };
+  QTimer::singleShot(0, *watch);
+  controller.DoActiveForm(&FMain);
+  auto* sales = new TAnswerForm(&FMain);
+  sales->setObjectName("Sales");
+  sales->resize(900, 700);
+  auto* find = new QLineEdit(sales);
+  find->setObjectName("eFind");
+  sales->show();
+  controller.DoActiveForm(sales);
+  test::ProcessEventsUntil([] { return false; }, 300);
+  watching = false;
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(sales->Answers.empty()) << "no setting question";
+  for (int index = 0; index < 4; ++index)
+    EXPECT_EQ(controller.HintMgr().Item(index)->ShownCount, 0) << index;
+
+  auto* drop = new TLarchAction("Drop", &FMain);
+  drop->setObjectName("aDrop");
+  int drops = 0;
+  QObject::connect(drop, &TLarchAction::Execute, [&] { ++drops; });
+  controller.DoActiveForm(&FMain);
+  AnswerNextDialog("No");
+  drop->trigger();
+  EXPECT_EQ(drops, 0) << "the execute hint asked, and No stopped the action";
+  EXPECT_EQ(controller.HintMgr().Item(4)->ShownCount, 1);
+  SetActionExecuteHook(nullptr);
+}
+
 TEST_F(HintsTest, ADamagedFileTurnsHintsOffNamesTheFileAndIsKept) {
   const std::string log = FFolder.filePath("orv.log").toStdString();
   ASSERT_TRUE(OpenLog(log, /*Append=*/false, /*NoHeader=*/true));

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
 namespace orv::ui {
 namespace {
 
@@ -141,6 +143,41 @@ TEST_F(PopupFixture, StackedDropDownsHandTheHookBackInOrder) {
   second.ClosePop(false, false);
   EXPECT_EQ(InstalledAppMessageHook(), &FBase);
   EXPECT_EQ(AppMessageHookCount(), 1);
+}
+
+// A hook of a drop-down that throws (a standard or a foreign exception) does not cross Qt's
+// event filter: the panel stays down and the event goes on to its target as if unseen.
+class TThrowingPanel : public TDropDownPanel {
+public:
+  bool Foreign = false;
+  int Calls = 0;
+
+protected:
+  bool MessageHook(QObject*, QEvent* Event) override {
+    if (Event->type() != QEvent::MouseButtonPress)
+      return false;
+    ++Calls;
+    if (Foreign)
+      throw 42;
+    throw std::runtime_error("hook failed");
+  }
+};
+
+TEST_F(PopupFixture, AnExceptionInADropDownHookIsCaughtAndTheEventGoesOn) {
+  for (const bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign);
+    TThrowingPanel panel;
+    panel.Foreign = foreign;
+    panel.ShowPop(10, 10, 50, 50, false);
+    ASSERT_EQ(InstalledAppMessageHook(), Host(&panel));
+    FButton->setFocus();
+    QTest::mouseClick(FOther, Qt::LeftButton);
+    EXPECT_GE(panel.Calls, 1);
+    EXPECT_TRUE(panel.isVisible()) << "the drop-down stays down";
+    EXPECT_TRUE(FOther->hasFocus()) << "the click reached its target";
+    panel.ClosePop(false, false);
+    EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+  }
 }
 
 TEST_F(PopupFixture, EscClosesWithoutSelectionAndLeavesTheFocusWhereItIs) {

@@ -465,7 +465,7 @@ void Feedback(TfMainWindow& Window) {
   QTest::keyClick(Window.FeedbackForm()->CommentBox(), Qt::Key_Escape);
   Settle();
   if (Window.FeedbackForm() && Window.FeedbackForm()->isVisible())
-    Window.FeedbackForm()->hide();
+    Window.FeedbackForm()->Close();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/map_list.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql_connection.h"
+#include "model/stored_lists.h"
 #include "model/oracle_connection.h"
 #include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
@@ -15,6 +16,7 @@
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/mysql_connect.h"
+#include "ui/projects/new_database_form.h"
 #include "ui/projects/oracle_connect.h"
 #include "ui/projects/server_list_info.h"
 #include "ui/projects/snapshot_connect.h"
@@ -26,6 +28,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -540,6 +543,50 @@ TEST_F(ConnectKindsTest, MySQLCopySwapAndTheResultDetail) {
   EXPECT_NE(text.find("Source Access denied"), std::string::npos) << text;
   frame->SetConnectError(kStartupResult);
   EXPECT_EQ(frame->iDB->toolTip(), "Database");
+}
+
+// A database created from the SQL Server and the MySQL frame takes its name from the packed
+// create information as read back: a name with a blank, a comma or a quote lands whole.
+TEST_F(ConnectKindsTest, ACreatedDatabaseNameWithABlankACommaOrAQuoteLandsWhole) {
+  TSQLConnection sql;
+  sql.SetServerName("db1");
+  sql.SetAuthType(1);
+  sql.SetUserName("sa");
+  TfSQLServerConnect* sql_frame = Frame<TfSQLServerConnect>(sql);
+  TMySQLConnection my;
+  my.SetServerName("myhost");
+  my.SetUserName("root");
+  TfMySQLConnect* my_frame = Frame<TfMySQLConnect>(my);
+  for (const std::string name : {"Sales", "My Sales", "Sales,EU", "Q\"uote"}) {
+    SCOPED_TRACE(name);
+    for (TBaseConnection* connection : {static_cast<TBaseConnection*>(&sql), static_cast<TBaseConnection*>(&my)}) {
+      // The dialog answers as it does once the server ran its script.
+      auto answer = std::make_shared<std::function<void()>>();
+      *answer = [&, answer] {
+        TfNewDatabase* dialog = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+          if (auto* candidate = qobject_cast<TfNewDatabase*>(widget); candidate && candidate->isVisible())
+            dialog = candidate;
+        if (!dialog) {
+          QTimer::singleShot(5, *answer);
+          return;
+        }
+        connection->CreateInfo = PackCreateInfo({name, "NONE", "NONE", "NONE"});
+        SetModalResult(dialog, mrOk);
+        *answer = nullptr;
+      };
+      QTimer::singleShot(0, *answer);
+      if (connection == &sql) {
+        sql_frame->CreateDatabase();
+        EXPECT_EQ(sql_frame->cbDatabase->text().toStdString(), name);
+      } else {
+        my_frame->CreateDatabase();
+        EXPECT_EQ(my_frame->cbDatabase->text().toStdString(), name);
+      }
+      EXPECT_EQ(connection->Database(), name);
+      EXPECT_EQ(LastToast(), "Your Database was successfully created.");
+    }
+  }
 }
 
 } // namespace

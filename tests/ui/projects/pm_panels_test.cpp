@@ -1,6 +1,7 @@
 // The password and group-rename strips and the history pane: their layouts as tables, and
 // what they hand on when accepted, cancelled or re-shown.
 
+#include "ui/widgets/vt_header_view.h"
 #include "ui/projects/pm_panels.h"
 
 #include "project/history_list.h"
@@ -133,6 +134,8 @@ TEST(HistoryPanelTest, EntriesNewestFirstWithTheirHints) {
   QApplication::processEvents();
   EXPECT_EQ(panel.vHistory->visualRect(panel.vHistory->model()->index(0, 1)).height(), 28);
   EXPECT_EQ(panel.vHistory->header()->height(), 24);
+  // The header is drawn in the colour list's header colours, as the other grids' are.
+  EXPECT_NE(nullptr, qobject_cast<TVTHeaderView*>(panel.vHistory->header()));
   EXPECT_EQ(panel.vHistory->iconSize(), QSize(24, 24));
   // An empty list after a full one leaves no rows.
   THistoryList empty;

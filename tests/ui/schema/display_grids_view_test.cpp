@@ -2,6 +2,7 @@
 // pair run through the controller: the Columns grid of a changed table, its states, bold
 // cells, centre icons and colours, the scrolling together, the options menu, the font steps.
 
+#include "ui/widgets/vt_tree_setup.h"
 #include "app/run_services.h"
 #include "app/tab_model.h"
 #include "core/cmd_line_data.h"
@@ -96,6 +97,14 @@ TEST_F(DisplayGridsTabTest, TheColumnsGridOfAChangedTable) {
   TDisplayGridView* target = grids->TargetGrid();
   ASSERT_EQ(4, source->model()->rowCount());
   ASSERT_EQ(4, target->model()->rowCount());
+  // Both grids have the program's standard row-list set-up: whole rows, several at a time.
+  for (TDisplayGridView* grid : {source, target}) {
+    ASSERT_NE(nullptr, TVTTreeSetup::Of(grid));
+    EXPECT_EQ(QAbstractItemView::SelectRows, grid->selectionBehavior());
+    EXPECT_EQ(QAbstractItemView::ExtendedSelection, grid->selectionMode());
+    EXPECT_EQ("Calibri", grid->font().family().toStdString());
+    EXPECT_FALSE(grid->isSortingEnabled());
+  }
   const char* captions[] = {"Name", "Data Type", "Null", "Default", "Other Details"};
   for (int column = 0; column < 5; ++column)
     EXPECT_EQ(captions[column], source->model()->headerData(column, Qt::Horizontal).toString().toStdString());

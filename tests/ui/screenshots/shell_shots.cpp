@@ -74,7 +74,7 @@ int ShootMainWindow(TfMainWindow& Master, const std::string& Folder, const std::
   Master.Action("aFeedback")->trigger();
   blank += window.Shoot("feedback");
   if (TfFeedback* form = Master.FeedbackForm())
-    form->hide();
+    form->Close();
   Settle();
 
   // The box waits over the dimmed window: it is photographed while it is up.

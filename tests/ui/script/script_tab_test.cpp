@@ -490,9 +490,13 @@ TEST_F(ScriptTabTest, ACompletionStepsScriptOpensInAScriptTabAfterItsComparison)
   Pump();
   EXPECT_TRUE(runners.front()->isVisible());
   QPointer<TfStdDataDisplay> runner = runners.front();
+  // Closing asks the runner, which keeps its editor's settings with the entry.
+  entry->SetScriptFontSize(0);
   Tabs().Closer().CloseTabItem(Tabs().FindTab(script), /*DoWait=*/true);
   Pump();
   EXPECT_FALSE(runner.isNull());
+  EXPECT_EQ(entry->ScriptFontSize(), runner->Editor().FontSize()) << "the runner was not asked before the tab closed";
+  EXPECT_GT(entry->ScriptFontSize(), 0);
   FMaster.reset();
   SetOnCompletionService(nullptr);
   SetReportService(nullptr);

@@ -25,6 +25,9 @@
 #include "ui/theme/qt_colors.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
+#include "ui/dialogs/popup_form.h"
+#include "core/diagnostics.h"
+#include "core/text_compare.h"
 #include "ui/support/a11y_audit.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
@@ -58,6 +61,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QMenu>
@@ -1143,6 +1147,65 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   EXPECT_TRUE(form->isVisible());
   FMaster->Feedback()->OnDoneFeedback(true, true, "Thank you");
   EXPECT_FALSE(form->isVisible());
+}
+
+// The feedback form is a pop-up: a click elsewhere in the window closes it, except while a send
+// runs, when its activity indicator shows; the failures a send adds to the comment are shown
+// before it goes.
+TEST_F(MainWindowTest, FeedbackIsAPopUpThatShowsItsSendAndWhatGoesWithTheComment) {
+  if (!orv::test::HaveTestCerts())
+    GTEST_SKIP() << "openssl is missing: no test CA";
+  orv::test::TTempFolder folder;
+  std::ofstream(folder / "routes.json")
+      << nlohmann::json{{"/api/feedback", {{"status", 500}, {"body", R"({"status":"failed"})"}}}}.dump();
+  const auto certs = orv::test::TestCertDir();
+  orv::test::TChildServer server({orv::test::kSystemPython, (orv::test::AppSupportDir() / "https_stub.py").string(),
+                                  (certs / "server.pem").string(), (certs / "server.key").string(),
+                                  (folder / "routes.json").string(), (folder / "requests.log").string()});
+  ASSERT_TRUE(server.Running()) << "the HTTPS stub did not start";
+  TWebConfig config;
+  config.Endpoint = "https://127.0.0.1:" + std::to_string(server.Port()) + "/api/";
+  config.ClientSecret = "secret";
+  config.CAFile = (certs / "ca.pem").string();
+  SetWebConfig(config);
+  ClearDiagnostics();
+  AddDiagnostic("test", "the grid could not read row 7");
+  Start();
+  QTest::keyClick(FMaster.get(), Qt::Key_F11);
+  TfFeedback* form = FMaster->FeedbackForm();
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_NE(nullptr, qobject_cast<TAutoForm*>(form));
+  EXPECT_TRUE(form->SentDetailsBox()->isVisible());
+  EXPECT_TRUE(form->SentDetailsBox()->isReadOnly());
+  EXPECT_NE(std::string::npos, form->SentDetailsBox()->toPlainText().toStdString().find("the grid could not read row 7"));
+  EXPECT_EQ(TrimmedText(FeedbackDiagnosticSection()), form->SentDetailsBox()->toPlainText().toStdString())
+      << "what is shown is what goes";
+  EXPECT_FALSE(form->ActivityIndicator()->isVisible());
+
+  // A send under way: the indicator runs and a click elsewhere leaves the form.
+  form->OnToast = [](const std::string&) {};
+  form->CommentBox()->setPlainText("Nice");
+  form->EmailBox()->setText("me@example.org");
+  form->SendButton()->click();
+  ASSERT_TRUE(FMaster->Feedback()->Sending());
+  EXPECT_TRUE(form->ActivityIndicator()->isVisible());
+  QTest::mouseClick(FMaster.get(), Qt::LeftButton, {}, QPoint(5, FMaster->height() - 5));
+  EXPECT_TRUE(form->isVisible()) << "a send keeps the form";
+  EXPECT_TRUE(orv::test::PumpUntil(FQueue, [this] { return !FMaster->Feedback()->Sending(); }));
+  QCoreApplication::processEvents();
+  SetWebConfig(std::nullopt);
+  EXPECT_FALSE(form->ActivityIndicator()->isVisible());
+  EXPECT_TRUE(form->isVisible());
+  QTest::mouseClick(FMaster.get(), Qt::LeftButton, {}, QPoint(5, FMaster->height() - 5));
+  EXPECT_FALSE(form->isVisible()) << "a click elsewhere closes the pop-up";
+
+  // Without caught failures nothing is added, and the box stays away.
+  ClearDiagnostics();
+  QTest::keyClick(FMaster.get(), Qt::Key_F11);
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->SentDetailsBox()->isVisible());
+  ClearDiagnostics();
 }
 
 // The window's feedback pop-up sends through the real web client to the loopback HTTPS stub:

@@ -26,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +34,9 @@ namespace fs = std::filesystem;
 
 namespace orv::ui {
 namespace {
+
+/// What the updater hands over when the authentication prompt was dismissed.
+constexpr const char* kElevationDeclinedText = "SQL Larch needs permission to update files in this install folder.";
 
 bool ToastContains(const std::string& Text) {
   for (const std::string& shown : orv::test::VisibleToastTexts())
@@ -221,6 +225,37 @@ TEST_F(UpdateNowTest, AFolderWithoutTheUpdaterSaysSoAndStaysOpen) {
   EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled()) << "it can be tried again";
   EXPECT_TRUE(FMaster->isVisible());
   EXPECT_EQ(nullptr, Dlg().GetDimmer());
+}
+
+// A program folder the user cannot write, with nothing to ask for the rights: the window stays
+// open and says so rather than close for an update that cannot be applied.
+TEST_F(UpdateNowTest, AnUnwritableFolderWithoutAnElevationCommandSaysSoAndStaysOpen) {
+  StartStub();
+  StubUpdater();
+  Start();
+  FMaster->Updates()->StartOptions.CanWrite = [](const std::string&) { return false; };
+  FMaster->Updates()->StartOptions.Env = [](const std::string& Name) -> std::optional<std::string> {
+    if (Name == "ORV_ELEVATION_COMMAND")
+      return std::string("/nonexistent/pkexec");
+    return std::nullopt;
+  };
+  CheckNow();
+  FMaster->Action("aUpdate")->trigger();
+  ASSERT_TRUE(PumpUntil([] { return ToastContains(kUpdateNeedsElevation); }))
+      << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  EXPECT_FALSE(fs::exists(FFolder / "args.txt")) << "the updater is not started";
+  EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled());
+  EXPECT_TRUE(FMaster->isVisible());
+}
+
+// The updater starts the program again with the reason an update did not go ahead: the window
+// shows it as it starts, once.
+TEST_F(UpdateNowTest, TheReasonTheUpdaterLeftIsShownAtStart) {
+  ::setenv(UpdateMessageVariable().c_str(), kElevationDeclinedText, 1);
+  Start();
+  EXPECT_TRUE(PumpUntil([] { return ToastContains(kElevationDeclinedText); }, 2000))
+      << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  EXPECT_EQ(nullptr, std::getenv(UpdateMessageVariable().c_str())) << "told once";
 }
 
 } // namespace
