@@ -1,3 +1,4 @@
+#include "ui/base/hosted_form.h"
 #include "ui/script/script_views_install.h"
 
 #include "app/control_unit.h"
@@ -34,7 +35,7 @@ std::unique_ptr<TInstalled>& Installed() {
 /// The "Script <project>" tab a completion step opens: the runner with the step's script. The
 /// runner outlives the tab (the steps may still name its file as the user closes the tab): it
 /// goes back to the hidden base panel as the tab goes.
-class TfOncScriptTab : public QWidget, public TTabForm {
+class TfOncScriptTab : public QWidget, public TTabForm, public THostedForm {
 public:
   TfOncScriptTab(TfStdDataDisplay& Runner, QWidget* Base) : QWidget(Base), FRunner(&Runner), FBase(Base) {
     auto* layout = new QVBoxLayout(this);
@@ -71,6 +72,9 @@ public:
       FRunner->PMSelected();
   }
   TfStdDataDisplay* Runner() const { return FRunner.data(); }
+  // The tab's page is the tab itself; the runner in it merges no main menus of its own.
+  QWidget* RootWidget() const override { return const_cast<TfOncScriptTab*>(this); }
+  QList<QMenu*> MainMenus() const override { return {}; }
 
 private:
   QPointer<TfStdDataDisplay> FRunner;
