@@ -1319,3 +1319,223 @@ TEST_F(TSQL2005ModulesTest, AKeyWithoutItsProtectionCodeFailsTheLoadNamingIt) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// View columns are read only by a data comparison; their failures and cancels end it as the
+// views' own do, and their xml, sparse and file-stream settings follow the server.
+TEST_F(TSQL2005ModulesTest, ViewColumnsKeepTheirXmlCollectionsAndTheirFailuresEndTheDataLoad) {
+  // The second column of vCustomers an xml DOCUMENT typed by a collection, the first CONTENT.
+  std::unique_ptr<TSchema> loaded = Load(
+      FixtureWith("Select vws.object_id",
+                  [](db::TFixtureEntry& E) {
+                    for (int row : {0, 1}) {
+                      E.Rows[row][23] = db::TDbCell{false, "65536"};
+                      E.Rows[row][24] = db::TDbCell{false, "DocSchema"};
+                      E.Rows[row][25] = db::TDbCell{false, "dbo"};
+                      E.Rows[row][32] = db::TDbCell{false, "XML"};
+                    }
+                    E.Rows[0][26] = db::TDbCell{false, "0"};
+                    E.Rows[1][26] = db::TDbCell{false, "1"};
+                    E.Rows[2][2] = db::TDbCell{};
+                  }),
+      /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  auto* view = Find<TSQLView>(schema.Views(), "vCustomers");
+  ASSERT_EQ(view->Columns().Count(), 2);
+  auto* content = dynamic_cast<TSQL2008Column*>(view->Columns()[0]);
+  auto* document = dynamic_cast<TSQL2008Column*>(view->Columns()[1]);
+  EXPECT_FALSE(content->IsXMLDocument);
+  EXPECT_EQ(content->CollectionName, "DocSchema");
+  EXPECT_EQ(content->CollectionOwner, "dbo");
+  EXPECT_EQ(content->CollectionID, 65536);
+  EXPECT_TRUE(document->IsXMLDocument);
+  // A column with no computed-column row: no expression, not persisted, and nothing told.
+  EXPECT_EQ(document->ComputedValue(), "");
+  EXPECT_FALSE(document->Persisted);
+  // A column without its name is told, and kept.
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Value Assign - ColName is Null in "));
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vOrderTotals")->Columns().Count(), 2);
+
+  // A failing column query fails the data load under the columns' own label.
+  Connection = Connect(FixtureWith("Select vws.object_id", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"Invalid column name 'is_sparse'", "42S22", 207};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadDataSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:View Columns - Invalid column name 'is_sparse'"));
+
+  // A cancel answered at the columns' progress report fails it too.
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  bool asked = false;
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+    if (Msg != "Loading View Columns")
+      return;
+    asked = true;
+    Status = TRunStatus::rsCancel;
+  };
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadDataSchema());
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(TSQL2005ModulesTest, AnAzureViewColumnIsOfItsServersClassAndHasNoFileStream) {
+  std::vector<db::TFixtureEntry> entries =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  db::TFixtureEntry xtp;
+  xtp.Sql = "SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');";
+  xtp.Columns = {db::TFieldDef{"IsXTPSupported", db::TFieldType::ftInteger, 0, 0, 0, {}}};
+  xtp.Rows = {{db::TDbCell{false, "1"}}};
+  entries.push_back(xtp);
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select vws.object_id", 0) == 0) {
+      // Whatever the filler column holds, the file-stream flag is not Azure's.
+      entry.Rows[0][29] = db::TDbCell{false, "1"};
+      entry.Rows[0][31] = db::TDbCell{false, "1"};
+    }
+  info.SetDatabase("AppDb");
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries), /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  ASSERT_EQ(schema.Views().Count(), 1);
+  auto* view = dynamic_cast<TSQLView*>(schema.Views()[0]);
+  ASSERT_EQ(view->Columns().Count(), 1);
+  auto* column = dynamic_cast<TSQLAzure12Column*>(view->Columns()[0]);
+  ASSERT_NE(column, nullptr);
+  EXPECT_TRUE(column->IsSparse);
+  EXPECT_FALSE(column->IsFilestream);
+}
+
+// The members of a numbered procedure are readable or not each by its own text.
+TEST_F(TSQL2005ModulesTest, NumberedMembersAreReadableByTheirOwnTextAndTheirFailuresAreTold) {
+  // The base text of usp_Numbered hidden: its first two members stay readable.
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select p.object_id", [](db::TFixtureEntry& E) { E.Rows[1][7] = db::TDbCell{}; }));
+  ASSERT_NE(loaded, nullptr);
+  auto* numbered = Find<TSQL2014StoredProcedure>(
+      dynamic_cast<TSQLSvrSchema&>(*loaded).Procedures(), "usp_Numbered");
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_TRUE(numbered->Encrypted);
+  ASSERT_EQ(numbered->NumberedProcedures().Count(), 3);
+  const auto member = [&](int I) {
+    return dynamic_cast<TSQL2005StoredProcedure*>(numbered->NumberedProcedures()[I]);
+  };
+  EXPECT_FALSE(member(0)->Encrypted);
+  EXPECT_THAT(member(1)->Definition(), HasSubstr("usp_Numbered"));
+  EXPECT_FALSE(member(1)->Encrypted);
+  EXPECT_TRUE(member(2)->Encrypted);
+  EXPECT_EQ(member(2)->ProcedureType, TProcedureType::ptNumbered);
+
+  // A server that refuses the view has no members to offer: the load goes on, nothing told.
+  loaded = Load(FixtureWith("Select np.object_id", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"Invalid object name 'sys.numbered_procedures'", "42S02", 208};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  numbered = Find<TSQL2014StoredProcedure>(dynamic_cast<TSQLSvrSchema&>(*loaded).Procedures(),
+                                           "usp_Numbered");
+  EXPECT_EQ(numbered->NumberedProcedures().Count(), 0);
+  EXPECT_EQ(numbered->ProcedureType, TProcedureType::ptSQL);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), Not(HasSubstr("Numbered Procedures")));
+
+  // A row that cannot be read once the members are open fails the load under their label.
+  Connection = Connect(FixtureWith("Select np.object_id", [](db::TFixtureEntry& E) {
+    E.Rows[1][1] = db::TDbCell{false, "two"};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Numbered Procedures - "));
+}
+
+TEST(TSQL2005ModuleStatements, FunctionsReadTheNullInputSettingFrom2008OnAndAlwaysAllObjects) {
+  for (const auto version : {TSQLServerVersion::sv9, TSQLServerVersion::svAZ,
+                             TSQLServerVersion::sv10, TSQLServerVersion::svAZ12,
+                             TSQLServerVersion::sv19}) {
+    TSQLCatalogContext context;
+    context.Version = version;
+    for (const bool system : {false, true}) {
+      context.LoadSystemObjects = system;
+      SCOPED_TRACE(testing::Message() << static_cast<int>(version) << system);
+      const std::string text = JoinCatalogLines(FunctionsStatement(context));
+      const bool later = version != TSQLServerVersion::sv9 && version != TSQLServerVersion::svAZ;
+      EXPECT_EQ(text.find("null_on_null_input") != std::string::npos, later);
+      EXPECT_THAT(text, HasSubstr("\nFrom sys.all_objects f WITH (NOLOCK)\n"));
+      EXPECT_EQ(text.find("AND CAST(Case When f.is_ms_shipped = 1 Then 1") != std::string::npos,
+                !system);
+    }
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AFailingFunctionQueryFailsTheLoadWithItsLabel) {
+  Connection = Connect(FixtureWith(
+      "Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date,\n",
+      [](db::TFixtureEntry& E) { E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208}; }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Functions - Invalid object name"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, TheFiringOrderIsReadOnlyWhenTheComparisonLooksAtIt) {
+  for (const bool ignore_order : {false, true}) {
+    SCOPED_TRACE(ignore_order);
+    options.SetOptionsType(TOptionsType::otSSComp);
+    options.CompareOptions()->IgnoreDML_TriggerOrder = ignore_order;
+    options.TableOptions()->IgnoreFileGroups = false;
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+    std::vector<db::TFixtureEntry> entries =
+        FixtureWith("Select t.object_id, t.name, t.parent_id, t.modify_date", [](db::TFixtureEntry& E) {
+          for (int row : {1, 2, 3}) {
+            E.Rows[row][16] = db::TDbCell{false, "10016"};
+            E.Rows[row][17] = db::TDbCell{false, "DML_EVENTS"};
+          }
+        });
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+        entry.Sql = JoinCatalogLines(TriggersStatement(Context2019(), o));
+      else if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    auto* audit = dynamic_cast<TSQLTrigger*>(
+        Find<TSQLTable>(loaded->Tables(), "Customers")->Triggers()[0]);
+    EXPECT_EQ(audit->IsFirst, !ignore_order);
+    EXPECT_FALSE(audit->IsLast);
+    EXPECT_EQ(audit->GroupType, ignore_order ? 0 : 10016);
+    EXPECT_EQ(audit->GroupTypeDesc, ignore_order ? "" : "DML_EVENTS");
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AFailingCLRTriggerQueryFailsTheLoadWithItsLabel) {
+  Connection = Connect(FixtureWith(
+      "Select t.object_id, t.name, t.parent_id, p.name as parent_name",
+      [](db::TFixtureEntry& E) { E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208}; }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:CLR Triggers - Invalid object name"));
+}
+
+} // namespace
+} // namespace orv
