@@ -1539,3 +1539,57 @@ TEST_F(TSQL2005ModulesTest, AFailingCLRTriggerQueryFailsTheLoadWithItsLabel) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, TableColumnsOfAnAliasTypeShowItsNameAndLinkItOnlyWhenTypesAreKept) {
+  for (const bool skipped : {false, true}) {
+    SCOPED_TRACE(skipped);
+    ObjectFilter = skipped ? "\"{User Defined Type}\"" : "";
+    std::vector<db::TFixtureEntry> entries;
+    if (skipped) {
+      // Without table types the columns and indexes of tables and views alone are read.
+      TSQLCatalogContext context = Context2019();
+      context.TotalFileGroups = 2;
+      context.AllowMemoryBased = true;
+      entries = WithStatement("Select Col.object_id", ColumnsStatement(context));
+      for (db::TFixtureEntry& entry : entries)
+        if (entry.Sql.rfind("Select idx.object_id", 0) == 0)
+          entry.Sql = JoinCatalogLines(IndexesStatement(context));
+        else if (entry.Sql.rfind("Select ic.object_id", 0) == 0)
+          entry.Sql = JoinCatalogLines(IndexColumnsStatement(context));
+    }
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    auto* phone = Find<TColumn>(Find<TSQLTable>(loaded->Tables(), "Customers")->Columns(), "Phone");
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->GetDataType(), "Phone");
+    EXPECT_EQ(phone->UDTOwner, "dbo");
+    if (skipped)
+      EXPECT_EQ(phone->UDT, nullptr) << "no column keeps a link to a removed type";
+    else
+      EXPECT_EQ(phone->UDT, Find<TUDT>(dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs(), "Phone"));
+  }
+}
+
+TEST(TSQL2005ModuleStatements, SqlServer2005TypesAreChosenByTheirSchemaAndTypeIds) {
+  TSQLCatalogContext context;
+  context.Version = TSQLServerVersion::sv9;
+  context.ObjectFilter = " AND (ISNULL(t.name,'') NOT LIKE 'tmp%' )";
+  const std::string alias = JoinCatalogLines(AliasTypesStatement(context));
+  EXPECT_THAT(alias, Not(HasSubstr("is_table_type")));
+  EXPECT_THAT(alias, HasSubstr("\nWhere t.schema_id != 4 and t.system_type_id != 240 and "
+                               "t.system_type_id != t.user_type_id\n AND (ISNULL(t.name,'') NOT "
+                               "LIKE 'tmp%' )\nOrder By t.user_type_id"));
+  EXPECT_THAT(JoinCatalogLines(CLRTypesStatement(context)),
+              HasSubstr("\nWHERE (ISNULL(t.name,'') NOT LIKE 'tmp%' )\nOrder By t.user_type_id"));
+  context.Version = TSQLServerVersion::svAZ;
+  EXPECT_THAT(JoinCatalogLines(AliasTypesStatement(context)),
+              HasSubstr(", t.is_table_type\nFrom sys.types t WITH (NOLOCK)"));
+  EXPECT_THAT(JoinCatalogLines(CLRTypesStatement(context)),
+              HasSubstr("\nWhere t.is_user_defined = 1 AND (ISNULL(t.name,'') NOT LIKE 'tmp%' )\n"));
+}
+
+} // namespace
+} // namespace orv
