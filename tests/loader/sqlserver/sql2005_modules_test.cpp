@@ -18,6 +18,8 @@
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_replication.h"
 #include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/catalog.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_synonym.h"
@@ -1589,6 +1591,199 @@ TEST(TSQL2005ModuleStatements, SqlServer2005TypesAreChosenByTheirSchemaAndTypeId
               HasSubstr(", t.is_table_type\nFrom sys.types t WITH (NOLOCK)"));
   EXPECT_THAT(JoinCatalogLines(CLRTypesStatement(context)),
               HasSubstr("\nWhere t.is_user_defined = 1 AND (ISNULL(t.name,'') NOT LIKE 'tmp%' )\n"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Grants on the database, on principals, schemas, types and catalogs hang on what they
+// concern, each with the class word its script names.
+TEST_F(TSQL2005ModulesTest, GrantsOnPrincipalsSchemasTypesAndCatalogsNameTheirClass) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  const auto& plain = dynamic_cast<TSQLSvrSchema&>(*first);
+  const auto id_of = [](const TBaseList& List, const std::string& Name) {
+    auto* object = Find<TBaseObject>(List, Name);
+    EXPECT_NE(object, nullptr) << Name;
+    return object ? std::to_string(object->ID()) : std::string("0");
+  };
+  const std::string user = id_of(plain.Users(), "cert_user");
+  const std::string app_role = id_of(plain.Roles(), "AppReader");
+  const std::string reporting = id_of(plain.Roles(), "reporting");
+  const std::string phone = id_of(plain.UDTs(), "Phone");
+  const std::string catalog = std::to_string(dynamic_cast<TBaseObject*>(plain.Catalogs()[0])->ID());
+  const auto row = [](std::vector<std::string> Cells) {
+    std::vector<db::TDbCell> cells;
+    for (const std::string& cell : Cells)
+      cells.push_back(db::TDbCell{false, cell});
+    return cells;
+  };
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select dp.class", [&](db::TFixtureEntry& E) {
+    // class, type, state, grantee id, grantee type, grantee, major id, securable principal's
+    // type, minor id, object type, view column, permission, state text
+    E.Rows.push_back(row({"0", "CRVW", "G", reporting, "R", "reporting", "0", "", "0", "", "",
+                          "CREATE VIEW", "GRANT"}));
+    E.Rows.push_back(row({"4", "IM", "G", "5", "S", "app_user", user, "S", "0", "", "",
+                          "IMPERSONATE", "GRANT"}));
+    E.Rows.push_back(row({"4", "AL", "D", "5", "S", "app_user", app_role, "A", "0", "", "",
+                          "ALTER", "DENY"}));
+    E.Rows.push_back(row({"4", "VW", "G", "5", "S", "app_user", reporting, "R", "0", "", "",
+                          "VIEW DEFINITION", "GRANT"}));
+    E.Rows.push_back(row({"6", "RF", "G", "6", "R", "reporting", phone, "", "0", "", "",
+                          "REFERENCES", "GRANT"}));
+    E.Rows.push_back(row({"23", "RF", "W", "6", "R", "reporting", catalog, "", "0", "", "",
+                          "REFERENCES", "GRANT_WITH_GRANT_OPTION"}));
+    // A grant on a rule is not kept.
+    E.Rows.push_back(row({"1", "RF", "G", "6", "R", "reporting", "960", "", "0", "R ", "",
+                          "REFERENCES", "GRANT"}));
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  const auto grants = [](const TBaseList& Permissions) {
+    std::vector<std::string> texts;
+    for (TObject* item : Permissions) {
+      auto* p = dynamic_cast<TSQL2005Permission*>(item);
+      texts.push_back(p->ActionName + " " + std::to_string(p->ProtectType) + " " + p->User + " " +
+                      p->OwnerClass + (p->IncludeOwner ? " owned" : "") +
+                      (p->DatabasePermission ? " database" : ""));
+    }
+    return texts;
+  };
+  auto* sales = Find<TDBSchema>(schema.Schemas(), "sales");
+  ASSERT_NE(sales, nullptr);
+  EXPECT_EQ(sales->ID(), 5);
+  EXPECT_THAT(grants(sales->Permissions()),
+              ::testing::ElementsAre("SELECT 205 reporting SCHEMA"));
+  EXPECT_THAT(grants(Find<TSQL2005User>(schema.Users(), "cert_user")->Permissions()),
+              ::testing::ElementsAre("IMPERSONATE 205 app_user USER"));
+  EXPECT_THAT(grants(Find<TSQL2005Role>(schema.Roles(), "AppReader")->Permissions()),
+              ::testing::ElementsAre("ALTER 206 app_user APPLICATION ROLE"));
+  EXPECT_THAT(grants(Find<TSQL2005Role>(schema.Roles(), "reporting")->Permissions()),
+              ::testing::UnorderedElementsAre("CREATE VIEW 205 reporting  database",
+                                              "VIEW DEFINITION 205 app_user ROLE"));
+  EXPECT_THAT(grants(Find<TSQL2005UDT>(schema.UDTs(), "Phone")->Permissions()),
+              ::testing::ElementsAre("REFERENCES 205 reporting TYPE owned"));
+  EXPECT_THAT(grants(dynamic_cast<TCatalog*>(schema.Catalogs()[0])->Permissions()),
+              ::testing::ElementsAre("REFERENCES 204 reporting FULLTEXT CATALOG"));
+  for (TObject* item : schema.Rules())
+    if (auto* rule = dynamic_cast<TGeneralDefinition*>(item))
+      EXPECT_EQ(rule->Permissions().Count(), 0);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, DboCountsAsAUserSchemaOnlyWhenTheComparisonLooksAtIt) {
+  // Without compare options dbo is a system schema.
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(Find<TDBSchema>(dynamic_cast<TSQLSvrSchema&>(*loaded).Schemas(), "dbo")->IsSystem);
+  for (const bool ignore_dbo : {false, true}) {
+    SCOPED_TRACE(ignore_dbo);
+    options.SetOptionsType(TOptionsType::otSSComp);
+    options.TableOptions()->IgnoreFileGroups = false;
+    auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.CompareOptions());
+    ASSERT_NE(compare, nullptr);
+    compare->IgnoreDBO = ignore_dbo;
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = compare->IgnoreDiagramProperties;
+    loaded = Load(WithCompareStatements(o));
+    ASSERT_NE(loaded, nullptr);
+    const TBaseList& schemas = dynamic_cast<TSQLSvrSchema&>(*loaded).Schemas();
+    EXPECT_EQ(Find<TDBSchema>(schemas, "dbo")->IsSystem, ignore_dbo);
+    // The other built-in schemas stay system schemas, the user's own stay not.
+    EXPECT_TRUE(Find<TDBSchema>(schemas, "sys")->IsSystem);
+    EXPECT_FALSE(Find<TDBSchema>(schemas, "sales")->IsSystem);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Properties of schemas, principals, types and routine parts hang on what they describe, with
+// the kind words their scripts use; properties of what the model does not hold are dropped.
+TEST_F(TSQL2005ModulesTest, PropertiesOfSchemasPrincipalsTypesAndRoutinePartsNameTheirKind) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  const auto& plain = dynamic_cast<TSQLSvrSchema&>(*first);
+  const auto id_of = [](const TBaseList& List, const std::string& Name) {
+    auto* object = Find<TBaseObject>(List, Name);
+    EXPECT_NE(object, nullptr) << Name;
+    return object ? std::to_string(object->ID()) : std::string("0");
+  };
+  const std::string user = id_of(plain.Users(), "cert_user");
+  const std::string role = id_of(plain.Roles(), "reporting");
+  const std::string phone = id_of(plain.UDTs(), "Phone");
+  const std::string score = id_of(plain.Functions(), "fnScore");
+  // name, value, class, id, type, object, parent, trigger, event, column, parameter, index,
+  // object's own type, value type; "-" is a Null
+  const auto row = [](std::vector<std::string> Cells) {
+    std::vector<db::TDbCell> cells;
+    for (const std::string& cell : Cells)
+      cells.push_back(cell == "-" ? db::TDbCell{} : db::TDbCell{false, cell});
+    return cells;
+  };
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select ep.name", [&](db::TFixtureEntry& E) {
+    E.Rows.push_back(row({"MS_Description", "Sales area", "3", "5", "", "-", "-", "-", "-", "-",
+                          "-", "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Signs", "4", user, "", "-", "-", "-", "-", "-", "-",
+                          "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Readers", "4", role, "", "-", "-", "-", "-", "-",
+                          "-", "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "A phone", "6", phone, "", "-", "-", "-", "-", "-",
+                          "-", "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Input", "2", score, "FN", "fnScore", "-", "-", "-",
+                          "-", "@Value", "-", "FN", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Result", "1", score, "FN", "fnScore", "-", "-", "-",
+                          "Score", "-", "-", "FN", "nvarchar"}));
+    E.Rows.push_back(row({"MS_DiagramPaneCount", "1", "1", "201", "V ", "vCustomers", "-", "-",
+                          "-", "-", "-", "-", "V ", "int"}));
+    // A filegroup (no partition scheme of that id) and a database file are not kept.
+    E.Rows.push_back(row({"MS_Description", "Data", "20", "1", "", "-", "-", "-", "-", "-", "-",
+                          "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "File", "22", "1", "", "-", "-", "-", "-", "-", "-",
+                          "-", "-", "nvarchar"}));
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  const auto texts = [](const TBaseList& Properties) {
+    std::vector<std::string> found;
+    for (TObject* item : Properties) {
+      auto* p = dynamic_cast<TExtendedProperty*>(item);
+      found.push_back(p->OwnerType + "/" + p->TypeDesc + ":" + p->OwnerName + "@" + p->Parent +
+                      "(" + p->ParentType + ")=" + p->PropValue.ToString());
+    }
+    return found;
+  };
+  EXPECT_THAT(texts(Find<TDBSchema>(schema.Schemas(), "sales")->Properties()),
+              ::testing::ElementsAre("Schema/Schema:sales@()=Sales area"));
+  EXPECT_THAT(texts(Find<TSQL2005User>(schema.Users(), "cert_user")->Properties()),
+              ::testing::ElementsAre("User/User:cert_user@()=Signs"));
+  // A role's property also says "User".
+  EXPECT_THAT(texts(Find<TSQL2005Role>(schema.Roles(), "reporting")->Properties()),
+              ::testing::ElementsAre("User/User:reporting@()=Readers"));
+  EXPECT_THAT(texts(Find<TSQL2005UDT>(schema.UDTs(), "Phone")->Properties()),
+              ::testing::ElementsAre("Type/Type:Phone@()=A phone"));
+  EXPECT_THAT(texts(Find<TSQLUserFunction>(schema.Functions(), "fnScore")->Properties()),
+              ::testing::UnorderedElementsAre("Function/Function:fnScore@()=Doubles",
+                                              "Parameter/Parameter:@Value@fnScore(Function)=Input",
+                                              "Column/Column:Score@fnScore(Function)=Result"));
+  // Diagram properties are kept unless SQL Server compare options leave them out.
+  EXPECT_THAT(texts(Find<TSQLView>(schema.Views(), "vCustomers")->Properties()),
+              ::testing::Contains("View/View:vCustomers@()=1"));
+  for (TObject* item : schema.PartitionSchemes())
+    if (auto* scheme = dynamic_cast<TGeneralDefinition*>(item))
+      EXPECT_EQ(scheme->Properties().Count(), 0);
 }
 
 } // namespace
