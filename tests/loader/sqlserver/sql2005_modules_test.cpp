@@ -19,6 +19,7 @@
 #include "model/sqlserver/sql_replication.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_security.h"
+#include "mapping/data_map_list.h"
 #include "model/catalog.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -1784,6 +1785,45 @@ TEST_F(TSQL2005ModulesTest, PropertiesOfSchemasPrincipalsTypesAndRoutinePartsNam
   for (TObject* item : schema.PartitionSchemes())
     if (auto* scheme = dynamic_cast<TGeneralDefinition*>(item))
       EXPECT_EQ(scheme->Properties().Count(), 0);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, FailingTypeAndSchemaQueriesFailTheLoadWithTheirLabels) {
+  struct TCase {
+    const char* Prefix;
+    const char* Label;
+  } cases[] = {
+      {"Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, t.system_type_id",
+       "Within:UDTs - Invalid object name"},
+      {"Select s.schema_id", "Within:Schema - Invalid object name"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    Connection = Connect(FixtureWith(c.Prefix, [](db::TFixtureEntry& E) {
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Label));
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, ASkippedSchemaFamilyLeavesNoNamesForTheTranslator) {
+  ObjectFilter = "{Schema}";
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  ASSERT_NE(schema.GetFuncMapList(), nullptr);
+  EXPECT_LT(schema.GetFuncMapList()->SchemaList().IndexOf("sales"), 0);
+  if (Loader->SchemaList())
+    EXPECT_LT(Loader->SchemaList()->IndexOf("sales"), 0);
 }
 
 } // namespace
