@@ -1828,3 +1828,61 @@ TEST_F(TSQL2005ModulesTest, ASkippedSchemaFamilyLeavesNoNamesForTheTranslator) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// Grants on assemblies, collections, broker objects, keys and certificates name their class
+// and are held by the securable; only collections belong to a schema.
+TEST_F(TSQL2005ModulesTest, GrantsOnDatabaseLevelSecurablesAreHeldByThem) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  const auto& plain = dynamic_cast<TSQLSvrSchema&>(*first);
+  struct TCase {
+    const char* Class;
+    std::function<const TBaseList&(const TSQLSvrSchema&)> List;
+    const char* Expected;
+  } cases[] = {
+      {"5", [](auto& S) -> auto& { return S.Assemblies(); }, "CONTROL ASSEMBLY"},
+      {"10", [](auto& S) -> auto& { return S.XMLSchemaCollections(); }, "CONTROL XML SCHEMA COLLECTION owned"},
+      {"15", [](auto& S) -> auto& { return S.MessageTypes(); }, "CONTROL MESSAGE TYPE"},
+      {"16", [](auto& S) -> auto& { return S.Contracts(); }, "CONTROL CONTRACT"},
+      {"17", [](auto& S) -> auto& { return S.Services(); }, "CONTROL SERVICE"},
+      {"18", [](auto& S) -> auto& { return S.RemoteServiceBindings(); }, "CONTROL REMOTE SERVICE BINDING"},
+      {"19", [](auto& S) -> auto& { return S.Routes(); }, "CONTROL ROUTE"},
+      {"24", [](auto& S) -> auto& { return S.SymmetricKeys(); }, "CONTROL SYMMETRIC KEY"},
+      {"25", [](auto& S) -> auto& { return S.Certificates(); }, "CONTROL CERTIFICATE"},
+      {"26", [](auto& S) -> auto& { return S.AsymmetricKeys(); }, "CONTROL ASYMMETRIC KEY"},
+  };
+  std::vector<std::string> ids;
+  for (const TCase& c : cases) {
+    ASSERT_GT(c.List(plain).Count(), 0) << c.Expected;
+    ids.push_back(std::to_string(dynamic_cast<TBaseObject*>(c.List(plain)[0])->ID()));
+  }
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select dp.class", [&](db::TFixtureEntry& E) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      std::vector<db::TDbCell> cells;
+      for (const std::string& cell : {std::string(cases[i].Class), std::string("CL"),
+                                      std::string("G"), std::string("6"), std::string("R"),
+                                      std::string("reporting"), ids[i], std::string(),
+                                      std::string("0"), std::string(), std::string(),
+                                      std::string("CONTROL"), std::string("GRANT")})
+        cells.push_back(db::TDbCell{false, cell});
+      E.Rows.push_back(cells);
+    }
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    auto* securable = dynamic_cast<TGeneralDefinition*>(c.List(schema)[0]);
+    ASSERT_NE(securable, nullptr);
+    ASSERT_EQ(securable->Permissions().Count(), 1);
+    auto* p = dynamic_cast<TSQL2005Permission*>(securable->Permissions()[0]);
+    EXPECT_EQ(p->ActionName + " " + p->OwnerClass + (p->IncludeOwner ? " owned" : ""), c.Expected);
+    EXPECT_EQ(p->User, "reporting");
+  }
+}
+
+} // namespace
+} // namespace orv
