@@ -34,6 +34,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -1881,6 +1882,49 @@ TEST_F(TSQL2005ModulesTest, GrantsOnDatabaseLevelSecurablesAreHeldByThem) {
     auto* p = dynamic_cast<TSQL2005Permission*>(securable->Permissions()[0]);
     EXPECT_EQ(p->ActionName + " " + p->OwnerClass + (p->IncludeOwner ? " owned" : ""), c.Expected);
     EXPECT_EQ(p->User, "reporting");
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AFailedModuleFamilyReportsNoCompletionAndACancelledOneDoes) {
+  struct TCase {
+    const char* Prefix;
+    const char* Completion;
+  } cases[] = {
+      {"Select v.object_id", "Views Loaded"},
+      {"Select p.object_id", "Procedures Loaded"},
+      {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date,\n",
+       "Functions Loaded"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Completion);
+    for (const bool fail : {true, false}) {
+      std::vector<std::string> seen;
+      Connection = Connect(fail ? FixtureWith(c.Prefix,
+                                              [](db::TFixtureEntry& E) {
+                                                E.Error = db::TDbErrorInfo{"Invalid object name",
+                                                                           "42S02", 208};
+                                              })
+                                : Fixture());
+      Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+      Loader->LoadOptions = &options;
+      Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+      const std::string progress =
+          std::string("Loading ") + std::string(c.Completion).substr(0, std::string(c.Completion).find(' '));
+      Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+        seen.push_back(Msg);
+        if (!fail && Msg == progress)
+          Status = TRunStatus::rsCancel;
+      };
+      Connection->SetConnection(&info);
+      EXPECT_FALSE(Loader->LoadSchema());
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), c.Completion), fail ? 0 : 1) << fail;
+    }
   }
 }
 
