@@ -1930,3 +1930,37 @@ TEST_F(TSQL2005ModulesTest, AFailedModuleFamilyReportsNoCompletionAndACancelledO
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AnEventNotificationsPropertyIsFoundByItsNameWithItsQueue) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  auto* plain = Find<TEventNotification>(dynamic_cast<TSQLSvrSchema&>(*first).EventNotifications(),
+                                         "DbDdlNotify");
+  ASSERT_NE(plain, nullptr);
+  const std::string id = std::to_string(plain->ID());
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select ep.name", [&](db::TFixtureEntry& E) {
+    std::vector<db::TDbCell> cells;
+    for (const char* cell : {"MS_Description", "Schema changes", "1", "", "", "-", "-", "-",
+                             "DbDdlNotify", "-", "-", "-", "-", "nvarchar"})
+      cells.push_back(std::string(cell) == "-" ? db::TDbCell{} : db::TDbCell{false, cell});
+    cells[3] = db::TDbCell{false, id};
+    E.Rows.push_back(cells);
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto* notification = Find<TEventNotification>(
+      dynamic_cast<TSQLSvrSchema&>(*loaded).EventNotifications(), "DbDdlNotify");
+  ASSERT_EQ(notification->Properties().Count(), 1);
+  auto* p = dynamic_cast<TExtendedProperty*>(notification->Properties()[0]);
+  EXPECT_EQ(p->OwnerType, "Event Notification");
+  EXPECT_EQ(p->TypeDesc, "Event Notification");
+  EXPECT_EQ(p->OwnerName, "DbDdlNotify");
+  EXPECT_EQ(p->ParentType, "Queue");
+  EXPECT_EQ(p->Parent, notification->QueueName);
+  EXPECT_EQ(p->ParentOwner, notification->QueueOwner);
+}
+
+} // namespace
+} // namespace orv
