@@ -1671,8 +1671,9 @@ TEST_F(TSQL2005ModulesTest, GrantsOnPrincipalsSchemasTypesAndCatalogsNameTheirCl
   EXPECT_THAT(grants(dynamic_cast<TCatalog*>(schema.Catalogs()[0])->Permissions()),
               ::testing::ElementsAre("REFERENCES 204 reporting FULLTEXT CATALOG"));
   for (TObject* item : schema.Rules())
-    if (auto* rule = dynamic_cast<TGeneralDefinition*>(item))
+    if (auto* rule = dynamic_cast<TGeneralDefinition*>(item)) {
       EXPECT_EQ(rule->Permissions().Count(), 0);
+    }
 }
 
 } // namespace
@@ -1784,8 +1785,9 @@ TEST_F(TSQL2005ModulesTest, PropertiesOfSchemasPrincipalsTypesAndRoutinePartsNam
   EXPECT_THAT(texts(Find<TSQLView>(schema.Views(), "vCustomers")->Properties()),
               ::testing::Contains("View/View:vCustomers@()=1"));
   for (TObject* item : schema.PartitionSchemes())
-    if (auto* scheme = dynamic_cast<TGeneralDefinition*>(item))
+    if (auto* scheme = dynamic_cast<TGeneralDefinition*>(item)) {
       EXPECT_EQ(scheme->Properties().Count(), 0);
+    }
 }
 
 } // namespace
@@ -1823,8 +1825,9 @@ TEST_F(TSQL2005ModulesTest, ASkippedSchemaFamilyLeavesNoNamesForTheTranslator) {
   auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
   ASSERT_NE(schema.GetFuncMapList(), nullptr);
   EXPECT_LT(schema.GetFuncMapList()->SchemaList().IndexOf("sales"), 0);
-  if (Loader->SchemaList())
+  if (Loader->SchemaList()) {
     EXPECT_LT(Loader->SchemaList()->IndexOf("sales"), 0);
+  }
 }
 
 } // namespace
