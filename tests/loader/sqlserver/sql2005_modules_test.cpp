@@ -1967,3 +1967,31 @@ TEST_F(TSQL2005ModulesTest, AnEventNotificationsPropertyIsFoundByItsNameWithItsQ
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The schemas to include are matched against the owning principal's name when system
+// databases are loaded, else against the schema's own name.
+TEST_F(TSQL2005ModulesTest, TheSchemaIncludeTestsTheOwnerOnlyWhenSystemDatabasesAreLoaded) {
+  for (const bool system : {false, true}) {
+    SCOPED_TRACE(system);
+    info.SetSchemaToInclude("'sales'");
+    info.LoadSystemDatabases = system;
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    // The recorded catalog answers the unfiltered statements only: the load stops at the
+    // schemas, whose statement is what this test reads.
+    EXPECT_FALSE(Loader->LoadSchema());
+    const std::vector<std::string> sent = Sent("Select s.schema_id");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_THAT(sent[0], HasSubstr(system ? "(dp.name," : "(s.name,"));
+    EXPECT_THAT(sent[0], HasSubstr(" IN ("));
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Schema - "));
+  }
+}
+
+} // namespace
+} // namespace orv
