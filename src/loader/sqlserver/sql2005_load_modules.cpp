@@ -174,9 +174,8 @@ bool TSQL2005Load::LoadViews() {
     }
     query.Close();
   } catch (const std::exception& e) {
-    FailFamily(e, "Views");
-    CancelProcess("Views Loaded", 1, 1);
-    return false;
+    // A failed family reports no completion: only a finished or cancelled one does.
+    return FailFamily(e, "Views");
   }
   if (CancelProcess("Views Loaded", 1, 1))
     result = false;
@@ -335,9 +334,8 @@ bool TSQL2005Load::LoadProcedures() {
     }
     query.Close();
   } catch (const std::exception& e) {
-    FailFamily(e, "Procedures");
-    CancelProcess("Procedures Loaded", 1, 1);
-    return false;
+    // A failed family reports no completion: only a finished or cancelled one does.
+    return FailFamily(e, "Procedures");
   }
   if (CancelProcess("Procedures Loaded", 1, 1))
     result = false;
@@ -437,9 +435,8 @@ bool TSQL2005Load::LoadFunctions() {
     }
     query.Close();
   } catch (const std::exception& e) {
-    FailFamily(e, "Functions");
-    CancelProcess("Functions Loaded", 1, 1);
-    return false;
+    // A failed family reports no completion: only a finished or cancelled one does.
+    return FailFamily(e, "Functions");
   }
   if (CancelProcess("Functions Loaded", 1, 1))
     result = false;

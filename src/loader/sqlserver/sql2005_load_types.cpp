@@ -7,6 +7,8 @@
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/column.h"
+#include "model/sqlserver/sql_table.h"
 
 #include <fmt/format.h>
 
@@ -27,6 +29,34 @@ void TSQL2005Load::ReadTypeName(TUDT& Type) {
   Type.SetOwner(Str(2, TErrorState::esBad, fmt::format("Owner is Null in {}", Type.GetName()),
                     Type.GetOwner()));
   Type.SetPrincipal(Str(3, TErrorState::esIgnore, {}, Type.Principal()));
+}
+
+// The columns' query names a column's user type by name and schema rather than by id: each
+// column of a loaded type is given that type's id, so that the schema links the column to the
+// type (scripts rebuild and order a type's columns through the link).
+static void GiveColumnsTypeIds(TBaseList& Columns, const TBaseList& Types) {
+  for (TObject* item : Columns) {
+    auto* column = dynamic_cast<TColumn*>(item);
+    if (!column || column->UDTType >= 0 || column->UDTOwner.empty())
+      continue;
+    for (TObject* t : Types)
+      if (auto* type = dynamic_cast<TUDT*>(t); type && type->GetName() == column->GetDataType() &&
+                                                type->GetOwner() == column->UDTOwner) {
+        column->UDTType = type->ID();
+        // A column of a user type takes its size from the type, as a reloaded snapshot does.
+        column->SetRawSize(column->RawSize());
+        break;
+      }
+  }
+}
+
+static void GiveColumnsTheirTypeIds(TSQLSvrSchema& Schema) {
+  for (TObject* item : Schema.Tables())
+    if (auto* table = dynamic_cast<TBaseTable*>(item))
+      GiveColumnsTypeIds(table->Columns(), Schema.UDTs());
+  for (TObject* item : Schema.UDTs())
+    if (auto* type = dynamic_cast<TSQLUDT*>(item); type && type->Table())
+      GiveColumnsTypeIds(type->Table()->Columns(), Schema.UDTs());
 }
 
 bool TSQL2005Load::LoadUserDataTypes() {
@@ -119,6 +149,7 @@ bool TSQL2005Load::LoadUserDataTypes() {
     FConnect->FQ()->Close();
   }
   const bool skipped = FConnect->IsStopLoad("User Defined Type");
+  GiveColumnsTheirTypeIds(schema);
   schema.AssignUDTToObjects(/*KeepUDT=*/!skipped);
   if (skipped) {
     schema.UDTs().Clear();

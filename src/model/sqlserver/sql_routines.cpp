@@ -61,8 +61,8 @@ bool TSQL2005StoredProcedure::AddNumberedProcedure(int32_t Number, const std::st
     numbered->Assign(this);
     numbered->SetID(Number);
     numbered->SetDefinition(Text);
-    if (Text.empty())
-      numbered->Encrypted = true;
+    // A member's own text says whether it is readable, whatever its base procedure's says.
+    numbered->Encrypted = Text.empty();
     numbered->ProcedureType = TProcedureType::ptNumbered;
     FNumberedProcedures->Add(std::move(numbered));
   } catch (const std::exception&) {

@@ -18,6 +18,9 @@
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_replication.h"
 #include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_security.h"
+#include "mapping/data_map_list.h"
+#include "model/catalog.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_synonym.h"
@@ -31,6 +34,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -1314,6 +1318,678 @@ TEST_F(TSQL2005ModulesTest, AKeyWithoutItsProtectionCodeFailsTheLoadNamingIt) {
     Connection->SetConnection(&info);
     EXPECT_FALSE(Loader->LoadSchema());
     EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Alert));
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// View columns are read only by a data comparison; their failures and cancels end it as the
+// views' own do, and their xml, sparse and file-stream settings follow the server.
+TEST_F(TSQL2005ModulesTest, ViewColumnsKeepTheirXmlCollectionsAndTheirFailuresEndTheDataLoad) {
+  // The second column of vCustomers an xml DOCUMENT typed by a collection, the first CONTENT.
+  std::unique_ptr<TSchema> loaded = Load(
+      FixtureWith("Select vws.object_id",
+                  [](db::TFixtureEntry& E) {
+                    for (int row : {0, 1}) {
+                      E.Rows[row][23] = db::TDbCell{false, "65536"};
+                      E.Rows[row][24] = db::TDbCell{false, "DocSchema"};
+                      E.Rows[row][25] = db::TDbCell{false, "dbo"};
+                      E.Rows[row][32] = db::TDbCell{false, "XML"};
+                    }
+                    E.Rows[0][26] = db::TDbCell{false, "0"};
+                    E.Rows[1][26] = db::TDbCell{false, "1"};
+                    E.Rows[2][2] = db::TDbCell{};
+                  }),
+      /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  auto* view = Find<TSQLView>(schema.Views(), "vCustomers");
+  ASSERT_EQ(view->Columns().Count(), 2);
+  auto* content = dynamic_cast<TSQL2008Column*>(view->Columns()[0]);
+  auto* document = dynamic_cast<TSQL2008Column*>(view->Columns()[1]);
+  EXPECT_FALSE(content->IsXMLDocument);
+  EXPECT_EQ(content->CollectionName, "DocSchema");
+  EXPECT_EQ(content->CollectionOwner, "dbo");
+  EXPECT_EQ(content->CollectionID, 65536);
+  EXPECT_TRUE(document->IsXMLDocument);
+  // A column with no computed-column row: no expression, not persisted, and nothing told.
+  EXPECT_EQ(document->ComputedValue(), "");
+  EXPECT_FALSE(document->Persisted);
+  // A column without its name is told, and kept.
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Value Assign - ColName is Null in "));
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vOrderTotals")->Columns().Count(), 2);
+
+  // A failing column query fails the data load under the columns' own label.
+  Connection = Connect(FixtureWith("Select vws.object_id", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"Invalid column name 'is_sparse'", "42S22", 207};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadDataSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:View Columns - Invalid column name 'is_sparse'"));
+
+  // A cancel answered at the columns' progress report fails it too.
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  bool asked = false;
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+    if (Msg != "Loading View Columns")
+      return;
+    asked = true;
+    Status = TRunStatus::rsCancel;
+  };
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadDataSchema());
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(TSQL2005ModulesTest, AnAzureViewColumnIsOfItsServersClassAndHasNoFileStream) {
+  std::vector<db::TFixtureEntry> entries =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  db::TFixtureEntry xtp;
+  xtp.Sql = "SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');";
+  xtp.Columns = {db::TFieldDef{"IsXTPSupported", db::TFieldType::ftInteger, 0, 0, 0, {}}};
+  xtp.Rows = {{db::TDbCell{false, "1"}}};
+  entries.push_back(xtp);
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select vws.object_id", 0) == 0) {
+      // Whatever the filler column holds, the file-stream flag is not Azure's.
+      entry.Rows[0][29] = db::TDbCell{false, "1"};
+      entry.Rows[0][31] = db::TDbCell{false, "1"};
+    }
+  info.SetDatabase("AppDb");
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries), /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  ASSERT_EQ(schema.Views().Count(), 1);
+  auto* view = dynamic_cast<TSQLView*>(schema.Views()[0]);
+  ASSERT_EQ(view->Columns().Count(), 1);
+  auto* column = dynamic_cast<TSQLAzure12Column*>(view->Columns()[0]);
+  ASSERT_NE(column, nullptr);
+  EXPECT_TRUE(column->IsSparse);
+  EXPECT_FALSE(column->IsFilestream);
+}
+
+// The members of a numbered procedure are readable or not each by its own text.
+TEST_F(TSQL2005ModulesTest, NumberedMembersAreReadableByTheirOwnTextAndTheirFailuresAreTold) {
+  // The base text of usp_Numbered hidden: its first two members stay readable.
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select p.object_id", [](db::TFixtureEntry& E) { E.Rows[1][7] = db::TDbCell{}; }));
+  ASSERT_NE(loaded, nullptr);
+  auto* numbered = Find<TSQL2014StoredProcedure>(
+      dynamic_cast<TSQLSvrSchema&>(*loaded).Procedures(), "usp_Numbered");
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_TRUE(numbered->Encrypted);
+  ASSERT_EQ(numbered->NumberedProcedures().Count(), 3);
+  const auto member = [&](int I) {
+    return dynamic_cast<TSQL2005StoredProcedure*>(numbered->NumberedProcedures()[I]);
+  };
+  EXPECT_FALSE(member(0)->Encrypted);
+  EXPECT_THAT(member(1)->Definition(), HasSubstr("usp_Numbered"));
+  EXPECT_FALSE(member(1)->Encrypted);
+  EXPECT_TRUE(member(2)->Encrypted);
+  EXPECT_EQ(member(2)->ProcedureType, TProcedureType::ptNumbered);
+
+  // A server that refuses the view has no members to offer: the load goes on, nothing told.
+  loaded = Load(FixtureWith("Select np.object_id", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"Invalid object name 'sys.numbered_procedures'", "42S02", 208};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  numbered = Find<TSQL2014StoredProcedure>(dynamic_cast<TSQLSvrSchema&>(*loaded).Procedures(),
+                                           "usp_Numbered");
+  EXPECT_EQ(numbered->NumberedProcedures().Count(), 0);
+  EXPECT_EQ(numbered->ProcedureType, TProcedureType::ptSQL);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), Not(HasSubstr("Numbered Procedures")));
+
+  // A row that cannot be read once the members are open fails the load under their label.
+  Connection = Connect(FixtureWith("Select np.object_id", [](db::TFixtureEntry& E) {
+    E.Rows[1][1] = db::TDbCell{false, "two"};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Numbered Procedures - "));
+}
+
+TEST(TSQL2005ModuleStatements, FunctionsReadTheNullInputSettingFrom2008OnAndAlwaysAllObjects) {
+  for (const auto version : {TSQLServerVersion::sv9, TSQLServerVersion::svAZ,
+                             TSQLServerVersion::sv10, TSQLServerVersion::svAZ12,
+                             TSQLServerVersion::sv19}) {
+    TSQLCatalogContext context;
+    context.Version = version;
+    for (const bool system : {false, true}) {
+      context.LoadSystemObjects = system;
+      SCOPED_TRACE(testing::Message() << static_cast<int>(version) << system);
+      const std::string text = JoinCatalogLines(FunctionsStatement(context));
+      const bool later = version != TSQLServerVersion::sv9 && version != TSQLServerVersion::svAZ;
+      EXPECT_EQ(text.find("null_on_null_input") != std::string::npos, later);
+      EXPECT_THAT(text, HasSubstr("\nFrom sys.all_objects f WITH (NOLOCK)\n"));
+      EXPECT_EQ(text.find("AND CAST(Case When f.is_ms_shipped = 1 Then 1") != std::string::npos,
+                !system);
+    }
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AFailingFunctionQueryFailsTheLoadWithItsLabel) {
+  Connection = Connect(FixtureWith(
+      "Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date,\n",
+      [](db::TFixtureEntry& E) { E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208}; }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Functions - Invalid object name"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, TheFiringOrderIsReadOnlyWhenTheComparisonLooksAtIt) {
+  for (const bool ignore_order : {false, true}) {
+    SCOPED_TRACE(ignore_order);
+    options.SetOptionsType(TOptionsType::otSSComp);
+    options.CompareOptions()->IgnoreDML_TriggerOrder = ignore_order;
+    options.TableOptions()->IgnoreFileGroups = false;
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+    std::vector<db::TFixtureEntry> entries =
+        FixtureWith("Select t.object_id, t.name, t.parent_id, t.modify_date", [](db::TFixtureEntry& E) {
+          for (int row : {1, 2, 3}) {
+            E.Rows[row][16] = db::TDbCell{false, "10016"};
+            E.Rows[row][17] = db::TDbCell{false, "DML_EVENTS"};
+          }
+        });
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select t.object_id, t.name, t.parent_id, t.modify_date", 0) == 0)
+        entry.Sql = JoinCatalogLines(TriggersStatement(Context2019(), o));
+      else if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    auto* audit = dynamic_cast<TSQLTrigger*>(
+        Find<TSQLTable>(loaded->Tables(), "Customers")->Triggers()[0]);
+    EXPECT_EQ(audit->IsFirst, !ignore_order);
+    EXPECT_FALSE(audit->IsLast);
+    EXPECT_EQ(audit->GroupType, ignore_order ? 0 : 10016);
+    EXPECT_EQ(audit->GroupTypeDesc, ignore_order ? "" : "DML_EVENTS");
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AFailingCLRTriggerQueryFailsTheLoadWithItsLabel) {
+  Connection = Connect(FixtureWith(
+      "Select t.object_id, t.name, t.parent_id, p.name as parent_name",
+      [](db::TFixtureEntry& E) { E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208}; }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:CLR Triggers - Invalid object name"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, TableColumnsOfAnAliasTypeShowItsNameAndLinkItOnlyWhenTypesAreKept) {
+  for (const bool skipped : {false, true}) {
+    SCOPED_TRACE(skipped);
+    ObjectFilter = skipped ? "\"{User Defined Type}\"" : "";
+    std::vector<db::TFixtureEntry> entries;
+    if (skipped) {
+      // Without table types the columns and indexes of tables and views alone are read.
+      TSQLCatalogContext context = Context2019();
+      context.TotalFileGroups = 2;
+      context.AllowMemoryBased = true;
+      entries = WithStatement("Select Col.object_id", ColumnsStatement(context));
+      for (db::TFixtureEntry& entry : entries)
+        if (entry.Sql.rfind("Select idx.object_id", 0) == 0)
+          entry.Sql = JoinCatalogLines(IndexesStatement(context));
+        else if (entry.Sql.rfind("Select ic.object_id", 0) == 0)
+          entry.Sql = JoinCatalogLines(IndexColumnsStatement(context));
+    }
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    auto* phone = Find<TColumn>(Find<TSQLTable>(loaded->Tables(), "Customers")->Columns(), "Phone");
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->GetDataType(), "Phone");
+    EXPECT_EQ(phone->UDTOwner, "dbo");
+    if (skipped)
+      EXPECT_EQ(phone->UDT, nullptr) << "no column keeps a link to a removed type";
+    else
+      EXPECT_EQ(phone->UDT, Find<TUDT>(dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs(), "Phone"));
+  }
+}
+
+TEST(TSQL2005ModuleStatements, SqlServer2005TypesAreChosenByTheirSchemaAndTypeIds) {
+  TSQLCatalogContext context;
+  context.Version = TSQLServerVersion::sv9;
+  context.ObjectFilter = " AND (ISNULL(t.name,'') NOT LIKE 'tmp%' )";
+  const std::string alias = JoinCatalogLines(AliasTypesStatement(context));
+  EXPECT_THAT(alias, Not(HasSubstr("is_table_type")));
+  EXPECT_THAT(alias, HasSubstr("\nWhere t.schema_id != 4 and t.system_type_id != 240 and "
+                               "t.system_type_id != t.user_type_id\n AND (ISNULL(t.name,'') NOT "
+                               "LIKE 'tmp%' )\nOrder By t.user_type_id"));
+  EXPECT_THAT(JoinCatalogLines(CLRTypesStatement(context)),
+              HasSubstr("\nWHERE (ISNULL(t.name,'') NOT LIKE 'tmp%' )\nOrder By t.user_type_id"));
+  context.Version = TSQLServerVersion::svAZ;
+  EXPECT_THAT(JoinCatalogLines(AliasTypesStatement(context)),
+              HasSubstr(", t.is_table_type\nFrom sys.types t WITH (NOLOCK)"));
+  EXPECT_THAT(JoinCatalogLines(CLRTypesStatement(context)),
+              HasSubstr("\nWhere t.is_user_defined = 1 AND (ISNULL(t.name,'') NOT LIKE 'tmp%' )\n"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Grants on the database, on principals, schemas, types and catalogs hang on what they
+// concern, each with the class word its script names.
+TEST_F(TSQL2005ModulesTest, GrantsOnPrincipalsSchemasTypesAndCatalogsNameTheirClass) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  const auto& plain = dynamic_cast<TSQLSvrSchema&>(*first);
+  const auto id_of = [](const TBaseList& List, const std::string& Name) {
+    auto* object = Find<TBaseObject>(List, Name);
+    EXPECT_NE(object, nullptr) << Name;
+    return object ? std::to_string(object->ID()) : std::string("0");
+  };
+  const std::string user = id_of(plain.Users(), "cert_user");
+  const std::string app_role = id_of(plain.Roles(), "AppReader");
+  const std::string reporting = id_of(plain.Roles(), "reporting");
+  const std::string phone = id_of(plain.UDTs(), "Phone");
+  const std::string catalog = std::to_string(dynamic_cast<TBaseObject*>(plain.Catalogs()[0])->ID());
+  const auto row = [](std::vector<std::string> Cells) {
+    std::vector<db::TDbCell> cells;
+    for (const std::string& cell : Cells)
+      cells.push_back(db::TDbCell{false, cell});
+    return cells;
+  };
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select dp.class", [&](db::TFixtureEntry& E) {
+    // class, type, state, grantee id, grantee type, grantee, major id, securable principal's
+    // type, minor id, object type, view column, permission, state text
+    E.Rows.push_back(row({"0", "CRVW", "G", reporting, "R", "reporting", "0", "", "0", "", "",
+                          "CREATE VIEW", "GRANT"}));
+    E.Rows.push_back(row({"4", "IM", "G", "5", "S", "app_user", user, "S", "0", "", "",
+                          "IMPERSONATE", "GRANT"}));
+    E.Rows.push_back(row({"4", "AL", "D", "5", "S", "app_user", app_role, "A", "0", "", "",
+                          "ALTER", "DENY"}));
+    E.Rows.push_back(row({"4", "VW", "G", "5", "S", "app_user", reporting, "R", "0", "", "",
+                          "VIEW DEFINITION", "GRANT"}));
+    E.Rows.push_back(row({"6", "RF", "G", "6", "R", "reporting", phone, "", "0", "", "",
+                          "REFERENCES", "GRANT"}));
+    E.Rows.push_back(row({"23", "RF", "W", "6", "R", "reporting", catalog, "", "0", "", "",
+                          "REFERENCES", "GRANT_WITH_GRANT_OPTION"}));
+    // A grant on a rule is not kept.
+    E.Rows.push_back(row({"1", "RF", "G", "6", "R", "reporting", "960", "", "0", "R ", "",
+                          "REFERENCES", "GRANT"}));
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  const auto grants = [](const TBaseList& Permissions) {
+    std::vector<std::string> texts;
+    for (TObject* item : Permissions) {
+      auto* p = dynamic_cast<TSQL2005Permission*>(item);
+      texts.push_back(p->ActionName + " " + std::to_string(p->ProtectType) + " " + p->User + " " +
+                      p->OwnerClass + (p->IncludeOwner ? " owned" : "") +
+                      (p->DatabasePermission ? " database" : ""));
+    }
+    return texts;
+  };
+  auto* sales = Find<TDBSchema>(schema.Schemas(), "sales");
+  ASSERT_NE(sales, nullptr);
+  EXPECT_EQ(sales->ID(), 5);
+  EXPECT_THAT(grants(sales->Permissions()),
+              ::testing::ElementsAre("SELECT 205 reporting SCHEMA"));
+  EXPECT_THAT(grants(Find<TSQL2005User>(schema.Users(), "cert_user")->Permissions()),
+              ::testing::ElementsAre("IMPERSONATE 205 app_user USER"));
+  EXPECT_THAT(grants(Find<TSQL2005Role>(schema.Roles(), "AppReader")->Permissions()),
+              ::testing::ElementsAre("ALTER 206 app_user APPLICATION ROLE"));
+  EXPECT_THAT(grants(Find<TSQL2005Role>(schema.Roles(), "reporting")->Permissions()),
+              ::testing::UnorderedElementsAre("CREATE VIEW 205 reporting  database",
+                                              "VIEW DEFINITION 205 app_user ROLE"));
+  EXPECT_THAT(grants(Find<TSQL2005UDT>(schema.UDTs(), "Phone")->Permissions()),
+              ::testing::ElementsAre("REFERENCES 205 reporting TYPE owned"));
+  EXPECT_THAT(grants(dynamic_cast<TCatalog*>(schema.Catalogs()[0])->Permissions()),
+              ::testing::ElementsAre("REFERENCES 204 reporting FULLTEXT CATALOG"));
+  for (TObject* item : schema.Rules())
+    if (auto* rule = dynamic_cast<TGeneralDefinition*>(item)) {
+      EXPECT_EQ(rule->Permissions().Count(), 0);
+    }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, DboCountsAsAUserSchemaOnlyWhenTheComparisonLooksAtIt) {
+  // Without compare options dbo is a system schema.
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(Find<TDBSchema>(dynamic_cast<TSQLSvrSchema&>(*loaded).Schemas(), "dbo")->IsSystem);
+  for (const bool ignore_dbo : {false, true}) {
+    SCOPED_TRACE(ignore_dbo);
+    options.SetOptionsType(TOptionsType::otSSComp);
+    options.TableOptions()->IgnoreFileGroups = false;
+    auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.CompareOptions());
+    ASSERT_NE(compare, nullptr);
+    compare->IgnoreDBO = ignore_dbo;
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = compare->IgnoreDiagramProperties;
+    loaded = Load(WithCompareStatements(o));
+    ASSERT_NE(loaded, nullptr);
+    const TBaseList& schemas = dynamic_cast<TSQLSvrSchema&>(*loaded).Schemas();
+    EXPECT_EQ(Find<TDBSchema>(schemas, "dbo")->IsSystem, ignore_dbo);
+    // The other built-in schemas stay system schemas, the user's own stay not.
+    EXPECT_TRUE(Find<TDBSchema>(schemas, "sys")->IsSystem);
+    EXPECT_FALSE(Find<TDBSchema>(schemas, "sales")->IsSystem);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Properties of schemas, principals, types and routine parts hang on what they describe, with
+// the kind words their scripts use; properties of what the model does not hold are dropped.
+TEST_F(TSQL2005ModulesTest, PropertiesOfSchemasPrincipalsTypesAndRoutinePartsNameTheirKind) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  const auto& plain = dynamic_cast<TSQLSvrSchema&>(*first);
+  const auto id_of = [](const TBaseList& List, const std::string& Name) {
+    auto* object = Find<TBaseObject>(List, Name);
+    EXPECT_NE(object, nullptr) << Name;
+    return object ? std::to_string(object->ID()) : std::string("0");
+  };
+  const std::string user = id_of(plain.Users(), "cert_user");
+  const std::string role = id_of(plain.Roles(), "reporting");
+  const std::string phone = id_of(plain.UDTs(), "Phone");
+  const std::string score = id_of(plain.Functions(), "fnScore");
+  // name, value, class, id, type, object, parent, trigger, event, column, parameter, index,
+  // object's own type, value type; "-" is a Null
+  const auto row = [](std::vector<std::string> Cells) {
+    std::vector<db::TDbCell> cells;
+    for (const std::string& cell : Cells)
+      cells.push_back(cell == "-" ? db::TDbCell{} : db::TDbCell{false, cell});
+    return cells;
+  };
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select ep.name", [&](db::TFixtureEntry& E) {
+    E.Rows.push_back(row({"MS_Description", "Sales area", "3", "5", "", "-", "-", "-", "-", "-",
+                          "-", "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Signs", "4", user, "", "-", "-", "-", "-", "-", "-",
+                          "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Readers", "4", role, "", "-", "-", "-", "-", "-",
+                          "-", "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "A phone", "6", phone, "", "-", "-", "-", "-", "-",
+                          "-", "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Input", "2", score, "FN", "fnScore", "-", "-", "-",
+                          "-", "@Value", "-", "FN", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "Result", "1", score, "FN", "fnScore", "-", "-", "-",
+                          "Score", "-", "-", "FN", "nvarchar"}));
+    E.Rows.push_back(row({"MS_DiagramPaneCount", "1", "1", "201", "V ", "vCustomers", "-", "-",
+                          "-", "-", "-", "-", "V ", "int"}));
+    // A filegroup (no partition scheme of that id) and a database file are not kept.
+    E.Rows.push_back(row({"MS_Description", "Data", "20", "1", "", "-", "-", "-", "-", "-", "-",
+                          "-", "-", "nvarchar"}));
+    E.Rows.push_back(row({"MS_Description", "File", "22", "1", "", "-", "-", "-", "-", "-", "-",
+                          "-", "-", "nvarchar"}));
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  const auto texts = [](const TBaseList& Properties) {
+    std::vector<std::string> found;
+    for (TObject* item : Properties) {
+      auto* p = dynamic_cast<TExtendedProperty*>(item);
+      found.push_back(p->OwnerType + "/" + p->TypeDesc + ":" + p->OwnerName + "@" + p->Parent +
+                      "(" + p->ParentType + ")=" + p->PropValue.ToString());
+    }
+    return found;
+  };
+  EXPECT_THAT(texts(Find<TDBSchema>(schema.Schemas(), "sales")->Properties()),
+              ::testing::ElementsAre("Schema/Schema:sales@()=Sales area"));
+  EXPECT_THAT(texts(Find<TSQL2005User>(schema.Users(), "cert_user")->Properties()),
+              ::testing::ElementsAre("User/User:cert_user@()=Signs"));
+  // A role's property also says "User".
+  EXPECT_THAT(texts(Find<TSQL2005Role>(schema.Roles(), "reporting")->Properties()),
+              ::testing::ElementsAre("User/User:reporting@()=Readers"));
+  EXPECT_THAT(texts(Find<TSQL2005UDT>(schema.UDTs(), "Phone")->Properties()),
+              ::testing::ElementsAre("Type/Type:Phone@()=A phone"));
+  EXPECT_THAT(texts(Find<TSQLUserFunction>(schema.Functions(), "fnScore")->Properties()),
+              ::testing::UnorderedElementsAre("Function/Function:fnScore@()=Doubles",
+                                              "Parameter/Parameter:@Value@fnScore(Function)=Input",
+                                              "Column/Column:Score@fnScore(Function)=Result"));
+  // Diagram properties are kept unless SQL Server compare options leave them out.
+  EXPECT_THAT(texts(Find<TSQLView>(schema.Views(), "vCustomers")->Properties()),
+              ::testing::Contains("View/View:vCustomers@()=1"));
+  for (TObject* item : schema.PartitionSchemes())
+    if (auto* scheme = dynamic_cast<TGeneralDefinition*>(item)) {
+      EXPECT_EQ(scheme->Properties().Count(), 0);
+    }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, FailingTypeAndSchemaQueriesFailTheLoadWithTheirLabels) {
+  struct TCase {
+    const char* Prefix;
+    const char* Label;
+  } cases[] = {
+      {"Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, t.system_type_id",
+       "Within:UDTs - Invalid object name"},
+      {"Select s.schema_id", "Within:Schema - Invalid object name"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    Connection = Connect(FixtureWith(c.Prefix, [](db::TFixtureEntry& E) {
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Label));
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, ASkippedSchemaFamilyLeavesNoNamesForTheTranslator) {
+  ObjectFilter = "{Schema}";
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  ASSERT_NE(schema.GetFuncMapList(), nullptr);
+  EXPECT_LT(schema.GetFuncMapList()->SchemaList().IndexOf("sales"), 0);
+  if (Loader->SchemaList()) {
+    EXPECT_LT(Loader->SchemaList()->IndexOf("sales"), 0);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Grants on assemblies, collections, broker objects, keys and certificates name their class
+// and are held by the securable; only collections belong to a schema.
+TEST_F(TSQL2005ModulesTest, GrantsOnDatabaseLevelSecurablesAreHeldByThem) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  const auto& plain = dynamic_cast<TSQLSvrSchema&>(*first);
+  struct TCase {
+    const char* Class;
+    std::function<const TBaseList&(const TSQLSvrSchema&)> List;
+    const char* Expected;
+  } cases[] = {
+      {"5", [](auto& S) -> auto& { return S.Assemblies(); }, "CONTROL ASSEMBLY"},
+      {"10", [](auto& S) -> auto& { return S.XMLSchemaCollections(); }, "CONTROL XML SCHEMA COLLECTION owned"},
+      {"15", [](auto& S) -> auto& { return S.MessageTypes(); }, "CONTROL MESSAGE TYPE"},
+      {"16", [](auto& S) -> auto& { return S.Contracts(); }, "CONTROL CONTRACT"},
+      {"17", [](auto& S) -> auto& { return S.Services(); }, "CONTROL SERVICE"},
+      {"18", [](auto& S) -> auto& { return S.RemoteServiceBindings(); }, "CONTROL REMOTE SERVICE BINDING"},
+      {"19", [](auto& S) -> auto& { return S.Routes(); }, "CONTROL ROUTE"},
+      {"24", [](auto& S) -> auto& { return S.SymmetricKeys(); }, "CONTROL SYMMETRIC KEY"},
+      {"25", [](auto& S) -> auto& { return S.Certificates(); }, "CONTROL CERTIFICATE"},
+      {"26", [](auto& S) -> auto& { return S.AsymmetricKeys(); }, "CONTROL ASYMMETRIC KEY"},
+  };
+  std::vector<std::string> ids;
+  for (const TCase& c : cases) {
+    ASSERT_GT(c.List(plain).Count(), 0) << c.Expected;
+    ids.push_back(std::to_string(dynamic_cast<TBaseObject*>(c.List(plain)[0])->ID()));
+  }
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select dp.class", [&](db::TFixtureEntry& E) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      std::vector<db::TDbCell> cells;
+      for (const std::string& cell : {std::string(cases[i].Class), std::string("CL"),
+                                      std::string("G"), std::string("6"), std::string("R"),
+                                      std::string("reporting"), ids[i], std::string(),
+                                      std::string("0"), std::string(), std::string(),
+                                      std::string("CONTROL"), std::string("GRANT")})
+        cells.push_back(db::TDbCell{false, cell});
+      E.Rows.push_back(cells);
+    }
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    auto* securable = dynamic_cast<TGeneralDefinition*>(c.List(schema)[0]);
+    ASSERT_NE(securable, nullptr);
+    ASSERT_EQ(securable->Permissions().Count(), 1);
+    auto* p = dynamic_cast<TSQL2005Permission*>(securable->Permissions()[0]);
+    EXPECT_EQ(p->ActionName + " " + p->OwnerClass + (p->IncludeOwner ? " owned" : ""), c.Expected);
+    EXPECT_EQ(p->User, "reporting");
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AFailedModuleFamilyReportsNoCompletionAndACancelledOneDoes) {
+  struct TCase {
+    const char* Prefix;
+    const char* Completion;
+  } cases[] = {
+      {"Select v.object_id", "Views Loaded"},
+      {"Select p.object_id", "Procedures Loaded"},
+      {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date,\n",
+       "Functions Loaded"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Completion);
+    for (const bool fail : {true, false}) {
+      std::vector<std::string> seen;
+      Connection = Connect(fail ? FixtureWith(c.Prefix,
+                                              [](db::TFixtureEntry& E) {
+                                                E.Error = db::TDbErrorInfo{"Invalid object name",
+                                                                           "42S02", 208};
+                                              })
+                                : Fixture());
+      Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+      Loader->LoadOptions = &options;
+      Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+      const std::string progress =
+          std::string("Loading ") + std::string(c.Completion).substr(0, std::string(c.Completion).find(' '));
+      Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+        seen.push_back(Msg);
+        if (!fail && Msg == progress)
+          Status = TRunStatus::rsCancel;
+      };
+      Connection->SetConnection(&info);
+      EXPECT_FALSE(Loader->LoadSchema());
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), c.Completion), fail ? 0 : 1) << fail;
+    }
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AnEventNotificationsPropertyIsFoundByItsNameWithItsQueue) {
+  std::unique_ptr<TSchema> first = Load();
+  ASSERT_NE(first, nullptr);
+  auto* plain = Find<TEventNotification>(dynamic_cast<TSQLSvrSchema&>(*first).EventNotifications(),
+                                         "DbDdlNotify");
+  ASSERT_NE(plain, nullptr);
+  const std::string id = std::to_string(plain->ID());
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select ep.name", [&](db::TFixtureEntry& E) {
+    std::vector<db::TDbCell> cells;
+    for (const char* cell : {"MS_Description", "Schema changes", "1", "", "", "-", "-", "-",
+                             "DbDdlNotify", "-", "-", "-", "-", "nvarchar"})
+      cells.push_back(std::string(cell) == "-" ? db::TDbCell{} : db::TDbCell{false, cell});
+    cells[3] = db::TDbCell{false, id};
+    E.Rows.push_back(cells);
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto* notification = Find<TEventNotification>(
+      dynamic_cast<TSQLSvrSchema&>(*loaded).EventNotifications(), "DbDdlNotify");
+  ASSERT_EQ(notification->Properties().Count(), 1);
+  auto* p = dynamic_cast<TExtendedProperty*>(notification->Properties()[0]);
+  EXPECT_EQ(p->OwnerType, "Event Notification");
+  EXPECT_EQ(p->TypeDesc, "Event Notification");
+  EXPECT_EQ(p->OwnerName, "DbDdlNotify");
+  EXPECT_EQ(p->ParentType, "Queue");
+  EXPECT_EQ(p->Parent, notification->QueueName);
+  EXPECT_EQ(p->ParentOwner, notification->QueueOwner);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The schemas to include are matched against the owning principal's name when system
+// databases are loaded, else against the schema's own name.
+TEST_F(TSQL2005ModulesTest, TheSchemaIncludeTestsTheOwnerOnlyWhenSystemDatabasesAreLoaded) {
+  for (const bool system : {false, true}) {
+    SCOPED_TRACE(system);
+    info.SetSchemaToInclude("'sales'");
+    info.LoadSystemDatabases = system;
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    // The recorded catalog answers the unfiltered statements only: the load stops at the
+    // schemas, whose statement is what this test reads.
+    EXPECT_FALSE(Loader->LoadSchema());
+    const std::vector<std::string> sent = Sent("Select s.schema_id");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_THAT(sent[0], HasSubstr(system ? "(dp.name," : "(s.name,"));
+    EXPECT_THAT(sent[0], HasSubstr(" IN ("));
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Schema - "));
   }
 }
 
