@@ -35,6 +35,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -353,7 +354,14 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
     }
   }
 
-  TRowCheckRows shape{rows, [&](const std::string& Column) { return value_of.count(LowerCaseAscii(Column)) != 0; },
+  // The copied rows come under their new names as aliases of a derived table, and the server
+  // strips an alias's leading blanks: a key or check over such a column is left to the copy,
+  // whose failure drops its copy table and stops the script before the old table goes.
+  TRowCheckRows shape{rows,
+                      [&](const std::string& Column) {
+                        return !Column.empty() && !std::isspace(static_cast<unsigned char>(Column.front())) &&
+                               value_of.count(LowerCaseAscii(Column)) != 0;
+                      },
                       "of the rebuilt table"};
   AddKeyRowChecks(*this, *table, *TargetTable, shape, nullptr, checks);
   return checks;
