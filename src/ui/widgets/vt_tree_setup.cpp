@@ -127,6 +127,11 @@ void TVTTreeSetup::PaintGridLines(QPainter& Painter) const {
 }
 
 bool TVTTreeSetup::eventFilter(QObject* Watched, QEvent* Event) {
+  // Only these events move or repaint the layer. Any other may come while the view is being
+  // destroyed (its children go last), when the view is no longer a tree view to look at.
+  const QEvent::Type type = Event->type();
+  if (type != QEvent::Resize && type != QEvent::Paint && type != QEvent::Move)
+    return QObject::eventFilter(Watched, Event);
   if (FView && FLines) {
     if (Watched == FView->viewport() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Paint)) {
       if (FLines->geometry() != FView->viewport()->rect())

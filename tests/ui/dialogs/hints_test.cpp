@@ -438,17 +438,21 @@ TEST_F(HintsTest, APausedControllerShowsOnlyExecuteHints) {
   controller.SetPaused(true);
   // Any hint dialog that shows is counted and closed, so that a fault cannot hang the test.
   int shown = 0;
+  // The watch holds itself only weakly (a strong hold would never be freed), and a timer still
+  // pending when the test has moved on finds it stopped.
   auto watch = std::make_shared<std::function<void()>>();
-  bool watching = true;
-  *watch = [&, watch] {
-    if (!watching)
+  auto watching = std::make_shared<bool>(true);
+  std::weak_ptr<std::function<void()>> again = watch;
+  *watch = [this, &shown, watching, again] {
+    if (!*watching)
       return;
     if (TfStdDlg* dialog = Dlg().DialogForm(); dialog && dialog->isVisible() && !dialog->property("counted").toBool()) {
       dialog->setProperty("counted", true);
       ++shown;
       dialog->close();
     }
-    QTimer::singleShot(5, *watch);
+    if (const auto next = again.lock())
+      QTimer::singleShot(5, *next);
   };
   QTimer::singleShot(0, *watch);
   controller.DoActiveForm(&FMain);
@@ -460,7 +464,7 @@ TEST_F(HintsTest, APausedControllerShowsOnlyExecuteHints) {
   sales->show();
   controller.DoActiveForm(sales);
   test::ProcessEventsUntil([] { return false; }, 300);
-  watching = false;
+  *watching = false;
   EXPECT_EQ(shown, 0);
   EXPECT_TRUE(sales->Answers.empty()) << "no setting question";
   for (int index = 0; index < 4; ++index)
