@@ -93,9 +93,13 @@ void TBaseDataCompareOptions::LoadDefaults() {
        "Ignore case when comparing Sort Key (Primary Key) character data type columns."},
       {THelpLevel::hlItem, "RightTrimColumns",
        "Trim any trailing spaces from character data type columns."},
+      // The comparison merges the two sides' rows in one order, by code point: a key sorted
+      // by the database's own collation would pair the wrong rows, so character keys always
+      // sort by a binary collation and the option can only say so.
       {THelpLevel::hlItem, "ForceBinaryCollation",
-       "Force character data types to be sorted using Binary collation, a case sensitive "
-       "collation, overriding any default collation."},
+       "Character key columns are always sorted using a Binary collation, a case sensitive "
+       "collation, overriding any default collation, so that both sides are read in the order "
+       "the comparison pairs their rows. This option no longer changes the order."},
       {THelpLevel::hlItem, "ConvertToCRLF",
        "Convert stand-alone ASCII Characters for Carriage Return (0x13) and Linefeed (0x10) to "
        "a CRLF (0x13 0x10) combination for compare only."},

@@ -142,9 +142,12 @@ struct TColumnMapping {
 
   void NoData(int S) {
     TColumn& sc = *Src[static_cast<std::size_t>(S)];
-    if (!Copyable(sc) || sc.Nullable || !sc.DefaultValue.empty() ||
-        (sc.Identity && IdentityCounts)) {
+    if (!Copyable(sc) || sc.Nullable || !sc.DefaultValue.empty()) {
       sc.Keep = false;
+      return;
+    }
+    if (sc.Identity && IdentityCounts) {
+      sc.Keep = Engine.AssignIdentityTransfer(sc);
       return;
     }
     sc.Keep = Engine.AssignTransferDefault(sc);

@@ -225,6 +225,10 @@ public:
   virtual bool CanTransferColumnData(TColumn&, TColumn&) { return false; }
   virtual bool CheckColumnTransfer(TColumn&) { return true; }
   virtual bool AssignTransferDefault(TColumn&) { return false; }
+  /// The value a rebuild inserts into a new identity column that is NOT NULL and has no data:
+  /// none (the column is left out of the copy and the identity numbers the rows) unless the
+  /// target cannot generate its values; then true, with the column's TargetName set.
+  virtual bool AssignIdentityTransfer(TColumn&) { return false; }
   virtual bool BuildTransferCast(TColumn&, TColumn&) { return false; }
   virtual bool SameValueText(const std::string& DataType, const std::string& BaseType,
                              const std::string& OtherDataType, const std::string& OtherBaseType);

@@ -485,6 +485,12 @@ TEST(OptionClasses, HelpLookups) {
       {"TMySQLDataScriptOptions", false, "Default_AutoDelete", "", ""},
       {"TMySQLDataScriptOptions", false, "StopOnErrors", "Script processor will stop...", ""},
       {"TBaseDataExportOptions", false, "NullAs", "A Null value is replaced...", ""},
+      // Keys sort by code point whatever the option says: its help text tells so.
+      {"TSQLDataCompareOptions", false, "ForceBinaryCollation",
+       "Character key columns are always sorted using a Binary collation, a case sensitive "
+       "collation, overriding any default collation, so that both sides are read in the order "
+       "the comparison pairs their rows. This option no longer changes the order.",
+       ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Class) + " / " + c.LookUp);

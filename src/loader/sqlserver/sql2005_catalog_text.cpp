@@ -220,7 +220,7 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
 // 11 allow_page_locks, 12 is_disabled, 13 no_recompute, 14 data space name, 15 has_filter,
 // 16 filter_definition, 17 data_compression; sv19+: 18 optimize_for_sequential_key;
 // 19 xml index: secondary_type_desc, 20 primary xml index name; 21 hash bucket_count;
-// sv25/AZ12: 22 vector metric, 23 vector type.
+// sv25/AZ12: 22 vector metric, 23 vector type; 24 partition_number; sv22+: 25 xml_compression.
 std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   const bool sv10 = In(C, VS::vs10AndLater);
   std::vector<std::string> l = {
@@ -239,6 +239,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
                                      : ", null as distance_metric, null as vector_index_type");
   // One row per partition: each partition keeps its own compression.
   l.push_back(sv10 ? ", par.partition_number" : ", null as partition_number");
+  if (In(C, VS::vs22AndLater))
+    l.push_back(", par.xml_compression");
   l.insert(l.end(),
            {"From sys.indexes idx WITH (NOLOCK)",
             "Inner Join sys.objects obj WITH (NOLOCK) On idx.object_id = obj.object_id",

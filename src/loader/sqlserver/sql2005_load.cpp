@@ -135,6 +135,31 @@ bool TSQL2005Load::Prepare() {
   return !StopLoad;
 }
 
+void TSQL2005Load::ProbeExtendedProperties(TSQLSvrSchema& Schema) {
+  if (!InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ)) {
+    Schema.IgnoreExtendedProperties = true;
+    return;
+  }
+  // A login that may not read the properties loads without them; later queries ask first.
+  try {
+    OpenLines({"Select Count(*) From sys.extended_properties WITH (NOLOCK)"});
+  } catch (const std::exception&) {
+    Schema.IgnoreExtendedProperties = true;
+  }
+  FConnect->FQ()->Close();
+}
+
+void TSQL2005Load::ReadDatabaseFilename(TSQLSvrSchema& Schema) {
+  try {
+    OpenLines({"Select physical_name From sys.database_files WHERE file_id=1"});
+    if (!FConnect->FQ()->Eof() && !IsNull(0))
+      Schema.DatabaseFilename = Str(0);
+  } catch (const std::exception&) {
+    Schema.DatabaseFilename = "Unknown filename";
+  }
+  FConnect->FQ()->Close();
+}
+
 bool TSQL2005Load::LoadSchema() {
   if (!CheckSQLLoadConnect(*this, FConnect, FConnectInfo))
     return false;
@@ -159,16 +184,7 @@ bool TSQL2005Load::LoadSchema() {
                TErrorState::esWarning, "Schema");
       schema.InCompatMode = true;
     }
-    if (InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ)) {
-      try {
-        OpenLines({"Select Count(*) From sys.extended_properties WITH (NOLOCK)"});
-      } catch (const std::exception&) {
-        schema.IgnoreExtendedProperties = true;
-      }
-      FConnect->FQ()->Close();
-    } else {
-      schema.IgnoreExtendedProperties = true;
-    }
+    ProbeExtendedProperties(schema);
     try {
       OpenLines({"SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported'),        "
                  "DatabasePropertyEx(Db_Name(), 'IsPublished'),        "
@@ -183,14 +199,7 @@ bool TSQL2005Load::LoadSchema() {
     }
     FConnect->FQ()->Close();
     if (InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ)) {
-      try {
-        OpenLines({"Select physical_name From sys.database_files WHERE file_id=1"});
-        if (!FConnect->FQ()->Eof() && !IsNull(0))
-          schema.DatabaseFilename = Str(0);
-      } catch (const std::exception&) {
-        schema.DatabaseFilename = "Unknown filename";
-      }
-      FConnect->FQ()->Close();
+      ReadDatabaseFilename(schema);
       if (auto* s2008 = dynamic_cast<TSQL2008Schema*>(&schema)) {
         s2008->ChangeTrackDB = FConnect->ChangeTrackDB;
         s2008->CT_Auto_Cleanup = FConnect->CT_Auto_Cleanup;
@@ -353,9 +362,36 @@ bool TSQL2005Load::LoadDataSchema() {
       }
       schema->ServerName = FConnectInfo->ServerName();
       schema->DatabaseName = FConnectInfo->Database();
+      if (FVersion != svAZ && FVersion != svAZ12) {
+        schema->DefaultFilePath = ServerFolder(FConnect->DefaultFilePath());
+        schema->DefaultLogPath = ServerFolder(FConnect->DefaultLogPath());
+      }
       SetSchema(std::move(schema));
     }
-    SqlSchema().SchemaVersion = FVersion;
+    if (StopLoad)
+      return Fail();
+    TSQLSvrSchema& schema = SqlSchema();
+    ProbeExtendedProperties(schema);
+    if (InVersionSet(FVersion, TSQLVersionSet::vs9OnPremises)) {
+      ReadDatabaseFilename(schema);
+      schema.SetDatabaseCollation(FConnect->DatabaseCollation());
+      // The data spaces name the groups and schemes of the tables and keys a data script
+      // builds on, whatever the file-group option says.
+      if (!LoadDataSpaces())
+        return Fail();
+    } else {
+      schema.DatabaseFilename.clear();
+    }
+    schema.SchemaVersion = FVersion;
+    if (FVersion == svAZ12) {
+      try {
+        OpenLines({"SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');"});
+        schema.SetAllowMemoryBased(!FConnect->FQ()->Eof() && !IsNull(0) && Int(0, 0) == 1);
+      } catch (const std::exception&) {
+        schema.SetAllowMemoryBased(false);
+      }
+      FConnect->FQ()->Close();
+    }
     if (!RunSteps(/*DataLoad=*/true))
       return Fail();
     const TSQLServerVersion compat = FConnect->DBCompatLevel();
@@ -366,6 +402,9 @@ bool TSQL2005Load::LoadDataSchema() {
     AddAlert(e.what(), TErrorState::esBad, "Data Schema Loader");
     return Fail();
   }
+  // The data comparison renames definitions through the schema's function map, as the schema
+  // comparison does.
+  HandNamesToFunctionMap();
   if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
     AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,
              "Schema Generation");

@@ -249,6 +249,10 @@ private:
   friend class TSQL2005LoadTest;
 
   bool Prepare();
+  /// The preparation both drivers share: whether extended properties can be read, and the
+  /// database's primary file name.
+  void ProbeExtendedProperties(TSQLSvrSchema& Schema);
+  void ReadDatabaseFilename(TSQLSvrSchema& Schema);
   void TraceFamily(TSQL2005Trace Id) { AddTraceTo(static_cast<int32_t>(Id), THLog); }
   bool RunSteps(bool DataLoad);
   bool Fail();

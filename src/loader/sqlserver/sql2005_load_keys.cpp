@@ -46,9 +46,11 @@ template <class T> static std::unique_ptr<T> NewItem(const TBaseList& List) {
   return std::unique_ptr<T>(static_cast<T*>(object.release()));
 }
 
-static std::unique_ptr<TConstraintCol> KeyColumn(const std::string& Name, bool Descending) {
+static std::unique_ptr<TConstraintCol> KeyColumn(const std::string& Name, bool Descending,
+                                                 int32_t Position) {
   auto column = std::make_unique<TConstraintCol>();
   column->ColName = Name;
+  column->ColPos = Position;
   column->SortDir = Descending ? TSortDirection::sdDesc : TSortDirection::sdAsc;
   return column;
 }
@@ -78,6 +80,37 @@ static TGridLevel GridLevel(int32_t Cells) {
   }
 }
 
+/// The index class of a server version: properties a version adds are compared and saved only
+/// on the class that publishes them, whatever class the owning list was made with.
+static const TClass& IndexClassOf(TSQLServerVersion Version) {
+  using enum TSQLServerVersion;
+  switch (Version) {
+  case sv9: return TSQL2005Index::StaticClass();
+  case svAZ: return TSQLAZIndex::StaticClass();
+  case sv10: return TSQL2008Index::StaticClass();
+  case sv11: return TSQL2012Index::StaticClass();
+  case sv14:
+  case sv16:
+  case sv17: return TSQL2014Index::StaticClass();
+  case sv19:
+  case sv22: return TSQL2019Index::StaticClass();
+  default: return TSQL2025Index::StaticClass();
+  }
+}
+
+/// A new index for List on Version: the version's class, or the list's own where that is a
+/// more particular kind of it (an Azure table's index keeps its conversion rules).
+static std::unique_ptr<TSQLIndex> NewIndexFor(const TBaseList& List, TSQLServerVersion Version) {
+  const TClass& version_class = IndexClassOf(Version);
+  const TClass& made = List.StoreClass().InheritsFrom(version_class) ? List.StoreClass()
+                                                                     : version_class;
+  std::unique_ptr<TObject> object = TBaseList::GetNewObject(made);
+  if (!dynamic_cast<TSQLIndex*>(object.get()))
+    throw std::logic_error(fmt::format("the list \"{}\" holds no objects of the loaded kind",
+                                       List.ListName));
+  return std::unique_ptr<TSQLIndex>(static_cast<TSQLIndex*>(object.release()));
+}
+
 // The loaded index or key object of one (table, index id), where its columns go.
 struct TKeyTarget {
   TConstraintObject* Object = nullptr;
@@ -89,6 +122,9 @@ struct TKeyTarget {
   /// kept without file groups was taken.
   TBaseList* Partitions = nullptr;
   bool PartitionTaken = false;
+  /// Whether a column of the index is its first key column: the partition entries of an
+  /// index whose columns are all outside its key (a columnstore index) say nothing.
+  bool HasFirstKey = false;
 };
 
 /// The table as a graph node or edge table of 2017 and later, or nil.
@@ -267,6 +303,9 @@ bool TSQL2005Load::LoadIndexes() {
         continue;
       }
       const int32_t type = Int(3, 0);
+      // The first Azure generation has no XML indexes to script.
+      if (type == 3 && FVersion == TSQLServerVersion::svAZ)
+        continue;
       const bool spatial_row = type == 4;
       const bool unique_row = Bool(6) && table;
       // The identifying values, each told by the kind of object the row makes when Null.
@@ -330,15 +369,17 @@ bool TSQL2005Load::LoadIndexes() {
       if (const TSQL2017Table* graph = GraphTableOf(table);
           graph && graph->IsGraphEdge && graph->Columns().Count() == 0)
         continue;
-      auto index = NewItem<TSQLIndex>(owner_indexes);
+      auto index = NewIndexFor(owner_indexes, FVersion);
       index->SetIndexName(name);
-      index->ID = index_id;
+      // The index's ID is its owner's object id; the index's own number is IndexID.
+      index->ID = owner_id;
       index->IndexID = index_id;
       index->IndexType = primary ? TIndexType::itPrimary : *kind;
       index->IsPrimaryKey = primary;
       // A spatial index is never unique, and says nothing of it.
       index->IsUnique = spatial_row ? false : flag(4, index->IsUnique, "IsUnique");
-      index->IsClustered = type == 1 || type == 5;
+      // Only a rowstore index is clustered: a clustered columnstore index says so by its kind.
+      index->IsClustered = type == 1;
       index->FillFactor = number(7, index->FillFactor, "FillFactor");
       index->PadIndex = flag(8, index->PadIndex, "PadIndex");
       index->IgnoreDupKey = flag(9, index->IgnoreDupKey, "IgnoreDupKey");
@@ -372,6 +413,8 @@ bool TSQL2005Load::LoadIndexes() {
         if (Bool(15))
           i2008->FilterDefinition = Str(16);
         i2008->Optimize_for_sequential_key = Bool(18);
+        if (InVersionSet(FVersion, TSQLVersionSet::vs22AndLater))
+          i2008->XMLCompression = Bool(25);
       }
       index->Bucket_count = Int(21, 0);
       TKeyTarget& target = targets[IndexKey(owner.ID(), index_id)];
@@ -405,6 +448,8 @@ bool TSQL2005Load::LoadIndexes() {
                                  : std::string("ColPos is Null in "));
         const bool included = Bool(5);
         const bool key_part = Int(3, 0) > 0 || (!included && Int(6, 0) == 0);
+        if (Int(3, 0) == 1)
+          found->second.HasFirstKey = true;
         if (included && target.Index) {
           if (auto* i2005 = dynamic_cast<TSQL2005Index*>(target.Index))
             i2005->Included().Add(column);
@@ -420,13 +465,18 @@ bool TSQL2005Load::LoadIndexes() {
           // A key on the hidden graph identity column names it as the server's DDL does.
           if (auto* i2014 = dynamic_cast<TSQL2014Index*>(target.Index))
             i2014->InternalNodeCol = true;
-          target.Object->Columns().Add(KeyColumn("$node_id", false));
+          target.Object->Columns().Add(KeyColumn("$node_id", false, 0));
           continue;
         }
         if (key_part)
-          target.Object->Columns().Add(KeyColumn(column, Bool(4)));
+          target.Object->Columns().Add(KeyColumn(column, Bool(4), Int(3, 0)));
       }
       query.Close();
+      // Partitions are told by the rows of an index's first key column: an index with no key
+      // column (columnstore, XML, spatial) keeps none.
+      for (auto& [key, target] : targets)
+        if (target.Index && target.Partitions && !target.HasFirstKey)
+          target.Partitions->Clear();
     }
     auto has_kind = [&](std::initializer_list<TIndexType> Kinds) {
       return std::any_of(targets.begin(), targets.end(), [&](const auto& Item) {
@@ -590,7 +640,7 @@ bool TSQL2005Load::LoadCheckConstraints() {
           Bool(6, check->NotReplicated, TErrorState::esBad, "NotReplicated is Null in ");
       check->SystemGeneratedName = Bool(7);
       if (!IsNull(8))
-        check->Columns().Add(KeyColumn(Str(8), false));
+        check->Columns().Add(KeyColumn(Str(8), false, 0));
       table->CheckConstraints().Add(std::move(check));
     }
     query.Close();
@@ -779,8 +829,7 @@ bool TSQL2005Load::LoadForeignKeys() {
         const int32_t position = found->second->Columns().Count() + 1;
         for (auto [list, name] : {std::pair{&found->second->Columns(), Str(1)},
                                   std::pair{&found->second->References(), Str(2)}}) {
-          std::unique_ptr<TConstraintCol> column = KeyColumn(name, false);
-          column->ColPos = position;
+          std::unique_ptr<TConstraintCol> column = KeyColumn(name, false, position);
           list->Add(std::move(column));
         }
       }

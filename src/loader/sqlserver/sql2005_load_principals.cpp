@@ -130,12 +130,15 @@ bool TSQL2005Load::LoadUsers() {
         user->DefaultSchema = Str(9);
       if (logins && !IsNull(1))
         ReadLogin(*logins, Int(1, 0), *user->Login());
-      // A SQL login is loaded without a password: the server never gives it, and the script
-      // writers draw a temporary one per script. So no made-up secret reaches a snapshot, and
-      // two loads of one database give the same snapshot.
+      // The server never gives a login's password: a SQL login gets a temporary one drawn
+      // for it (never a built-in value), so every script of this schema, and of its snapshot,
+      // creates the login with the same password. A snapshot stores it as every password is
+      // stored (encrypted, in a file of its owner's only).
       if (!user->Login()->GetName().empty()) {
         user->Certificate.clear();
         user->AsymmetricKey.clear();
+        if (user->Login()->LoginType == TUserType::utSQL)
+          user->Login()->GeneratePassword();
       }
       user->SetDefinition({});
       SqlSchema().Users().Add(std::move(user));
@@ -194,7 +197,10 @@ bool TSQL2005Load::LoadRoles() {
         owned->AppRole = Str(4) == "A";
       owned->DefaultSchema = Str(5, TErrorState::esIgnore, {}, owned->DefaultSchema);
       owned->SetSystemObject(Bool(6));
-      // An application role's password, like a login's, is drawn by the script writer.
+      // An application role's password is never given by the server: one is drawn here, as
+      // for a SQL login, so the role's scripts agree with each other.
+      if (owned->AppRole)
+        owned->GeneratePassword();
       owned->SetDefinition({});
       add_member(*owned);
       previous = id;

@@ -10,6 +10,7 @@
 #include "core/utility_helper.h"
 #include "model/column.h"
 #include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_table.h"
 
 #include <fmt/format.h>
@@ -115,6 +116,16 @@ bool TOracle_MakeScriptEngine::CheckColumnTransfer(TColumn& Column) {
     }
     return false;
   }
+  return true;
+}
+
+bool TOracle_MakeScriptEngine::AssignIdentityTransfer(TColumn& Column) {
+  // Before 12c the identity clause is left out of the new table: nothing numbers its rows, so
+  // the copy numbers them itself, one distinct value per row as an identity would.
+  const auto* target = dynamic_cast<const TOracleSchema*>(FTargetSchema);
+  if (!target || target->ServerVersion.empty() || target->MainServerVersion() >= 12.0)
+    return false;
+  Column.TargetName = "ROWNUM";
   return true;
 }
 

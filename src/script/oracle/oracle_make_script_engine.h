@@ -56,6 +56,7 @@ public:
   bool CanTransferColumnData(TColumn& New, TColumn& Old) override;
   bool CheckColumnTransfer(TColumn& Column) override;
   bool AssignTransferDefault(TColumn& Column) override;
+  bool AssignIdentityTransfer(TColumn& Column) override;
   bool BuildTransferCast(TColumn& New, TColumn& Old) override;
 
   // ---- Keys, dependent indexes and columns ----

@@ -7,6 +7,7 @@
 #include "script/oracle/oracle_column_script.h"
 #include "script/script_manager.h"
 
+#include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_keys.h"
@@ -125,20 +126,38 @@ bool TOracleTableScript::DescribeDefault(TColumn* ColItem) {
   return true;
 }
 
+/// Tells a failure that ends one statement of the script: the statement is missing, the lines
+/// written before it stay, and the caller hears False.
+void TOracleTableScript::FailedStatement(const std::string& What, const std::string& Object,
+                                         const std::exception& Error) {
+  AddAlert(TErrorState::esBad, What,
+           fmt::format("The {} of {} could not be scripted: {}", LowerCaseAscii(What), Object,
+                       Error.what()),
+           -1, Object, false);
+}
+
 bool TOracleTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
   if (!CItem)
     return false;
-  std::unique_ptr<TOracleColumnScript> writer = CreateColumnScript(CItem);
-  writer->SetItems(*this);
-  if (CItem->UDTType >= 0) {
-    DoShowPrint(fmt::format("Convert UDT Data Type {}", DisplayObjectName(CItem->UDT)), true);
-    const std::string column =
-        OraTrimLeft(writer->DescribeColName(false)) + writer->DescribeDataType(!AsCreate);
-    // Oracle changes a column's type with MODIFY; ALTER COLUMN is not Oracle.
-    AddStr(fmt::format("ALTER TABLE {} MODIFY ({})", DisplayObjectName(CItem->InTable), column),
-           TEOC::teSemi);
-    if (AsCreate)
-      AddAllStrs(*writer, false, true);
+  try {
+    std::unique_ptr<TOracleColumnScript> writer = CreateColumnScript(CItem);
+    writer->SetItems(*this);
+    if (CItem->UDTType >= 0) {
+      DoShowPrint(fmt::format("Convert UDT Data Type {}", DisplayObjectName(CItem->UDT)), true);
+      const std::string column =
+          OraTrimLeft(writer->DescribeColName(false)) + writer->DescribeDataType(!AsCreate);
+      // Oracle changes a column's type with MODIFY; ALTER COLUMN is not Oracle.
+      AddStr(fmt::format("ALTER TABLE {} MODIFY ({})", DisplayObjectName(CItem->InTable), column),
+             TEOC::teSemi);
+      if (AsCreate)
+        AddAllStrs(*writer, false, true);
+    }
+  } catch (const std::exception& e) {
+    FailedStatement("Data Type Change",
+                    (CItem->InTable ? CItem->InTable->DisplayName() + "." : std::string()) +
+                        CItem->ColName,
+                    e);
+    return false;
   }
   return true;
 }
@@ -147,14 +166,20 @@ bool TOracleTableScript::SetPrimaryKeyState(const char* State) {
   TOracleTable* table = Table();
   if (!table)
     return false;
-  for (TObject* item : table->Constraints())
-    if (const auto* constraint = dynamic_cast<const TConstraint*>(item);
-        constraint && constraint->ConstraintType == TConstraintType::ctPrimary) {
-      AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {} {}", DisplayObjectName(table),
-                         QName(constraint->ConstraintName, false), State),
-             TEOC::teSemi);
-      break;
-    }
+  try {
+    for (TObject* item : table->Constraints())
+      if (const auto* constraint = dynamic_cast<const TConstraint*>(item);
+          constraint && constraint->ConstraintType == TConstraintType::ctPrimary) {
+        AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {} {}", DisplayObjectName(table),
+                           QName(constraint->ConstraintName, false), State),
+               TEOC::teSemi);
+        break;
+      }
+  } catch (const std::exception& e) {
+    FailedStatement(std::string("Primary Key ") + (std::string(State) == "ENABLE" ? "Enable" : "Disable"),
+                    table->DisplayName(), e);
+    return false;
+  }
   return true;
 }
 

@@ -75,6 +75,8 @@ private:
   std::string CompressionWords(const TOracleTable& Table, bool ForAlter) const;
   std::string PartitionTablespace(const TBasicObject& Partition) const;
   bool SetPrimaryKeyState(const char* State);
+  void FailedStatement(const std::string& What, const std::string& Object,
+                       const std::exception& Error);
   bool WriteFK(TForeignKey& Key, bool DescriptOnly);
   bool ForeignKeyNotWritten(const TForeignKey& FItem, const std::exception& Error);
   /// "<Print> <key>" on the progress, then ALTER TABLE … <Verb> CONSTRAINT <key>; a name that

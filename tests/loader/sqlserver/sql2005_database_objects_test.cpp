@@ -287,6 +287,18 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
             "[dbo].[fn_Tenant]([TenantID])");
 }
 
+/// Text with the value of every Password element left out.
+std::string WithoutPasswords(std::string Text) {
+  for (size_t at = Text.find("<Password>"); at != std::string::npos;
+       at = Text.find("<Password>", at + 1)) {
+    const size_t end = Text.find("</Password>", at);
+    if (end == std::string::npos)
+      break;
+    Text.erase(at + 10, end - at - 10);
+  }
+  return Text;
+}
+
 TEST_F(TSQL2005DatabaseObjectsTest, TheSameCatalogGivesTheSameSnapshotUnderAnyLocale) {
   std::unique_ptr<TSchema> first = Load();
   ASSERT_NE(first, nullptr);
@@ -313,7 +325,10 @@ TEST_F(TSQL2005DatabaseObjectsTest, TheSameCatalogGivesTheSameSnapshotUnderAnyLo
   std::locale::global(previous);
   std::setlocale(LC_ALL, previous_c.c_str());
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(test::FirstDifference(first_text, SnapshotText(*second, "second.xml")), "");
+  // The passwords drawn for a SQL login and an application role are new at every load.
+  EXPECT_EQ(test::FirstDifference(WithoutPasswords(first_text),
+                                  WithoutPasswords(SnapshotText(*second, "second.xml"))),
+            "");
 
   // And the snapshot reads back into the same model.
   TSnapshotConnection snapshot;

@@ -455,6 +455,15 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   std::unique_ptr<TSchema> loaded = loader.TakeSchema();
   auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
   EXPECT_EQ(schema.SchemaVersion, TSQLServerVersion::sv19);
+  // The preparation of a schema load, less the database options and change tracking.
+  EXPECT_EQ(schema.DefaultFilePath, "/var/opt/mssql/data/");
+  EXPECT_EQ(schema.DefaultLogPath, "/var/opt/mssql/log/");
+  EXPECT_EQ(schema.DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
+  EXPECT_EQ(schema.DatabaseFilename, "/var/opt/mssql/data/Sales.mdf");
+  EXPECT_FALSE(schema.IgnoreExtendedProperties);
+  EXPECT_EQ(Sent("Select Count(*) From sys.extended_properties").size(), 1u);
+  EXPECT_EQ(schema.FileSpaces().Count(), 3);
+  EXPECT_EQ(schema.DefaultFileGroup, "PRIMARY");
   EXPECT_EQ(schema.Tables().Count(), 8);
   auto* orders = Find<TSQL2017Table>(schema.Tables(), "Orders");
   ASSERT_NE(orders, nullptr);
@@ -465,6 +474,27 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 1);
   EXPECT_EQ(schema.Catalogs().Count(), 0);
   EXPECT_EQ(schema.FileTables().Count(), 1);
+}
+
+// On the second Azure generation a data load asks whether memory-optimized tables are allowed:
+// the tables query and the tables' class depend on it.
+TEST_F(TSQL2005LoadTest, AnAzureDataComparisonAsksWhetherMemoryTablesAreAllowed) {
+  std::vector<db::TFixtureEntry> entries =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  db::TFixtureEntry xtp;
+  xtp.Sql = "SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');";
+  xtp.Columns = {db::TFieldDef{"IsXTPSupported", db::TFieldType::ftInteger, 0, 0, 0, {}}};
+  xtp.Rows = {{db::TDbCell{false, "1"}}};
+  entries.push_back(xtp);
+  info.SetDatabase("AppDb");
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries), /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLAzure12Schema&>(*loaded);
+  EXPECT_TRUE(schema.AllowMemoryBased());
+  EXPECT_NE(Find<TSQLAzure12MTable>(schema.Tables(), "Items"), nullptr);
+  EXPECT_EQ(schema.DefaultFilePath, "");
+  EXPECT_EQ(schema.DatabaseFilename, "");
+  EXPECT_EQ(Sent("Select physical_name").size(), 0u);
 }
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
@@ -1072,6 +1102,11 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   auto* json = Find<TSQL2025Index>(docs->Indexes(), "JX_Docs_Meta");
   ASSERT_NE(json, nullptr);
   EXPECT_TRUE(json->Optimize_for_array_search);
+  // XML compression is read from 2022 on.
+  auto* pxml = Find<TSQL2025Index>(docs->Indexes(), "PXML_Docs");
+  ASSERT_NE(pxml, nullptr);
+  EXPECT_TRUE(pxml->XMLCompression);
+  EXPECT_FALSE(json->XMLCompression);
 
   // The snapshot reloads into the same model.
   bool ok = false;
@@ -1095,6 +1130,86 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
 
 namespace orv {
 namespace {
+
+// An index is made of its server's class, whatever the owning list was made with, so that what
+// the version adds is compared and saved; its ID is its owner's, its key columns keep their
+// places, and only indexes with a key column keep partition entries.
+TEST_F(TSQL2005LoadTest, IndexesAreOfTheirServersClassWithTheirKeyPlaces) {
+  // NCCI_Orders made a clustered columnstore index.
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select idx.object_id", [](db::TFixtureEntry& E) {
+    for (db::TDbRow& row : E.Rows)
+      if (row[2].Data == "NCCI_Orders")
+        row[3] = db::TDbCell{false, "5"};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrBaseSchema&>(*loaded);
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  auto* orders = Find<TSQLTable>(schema.Tables(), "Orders");
+  ASSERT_NE(customers, nullptr);
+  ASSERT_NE(orders, nullptr);
+  auto* pk = Find<TSQLIndex>(customers->Indexes(), "PK_Customers");
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(pk->ClassName(), "TSQL2019Index");
+  EXPECT_TRUE(dynamic_cast<TSQL2019Index*>(pk)->Optimize_for_sequential_key);
+  EXPECT_EQ(pk->ID, customers->ID());
+  EXPECT_EQ(pk->IndexID, 1);
+  auto* view_index =
+      Find<TSQLIndex>(Find<TSQLView>(schema.Views(), "vCustomers")->Indexes(), "IX_vCustomers");
+  ASSERT_NE(view_index, nullptr);
+  EXPECT_EQ(view_index->ClassName(), "TSQL2019Index");
+
+  auto* orders_pk = Find<TSQL2008Index>(orders->Indexes(), "PK_Orders");
+  ASSERT_NE(orders_pk, nullptr);
+  ASSERT_EQ(orders_pk->Columns().Count(), 2);
+  EXPECT_EQ(orders_pk->Columns().As<TConstraintCol>(0)->ColPos, 1);
+  EXPECT_EQ(orders_pk->Columns().As<TConstraintCol>(1)->ColPos, 2);
+  EXPECT_EQ(orders_pk->Partitions().Count(), 2);
+  auto* columnstore = Find<TSQL2008Index>(orders->Indexes(), "NCCI_Orders");
+  ASSERT_NE(columnstore, nullptr);
+  EXPECT_EQ(columnstore->IndexType, TIndexType::itClusterColumnStore);
+  EXPECT_FALSE(columnstore->IsClustered);
+  EXPECT_EQ(columnstore->Partitions().Count(), 0);
+
+  // The 2019 option reaches the snapshot and comes back from it.
+  bool ok = false;
+  info.SnapshotName = (dir / "indexes.xml").string();
+  ASSERT_EQ(SaveSnapshotFile(loaded.get(), info, dir.string(), ok),
+            "Snapshot " + (dir / "indexes.xml").string() + " saved");
+  EXPECT_NE(ReadFile(dir / "indexes.xml").find("Optimize_for_sequential_key"), std::string::npos);
+  ExpectSnapshotRoundTrip(*loaded);
+}
+
+// A snapshot written before indexes took their server's class still reads, and its indexes
+// keep the class the file names.
+TEST_F(TSQL2005LoadTest, ASnapshotOfOlderIndexClassesStillReads) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  bool ok = false;
+  info.SnapshotName = (dir / "now.xml").string();
+  SaveSnapshotFile(loaded.get(), info, dir.string(), ok);
+  ASSERT_TRUE(ok);
+  std::string text = ReadFile(dir / "now.xml");
+  ASSERT_NE(text.find("\"SQL2019Index\""), std::string::npos);
+  for (size_t at = text.find("\"SQL2019Index\""); at != std::string::npos;
+       at = text.find("\"SQL2019Index\"", at))
+    text.replace(at, 14, "\"SQL2014Index\"");
+  {
+    std::ofstream older(dir / "older.xml", std::ios::binary);
+    older << text;
+  }
+  TSnapshotConnection snapshot;
+  snapshot.Filename = (dir / "older.xml").string();
+  TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  ASSERT_NE(reloaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrBaseSchema&>(*reloaded);
+  auto* pk = Find<TSQLIndex>(Find<TSQLTable>(schema.Tables(), "Customers")->Indexes(),
+                             "PK_Customers");
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(pk->ClassName(), "TSQL2014Index");
+  EXPECT_EQ(ColumnNames(pk->Columns()), "CustomerID");
+}
 
 TEST_F(TSQL2005LoadTest, TheCompatibilityLevelGivesTheVersionClassAndSurvivesAnUnreadableDetail) {
   struct TCase {
@@ -1163,6 +1278,17 @@ TEST_F(TSQL2005LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
   std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
   ASSERT_NE(loaded->GetFuncMapList(), nullptr);
   EXPECT_EQ(FunctionMapPairs(*loaded), expected);
+
+  // A data comparison's load hands the same pairs on.
+  Connection = Connect();
+  TSQL2005Load data_loader(Connection.get(), nullptr);
+  data_loader.LoadOptions = &options;
+  data_loader.SetMapList(&map);
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(data_loader.LoadDataSchema()) << AlertTexts(*data_loader.SchemaAlerts());
+  std::unique_ptr<TSchema> data_loaded = data_loader.TakeSchema();
+  ASSERT_NE(data_loaded->GetFuncMapList(), nullptr);
+  EXPECT_EQ(FunctionMapPairs(*data_loaded), expected);
 
   bool ok = false;
   info.SnapshotName = (dir / "mapped.xml").string();

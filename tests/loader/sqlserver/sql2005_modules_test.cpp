@@ -4,6 +4,9 @@
 
 #include "sql_load_fixture.h"
 
+#include "loader/snapshot_load.h"
+#include "model/snapshot_connection.h"
+
 #include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "model/extended_property.h"
@@ -27,6 +30,9 @@
 #include "project/sqlsvr_options.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace orv {
 namespace {
@@ -468,7 +474,10 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   EXPECT_TRUE(login.PolicyChecked && login.ExpirationChecked);
   EXPECT_EQ(login.Credential, "AppCred");
   EXPECT_EQ(login.CredentialID, 65536);
-  EXPECT_EQ(login.Password, "") << "no made-up password in the model; scripts draw their own";
+  // The server never gives a password: a SQL login gets a drawn one, kept by the model.
+  EXPECT_EQ(login.Password.size(), 11u);
+  EXPECT_EQ(login.Password.front(), '@');
+  EXPECT_THAT(alerts, Not(HasSubstr(login.Password)));
   // A Windows group gets no password; a certificate user keeps its certificate; an orphaned
   // user has an empty login.
   auto* group = Find<TSQL2005User>(schema.Users(), "CONTOSO\\Sales");
@@ -488,7 +497,7 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   EXPECT_EQ(create_table->ActionName, "CREATE TABLE");
 
   // Roles: fixed roles are not loaded; members are listed with quotes doubled; an
-  // application role carries no password (its script draws one).
+  // application role is given a drawn password, a plain role none.
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "public"), nullptr);
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "db_owner"), nullptr);
   ASSERT_EQ(schema.Roles().Count(), 3);
@@ -499,8 +508,53 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   auto* app_role = Find<TSQL2005Role>(schema.Roles(), "AppReader");
   EXPECT_TRUE(app_role->AppRole);
   EXPECT_EQ(app_role->DefaultSchema, "sales");
-  EXPECT_EQ(app_role->Password, "");
+  EXPECT_EQ(app_role->Password.size(), 11u);
+  EXPECT_EQ(app_role->Password.front(), '@');
+  EXPECT_NE(app_role->Password, login.Password);
+  EXPECT_EQ(reporting->Password, "");
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "EmptyRole")->Users().Count(), 0);
+}
+
+// The drawn passwords travel with a snapshot of the schema, stored as every password is: never
+// in clear in the file, and the same after reading it back.
+TEST_F(TSQL2005ModulesTest, DrawnPasswordsReachTheSnapshotEncrypted) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string role_password = Find<TSQL2005Role>(schema.Roles(), "AppReader")->Password;
+  const std::string login_password =
+      Find<TSQL2005User>(schema.Users(), "app_user")->Login()->Password;
+  ASSERT_FALSE(role_password.empty());
+  ASSERT_FALSE(login_password.empty());
+
+  TSnapshotConnection saving;
+  saving.SnapshotName = "principals";
+  bool ok = false;
+  const std::string message = SaveSnapshotFile(&schema, saving, dir.string(), ok);
+  ASSERT_TRUE(ok) << message;
+  std::ifstream in(saving.SnapshotName, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_THAT(file, HasSubstr("AppReader"));
+  EXPECT_THAT(file, Not(HasSubstr(role_password.substr(1))));
+  EXPECT_THAT(file, Not(HasSubstr(login_password.substr(1))));
+  // A file that holds a password is its owner's only.
+  const std::filesystem::perms open_to_others =
+      std::filesystem::status(saving.SnapshotName).permissions() &
+      (std::filesystem::perms::group_all | std::filesystem::perms::others_all);
+  EXPECT_EQ(open_to_others, std::filesystem::perms::none);
+
+  TSnapshotConnection reading;
+  reading.Filename = saving.SnapshotName;
+  TSnapshotLoad load(nullptr);
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otSSComp);
+  load.LoadOptions = &options;
+  ASSERT_TRUE(load.OpenConnection(&reading));
+  ASSERT_TRUE(load.LoadSchema()) << load.ErrorMsg();
+  auto* back = dynamic_cast<TSQLSvrBaseSchema*>(load.Schema());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Find<TSQL2005Role>(back->Roles(), "AppReader")->Password, role_password);
+  EXPECT_EQ(Find<TSQL2005User>(back->Users(), "app_user")->Login()->Password, login_password);
 }
 
 TEST_F(TSQL2005ModulesTest, AliasAndCLRTypesLoadWithTheirBindings) {

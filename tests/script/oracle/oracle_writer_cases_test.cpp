@@ -1260,6 +1260,41 @@ TEST_F(TOracleCases, TablespacesMissingInTheTarget) {
   EXPECT_EQ(writer->DefaultScriptTablespace("HR", "USERS"), "USERS");
 }
 
+/// A table writer whose statements fail as a broken name map or writer would.
+class TFailingTableScript : public TOracleTableScript {
+public:
+  using TOracleTableScript::TOracleTableScript;
+  int AddStr(const std::string& Value, TEOC EOC, TToStringList ForceSetTo, bool Raw) override {
+    if (Value.starts_with("ALTER TABLE"))
+      throw std::runtime_error("name map broken");
+    return TOracleTableScript::AddStr(Value, EOC, ForceSetTo, Raw);
+  }
+};
+
+// A failure while a key state change or a type change is written answers False and is told,
+// naming the object; it never escapes to the script manager.
+TEST_F(TOracleCases, AFailedKeyStateOrTypeChangeAnswersFalseAndIsTold) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TFailingTableScript>(&emp, M::gsmScripter);
+  EXPECT_FALSE(writer->DescribeDisableConstraint());
+  EXPECT_FALSE(writer->DescribeEnableConstraint());
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.InTable = &emp;
+  typed.UDTType = 1;
+  typed.UDT = dynamic_cast<TUDT*>(HR.AddressType);
+  typed.SetDataType("ADDRESS_T");
+  EXPECT_FALSE(writer->DescribeAlterDataType(&typed, false));
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_EQ(alerts.size(), 3u);
+  EXPECT_EQ(alerts[0], "Primary Key Disable: The primary key disable of " + emp.DisplayName() +
+                           " could not be scripted: name map broken");
+  EXPECT_EQ(alerts[1], "Primary Key Enable: The primary key enable of " + emp.DisplayName() +
+                           " could not be scripted: name map broken");
+  EXPECT_EQ(alerts[2], "Data Type Change: The data type change of " + emp.DisplayName() +
+                           ".ADDR could not be scripted: name map broken");
+}
+
 TEST_F(TOracleCases, KeyStateRenamesAndForeignKeys) {
   TOracleTable& emp = *HR.Employees;
   auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
