@@ -100,7 +100,13 @@ std::vector<std::string> ReplaceBoundObject(TSQLSvrScript& Writer, TSchema* Sour
   // The system procedures are spelled sp_bindefault and sp_unbindefault.
   const char* bind = IsDefault ? "sp_bindefault" : "sp_bindrule";
   const char* unbind = IsDefault ? "sp_unbindefault" : "sp_unbindrule";
-  const std::vector<TBoundUse> used = BoundUses(Writer, Target, Object, IsDefault);
+  // Azure SQL binds no rules or defaults.
+  const bool azure = Writer.GenScriptAs == 2006 || Writer.GenScriptAs == 2013;
+  const std::vector<TBoundUse> used =
+      azure ? std::vector<TBoundUse>() : BoundUses(Writer, Target, Object, IsDefault);
+  const std::string own = (Object.GetOwner().empty() ? std::string()
+                                                     : TSqlQuoteIdent(Object.GetOwner()) + ".") +
+                          TSqlQuoteIdent(Object.GetName());
   for (const TBoundUse& use : used) {
     const std::string statement =
         fmt::format("exec {} N'{}'", unbind, TSqlEscapeLiteral(use.Name));
@@ -108,11 +114,17 @@ std::vector<std::string> ReplaceBoundObject(TSQLSvrScript& Writer, TSchema* Sour
       Writer.AddStr(statement, TEOC::teGO);
       continue;
     }
-    // The table's own changes may have unbound the column already.
-    Writer.AddStr(fmt::format("IF EXISTS ( SELECT 1 FROM sys.columns WHERE object_id = "
-                              "OBJECT_ID(N'{}') AND name = N'{}' AND {}_object_id <> 0 )",
+    // The table's own changes may have unbound the column already, or bound something else.
+    // SQL Server 2000 has its catalog in syscolumns: the rule in domain, the default in
+    // cdefault.
+    const bool old = Writer.GenScriptAs == 2000;
+    Writer.AddStr(fmt::format("IF EXISTS ( SELECT 1 FROM {} WHERE {} = OBJECT_ID(N'{}') AND "
+                              "name = N'{}' AND {} = OBJECT_ID(N'{}') )",
+                              old ? "syscolumns" : "sys.columns", old ? "id" : "object_id",
                               TSqlEscapeLiteral(use.Table), TSqlEscapeLiteral(use.Column),
-                              IsDefault ? "default" : "rule"),
+                              old ? (IsDefault ? "cdefault" : "domain")
+                                  : (IsDefault ? "default_object_id" : "rule_object_id"),
+                              TSqlEscapeLiteral(own)),
                   TEOC::teNo);
     Writer.AddStr(statement, TEOC::teGO);
   }

@@ -194,10 +194,10 @@ TEST_F(TSQLSvrSmallObjectGoldens, ChangedBoundRuleOrDefaultIsUnboundAndBoundAgai
       changed(Make<TSQLSvrRuleScript>(&rule, TGenScriptMode::gsmScripter, 2019).get());
   EXPECT_EQ(ruleText,
             "IF EXISTS ( SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(N'[dbo].[t''1]') "
-            "AND name = N'a' AND rule_object_id <> 0 )\r\n"
+            "AND name = N'a' AND rule_object_id = OBJECT_ID(N'[dbo].[r1]') )\r\n"
             "exec sp_unbindrule N'[dbo].[t''1].[a]'\r\nGO\r\n"
             "IF EXISTS ( SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(N'[dbo].[t''1]') "
-            "AND name = N'b' AND rule_object_id <> 0 )\r\n"
+            "AND name = N'b' AND rule_object_id = OBJECT_ID(N'[dbo].[r1]') )\r\n"
             "exec sp_unbindrule N'[dbo].[t''1].[b]'\r\nGO\r\n"
             "exec sp_unbindrule N'[dbo].[ty]'\r\nGO\r\n"
             "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[dbo].[r1]') )\r\n"
@@ -211,13 +211,24 @@ TEST_F(TSQLSvrSmallObjectGoldens, ChangedBoundRuleOrDefaultIsUnboundAndBoundAgai
   const std::string defaultText =
       changed(Make<TSQLSvrDefaultScript>(&def, TGenScriptMode::gsmScripter, 2019).get());
   for (const char* line :
-       {"AND name = N'a' AND default_object_id <> 0 )\r\nexec sp_unbindefault",
+       {"AND name = N'a' AND default_object_id = OBJECT_ID(N'[dbo].[d1]') )\r\n"
+        "exec sp_unbindefault",
         "DROP DEFAULT [dbo].[d1]", "exec sp_bindefault N'[dbo].[d1]', N'[dbo].[t''1].[a]'",
         "exec sp_bindefault N'[dbo].[d1]', N'[dbo].[ty]'"})
     EXPECT_NE(defaultText.find(line), std::string::npos) << line << "\n" << defaultText;
   EXPECT_EQ(defaultText.find("sp_bindefault N'[dbo].[d1]', N'[dbo].[t''1].[b]'"),
             std::string::npos)
       << defaultText;
+  // SQL Server 2000 finds the binding in syscolumns.
+  auto older = Make<TSQLSvrRuleScript>(&rule, TGenScriptMode::gsmScripter, 2000);
+  const std::string olderText = changed(older.get());
+  EXPECT_NE(olderText.find("IF EXISTS ( SELECT 1 FROM syscolumns WHERE id = "
+                           "OBJECT_ID(N'[dbo].[t''1]') AND name = N'a' AND domain = "
+                           "OBJECT_ID(N'[dbo].[r1]') )"),
+            std::string::npos)
+      << olderText;
+  // Read by the independent parser with the other golden texts.
+  ExpectGolden("rule_default_rebind", ruleText + defaultText + olderText);
 }
 
 TEST_F(TSQLSvrSmallObjectGoldens, EventNotifications) {
