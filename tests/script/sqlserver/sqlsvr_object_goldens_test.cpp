@@ -400,6 +400,35 @@ TEST_F(TSQLSvrObjectGoldens, TriggerOptionsAndWrongObjects) {
   EXPECT_TRUE(notATrigger->Sections().Empty());
 }
 
+// A CLR trigger is built from its catalog properties when it runs as someone or has no text,
+// and written from its stored text otherwise; a table's CLR trigger names its table.
+TEST_F(TSQLSvrObjectGoldens, ClrTriggersFromPropertiesOrFromTheirText) {
+  auto trigger = MakeTrigger("c1");
+  trigger->TriggerType = TTriggerType::ttCLR;
+  trigger->IsInsert = true;
+  trigger->IsDelete = true;
+  trigger->Assembly = "asm";
+  trigger->AssemblyClass = "C";
+  trigger->AssemblyMethod = "M";
+  trigger->ExecuteAs = "SELF";
+  auto built = Make<TSQLSvrTriggerScript>(trigger.get(), TGenScriptMode::gsmDisplay, 2019);
+  built->ShowHints = false;
+  built->ShowPrint = false;
+  ASSERT_TRUE(built->Describe());
+  EXPECT_EQ(Text(built->Script()), "CREATE TRIGGER [c1] \r\nON [a]]b].[a'b]\r\n"
+                                   "WITH EXECUTE AS SELF\r\nAFTER INSERT, DELETE\r\nAS\r\n"
+                                   "EXTERNAL NAME [asm].[C].[M]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(built->Script()));
+  trigger->ExecuteAs.clear();
+  trigger->SetDefinition("CREATE TRIGGER [a]]b].[c1] ON [a]]b].[a'b] AFTER INSERT AS "
+                         "EXTERNAL NAME [asm].[Other].[M]");
+  auto stored = Make<TSQLSvrTriggerScript>(trigger.get(), TGenScriptMode::gsmDisplay, 2019);
+  stored->ShowHints = false;
+  stored->ShowPrint = false;
+  ASSERT_TRUE(stored->Describe());
+  EXPECT_EQ(Text(stored->Script()), trigger->Definition() + "\r\nGO\r\n");
+}
+
 // ---- Full-text indexes ----------------------------------------------------------------------
 
 TSQLFullTextColumn* AddFullTextColumn(TSQLFullTextIndex& Index, const std::string& Name,
