@@ -677,6 +677,15 @@ TEST_F(TSQLSvrObjectGoldens, ViewPathsTheGoldenRunsLeaveAside) {
   EXPECT_NE(dropped.find("DROP VIEW [dbo].[v]"), std::string::npos) << dropped;
   EXPECT_EQ(dropped.find("CREATE VIEW"), std::string::npos) << dropped;
 
+  // A create asked for as an alter alone writes the stored text under an "Altering" line.
+  auto asAlter = Make<TSQLSvr2005ViewScript>(&view, TGenScriptMode::gsmDisplay, 2019);
+  asAlter->AsAlter = true;
+  asAlter->FIncludeAddionalObjects = false;
+  ASSERT_TRUE(asAlter->Describe());
+  const std::string altered = asAlter->Script().Text();
+  EXPECT_NE(altered.find("PRINT N'Altering dbo.v View'"), std::string::npos) << altered;
+  EXPECT_NE(altered.find("CREATE VIEW [dbo].[v]"), std::string::npos) << altered;
+
   // Compare texts: TOP brackets go only for the schema conversion's texts; blank lines ahead of
   // the text go only under IgnoreCRLF.
   const auto compared = [&](int Special, bool IgnoreCRLF) {
