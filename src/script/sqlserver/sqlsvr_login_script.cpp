@@ -80,7 +80,7 @@ void TSQLSvrLoginScript::DescribeSQLLogin(const TSQL2005Login& Login) {
   AddLine(kTemporaryPasswordComment);
   // A login without a password gets one made for this script alone: it is not kept in the
   // model, so no saved snapshot ever holds it.
-  const std::string password = Login.Password.empty() ? NewPassword() : Login.Password;
+  const std::string password = PasswordText(Login.Password);
   std::string statement = fmt::format("{}CREATE LOGIN {} WITH PASSWORD = {}", ISpaces(),
                                       Q(Login.GetName()), TSqlNLiteral(password));
   if (!IsAzureLevel()) {

@@ -795,6 +795,14 @@ void TSQLScriptManager::DescribeAlterObject(TBasicObject* SourceObject,
     NewScript(source, nullptr, target, nullptr, D::tdDropDefault, D::tdNone, false);
     return;
   }
+  // A rule cannot be altered, and a rule still bound cannot be dropped: its writer replaces it
+  // in one place, unbinding it before the drop and binding it again after the create.
+  if (type == O::otRule) {
+    writer->AsAlter = true;
+    writer->Describe();
+    AssignAllScripts(writer.get(), true);
+    return;
+  }
   if (auto* schema = dynamic_cast<TDBSchema*>(source)) {
     writer->AsAlter = true;
     if (target && schema->Principal() != target->Principal())

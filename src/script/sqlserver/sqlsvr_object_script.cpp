@@ -70,6 +70,12 @@ std::string TSQLSvrObjectScript::NewPassword() const {
   return FRun ? FRun->NewPassword() : TSqlSvrScriptRun{}.NewPassword();
 }
 
+std::string TSQLSvrObjectScript::PasswordText(const std::string& Stored) const {
+  if (GenScriptMode == TGenScriptMode::gsmCompare)
+    return "********";
+  return Stored.empty() ? NewPassword() : Stored;
+}
+
 int TSQLSvrObjectScript::NewFileSuffix() const {
   return FRun ? FRun->NewFileSuffix() : TSqlSvrScriptRun{}.NewFileSuffix();
 }

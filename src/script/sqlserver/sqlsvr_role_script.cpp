@@ -15,7 +15,7 @@ bool TSQLSvrRoleScript::RolesIgnored() const {
 }
 
 std::string TSQLSvrRoleScript::PasswordOf(const TSQLRole& Role) const {
-  return Role.Password.empty() ? NewPassword() : Role.Password;
+  return PasswordText(Role.Password);
 }
 
 void TSQLSvrRoleScript::MemberCalls(const TSQLRole& Role, bool Adding) {

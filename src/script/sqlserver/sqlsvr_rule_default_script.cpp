@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 namespace orv {
 
 namespace {
@@ -37,13 +39,114 @@ std::string GuardedByName(TSQLSvrScript& Writer, const TBaseObject& Object,
   return guard + "\r\nexec sp_executesql " + TSqlNLiteral(Text);
 }
 
+// A column or alias type that uses a rule or default object: its quoted name, the name of the
+// table or type sys.columns or sys.types knows it by, and the column's name.
+struct TBoundUse {
+  std::string Name;
+  std::string Table;
+  std::string Column;
+};
+
+bool SameBindingName(const TSQLSvrScript& Writer, const std::string& A, const std::string& B) {
+  const TBaseCompareOptions* compare =
+      Writer.Options() ? Writer.Options()->GetCompareOptions() : nullptr;
+  if (!compare || compare->IgnoreObjectNameCase)
+    return LowerCaseAscii(A) == LowerCaseAscii(B);
+  return A == B;
+}
+
+// The columns and alias types of Schema bound to the rule or default named like Object.
+std::vector<TBoundUse> BoundUses(const TSQLSvrScript& Writer, const TSchema* Schema,
+                                 const TBaseObject& Object, bool IsDefault) {
+  std::vector<TBoundUse> uses;
+  const auto* schema = dynamic_cast<const TBaseSchema*>(Schema);
+  if (!schema)
+    return uses;
+  const auto bound = [&](const std::string& Name, const std::string& Owner) {
+    return !Name.empty() && SameBindingName(Writer, Name, Object.GetName()) &&
+           SameBindingName(Writer, Owner, Object.GetOwner());
+  };
+  const auto qualified = [](const std::string& Owner, const std::string& Name) {
+    return (Owner.empty() ? std::string() : TSqlQuoteIdent(Owner) + ".") + TSqlQuoteIdent(Name);
+  };
+  for (int t = 0; t < schema->Tables().Count(); ++t) {
+    const auto* table = schema->Tables().As<TBaseTable>(t);
+    if (!table)
+      continue;
+    for (int c = 0; c < table->Columns().Count(); ++c) {
+      const auto* column = table->Columns().As<TColumn>(c);
+      if (column && (IsDefault ? bound(column->GetDefaultName(), column->GetDefaultOwner())
+                               : bound(column->RuleName, column->RuleOwner))) {
+        const std::string name = qualified(table->GetOwner(), table->GetName());
+        uses.push_back({name + "." + TSqlQuoteIdent(column->ColName), name, column->ColName});
+      }
+    }
+  }
+  for (int u = 0; u < schema->UDTs().Count(); ++u) {
+    const auto* type = schema->UDTs().As<TUDT>(u);
+    if (type && (IsDefault ? bound(type->GetDefaultName(), type->GetDefaultOwner())
+                           : bound(type->RuleName, type->RuleOwner)))
+      uses.push_back({qualified(type->GetOwner(), type->GetName()), {}, {}});
+  }
+  return uses;
+}
+
+// T-SQL has no ALTER RULE or ALTER DEFAULT, and refuses to drop one that a column or type
+// still uses: a changed one is unbound from the target's columns and types that still use it,
+// dropped, created again and bound again to those the source binds it to as well.
+std::vector<std::string> ReplaceBoundObject(TSQLSvrScript& Writer, TSchema* Source,
+                                            TSchema* Target, TSQLDefinition& Object,
+                                            bool IsDefault) {
+  // The system procedures are spelled sp_bindefault and sp_unbindefault.
+  const char* bind = IsDefault ? "sp_bindefault" : "sp_bindrule";
+  const char* unbind = IsDefault ? "sp_unbindefault" : "sp_unbindrule";
+  // Azure SQL binds no rules or defaults.
+  const bool azure = Writer.GenScriptAs == 2006 || Writer.GenScriptAs == 2013;
+  const std::vector<TBoundUse> used =
+      azure ? std::vector<TBoundUse>() : BoundUses(Writer, Target, Object, IsDefault);
+  const std::string own = (Object.GetOwner().empty() ? std::string()
+                                                     : TSqlQuoteIdent(Object.GetOwner()) + ".") +
+                          TSqlQuoteIdent(Object.GetName());
+  for (const TBoundUse& use : used) {
+    const std::string statement =
+        fmt::format("exec {} N'{}'", unbind, TSqlEscapeLiteral(use.Name));
+    if (use.Column.empty()) {
+      Writer.AddStr(statement, TEOC::teGO);
+      continue;
+    }
+    // The table's own changes may have unbound the column already, or bound something else.
+    // SQL Server 2000 has its catalog in syscolumns: the rule in domain, the default in
+    // cdefault.
+    const bool old = Writer.GenScriptAs == 2000;
+    Writer.AddStr(fmt::format("IF EXISTS ( SELECT 1 FROM {} WHERE {} = OBJECT_ID(N'{}') AND "
+                              "name = N'{}' AND {} = OBJECT_ID(N'{}') )",
+                              old ? "syscolumns" : "sys.columns", old ? "id" : "object_id",
+                              TSqlEscapeLiteral(use.Table), TSqlEscapeLiteral(use.Column),
+                              old ? (IsDefault ? "cdefault" : "domain")
+                                  : (IsDefault ? "default_object_id" : "rule_object_id"),
+                              TSqlEscapeLiteral(own)),
+                  TEOC::teNo);
+    Writer.AddStr(statement, TEOC::teGO);
+  }
+  Writer.TSQLSvrScript::DescribeDrop(&Object);
+  std::vector<std::string> rebind;
+  const std::vector<TBoundUse> wanted = BoundUses(Writer, Source, Object, IsDefault);
+  for (const TBoundUse& use : used)
+    for (const TBoundUse& again : wanted)
+      if (SameBindingName(Writer, use.Name, again.Name))
+        rebind.push_back(fmt::format("exec {} N'{}', N'{}'", bind,
+                                     TSqlEscapeLiteral(Writer.GetScriptName(&Object)),
+                                     TSqlEscapeLiteral(use.Name)));
+  return rebind;
+}
+
 // Rules and defaults share one pattern.
 bool DescribeStoredText(TSQLSvrScript& Writer, TSQLDefinition& Object, const char* Hint,
                         bool IsDefault) {
-  // T-SQL has no ALTER RULE or ALTER DEFAULT: a changed one is dropped and created again (its
-  // bindings are undone and redone by the requests around it).
+  std::vector<std::string> rebind;
   if (Writer.AsAlter)
-    Writer.TSQLSvrScript::DescribeDrop(&Object);
+    rebind = ReplaceBoundObject(Writer, Writer.GetSchema(), Writer.GetTargetSchema(), Object,
+                                IsDefault);
   {
     if (Writer.ShowHints)
       Writer.AddStr(Hint, TEOC::teNo);
@@ -61,6 +164,8 @@ bool DescribeStoredText(TSQLSvrScript& Writer, TSQLDefinition& Object, const cha
     } else {
       CheckModuleHeader(Writer, &Object, text);
       Writer.AddRow(GuardedByName(Writer, Object, text), Writer.ClearEndingCRLF, false, false);
+      for (const std::string& bind : rebind)
+        Writer.AddStr(bind, TEOC::teGO);
     }
   }
   return true;

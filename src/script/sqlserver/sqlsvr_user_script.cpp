@@ -40,7 +40,7 @@ bool TSQLSvrUserScript::Describe() {
     // A SQL Server login never gets an empty password: a new one for this script only.
     AddLine(kTemporaryPasswordComment);
     AddStr(fmt::format("exec sp_addlogin {}, {}", TSqlNLiteral(login),
-                       TSqlNLiteral(NewPassword())),
+                       TSqlNLiteral(PasswordText({}))),
            TEOC::teGO);
   }
   if (!loginName.empty())

@@ -131,6 +131,42 @@ TEST_F(TSQLManagerDescribe, TypeBindingsAreUnboundAndBoundAgainByTheirPhases) {
   ExpectRunnableTSql(down + up);
 }
 
+// A changed rule is replaced in its alter phase: SQL Server alters no rule and drops none that
+// is bound, so its bindings are undone before the drop and done again after the create.
+TEST_F(TSQLManagerDescribe, ChangedRuleIsReplacedAroundItsBindings) {
+  for (TSchema* schema : {Source.get(), Target.get()}) {
+    auto table = std::make_unique<TSQL2017Table>();
+    table->SetOwner("dbo");
+    table->SetName("t");
+    TSQL2008Column* column = AddColumn(*table, "a");
+    column->RuleName = "r1";
+    column->RuleOwner = "dbo";
+    dynamic_cast<TBaseSchema&>(*schema).Tables().Add(std::move(table));
+  }
+  TSQLRule source;
+  source.SetOwner("dbo");
+  source.SetName("r1");
+  source.SetDefinition("CREATE RULE [dbo].[r1] AS @v > 1");
+  TSQLRule target;
+  target.SetOwner("dbo");
+  target.SetName("r1");
+  target.SetDefinition("CREATE RULE [dbo].[r1] AS @v > 0");
+  auto row = Row(&source, nullptr, &target, nullptr, D::tdNone, D::tdAlterDefObject);
+  Manager->Describe(*row, false);
+  const std::string text = Text();
+  const std::size_t unbind = text.find("exec sp_unbindrule N'[dbo].[t].[a]'");
+  const std::size_t drop = text.find("DROP RULE [dbo].[r1]");
+  const std::size_t create = text.find("CREATE RULE [dbo].[r1] AS @v > 1");
+  const std::size_t bind = text.find("exec sp_bindrule N'[dbo].[r1]', N'[dbo].[t].[a]'");
+  ASSERT_NE(unbind, std::string::npos) << text;
+  ASSERT_NE(bind, std::string::npos) << text;
+  EXPECT_LT(unbind, drop) << text;
+  EXPECT_LT(drop, create) << text;
+  EXPECT_LT(create, bind) << text;
+  EXPECT_EQ(Steps.Count(), 0) << "the rule is not dropped and created by later rows";
+  ExpectRunnableTSql(text);
+}
+
 // The database is made to track changes, and a full-text index's search property list is
 // switched off, each before the transaction and by its own phase.
 TEST_F(TSQLManagerDescribe, ChangeTrackingAndSearchListOffRunBeforeTheTransaction) {
@@ -253,16 +289,16 @@ TEST_F(TSQLManagerDescribe, ChangeTrackingIsSwitchedOffWithoutTouchingTheTable) 
 TEST_F(TSQLManagerDescribe, ObjectsThatCannotBeAlteredAreDroppedAndCreated) {
   auto trigger = std::make_unique<TSQL2005Trigger>();
   trigger->SetName("tr");
-  auto rule = std::make_unique<TSQLRule>();
-  rule->SetName("ru");
+  // (A rule is replaced by its own writer, around its bindings:
+  // ChangedRuleIsReplacedAroundItsBindings.)
   auto clr = std::make_unique<TSQL2008UserFunction>();
   clr->SetName("fn");
   clr->FunctionType = TFunctionType::ftCLRScalar;
   auto numbered = std::make_unique<TSQL2005StoredProcedure>();
   numbered->SetName("sp");
   numbered->ProcedureType = TProcedureType::ptNumbered;
-  for (TBaseObject* object : std::initializer_list<TBaseObject*>{trigger.get(), rule.get(),
-                                                                 clr.get(), numbered.get()}) {
+  for (TBaseObject* object : std::initializer_list<TBaseObject*>{trigger.get(), clr.get(),
+                                                                 numbered.get()}) {
     Steps.Clear();
     auto row = Row(object, nullptr, object, nullptr, D::tdNone, D::tdAlterObject);
     Manager->Describe(*row, false);

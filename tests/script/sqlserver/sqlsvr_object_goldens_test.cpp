@@ -400,6 +400,35 @@ TEST_F(TSQLSvrObjectGoldens, TriggerOptionsAndWrongObjects) {
   EXPECT_TRUE(notATrigger->Sections().Empty());
 }
 
+// A CLR trigger is built from its catalog properties when it runs as someone or has no text,
+// and written from its stored text otherwise; a table's CLR trigger names its table.
+TEST_F(TSQLSvrObjectGoldens, ClrTriggersFromPropertiesOrFromTheirText) {
+  auto trigger = MakeTrigger("c1");
+  trigger->TriggerType = TTriggerType::ttCLR;
+  trigger->IsInsert = true;
+  trigger->IsDelete = true;
+  trigger->Assembly = "asm";
+  trigger->AssemblyClass = "C";
+  trigger->AssemblyMethod = "M";
+  trigger->ExecuteAs = "SELF";
+  auto built = Make<TSQLSvrTriggerScript>(trigger.get(), TGenScriptMode::gsmDisplay, 2019);
+  built->ShowHints = false;
+  built->ShowPrint = false;
+  ASSERT_TRUE(built->Describe());
+  EXPECT_EQ(Text(built->Script()), "CREATE TRIGGER [c1] \r\nON [a]]b].[a'b]\r\n"
+                                   "WITH EXECUTE AS SELF\r\nAFTER INSERT, DELETE\r\nAS\r\n"
+                                   "EXTERNAL NAME [asm].[C].[M]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(built->Script()));
+  trigger->ExecuteAs.clear();
+  trigger->SetDefinition("CREATE TRIGGER [a]]b].[c1] ON [a]]b].[a'b] AFTER INSERT AS "
+                         "EXTERNAL NAME [asm].[Other].[M]");
+  auto stored = Make<TSQLSvrTriggerScript>(trigger.get(), TGenScriptMode::gsmDisplay, 2019);
+  stored->ShowHints = false;
+  stored->ShowPrint = false;
+  ASSERT_TRUE(stored->Describe());
+  EXPECT_EQ(Text(stored->Script()), trigger->Definition() + "\r\nGO\r\n");
+}
+
 // ---- Full-text indexes ----------------------------------------------------------------------
 
 TSQLFullTextColumn* AddFullTextColumn(TSQLFullTextIndex& Index, const std::string& Name,
@@ -584,6 +613,96 @@ TEST_F(TSQLSvrObjectGoldens, ViewsWithSetLinesIndexesAndFullText) {
     text += Out(*encrypted);
     return text;
   }));
+}
+
+// The paths of the view writer that the golden runs leave aside: the schema-binding removal
+// written as a drop, the view's triggers (requested in a script, inline in a display text),
+// full-text requests only for an active index of a 2008 view, TOP brackets in compare texts,
+// and leading blank lines kept unless the compare option drops them.
+TEST_F(TSQLSvrObjectGoldens, ViewPathsTheGoldenRunsLeaveAside) {
+  TSQL2008View view;
+  view.SetOwner("dbo");
+  view.SetName("v");
+  view.Quoted = true;
+  view.SetDefinition("\r\n\r\nCREATE VIEW [dbo].[v] AS SELECT TOP (5) a FROM t");
+  auto trigger = MakeTrigger("tv");
+  trigger->SetDefinition("CREATE TRIGGER [a]]b].[tv] ON [dbo].[v] INSTEAD OF INSERT AS SELECT 1");
+  trigger->IsInsteadOf = true;
+  trigger->IsInsert = true;
+  view.Triggers().Add(std::move(trigger));
+  auto index = std::make_unique<TSQL2008FullTextIndex>();
+  index->Catalog = "cat";
+  index->UniqueIndex = "ix";
+  index->Active = false;
+  AddFullTextColumn(*index, "a");
+  view.SetFullTextIndex(std::move(index));
+
+  const auto requestsOf = [&](TBasicObject* Object) {
+    TBaseList requests;
+    auto writer = Make<TSQLSvr2005ViewScript>(Object, TGenScriptMode::gsmScripter, 2019);
+    writer->SetDependentList(&requests);
+    EXPECT_TRUE(writer->Describe());
+    std::string text;
+    for (int i = 0; i < requests.Count(); ++i)
+      if (auto* request = requests.As<TDependItem>(i))
+        text += EnumName(request->CreateAction) + " " + request->SrcDepend->DisplayName() + ";";
+    return text;
+  };
+  EXPECT_EQ(requestsOf(&view), "tdCreateViewTrigger a]b.tv;") << "an inactive index is not asked for";
+  view.FullTextIndex()->Active = true;
+  EXPECT_EQ(requestsOf(&view), "tdCreateViewTrigger a]b.tv;tdCreateFullTextIndex cat;");
+  TSQL2005View older;
+  older.SetOwner("dbo");
+  older.SetName("o");
+  older.Quoted = true;
+  older.SetDefinition("CREATE VIEW [dbo].[o] AS SELECT 1 AS x");
+  EXPECT_EQ(requestsOf(&older), "") << "a 2005 view carries no full-text index";
+
+  // The view's triggers follow its text in a display, when triggers are shown with tables.
+  auto display = Make<TSQLSvr2005ViewScript>(&view, TGenScriptMode::gsmDisplay, 2019);
+  display->IncludeTriggerinTable = true;
+  ASSERT_TRUE(display->Describe());
+  const std::string shown = AllSections(*display);
+  EXPECT_NE(shown.find("-- Triggers\r\n"), std::string::npos) << shown;
+  EXPECT_LT(shown.find("CREATE VIEW [dbo].[v]"), shown.find("CREATE TRIGGER [a]]b].[tv]"))
+      << shown;
+
+  // A schema-bound view about to lose its binding, without a true alter, is dropped.
+  auto unbind = Make<TSQLSvr2005ViewScript>(&view, TGenScriptMode::gsmScripter, 2019);
+  unbind->AsAlter = true;
+  unbind->FRemove_SchemaBound = true;
+  unbind->FIncludeAddionalObjects = false;
+  ASSERT_TRUE(unbind->Describe());
+  const std::string dropped = AllSections(*unbind);
+  EXPECT_NE(dropped.find("DROP VIEW [dbo].[v]"), std::string::npos) << dropped;
+  EXPECT_EQ(dropped.find("CREATE VIEW"), std::string::npos) << dropped;
+
+  // A create asked for as an alter alone writes the stored text under an "Altering" line.
+  auto asAlter = Make<TSQLSvr2005ViewScript>(&view, TGenScriptMode::gsmDisplay, 2019);
+  asAlter->AsAlter = true;
+  asAlter->FIncludeAddionalObjects = false;
+  ASSERT_TRUE(asAlter->Describe());
+  const std::string altered = asAlter->Script().Text();
+  EXPECT_NE(altered.find("PRINT N'Altering dbo.v View'"), std::string::npos) << altered;
+  EXPECT_NE(altered.find("CREATE VIEW [dbo].[v]"), std::string::npos) << altered;
+
+  // Compare texts: TOP brackets go only for the schema conversion's texts; blank lines ahead of
+  // the text go only under IgnoreCRLF.
+  const auto compared = [&](int Special, bool IgnoreCRLF) {
+    Fx.Compare().IgnoreCRLF = IgnoreCRLF;
+    auto writer = Make<TSQLSvr2005ViewScript>(&view, TGenScriptMode::gsmCompare, 2019);
+    writer->SpecialFeature = Special;
+    writer->FIncludeAddionalObjects = false;
+    writer->ShowHints = false;
+    writer->ShowPrint = false;
+    EXPECT_TRUE(writer->Describe());
+    return writer->Script().Text();
+  };
+  EXPECT_NE(compared(1, true).find("TOP 5 a"), std::string::npos) << compared(1, true);
+  EXPECT_NE(compared(0, true).find("TOP (5) a"), std::string::npos) << compared(0, true);
+  EXPECT_EQ(compared(0, true).rfind("CREATE VIEW", 0), 0u) << compared(0, true);
+  EXPECT_EQ(compared(0, false).rfind("\r\n\r\nCREATE VIEW", 0), 0u) << compared(0, false);
+  Fx.Compare().IgnoreCRLF = true;
 }
 
 } // namespace

@@ -497,6 +497,53 @@ TEST(TSQLSvrRoleScript, SqlServer2000RolesAndTheirHandOver) {
   EXPECT_FALSE(ignored->Describe());
 }
 
+// Passwords are secrets and never compared: a compare text masks them, so two sides whose
+// passwords were drawn apart show no difference; a script writes the stored one.
+TEST(TSQLSvrLoginScript, CompareTextsMaskPasswords) {
+  TSqlSvrFixture fx(Level<TSQL2019Schema>());
+  TFixedRun run;
+  const auto text = [&](TSQL2005Login& Login, TGenScriptMode Mode) {
+    auto writer = Configured<TSQLSvrLoginScript>(fx, &Login, run, Mode);
+    writer->Describe();
+    return writer->Sections().AllText();
+  };
+  TSQL2005Login source;
+  source.SetName("app");
+  source.Password = "S3cret-one";
+  TSQL2005Login target;
+  target.SetName("app");
+  target.Password = "S3cret-two";
+  const auto mode = TGenScriptMode::gsmCompare;
+  const std::string compared = text(source, mode);
+  EXPECT_EQ(compared, text(target, mode));
+  EXPECT_NE(compared.find("WITH PASSWORD = N'********'"), std::string::npos) << compared;
+  EXPECT_EQ(compared.find("S3cret"), std::string::npos) << compared;
+  const std::string scripted = text(source, TGenScriptMode::gsmScripter);
+  EXPECT_NE(scripted.find("WITH PASSWORD = N'S3cret-one'"), std::string::npos) << scripted;
+
+  for (int level : {2019, 2000}) {
+    SCOPED_TRACE(level);
+    auto role = MembersRole(true);
+    role->Password = "R0le-pass";
+    auto writer = Configured<TSQLSvrRoleScript>(fx, role.get(), run, mode);
+    writer->GenScriptAs = level;
+    writer->FShowExtended = false;
+    writer->FShowProperties = false;
+    writer->Describe();
+    const std::string roleText = writer->Sections().AllText();
+    EXPECT_NE(roleText.find("N'********'"), std::string::npos) << roleText;
+    EXPECT_EQ(roleText.find("R0le-pass"), std::string::npos) << roleText;
+  }
+  TSqlSvrFixture old(Level<TSQL2000Schema>());
+  TSQLUser user;
+  user.SetName("u");
+  user.Login()->SetName("l");
+  auto writer = Configured<TSQLSvrUserScript>(old, &user, run, mode);
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_NE(Text(writer->Script()).find("exec sp_addlogin N'l', N'********'"), std::string::npos)
+      << Text(writer->Script());
+}
+
 // ---- Schemas ----------------------------------------------------------------------------------
 
 TEST(TSQLSvrDBSchemaScript, CreateInScripterAndDisplayMode) {

@@ -139,6 +139,98 @@ TEST_F(TSQLSvrSmallObjectGoldens, RuleBindingsAreDroppedByName) {
   EXPECT_EQ(count(false), 1) << "R1 is not r1 when case counts";
 }
 
+// SQL Server refuses to drop a rule or default that a column or type uses: a changed one is
+// unbound where the target still uses it, dropped, created again and bound again where the
+// source binds it too (a column whose own binding goes is left to its table's changes).
+TEST_F(TSQLSvrSmallObjectGoldens, ChangedBoundRuleOrDefaultIsUnboundAndBoundAgain) {
+  auto* target = dynamic_cast<TBaseSchema*>(Fx.Target.get());
+  auto* source = dynamic_cast<TBaseSchema*>(Fx.Source.get());
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(source, nullptr);
+  const auto addTable = [](TBaseSchema& Schema, bool BindsB) {
+    auto table = MakeSqlTable("dbo", "t'1");
+    for (const char* name : {"a", "b"}) {
+      auto column = std::make_unique<TSQL2008Column>();
+      column->ColName = name;
+      if (std::string(name) == "a" || BindsB) {
+        column->RuleName = "r1";
+        column->RuleOwner = "dbo";
+        column->SetDefaultName("d1");
+        column->SetDefaultOwner("dbo");
+      }
+      table->Columns().Add(std::move(column));
+    }
+    Schema.Tables().Add(std::move(table));
+    auto type = std::make_unique<TSQLUDT>();
+    type->SetOwner("dbo");
+    type->SetName("ty");
+    type->RuleName = "r1";
+    type->RuleOwner = "dbo";
+    type->SetDefaultName("d1");
+    type->SetDefaultOwner("dbo");
+    Schema.UDTs().Add(std::move(type));
+  };
+  addTable(*target, true);
+  addTable(*source, false);
+  TSQLRule rule;
+  rule.SetOwner("dbo");
+  rule.SetName("r1");
+  rule.SetDefinition("CREATE RULE [dbo].[r1] AS @v > 0");
+  TSQLDefault def;
+  def.SetOwner("dbo");
+  def.SetName("d1");
+  def.SetDefinition("CREATE DEFAULT [dbo].[d1] AS 0");
+
+  const auto changed = [&](auto* Writer) {
+    Writer->AsAlter = true;
+    Writer->ShowHints = false;
+    Writer->ShowPrint = false;
+    EXPECT_TRUE(Writer->Describe());
+    const std::string text = AllSections(*Writer);
+    ExpectRunnableTSql(text);
+    return text;
+  };
+  const std::string ruleText =
+      changed(Make<TSQLSvrRuleScript>(&rule, TGenScriptMode::gsmScripter, 2019).get());
+  EXPECT_EQ(ruleText,
+            "IF EXISTS ( SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(N'[dbo].[t''1]') "
+            "AND name = N'a' AND rule_object_id = OBJECT_ID(N'[dbo].[r1]') )\r\n"
+            "exec sp_unbindrule N'[dbo].[t''1].[a]'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(N'[dbo].[t''1]') "
+            "AND name = N'b' AND rule_object_id = OBJECT_ID(N'[dbo].[r1]') )\r\n"
+            "exec sp_unbindrule N'[dbo].[t''1].[b]'\r\nGO\r\n"
+            "exec sp_unbindrule N'[dbo].[ty]'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[dbo].[r1]') )\r\n"
+            "DROP RULE [dbo].[r1]\r\nGO\r\n"
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE name = N'r1' AND schema_id = "
+            "SCHEMA_ID(N'dbo') )\r\n"
+            "exec sp_executesql N'CREATE RULE [dbo].[r1] AS @v > 0'\r\nGO\r\n"
+            "exec sp_bindrule N'[dbo].[r1]', N'[dbo].[t''1].[a]'\r\nGO\r\n"
+            "exec sp_bindrule N'[dbo].[r1]', N'[dbo].[ty]'\r\nGO\r\n")
+      << ruleText;
+  const std::string defaultText =
+      changed(Make<TSQLSvrDefaultScript>(&def, TGenScriptMode::gsmScripter, 2019).get());
+  for (const char* line :
+       {"AND name = N'a' AND default_object_id = OBJECT_ID(N'[dbo].[d1]') )\r\n"
+        "exec sp_unbindefault",
+        "DROP DEFAULT [dbo].[d1]", "exec sp_bindefault N'[dbo].[d1]', N'[dbo].[t''1].[a]'",
+        "exec sp_bindefault N'[dbo].[d1]', N'[dbo].[ty]'"})
+    EXPECT_NE(defaultText.find(line), std::string::npos) << line << "\n" << defaultText;
+  EXPECT_EQ(defaultText.find("sp_bindefault N'[dbo].[d1]', N'[dbo].[t''1].[b]'"),
+            std::string::npos)
+      << defaultText;
+  // SQL Server 2000 finds the binding in syscolumns.
+  auto older = Make<TSQLSvrRuleScript>(&rule, TGenScriptMode::gsmScripter, 2000);
+  const std::string olderText = changed(older.get());
+  EXPECT_NE(olderText.find("IF EXISTS ( SELECT 1 FROM syscolumns WHERE id = "
+                           "OBJECT_ID(N'[dbo].[t''1]') AND name = N'a' AND domain = "
+                           "OBJECT_ID(N'[dbo].[r1]') )"),
+            std::string::npos)
+      << olderText;
+  // Read by the independent parser with the other golden texts.
+  ExpectGolden("rule_default_rebind", ruleText + defaultText + olderText);
+}
+
 TEST_F(TSQLSvrSmallObjectGoldens, EventNotifications) {
   TEventNotification onQueue;
   onQueue.SetOwner("a]b");
