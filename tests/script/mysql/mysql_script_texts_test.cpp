@@ -1150,6 +1150,7 @@ TEST_F(TTexts, WriterAltersDropsKeysAndTriggers) {
   EXPECT_EQ(text.rfind("\r\n-- Triggers\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("DELIMITER $$"), std::string::npos) << text;
   EXPECT_NE(text.find("SET @x = 1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("-- Trigger\r\n"), std::string::npos) << "an embedded trigger has no hint of its own";
 }
 
 // Comparison texts leave index and key names out, scripts keep them; a primary key never
