@@ -211,6 +211,34 @@ TEST(TSQLSvrEncryptionScripts, KeyDropsFindTheTargetKey) {
   EXPECT_EQ(Text(none->Script()).find("DROP"), std::string::npos);
 }
 
+// A key with no values yet is the CREATE line and WITH VALUES alone, leaving the batch open;
+// a policy's drop is the common guarded drop by its own schema, even under IgnoreOwners.
+TEST(TSQLSvrEncryptionScripts, KeyWithoutValuesAndPolicyDrop) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TColumnEncKey key;
+  key.SetName("k");
+  auto cek = Quiet<TSQLSvrColEncKeyScript>(fx, &key);
+  ASSERT_TRUE(cek->Describe());
+  EXPECT_EQ(Text(cek->Script()),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.column_encryption_keys WHERE name = N'k' )\r\n"
+            "CREATE COLUMN ENCRYPTION KEY [k]\r\nWITH VALUES\r\n");
+
+  fx.Compare().IgnoreOwners = true;
+  TSQLSecurityPolicy policy;
+  policy.SetOwner("s'1");
+  policy.SetName("p]1");
+  auto drop = Quiet<TSQLSecurityPolicyScript>(fx, &policy);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&policy));
+  EXPECT_EQ(Text(drop->Script()),
+            "PRINT N'Dropping Security Policy s''1.p]1'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.security_policies WHERE name = N'p]1' AND "
+            "schema_id = SCHEMA_ID(N's''1') )\r\n"
+            "DROP SECURITY POLICY [s'1].[p]]1]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->Script()));
+}
+
 // ---- XML schema collections -------------------------------------------------------------------
 
 TEST(TSQLSvrXMLSchemaCollectionScript, GuardTestsTheCollectionTheCreateMakes) {
