@@ -285,6 +285,31 @@ TEST(TSQLSvrXMLSchemaCollectionScript, GuardTestsTheCollectionTheCreateMakes) {
   EXPECT_EQ(writer->Describe_AlterAuth(), "ALTER AUTHORIZATION ON XML Schema Collection::[x] TO [o]");
 }
 
+// Without a definition text the literal follows the CREATE line at once, with no guard outside
+// a synchronisation script; the drop's guard tests the collection in its own schema.
+TEST(TSQLSvrXMLSchemaCollectionScript, DisplayTextAndGuardedDrop) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  fx.Compare().IgnoreAuthorization = true;
+  TXMLSchemaCollection collection;
+  collection.SetOwner("s'1");
+  collection.SetName("x]1");
+  collection.SetPrincipal("o");
+  collection.Content = "<a b='c'/>";
+  auto display = Quiet<TSQLSvrXMLSchemaCollectionScript>(fx, &collection);
+  display->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(display->Describe());
+  EXPECT_EQ(Text(display->Script()),
+            "CREATE XML SCHEMA COLLECTION [s'1].[x]]1] AS\r\nN'<a b=''c''/>'\r\nGO\r\n");
+  auto drop = Quiet<TSQLSvrXMLSchemaCollectionScript>(fx, &collection);
+  ASSERT_TRUE(drop->DescribeDrop(&collection));
+  EXPECT_EQ(Text(drop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'x]1' AND "
+            "schema_id = SCHEMA_ID(N's''1') )\r\n"
+            "DROP XML SCHEMA COLLECTION [s'1].[x]]1]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->Script()));
+}
+
 // ---- Sequences, plan guides, diagrams ----------------------------------------------------------
 
 TEST(TSQLSvrSequenceScript, CreateWithTypeAndCacheForms) {

@@ -434,6 +434,30 @@ TEST(TSQLSvrPartitionScripts, WithoutBracketsNamesAndTypesAreBare) {
             "CREATE PARTITION SCHEME ps1\r\nAS PARTITION pf1\r\nTO (fg1, fg2)\r\nGO\r\n");
 }
 
+// A function or scheme is dropped (and created again when changed) behind a guard over its own
+// catalog view by name; a scheme reports its function and a function only its schema.
+TEST(TSQLSvrPartitionScripts, DropsGuardTheirCatalogViews) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TPartitionFunction function;
+  function.SetName("pf'1");
+  TPartitionScheme scheme;
+  scheme.SetName("ps]1");
+  auto functionDrop = Hintless<TSQLSvrPartitionFunctionScript>(fx, &function);
+  ASSERT_TRUE(functionDrop->DescribeDrop(&function));
+  EXPECT_EQ(Text(functionDrop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.partition_functions WHERE name = N'pf''1' )\r\n"
+            "DROP PARTITION FUNCTION [pf'1]\r\nGO\r\n");
+  auto schemeDrop = Hintless<TSQLSvrPartitionSchemeScript>(fx, &scheme);
+  ASSERT_TRUE(schemeDrop->DescribeDrop(&scheme));
+  EXPECT_EQ(Text(schemeDrop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.partition_schemes WHERE name = N'ps]1' )\r\n"
+            "DROP PARTITION SCHEME [ps]]1]\r\nGO\r\n");
+  TStringList depends;
+  EXPECT_TRUE(functionDrop->GetDependentItems(depends, false));
+  EXPECT_TRUE(depends.Empty());
+}
+
 // ---- Database properties and file tables -------------------------------------------------------
 
 TEST(TSQLSvrDBScript, PropertiesWithoutHintsOfTheirOwn) {
