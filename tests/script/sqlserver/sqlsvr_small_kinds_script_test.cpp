@@ -410,6 +410,40 @@ TEST(TSQLSvrPlanGuideScript, StoredStatementOrNothing) {
   EXPECT_EQ(Text(empty->Script()), "-- Plan Guide\r\nGO\r\n");
 }
 
+// SQL Server has no DROP PLAN GUIDE and sys.objects holds no plan guides: a plan guide is
+// dropped through sp_control_plan_guide, behind a guard on sys.plan_guides. A sequence is a
+// schema object and takes the common drop.
+TEST(TSQLSvrPlanGuideScript, DroppedThroughTheControlProcedure) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSQLPlanGuide guide;
+  guide.SetName("g'1");
+  auto drop = Quiet<TSQLSvrPlanGuideScript>(fx, &guide);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&guide));
+  EXPECT_EQ(Text(drop->Script()),
+            "PRINT N'Dropping Plan Guide g''1'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = N'g''1' )\r\n"
+            "EXEC sp_control_plan_guide N'DROP', N'g''1'\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->Script()));
+  auto shown = Quiet<TSQLSvrPlanGuideScript>(fx, &guide);
+  shown->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(shown->DescribeDrop(&guide));
+  EXPECT_EQ(Text(shown->Script()), "EXEC sp_control_plan_guide N'DROP', N'g''1'\r\nGO\r\n");
+  TSequence other;
+  other.SetName("s");
+  EXPECT_FALSE(Quiet<TSQLSvrPlanGuideScript>(fx, &other)->DescribeDrop(&other));
+
+  TSequence sequence;
+  sequence.SetOwner("s'1");
+  sequence.SetName("q]1");
+  auto sequenceDrop = Quiet<TSQLSvrSequenceScript>(fx, &sequence);
+  ASSERT_TRUE(sequenceDrop->DescribeDrop(&sequence));
+  EXPECT_EQ(Text(sequenceDrop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = "
+            "OBJECT_ID('[s''1].[q]]1]') )\r\nDROP SEQUENCE [s'1].[q]]1]\r\nGO\r\n");
+}
+
 TEST(TSQLSvrDiagramScript, TableOncePerRunAndTheModelLeftAlone) {
   TSqlSvrFixture fx;
   TSqlSvrScriptRun run;
