@@ -81,6 +81,42 @@ TEST(SqlSvrEngineObjects, ChangesThatCannotBeAlteredRecreate) {
   }
 }
 
+// A memory-optimised table type cannot be altered: it is dropped and created again. A view whose
+// schema binding changed is dropped and created although only a sub-item changed, and its
+// sub-items still take their own requests.
+TEST(SqlSvrEngineObjects, MemoryTableTypesRecreateAndRebindingViewsKeepTheirSubItems) {
+  {
+    TEngineOpsFixture<> f;
+    TUDTTable source;
+    source.SetOwner("dbo");
+    source.SetName("tt");
+    source.IsMemoryOpt = true;
+    TUDTTable target;
+    target.SetOwner("dbo");
+    target.SetName("tt");
+    f.Run().ScriptModifiedObject(f.Result(&source, &target, S::osModified),
+                                 false);
+    EXPECT_EQ(f.Rows(), (TStrings{"tdDropObject|tdNone dbo.tt -> dbo.tt",
+                                  "tdNone|tdCreateObject dbo.tt -> dbo.tt"}));
+  }
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2012View>(f.Source->Views(), "dbo", "v");
+  auto* target = AddNamed<TSQL2012View>(f.Target->Views(), "dbo", "v");
+  source->SchemaBound = true;
+  TSQL2005Permission grant;
+  grant.User = "clerk";
+  grant.ActionName = "SELECT";
+  TCompareResult& result = f.Result(source, target);
+  result.SubPropertyModified = true;
+  AddSub(result, "Permissions", &grant, nullptr, S::osDeleted);
+  f.Run().ScriptModifiedObject(result, false);
+  const TStrings rows = f.Rows();
+  ASSERT_GE(rows.size(), 3u) << ::testing::PrintToString(rows);
+  EXPECT_EQ(rows[0], "tdDropView|tdNone -> dbo.v");
+  EXPECT_EQ(rows[1], "tdNone|tdCreateView dbo.v");
+  EXPECT_EQ(rows[2].rfind("tdNone|tdCreatePerm ", 0), 0u) << rows[2];
+}
+
 TEST(SqlSvrEngineObjects, AssemblyIsAlteredOnceOrRecreatedWithItsRoutines) {
   TEngineOpsFixture<> f;
   auto* source = AddNamed<TAssembly>(f.Source->Assemblies(), "", "Tools");
