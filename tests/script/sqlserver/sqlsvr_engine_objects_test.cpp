@@ -517,5 +517,37 @@ TEST(SqlSvrEngineFullText, ColumnRowsGoWhereTheWholeIndexIsCreated) {
   }
 }
 
+// The drop side of the tidying: a full-text column drop goes where its table's whole index is
+// dropped, a column of another table stays; a dropped view takes its full-text index along only
+// when the index names a catalog.
+TEST(SqlSvrEngineFullText, ColumnDropsGoWhereTheWholeIndexIsDroppedAndViewsTakeTheirIndex) {
+  TEngineOpsFixture<> f;
+  TSQL2017Table* a = SqlTable(*f.Target, "dbo", "a", {"text"});
+  TSQL2017Table* b = SqlTable(*f.Target, "dbo", "b", {"text"});
+  TSQLFullTextColumn a_col, b_col;
+  TSQL2012FullTextIndex a_index;
+  a_index.Catalog = "ftc";
+  a_col.ColName = b_col.ColName = "text";
+  TOpsEngine& engine = f.Run();
+  engine.SetFullTextColumnFlags(false, true);
+  f.Scripter().NewDropScript(&a_col, a, TDescription::tdDropFullTextIndexCol);
+  f.Scripter().NewDropScript(&b_col, b, TDescription::tdDropFullTextIndexCol);
+  f.Scripter().NewDropScript(&a_index, a, TDescription::tdDropFullTextIndex);
+  engine.PruneFullTextColumnItems();
+  EXPECT_EQ(f.Rows(), (TStrings{"tdDropFullTextIndexCol|tdNone -> text@dbo.b",
+                                "tdDropFullTextIndex|tdNone -> ftc@dbo.a"}));
+
+  TEngineOpsFixture<> g;
+  auto* indexed = AddNamed<TSQL2012View>(g.Target->Views(), "dbo", "v1");
+  auto index = std::make_unique<TSQL2012FullTextIndex>();
+  index->Catalog = "ftc";
+  indexed->SetFullTextIndex(std::move(index));
+  auto* uncataloged = AddNamed<TSQL2012View>(g.Target->Views(), "dbo", "v2");
+  uncataloged->SetFullTextIndex(std::make_unique<TSQL2012FullTextIndex>());
+  g.Run().DropViewFullTextIndex(indexed);
+  g.Run().DropViewFullTextIndex(uncataloged);
+  EXPECT_EQ(g.Rows(), TStrings{"tdDropFullTextVIndex|tdNone -> ftc@dbo.v1"});
+}
+
 } // namespace
 } // namespace orv::test
