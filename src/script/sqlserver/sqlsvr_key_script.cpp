@@ -12,6 +12,8 @@ namespace {
 const std::string kRule(50, '*');
 
 // A date-time as the block shows it: the date, and the time unless it is exactly midnight.
+// One fixed ISO form rather than the user's regional format, so that the same key reads the
+// same in every script and compare text whatever machine wrote it.
 std::string DateText(double Value) { return TSqlDateTimeText(Value, false, true); }
 
 } // namespace

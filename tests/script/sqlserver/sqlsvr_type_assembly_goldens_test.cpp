@@ -204,6 +204,32 @@ TEST_F(TSQLSvrTypeAssemblyGoldens, Assemblies) {
   EXPECT_NE(Text(writer->Script()).find("-- ** Internal failure"), std::string::npos);
 }
 
+// With IgnoreAuthorization the owner is never written: no AUTHORIZATION clause in the create,
+// and the owner-change phase keeps only its progress line and one GO, returning no statement.
+TEST_F(TSQLSvrTypeAssemblyGoldens, IgnoredAuthorizationWritesNoOwner) {
+  Fx.Compare().IgnoreAuthorization = true;
+  TAssembly assembly;
+  assembly.SetName("a");
+  assembly.SetPrincipal("p1");
+  assembly.Visible = true;
+  assembly.Files().Add(MakeFile(1, "a", "00"));
+  auto create = Make<TSQLSvrAssemblyScript>(&assembly, TGenScriptMode::gsmScripter, 2019);
+  ASSERT_TRUE(create->Describe());
+  EXPECT_EQ(AllSections(*create).find("AUTHORIZATION"), std::string::npos)
+      << AllSections(*create);
+  for (bool print : {true, false}) {
+    SCOPED_TRACE(print ? "PRINT hints" : "no hints");
+    auto auth = Make<TSQLSvrAssemblyScript>(&assembly, TGenScriptMode::gsmScripter, 2019);
+    auth->ShowPrint = print;
+    EXPECT_EQ(auth->Describe_AlterAuth(), "");
+    EXPECT_EQ(AllSections(*auth),
+              print ? "PRINT N'Alter a Assembly Authorization'\r\nGO\r\n" : "GO\r\n");
+  }
+  Fx.Compare().IgnoreAuthorization = false;
+  auto owned = Make<TSQLSvrAssemblyScript>(&assembly, TGenScriptMode::gsmScripter, 2019);
+  EXPECT_EQ(owned->Describe_AlterAuth(), "ALTER AUTHORIZATION ON ASSEMBLY::[a] TO [p1]");
+}
+
 TEST_F(TSQLSvrTypeAssemblyGoldens, NoTrustOnAzureOrOutsideScripts) {
   Fx.Script().ForceTrustedAssemblies = true;
   TAssembly assembly;
