@@ -7,6 +7,8 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
 
+#include "project/sqlsvr_options.h"
+
 #include "model/constraint_col.h"
 #include "model/extended_property.h"
 #include "model/foreign_key.h"
@@ -263,6 +265,19 @@ TEST_F(TSQLDisplayTexts, DisplayTextsOfLoginsAndApplicationRolesMaskThePassword)
   Manager->DescribeScriptAsCreate(&role, false);
   const std::string roleScript = Manager->AllScriptsAsText();
   EXPECT_NE(roleScript.find("N'R0le''pass'"), std::string::npos) << roleScript;
+}
+
+// An object's text ends its batches with GO exactly when the project's script options ask for
+// GO lines.
+TEST_F(TSQLDisplayTexts, ObjectTextFollowsTheAddGoOption) {
+  Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  auto* script = dynamic_cast<TSQLSvrScriptOptions*>(Options.GetScriptOptions());
+  ASSERT_NE(script, nullptr);
+  script->AddGO = true;
+  EXPECT_NE(Manager->DescribeObject(View).find("\r\nGO"), std::string::npos);
+  script->AddGO = false;
+  const std::string without = Manager->DescribeObject(View);
+  EXPECT_EQ(without.find("\r\nGO"), std::string::npos) << without;
 }
 
 TEST_F(TSQLDisplayTexts, SelectColumnFormsAndEmptyAnswers) {
