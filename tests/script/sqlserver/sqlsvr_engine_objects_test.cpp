@@ -289,6 +289,48 @@ TEST(SqlSvrEngineObjects, TypeBindingChangesAlterAndOtherChangesRebuild) {
   }
 }
 
+// A changed definition rebuilds a CLR or table type; a plain type with equal attributes keeps
+// its place.
+TEST(SqlSvrEngineObjects, ChangedDefinitionRebuildsOnlyClrAndTableTypes) {
+  for (TUDTType kind : {TUDTType::utUserDefined, TUDTType::utCLRType, TUDTType::utTableType}) {
+    SCOPED_TRACE(EnumName(kind));
+    TEngineOpsFixture<> f;
+    auto* source = AddNamed<TSQL2008UDT>(f.Source->UDTs(), "dbo", "t");
+    auto* target = AddNamed<TSQL2008UDT>(f.Target->UDTs(), "dbo", "t");
+    source->UDTType = target->UDTType = kind;
+    source->BaseType = target->BaseType = "int";
+    TCompareResult& result = f.Result(source, target);
+    result.DefinitionModified = true;
+    f.Run().ScriptModifiedUDT(result, false);
+    const TStrings rows = f.Rows();
+    const bool rebuilt = std::find(rows.begin(), rows.end(), "tdDropUDT|tdNone -> dbo.t") != rows.end();
+    EXPECT_EQ(rebuilt, kind != TUDTType::utUserDefined) << ::testing::PrintToString(rows);
+  }
+}
+
+// A view kept in place: its full-text column and index changes become rows by status.
+TEST(SqlSvrEngineObjects, FullTextItemsOfAViewKeptInPlaceByStatus) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2012View>(f.Source->Views(), "dbo", "v");
+  auto* target = AddNamed<TSQL2012View>(f.Target->Views(), "dbo", "v");
+  TSQLFullTextColumn changed_s, changed_t, gone;
+  changed_s.ColName = changed_t.ColName = "body";
+  gone.ColName = "title";
+  TSQL2012FullTextIndex old_index;
+  old_index.Catalog = "old";
+  TCompareResult& result = f.Result(source, target);
+  AddSub(result, "FullText", &changed_s, &changed_t, S::osModified);
+  AddSub(result, "FullText", nullptr, &gone, S::osAdded);
+  AddSub(result, "FullText", nullptr, &old_index, S::osAdded);
+  bool recreate = true;
+  EXPECT_TRUE(f.Run().ScriptModifiedView(result, recreate));
+  EXPECT_FALSE(recreate);
+  EXPECT_EQ(f.Rows(), (TStrings{"tdDropFullTextIndexCol|tdNone -> body@dbo.v",
+                                "tdNone|tdCreateFullTextIndexCol body@dbo.v",
+                                "tdDropFullTextIndexCol|tdNone -> title@dbo.v",
+                                "tdDropFullTextIndex|tdNone -> old@dbo.v"}));
+}
+
 // A rebuilt type with a rule is unbound from it first; a column bound to a default object
 // loses the binding and gets it back from the source; the type's properties and permissions
 // follow by status; a type whose rule was removed keeps its place and drops the rule.
