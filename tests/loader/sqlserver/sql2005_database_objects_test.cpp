@@ -395,6 +395,79 @@ TEST_F(TSQL2005DatabaseObjectsTest, ValuesTheModelCannotHoldFailTheirFamilyWithA
   }
 }
 
+TEST_F(TSQL2005DatabaseObjectsTest, AFailingFamilyIsNamedAndEndsTheLoadOnlyWhereItsResultCounts) {
+  // The Service Broker families, the column master keys and the late families whose results
+  // the load does not read let it go on; every other family's failure ends it.
+  struct TCase {
+    const char* Part; // a text of the family's statement
+    const char* Label;
+    bool LoadGoesOn;
+  } cases[] = {
+      {"From sys.synonyms s", "Within:Synonyms - ", false},
+      {"From sys.assemblies a", "Within:Assemblies - ", false},
+      {"From sys.xml_schema_collections x", "Within:XML Schema Collections - ", false},
+      {"From sys.service_message_types m", "Within:Message Types - ", true},
+      {"From sys.service_contracts sc", "Within:Contracts - ", true},
+      {"From sys.service_queues q", "Within:Queues - ", true},
+      {"From sys.services s", "Within:Services - ", false},
+      {"From sys.routes r", "Within:Routes - ", true},
+      {"From sys.remote_service_bindings rsb", "Within:Remote Service Bindings - ", true},
+      {"From sys.certificates c", "Within:Certificates - ", false},
+      {"From sys.asymmetric_keys a", "Within:Asymmetric Keys - ", false},
+      {"From sys.symmetric_keys s", "Within:Symmetric Keys - ", false},
+      {"From sys.event_notifications en", "Within:Event Notifications - ", false},
+      {"FROM sys.partition_functions WITH", "Within:Partition Functions - ", false},
+      {"FROM sys.partition_schemes s", "Within:Partition Schemes - ", false},
+      {"From sys.fulltext_stoplists sl", "Within:Stop Lists - ", false},
+      {"From sys.plan_guides pg", "Within:Plan Guides - ", false},
+      {"From sys.conversation_priorities cp", "Within:Broker Priorities - ", false},
+      {"From sys.sequences s", "Within:Sequences - ", true},
+      {"From sys.registered_search_property_lists pl", "Within:Search Property Lists - ", true},
+      {"From sys.security_policies spo", "Within:Security Policy - ", true},
+      {"From sys.column_master_keys cmk", "Within:Column Master Keys - ", true},
+      {"From sys.column_encryption_keys cek", "Within:Column Encryption Keys - ", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::vector<db::TFixtureEntry> entries = With(c.Part, [](db::TFixtureEntry& E) {
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    });
+    if (!c.LoadGoesOn) {
+      ExpectFailure(std::move(entries), std::string(c.Label) + "Invalid object name");
+      continue;
+    }
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_THAT(Alerts(), HasSubstr(std::string(c.Label) + "Invalid object name"));
+    // The families after it are still read.
+    EXPECT_GT(dynamic_cast<TSQLSvrSchema&>(*loaded).PlanGuides().Count(), 0);
+  }
+}
+
+TEST_F(TSQL2005DatabaseObjectsTest, APartitionParameterOfALargeTypeIsNamedAndKept) {
+  std::string owner_id;
+  std::unique_ptr<TSchema> loaded =
+      Load(With("From sys.partition_parameters p", [&](db::TFixtureEntry& E) {
+        // The first parameter as an ntext, which no partition function takes.
+        owner_id = E.Rows[0][0].Data;
+        E.Rows[0][3] = Cell("99");
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  TPartitionFunction* owner = nullptr;
+  for (TObject* item : schema.PartitionFunctions())
+    if (auto* function = static_cast<TPartitionFunction*>(item);
+        std::to_string(function->ID()) == owner_id)
+      owner = function;
+  ASSERT_NE(owner, nullptr);
+  auto& first = *owner;
+  ASSERT_EQ(first.Params().Count(), 1);
+  EXPECT_EQ(At<TSQLParamColumn>(first.Params(), 0).BaseType, "ntext");
+  EXPECT_THAT(Alerts(), HasSubstr("Within:" + first.GetName() +
+                                  " - Parameters of type ntext for Partition functions are not "
+                                  "valid"));
+}
+
 TEST_F(TSQL2005DatabaseObjectsTest, AnUnreadableDateIsNamedAndItsObjectStaysLoaded) {
   // Without a word the object would carry no date, and a script would drop its expiry or
   // lifetime unseen.

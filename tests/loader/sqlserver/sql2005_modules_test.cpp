@@ -835,6 +835,37 @@ TEST_F(TSQL2005ModulesTest, APublishedDatabaseRecordsItsPublicationsArticlesAndS
   EXPECT_EQ(second.freq_type, 0);
 }
 
+TEST_F(TSQL2005ModulesTest, ReplicationIsReadOnlyForAPublishedDatabaseWithArticles) {
+  const auto published = [](const char* Articles) {
+    std::vector<db::TFixtureEntry> entries =
+        FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+          E.Rows[0][1] = db::TDbCell{false, "1"};
+        });
+    entries.push_back(
+        Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{Articles}}));
+    return entries;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<db::TFixtureEntry> Entries;
+    const char* Filter;
+    bool Probed;
+  } cases[] = {
+      {"not published", Fixture(), "", false},
+      {"family token", published("1"), "\"{Publisher Articles}\"", false},
+      {"no articles", published("0"), "", true},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObjectFilter = c.Filter;
+    std::unique_ptr<TSchema> loaded = Load(std::move(c.Entries));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Sent("Select Count(*) From sysextendedarticlesview").size(), c.Probed ? 1u : 0u);
+    EXPECT_TRUE(Sent("exec sp_help").empty());
+    EXPECT_EQ(dynamic_cast<TSQLSvrSchema&>(*loaded).PublisherInfo().Pubs().Count(), 0);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, AFailedReplicationLoadIsAnAlertAndTheLoadGoesOn) {
   std::vector<db::TFixtureEntry> entries =
       FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
