@@ -619,7 +619,11 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   // The server's rows in another order, names differing in case.
   std::vector<db::TFixtureEntry> entries = Fixture();
   for (const char* part : {"Select s.schema_id, s.name", "Select m.message_type_id",
-                           "From sys.security_policies spo", "From sys.column_master_keys cmk"})
+                           "From sys.security_policies spo", "From sys.column_master_keys cmk",
+                           "From sys.service_queues q", "From sys.certificates c",
+                           "From sys.asymmetric_keys a", "From sys.symmetric_keys s",
+                           "From sys.fulltext_stoplists sl", "From sys.plan_guides pg",
+                           "From sys.sequences s"})
     entries = With(part, [](db::TFixtureEntry& E) { std::reverse(E.Rows.begin(), E.Rows.end()); },
                    std::move(entries));
   entries = With("Select m.message_type_id",
@@ -630,6 +634,23 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
   EXPECT_EQ(ListedNames(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
   EXPECT_EQ(ListedNames(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//sales/Zeta");
+  const auto in_name_order = [](const TBaseList& List) {
+    std::vector<std::string> names;
+    for (TObject* item : List) {
+      std::string name = dynamic_cast<TBaseObject*>(item)->GetName();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      names.push_back(name);
+    }
+    return names.size() > 1 && std::is_sorted(names.begin(), names.end());
+  };
+  EXPECT_TRUE(in_name_order(schema.Queues()));
+  EXPECT_TRUE(in_name_order(schema.Certificates()));
+  EXPECT_TRUE(in_name_order(schema.AsymmetricKeys()));
+  EXPECT_TRUE(in_name_order(schema.SymmetricKeys()));
+  EXPECT_TRUE(in_name_order(schema.Stoplists()));
+  EXPECT_TRUE(in_name_order(schema.PlanGuides()));
+  EXPECT_TRUE(in_name_order(schema.Sequences()));
   // Security policies and column master keys keep the order their rows came in.
   EXPECT_EQ(At<TSQLSecurityPolicy>(schema.SecurityPolicy(), 0).GetOwner(), "sales");
   EXPECT_EQ(ListedNames(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
