@@ -835,6 +835,48 @@ TEST_F(TSQL2005ModulesTest, APublishedDatabaseRecordsItsPublicationsArticlesAndS
   EXPECT_EQ(second.freq_type, 0);
 }
 
+TEST_F(TSQL2005ModulesTest, ReplicationReportsItsRowsAndKeepsASubscriberWhoseScheduleFails) {
+  std::vector<db::TFixtureEntry> entries =
+      FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "1"};
+      });
+  entries.push_back(Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{"3"}}));
+  entries.push_back(Answer("exec sp_helppublication", {}, 12,
+                           {{"1", "OldPub", "~", "0"}, {"2", "Pub", "~", "1"}}));
+  entries.push_back(Answer("exec sp_helparticle @publication = ?", {db::TDbValue("Pub")}, 30, {}));
+  entries.push_back(Answer("exec sp_helpsubscription @publication = ?", {db::TDbValue("Pub")}, 20,
+                           {{"SUB1", "Pub", "Customers", "Copy1"}, {"SUB2", "Pub", "Customers", "Copy2"}}));
+  db::TFixtureEntry failing =
+      Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB1")}, 18, {});
+  failing.Error = db::TDbErrorInfo{"The subscriber is unknown", "42000", 14048};
+  entries.push_back(failing);
+  std::vector<std::string> schedule(18, "0");
+  schedule[8] = "4";
+  entries.push_back(Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB2")}, 18,
+                           {schedule}));
+  std::vector<std::tuple<std::string, int, int>> seen;
+  Connection = Connect(std::move(entries));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    if (Msg == "Loading Articles" || Msg == "Loading Subscriptions")
+      seen.emplace_back(Msg, Pos, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Every second row reports, against the number of articles.
+  EXPECT_EQ(seen, (std::vector<std::tuple<std::string, int, int>>{
+                      {"Loading Articles", 2, 3}, {"Loading Subscriptions", 2, 3}}));
+  std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
+  TSQLRepPublish& publisher = dynamic_cast<TSQLSvrSchema&>(*loaded).PublisherInfo();
+  ASSERT_EQ(publisher.Subscriptions().Count(), 2);
+  EXPECT_EQ(static_cast<TSQLRepSubs&>(*publisher.Subscriptions()[0]).freq_type, 0);
+  EXPECT_EQ(static_cast<TSQLRepSubs&>(*publisher.Subscriptions()[1]).freq_type, 4);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Replication - The schedule of subscriber SUB1 could not be read"));
+}
+
 TEST_F(TSQL2005ModulesTest, ReplicationIsReadOnlyForAPublishedDatabaseWithArticles) {
   const auto published = [](const char* Articles) {
     std::vector<db::TFixtureEntry> entries =
