@@ -1174,6 +1174,31 @@ TEST_F(TSQL2005ModulesTest, ANullTextColumnGivesItsFamilysAlertAndTheLoadGoesOn)
       {"Select pg.plan_guide_id", 0, 6, "Within:Value Assign - ScopeBatch is Null in PG_Orders"},
       {"Select cp.priority_id", 0, 2,
        "Within:Value Assign - ServiceContract is Null in HighPriority"},
+      // The names and texts of the database-level families.
+      {"Select s.object_id, s.name, ss.name", 0, 1, "Within:Value Assign - Name is Null in "},
+      {"Select x.xml_collection_id", 0, 2, "Within:Value Assign - Owner is Null in "},
+      {"Select rsb.remote_service_binding_id", 0, 4,
+       "Within:Value Assign - RemoteUser is Null in RemoteBinding"},
+      {"Select rsb.remote_service_binding_id", 0, 1,
+       "Within:Value Assign - Name is Null for Remote Service Binding "},
+      {"Select pl.property_list_id", 0, 1,
+       "Within:Value Assign - ID is Null in Search Property Name for ID "},
+      {"Select pl.property_list_id", 0, 6,
+       "Within:Value Assign - Name is Null in Search Property name"},
+      {"SELECT s.object_id, s.name, ss.name", 0, 1, "Within:Value Assign - Name is Null Sequence ID "},
+      {"SELECT s.data_space_id", 0, 1, "Within:Value Assign - Name is Null in Partition Schema ID "},
+      {"Select c.certificate_id", 0, 7, "Within:Value Assign - Subject is Null in PublicCert"},
+      {"Select s.symmetric_key_id", 1, 2, "Within:Value Assign - Principal is Null in SalesSym"},
+      {"Select en.object_id", 0, 2, "Within:Value Assign - Principal is Null in DbDdlNotify"},
+      {"Select en.object_id", 0, 8, "Within:Value Assign - Broker Instance is Null in DbDdlNotify"},
+      {"Select en.object_id", 0, 10, "Within:Value Assign - Event Type is Null in DbDdlNotify"},
+      {"Select sl.stoplist_id", 0, 2, "Within:Value Assign - Principal is Null in SalesStop"},
+      {"Select pg.plan_guide_id", 0, 4, "Within:Value Assign - Query is Null in PG_Orders"},
+      {"Select pg.plan_guide_id", 0, 7, "Within:Value Assign - Parameters is Null in PG_Orders"},
+      {"Select pg.plan_guide_id", 0, 8, "Within:Value Assign - Hints is Null in PG_Orders"},
+      {"Select cp.priority_id", 0, 3, "Within:Value Assign - LocalService is Null in HighPriority"},
+      {"Select cp.priority_id", 0, 4, "Within:Value Assign - RemoteService is Null in HighPriority"},
+      {"Select cp.priority_id", 0, 5, "Within:Value Assign - Priority is Null in HighPriority"},
       // The counts of the probes are checked too.
       {"Select Count(*) From sys.fulltext_stoplists", 0, 0,
        "Within:Value Assign - FullText Stoplists Count is Null "},
@@ -1350,6 +1375,23 @@ TEST_F(TSQL2005ModulesTest, ACancelAnsweredInAnyFamilyFailsTheLoad) {
     EXPECT_TRUE(asked) << "the family made no progress report";
     EXPECT_EQ(Loader->Schema(), nullptr);
   }
+}
+
+TEST_F(TSQL2005ModulesTest, ACancelAnsweredAtTheRoutesClosingReportFailsTheLoad) {
+  int reports = 0;
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+    // The second report is the one made after every route was read.
+    if (Msg == "Loading Routes" && ++reports == 2)
+      Status = TRunStatus::rsCancel;
+  };
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_EQ(reports, 2);
+  EXPECT_TRUE(Sent("Select rsb.remote_service_binding_id").empty());
 }
 
 TEST_F(TSQL2005ModulesTest, UnreadableReferencesAreAnAlertAndTheLoadGoesOn) {
