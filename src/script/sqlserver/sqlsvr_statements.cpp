@@ -47,7 +47,7 @@ TDropGuard DropGuardOf(const TBaseObject& Object) {
     return {gkXmlSchemaCollection, true};
   if (dynamic_cast<const TAssembly*>(&Object))
     return {gkAssembly, false};
-  if (dynamic_cast<const TSQLUser*>(&Object))
+  if (dynamic_cast<const TSQLUser*>(&Object) || dynamic_cast<const TSQL2005User*>(&Object))
     return {gkDatabaseUser, false};
   if (dynamic_cast<const TRemoteServiceBinding*>(&Object))
     return {gkRemoteServiceBinding, false};
@@ -107,7 +107,9 @@ bool TSQLSvrScript::Describe() {
 bool TSQLSvrScript::DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction) {
   auto* definition = dynamic_cast<TGeneralDefinition*>(SchemaTargetObject);
   if (!definition) {
-    // Only definitions (views, routines, triggers) are altered by their text.
+    // Only definitions (views, routines, triggers) are altered by their text. Anything else
+    // here is an internal fault: it is named in an alert rather than raised, which would end
+    // the whole script.
     UnknownItemAlert("Object to alter",
                      SchemaTargetObject ? SchemaTargetObject->DisplayName() : std::string("nil"));
     return false;
