@@ -252,7 +252,23 @@ bool TSQL2005Load::LoadPlanGuides() {
       if (!IsNull(9))
         guide->ScopeObject = IsNull(10) ? BracketName(Str(9))
                                         : BracketName(Str(10)) + "." + BracketName(Str(9));
-      guide->SetDefinition({});
+      // The writer scripts a plan guide by its definition; an empty one would leave a guide
+      // of the source out of the script with nothing to say so. The definition is the call
+      // that makes the guide from what the catalog holds.
+      TPlanGuideText text;
+      text.Name = name;
+      text.Statement = guide->Query;
+      text.Type = guide->ScopeType == TScopeType::stObject ? "OBJECT"
+                  : guide->ScopeType == TScopeType::stSQL  ? "SQL"
+                                                           : "TEMPLATE";
+      if (guide->ScopeType == TScopeType::stObject)
+        text.ModuleOrBatch = guide->ScopeObject;
+      else if (guide->ScopeType == TScopeType::stSQL)
+        text.ModuleOrBatch = guide->ScopeBatch;
+      text.Parameters = guide->Parameters;
+      text.Hints = guide->Hints;
+      text.Disabled = guide->Disabled;
+      guide->SetDefinition(PlanGuideDefinition(text));
       SqlSchema().PlanGuides().Add(std::move(guide));
     }
     query.Close();

@@ -22,6 +22,7 @@
 #include "project/sqlsvr_options.h"
 #include "core/string_list.h"
 #include "support/snapshot_text.h"
+#include "support/sql_parse_check.h"
 #include "sql_load_fixture.h"
 
 #include <gmock/gmock.h>
@@ -251,6 +252,27 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(guide.ScopeType, TScopeType::stObject);
   EXPECT_EQ(guide.ScopeObject, "[sales].[Get]]Orders]");
   EXPECT_EQ(At<TSQLPlanGuide>(schema.PlanGuides(), 1).ScopeType, TScopeType::stTemplate);
+  // The definition the writer scripts is the call that makes the guide, a disabled one
+  // switched off after it.
+  EXPECT_EQ(guide.Definition(),
+            "EXEC sp_create_plan_guide\r\n"
+            "    @name = N'PG_Orders',\r\n"
+            "    @stmt = N'SELECT * FROM sales.Orders WHERE OrderID = @id',\r\n"
+            "    @type = N'OBJECT',\r\n"
+            "    @module_or_batch = N'[sales].[Get]]Orders]',\r\n"
+            "    @params = NULL,\r\n"
+            "    @hints = N'OPTION (MAXDOP 1)'");
+  EXPECT_THAT(At<TSQLPlanGuide>(schema.PlanGuides(), 1).Definition(),
+              ::testing::EndsWith("    @type = N'TEMPLATE',\r\n"
+                                  "    @module_or_batch = NULL,\r\n"
+                                  "    @params = N'@0 int',\r\n"
+                                  "    @hints = N'OPTION (PARAMETERIZATION FORCED)'\r\n"
+                                  "EXEC sp_control_plan_guide N'DISABLE', N'PG_Template'"));
+  test::ExpectScriptsParse(
+      test::TParseDialect::pdTSql,
+      {{"plan guide PG_Orders", "2019", guide.Definition() + "\r\nGO\r\n"},
+       {"plan guide PG_Template", "2019",
+        At<TSQLPlanGuide>(schema.PlanGuides(), 1).Definition() + "\r\nGO\r\n"}});
   auto& priority = At<TSQLBrokerPriority>(schema.BrokerPriorities(), 0);
   EXPECT_EQ(priority.Priority, 8);
   EXPECT_EQ(priority.LocalService, "//Sales/OrderService");
@@ -804,6 +826,23 @@ TEST(TSQL2005FamilyText, BoundaryValuesBecomeLiteralsOrNothing) {
     else
       EXPECT_FALSE(literal.has_value()) << c.Type << " " << c.Text;
   }
+}
+
+TEST(TSQL2005FamilyText, APlanGuideIsMadeByTheCallThatCreatesIt) {
+  TPlanGuideText guide;
+  guide.Name = "PG'1";
+  guide.Statement = "SELECT 'a\\\r\nb' FROM t";
+  guide.Type = "SQL";
+  guide.ModuleOrBatch = "SELECT 'a\\\r\nb' FROM t";
+  guide.Hints = "OPTION (RECOMPILE)";
+  EXPECT_EQ(PlanGuideDefinition(guide),
+            "EXEC sp_create_plan_guide\r\n"
+            "    @name = N'PG''1',\r\n"
+            "    @stmt = N'SELECT ''a\\\\\r\n\r\nb'' FROM t',\r\n"
+            "    @type = N'SQL',\r\n"
+            "    @module_or_batch = N'SELECT ''a\\\\\r\n\r\nb'' FROM t',\r\n"
+            "    @params = NULL,\r\n"
+            "    @hints = N'OPTION (RECOMPILE)'");
 }
 
 TEST(TSQL2005FamilyText, OnlyAnEnclosingPairOfParenthesesIsStripped) {
