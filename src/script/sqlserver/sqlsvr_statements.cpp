@@ -81,6 +81,18 @@ bool TSQLSvrScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   FOverrideNoOwner = true;
   const std::string kind = ObjectKindText(FSchema, *object);
   DoShowPrint(fmt::format("Dropping {} {}", kind, GetPrintName(object)), true);
+  if (dynamic_cast<const TSQLPlanGuide*>(object)) {
+    // SQL Server has no DROP PLAN GUIDE, and plan guides are not in sys.objects: a guide is
+    // found in sys.plan_guides and dropped through sp_control_plan_guide.
+    if (GuardsWanted())
+      AddStr(fmt::format("IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = {} )",
+                         TSqlNLiteral(object->GetName())),
+             TEOC::teNo);
+    AddStr(fmt::format("EXEC sp_control_plan_guide N'DROP', {}", TSqlNLiteral(object->GetName())),
+           TEOC::teGO);
+    FOverrideNoOwner = false;
+    return true;
+  }
   const TEOC end = object->ObjectType() == TObjectType::otStoplist ||
                            object->ObjectType() == TObjectType::otSearchPropertyList
                        ? TEOC::teSemiGo

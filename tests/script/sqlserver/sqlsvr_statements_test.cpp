@@ -2,6 +2,8 @@
 
 #include "sqlsvr_fixture.h"
 
+#include "support/sql_parse_check.h"
+
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_routines.h"
@@ -85,6 +87,17 @@ TEST(TSQLSvrStatements, DropByKindWithItsOwnGuard) {
   EXPECT_EQ(xml->Script()[0],
             "IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'x''c' AND "
             "schema_id = SCHEMA_ID(N'a]b') )");
+
+  // A plan guide is found in sys.plan_guides and dropped through its procedure.
+  auto guide = Named<TSQLPlanGuide>("", "PG'1");
+  auto guideWriter = fx.Writer(guide.get());
+  ASSERT_TRUE(guideWriter->DescribeDrop(guide.get()));
+  EXPECT_EQ(Text(guideWriter->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = N'PG''1' )\r\n"
+            "EXEC sp_control_plan_guide N'DROP', N'PG''1'\r\nGO\r\n");
+  ExpectScriptsParse(TParseDialect::pdTSql,
+                     {{"plan guide drop", "2019", Text(guideWriter->Script())}});
+  EXPECT_FALSE(guideWriter->FOverrideNoOwner);
 
   TSQLStoredProcedure unnamed;
   EXPECT_FALSE(fx.Writer(&unnamed)->DescribeDrop(&unnamed));
