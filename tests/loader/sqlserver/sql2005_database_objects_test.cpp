@@ -225,16 +225,17 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(At<TColumnEncKeyValues>(cek.Values(), 1).MasterName, "CMK_Vault");
 
   // Notifications, one per event type; the database's own broker and FAN_IN recognised.
-  ASSERT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,DbDdlNotify,QueueNotify,RemoteNotify");
+  // One notification for all its event types: SQL Server takes one notification of a name.
+  ASSERT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,QueueNotify,RemoteNotify");
   auto& ddl = At<TEventNotification>(schema.EventNotifications(), 0);
   EXPECT_TRUE(ddl.DatabaseScope);
-  EXPECT_EQ(ddl.EventType, "CREATE_TABLE");
-  auto& queue_notify = At<TEventNotification>(schema.EventNotifications(), 2);
+  EXPECT_EQ(ddl.EventType, "CREATE_TABLE, DROP_TABLE");
+  auto& queue_notify = At<TEventNotification>(schema.EventNotifications(), 1);
   EXPECT_FALSE(queue_notify.DatabaseScope);
   EXPECT_EQ(queue_notify.QueueName, "OrderQueue");
   EXPECT_TRUE(queue_notify.CurrentDatabase);
   EXPECT_TRUE(queue_notify.FanIn);
-  EXPECT_FALSE(At<TEventNotification>(schema.EventNotifications(), 3).CurrentDatabase);
+  EXPECT_FALSE(At<TEventNotification>(schema.EventNotifications(), 2).CurrentDatabase);
 
   // A stoplist close to the system list keeps its changes; a scratch list all its words.
   auto* stop = Find<TSQLStoplist>(schema.Stoplists(), "SalesStop");
@@ -645,7 +646,7 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
                            "From sys.service_queues q", "From sys.certificates c",
                            "From sys.asymmetric_keys a", "From sys.symmetric_keys s",
                            "From sys.fulltext_stoplists sl", "From sys.plan_guides pg",
-                           "From sys.sequences s"})
+                           "From sys.sequences s", "From sys.event_notifications en"})
     entries = With(part, [](db::TFixtureEntry& E) { std::reverse(E.Rows.begin(), E.Rows.end()); },
                    std::move(entries));
   entries = With("Select m.message_type_id",
@@ -673,6 +674,10 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   EXPECT_TRUE(in_name_order(schema.Stoplists()));
   EXPECT_TRUE(in_name_order(schema.PlanGuides()));
   EXPECT_TRUE(in_name_order(schema.Sequences()));
+  // The events of one notification read alike whatever order their rows come in.
+  EXPECT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,QueueNotify,RemoteNotify");
+  EXPECT_EQ(At<TEventNotification>(schema.EventNotifications(), 0).EventType,
+            "CREATE_TABLE, DROP_TABLE");
   // Security policies and column master keys keep the order their rows came in.
   EXPECT_EQ(At<TSQLSecurityPolicy>(schema.SecurityPolicy(), 0).GetOwner(), "sales");
   EXPECT_EQ(ListedNames(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
