@@ -81,6 +81,19 @@ bool TSQLSvrSymmetricKeyScript::Describe() {
   return true;
 }
 
+bool TSQLSvrSymmetricKeyScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
+  static const std::string kMasterKey = "##MS_DatabaseMasterKey##";
+  const auto* key = dynamic_cast<const TSymmetricKey*>(SchemaTargetObject);
+  if (!key || key->GetName() != kMasterKey)
+    return DescribeNamedDrop(SchemaTargetObject, "sys.symmetric_keys");
+  DoShowPrint("Dropping Database Master Key", true);
+  if (GuardsWanted())
+    AddLine(fmt::format("IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = {} )",
+                        TSqlNLiteral(kMasterKey)));
+  AddStr("DROP MASTER KEY", TEOC::teGO);
+  return true;
+}
+
 bool TSQLSvrCertificateScript::Describe() {
   ClearAllScript();
   const auto* certificate = dynamic_cast<const TCertificate*>(FScriptObject);

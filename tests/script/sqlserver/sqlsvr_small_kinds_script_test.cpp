@@ -80,6 +80,22 @@ TEST(TSQLSvrKeyScripts, InformationBlocksCannotEndEarly) {
   EXPECT_EQ(Text(drop->Script()),
             "IF EXISTS ( SELECT 1 FROM sys.certificates WHERE name = N'c*/1' )\r\n"
             "DROP CERTIFICATE [c*/1]\r\nGO\r\n");
+
+  // The database master key is listed among the symmetric keys but has a statement of its own.
+  TSymmetricKey plain_key;
+  plain_key.SetName("k");
+  auto plain = fx.Writer<TSQLSvrSymmetricKeyScript>(&plain_key);
+  ASSERT_TRUE(plain->DescribeDrop(&plain_key));
+  EXPECT_EQ(Text(plain->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = N'k' )\r\nDROP SYMMETRIC KEY [k]\r\nGO\r\n");
+  TSymmetricKey database_key;
+  database_key.SetName("##MS_DatabaseMasterKey##");
+  auto master = fx.Writer<TSQLSvrSymmetricKeyScript>(&database_key);
+  ASSERT_TRUE(master->DescribeDrop(&database_key));
+  EXPECT_EQ(Text(master->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = N'##MS_DatabaseMasterKey##' )\r\n"
+            "DROP MASTER KEY\r\nGO\r\n");
+  EXPECT_TRUE(ScanTSql(Text(master->Script()), "").Problems.empty());
 }
 
 // ---- Column encryption and security policies ---------------------------------------------------
