@@ -12,6 +12,7 @@
 #include "model/sqlserver/sql_view.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/foreign_key.h"
+#include "model/map_list.h"
 #include "core/alert_list.h"
 
 #include <stdexcept>
@@ -351,6 +352,7 @@ TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
   memory->DescribeStopVersioning(Target.get(), nullptr, true);
   EXPECT_TRUE(memory->Script().Empty());
   EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(memory->IsMemType(), 1);
   EXPECT_FALSE(memory->DescribeStartVersioning(Target.get()));
 
   TSQL2000Table old;
@@ -574,6 +576,30 @@ TEST_F(TSQLSvrTables, RebuildDetails) {
   EXPECT_NE(azure.find("SET IDENTITY_INSERT [dbo].[_larch_xxx_T] OFF"), std::string::npos);
   EXPECT_EQ(azure.find("CHECKIDENT"), std::string::npos) << "no reseed on Azure SQL";
   ExpectRunnableTSql(azure);
+}
+
+// With a name map the existence test looks for the table under the mapped owner that the ALTER
+// TABLE names, so the switch is never skipped for a table that exists only under that name.
+TEST_F(TSQLSvrTables, VersioningOffTestsTheMappedOwnerItAlters) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("m'1");
+  Target->TemporalType = 2;
+  TSQLSvrTableScript writer(Fx.Source.get(), Fx.Target.get(), Target.get(), &map,
+                            Fx.Manager.get());
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  writer.GenScriptAs = 2019;
+  writer.SetOptions(&Fx.Options);
+  writer.ShowHints = false;
+  writer.DescribeStopVersioning(Target.get(), nullptr, false);
+  EXPECT_EQ(Text(writer.Script()),
+            "IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+            "            WHERE [name] = N'T' AND SCHEMA_NAME(schema_id) = N'm''1' AND\r\n"
+            "                 temporal_type = 2 )\r\n"
+            "   ALTER TABLE [m'1].[T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer.Script()));
 }
 
 } // namespace
