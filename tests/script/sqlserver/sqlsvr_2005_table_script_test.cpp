@@ -360,5 +360,102 @@ TEST_F(TSQLSvr2005Tables, SameInputSameBytes) {
   ExpectRunnableTSql(Text(a->Script()));
 }
 
+// The most derived table writer class of Writer.
+std::string WriterName(TBaseScript& Writer) {
+  if (dynamic_cast<TSQLSvrFileTableScript*>(&Writer))
+    return "TSQLSvrFileTableScript";
+  if (dynamic_cast<TSQLSvr2012TableScript*>(&Writer))
+    return "TSQLSvr2012TableScript";
+  if (dynamic_cast<TSQLSvr2008TableScript*>(&Writer))
+    return "TSQLSvr2008TableScript";
+  if (dynamic_cast<TSQLSvr2005TableScript*>(&Writer))
+    return "TSQLSvr2005TableScript";
+  if (dynamic_cast<TSQLSvrTableScript*>(&Writer))
+    return "TSQLSvrTableScript";
+  return "another writer";
+}
+
+// Each table class names the writer of its generation, and the registry makes that writer.
+TEST_F(TSQLSvr2005Tables, EachTableClassNamesTheWriterOfItsGeneration) {
+  InstallSqlServerScriptServices();
+  struct TCase {
+    std::unique_ptr<TSQLTable> Table;
+    const char* Writer;
+  };
+  TCase cases[] = {
+      {std::make_unique<TSQLTable>(), "TSQLSvrTableScript"},
+      {std::make_unique<TSQL2000Table>(), "TSQLSvrTableScript"},
+      {std::make_unique<TSQL2005Table>(), "TSQLSvr2005TableScript"},
+      {std::make_unique<TSQLAzureTable>(), "TSQLSvr2005TableScript"},
+      {std::make_unique<TUDTTable>(), "TSQLSvr2005TableScript"},
+      {std::make_unique<TSQL2008Table>(), "TSQLSvr2008TableScript"},
+      {std::make_unique<TSQLAzure12Table>(), "TSQLSvr2008TableScript"},
+      {std::make_unique<TSQL2012Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2014Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2016Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2017Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2022Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2025Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQLAzure12MTable>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQLFileTable>(), "TSQLSvrFileTableScript"},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Table->ClassName());
+    EXPECT_EQ(c.Table->ScriptClass(), c.Writer);
+    auto writer = ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, c.Table->ScriptClass(),
+                                                Fx.Source.get(), Fx.Target.get(), c.Table.get(),
+                                                nullptr, Fx.Manager.get());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(WriterName(*writer), c.Writer);
+  }
+}
+
+// A transaction break handed to the writer comes once, in a synchronisation script only, in
+// front of the new table's indexes; a table without indexes takes none.
+TEST_F(TSQLSvr2005Tables, TransactionBreakBeforeTheIndexesOfANewTable) {
+  AddColumn(*Table, "Id", "int");
+  AddIndex(*Table, TIndexType::itIndex, "IX1", {"Id"});
+  AddIndex(*Table, TIndexType::itIndex, "IX2", {"Id"});
+  const auto script = [&](TGenScriptMode Mode) {
+    auto writer = Writer(Table.get());
+    writer->GenScriptMode = Mode;
+    writer->FBotTransScript = "COMMIT TRANSACTION";
+    writer->FTopTransScript = "BEGIN TRANSACTION";
+    EXPECT_TRUE(writer->Describe());
+    return Text(writer->Script());
+  };
+  const std::string scripted = script(TGenScriptMode::gsmScripter);
+  const std::size_t commit = scripted.find("COMMIT TRANSACTION\r\nBEGIN TRANSACTION\r\n");
+  ASSERT_NE(commit, std::string::npos) << scripted;
+  EXPECT_GT(commit, scripted.find("CREATE TABLE"));
+  EXPECT_LT(commit, scripted.find("[IX1]"));
+  EXPECT_EQ(scripted.find("COMMIT TRANSACTION", commit + 1), std::string::npos);
+  EXPECT_EQ(script(TGenScriptMode::gsmDisplay).find("COMMIT"), std::string::npos);
+  Table->Indexes().Clear();
+  EXPECT_EQ(script(TGenScriptMode::gsmScripter).find("COMMIT"), std::string::npos);
+}
+
+// The internal columns of a graph table are the server's own and are not written; a table
+// that is no graph table and has no column cannot be created and is left out with an alert.
+TEST_F(TSQLSvr2005Tables, GraphInternalColumnsAndTablesWithoutColumns) {
+  auto node = MakeTable<TSQL2017Table>("dbo", "N");
+  node->IsGraphNode = true;
+  TSQL2008Column* internal = AddColumn(*node, "$node_id", "nvarchar");
+  internal->GraphType = 1;
+  TSQL2008Column* own = AddColumn(*node, "Name", "int");
+  auto writer = Writer(node.get());
+  EXPECT_EQ(writer->DescribeColumn(internal), "");
+  EXPECT_EQ(writer->DescribeColumn(own), "   [Name] [int] NOT NULL");
+
+  auto bare = MakeTable<TSQL2017Table>("dbo", "E'1");
+  auto empty = Writer(bare.get());
+  EXPECT_TRUE(empty->Describe());
+  EXPECT_EQ(Text(empty->Script()).find("CREATE TABLE"), std::string::npos);
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_NE(Alerts.Items(0)->Header.find("has no columns"), std::string::npos)
+      << Alerts.Items(0)->Header;
+}
+
 } // namespace
 } // namespace orv::test
