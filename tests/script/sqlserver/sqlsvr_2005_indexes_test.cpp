@@ -1,6 +1,7 @@
 // Every SQL Server 2005-and-later index form, by pass and level, as golden texts.
 
 #include "sqlsvr_2005_fixture.h"
+#include "sqlsvr_golden.h"
 
 namespace orv::test {
 namespace {
@@ -272,6 +273,93 @@ TEST_F(TSQLSvr2005Indexes, IndexKindsSqlServerDoesNotHave) {
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "BM");
+}
+
+// Every index form as a script, at the levels where the forms differ, read by the independent
+// parser through the golden: each statement must be one the server takes.
+TEST_F(TSQLSvr2005Indexes, EveryFormAsAGoldenScript) {
+  AddColumn(*Table, "Shape", "geometry");
+  AddColumn(*Table, "Place", "geography");
+  AddColumn(*Table, "Name", "nvarchar");
+  TSQL2025Index* key = AddIndex(*Table, TIndexType::itPrimary, "PK_T", {"Id"});
+  key->IsClustered = true;
+  key->FillFactor = 90;
+  TSQL2025Index* unique = AddIndex(*Table, TIndexType::itIndex, "UQ_T", {"Name"});
+  unique->IsUnique = true;
+  unique->IgnoreDupKey = true;
+  TSQL2025Index* covering = AddIndex(*Table, TIndexType::itIndex, "IX_T", {"Name"});
+  covering->Included().Add("Id");
+  covering->FilterDefinition = "([Id]>(0))";
+  covering->PadIndex = true;
+  covering->FillFactor = 70;
+  covering->NoRecompute = true;
+  covering->AllowPageLocks = false;
+  AddCompression(*covering, TDataCompression::dcPage);
+  TSQL2025Index* disabled = AddIndex(*Table, TIndexType::itIndex, "IX_Off", {"Id"});
+  disabled->Disabled = true;
+  TSQL2025Index* statistic = AddIndex(*Table, TIndexType::itIndex, "ST_T", {"Id", "Name"});
+  statistic->Statistic = true;
+  statistic->NoRecompute = true;
+  AddIndex(*Table, TIndexType::itPXML, "PX_T", {"Doc"});
+  TSQL2025Index* secondary = AddIndex(*Table, TIndexType::itXML, "SX_T", {"Doc"});
+  secondary->XMLPrimaryIndex = "PX_T";
+  secondary->XMLSecondaryType = "PATH";
+  TSQL2025Index* geometry = AddIndex(*Table, TIndexType::itSpatial, "SP_Shape", {"Shape"});
+  geometry->SpatialIndexType = TSpatialIndexType::siGeometry;
+  geometry->BoxXMax = 100.5;
+  geometry->BoxYMax = 100;
+  geometry->CellsPerObject = 16;
+  TSQL2025Index* geography = AddIndex(*Table, TIndexType::itSpatial, "SP_Place", {"Place"});
+  geography->SpatialIndexType = TSpatialIndexType::siGeography;
+  geography->SetLvl1Grid(TGridLevel::glLow);
+  geography->SetLvl2Grid(TGridLevel::glLow);
+  geography->SetLvl3Grid(TGridLevel::glHigh);
+  geography->SetLvl4Grid(TGridLevel::glHigh);
+  TSQL2025Index* columnStore = AddIndex(*Table, TIndexType::itColumnStore, "CS_T", {});
+  columnStore->Included().Add("Id");
+  columnStore->Included().Add("Name");
+  AddIndex(*Table, TIndexType::itClusterColumnStore, "CCS_T", {});
+  TSQL2025Index* json = AddIndex(*Table, TIndexType::itJson, "JX_T", {"Name"});
+  auto path = std::make_unique<TSQLJSONPath>();
+  path->Path = "$.name";
+  json->JSONPaths().Add(std::move(path));
+
+  auto memory = MakeTable<TSQL2022Table>("dbo", "M");
+  AddColumn(*memory, "Id", "int");
+  AddColumn(*memory, "Code", "int");
+  memory->IsMemoryOpt = true;
+  memory->DuraDesc = "SCHEMA_AND_DATA";
+  TSQL2025Index* hash = AddIndex(*memory, TIndexType::itHashIndex, "PK_M", {"Id"});
+  hash->IsPrimaryKey = true;
+  hash->Bucket_count = 1024;
+  AddIndex(*memory, TIndexType::itIndex, "IX_M", {"Code"});
+
+  Fx.Script().AddNotExistCheck = true;
+  const std::string text = GoldenText(
+      {{TGenScriptMode::gsmScripter, 2008},
+       {TGenScriptMode::gsmScripter, 2016},
+       {TGenScriptMode::gsmScripter, 2025}},
+      [&](TGenScriptMode Mode, int Level) {
+        std::string all;
+        for (int i = 0; i < Table->Indexes().Count(); ++i) {
+          auto writer = Writer(Table.get(), Level);
+          writer->GenScriptMode = Mode;
+          const std::string index =
+              writer->DescribeIndex(Table->Indexes().As<TIndex>(i), "T", "dbo", false, 0, false);
+          // As the index passes add them: trailing blanks and line ends cut, then the batch end.
+          const std::size_t end = index.find_last_not_of(" \r\n");
+          if (end != std::string::npos)
+            all += index.substr(0, end + 1) + "\r\nGO\r\n";
+        }
+        if (Level >= 2016) {
+          auto writer = Writer(memory.get(), Level);
+          writer->GenScriptMode = Mode;
+          EXPECT_TRUE(writer->Describe());
+          all += Text(writer->Script());
+        }
+        return all;
+      });
+  ExpectGolden("index_forms", text);
 }
 
 } // namespace
