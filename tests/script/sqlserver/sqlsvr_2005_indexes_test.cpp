@@ -362,5 +362,25 @@ TEST_F(TSQLSvr2005Indexes, EveryFormAsAGoldenScript) {
   ExpectGolden("index_forms", text);
 }
 
+// The pass after a memory-optimised table's CREATE TABLE writes only what could not be inline
+// (statistics, included columns, filters); the other indexes were written inside the table.
+TEST_F(TSQLSvr2005Indexes, MemoryTablePassAfterTheTable) {
+  Table->IsMemoryOpt = true;
+  TSQL2025Index* plain = AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  TSQL2025Index* statistic = AddIndex(*Table, TIndexType::itIndex, "ST", {"Id"});
+  statistic->Statistic = true;
+  TSQL2025Index* filtered = AddIndex(*Table, TIndexType::itIndex, "IXF", {"Id"});
+  filtered->FilterDefinition = "([Id]>(0))";
+  TSQL2025Index* key = AddIndex(*Table, TIndexType::itPrimary, "PK", {"Id"});
+  EXPECT_EQ(Index(plain, false, 3), "");
+  EXPECT_EQ(Index(key, false, 3), "");
+  EXPECT_EQ(Index(statistic, false, 3), "CREATE STATISTICS [ST] ON [dbo].[T] ([Id]) ");
+  EXPECT_EQ(Index(filtered, false, 3),
+            "CREATE NONCLUSTERED INDEX [IXF] ON [dbo].[T] ([Id]) WHERE ([Id]>(0)) ");
+  auto inlineOn = Writer(Table.get());
+  inlineOn->GenerateInlineConstraints = true;
+  EXPECT_EQ(inlineOn->DescribeIndex(statistic, "T", "dbo", false, 3, false), "");
+}
+
 } // namespace
 } // namespace orv::test
