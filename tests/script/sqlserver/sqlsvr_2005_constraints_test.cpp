@@ -231,5 +231,33 @@ TEST_F(TSQLSvr2005Constraints, FullTextStatementsGoThroughThe2005Writer) {
   EXPECT_TRUE(ignored->Sections().Empty());
 }
 
+// While a rebuild writes its new table, its key and unique constraints take temporary names,
+// each remembered with its kind (a key 2, a unique constraint 0) for the rename after the swap;
+// a table type's unnamed constraints register none.
+TEST_F(TSQLSvr2005Constraints, RebuildNamesAreTemporaryAndRemembered) {
+  TSQL2025Index* key = AddIndex(*Table, TIndexType::itPrimary, "PK_T", {"c"});
+  TSQL2008Constraint* unique = AddConstraint(*Table, TConstraintType::ctUnique, "UQ'T", {"c"});
+  auto writer = Writer(Table.get());
+  writer->FUseTempName = true;
+  writer->Script().Add("   [c] [int] NOT NULL");
+  EXPECT_EQ(writer->DescribeIndex(key, "T", "dbo", true, 1, false),
+            "   CONSTRAINT [_larch_xxx_PK_T] PRIMARY KEY NONCLUSTERED ([c]) ");
+  writer->DescribeConstraint(unique, "T", "dbo", true, true);
+  EXPECT_EQ(Text(writer->Script()),
+            "   [c] [int] NOT NULL,\r\n   CONSTRAINT [_larch_xxx_UQ'T] UNIQUE NONCLUSTERED ([c])\r\n");
+  std::vector<std::string> pending;
+  while (PTTempConstraint item = writer->GetNextTempConstraint()) {
+    pending.push_back(item->Original + " " + std::to_string(item->CType) + " " + item->Owner);
+    writer->DeleteNextTempConstraint();
+  }
+  EXPECT_EQ(pending, (std::vector<std::string>{"PK_T 2 [dbo].[T]", "UQ'T 0 [dbo].[T]"}));
+
+  auto type = Writer(Table.get());
+  type->FUseTempName = true;
+  type->FNoNameConstraint = true;
+  type->DescribeConstraint(unique, "T", "dbo", true, true);
+  EXPECT_EQ(type->GetNextTempConstraint(), nullptr);
+}
+
 } // namespace
 } // namespace orv::test
