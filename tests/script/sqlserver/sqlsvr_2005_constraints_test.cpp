@@ -2,6 +2,7 @@
 // table types, file tables and the full-text statements of a table.
 
 #include "sqlsvr_2005_fixture.h"
+#include "sqlsvr_golden.h"
 
 #include "script/sqlserver/sqlsvr_udt_script.h"
 
@@ -257,6 +258,37 @@ TEST_F(TSQLSvr2005Constraints, RebuildNamesAreTemporaryAndRemembered) {
   type->FNoNameConstraint = true;
   type->DescribeConstraint(unique, "T", "dbo", true, true);
   EXPECT_EQ(type->GetNextTempConstraint(), nullptr);
+}
+
+// A file table's create script and the database statement file tables need, by level, read by
+// the independent parser through the golden.
+TEST_F(TSQLSvr2005Constraints, FileTableScriptsAsAGolden) {
+  auto file = MakeTable<TSQLFileTable>("dbo", "Do]cs");
+  file->Directory = "D'ocs";
+  file->FTCollation = "Latin1_General_CI_AS";
+  file->SetFileGroupField("FG");
+  file->Filestream = "FS";
+  AddCompression(*file, TDataCompression::dcPage);
+  AddIndex(*file, TIndexType::itIndex, "IX_Docs", {"name"});
+  TSQL2019Schema source;
+  source.FileTablesState = 1;
+  source.FileTablesDIR = "d'ir";
+  TSQL2019Schema target;
+  target.DatabaseName = "Shop";
+  const std::string text = GoldenText(
+      {{TGenScriptMode::gsmScripter, 2012},
+       {TGenScriptMode::gsmScripter, 2019},
+       {TGenScriptMode::gsmScripter, 2013}},
+      [&](TGenScriptMode Mode, int Level) {
+        auto writer = Writer<TSQLSvrFileTableScript>(file.get(), Level);
+        writer->GenScriptMode = Mode;
+        EXPECT_TRUE(writer->Describe());
+        auto stream = Writer(file.get(), Level);
+        stream->GenScriptMode = Mode;
+        EXPECT_TRUE(stream->DescribeFileTableStream(&source, &target));
+        return Text(stream->Script()) + Text(writer->Script());
+      });
+  ExpectGolden("file_table", text);
 }
 
 } // namespace
