@@ -382,5 +382,31 @@ TEST_F(TSQLSvr2005Indexes, MemoryTablePassAfterTheTable) {
   EXPECT_EQ(inlineOn->DescribeIndex(statistic, "T", "dbo", false, 3, false), "");
 }
 
+// A JSON index has no inline form: on a table whose indexes go inside CREATE TABLE (here a
+// system-versioned one) it follows the table once, as CREATE JSON INDEX.
+TEST_F(TSQLSvr2005Indexes, JsonIndexOfAnInlineTableFollowsTheTable) {
+  auto table = MakeTable<TSQL2025Table>("dbo", "J");
+  AddColumn(*table, "Id", "int");
+  AddColumn(*table, "Doc", "json");
+  table->TemporalType = 2;
+  AddIndex(*table, TIndexType::itPrimary, "PK_J", {"Id"})->IsClustered = true;
+  AddIndex(*table, TIndexType::itJson, "JX_J", {"Doc"});
+  auto writer = Writer(table.get(), 2025);
+  ASSERT_TRUE(writer->Describe());
+  const std::string script = Text(writer->Script());
+  const std::size_t end = script.find("\r\n) ");
+  ASSERT_NE(end, std::string::npos) << script;
+  EXPECT_NE(script.find("CONSTRAINT [PK_J] PRIMARY KEY CLUSTERED ([Id])"), std::string::npos);
+  EXPECT_LT(script.find("CONSTRAINT [PK_J]"), end);
+  EXPECT_EQ(script.find("[JX_J] NONCLUSTERED"), std::string::npos) << script;
+  const std::size_t json = script.find("CREATE JSON INDEX [JX_J] ON [dbo].[J] ([Doc])");
+  ASSERT_NE(json, std::string::npos) << script;
+  EXPECT_GT(json, end);
+  EXPECT_EQ(script.find("JX_J", json + std::string("CREATE JSON INDEX [JX_J]").size()),
+            std::string::npos)
+      << "written once:\n" << script;
+  ExpectRunnableTSql(script);
+}
+
 } // namespace
 } // namespace orv::test
