@@ -2,6 +2,7 @@
 // memory, temporal, ledger and stretched tables, lock escalation and change tracking.
 
 #include "sqlsvr_2005_fixture.h"
+#include "sqlsvr_golden.h"
 
 #include "model/dependency.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -455,6 +456,117 @@ TEST_F(TSQLSvr2005Tables, GraphInternalColumnsAndTablesWithoutColumns) {
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_NE(Alerts.Items(0)->Header.find("has no columns"), std::string::npos)
       << Alerts.Items(0)->Header;
+}
+
+// The create scripts of every table kind and option, the column attributes and the column and
+// table-option statements, at the levels where they differ, read by the independent parser
+// through the golden.
+TEST_F(TSQLSvr2005Tables, TableFormsAsAGoldenScript) {
+  // A system-versioned table with its period, hidden period columns, and columns of every kind.
+  auto temporal = MakeTable<TSQL2022Table>("dbo", "Orders");
+  AddColumn(*temporal, "Id", "int", true)->NotForReplication = true;
+  TSQL2008Column* name = AddColumn(*temporal, "Name", "nvarchar");
+  name->SetRawSize(100);
+  name->Collation = "Latin1_General_CI_AS";
+  name->IsMasked = true;
+  name->MaskFunction = "partial(1,\"X\",0)";
+  TSQL2008Column* note = AddColumn(*temporal, "Note", "varchar");
+  note->SetRawSize(-1);
+  note->IsSparse = true;
+  note->Nullable = true;
+  TSQL2008Column* guid = AddColumn(*temporal, "RowId", "uniqueidentifier");
+  guid->GUIDCol = true;
+  TSQL2008Column* total = AddColumn(*temporal, "Total", "int");
+  total->Computed = true;
+  total->SetComputedValue("([Id]*(2))");
+  total->Persisted = true;
+  TSQL2008Column* from = AddColumn(*temporal, "ValidFrom", "datetime2");
+  from->Scale = 7;
+  from->GenAlwaysType = 1;
+  from->IsHidden = true;
+  TSQL2008Column* to = AddColumn(*temporal, "ValidTo", "datetime2");
+  to->Scale = 7;
+  to->GenAlwaysType = 2;
+  to->IsHidden = true;
+  temporal->TemporalType = 2;
+  temporal->PeriodName = "SYSTEM_TIME";
+  temporal->PerColumnStart = "ValidFrom";
+  temporal->PerColumnEnd = "ValidTo";
+  temporal->HistoryTableOwner = "dbo";
+  temporal->HistoryTableName = "OrdersHistory";
+  temporal->LockEscalation = TLockEscalation::leDisable;
+  temporal->ChangesTrack = true;
+  AddIndex(*temporal, TIndexType::itPrimary, "PK_Orders", {"Id"})->IsClustered = true;
+  AddCompression(*temporal, TDataCompression::dcPage);
+
+  // A plain table on a partition scheme with its text and file-stream groups.
+  auto stored = MakeTable<TSQL2022Table>("dbo", "Files");
+  AddColumn(*stored, "Id", "int");
+  TSQL2008Column* body = AddColumn(*stored, "Body", "varbinary");
+  body->SetRawSize(-1);
+  body->IsFilestream = true;
+  body->Nullable = true;
+  TSQL2008Column* guidFiles = AddColumn(*stored, "RowId", "uniqueidentifier");
+  guidFiles->GUIDCol = true;
+  stored->SetFileGroupField("FG1");
+  stored->SetTextFileGroupField("TXT");
+  stored->Filestream = "FS1";
+
+  // Graph tables, a ledger table and a stretched table.
+  auto node = MakeTable<TSQL2022Table>("dbo", "Person");
+  AddColumn(*node, "Name", "int");
+  node->IsGraphNode = true;
+  auto edge = MakeTable<TSQL2022Table>("dbo", "Knows");
+  edge->IsGraphEdge = true;
+  auto ledger = MakeTable<TSQL2022Table>("dbo", "Accounts");
+  AddColumn(*ledger, "Id", "int");
+  ledger->LedgerType = 3;
+  ledger->LedgerViewName = "[dbo].[Accounts_Ledger]";
+  ledger->TransactionName = "tx";
+  ledger->SeqName = "seq";
+  ledger->OperationName = "op";
+  ledger->OperationDescName = "op_desc";
+  auto stretched = MakeTable<TSQL2017Table>("dbo", "Archive");
+  AddColumn(*stretched, "Id", "int");
+  stretched->Is_RDA_Enabled = true;
+  stretched->MigrationDir = 1;
+
+  Fx.Target = TSqlSvrFixture::MakeSchema<TSQL2019Schema>();
+  dynamic_cast<TSQL2008Schema&>(*Fx.Target).ChangeTrackDB = true;
+  Fx.Script().AddNotExistCheck = true;
+  const std::string text = GoldenText(
+      {{TGenScriptMode::gsmScripter, 2016},
+       {TGenScriptMode::gsmScripter, 2022},
+       {TGenScriptMode::gsmScripter, 2013}},
+      [&](TGenScriptMode Mode, int Level) {
+        std::string all;
+        for (TSQLTable* table : std::initializer_list<TSQLTable*>{
+                 temporal.get(), stored.get(), node.get(), edge.get(), ledger.get(),
+                 stretched.get()}) {
+          if (table == ledger.get() && Level < 2022)
+            continue;
+          auto writer = Writer(table, Level);
+          writer->GenScriptMode = Mode;
+          EXPECT_TRUE(writer->Describe());
+          all += Text(writer->Script());
+        }
+        auto changes = Writer(temporal.get(), Level);
+        changes->GenScriptMode = Mode;
+        changes->DescribeTableProperties(true);
+        changes->DescribeChangeTracking(true, true);
+        changes->DescribeStopVersioning(temporal.get(), nullptr, false);
+        for (int mode : {0, 1, 2, 10, 20, 100, 200, 400, 500})
+          changes->DescribeColumnAlter(mode == 1 || mode == 2 ? guid : name, mode, {});
+        changes->DescribeColumnAlter(note, 300, "Remark");
+        changes->DescribeStartVersioning(temporal.get());
+        all += Text(changes->Script());
+        auto stretch = Writer(stretched.get(), Level);
+        stretch->GenScriptMode = Mode;
+        stretch->DescribeStretchTableProperties(true);
+        all += Text(stretch->Script());
+        return all;
+      });
+  ExpectGolden("table_forms", text);
 }
 
 } // namespace

@@ -412,5 +412,32 @@ TEST_F(TSQLSvrColumns, DefaultValuesNameTheMappedOwner) {
             "   [c] [int] NOT NULL DEFAULT ([sales].[NextId]())");
 }
 
+// A new definition in ALTER COLUMN carries no mask and no generation clause (the server takes
+// neither there: masks change by ADD/DROP MASKED, and a period column's generation cannot
+// change), while its collation, encryption and nullability stay.
+TEST_F(TSQLSvrColumns, AlterFormLeavesOutMaskAndGeneration) {
+  TSQL2025Column* name = AddColumn("n", "nvarchar", 40);
+  name->Collation = "Latin1_General_CI_AS";
+  name->IsMasked = true;
+  name->MaskFunction = "default()";
+  auto masked = Writer(name);
+  masked->AsAlter = true;
+  EXPECT_EQ(masked->DescribeAsAlter(), "[n] [nvarchar] (20) COLLATE Latin1_General_CI_AS NOT NULL");
+  EXPECT_NE(Line(name).find("MASKED WITH (FUNCTION='default()')"), std::string::npos);
+
+  TSQL2025Column* from = AddColumn("ValidFrom", "datetime2", 8);
+  from->Scale = 7;
+  from->GenAlwaysType = 1;
+  from->IsHidden = true;
+  from->ColEncKey = "CEK";
+  from->EncType = 1;
+  from->EncName = "AEAD_AES_256_CBC_HMAC_SHA_256";
+  auto period = Writer(from);
+  period->AsAlter = true;
+  EXPECT_EQ(period->DescribeAsAlter(),
+            "[ValidFrom] [datetime2] ENCRYPTED WITH (COLUMN_ENCRYPTION_KEY=[CEK],ENCRYPTION_TYPE="
+            "DETERMINISTIC,ALGORITHM='AEAD_AES_256_CBC_HMAC_SHA_256') NOT NULL");
+}
+
 } // namespace
 } // namespace orv::test
