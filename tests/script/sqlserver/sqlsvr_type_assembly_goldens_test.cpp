@@ -116,6 +116,41 @@ TEST_F(TSQLSvrTypeAssemblyGoldens, AliasClrAndTableTypes) {
   EXPECT_EQ(depends.Text(), "a]b.t'1\r\na]b.d'1\r\ndbo.r\"1\r\n");
 }
 
+// A memory-optimised table type is created and dropped outside the script's transaction, and
+// counted among the memory-optimised objects; where the level has no such types it is created
+// as a plain one and nothing is stopped.
+TEST_F(TSQLSvrTypeAssemblyGoldens, MemoryOptimisedTableTypesRunOutsideTheTransaction) {
+  TSQL2008UDT type;
+  type.SetOwner("dbo");
+  type.SetName("Rows");
+  type.UDTType = TUDTType::utTableType;
+  ASSERT_TRUE(type.AddTable(7, "Rows", "dbo", true));
+  auto column = std::make_unique<TSQL2008Column>();
+  column->ColName = "c";
+  column->SetDataType("int");
+  column->BaseType = "int";
+  column->InTable = type.Table();
+  type.Table()->Columns().Add(std::move(column));
+  struct TCase {
+    int Level;
+    bool Stops;
+  };
+  for (const TCase& c : {TCase{2019, true}, TCase{2013, false}}) {
+    SCOPED_TRACE(c.Level);
+    Fx.Manager->StopTransaction = false;
+    auto create = Make<TSQLSvr2008UDTScript>(&type, TGenScriptMode::gsmScripter, c.Level);
+    ASSERT_TRUE(create->Describe());
+    EXPECT_EQ(Fx.Manager->StopTransaction, c.Stops);
+    EXPECT_EQ(create->IsMemType(), c.Stops ? 1 : 0);
+    EXPECT_EQ(Text(create->Script()).find("MEMORY_OPTIMIZED") != std::string::npos, c.Stops);
+  }
+  Fx.Manager->StopTransaction = false;
+  auto drop = Make<TSQLSvr2008UDTScript>(&type, TGenScriptMode::gsmScripter, 2019);
+  ASSERT_TRUE(drop->DescribeDrop(&type));
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(drop->IsMemType(), 1);
+}
+
 TEST_F(TSQLSvrTypeAssemblyGoldens, ColumnDefaultsOfTheTypeAreUnbound) {
   auto* schema = dynamic_cast<TBaseSchema*>(Fx.Target.get());
   auto table = std::make_unique<TSQL2017Table>();
