@@ -105,6 +105,8 @@ std::string TOracleColumnScript::Collate(bool ForceAll) const {
   return {};
 }
 
+// Collation goes before the default (Collate) and an identity column takes Oracle's identity
+// clause in DescribeDefault: Oracle reads no COLLATE after NOT NULL and has no "AS INCREMENT".
 std::string TOracleColumnScript::DescribeAdditional(bool IgnoreNull, bool) {
   const auto* column = dynamic_cast<const TColumn*>(GetScriptObject());
   if (!column || IgnoreNull)

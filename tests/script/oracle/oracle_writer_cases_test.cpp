@@ -1232,6 +1232,106 @@ TEST_F(TOracleCases, LobStorageByServerVersion) {
   }
 }
 
+// The LOB options of a newer server, each by its value; compression follows the table options
+// and the whole clause the attribute switch of any Oracle comparison.
+TEST_F(TOracleCases, LobOptionsByTheirValues) {
+  TOracleTable& emp = *HR.Employees;
+  emp.InitialExtent.clear();
+  emp.BufferPool.clear();
+  auto* notes = emp.Columns().As<TOracleColumn>(1);
+  HR.Schema.ServerVersion = "19.3.0.0";
+  struct TCase {
+    const char* Name;
+    bool SecureFile;
+    TLobCacheMode Cache;
+    TLobCompression Compression;
+    TLobDeduplication Deduplication;
+    TLobEncrypt Encrypt;
+    bool IgnoreCompression;
+    const char* Expected;
+  } cases[] = {
+      {"basic file, cache, keep duplicates", false, TLobCacheMode::lcmYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobEncrypt::leNone, false,
+       "LOB (\"FIRST_NAME\") STORE AS BASICFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE COMPRESS LOW KEEP_DUPLICATES\n)"},
+      {"high compression, encrypted", true, TLobCacheMode::lcmNo, TLobCompression::lcHigh,
+       TLobDeduplication::ldNone, TLobEncrypt::leYes, false,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE COMPRESS HIGH ENCRYPT\n)"},
+      {"no compression", true, TLobCacheMode::lcmNo, TLobCompression::lcNo,
+       TLobDeduplication::ldNone, TLobEncrypt::leNone, false,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE NOCOMPRESS\n)"},
+      {"compression ignored", true, TLobCacheMode::lcmNo, TLobCompression::lcHigh,
+       TLobDeduplication::ldLob, TLobEncrypt::leNone, true,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE DEDUPLICATE\n)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto lob = std::make_unique<TOracle11Lob>();
+    lob->Chunk = 8192;
+    lob->PCTVersion = 10;
+    lob->InRow = true;
+    lob->SecureFile = c.SecureFile;
+    lob->Cache = c.Cache;
+    lob->Compression = c.Compression;
+    lob->Deduplication = c.Deduplication;
+    lob->Encrypt = c.Encrypt;
+    notes->SetLob(std::move(lob));
+    OraTable(*Run.Options).IgnoreDataCompression = c.IgnoreCompression;
+    TOracleColumnScript writer(&HR.Schema, nullptr, notes, nullptr, &Run.Manager);
+    Run.Prepare(writer, M::gsmDisplay);
+    writer.DescribeLob();
+    EXPECT_EQ(writer.PostScriptAsText(), std::string(c.Expected) + "\n");
+  }
+  // The segment takes its table's storage attributes.
+  emp.InitialExtent = "65536";
+  TOracleColumnScript stored(&HR.Schema, nullptr, notes, nullptr, &Run.Manager);
+  Run.Prepare(stored, M::gsmDisplay);
+  stored.DescribeLob();
+  EXPECT_TRUE(Contains(stored.PostScriptAsText(), "DEDUPLICATE\n  STORAGE (INITIAL 65536 )\n)"))
+      << stored.PostScriptAsText();
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  TOracleColumnScript ignored(&HR.Schema, nullptr, notes, nullptr, &Run.Manager);
+  Run.Prepare(ignored, M::gsmDisplay);
+  ignored.DescribeLob();
+  EXPECT_EQ(ignored.PostScriptAsText(), "");
+}
+
+// Oracle stores '' as NULL: an empty-string default on a NOT NULL column would make every
+// insert without the column fail, so it is left out and told; on a nullable column it stays.
+TEST_F(TOracleCases, AnEmptyStringDefaultOfANotNullColumnIsLeftOutAndTold) {
+  TOracleTable& emp = *HR.Employees;
+  auto* first = emp.Columns().As<TOracleColumn>(1);
+  struct TCase {
+    const char* Default;
+    bool Nullable;
+    const char* Expected;
+    std::size_t Alerts;
+  } cases[] = {
+      {"''", false, "   \"FIRST_NAME\" VARCHAR2(20) NOT NULL", 1},
+      {"(N'')", false, "   \"FIRST_NAME\" VARCHAR2(20) NOT NULL", 1},
+      {"''", true, "   \"FIRST_NAME\" VARCHAR2(20) DEFAULT '' NULL", 0},
+      {"'x'", false, "   \"FIRST_NAME\" VARCHAR2(20) DEFAULT 'x' NOT NULL", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Default) + (c.Nullable ? " null" : " not null"));
+    first->DefaultValue = c.Default;
+    first->Nullable = c.Nullable;
+    TOraRun run(&HR.Schema);
+    TOracleColumnScript writer(&HR.Schema, nullptr, first, nullptr, &run.Manager);
+    run.Prepare(writer, M::gsmScripter);
+    writer.Describe();
+    EXPECT_EQ(writer.ScriptAsSingleLine(), c.Expected);
+    ASSERT_EQ(run.Alerts.Count(), static_cast<int>(c.Alerts));
+    if (c.Alerts) {
+      EXPECT_TRUE(Contains(run.AlertTexts()[0], "is left out: Oracle stores '' as NULL"))
+          << run.AlertTexts()[0];
+    }
+  }
+}
+
 TEST_F(TOracleCases, TablespacesMissingInTheTarget) {
   TOracle11Schema target;
   auto user = std::make_unique<TOracleUser>();
@@ -1378,6 +1478,60 @@ TEST_F(TOracleCases, ForeignKeyNamesAreQuotedWhereOracleNeedsIt) {
     EXPECT_EQ(!alerts.empty() && alerts[0].rfind("Unwritable name", 0) == 0, refused)
         << ::testing::PrintToString(alerts);
   }
+}
+
+// A foreign key's options in Oracle's order: only CASCADE and SET NULL have an ON DELETE, a
+// deferral needs DEFERRABLE, RELY last; its drop and disable name it with their progress lines.
+TEST_F(TOracleCases, ForeignKeyOptionsDropAndDisable) {
+  using R = TReferentialAction;
+  struct TCase {
+    R Delete;
+    bool Deferrable, Deferred, Rely;
+    const char* Tail;
+  } cases[] = {
+      {R::raCascade, false, false, false, " ON DELETE CASCADE"},
+      {R::raSetNull, true, true, false, " ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED"},
+      {R::raSetDefault, true, false, true, " DEFERRABLE RELY"},
+      {R::raRestrict, false, true, false, ""},
+      {R::raNone, false, false, true, " RELY"},
+  };
+  std::vector<TParseScript> scripts;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    TOracleForeignKey fk;
+    fk.KeyName = "EMP_FK";
+    fk.FKTable = HR.Employees;
+    fk.RefTable = HR.Departments;
+    auto column = std::make_unique<TOracleConstraintCol>();
+    column->ColName = "DEPARTMENT_ID";
+    fk.Columns().Add(std::move(column));
+    auto reference = std::make_unique<TOracleConstraintCol>();
+    reference->ColName = "DEPARTMENT_ID";
+    fk.References().Add(std::move(reference));
+    fk.DeleteAction = c.Delete;
+    fk.Deferrable = c.Deferrable;
+    fk.Deferred = c.Deferred;
+    fk.Rely = c.Rely;
+    auto writer = Run.Make<TOracleTableScript>(HR.Employees, M::gsmDisplay);
+    EXPECT_TRUE(writer->DescribeFK(&fk, false));
+    EXPECT_EQ(Text(*writer), std::string("ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_FK\" "
+                                         "FOREIGN KEY (DEPARTMENT_ID) REFERENCES "
+                                         "\"HR\".\"DEPARTMENTS\" (DEPARTMENT_ID)") +
+                                 c.Tail + ";\n");
+    scripts.push_back({std::string("foreign key") + c.Tail, "writers", Text(*writer)});
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, scripts);
+  TOracleForeignKey fk;
+  fk.KeyName = "EMP_FK";
+  fk.FKTable = HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(HR.Employees, M::gsmScripter);
+  writer->ShowPrint = true;
+  EXPECT_TRUE(writer->DescribeDropFK(&fk));
+  EXPECT_TRUE(writer->DescribeDisableFK(&fk));
+  EXPECT_EQ(Text(*writer), "\nREM Dropping Foreign Key EMP_FK\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP CONSTRAINT \"EMP_FK\";\n"
+                           "\nREM Disable Foreign Key EMP_FK\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\" DISABLE CONSTRAINT \"EMP_FK\";\n");
 }
 
 // A key of a snapshot whose name or column name holds a double quote gets no statement, neither
@@ -1563,6 +1717,28 @@ TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
   auto cut = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmCompare);
   cut->DescribeDefinition(body, "P", "", "", false, -1, "", false, false);
   EXPECT_EQ(Text(*cut).rfind("CREATE OR REPLACE PROCEDURE p IS", 0), 0u) << Text(*cut);
+}
+
+// A definition the mapper cannot read is written as stored, with its CREATE head found in the
+// text itself, and the user is told it was not mapped; the writer never fails on it.
+TEST_F(TOracleCases, ADefinitionTheMapperRefusesIsWrittenAsStored) {
+  SetDefinitionRewriter([](const TDefinitionRewriteRequest&)
+                            -> std::optional<TDefinitionRewriteResult> {
+    throw std::runtime_error("unexpected token");
+  });
+  const std::string body = "CREATE OR REPLACE VIEW V AS SELECT * FROM SCOTT.EMP (";
+  auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
+  bool has_create = false;
+  EXPECT_EQ(writer->OraConvertDefinition(TLoadType::ltOracle, body, "V", "SCOTT", false, 0,
+                                         has_create, false, ""),
+            body);
+  EXPECT_TRUE(has_create);
+  EXPECT_TRUE(writer->DescribeDefinition(body, "V", "SCOTT", "", false, -1, "", false, false));
+  EXPECT_EQ(Text(*writer), body + "\n");
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_TRUE(Contains(alerts[0], "The definition of V could not be rewritten")) << alerts[0];
+  EXPECT_TRUE(Contains(alerts[0], "unexpected token")) << alerts[0];
 }
 
 // The owners a project maps are mapped inside stored definitions for scripts and comparisons
