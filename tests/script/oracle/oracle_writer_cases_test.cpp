@@ -639,6 +639,35 @@ TEST_F(TOracleCases, OrganisationAndPartitioningWithoutTheirUsualParts) {
   EXPECT_EQ(Text(*alter), "");
 }
 
+// The index-organised kinds after the key index's clauses: the overflow segment also without
+// an INCLUDING column, the mapping table, and a last-column text that is no number left out.
+TEST_F(TOracleCases, IndexOrganisedKindsAndTheirLastColumn) {
+  TOracleTable& countries = *HR.Countries;
+  auto* index = countries.GetPKCons()->Indexed();
+  ASSERT_NE(index, nullptr);
+  struct TCase {
+    TIOTType Kind;
+    const char* LastColumn;
+    const char* Tail;
+  } cases[] = {
+      {TIOTType::itBase, "1", " PCTTHRESHOLD 50 NOCOMPRESS INCLUDING \"COUNTRY_ID\" OVERFLOW;"},
+      {TIOTType::itBase, "x1", " PCTTHRESHOLD 50 NOCOMPRESS;"},
+      {TIOTType::itBase, "9", " PCTTHRESHOLD 50 NOCOMPRESS;"},
+      {TIOTType::itOverflow, "", " PCTTHRESHOLD 50 NOCOMPRESS OVERFLOW;"},
+      {TIOTType::itMapping, "", " PCTTHRESHOLD 50 NOCOMPRESS MAPPING TABLE;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    countries.IOTType = c.Kind;
+    index->LastColumn = c.LastColumn;
+    auto writer = Run.Make<TOracleTableScript>(&countries, M::gsmDisplay);
+    ASSERT_TRUE(writer->Describe());
+    const std::string text = Text(*writer);
+    EXPECT_TRUE(Contains(text, std::string(c.Tail) + "\n")) << text;
+    EXPECT_TRUE(Contains(text, ") ORGANIZATION INDEX LOGGING PCTFREE 10 ")) << text;
+  }
+}
+
 TEST_F(TOracleCases, AttributeChanges) {
   TOracleTable& emp = *HR.Employees;
   TOracleTable target;
