@@ -82,6 +82,8 @@ std::string TOracleViewScript::DescribeName(int Style) {
     return text + "AS" + kLF;
   }
   case 1: return fmt::format("ALTER VIEW {} AS ", name);
+  // No IF EXISTS in the drop heads of these writers: Oracle before 23 refuses it, and the
+  // engine drops only what the target was read to hold.
   case 2: return fmt::format("DROP VIEW {}", name);
   default: return {};
   }

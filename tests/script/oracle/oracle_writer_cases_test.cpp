@@ -919,6 +919,70 @@ TEST_F(TOracleCases, CodeObjectsWithoutADefinitionAreLeftOutWithAnAlert) {
   }
 }
 
+// A view's head and its parts by mode: an object view under its superview, the comparison's
+// text without a head stored back, the hints, and its indexes as requests of their own in a
+// script.
+TEST_F(TOracleCases, ViewModesHintsUnderClauseAndIndexes) {
+  auto& object_view = dynamic_cast<TOracleView&>(*HR.ObjectView);
+  object_view.OIDText.clear();
+  auto under = Run.Make<TOracleViewScript>(&object_view, M::gsmDisplay);
+  EXPECT_EQ(under->DescribeName(0), "CREATE OR REPLACE FORCE VIEW \"HR\".\"EMP_OV\"\n"
+                                    "OF \"HR\".\"EMP_T\"\nUNDER PERSON_OV\nAS\n");
+
+  auto& view = dynamic_cast<TOracleView&>(*HR.EmpDetailsView);
+  auto compare = Run.Make<TOracleViewScript>(&view, M::gsmCompare);
+  ASSERT_TRUE(compare->Describe());
+  EXPECT_FALSE(Contains(Text(*compare), "CREATE")) << Text(*compare);
+  EXPECT_EQ(view.MappedDef.rfind("SELECT e.employee_id", 0), 0u) << view.MappedDef;
+
+  auto index = std::make_unique<TOracleIndex>();
+  index->SetIndexName("EMP_DV_IX");
+  index->IndexType = TIndexType::itIndex;
+  index->IndexOwner = "HR";
+  index->InTableView = &view;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "EMPLOYEE_ID";
+  index->Columns().Add(std::move(column));
+  view.Indexes().Add(std::move(index));
+  auto display = Run.Make<TOracleViewScript>(&view, M::gsmDisplay);
+  display->ShowHints = true;
+  ASSERT_TRUE(display->Describe());
+  const std::string text = Text(*display);
+  EXPECT_EQ(text.rfind("-- View\nCREATE OR REPLACE FORCE VIEW", 0), 0u) << text;
+  EXPECT_TRUE(Contains(text, "d.department_id;\n")) << text;
+  auto script = Run.Make<TOracleViewScript>(&view, M::gsmScripter);
+  ASSERT_TRUE(script->Describe());
+  EXPECT_FALSE(Contains(Text(*script), "CREATE INDEX")) << Text(*script);
+  EXPECT_EQ(Run.Steps.Count(), 1);
+
+  auto procedure = Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmDisplay);
+  auto function = Run.Make<TOracleFuncScript>(HR.GetSalary, M::gsmDisplay);
+  procedure->ShowHints = function->ShowHints = true;
+  procedure->Describe();
+  function->Describe();
+  EXPECT_EQ(Text(*procedure).rfind("-- Procedure\nCREATE OR REPLACE PROCEDURE", 0), 0u) << Text(*procedure);
+  EXPECT_EQ(Text(*function).rfind("-- Function\nCREATE OR REPLACE FUNCTION", 0), 0u) << Text(*function);
+  procedure->IncludeAddionalObjects = false;
+  procedure->Describe();
+  EXPECT_FALSE(Contains(Text(*procedure), "-- Procedure")) << Text(*procedure);
+}
+
+// A routine whose stored text is another server's statement, which the translator left as it
+// was, is left out with an alert quoting its beginning, never written half translated.
+TEST_F(TOracleCases, ARoutineLeftInAnotherDialectIsLeftOutAndQuoted) {
+  auto& procedure = dynamic_cast<TBaseDefinition&>(*HR.AddJobHistory);
+  procedure.SetDefinition("CREATE PROCEDURE dbo.p AS\nBEGIN\n  SET NOCOUNT ON;\nEND");
+  procedure.MappedDef.clear();
+  auto writer = Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmScripter);
+  EXPECT_TRUE(writer->Describe());
+  EXPECT_FALSE(Contains(Text(*writer), "CREATE")) << Text(*writer);
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "Procedure: The Procedure \"HR\".\"ADD_JOB_HISTORY\" is left out: its text "
+                       "is not PL/SQL and could not be translated. It begins:\n"
+                       "CREATE PROCEDURE dbo.p AS\nBEGIN\n  SET NOCOUNT ON;\nEND");
+}
+
 TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
   TOracleMaterializedView target;
