@@ -797,6 +797,97 @@ TEST_F(TOracleCases, ColumnChanges) {
   EXPECT_THROW(writer->DescribeColumnAdd(&wrong), std::runtime_error);
 }
 
+// The progress and hint lines and the texts of the table changes: a default, a type change, the
+// renames of a key and of a foreign key, a recreate's start; the drop's alert, the refusal of a
+// column list that holds no column, and a data copy with no columns to carry.
+TEST_F(TOracleCases, TableChangeHintsPrintsAndTexts) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  writer->ShowPrint = true;
+  writer->ShowHints = true;
+  auto* hired = emp.Columns().As<TOracleColumn>(4);
+  ASSERT_FALSE(hired->DefaultValue.empty());
+  writer->DescribeDefault(hired);
+  EXPECT_TRUE(Contains(Text(*writer), "\nREM Creating Default " + hired->GetDefaultName() + "\n"
+                       "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (HIRE_DATE DEFAULT"))
+      << Text(*writer);
+
+  writer->ClearAllScript();
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.InTable = &emp;
+  typed.UDTType = 1;
+  typed.UDT = dynamic_cast<TUDT*>(HR.AddressType);
+  typed.SetDataType("ADDRESS_T");
+  EXPECT_TRUE(writer->DescribeAlterDataType(&typed, true));
+  EXPECT_EQ(Text(*writer).rfind("\nREM Convert UDT Data Type \"HR\".\"ADDRESS_T\"\n"
+                                "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (\"ADDR\" ADDRESS_T);",
+                                0),
+            0u)
+      << Text(*writer);
+
+  writer->ClearAllScript();
+  TOracleConstraint old_key;
+  old_key.ConstraintName = "EMP_UK_OLD";
+  old_key.ConstraintType = TConstraintType::ctUnique;
+  TOracleConstraint new_key;
+  new_key.ConstraintName = "EMP_UK";
+  new_key.ConstraintType = TConstraintType::ctUnique;
+  TOracleForeignKey old_fk, new_fk;
+  old_fk.KeyName = "EMP_FK_OLD";
+  new_fk.KeyName = "EMP_FK";
+  EXPECT_TRUE(writer->DescribeRenameItem(&new_key, &old_key, nullptr));
+  EXPECT_TRUE(writer->DescribeRenameItem(&new_fk, &old_fk, nullptr));
+  EXPECT_EQ(Text(*writer),
+            "-- Rename constraint\n\nREM Rename " + old_key.DisplayName() + " constraint\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_UK_OLD\" TO \"EMP_UK\";\n"
+            "-- Rename foreign key\n\nREM " + old_fk.DisplayName() + " Rename foreign key\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_FK_OLD\" TO \"EMP_FK\";\n");
+  writer->IncludeAddionalObjects = false;
+  writer->ClearAllScript();
+  writer->DescribeRenameItem(&new_fk, &old_fk, nullptr);
+  EXPECT_FALSE(Contains(Text(*writer), "-- Rename")) << Text(*writer);
+
+  writer->ClearAllScript();
+  writer->ShowPrint = false;
+  writer->DescribeColumnDrop(emp.Columns().As<TColumn>(5));
+  ASSERT_EQ(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.AlertTexts()[0], "Drop Column: The Column SALARY on Table \"HR\".\"EMPLOYEES\" "
+                                 "will be dropped and data loss may occur");
+  EXPECT_EQ(Run.Alerts.Items(0)->ObjectName, "");
+  TBaseList wrong;
+  wrong.Add(std::make_unique<TOracleIndex>());
+  try {
+    writer->DescribeColumnAdd(&wrong);
+    ADD_FAILURE() << "a list without a column was taken";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Scripting Add Column, the first item is not a column");
+  }
+
+  writer->ClearAllScript();
+  TBaseList none;
+  writer->InsertColumns = &none;
+  EXPECT_FALSE(writer->DescribeDataCopy(&emp));
+  EXPECT_EQ(Text(*writer), "-- Internal Error: Cannot script data copy\n");
+
+  TOracleTable target;
+  target.SetName("EMPLOYEES");
+  target.SetOwner("HR");
+  TBaseList columns;
+  auto column = std::make_unique<TInsertColumn>();
+  column->SourceName = column->TargetName = "EMPLOYEE_ID";
+  column->IsTargetDefined = true;
+  columns.Add(std::move(column));
+  auto recreate = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  recreate->ShowPrint = true;
+  recreate->InsertColumns = &columns;
+  ASSERT_TRUE(recreate->DescribeAsReCreate(&target));
+  EXPECT_TRUE(std::regex_search(Text(*recreate),
+                                std::regex("^\nREM Generate \"larch_[0-9A-F]{8}_0\" to Recreate "
+                                           "EMPLOYEES\nCREATE TABLE \"HR\"\\.\"larch_")))
+      << Text(*recreate);
+}
+
 // A NOT NULL identity column without a default takes its values from the server; on a server
 // older than 12c its identity clause is left out, and its addition then warns as any NOT NULL
 // column without a default does.
