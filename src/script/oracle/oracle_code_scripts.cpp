@@ -343,6 +343,8 @@ bool TOracleTriggerScript::DescribeDrop(TBasicObject*) {
 
 // ---- Materialized view ---------------------------------------------------------------------
 
+// The method with its mode, in the create and in the alter: a method alone would leave the
+// view ON DEMAND where the source refreshes ON COMMIT, and a changed mode would go unwritten.
 static std::string RefreshClause(const TOracleMaterializedView& View) {
   if (View.RefreshMethod == TRefreshMethod::rmOff || View.RefreshMode == TRefreshMode::rmNever)
     return "NEVER REFRESH";

@@ -1330,6 +1330,7 @@ TEST_F(TOracleCases, LinksSchemasAndXmlCollections) {
   auto xml = Run.Make<TOracleXMLSchemaCollectionScript>(&collection, M::gsmScripter);
   xml->Describe();
   EXPECT_TRUE(Contains(Text(*xml), "N'<a b=''1''/>';")) << Text(*xml);
+  EXPECT_EQ(xml->Describe_AlterAuth(), "Not defined");
 }
 
 TEST_F(TOracleCases, HostileNamesAreQuotedEverywhere) {
