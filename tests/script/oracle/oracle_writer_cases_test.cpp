@@ -888,6 +888,45 @@ TEST_F(TOracleCases, TableChangeHintsPrintsAndTexts) {
       << Text(*recreate);
 }
 
+// A renamed primary key's index is renamed by the name it bears, which need not be the
+// constraint's; nothing is renamed when the names agree or the server named the source's index.
+TEST_F(TOracleCases, ARenamedPrimaryKeysIndexGoesByItsOwnName) {
+  struct TCase {
+    const char* Name;
+    const char* OldIndex;
+    const char* NewIndex;
+    bool ServerNamed;
+    const char* IndexLine; // empty: no ALTER INDEX
+  } cases[] = {
+      {"indexes named as their keys", "", "", false,
+       "ALTER INDEX \"HR\".\"EMP_PK_OLD\" RENAME TO \"EMP_PK\";\n"},
+      {"old index of its own name", "EMP_IX_OLD", "", false,
+       "ALTER INDEX \"HR\".\"EMP_IX_OLD\" RENAME TO \"EMP_PK\";\n"},
+      {"both of their own names", "EMP_IX_OLD", "EMP_IX", false,
+       "ALTER INDEX \"HR\".\"EMP_IX_OLD\" RENAME TO \"EMP_IX\";\n"},
+      {"same index name", "EMP_IX", "EMP_IX", false, ""},
+      {"server named the source's", "EMP_IX_OLD", "SYS_C0042", true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOracleConstraint old_key, new_key;
+    old_key.ConstraintName = "EMP_PK_OLD";
+    new_key.ConstraintName = "EMP_PK";
+    old_key.ConstraintType = new_key.ConstraintType = TConstraintType::ctPrimary;
+    old_key.IndexName = c.OldIndex;
+    new_key.IndexName = c.NewIndex;
+    auto index = std::make_unique<TOracleIndex>();
+    index->SysName = c.ServerNamed;
+    new_key.SetIndexed(std::move(index));
+    auto writer = Run.Make<TOracleTableScript>(HR.Employees, M::gsmScripter);
+    ASSERT_TRUE(writer->DescribeRenameItem(&new_key, &old_key, nullptr));
+    EXPECT_EQ(Text(*writer),
+              std::string("ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_PK_OLD\" TO "
+                          "\"EMP_PK\";\n") +
+                  c.IndexLine);
+  }
+}
+
 // A NOT NULL identity column without a default takes its values from the server; on a server
 // older than 12c its identity clause is left out, and its addition then warns as any NOT NULL
 // column without a default does.
