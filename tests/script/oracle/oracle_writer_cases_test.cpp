@@ -284,6 +284,58 @@ TEST_F(TOracleCases, CommentsAndGrants) {
   EXPECT_FALSE(writer->DescribeExtendedProp(&comment));
 }
 
+// Oracle revokes a column privilege only from the whole object: the revoke names no column, and
+// the grants of that privilege the source keeps for the grantee (on columns or the whole
+// table) are given again; other grantees' and other privileges' grants are not touched.
+TEST_F(TOracleCases, AColumnPrivilegeIsRevokedFromTheWholeObjectAndTheKeptGrantsGivenAgain) {
+  TOracleTable& emp = *HR.Employees;
+  struct TGrant {
+    const char* User;
+    const char* Action;
+    const char* Column;
+  } source[] = {
+      {"SCOTT", "UPDATE", "SALARY"}, {"SCOTT", "UPDATE", "EMAIL"}, {"SCOTT", "INSERT", "EMAIL"},
+      {"BLAKE", "UPDATE", "SALARY"},
+  };
+  for (const TGrant& g : source) {
+    auto grant = std::make_unique<TOraclePermission>();
+    grant->User = g.User;
+    grant->Owner = "HR";
+    grant->Name = "EMPLOYEES";
+    grant->ActionName = g.Action;
+    grant->Column = g.Column;
+    grant->ProtectType = 205;
+    emp.Permissions().Add(std::move(grant));
+  }
+  struct TCase {
+    const char* User;
+    const char* Expected;
+  } cases[] = {
+      {"SCOTT", "\n-- Revoke Permissions\n"
+                "REVOKE UPDATE ON \"HR\".\"EMPLOYEES\" FROM \"SCOTT\" CASCADE CONSTRAINTS;\n"
+                "GRANT UPDATE (\"SALARY\") ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";\n"
+                "GRANT UPDATE (\"EMAIL\") ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";\n"},
+      {"KING", "\n-- Revoke Permissions\n"
+               "REVOKE UPDATE ON \"HR\".\"EMPLOYEES\" FROM \"KING\" CASCADE CONSTRAINTS;\n"},
+  };
+  std::vector<TParseScript> scripts;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.User);
+    TOraclePermission revoked;
+    revoked.User = c.User;
+    revoked.Owner = "HR";
+    revoked.Name = "EMPLOYEES";
+    revoked.ActionName = "UPDATE";
+    revoked.Column = "FIRST_NAME";
+    revoked.ProtectType = 205;
+    auto writer = Run.Make<TOracleScript>(&emp, M::gsmScripter);
+    EXPECT_TRUE(writer->DescribeDropPermission(&revoked));
+    EXPECT_EQ(Text(*writer), c.Expected);
+    scripts.push_back({std::string("column revoke ") + c.User, "writers", Text(*writer)});
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, scripts);
+}
+
 // A grant with no grantee has no TO part, one on an object with no owner names the object
 // alone; ignored comments are neither written nor removed; nil arguments write nothing.
 TEST_F(TOracleCases, GrantPartsThatAreMissingAndIgnoredCommentRemovals) {
