@@ -440,23 +440,27 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
   const auto* index = dynamic_cast<const TOracleIndex*>(IItem);
   std::string attrs;
   const TIndexType kind = IItem->IndexType;
+  // A domain or spatial index takes INDEXTYPE IS in place of the index attributes: Oracle reads
+  // no physical, compression, logging, storage or tablespace clause beside it (its own settings
+  // are in PARAMETERS), and of partitioning only LOCAL, before PARAMETERS.
+  const bool by_indextype = kind == TIndexType::itDomain || kind == TIndexType::itSpatial;
   if (kind == TIndexType::itReverse || kind == TIndexType::itFunctionReverse)
     attrs += " REVERSE";
-  if (index && index->Unusable)
-    attrs += " UNUSABLE";
   if (IItem->Disabled)
     attrs += " DISABLE";
-  if (kind == TIndexType::itDomain && index) {
-    attrs += " INDEXTYPE IS " +
-             (index->DomainOwner.empty() ? std::string()
-                                         : MapOwner(index->DomainOwner, true, false, false)) +
-             QName(index->DomainName, false);
-    if (!index->DomainParams.empty())
+  if (by_indextype) {
+    if (kind == TIndexType::itDomain && index)
+      attrs += " INDEXTYPE IS " +
+               (index->DomainOwner.empty() ? std::string()
+                                           : MapOwner(index->DomainOwner, true, false, false)) +
+               QName(index->DomainName, false);
+    else
+      attrs += " INDEXTYPE IS MDSYS.SPATIAL_INDEX";
+    if (index && index->Partitioned && index->PartitionLocal && !IgnoresTablespaces())
+      attrs += " LOCAL";
+    if (kind == TIndexType::itDomain && index && !index->DomainParams.empty())
       attrs += fmt::format(" PARAMETERS ('{}')", OraLiteralBody(index->DomainParams));
-  } else if (kind == TIndexType::itSpatial) {
-    attrs += " INDEXTYPE IS MDSYS.SPATIAL_INDEX";
-  }
-  if (kind != TIndexType::itDomain && index) {
+  } else if (index) {
     if (Want_Attribute(2)) {
       attrs += fmt::format(" PCTFREE {} ", index->PCTFree);
       if (index->IniTrans > 0)
@@ -473,9 +477,10 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
     if (const std::string storage = DescribeStorage(index, nullptr); !storage.empty())
       attrs += kLF + storage;
   }
-  const std::string partitions = index ? IndexPartitionClause(*index, Parent) : std::string();
+  const std::string partitions =
+      index && !by_indextype ? IndexPartitionClause(*index, Parent) : std::string();
   attrs += partitions;
-  if (partitions.empty() && IItem->InTableView && Want_Attribute(1) &&
+  if (!by_indextype && partitions.empty() && IItem->InTableView && Want_Attribute(1) &&
       !IItem->GetIndexGroup().empty()) {
     const std::string group = GenScriptMode == TGenScriptMode::gsmScripter
                                   ? DefaultScriptTablespace(IItem->InTableView->GetOwner(),
@@ -483,6 +488,9 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
                                   : IItem->GetIndexGroup();
     attrs += kLF + ISpaces() + "TABLESPACE " + Tablespace(group);
   }
+  // UNUSABLE closes CREATE INDEX, after every index property.
+  if (index && index->Unusable)
+    attrs += " UNUSABLE";
   attrs = OraTrim(attrs);
   if (attrs.empty())
     return head;

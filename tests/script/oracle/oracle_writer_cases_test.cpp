@@ -2225,11 +2225,60 @@ TEST_F(TOracleCases, IndexHeadsAndAttributesByKind) {
   domain->Unusable = true;
   EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, false, 0, false),
             "CREATE INDEX " + core +
-                "\n   UNUSABLE INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC (ON COMMIT)')");
+                "\n   INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC (ON COMMIT)') UNUSABLE");
   // The comparison view's description has no head, whatever the kind.
   EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, true, 0, false).rfind(core, 0), 0u);
   auto iot = KindIndex(emp, TIndexType::itIOT);
   EXPECT_EQ(writer->DescribeIndex(iot.get(), &emp, true, true, 0, false).rfind(core, 0), 0u);
+}
+
+// A domain or spatial index has INDEXTYPE IS in place of the index attributes: no physical,
+// compression, logging, storage or tablespace clause, and of its partitioning only
+// LOCAL, before PARAMETERS; UNUSABLE closes every CREATE INDEX.
+TEST_F(TOracleCases, IndexTypeIndexesTakeNoIndexAttributes) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  const std::string core = "\"HR\".\"EMP_X\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME DESC, UPPER(\"EMAIL\"))";
+  struct TCase {
+    const char* Name;
+    TIndexType Type;
+    bool LocalPartitions;
+    bool Unusable;
+    std::string Expected;
+  } cases[] = {
+      {"domain", TIndexType::itDomain, false, false,
+       "CREATE INDEX " + core + "\n   INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC')"},
+      {"local domain, unusable", TIndexType::itDomain, true, true,
+       "CREATE INDEX " + core +
+           "\n   INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" LOCAL PARAMETERS ('SYNC') UNUSABLE"},
+      {"spatial", TIndexType::itSpatial, false, false,
+       "CREATE INDEX " + core + "\n   INDEXTYPE IS MDSYS.SPATIAL_INDEX"},
+      {"plain, unusable", TIndexType::itIndex, false, true,
+       "CREATE INDEX " + core +
+           "\n   PCTFREE 10  INITRANS 2 NOCOMPRESS LOGGING\n"
+           "  STORAGE (PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1 )\n"
+           "   TABLESPACE IDX_TS UNUSABLE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto index = KindIndex(emp, c.Type);
+    index->DomainOwner = "CTXSYS";
+    index->DomainName = "CONTEXT";
+    index->DomainParams = "SYNC";
+    index->PCTFree = 10;
+    index->IniTrans = 2;
+    index->Logging = true;
+    index->IndexGroup = "IDX_TS";
+    index->Unusable = c.Unusable;
+    if (c.LocalPartitions) {
+      index->Partitioned = true;
+      index->PartitionLocal = true;
+      auto partition = std::make_unique<TOraclePartition>();
+      partition->Partition = "P1";
+      index->Partitions().Add(std::move(partition));
+    }
+    EXPECT_EQ(writer->DescribeIndex(index.get(), &emp, false, false, 0, false), c.Expected);
+  }
 }
 
 // The partition clause of an index: LOCAL, or GLOBAL by its type with its columns and ranges.
