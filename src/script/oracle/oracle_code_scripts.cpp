@@ -368,9 +368,10 @@ std::string TOracleMaterialViewScript::DescribeName(int Style) {
       text += std::string("ON PREBUILT TABLE") + kLF;
     if (view->NoUseIndex)
       text += std::string("USING NO INDEX") + kLF;
+    // Oracle reads FOR UPDATE after the refresh clause, never before it.
+    text += RefreshClause(*view) + kLF;
     if (view->Updatable)
       text += std::string("FOR UPDATE") + kLF;
-    text += RefreshClause(*view) + kLF;
     if (view->RewriteEnabled)
       text += std::string("ENABLE QUERY REWRITE") + kLF;
     return text + "AS ";

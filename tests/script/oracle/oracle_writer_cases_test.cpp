@@ -2988,7 +2988,7 @@ TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
   auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmDisplay);
   EXPECT_EQ(writer->DescribeName(0),
             "CREATE MATERIALIZED VIEW \"HR\".\"EMP_MV\"\nON PREBUILT TABLE\nUSING NO INDEX\n"
-            "FOR UPDATE\nREFRESH FAST ON DEMAND\nENABLE QUERY REWRITE\nAS ");
+            "REFRESH FAST ON DEMAND\nFOR UPDATE\nENABLE QUERY REWRITE\nAS ");
   EXPECT_EQ(writer->DescribeName(3), "");
   TOracleMaterializedView target;
   target.RefreshMethod = mview->RefreshMethod;
