@@ -97,16 +97,18 @@ std::string TOracleScript::UsingIndexAttributes(const TOracleConstraint& Constra
       text += index->Compressed ? fmt::format(" COMPRESS {}", index->CompressionKey)
                                 : std::string(" NOCOMPRESS");
   }
-  if (Constraint.Rely && GenScriptMode != TGenScriptMode::gsmScripter)
-    text += " RELY";
-  if (Constraint.Disabled)
-    text += " DISABLE";
+  // The tablespace belongs to USING INDEX: after RELY or DISABLE Oracle reads the constraint's
+  // state, where a TABLESPACE is refused.
   if (OraCompare() && !IgnoresTablespaces() && index && !index->GetIndexGroup().empty()) {
     const std::string group = GenScriptMode == TGenScriptMode::gsmScripter
                                   ? DefaultScriptTablespace(index->OwnerOwner, index->GetIndexGroup())
                                   : index->GetIndexGroup();
     text += " TABLESPACE " + Tablespace(group);
   }
+  if (Constraint.Rely && GenScriptMode != TGenScriptMode::gsmScripter)
+    text += " RELY";
+  if (Constraint.Disabled)
+    text += " DISABLE";
   return text;
 }
 

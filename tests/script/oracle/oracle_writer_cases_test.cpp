@@ -465,19 +465,19 @@ TEST_F(TOracleCases, KeyIndexAttributesByModeAndOptions) {
     std::string Expected;
   } cases[] = {
       {"display", M::gsmDisplay, nullptr,
-       head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+       head + " USING INDEX NOLOGGING COMPRESS 2 TABLESPACE IDX_TS RELY DISABLE"},
       {"script: no RELY, the owner's tablespace", M::gsmScripter, nullptr,
-       head + " USING INDEX NOLOGGING COMPRESS 2 DISABLE TABLESPACE HR_IDX"},
+       head + " USING INDEX NOLOGGING COMPRESS 2 TABLESPACE HR_IDX DISABLE"},
       {"no logging or compression words", M::gsmDisplay,
        [&] {
          OraCompare(*run.Options).IgnoreLogging = true;
          OraTable(*run.Options).IgnoreDataCompression = true;
        },
-       head + " USING INDEX RELY DISABLE TABLESPACE IDX_TS"},
+       head + " USING INDEX TABLESPACE IDX_TS RELY DISABLE"},
       {"no tablespace", M::gsmDisplay, [&] { OraCompare(*run.Options).IgnoreTablespaces = true; },
        head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE"},
       {"index-organised", M::gsmDisplay, [&] { emp.IOTType = TIOTType::itBase; },
-       head + " NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+       head + " NOLOGGING COMPRESS 2 TABLESPACE IDX_TS RELY DISABLE"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
