@@ -448,8 +448,6 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
   const bool by_indextype = kind == TIndexType::itDomain || kind == TIndexType::itSpatial;
   if (kind == TIndexType::itReverse || kind == TIndexType::itFunctionReverse)
     attrs += " REVERSE";
-  if (IItem->Disabled)
-    attrs += " DISABLE";
   if (by_indextype) {
     if (kind == TIndexType::itDomain && index)
       attrs += " INDEXTYPE IS " +
@@ -490,9 +488,17 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
                                   : IItem->GetIndexGroup();
     attrs += kLF + ISpaces() + "TABLESPACE " + Tablespace(group);
   }
-  // UNUSABLE closes CREATE INDEX, after every index property.
-  if (index && index->Unusable)
+  // UNUSABLE closes CREATE INDEX, after every index property. CREATE INDEX has no DISABLE
+  // (Oracle disables only a function-based index, by ALTER INDEX): an index disabled where it
+  // comes from, which the server neither keeps up nor uses, is created UNUSABLE. A primary key
+  // takes these words as its USING INDEX attributes, where DISABLE is the key's own state and
+  // UNUSABLE has no place.
+  if (kind == TIndexType::itPrimary) {
+    if (IItem->Disabled)
+      attrs += " DISABLE";
+  } else if ((index && index->Unusable) || IItem->Disabled) {
     attrs += " UNUSABLE";
+  }
   attrs = OraTrim(attrs);
   if (attrs.empty())
     return head;

@@ -2234,7 +2234,8 @@ TEST_F(TOracleCases, IndexHeadsAndAttributesByKind) {
 
 // A domain or spatial index has INDEXTYPE IS in place of the index attributes: no physical,
 // compression, logging, storage or tablespace clause, and of its partitioning only
-// LOCAL, before PARAMETERS; UNUSABLE closes every CREATE INDEX.
+// LOCAL, before PARAMETERS; UNUSABLE closes every CREATE INDEX, also for an index disabled at
+// its source.
 TEST_F(TOracleCases, IndexTypeIndexesTakeNoIndexAttributes) {
   TOracleTable& emp = *HR.Employees;
   auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
@@ -2279,6 +2280,21 @@ TEST_F(TOracleCases, IndexTypeIndexesTakeNoIndexAttributes) {
     }
     EXPECT_EQ(writer->DescribeIndex(index.get(), &emp, false, false, 0, false), c.Expected);
   }
+  // An index disabled at its source (a SQL Server index) is created UNUSABLE: CREATE INDEX has
+  // no DISABLE.
+  auto disabled = KindIndex(emp, TIndexType::itIndex);
+  disabled->Disabled = true;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  EXPECT_EQ(writer->DescribeIndex(disabled.get(), &emp, false, false, 0, false),
+            "CREATE INDEX " + core + "\n   UNUSABLE");
+  // A primary key's index words are its USING INDEX attributes: DISABLE is the key's state.
+  auto key = KindIndex(emp, TIndexType::itPrimary);
+  key->Disabled = true;
+  EXPECT_EQ(writer->DescribeIndex(key.get(), &emp, false, false, 0, false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_X\" PRIMARY KEY (LAST_NAME DESC, "
+            "UPPER(\"EMAIL\")) USING INDEX DISABLE");
 }
 
 // The partition clause of an index: LOCAL, or GLOBAL by its type with its columns and ranges.
