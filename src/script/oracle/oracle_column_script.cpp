@@ -285,7 +285,9 @@ void TOracleColumnScript::DescribeLob() {
   case TLobCacheMode::lcmNo: text += " NOCACHE"; break;
   case TLobCacheMode::lcmCacheReads: text += " CACHE READS"; break;
   }
-  if (modern) {
+  // Compression, deduplication and encryption are SecureFiles options: Oracle refuses them on
+  // a BasicFiles LOB.
+  if (modern && lob.SecureFile) {
     if (WantsCompression())
       switch (lob.Compression) {
       case TLobCompression::lcLow: text += " COMPRESS LOW"; break;

@@ -1508,8 +1508,9 @@ TEST_F(TOracleCases, LobStorageByServerVersion) {
   }
 }
 
-// The LOB options of a newer server, each by its value; compression follows the table options
-// and the whole clause the attribute switch of any Oracle comparison.
+// The LOB options of a newer server, each by its value, the SecureFiles ones only on a SecureFiles
+// LOB; compression follows the table options and the whole clause the attribute switch of any
+// Oracle comparison.
 TEST_F(TOracleCases, LobOptionsByTheirValues) {
   TOracleTable& emp = *HR.Employees;
   emp.InitialExtent.clear();
@@ -1526,9 +1527,13 @@ TEST_F(TOracleCases, LobOptionsByTheirValues) {
     bool IgnoreCompression;
     const char* Expected;
   } cases[] = {
-      {"basic file, cache, keep duplicates", false, TLobCacheMode::lcmYes, TLobCompression::lcLow,
-       TLobDeduplication::ldNo, TLobEncrypt::leNone, false,
+      {"basic file: no SecureFiles options", false, TLobCacheMode::lcmYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobEncrypt::leYes, false,
        "LOB (\"FIRST_NAME\") STORE AS BASICFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE\n)"},
+      {"low compression, keep duplicates", true, TLobCacheMode::lcmYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobEncrypt::leNone, false,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
        "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE COMPRESS LOW KEEP_DUPLICATES\n)"},
       {"high compression, encrypted", true, TLobCacheMode::lcmNo, TLobCompression::lcHigh,
        TLobDeduplication::ldNone, TLobEncrypt::leYes, false,
