@@ -437,7 +437,12 @@ bool TOracleMaterialViewScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
 
 // ---- Synonym -------------------------------------------------------------------------------
 
-static bool IsPublic(const TBaseObject& Object) { return UpperCaseAscii(Object.GetOwner()) == "PUBLIC"; }
+// The loader keeps owners as Oracle would name them, so the owner of a public synonym, a
+// reserved word, arrives quoted ("PUBLIC").
+static bool IsPublic(const TBaseObject& Object) {
+  const std::string owner = OraTrim(Object.GetOwner());
+  return UpperCaseAscii(owner) == "PUBLIC" || owner == "\"PUBLIC\"";
+}
 
 // The parts of a SQL Server name as written ([a].[b] or a.b, "]]" inside brackets); nothing when
 // the text is no such name.

@@ -1208,6 +1208,13 @@ TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   syn->ClearAllScript();
   syn->DescribeDrop(synonym);
   EXPECT_EQ(Text(*syn), "DROP PUBLIC SYNONYM \"EMP\";\n");
+  // As the loader keeps it: PUBLIC is a reserved word, so its owner name comes quoted.
+  synonym->SetOwner("\"PUBLIC\"");
+  syn->Describe();
+  EXPECT_EQ(Text(*syn), "CREATE OR REPLACE PUBLIC SYNONYM \"EMP\" FOR HR.EMPLOYEES;\n");
+  synonym->SetOwner("\"public\"");
+  syn->Describe();
+  EXPECT_EQ(Text(*syn), "CREATE OR REPLACE SYNONYM \"public\".\"EMP\" FOR HR.EMPLOYEES;\n");
 }
 
 // A log's WITH line names the options it records; with neither only the head and the NEW
