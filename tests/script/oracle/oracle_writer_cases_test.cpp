@@ -204,6 +204,44 @@ TEST_F(TOracleCases, HeapTableTail) {
   EXPECT_TRUE(Contains(Text(*writer), " LOGGING PARALLEL (DEGREE DEFAULT INSTANCES 1);")) << Text(*writer);
 }
 
+// The tail of CREATE TABLE in Oracle's order: the segment's attributes and tablespace, the
+// column properties (nested tables, LOB storage), the partitioning, then CACHE and PARALLEL.
+TEST_F(TOracleCases, TableClausesFollowOraclesOrder) {
+  TOracleTable& sales = *HR.SalesHist;
+  sales.Cache = true;
+  sales.Degree = "4";
+  sales.Instances = "1";
+  sales.FileGroup = "USERS";
+  auto notes = std::make_unique<TOracleColumn>();
+  notes->ColName = "NOTES";
+  notes->SetDataType("CLOB");
+  notes->BaseType = "CLOB";
+  notes->Nullable = true;
+  notes->InTable = &sales;
+  auto lob = std::make_unique<TOracle11Lob>();
+  lob->Chunk = 8192;
+  lob->PCTVersion = 10;
+  notes->SetLob(std::move(lob));
+  sales.Columns().Add(std::move(notes));
+  auto projects = std::make_unique<TOracleColumn>();
+  projects->ColName = "PROJECTS";
+  projects->SetDataType("PROJECT_TAB_T");
+  projects->Nullable = true;
+  projects->NestTable = "PROJECTS_NT";
+  projects->InTable = &sales;
+  sales.Columns().Add(std::move(projects));
+  auto writer = Run.Make<TOracleTableScript>(&sales, M::gsmDisplay);
+  ASSERT_TRUE(writer->Describe());
+  const std::string text = Text(*writer);
+  std::vector<std::size_t> at;
+  for (const char* part : {") NOCOMPRESS", "  TABLESPACE \"USERS\"\nNESTED TABLE PROJECTS STORE AS",
+                           "\nLOB (\"NOTES\") STORE AS", "\nPARTITION BY RANGE", " CACHE PARALLEL (DEGREE 4 INSTANCES 1);"}) {
+    at.push_back(text.find(part));
+    EXPECT_NE(at.back(), std::string::npos) << part << "\n" << text;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+}
+
 // A table converted from MySQL has neither degree nor instances, and once read
 // PARALLEL (DEGREE  INSTANCES ).
 TEST_F(TOracleCases, ParallelClauseWithoutValuesIsLeftOut) {
