@@ -62,6 +62,20 @@ bool TOracleTableScript::Describe() {
   TOracleTable* table = Table();
   if (!table || !TableNamesWritable(*this, *table))
     return false;
+  // A table of no column the script can write (a catalog read only in part, a table of another
+  // server's internal columns) would be CREATE TABLE t ( ), which Oracle refuses: it is left
+  // out, said.
+  bool has_column = false;
+  for (const TObject* item : table->Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(item); column && !column->HiddenColumn)
+      has_column = true;
+  if (!has_column) {
+    const std::string name = DisplayObjectName(table);
+    AddAlert(TErrorState::esBad, "Table",
+             fmt::format("The table {} has no columns and is left out of the script", name), -1,
+             name, false);
+    return true;
+  }
   if (ShowHints)
     AddStr("-- Table Structure", TEOC::teNo);
   DoShowPrint(fmt::format("{} table", DisplayObjectName(table)), false);

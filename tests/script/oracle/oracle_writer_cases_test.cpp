@@ -204,6 +204,35 @@ TEST_F(TOracleCases, HeapTableTail) {
   EXPECT_TRUE(Contains(Text(*writer), " LOGGING PARALLEL (DEGREE DEFAULT INSTANCES 1);")) << Text(*writer);
 }
 
+// A table with no column the script can write would be CREATE TABLE t ( ): it is left out with
+// an alert naming it, whether it has no columns or only hidden ones.
+TEST_F(TOracleCases, ATableWithoutColumnsIsLeftOutAndTold) {
+  TOracleTable& dept = *HR.Departments;
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    if (hidden)
+      for (TObject* item : dept.Columns())
+        dynamic_cast<TColumn*>(item)->HiddenColumn = true;
+    else
+      dept.Columns().Clear();
+    TOraRun run(&HR.Schema);
+    auto writer = run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+    writer->Describe();
+    EXPECT_EQ(Text(*writer), "");
+    ASSERT_EQ(run.AlertTexts().size(), 1u);
+    EXPECT_EQ(run.AlertTexts()[0], "Table: The table \"HR\".\"DEPARTMENTS\" has no columns and is "
+                                   "left out of the script");
+    if (!hidden) {
+      // Give the table a hidden column for the second round.
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = "SYS_NC00001$";
+      column->SetDataType("NUMBER");
+      column->InTable = &dept;
+      dept.Columns().Add(std::move(column));
+    }
+  }
+}
+
 // The tail of CREATE TABLE in Oracle's order: the segment's attributes and tablespace, the
 // column properties (nested tables, LOB storage), the partitioning, then CACHE and PARALLEL.
 TEST_F(TOracleCases, TableClausesFollowOraclesOrder) {
