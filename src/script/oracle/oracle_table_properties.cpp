@@ -196,6 +196,15 @@ void TOracleTableScript::DescribeTableProperties(TOracleTable& Table) {
     AddRow(text + DescribeExternalOrganization(Table), false, true, true);
     return;
   }
+  if (Table.Temporary) {
+    // A global temporary table takes how long its rows live and none of the segment, LOB,
+    // partitioning or parallel clauses, which Oracle refuses on it.
+    text += Table.Duration == TTableDuration::tdSession ? " ON COMMIT PRESERVE ROWS"
+                                                         : " ON COMMIT DELETE ROWS";
+    PostScript().Clear();
+    AddRow(text, false, true, true);
+    return;
+  }
   TOracleConstraint* pk = Table.GetPKCons();
   TOracleIndex* index = pk ? pk->Indexed() : nullptr;
   if (Table.IOTType != TIOTType::itOff)
@@ -303,6 +312,9 @@ void TOracleTableScript::WriteIndexRebuilds(const TOracleTable& Table) {
 bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
   TOracleTable* table = Table();
   if (!table || !TgtTable)
+    return true;
+  // A global temporary table has no segment attributes to alter.
+  if (table->Temporary)
     return true;
   const std::string name = DisplayObjectName(table);
   if (table->IOTType != TIOTType::itOff) {

@@ -29,11 +29,15 @@ TOracleTable* TOracleTableScript::Table() const {
 
 std::string TOracleTableScript::DescribeName(int Style) {
   const std::string name = DisplayObjectName(GetScriptObject());
+  // A global temporary table is made as one: a plain CREATE TABLE would make it a permanent
+  // table that keeps every session's rows.
+  const TOracleTable* table = Table();
+  const char* create = table && table->Temporary ? "CREATE GLOBAL TEMPORARY TABLE" : "CREATE TABLE";
   switch (Style) {
-  case 0: return fmt::format("CREATE TABLE {} (", name);
+  case 0: return fmt::format("{} {} (", create, name);
   case 1: return fmt::format("ALTER TABLE {}", name);
   case 2: return fmt::format("DROP TABLE {}", name);
-  case 4: return fmt::format("CREATE TABLE {}", name);
+  case 4: return fmt::format("{} {}", create, name);
   default: return {};
   }
 }

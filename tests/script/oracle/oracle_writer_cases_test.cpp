@@ -233,6 +233,41 @@ TEST_F(TOracleCases, ATableWithoutColumnsIsLeftOutAndTold) {
   }
 }
 
+// A global temporary table is created as one, with how long its rows live and none of the
+// segment clauses Oracle refuses on it; its attributes are never altered.
+TEST_F(TOracleCases, AGlobalTemporaryTableIsCreatedAsOne) {
+  TOracleTable& dept = *HR.Departments;
+  dept.Temporary = true;
+  dept.Constraints().Clear();
+  struct TCase {
+    TTableDuration Duration;
+    const char* Tail;
+  } cases[] = {{TTableDuration::tdSession, ") ON COMMIT PRESERVE ROWS;\n"},
+               {TTableDuration::tdTransaction, ") ON COMMIT DELETE ROWS;\n"},
+               {TTableDuration::tdOff, ") ON COMMIT DELETE ROWS;\n"}};
+  std::vector<TParseScript> scripts;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    dept.Duration = c.Duration;
+    auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+    ASSERT_TRUE(writer->Describe());
+    EXPECT_EQ(Text(*writer), std::string("CREATE GLOBAL TEMPORARY TABLE \"HR\".\"DEPARTMENTS\" (\n"
+                                         "   \"DEPARTMENT_ID\" NUMBER(4) NOT NULL,\n"
+                                         "   \"DEPARTMENT_NAME\" VARCHAR2(30) NOT NULL\n") +
+                                 c.Tail);
+    scripts.push_back({std::string("temporary table") + c.Tail, "writers", Text(*writer)});
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, scripts);
+  TOracleTable target;
+  target.SetName("DEPARTMENTS");
+  target.SetOwner("HR");
+  target.Logging = !dept.Logging;
+  target.PCTFree = dept.PCTFree + 10;
+  auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+  EXPECT_TRUE(writer->DescribeOtherTableProperties(&target));
+  EXPECT_EQ(Text(*writer), "");
+}
+
 // The tail of CREATE TABLE in Oracle's order: the segment's attributes and tablespace, the
 // column properties (nested tables, LOB storage), the partitioning, then CACHE and PARALLEL.
 TEST_F(TOracleCases, TableClausesFollowOraclesOrder) {
