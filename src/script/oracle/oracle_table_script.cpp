@@ -73,7 +73,7 @@ bool TOracleTableScript::Describe() {
   for (const TObject* item : table->Columns())
     if (const auto* column = dynamic_cast<const TColumn*>(item); column && !column->HiddenColumn)
       has_column = true;
-  if (!has_column) {
+  if (!has_column && GenScriptMode != TGenScriptMode::gsmCompare) {
     const std::string name = DisplayObjectName(table);
     AddAlert(TErrorState::esBad, "Table",
              fmt::format("The table {} has no columns and is left out of the script", name), -1,
