@@ -30,6 +30,7 @@
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 #include "model/catalog.h"
+#include "model/mysql/mysql_schema.h"
 #include "project/sqlsvr_options.h"
 #include "support/snapshot_text.h"
 
@@ -464,6 +465,46 @@ TEST_F(TSQL2000LoadTest, TheCompatibilityConversionPicksTheClassOfTheLevel) {
     EXPECT_EQ(Legacy->Schema()->ClassName(), c.Class);
     EXPECT_EQ(Legacy->Schema()->Tables().Count(), 4);
   }
+}
+
+// The column order option reaches the loaded schema, which sorts its columns by it.
+TEST_F(TSQL2000LoadTest, TheColumnOrderOptionReachesTheLoadedSchema) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  ASSERT_NE(options.TableOptions(), nullptr);
+  for (const TSortColumnsBy order : {TSortColumnsBy::scColumnName, TSortColumnsBy::scColumnPos}) {
+    options.TableOptions()->SortColumnsBy = order;
+    std::unique_ptr<TSchema> loaded = LoadOk(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*loaded).SortColsByName,
+              order == TSortColumnsBy::scColumnName);
+  }
+}
+
+// A schema the caller set is loaded into as it stands; one of another dialect is refused,
+// naming the database and the server, and is not kept.
+TEST_F(TSQL2000LoadTest, ACallersSchemaIsLoadedIntoAndOneOfAnotherKindIsRefused) {
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  auto own = std::make_unique<TSQL2000Schema>();
+  own->ServerName = "as set";
+  Legacy->SetSchema(std::move(own));
+  ASSERT_TRUE(Legacy->LoadSchema()) << Alerts();
+  EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*Legacy->Schema()).ServerName, "as set");
+  EXPECT_EQ(Legacy->Schema()->Tables().Count(), 4);
+
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  Legacy->SetSchema(std::make_unique<TMySQLSchema>());
+  EXPECT_FALSE(Legacy->LoadSchema());
+  EXPECT_EQ(Legacy->Schema(), nullptr);
+  EXPECT_NE(Alerts().find("Within:Schema - Database Shop on sqlhost is not supported"),
+            std::string::npos)
+      << Alerts();
+  EXPECT_TRUE(Sent("Select sysobjects.id, sysobjects.name, User_Name").empty());
 }
 
 TEST_F(TSQL2000LoadTest, ADataComparisonGetsTheReducedSchema) {
