@@ -234,6 +234,8 @@ bool TSQL2005Load::LoadSchema() {
   }
   // The comparison renames definitions through the schema's function map.
   HandNamesToFunctionMap();
+  // A fill that failed would leave objects without their compare texts, and such a side
+  // would read as one without differences: the load fails and says so.
   if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
     SetErrorMsg("Failure during schema processing for loader");
     AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,

@@ -1578,3 +1578,63 @@ TEST_F(TSQL2005LoadTest, DataCompressionOfIndexesAndKeysFollowsTheFileGroupAndCo
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A schema load keeps the server's class for a database at an older level and says so; only
+// a database that is not online (states 1 to 7 and 10) is refused.
+TEST_F(TSQL2005LoadTest, ADatabaseAtAnOlderLevelLoadsInItsServersClassWithAWarning) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("SELECT db.compatibility_level",
+                       [](db::TFixtureEntry& E) { E.Rows[0][0] = db::TDbCell{false, "100"}; }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_TRUE(schema.InCompatMode);
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::sv10);
+  EXPECT_NE(AlertTexts(*Loader->SchemaAlerts())
+                .find("Within:Schema - Sales's is configured as a SQL Server 2008 database "
+                      "instead of SQL Server 2019 database"),
+            std::string::npos)
+      << AlertTexts(*Loader->SchemaAlerts());
+
+  for (const int32_t state : {0, 8, 9}) {
+    SCOPED_TRACE(state);
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("SELECT db.state,", 0) == 0)
+        entry.Rows[0][0] = db::TDbCell{false, std::to_string(state)};
+    EXPECT_NE(Load(std::move(entries)), nullptr);
+  }
+}
+
+// A database without tables asks for neither their full-text indexes nor their foreign keys.
+TEST_F(TSQL2005LoadTest, ADatabaseWithoutTablesAsksForNoFullTextIndexesOrForeignKeys) {
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select tbl.object_id, tbl.name, s.name as owner, dp.name", 0) == 0)
+        entry.Rows.clear();
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries), data_load);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->Tables().Empty());
+    EXPECT_TRUE(Sent("Select fti.object_id").empty());
+    EXPECT_TRUE(Sent("Select fk.parent_object_id").empty());
+    EXPECT_FALSE(Sent("Select v.object_id").empty()) << "the views are still read";
+  }
+}
+
+// A data comparison of a SQL Server 2025 database reads it as a 2019 schema that still says
+// which server it came from.
+TEST_F(TSQL2005LoadTest, ANewerServersDataComparisonReadsAs2019KeepingItsVersion) {
+  std::unique_ptr<TSchema> loaded = Load(
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2025_catalog.json")),
+      /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->ClassName(), "TSQL2019Schema");
+  EXPECT_EQ(dynamic_cast<TSQL2019Schema&>(*loaded).SchemaVersion, TSQLServerVersion::sv25);
+}
+
+} // namespace
+} // namespace orv
