@@ -1625,6 +1625,22 @@ TEST_F(TSQL2005LoadTest, ADatabaseWithoutTablesAsksForNoFullTextIndexesOrForeign
   }
 }
 
+// "{Table}" in the object filter leaves the table family out; the load still succeeds.
+TEST_F(TSQL2005LoadTest, ATableFamilyLeftOutByTheFilterLoadsNoTablesAndTheLoadGoesOn) {
+  ObjectFilter = "{Table}";
+  // The file groups are not counted either, so the index statement carries none.
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0)
+      entry.Sql = IndexStatementsWithAndWithoutGroups(entry.Sql).second;
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->Tables().Empty());
+  EXPECT_TRUE(Sent("Select tbl.object_id, tbl.name, s.name as owner, dp.name").empty());
+  EXPECT_TRUE(Sent("Select Count(*) From sys.filegroups").empty());
+  EXPECT_FALSE(dynamic_cast<TSQLSvrSchema&>(*loaded).Views().Empty());
+}
+
 // A data comparison of a SQL Server 2025 database reads it as a 2019 schema that still says
 // which server it came from.
 TEST_F(TSQL2005LoadTest, ANewerServersDataComparisonReadsAs2019KeepingItsVersion) {
@@ -1634,6 +1650,77 @@ TEST_F(TSQL2005LoadTest, ANewerServersDataComparisonReadsAs2019KeepingItsVersion
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->ClassName(), "TSQL2019Schema");
   EXPECT_EQ(dynamic_cast<TSQL2019Schema&>(*loaded).SchemaVersion, TSQLServerVersion::sv25);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Which parts the table statement carries by server version and context: the optional groups
+// come at the end (or as null fillers) so the older columns keep their places.
+TEST(TSQL2005TablesStatement, EachVersionGetsItsColumnsAndConditions) {
+  using enum TSQLServerVersion;
+  struct TCase {
+    TSQLServerVersion Version;
+    bool Memory;
+    bool Filetable;
+    bool Temporal;
+    bool Graph;
+    bool Ledger;
+  } cases[] = {
+      {sv9, false, false, false, false, false},  {svAZ, false, false, false, false, false},
+      {sv10, false, false, false, false, false}, {sv11, false, true, false, false, false},
+      {sv14, true, true, false, false, false},   {sv16, true, true, true, false, false},
+      {sv17, true, true, true, true, false},     {svAZ12, true, false, true, true, false},
+      {sv22, true, true, true, true, true},      {sv25, true, true, true, true, true},
+  };
+  for (const TCase& c : cases) {
+    TSQLCatalogContext context;
+    context.Version = c.Version;
+    context.AllowMemoryBased = true;
+    context.TotalFileGroups = 2;
+    SCOPED_TRACE(static_cast<int>(c.Version));
+    const std::string sql = JoinCatalogLines(TablesStatement(context));
+    const auto has = [&](const char* Part) { return sql.find(Part) != std::string::npos; };
+    const bool v10 = c.Version != sv9 && c.Version != svAZ;
+    EXPECT_EQ(has(", tbl.lock_escalation, trk.is_track_columns_updated_on"), v10);
+    EXPECT_EQ(has("par.partition_number"), v10);
+    EXPECT_EQ(has(", tbl.is_memory_optimized, tbl.durability, tbl.durability_desc"), c.Memory);
+    EXPECT_EQ(has(", null as is_memory_optimized"), !c.Memory);
+    EXPECT_EQ(has("AND tbl.is_filetable = 0"), c.Filetable);
+    EXPECT_EQ(has(", per.name as periodname"), c.Temporal);
+    EXPECT_EQ(has(", tbl.is_node"), c.Graph);
+    EXPECT_EQ(has(", tbl.ledger_type"), c.Ledger);
+    EXPECT_EQ(has("(tbl.ledger_type <> 1)"), c.Ledger);
+    // Without the memory option the columns are fillers on every version.
+    context.AllowMemoryBased = false;
+    EXPECT_NE(JoinCatalogLines(TablesStatement(context)).find(", null as is_memory_optimized"),
+              std::string::npos);
+  }
+
+  // Without file groups no group columns or joins; system objects change only IsMSShipped
+  // and the not-shipped condition, and unreadable extended properties are not asked about.
+  TSQLCatalogContext c2019;
+  c2019.Version = sv19;
+  const std::string plain = JoinCatalogLines(TablesStatement(c2019));
+  EXPECT_NE(plain.find("null as tablegroup, null as textimagegroup, null as partitioncol,"),
+            std::string::npos);
+  EXPECT_EQ(plain.find("Left Join sys.indexes idx"), std::string::npos);
+  EXPECT_EQ(plain.find("Left Join sys.partitions"), std::string::npos);
+  EXPECT_NE(plain.find("CAST(0 As bit) As IsMSShipped"), std::string::npos);
+  EXPECT_NE(plain.find("tbl.is_ms_shipped <> 1"), std::string::npos);
+  c2019.LoadSystemObjects = true;
+  const std::string system = JoinCatalogLines(TablesStatement(c2019));
+  EXPECT_NE(system.find("microsoft_database_tools_support') IS Not Null Then 1"), std::string::npos);
+  EXPECT_EQ(system.find("tbl.is_ms_shipped <> 1"), std::string::npos);
+  c2019.IgnoreExtendedProperties = true;
+  const std::string no_properties = JoinCatalogLines(TablesStatement(c2019));
+  EXPECT_EQ(no_properties.find("extended_properties"), std::string::npos);
+  EXPECT_NE(no_properties.find("Case When tbl.is_ms_shipped = 1 Then 1 Else 0 End AS bit) As "
+                               "IsMSShipped"),
+            std::string::npos);
 }
 
 } // namespace
