@@ -467,6 +467,38 @@ TEST_F(TSQL2000LoadTest, TheCompatibilityConversionPicksTheClassOfTheLevel) {
   }
 }
 
+// No views: neither their rows nor their texts are asked for, and the view's trigger finds no
+// parent. A trigger whose parent is no table (TableTrigger Null) is looked for among the views;
+// a type bound to a default that was not loaded names none.
+TEST_F(TSQL2000LoadTest, MissingParentsAndDefaultsLeaveTriggersAndTypesWithout) {
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'V'", 0) == 0)
+      entry.Rows = {{db::TDbCell{false, "0"}}};
+    if (entry.Sql.find("as TableTrigger,") != std::string::npos)
+      entry.Rows[1][6] = db::TDbCell{true, ""}; // trg_Orders_Audit
+    if (entry.Sql.rfind("Select systypes.xusertype", 0) == 0)
+      entry.Rows[1][8] = db::TDbCell{false, "999"}; // Amount
+    if (entry.Sql.find("And (sysobjects.id = 533576939)") != std::string::npos)
+      entry.Rows[1][1] = db::TDbCell{true, ""}; // the audit trigger's second text row
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_TRUE(schema.Views().Empty());
+  for (const std::string& sql : Sent("Select sysobjects.id, sysobjects.name as objectname"))
+    EXPECT_EQ(sql.find("as SchemaBound,\nCase When sysobjects.status"), std::string::npos) << sql;
+  for (const std::string& sql : Sent("Select sysobjects.id, syscomments.text"))
+    EXPECT_EQ(sql.find("xtype = 'V'"), std::string::npos) << sql;
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Orders")->Triggers().Empty());
+  EXPECT_NE(Alerts().find("trg_Orders_Audit Definition is Null"), std::string::npos) << Alerts();
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Customers")->Triggers().Count(), 1);
+  auto* amount = Find<TSQL2000UDT>(schema.UDTs(), "Amount");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->GetDefaultName(), "");
+  EXPECT_EQ(amount->Precision, 12);
+}
+
 // The column order option reaches the loaded schema, which sorts its columns by it.
 TEST_F(TSQL2000LoadTest, TheColumnOrderOptionReachesTheLoadedSchema) {
   options.SetOptionsType(TOptionsType::otSSComp);
@@ -559,6 +591,8 @@ TEST_F(TSQL2000LoadTest, AFailingFamilyFailsTheLoadNamingTheFamily) {
       {"Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'V'", "Views"},
       {"Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'TR'",
        "Triggers"},
+      {"Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'P'",
+       "Procedures"},
       {"Select systypes.xusertype", "UDTs"},
       {"Select users.uid", "Users"},
       {"Select roles.name", "Roles"},
