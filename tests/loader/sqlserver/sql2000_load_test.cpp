@@ -499,6 +499,28 @@ TEST_F(TSQL2000LoadTest, MissingParentsAndDefaultsLeaveTriggersAndTypesWithout) 
   EXPECT_EQ(amount->Precision, 12);
 }
 
+// A property without its name or value is told, naming the kind of its owner, and kept with
+// an empty text; the rows after it still find their owners.
+TEST_F(TSQL2000LoadTest, AnExtendedPropertyWithoutNameOrValueIsToldAndKept) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select sysproperties.name", [](db::TFixtureEntry& E) {
+        E.Rows[1][1] = db::TDbCell{true, ""}; // the phone number type's value
+        E.Rows[3][0] = db::TDbCell{true, ""}; // the Customers table's name
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_NE(Alerts().find("Type Extended Property Value for MS_Description is Null"),
+            std::string::npos)
+      << Alerts();
+  EXPECT_NE(Alerts().find("Table Extended Property Name is Null"), std::string::npos) << Alerts();
+  auto* phone_type = Find<TSQL2000UDT>(schema.UDTs(), "PhoneNumber");
+  ASSERT_EQ(phone_type->Properties().Count(), 1);
+  EXPECT_EQ(phone_type->Properties().As<TExtendedProperty>(0)->PropValue.ToString(), "");
+  auto* customers = Find<TSQL2000Table>(schema.Tables(), "Customers");
+  EXPECT_NE(Property(customers->Properties(), "Customers of the shop"), nullptr);
+  EXPECT_NE(Property(customers->Properties(), "Contact e-mail"), nullptr);
+}
+
 // The column order option reaches the loaded schema, which sorts its columns by it.
 TEST_F(TSQL2000LoadTest, TheColumnOrderOptionReachesTheLoadedSchema) {
   options.SetOptionsType(TOptionsType::otSSComp);
