@@ -534,6 +534,24 @@ TEST_F(TSQL2000LoadTest, TheColumnOrderOptionReachesTheLoadedSchema) {
   }
 }
 
+// Ignoring collations asks the server for none.
+TEST_F(TSQL2000LoadTest, IgnoringCollationsAsksForNone) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreCollation = true;
+  const std::string asked = "Case When (syscolumns.xusertype = syscolumns.xtype) and "
+                            "(syscolumns.iscomputed <> 1) Then syscolumns.collation Else Null "
+                            "End as collation,";
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select sysobjects.id, syscolumns.colid", [&](db::TFixtureEntry& E) {
+        E.Sql.replace(E.Sql.find(asked), asked.size(), "null as collation,");
+      }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(Legacy->IgnoreCollationOrder);
+  ASSERT_EQ(Sent("Select sysobjects.id, syscolumns.colid").size(), 1u);
+  EXPECT_NE(Sent("Select sysobjects.id, syscolumns.colid")[0].find("null as collation,"),
+            std::string::npos);
+}
+
 // A schema the caller set is loaded into as it stands; one of another dialect is refused,
 // naming the database and the server, and is not kept.
 TEST_F(TSQL2000LoadTest, ACallersSchemaIsLoadedIntoAndOneOfAnotherKindIsRefused) {
@@ -909,6 +927,32 @@ TEST(TSQL2000CatalogText, SystemObjectsChangeOnlyTheirConditions) {
   const std::string columns = Joined(Sql2000ColumnsStatement(filtered));
   EXPECT_LT(columns.find(filtered.ColumnFilter), columns.find("Order By sysobjects.id"));
   EXPECT_GT(columns.find(filtered.ColumnFilter), columns.find("'TableIsFake') = 0"));
+}
+
+// Collations are read on SQL Server 2000 only when the comparison does not ignore them, and
+// never for user types, sysname or computed columns; the identity seed names the table quoted.
+TEST(TSQL2000CatalogText, ColumnCollationsFollowTheVersionAndTheOption) {
+  struct TCase {
+    TSQLServerVersion Version;
+    bool IgnoreCollationOrder;
+    bool Collation;
+  } cases[] = {{TSQLServerVersion::sv8, false, true},
+               {TSQLServerVersion::sv8, true, false},
+               {TSQLServerVersion::sv7, false, false}};
+  for (const TCase& c : cases) {
+    TSQL2000CatalogContext context;
+    context.Version = c.Version;
+    context.IgnoreCollationOrder = c.IgnoreCollationOrder;
+    const std::string sql = Joined(Sql2000ColumnsStatement(context));
+    EXPECT_EQ(sql.find("Case When (syscolumns.xusertype = syscolumns.xtype) and "
+                       "(syscolumns.iscomputed <> 1) Then syscolumns.collation Else Null End as "
+                       "collation,") != std::string::npos,
+              c.Collation);
+    EXPECT_EQ(sql.find("null as collation,") != std::string::npos, !c.Collation);
+    EXPECT_NE(sql.find("IDENT_SEED(QUOTENAME(User_Name(sysobjects.uid)) + '.' + "
+                       "QUOTENAME(sysobjects.name))"),
+              std::string::npos);
+  }
 }
 
 } // namespace
