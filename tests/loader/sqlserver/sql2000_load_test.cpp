@@ -521,6 +521,29 @@ TEST_F(TSQL2000LoadTest, AnExtendedPropertyWithoutNameOrValueIsToldAndKept) {
   EXPECT_NE(Property(customers->Properties(), "Contact e-mail"), nullptr);
 }
 
+// Stand-alone defaults and rules load without any table, a shipped one marked as the
+// server's; a Null name is told with the text as it stands.
+TEST_F(TSQL2000LoadTest, StandAloneDefaultsAndRulesLoadWithoutTables) {
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select sysobjects.id, sysobjects.name, User_Name", 0) == 0)
+      entry.Rows.clear();
+    if (entry.Sql.find("as typeorder, xtype,") != std::string::npos) {
+      entry.Rows[9][11] = db::TDbCell{false, "1"};  // default_Zero shipped
+      entry.Rows[11][1] = db::TDbCell{true, ""};    // rule_Phone without its name
+    }
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_TRUE(schema.Tables().Empty());
+  ASSERT_EQ(schema.Defaults().Count(), 1);
+  EXPECT_TRUE(schema.Defaults().As<TSQLDefault>(0)->SystemObject());
+  ASSERT_EQ(schema.Rules().Count(), 2);
+  EXPECT_NE(Alerts().find(" - Name is Null for a Rule  \n"), std::string::npos) << Alerts();
+  EXPECT_TRUE(Sent("Select sysobjects.id, syscolumns.colid").empty());
+}
+
 // The column order option reaches the loaded schema, which sorts its columns by it.
 TEST_F(TSQL2000LoadTest, TheColumnOrderOptionReachesTheLoadedSchema) {
   options.SetOptionsType(TOptionsType::otSSComp);
