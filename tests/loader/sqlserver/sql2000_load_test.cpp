@@ -542,6 +542,7 @@ TEST_F(TSQL2000LoadTest, StandAloneDefaultsAndRulesLoadWithoutTables) {
   ASSERT_EQ(schema.Rules().Count(), 2);
   EXPECT_NE(Alerts().find(" - Name is Null for a Rule  \n"), std::string::npos) << Alerts();
   EXPECT_TRUE(Sent("Select sysobjects.id, syscolumns.colid").empty());
+  EXPECT_TRUE(Sent("Select owner.id").empty()) << "no tables, no foreign keys to ask for";
 }
 
 // The column order option reaches the loaded schema, which sorts its columns by it.
@@ -752,6 +753,30 @@ TEST_F(TSQL2000LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
   auto* payments = Find<TSQL2000Table>(schema.Tables(), "Payments");
   ASSERT_EQ(payments->ForeignKeys().Count(), 1);
   EXPECT_EQ(ColumnNames(payments->ForeignKeys().As<TForeignKey>(0)->Columns()), "OrderID");
+}
+
+// Index rows of a table that was not loaded are passed over, before the views' rows too.
+TEST_F(TSQL2000LoadTest, IndexRowsOfTablesNotLoadedArePassedOver) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select sysobjects.id, sysindexes.name", [](db::TFixtureEntry& E) {
+        std::vector<db::TDbCell> stray = E.Rows[6];
+        stray[0] = db::TDbCell{false, "230000000"};
+        stray[1] = db::TDbCell{false, "PK_Gone"};
+        E.Rows.insert(E.Rows.begin() + 7, stray); // after the last table, before the view
+        stray[0] = db::TDbCell{false, "120000000"};
+        E.Rows.insert(E.Rows.begin() + 1, stray); // between Customers and Orders
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_EQ(Alerts(), "");
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Orders")->Indexes().Count(), 3);
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Payments")->Indexes().Count(), 1);
+  auto* view = Find<TSQLView>(schema.Views(), "vCustomerOrders");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Indexes().Count(), 1);
+  EXPECT_EQ(ColumnNames(view->Indexes().As<TSQLIndex>(0)->Columns()), "CustomerID,OrderID");
+  for (const TObject* item : schema.Tables())
+    EXPECT_EQ(Find<TSQLIndex>(static_cast<const TBaseTable*>(item)->Indexes(), "PK_Gone"), nullptr);
 }
 
 // A text row of a function that comes back Null is told; the function keeps the pieces it
