@@ -338,24 +338,30 @@ TEST_F(TSQL2000LoadTest, ASqlServer2000DatabaseLoadsCompletelyAndReloadsFromItsS
   ExpectSnapshotRoundTrip(schema);
 }
 
-// The comparison renames a SQL Server 2000 side's definitions through its function map.
+// The comparison renames a SQL Server 2000 side's definitions through its function map, for a
+// schema and for a data comparison alike.
 TEST_F(TSQL2000LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
   TMapList map;
   map.SetActive(true);
   TMapItem* item = map.Add();
   item->SetSourceName("dbo");
   item->SetTargetName("shop");
-  Connection = Connect(Catalog());
-  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
-  Legacy->LoadOptions = &options;
-  Legacy->SetMapList(&map);
-  Connection->SetConnection(&info);
-  ASSERT_TRUE(Legacy->LoadSchema()) << AlertTexts(*Legacy->SchemaAlerts());
-  const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
-  ASSERT_NE(functions, nullptr);
-  ASSERT_EQ(functions->MapNames().Count(), 1);
-  EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
-  EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
+  // A data comparison's load hands the same pairs on.
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    Connection = Connect(Catalog());
+    Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+    Legacy->LoadOptions = &options;
+    Legacy->SetMapList(&map);
+    Connection->SetConnection(&info);
+    ASSERT_TRUE(data_load ? Legacy->LoadDataSchema() : Legacy->LoadSchema())
+        << AlertTexts(*Legacy->SchemaAlerts());
+    const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
+    ASSERT_NE(functions, nullptr);
+    ASSERT_EQ(functions->MapNames().Count(), 1);
+    EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
+    EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
+  }
 }
 
 // The database facts the driver reads before the families, and the options it applies there.
@@ -636,6 +642,20 @@ TEST_F(TSQL2000LoadTest, ADataComparisonGetsTheReducedSchema) {
                 .As<TSQLFullTextIndex>(0)
                 ->UniqueIndex,
             "PK_Customers");
+}
+
+// A data comparison of a database at an older level neither warns nor changes the class.
+TEST_F(TSQL2000LoadTest, ADataComparisonAtAnOlderLevelNeitherWarnsNorConverts) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("SELECT cmptlevel",
+                         [](db::TFixtureEntry& E) { E.Rows[0][0] = db::TDbCell{false, "70"}; }),
+             /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->ClassName(), "TSQL2000Schema");
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::sv7);
+  EXPECT_FALSE(schema.InCompatMode);
+  EXPECT_EQ(Alerts(), "");
 }
 
 TEST_F(TSQL2000LoadTest, AFailingFamilyFailsTheLoadNamingTheFamily) {
