@@ -35,6 +35,7 @@
 #include "support/snapshot_text.h"
 
 #include <atomic>
+#include <map>
 #include "sql_load_fixture.h"
 
 namespace orv {
@@ -797,6 +798,60 @@ TEST_F(TSQL2000LoadTest, IndexRowsOfTablesNotLoadedArePassedOver) {
   EXPECT_EQ(ColumnNames(view->Indexes().As<TSQLIndex>(0)->Columns()), "CustomerID,OrderID");
   for (const TObject* item : schema.Tables())
     EXPECT_EQ(Find<TSQLIndex>(static_cast<const TBaseTable*>(item)->Indexes(), "PK_Gone"), nullptr);
+}
+
+// Catalogs follow the name patterns of the object filter and tell a missing name; full-text
+// columns join their table's one index, with the document-type column of an image column,
+// and rows of tables not loaded are passed over.
+TEST_F(TSQL2000LoadTest, FullTextCatalogsAndColumnsFollowTheirTables) {
+  ObjectFilter = "<Catalog>Old%";
+  auto probe = Connect(Catalog());
+  probe->SetConnection(&info);
+  probe->SetObjFilter(ObjectFilter);
+  const std::string condition = probe->GetObjFilterQuery("name", "", "catalog");
+  ASSERT_FALSE(condition.empty());
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select ftcatid", 0) == 0) {
+      entry.Sql = JoinCatalogLines(Sql2000CatalogsStatement(condition));
+      entry.Rows.push_back({db::TDbCell{false, "6"}, db::TDbCell{true, ""}});
+    }
+    if (entry.Sql.rfind("Select Distinct ftcol.id", 0) == 0) {
+      std::vector<db::TDbCell> row = entry.Rows[0];
+      row[0] = db::TDbCell{false, "100"}; // a table not loaded
+      entry.Rows.insert(entry.Rows.begin(), row);
+      row = entry.Rows[1];
+      row[1] = db::TDbCell{false, "Document"};
+      row[2] = db::TDbCell{false, "DocType"};
+      row[4] = db::TDbCell{false, "9"};
+      entry.Rows.push_back(row);
+      row[0] = db::TDbCell{false, "149575571"}; // Orders, which has no active index
+      row[1] = db::TDbCell{false, "Comment"};
+      row[2] = db::TDbCell{false, ""};
+      entry.Rows.push_back(row);
+    }
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  ASSERT_EQ(Sent("Select ftcatid").size(), 1u);
+  EXPECT_NE(Sent("Select ftcatid")[0].find("\n WHERE " + condition + "\n"), std::string::npos);
+  EXPECT_NE(Alerts().find("Catalog Name is Null for Catalog ID 6"), std::string::npos) << Alerts();
+  EXPECT_EQ(schema.Catalogs().Count(), 2);
+  auto* customers = Find<TSQL2000Table>(schema.Tables(), "Customers");
+  ASSERT_EQ(customers->FullTextIndexes().Count(), 1);
+  auto& columns = customers->FullTextIndexes().As<TSQLFullTextIndex>(0)->FullTextColumns();
+  ASSERT_EQ(columns.Count(), 2);
+  std::map<std::string, std::string> type_columns;
+  for (const TObject* item : columns)
+    type_columns[static_cast<const TSQLFullTextColumn*>(item)->ColName] =
+        static_cast<const TSQLFullTextColumn*>(item)->TypeCol;
+  EXPECT_EQ(type_columns, (std::map<std::string, std::string>{{"Document", "DocType"}, {"Notes", ""}}));
+  auto* orders = Find<TSQL2000Table>(schema.Tables(), "Orders");
+  ASSERT_EQ(orders->FullTextIndexes().Count(), 1);
+  EXPECT_FALSE(orders->FullTextIndexes().As<TSQLFullTextIndex>(0)->Active);
+  EXPECT_EQ(orders->FullTextIndexes().As<TSQLFullTextIndex>(0)->FullTextColumns().Count(), 1);
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Payments")->FullTextIndexes().Empty());
 }
 
 // A text row of a function that comes back Null is told; the function keeps the pieces it
