@@ -854,6 +854,73 @@ TEST_F(TSQL2000LoadTest, FullTextCatalogsAndColumnsFollowTheirTables) {
   EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Payments")->FullTextIndexes().Empty());
 }
 
+// A function left out by the object filter still has its text rows, its dependencies and its
+// grants in the answers: they are passed over, and the functions after it are read whole. An
+// encrypted function keeps the placeholder as its text.
+TEST_F(TSQL2000LoadTest, AFunctionLeftOutByTheFilterLeavesTheOthersWhole) {
+  ObjectFilter = "<Function>fn_Orders%";
+  auto probe = Connect(Catalog());
+  probe->SetConnection(&info);
+  probe->SetObjFilter(ObjectFilter);
+  const std::string condition =
+      probe->GetObjFilterQuery("sysobjects.name", "User_Name(sysobjects.uid)", "function");
+  ASSERT_FALSE(condition.empty());
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.find("sysobjects.xtype,\nCase When sysobjects.status") != std::string::npos) {
+      entry.Sql.insert(entry.Sql.find("\nOrder by sysobjects.id"), "\n AND " + condition);
+      entry.Rows.erase(entry.Rows.begin() + 1); // fn_OrdersOf
+    }
+    if (entry.Sql.find("2 As typeorder") != std::string::npos)
+      entry.Rows[0][2] = db::TDbCell{false, "1"}; // fn_Tax created WITH ENCRYPTION
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  ASSERT_EQ(schema.Functions().Count(), 2);
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fn_OrdersOf"), nullptr);
+  auto* tax = Find<TSQLUserFunction>(schema.Functions(), "fn_Tax");
+  ASSERT_NE(tax, nullptr);
+  EXPECT_TRUE(tax->Encrypted);
+  EXPECT_EQ(tax->Definition(), kSql2000EncryptedDefinition);
+  auto* report = Find<TSQLUserFunction>(schema.Functions(), "fn_Report");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->Definition().rfind("CREATE FUNCTION dbo.fn_Report ()", 0), 0u);
+  EXPECT_TRUE(report->Permissions().Empty());
+  // The dependency rows of the left-out function are passed over; fn_Report keeps its own.
+  bool report_depends = false;
+  for (const TObject* item : schema.DependencyList()) {
+    const auto* dependency = static_cast<const TDependency*>(item);
+    EXPECT_NE(dependency->ReferencingID, 437576597);
+    report_depends = report_depends || dependency->ReferencingID == report->ID();
+  }
+  EXPECT_TRUE(report_depends);
+}
+
+// Without dtproperties no diagram is asked for; a diagram row without its property name or
+// with a Null name value is told, and the diagram keeps what the other rows gave.
+TEST_F(TSQL2000LoadTest, DiagramsAreAskedForOnlyWhereTheyAreKept) {
+  std::unique_ptr<TSchema> none = LoadOk(CatalogWith(
+      "select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.name = N'dtproperties'",
+      [](db::TFixtureEntry& E) { E.Rows = {{db::TDbCell{false, "0"}}}; }));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(dynamic_cast<TSQL2000Schema&>(*none).Diagrams().Empty());
+  EXPECT_TRUE(Sent("Select objectid").empty());
+
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select objectid, property", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{true, ""}; // DtgSchemaOBJECT without its name
+        E.Rows[2][2] = db::TDbCell{true, ""}; // the diagram's name
+      }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(Alerts().find("Diagram Name for Diagram ID 1 is Null"), std::string::npos) << Alerts();
+  EXPECT_NE(Alerts().find("Diagram Name for Diagram 1 is Null"), std::string::npos) << Alerts();
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  ASSERT_EQ(schema.Diagrams().Count(), 1);
+  EXPECT_EQ(schema.Diagrams().As<TDiagram>(0)->GetName(), "");
+  EXPECT_EQ(schema.Diagrams().As<TDiagram>(0)->DSRefData, "01ABFF");
+}
+
 // A text row of a function that comes back Null is told; the function keeps the pieces it
 // has, and the functions after it are read whole.
 TEST_F(TSQL2000LoadTest, ANullPieceOfAFunctionsTextIsToldAndTheRestIsKept) {
