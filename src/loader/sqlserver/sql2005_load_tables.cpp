@@ -196,8 +196,9 @@ void TSQL2005Load::ReadTableRow() {
         }
         query.Next();
       }
-      // A table of which the catalog lists no partition (a memory-optimised one) gets its
-      // default partition from the model, as the same table read from a snapshot does.
+      // A table of which the catalog lists no partition (a memory-optimised one, or any table
+      // when file groups are not read) gets its default partition from the model, as the same
+      // table read from a snapshot does: a live side and its snapshot then compare equal.
       if (table->Partitions().Empty())
         table->SetTableView(&schema, nullptr);
     }
