@@ -1641,6 +1641,20 @@ TEST_F(TSQL2005LoadTest, ATableFamilyLeftOutByTheFilterLoadsNoTablesAndTheLoadGo
   EXPECT_FALSE(dynamic_cast<TSQLSvrSchema&>(*loaded).Views().Empty());
 }
 
+// A table's modification date that does not read as one leaves the date unset; the table
+// and the load go on.
+TEST_F(TSQL2005LoadTest, ATableDateThatDoesNotReadLeavesTheDateUnset) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith(
+      "Select tbl.object_id, tbl.name, s.name as owner, dp.name",
+      [](db::TFixtureEntry& E) { E.Rows[0][4] = db::TDbCell{false, "not a date"}; }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Tables().Count(), 8);
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  EXPECT_EQ(customers->Modified(), 0);
+  EXPECT_NE(Find<TSQLTable>(loaded->Tables(), "Orders")->Modified(), 0);
+}
+
 // A data comparison of a SQL Server 2025 database reads it as a 2019 schema that still says
 // which server it came from.
 TEST_F(TSQL2005LoadTest, ANewerServersDataComparisonReadsAs2019KeepingItsVersion) {
