@@ -1655,6 +1655,38 @@ TEST_F(TSQL2005LoadTest, ATableDateThatDoesNotReadLeavesTheDateUnset) {
   EXPECT_NE(Find<TSQLTable>(loaded->Tables(), "Orders")->Modified(), 0);
 }
 
+// A schema the caller set is loaded into as it stands; one that cannot take these catalogs (a
+// SQL Server 2000 one, another dialect's) is refused naming the database, for both loads.
+TEST_F(TSQL2005LoadTest, ACallersSchemaIsLoadedIntoAndOneThatCannotTakeTheCatalogIsRefused) {
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    auto own = std::make_unique<TSQL2019Schema>();
+    own->ServerName = "as set";
+    own->DatabaseName = info.Database();
+    Loader->SetSchema(std::move(own));
+    ASSERT_TRUE(data_load ? Loader->LoadDataSchema() : Loader->LoadSchema())
+        << AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_EQ(dynamic_cast<TSQL2019Schema&>(*Loader->Schema()).ServerName, "as set");
+    EXPECT_EQ(Loader->Schema()->Tables().Count(), 8);
+
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    Loader->SetSchema(std::make_unique<TSQL2000Schema>());
+    EXPECT_FALSE(data_load ? Loader->LoadDataSchema() : Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts())
+                  .find("Within:Schema - Database Sales's on sqlhost is not supported"),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+  }
+}
+
 // A data comparison of a SQL Server 2025 database reads it as a 2019 schema that still says
 // which server it came from.
 TEST_F(TSQL2005LoadTest, ANewerServersDataComparisonReadsAs2019KeepingItsVersion) {
