@@ -499,7 +499,8 @@ TEST_F(TSQL2005LoadTest, AnAzureDataComparisonAsksWhetherMemoryTablesAreAllowed)
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
   auto connect = Connect(FixtureWith("Select tbl.object_id", [](db::TFixtureEntry& Entry) {
-    Entry.Rows[3][4] = db::TDbCell{false, "not a date"};
+    // The lock escalation code: a value the row cannot do without.
+    Entry.Rows[3][12] = db::TDbCell{false, "not a number"};
   }));
   TSQL2005Load loader(connect.get(), nullptr);
   loader.LoadOptions = &options;
