@@ -921,6 +921,36 @@ TEST_F(TSQL2000LoadTest, DiagramsAreAskedForOnlyWhereTheyAreKept) {
   EXPECT_EQ(schema.Diagrams().As<TDiagram>(0)->DSRefData, "01ABFF");
 }
 
+// With a schema include list a missing reference table is taken as filtered out: a warning
+// naming the key instead of the error, and the key is still left out.
+TEST_F(TSQL2000LoadTest, AForeignKeyToATableOutsideTheIncludedSchemasIsAWarning) {
+  bool ok = false;
+  std::unique_ptr<TSchema> loaded =
+      LoadLegacy(CatalogWith("Select owner.id as ownerid",
+                             [](db::TFixtureEntry& E) {
+                               E.Rows[0][1] = db::TDbCell{false, "999"}; // to no loaded table
+                             }),
+                 false, ok);
+  ASSERT_TRUE(ok);
+  // The foreign keys again over the loaded tables, as a load under an include list reads them.
+  Legacy->SetSchema(std::move(loaded));
+  Legacy->Schema()->Tables().SortIDList(); // the order the load keeps until it sorts
+  for (TObject* item : Legacy->Schema()->Tables())
+    static_cast<TBaseTable*>(item)->ClearForeignKeys();
+  const int before = Legacy->SchemaAlerts()->Count();
+  Connection->DB()->Open(Connection->ConnectParams());
+  Connection->SchemaToInclude = "'dbo'";
+  ASSERT_TRUE(Legacy->LoadForeignKeys()) << Alerts();
+  std::string added;
+  for (int i = before; i < Legacy->SchemaAlerts()->Count(); ++i)
+    added += Legacy->SchemaAlerts()->Items(i)->Msg + "\n";
+  EXPECT_EQ(added, "Within:FK_Orders_Customers - Foreign Key Reference FK_Orders_Customers has "
+                   "possibly been excluded due to Schema filter. This FK is ignored.\n");
+  const TSchema& schema = *Legacy->Schema();
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Orders")->ForeignKeys().Empty());
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Payments")->ForeignKeys().Count(), 1);
+}
+
 // A text row of a function that comes back Null is told; the function keeps the pieces it
 // has, and the functions after it are read whole.
 TEST_F(TSQL2000LoadTest, ANullPieceOfAFunctionsTextIsToldAndTheRestIsKept) {
