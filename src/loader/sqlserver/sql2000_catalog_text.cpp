@@ -48,6 +48,8 @@ std::vector<std::string> Sql2000TablesStatement(const TSQL2000CatalogContext& C)
 // holding "]" keeps its identity. The default text comes in syscomments pieces ordered by
 // colid, which the loader joins.
 std::vector<std::string> Sql2000ColumnsStatement(const TSQL2000CatalogContext& C) {
+  // QUOTENAME doubles a "]" inside the owner or table name, which a plain bracketed text
+  // would end early on; the pieces of a long default text come in their own order.
   const std::string table_name =
       "QUOTENAME(User_Name(sysobjects.uid)) + '.' + QUOTENAME(sysobjects.name)";
   std::vector<std::string> lines = {

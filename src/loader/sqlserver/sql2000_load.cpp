@@ -244,6 +244,9 @@ bool TSQLLoad::LoadDataSchema() {
     try {
       if (!LoadOptions)
         throw std::runtime_error("No options set for 2000 loader");
+      // The data comparison renames definitions through the schema's function map, as the
+      // schema comparison does.
+      HandNamesToFunctionMap();
       FillSchemaDefs(Schema(), LoadOptions, MapList());
     } catch (const std::exception& e) {
       AddAlert(e.what(), TErrorState::esBad, "Schema Generation for data (2000)");

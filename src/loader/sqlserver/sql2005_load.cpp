@@ -131,6 +131,13 @@ bool TSQL2005Load::Prepare() {
       schema->DefaultLogPath = ServerFolder(FConnect->DefaultLogPath());
     }
     SetSchema(std::move(schema));
+  } else if (!dynamic_cast<TSQLSvrSchema*>(Schema())) {
+    // A schema the caller set is loaded into as it stands; one of another dialect (or of SQL
+    // Server 7 and 2000) cannot take these catalogs.
+    AddAlert(fmt::format("Database {} on {} is not supported", FConnectInfo->Database(),
+                         FConnectInfo->ServerName()),
+             TErrorState::esFatal, "Schema");
+    return false;
   }
   return !StopLoad;
 }
@@ -234,6 +241,8 @@ bool TSQL2005Load::LoadSchema() {
   }
   // The comparison renames definitions through the schema's function map.
   HandNamesToFunctionMap();
+  // A fill that failed would leave objects without their compare texts, and such a side
+  // would read as one without differences: the load fails and says so.
   if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
     SetErrorMsg("Failure during schema processing for loader");
     AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,
@@ -370,6 +379,12 @@ bool TSQL2005Load::LoadDataSchema() {
     }
     if (StopLoad)
       return Fail();
+    if (!dynamic_cast<TSQLSvrSchema*>(Schema())) {
+      AddAlert(fmt::format("Database {} on {} is not supported", FConnectInfo->Database(),
+                           FConnectInfo->ServerName()),
+               TErrorState::esFatal, "Schema");
+      return Fail();
+    }
     TSQLSvrSchema& schema = SqlSchema();
     ProbeExtendedProperties(schema);
     if (InVersionSet(FVersion, TSQLVersionSet::vs9OnPremises)) {

@@ -14,6 +14,7 @@
 #include "model/sqlserver/sql_udt.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 
@@ -128,8 +129,15 @@ void TSQL2005Load::ReadTableRow() {
     table->SetOwner(Str(2, TErrorState::esBad, fmt::format("Owner is Null for Table {}", name), "-1"));
     table->SetPrincipal(Str(3));
     table->FileGroup = table->TextFileGroup = "primary";
-    if (!IsNull(4))
-      table->SetModified(query.FieldAsDateTime(4, 0));
+    // The date only informs the user: one that does not read leaves it unset (the run's log
+    // says so), and the table is read on.
+    try {
+      if (!IsNull(4))
+        table->SetModified(query.FieldAsDateTime(4, 0));
+    } catch (const std::exception&) {
+      AddCaughtDiagnostic("loader",
+                          fmt::format("The modification date of table {} could not be read", name));
+    }
     if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12) {
       table->FileGroup = Str(5, TErrorState::esIgnore, {}, schema.DefaultFileGroup);
       table->TextFileGroup = Str(6, TErrorState::esIgnore, {}, schema.DefaultFileGroup);
@@ -196,8 +204,9 @@ void TSQL2005Load::ReadTableRow() {
         }
         query.Next();
       }
-      // A table of which the catalog lists no partition (a memory-optimised one) gets its
-      // default partition from the model, as the same table read from a snapshot does.
+      // A table of which the catalog lists no partition (a memory-optimised one, or any table
+      // when file groups are not read) gets its default partition from the model, as the same
+      // table read from a snapshot does: a live side and its snapshot then compare equal.
       if (table->Partitions().Empty())
         table->SetTableView(&schema, nullptr);
     }
@@ -303,8 +312,14 @@ bool TSQL2005Load::LoadSystemTables() {
       table->SetName(Str(1, TErrorState::esBad, fmt::format("Table Name is Null for Table ID {}", id), "-1"));
       table->SetOwner(Str(2, TErrorState::esBad,
                           fmt::format("Owner is Null for Table {}", table->GetName()), "-1"));
-      if (!IsNull(3))
-        table->SetModified(query.FieldAsDateTime(3, 0));
+      try {
+        if (!IsNull(3))
+          table->SetModified(query.FieldAsDateTime(3, 0));
+      } catch (const std::exception&) {
+        AddCaughtDiagnostic("loader", fmt::format("The modification date of system table {} "
+                                                  "could not be read",
+                                                  table->GetName()));
+      }
       table->FileGroup = table->TextFileGroup = "primary";
       // A system table is the server's own (is_ms_shipped): marked so, the script writers never
       // create or drop it on a target.

@@ -30,10 +30,12 @@
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 #include "model/catalog.h"
+#include "model/mysql/mysql_schema.h"
 #include "project/sqlsvr_options.h"
 #include "support/snapshot_text.h"
 
 #include <atomic>
+#include <map>
 #include "sql_load_fixture.h"
 
 namespace orv {
@@ -337,24 +339,30 @@ TEST_F(TSQL2000LoadTest, ASqlServer2000DatabaseLoadsCompletelyAndReloadsFromItsS
   ExpectSnapshotRoundTrip(schema);
 }
 
-// The comparison renames a SQL Server 2000 side's definitions through its function map.
+// The comparison renames a SQL Server 2000 side's definitions through its function map, for a
+// schema and for a data comparison alike.
 TEST_F(TSQL2000LoadTest, TheProjectsNameMapReachesTheFunctionMap) {
   TMapList map;
   map.SetActive(true);
   TMapItem* item = map.Add();
   item->SetSourceName("dbo");
   item->SetTargetName("shop");
-  Connection = Connect(Catalog());
-  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
-  Legacy->LoadOptions = &options;
-  Legacy->SetMapList(&map);
-  Connection->SetConnection(&info);
-  ASSERT_TRUE(Legacy->LoadSchema()) << AlertTexts(*Legacy->SchemaAlerts());
-  const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
-  ASSERT_NE(functions, nullptr);
-  ASSERT_EQ(functions->MapNames().Count(), 1);
-  EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
-  EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
+  // A data comparison's load hands the same pairs on.
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    Connection = Connect(Catalog());
+    Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+    Legacy->LoadOptions = &options;
+    Legacy->SetMapList(&map);
+    Connection->SetConnection(&info);
+    ASSERT_TRUE(data_load ? Legacy->LoadDataSchema() : Legacy->LoadSchema())
+        << AlertTexts(*Legacy->SchemaAlerts());
+    const TDataMapList* functions = Legacy->Schema()->GetFuncMapList();
+    ASSERT_NE(functions, nullptr);
+    ASSERT_EQ(functions->MapNames().Count(), 1);
+    EXPECT_EQ(functions->MapNames().Item(0)->SrcName, "dbo");
+    EXPECT_EQ(functions->MapNames().Item(0)->TgtName, "shop");
+  }
 }
 
 // The database facts the driver reads before the families, and the options it applies there.
@@ -466,6 +474,142 @@ TEST_F(TSQL2000LoadTest, TheCompatibilityConversionPicksTheClassOfTheLevel) {
   }
 }
 
+// No views: neither their rows nor their texts are asked for, and the view's trigger finds no
+// parent. A trigger whose parent is no table (TableTrigger Null) is looked for among the views;
+// a type bound to a default that was not loaded names none.
+TEST_F(TSQL2000LoadTest, MissingParentsAndDefaultsLeaveTriggersAndTypesWithout) {
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'V'", 0) == 0)
+      entry.Rows = {{db::TDbCell{false, "0"}}};
+    if (entry.Sql.find("as TableTrigger,") != std::string::npos)
+      entry.Rows[1][6] = db::TDbCell{true, ""}; // trg_Orders_Audit
+    if (entry.Sql.rfind("Select systypes.xusertype", 0) == 0)
+      entry.Rows[1][8] = db::TDbCell{false, "999"}; // Amount
+    if (entry.Sql.find("And (sysobjects.id = 533576939)") != std::string::npos)
+      entry.Rows[1][1] = db::TDbCell{true, ""}; // the audit trigger's second text row
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_TRUE(schema.Views().Empty());
+  for (const std::string& sql : Sent("Select sysobjects.id, sysobjects.name as objectname"))
+    EXPECT_EQ(sql.find("as SchemaBound,\nCase When sysobjects.status"), std::string::npos) << sql;
+  for (const std::string& sql : Sent("Select sysobjects.id, syscomments.text"))
+    EXPECT_EQ(sql.find("xtype = 'V'"), std::string::npos) << sql;
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Orders")->Triggers().Empty());
+  EXPECT_NE(Alerts().find("trg_Orders_Audit Definition is Null"), std::string::npos) << Alerts();
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Customers")->Triggers().Count(), 1);
+  auto* amount = Find<TSQL2000UDT>(schema.UDTs(), "Amount");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->GetDefaultName(), "");
+  EXPECT_EQ(amount->Precision, 12);
+}
+
+// A property without its name or value is told, naming the kind of its owner, and kept with
+// an empty text; the rows after it still find their owners.
+TEST_F(TSQL2000LoadTest, AnExtendedPropertyWithoutNameOrValueIsToldAndKept) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select sysproperties.name", [](db::TFixtureEntry& E) {
+        E.Rows[1][1] = db::TDbCell{true, ""}; // the phone number type's value
+        E.Rows[3][0] = db::TDbCell{true, ""}; // the Customers table's name
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_NE(Alerts().find("Type Extended Property Value for MS_Description is Null"),
+            std::string::npos)
+      << Alerts();
+  EXPECT_NE(Alerts().find("Table Extended Property Name is Null"), std::string::npos) << Alerts();
+  auto* phone_type = Find<TSQL2000UDT>(schema.UDTs(), "PhoneNumber");
+  ASSERT_EQ(phone_type->Properties().Count(), 1);
+  EXPECT_EQ(phone_type->Properties().As<TExtendedProperty>(0)->PropValue.ToString(), "");
+  auto* customers = Find<TSQL2000Table>(schema.Tables(), "Customers");
+  EXPECT_NE(Property(customers->Properties(), "Customers of the shop"), nullptr);
+  EXPECT_NE(Property(customers->Properties(), "Contact e-mail"), nullptr);
+}
+
+// Stand-alone defaults and rules load without any table, a shipped one marked as the
+// server's; a Null name is told with the text as it stands.
+TEST_F(TSQL2000LoadTest, StandAloneDefaultsAndRulesLoadWithoutTables) {
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select sysobjects.id, sysobjects.name, User_Name", 0) == 0)
+      entry.Rows.clear();
+    if (entry.Sql.find("as typeorder, xtype,") != std::string::npos) {
+      entry.Rows[9][11] = db::TDbCell{false, "1"};  // default_Zero shipped
+      entry.Rows[11][1] = db::TDbCell{true, ""};    // rule_Phone without its name
+    }
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_TRUE(schema.Tables().Empty());
+  ASSERT_EQ(schema.Defaults().Count(), 1);
+  EXPECT_TRUE(schema.Defaults().As<TSQLDefault>(0)->SystemObject());
+  ASSERT_EQ(schema.Rules().Count(), 2);
+  EXPECT_NE(Alerts().find(" - Name is Null for a Rule  \n"), std::string::npos) << Alerts();
+  EXPECT_TRUE(Sent("Select sysobjects.id, syscolumns.colid").empty());
+  EXPECT_TRUE(Sent("Select owner.id").empty()) << "no tables, no foreign keys to ask for";
+}
+
+// The column order option reaches the loaded schema, which sorts its columns by it.
+TEST_F(TSQL2000LoadTest, TheColumnOrderOptionReachesTheLoadedSchema) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  ASSERT_NE(options.TableOptions(), nullptr);
+  for (const TSortColumnsBy order : {TSortColumnsBy::scColumnName, TSortColumnsBy::scColumnPos}) {
+    options.TableOptions()->SortColumnsBy = order;
+    std::unique_ptr<TSchema> loaded = LoadOk(Catalog());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*loaded).SortColsByName,
+              order == TSortColumnsBy::scColumnName);
+  }
+}
+
+// Ignoring collations asks the server for none.
+TEST_F(TSQL2000LoadTest, IgnoringCollationsAsksForNone) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreCollation = true;
+  const std::string asked = "Case When (syscolumns.xusertype = syscolumns.xtype) and "
+                            "(syscolumns.iscomputed <> 1) Then syscolumns.collation Else Null "
+                            "End as collation,";
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select sysobjects.id, syscolumns.colid", [&](db::TFixtureEntry& E) {
+        E.Sql.replace(E.Sql.find(asked), asked.size(), "null as collation,");
+      }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(Legacy->IgnoreCollationOrder);
+  ASSERT_EQ(Sent("Select sysobjects.id, syscolumns.colid").size(), 1u);
+  EXPECT_NE(Sent("Select sysobjects.id, syscolumns.colid")[0].find("null as collation,"),
+            std::string::npos);
+}
+
+// A schema the caller set is loaded into as it stands; one of another dialect is refused,
+// naming the database and the server, and is not kept.
+TEST_F(TSQL2000LoadTest, ACallersSchemaIsLoadedIntoAndOneOfAnotherKindIsRefused) {
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  auto own = std::make_unique<TSQL2000Schema>();
+  own->ServerName = "as set";
+  Legacy->SetSchema(std::move(own));
+  ASSERT_TRUE(Legacy->LoadSchema()) << Alerts();
+  EXPECT_EQ(dynamic_cast<TSQL2000Schema&>(*Legacy->Schema()).ServerName, "as set");
+  EXPECT_EQ(Legacy->Schema()->Tables().Count(), 4);
+
+  Connection = Connect(Catalog());
+  Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+  Legacy->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  Legacy->SetSchema(std::make_unique<TMySQLSchema>());
+  EXPECT_FALSE(Legacy->LoadSchema());
+  EXPECT_EQ(Legacy->Schema(), nullptr);
+  EXPECT_NE(Alerts().find("Within:Schema - Database Shop on sqlhost is not supported"),
+            std::string::npos)
+      << Alerts();
+  EXPECT_TRUE(Sent("Select sysobjects.id, sysobjects.name, User_Name").empty());
+}
+
 TEST_F(TSQL2000LoadTest, ADataComparisonGetsTheReducedSchema) {
   std::vector<db::TFixtureEntry> entries = Catalog();
   std::unique_ptr<TSchema> loaded = LoadOk(entries, /*DataLoad=*/true);
@@ -501,6 +645,20 @@ TEST_F(TSQL2000LoadTest, ADataComparisonGetsTheReducedSchema) {
             "PK_Customers");
 }
 
+// A data comparison of a database at an older level neither warns nor changes the class.
+TEST_F(TSQL2000LoadTest, ADataComparisonAtAnOlderLevelNeitherWarnsNorConverts) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("SELECT cmptlevel",
+                         [](db::TFixtureEntry& E) { E.Rows[0][0] = db::TDbCell{false, "70"}; }),
+             /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->ClassName(), "TSQL2000Schema");
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::sv7);
+  EXPECT_FALSE(schema.InCompatMode);
+  EXPECT_EQ(Alerts(), "");
+}
+
 TEST_F(TSQL2000LoadTest, AFailingFamilyFailsTheLoadNamingTheFamily) {
   struct TCase {
     const char* Prefix;
@@ -518,6 +676,8 @@ TEST_F(TSQL2000LoadTest, AFailingFamilyFailsTheLoadNamingTheFamily) {
       {"Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'V'", "Views"},
       {"Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'TR'",
        "Triggers"},
+      {"Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'P'",
+       "Procedures"},
       {"Select systypes.xusertype", "UDTs"},
       {"Select users.uid", "Users"},
       {"Select roles.name", "Roles"},
@@ -614,6 +774,181 @@ TEST_F(TSQL2000LoadTest, AForeignKeyToATableNotLoadedIsLeftOutWithAnAlert) {
   auto* payments = Find<TSQL2000Table>(schema.Tables(), "Payments");
   ASSERT_EQ(payments->ForeignKeys().Count(), 1);
   EXPECT_EQ(ColumnNames(payments->ForeignKeys().As<TForeignKey>(0)->Columns()), "OrderID");
+}
+
+// Index rows of a table that was not loaded are passed over, before the views' rows too.
+TEST_F(TSQL2000LoadTest, IndexRowsOfTablesNotLoadedArePassedOver) {
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select sysobjects.id, sysindexes.name", [](db::TFixtureEntry& E) {
+        std::vector<db::TDbCell> stray = E.Rows[6];
+        stray[0] = db::TDbCell{false, "230000000"};
+        stray[1] = db::TDbCell{false, "PK_Gone"};
+        E.Rows.insert(E.Rows.begin() + 7, stray); // after the last table, before the view
+        stray[0] = db::TDbCell{false, "120000000"};
+        E.Rows.insert(E.Rows.begin() + 1, stray); // between Customers and Orders
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  EXPECT_EQ(Alerts(), "");
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Orders")->Indexes().Count(), 3);
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Payments")->Indexes().Count(), 1);
+  auto* view = Find<TSQLView>(schema.Views(), "vCustomerOrders");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Indexes().Count(), 1);
+  EXPECT_EQ(ColumnNames(view->Indexes().As<TSQLIndex>(0)->Columns()), "CustomerID,OrderID");
+  for (const TObject* item : schema.Tables())
+    EXPECT_EQ(Find<TSQLIndex>(static_cast<const TBaseTable*>(item)->Indexes(), "PK_Gone"), nullptr);
+}
+
+// Catalogs follow the name patterns of the object filter and tell a missing name; full-text
+// columns join their table's one index, with the document-type column of an image column,
+// and rows of tables not loaded are passed over.
+TEST_F(TSQL2000LoadTest, FullTextCatalogsAndColumnsFollowTheirTables) {
+  ObjectFilter = "<Catalog>Old%";
+  auto probe = Connect(Catalog());
+  probe->SetConnection(&info);
+  probe->SetObjFilter(ObjectFilter);
+  const std::string condition = probe->GetObjFilterQuery("name", "", "catalog");
+  ASSERT_FALSE(condition.empty());
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.rfind("Select ftcatid", 0) == 0) {
+      entry.Sql = JoinCatalogLines(Sql2000CatalogsStatement(condition));
+      entry.Rows.push_back({db::TDbCell{false, "6"}, db::TDbCell{true, ""}});
+    }
+    if (entry.Sql.rfind("Select Distinct ftcol.id", 0) == 0) {
+      std::vector<db::TDbCell> row = entry.Rows[0];
+      row[0] = db::TDbCell{false, "100"}; // a table not loaded
+      entry.Rows.insert(entry.Rows.begin(), row);
+      row = entry.Rows[1];
+      row[1] = db::TDbCell{false, "Document"};
+      row[2] = db::TDbCell{false, "DocType"};
+      row[4] = db::TDbCell{false, "9"};
+      entry.Rows.push_back(row);
+      row[0] = db::TDbCell{false, "149575571"}; // Orders, which has no active index
+      row[1] = db::TDbCell{false, "Comment"};
+      row[2] = db::TDbCell{false, ""};
+      entry.Rows.push_back(row);
+    }
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  ASSERT_EQ(Sent("Select ftcatid").size(), 1u);
+  EXPECT_NE(Sent("Select ftcatid")[0].find("\n WHERE " + condition + "\n"), std::string::npos);
+  EXPECT_NE(Alerts().find("Catalog Name is Null for Catalog ID 6"), std::string::npos) << Alerts();
+  EXPECT_EQ(schema.Catalogs().Count(), 2);
+  auto* customers = Find<TSQL2000Table>(schema.Tables(), "Customers");
+  ASSERT_EQ(customers->FullTextIndexes().Count(), 1);
+  auto& columns = customers->FullTextIndexes().As<TSQLFullTextIndex>(0)->FullTextColumns();
+  ASSERT_EQ(columns.Count(), 2);
+  std::map<std::string, std::string> type_columns;
+  for (const TObject* item : columns)
+    type_columns[static_cast<const TSQLFullTextColumn*>(item)->ColName] =
+        static_cast<const TSQLFullTextColumn*>(item)->TypeCol;
+  EXPECT_EQ(type_columns, (std::map<std::string, std::string>{{"Document", "DocType"}, {"Notes", ""}}));
+  auto* orders = Find<TSQL2000Table>(schema.Tables(), "Orders");
+  ASSERT_EQ(orders->FullTextIndexes().Count(), 1);
+  EXPECT_FALSE(orders->FullTextIndexes().As<TSQLFullTextIndex>(0)->Active);
+  EXPECT_EQ(orders->FullTextIndexes().As<TSQLFullTextIndex>(0)->FullTextColumns().Count(), 1);
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Payments")->FullTextIndexes().Empty());
+}
+
+// A function left out by the object filter still has its text rows, its dependencies and its
+// grants in the answers: they are passed over, and the functions after it are read whole. An
+// encrypted function keeps the placeholder as its text.
+TEST_F(TSQL2000LoadTest, AFunctionLeftOutByTheFilterLeavesTheOthersWhole) {
+  ObjectFilter = "<Function>fn_Orders%";
+  auto probe = Connect(Catalog());
+  probe->SetConnection(&info);
+  probe->SetObjFilter(ObjectFilter);
+  const std::string condition =
+      probe->GetObjFilterQuery("sysobjects.name", "User_Name(sysobjects.uid)", "function");
+  ASSERT_FALSE(condition.empty());
+  std::vector<db::TFixtureEntry> entries = Catalog();
+  for (db::TFixtureEntry& entry : entries) {
+    if (entry.Sql.find("sysobjects.xtype,\nCase When sysobjects.status") != std::string::npos) {
+      entry.Sql.insert(entry.Sql.find("\nOrder by sysobjects.id"), "\n AND " + condition);
+      entry.Rows.erase(entry.Rows.begin() + 1); // fn_OrdersOf
+    }
+    if (entry.Sql.find("2 As typeorder") != std::string::npos)
+      entry.Rows[0][2] = db::TDbCell{false, "1"}; // fn_Tax created WITH ENCRYPTION
+  }
+  std::unique_ptr<TSchema> loaded = LoadOk(entries);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  ASSERT_EQ(schema.Functions().Count(), 2);
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fn_OrdersOf"), nullptr);
+  auto* tax = Find<TSQLUserFunction>(schema.Functions(), "fn_Tax");
+  ASSERT_NE(tax, nullptr);
+  EXPECT_TRUE(tax->Encrypted);
+  EXPECT_EQ(tax->Definition(), kSql2000EncryptedDefinition);
+  auto* report = Find<TSQLUserFunction>(schema.Functions(), "fn_Report");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->Definition().rfind("CREATE FUNCTION dbo.fn_Report ()", 0), 0u);
+  EXPECT_TRUE(report->Permissions().Empty());
+  // The dependency rows of the left-out function are passed over; fn_Report keeps its own.
+  bool report_depends = false;
+  for (const TObject* item : schema.DependencyList()) {
+    const auto* dependency = static_cast<const TDependency*>(item);
+    EXPECT_NE(dependency->ReferencingID, 437576597);
+    report_depends = report_depends || dependency->ReferencingID == report->ID();
+  }
+  EXPECT_TRUE(report_depends);
+}
+
+// Without dtproperties no diagram is asked for; a diagram row without its property name or
+// with a Null name value is told, and the diagram keeps what the other rows gave.
+TEST_F(TSQL2000LoadTest, DiagramsAreAskedForOnlyWhereTheyAreKept) {
+  std::unique_ptr<TSchema> none = LoadOk(CatalogWith(
+      "select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.name = N'dtproperties'",
+      [](db::TFixtureEntry& E) { E.Rows = {{db::TDbCell{false, "0"}}}; }));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(dynamic_cast<TSQL2000Schema&>(*none).Diagrams().Empty());
+  EXPECT_TRUE(Sent("Select objectid").empty());
+
+  std::unique_ptr<TSchema> loaded =
+      LoadOk(CatalogWith("Select objectid, property", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{true, ""}; // DtgSchemaOBJECT without its name
+        E.Rows[2][2] = db::TDbCell{true, ""}; // the diagram's name
+      }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(Alerts().find("Diagram Name for Diagram ID 1 is Null"), std::string::npos) << Alerts();
+  EXPECT_NE(Alerts().find("Diagram Name for Diagram 1 is Null"), std::string::npos) << Alerts();
+  auto& schema = dynamic_cast<TSQL2000Schema&>(*loaded);
+  ASSERT_EQ(schema.Diagrams().Count(), 1);
+  EXPECT_EQ(schema.Diagrams().As<TDiagram>(0)->GetName(), "");
+  EXPECT_EQ(schema.Diagrams().As<TDiagram>(0)->DSRefData, "01ABFF");
+}
+
+// With a schema include list a missing reference table is taken as filtered out: a warning
+// naming the key instead of the error, and the key is still left out.
+TEST_F(TSQL2000LoadTest, AForeignKeyToATableOutsideTheIncludedSchemasIsAWarning) {
+  bool ok = false;
+  std::unique_ptr<TSchema> loaded =
+      LoadLegacy(CatalogWith("Select owner.id as ownerid",
+                             [](db::TFixtureEntry& E) {
+                               E.Rows[0][1] = db::TDbCell{false, "999"}; // to no loaded table
+                             }),
+                 false, ok);
+  ASSERT_TRUE(ok);
+  // The foreign keys again over the loaded tables, as a load under an include list reads them.
+  Legacy->SetSchema(std::move(loaded));
+  Legacy->Schema()->Tables().SortIDList(); // the order the load keeps until it sorts
+  for (TObject* item : Legacy->Schema()->Tables())
+    static_cast<TBaseTable*>(item)->ClearForeignKeys();
+  const int before = Legacy->SchemaAlerts()->Count();
+  Connection->DB()->Open(Connection->ConnectParams());
+  Connection->SchemaToInclude = "'dbo'";
+  ASSERT_TRUE(Legacy->LoadForeignKeys()) << Alerts();
+  std::string added;
+  for (int i = before; i < Legacy->SchemaAlerts()->Count(); ++i)
+    added += Legacy->SchemaAlerts()->Items(i)->Msg + "\n";
+  EXPECT_EQ(added, "Within:FK_Orders_Customers - Foreign Key Reference FK_Orders_Customers has "
+                   "possibly been excluded due to Schema filter. This FK is ignored.\n");
+  const TSchema& schema = *Legacy->Schema();
+  EXPECT_TRUE(Find<TSQL2000Table>(schema.Tables(), "Orders")->ForeignKeys().Empty());
+  EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Payments")->ForeignKeys().Count(), 1);
 }
 
 // A text row of a function that comes back Null is told; the function keeps the pieces it
@@ -812,6 +1147,32 @@ TEST(TSQL2000CatalogText, SystemObjectsChangeOnlyTheirConditions) {
   const std::string columns = Joined(Sql2000ColumnsStatement(filtered));
   EXPECT_LT(columns.find(filtered.ColumnFilter), columns.find("Order By sysobjects.id"));
   EXPECT_GT(columns.find(filtered.ColumnFilter), columns.find("'TableIsFake') = 0"));
+}
+
+// Collations are read on SQL Server 2000 only when the comparison does not ignore them, and
+// never for user types, sysname or computed columns; the identity seed names the table quoted.
+TEST(TSQL2000CatalogText, ColumnCollationsFollowTheVersionAndTheOption) {
+  struct TCase {
+    TSQLServerVersion Version;
+    bool IgnoreCollationOrder;
+    bool Collation;
+  } cases[] = {{TSQLServerVersion::sv8, false, true},
+               {TSQLServerVersion::sv8, true, false},
+               {TSQLServerVersion::sv7, false, false}};
+  for (const TCase& c : cases) {
+    TSQL2000CatalogContext context;
+    context.Version = c.Version;
+    context.IgnoreCollationOrder = c.IgnoreCollationOrder;
+    const std::string sql = Joined(Sql2000ColumnsStatement(context));
+    EXPECT_EQ(sql.find("Case When (syscolumns.xusertype = syscolumns.xtype) and "
+                       "(syscolumns.iscomputed <> 1) Then syscolumns.collation Else Null End as "
+                       "collation,") != std::string::npos,
+              c.Collation);
+    EXPECT_EQ(sql.find("null as collation,") != std::string::npos, !c.Collation);
+    EXPECT_NE(sql.find("IDENT_SEED(QUOTENAME(User_Name(sysobjects.uid)) + '.' + "
+                       "QUOTENAME(sysobjects.name))"),
+              std::string::npos);
+  }
 }
 
 } // namespace

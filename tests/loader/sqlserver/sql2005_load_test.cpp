@@ -499,7 +499,8 @@ TEST_F(TSQL2005LoadTest, AnAzureDataComparisonAsksWhetherMemoryTablesAreAllowed)
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
   auto connect = Connect(FixtureWith("Select tbl.object_id", [](db::TFixtureEntry& Entry) {
-    Entry.Rows[3][4] = db::TDbCell{false, "not a date"};
+    // The lock escalation code: a value the row cannot do without.
+    Entry.Rows[3][12] = db::TDbCell{false, "not a number"};
   }));
   TSQL2005Load loader(connect.get(), nullptr);
   loader.LoadOptions = &options;
@@ -1574,6 +1575,199 @@ TEST_F(TSQL2005LoadTest, DataCompressionOfIndexesAndKeysFollowsTheFileGroupAndCo
     ASSERT_NE(unique, nullptr);
     EXPECT_EQ(unique->Partitions().Count(), c.UniqueEntries);
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A schema load keeps the server's class for a database at an older level and says so; only
+// a database that is not online (states 1 to 7 and 10) is refused.
+TEST_F(TSQL2005LoadTest, ADatabaseAtAnOlderLevelLoadsInItsServersClassWithAWarning) {
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("SELECT db.compatibility_level",
+                       [](db::TFixtureEntry& E) { E.Rows[0][0] = db::TDbCell{false, "100"}; }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_TRUE(schema.InCompatMode);
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::sv10);
+  EXPECT_NE(AlertTexts(*Loader->SchemaAlerts())
+                .find("Within:Schema - Sales's is configured as a SQL Server 2008 database "
+                      "instead of SQL Server 2019 database"),
+            std::string::npos)
+      << AlertTexts(*Loader->SchemaAlerts());
+
+  for (const int32_t state : {0, 8, 9}) {
+    SCOPED_TRACE(state);
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("SELECT db.state,", 0) == 0)
+        entry.Rows[0][0] = db::TDbCell{false, std::to_string(state)};
+    EXPECT_NE(Load(std::move(entries)), nullptr);
+  }
+}
+
+// A database without tables asks for neither their full-text indexes nor their foreign keys.
+TEST_F(TSQL2005LoadTest, ADatabaseWithoutTablesAsksForNoFullTextIndexesOrForeignKeys) {
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select tbl.object_id, tbl.name, s.name as owner, dp.name", 0) == 0)
+        entry.Rows.clear();
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries), data_load);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->Tables().Empty());
+    EXPECT_TRUE(Sent("Select fti.object_id").empty());
+    EXPECT_TRUE(Sent("Select fk.parent_object_id").empty());
+    EXPECT_FALSE(Sent("Select v.object_id").empty()) << "the views are still read";
+  }
+}
+
+// "{Table}" in the object filter leaves the table family out; the load still succeeds.
+TEST_F(TSQL2005LoadTest, ATableFamilyLeftOutByTheFilterLoadsNoTablesAndTheLoadGoesOn) {
+  ObjectFilter = "{Table}";
+  // The file groups are not counted either, so the index statement carries none.
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0)
+      entry.Sql = IndexStatementsWithAndWithoutGroups(entry.Sql).second;
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->Tables().Empty());
+  EXPECT_TRUE(Sent("Select tbl.object_id, tbl.name, s.name as owner, dp.name").empty());
+  EXPECT_TRUE(Sent("Select Count(*) From sys.filegroups").empty());
+  EXPECT_FALSE(dynamic_cast<TSQLSvrSchema&>(*loaded).Views().Empty());
+}
+
+// A table's modification date that does not read as one leaves the date unset; the table
+// and the load go on.
+TEST_F(TSQL2005LoadTest, ATableDateThatDoesNotReadLeavesTheDateUnset) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith(
+      "Select tbl.object_id, tbl.name, s.name as owner, dp.name",
+      [](db::TFixtureEntry& E) { E.Rows[0][4] = db::TDbCell{false, "not a date"}; }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Tables().Count(), 8);
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  EXPECT_EQ(customers->Modified(), 0);
+  EXPECT_NE(Find<TSQLTable>(loaded->Tables(), "Orders")->Modified(), 0);
+}
+
+// A schema the caller set is loaded into as it stands; one that cannot take these catalogs (a
+// SQL Server 2000 one, another dialect's) is refused naming the database, for both loads.
+TEST_F(TSQL2005LoadTest, ACallersSchemaIsLoadedIntoAndOneThatCannotTakeTheCatalogIsRefused) {
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    auto own = std::make_unique<TSQL2019Schema>();
+    own->ServerName = "as set";
+    own->DatabaseName = info.Database();
+    Loader->SetSchema(std::move(own));
+    ASSERT_TRUE(data_load ? Loader->LoadDataSchema() : Loader->LoadSchema())
+        << AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_EQ(dynamic_cast<TSQL2019Schema&>(*Loader->Schema()).ServerName, "as set");
+    EXPECT_EQ(Loader->Schema()->Tables().Count(), 8);
+
+    Connection = Connect();
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    Loader->SetSchema(std::make_unique<TSQL2000Schema>());
+    EXPECT_FALSE(data_load ? Loader->LoadDataSchema() : Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts())
+                  .find("Within:Schema - Database Sales's on sqlhost is not supported"),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+  }
+}
+
+// A data comparison of a SQL Server 2025 database reads it as a 2019 schema that still says
+// which server it came from.
+TEST_F(TSQL2005LoadTest, ANewerServersDataComparisonReadsAs2019KeepingItsVersion) {
+  std::unique_ptr<TSchema> loaded = Load(
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2025_catalog.json")),
+      /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->ClassName(), "TSQL2019Schema");
+  EXPECT_EQ(dynamic_cast<TSQL2019Schema&>(*loaded).SchemaVersion, TSQLServerVersion::sv25);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Which parts the table statement carries by server version and context: the optional groups
+// come at the end (or as null fillers) so the older columns keep their places.
+TEST(TSQL2005TablesStatement, EachVersionGetsItsColumnsAndConditions) {
+  using enum TSQLServerVersion;
+  struct TCase {
+    TSQLServerVersion Version;
+    bool Memory;
+    bool Filetable;
+    bool Temporal;
+    bool Graph;
+    bool Ledger;
+  } cases[] = {
+      {sv9, false, false, false, false, false},  {svAZ, false, false, false, false, false},
+      {sv10, false, false, false, false, false}, {sv11, false, true, false, false, false},
+      {sv14, true, true, false, false, false},   {sv16, true, true, true, false, false},
+      {sv17, true, true, true, true, false},     {svAZ12, true, false, true, true, false},
+      {sv22, true, true, true, true, true},      {sv25, true, true, true, true, true},
+  };
+  for (const TCase& c : cases) {
+    TSQLCatalogContext context;
+    context.Version = c.Version;
+    context.AllowMemoryBased = true;
+    context.TotalFileGroups = 2;
+    SCOPED_TRACE(static_cast<int>(c.Version));
+    const std::string sql = JoinCatalogLines(TablesStatement(context));
+    const auto has = [&](const char* Part) { return sql.find(Part) != std::string::npos; };
+    const bool v10 = c.Version != sv9 && c.Version != svAZ;
+    EXPECT_EQ(has(", tbl.lock_escalation, trk.is_track_columns_updated_on"), v10);
+    EXPECT_EQ(has("par.partition_number"), v10);
+    EXPECT_EQ(has(", tbl.is_memory_optimized, tbl.durability, tbl.durability_desc"), c.Memory);
+    EXPECT_EQ(has(", null as is_memory_optimized"), !c.Memory);
+    EXPECT_EQ(has("AND tbl.is_filetable = 0"), c.Filetable);
+    EXPECT_EQ(has(", per.name as periodname"), c.Temporal);
+    EXPECT_EQ(has(", tbl.is_node"), c.Graph);
+    EXPECT_EQ(has(", tbl.ledger_type"), c.Ledger);
+    EXPECT_EQ(has("(tbl.ledger_type <> 1)"), c.Ledger);
+    // Without the memory option the columns are fillers on every version.
+    context.AllowMemoryBased = false;
+    EXPECT_NE(JoinCatalogLines(TablesStatement(context)).find(", null as is_memory_optimized"),
+              std::string::npos);
+  }
+
+  // Without file groups no group columns or joins; system objects change only IsMSShipped
+  // and the not-shipped condition, and unreadable extended properties are not asked about.
+  TSQLCatalogContext c2019;
+  c2019.Version = sv19;
+  const std::string plain = JoinCatalogLines(TablesStatement(c2019));
+  EXPECT_NE(plain.find("null as tablegroup, null as textimagegroup, null as partitioncol,"),
+            std::string::npos);
+  EXPECT_EQ(plain.find("Left Join sys.indexes idx"), std::string::npos);
+  EXPECT_EQ(plain.find("Left Join sys.partitions"), std::string::npos);
+  EXPECT_NE(plain.find("CAST(0 As bit) As IsMSShipped"), std::string::npos);
+  EXPECT_NE(plain.find("tbl.is_ms_shipped <> 1"), std::string::npos);
+  c2019.LoadSystemObjects = true;
+  const std::string system = JoinCatalogLines(TablesStatement(c2019));
+  EXPECT_NE(system.find("microsoft_database_tools_support') IS Not Null Then 1"), std::string::npos);
+  EXPECT_EQ(system.find("tbl.is_ms_shipped <> 1"), std::string::npos);
+  c2019.IgnoreExtendedProperties = true;
+  const std::string no_properties = JoinCatalogLines(TablesStatement(c2019));
+  EXPECT_EQ(no_properties.find("extended_properties"), std::string::npos);
+  EXPECT_NE(no_properties.find("Case When tbl.is_ms_shipped = 1 Then 1 Else 0 End AS bit) As "
+                               "IsMSShipped"),
+            std::string::npos);
 }
 
 } // namespace

@@ -103,10 +103,14 @@ TEST_F(TSQLBaseRowTest, SystemTablesJoinTheTablesInIdOrder) {
   entry.Rows = {{db::TDbCell{false, "3"}, db::TDbCell{false, "sysrscols"},
                  db::TDbCell{false, "sys"}, db::TDbCell{false, "2019-09-24 14:21:38.000"}},
                 {db::TDbCell{false, "5"}, db::TDbCell{false, "sysrowsets"},
-                 db::TDbCell{false, "sys"}, db::TDbCell{true, ""}}};
+                 db::TDbCell{false, "sys"}, db::TDbCell{true, ""}},
+                // A date that does not read leaves the date unset, not the table.
+                {db::TDbCell{false, "7"}, db::TDbCell{false, "sysallocunits"},
+                 db::TDbCell{false, "sys"}, db::TDbCell{false, "yesterday"}}};
   Recorded->AddEntries({entry});
   ASSERT_TRUE(loader.LoadSystemTables());
-  ASSERT_EQ(schema.Tables().Count(), user_tables + 2);
+  ASSERT_EQ(schema.Tables().Count(), user_tables + 3);
+  EXPECT_EQ(loader.TableByID(7)->Modified(), 0);
   // The list is in id order again, so the later merges find the system tables first.
   auto* first = schema.Tables().As<TSQLTable>(0);
   EXPECT_EQ(first->GetName(), "sysrscols");
