@@ -153,7 +153,8 @@ std::vector<std::string> LedgerTablesStatement() {
 // 29 is_filestream; sv16+: 30 is_masked, 31 masking_function, 32 encryption_type,
 // 33 encryption key name, 34 encryption_algorithm_name, 35 generated_always_type, 36 is_hidden;
 // sv17+: 37 graph_type; sv22 on premises: 38 ledger_view_column_type; sv25/AZ12:
-// 39 vector_dimensions, 40 vector_base_type.
+// 39 vector_dimensions, 40 vector_base_type; sv16+: 41 column_encryption_key_id,
+// 42 column_encryption_key_database_name.
 std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
   const std::string objects = C.LoadSystemObjects ? "sys.all_objects" : "sys.objects";
   const std::string columns = C.LoadSystemObjects ? "sys.all_columns" : "sys.columns";
@@ -182,6 +183,12 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
                                         : ", null as ledger_view_column_type");
   l.push_back(In(C, VS::vs25AndAZ12) ? ", Col.vector_dimensions, Col.vector_base_type"
                                      : ", null as vector_dimensions, null as vector_base_type");
+  // The Always Encrypted key's id and the database that holds it, after the older columns so
+  // that their positions stay.
+  l.push_back(In(C, VS::vs16AndLater) ? ", Col.column_encryption_key_id, "
+                                        "Col.column_encryption_key_database_name"
+                                      : ", null as column_encryption_key_id, null as "
+                                        "column_encryption_key_database_name");
   l.insert(l.end(),
            {"From " + columns + " Col WITH (NOLOCK)",
             "Inner Join " + objects + " obj WITH (NOLOCK) On Col.object_id = obj.object_id",
@@ -466,8 +473,13 @@ std::vector<std::string> CheckConstraintsStatement(const TSQLCatalogContext& C) 
       std::string("From sys.check_constraints chk WITH (NOLOCK)"),
       std::string("Left Join ") + (C.LoadSystemObjects ? "sys.all_columns" : "sys.columns") +
           " Col WITH (NOLOCK) On chk.parent_object_id = Col.object_id And "
-          "chk.parent_column_id = Col.column_id",
-      "Order By chk.parent_object_id, chk.object_id"};
+          "chk.parent_column_id = Col.column_id"};
+  // A check that replication does not enforce is the replication's when its settings are
+  // ignored.
+  if (C.IgnoreReplicationSettings)
+    l.push_back("Where chk.is_not_for_replication <> 1");
+  // Within a table the checks come in name order.
+  l.push_back("Order By chk.parent_object_id, chk.name");
   return l;
 }
 

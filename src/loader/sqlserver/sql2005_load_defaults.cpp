@@ -68,7 +68,7 @@ bool TSQL2005Load::LoadDefaults() {
       column->DefaultValue = Str(4, TErrorState::esBad,
                                  "Column.DefaultValue is Null in " + table->GetName());
       if (ignore_replication && IsMergeRowGuidColumn(*column, default_name)) {
-        FLoaded.ForgetColumn(table->ID(), column->ID);
+        FLoaded.ForgetColumn(table->ID(), column->ColPos);
         table->Columns().Delete(table->Columns().IndexOf(column));
       }
     }

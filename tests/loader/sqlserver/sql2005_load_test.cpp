@@ -1179,6 +1179,63 @@ TEST_F(TSQL2005LoadTest, IndexesAreOfTheirServersClassWithTheirKeyPlaces) {
   ExpectSnapshotRoundTrip(*loaded);
 }
 
+// A column is of its server's class, in a table as in a table type; it carries its owner's
+// object id and its own position; a derived type or a computed result brings the collation,
+// and a computed column holds the size of its result.
+TEST_F(TSQL2005LoadTest, ColumnsAreOfTheirServersClassAndKeepOnlyTheirOwnCollation) {
+  const struct {
+    const char* Fixture;
+    const char* Database;
+    const char* Table;
+    const char* Column;
+    const char* Class;
+  } cases[] = {
+      {"loader/sqlserver/sql2019_catalog.json", "Sales's", "Customers", "Name", "TSQL2017Column"},
+      {"loader/sqlserver/sql2025_catalog.json", "Sales's", "Customers", "Name", "TSQL2025Column"},
+      {"loader/sqlserver/azure_sql_catalog.json", "AppDb", "Embeddings", "Vec",
+       "TSQLAzure12Column"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    info.SetDatabase(c.Database);
+    std::unique_ptr<TSchema> loaded = Load(db::LoadFixtureFile(test::FixturePath(c.Fixture)));
+    ASSERT_NE(loaded, nullptr);
+    auto* table = Find<TSQLTable>(loaded->Tables(), c.Table);
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->Columns().Empty());
+    for (TObject* item : table->Columns())
+      EXPECT_EQ(item->ClassName(), c.Class);
+    auto* first = table->Columns().As<TColumn>(0);
+    EXPECT_EQ(first->ID, table->ID()) << "the owner's object id";
+    EXPECT_GT(Find<TColumn>(table->Columns(), c.Column)->ColPos, 0);
+  }
+
+  info.SetDatabase("Sales's");
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrBaseSchema&>(*loaded);
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* name = Find<TSQL2008Column>(customers->Columns(), "Name");
+  auto* phone = Find<TSQL2008Column>(customers->Columns(), "Phone");
+  auto* full = Find<TSQL2008Column>(customers->Columns(), "FullName");
+  auto* ssn = Find<TSQL2008Column>(customers->Columns(), "SSN");
+  ASSERT_TRUE(name && phone && full && ssn);
+  EXPECT_EQ(name->ColPos, 2);
+  EXPECT_FALSE(name->Collation.empty());
+  EXPECT_EQ(phone->Collation, "") << "an alias type's collation is the type's";
+  EXPECT_EQ(full->Collation, "") << "a computed column's collation is its expression's";
+  EXPECT_EQ(full->RawSize(), 0);
+  EXPECT_GT(full->HoldComputedSize, 0) << "the size of the result, for another dialect";
+  EXPECT_EQ(ssn->ColEncKeyID, 1);
+  auto* table_type = Find<TSQL2008UDT>(schema.UDTs(), "TT_OrderList");
+  ASSERT_NE(table_type, nullptr);
+  ASSERT_FALSE(table_type->Table()->Columns().Empty());
+  for (TObject* item : table_type->Table()->Columns())
+    EXPECT_EQ(item->ClassName(), "TSQL2017Column");
+  ExpectSnapshotRoundTrip(*loaded);
+}
+
 // A snapshot written before indexes took their server's class still reads, and its indexes
 // keep the class the file names.
 TEST_F(TSQL2005LoadTest, ASnapshotOfOlderIndexClassesStillReads) {

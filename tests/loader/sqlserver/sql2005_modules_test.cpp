@@ -871,6 +871,9 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
       insert_before(entry.Sql, "Order By Col.object_id", "AND Col.name <> 'msrepl_tran_version'\n");
     else if (sql.rfind("Select idx.object_id", 0) == 0)
       insert_before(entry.Sql, "Order By idx.object_id", "AND idx.name NOT LIKE 'MSmerge_%'\n");
+    else if (sql.rfind("Select chk.parent_object_id", 0) == 0)
+      insert_before(entry.Sql, "Order By chk.parent_object_id",
+                    "Where chk.is_not_for_replication <> 1\n");
     else if (sql.rfind("Select dc.parent_object_id", 0) == 0)
       // Customers.RowGuid carries merge replication's row-guid default.
       entry.Rows[1][3] = db::TDbCell{false, "MSmerge_df_rowguid_4F2A"};
@@ -889,6 +892,7 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(Sent("Select Col.object_id").size(), 1u);
   EXPECT_EQ(Sent("Select idx.object_id").size(), 1u);
+  EXPECT_EQ(Sent("Select chk.parent_object_id").size(), 1u);
   auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
   ASSERT_NE(customers, nullptr);
   EXPECT_EQ(Find<TColumn>(customers->Columns(), "RowGuid"), nullptr);
