@@ -30,9 +30,21 @@ std::string NotShippedFilter(const TSQLCatalogContext& C, const std::string& Ali
 
 static bool In(const TSQLCatalogContext& C, VS Set) { return InVersionSet(C.Version, Set); }
 
-// Indexes belong to tables, views and, once loaded, the tables of table types.
+// Indexes belong to tables, views and, once loaded, the tables of table types; the system
+// tables' too when the objects shipped with the server are read.
 static std::string IndexOwnerTypes(const TSQLCatalogContext& C) {
-  return C.IncludeTableTypes ? "obj.type in ('U', 'V', 'TT')" : "obj.type in ('U', 'V')";
+  std::string types = C.IncludeTableTypes ? "'U', 'V', 'TT'" : "'U', 'V'";
+  if (C.LoadSystemObjects)
+    types += ", 'S'";
+  return "obj.type in (" + types + ")";
+}
+
+// The catalog of objects and columns that holds the system objects too when they are read.
+static std::string IndexObjectsCatalog(const TSQLCatalogContext& C) {
+  return C.LoadSystemObjects ? "sys.all_objects" : "sys.objects";
+}
+static std::string IndexColumnsCatalog(const TSQLCatalogContext& C) {
+  return C.LoadSystemObjects ? "sys.all_columns" : "sys.columns";
 }
 
 // The table of a table type counts as shipped; its indexes are the type's own.
@@ -240,7 +252,10 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
                    : "null as has_filter, null as filter_definition, null as data_compression");
   l.push_back(In(C, VS::vs19AndLater) ? ", idx.optimize_for_sequential_key"
                                       : ", null as optimize_for_sequential_key");
-  l.push_back(", xi.secondary_type_desc, pxi.name as primaryxmlindex");
+  // The first Azure generation has no XML indexes (nor their catalog view).
+  const bool xml = C.Version != TSQLServerVersion::svAZ;
+  l.push_back(xml ? ", xi.secondary_type_desc, pxi.name as primaryxmlindex"
+                  : ", null as secondary_type_desc, null as primaryxmlindex");
   l.push_back(In(C, VS::vs14AndLater) ? ", hi.bucket_count" : ", null as bucket_count");
   l.push_back(In(C, VS::vs25AndAZ12) ? ", vi.distance_metric, vi.vector_index_type"
                                      : ", null as distance_metric, null as vector_index_type");
@@ -250,13 +265,16 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
     l.push_back(", par.xml_compression");
   l.insert(l.end(),
            {"From sys.indexes idx WITH (NOLOCK)",
-            "Inner Join sys.objects obj WITH (NOLOCK) On idx.object_id = obj.object_id",
+            "Inner Join " + IndexObjectsCatalog(C) +
+                " obj WITH (NOLOCK) On idx.object_id = obj.object_id",
             "Left Join sys.stats st WITH (NOLOCK) On idx.object_id = st.object_id And "
-            "idx.index_id = st.stats_id",
-            "Left Join sys.xml_indexes xi WITH (NOLOCK) On idx.object_id = xi.object_id And "
-            "idx.index_id = xi.index_id",
-            "Left Join sys.indexes pxi WITH (NOLOCK) On xi.object_id = pxi.object_id And "
-            "xi.using_xml_index_id = pxi.index_id"});
+            "idx.index_id = st.stats_id"});
+  if (xml)
+    l.insert(l.end(),
+             {"Left Join sys.xml_indexes xi WITH (NOLOCK) On idx.object_id = xi.object_id And "
+              "idx.index_id = xi.index_id",
+              "Left Join sys.indexes pxi WITH (NOLOCK) On xi.object_id = pxi.object_id And "
+              "xi.using_xml_index_id = pxi.index_id"});
   if (C.TotalFileGroups > 0)
     l.push_back("Left Join sys.data_spaces ds WITH (NOLOCK) On idx.data_space_id = "
                 "ds.data_space_id");
@@ -286,9 +304,9 @@ std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C) {
       "Select ic.object_id, ic.index_id, Col.name, ic.key_ordinal, ic.is_descending_key, "
       "ic.is_included_column, ic.partition_ordinal",
       "From sys.index_columns ic WITH (NOLOCK)",
-      "Inner Join sys.objects obj WITH (NOLOCK) On ic.object_id = obj.object_id",
-      "Inner Join sys.columns Col WITH (NOLOCK) On ic.object_id = Col.object_id And "
-      "ic.column_id = Col.column_id",
+      "Inner Join " + IndexObjectsCatalog(C) + " obj WITH (NOLOCK) On ic.object_id = obj.object_id",
+      "Inner Join " + IndexColumnsCatalog(C) +
+          " Col WITH (NOLOCK) On ic.object_id = Col.object_id And ic.column_id = Col.column_id",
       "Where " + IndexOwnerTypes(C) + " And ic.index_id > 0"};
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));

@@ -1236,6 +1236,44 @@ TEST_F(TSQL2005LoadTest, ColumnsAreOfTheirServersClassAndKeepOnlyTheirOwnCollati
   ExpectSnapshotRoundTrip(*loaded);
 }
 
+// The index statements read the system tables' indexes from the catalogs that hold them only
+// when system objects are loaded, and the first Azure generation is never asked for XML
+// indexes, which it lacks.
+TEST(TSQL2005IndexStatements, SystemTablesAndXmlIndexesAreAskedForOnlyWhereTheyExist) {
+  const struct {
+    TSQLServerVersion Version;
+    bool LoadSystem;
+    const char* Owners;
+    const char* Objects;
+    const char* Columns;
+    bool Xml;
+  } cases[] = {
+      {TSQLServerVersion::sv19, false, "obj.type in ('U', 'V')", "Join sys.objects obj",
+       "Join sys.columns Col", true},
+      {TSQLServerVersion::sv19, true, "obj.type in ('U', 'V', 'S')", "Join sys.all_objects obj",
+       "Join sys.all_columns Col", true},
+      {TSQLServerVersion::svAZ, false, "obj.type in ('U', 'V')", "Join sys.objects obj",
+       "Join sys.columns Col", false},
+      {TSQLServerVersion::svAZ12, false, "obj.type in ('U', 'V')", "Join sys.objects obj",
+       "Join sys.columns Col", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.Version) << c.LoadSystem);
+    TSQLCatalogContext context;
+    context.Version = c.Version;
+    context.LoadSystemObjects = c.LoadSystem;
+    const std::string indexes = JoinCatalogLines(IndexesStatement(context));
+    const std::string columns = JoinCatalogLines(IndexColumnsStatement(context));
+    EXPECT_NE(indexes.find(c.Owners), std::string::npos) << indexes;
+    EXPECT_NE(columns.find(c.Owners), std::string::npos) << columns;
+    EXPECT_NE(indexes.find(c.Objects), std::string::npos) << indexes;
+    EXPECT_NE(columns.find(c.Objects), std::string::npos) << columns;
+    EXPECT_NE(columns.find(c.Columns), std::string::npos) << columns;
+    EXPECT_EQ(indexes.find("sys.xml_indexes") != std::string::npos, c.Xml) << indexes;
+    EXPECT_EQ(indexes.find("null as secondary_type_desc") != std::string::npos, !c.Xml);
+  }
+}
+
 // A snapshot written before indexes took their server's class still reads, and its indexes
 // keep the class the file names.
 TEST_F(TSQL2005LoadTest, ASnapshotOfOlderIndexClassesStillReads) {
