@@ -579,6 +579,9 @@ bool TSQL2005Load::LoadStatistics() {
       TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const std::string name = Str(2, TErrorState::esBad, "IndexName is Null in ");
       if (!current || current_table != table_id || current->IndexName() != name) {
+        // A statistic is of the class the owner's index list holds (the 2008 class or a later
+        // one from SQL Server 2008 on): a snapshot reads back only objects of a list's class,
+        // and the later classes add nothing a statistic would compare.
         auto statistic = NewItem<TSQL2005Index>(owner_indexes);
         statistic->ID = table_id;
         statistic->IndexID = Int(1, 0, TErrorState::esBad, "IndexID is Null in ");

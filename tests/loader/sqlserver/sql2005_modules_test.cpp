@@ -900,6 +900,38 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
 }
 
 
+// Statistics carry their owner's id; the schema load leaves them out when the comparison
+// ignores them, the data load never does.
+TEST_F(TSQL2005ModulesTest, StatisticsAreIgnoredOnlyByTheSchemaLoad) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  auto* table_options = dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions());
+  ASSERT_NE(table_options, nullptr);
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  {
+    std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o));
+    ASSERT_NE(loaded, nullptr);
+    auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+    auto* statistic = Find<TSQLIndex>(customers->Indexes(), "ST_Customers_NameStatus");
+    ASSERT_NE(statistic, nullptr);
+    EXPECT_NE(dynamic_cast<TSQL2008Index*>(statistic), nullptr);
+    EXPECT_EQ(statistic->ID, customers->ID());
+    EXPECT_EQ(Sent("Select s.object_id, s.stats_id").size(), 1u);
+  }
+  table_options->IgnoreStatistics = true;
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o), data_load);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Sent("Select s.object_id, s.stats_id").size(), data_load ? 1u : 0u);
+    auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+    EXPECT_EQ(Find<TSQLIndex>(customers->Indexes(), "ST_Customers_NameStatus") != nullptr,
+              data_load);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNone) {
   options.SetOptionsType(TOptionsType::otSSComp);
   options.TableOptions()->IgnoreFileGroups = false;
