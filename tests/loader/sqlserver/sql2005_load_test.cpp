@@ -1540,6 +1540,38 @@ namespace orv {
 namespace {
 
 // The auto-grid spatial kinds are geometry (3) and geography (4) indexes too.
+// A geometry index keeps its bounding box; a density that is none of LOW, MEDIUM and HIGH, or
+// none at all, is not set; a spatial index is neither unique nor clustered.
+TEST_F(TSQL2005LoadTest, AGeometryIndexKeepsItsBoxAndAnUnknownDensityIsNotSet) {
+  std::unique_ptr<TSchema> schema = Load(FixtureWith("Select tes.object_id", [](db::TFixtureEntry& E) {
+    db::TDbRow& row = E.Rows[0];
+    row[2] = db::TDbCell{false, "1"};
+    row[3] = db::TDbCell{false, "-10.5"};
+    row[4] = db::TDbCell{false, "-20"};
+    row[5] = db::TDbCell{false, "30"};
+    row[6] = db::TDbCell{false, "40.25"};
+    row[7] = db::TDbCell{false, "32"};
+    row[8] = db::TDbCell{true, ""};
+  }));
+  ASSERT_NE(schema, nullptr);
+  auto* docs = Find<TSQLTable>(schema->Tables(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+  ASSERT_NE(spatial, nullptr);
+  EXPECT_EQ(spatial->SpatialIndexType, TSpatialIndexType::siGeometry);
+  EXPECT_DOUBLE_EQ(spatial->BoxXMin, -10.5);
+  EXPECT_DOUBLE_EQ(spatial->BoxYMin, -20);
+  EXPECT_DOUBLE_EQ(spatial->BoxXMax, 30);
+  EXPECT_DOUBLE_EQ(spatial->BoxYMax, 40.25);
+  EXPECT_EQ(spatial->Lvl1Grid(), TGridLevel::glNotSet);
+  EXPECT_EQ(spatial->Lvl2Grid(), TGridLevel::glNotSet);
+  EXPECT_EQ(spatial->Lvl3Grid(), TGridLevel::glHigh);
+  EXPECT_FALSE(spatial->IsUnique);
+  EXPECT_FALSE(spatial->IsClustered);
+  EXPECT_FALSE(spatial->Statistic);
+  EXPECT_EQ(ColumnNames(spatial->Columns()), "Place");
+}
+
 TEST_F(TSQL2005LoadTest, AutoGridSpatialIndexesKeepTheirKind) {
   const std::pair<int, TSpatialIndexType> cases[] = {{1, TSpatialIndexType::siGeometry},
                                                      {3, TSpatialIndexType::siGeometry},
