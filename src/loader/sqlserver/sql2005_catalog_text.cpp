@@ -239,7 +239,8 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
 // 11 allow_page_locks, 12 is_disabled, 13 no_recompute, 14 data space name, 15 has_filter,
 // 16 filter_definition, 17 data_compression; sv19+: 18 optimize_for_sequential_key;
 // 19 xml index: secondary_type_desc, 20 primary xml index name; 21 hash bucket_count;
-// sv25/AZ12: 22 vector metric, 23 vector type; 24 partition_number; sv22+: 25 xml_compression.
+// sv25/AZ12: 22 vector metric, 23 vector type; 24 partition_number; sv22+: 25 xml_compression;
+// then is_system_named of the key constraint, by name.
 std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   const bool sv10 = In(C, VS::vs10AndLater);
   std::vector<std::string> l = {
@@ -263,6 +264,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back(sv10 ? ", par.partition_number" : ", null as partition_number");
   if (In(C, VS::vs22AndLater))
     l.push_back(", par.xml_compression");
+  // Whether the server named the key of a primary key or UNIQUE constraint; read by name.
+  l.push_back(", kc.is_system_named");
   l.insert(l.end(),
            {"From sys.indexes idx WITH (NOLOCK)",
             "Inner Join " + IndexObjectsCatalog(C) +
@@ -287,6 +290,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   if (In(C, VS::vs25AndAZ12))
     l.push_back("Left Join sys.vector_indexes vi WITH (NOLOCK) On idx.object_id = vi.object_id "
                 "And idx.index_id = vi.index_id");
+  l.push_back("Left Join sys.key_constraints kc WITH (NOLOCK) On idx.object_id = "
+              "kc.parent_object_id And idx.index_id = kc.unique_index_id");
   l.push_back("Where " + IndexOwnerTypes(C) + " And idx.index_id > 0 And idx.is_hypothetical = 0");
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));

@@ -326,6 +326,8 @@ bool TSQL2005Load::LoadIndexes() {
         return Int(Column, Current, TErrorState::esBad, fmt::format("{} is Null in {}", What, name));
       };
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
+      // A kind this loader does not know is told and left out: kept with the model's initial
+      // kind it would read as a primary key and be scripted as one.
       if (!kind) {
         AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
                  owner.GetName());
@@ -339,17 +341,31 @@ bool TSQL2005Load::LoadIndexes() {
                                                : std::make_unique<TSQL2008Constraint>();
         unique->ConstraintName = name;
         unique->ConstraintType = TConstraintType::ctUnique;
-        unique->ID = index_id;
+        // As every child of a table, the key carries the table's object id.
+        unique->ID = owner_id;
         unique->IsClustered = type == 1;
         unique->FillFactor = number(7, unique->FillFactor, "FillFactor");
         unique->PadIndex = flag(8, unique->PadIndex, "PadIndex");
         unique->Disabled = flag(12, unique->Disabled, "Disabled");
-        unique->NoRecompute = flag(13, unique->NoRecompute, "NoRecompute");
-        unique->AllowRowLocks = flag(10, unique->AllowRowLocks, "AllowRowLocks");
-        unique->AllowPageLocks = flag(11, unique->AllowPageLocks, "AllowPageLocks");
-        unique->IgnoreDupKey = flag(9, unique->IgnoreDupKey, "IgnoreDupKey");
         unique->ConstraintGroup = StorageGroup(14);
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+        // A key of a memory-optimized table lives with the table's rows, in no file group,
+        // and has no lock or statistics options.
+        const auto* memory_table = dynamic_cast<const TSQL2008Table*>(table);
+        if (memory_table && memory_table->IsMemoryOpt &&
+            InVersionSet(FVersion, TSQLVersionSet::vs14AndLater)) {
+          unique->ConstraintGroup.clear();
+          unique->DefaultFileGroup.clear();
+          unique->AllowRowLocks = false;
+          unique->AllowPageLocks = false;
+        } else {
+          unique->NoRecompute = flag(13, unique->NoRecompute, "NoRecompute");
+          unique->AllowRowLocks = flag(10, unique->AllowRowLocks, "AllowRowLocks");
+          unique->AllowPageLocks = flag(11, unique->AllowPageLocks, "AllowPageLocks");
+        }
+        unique->IgnoreDupKey = flag(9, unique->IgnoreDupKey, "IgnoreDupKey");
+        // A key the server named is written without a name of its own.
+        unique->SystemGeneratedName = query.FieldByNameAsBool("is_system_named", false);
         TKeyTarget& target = targets[IndexKey(table->ID(), index_id)];
         target = {unique.get(), nullptr, unique.get(), GraphTableOf(table)};
         if (auto* c2008 = dynamic_cast<TSQL2008Constraint*>(unique.get())) {

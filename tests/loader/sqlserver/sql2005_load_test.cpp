@@ -1236,6 +1236,59 @@ TEST_F(TSQL2005LoadTest, ColumnsAreOfTheirServersClassAndKeepOnlyTheirOwnCollati
   ExpectSnapshotRoundTrip(*loaded);
 }
 
+// A UNIQUE constraint carries its table's id, is clustered by its kind and knows whether the
+// server named it; one of a memory-optimized table lies in no file group and has no locks.
+TEST_F(TSQL2005LoadTest, UniqueConstraintsKnowTheirTableTheirKindAndWhoNamedThem) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select idx.object_id", [](db::TFixtureEntry& E) {
+    for (db::TDbRow& row : E.Rows)
+      if (row[2].Data == "UQ_Customers_Email") {
+        row[3] = db::TDbCell{false, "1"};
+        row.back() = db::TDbCell{false, "1"};
+      }
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* unique = Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email");
+  ASSERT_NE(unique, nullptr);
+  EXPECT_EQ(unique->ClassName(), "TSQL2008Constraint");
+  EXPECT_EQ(unique->ID, customers->ID());
+  EXPECT_TRUE(unique->IsClustered);
+  EXPECT_TRUE(unique->SystemGeneratedName);
+
+  // The memory-optimized Items table of the Azure catalog with a UNIQUE key on its column.
+  std::vector<db::TFixtureEntry> azure =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  for (db::TFixtureEntry& entry : azure)
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+      db::TDbRow key = entry.Rows[0];
+      key[1] = db::TDbCell{false, "3"};
+      key[2] = db::TDbCell{false, "UQ_Items"};
+      key[3] = db::TDbCell{false, "2"};
+      key[5] = db::TDbCell{false, "0"};
+      key[6] = db::TDbCell{false, "1"};
+      key[21] = db::TDbCell{true, ""};
+      entry.Rows.insert(entry.Rows.begin() + 1, key);
+    } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
+      db::TDbRow column = entry.Rows[0];
+      column[1] = db::TDbCell{false, "3"};
+      entry.Rows.insert(entry.Rows.begin() + 1, column);
+    }
+  info.SetDatabase("AppDb");
+  loaded = Load(std::move(azure));
+  ASSERT_NE(loaded, nullptr);
+  auto* items = Find<TSQLTable>(loaded->Tables(), "Items");
+  ASSERT_NE(items, nullptr);
+  auto* items_key = Find<TConstraint>(items->Constraints(), "UQ_Items");
+  ASSERT_NE(items_key, nullptr);
+  EXPECT_EQ(items_key->ConstraintGroup, "");
+  EXPECT_EQ(items_key->DefaultFileGroup, "");
+  EXPECT_FALSE(items_key->AllowRowLocks);
+  EXPECT_FALSE(items_key->AllowPageLocks);
+  EXPECT_FALSE(items_key->SystemGeneratedName);
+  EXPECT_EQ(ColumnNames(items_key->Columns()), "ItemID");
+}
+
 // The index statements read the system tables' indexes from the catalogs that hold them only
 // when system objects are loaded, and the first Azure generation is never asked for XML
 // indexes, which it lacks.
