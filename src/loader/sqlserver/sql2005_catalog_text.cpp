@@ -412,7 +412,9 @@ std::vector<std::string> JsonIndexOptionsStatement() {
 std::vector<std::string> JsonIndexPathsStatement() {
   return {"Select jp.object_id, jp.index_id, jp.path_id, jp.path",
           "From sys.json_index_paths jp WITH (NOLOCK)",
-          "Order By jp.object_id, jp.index_id, jp.path_id"};
+          // In path order, so that two databases declaring the same paths in another order
+          // compare alike.
+          "Order By jp.object_id, jp.index_id, jp.path"};
 }
 
 // 0 data_space_id, 1 name, 2 type, 3 is_default.

@@ -1102,6 +1102,10 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   auto* json = Find<TSQL2025Index>(docs->Indexes(), "JX_Docs_Meta");
   ASSERT_NE(json, nullptr);
   EXPECT_TRUE(json->Optimize_for_array_search);
+  // Its paths come in path order.
+  ASSERT_EQ(json->JSONPaths().Count(), 2);
+  EXPECT_EQ(json->JSONPaths().As<TSQLJSONPath>(0)->Path, "$.customer");
+  EXPECT_EQ(json->JSONPaths().As<TSQLJSONPath>(1)->Path, "$.items");
   // XML compression is read from 2022 on.
   auto* pxml = Find<TSQL2025Index>(docs->Indexes(), "PXML_Docs");
   ASSERT_NE(pxml, nullptr);
