@@ -1568,6 +1568,12 @@ TEST_F(TSQL2005LoadTest, ANullOptionOfAKeyOrIndexIsToldNamingIt) {
       {"Select chk.parent_object_id", 1, 5, "NotTrusted is Null in "},
       {"Select chk.parent_object_id", 1, 6, "NotReplicated is Null in "},
       {"Select s.object_id, s.stats_id", 2, 3, "NoRecompute is Null in "},
+      // The default constraints' and the stand-alone objects' texts end there.
+      {"Select dc.parent_object_id", 0, 3, "Column.DefaultName is Null in \n"},
+      {"Select dc.parent_object_id", 0, 4, "Column.DefaultValue is Null in \n"},
+      {"Select obj.object_id, obj.name", 0, 1, "Name is Null in \n"},
+      {"Select obj.object_id, obj.name", 0, 2, "Owner is Null in \n"},
+      {"Select obj.object_id, obj.name", 0, 4, "Definition is Null in \n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Alert);

@@ -1211,6 +1211,29 @@ TEST_F(TSQL2005ModulesTest, FamiliesReportEverySecondRowAndTheirCompletion) {
 namespace orv {
 namespace {
 
+// The default and rule family words leave their lists empty and the columns' default and rule
+// fields as the column load set them; the other family still loads and binds.
+TEST_F(TSQL2005ModulesTest, TheDefaultAndRuleWordsSkipOnlyTheirOwnFamily) {
+  for (const bool defaults : {true, false}) {
+    SCOPED_TRACE(defaults);
+    ObjectFilter = defaults ? "{Default}" : "{Rule}";
+    std::unique_ptr<TSchema> loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_EQ(schema.Defaults().Count(), defaults ? 0 : 1);
+    EXPECT_EQ(schema.Rules().Count(), defaults ? 1 : 0);
+    EXPECT_EQ(Sent("Select dc.parent_object_id").empty(), defaults);
+    auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+    ASSERT_NE(customers, nullptr);
+    auto* status = Find<TColumn>(customers->Columns(), "Status");
+    auto* score = Find<TColumn>(customers->Columns(), "Score");
+    ASSERT_TRUE(status && score);
+    EXPECT_EQ(status->GetDefaultName(), defaults ? "" : "DF_Customers_Status");
+    EXPECT_EQ(score->GetDefaultName(), defaults ? "" : "Zero]Def");
+    EXPECT_EQ(score->RuleName, defaults ? "R_Positive" : "");
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, EachFamilyTokenSkipsItsFamilyAndNoOther) {
   struct TCase {
     const char* Token;
