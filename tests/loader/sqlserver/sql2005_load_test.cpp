@@ -756,6 +756,48 @@ TEST_F(TSQL2005LoadTest, EachTableSideFamilyReportsItsOwnProgressAndACancelThere
   }
 }
 
+// The data spaces and the file tables report their progress; an unreadable data space list is
+// told and the load goes on without it, as it does after failed file tables; the file table
+// family word skips them alone.
+TEST_F(TSQL2005LoadTest, DataSpacesAndFileTablesReportTheirProgressAndTheirFailures) {
+  std::vector<std::string> seen;
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus&) { seen.push_back(Msg); };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  for (const char* text : {"Loading Data Spaces", "Loading File Tables"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end()) << text;
+
+  const struct {
+    const char* Prefix;
+    const char* Family;
+  } failures[] = {{"select\ndata_space_id", "File Data Spaces"},
+                  {"select\nft.object_id", "File Tables"}};
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.Family);
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(f.Prefix, [](db::TFixtureEntry& E) {
+      E.Rows.clear();
+      E.Error = db::TDbErrorInfo{};
+      E.Error->Message = "permission denied";
+    }));
+    ASSERT_NE(loaded, nullptr) << "the load goes on";
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts()).find(std::string("Within:") + f.Family),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_NE(loaded->Tables().Count(), 0);
+  }
+
+  ObjectFilter = "\"{File Table}\"";
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQL2012Schema&>(*loaded).FileTables().Count(), 0);
+  EXPECT_TRUE(Sent("select\nft.object_id").empty());
+  EXPECT_NE(dynamic_cast<TSQL2019Schema&>(*loaded).FileSpaces().Count(), 0);
+}
+
 TEST_F(TSQL2005LoadTest, ColumnsNameThePartitioningColumnAndDropTheTextGroupOfTablesWithoutLobs) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
