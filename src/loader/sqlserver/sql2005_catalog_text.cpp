@@ -470,10 +470,11 @@ std::vector<std::string> ForeignKeysStatement(const TSQLCatalogContext& C) {
       "Inner Join sys.objects rt WITH (NOLOCK) On fk.referenced_object_id = rt.object_id",
       "Inner Join sys.schemas rs WITH (NOLOCK) On rt.schema_id = rs.schema_id",
       "Left Join sys.indexes ki WITH (NOLOCK) On fk.referenced_object_id = ki.object_id And "
-      "fk.key_index_id = ki.index_id",
-      "Where fk.is_ms_shipped = 0 Or fk.is_ms_shipped is null"};
-  if (!C.ObjectFilter.empty())
-    l.push_back(C.ObjectFilter);
+      "fk.key_index_id = ki.index_id"};
+  // The keys of objects shipped with the server are read with those objects only.
+  if (!C.LoadSystemObjects)
+    l.push_back("Where fk.is_ms_shipped = 0 Or fk.is_ms_shipped is null");
+  // No object filter of its own: a key is read when both its tables were.
   l.push_back("Order By fk.parent_object_id, fk.object_id");
   return l;
 }

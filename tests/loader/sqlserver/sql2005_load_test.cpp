@@ -1335,10 +1335,10 @@ TEST_F(TSQL2005LoadTest, UniqueConstraintsKnowTheirTableTheirKindAndWhoNamedThem
   EXPECT_EQ(ColumnNames(items_key->Columns()), "ItemID");
 }
 
-// The index statements read the system tables' indexes from the catalogs that hold them only
-// when system objects are loaded, and the first Azure generation is never asked for XML
-// indexes, which it lacks.
-TEST(TSQL2005IndexStatements, SystemTablesAndXmlIndexesAreAskedForOnlyWhereTheyExist) {
+// The index and foreign key statements read the keys of system objects only when system
+// objects are loaded, from the catalogs that hold them, and the first Azure generation is
+// never asked for XML indexes, which it lacks.
+TEST(TSQL2005IndexStatements, SystemObjectsKeysAndXmlIndexesAreAskedForOnlyWhereTheyExist) {
   const struct {
     TSQLServerVersion Version;
     bool LoadSystem;
@@ -1370,6 +1370,10 @@ TEST(TSQL2005IndexStatements, SystemTablesAndXmlIndexesAreAskedForOnlyWhereTheyE
     EXPECT_NE(columns.find(c.Columns), std::string::npos) << columns;
     EXPECT_EQ(indexes.find("sys.xml_indexes") != std::string::npos, c.Xml) << indexes;
     EXPECT_EQ(indexes.find("null as secondary_type_desc") != std::string::npos, !c.Xml);
+    // The foreign keys of shipped objects come with those objects.
+    EXPECT_EQ(JoinCatalogLines(ForeignKeysStatement(context)).find("is_ms_shipped") ==
+                  std::string::npos,
+              c.LoadSystem);
   }
 }
 
