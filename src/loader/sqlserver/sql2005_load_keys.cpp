@@ -705,8 +705,11 @@ bool TSQL2005Load::LoadFullTextIndexes() {
       auto* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), Int(0, 0)));
       if (!table && !view)
         continue;
-      std::unique_ptr<TSQLFullTextIndex> index =
-          table ? NewItem<TSQLFullTextIndex>(table->FullTextIndexes()) : NewFullTextIndex(FVersion);
+      // The server version's class, so that a later server's stoplist, file group and search
+      // property list are kept, unless the table's list holds a more particular kind of it.
+      std::unique_ptr<TSQLFullTextIndex> index = NewFullTextIndex(FVersion);
+      if (table && table->FullTextIndexes().StoreClass().InheritsFrom(index->ClassType()))
+        index = NewItem<TSQLFullTextIndex>(table->FullTextIndexes());
       index->Catalog = Str(1, TErrorState::esBad, "Catalog Name is Null for Catalog");
       index->UniqueIndex = Str(2, TErrorState::esBad,
                                fmt::format("Catalog Unique Index is Null for Catalog Name {}",
@@ -746,7 +749,7 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         column->ColName = Str(1, TErrorState::esBad, "ColName is Null in ");
         column->Catalog = found->second->Catalog;
         column->TypeCol = IsNull(2) ? std::string() : Str(2);
-        column->Language = Int(3, 1033);
+        column->Language = Int(3, 0);
         column->Semantics = Bool(4);
         found->second->FullTextColumns().Add(std::move(column));
       }

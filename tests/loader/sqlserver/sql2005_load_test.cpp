@@ -1335,6 +1335,38 @@ TEST_F(TSQL2005LoadTest, UniqueConstraintsKnowTheirTableTheirKindAndWhoNamedThem
   EXPECT_EQ(ColumnNames(items_key->Columns()), "ItemID");
 }
 
+// A full-text index of the second Azure generation is of the 2012 class, with its search
+// property list, though an Azure table's list was made for the 2008 class.
+TEST_F(TSQL2005LoadTest, AnAzureFullTextIndexKeepsItsSearchPropertyList) {
+  std::vector<db::TFixtureEntry> azure =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  for (db::TFixtureEntry& entry : azure)
+    if (entry.Sql.rfind("Select fti.object_id", 0) == 0)
+      entry.Rows.push_back({db::TDbCell{false, "202"}, db::TDbCell{false, "ftApp"},
+                            db::TDbCell{false, "PK_Embeddings"}, db::TDbCell{false, "1"},
+                            db::TDbCell{false, "A"}, db::TDbCell{true, ""}, db::TDbCell{true, ""},
+                            db::TDbCell{true, ""}, db::TDbCell{false, "DocProps"}});
+    else if (entry.Sql.rfind("Select icols.object_id", 0) == 0)
+      entry.Rows.push_back({db::TDbCell{false, "202"}, db::TDbCell{false, "Vec"},
+                            db::TDbCell{true, ""}, db::TDbCell{true, ""},
+                            db::TDbCell{false, "1"}});
+  info.SetDatabase("AppDb");
+  std::unique_ptr<TSchema> loaded = Load(std::move(azure));
+  ASSERT_NE(loaded, nullptr);
+  auto* embeddings = Find<TSQLTable>(loaded->Tables(), "Embeddings");
+  ASSERT_NE(embeddings, nullptr);
+  ASSERT_EQ(embeddings->FullTextIndexes().Count(), 1);
+  auto* index = dynamic_cast<TSQL2012FullTextIndex*>(embeddings->FullTextIndexes()[0]);
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->SearchPropertyList, "DocProps");
+  EXPECT_TRUE(index->StopListOff);
+  auto* column = dynamic_cast<TSQLFullTextColumn*>(index->FullTextColumns()[0]);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->Language, 0) << "no language read";
+  EXPECT_TRUE(column->Semantics);
+  ExpectSnapshotRoundTrip(*loaded);
+}
+
 // The index and foreign key statements read the keys of system objects only when system
 // objects are loaded, from the catalogs that hold them, and the first Azure generation is
 // never asked for XML indexes, which it lacks.
