@@ -711,6 +711,36 @@ TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColu
   EXPECT_THAT(alerts, HasSubstr("ExecuteAs is Null in clrDdlAudit"));
 }
 
+// A failing routine, parameter or result column query fails the CLR family with its label; a
+// database without CLR routines asks for no parameters or columns.
+TEST_F(TSQL2005ModulesTest, TheClrRoutinesFailWithTheirLabelAndAskNoMoreWithoutRoutines) {
+  for (const char* prefix :
+       {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date, f.type",
+        "Select f.object_id, p.name", "Select f.object_id, c.name"}) {
+    SCOPED_TRACE(prefix);
+    Connection = Connect(FixtureWith(prefix, [](db::TFixtureEntry& E) {
+      E.Rows.clear();
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+                HasSubstr("Within:CLR Functions - Invalid object name"));
+  }
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select f.object_id, f.name, s.name as owner,\ndp.name as principal, "
+                       "f.modify_date, f.type",
+                       [](db::TFixtureEntry& E) { E.Rows.clear(); }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(Sent("Select f.object_id, p.name").empty());
+  EXPECT_TRUE(Sent("Select f.object_id, c.name").empty());
+  EXPECT_EQ(Find<TSQLStoredProcedure>(dynamic_cast<TSQLSvrSchema&>(*loaded).Procedures(), "clr_Export"),
+            nullptr);
+}
+
 TEST_F(TSQL2005ModulesTest, CatalogsDiagramsAndReferencesLoad) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
