@@ -451,6 +451,27 @@ TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
   EXPECT_THAT(alerts, Not(HasSubstr("usp_GetCustomer was renamed")));
 }
 
+// An unreadable modified date of a user, a login or a role leaves the principal loaded
+// without it, as every other family does.
+TEST_F(TSQL2005ModulesTest, APrincipalWithAnUnreadableDateStaysLoaded) {
+  const struct {
+    const char* Prefix;
+    int Row;
+  } cases[] = {{"Select u.principal_id", 4}, {"Select l.principal_id", 1}, {"Select r.principal_id", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Prefix);
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(c.Prefix, [&](db::TFixtureEntry& E) {
+      E.Rows[c.Row][3] = db::TDbCell{false, "not a date"};
+    }));
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    auto* app = Find<TSQL2005User>(schema.Users(), "app_user");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->Login()->GetName(), "app_login");
+    EXPECT_NE(Find<TSQL2005Role>(schema.Roles(), "AppReader"), nullptr);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
