@@ -805,6 +805,50 @@ TEST_F(TSQL2005ModulesTest, CatalogsDiagramsAndReferencesLoad) {
                                                  std::pair{603, 201}));
 }
 
+// Diagrams are not asked for when the comparison ignores them, and a database without the
+// diagram table has none; a failing catalog statement fails the load with its label.
+TEST_F(TSQL2005ModulesTest, DiagramsFollowTheirOptionAndTableAndCatalogsFailWithTheirLabel) {
+  const std::string probe = "Select Count(*) From sys.all_objects o WITH (NOLOCK) Where o.name";
+  {
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(probe, [](db::TFixtureEntry& E) {
+      E.Rows = {{db::TDbCell{false, "0"}}};
+    }));
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_FALSE(schema.HasSysDiagrams);
+    EXPECT_TRUE(schema.Diagrams().Empty());
+    EXPECT_TRUE(Sent("Select sd.diagram_id").empty());
+  }
+  Connection = Connect(FixtureWith("Select fc.fulltext_catalog_id", [](db::TFixtureEntry& E) {
+    E.Rows.clear();
+    E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Catalogs - Invalid object name"));
+  EXPECT_TRUE(Sent("Select tbl.object_id").empty()) << "no table is loaded after it";
+
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.CompareOptions());
+  ASSERT_NE(compare, nullptr);
+  for (const bool ignored : {true, false}) {
+    SCOPED_TRACE(ignored);
+    compare->IgnoreDiagramProperties = ignored;
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = ignored;
+    std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o));
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_EQ(Sent(probe).empty(), ignored);
+    EXPECT_EQ(schema.Diagrams().Empty(), ignored);
+    EXPECT_EQ(schema.HasSysDiagrams, !ignored);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, UnreadableDiagramsAreAnAlertAndTheLoadGoesOn) {
   std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select sd.diagram_id", [](db::TFixtureEntry& E) {
     E.Error = db::TDbErrorInfo{"The SELECT permission was denied on sysdiagrams", "42000", 229};
