@@ -867,10 +867,13 @@ TEST_F(DCEngineTest, TheFreeSpaceCheckAsksForWhatTheResultFilesWillTake) {
 TEST_F(DCEngineTest, ResultFilesThatCannotBeFinishedFailTheTable) {
   struct TCase {
     platform::TSafeWriteStep Step;
+    int Skip;
     const char* Expected;
   } cases[] = {
-      {platform::TSafeWriteStep::swsSync, "Data Stream could not be finalized. Please check system space.  - "},
-      {platform::TSafeWriteStep::swsClose, "Data Stream could not be finalized. Please check system space.  - "},
+      {platform::TSafeWriteStep::swsSync, 0, "Data Stream could not be finalized. Please check system space.  - "},
+      {platform::TSafeWriteStep::swsClose, 0, "Data Stream could not be finalized. Please check system space.  - "},
+      // The header's last write: the files were made and filled, the counts never reached them.
+      {platform::TSafeWriteStep::swsWrite, 3, "Header data write failed for T|Write error "},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Expected);
@@ -886,7 +889,7 @@ TEST_F(DCEngineTest, ResultFilesThatCannotBeFinishedFailTheTable) {
     target->SetRows("T", IdName({{1, "a"}}));
     engine.SetSrcReader(std::move(source));
     engine.SetTgtReader(std::move(target));
-    platform::InjectSafeWriteFault(platform::TSafeWriteFault{c.Step, EDQUOT, 0});
+    platform::InjectSafeWriteFault(platform::TSafeWriteFault{c.Step, EDQUOT, c.Skip});
     const bool compared = engine.Compare();
     platform::InjectSafeWriteFault(std::nullopt);
     EXPECT_FALSE(compared) << "a lost result never reads as compared";

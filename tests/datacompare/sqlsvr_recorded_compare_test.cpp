@@ -145,6 +145,14 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
                                   "   IF (@@TRANCOUNT > 0)\r\n      COMMIT TRANSACTION\r\n   PRINT N'Finished "
                                   "deleted 1 rows from dbo.Ord ]x'\r\nEND\r\nGO\r\n"},
       {"the timing table", "CREATE TABLE #SQLLarchDataScriptBench (StartTime DATETIME NOT NULL)\r\n"},
+      {"the elapsed time as h:mm:ss.mmm",
+       "      SET @SQLLarchDataScriptElapsedMs = DATEDIFF(ms, @SQLLarchDataScriptStartTime, GETDATE())\r\n"
+       "      SET @SQLLarchDataScriptElapsedText = CAST(@SQLLarchDataScriptElapsedMs / 3600000 AS VARCHAR(10)) + ':' +\r\n"
+       "         RIGHT('00' + CAST((@SQLLarchDataScriptElapsedMs / 60000) % 60 AS VARCHAR(2)), 2) + ':' +\r\n"
+       "         RIGHT('00' + CAST((@SQLLarchDataScriptElapsedMs / 1000) % 60 AS VARCHAR(2)), 2) + '.' +\r\n"
+       "         RIGHT('000' + CAST(@SQLLarchDataScriptElapsedMs % 1000 AS VARCHAR(3)), 3)\r\n"
+       "      PRINT N'Data Update elapsed time: ' + @SQLLarchDataScriptElapsedText\r\n"
+       "   END\r\n   DROP TABLE #SQLLarchDataScriptBench\r\nEND\r\nGO\r\n"},
   };
   for (const auto& golden : kGolden) {
     SCOPED_TRACE(golden.Why);

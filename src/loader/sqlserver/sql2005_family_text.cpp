@@ -227,4 +227,23 @@ std::string StripOuterParentheses(const std::string& Text) {
 
 std::string BracketName(const std::string& Name) { return QuoteSQLServerName(Name); }
 
+std::string PlanGuideDefinition(const TPlanGuideText& Guide) {
+  const auto literal = [](const std::string& Text) {
+    return Text.empty() ? std::string("NULL")
+                        : "N" + Utility::Helper::SQLStringLiteral(Text, true);
+  };
+  std::string text = "EXEC sp_create_plan_guide\r\n";
+  text += "    @name = " + literal(Guide.Name) + ",\r\n";
+  text += "    @stmt = " + literal(Guide.Statement) + ",\r\n";
+  text += "    @type = " + literal(Guide.Type) + ",\r\n";
+  text += "    @module_or_batch = " + literal(Guide.ModuleOrBatch) + ",\r\n";
+  text += "    @params = " + literal(Guide.Parameters) + ",\r\n";
+  text += "    @hints = " + literal(Guide.Hints);
+  // A guide is created enabled: a disabled one is switched off at once.
+  if (Guide.Disabled)
+    text += "\r\nEXEC sp_control_plan_guide N'DISABLE', " + literal(Guide.Name);
+  return text;
+}
+
 } // namespace orv
+

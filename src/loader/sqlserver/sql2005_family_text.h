@@ -1,7 +1,8 @@
 #pragma once
 // Texts the database-level families of the SQL Server 2005+ loader make from catalog values:
 // the laid-out content of an XML schema collection, partition boundary literals, predicate
-// texts without their outer parentheses and bracketed scope names.
+// texts without their outer parentheses, bracketed scope names and the statement that
+// creates a plan guide.
 
 #include <optional>
 #include <string>
@@ -26,5 +27,22 @@ std::string StripOuterParentheses(const std::string& Text);
 
 /// Name in square brackets, each "]" inside doubled.
 std::string BracketName(const std::string& Name);
+
+/// What a plan guide is made of, as the catalog gives it.
+struct TPlanGuideText {
+  std::string Name;
+  std::string Statement;
+  /// "OBJECT", "SQL" or "TEMPLATE".
+  std::string Type;
+  /// The module of an OBJECT guide, or the batch of a SQL guide; empty for none.
+  std::string ModuleOrBatch;
+  std::string Parameters;
+  std::string Hints;
+  bool Disabled = false;
+};
+
+/// The sp_create_plan_guide call that makes the guide again, and the sp_control_plan_guide
+/// call that disables it when it is disabled. Empty texts are passed as NULL.
+std::string PlanGuideDefinition(const TPlanGuideText& Guide);
 
 } // namespace orv

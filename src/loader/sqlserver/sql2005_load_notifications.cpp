@@ -15,6 +15,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace orv {
 
 namespace {
@@ -79,10 +84,26 @@ bool TSQL2005Load::LoadEventNotifications() {
     FConnect->FQ()->Close();
     OpenLines(EventNotificationsStatement(ObjFilter("en.name", "dp.name", "eventnotification")));
     TGeneralQuery& query = *FConnect->FQ();
+    // The catalog gives one row per event type of a notification. SQL Server takes one
+    // notification of a name in its scope, created FOR all its events: a notification per
+    // row would script a second CREATE of the same name, which fails (or, guarded, is skipped
+    // and loses its events). The rows of one object id are one notification, its events
+    // listed in name order so that two loads of the same notification compare alike.
+    std::map<int32_t, std::pair<TEventNotification*, std::vector<std::string>>> by_id;
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Event Notifications", counter)) {
         result = false;
         break;
+      }
+      if (const auto known = by_id.find(Int(0, 0)); known != by_id.end()) {
+        auto& [loaded, events] = known->second;
+        events.push_back(Str(10, TErrorState::esBad,
+                             fmt::format("Event Type is Null in {}", loaded->GetName())));
+        std::sort(events.begin(), events.end());
+        loaded->EventType.clear();
+        for (const std::string& event : events)
+          loaded->EventType += (loaded->EventType.empty() ? "" : ", ") + event;
+        continue;
       }
       auto notification = std::make_unique<TEventNotification>();
       notification->SetID(Int(0, 0));
@@ -111,6 +132,7 @@ bool TSQL2005Load::LoadEventNotifications() {
           Str(10, TErrorState::esBad, fmt::format("Event Type is Null in {}", name));
       notification->CurrentDatabase = notification->BrokerInstance == broker;
       notification->SetDefinition({});
+      by_id[notification->ID()] = {notification.get(), {notification->EventType}};
       SqlSchema().EventNotifications().Add(std::move(notification));
     }
     query.Close();
@@ -252,7 +274,23 @@ bool TSQL2005Load::LoadPlanGuides() {
       if (!IsNull(9))
         guide->ScopeObject = IsNull(10) ? BracketName(Str(9))
                                         : BracketName(Str(10)) + "." + BracketName(Str(9));
-      guide->SetDefinition({});
+      // The writer scripts a plan guide by its definition; an empty one would leave a guide
+      // of the source out of the script with nothing to say so. The definition is the call
+      // that makes the guide from what the catalog holds.
+      TPlanGuideText text;
+      text.Name = name;
+      text.Statement = guide->Query;
+      text.Type = guide->ScopeType == TScopeType::stObject ? "OBJECT"
+                  : guide->ScopeType == TScopeType::stSQL  ? "SQL"
+                                                           : "TEMPLATE";
+      if (guide->ScopeType == TScopeType::stObject)
+        text.ModuleOrBatch = guide->ScopeObject;
+      else if (guide->ScopeType == TScopeType::stSQL)
+        text.ModuleOrBatch = guide->ScopeBatch;
+      text.Parameters = guide->Parameters;
+      text.Hints = guide->Hints;
+      text.Disabled = guide->Disabled;
+      guide->SetDefinition(PlanGuideDefinition(text));
       SqlSchema().PlanGuides().Add(std::move(guide));
     }
     query.Close();

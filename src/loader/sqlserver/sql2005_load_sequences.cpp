@@ -96,6 +96,8 @@ bool TSQL2005Load::LoadSecurityPolicies() {
       }
       ++counter;
       const int32_t id = Int(0, 0);
+      // A policy's rows share its object id. Grouping by name alone would merge two policies
+      // of the same name in two schemas into one, and the script would lose one of them.
       if (!policy || policy->ID() != id) {
         auto owned = std::make_unique<TSQLSecurityPolicy>();
         owned->SetID(id);

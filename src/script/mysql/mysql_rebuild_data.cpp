@@ -120,8 +120,11 @@ bool TMySQL_MakeScriptEngine::BuildTransferCast(TColumn& New, TColumn& Old) {
   const std::string table = New.InTable ? New.InTable->DisplayName() : std::string();
   const std::string quoted = QuoteName(Old.ColName);
   New.TargetName = quoted;
+  // The warning stands where values can be lost: a column made narrower, never one made wider
+  // (which keeps every value). A decimal's new precision is cast to as DECIMAL(p,s): the
+  // server takes no other type name in CAST.
   const auto narrowed = [&] {
-    FScripter->AddAlert(TErrorState::esBad, "Change of precision ",
+    FScripter->AddAlert(TErrorState::esFatal, "Change of precision ",
                         fmt::format("Recreating {}, \"{}\" has a change of precision and any data "
                                     "may be truncated, lost or the script may fail.",
                                     table, New.ColName),

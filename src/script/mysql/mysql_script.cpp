@@ -139,6 +139,7 @@ void TMySQLScript::DoShowPrint(const std::string& PrintText, bool ItsADrop) {
   if (!ShowPrint)
     return;
   AddStr("\r\n", TEOC::teNo);
+  // The text is a literal of its own: a name with a quote must not end it early.
   std::string text = ItsADrop ? PrintText
                      : AsAlter ? "Altering " + PrintText
                                : "Creating " + PrintText;

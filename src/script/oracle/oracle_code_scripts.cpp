@@ -82,6 +82,8 @@ std::string TOracleViewScript::DescribeName(int Style) {
     return text + "AS" + kLF;
   }
   case 1: return fmt::format("ALTER VIEW {} AS ", name);
+  // No IF EXISTS in the drop heads of these writers: Oracle before 23 refuses it, and the
+  // engine drops only what the target was read to hold.
   case 2: return fmt::format("DROP VIEW {}", name);
   default: return {};
   }
@@ -341,6 +343,8 @@ bool TOracleTriggerScript::DescribeDrop(TBasicObject*) {
 
 // ---- Materialized view ---------------------------------------------------------------------
 
+// The method with its mode, in the create and in the alter: a method alone would leave the
+// view ON DEMAND where the source refreshes ON COMMIT, and a changed mode would go unwritten.
 static std::string RefreshClause(const TOracleMaterializedView& View) {
   if (View.RefreshMethod == TRefreshMethod::rmOff || View.RefreshMode == TRefreshMode::rmNever)
     return "NEVER REFRESH";
@@ -364,9 +368,10 @@ std::string TOracleMaterialViewScript::DescribeName(int Style) {
       text += std::string("ON PREBUILT TABLE") + kLF;
     if (view->NoUseIndex)
       text += std::string("USING NO INDEX") + kLF;
+    // Oracle reads FOR UPDATE after the refresh clause, never before it.
+    text += RefreshClause(*view) + kLF;
     if (view->Updatable)
       text += std::string("FOR UPDATE") + kLF;
-    text += RefreshClause(*view) + kLF;
     if (view->RewriteEnabled)
       text += std::string("ENABLE QUERY REWRITE") + kLF;
     return text + "AS ";
@@ -432,7 +437,12 @@ bool TOracleMaterialViewScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
 
 // ---- Synonym -------------------------------------------------------------------------------
 
-static bool IsPublic(const TBaseObject& Object) { return UpperCaseAscii(Object.GetOwner()) == "PUBLIC"; }
+// The loader keeps owners as Oracle would name them, so the owner of a public synonym, a
+// reserved word, arrives quoted ("PUBLIC").
+static bool IsPublic(const TBaseObject& Object) {
+  const std::string owner = OraTrim(Object.GetOwner());
+  return UpperCaseAscii(owner) == "PUBLIC" || owner == "\"PUBLIC\"";
+}
 
 // The parts of a SQL Server name as written ([a].[b] or a.b, "]]" inside brackets); nothing when
 // the text is no such name.

@@ -105,6 +105,8 @@ std::string TOracleColumnScript::Collate(bool ForceAll) const {
   return {};
 }
 
+// Collation goes before the default (Collate) and an identity column takes Oracle's identity
+// clause in DescribeDefault: Oracle reads no COLLATE after NOT NULL and has no "AS INCREMENT".
 std::string TOracleColumnScript::DescribeAdditional(bool IgnoreNull, bool) {
   const auto* column = dynamic_cast<const TColumn*>(GetScriptObject());
   if (!column || IgnoreNull)
@@ -283,7 +285,9 @@ void TOracleColumnScript::DescribeLob() {
   case TLobCacheMode::lcmNo: text += " NOCACHE"; break;
   case TLobCacheMode::lcmCacheReads: text += " CACHE READS"; break;
   }
-  if (modern) {
+  // Compression, deduplication and encryption are SecureFiles options: Oracle refuses them on
+  // a BasicFiles LOB.
+  if (modern && lob.SecureFile) {
     if (WantsCompression())
       switch (lob.Compression) {
       case TLobCompression::lcLow: text += " COMPRESS LOW"; break;

@@ -9,6 +9,8 @@
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_security.h"
 #include "model/routines.h"
+#include "model/table.h"
+#include "model/definitions.h"
 #include "model/trigger.h"
 #include "model/view.h"
 #include "project/ora_options.h"
@@ -18,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace orv {
 
@@ -108,11 +111,12 @@ static std::string Grantee(const TOracleScript& Writer, const std::string& User)
 }
 
 /// The privilege, column list and ON part of a grant or revoke.
-static std::string GrantObjectPart(const TOracleScript& Writer, const TPermission& Permission) {
+static std::string GrantObjectPart(const TOracleScript& Writer, const TPermission& Permission,
+                                   bool WithColumn = true) {
   std::string text = Permission.ActionName + " ";
   if (IsSystemPrivilege(Permission))
     return text;
-  if (!Permission.Column.empty())
+  if (WithColumn && !Permission.Column.empty())
     text += "(" + Writer.Ident(Permission.Column) + ") ";
   text += "ON ";
   const auto* oracle = dynamic_cast<const TOraclePermission*>(&Permission);
@@ -165,6 +169,33 @@ bool TOracleScript::DescribePermissions(const TBaseList* PropList) {
   return true;
 }
 
+/// The grants the source gives of Revoked's privilege to its grantee on the object Revoked
+/// names (found through the owner map), on any column or on the whole object.
+static std::vector<TPermission*> SourceGrantsLike(const TOracleScript& Writer, TSchema* Source,
+                                                  const TOraclePermission& Revoked) {
+  std::vector<TPermission*> grants;
+  const auto* schema = dynamic_cast<const TBaseSchema*>(Source);
+  if (!schema)
+    return grants;
+  const auto take = [&](const TBaseObject& Object, const TBaseList& Permissions) {
+    if (Object.GetName() != Revoked.Name ||
+        !SameText(Writer.MapName(Object.GetOwner(), true), Revoked.Owner))
+      return;
+    for (TObject* item : Permissions)
+      if (auto* grant = dynamic_cast<TPermission*>(item);
+          grant && grant->ProtectType != 206 && SameText(grant->ActionName, Revoked.ActionName) &&
+          SameText(grant->User, Revoked.User))
+        grants.push_back(grant);
+  };
+  for (const TObject* item : schema->Tables())
+    if (const auto* table = dynamic_cast<const TBaseTable*>(item))
+      take(*table, table->Permissions());
+  for (const TObject* item : schema->Views())
+    if (const auto* view = dynamic_cast<const TComplexDefinition*>(item))
+      take(*view, view->Permissions());
+  return grants;
+}
+
 bool TOracleScript::DescribeDropPermission(TPermission* PItem) {
   if (!PItem)
     return false;
@@ -172,6 +203,19 @@ bool TOracleScript::DescribeDropPermission(TPermission* PItem) {
     return true; // no denial was ever written, so there is nothing to take back
   if (IsObjectPrivilegeWithoutObject(*PItem))
     return true; // nor was a grant that names no object
+  if (const auto* oracle = dynamic_cast<const TOraclePermission*>(PItem);
+      oracle && !PItem->Column.empty() && !IsSystemPrivilege(*PItem)) {
+    // Oracle revokes a column privilege only from the whole object (ORA-01750): the privilege
+    // goes, and the grants of it that the source keeps for the grantee are given again.
+    std::string text =
+        "\n-- Revoke Permissions\nREVOKE " + GrantObjectPart(*this, *PItem, /*WithColumn=*/false);
+    if (!PItem->User.empty())
+      text += "FROM " + Grantee(*this, PItem->User) + " CASCADE CONSTRAINTS";
+    AddStr(text, TEOC::teSemi);
+    for (TPermission* grant : SourceGrantsLike(*this, FSchema, *oracle))
+      DescribePermission(grant);
+    return true;
+  }
   std::string text = "\n-- Revoke Permissions\nREVOKE " + GrantObjectPart(*this, *PItem);
   if (!PItem->User.empty()) {
     text += "FROM " + Grantee(*this, PItem->User);

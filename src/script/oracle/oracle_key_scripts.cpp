@@ -97,16 +97,18 @@ std::string TOracleScript::UsingIndexAttributes(const TOracleConstraint& Constra
       text += index->Compressed ? fmt::format(" COMPRESS {}", index->CompressionKey)
                                 : std::string(" NOCOMPRESS");
   }
-  if (Constraint.Rely && GenScriptMode != TGenScriptMode::gsmScripter)
-    text += " RELY";
-  if (Constraint.Disabled)
-    text += " DISABLE";
+  // The tablespace belongs to USING INDEX: after RELY or DISABLE Oracle reads the constraint's
+  // state, where a TABLESPACE is refused.
   if (OraCompare() && !IgnoresTablespaces() && index && !index->GetIndexGroup().empty()) {
     const std::string group = GenScriptMode == TGenScriptMode::gsmScripter
                                   ? DefaultScriptTablespace(index->OwnerOwner, index->GetIndexGroup())
                                   : index->GetIndexGroup();
     text += " TABLESPACE " + Tablespace(group);
   }
+  if (Constraint.Rely && GenScriptMode != TGenScriptMode::gsmScripter)
+    text += " RELY";
+  if (Constraint.Disabled)
+    text += " DISABLE";
   return text;
 }
 
@@ -440,23 +442,25 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
   const auto* index = dynamic_cast<const TOracleIndex*>(IItem);
   std::string attrs;
   const TIndexType kind = IItem->IndexType;
+  // A domain or spatial index takes INDEXTYPE IS in place of the index attributes: Oracle reads
+  // no physical, compression, logging, storage or tablespace clause beside it (its own settings
+  // are in PARAMETERS), and of partitioning only LOCAL, before PARAMETERS.
+  const bool by_indextype = kind == TIndexType::itDomain || kind == TIndexType::itSpatial;
   if (kind == TIndexType::itReverse || kind == TIndexType::itFunctionReverse)
     attrs += " REVERSE";
-  if (index && index->Unusable)
-    attrs += " UNUSABLE";
-  if (IItem->Disabled)
-    attrs += " DISABLE";
-  if (kind == TIndexType::itDomain && index) {
-    attrs += " INDEXTYPE IS " +
-             (index->DomainOwner.empty() ? std::string()
-                                         : MapOwner(index->DomainOwner, true, false, false)) +
-             QName(index->DomainName, false);
-    if (!index->DomainParams.empty())
+  if (by_indextype) {
+    if (kind == TIndexType::itDomain && index)
+      attrs += " INDEXTYPE IS " +
+               (index->DomainOwner.empty() ? std::string()
+                                           : MapOwner(index->DomainOwner, true, false, false)) +
+               QName(index->DomainName, false);
+    else
+      attrs += " INDEXTYPE IS MDSYS.SPATIAL_INDEX";
+    if (index && index->Partitioned && index->PartitionLocal && !IgnoresTablespaces())
+      attrs += " LOCAL";
+    if (kind == TIndexType::itDomain && index && !index->DomainParams.empty())
       attrs += fmt::format(" PARAMETERS ('{}')", OraLiteralBody(index->DomainParams));
-  } else if (kind == TIndexType::itSpatial) {
-    attrs += " INDEXTYPE IS MDSYS.SPATIAL_INDEX";
-  }
-  if (kind != TIndexType::itDomain && index) {
+  } else if (index) {
     if (Want_Attribute(2)) {
       attrs += fmt::format(" PCTFREE {} ", index->PCTFree);
       if (index->IniTrans > 0)
@@ -473,15 +477,27 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
     if (const std::string storage = DescribeStorage(index, nullptr); !storage.empty())
       attrs += kLF + storage;
   }
-  const std::string partitions = index ? IndexPartitionClause(*index, Parent) : std::string();
+  const std::string partitions =
+      index && !by_indextype ? IndexPartitionClause(*index, Parent) : std::string();
   attrs += partitions;
-  if (partitions.empty() && IItem->InTableView && Want_Attribute(1) &&
+  if (!by_indextype && partitions.empty() && IItem->InTableView && Want_Attribute(1) &&
       !IItem->GetIndexGroup().empty()) {
     const std::string group = GenScriptMode == TGenScriptMode::gsmScripter
                                   ? DefaultScriptTablespace(IItem->InTableView->GetOwner(),
                                                             IItem->GetIndexGroup())
                                   : IItem->GetIndexGroup();
     attrs += kLF + ISpaces() + "TABLESPACE " + Tablespace(group);
+  }
+  // UNUSABLE closes CREATE INDEX, after every index property. CREATE INDEX has no DISABLE
+  // (Oracle disables only a function-based index, by ALTER INDEX): an index disabled where it
+  // comes from, which the server neither keeps up nor uses, is created UNUSABLE. A primary key
+  // takes these words as its USING INDEX attributes, where DISABLE is the key's own state and
+  // UNUSABLE has no place.
+  if (kind == TIndexType::itPrimary) {
+    if (IItem->Disabled)
+      attrs += " DISABLE";
+  } else if ((index && index->Unusable) || IItem->Disabled) {
+    attrs += " UNUSABLE";
   }
   attrs = OraTrim(attrs);
   if (attrs.empty())

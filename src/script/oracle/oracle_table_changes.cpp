@@ -200,12 +200,23 @@ bool TOracleTableScript::DescribeRenameItem(TBasicObject* Source, TBasicObject* 
                        QName(target->ConstraintName, true), QName(source->ConstraintName, true)),
            TEOC::teSemiCRLF);
     if (source->IsPK()) {
+      // The key's index bears a name of its own, which need not be the constraint's (a key
+      // made USING INDEX over an index of another name): it goes from the name it bears to the
+      // source's, and not at all when the two agree or the server named the source's.
+      const auto* old_key = dynamic_cast<const TOracleConstraint*>(target);
+      const auto* new_key = dynamic_cast<const TOracleConstraint*>(source);
+      const std::string from =
+          old_key && !old_key->IndexName.empty() ? old_key->IndexName : target->ConstraintName;
+      const std::string to =
+          new_key && !new_key->IndexName.empty() ? new_key->IndexName : source->ConstraintName;
+      const bool server_named = new_key && new_key->Indexed() && new_key->Indexed()->SysName;
       const auto* table_object = dynamic_cast<const TBaseObject*>(GetScriptObject());
       const std::string owner = table_object ? table_object->GetOwner() : std::string();
-      AddStr(fmt::format("ALTER INDEX {}{} RENAME TO {}",
-                         owner.empty() ? std::string() : MapOwner(owner, true, false, false),
-                         QName(target->ConstraintName, true), QName(source->ConstraintName, true)),
-             TEOC::teSemiCRLF);
+      if (!server_named && QName(from, true) != QName(to, true))
+        AddStr(fmt::format("ALTER INDEX {}{} RENAME TO {}",
+                           owner.empty() ? std::string() : MapOwner(owner, true, false, false),
+                           QName(from, true), QName(to, true)),
+               TEOC::teSemiCRLF);
     }
     return true;
   }

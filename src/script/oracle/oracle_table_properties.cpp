@@ -196,6 +196,15 @@ void TOracleTableScript::DescribeTableProperties(TOracleTable& Table) {
     AddRow(text + DescribeExternalOrganization(Table), false, true, true);
     return;
   }
+  if (Table.Temporary) {
+    // A global temporary table takes how long its rows live and none of the segment, LOB,
+    // partitioning or parallel clauses, which Oracle refuses on it.
+    text += Table.Duration == TTableDuration::tdSession ? " ON COMMIT PRESERVE ROWS"
+                                                         : " ON COMMIT DELETE ROWS";
+    PostScript().Clear();
+    AddRow(text, false, true, true);
+    return;
+  }
   TOracleConstraint* pk = Table.GetPKCons();
   TOracleIndex* index = pk ? pk->Indexed() : nullptr;
   if (Table.IOTType != TIOTType::itOff)
@@ -254,12 +263,6 @@ void TOracleTableScript::DescribeTableProperties(TOracleTable& Table) {
   }
   if (Want_Attribute(0))
     text += Table.Logging ? " LOGGING" : " NOLOGGING";
-  if (Table.Cache)
-    text += " CACHE";
-  const std::string degree = OraTrim(Table.Degree);
-  const std::string instances = OraTrim(Table.Instances);
-  if (degree != "1" || instances != "1")
-    text += ParallelClause(degree, instances);
   if (const std::string storage = DescribeStorage(&Table, nullptr); !storage.empty())
     text += kLF + storage;
   if (Want_Attribute(1) && !Table.FileGroup.empty())
@@ -267,13 +270,23 @@ void TOracleTableScript::DescribeTableProperties(TOracleTable& Table) {
             Tablespace(GenScriptMode == TGenScriptMode::gsmScripter
                            ? DefaultScriptTablespace(Table.GetOwner(), Table.FileGroup)
                            : Table.FileGroup);
-  text += DescribePartitioning(Table);
+  // Oracle's order after the segment's attributes: the column properties (nested tables and the
+  // LOB clauses the column writers left), then the partitioning, then CACHE and PARALLEL; a LOB
+  // or nested-table clause after the partition list, or CACHE before the tablespace, is no
+  // CREATE TABLE Oracle reads.
   if (!FNestedText.empty())
     text += kLF + FNestedText;
   if (!PostScript().Empty()) {
     text += kLF + OraTrim(PostScript().Text());
     PostScript().Clear();
   }
+  text += DescribePartitioning(Table);
+  if (Table.Cache)
+    text += " CACHE";
+  const std::string degree = OraTrim(Table.Degree);
+  const std::string instances = OraTrim(Table.Instances);
+  if (degree != "1" || instances != "1")
+    text += ParallelClause(degree, instances);
   AddRow(text, false, true, true);
 }
 
@@ -299,6 +312,9 @@ void TOracleTableScript::WriteIndexRebuilds(const TOracleTable& Table) {
 bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
   TOracleTable* table = Table();
   if (!table || !TgtTable)
+    return true;
+  // A global temporary table has no segment attributes to alter.
+  if (table->Temporary)
     return true;
   const std::string name = DisplayObjectName(table);
   if (table->IOTType != TIOTType::itOff) {

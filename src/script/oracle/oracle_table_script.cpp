@@ -29,11 +29,15 @@ TOracleTable* TOracleTableScript::Table() const {
 
 std::string TOracleTableScript::DescribeName(int Style) {
   const std::string name = DisplayObjectName(GetScriptObject());
+  // A global temporary table is made as one: a plain CREATE TABLE would make it a permanent
+  // table that keeps every session's rows.
+  const TOracleTable* table = Table();
+  const char* create = table && table->Temporary ? "CREATE GLOBAL TEMPORARY TABLE" : "CREATE TABLE";
   switch (Style) {
-  case 0: return fmt::format("CREATE TABLE {} (", name);
+  case 0: return fmt::format("{} {} (", create, name);
   case 1: return fmt::format("ALTER TABLE {}", name);
   case 2: return fmt::format("DROP TABLE {}", name);
-  case 4: return fmt::format("CREATE TABLE {}", name);
+  case 4: return fmt::format("{} {}", create, name);
   default: return {};
   }
 }
@@ -62,6 +66,20 @@ bool TOracleTableScript::Describe() {
   TOracleTable* table = Table();
   if (!table || !TableNamesWritable(*this, *table))
     return false;
+  // A table of no column the script can write (a catalog read only in part, a table of another
+  // server's internal columns) would be CREATE TABLE t ( ), which Oracle refuses: it is left
+  // out, said.
+  bool has_column = false;
+  for (const TObject* item : table->Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(item); column && !column->HiddenColumn)
+      has_column = true;
+  if (!has_column && GenScriptMode != TGenScriptMode::gsmCompare) {
+    const std::string name = DisplayObjectName(table);
+    AddAlert(TErrorState::esBad, "Table",
+             fmt::format("The table {} has no columns and is left out of the script", name), -1,
+             name, false);
+    return true;
+  }
   if (ShowHints)
     AddStr("-- Table Structure", TEOC::teNo);
   DoShowPrint(fmt::format("{} table", DisplayObjectName(table)), false);

@@ -206,8 +206,11 @@ std::string TSQLSvr2005TableScript::DescribeRegularIndex(TIndex& Index,
     return {};
   if (!ForceInline && GenerateInlineConstraints)
     return {};
-  // Statistics, included columns and filters have no inline form.
-  if ((ForceInline || GenerateInlineConstraints) && (Index.Statistic || included || filtered))
+  // Statistics, included columns, filters and JSON indexes have no inline form: an inline pass
+  // leaves them to the pass after the table (written inline, a JSON index would become a plain
+  // index over the json column, which the server refuses, and then come again as itself).
+  if ((ForceInline || GenerateInlineConstraints) &&
+      (Index.Statistic || included || filtered || Index.IndexType == TIndexType::itJson))
     return {};
   const TSQL2008Table* graph = GraphTableOf(Index);
   const bool nodeIndex = graph && index2014 && index2014->InternalNodeCol;

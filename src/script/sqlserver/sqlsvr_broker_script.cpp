@@ -173,6 +173,8 @@ bool TSQLSvrContractScript::IsOwnKind(const TBasicObject* Object) const {
 bool TSQLSvrContractScript::DescribeStatement() {
   const auto& contract = dynamic_cast<const TContract&>(Object());
   const int count = contract.Messages().Count();
+  // SQL Server refuses a contract without message types, so an empty "( )" would only fail
+  // when the script runs: the contract is reported instead.
   if (count == 0) {
     MissingReference("Contract", contract.DisplayName(), "message type");
     return false;

@@ -414,7 +414,9 @@ std::string TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool As
     }
     if (column2008 && column2008->IsSparse)
       text += " SPARSE";
-    if (column2008 && column2008->IsMasked && !column2008->MaskFunction.empty())
+    // ALTER COLUMN takes no mask and no generation clause in a new definition: masks change
+    // by ADD/DROP MASKED of their own, and a period column's generation cannot change at all.
+    if (column2008 && column2008->IsMasked && !column2008->MaskFunction.empty() && !AsAlter_)
       text += " MASKED WITH (FUNCTION=" + TSqlLiteral(column2008->MaskFunction) + ")";
     if (column->Identity && !AsAlter_)
       text += " IDENTITY " + column->IdentitySettings;
@@ -432,7 +434,7 @@ std::string TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool As
                         {9, " GENERATED ALWAYS AS sequence_number START"},
                         {10, " GENERATED ALWAYS AS sequence_number END"}};
       for (const auto& entry : kGenerated)
-        if (entry.Type == column2008->GenAlwaysType) {
+        if (!AsAlter_ && entry.Type == column2008->GenAlwaysType) {
           text += entry.Text;
           if (column2008->IsHidden)
             text += " HIDDEN";

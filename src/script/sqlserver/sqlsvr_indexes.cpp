@@ -342,6 +342,8 @@ bool TSQLSvrScript::DescribeDropIndex(TIndex* CItem) {
     return false;
   TBaseObject* parent = CItem->InTableView;
   if (!parent) {
+    // An index without its table or view is an internal fault; an exception here would end
+    // the whole script, so the drop is left out and named in an alert, and the script goes on.
     UnknownItemAlert("Index without a table or view", CItem->IndexName());
     return false;
   }
@@ -395,6 +397,7 @@ bool TSQLSvrScript::DescribeIndexVersioning(TIndex* CItem, bool SwitchOn) {
   if (!CItem || CItem->IndexType != TIndexType::itPrimary)
     return false;
   if (!CItem->InTableView) {
+    // As for a drop: the fault is named in an alert rather than ending the whole script.
     UnknownItemAlert("Index without a table", CItem->IndexName());
     return false;
   }
@@ -459,6 +462,8 @@ bool TSQLSvrScript::DescribeCheckConstraints() {
     return false;
   const auto* table = dynamic_cast<const TSQLTable*>(FScriptObject);
   if (!table) {
+    // Only tables carry check constraints; another object here is an internal fault, named in
+    // an alert so that the rest of the script is still written.
     UnknownItemAlert("Check constraints of", FScriptObject->DisplayName());
     return false;
   }

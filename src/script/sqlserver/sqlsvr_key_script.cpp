@@ -12,6 +12,8 @@ namespace {
 const std::string kRule(50, '*');
 
 // A date-time as the block shows it: the date, and the time unless it is exactly midnight.
+// One fixed ISO form rather than the user's regional format, so that the same key reads the
+// same in every script and compare text whatever machine wrote it.
 std::string DateText(double Value) { return TSqlDateTimeText(Value, false, true); }
 
 } // namespace
@@ -76,6 +78,19 @@ bool TSQLSvrSymmetricKeyScript::Describe() {
     lines.push_back({"Modification Date      ", modified});
   }
   WriteBlock(lines, "****** Symmetric keys cannot be synchronized *****", kRule);
+  return true;
+}
+
+bool TSQLSvrSymmetricKeyScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
+  static const std::string kMasterKey = "##MS_DatabaseMasterKey##";
+  const auto* key = dynamic_cast<const TSymmetricKey*>(SchemaTargetObject);
+  if (!key || key->GetName() != kMasterKey)
+    return DescribeNamedDrop(SchemaTargetObject, "sys.symmetric_keys");
+  DoShowPrint("Dropping Database Master Key", true);
+  if (GuardsWanted())
+    AddLine(fmt::format("IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = {} )",
+                        TSqlNLiteral(kMasterKey)));
+  AddStr("DROP MASTER KEY", TEOC::teGO);
   return true;
 }
 

@@ -37,9 +37,9 @@ class TSQLSvrSymmetricKeyScript : public TSQLSvrKeyInfoScript {
 public:
   using TSQLSvrKeyInfoScript::TSQLSvrKeyInfoScript;
   bool Describe() override;
-  bool DescribeDrop(TBasicObject* SchemaTargetObject) override {
-    return DescribeNamedDrop(SchemaTargetObject, "sys.symmetric_keys");
-  }
+  /// The database master key is listed as a symmetric key, but SQL Server drops it only as
+  /// DROP MASTER KEY: DROP SYMMETRIC KEY of its name is refused.
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 };
 
 class TSQLSvrCertificateScript : public TSQLSvrKeyInfoScript {

@@ -791,13 +791,11 @@ void TSQLScriptManager::DescribeAlterObject(TBasicObject* SourceObject,
     AssignAllScripts(writer.get(), true);
     return;
   }
-  if (type == O::otDefault) {
-    NewScript(source, nullptr, target, nullptr, D::tdDropDefault, D::tdNone, false);
-    return;
-  }
-  // A rule cannot be altered, and a rule still bound cannot be dropped: its writer replaces it
-  // in one place, unbinding it before the drop and binding it again after the create.
-  if (type == O::otRule) {
+  // A rule or a default cannot be altered, and one still bound to a column or a type cannot be
+  // dropped: its writer replaces it in one place, unbinding it before the drop and binding it
+  // again after the create. (A lone drop row for a default would unbind its types but not its
+  // columns, so SQL Server would refuse the drop, and nothing would create the new default.)
+  if (type == O::otRule || type == O::otDefault) {
     writer->AsAlter = true;
     writer->Describe();
     AssignAllScripts(writer.get(), true);

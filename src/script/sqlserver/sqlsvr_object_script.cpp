@@ -71,7 +71,10 @@ std::string TSQLSvrObjectScript::NewPassword() const {
 }
 
 std::string TSQLSvrObjectScript::PasswordText(const std::string& Stored) const {
-  if (GenScriptMode == TGenScriptMode::gsmCompare)
+  // Only a script sets a password. Compare texts mask it so that passwords drawn apart show no
+  // difference; display texts (the schema view, printing, reports) mask it so that the stored
+  // password is never shown or printed.
+  if (GenScriptMode != TGenScriptMode::gsmScripter)
     return "********";
   return Stored.empty() ? NewPassword() : Stored;
 }

@@ -59,9 +59,9 @@ protected:
   const TSQLSvrCompareOptions* SqlCompareOpts() const;
   bool IsAzureLevel() const { return GenScriptAs == 2006 || GenScriptAs == 2013; }
   std::string NewPassword() const;
-  /// The password a statement writes: in a compare text a fixed mask (passwords are secrets
-  /// and never compared: two sides drawn apart must not show as different), otherwise the
-  /// stored one or, without one, a new one for this script.
+  /// The password a statement writes: in a compare or display text a fixed mask (passwords are
+  /// secrets, never compared and never shown), in a script the stored one or, without one, a
+  /// new one for this script.
   std::string PasswordText(const std::string& Stored) const;
   int NewFileSuffix() const;
   /// The esBad alert and "--" lines of a statement that cannot be written because What is

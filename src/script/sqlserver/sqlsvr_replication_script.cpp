@@ -224,6 +224,10 @@ std::string TSQLSvrReplicationScript::DescribeCreateSubs(bool UseTarget) {
                          gap, sub->Update_ModeAsStr()));
     main.Add("GO");
     main.Add("");
+    // A push subscription added back has no distribution agent until one is added for it, so
+    // it would never be synchronised: its agent follows, with the password placeholders that
+    // the articles script's note asks the user to fill in.
+    DescribeCreateAddAgent(schema, *sub);
     if (restarted.insert(Key(sub->PubName)).second) {
       post.Add(fmt::format("EXEC sp_reinitsubscription @publication = N'{}', @subscriber=N'all', "
                            "@invalidate_snapshot=1;",

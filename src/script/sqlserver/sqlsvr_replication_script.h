@@ -23,8 +23,8 @@ public:
   std::string DescribeDropArticles(bool UseTarget);
   /// One sp_addarticle per article, below an explanation block in the pre section.
   std::string DescribeCreateArticles(bool UseTarget);
-  /// One sp_addsubscription per publication, subscriber and database; the snapshot restarts
-  /// of each publication into the post section.
+  /// One sp_addsubscription per publication, subscriber and database, each push subscription
+  /// followed by its agent; the snapshot restarts of each publication into the post section.
   std::string DescribeCreateSubs(bool UseTarget);
   /// The push agent of a push or anonymous subscription with a schedule, appended to the main
   /// section; passwords are placeholders for the user to fill in.

@@ -278,6 +278,8 @@ std::string TSQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject,
 std::string TSQLScriptManager::Describe_DataCompare_Identity(const std::string& ObjectOwner,
                                                              const std::string& ObjectName,
                                                              bool SwitchOn) {
+  // A "]" inside a name is doubled: written as it stands it would close the bracketed name
+  // early and leave the rest of the name to be read as T-SQL.
   const std::string name = IsBlank(ObjectOwner)
                                ? TSqlQuoteIdent(ObjectName)
                                : TSqlQuoteIdent(ObjectOwner) + "." + TSqlQuoteIdent(ObjectName);

@@ -148,6 +148,18 @@ bool TSQLSvrPlanGuideScript::Describe() {
   return true;
 }
 
+bool TSQLSvrPlanGuideScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
+  auto* guide = dynamic_cast<TSQLPlanGuide*>(SchemaTargetObject);
+  if (!guide || guide->GetName().empty())
+    return false;
+  const std::string name = TSqlNLiteral(guide->GetName());
+  DoShowPrint(fmt::format("Dropping {} {}", KindWord(*guide), guide->DisplayName()), true);
+  if (GuardsWanted())
+    AddLine(fmt::format("IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = {} )", name));
+  AddStr(fmt::format("EXEC sp_control_plan_guide N'DROP', {}", name), TEOC::teGO);
+  return true;
+}
+
 // ---- Diagrams ---------------------------------------------------------------------------------
 
 void TSQLSvrDiagramScript::DescribeDiagramTable(const std::string& ForName) {

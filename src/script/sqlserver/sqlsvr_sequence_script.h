@@ -24,6 +24,9 @@ class TSQLSvrPlanGuideScript : public TSQLSvrObjectScript {
 public:
   using TSQLSvrObjectScript::TSQLSvrObjectScript;
   bool Describe() override;
+  /// Plan guides have no DROP statement and are not in sys.objects: sp_control_plan_guide
+  /// drops one, behind a guard on sys.plan_guides.
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 };
 
 class TSQLSvrDiagramScript : public TSQLSvrObjectScript {

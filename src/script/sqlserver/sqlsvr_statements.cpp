@@ -47,7 +47,7 @@ TDropGuard DropGuardOf(const TBaseObject& Object) {
     return {gkXmlSchemaCollection, true};
   if (dynamic_cast<const TAssembly*>(&Object))
     return {gkAssembly, false};
-  if (dynamic_cast<const TSQLUser*>(&Object))
+  if (dynamic_cast<const TSQLUser*>(&Object) || dynamic_cast<const TSQL2005User*>(&Object))
     return {gkDatabaseUser, false};
   if (dynamic_cast<const TRemoteServiceBinding*>(&Object))
     return {gkRemoteServiceBinding, false};
@@ -81,6 +81,18 @@ bool TSQLSvrScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   FOverrideNoOwner = true;
   const std::string kind = ObjectKindText(FSchema, *object);
   DoShowPrint(fmt::format("Dropping {} {}", kind, GetPrintName(object)), true);
+  if (dynamic_cast<const TSQLPlanGuide*>(object)) {
+    // SQL Server has no DROP PLAN GUIDE, and plan guides are not in sys.objects: a guide is
+    // found in sys.plan_guides and dropped through sp_control_plan_guide.
+    if (GuardsWanted())
+      AddStr(fmt::format("IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = {} )",
+                         TSqlNLiteral(object->GetName())),
+             TEOC::teNo);
+    AddStr(fmt::format("EXEC sp_control_plan_guide N'DROP', {}", TSqlNLiteral(object->GetName())),
+           TEOC::teGO);
+    FOverrideNoOwner = false;
+    return true;
+  }
   const TEOC end = object->ObjectType() == TObjectType::otStoplist ||
                            object->ObjectType() == TObjectType::otSearchPropertyList
                        ? TEOC::teSemiGo
@@ -107,7 +119,9 @@ bool TSQLSvrScript::Describe() {
 bool TSQLSvrScript::DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction) {
   auto* definition = dynamic_cast<TGeneralDefinition*>(SchemaTargetObject);
   if (!definition) {
-    // Only definitions (views, routines, triggers) are altered by their text.
+    // Only definitions (views, routines, triggers) are altered by their text. Anything else
+    // here is an internal fault: it is named in an alert rather than raised, which would end
+    // the whole script.
     UnknownItemAlert("Object to alter",
                      SchemaTargetObject ? SchemaTargetObject->DisplayName() : std::string("nil"));
     return false;

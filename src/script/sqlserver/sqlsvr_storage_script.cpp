@@ -73,6 +73,8 @@ bool TSQLFileSpaceScript::Describe(const TSQLFileSpace* FSObject) {
     AddStr(fmt::format("{}ADD FILEGROUP {}", indent, Q(name)), TEOC::teGO);
     wantFile = true;
   } else if (FSObject->TypeCode == "FX") {
+    // A level that cannot add the filegroup gets no file for it either: ADD FILE ... TO
+    // FILEGROUP would name a group that the script never made and fail.
     wantFile = GenScriptAs > 2012;
     if (wantFile) {
       AddLine(Describe_AlterDatabase());

@@ -98,10 +98,13 @@ bool TSQLSvrTableScript::DescribeColumnIndAdd(TColumn* ColItem) {
     return false;
   if (!OwnerTableKnown(*ColItem))
     return false;
-  // The column's own "not exists" test stands before its ALTER TABLE.
+  // The column's own "not exists" test stands before its ALTER TABLE; with guards off its
+  // place stays as an empty line.
   const std::string guard =
       DescribeIfExists(GetScriptName(ColItem->InTable), true, gkColumn, ColItem->ColName);
-  if (!guard.empty())
+  if (guard.empty())
+    Resolve(TToStringList::ttNah).Add(std::string());
+  else
     AddStr(guard, TEOC::teNo);
   AddStr(DescribeName(1, false) + " ADD", TEOC::teNo);
   NotNullAlert(*ColItem);

@@ -354,7 +354,7 @@ bool TSQLSvr2008UDTScript::DescribeTableType(TUDT& UDT) {
     writer->ShowHints = false;
     writer->ShowPrint = false;
     writer->CurrentSetMode = TToStringList::ttStd;
-    writer->DescribeCols(table, true);
+    writer->DescribeCols(table, false);
     writer->DescribeEmbeddedConstraints();
     for (int i = 0; i < writer->Script().Count(); ++i)
       AddStr(writer->Script()[i], TEOC::teNo);

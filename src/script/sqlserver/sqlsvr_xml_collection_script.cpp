@@ -31,6 +31,8 @@ bool TSQLSvrXMLSchemaCollectionScript::Describe() {
   AddLine(fmt::format("CREATE XML SCHEMA COLLECTION {} AS", GetScriptName(collection)));
   AddLine(collection->XMLDef);
   AddStr(TSqlNLiteral(collection->Content), TEOC::teGO);
+  // The owner change names the collection with its schema: a bare name would be looked up in
+  // the default schema of whoever runs the script, not where the CREATE put it.
   if (AuthorizationWanted(collection->Principal()))
     AddStr(fmt::format("ALTER AUTHORIZATION ON XML Schema Collection::{} To {}",
                        GetScriptName(collection), MappedPrincipal(collection->Principal())),

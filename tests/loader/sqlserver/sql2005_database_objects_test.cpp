@@ -22,6 +22,7 @@
 #include "project/sqlsvr_options.h"
 #include "core/string_list.h"
 #include "support/snapshot_text.h"
+#include "support/sql_parse_check.h"
 #include "sql_load_fixture.h"
 
 #include <gmock/gmock.h>
@@ -224,16 +225,17 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(At<TColumnEncKeyValues>(cek.Values(), 1).MasterName, "CMK_Vault");
 
   // Notifications, one per event type; the database's own broker and FAN_IN recognised.
-  ASSERT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,DbDdlNotify,QueueNotify,RemoteNotify");
+  // One notification for all its event types: SQL Server takes one notification of a name.
+  ASSERT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,QueueNotify,RemoteNotify");
   auto& ddl = At<TEventNotification>(schema.EventNotifications(), 0);
   EXPECT_TRUE(ddl.DatabaseScope);
-  EXPECT_EQ(ddl.EventType, "CREATE_TABLE");
-  auto& queue_notify = At<TEventNotification>(schema.EventNotifications(), 2);
+  EXPECT_EQ(ddl.EventType, "CREATE_TABLE, DROP_TABLE");
+  auto& queue_notify = At<TEventNotification>(schema.EventNotifications(), 1);
   EXPECT_FALSE(queue_notify.DatabaseScope);
   EXPECT_EQ(queue_notify.QueueName, "OrderQueue");
   EXPECT_TRUE(queue_notify.CurrentDatabase);
   EXPECT_TRUE(queue_notify.FanIn);
-  EXPECT_FALSE(At<TEventNotification>(schema.EventNotifications(), 3).CurrentDatabase);
+  EXPECT_FALSE(At<TEventNotification>(schema.EventNotifications(), 2).CurrentDatabase);
 
   // A stoplist close to the system list keeps its changes; a scratch list all its words.
   auto* stop = Find<TSQLStoplist>(schema.Stoplists(), "SalesStop");
@@ -251,6 +253,27 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_EQ(guide.ScopeType, TScopeType::stObject);
   EXPECT_EQ(guide.ScopeObject, "[sales].[Get]]Orders]");
   EXPECT_EQ(At<TSQLPlanGuide>(schema.PlanGuides(), 1).ScopeType, TScopeType::stTemplate);
+  // The definition the writer scripts is the call that makes the guide, a disabled one
+  // switched off after it.
+  EXPECT_EQ(guide.Definition(),
+            "EXEC sp_create_plan_guide\r\n"
+            "    @name = N'PG_Orders',\r\n"
+            "    @stmt = N'SELECT * FROM sales.Orders WHERE OrderID = @id',\r\n"
+            "    @type = N'OBJECT',\r\n"
+            "    @module_or_batch = N'[sales].[Get]]Orders]',\r\n"
+            "    @params = NULL,\r\n"
+            "    @hints = N'OPTION (MAXDOP 1)'");
+  EXPECT_THAT(At<TSQLPlanGuide>(schema.PlanGuides(), 1).Definition(),
+              ::testing::EndsWith("    @type = N'TEMPLATE',\r\n"
+                                  "    @module_or_batch = NULL,\r\n"
+                                  "    @params = N'@0 int',\r\n"
+                                  "    @hints = N'OPTION (PARAMETERIZATION FORCED)'\r\n"
+                                  "EXEC sp_control_plan_guide N'DISABLE', N'PG_Template'"));
+  test::ExpectScriptsParse(
+      test::TParseDialect::pdTSql,
+      {{"plan guide PG_Orders", "2019", guide.Definition() + "\r\nGO\r\n"},
+       {"plan guide PG_Template", "2019",
+        At<TSQLPlanGuide>(schema.PlanGuides(), 1).Definition() + "\r\nGO\r\n"}});
   auto& priority = At<TSQLBrokerPriority>(schema.BrokerPriorities(), 0);
   EXPECT_EQ(priority.Priority, 8);
   EXPECT_EQ(priority.LocalService, "//Sales/OrderService");
@@ -393,6 +416,79 @@ TEST_F(TSQL2005DatabaseObjectsTest, ValuesTheModelCannotHoldFailTheirFamilyWithA
                        }),
                   c.Alert);
   }
+}
+
+TEST_F(TSQL2005DatabaseObjectsTest, AFailingFamilyIsNamedAndEndsTheLoadOnlyWhereItsResultCounts) {
+  // The Service Broker families, the column master keys and the late families whose results
+  // the load does not read let it go on; every other family's failure ends it.
+  struct TCase {
+    const char* Part; // a text of the family's statement
+    const char* Label;
+    bool LoadGoesOn;
+  } cases[] = {
+      {"From sys.synonyms s", "Within:Synonyms - ", false},
+      {"From sys.assemblies a", "Within:Assemblies - ", false},
+      {"From sys.xml_schema_collections x", "Within:XML Schema Collections - ", false},
+      {"From sys.service_message_types m", "Within:Message Types - ", true},
+      {"From sys.service_contracts sc", "Within:Contracts - ", true},
+      {"From sys.service_queues q", "Within:Queues - ", true},
+      {"From sys.services s", "Within:Services - ", false},
+      {"From sys.routes r", "Within:Routes - ", true},
+      {"From sys.remote_service_bindings rsb", "Within:Remote Service Bindings - ", true},
+      {"From sys.certificates c", "Within:Certificates - ", false},
+      {"From sys.asymmetric_keys a", "Within:Asymmetric Keys - ", false},
+      {"From sys.symmetric_keys s", "Within:Symmetric Keys - ", false},
+      {"From sys.event_notifications en", "Within:Event Notifications - ", false},
+      {"FROM sys.partition_functions WITH", "Within:Partition Functions - ", false},
+      {"FROM sys.partition_schemes s", "Within:Partition Schemes - ", false},
+      {"From sys.fulltext_stoplists sl", "Within:Stop Lists - ", false},
+      {"From sys.plan_guides pg", "Within:Plan Guides - ", false},
+      {"From sys.conversation_priorities cp", "Within:Broker Priorities - ", false},
+      {"From sys.sequences s", "Within:Sequences - ", true},
+      {"From sys.registered_search_property_lists pl", "Within:Search Property Lists - ", true},
+      {"From sys.security_policies spo", "Within:Security Policy - ", true},
+      {"From sys.column_master_keys cmk", "Within:Column Master Keys - ", true},
+      {"From sys.column_encryption_keys cek", "Within:Column Encryption Keys - ", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::vector<db::TFixtureEntry> entries = With(c.Part, [](db::TFixtureEntry& E) {
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    });
+    if (!c.LoadGoesOn) {
+      ExpectFailure(std::move(entries), std::string(c.Label) + "Invalid object name");
+      continue;
+    }
+    std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_THAT(Alerts(), HasSubstr(std::string(c.Label) + "Invalid object name"));
+    // The families after it are still read.
+    EXPECT_GT(dynamic_cast<TSQLSvrSchema&>(*loaded).PlanGuides().Count(), 0);
+  }
+}
+
+TEST_F(TSQL2005DatabaseObjectsTest, APartitionParameterOfALargeTypeIsNamedAndKept) {
+  std::string owner_id;
+  std::unique_ptr<TSchema> loaded =
+      Load(With("From sys.partition_parameters p", [&](db::TFixtureEntry& E) {
+        // The first parameter as an ntext, which no partition function takes.
+        owner_id = E.Rows[0][0].Data;
+        E.Rows[0][3] = Cell("99");
+      }));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  TPartitionFunction* owner = nullptr;
+  for (TObject* item : schema.PartitionFunctions())
+    if (auto* function = static_cast<TPartitionFunction*>(item);
+        std::to_string(function->ID()) == owner_id)
+      owner = function;
+  ASSERT_NE(owner, nullptr);
+  auto& first = *owner;
+  ASSERT_EQ(first.Params().Count(), 1);
+  EXPECT_EQ(At<TSQLParamColumn>(first.Params(), 0).BaseType, "ntext");
+  EXPECT_THAT(Alerts(), HasSubstr("Within:" + first.GetName() +
+                                  " - Parameters of type ntext for Partition functions are not "
+                                  "valid"));
 }
 
 TEST_F(TSQL2005DatabaseObjectsTest, AnUnreadableDateIsNamedAndItsObjectStaysLoaded) {
@@ -546,7 +642,11 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   // The server's rows in another order, names differing in case.
   std::vector<db::TFixtureEntry> entries = Fixture();
   for (const char* part : {"Select s.schema_id, s.name", "Select m.message_type_id",
-                           "From sys.security_policies spo", "From sys.column_master_keys cmk"})
+                           "From sys.security_policies spo", "From sys.column_master_keys cmk",
+                           "From sys.service_queues q", "From sys.certificates c",
+                           "From sys.asymmetric_keys a", "From sys.symmetric_keys s",
+                           "From sys.fulltext_stoplists sl", "From sys.plan_guides pg",
+                           "From sys.sequences s", "From sys.event_notifications en"})
     entries = With(part, [](db::TFixtureEntry& E) { std::reverse(E.Rows.begin(), E.Rows.end()); },
                    std::move(entries));
   entries = With("Select m.message_type_id",
@@ -557,6 +657,27 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
   EXPECT_EQ(ListedNames(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
   EXPECT_EQ(ListedNames(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//sales/Zeta");
+  const auto in_name_order = [](const TBaseList& List) {
+    std::vector<std::string> names;
+    for (TObject* item : List) {
+      std::string name = dynamic_cast<TBaseObject*>(item)->GetName();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      names.push_back(name);
+    }
+    return names.size() > 1 && std::is_sorted(names.begin(), names.end());
+  };
+  EXPECT_TRUE(in_name_order(schema.Queues()));
+  EXPECT_TRUE(in_name_order(schema.Certificates()));
+  EXPECT_TRUE(in_name_order(schema.AsymmetricKeys()));
+  EXPECT_TRUE(in_name_order(schema.SymmetricKeys()));
+  EXPECT_TRUE(in_name_order(schema.Stoplists()));
+  EXPECT_TRUE(in_name_order(schema.PlanGuides()));
+  EXPECT_TRUE(in_name_order(schema.Sequences()));
+  // The events of one notification read alike whatever order their rows come in.
+  EXPECT_EQ(ListedNames(schema.EventNotifications()), "DbDdlNotify,QueueNotify,RemoteNotify");
+  EXPECT_EQ(At<TEventNotification>(schema.EventNotifications(), 0).EventType,
+            "CREATE_TABLE, DROP_TABLE");
   // Security policies and column master keys keep the order their rows came in.
   EXPECT_EQ(At<TSQLSecurityPolicy>(schema.SecurityPolicy(), 0).GetOwner(), "sales");
   EXPECT_EQ(ListedNames(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
@@ -710,6 +831,23 @@ TEST(TSQL2005FamilyText, BoundaryValuesBecomeLiteralsOrNothing) {
     else
       EXPECT_FALSE(literal.has_value()) << c.Type << " " << c.Text;
   }
+}
+
+TEST(TSQL2005FamilyText, APlanGuideIsMadeByTheCallThatCreatesIt) {
+  TPlanGuideText guide;
+  guide.Name = "PG'1";
+  guide.Statement = "SELECT 'a\\\r\nb' FROM t";
+  guide.Type = "SQL";
+  guide.ModuleOrBatch = "SELECT 'a\\\r\nb' FROM t";
+  guide.Hints = "OPTION (RECOMPILE)";
+  EXPECT_EQ(PlanGuideDefinition(guide),
+            "EXEC sp_create_plan_guide\r\n"
+            "    @name = N'PG''1',\r\n"
+            "    @stmt = N'SELECT ''a\\\\\r\n\r\nb'' FROM t',\r\n"
+            "    @type = N'SQL',\r\n"
+            "    @module_or_batch = N'SELECT ''a\\\\\r\n\r\nb'' FROM t',\r\n"
+            "    @params = NULL,\r\n"
+            "    @hints = N'OPTION (RECOMPILE)'");
 }
 
 TEST(TSQL2005FamilyText, OnlyAnEnclosingPairOfParenthesesIsStripped) {

@@ -930,6 +930,79 @@ TEST_F(TSQL2005ModulesTest, APublishedDatabaseRecordsItsPublicationsArticlesAndS
   EXPECT_EQ(second.freq_type, 0);
 }
 
+TEST_F(TSQL2005ModulesTest, ReplicationReportsItsRowsAndKeepsASubscriberWhoseScheduleFails) {
+  std::vector<db::TFixtureEntry> entries =
+      FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "1"};
+      });
+  entries.push_back(Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{"3"}}));
+  entries.push_back(Answer("exec sp_helppublication", {}, 12,
+                           {{"1", "OldPub", "~", "0"}, {"2", "Pub", "~", "1"}}));
+  entries.push_back(Answer("exec sp_helparticle @publication = ?", {db::TDbValue("Pub")}, 30, {}));
+  entries.push_back(Answer("exec sp_helpsubscription @publication = ?", {db::TDbValue("Pub")}, 20,
+                           {{"SUB1", "Pub", "Customers", "Copy1"}, {"SUB2", "Pub", "Customers", "Copy2"}}));
+  db::TFixtureEntry failing =
+      Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB1")}, 18, {});
+  failing.Error = db::TDbErrorInfo{"The subscriber is unknown", "42000", 14048};
+  entries.push_back(failing);
+  std::vector<std::string> schedule(18, "0");
+  schedule[8] = "4";
+  entries.push_back(Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB2")}, 18,
+                           {schedule}));
+  std::vector<std::tuple<std::string, int, int>> seen;
+  Connection = Connect(std::move(entries));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int Pos, int Total, TRunStatus&) {
+    if (Msg == "Loading Articles" || Msg == "Loading Subscriptions")
+      seen.emplace_back(Msg, Pos, Total);
+  };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  // Every second row reports, against the number of articles.
+  EXPECT_EQ(seen, (std::vector<std::tuple<std::string, int, int>>{
+                      {"Loading Articles", 2, 3}, {"Loading Subscriptions", 2, 3}}));
+  std::unique_ptr<TSchema> loaded = Loader->TakeSchema();
+  TSQLRepPublish& publisher = dynamic_cast<TSQLSvrSchema&>(*loaded).PublisherInfo();
+  ASSERT_EQ(publisher.Subscriptions().Count(), 2);
+  EXPECT_EQ(static_cast<TSQLRepSubs&>(*publisher.Subscriptions()[0]).freq_type, 0);
+  EXPECT_EQ(static_cast<TSQLRepSubs&>(*publisher.Subscriptions()[1]).freq_type, 4);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Replication - The schedule of subscriber SUB1 could not be read"));
+}
+
+TEST_F(TSQL2005ModulesTest, ReplicationIsReadOnlyForAPublishedDatabaseWithArticles) {
+  const auto published = [](const char* Articles) {
+    std::vector<db::TFixtureEntry> entries =
+        FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+          E.Rows[0][1] = db::TDbCell{false, "1"};
+        });
+    entries.push_back(
+        Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{Articles}}));
+    return entries;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<db::TFixtureEntry> Entries;
+    const char* Filter;
+    bool Probed;
+  } cases[] = {
+      {"not published", Fixture(), "", false},
+      {"family token", published("1"), "\"{Publisher Articles}\"", false},
+      {"no articles", published("0"), "", true},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObjectFilter = c.Filter;
+    std::unique_ptr<TSchema> loaded = Load(std::move(c.Entries));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Sent("Select Count(*) From sysextendedarticlesview").size(), c.Probed ? 1u : 0u);
+    EXPECT_TRUE(Sent("exec sp_help").empty());
+    EXPECT_EQ(dynamic_cast<TSQLSvrSchema&>(*loaded).PublisherInfo().Pubs().Count(), 0);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, AFailedReplicationLoadIsAnAlertAndTheLoadGoesOn) {
   std::vector<db::TFixtureEntry> entries =
       FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
@@ -1232,6 +1305,31 @@ TEST_F(TSQL2005ModulesTest, ANullTextColumnGivesItsFamilysAlertAndTheLoadGoesOn)
       {"Select pg.plan_guide_id", 0, 6, "Within:Value Assign - ScopeBatch is Null in PG_Orders"},
       {"Select cp.priority_id", 0, 2,
        "Within:Value Assign - ServiceContract is Null in HighPriority"},
+      // The names and texts of the database-level families.
+      {"Select s.object_id, s.name, ss.name", 0, 1, "Within:Value Assign - Name is Null in "},
+      {"Select x.xml_collection_id", 0, 2, "Within:Value Assign - Owner is Null in "},
+      {"Select rsb.remote_service_binding_id", 0, 4,
+       "Within:Value Assign - RemoteUser is Null in RemoteBinding"},
+      {"Select rsb.remote_service_binding_id", 0, 1,
+       "Within:Value Assign - Name is Null for Remote Service Binding "},
+      {"Select pl.property_list_id", 0, 1,
+       "Within:Value Assign - ID is Null in Search Property Name for ID "},
+      {"Select pl.property_list_id", 0, 6,
+       "Within:Value Assign - Name is Null in Search Property name"},
+      {"SELECT s.object_id, s.name, ss.name", 0, 1, "Within:Value Assign - Name is Null Sequence ID "},
+      {"SELECT s.data_space_id", 0, 1, "Within:Value Assign - Name is Null in Partition Schema ID "},
+      {"Select c.certificate_id", 0, 7, "Within:Value Assign - Subject is Null in PublicCert"},
+      {"Select s.symmetric_key_id", 1, 2, "Within:Value Assign - Principal is Null in SalesSym"},
+      {"Select en.object_id", 0, 2, "Within:Value Assign - Principal is Null in DbDdlNotify"},
+      {"Select en.object_id", 0, 8, "Within:Value Assign - Broker Instance is Null in DbDdlNotify"},
+      {"Select en.object_id", 0, 10, "Within:Value Assign - Event Type is Null in DbDdlNotify"},
+      {"Select sl.stoplist_id", 0, 2, "Within:Value Assign - Principal is Null in SalesStop"},
+      {"Select pg.plan_guide_id", 0, 4, "Within:Value Assign - Query is Null in PG_Orders"},
+      {"Select pg.plan_guide_id", 0, 7, "Within:Value Assign - Parameters is Null in PG_Orders"},
+      {"Select pg.plan_guide_id", 0, 8, "Within:Value Assign - Hints is Null in PG_Orders"},
+      {"Select cp.priority_id", 0, 3, "Within:Value Assign - LocalService is Null in HighPriority"},
+      {"Select cp.priority_id", 0, 4, "Within:Value Assign - RemoteService is Null in HighPriority"},
+      {"Select cp.priority_id", 0, 5, "Within:Value Assign - Priority is Null in HighPriority"},
       // The counts of the probes are checked too.
       {"Select Count(*) From sys.fulltext_stoplists", 0, 0,
        "Within:Value Assign - FullText Stoplists Count is Null "},
@@ -1431,6 +1529,23 @@ TEST_F(TSQL2005ModulesTest, ACancelAnsweredInAnyFamilyFailsTheLoad) {
     EXPECT_TRUE(asked) << "the family made no progress report";
     EXPECT_EQ(Loader->Schema(), nullptr);
   }
+}
+
+TEST_F(TSQL2005ModulesTest, ACancelAnsweredAtTheRoutesClosingReportFailsTheLoad) {
+  int reports = 0;
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+    // The second report is the one made after every route was read.
+    if (Msg == "Loading Routes" && ++reports == 2)
+      Status = TRunStatus::rsCancel;
+  };
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_EQ(reports, 2);
+  EXPECT_TRUE(Sent("Select rsb.remote_service_binding_id").empty());
 }
 
 TEST_F(TSQL2005ModulesTest, UnreadableReferencesAreAnAlertAndTheLoadGoesOn) {

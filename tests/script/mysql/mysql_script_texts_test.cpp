@@ -1150,6 +1150,7 @@ TEST_F(TTexts, WriterAltersDropsKeysAndTriggers) {
   EXPECT_EQ(text.rfind("\r\n-- Triggers\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("DELIMITER $$"), std::string::npos) << text;
   EXPECT_NE(text.find("SET @x = 1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("-- Trigger\r\n"), std::string::npos) << "an embedded trigger has no hint of its own";
 }
 
 // Comparison texts leave index and key names out, scripts keep them; a primary key never
@@ -1657,6 +1658,10 @@ TEST_F(TDecisions, ColumnDataCrossesARebuild) {
     EXPECT_TRUE(engine.BuildTransferCast(fresh, old));
     EXPECT_EQ(fresh.TargetName, c.Value);
     EXPECT_EQ(engine.Alerts()->Count() > 0, c.Alerted);
+    if (c.Alerted)
+      EXPECT_EQ(engine.Alerts()->Items(0)->AlertType, *c.Value == 'L' ? TErrorState::esBad
+                                                                      : TErrorState::esFatal)
+          << "a loss of precision is a possible loss of data, a cut text a truncation";
   }
   const std::pair<const char*, const char*> defaults[] = {
       {"int", "0"},          {"DATETIME", "CURRENT_TIMESTAMP"}, {"date", "CURRENT_DATE"},

@@ -402,6 +402,22 @@ TEST(OracleManagerDescribe, AnAlteredRoutineIsReplacedInPlace) {
   EXPECT_EQ(Find(text, "DROP VIEW"), std::string::npos) << text;
 }
 
+// An object that calls itself a view but holds no definition cannot be altered in place: the
+// manager refuses it by text rather than write an empty replacement.
+TEST(OracleManagerDescribe, AnAlterOfAnObjectWithoutADefinitionIsRefused) {
+  TOraManagerRun run;
+  TBaseObject shapeless;
+  shapeless.SetName("V_NOTHING");
+  shapeless.SetOwner("HR");
+  shapeless.SetObjectType(TObjectType::otView);
+  try {
+    run.Manager->DescribeStdAlter(&shapeless, nullptr);
+    ADD_FAILURE() << "no refusal";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Describe Std Alter must use a definition type object");
+  }
+}
+
 // A column of a type that is recreated is taken down by the drop side of its row; the create
 // side only adds two rows, which alter the column again through the alter list once the type
 // exists.

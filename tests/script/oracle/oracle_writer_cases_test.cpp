@@ -204,6 +204,108 @@ TEST_F(TOracleCases, HeapTableTail) {
   EXPECT_TRUE(Contains(Text(*writer), " LOGGING PARALLEL (DEGREE DEFAULT INSTANCES 1);")) << Text(*writer);
 }
 
+// A table with no column the script can write would be CREATE TABLE t ( ): it is left out with
+// an alert naming it, whether it has no columns or only hidden ones.
+TEST_F(TOracleCases, ATableWithoutColumnsIsLeftOutAndTold) {
+  TOracleTable& dept = *HR.Departments;
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    if (hidden)
+      for (TObject* item : dept.Columns())
+        dynamic_cast<TColumn*>(item)->HiddenColumn = true;
+    else
+      dept.Columns().Clear();
+    TOraRun run(&HR.Schema);
+    auto writer = run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+    writer->Describe();
+    EXPECT_EQ(Text(*writer), "");
+    ASSERT_EQ(run.AlertTexts().size(), 1u);
+    EXPECT_EQ(run.AlertTexts()[0], "Table: The table \"HR\".\"DEPARTMENTS\" has no columns and is "
+                                   "left out of the script");
+    if (!hidden) {
+      // Give the table a hidden column for the second round.
+      auto column = std::make_unique<TOracleColumn>();
+      column->ColName = "SYS_NC00001$";
+      column->SetDataType("NUMBER");
+      column->InTable = &dept;
+      dept.Columns().Add(std::move(column));
+    }
+  }
+}
+
+// A global temporary table is created as one, with how long its rows live and none of the
+// segment clauses Oracle refuses on it; its attributes are never altered.
+TEST_F(TOracleCases, AGlobalTemporaryTableIsCreatedAsOne) {
+  TOracleTable& dept = *HR.Departments;
+  dept.Temporary = true;
+  dept.Constraints().Clear();
+  struct TCase {
+    TTableDuration Duration;
+    const char* Tail;
+  } cases[] = {{TTableDuration::tdSession, ") ON COMMIT PRESERVE ROWS;\n"},
+               {TTableDuration::tdTransaction, ") ON COMMIT DELETE ROWS;\n"},
+               {TTableDuration::tdOff, ") ON COMMIT DELETE ROWS;\n"}};
+  std::vector<TParseScript> scripts;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    dept.Duration = c.Duration;
+    auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+    ASSERT_TRUE(writer->Describe());
+    EXPECT_EQ(Text(*writer), std::string("CREATE GLOBAL TEMPORARY TABLE \"HR\".\"DEPARTMENTS\" (\n"
+                                         "   \"DEPARTMENT_ID\" NUMBER(4) NOT NULL,\n"
+                                         "   \"DEPARTMENT_NAME\" VARCHAR2(30) NOT NULL\n") +
+                                 c.Tail);
+    scripts.push_back({std::string("temporary table") + c.Tail, "writers", Text(*writer)});
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, scripts);
+  TOracleTable target;
+  target.SetName("DEPARTMENTS");
+  target.SetOwner("HR");
+  target.Logging = !dept.Logging;
+  target.PCTFree = dept.PCTFree + 10;
+  auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+  EXPECT_TRUE(writer->DescribeOtherTableProperties(&target));
+  EXPECT_EQ(Text(*writer), "");
+}
+
+// The tail of CREATE TABLE in Oracle's order: the segment's attributes and tablespace, the
+// column properties (nested tables, LOB storage), the partitioning, then CACHE and PARALLEL.
+TEST_F(TOracleCases, TableClausesFollowOraclesOrder) {
+  TOracleTable& sales = *HR.SalesHist;
+  sales.Cache = true;
+  sales.Degree = "4";
+  sales.Instances = "1";
+  sales.FileGroup = "USERS";
+  auto notes = std::make_unique<TOracleColumn>();
+  notes->ColName = "NOTES";
+  notes->SetDataType("CLOB");
+  notes->BaseType = "CLOB";
+  notes->Nullable = true;
+  notes->InTable = &sales;
+  auto lob = std::make_unique<TOracle11Lob>();
+  lob->Chunk = 8192;
+  lob->PCTVersion = 10;
+  notes->SetLob(std::move(lob));
+  sales.Columns().Add(std::move(notes));
+  auto projects = std::make_unique<TOracleColumn>();
+  projects->ColName = "PROJECTS";
+  projects->SetDataType("PROJECT_TAB_T");
+  projects->Nullable = true;
+  projects->NestTable = "PROJECTS_NT";
+  projects->InTable = &sales;
+  sales.Columns().Add(std::move(projects));
+  auto writer = Run.Make<TOracleTableScript>(&sales, M::gsmDisplay);
+  ASSERT_TRUE(writer->Describe());
+  const std::string text = Text(*writer);
+  std::vector<std::size_t> at;
+  for (const char* part : {") NOCOMPRESS", "  TABLESPACE \"USERS\"\nNESTED TABLE PROJECTS STORE AS",
+                           "\nLOB (\"NOTES\") STORE AS", "\nPARTITION BY RANGE", " CACHE PARALLEL (DEGREE 4 INSTANCES 1);"}) {
+    at.push_back(text.find(part));
+    EXPECT_NE(at.back(), std::string::npos) << part << "\n" << text;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+}
+
 // A table converted from MySQL has neither degree nor instances, and once read
 // PARALLEL (DEGREE  INSTANCES ).
 TEST_F(TOracleCases, ParallelClauseWithoutValuesIsLeftOut) {
@@ -282,6 +384,58 @@ TEST_F(TOracleCases, CommentsAndGrants) {
   EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esBad);
   OraCompare(*Run.Options).IgnoreCommentProperties = true;
   EXPECT_FALSE(writer->DescribeExtendedProp(&comment));
+}
+
+// Oracle revokes a column privilege only from the whole object: the revoke names no column, and
+// the grants of that privilege the source keeps for the grantee (on columns or the whole
+// table) are given again; other grantees' and other privileges' grants are not touched.
+TEST_F(TOracleCases, AColumnPrivilegeIsRevokedFromTheWholeObjectAndTheKeptGrantsGivenAgain) {
+  TOracleTable& emp = *HR.Employees;
+  struct TGrant {
+    const char* User;
+    const char* Action;
+    const char* Column;
+  } source[] = {
+      {"SCOTT", "UPDATE", "SALARY"}, {"SCOTT", "UPDATE", "EMAIL"}, {"SCOTT", "INSERT", "EMAIL"},
+      {"BLAKE", "UPDATE", "SALARY"},
+  };
+  for (const TGrant& g : source) {
+    auto grant = std::make_unique<TOraclePermission>();
+    grant->User = g.User;
+    grant->Owner = "HR";
+    grant->Name = "EMPLOYEES";
+    grant->ActionName = g.Action;
+    grant->Column = g.Column;
+    grant->ProtectType = 205;
+    emp.Permissions().Add(std::move(grant));
+  }
+  struct TCase {
+    const char* User;
+    const char* Expected;
+  } cases[] = {
+      {"SCOTT", "\n-- Revoke Permissions\n"
+                "REVOKE UPDATE ON \"HR\".\"EMPLOYEES\" FROM \"SCOTT\" CASCADE CONSTRAINTS;\n"
+                "GRANT UPDATE (\"SALARY\") ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";\n"
+                "GRANT UPDATE (\"EMAIL\") ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\";\n"},
+      {"KING", "\n-- Revoke Permissions\n"
+               "REVOKE UPDATE ON \"HR\".\"EMPLOYEES\" FROM \"KING\" CASCADE CONSTRAINTS;\n"},
+  };
+  std::vector<TParseScript> scripts;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.User);
+    TOraclePermission revoked;
+    revoked.User = c.User;
+    revoked.Owner = "HR";
+    revoked.Name = "EMPLOYEES";
+    revoked.ActionName = "UPDATE";
+    revoked.Column = "FIRST_NAME";
+    revoked.ProtectType = 205;
+    auto writer = Run.Make<TOracleScript>(&emp, M::gsmScripter);
+    EXPECT_TRUE(writer->DescribeDropPermission(&revoked));
+    EXPECT_EQ(Text(*writer), c.Expected);
+    scripts.push_back({std::string("column revoke ") + c.User, "writers", Text(*writer)});
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, scripts);
 }
 
 // A grant with no grantee has no TO part, one on an object with no owner names the object
@@ -413,19 +567,19 @@ TEST_F(TOracleCases, KeyIndexAttributesByModeAndOptions) {
     std::string Expected;
   } cases[] = {
       {"display", M::gsmDisplay, nullptr,
-       head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+       head + " USING INDEX NOLOGGING COMPRESS 2 TABLESPACE IDX_TS RELY DISABLE"},
       {"script: no RELY, the owner's tablespace", M::gsmScripter, nullptr,
-       head + " USING INDEX NOLOGGING COMPRESS 2 DISABLE TABLESPACE HR_IDX"},
+       head + " USING INDEX NOLOGGING COMPRESS 2 TABLESPACE HR_IDX DISABLE"},
       {"no logging or compression words", M::gsmDisplay,
        [&] {
          OraCompare(*run.Options).IgnoreLogging = true;
          OraTable(*run.Options).IgnoreDataCompression = true;
        },
-       head + " USING INDEX RELY DISABLE TABLESPACE IDX_TS"},
+       head + " USING INDEX TABLESPACE IDX_TS RELY DISABLE"},
       {"no tablespace", M::gsmDisplay, [&] { OraCompare(*run.Options).IgnoreTablespaces = true; },
        head + " USING INDEX NOLOGGING COMPRESS 2 RELY DISABLE"},
       {"index-organised", M::gsmDisplay, [&] { emp.IOTType = TIOTType::itBase; },
-       head + " NOLOGGING COMPRESS 2 RELY DISABLE TABLESPACE IDX_TS"},
+       head + " NOLOGGING COMPRESS 2 TABLESPACE IDX_TS RELY DISABLE"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -639,6 +793,35 @@ TEST_F(TOracleCases, OrganisationAndPartitioningWithoutTheirUsualParts) {
   EXPECT_EQ(Text(*alter), "");
 }
 
+// The index-organised kinds after the key index's clauses: the overflow segment also without
+// an INCLUDING column, the mapping table, and a last-column text that is no number left out.
+TEST_F(TOracleCases, IndexOrganisedKindsAndTheirLastColumn) {
+  TOracleTable& countries = *HR.Countries;
+  auto* index = countries.GetPKCons()->Indexed();
+  ASSERT_NE(index, nullptr);
+  struct TCase {
+    TIOTType Kind;
+    const char* LastColumn;
+    const char* Tail;
+  } cases[] = {
+      {TIOTType::itBase, "1", " PCTTHRESHOLD 50 NOCOMPRESS INCLUDING \"COUNTRY_ID\" OVERFLOW;"},
+      {TIOTType::itBase, "x1", " PCTTHRESHOLD 50 NOCOMPRESS;"},
+      {TIOTType::itBase, "9", " PCTTHRESHOLD 50 NOCOMPRESS;"},
+      {TIOTType::itOverflow, "", " PCTTHRESHOLD 50 NOCOMPRESS OVERFLOW;"},
+      {TIOTType::itMapping, "", " PCTTHRESHOLD 50 NOCOMPRESS MAPPING TABLE;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    countries.IOTType = c.Kind;
+    index->LastColumn = c.LastColumn;
+    auto writer = Run.Make<TOracleTableScript>(&countries, M::gsmDisplay);
+    ASSERT_TRUE(writer->Describe());
+    const std::string text = Text(*writer);
+    EXPECT_TRUE(Contains(text, std::string(c.Tail) + "\n")) << text;
+    EXPECT_TRUE(Contains(text, ") ORGANIZATION INDEX LOGGING PCTFREE 10 ")) << text;
+  }
+}
+
 TEST_F(TOracleCases, AttributeChanges) {
   TOracleTable& emp = *HR.Employees;
   TOracleTable target;
@@ -768,6 +951,136 @@ TEST_F(TOracleCases, ColumnChanges) {
   EXPECT_THROW(writer->DescribeColumnAdd(&wrong), std::runtime_error);
 }
 
+// The progress and hint lines and the texts of the table changes: a default, a type change, the
+// renames of a key and of a foreign key, a recreate's start; the drop's alert, the refusal of a
+// column list that holds no column, and a data copy with no columns to carry.
+TEST_F(TOracleCases, TableChangeHintsPrintsAndTexts) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  writer->ShowPrint = true;
+  writer->ShowHints = true;
+  auto* hired = emp.Columns().As<TOracleColumn>(4);
+  ASSERT_FALSE(hired->DefaultValue.empty());
+  writer->DescribeDefault(hired);
+  EXPECT_TRUE(Contains(Text(*writer), "\nREM Creating Default " + hired->GetDefaultName() + "\n"
+                       "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (HIRE_DATE DEFAULT"))
+      << Text(*writer);
+
+  writer->ClearAllScript();
+  TOracleColumn typed;
+  typed.ColName = "ADDR";
+  typed.InTable = &emp;
+  typed.UDTType = 1;
+  typed.UDT = dynamic_cast<TUDT*>(HR.AddressType);
+  typed.SetDataType("ADDRESS_T");
+  EXPECT_TRUE(writer->DescribeAlterDataType(&typed, true));
+  EXPECT_EQ(Text(*writer).rfind("\nREM Convert UDT Data Type \"HR\".\"ADDRESS_T\"\n"
+                                "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (\"ADDR\" ADDRESS_T);",
+                                0),
+            0u)
+      << Text(*writer);
+
+  writer->ClearAllScript();
+  TOracleConstraint old_key;
+  old_key.ConstraintName = "EMP_UK_OLD";
+  old_key.ConstraintType = TConstraintType::ctUnique;
+  TOracleConstraint new_key;
+  new_key.ConstraintName = "EMP_UK";
+  new_key.ConstraintType = TConstraintType::ctUnique;
+  TOracleForeignKey old_fk, new_fk;
+  old_fk.KeyName = "EMP_FK_OLD";
+  new_fk.KeyName = "EMP_FK";
+  EXPECT_TRUE(writer->DescribeRenameItem(&new_key, &old_key, nullptr));
+  EXPECT_TRUE(writer->DescribeRenameItem(&new_fk, &old_fk, nullptr));
+  EXPECT_EQ(Text(*writer),
+            "-- Rename constraint\n\nREM Rename " + old_key.DisplayName() + " constraint\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_UK_OLD\" TO \"EMP_UK\";\n"
+            "-- Rename foreign key\n\nREM " + old_fk.DisplayName() + " Rename foreign key\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_FK_OLD\" TO \"EMP_FK\";\n");
+  writer->IncludeAddionalObjects = false;
+  writer->ClearAllScript();
+  writer->DescribeRenameItem(&new_fk, &old_fk, nullptr);
+  EXPECT_FALSE(Contains(Text(*writer), "-- Rename")) << Text(*writer);
+
+  writer->ClearAllScript();
+  writer->ShowPrint = false;
+  writer->DescribeColumnDrop(emp.Columns().As<TColumn>(5));
+  ASSERT_EQ(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.AlertTexts()[0], "Drop Column: The Column SALARY on Table \"HR\".\"EMPLOYEES\" "
+                                 "will be dropped and data loss may occur");
+  EXPECT_EQ(Run.Alerts.Items(0)->ObjectName, "");
+  TBaseList wrong;
+  wrong.Add(std::make_unique<TOracleIndex>());
+  try {
+    writer->DescribeColumnAdd(&wrong);
+    ADD_FAILURE() << "a list without a column was taken";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Scripting Add Column, the first item is not a column");
+  }
+
+  writer->ClearAllScript();
+  TBaseList none;
+  writer->InsertColumns = &none;
+  EXPECT_FALSE(writer->DescribeDataCopy(&emp));
+  EXPECT_EQ(Text(*writer), "-- Internal Error: Cannot script data copy\n");
+
+  TOracleTable target;
+  target.SetName("EMPLOYEES");
+  target.SetOwner("HR");
+  TBaseList columns;
+  auto column = std::make_unique<TInsertColumn>();
+  column->SourceName = column->TargetName = "EMPLOYEE_ID";
+  column->IsTargetDefined = true;
+  columns.Add(std::move(column));
+  auto recreate = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  recreate->ShowPrint = true;
+  recreate->InsertColumns = &columns;
+  ASSERT_TRUE(recreate->DescribeAsReCreate(&target));
+  EXPECT_TRUE(std::regex_search(Text(*recreate),
+                                std::regex("^\nREM Generate \"larch_[0-9A-F]{8}_0\" to Recreate "
+                                           "EMPLOYEES\nCREATE TABLE \"HR\"\\.\"larch_")))
+      << Text(*recreate);
+}
+
+// A renamed primary key's index is renamed by the name it bears, which need not be the
+// constraint's; nothing is renamed when the names agree or the server named the source's index.
+TEST_F(TOracleCases, ARenamedPrimaryKeysIndexGoesByItsOwnName) {
+  struct TCase {
+    const char* Name;
+    const char* OldIndex;
+    const char* NewIndex;
+    bool ServerNamed;
+    const char* IndexLine; // empty: no ALTER INDEX
+  } cases[] = {
+      {"indexes named as their keys", "", "", false,
+       "ALTER INDEX \"HR\".\"EMP_PK_OLD\" RENAME TO \"EMP_PK\";\n"},
+      {"old index of its own name", "EMP_IX_OLD", "", false,
+       "ALTER INDEX \"HR\".\"EMP_IX_OLD\" RENAME TO \"EMP_PK\";\n"},
+      {"both of their own names", "EMP_IX_OLD", "EMP_IX", false,
+       "ALTER INDEX \"HR\".\"EMP_IX_OLD\" RENAME TO \"EMP_IX\";\n"},
+      {"same index name", "EMP_IX", "EMP_IX", false, ""},
+      {"server named the source's", "EMP_IX_OLD", "SYS_C0042", true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOracleConstraint old_key, new_key;
+    old_key.ConstraintName = "EMP_PK_OLD";
+    new_key.ConstraintName = "EMP_PK";
+    old_key.ConstraintType = new_key.ConstraintType = TConstraintType::ctPrimary;
+    old_key.IndexName = c.OldIndex;
+    new_key.IndexName = c.NewIndex;
+    auto index = std::make_unique<TOracleIndex>();
+    index->SysName = c.ServerNamed;
+    new_key.SetIndexed(std::move(index));
+    auto writer = Run.Make<TOracleTableScript>(HR.Employees, M::gsmScripter);
+    ASSERT_TRUE(writer->DescribeRenameItem(&new_key, &old_key, nullptr));
+    EXPECT_EQ(Text(*writer),
+              std::string("ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_PK_OLD\" TO "
+                          "\"EMP_PK\";\n") +
+                  c.IndexLine);
+  }
+}
+
 // A NOT NULL identity column without a default takes its values from the server; on a server
 // older than 12c its identity clause is left out, and its addition then warns as any NOT NULL
 // column without a default does.
@@ -890,6 +1203,70 @@ TEST_F(TOracleCases, CodeObjectsWithoutADefinitionAreLeftOutWithAnAlert) {
   }
 }
 
+// A view's head and its parts by mode: an object view under its superview, the comparison's
+// text without a head stored back, the hints, and its indexes as requests of their own in a
+// script.
+TEST_F(TOracleCases, ViewModesHintsUnderClauseAndIndexes) {
+  auto& object_view = dynamic_cast<TOracleView&>(*HR.ObjectView);
+  object_view.OIDText.clear();
+  auto under = Run.Make<TOracleViewScript>(&object_view, M::gsmDisplay);
+  EXPECT_EQ(under->DescribeName(0), "CREATE OR REPLACE FORCE VIEW \"HR\".\"EMP_OV\"\n"
+                                    "OF \"HR\".\"EMP_T\"\nUNDER PERSON_OV\nAS\n");
+
+  auto& view = dynamic_cast<TOracleView&>(*HR.EmpDetailsView);
+  auto compare = Run.Make<TOracleViewScript>(&view, M::gsmCompare);
+  ASSERT_TRUE(compare->Describe());
+  EXPECT_FALSE(Contains(Text(*compare), "CREATE")) << Text(*compare);
+  EXPECT_EQ(view.MappedDef.rfind("SELECT e.employee_id", 0), 0u) << view.MappedDef;
+
+  auto index = std::make_unique<TOracleIndex>();
+  index->SetIndexName("EMP_DV_IX");
+  index->IndexType = TIndexType::itIndex;
+  index->IndexOwner = "HR";
+  index->InTableView = &view;
+  auto column = std::make_unique<TOracleConstraintCol>();
+  column->ColName = "EMPLOYEE_ID";
+  index->Columns().Add(std::move(column));
+  view.Indexes().Add(std::move(index));
+  auto display = Run.Make<TOracleViewScript>(&view, M::gsmDisplay);
+  display->ShowHints = true;
+  ASSERT_TRUE(display->Describe());
+  const std::string text = Text(*display);
+  EXPECT_EQ(text.rfind("-- View\nCREATE OR REPLACE FORCE VIEW", 0), 0u) << text;
+  EXPECT_TRUE(Contains(text, "d.department_id;\n")) << text;
+  auto script = Run.Make<TOracleViewScript>(&view, M::gsmScripter);
+  ASSERT_TRUE(script->Describe());
+  EXPECT_FALSE(Contains(Text(*script), "CREATE INDEX")) << Text(*script);
+  EXPECT_EQ(Run.Steps.Count(), 1);
+
+  auto procedure = Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmDisplay);
+  auto function = Run.Make<TOracleFuncScript>(HR.GetSalary, M::gsmDisplay);
+  procedure->ShowHints = function->ShowHints = true;
+  procedure->Describe();
+  function->Describe();
+  EXPECT_EQ(Text(*procedure).rfind("-- Procedure\nCREATE OR REPLACE PROCEDURE", 0), 0u) << Text(*procedure);
+  EXPECT_EQ(Text(*function).rfind("-- Function\nCREATE OR REPLACE FUNCTION", 0), 0u) << Text(*function);
+  procedure->IncludeAddionalObjects = false;
+  procedure->Describe();
+  EXPECT_FALSE(Contains(Text(*procedure), "-- Procedure")) << Text(*procedure);
+}
+
+// A routine whose stored text is another server's statement, which the translator left as it
+// was, is left out with an alert quoting its beginning, never written half translated.
+TEST_F(TOracleCases, ARoutineLeftInAnotherDialectIsLeftOutAndQuoted) {
+  auto& procedure = dynamic_cast<TBaseDefinition&>(*HR.AddJobHistory);
+  procedure.SetDefinition("CREATE PROCEDURE dbo.p AS\nBEGIN\n  SET NOCOUNT ON;\nEND");
+  procedure.MappedDef.clear();
+  auto writer = Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmScripter);
+  EXPECT_TRUE(writer->Describe());
+  EXPECT_FALSE(Contains(Text(*writer), "CREATE")) << Text(*writer);
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "Procedure: The Procedure \"HR\".\"ADD_JOB_HISTORY\" is left out: its text "
+                       "is not PL/SQL and could not be translated. It begins:\n"
+                       "CREATE PROCEDURE dbo.p AS\nBEGIN\n  SET NOCOUNT ON;\nEND");
+}
+
 TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
   TOracleMaterializedView target;
@@ -933,6 +1310,13 @@ TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   syn->ClearAllScript();
   syn->DescribeDrop(synonym);
   EXPECT_EQ(Text(*syn), "DROP PUBLIC SYNONYM \"EMP\";\n");
+  // As the loader keeps it: PUBLIC is a reserved word, so its owner name comes quoted.
+  synonym->SetOwner("\"PUBLIC\"");
+  syn->Describe();
+  EXPECT_EQ(Text(*syn), "CREATE OR REPLACE PUBLIC SYNONYM \"EMP\" FOR HR.EMPLOYEES;\n");
+  synonym->SetOwner("\"public\"");
+  syn->Describe();
+  EXPECT_EQ(Text(*syn), "CREATE OR REPLACE SYNONYM \"public\".\"EMP\" FOR HR.EMPLOYEES;\n");
 }
 
 // A log's WITH line names the options it records; with neither only the head and the NEW
@@ -1146,6 +1530,7 @@ TEST_F(TOracleCases, LinksSchemasAndXmlCollections) {
   auto xml = Run.Make<TOracleXMLSchemaCollectionScript>(&collection, M::gsmScripter);
   xml->Describe();
   EXPECT_TRUE(Contains(Text(*xml), "N'<a b=''1''/>';")) << Text(*xml);
+  EXPECT_EQ(xml->Describe_AlterAuth(), "Not defined");
 }
 
 TEST_F(TOracleCases, HostileNamesAreQuotedEverywhere) {
@@ -1229,6 +1614,111 @@ TEST_F(TOracleCases, LobStorageByServerVersion) {
     auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
     writer->Describe();
     EXPECT_TRUE(Contains(Text(*writer), std::string("\n") + c.Expected + ";\n")) << Text(*writer);
+  }
+}
+
+// The LOB options of a newer server, each by its value, the SecureFiles ones only on a SecureFiles
+// LOB; compression follows the table options and the whole clause the attribute switch of any
+// Oracle comparison.
+TEST_F(TOracleCases, LobOptionsByTheirValues) {
+  TOracleTable& emp = *HR.Employees;
+  emp.InitialExtent.clear();
+  emp.BufferPool.clear();
+  auto* notes = emp.Columns().As<TOracleColumn>(1);
+  HR.Schema.ServerVersion = "19.3.0.0";
+  struct TCase {
+    const char* Name;
+    bool SecureFile;
+    TLobCacheMode Cache;
+    TLobCompression Compression;
+    TLobDeduplication Deduplication;
+    TLobEncrypt Encrypt;
+    bool IgnoreCompression;
+    const char* Expected;
+  } cases[] = {
+      {"basic file: no SecureFiles options", false, TLobCacheMode::lcmYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobEncrypt::leYes, false,
+       "LOB (\"FIRST_NAME\") STORE AS BASICFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE\n)"},
+      {"low compression, keep duplicates", true, TLobCacheMode::lcmYes, TLobCompression::lcLow,
+       TLobDeduplication::ldNo, TLobEncrypt::leNone, false,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE COMPRESS LOW KEEP_DUPLICATES\n)"},
+      {"high compression, encrypted", true, TLobCacheMode::lcmNo, TLobCompression::lcHigh,
+       TLobDeduplication::ldNone, TLobEncrypt::leYes, false,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE COMPRESS HIGH ENCRYPT\n)"},
+      {"no compression", true, TLobCacheMode::lcmNo, TLobCompression::lcNo,
+       TLobDeduplication::ldNone, TLobEncrypt::leNone, false,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE NOCOMPRESS\n)"},
+      {"compression ignored", true, TLobCacheMode::lcmNo, TLobCompression::lcHigh,
+       TLobDeduplication::ldLob, TLobEncrypt::leNone, true,
+       "LOB (\"FIRST_NAME\") STORE AS SECUREFILE (\n"
+       "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE DEDUPLICATE\n)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto lob = std::make_unique<TOracle11Lob>();
+    lob->Chunk = 8192;
+    lob->PCTVersion = 10;
+    lob->InRow = true;
+    lob->SecureFile = c.SecureFile;
+    lob->Cache = c.Cache;
+    lob->Compression = c.Compression;
+    lob->Deduplication = c.Deduplication;
+    lob->Encrypt = c.Encrypt;
+    notes->SetLob(std::move(lob));
+    OraTable(*Run.Options).IgnoreDataCompression = c.IgnoreCompression;
+    TOracleColumnScript writer(&HR.Schema, nullptr, notes, nullptr, &Run.Manager);
+    Run.Prepare(writer, M::gsmDisplay);
+    writer.DescribeLob();
+    EXPECT_EQ(writer.PostScriptAsText(), std::string(c.Expected) + "\n");
+  }
+  // The segment takes its table's storage attributes.
+  emp.InitialExtent = "65536";
+  TOracleColumnScript stored(&HR.Schema, nullptr, notes, nullptr, &Run.Manager);
+  Run.Prepare(stored, M::gsmDisplay);
+  stored.DescribeLob();
+  EXPECT_TRUE(Contains(stored.PostScriptAsText(), "DEDUPLICATE\n  STORAGE (INITIAL 65536 )\n)"))
+      << stored.PostScriptAsText();
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  TOracleColumnScript ignored(&HR.Schema, nullptr, notes, nullptr, &Run.Manager);
+  Run.Prepare(ignored, M::gsmDisplay);
+  ignored.DescribeLob();
+  EXPECT_EQ(ignored.PostScriptAsText(), "");
+}
+
+// Oracle stores '' as NULL: an empty-string default on a NOT NULL column would make every
+// insert without the column fail, so it is left out and told; on a nullable column it stays.
+TEST_F(TOracleCases, AnEmptyStringDefaultOfANotNullColumnIsLeftOutAndTold) {
+  TOracleTable& emp = *HR.Employees;
+  auto* first = emp.Columns().As<TOracleColumn>(1);
+  struct TCase {
+    const char* Default;
+    bool Nullable;
+    const char* Expected;
+    std::size_t Alerts;
+  } cases[] = {
+      {"''", false, "   \"FIRST_NAME\" VARCHAR2(20) NOT NULL", 1},
+      {"(N'')", false, "   \"FIRST_NAME\" VARCHAR2(20) NOT NULL", 1},
+      {"''", true, "   \"FIRST_NAME\" VARCHAR2(20) DEFAULT '' NULL", 0},
+      {"'x'", false, "   \"FIRST_NAME\" VARCHAR2(20) DEFAULT 'x' NOT NULL", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Default) + (c.Nullable ? " null" : " not null"));
+    first->DefaultValue = c.Default;
+    first->Nullable = c.Nullable;
+    TOraRun run(&HR.Schema);
+    TOracleColumnScript writer(&HR.Schema, nullptr, first, nullptr, &run.Manager);
+    run.Prepare(writer, M::gsmScripter);
+    writer.Describe();
+    EXPECT_EQ(writer.ScriptAsSingleLine(), c.Expected);
+    ASSERT_EQ(run.Alerts.Count(), static_cast<int>(c.Alerts));
+    if (c.Alerts) {
+      EXPECT_TRUE(Contains(run.AlertTexts()[0], "is left out: Oracle stores '' as NULL"))
+          << run.AlertTexts()[0];
+    }
   }
 }
 
@@ -1378,6 +1868,60 @@ TEST_F(TOracleCases, ForeignKeyNamesAreQuotedWhereOracleNeedsIt) {
     EXPECT_EQ(!alerts.empty() && alerts[0].rfind("Unwritable name", 0) == 0, refused)
         << ::testing::PrintToString(alerts);
   }
+}
+
+// A foreign key's options in Oracle's order: only CASCADE and SET NULL have an ON DELETE, a
+// deferral needs DEFERRABLE, RELY last; its drop and disable name it with their progress lines.
+TEST_F(TOracleCases, ForeignKeyOptionsDropAndDisable) {
+  using R = TReferentialAction;
+  struct TCase {
+    R Delete;
+    bool Deferrable, Deferred, Rely;
+    const char* Tail;
+  } cases[] = {
+      {R::raCascade, false, false, false, " ON DELETE CASCADE"},
+      {R::raSetNull, true, true, false, " ON DELETE SET NULL DEFERRABLE INITIALLY DEFERRED"},
+      {R::raSetDefault, true, false, true, " DEFERRABLE RELY"},
+      {R::raRestrict, false, true, false, ""},
+      {R::raNone, false, false, true, " RELY"},
+  };
+  std::vector<TParseScript> scripts;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    TOracleForeignKey fk;
+    fk.KeyName = "EMP_FK";
+    fk.FKTable = HR.Employees;
+    fk.RefTable = HR.Departments;
+    auto column = std::make_unique<TOracleConstraintCol>();
+    column->ColName = "DEPARTMENT_ID";
+    fk.Columns().Add(std::move(column));
+    auto reference = std::make_unique<TOracleConstraintCol>();
+    reference->ColName = "DEPARTMENT_ID";
+    fk.References().Add(std::move(reference));
+    fk.DeleteAction = c.Delete;
+    fk.Deferrable = c.Deferrable;
+    fk.Deferred = c.Deferred;
+    fk.Rely = c.Rely;
+    auto writer = Run.Make<TOracleTableScript>(HR.Employees, M::gsmDisplay);
+    EXPECT_TRUE(writer->DescribeFK(&fk, false));
+    EXPECT_EQ(Text(*writer), std::string("ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_FK\" "
+                                         "FOREIGN KEY (DEPARTMENT_ID) REFERENCES "
+                                         "\"HR\".\"DEPARTMENTS\" (DEPARTMENT_ID)") +
+                                 c.Tail + ";\n");
+    scripts.push_back({std::string("foreign key") + c.Tail, "writers", Text(*writer)});
+  }
+  ExpectScriptsParse(TParseDialect::pdOracle, scripts);
+  TOracleForeignKey fk;
+  fk.KeyName = "EMP_FK";
+  fk.FKTable = HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(HR.Employees, M::gsmScripter);
+  writer->ShowPrint = true;
+  EXPECT_TRUE(writer->DescribeDropFK(&fk));
+  EXPECT_TRUE(writer->DescribeDisableFK(&fk));
+  EXPECT_EQ(Text(*writer), "\nREM Dropping Foreign Key EMP_FK\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP CONSTRAINT \"EMP_FK\";\n"
+                           "\nREM Disable Foreign Key EMP_FK\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\" DISABLE CONSTRAINT \"EMP_FK\";\n");
 }
 
 // A key of a snapshot whose name or column name holds a double quote gets no statement, neither
@@ -1563,6 +2107,28 @@ TEST_F(TOracleCases, StoredDefinitionsAndTheirRunLine) {
   auto cut = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmCompare);
   cut->DescribeDefinition(body, "P", "", "", false, -1, "", false, false);
   EXPECT_EQ(Text(*cut).rfind("CREATE OR REPLACE PROCEDURE p IS", 0), 0u) << Text(*cut);
+}
+
+// A definition the mapper cannot read is written as stored, with its CREATE head found in the
+// text itself, and the user is told it was not mapped; the writer never fails on it.
+TEST_F(TOracleCases, ADefinitionTheMapperRefusesIsWrittenAsStored) {
+  SetDefinitionRewriter([](const TDefinitionRewriteRequest&)
+                            -> std::optional<TDefinitionRewriteResult> {
+    throw std::runtime_error("unexpected token");
+  });
+  const std::string body = "CREATE OR REPLACE VIEW V AS SELECT * FROM SCOTT.EMP (";
+  auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
+  bool has_create = false;
+  EXPECT_EQ(writer->OraConvertDefinition(TLoadType::ltOracle, body, "V", "SCOTT", false, 0,
+                                         has_create, false, ""),
+            body);
+  EXPECT_TRUE(has_create);
+  EXPECT_TRUE(writer->DescribeDefinition(body, "V", "SCOTT", "", false, -1, "", false, false));
+  EXPECT_EQ(Text(*writer), body + "\n");
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_TRUE(Contains(alerts[0], "The definition of V could not be rewritten")) << alerts[0];
+  EXPECT_TRUE(Contains(alerts[0], "unexpected token")) << alerts[0];
 }
 
 // The owners a project maps are mapped inside stored definitions for scripts and comparisons
@@ -1773,11 +2339,76 @@ TEST_F(TOracleCases, IndexHeadsAndAttributesByKind) {
   domain->Unusable = true;
   EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, false, 0, false),
             "CREATE INDEX " + core +
-                "\n   UNUSABLE INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC (ON COMMIT)')");
+                "\n   INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC (ON COMMIT)') UNUSABLE");
   // The comparison view's description has no head, whatever the kind.
   EXPECT_EQ(writer->DescribeIndex(domain.get(), &emp, false, true, 0, false).rfind(core, 0), 0u);
   auto iot = KindIndex(emp, TIndexType::itIOT);
   EXPECT_EQ(writer->DescribeIndex(iot.get(), &emp, true, true, 0, false).rfind(core, 0), 0u);
+}
+
+// A domain or spatial index has INDEXTYPE IS in place of the index attributes: no physical,
+// compression, logging, storage or tablespace clause, and of its partitioning only
+// LOCAL, before PARAMETERS; UNUSABLE closes every CREATE INDEX, also for an index disabled at
+// its source.
+TEST_F(TOracleCases, IndexTypeIndexesTakeNoIndexAttributes) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  const std::string core = "\"HR\".\"EMP_X\" ON \"HR\".\"EMPLOYEES\" (LAST_NAME DESC, UPPER(\"EMAIL\"))";
+  struct TCase {
+    const char* Name;
+    TIndexType Type;
+    bool LocalPartitions;
+    bool Unusable;
+    std::string Expected;
+  } cases[] = {
+      {"domain", TIndexType::itDomain, false, false,
+       "CREATE INDEX " + core + "\n   INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" PARAMETERS ('SYNC')"},
+      {"local domain, unusable", TIndexType::itDomain, true, true,
+       "CREATE INDEX " + core +
+           "\n   INDEXTYPE IS \"CTXSYS\".\"CONTEXT\" LOCAL PARAMETERS ('SYNC') UNUSABLE"},
+      {"spatial", TIndexType::itSpatial, false, false,
+       "CREATE INDEX " + core + "\n   INDEXTYPE IS MDSYS.SPATIAL_INDEX"},
+      {"plain, unusable", TIndexType::itIndex, false, true,
+       "CREATE INDEX " + core +
+           "\n   PCTFREE 10  INITRANS 2 NOCOMPRESS LOGGING\n"
+           "  STORAGE (PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1 )\n"
+           "   TABLESPACE IDX_TS UNUSABLE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto index = KindIndex(emp, c.Type);
+    index->DomainOwner = "CTXSYS";
+    index->DomainName = "CONTEXT";
+    index->DomainParams = "SYNC";
+    index->PCTFree = 10;
+    index->IniTrans = 2;
+    index->Logging = true;
+    index->IndexGroup = "IDX_TS";
+    index->Unusable = c.Unusable;
+    if (c.LocalPartitions) {
+      index->Partitioned = true;
+      index->PartitionLocal = true;
+      auto partition = std::make_unique<TOraclePartition>();
+      partition->Partition = "P1";
+      index->Partitions().Add(std::move(partition));
+    }
+    EXPECT_EQ(writer->DescribeIndex(index.get(), &emp, false, false, 0, false), c.Expected);
+  }
+  // An index disabled at its source (a SQL Server index) is created UNUSABLE: CREATE INDEX has
+  // no DISABLE.
+  auto disabled = KindIndex(emp, TIndexType::itIndex);
+  disabled->Disabled = true;
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  OraTable(*Run.Options).IgnoreStatistics = true;
+  EXPECT_EQ(writer->DescribeIndex(disabled.get(), &emp, false, false, 0, false),
+            "CREATE INDEX " + core + "\n   UNUSABLE");
+  // A primary key's index words are its USING INDEX attributes: DISABLE is the key's state.
+  auto key = KindIndex(emp, TIndexType::itPrimary);
+  key->Disabled = true;
+  EXPECT_EQ(writer->DescribeIndex(key.get(), &emp, false, false, 0, false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_X\" PRIMARY KEY (LAST_NAME DESC, "
+            "UPPER(\"EMAIL\")) USING INDEX DISABLE");
 }
 
 // The partition clause of an index: LOCAL, or GLOBAL by its type with its columns and ranges.
@@ -2487,7 +3118,7 @@ TEST_F(TOracleCases, MaterializedViewHeadClausesAndSynonymHeads) {
   auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmDisplay);
   EXPECT_EQ(writer->DescribeName(0),
             "CREATE MATERIALIZED VIEW \"HR\".\"EMP_MV\"\nON PREBUILT TABLE\nUSING NO INDEX\n"
-            "FOR UPDATE\nREFRESH FAST ON DEMAND\nENABLE QUERY REWRITE\nAS ");
+            "REFRESH FAST ON DEMAND\nFOR UPDATE\nENABLE QUERY REWRITE\nAS ");
   EXPECT_EQ(writer->DescribeName(3), "");
   TOracleMaterializedView target;
   target.RefreshMethod = mview->RefreshMethod;

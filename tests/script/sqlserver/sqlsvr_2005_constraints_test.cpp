@@ -2,6 +2,7 @@
 // table types, file tables and the full-text statements of a table.
 
 #include "sqlsvr_2005_fixture.h"
+#include "sqlsvr_golden.h"
 
 #include "script/sqlserver/sqlsvr_udt_script.h"
 
@@ -229,6 +230,65 @@ TEST_F(TSQLSvr2005Constraints, FullTextStatementsGoThroughThe2005Writer) {
   EXPECT_FALSE(ignored->DescribeDropFullTextIndex());
   EXPECT_FALSE(ignored->DescribeFullTextChange(1));
   EXPECT_TRUE(ignored->Sections().Empty());
+}
+
+// While a rebuild writes its new table, its key and unique constraints take temporary names,
+// each remembered with its kind (a key 2, a unique constraint 0) for the rename after the swap;
+// a table type's unnamed constraints register none.
+TEST_F(TSQLSvr2005Constraints, RebuildNamesAreTemporaryAndRemembered) {
+  TSQL2025Index* key = AddIndex(*Table, TIndexType::itPrimary, "PK_T", {"c"});
+  TSQL2008Constraint* unique = AddConstraint(*Table, TConstraintType::ctUnique, "UQ'T", {"c"});
+  auto writer = Writer(Table.get());
+  writer->FUseTempName = true;
+  writer->Script().Add("   [c] [int] NOT NULL");
+  EXPECT_EQ(writer->DescribeIndex(key, "T", "dbo", true, 1, false),
+            "   CONSTRAINT [_larch_xxx_PK_T] PRIMARY KEY NONCLUSTERED ([c]) ");
+  writer->DescribeConstraint(unique, "T", "dbo", true, true);
+  EXPECT_EQ(Text(writer->Script()),
+            "   [c] [int] NOT NULL,\r\n   CONSTRAINT [_larch_xxx_UQ'T] UNIQUE NONCLUSTERED ([c])\r\n");
+  std::vector<std::string> pending;
+  while (PTTempConstraint item = writer->GetNextTempConstraint()) {
+    pending.push_back(item->Original + " " + std::to_string(item->CType) + " " + item->Owner);
+    writer->DeleteNextTempConstraint();
+  }
+  EXPECT_EQ(pending, (std::vector<std::string>{"PK_T 2 [dbo].[T]", "UQ'T 0 [dbo].[T]"}));
+
+  auto type = Writer(Table.get());
+  type->FUseTempName = true;
+  type->FNoNameConstraint = true;
+  type->DescribeConstraint(unique, "T", "dbo", true, true);
+  EXPECT_EQ(type->GetNextTempConstraint(), nullptr);
+}
+
+// A file table's create script and the database statement file tables need, by level, read by
+// the independent parser through the golden.
+TEST_F(TSQLSvr2005Constraints, FileTableScriptsAsAGolden) {
+  auto file = MakeTable<TSQLFileTable>("dbo", "Do]cs");
+  file->Directory = "D'ocs";
+  file->FTCollation = "Latin1_General_CI_AS";
+  file->SetFileGroupField("FG");
+  file->Filestream = "FS";
+  AddCompression(*file, TDataCompression::dcPage);
+  AddIndex(*file, TIndexType::itIndex, "IX_Docs", {"name"});
+  TSQL2019Schema source;
+  source.FileTablesState = 1;
+  source.FileTablesDIR = "d'ir";
+  TSQL2019Schema target;
+  target.DatabaseName = "Shop";
+  const std::string text = GoldenText(
+      {{TGenScriptMode::gsmScripter, 2012},
+       {TGenScriptMode::gsmScripter, 2019},
+       {TGenScriptMode::gsmScripter, 2013}},
+      [&](TGenScriptMode Mode, int Level) {
+        auto writer = Writer<TSQLSvrFileTableScript>(file.get(), Level);
+        writer->GenScriptMode = Mode;
+        EXPECT_TRUE(writer->Describe());
+        auto stream = Writer(file.get(), Level);
+        stream->GenScriptMode = Mode;
+        EXPECT_TRUE(stream->DescribeFileTableStream(&source, &target));
+        return Text(stream->Script()) + Text(writer->Script());
+      });
+  ExpectGolden("file_table", text);
 }
 
 } // namespace

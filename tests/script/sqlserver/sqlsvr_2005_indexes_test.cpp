@@ -1,6 +1,7 @@
 // Every SQL Server 2005-and-later index form, by pass and level, as golden texts.
 
 #include "sqlsvr_2005_fixture.h"
+#include "sqlsvr_golden.h"
 
 namespace orv::test {
 namespace {
@@ -272,6 +273,139 @@ TEST_F(TSQLSvr2005Indexes, IndexKindsSqlServerDoesNotHave) {
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "BM");
+}
+
+// Every index form as a script, at the levels where the forms differ, read by the independent
+// parser through the golden: each statement must be one the server takes.
+TEST_F(TSQLSvr2005Indexes, EveryFormAsAGoldenScript) {
+  AddColumn(*Table, "Shape", "geometry");
+  AddColumn(*Table, "Place", "geography");
+  AddColumn(*Table, "Name", "nvarchar");
+  TSQL2025Index* key = AddIndex(*Table, TIndexType::itPrimary, "PK_T", {"Id"});
+  key->IsClustered = true;
+  key->FillFactor = 90;
+  TSQL2025Index* unique = AddIndex(*Table, TIndexType::itIndex, "UQ_T", {"Name"});
+  unique->IsUnique = true;
+  unique->IgnoreDupKey = true;
+  TSQL2025Index* covering = AddIndex(*Table, TIndexType::itIndex, "IX_T", {"Name"});
+  covering->Included().Add("Id");
+  covering->FilterDefinition = "([Id]>(0))";
+  covering->PadIndex = true;
+  covering->FillFactor = 70;
+  covering->NoRecompute = true;
+  covering->AllowPageLocks = false;
+  AddCompression(*covering, TDataCompression::dcPage);
+  TSQL2025Index* disabled = AddIndex(*Table, TIndexType::itIndex, "IX_Off", {"Id"});
+  disabled->Disabled = true;
+  TSQL2025Index* statistic = AddIndex(*Table, TIndexType::itIndex, "ST_T", {"Id", "Name"});
+  statistic->Statistic = true;
+  statistic->NoRecompute = true;
+  AddIndex(*Table, TIndexType::itPXML, "PX_T", {"Doc"});
+  TSQL2025Index* secondary = AddIndex(*Table, TIndexType::itXML, "SX_T", {"Doc"});
+  secondary->XMLPrimaryIndex = "PX_T";
+  secondary->XMLSecondaryType = "PATH";
+  TSQL2025Index* geometry = AddIndex(*Table, TIndexType::itSpatial, "SP_Shape", {"Shape"});
+  geometry->SpatialIndexType = TSpatialIndexType::siGeometry;
+  geometry->BoxXMax = 100.5;
+  geometry->BoxYMax = 100;
+  geometry->CellsPerObject = 16;
+  TSQL2025Index* geography = AddIndex(*Table, TIndexType::itSpatial, "SP_Place", {"Place"});
+  geography->SpatialIndexType = TSpatialIndexType::siGeography;
+  geography->SetLvl1Grid(TGridLevel::glLow);
+  geography->SetLvl2Grid(TGridLevel::glLow);
+  geography->SetLvl3Grid(TGridLevel::glHigh);
+  geography->SetLvl4Grid(TGridLevel::glHigh);
+  TSQL2025Index* columnStore = AddIndex(*Table, TIndexType::itColumnStore, "CS_T", {});
+  columnStore->Included().Add("Id");
+  columnStore->Included().Add("Name");
+  AddIndex(*Table, TIndexType::itClusterColumnStore, "CCS_T", {});
+  TSQL2025Index* json = AddIndex(*Table, TIndexType::itJson, "JX_T", {"Name"});
+  auto path = std::make_unique<TSQLJSONPath>();
+  path->Path = "$.name";
+  json->JSONPaths().Add(std::move(path));
+
+  auto memory = MakeTable<TSQL2022Table>("dbo", "M");
+  AddColumn(*memory, "Id", "int");
+  AddColumn(*memory, "Code", "int");
+  memory->IsMemoryOpt = true;
+  memory->DuraDesc = "SCHEMA_AND_DATA";
+  TSQL2025Index* hash = AddIndex(*memory, TIndexType::itHashIndex, "PK_M", {"Id"});
+  hash->IsPrimaryKey = true;
+  hash->Bucket_count = 1024;
+  AddIndex(*memory, TIndexType::itIndex, "IX_M", {"Code"});
+
+  Fx.Script().AddNotExistCheck = true;
+  const std::string text = GoldenText(
+      {{TGenScriptMode::gsmScripter, 2008},
+       {TGenScriptMode::gsmScripter, 2016},
+       {TGenScriptMode::gsmScripter, 2025}},
+      [&](TGenScriptMode Mode, int Level) {
+        std::string all;
+        for (int i = 0; i < Table->Indexes().Count(); ++i) {
+          auto writer = Writer(Table.get(), Level);
+          writer->GenScriptMode = Mode;
+          const std::string index =
+              writer->DescribeIndex(Table->Indexes().As<TIndex>(i), "T", "dbo", false, 0, false);
+          // As the index passes add them: trailing blanks and line ends cut, then the batch end.
+          const std::size_t end = index.find_last_not_of(" \r\n");
+          if (end != std::string::npos)
+            all += index.substr(0, end + 1) + "\r\nGO\r\n";
+        }
+        if (Level >= 2016) {
+          auto writer = Writer(memory.get(), Level);
+          writer->GenScriptMode = Mode;
+          EXPECT_TRUE(writer->Describe());
+          all += Text(writer->Script());
+        }
+        return all;
+      });
+  ExpectGolden("index_forms", text);
+}
+
+// The pass after a memory-optimised table's CREATE TABLE writes only what could not be inline
+// (statistics, included columns, filters); the other indexes were written inside the table.
+TEST_F(TSQLSvr2005Indexes, MemoryTablePassAfterTheTable) {
+  Table->IsMemoryOpt = true;
+  TSQL2025Index* plain = AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  TSQL2025Index* statistic = AddIndex(*Table, TIndexType::itIndex, "ST", {"Id"});
+  statistic->Statistic = true;
+  TSQL2025Index* filtered = AddIndex(*Table, TIndexType::itIndex, "IXF", {"Id"});
+  filtered->FilterDefinition = "([Id]>(0))";
+  TSQL2025Index* key = AddIndex(*Table, TIndexType::itPrimary, "PK", {"Id"});
+  EXPECT_EQ(Index(plain, false, 3), "");
+  EXPECT_EQ(Index(key, false, 3), "");
+  EXPECT_EQ(Index(statistic, false, 3), "CREATE STATISTICS [ST] ON [dbo].[T] ([Id]) ");
+  EXPECT_EQ(Index(filtered, false, 3),
+            "CREATE NONCLUSTERED INDEX [IXF] ON [dbo].[T] ([Id]) WHERE ([Id]>(0)) ");
+  auto inlineOn = Writer(Table.get());
+  inlineOn->GenerateInlineConstraints = true;
+  EXPECT_EQ(inlineOn->DescribeIndex(statistic, "T", "dbo", false, 3, false), "");
+}
+
+// A JSON index has no inline form: on a table whose indexes go inside CREATE TABLE (here a
+// system-versioned one) it follows the table once, as CREATE JSON INDEX.
+TEST_F(TSQLSvr2005Indexes, JsonIndexOfAnInlineTableFollowsTheTable) {
+  auto table = MakeTable<TSQL2025Table>("dbo", "J");
+  AddColumn(*table, "Id", "int");
+  AddColumn(*table, "Doc", "json");
+  table->TemporalType = 2;
+  AddIndex(*table, TIndexType::itPrimary, "PK_J", {"Id"})->IsClustered = true;
+  AddIndex(*table, TIndexType::itJson, "JX_J", {"Doc"});
+  auto writer = Writer(table.get(), 2025);
+  ASSERT_TRUE(writer->Describe());
+  const std::string script = Text(writer->Script());
+  const std::size_t end = script.find("\r\n) ");
+  ASSERT_NE(end, std::string::npos) << script;
+  EXPECT_NE(script.find("CONSTRAINT [PK_J] PRIMARY KEY CLUSTERED ([Id])"), std::string::npos);
+  EXPECT_LT(script.find("CONSTRAINT [PK_J]"), end);
+  EXPECT_EQ(script.find("[JX_J] NONCLUSTERED"), std::string::npos) << script;
+  const std::size_t json = script.find("CREATE JSON INDEX [JX_J] ON [dbo].[J] ([Doc])");
+  ASSERT_NE(json, std::string::npos) << script;
+  EXPECT_GT(json, end);
+  EXPECT_EQ(script.find("JX_J", json + std::string("CREATE JSON INDEX [JX_J]").size()),
+            std::string::npos)
+      << "written once:\n" << script;
+  ExpectRunnableTSql(script);
 }
 
 } // namespace

@@ -217,5 +217,16 @@ TEST_F(TSQLSvr2005Rebuilds, DependencyListOfA2012Table) {
   EXPECT_EQ(names, (std::vector<std::string>{"Cat", "Id", "PS", "TXT", "Stop", "FTFG", "Props"}));
 }
 
+// What the column writers leave for after the table (a rule binding) is bound to the new table
+// under its temporary name before the rows are copied into it.
+TEST_F(TSQLSvr2005Rebuilds, ColumnBindingsComeBeforeTheCopy) {
+  Table->Columns().As<TSQL2008Column>(0)->RuleName = "r";
+  const std::string script = Rebuild(true, 2022);
+  const std::size_t rule = script.find("exec sp_bindrule N'[r]', N'[dbo].[_larch_xxx_T].[Id]'");
+  ASSERT_NE(rule, std::string::npos) << script;
+  EXPECT_LT(rule, script.find("INSERT INTO"));
+  ExpectRunnableTSql(script);
+}
+
 } // namespace
 } // namespace orv::test

@@ -2,6 +2,7 @@
 // memory, temporal, ledger and stretched tables, lock escalation and change tracking.
 
 #include "sqlsvr_2005_fixture.h"
+#include "sqlsvr_golden.h"
 
 #include "model/dependency.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -358,6 +359,214 @@ TEST_F(TSQLSvr2005Tables, SameInputSameBytes) {
   b->Describe();
   EXPECT_EQ(Text(a->Script()), Text(b->Script()));
   ExpectRunnableTSql(Text(a->Script()));
+}
+
+// The most derived table writer class of Writer.
+std::string WriterName(TBaseScript& Writer) {
+  if (dynamic_cast<TSQLSvrFileTableScript*>(&Writer))
+    return "TSQLSvrFileTableScript";
+  if (dynamic_cast<TSQLSvr2012TableScript*>(&Writer))
+    return "TSQLSvr2012TableScript";
+  if (dynamic_cast<TSQLSvr2008TableScript*>(&Writer))
+    return "TSQLSvr2008TableScript";
+  if (dynamic_cast<TSQLSvr2005TableScript*>(&Writer))
+    return "TSQLSvr2005TableScript";
+  if (dynamic_cast<TSQLSvrTableScript*>(&Writer))
+    return "TSQLSvrTableScript";
+  return "another writer";
+}
+
+// Each table class names the writer of its generation, and the registry makes that writer.
+TEST_F(TSQLSvr2005Tables, EachTableClassNamesTheWriterOfItsGeneration) {
+  InstallSqlServerScriptServices();
+  struct TCase {
+    std::unique_ptr<TSQLTable> Table;
+    const char* Writer;
+  };
+  TCase cases[] = {
+      {std::make_unique<TSQLTable>(), "TSQLSvrTableScript"},
+      {std::make_unique<TSQL2000Table>(), "TSQLSvrTableScript"},
+      {std::make_unique<TSQL2005Table>(), "TSQLSvr2005TableScript"},
+      {std::make_unique<TSQLAzureTable>(), "TSQLSvr2005TableScript"},
+      {std::make_unique<TUDTTable>(), "TSQLSvr2005TableScript"},
+      {std::make_unique<TSQL2008Table>(), "TSQLSvr2008TableScript"},
+      {std::make_unique<TSQLAzure12Table>(), "TSQLSvr2008TableScript"},
+      {std::make_unique<TSQL2012Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2014Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2016Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2017Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2022Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQL2025Table>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQLAzure12MTable>(), "TSQLSvr2012TableScript"},
+      {std::make_unique<TSQLFileTable>(), "TSQLSvrFileTableScript"},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Table->ClassName());
+    EXPECT_EQ(c.Table->ScriptClass(), c.Writer);
+    auto writer = ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, c.Table->ScriptClass(),
+                                                Fx.Source.get(), Fx.Target.get(), c.Table.get(),
+                                                nullptr, Fx.Manager.get());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(WriterName(*writer), c.Writer);
+  }
+}
+
+// A transaction break handed to the writer comes once, in a synchronisation script only, in
+// front of the new table's indexes; a table without indexes takes none.
+TEST_F(TSQLSvr2005Tables, TransactionBreakBeforeTheIndexesOfANewTable) {
+  AddColumn(*Table, "Id", "int");
+  AddIndex(*Table, TIndexType::itIndex, "IX1", {"Id"});
+  AddIndex(*Table, TIndexType::itIndex, "IX2", {"Id"});
+  const auto script = [&](TGenScriptMode Mode) {
+    auto writer = Writer(Table.get());
+    writer->GenScriptMode = Mode;
+    writer->FBotTransScript = "COMMIT TRANSACTION";
+    writer->FTopTransScript = "BEGIN TRANSACTION";
+    EXPECT_TRUE(writer->Describe());
+    return Text(writer->Script());
+  };
+  const std::string scripted = script(TGenScriptMode::gsmScripter);
+  const std::size_t commit = scripted.find("COMMIT TRANSACTION\r\nBEGIN TRANSACTION\r\n");
+  ASSERT_NE(commit, std::string::npos) << scripted;
+  EXPECT_GT(commit, scripted.find("CREATE TABLE"));
+  EXPECT_LT(commit, scripted.find("[IX1]"));
+  EXPECT_EQ(scripted.find("COMMIT TRANSACTION", commit + 1), std::string::npos);
+  EXPECT_EQ(script(TGenScriptMode::gsmDisplay).find("COMMIT"), std::string::npos);
+  Table->Indexes().Clear();
+  EXPECT_EQ(script(TGenScriptMode::gsmScripter).find("COMMIT"), std::string::npos);
+}
+
+// The internal columns of a graph table are the server's own and are not written; a table
+// that is no graph table and has no column cannot be created and is left out with an alert.
+TEST_F(TSQLSvr2005Tables, GraphInternalColumnsAndTablesWithoutColumns) {
+  auto node = MakeTable<TSQL2017Table>("dbo", "N");
+  node->IsGraphNode = true;
+  TSQL2008Column* internal = AddColumn(*node, "$node_id", "nvarchar");
+  internal->GraphType = 1;
+  TSQL2008Column* own = AddColumn(*node, "Name", "int");
+  auto writer = Writer(node.get());
+  EXPECT_EQ(writer->DescribeColumn(internal), "");
+  EXPECT_EQ(writer->DescribeColumn(own), "   [Name] [int] NOT NULL");
+
+  auto bare = MakeTable<TSQL2017Table>("dbo", "E'1");
+  auto empty = Writer(bare.get());
+  EXPECT_TRUE(empty->Describe());
+  EXPECT_EQ(Text(empty->Script()).find("CREATE TABLE"), std::string::npos);
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_NE(Alerts.Items(0)->Header.find("has no columns"), std::string::npos)
+      << Alerts.Items(0)->Header;
+}
+
+// The create scripts of every table kind and option, the column attributes and the column and
+// table-option statements, at the levels where they differ, read by the independent parser
+// through the golden.
+TEST_F(TSQLSvr2005Tables, TableFormsAsAGoldenScript) {
+  // A system-versioned table with its period, hidden period columns, and columns of every kind.
+  auto temporal = MakeTable<TSQL2022Table>("dbo", "Orders");
+  AddColumn(*temporal, "Id", "int", true)->NotForReplication = true;
+  TSQL2008Column* name = AddColumn(*temporal, "Name", "nvarchar");
+  name->SetRawSize(100);
+  name->Collation = "Latin1_General_CI_AS";
+  name->IsMasked = true;
+  name->MaskFunction = "partial(1,\"X\",0)";
+  TSQL2008Column* note = AddColumn(*temporal, "Note", "varchar");
+  note->SetRawSize(-1);
+  note->IsSparse = true;
+  note->Nullable = true;
+  TSQL2008Column* guid = AddColumn(*temporal, "RowId", "uniqueidentifier");
+  guid->GUIDCol = true;
+  TSQL2008Column* total = AddColumn(*temporal, "Total", "int");
+  total->Computed = true;
+  total->SetComputedValue("([Id]*(2))");
+  total->Persisted = true;
+  TSQL2008Column* from = AddColumn(*temporal, "ValidFrom", "datetime2");
+  from->Scale = 7;
+  from->GenAlwaysType = 1;
+  from->IsHidden = true;
+  TSQL2008Column* to = AddColumn(*temporal, "ValidTo", "datetime2");
+  to->Scale = 7;
+  to->GenAlwaysType = 2;
+  to->IsHidden = true;
+  temporal->TemporalType = 2;
+  temporal->PeriodName = "SYSTEM_TIME";
+  temporal->PerColumnStart = "ValidFrom";
+  temporal->PerColumnEnd = "ValidTo";
+  temporal->HistoryTableOwner = "dbo";
+  temporal->HistoryTableName = "OrdersHistory";
+  temporal->LockEscalation = TLockEscalation::leDisable;
+  temporal->ChangesTrack = true;
+  AddIndex(*temporal, TIndexType::itPrimary, "PK_Orders", {"Id"})->IsClustered = true;
+  AddCompression(*temporal, TDataCompression::dcPage);
+
+  // A plain table on a partition scheme with its text and file-stream groups.
+  auto stored = MakeTable<TSQL2022Table>("dbo", "Files");
+  AddColumn(*stored, "Id", "int");
+  TSQL2008Column* body = AddColumn(*stored, "Body", "varbinary");
+  body->SetRawSize(-1);
+  body->IsFilestream = true;
+  body->Nullable = true;
+  TSQL2008Column* guidFiles = AddColumn(*stored, "RowId", "uniqueidentifier");
+  guidFiles->GUIDCol = true;
+  stored->SetFileGroupField("FG1");
+  stored->SetTextFileGroupField("TXT");
+  stored->Filestream = "FS1";
+
+  // Graph tables, a ledger table and a stretched table.
+  auto node = MakeTable<TSQL2022Table>("dbo", "Person");
+  AddColumn(*node, "Name", "int");
+  node->IsGraphNode = true;
+  auto edge = MakeTable<TSQL2022Table>("dbo", "Knows");
+  edge->IsGraphEdge = true;
+  auto ledger = MakeTable<TSQL2022Table>("dbo", "Accounts");
+  AddColumn(*ledger, "Id", "int");
+  ledger->LedgerType = 3;
+  ledger->LedgerViewName = "[dbo].[Accounts_Ledger]";
+  ledger->TransactionName = "tx";
+  ledger->SeqName = "seq";
+  ledger->OperationName = "op";
+  ledger->OperationDescName = "op_desc";
+  auto stretched = MakeTable<TSQL2017Table>("dbo", "Archive");
+  AddColumn(*stretched, "Id", "int");
+  stretched->Is_RDA_Enabled = true;
+  stretched->MigrationDir = 1;
+
+  Fx.Target = TSqlSvrFixture::MakeSchema<TSQL2019Schema>();
+  dynamic_cast<TSQL2008Schema&>(*Fx.Target).ChangeTrackDB = true;
+  Fx.Script().AddNotExistCheck = true;
+  const std::string text = GoldenText(
+      {{TGenScriptMode::gsmScripter, 2016},
+       {TGenScriptMode::gsmScripter, 2022},
+       {TGenScriptMode::gsmScripter, 2013}},
+      [&](TGenScriptMode Mode, int Level) {
+        std::string all;
+        for (TSQLTable* table : std::initializer_list<TSQLTable*>{
+                 temporal.get(), stored.get(), node.get(), edge.get(), ledger.get(),
+                 stretched.get()}) {
+          if (table == ledger.get() && Level < 2022)
+            continue;
+          auto writer = Writer(table, Level);
+          writer->GenScriptMode = Mode;
+          EXPECT_TRUE(writer->Describe());
+          all += Text(writer->Script());
+        }
+        auto changes = Writer(temporal.get(), Level);
+        changes->GenScriptMode = Mode;
+        changes->DescribeTableProperties(true);
+        changes->DescribeChangeTracking(true, true);
+        changes->DescribeStopVersioning(temporal.get(), nullptr, false);
+        for (int mode : {0, 1, 2, 10, 20, 100, 200, 400, 500})
+          changes->DescribeColumnAlter(mode == 1 || mode == 2 ? guid : name, mode, {});
+        changes->DescribeColumnAlter(note, 300, "Remark");
+        changes->DescribeStartVersioning(temporal.get());
+        all += Text(changes->Script());
+        auto stretch = Writer(stretched.get(), Level);
+        stretch->GenScriptMode = Mode;
+        stretch->DescribeStretchTableProperties(true);
+        all += Text(stretch->Script());
+        return all;
+      });
+  ExpectGolden("table_forms", text);
 }
 
 } // namespace

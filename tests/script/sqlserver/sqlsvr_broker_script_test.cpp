@@ -368,5 +368,58 @@ TEST(TSQLSvrBrokerScripts, OtherObjectsGiveFalseAndEmptySections) {
   }
 }
 
+// The inherited drop of each kind: its PRINT line, the guard over the kind's own catalog view
+// (a queue by its object id), and DROP with the kind's words.
+TEST(TSQLSvrBrokerScripts, InheritedDropsGuardTheKindsCatalog) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TMessageType type;
+  type.SetName("m'1");
+  TContract contract;
+  contract.SetName("c'1");
+  TSQL2008Queue queue;
+  queue.SetOwner("s]1");
+  queue.SetName("q'1");
+  TService service;
+  service.SetName("v'1");
+  TRoute route;
+  route.SetName("r'1");
+  TRemoteServiceBinding binding;
+  binding.SetName("b'1");
+  struct TCase {
+    TBaseObject* Object;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {&type, "PRINT N'Dropping Message Type m''1'\r\nGO\r\n"
+              "IF EXISTS ( SELECT 1 FROM sys.service_message_types WHERE name = N'm''1' )\r\n"
+              "DROP MESSAGE TYPE [m'1]\r\nGO\r\n"},
+      {&contract, "PRINT N'Dropping Contract c''1'\r\nGO\r\n"
+                  "IF EXISTS ( SELECT 1 FROM sys.service_contracts WHERE name = N'c''1' )\r\n"
+                  "DROP CONTRACT [c'1]\r\nGO\r\n"},
+      {&queue, "PRINT N'Dropping Queue s]1.q''1'\r\nGO\r\n"
+               "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = "
+               "OBJECT_ID('[s]]1].[q''1]') )\r\n"
+               "DROP QUEUE [s]]1].[q'1]\r\nGO\r\n"},
+      {&service, "PRINT N'Dropping Service v''1'\r\nGO\r\n"
+                 "IF EXISTS ( SELECT 1 FROM sys.services WHERE name = N'v''1' )\r\n"
+                 "DROP SERVICE [v'1]\r\nGO\r\n"},
+      {&route, "PRINT N'Dropping Route r''1'\r\nGO\r\n"
+               "IF EXISTS ( SELECT 1 FROM sys.routes WHERE name = N'r''1' )\r\n"
+               "DROP ROUTE [r'1]\r\nGO\r\n"},
+      {&binding, "PRINT N'Dropping Remote Service Binding b''1'\r\nGO\r\n"
+                 "IF EXISTS ( SELECT 1 FROM sys.remote_service_bindings WHERE name = N'b''1' )\r\n"
+                 "DROP REMOTE SERVICE BINDING [b'1]\r\nGO\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Object->ScriptClass());
+    std::unique_ptr<TSQLSvrScript> writer = Quiet<TSQLSvrScript>(fx, c.Object);
+    writer->ShowPrint = true;
+    ASSERT_TRUE(writer->DescribeDrop(c.Object));
+    EXPECT_EQ(Text(writer->Script()), c.Expected);
+    ExpectRunnableTSql(Text(writer->Script()));
+  }
+}
+
 } // namespace
 } // namespace orv::test

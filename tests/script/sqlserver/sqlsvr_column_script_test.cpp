@@ -7,6 +7,12 @@
 
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_udt.h"
+#include "mapping/mapping_services.h"
+#include "model/constraint_col.h"
+#include "model/data_map.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
+#include "model/sqlserver/sql_index.h"
 
 namespace orv::test {
 namespace {
@@ -286,6 +292,151 @@ TEST_F(TSQLSvrColumns, BaseTypeOfAUserTypeInBracesForDisplay) {
     writer->GenScriptMode = c.Mode;
     EXPECT_EQ(writer->DescribeBaseDataType(), c.Expected);
   }
+}
+
+// Collation by writer, table kind, option and mode: the base writer shows a collation in the
+// schema view only where it differs from the database's; the 2005 writer, with collation
+// ignored, still names one for an indexed character column of a memory-optimised or
+// system-versioned table (the target database's when it differs), since such a column needs it.
+TEST_F(TSQLSvrColumns, CollationByTableKindOptionAndMode) {
+  struct TCase {
+    const char* Name;
+    bool Later;
+    bool Ignore;
+    TGenScriptMode Mode;
+    int TableKind; // 0 plain, 1 memory-optimised, 2 system-versioned, 3 of the 2000 model
+    bool Indexed;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"base, script", false, false, TGenScriptMode::gsmScripter, 0, false,
+       "   [n] [nvarchar] (20) COLLATE Latin1_General_CI_AS NOT NULL"},
+      {"base, display, database's own", false, false, TGenScriptMode::gsmDisplay, 0, false,
+       "   [n] [nvarchar] (20) NOT NULL"},
+      {"base, ignored", false, true, TGenScriptMode::gsmScripter, 0, false,
+       "   [n] [nvarchar] (20) NOT NULL"},
+      {"later, plain", true, false, TGenScriptMode::gsmScripter, 0, false,
+       "   [n] [nvarchar] (20) COLLATE Latin1_General_CI_AS NOT NULL"},
+      {"later, ignored, plain", true, true, TGenScriptMode::gsmScripter, 0, true,
+       "   [n] [nvarchar] (20) NOT NULL"},
+      {"later, ignored, memory, indexed", true, true, TGenScriptMode::gsmScripter, 1, true,
+       "   [n] [nvarchar] (20) COLLATE Latin1_General_BIN2 NOT NULL"},
+      {"later, ignored, versioned, indexed", true, true, TGenScriptMode::gsmScripter, 2, true,
+       "   [n] [nvarchar] (20) COLLATE Latin1_General_BIN2 NOT NULL"},
+      {"later, ignored, memory, not indexed", true, true, TGenScriptMode::gsmScripter, 1, false,
+       "   [n] [nvarchar] (20) NOT NULL"},
+      {"later, 2000 table", true, false, TGenScriptMode::gsmScripter, 3, false,
+       "   [n] [nvarchar] (20) COLLATE Latin1_General_CI_AS NOT NULL"},
+      {"later, 2000 table, ignored", true, true, TGenScriptMode::gsmScripter, 3, false,
+       "   [n] [nvarchar] (20) NOT NULL"},
+  };
+  Fx.Source->SetDatabaseCollation("Latin1_General_CI_AS");
+  Fx.Target->SetDatabaseCollation("Latin1_General_BIN2");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TSQLTable> holder;
+    if (c.TableKind == 3)
+      holder = std::make_unique<TSQL2000Table>();
+    else
+      holder = std::make_unique<TSQL2017Table>();
+    holder->SetOwner("dbo");
+    holder->SetName("T");
+    if (auto* modern = dynamic_cast<TSQL2008Table*>(holder.get())) {
+      modern->IsMemoryOpt = c.TableKind == 1;
+      modern->TemporalType = c.TableKind == 2 ? 2 : 0;
+    }
+    auto owned = std::make_unique<TSQL2025Column>();
+    TSQL2025Column* column = owned.get();
+    column->ColName = "n";
+    column->SetDataType("nvarchar");
+    column->BaseType = "nvarchar";
+    column->SetRawSize(40);
+    column->Collation = "Latin1_General_CI_AS";
+    column->InTable = holder.get();
+    holder->Columns().Add(std::move(owned));
+    if (c.Indexed) {
+      auto index = std::make_unique<TSQL2008Index>();
+      index->IndexType = TIndexType::itIndex;
+      index->SetIndexName("IX");
+      index->InTableView = holder.get();
+      auto key = std::make_unique<TConstraintCol>();
+      key->ColName = "n";
+      index->Columns().Add(std::move(key));
+      holder->Indexes().Add(std::move(index));
+    }
+    Fx.Options.GetTableOptions()->IgnoreCollation = c.Ignore;
+    std::unique_ptr<TSQLSvrColumnScript> writer;
+    if (c.Later)
+      writer = Writer<TSQLSvr2005ColumnScript>(column);
+    else
+      writer = Writer<TSQLSvrColumnScript>(column);
+    writer->GenScriptMode = c.Mode;
+    ASSERT_TRUE(writer->Describe());
+    EXPECT_EQ(writer->Script()[0], c.Expected);
+  }
+}
+
+// A default's value passes through the project's name map, named or not: an unnamed default
+// calling a mapped function must call it by its mapped name, or the target's column would call
+// the source's function. The schema view shows the value as loaded.
+TEST_F(TSQLSvrColumns, DefaultValuesNameTheMappedOwner) {
+  InstallMappingServices();
+  Fx.Source->SetFuncMapList(NewDataMapList(TProcessStyle::psSQLServer, Fx.Source.get()));
+  TMapName names;
+  TMapNameItem* pair = names.Add();
+  pair->SrcName = "sales";
+  pair->TgtName = "m'1";
+  HandNamesToDataMap(Fx.Source->GetFuncMapList(), &names, "");
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("sales");
+  item->SetTargetName("m'1");
+  TSQL2025Column* column = AddColumn("c", "int");
+  column->DefaultValue = "([sales].[NextId]())";
+  const auto line = [&](const std::string& Name, TGenScriptMode Mode) {
+    column->SetDefaultName(Name);
+    TSQLSvr2005ColumnScript writer(Fx.Source.get(), Fx.Target.get(), column, &map,
+                                   Fx.Manager.get());
+    writer.GenScriptMode = Mode;
+    writer.GenScriptAs = 2017;
+    writer.SetOptions(&Fx.Options);
+    EXPECT_TRUE(writer.Describe());
+    return writer.Script()[0];
+  };
+  EXPECT_EQ(line("DF", TGenScriptMode::gsmScripter),
+            "   [c] [int] NOT NULL CONSTRAINT [DF] DEFAULT ([m'1].[NextId]())");
+  EXPECT_EQ(line("", TGenScriptMode::gsmScripter),
+            "   [c] [int] NOT NULL DEFAULT ([m'1].[NextId]())");
+  EXPECT_EQ(line("", TGenScriptMode::gsmDisplay),
+            "   [c] [int] NOT NULL DEFAULT ([sales].[NextId]())");
+}
+
+// A new definition in ALTER COLUMN carries no mask and no generation clause (the server takes
+// neither there: masks change by ADD/DROP MASKED, and a period column's generation cannot
+// change), while its collation, encryption and nullability stay.
+TEST_F(TSQLSvrColumns, AlterFormLeavesOutMaskAndGeneration) {
+  TSQL2025Column* name = AddColumn("n", "nvarchar", 40);
+  name->Collation = "Latin1_General_CI_AS";
+  name->IsMasked = true;
+  name->MaskFunction = "default()";
+  auto masked = Writer(name);
+  masked->AsAlter = true;
+  EXPECT_EQ(masked->DescribeAsAlter(), "[n] [nvarchar] (20) COLLATE Latin1_General_CI_AS NOT NULL");
+  EXPECT_NE(Line(name).find("MASKED WITH (FUNCTION='default()')"), std::string::npos);
+
+  TSQL2025Column* from = AddColumn("ValidFrom", "datetime2", 8);
+  from->Scale = 7;
+  from->GenAlwaysType = 1;
+  from->IsHidden = true;
+  from->ColEncKey = "CEK";
+  from->EncType = 1;
+  from->EncName = "AEAD_AES_256_CBC_HMAC_SHA_256";
+  auto period = Writer(from);
+  period->AsAlter = true;
+  EXPECT_EQ(period->DescribeAsAlter(),
+            "[ValidFrom] [datetime2] ENCRYPTED WITH (COLUMN_ENCRYPTION_KEY=[CEK],ENCRYPTION_TYPE="
+            "DETERMINISTIC,ALGORITHM='AEAD_AES_256_CBC_HMAC_SHA_256') NOT NULL");
 }
 
 } // namespace

@@ -7,15 +7,19 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
 
+#include "project/sqlsvr_options.h"
+
 #include "model/constraint_col.h"
 #include "model/extended_property.h"
 #include "model/foreign_key.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 
 namespace orv::test {
@@ -227,6 +231,53 @@ TEST_F(TSQLDisplayTexts, CompareTextOfAnObjectLeavesOutPropertiesAndPermissions)
   EXPECT_NE(script.find("GRANT"), std::string::npos) << script;
   // The manager's own sections are left alone by every display text.
   EXPECT_TRUE(Manager->AllScriptsAsText().empty());
+}
+
+// The schema view shows a login or an application role through its display text: the stored
+// password is masked there as in compare texts; only a script writes it.
+TEST_F(TSQLDisplayTexts, DisplayTextsOfLoginsAndApplicationRolesMaskThePassword) {
+  TSQL2005Login login;
+  login.SetName("app'l");
+  login.Password = "S3cret'one";
+  TSQL2005Role role;
+  role.SetName("r'1");
+  role.AppRole = true;
+  role.DefaultSchema = "dbo";
+  role.Password = "R0le'pass";
+  for (TGenScriptMode mode : {TGenScriptMode::gsmDisplay, TGenScriptMode::gsmCompare}) {
+    for (THintMode hints : {THintMode::hmNone, THintMode::hmAsComment}) {
+      Manager->GenScriptMode = mode;
+      Manager->ScriptHintMode = hints;
+      SCOPED_TRACE(EnumName(mode) + " " + EnumName(hints));
+      const std::string loginText = Manager->Describe(&login);
+      const std::string roleText = Manager->Describe(&role);
+      EXPECT_NE(loginText.find("PASSWORD = N'********'"), std::string::npos) << loginText;
+      EXPECT_NE(roleText.find("PASSWORD = N'********'"), std::string::npos) << roleText;
+      EXPECT_EQ(loginText.find("S3cret"), std::string::npos) << loginText;
+      EXPECT_EQ(roleText.find("R0le"), std::string::npos) << roleText;
+    }
+  }
+  // A script (script-as-create) sets the stored password.
+  Manager->GenScriptMode = TGenScriptMode::gsmScripter;
+  Manager->DescribeScriptAsCreate(&login, false);
+  const std::string loginScript = Manager->AllScriptsAsText();
+  EXPECT_NE(loginScript.find("N'S3cret''one'"), std::string::npos) << loginScript;
+  Manager->DescribeScriptAsCreate(&role, false);
+  const std::string roleScript = Manager->AllScriptsAsText();
+  EXPECT_NE(roleScript.find("N'R0le''pass'"), std::string::npos) << roleScript;
+}
+
+// An object's text ends its batches with GO exactly when the project's script options ask for
+// GO lines.
+TEST_F(TSQLDisplayTexts, ObjectTextFollowsTheAddGoOption) {
+  Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  auto* script = dynamic_cast<TSQLSvrScriptOptions*>(Options.GetScriptOptions());
+  ASSERT_NE(script, nullptr);
+  script->AddGO = true;
+  EXPECT_NE(Manager->DescribeObject(View).find("\r\nGO"), std::string::npos);
+  script->AddGO = false;
+  const std::string without = Manager->DescribeObject(View);
+  EXPECT_EQ(without.find("\r\nGO"), std::string::npos) << without;
 }
 
 TEST_F(TSQLDisplayTexts, SelectColumnFormsAndEmptyAnswers) {

@@ -121,6 +121,30 @@ TEST(SqlSvrEngineDrops, DDLTriggerSwitchesWithoutRecreateWhenOnlyEnabledChanged)
   }
 }
 
+// A DDL trigger switched on in place takes its extended property changes with it: a property
+// only the target has is dropped, one only the source has is created, a changed one altered.
+TEST(SqlSvrEngineDrops, DDLTriggerSwitchedInPlaceCarriesItsPropertyChanges) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2005Trigger>(f.Source->DDLTriggers(), "", "ddl_audit");
+  auto* target = AddNamed<TSQL2005Trigger>(f.Target->DDLTriggers(), "", "ddl_audit");
+  source->Enabled = true;
+  target->Enabled = false;
+  TExtendedProperty gone, added, changed_source, changed_target;
+  gone.PropName = "Gone";
+  added.PropName = "Added";
+  changed_source.PropName = "Note";
+  changed_target.PropName = "Note";
+  TCompareResult& result = f.Result(source, target, S::osModified, "Enabled,");
+  AddSub(result, "Properties", nullptr, &gone, S::osAdded);
+  AddSub(result, "Properties", &added, nullptr, S::osDeleted);
+  AddSub(result, "Properties", &changed_source, &changed_target, S::osModified);
+  f.Run().ScriptModifiedDDLTrigger(result);
+  EXPECT_EQ(f.Rows(), (TStrings{"tdNone|tdEnableTrigger ddl_audit -> ddl_audit",
+                                "tdDropProperty|tdNone -> Gone@ddl_audit",
+                                "tdNone|tdCreateExtProp Added@ddl_audit",
+                                "tdNone|tdAlterExtProp Note@ddl_audit"}));
+}
+
 TEST(SqlSvrEngineDrops, ChangedQueueTakesEveryServiceOnIt) {
   TEngineOpsFixture<> f;
   auto* source = AddNamed<TQueue>(f.Source->Queues(), "dbo", "orders_q");

@@ -492,6 +492,56 @@ TEST(TSQLSvrEngineFlow, ADroppedXmlSchemaCollectionProtectsTheXmlColumns) {
   EXPECT_TRUE(f.E().MakeList().empty());
 }
 
+// A changed object of a kind without a row of its own follows the option DropAndRecreateObjects
+// whatever its item says; an XML schema collection whose only change is in its sub-properties
+// keeps its columns and is changed in place, otherwise it is dropped and created again.
+TEST(TSQLSvrEngineFlow, ChangedObjectsOfOtherKindsAndXmlCollections) {
+  for (const bool recreate : {false, true}) {
+    SCOPED_TRACE(recreate ? "DropAndRecreateObjects" : "altered");
+    TFlow<> f;
+    f.ScriptOptions().DropAndRecreateObjects = recreate;
+    std::vector<std::unique_ptr<TObject>> owned;
+    auto* source = Make<TSQL2008Trigger>(owned, "dbo", "trg");
+    source->SetDefinition("CREATE TRIGGER dbo.trg ON DATABASE FOR CREATE_TABLE AS PRINT 2");
+    auto* target = Make<TSQL2008Trigger>(owned, "dbo", "trg");
+    target->SetDefinition("CREATE TRIGGER dbo.trg ON DATABASE FOR CREATE_TABLE AS PRINT 1");
+    TCompareResult& result = f.Result(source, target, S::osModified);
+    result.DefinitionModified = true;
+    f.Item(K::otTrigger, result);
+    const TStrings rows = f.Walk();
+    const bool dropped = std::any_of(rows.begin(), rows.end(), [](const std::string& Row) {
+      return Row.rfind("tdDropObject|", 0) == 0;
+    });
+    EXPECT_EQ(dropped, recreate) << ::testing::PrintToString(rows);
+  }
+  TFlow<> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* source = Make<TXMLSchemaCollection>(owned, "dbo", "Shapes");
+  source->SetPrincipal("boss");
+  auto* target = Make<TXMLSchemaCollection>(owned, "dbo", "Shapes");
+  TCompareResult& owner = f.Result(source, target, S::osModified);
+  owner.SubPropertyModified = true;
+  f.Item(K::otXMLSchemaCollection, owner);
+  TStrings rows = f.Walk();
+  EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& Row) {
+    return Row.find("SchemaCollection") != std::string::npos;
+  })) << ::testing::PrintToString(rows);
+  TFlow<> g;
+  auto* changed_source = Make<TXMLSchemaCollection>(owned, "dbo", "Shapes");
+  auto* changed_target = Make<TXMLSchemaCollection>(owned, "dbo", "Shapes");
+  TCompareResult& definition = g.Result(changed_source, changed_target, S::osModified);
+  definition.SubPropertyModified = true;
+  definition.DefinitionModified = true;
+  g.Item(K::otXMLSchemaCollection, definition);
+  rows = g.Walk();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "tdDropSchemaCollection|tdNone -> dbo.Shapes"),
+            rows.end())
+      << ::testing::PrintToString(rows);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "tdNone|tdCreateSchemaCollection dbo.Shapes"),
+            rows.end())
+      << ::testing::PrintToString(rows);
+}
+
 TEST(TSQLSvrEngineFlow, ATargetTableIsRebuiltFromItsComparisonResult) {
   TFlow<> f;
   auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});

@@ -12,6 +12,7 @@
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/sqlserver/sql_view.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,36 @@ TEST_F(TKeysTest, PrimaryKeysThatAreNeverDroppedHere) {
   Idx(*versioned, "IX_Ver", TIndexType::itIndex, {"id"});
   Dropped(SqlCol(*versioned, 0), nullptr, versioned);
   EXPECT_EQ(F.Protected(true), (TStrings{"tdDropIndex|tdNone -> IX_Hot@dbo.Hot"}));
+}
+
+// The table-level step (schema-bound views and their permission drops) runs once a run for
+// a target table, and not at all for a rebuilt table's columns: a schema-binding row queued
+// before it for an unchanged view is settled (the view no longer rebuilt whole) only then.
+TEST_F(TKeysTest, TableLevelDependantsAreHandledOnceARunAndNotForARebuild) {
+  auto* target = SqlTable(*F.Target, "dbo", "Orders", {"id", "name"});
+  auto* other = SqlTable(*F.Target, "dbo", "Lines", {"id"});
+  auto* view = AddNamed<TSQL2012View>(F.Target->Views(), "dbo", "v_orders");
+  auto* later = AddNamed<TSQL2012View>(F.Target->Views(), "dbo", "v_later");
+  const auto queue = [&](TSQL2012View* View) {
+    View->RebuildAll = true;
+    F.Scripter().NewScript(View, nullptr, View, nullptr, TDescription::tdDropSchemaBoundView,
+                           TDescription::tdCreateSchemaBoundView, false);
+  };
+  // A rebuilt table's columns (NoTableLevel) leave the row alone.
+  queue(view);
+  F.Run().DropAndRecreateKey(SqlCol(*other, 0), SqlCol(*other, 0), nullptr, other,
+                             {.AllItems = true, .NoDependents = true, .KeepPK = true,
+                              .WithComputedColumns = true, .NoTableLevel = true});
+  EXPECT_TRUE(view->RebuildAll);
+  // The first changed column of a table settles it ...
+  Dropped(SqlCol(*target, 0), nullptr, target);
+  EXPECT_FALSE(view->RebuildAll);
+  // ... a second column of the same table does not run the step again; another table does.
+  queue(later);
+  Dropped(SqlCol(*target, 1), nullptr, target);
+  EXPECT_TRUE(later->RebuildAll);
+  Dropped(SqlCol(*other, 0), nullptr, other);
+  EXPECT_FALSE(later->RebuildAll);
 }
 
 TEST_F(TKeysTest, ADroppedConstraintTakesItsOwnExtendedPropertiesOnly) {

@@ -81,6 +81,42 @@ TEST(SqlSvrEngineObjects, ChangesThatCannotBeAlteredRecreate) {
   }
 }
 
+// A memory-optimised table type cannot be altered: it is dropped and created again. A view whose
+// schema binding changed is dropped and created although only a sub-item changed, and its
+// sub-items still take their own requests.
+TEST(SqlSvrEngineObjects, MemoryTableTypesRecreateAndRebindingViewsKeepTheirSubItems) {
+  {
+    TEngineOpsFixture<> f;
+    TUDTTable source;
+    source.SetOwner("dbo");
+    source.SetName("tt");
+    source.IsMemoryOpt = true;
+    TUDTTable target;
+    target.SetOwner("dbo");
+    target.SetName("tt");
+    f.Run().ScriptModifiedObject(f.Result(&source, &target, S::osModified),
+                                 false);
+    EXPECT_EQ(f.Rows(), (TStrings{"tdDropObject|tdNone dbo.tt -> dbo.tt",
+                                  "tdNone|tdCreateObject dbo.tt -> dbo.tt"}));
+  }
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2012View>(f.Source->Views(), "dbo", "v");
+  auto* target = AddNamed<TSQL2012View>(f.Target->Views(), "dbo", "v");
+  source->SchemaBound = true;
+  TSQL2005Permission grant;
+  grant.User = "clerk";
+  grant.ActionName = "SELECT";
+  TCompareResult& result = f.Result(source, target);
+  result.SubPropertyModified = true;
+  AddSub(result, "Permissions", &grant, nullptr, S::osDeleted);
+  f.Run().ScriptModifiedObject(result, false);
+  const TStrings rows = f.Rows();
+  ASSERT_GE(rows.size(), 3u) << ::testing::PrintToString(rows);
+  EXPECT_EQ(rows[0], "tdDropView|tdNone -> dbo.v");
+  EXPECT_EQ(rows[1], "tdNone|tdCreateView dbo.v");
+  EXPECT_EQ(rows[2].rfind("tdNone|tdCreatePerm ", 0), 0u) << rows[2];
+}
+
 TEST(SqlSvrEngineObjects, AssemblyIsAlteredOnceOrRecreatedWithItsRoutines) {
   TEngineOpsFixture<> f;
   auto* source = AddNamed<TAssembly>(f.Source->Assemblies(), "", "Tools");
@@ -251,6 +287,48 @@ TEST(SqlSvrEngineObjects, TypeBindingChangesAlterAndOtherChangesRebuild) {
     f.Run().ScriptModifiedUDT(f.Result(source, target), c.Force);
     EXPECT_EQ(f.Rows(), c.Rows);
   }
+}
+
+// A changed definition rebuilds a CLR or table type; a plain type with equal attributes keeps
+// its place.
+TEST(SqlSvrEngineObjects, ChangedDefinitionRebuildsOnlyClrAndTableTypes) {
+  for (TUDTType kind : {TUDTType::utUserDefined, TUDTType::utCLRType, TUDTType::utTableType}) {
+    SCOPED_TRACE(EnumName(kind));
+    TEngineOpsFixture<> f;
+    auto* source = AddNamed<TSQL2008UDT>(f.Source->UDTs(), "dbo", "t");
+    auto* target = AddNamed<TSQL2008UDT>(f.Target->UDTs(), "dbo", "t");
+    source->UDTType = target->UDTType = kind;
+    source->BaseType = target->BaseType = "int";
+    TCompareResult& result = f.Result(source, target);
+    result.DefinitionModified = true;
+    f.Run().ScriptModifiedUDT(result, false);
+    const TStrings rows = f.Rows();
+    const bool rebuilt = std::find(rows.begin(), rows.end(), "tdDropUDT|tdNone -> dbo.t") != rows.end();
+    EXPECT_EQ(rebuilt, kind != TUDTType::utUserDefined) << ::testing::PrintToString(rows);
+  }
+}
+
+// A view kept in place: its full-text column and index changes become rows by status.
+TEST(SqlSvrEngineObjects, FullTextItemsOfAViewKeptInPlaceByStatus) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2012View>(f.Source->Views(), "dbo", "v");
+  auto* target = AddNamed<TSQL2012View>(f.Target->Views(), "dbo", "v");
+  TSQLFullTextColumn changed_s, changed_t, gone;
+  changed_s.ColName = changed_t.ColName = "body";
+  gone.ColName = "title";
+  TSQL2012FullTextIndex old_index;
+  old_index.Catalog = "old";
+  TCompareResult& result = f.Result(source, target);
+  AddSub(result, "FullText", &changed_s, &changed_t, S::osModified);
+  AddSub(result, "FullText", nullptr, &gone, S::osAdded);
+  AddSub(result, "FullText", nullptr, &old_index, S::osAdded);
+  bool recreate = true;
+  EXPECT_TRUE(f.Run().ScriptModifiedView(result, recreate));
+  EXPECT_FALSE(recreate);
+  EXPECT_EQ(f.Rows(), (TStrings{"tdDropFullTextIndexCol|tdNone -> body@dbo.v",
+                                "tdNone|tdCreateFullTextIndexCol body@dbo.v",
+                                "tdDropFullTextIndexCol|tdNone -> title@dbo.v",
+                                "tdDropFullTextIndex|tdNone -> old@dbo.v"}));
 }
 
 // A rebuilt type with a rule is unbound from it first; a column bound to a default object
@@ -479,6 +557,38 @@ TEST(SqlSvrEngineFullText, ColumnRowsGoWhereTheWholeIndexIsCreated) {
       expected.push_back("tdNone|tdCreateFullTextIndexCol text@dbo.a");
     EXPECT_EQ(f.Rows(), expected);
   }
+}
+
+// The drop side of the tidying: a full-text column drop goes where its table's whole index is
+// dropped, a column of another table stays; a dropped view takes its full-text index along only
+// when the index names a catalog.
+TEST(SqlSvrEngineFullText, ColumnDropsGoWhereTheWholeIndexIsDroppedAndViewsTakeTheirIndex) {
+  TEngineOpsFixture<> f;
+  TSQL2017Table* a = SqlTable(*f.Target, "dbo", "a", {"text"});
+  TSQL2017Table* b = SqlTable(*f.Target, "dbo", "b", {"text"});
+  TSQLFullTextColumn a_col, b_col;
+  TSQL2012FullTextIndex a_index;
+  a_index.Catalog = "ftc";
+  a_col.ColName = b_col.ColName = "text";
+  TOpsEngine& engine = f.Run();
+  engine.SetFullTextColumnFlags(false, true);
+  f.Scripter().NewDropScript(&a_col, a, TDescription::tdDropFullTextIndexCol);
+  f.Scripter().NewDropScript(&b_col, b, TDescription::tdDropFullTextIndexCol);
+  f.Scripter().NewDropScript(&a_index, a, TDescription::tdDropFullTextIndex);
+  engine.PruneFullTextColumnItems();
+  EXPECT_EQ(f.Rows(), (TStrings{"tdDropFullTextIndexCol|tdNone -> text@dbo.b",
+                                "tdDropFullTextIndex|tdNone -> ftc@dbo.a"}));
+
+  TEngineOpsFixture<> g;
+  auto* indexed = AddNamed<TSQL2012View>(g.Target->Views(), "dbo", "v1");
+  auto index = std::make_unique<TSQL2012FullTextIndex>();
+  index->Catalog = "ftc";
+  indexed->SetFullTextIndex(std::move(index));
+  auto* uncataloged = AddNamed<TSQL2012View>(g.Target->Views(), "dbo", "v2");
+  uncataloged->SetFullTextIndex(std::make_unique<TSQL2012FullTextIndex>());
+  g.Run().DropViewFullTextIndex(indexed);
+  g.Run().DropViewFullTextIndex(uncataloged);
+  EXPECT_EQ(g.Rows(), TStrings{"tdDropFullTextVIndex|tdNone -> ftc@dbo.v1"});
 }
 
 } // namespace

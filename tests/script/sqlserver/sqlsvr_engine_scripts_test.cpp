@@ -311,6 +311,10 @@ TEST(SqlSvrEngineScripts, NewAndRemovedObjectsOfEachKind) {
          return std::unique_ptr<TBaseObject>(std::move(sequence));
        },
        "CREATE SEQUENCE [dbo].[seq]", "DROP SEQUENCE [dbo].[seq]"},
+      {"plan guide",
+       named((TSQLPlanGuide*)nullptr, "", "pg",
+             "exec sp_create_plan_guide N'pg', N'SELECT 1', N'SQL', NULL, NULL, NULL"),
+       "exec sp_create_plan_guide N'pg'", "EXEC sp_control_plan_guide N'DROP', N'pg'"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -135,6 +136,213 @@ TEST(TSQLSvrTableModification, StorageDifferencesThatForceARebuild) {
     EXPECT_EQ(c.Run(), k.Expected) << k.Label;
     EXPECT_EQ(c.Rebuilt(), k.Expected) << k.Label;
   }
+}
+
+// Table settings other than the data file group and partitions that force a rebuild, each on
+// a table pair otherwise the same; the file-group ones are left alone under IgnoreFileGroups.
+TEST(TSQLSvrTableModification, TableSettingsThatForceARebuild) {
+  struct TCase {
+    const char* Label;
+    std::function<void(TSQL2017Table&, TSQL2017Table&, TCompareResult&)> Change;
+    bool Expected;
+    bool UnderIgnoreFileGroups;
+  } cases[] = {
+      {"text file group against the default",
+       [](auto& S, auto&, auto&) { S.TextFileGroup = "TEXTFG"; }, true, false},
+      {"text file group PRIMARY against the default in another case",
+       [](auto& S, auto& T, auto&) {
+         S.TextFileGroup = "PRIMARY";
+         T.TextFileGroup = "primary";
+       },
+       false, false},
+      {"partition column", [](auto& S, auto&, auto&) { S.PartitionCol = "id"; }, true, false},
+      {"FILESTREAM file group", [](auto& S, auto&, auto&) { S.Filestream = "FSG"; }, true, false},
+      {"memory optimised", [](auto& S, auto&, auto&) { S.IsMemoryOpt = true; }, true, true},
+      {"external", [](auto&, auto& T, auto&) { T.IsExternal = true; }, true, true},
+      {"temporal kind", [](auto& S, auto&, auto&) { S.TemporalType = 2; }, true, true},
+      {"history table name in another case only",
+       [](auto& S, auto& T, auto&) {
+         S.TemporalType = T.TemporalType = 2;
+         S.HistoryTableName = "OrdersHistory";
+         T.HistoryTableName = "ordershistory";
+       },
+       false, false},
+      {"history table owner",
+       [](auto& S, auto& T, auto&) {
+         S.TemporalType = T.TemporalType = 2;
+         S.HistoryTableOwner = "hist";
+         T.HistoryTableOwner = "dbo";
+       },
+       true, true},
+      {"a column change of a system-versioned table",
+       [](auto& S, auto& T, auto& R) {
+         S.TemporalType = T.TemporalType = 2;
+         R.ColumnModified = true;
+       },
+       true, true},
+  };
+  for (const TCase& k : cases) {
+    for (bool ignore : {false, true}) {
+      TTableCase<> c;
+      c.TableOptions().IgnoreFileGroups = ignore;
+      k.Change(*c.Source, *c.Target, *c.Result);
+      const bool expected = ignore ? k.Expected && k.UnderIgnoreFileGroups : k.Expected;
+      EXPECT_EQ(c.Run(), expected) << k.Label << (ignore ? " (file groups ignored)" : "");
+      EXPECT_EQ(c.Rebuilt(), expected) << k.Label;
+    }
+  }
+}
+
+// The primary key of a system-versioned table is neither dropped nor added in place: the table
+// is rebuilt, and what was protected for it before goes.
+TEST(TSQLSvrTableModification, DroppingTheKeyOfASystemVersionedTableRebuildsIt) {
+  TTableCase<> c;
+  c.Source->TemporalType = c.Target->TemporalType = 2;
+  AddSub(*c.Result, "Indexes", nullptr, Index(*c.Target, "IX_old", TIndexType::itIndex, {"name"}),
+         S::osAdded);
+  AddSub(*c.Result, "Indexes", nullptr, Index(*c.Target, "PK_Orders", TIndexType::itPrimary, {"id"}),
+         S::osAdded);
+  EXPECT_TRUE(c.Run());
+  EXPECT_TRUE(c.Rebuilt());
+  EXPECT_TRUE(c.F.Protected(true).empty()) << ::testing::PrintToString(c.F.Protected(true));
+}
+
+// Every constraint of a FILESTREAM table dropped: the table is rebuilt; the same on a table
+// without FILESTREAM columns drops the constraint in place.
+TEST(TSQLSvrTableModification, AllConstraintsOfAFilestreamTableDroppedRebuildsIt) {
+  for (bool filestream : {true, false}) {
+    TTableCase<> c({"id", "files"});
+    SqlCol(*c.Target, 1)->IsFilestream = filestream;
+    SqlCol(*c.Source, 1)->IsFilestream = filestream;
+    for (TSQL2017Table* table : {c.Source, c.Target}) {
+      auto check = std::make_unique<TSQL2008Constraint>();
+      check->ConstraintName = table == c.Source ? "CK_kept" : "CK_gone";
+      check->ConstraintType = TConstraintType::ctCheck;
+      check->InTable = table;
+      Sub(table->Constraints(), std::move(check));
+    }
+    AddSub(*c.Result, "Constraints", nullptr, c.Target->Constraints().As<TBasicObject>(0),
+           S::osAdded);
+    EXPECT_EQ(c.Run(), filestream);
+    EXPECT_EQ(c.Rebuilt(), filestream);
+    // (The rebuild drops the target's constraints itself.)
+    if (!filestream)
+      EXPECT_TRUE(Has(c.F.Protected(true), "tdDropConstraint|tdNone -> CK_gone"))
+          << ::testing::PrintToString(c.F.Protected(true));
+  }
+}
+
+// A changed index is dropped in the phase of its target kind and created in the phase of its
+// source kind; a changed constraint is dropped and created again; a new key brings the XML
+// indexes of the table back after it.
+TEST(TSQLSvrTableModification, ChangedIndexesAndConstraintsByKind) {
+  TTableCase<> c;
+  struct TIndexCase {
+    const char* Name;
+    TIndexType Type;
+    const char* Drop;
+    const char* Create;
+  } kinds[] = {
+      {"IX_plain", TIndexType::itIndex, "tdDropIndex", "tdCreateTableItem"},
+      {"PX_doc", TIndexType::itPXML, "tdDropXMLIndex", "tdCreatePXMLIndex"},
+      {"SX_doc", TIndexType::itXML, "tdDropSecXMLIndex", "tdCreateSecXMLIndex"},
+  };
+  for (const TIndexCase& k : kinds) {
+    auto* source = Index(*c.Source, k.Name, k.Type, {"name"});
+    auto* target = Index(*c.Target, k.Name, k.Type, {"name"});
+    if (k.Type == TIndexType::itXML)
+      source->XMLSecondaryType = target->XMLSecondaryType = "PATH";
+    AddSub(*c.Result, "Indexes", source, target, S::osModified).IndexModified = true;
+  }
+  auto unique = [](TSQL2017Table& Table, bool Clustered) {
+    auto constraint = std::make_unique<TSQL2008Constraint>();
+    constraint->ConstraintName = "UQ_name";
+    constraint->ConstraintType = TConstraintType::ctUnique;
+    constraint->IsClustered = Clustered;
+    constraint->InTable = &Table;
+    return Sub(Table.Constraints(), std::move(constraint));
+  };
+  AddSub(*c.Result, "Constraints", unique(*c.Source, false), unique(*c.Target, true),
+         S::osModified)
+      .ConstraintModified = true;
+  AddSub(*c.Result, "Indexes", Index(*c.Source, "PK_Orders", TIndexType::itPrimary, {"id"}),
+         nullptr, S::osDeleted);
+  // An XML index both sides hold alike: the new key it rests on brings it back.
+  Index(*c.Source, "PX_kept", TIndexType::itPXML, {"doc"});
+  Index(*c.Target, "PX_kept", TIndexType::itPXML, {"doc"});
+  EXPECT_FALSE(c.Run());
+  const TStrings dropped = c.F.Protected(true);
+  const TStrings created = c.F.Protected(false);
+  for (const TIndexCase& k : kinds) {
+    EXPECT_TRUE(Has(dropped, std::string(k.Drop) + "|tdNone -> " + k.Name))
+        << k.Name << ::testing::PrintToString(dropped);
+    EXPECT_TRUE(Has(created, std::string("tdNone|") + k.Create + " " + k.Name))
+        << k.Name << ::testing::PrintToString(created);
+  }
+  EXPECT_TRUE(Has(dropped, "tdDropConstraint|tdNone -> UQ_name"));
+  EXPECT_TRUE(Has(created, "tdNone|tdCreateTableItem UQ_name"));
+  EXPECT_TRUE(Has(created, "tdNone|tdCreateTablePK PK_Orders"));
+  EXPECT_TRUE(Has(created, "tdNone|tdCreatePXMLIndex PX_kept"))
+      << "the new key brings the table's XML indexes back after it";
+}
+
+// The sub-results of a changed item, by status and kind.
+TEST(TSQLSvrTableModification, SubItemsOfAChangedItemByStatusAndKind) {
+  TTableCase<> c;
+  TEngineOpsFixture<>& f = c.F;
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "Doc";
+  auto gone_index = Index(*c.Target, "IX_gone", TIndexType::itIndex, {"id"});
+  auto gone_xml = Index(*c.Target, "PX_gone", TIndexType::itPXML, {"name"});
+  auto check = std::make_unique<TSQL2008Constraint>();
+  check->ConstraintName = "CK_gone";
+  check->ConstraintType = TConstraintType::ctCheck;
+  auto new_column = std::make_unique<TSQLFullTextColumn>();
+  new_column->ColName = "name";
+  auto old_column = std::make_unique<TSQLFullTextColumn>();
+  old_column->ColName = "id";
+  TBaseList groups;
+  auto group = std::make_unique<TCompareResultGroup>("Items");
+  auto add = [&](TBasicObject* Source, TBasicObject* Target, S Status) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(Source);
+    result->SetTarget(Target);
+    result->SetStatus(Status);
+    group->AddResult(std::move(result));
+  };
+  add(nullptr, gone_index, S::osAdded);
+  add(nullptr, gone_xml, S::osAdded);
+  add(nullptr, check.get(), S::osAdded);
+  add(new_column.get(), nullptr, S::osDeleted);
+  add(property.get(), nullptr, S::osDeleted);
+  add(old_column.get(), old_column.get(), S::osModified);
+  add(nullptr, nullptr, S::osSame);
+  groups.Add(std::move(group));
+  EXPECT_TRUE(f.Run().ProcessTableSubItems(&groups, c.Source, c.Target, 0));
+  const TStrings dropped = f.Protected(true);
+  EXPECT_TRUE(Has(dropped, "tdDropIndex|tdNone -> IX_gone")) << ::testing::PrintToString(dropped);
+  EXPECT_TRUE(Has(dropped, "tdDropXMLIndex|tdNone -> PX_gone"));
+  EXPECT_TRUE(Has(dropped, "tdDropConstraint|tdNone -> CK_gone"));
+  const TStrings rows = f.Rows();
+  EXPECT_TRUE(Has(rows, "tdNone|tdCreateFullTextIndexCol name@dbo.Orders"))
+      << ::testing::PrintToString(rows);
+  EXPECT_TRUE(Has(rows, "tdNone|tdCreateExtProp Doc@dbo.Orders"));
+  EXPECT_TRUE(Has(rows, "tdDropFullTextIndexCol|tdNone -> id@dbo.Orders"));
+  EXPECT_TRUE(Has(rows, "tdNone|tdCreateFullTextIndexCol id@dbo.Orders"));
+
+  // Flag: the full-text index itself is re-created, so its columns get no rows.
+  TTableCase<> flagged;
+  TBaseList only_columns;
+  auto columns = std::make_unique<TCompareResultGroup>("Columns");
+  auto result = std::make_unique<TCompareResult>();
+  result->SetSource(new_column.get());
+  result->SetStatus(S::osDeleted);
+  columns->AddResult(std::move(result));
+  only_columns.Add(std::move(columns));
+  EXPECT_TRUE(flagged.F.Run().ProcessTableSubItems(&only_columns, flagged.Source, flagged.Target, 1));
+  EXPECT_TRUE(flagged.F.Rows().empty());
+  TBaseList nothing;
+  EXPECT_FALSE(flagged.F.Run().ProcessTableSubItems(&nothing, flagged.Source, flagged.Target, 0));
 }
 
 TEST(TSQLSvrTableModification, PartitionCompressionComparedByPosition) {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <functional>
+
 namespace orv::test {
 namespace {
 
@@ -85,6 +87,33 @@ TEST_F(TTransferTest, ColumnChangesThatForceARebuild) {
     EXPECT_EQ(F.Run().Table_RecreateTest(&r, F.Run().RecreateDataTypes(), false), c.Expected)
         << c.Label;
   }
+}
+
+// A changed column's storage or encryption can only be changed by a rebuild; ForceAlterColumn
+// turns these tests off like the others.
+TEST_F(TTransferTest, StorageAndEncryptionChangesForceARebuild) {
+  const std::pair<const char*, std::function<void(TSQL2017Column&)>> cases[] = {
+      {"FILESTREAM", [](TSQL2017Column& C) { C.IsFilestream = true; }},
+      {"period column", [](TSQL2017Column& C) { C.GenAlwaysType = 1; }},
+      {"column encryption key", [](TSQL2017Column& C) { C.ColEncKey = "CEK1"; }},
+      {"key database", [](TSQL2017Column& C) { C.ColKeyDB = "Keys"; }},
+      {"encryption type", [](TSQL2017Column& C) { C.EncType = 1; }},
+      {"column set", [](TSQL2017Column& C) { C.IsColumnSet = true; }},
+  };
+  for (const auto& [label, change] : cases) {
+    for (bool force : {false, true}) {
+      F.ScriptOptions().ForceAlterColumn = force;
+      TSQL2017Column* target = Col("data", "varbinary", -1);
+      TSQL2017Column* source = Col("data", "varbinary", -1);
+      change(*source);
+      EXPECT_EQ(F.Run().Table_RecreateTest(&F.Result(source, target), ",", false), !force)
+          << label << (force ? " under ForceAlterColumn" : "");
+    }
+  }
+  F.ScriptOptions().ForceAlterColumn = false;
+  TSQL2017Column* same_old = Col("data", "varbinary", -1);
+  TSQL2017Column* same_new = Col("data", "varbinary", -1);
+  EXPECT_FALSE(F.Run().Table_RecreateTest(&F.Result(same_new, same_old), ",", false));
 }
 
 TEST_F(TTransferTest, RowGuidRemovedAndThePartitionColumnByWholeName) {

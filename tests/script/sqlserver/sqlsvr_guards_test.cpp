@@ -142,6 +142,10 @@ TEST(TSQLSvrGuards, GuardedDefinitionRunsThroughExecuteSql) {
             "exec sp_executesql N'CREATE VIEW [a]]b].[a''b] AS SELECT ''O''''Brien'' AS n'");
   EXPECT_EQ(writer->Describe_IfE_Def(view.get(), "x", 0).rfind("IF NOT EXISTS  (", 0), 0u);
   ExpectRunnableTSql(guarded + "\r\nGO\r\n");
+  // A backslash before a line break would join the lines inside the literal: it is kept.
+  const std::string joined = writer->Describe_IfE_Def(view.get(), "SELECT 'a\\\r\nb'", -1);
+  EXPECT_EQ(joined.substr(joined.find("exec")),
+            "exec sp_executesql N'SELECT ''a\\\\\r\n\r\nb'''");
   writer->GenScriptMode = TGenScriptMode::gsmCompare;
   EXPECT_EQ(writer->Describe_IfE_Def(view.get(), def, -1), def);
 }

@@ -320,6 +320,27 @@ TEST_F(TSQLSvrIndexes, VersioningAroundAKeyOfATemporalTable) {
             "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
             "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = "
             "[h]]s].[T'History]))\r\nGO\r\n");
+  // Without a history table the versioning comes back on alone; progress lines say so.
+  Table->HistoryTableName.clear();
+  auto printing = Writer();
+  printing->ShowPrint = true;
+  printing->DescribeIndexVersioning(pk, true);
+  EXPECT_EQ(Text(printing->Script()),
+            "PRINT N'Changing Versioning on dbo.T to ON'\r\nGO\r\n"
+            "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = ON)\r\nGO\r\n");
+  // A key without its table writes nothing and says so; an index that is no key is passed by.
+  TSQL2008Index orphan;
+  orphan.IndexType = TIndexType::itPrimary;
+  orphan.SetIndexName("Lost");
+  TAlertList alerts;
+  auto lone = Writer();
+  lone->SetAlerts(&alerts);
+  lone->DescribeIndexVersioning(&orphan, false);
+  TSQL2008Index* other = AddIndex(TIndexType::itIndex, "IX", {"c"});
+  lone->DescribeIndexVersioning(other, false);
+  EXPECT_TRUE(lone->Script().Empty());
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->ObjectName, "Lost");
 }
 
 // Dropping a primary key takes the XML and spatial indexes that need it down and up again;

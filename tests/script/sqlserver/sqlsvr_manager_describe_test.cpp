@@ -167,6 +167,50 @@ TEST_F(TSQLManagerDescribe, ChangedRuleIsReplacedAroundItsBindings) {
   ExpectRunnableTSql(text);
 }
 
+// A changed default is replaced the same way: a lone drop would unbind its types but leave its
+// columns bound, so SQL Server would refuse it, and nothing would create the new default.
+TEST_F(TSQLManagerDescribe, ChangedDefaultIsReplacedAroundItsColumnAndTypeBindings) {
+  for (TSchema* schema : {Source.get(), Target.get()}) {
+    auto table = std::make_unique<TSQL2017Table>();
+    table->SetOwner("dbo");
+    table->SetName("t");
+    TSQL2008Column* column = AddColumn(*table, "a");
+    column->SetDefaultName("d1");
+    column->SetDefaultOwner("dbo");
+    dynamic_cast<TBaseSchema&>(*schema).Tables().Add(std::move(table));
+    auto type = std::make_unique<TSQLUDT>();
+    type->SetOwner("dbo");
+    type->SetName("ty");
+    type->SetDefaultName("d1");
+    type->SetDefaultOwner("dbo");
+    dynamic_cast<TBaseSchema&>(*schema).UDTs().Add(std::move(type));
+  }
+  TSQLDefault source;
+  source.SetOwner("dbo");
+  source.SetName("d1");
+  source.SetDefinition("CREATE DEFAULT [dbo].[d1] AS 1");
+  TSQLDefault target;
+  target.SetOwner("dbo");
+  target.SetName("d1");
+  target.SetDefinition("CREATE DEFAULT [dbo].[d1] AS 0");
+  auto row = Row(&source, nullptr, &target, nullptr, D::tdNone, D::tdAlterDefObject);
+  Manager->Describe(*row, false);
+  const std::string text = Text();
+  const std::size_t unbindColumn = text.find("exec sp_unbindefault N'[dbo].[t].[a]'");
+  const std::size_t unbindType = text.find("exec sp_unbindefault N'[dbo].[ty]'");
+  const std::size_t drop = text.find("DROP DEFAULT [dbo].[d1]");
+  const std::size_t create = text.find("CREATE DEFAULT [dbo].[d1] AS 1");
+  const std::size_t bindColumn = text.find("exec sp_bindefault N'[dbo].[d1]', N'[dbo].[t].[a]'");
+  const std::size_t bindType = text.find("exec sp_bindefault N'[dbo].[d1]', N'[dbo].[ty]'");
+  for (std::size_t at : {unbindColumn, unbindType, drop, create, bindColumn, bindType})
+    ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_LT(std::max(unbindColumn, unbindType), drop) << text;
+  EXPECT_LT(drop, create) << text;
+  EXPECT_LT(create, std::min(bindColumn, bindType)) << text;
+  EXPECT_EQ(Steps.Count(), 0) << "no separate drop row, no rebind row";
+  ExpectRunnableTSql(text);
+}
+
 // The database is made to track changes, and a full-text index's search property list is
 // switched off, each before the transaction and by its own phase.
 TEST_F(TSQLManagerDescribe, ChangeTrackingAndSearchListOffRunBeforeTheTransaction) {

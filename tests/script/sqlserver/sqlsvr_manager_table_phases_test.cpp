@@ -238,6 +238,42 @@ TEST_F(TSQLManagerTablePhases, ForeignKeyPhasesQueueTheKeysAndTheirProperties) {
                                                         "create:tdCreateExtProp MS_Description"}));
 }
 
+// A script-as-create asked for a column, a check, a key or an index alone writes that item
+// through its table's writer, with its progress line, and ends the text with one GO.
+TEST_F(TSQLManagerTablePhases, SubItemsCreatedAloneThroughTheirTable) {
+  auto* table = MakeTable("dbo", "T'1");
+  AddColumn(*table, "id");
+  TSQL2008Column* column = AddColumn(*table, "n]1", "int");
+  TSQL2025Index* index = AddIndex(*table, "IX'1", TIndexType::itIndex, {"id"});
+  TSQL2008Constraint* check = AddCheck(*table, "CK'1");
+  auto* referenced = MakeTable("dbo", "R");
+  AddColumn(*referenced, "id");
+  TForeignKey* key = AddKey(*table, *referenced, "FK'1");
+  const struct {
+    TBasicObject* Item;
+    std::vector<const char*> Fragments;
+  } cases[] = {
+      {column, {"PRINT N'Creating Column n]1 on dbo.T''1'", "[n]]1] [int] NULL"}},
+      {index, {"PRINT N'Creating Index IX''1 on dbo.T''1'", "CREATE", "INDEX [IX'1] ON [dbo].[T'1]"}},
+      {check, {"CONSTRAINT [CK'1] CHECK"}},
+      {key, {"CONSTRAINT [FK'1] FOREIGN KEY", "REFERENCES [dbo].[R]"}},
+  };
+  for (const auto& c : cases) {
+    Manager->ClearAllScripts();
+    Manager->DescribeScriptAsCreate(c.Item, false);
+    const std::string text = Text();
+    SCOPED_TRACE(c.Item->ClassName());
+    std::size_t at = 0;
+    for (const char* fragment : c.Fragments) {
+      const std::size_t found = text.find(fragment, at);
+      ASSERT_NE(found, std::string::npos) << fragment << " in:\n" << text;
+      at = found;
+    }
+    EXPECT_EQ(text.find("GO\r\nGO"), std::string::npos) << text;
+    EXPECT_EQ(Alerts.Count(), 0);
+  }
+}
+
 TEST_F(TSQLManagerTablePhases, SubItemWithoutOwnerIsReportedNotScripted) {
   TSQL2025Index orphan;
   // A line break in the name cannot end the comment and start a statement.

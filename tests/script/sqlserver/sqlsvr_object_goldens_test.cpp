@@ -307,6 +307,31 @@ TEST_F(TSQLSvrObjectGoldens, PermissionsWithoutBracketsNameGranteeAndColumnsBare
             "REVOKE GRANT OPTION FOR SELECT ON dbo.T TO u2 CASCADE ");
 }
 
+// A permission of the older catalogs carries its action as a number: the statements name it.
+TEST_F(TSQLSvrObjectGoldens, PermissionActionsOfOlderCatalogsAreNamed) {
+  auto table = MakeSqlTable("dbo", "T");
+  TSQLPermission* numbered = AddPermission(table->Permissions(), "u", "", 205);
+  numbered->Action = 193;
+  TSQLPermission* exec = AddPermission(table->Permissions(), "u", "", 206);
+  exec->Action = 224;
+  auto grant = Make<TSQLSvrPermissionScript>(table.get(), TGenScriptMode::gsmScripter, 2000);
+  grant->ShowHints = false;
+  grant->FPermissionList = &table->Permissions();
+  ASSERT_TRUE(grant->Describe());
+  EXPECT_EQ(Text(grant->Script()),
+            "GRANT SELECT ON [dbo].[T] TO [u]\r\nDENY EXECUTE ON [dbo].[T] TO [u]\r\nGO\r\n");
+  auto revoke = Make<TSQLSvrPermissionScript>(table.get(), TGenScriptMode::gsmScripter, 2000);
+  ASSERT_TRUE(revoke->DescribeDrop(numbered));
+  EXPECT_EQ(Text(revoke->Script()), "REVOKE SELECT ON [dbo].[T] TO [u]\r\nGO\r\n");
+  // A number no catalog uses has no name: it is told, never written as "GRANT  ON".
+  TSQLPermission* unknown = AddPermission(table->Permissions(), "u", "", 205);
+  unknown->Action = 1;
+  auto bad = Make<TSQLSvrPermissionScript>(table.get(), TGenScriptMode::gsmScripter, 2000);
+  EXPECT_FALSE(bad->DescribeDrop(unknown));
+  EXPECT_TRUE(bad->Sections().Empty());
+  EXPECT_EQ(Alerts.Count(), 1);
+}
+
 // ---- Triggers -------------------------------------------------------------------------------
 
 std::unique_ptr<TSQLTrigger> MakeTrigger(const std::string& Name) {

@@ -11,6 +11,8 @@
 #include "script/sqlserver/sqlsvr_user_script.h"
 
 #include "core/alert_list.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_user.h"
@@ -612,6 +614,60 @@ TEST(TSQLSvrDBSchemaScript, DropsWarnAboutLedgersAndOnlyShowSystemSchemas) {
   schema.SetPrincipal("own");
   ASSERT_TRUE(writer->GetDependentItems(depends, false));
   EXPECT_EQ(depends.Text(), "s'1\r\nown\r\n");
+}
+
+// The schema dbo skipped under IgnoreDBO still carries its extended properties and grants; an
+// ignored owner is never written, and a system schema's drop keeps its progress lines.
+TEST(TSQLSvrDBSchemaScript, SkippedDboKeepsItsPropertiesAndIgnoredOwnersStayOut) {
+  TSqlSvrFixture fx(Level<TSQL2019Schema>());
+  fx.Compare().IgnoreDBO = true;
+  TFixedRun run;
+  TDBSchema dbo;
+  dbo.SetName("dbo");
+  dbo.SchemaName = "Dbo";
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "Note";
+  property->PropValue = TVariant(std::string("kept"));
+  property->OwnerType = "SCHEMA";
+  property->ParentOwner = "Dbo";
+  dbo.Properties().Add(std::move(property));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "u1";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  dbo.Permissions().Add(std::move(grant));
+  auto skipped = Configured<TSQLSvrDBSchemaScript>(fx, &dbo, run);
+  ASSERT_TRUE(skipped->Describe());
+  const std::string text = Text(skipped->Script());
+  EXPECT_EQ(text.find("CREATE SCHEMA"), std::string::npos) << text;
+  EXPECT_NE(text.find("sp_addextendedproperty"), std::string::npos) << text;
+  EXPECT_NE(text.find("GRANT SELECT"), std::string::npos) << text;
+
+  fx.Compare().IgnoreAuthorization = true;
+  TDBSchema owned;
+  owned.SchemaName = "s";
+  owned.SetPrincipal("o1");
+  auto create = Configured<TSQLSvrDBSchemaScript>(fx, &owned, run, TGenScriptMode::gsmDisplay);
+  create->FShowExtended = false;
+  create->FShowProperties = false;
+  ASSERT_TRUE(create->Describe());
+  EXPECT_EQ(Text(create->Script()), "CREATE SCHEMA [s]\r\nGO\r\n");
+  auto auth = Configured<TSQLSvrDBSchemaScript>(fx, &owned, run);
+  auth->ShowPrint = true;
+  EXPECT_EQ(auth->Describe_AlterAuth(), "");
+  EXPECT_EQ(Text(auth->Script()), "GO\r\n");
+
+  TDBSchema guest;
+  guest.SchemaName = "guest";
+  guest.IsSystem = true;
+  auto drop = Configured<TSQLSvrDBSchemaScript>(fx, &guest, run);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&guest));
+  EXPECT_EQ(Text(drop->Script()),
+            "PRINT N'Dropping Schema guest'\r\nGO\r\n"
+            "PRINT N'Dropping System Schema is not recommended and is unlikely to work. The code "
+            "has been commented out and is shown for your reference'\r\n"
+            "-- DROP SCHEMA guest\r\n-- GO\r\n");
 }
 
 // With hints on, a role's members and a security policy are introduced by their comment line;

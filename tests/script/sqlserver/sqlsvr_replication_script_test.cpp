@@ -129,6 +129,32 @@ TEST_F(TSQLReplication, SubscriptionsAreKeyedByPublicationSubscriberAndDatabase)
   EXPECT_EQ(Count(post, "sp_startpublication_snapshot"), 2);
 }
 
+// Each push or anonymous subscription added back gets its agent right after it, in the same
+// script; a pull subscription's agent runs at the subscriber and is not written.
+TEST_F(TSQLReplication, PushSubscriptionsAddedBackGetTheirAgent) {
+  TSQLRepSubs& push = Sub("Sales", "S'1", "DbA");
+  push.freq_type = 4;
+  push.SecMode = 0;
+  push.Login_name = "rep";
+  TSQLRepSubs& pull = Sub("Sales", "S2", "DbB");
+  pull.Sub_Type = 1;
+  pull.freq_type = 4;
+  TSQLRepSubs& anonymous = Sub("Stock", "S3", "DbC");
+  anonymous.Sub_Type = 2;
+  anonymous.freq_type = 1;
+  anonymous.SecMode = 1;
+  const std::string adds = Writer().DescribeCreateSubs(false);
+  EXPECT_EQ(Count(adds, "sp_addsubscription"), 3) << adds;
+  EXPECT_EQ(Count(adds, "sp_addpushsubscription_agent"), 2) << adds;
+  const std::size_t first = adds.find("@subscriber=N'S''1'");
+  const std::size_t agent = adds.find("sp_addpushsubscription_agent @publication = N'Sales'");
+  const std::size_t second = adds.find("@subscriber=N'S2'");
+  EXPECT_LT(first, agent) << adds;
+  EXPECT_LT(agent, second) << adds;
+  EXPECT_EQ(Count(adds, "<YOUR PASSWORD>"), 1) << "only the push agent with a SQL login";
+  ExpectRunnableTSql(Manager->AllScriptsAsText());
+}
+
 TEST_F(TSQLReplication, ArticleEndsByIdentityRangeOption) {
   struct TCase {
     int32_t Option;

@@ -137,6 +137,43 @@ TEST_F(TSQLManager, SettingsHandedToWriters) {
   EXPECT_EQ(byClass->Alerts(), nullptr);
 }
 
+// A new manager shows extended properties, permissions and additional objects, has written
+// neither the permissions nor the stop-word progress line yet, and counts no transaction.
+// A writer set up for one item's script follows the hint mode, writes GO lines and extended
+// properties and no existence guards, whatever the writer had before.
+TEST_F(TSQLManager, DefaultsAndItemScriptWriterSettings) {
+  TSQLScriptManager fresh(Source.get(), Target.get(), &Preferences, false);
+  EXPECT_TRUE(fresh.ShowExtended);
+  EXPECT_TRUE(fresh.ShowProperties);
+  EXPECT_TRUE(fresh.IncludeAddionalObjects);
+  EXPECT_FALSE(fresh.ShownAllPerms);
+  EXPECT_TRUE(fresh.FirstTimeStopWord);
+  EXPECT_TRUE(fresh.SourceSBList().empty());
+  EXPECT_TRUE(fresh.TargetSBList().empty());
+  EXPECT_EQ(fresh.SqlSchema(), Source.get());
+  EXPECT_EQ(fresh.SqlTargetSchema(), Target.get());
+
+  for (THintMode mode : {THintMode::hmNone, THintMode::hmAsComment, THintMode::hmAsPrint}) {
+    Manager->ScriptHintMode = mode;
+    auto writer = Manager->CreateScriptObject(Table.get(), TScriptObjectKind::sokTable);
+    writer->IncludeTriggerinTable = false;
+    writer->ScriptWithMapping = false;
+    writer->FShowExtended = false;
+    writer->FWithGO = false;
+    writer->AddExistsDrops = true;
+    writer->AddNotExistCheck = true;
+    Manager->PrepareItemScriptObject(*writer);
+    EXPECT_TRUE(writer->IncludeTriggerinTable);
+    EXPECT_TRUE(writer->ScriptWithMapping);
+    EXPECT_EQ(writer->ShowHints, mode == THintMode::hmAsComment);
+    EXPECT_EQ(writer->ShowPrint, mode == THintMode::hmAsPrint);
+    EXPECT_TRUE(writer->FShowExtended);
+    EXPECT_TRUE(writer->FWithGO);
+    EXPECT_FALSE(writer->AddExistsDrops);
+    EXPECT_FALSE(writer->AddNotExistCheck);
+  }
+}
+
 TEST_F(TSQLManager, EncryptedModulesWithoutTextAreNotScripted) {
   TComplexDefinition module;
   module.SetName("tr");

@@ -4,6 +4,8 @@
 
 #include "script/sqlserver/tsql_quote.h"
 
+#include "model/sqlserver/sql_view.h"
+
 namespace orv::test {
 namespace {
 
@@ -245,6 +247,100 @@ TEST(TSQLSvrScriptSettings, OptionsAndHandOver) {
   EXPECT_EQ(sub.IndentSpaces, 5);
   // The batch switch follows the options, not the writer handing over.
   EXPECT_FALSE(sub.FWithGO);
+}
+
+TEST(TSQLSvrScriptSettings, ViewAndInternalOptionsTakeOverTheSwitches) {
+  // A schema view's own switches decide brackets and batches.
+  TSqlSvrFixture view;
+  view.Options.SetOptionsType(TOptionsType::otSSView);
+  auto* display = dynamic_cast<TSQLSvrViewOptions*>(view.Options.DisplayOptions());
+  ASSERT_NE(display, nullptr);
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    display->AddGO = on;
+    display->ShowBrackets = on;
+    auto writer = view.Writer(nullptr);
+    EXPECT_EQ(writer->FWithGO, on);
+    EXPECT_EQ(writer->FWithBrackets, on);
+  }
+
+  // The internal script options win over the project's when they are in use.
+  TSqlSvrFixture fx;
+  fx.Script().ShowBrackets = true;
+  fx.Script().AddGO = true;
+  TScriptOptions* internal = fx.Options.InternalScriptOptions();
+  ASSERT_NE(internal, nullptr);
+  internal->ShowBrackets = false;
+  internal->AddGO = false;
+  internal->AddExistsDrops = true;
+  internal->ShowExtended = false;
+  internal->ShowProperties = false;
+  internal->ShowHints = false;
+  auto project = fx.Writer(nullptr);
+  EXPECT_TRUE(project->FWithBrackets);
+  EXPECT_TRUE(project->FWithGO);
+  fx.Options.UseInternalScriptOptions = true;
+  auto writer = fx.Writer(nullptr);
+  EXPECT_FALSE(writer->FWithBrackets);
+  EXPECT_FALSE(writer->FWithGO);
+  EXPECT_TRUE(writer->AddExistsDrops);
+  EXPECT_FALSE(writer->FShowExtended);
+  EXPECT_FALSE(writer->FShowProperties);
+  EXPECT_FALSE(writer->ShowHints);
+}
+
+TEST(TSQLSvrScriptSettings, LevelsTransactionsProgressAndModuleSettings) {
+  TSqlSvrFixture fx;
+  // Definitions are stripped for the two Azure levels only.
+  for (const int level : {2000, 2005, 2006, 2008, 2012, 2013, 2019, 2025}) {
+    auto writer = fx.Writer(nullptr);
+    writer->GenScriptAs = level;
+    EXPECT_EQ(writer->StripStyle(), level == 2006 || level == 2013 ? 1u : 0u) << level;
+  }
+  fx.Script().UseTransactions = false;
+  EXPECT_FALSE(fx.Writer(nullptr)->TransActive());
+  fx.Script().UseTransactions = true;
+  EXPECT_TRUE(fx.Writer(nullptr)->TransActive());
+
+  // Progress lines: a drop as given, else creating or altering; nothing without the flag.
+  auto writer = fx.Writer(nullptr);
+  writer->DoShowPrint("Dropping x", true);
+  EXPECT_EQ(writer->Script().Count(), 0);
+  writer->ShowPrint = true;
+  writer->DoShowPrint("Dropping Table [dbo].[T]", true);
+  writer->AsAlter = true;
+  writer->DoShowPrint("View [dbo].[V]", false);
+  EXPECT_EQ(Text(writer->Script()), "PRINT N'Dropping Table [dbo].[T]'\r\nGO\r\n"
+                                    "PRINT N'Altering View [dbo].[V]'\r\nGO\r\n");
+
+  // A module made with ANSI_NULLS and QUOTED_IDENTIFIER off: both off before it; after it,
+  // on again in a script only.
+  TSQLView view;
+  view.AnsiNulls = false;
+  view.Quoted = false;
+  struct TCase {
+    TGenScriptMode Mode;
+    const char* Text;
+  } cases[] = {
+      {TGenScriptMode::gsmScripter,
+       "SET ANSI_NULLS OFF\r\nGO\r\nSET QUOTED_IDENTIFIER OFF\r\nGO\r\n"
+       "SET ANSI_NULLS ON\r\nGO\r\nSET QUOTED_IDENTIFIER ON\r\nGO\r\n"},
+      {TGenScriptMode::gsmDisplay, "SET ANSI_NULLS OFF\r\nGO\r\nSET QUOTED_IDENTIFIER OFF\r\nGO\r\n"},
+      {TGenScriptMode::gsmCompare, ""},
+  };
+  for (const TCase& c : cases) {
+    auto sets = fx.Writer(nullptr);
+    sets->GenScriptMode = c.Mode;
+    sets->CheckSets(&view, true);
+    sets->CheckSets(&view, false);
+    EXPECT_EQ(Text(sets->Script()), c.Text) << static_cast<int>(c.Mode);
+  }
+  view.AnsiNulls = true;
+  view.Quoted = true;
+  auto plain = fx.Writer(nullptr);
+  plain->CheckSets(&view, true);
+  plain->CheckSets(&view, false);
+  EXPECT_EQ(plain->Script().Count(), 0);
 }
 
 TEST(TSQLSvrScriptDepends, OwnerOtherThanDboIsNeeded) {

@@ -80,6 +80,22 @@ TEST(TSQLSvrKeyScripts, InformationBlocksCannotEndEarly) {
   EXPECT_EQ(Text(drop->Script()),
             "IF EXISTS ( SELECT 1 FROM sys.certificates WHERE name = N'c*/1' )\r\n"
             "DROP CERTIFICATE [c*/1]\r\nGO\r\n");
+
+  // The database master key is listed among the symmetric keys but has a statement of its own.
+  TSymmetricKey plain_key;
+  plain_key.SetName("k");
+  auto plain = fx.Writer<TSQLSvrSymmetricKeyScript>(&plain_key);
+  ASSERT_TRUE(plain->DescribeDrop(&plain_key));
+  EXPECT_EQ(Text(plain->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = N'k' )\r\nDROP SYMMETRIC KEY [k]\r\nGO\r\n");
+  TSymmetricKey database_key;
+  database_key.SetName("##MS_DatabaseMasterKey##");
+  auto master = fx.Writer<TSQLSvrSymmetricKeyScript>(&database_key);
+  ASSERT_TRUE(master->DescribeDrop(&database_key));
+  EXPECT_EQ(Text(master->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = N'##MS_DatabaseMasterKey##' )\r\n"
+            "DROP MASTER KEY\r\nGO\r\n");
+  EXPECT_TRUE(ScanTSql(Text(master->Script()), "").Problems.empty());
 }
 
 // ---- Column encryption and security policies ---------------------------------------------------
@@ -211,6 +227,34 @@ TEST(TSQLSvrEncryptionScripts, KeyDropsFindTheTargetKey) {
   EXPECT_EQ(Text(none->Script()).find("DROP"), std::string::npos);
 }
 
+// A key with no values yet is the CREATE line and WITH VALUES alone, leaving the batch open;
+// a policy's drop is the common guarded drop by its own schema, even under IgnoreOwners.
+TEST(TSQLSvrEncryptionScripts, KeyWithoutValuesAndPolicyDrop) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TColumnEncKey key;
+  key.SetName("k");
+  auto cek = Quiet<TSQLSvrColEncKeyScript>(fx, &key);
+  ASSERT_TRUE(cek->Describe());
+  EXPECT_EQ(Text(cek->Script()),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.column_encryption_keys WHERE name = N'k' )\r\n"
+            "CREATE COLUMN ENCRYPTION KEY [k]\r\nWITH VALUES\r\n");
+
+  fx.Compare().IgnoreOwners = true;
+  TSQLSecurityPolicy policy;
+  policy.SetOwner("s'1");
+  policy.SetName("p]1");
+  auto drop = Quiet<TSQLSecurityPolicyScript>(fx, &policy);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&policy));
+  EXPECT_EQ(Text(drop->Script()),
+            "PRINT N'Dropping Security Policy s''1.p]1'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.security_policies WHERE name = N'p]1' AND "
+            "schema_id = SCHEMA_ID(N's''1') )\r\n"
+            "DROP SECURITY POLICY [s'1].[p]]1]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->Script()));
+}
+
 // ---- XML schema collections -------------------------------------------------------------------
 
 TEST(TSQLSvrXMLSchemaCollectionScript, GuardTestsTheCollectionTheCreateMakes) {
@@ -255,6 +299,31 @@ TEST(TSQLSvrXMLSchemaCollectionScript, GuardTestsTheCollectionTheCreateMakes) {
   auto writer = Quiet<TSQLSvrXMLSchemaCollectionScript>(fx, &collection);
   writer->GenScriptMode = TGenScriptMode::gsmDisplay;
   EXPECT_EQ(writer->Describe_AlterAuth(), "ALTER AUTHORIZATION ON XML Schema Collection::[x] TO [o]");
+}
+
+// Without a definition text the literal follows the CREATE line at once, with no guard outside
+// a synchronisation script; the drop's guard tests the collection in its own schema.
+TEST(TSQLSvrXMLSchemaCollectionScript, DisplayTextAndGuardedDrop) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  fx.Compare().IgnoreAuthorization = true;
+  TXMLSchemaCollection collection;
+  collection.SetOwner("s'1");
+  collection.SetName("x]1");
+  collection.SetPrincipal("o");
+  collection.Content = "<a b='c'/>";
+  auto display = Quiet<TSQLSvrXMLSchemaCollectionScript>(fx, &collection);
+  display->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(display->Describe());
+  EXPECT_EQ(Text(display->Script()),
+            "CREATE XML SCHEMA COLLECTION [s'1].[x]]1] AS\r\nN'<a b=''c''/>'\r\nGO\r\n");
+  auto drop = Quiet<TSQLSvrXMLSchemaCollectionScript>(fx, &collection);
+  ASSERT_TRUE(drop->DescribeDrop(&collection));
+  EXPECT_EQ(Text(drop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'x]1' AND "
+            "schema_id = SCHEMA_ID(N's''1') )\r\n"
+            "DROP XML SCHEMA COLLECTION [s'1].[x]]1]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->Script()));
 }
 
 // ---- Sequences, plan guides, diagrams ----------------------------------------------------------
@@ -355,6 +424,40 @@ TEST(TSQLSvrPlanGuideScript, StoredStatementOrNothing) {
   empty->ShowHints = true;
   ASSERT_TRUE(empty->Describe());
   EXPECT_EQ(Text(empty->Script()), "-- Plan Guide\r\nGO\r\n");
+}
+
+// SQL Server has no DROP PLAN GUIDE and sys.objects holds no plan guides: a plan guide is
+// dropped through sp_control_plan_guide, behind a guard on sys.plan_guides. A sequence is a
+// schema object and takes the common drop.
+TEST(TSQLSvrPlanGuideScript, DroppedThroughTheControlProcedure) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSQLPlanGuide guide;
+  guide.SetName("g'1");
+  auto drop = Quiet<TSQLSvrPlanGuideScript>(fx, &guide);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&guide));
+  EXPECT_EQ(Text(drop->Script()),
+            "PRINT N'Dropping Plan Guide g''1'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = N'g''1' )\r\n"
+            "EXEC sp_control_plan_guide N'DROP', N'g''1'\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->Script()));
+  auto shown = Quiet<TSQLSvrPlanGuideScript>(fx, &guide);
+  shown->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(shown->DescribeDrop(&guide));
+  EXPECT_EQ(Text(shown->Script()), "EXEC sp_control_plan_guide N'DROP', N'g''1'\r\nGO\r\n");
+  TSequence other;
+  other.SetName("s");
+  EXPECT_FALSE(Quiet<TSQLSvrPlanGuideScript>(fx, &other)->DescribeDrop(&other));
+
+  TSequence sequence;
+  sequence.SetOwner("s'1");
+  sequence.SetName("q]1");
+  auto sequenceDrop = Quiet<TSQLSvrSequenceScript>(fx, &sequence);
+  ASSERT_TRUE(sequenceDrop->DescribeDrop(&sequence));
+  EXPECT_EQ(Text(sequenceDrop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = "
+            "OBJECT_ID('[s''1].[q]]1]') )\r\nDROP SEQUENCE [s'1].[q]]1]\r\nGO\r\n");
 }
 
 TEST(TSQLSvrDiagramScript, TableOncePerRunAndTheModelLeftAlone) {

@@ -8,6 +8,8 @@
 
 #include "core/alert_list.h"
 #include "model/dependency.h"
+#include "model/extended_property.h"
+#include "model/map_list.h"
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_default_rule.h"
@@ -264,6 +266,55 @@ TEST_F(TSQLSvrSmallObjectGoldens, EventNotifications) {
   auto writer = Make<TSQLSvrEventNotificationScript>(&onQueue, TGenScriptMode::gsmScripter, 2019);
   EXPECT_TRUE(writer->GetDependentItems(depends, false));
   EXPECT_EQ(depends.Text(), "a]b\r\na]b.q\"1\r\nsvc'1\r\n");
+}
+
+// The queue's schema goes through the project's name map, in the ON QUEUE clause of the create
+// and the drop and in the dependency entry; a notification's extended properties follow it.
+TEST_F(TSQLSvrSmallObjectGoldens, NotificationQueueOwnerIsMappedAndPropertiesFollow) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("src");
+  item->SetTargetName("dst'1");
+  TEventNotification notification;
+  notification.SetOwner("src");
+  notification.SetName("n");
+  notification.QueueOwner = "src";
+  notification.QueueName = "q";
+  notification.EventType = "QUEUE_ACTIVATION";
+  notification.ServiceName = "svc";
+  notification.CurrentDatabase = true;
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "Note";
+  property->PropValue = TVariant(std::string("kept"));
+  property->OwnerType = "EVENT NOTIFICATION";
+  property->OwnerName = "n";
+  notification.Properties().Add(std::move(property));
+  auto make = [&] {
+    auto writer = std::make_unique<TSQLSvrEventNotificationScript>(
+        Fx.Source.get(), Fx.Target.get(), &notification, &map, Fx.Manager.get());
+    writer->GenScriptMode = TGenScriptMode::gsmScripter;
+    writer->GenScriptAs = 2019;
+    writer->SetOptions(&Fx.Options);
+    writer->SetAlerts(&Alerts);
+    return writer;
+  };
+  auto create = make();
+  ASSERT_TRUE(create->Describe());
+  const std::string created = AllSections(*create);
+  EXPECT_NE(created.find("ON QUEUE [dst'1].[q]\r\n"), std::string::npos) << created;
+  EXPECT_NE(created.find("sp_addextendedproperty"), std::string::npos) << created;
+  EXPECT_NE(created.find("N'Note'"), std::string::npos) << created;
+  ExpectRunnableTSql(created);
+  auto drop = make();
+  ASSERT_TRUE(drop->DescribeDrop(&notification));
+  EXPECT_NE(AllSections(*drop).find("ON QUEUE [dst'1].[q]\r\nGO"), std::string::npos)
+      << AllSections(*drop);
+  TStringList depends;
+  auto depender = make();
+  EXPECT_TRUE(depender->GetDependentItems(depends, false));
+  EXPECT_EQ(depends.Text(), "src\r\ndst'1.q\r\nsvc\r\n");
+  EXPECT_EQ(Alerts.Count(), 0);
 }
 
 } // namespace

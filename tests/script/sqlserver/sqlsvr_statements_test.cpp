@@ -2,9 +2,18 @@
 
 #include "sqlsvr_fixture.h"
 
+#include "support/sql_parse_check.h"
+
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_assembly.h"
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_partition.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_user.h"
+#include "model/sqlserver/sql_view.h"
+#include "model/oracle/oracle_schema.h"
 #include "script/sqlserver/sqlsvr_procedure_script.h"
 
 namespace orv::test {
@@ -79,9 +88,93 @@ TEST(TSQLSvrStatements, DropByKindWithItsOwnGuard) {
             "IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'x''c' AND "
             "schema_id = SCHEMA_ID(N'a]b') )");
 
+  // A plan guide is found in sys.plan_guides and dropped through its procedure.
+  auto guide = Named<TSQLPlanGuide>("", "PG'1");
+  auto guideWriter = fx.Writer(guide.get());
+  ASSERT_TRUE(guideWriter->DescribeDrop(guide.get()));
+  EXPECT_EQ(Text(guideWriter->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.plan_guides WHERE name = N'PG''1' )\r\n"
+            "EXEC sp_control_plan_guide N'DROP', N'PG''1'\r\nGO\r\n");
+  ExpectScriptsParse(TParseDialect::pdTSql,
+                     {{"plan guide drop", "2019", Text(guideWriter->Script())}});
+  EXPECT_FALSE(guideWriter->FOverrideNoOwner);
+
   TSQLStoredProcedure unnamed;
   EXPECT_FALSE(fx.Writer(&unnamed)->DescribeDrop(&unnamed));
   EXPECT_FALSE(fx.Writer(nullptr)->DescribeDrop(nullptr));
+}
+
+// Each kind the catalog finds by its own name is tested there, never by OBJECT_ID.
+TEST(TSQLSvrStatements, EachKindsDropIsGuardedByItsCatalog) {
+  struct TCase {
+    const char* Name;
+    std::unique_ptr<TBaseObject> Object;
+    const char* Guard;
+  };
+  const auto named = [](auto Object, const char* Owner) -> std::unique_ptr<TBaseObject> {
+    Object->SetOwner(Owner);
+    Object->SetName("n'1");
+    return Object;
+  };
+  TCase cases[] = {
+      {"assembly", named(std::make_unique<TAssembly>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.assemblies WHERE name = N'n''1' )"},
+      {"user", named(std::make_unique<TSQLUser>(), ""),
+       "IF DATABASE_PRINCIPAL_ID(N'n''1') IS NOT NULL"},
+      {"2005 user", named(std::make_unique<TSQL2005User>(), ""),
+       "IF DATABASE_PRINCIPAL_ID(N'n''1') IS NOT NULL"},
+      {"remote service binding", named(std::make_unique<TRemoteServiceBinding>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.remote_service_bindings WHERE name = N'n''1' )"},
+      {"partition scheme", named(std::make_unique<TPartitionScheme>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.partition_schemes WHERE name = N'n''1' )"},
+      {"partition function", named(std::make_unique<TPartitionFunction>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.partition_functions WHERE name = N'n''1' )"},
+      {"route", named(std::make_unique<TRoute>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.routes WHERE name = N'n''1' )"},
+      {"message type", named(std::make_unique<TMessageType>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.service_message_types WHERE name = N'n''1' )"},
+      {"column encryption key", named(std::make_unique<TColumnEncKey>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.column_encryption_keys WHERE name = N'n''1' )"},
+      {"service", named(std::make_unique<TService>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.services WHERE name = N'n''1' )"},
+      {"contract", named(std::make_unique<TContract>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.service_contracts WHERE name = N'n''1' )"},
+      {"security policy", named(std::make_unique<TSQLSecurityPolicy>(), "a]b"),
+       "IF EXISTS ( SELECT 1 FROM sys.security_policies WHERE name = N'n''1' AND schema_id = "
+       "SCHEMA_ID(N'a]b') )"},
+      {"search property list", named(std::make_unique<TSearchPropertyList>(), ""),
+       "IF EXISTS ( SELECT 1 FROM sys.registered_search_property_lists WHERE name = N'n''1' )"},
+  };
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto writer = fx.Writer(c.Object.get());
+    ASSERT_TRUE(writer->DescribeDrop(c.Object.get()));
+    ASSERT_GE(writer->Script().Count(), 2);
+    EXPECT_EQ(writer->Script()[0], c.Guard);
+    EXPECT_EQ(writer->Script()[1].rfind("DROP ", 0), 0u) << writer->Script()[1];
+  }
+}
+
+TEST(TSQLSvrStatements, AnAlteredModuleKeepsItsSettingsAndCanLoseItsSchemaBinding) {
+  TSqlSvrFixture fx;
+  auto view = Named<TSQLView>("dbo", "v");
+  view->AnsiNulls = false;
+  view->Quoted = true;
+  view->SetDefinition("CREATE VIEW [dbo].[v] WITH SCHEMABINDING AS SELECT [a] FROM [dbo].[t]");
+  auto writer = fx.Writer(view.get());
+  writer->ShowPrint = true;
+  writer->AsAlter = true;
+  ASSERT_TRUE(writer->DescribeAlter(view.get(), 1));
+  EXPECT_EQ(Text(writer->Script()),
+            "PRINT N'Altering View dbo.v'\r\nGO\r\nSET ANSI_NULLS OFF\r\nGO\r\n"
+            "ALTER VIEW [dbo].[v] AS SELECT [a] FROM [dbo].[t]\r\nGO\r\n");
+  // Without the special action the binding stays.
+  auto keeping = fx.Writer(view.get());
+  keeping->DescribeAlter(view.get(), 0);
+  EXPECT_NE(Text(keeping->Script()).find("WITH SCHEMABINDING"), std::string::npos);
+  ExpectRunnableTSql(Text(writer->Script()));
 }
 
 TEST(TSQLSvrStatements, AlterOfModules) {
@@ -190,6 +283,14 @@ TEST(TSQLSvrStatements, AuthorizationRefreshAndSchema) {
   fx.Compare().IgnoreAuthorization = true;
   fx.Script().AddNotExistCheck = false;
   EXPECT_EQ(fx.Writer(nullptr)->Describe_SpecialSchema(hostile.get()), "CREATE SCHEMA [a'b]");
+  // A schema of a source converted from another kind of server has no principal of that
+  // name on the target: no AUTHORIZATION.
+  fx.Compare().IgnoreAuthorization = false;
+  fx.Source->OriginalSchemaClass = &TOracleSchema::StaticClass();
+  EXPECT_EQ(fx.Writer(nullptr)->Describe_SpecialSchema(hostile.get()), "CREATE SCHEMA [a'b]");
+  fx.Source->OriginalSchemaClass = &TSQL2019Schema::StaticClass();
+  EXPECT_EQ(fx.Writer(nullptr)->Describe_SpecialSchema(hostile.get()),
+            "CREATE SCHEMA [a'b]\r\nAUTHORIZATION [a'b]");
 }
 
 TEST(TSQLSvrStatements, DatabaseStatements) {

@@ -10,6 +10,7 @@
 
 #include "core/alert_list.h"
 #include "model/catalog.h"
+#include "model/extended_property.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -199,6 +200,44 @@ TEST(TSQLSvrSearchPropertyListScript, ListsFromSql2012WithTheirProperties) {
               "      PROPERTY_INT_ID = 4,\r\n      PROPERTY_DESCRIPTION = N'the author''s'\r\n"
               "      );\r\nGO\r\n");
   }
+}
+
+// A search property list is dropped before the transaction behind its guard, and not at all when
+// full-text indexes are ignored; a stoplist without word changes keeps its StopWords progress
+// line but has no StopWords hint.
+TEST(TSQLSvrSearchPropertyListScript, DropBeforeTheTransactionAndStoplistWithoutWords) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSearchPropertyList list;
+  list.SetName("p'l");
+  auto drop = Hintless<TSQLSvrSearchPropertyListScript>(fx, &list);
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&list));
+  EXPECT_TRUE(drop->Script().Empty());
+  EXPECT_EQ(drop->CurrentSetMode, TToStringList::ttTranPre);
+  EXPECT_EQ(Text(drop->PreTransScript()),
+            "PRINT N'Dropping Search Property List p''l'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.registered_search_property_lists WHERE name = "
+            "N'p''l' )\r\nDROP SEARCH PROPERTY LIST [p'l];\r\nGO\r\n");
+  ExpectRunnableTSql(Text(drop->PreTransScript()));
+
+  TSQLStoplist stoplist;
+  stoplist.SetName("s");
+  auto writer = fx.Writer<TSQLSvrStopListScript>(&stoplist);
+  writer->GenScriptMode = TGenScriptMode::gsmDisplay;
+  writer->ShowHints = true;
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->Describe());
+  const std::string text = Text(writer->PostTransScript());
+  EXPECT_NE(text.find("PRINT N'Creating s StopWords'"), std::string::npos) << text;
+  EXPECT_EQ(text.find("-- Full Text StopWords"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ALTER FULLTEXT STOPLIST"), std::string::npos) << text;
+
+  fx.Compare().IgnoreFullTextIndexes = true;
+  auto ignored = Hintless<TSQLSvrSearchPropertyListScript>(fx, &list);
+  EXPECT_FALSE(ignored->DescribeDrop(&list));
+  EXPECT_TRUE(ignored->Sections().AllText().empty());
+  EXPECT_FALSE(Hintless<TSQLSvrSearchPropertyListScript>(fx, &list)->Describe());
 }
 
 // The hint and progress lines of the full-text storage kinds come before their statements, in
@@ -434,6 +473,30 @@ TEST(TSQLSvrPartitionScripts, WithoutBracketsNamesAndTypesAreBare) {
             "CREATE PARTITION SCHEME ps1\r\nAS PARTITION pf1\r\nTO (fg1, fg2)\r\nGO\r\n");
 }
 
+// A function or scheme is dropped (and created again when changed) behind a guard over its own
+// catalog view by name; a scheme reports its function and a function only its schema.
+TEST(TSQLSvrPartitionScripts, DropsGuardTheirCatalogViews) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TPartitionFunction function;
+  function.SetName("pf'1");
+  TPartitionScheme scheme;
+  scheme.SetName("ps]1");
+  auto functionDrop = Hintless<TSQLSvrPartitionFunctionScript>(fx, &function);
+  ASSERT_TRUE(functionDrop->DescribeDrop(&function));
+  EXPECT_EQ(Text(functionDrop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.partition_functions WHERE name = N'pf''1' )\r\n"
+            "DROP PARTITION FUNCTION [pf'1]\r\nGO\r\n");
+  auto schemeDrop = Hintless<TSQLSvrPartitionSchemeScript>(fx, &scheme);
+  ASSERT_TRUE(schemeDrop->DescribeDrop(&scheme));
+  EXPECT_EQ(Text(schemeDrop->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.partition_schemes WHERE name = N'ps]1' )\r\n"
+            "DROP PARTITION SCHEME [ps]]1]\r\nGO\r\n");
+  TStringList depends;
+  EXPECT_TRUE(functionDrop->GetDependentItems(depends, false));
+  EXPECT_TRUE(depends.Empty());
+}
+
 // ---- Database properties and file tables -------------------------------------------------------
 
 TEST(TSQLSvrDBScript, PropertiesWithoutHintsOfTheirOwn) {
@@ -448,6 +511,49 @@ TEST(TSQLSvrDBScript, PropertiesWithoutHintsOfTheirOwn) {
   EXPECT_EQ(writer->Script()[0], "-- Database Properties");
   TSQLStoplist other;
   EXPECT_FALSE(fx.Writer<TSQLSvrDBScript>(&other)->Describe());
+}
+
+// The database's own properties are written and dropped under one hint and one progress line,
+// the property statements without lines of their own, each drop once and in list order.
+TEST(TSQLSvrDBScript, DatabasePropertiesWrittenAndDroppedOnceEach) {
+  TSqlSvrFixture fx;
+  TSQLDatabaseProperties database;
+  for (const char* name : {"a'1", "b", "c"}) {
+    auto property = std::make_unique<TExtendedProperty>();
+    property->PropName = name;
+    property->PropValue = TVariant(std::string("v"));
+    database.Properties().Add(std::move(property));
+  }
+  const auto count = [](const std::string& Text, const std::string& What) {
+    int n = 0;
+    for (std::size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + 1))
+      ++n;
+    return n;
+  };
+  auto writer = fx.Writer<TSQLSvrDBScript>(&database);
+  writer->ShowHints = true;
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->Describe());
+  const std::string created = writer->Sections().AllText();
+  EXPECT_EQ(count(created, "sp_addextendedproperty"), 3) << created;
+  EXPECT_EQ(count(created, "PRINT"), 1) << created;
+  EXPECT_EQ(count(created, "--"), 1) << created;
+  EXPECT_LT(created.find("N'a''1'"), created.find("N'c'")) << created;
+  ExpectRunnableTSql(created);
+
+  auto drop = fx.Writer<TSQLSvrDBScript>(&database);
+  drop->ShowHints = true;
+  drop->ShowPrint = true;
+  ASSERT_TRUE(drop->DescribeDrop(&database));
+  const std::string dropped = drop->Sections().AllText();
+  EXPECT_EQ(count(dropped, "sp_dropextendedproperty"), 3) << dropped;
+  EXPECT_EQ(count(dropped, "PRINT"), 1) << dropped;
+  EXPECT_EQ(dropped.rfind("-- Database Properties\r\nPRINT N'Dropping Database Properties'", 0),
+            0u)
+      << dropped;
+  EXPECT_LT(dropped.find("N'a''1'"), dropped.find("N'b'")) << dropped;
+  EXPECT_TRUE(drop->ShowHints);
+  ExpectRunnableTSql(dropped);
 }
 
 TEST(TSQLSvrFileTableScript, NameLineHasNoRebuildForm) {

@@ -208,5 +208,25 @@ TEST_F(TSQLSvrColumnChanges, AColumnChangeThatCannotBeWrittenLeavesACriticalAler
   }
 }
 
+// A column added on its own keeps the place of its guard as an empty line when guards are off;
+// a list to add whose items are not columns writes nothing and is told.
+TEST_F(TSQLSvrColumnChanges, AddOneWithoutGuardsAndAListThatIsNotColumns) {
+  TSQL2008Column* column = AddColumn("c", "int", true);
+  Fx.Script().AddNotExistCheck = false;
+  auto writer = Writer();
+  ASSERT_TRUE(writer->DescribeColumnIndAdd(column));
+  EXPECT_EQ(Text(writer->Script()), "\r\nALTER TABLE [a\"b].[a'b] ADD\r\n    [c] [int] NULL\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
+
+  TBaseList notColumns;
+  notColumns.Add(std::make_unique<TSQL2017Table>());
+  auto wrong = Writer();
+  EXPECT_FALSE(wrong->DescribeColumnAdd(notColumns));
+  EXPECT_TRUE(wrong->Script().Empty());
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->Header, "Not Scripted");
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
+}
+
 } // namespace
 } // namespace orv::test

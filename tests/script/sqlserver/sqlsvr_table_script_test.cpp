@@ -12,6 +12,10 @@
 #include "model/sqlserver/sql_view.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/foreign_key.h"
+#include "model/map_list.h"
+#include "core/alert_list.h"
+
+#include <stdexcept>
 
 namespace orv::test {
 namespace {
@@ -348,6 +352,7 @@ TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
   memory->DescribeStopVersioning(Target.get(), nullptr, true);
   EXPECT_TRUE(memory->Script().Empty());
   EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(memory->IsMemType(), 1);
   EXPECT_FALSE(memory->DescribeStartVersioning(Target.get()));
 
   TSQL2000Table old;
@@ -447,6 +452,154 @@ TEST_F(TSQLSvrTables, IndexesWithoutThePrimaryKeyOfTablesAndViews) {
     EXPECT_LT(text.find("CREATE NONCLUSTERED INDEX"), text.find("sp_addextendedproperty"));
     ExpectRunnableTSql(text);
   }
+}
+
+// The statement heads by style: creates test "not exists", the others "exists"; the rebuild's
+// head under a temporary name is never guarded.
+TEST_F(TSQLSvrTables, StatementHeadsByStyle) {
+  Fx.Script().AddNotExistCheck = true;
+  const std::string notExists =
+      "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[dbo].[T]') )\r\n";
+  const std::string exists =
+      "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[dbo].[T]') )\r\n";
+  struct TCase {
+    int Style;
+    bool Guard;
+    std::string Head;
+  };
+  const TCase cases[] = {
+      {0, true, notExists + "CREATE TABLE [dbo].[T] ("},
+      {1, true, exists + "ALTER TABLE [dbo].[T]"},
+      {2, true, exists + "DROP TABLE [dbo].[T]"},
+      {4, true, notExists + "CREATE TABLE [dbo].[T]"},
+      {5, true, "CREATE TABLE [dbo].[T] ("},
+      {3, true, exists.substr(0, exists.size() - 2)},
+      {0, false, "CREATE TABLE [dbo].[T] ("},
+      {1, false, "ALTER TABLE [dbo].[T]"},
+      {3, false, ""},
+  };
+  auto writer = Writer(Source.get());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Style) + (c.Guard ? " guarded" : ""));
+    EXPECT_EQ(writer->DescribeName(c.Style, c.Guard), c.Head);
+  }
+}
+
+// The create script of a synchronisation script leaves the keys, checks and foreign keys to
+// their own requests; a display of the table writes them with it. Anything but a table is
+// left out with an alert and an empty script.
+TEST_F(TSQLSvrTables, CreateInScriptsLeavesKeysToTheirOwnRequests) {
+  AddColumn(*Source, "Id", "int");
+  auto referenced = MakeTable("dbo", "R");
+  auto key = std::make_unique<TForeignKey>();
+  key->KeyName = "FK_T_R";
+  key->FKTable = Source.get();
+  key->RefTable = referenced.get();
+  auto from = std::make_unique<TConstraintCol>();
+  from->ColName = "Id";
+  key->Columns().Add(std::move(from));
+  auto to = std::make_unique<TConstraintCol>();
+  to->ColName = "Id";
+  key->References().Add(std::move(to));
+  Source->ForeignKeys().Add(std::move(key));
+  auto scripting = Writer(Source.get());
+  ASSERT_TRUE(scripting->Describe());
+  EXPECT_EQ(Text(scripting->Script()).find("FOREIGN KEY"), std::string::npos);
+  auto display = Writer(Source.get());
+  display->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(display->Describe());
+  EXPECT_NE(Text(display->Script()).find("ALTER TABLE [dbo].[T] ADD CONSTRAINT [FK_T_R] FOREIGN "
+                                         "KEY ([Id]) REFERENCES [dbo].[R] ([Id])"),
+            std::string::npos)
+      << Text(display->Script());
+  ExpectRunnableTSql(Text(display->Script()));
+
+  TAlertList alerts;
+  TSQL2012View view;
+  view.SetOwner("dbo");
+  view.SetName("V");
+  auto wrong = Fx.Writer<TSQLSvrTableScript>(&view);
+  wrong->SetAlerts(&alerts);
+  EXPECT_FALSE(wrong->Describe());
+  EXPECT_FALSE(wrong->DescribeAsReCreate(Target.get()));
+  EXPECT_TRUE(wrong->Script().Empty());
+  ASSERT_GE(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->ObjectName, "dbo.V");
+
+  // Without SQL Server table options a create stops with the invariant's text.
+  TOptions plain;
+  plain.SetOptionsType(TOptionsType::otOraComp);
+  auto unset = Writer(Source.get());
+  unset->SetOptions(&plain);
+  try {
+    unset->Describe();
+    ADD_FAILURE() << "no stop";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "You must have assigned SQLSvr table options to describe a Table");
+  }
+}
+
+// A rebuild says what it builds, moves the bindings its columns left in the post section in
+// front of the copy, reads a memory-optimised old table WITH (SNAPSHOT), leaves generated
+// period columns out of the copy and does not reseed on Azure SQL.
+TEST_F(TSQLSvrTables, RebuildDetails) {
+  AddColumn(*Source, "Id", "int", true);
+  AddColumn(*Source, "ValidFrom", "datetime2");
+  TSQL2008Column* bound = AddColumn(*Source, "Qty", "int");
+  bound->RuleName = "r";
+  Copy("Id", true);
+  Copy("ValidFrom")->IsTemporalType = true;
+  const auto rebuild = [&](int Level) {
+    auto writer = Writer(Source.get());
+    writer->ShowPrint = true;
+    writer->TargetIsMem = true;
+    writer->GenScriptAs = Level;
+    for (auto& item : Items)
+      writer->FInsertColumns.push_back(item.get());
+    EXPECT_TRUE(writer->DescribeAsReCreate(Target.get()));
+    EXPECT_TRUE(writer->PostScript().Empty());
+    return Text(writer->Script());
+  };
+  const std::string script = rebuild(2019);
+  EXPECT_EQ(script.find("PRINT N'Generate _larch_xxx_T to Recreate [dbo].[T]'\r\nGO\r\n"), 0u)
+      << script;
+  const std::size_t bind = script.find("exec sp_bindrule N'[r]'");
+  EXPECT_NE(bind, std::string::npos) << script;
+  EXPECT_LT(bind, script.find("INSERT INTO"));
+  EXPECT_NE(script.find("      ([Id])\r\nSELECT [Id]\r\n   FROM [dbo].[T] WITH (SNAPSHOT)\r\n"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("SET IDENTITY_INSERT [dbo].[_larch_xxx_T] OFF"), std::string::npos);
+  EXPECT_NE(script.find("CHECKIDENT"), std::string::npos);
+  ExpectRunnableTSql(script);
+  const std::string azure = rebuild(2013);
+  EXPECT_NE(azure.find("SET IDENTITY_INSERT [dbo].[_larch_xxx_T] OFF"), std::string::npos);
+  EXPECT_EQ(azure.find("CHECKIDENT"), std::string::npos) << "no reseed on Azure SQL";
+  ExpectRunnableTSql(azure);
+}
+
+// With a name map the existence test looks for the table under the mapped owner that the ALTER
+// TABLE names, so the switch is never skipped for a table that exists only under that name.
+TEST_F(TSQLSvrTables, VersioningOffTestsTheMappedOwnerItAlters) {
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dbo");
+  item->SetTargetName("m'1");
+  Target->TemporalType = 2;
+  TSQLSvrTableScript writer(Fx.Source.get(), Fx.Target.get(), Target.get(), &map,
+                            Fx.Manager.get());
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  writer.GenScriptAs = 2019;
+  writer.SetOptions(&Fx.Options);
+  writer.ShowHints = false;
+  writer.DescribeStopVersioning(Target.get(), nullptr, false);
+  EXPECT_EQ(Text(writer.Script()),
+            "IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+            "            WHERE [name] = N'T' AND SCHEMA_NAME(schema_id) = N'm''1' AND\r\n"
+            "                 temporal_type = 2 )\r\n"
+            "   ALTER TABLE [m'1].[T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer.Script()));
 }
 
 } // namespace

@@ -116,6 +116,41 @@ TEST_F(TSQLSvrTypeAssemblyGoldens, AliasClrAndTableTypes) {
   EXPECT_EQ(depends.Text(), "a]b.t'1\r\na]b.d'1\r\ndbo.r\"1\r\n");
 }
 
+// A memory-optimised table type is created and dropped outside the script's transaction, and
+// counted among the memory-optimised objects; where the level has no such types it is created
+// as a plain one and nothing is stopped.
+TEST_F(TSQLSvrTypeAssemblyGoldens, MemoryOptimisedTableTypesRunOutsideTheTransaction) {
+  TSQL2008UDT type;
+  type.SetOwner("dbo");
+  type.SetName("Rows");
+  type.UDTType = TUDTType::utTableType;
+  ASSERT_TRUE(type.AddTable(7, "Rows", "dbo", true));
+  auto column = std::make_unique<TSQL2008Column>();
+  column->ColName = "c";
+  column->SetDataType("int");
+  column->BaseType = "int";
+  column->InTable = type.Table();
+  type.Table()->Columns().Add(std::move(column));
+  struct TCase {
+    int Level;
+    bool Stops;
+  };
+  for (const TCase& c : {TCase{2019, true}, TCase{2013, false}}) {
+    SCOPED_TRACE(c.Level);
+    Fx.Manager->StopTransaction = false;
+    auto create = Make<TSQLSvr2008UDTScript>(&type, TGenScriptMode::gsmScripter, c.Level);
+    ASSERT_TRUE(create->Describe());
+    EXPECT_EQ(Fx.Manager->StopTransaction, c.Stops);
+    EXPECT_EQ(create->IsMemType(), c.Stops ? 1 : 0);
+    EXPECT_EQ(Text(create->Script()).find("MEMORY_OPTIMIZED") != std::string::npos, c.Stops);
+  }
+  Fx.Manager->StopTransaction = false;
+  auto drop = Make<TSQLSvr2008UDTScript>(&type, TGenScriptMode::gsmScripter, 2019);
+  ASSERT_TRUE(drop->DescribeDrop(&type));
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(drop->IsMemType(), 1);
+}
+
 TEST_F(TSQLSvrTypeAssemblyGoldens, ColumnDefaultsOfTheTypeAreUnbound) {
   auto* schema = dynamic_cast<TBaseSchema*>(Fx.Target.get());
   auto table = std::make_unique<TSQL2017Table>();
@@ -202,6 +237,32 @@ TEST_F(TSQLSvrTypeAssemblyGoldens, Assemblies) {
   EXPECT_FALSE(writer->Describe_AlterFile());
   EXPECT_EQ(Alerts.Count(), 1);
   EXPECT_NE(Text(writer->Script()).find("-- ** Internal failure"), std::string::npos);
+}
+
+// With IgnoreAuthorization the owner is never written: no AUTHORIZATION clause in the create,
+// and the owner-change phase keeps only its progress line and one GO, returning no statement.
+TEST_F(TSQLSvrTypeAssemblyGoldens, IgnoredAuthorizationWritesNoOwner) {
+  Fx.Compare().IgnoreAuthorization = true;
+  TAssembly assembly;
+  assembly.SetName("a");
+  assembly.SetPrincipal("p1");
+  assembly.Visible = true;
+  assembly.Files().Add(MakeFile(1, "a", "00"));
+  auto create = Make<TSQLSvrAssemblyScript>(&assembly, TGenScriptMode::gsmScripter, 2019);
+  ASSERT_TRUE(create->Describe());
+  EXPECT_EQ(AllSections(*create).find("AUTHORIZATION"), std::string::npos)
+      << AllSections(*create);
+  for (bool print : {true, false}) {
+    SCOPED_TRACE(print ? "PRINT hints" : "no hints");
+    auto auth = Make<TSQLSvrAssemblyScript>(&assembly, TGenScriptMode::gsmScripter, 2019);
+    auth->ShowPrint = print;
+    EXPECT_EQ(auth->Describe_AlterAuth(), "");
+    EXPECT_EQ(AllSections(*auth),
+              print ? "PRINT N'Alter a Assembly Authorization'\r\nGO\r\n" : "GO\r\n");
+  }
+  Fx.Compare().IgnoreAuthorization = false;
+  auto owned = Make<TSQLSvrAssemblyScript>(&assembly, TGenScriptMode::gsmScripter, 2019);
+  EXPECT_EQ(owned->Describe_AlterAuth(), "ALTER AUTHORIZATION ON ASSEMBLY::[a] TO [p1]");
 }
 
 TEST_F(TSQLSvrTypeAssemblyGoldens, NoTrustOnAzureOrOutsideScripts) {

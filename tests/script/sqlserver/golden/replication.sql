@@ -83,6 +83,27 @@ EXEC sp_addsubscription @publication = N'P''ub',
 
 GO
 
+EXEC sp_addpushsubscription_agent @publication = N'P''ub',
+                                  @subscriber = N'SUB''1',
+                                  @subscriber_db = N'Shop''Copy',
+                                  @subscriber_security_mode = 0,
+                                  @subscriber_login = N'rep''user',
+                                  @subscriber_password = N'<YOUR PASSWORD>',
+                                  @job_login = N'DOM\agent',
+                                  @job_password = N'<YOUR PASSWORD>',
+                                  @frequency_type = 64,
+                                  @frequency_interval = 1,
+                                  @frequency_relative_interval = 0,
+                                  @frequency_recurrence_factor = 0,
+                                  @frequency_subday = 4,
+                                  @frequency_subday_interval = 5,
+                                  @active_start_time_of_day = 0,
+                                  @active_end_time_of_day = 235959,
+                                  @active_start_date = 20260101,
+                                  @active_end_date = 99991231,
+                                  @dts_package_location = N'distributor';
+GO
+
 EXEC sp_addsubscription @publication = N'Orders',
                         @subscriber=N'SUB2',
                         @destination_db = N'Reports',
