@@ -30,9 +30,21 @@ std::string NotShippedFilter(const TSQLCatalogContext& C, const std::string& Ali
 
 static bool In(const TSQLCatalogContext& C, VS Set) { return InVersionSet(C.Version, Set); }
 
-// Indexes belong to tables, views and, once loaded, the tables of table types.
+// Indexes belong to tables, views and, once loaded, the tables of table types; the system
+// tables' too when the objects shipped with the server are read.
 static std::string IndexOwnerTypes(const TSQLCatalogContext& C) {
-  return C.IncludeTableTypes ? "obj.type in ('U', 'V', 'TT')" : "obj.type in ('U', 'V')";
+  std::string types = C.IncludeTableTypes ? "'U', 'V', 'TT'" : "'U', 'V'";
+  if (C.LoadSystemObjects)
+    types += ", 'S'";
+  return "obj.type in (" + types + ")";
+}
+
+// The catalog of objects and columns that holds the system objects too when they are read.
+static std::string IndexObjectsCatalog(const TSQLCatalogContext& C) {
+  return C.LoadSystemObjects ? "sys.all_objects" : "sys.objects";
+}
+static std::string IndexColumnsCatalog(const TSQLCatalogContext& C) {
+  return C.LoadSystemObjects ? "sys.all_columns" : "sys.columns";
 }
 
 // The table of a table type counts as shipped; its indexes are the type's own.
@@ -153,7 +165,8 @@ std::vector<std::string> LedgerTablesStatement() {
 // 29 is_filestream; sv16+: 30 is_masked, 31 masking_function, 32 encryption_type,
 // 33 encryption key name, 34 encryption_algorithm_name, 35 generated_always_type, 36 is_hidden;
 // sv17+: 37 graph_type; sv22 on premises: 38 ledger_view_column_type; sv25/AZ12:
-// 39 vector_dimensions, 40 vector_base_type.
+// 39 vector_dimensions, 40 vector_base_type; sv16+: 41 column_encryption_key_id,
+// 42 column_encryption_key_database_name.
 std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
   const std::string objects = C.LoadSystemObjects ? "sys.all_objects" : "sys.objects";
   const std::string columns = C.LoadSystemObjects ? "sys.all_columns" : "sys.columns";
@@ -182,6 +195,12 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
                                         : ", null as ledger_view_column_type");
   l.push_back(In(C, VS::vs25AndAZ12) ? ", Col.vector_dimensions, Col.vector_base_type"
                                      : ", null as vector_dimensions, null as vector_base_type");
+  // The Always Encrypted key's id and the database that holds it, after the older columns so
+  // that their positions stay.
+  l.push_back(In(C, VS::vs16AndLater) ? ", Col.column_encryption_key_id, "
+                                        "Col.column_encryption_key_database_name"
+                                      : ", null as column_encryption_key_id, null as "
+                                        "column_encryption_key_database_name");
   l.insert(l.end(),
            {"From " + columns + " Col WITH (NOLOCK)",
             "Inner Join " + objects + " obj WITH (NOLOCK) On Col.object_id = obj.object_id",
@@ -220,7 +239,8 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
 // 11 allow_page_locks, 12 is_disabled, 13 no_recompute, 14 data space name, 15 has_filter,
 // 16 filter_definition, 17 data_compression; sv19+: 18 optimize_for_sequential_key;
 // 19 xml index: secondary_type_desc, 20 primary xml index name; 21 hash bucket_count;
-// sv25/AZ12: 22 vector metric, 23 vector type; 24 partition_number; sv22+: 25 xml_compression.
+// sv25/AZ12: 22 vector metric, 23 vector type; 24 partition_number; sv22+: 25 xml_compression;
+// then is_system_named of the key constraint, by name.
 std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   const bool sv10 = In(C, VS::vs10AndLater);
   std::vector<std::string> l = {
@@ -233,7 +253,10 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
                    : "null as has_filter, null as filter_definition, null as data_compression");
   l.push_back(In(C, VS::vs19AndLater) ? ", idx.optimize_for_sequential_key"
                                       : ", null as optimize_for_sequential_key");
-  l.push_back(", xi.secondary_type_desc, pxi.name as primaryxmlindex");
+  // The first Azure generation has no XML indexes (nor their catalog view).
+  const bool xml = C.Version != TSQLServerVersion::svAZ;
+  l.push_back(xml ? ", xi.secondary_type_desc, pxi.name as primaryxmlindex"
+                  : ", null as secondary_type_desc, null as primaryxmlindex");
   l.push_back(In(C, VS::vs14AndLater) ? ", hi.bucket_count" : ", null as bucket_count");
   l.push_back(In(C, VS::vs25AndAZ12) ? ", vi.distance_metric, vi.vector_index_type"
                                      : ", null as distance_metric, null as vector_index_type");
@@ -241,15 +264,20 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back(sv10 ? ", par.partition_number" : ", null as partition_number");
   if (In(C, VS::vs22AndLater))
     l.push_back(", par.xml_compression");
+  // Whether the server named the key of a primary key or UNIQUE constraint; read by name.
+  l.push_back(", kc.is_system_named");
   l.insert(l.end(),
            {"From sys.indexes idx WITH (NOLOCK)",
-            "Inner Join sys.objects obj WITH (NOLOCK) On idx.object_id = obj.object_id",
+            "Inner Join " + IndexObjectsCatalog(C) +
+                " obj WITH (NOLOCK) On idx.object_id = obj.object_id",
             "Left Join sys.stats st WITH (NOLOCK) On idx.object_id = st.object_id And "
-            "idx.index_id = st.stats_id",
-            "Left Join sys.xml_indexes xi WITH (NOLOCK) On idx.object_id = xi.object_id And "
-            "idx.index_id = xi.index_id",
-            "Left Join sys.indexes pxi WITH (NOLOCK) On xi.object_id = pxi.object_id And "
-            "xi.using_xml_index_id = pxi.index_id"});
+            "idx.index_id = st.stats_id"});
+  if (xml)
+    l.insert(l.end(),
+             {"Left Join sys.xml_indexes xi WITH (NOLOCK) On idx.object_id = xi.object_id And "
+              "idx.index_id = xi.index_id",
+              "Left Join sys.indexes pxi WITH (NOLOCK) On xi.object_id = pxi.object_id And "
+              "xi.using_xml_index_id = pxi.index_id"});
   if (C.TotalFileGroups > 0)
     l.push_back("Left Join sys.data_spaces ds WITH (NOLOCK) On idx.data_space_id = "
                 "ds.data_space_id");
@@ -262,6 +290,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   if (In(C, VS::vs25AndAZ12))
     l.push_back("Left Join sys.vector_indexes vi WITH (NOLOCK) On idx.object_id = vi.object_id "
                 "And idx.index_id = vi.index_id");
+  l.push_back("Left Join sys.key_constraints kc WITH (NOLOCK) On idx.object_id = "
+              "kc.parent_object_id And idx.index_id = kc.unique_index_id");
   l.push_back("Where " + IndexOwnerTypes(C) + " And idx.index_id > 0 And idx.is_hypothetical = 0");
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));
@@ -279,9 +309,9 @@ std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C) {
       "Select ic.object_id, ic.index_id, Col.name, ic.key_ordinal, ic.is_descending_key, "
       "ic.is_included_column, ic.partition_ordinal",
       "From sys.index_columns ic WITH (NOLOCK)",
-      "Inner Join sys.objects obj WITH (NOLOCK) On ic.object_id = obj.object_id",
-      "Inner Join sys.columns Col WITH (NOLOCK) On ic.object_id = Col.object_id And "
-      "ic.column_id = Col.column_id",
+      "Inner Join " + IndexObjectsCatalog(C) + " obj WITH (NOLOCK) On ic.object_id = obj.object_id",
+      "Inner Join " + IndexColumnsCatalog(C) +
+          " Col WITH (NOLOCK) On ic.object_id = Col.object_id And ic.column_id = Col.column_id",
       "Where " + IndexOwnerTypes(C) + " And ic.index_id > 0"};
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));
@@ -382,7 +412,9 @@ std::vector<std::string> JsonIndexOptionsStatement() {
 std::vector<std::string> JsonIndexPathsStatement() {
   return {"Select jp.object_id, jp.index_id, jp.path_id, jp.path",
           "From sys.json_index_paths jp WITH (NOLOCK)",
-          "Order By jp.object_id, jp.index_id, jp.path_id"};
+          // In path order, so that two databases declaring the same paths in another order
+          // compare alike.
+          "Order By jp.object_id, jp.index_id, jp.path"};
 }
 
 // 0 data_space_id, 1 name, 2 type, 3 is_default.
@@ -438,10 +470,11 @@ std::vector<std::string> ForeignKeysStatement(const TSQLCatalogContext& C) {
       "Inner Join sys.objects rt WITH (NOLOCK) On fk.referenced_object_id = rt.object_id",
       "Inner Join sys.schemas rs WITH (NOLOCK) On rt.schema_id = rs.schema_id",
       "Left Join sys.indexes ki WITH (NOLOCK) On fk.referenced_object_id = ki.object_id And "
-      "fk.key_index_id = ki.index_id",
-      "Where fk.is_ms_shipped = 0 Or fk.is_ms_shipped is null"};
-  if (!C.ObjectFilter.empty())
-    l.push_back(C.ObjectFilter);
+      "fk.key_index_id = ki.index_id"};
+  // The keys of objects shipped with the server are read with those objects only.
+  if (!C.LoadSystemObjects)
+    l.push_back("Where fk.is_ms_shipped = 0 Or fk.is_ms_shipped is null");
+  // No object filter of its own: a key is read when both its tables were.
   l.push_back("Order By fk.parent_object_id, fk.object_id");
   return l;
 }
@@ -466,8 +499,13 @@ std::vector<std::string> CheckConstraintsStatement(const TSQLCatalogContext& C) 
       std::string("From sys.check_constraints chk WITH (NOLOCK)"),
       std::string("Left Join ") + (C.LoadSystemObjects ? "sys.all_columns" : "sys.columns") +
           " Col WITH (NOLOCK) On chk.parent_object_id = Col.object_id And "
-          "chk.parent_column_id = Col.column_id",
-      "Order By chk.parent_object_id, chk.object_id"};
+          "chk.parent_column_id = Col.column_id"};
+  // A check that replication does not enforce is the replication's when its settings are
+  // ignored.
+  if (C.IgnoreReplicationSettings)
+    l.push_back("Where chk.is_not_for_replication <> 1");
+  // Within a table the checks come in name order.
+  l.push_back("Order By chk.parent_object_id, chk.name");
   return l;
 }
 

@@ -109,6 +109,7 @@ bool TSQL2005Load::ReadDependencies(const std::vector<std::string>& Lines) {
     for (; !query.Eof(); query.Next()) {
       const int32_t referencing = Int(0, 0);
       const int32_t referenced = Int(1, 0);
+      // A self-reference orders nothing; a reference without an id names no loaded object.
       if (referencing == referenced || referenced == 0)
         continue;
       auto dependency = std::make_unique<TDependency>();

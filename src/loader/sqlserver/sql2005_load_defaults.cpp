@@ -62,13 +62,13 @@ bool TSQL2005Load::LoadDefaults() {
       column->DefaultNameIsSys = Bool(5);
       column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
       const std::string default_name =
-          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName());
+          Str(3, TErrorState::esBad, "Column.DefaultName is Null in ", column->GetDefaultName());
       column->SetDefaultName(default_name);
       column->SetDefaultOwner(table->GetOwner());
-      column->DefaultValue = Str(4, TErrorState::esBad,
-                                 "Column.DefaultValue is Null in " + table->GetName());
+      column->DefaultValue =
+          Str(4, TErrorState::esBad, "Column.DefaultValue is Null in ", column->DefaultValue);
       if (ignore_replication && IsMergeRowGuidColumn(*column, default_name)) {
-        FLoaded.ForgetColumn(table->ID(), column->ID);
+        FLoaded.ForgetColumn(table->ID(), column->ColPos);
         table->Columns().Delete(table->Columns().IndexOf(column));
       }
     }
@@ -96,7 +96,10 @@ bool TSQL2005Load::LoadDefaults() {
         if (column->DefaultID <= 0 || !column->GetDefaultName().empty())
           continue;
         const auto found = defaults.find(column->DefaultID);
-        if (found == defaults.end())
+        // A default whose name or owner came back Null has been told; no reference can name
+        // it.
+        if (found == defaults.end() || found->second->GetName().empty() ||
+            found->second->GetOwner().empty())
           continue;
         column->SetDefaultName(found->second->GetName());
         column->SetDefaultOwner(found->second->GetOwner());

@@ -326,6 +326,8 @@ bool TSQL2005Load::LoadIndexes() {
         return Int(Column, Current, TErrorState::esBad, fmt::format("{} is Null in {}", What, name));
       };
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
+      // A kind this loader does not know is told and left out: kept with the model's initial
+      // kind it would read as a primary key and be scripted as one.
       if (!kind) {
         AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
                  owner.GetName());
@@ -339,17 +341,31 @@ bool TSQL2005Load::LoadIndexes() {
                                                : std::make_unique<TSQL2008Constraint>();
         unique->ConstraintName = name;
         unique->ConstraintType = TConstraintType::ctUnique;
-        unique->ID = index_id;
+        // As every child of a table, the key carries the table's object id.
+        unique->ID = owner_id;
         unique->IsClustered = type == 1;
         unique->FillFactor = number(7, unique->FillFactor, "FillFactor");
         unique->PadIndex = flag(8, unique->PadIndex, "PadIndex");
         unique->Disabled = flag(12, unique->Disabled, "Disabled");
-        unique->NoRecompute = flag(13, unique->NoRecompute, "NoRecompute");
-        unique->AllowRowLocks = flag(10, unique->AllowRowLocks, "AllowRowLocks");
-        unique->AllowPageLocks = flag(11, unique->AllowPageLocks, "AllowPageLocks");
-        unique->IgnoreDupKey = flag(9, unique->IgnoreDupKey, "IgnoreDupKey");
         unique->ConstraintGroup = StorageGroup(14);
         unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+        // A key of a memory-optimized table lives with the table's rows, in no file group,
+        // and has no lock or statistics options.
+        const auto* memory_table = dynamic_cast<const TSQL2008Table*>(table);
+        if (memory_table && memory_table->IsMemoryOpt &&
+            InVersionSet(FVersion, TSQLVersionSet::vs14AndLater)) {
+          unique->ConstraintGroup.clear();
+          unique->DefaultFileGroup.clear();
+          unique->AllowRowLocks = false;
+          unique->AllowPageLocks = false;
+        } else {
+          unique->NoRecompute = flag(13, unique->NoRecompute, "NoRecompute");
+          unique->AllowRowLocks = flag(10, unique->AllowRowLocks, "AllowRowLocks");
+          unique->AllowPageLocks = flag(11, unique->AllowPageLocks, "AllowPageLocks");
+        }
+        unique->IgnoreDupKey = flag(9, unique->IgnoreDupKey, "IgnoreDupKey");
+        // A key the server named is written without a name of its own.
+        unique->SystemGeneratedName = query.FieldByNameAsBool("is_system_named", false);
         TKeyTarget& target = targets[IndexKey(table->ID(), index_id)];
         target = {unique.get(), nullptr, unique.get(), GraphTableOf(table)};
         if (auto* c2008 = dynamic_cast<TSQL2008Constraint*>(unique.get())) {
@@ -579,6 +595,9 @@ bool TSQL2005Load::LoadStatistics() {
       TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const std::string name = Str(2, TErrorState::esBad, "IndexName is Null in ");
       if (!current || current_table != table_id || current->IndexName() != name) {
+        // A statistic is of the class the owner's index list holds (the 2008 class or a later
+        // one from SQL Server 2008 on): a snapshot reads back only objects of a list's class,
+        // and the later classes add nothing a statistic would compare.
         auto statistic = NewItem<TSQL2005Index>(owner_indexes);
         statistic->ID = table_id;
         statistic->IndexID = Int(1, 0, TErrorState::esBad, "IndexID is Null in ");
@@ -686,8 +705,11 @@ bool TSQL2005Load::LoadFullTextIndexes() {
       auto* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), Int(0, 0)));
       if (!table && !view)
         continue;
-      std::unique_ptr<TSQLFullTextIndex> index =
-          table ? NewItem<TSQLFullTextIndex>(table->FullTextIndexes()) : NewFullTextIndex(FVersion);
+      // The server version's class, so that a later server's stoplist, file group and search
+      // property list are kept, unless the table's list holds a more particular kind of it.
+      std::unique_ptr<TSQLFullTextIndex> index = NewFullTextIndex(FVersion);
+      if (table && table->FullTextIndexes().StoreClass().InheritsFrom(index->ClassType()))
+        index = NewItem<TSQLFullTextIndex>(table->FullTextIndexes());
       index->Catalog = Str(1, TErrorState::esBad, "Catalog Name is Null for Catalog");
       index->UniqueIndex = Str(2, TErrorState::esBad,
                                fmt::format("Catalog Unique Index is Null for Catalog Name {}",
@@ -727,7 +749,7 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         column->ColName = Str(1, TErrorState::esBad, "ColName is Null in ");
         column->Catalog = found->second->Catalog;
         column->TypeCol = IsNull(2) ? std::string() : Str(2);
-        column->Language = Int(3, 1033);
+        column->Language = Int(3, 0);
         column->Semantics = Bool(4);
         found->second->FullTextColumns().Add(std::move(column));
       }

@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "core/utility_helper.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -44,6 +45,18 @@ std::optional<TUserType> UserTypeOf(const std::string& Letter) {
   }
 }
 
+/// Modified from a date column when it holds one: an unreadable date leaves the principal
+/// loaded without it (it is shown, never compared or scripted).
+void ReadPrincipalDate(TGeneralQuery& Query, int Column, TBaseObject& Principal) {
+  if (Query.FieldIsNull(Column))
+    return;
+  try {
+    Principal.SetModified(Query.FieldAsDateTime(Column, 0));
+  } catch (const std::exception&) {
+    AddCaughtDiagnostic("load", "A principal's modified date could not be read");
+  }
+}
+
 } // namespace
 
 void TSQL2005Load::ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Login& Login) {
@@ -57,8 +70,7 @@ void TSQL2005Load::ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Log
     AddAlert(fmt::format("Login Name is Null in {}", Login.GetName()), TErrorState::esBad,
              "Value Assign");
   Login.SetName(row.Text(2));
-  if (!row.Null(3))
-    Login.SetModified(Logins.FieldAsDateTime(3, 0));
+  ReadPrincipalDate(Logins, 3, Login);
   if (const std::optional<TUserType> type = UserTypeOf(row.Text(4)))
     Login.LoginType = *type;
   if (!row.Null(5))
@@ -110,8 +122,7 @@ bool TSQL2005Load::LoadUsers() {
       user->SetID(Int(0, 0));
       user->SetName(Str(2, TErrorState::esBad, fmt::format("Name is Null in User ID {}", user->ID()),
                         user->GetName()));
-      if (!IsNull(3))
-        user->SetModified(query.FieldAsDateTime(3, 0));
+      ReadPrincipalDate(query, 3, *user);
       user->SetSystemObject(Bool(4));
       user->HasDBAccess = Bool(5);
       if (IsNull(6)) {
@@ -188,8 +199,7 @@ bool TSQL2005Load::LoadRoles() {
       owned->SetName(Str(1, TErrorState::esBad, fmt::format("Name is Null in Role ID {}", id),
                          owned->GetName()));
       owned->SetPrincipal(Str(2, TErrorState::esIgnore, {}, owned->Principal()));
-      if (!IsNull(3))
-        owned->SetModified(query.FieldAsDateTime(3, 0));
+      ReadPrincipalDate(query, 3, *owned);
       if (IsNull(4))
         AddAlert(fmt::format("AppRole is Null in {}", owned->GetName()), TErrorState::esBad,
                  "Value Assign");

@@ -441,14 +441,30 @@ bool TSQL2005Load::LoadColumns() {
   return result;
 }
 
+// The column of a table or table type is of its server's class, whatever class the owning
+// list holds, so that the properties of that server (graph type, ledger view role, vectors,
+// the Always Encrypted details) are compared and saved.
+static std::unique_ptr<TSQLColumn> NewCatalogColumn(TSQLServerVersion Version) {
+  switch (Version) {
+  case sv9: return std::make_unique<TSQL2005Column>();
+  case svAZ: return std::make_unique<TSQLAzureColumn>();
+  case svAZ12: return std::make_unique<TSQLAzure12Column>();
+  case sv16: return std::make_unique<TSQL2016Column>();
+  case sv17:
+  case sv19: return std::make_unique<TSQL2017Column>();
+  case sv22: return std::make_unique<TSQL2022Column>();
+  case sv25: return std::make_unique<TSQL2025Column>();
+  default: return std::make_unique<TSQL2008Column>();
+  }
+}
+
 void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
-  std::unique_ptr<TObject> object = TBaseList::GetNewObject(Table.Columns().StoreClass());
-  auto* column = dynamic_cast<TSQLColumn*>(object.get());
-  if (!column)
-    throw std::logic_error("the table's column class is not a SQL Server column");
-  column->ID = Int(1, 0);
+  std::unique_ptr<TSQLColumn> owned = NewCatalogColumn(FVersion);
+  TSQLColumn* column = owned.get();
+  // As every child of a table: the ID is the owner's object id, the position the column id.
+  column->ID = Int(0, 0);
+  column->ColPos = Int(1, 0);
   column->ColName = Str(2, TErrorState::esBad, "ColName is Null in ");
-  column->ColPos = column->ID;
   const std::string type_name = Str(3, TErrorState::esBad, "Unknown data type");
   const bool user_type = Bool(21);
   column->BaseType = IsNull(4) ? type_name : Str(4);
@@ -461,10 +477,15 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   column->Nullable = Bool(8);
   column->Identity = Bool(9);
   column->Computed = Bool(10);
-  column->Collation = Str(11);
+  // A column of a type derived from a system type (an alias type, sysname, a CLR type) takes
+  // its collation from that type, and a computed column from its expression: neither has one
+  // of its own to compare or script.
+  if (!column->Computed && SameText(type_name, column->BaseType))
+    column->Collation = Str(11);
   if (column->Computed) {
     // A computed column declares no size of its own; the model keeps it at 0, as a reloaded
-    // snapshot does.
+    // snapshot does, and holds the size of its result for a conversion to another dialect.
+    column->HoldComputedSize = column->RawSize();
     column->SetRawSize(0);
     column->SetComputedValue(Str(12));
     column->Persisted = Bool(13);
@@ -504,6 +525,8 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
     c2008->LedgerViewColType = Int(38, 0);
     c2008->VectorDims = Int(39, 0);
     c2008->VectorBaseType = Int(40, 0);
+    c2008->ColEncKeyID = Int(41, 0);
+    c2008->ColKeyDB = Str(42);
     // The internal columns of a graph node or edge table (graph id, $node_id, $from_id, ...)
     // are the server's: their names differ between databases and no script may name them.
     if (c2008->GraphType > 0 && InVersionSet(FVersion, VS::vs17AndLater) &&
@@ -512,11 +535,10 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   }
   // The table loader held the partitioning column's id; the table names it.
   if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12 &&
-      !Table.PartitionCol.empty() && Table.PartitionCol == std::to_string(column->ID))
+      !Table.PartitionCol.empty() && Table.PartitionCol == std::to_string(column->ColPos))
     Table.PartitionCol = column->ColName;
-  FLoaded.AddColumn(Table.ID(), column->ID, column);
-  object.release();
-  Table.Columns().Add(std::unique_ptr<TSQLColumn>(column));
+  FLoaded.AddColumn(Table.ID(), column->ColPos, column);
+  Table.Columns().Add(std::move(owned));
 }
 
 TColumn* TSQL2005Load::ColumnByID(int32_t TableID, int32_t ColumnID) const {

@@ -507,11 +507,16 @@ std::vector<std::string> DiagramsStatement(const TSQLCatalogContext& C) {
   return l;
 }
 
+// Only references between objects: the id of a referenced type, XML schema collection or
+// partition function is no object id, and read as one it would tie the definition to whatever
+// object shares the number.
 std::vector<std::string> SqlDependenciesStatement() {
   return {"Select Distinct object_id, referenced_major_id",
           "From sys.sql_dependencies WITH (NOLOCK)", "Where class < 2", "Order By object_id"};
 }
 
+// As above; a reference left unresolved (to another database, or to an object not yet made)
+// has no referenced id and names nothing of this schema.
 std::vector<std::string> ExpressionDependenciesStatement() {
   return {"Select Distinct referencing_id, referenced_id",
           "From sys.sql_expression_dependencies d WITH (NOLOCK)",

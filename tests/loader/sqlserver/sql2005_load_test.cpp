@@ -757,6 +757,48 @@ TEST_F(TSQL2005LoadTest, EachTableSideFamilyReportsItsOwnProgressAndACancelThere
   }
 }
 
+// The data spaces and the file tables report their progress; an unreadable data space list is
+// told and the load goes on without it, as it does after failed file tables; the file table
+// family word skips them alone.
+TEST_F(TSQL2005LoadTest, DataSpacesAndFileTablesReportTheirProgressAndTheirFailures) {
+  std::vector<std::string> seen;
+  Connection = Connect();
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Loader->TickCount = [tick = uint32_t{0}]() mutable { return tick += 1000; };
+  Loader->OnProcess = [&](const std::string& Msg, int, int, TRunStatus&) { seen.push_back(Msg); };
+  Connection->SetConnection(&info);
+  ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+  for (const char* text : {"Loading Data Spaces", "Loading File Tables"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end()) << text;
+
+  const struct {
+    const char* Prefix;
+    const char* Family;
+  } failures[] = {{"select\ndata_space_id", "File Data Spaces"},
+                  {"select\nft.object_id", "File Tables"}};
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.Family);
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(f.Prefix, [](db::TFixtureEntry& E) {
+      E.Rows.clear();
+      E.Error = db::TDbErrorInfo{};
+      E.Error->Message = "permission denied";
+    }));
+    ASSERT_NE(loaded, nullptr) << "the load goes on";
+    EXPECT_NE(AlertTexts(*Loader->SchemaAlerts()).find(std::string("Within:") + f.Family),
+              std::string::npos)
+        << AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_NE(loaded->Tables().Count(), 0);
+  }
+
+  ObjectFilter = "\"{File Table}\"";
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQL2012Schema&>(*loaded).FileTables().Count(), 0);
+  EXPECT_TRUE(Sent("select\nft.object_id").empty());
+  EXPECT_NE(dynamic_cast<TSQL2019Schema&>(*loaded).FileSpaces().Count(), 0);
+}
+
 TEST_F(TSQL2005LoadTest, ColumnsNameThePartitioningColumnAndDropTheTextGroupOfTablesWithoutLobs) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
@@ -1103,6 +1145,10 @@ TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes
   auto* json = Find<TSQL2025Index>(docs->Indexes(), "JX_Docs_Meta");
   ASSERT_NE(json, nullptr);
   EXPECT_TRUE(json->Optimize_for_array_search);
+  // Its paths come in path order.
+  ASSERT_EQ(json->JSONPaths().Count(), 2);
+  EXPECT_EQ(json->JSONPaths().As<TSQLJSONPath>(0)->Path, "$.customer");
+  EXPECT_EQ(json->JSONPaths().As<TSQLJSONPath>(1)->Path, "$.items");
   // XML compression is read from 2022 on.
   auto* pxml = Find<TSQL2025Index>(docs->Indexes(), "PXML_Docs");
   ASSERT_NE(pxml, nullptr);
@@ -1178,6 +1224,190 @@ TEST_F(TSQL2005LoadTest, IndexesAreOfTheirServersClassWithTheirKeyPlaces) {
             "Snapshot " + (dir / "indexes.xml").string() + " saved");
   EXPECT_NE(ReadFile(dir / "indexes.xml").find("Optimize_for_sequential_key"), std::string::npos);
   ExpectSnapshotRoundTrip(*loaded);
+}
+
+// A column is of its server's class, in a table as in a table type; it carries its owner's
+// object id and its own position; a derived type or a computed result brings the collation,
+// and a computed column holds the size of its result.
+TEST_F(TSQL2005LoadTest, ColumnsAreOfTheirServersClassAndKeepOnlyTheirOwnCollation) {
+  const struct {
+    const char* Fixture;
+    const char* Database;
+    const char* Table;
+    const char* Column;
+    const char* Class;
+  } cases[] = {
+      {"loader/sqlserver/sql2019_catalog.json", "Sales's", "Customers", "Name", "TSQL2017Column"},
+      {"loader/sqlserver/sql2025_catalog.json", "Sales's", "Customers", "Name", "TSQL2025Column"},
+      {"loader/sqlserver/azure_sql_catalog.json", "AppDb", "Embeddings", "Vec",
+       "TSQLAzure12Column"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    info.SetDatabase(c.Database);
+    std::unique_ptr<TSchema> loaded = Load(db::LoadFixtureFile(test::FixturePath(c.Fixture)));
+    ASSERT_NE(loaded, nullptr);
+    auto* table = Find<TSQLTable>(loaded->Tables(), c.Table);
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->Columns().Empty());
+    for (TObject* item : table->Columns())
+      EXPECT_EQ(item->ClassName(), c.Class);
+    auto* first = table->Columns().As<TColumn>(0);
+    EXPECT_EQ(first->ID, table->ID()) << "the owner's object id";
+    EXPECT_GT(Find<TColumn>(table->Columns(), c.Column)->ColPos, 0);
+  }
+
+  info.SetDatabase("Sales's");
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrBaseSchema&>(*loaded);
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* name = Find<TSQL2008Column>(customers->Columns(), "Name");
+  auto* phone = Find<TSQL2008Column>(customers->Columns(), "Phone");
+  auto* full = Find<TSQL2008Column>(customers->Columns(), "FullName");
+  auto* ssn = Find<TSQL2008Column>(customers->Columns(), "SSN");
+  ASSERT_TRUE(name && phone && full && ssn);
+  EXPECT_EQ(name->ColPos, 2);
+  EXPECT_FALSE(name->Collation.empty());
+  EXPECT_EQ(phone->Collation, "") << "an alias type's collation is the type's";
+  EXPECT_EQ(full->Collation, "") << "a computed column's collation is its expression's";
+  EXPECT_EQ(full->RawSize(), 0);
+  EXPECT_GT(full->HoldComputedSize, 0) << "the size of the result, for another dialect";
+  EXPECT_EQ(ssn->ColEncKeyID, 1);
+  auto* table_type = Find<TSQL2008UDT>(schema.UDTs(), "TT_OrderList");
+  ASSERT_NE(table_type, nullptr);
+  ASSERT_FALSE(table_type->Table()->Columns().Empty());
+  for (TObject* item : table_type->Table()->Columns())
+    EXPECT_EQ(item->ClassName(), "TSQL2017Column");
+  ExpectSnapshotRoundTrip(*loaded);
+}
+
+// A UNIQUE constraint carries its table's id, is clustered by its kind and knows whether the
+// server named it; one of a memory-optimized table lies in no file group and has no locks.
+TEST_F(TSQL2005LoadTest, UniqueConstraintsKnowTheirTableTheirKindAndWhoNamedThem) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select idx.object_id", [](db::TFixtureEntry& E) {
+    for (db::TDbRow& row : E.Rows)
+      if (row[2].Data == "UQ_Customers_Email") {
+        row[3] = db::TDbCell{false, "1"};
+        row.back() = db::TDbCell{false, "1"};
+      }
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+  ASSERT_NE(customers, nullptr);
+  auto* unique = Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email");
+  ASSERT_NE(unique, nullptr);
+  EXPECT_EQ(unique->ClassName(), "TSQL2008Constraint");
+  EXPECT_EQ(unique->ID, customers->ID());
+  EXPECT_TRUE(unique->IsClustered);
+  EXPECT_TRUE(unique->SystemGeneratedName);
+
+  // The memory-optimized Items table of the Azure catalog with a UNIQUE key on its column.
+  std::vector<db::TFixtureEntry> azure =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  for (db::TFixtureEntry& entry : azure)
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0) {
+      db::TDbRow key = entry.Rows[0];
+      key[1] = db::TDbCell{false, "3"};
+      key[2] = db::TDbCell{false, "UQ_Items"};
+      key[3] = db::TDbCell{false, "2"};
+      key[5] = db::TDbCell{false, "0"};
+      key[6] = db::TDbCell{false, "1"};
+      key[21] = db::TDbCell{true, ""};
+      entry.Rows.insert(entry.Rows.begin() + 1, key);
+    } else if (entry.Sql.rfind("Select ic.object_id", 0) == 0) {
+      db::TDbRow column = entry.Rows[0];
+      column[1] = db::TDbCell{false, "3"};
+      entry.Rows.insert(entry.Rows.begin() + 1, column);
+    }
+  info.SetDatabase("AppDb");
+  loaded = Load(std::move(azure));
+  ASSERT_NE(loaded, nullptr);
+  auto* items = Find<TSQLTable>(loaded->Tables(), "Items");
+  ASSERT_NE(items, nullptr);
+  auto* items_key = Find<TConstraint>(items->Constraints(), "UQ_Items");
+  ASSERT_NE(items_key, nullptr);
+  EXPECT_EQ(items_key->ConstraintGroup, "");
+  EXPECT_EQ(items_key->DefaultFileGroup, "");
+  EXPECT_FALSE(items_key->AllowRowLocks);
+  EXPECT_FALSE(items_key->AllowPageLocks);
+  EXPECT_FALSE(items_key->SystemGeneratedName);
+  EXPECT_EQ(ColumnNames(items_key->Columns()), "ItemID");
+}
+
+// A full-text index of the second Azure generation is of the 2012 class, with its search
+// property list, though an Azure table's list was made for the 2008 class.
+TEST_F(TSQL2005LoadTest, AnAzureFullTextIndexKeepsItsSearchPropertyList) {
+  std::vector<db::TFixtureEntry> azure =
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json"));
+  for (db::TFixtureEntry& entry : azure)
+    if (entry.Sql.rfind("Select fti.object_id", 0) == 0)
+      entry.Rows.push_back({db::TDbCell{false, "202"}, db::TDbCell{false, "ftApp"},
+                            db::TDbCell{false, "PK_Embeddings"}, db::TDbCell{false, "1"},
+                            db::TDbCell{false, "A"}, db::TDbCell{true, ""}, db::TDbCell{true, ""},
+                            db::TDbCell{true, ""}, db::TDbCell{false, "DocProps"}});
+    else if (entry.Sql.rfind("Select icols.object_id", 0) == 0)
+      entry.Rows.push_back({db::TDbCell{false, "202"}, db::TDbCell{false, "Vec"},
+                            db::TDbCell{true, ""}, db::TDbCell{true, ""},
+                            db::TDbCell{false, "1"}});
+  info.SetDatabase("AppDb");
+  std::unique_ptr<TSchema> loaded = Load(std::move(azure));
+  ASSERT_NE(loaded, nullptr);
+  auto* embeddings = Find<TSQLTable>(loaded->Tables(), "Embeddings");
+  ASSERT_NE(embeddings, nullptr);
+  ASSERT_EQ(embeddings->FullTextIndexes().Count(), 1);
+  auto* index = dynamic_cast<TSQL2012FullTextIndex*>(embeddings->FullTextIndexes()[0]);
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->SearchPropertyList, "DocProps");
+  EXPECT_TRUE(index->StopListOff);
+  auto* column = dynamic_cast<TSQLFullTextColumn*>(index->FullTextColumns()[0]);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->Language, 0) << "no language read";
+  EXPECT_TRUE(column->Semantics);
+  ExpectSnapshotRoundTrip(*loaded);
+}
+
+// The index and foreign key statements read the keys of system objects only when system
+// objects are loaded, from the catalogs that hold them, and the first Azure generation is
+// never asked for XML indexes, which it lacks.
+TEST(TSQL2005IndexStatements, SystemObjectsKeysAndXmlIndexesAreAskedForOnlyWhereTheyExist) {
+  const struct {
+    TSQLServerVersion Version;
+    bool LoadSystem;
+    const char* Owners;
+    const char* Objects;
+    const char* Columns;
+    bool Xml;
+  } cases[] = {
+      {TSQLServerVersion::sv19, false, "obj.type in ('U', 'V')", "Join sys.objects obj",
+       "Join sys.columns Col", true},
+      {TSQLServerVersion::sv19, true, "obj.type in ('U', 'V', 'S')", "Join sys.all_objects obj",
+       "Join sys.all_columns Col", true},
+      {TSQLServerVersion::svAZ, false, "obj.type in ('U', 'V')", "Join sys.objects obj",
+       "Join sys.columns Col", false},
+      {TSQLServerVersion::svAZ12, false, "obj.type in ('U', 'V')", "Join sys.objects obj",
+       "Join sys.columns Col", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.Version) << c.LoadSystem);
+    TSQLCatalogContext context;
+    context.Version = c.Version;
+    context.LoadSystemObjects = c.LoadSystem;
+    const std::string indexes = JoinCatalogLines(IndexesStatement(context));
+    const std::string columns = JoinCatalogLines(IndexColumnsStatement(context));
+    EXPECT_NE(indexes.find(c.Owners), std::string::npos) << indexes;
+    EXPECT_NE(columns.find(c.Owners), std::string::npos) << columns;
+    EXPECT_NE(indexes.find(c.Objects), std::string::npos) << indexes;
+    EXPECT_NE(columns.find(c.Objects), std::string::npos) << columns;
+    EXPECT_NE(columns.find(c.Columns), std::string::npos) << columns;
+    EXPECT_EQ(indexes.find("sys.xml_indexes") != std::string::npos, c.Xml) << indexes;
+    EXPECT_EQ(indexes.find("null as secondary_type_desc") != std::string::npos, !c.Xml);
+    // The foreign keys of shipped objects come with those objects.
+    EXPECT_EQ(JoinCatalogLines(ForeignKeysStatement(context)).find("is_ms_shipped") ==
+                  std::string::npos,
+              c.LoadSystem);
+  }
 }
 
 // A snapshot written before indexes took their server's class still reads, and its indexes
@@ -1417,6 +1647,12 @@ TEST_F(TSQL2005LoadTest, ANullOptionOfAKeyOrIndexIsToldNamingIt) {
       {"Select chk.parent_object_id", 1, 5, "NotTrusted is Null in "},
       {"Select chk.parent_object_id", 1, 6, "NotReplicated is Null in "},
       {"Select s.object_id, s.stats_id", 2, 3, "NoRecompute is Null in "},
+      // The default constraints' and the stand-alone objects' texts end there.
+      {"Select dc.parent_object_id", 0, 3, "Column.DefaultName is Null in \n"},
+      {"Select dc.parent_object_id", 0, 4, "Column.DefaultValue is Null in \n"},
+      {"Select obj.object_id, obj.name", 0, 1, "Name is Null in \n"},
+      {"Select obj.object_id, obj.name", 0, 2, "Owner is Null in \n"},
+      {"Select obj.object_id, obj.name", 0, 4, "Definition is Null in \n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Alert);
@@ -1446,6 +1682,38 @@ namespace orv {
 namespace {
 
 // The auto-grid spatial kinds are geometry (3) and geography (4) indexes too.
+// A geometry index keeps its bounding box; a density that is none of LOW, MEDIUM and HIGH, or
+// none at all, is not set; a spatial index is neither unique nor clustered.
+TEST_F(TSQL2005LoadTest, AGeometryIndexKeepsItsBoxAndAnUnknownDensityIsNotSet) {
+  std::unique_ptr<TSchema> schema = Load(FixtureWith("Select tes.object_id", [](db::TFixtureEntry& E) {
+    db::TDbRow& row = E.Rows[0];
+    row[2] = db::TDbCell{false, "1"};
+    row[3] = db::TDbCell{false, "-10.5"};
+    row[4] = db::TDbCell{false, "-20"};
+    row[5] = db::TDbCell{false, "30"};
+    row[6] = db::TDbCell{false, "40.25"};
+    row[7] = db::TDbCell{false, "32"};
+    row[8] = db::TDbCell{true, ""};
+  }));
+  ASSERT_NE(schema, nullptr);
+  auto* docs = Find<TSQLTable>(schema->Tables(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+  ASSERT_NE(spatial, nullptr);
+  EXPECT_EQ(spatial->SpatialIndexType, TSpatialIndexType::siGeometry);
+  EXPECT_DOUBLE_EQ(spatial->BoxXMin, -10.5);
+  EXPECT_DOUBLE_EQ(spatial->BoxYMin, -20);
+  EXPECT_DOUBLE_EQ(spatial->BoxXMax, 30);
+  EXPECT_DOUBLE_EQ(spatial->BoxYMax, 40.25);
+  EXPECT_EQ(spatial->Lvl1Grid(), TGridLevel::glNotSet);
+  EXPECT_EQ(spatial->Lvl2Grid(), TGridLevel::glNotSet);
+  EXPECT_EQ(spatial->Lvl3Grid(), TGridLevel::glHigh);
+  EXPECT_FALSE(spatial->IsUnique);
+  EXPECT_FALSE(spatial->IsClustered);
+  EXPECT_FALSE(spatial->Statistic);
+  EXPECT_EQ(ColumnNames(spatial->Columns()), "Place");
+}
+
 TEST_F(TSQL2005LoadTest, AutoGridSpatialIndexesKeepTheirKind) {
   const std::pair<int, TSpatialIndexType> cases[] = {{1, TSpatialIndexType::siGeometry},
                                                      {3, TSpatialIndexType::siGeometry},

@@ -451,6 +451,27 @@ TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
   EXPECT_THAT(alerts, Not(HasSubstr("usp_GetCustomer was renamed")));
 }
 
+// An unreadable modified date of a user, a login or a role leaves the principal loaded
+// without it, as every other family does.
+TEST_F(TSQL2005ModulesTest, APrincipalWithAnUnreadableDateStaysLoaded) {
+  const struct {
+    const char* Prefix;
+    int Row;
+  } cases[] = {{"Select u.principal_id", 4}, {"Select l.principal_id", 1}, {"Select r.principal_id", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Prefix);
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(c.Prefix, [&](db::TFixtureEntry& E) {
+      E.Rows[c.Row][3] = db::TDbCell{false, "not a date"};
+    }));
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    auto* app = Find<TSQL2005User>(schema.Users(), "app_user");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->Login()->GetName(), "app_login");
+    EXPECT_NE(Find<TSQL2005Role>(schema.Roles(), "AppReader"), nullptr);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
@@ -711,6 +732,36 @@ TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColu
   EXPECT_THAT(alerts, HasSubstr("ExecuteAs is Null in clrDdlAudit"));
 }
 
+// A failing routine, parameter or result column query fails the CLR family with its label; a
+// database without CLR routines asks for no parameters or columns.
+TEST_F(TSQL2005ModulesTest, TheClrRoutinesFailWithTheirLabelAndAskNoMoreWithoutRoutines) {
+  for (const char* prefix :
+       {"Select f.object_id, f.name, s.name as owner,\ndp.name as principal, f.modify_date, f.type",
+        "Select f.object_id, p.name", "Select f.object_id, c.name"}) {
+    SCOPED_TRACE(prefix);
+    Connection = Connect(FixtureWith(prefix, [](db::TFixtureEntry& E) {
+      E.Rows.clear();
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+                HasSubstr("Within:CLR Functions - Invalid object name"));
+  }
+  std::unique_ptr<TSchema> loaded =
+      Load(FixtureWith("Select f.object_id, f.name, s.name as owner,\ndp.name as principal, "
+                       "f.modify_date, f.type",
+                       [](db::TFixtureEntry& E) { E.Rows.clear(); }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(Sent("Select f.object_id, p.name").empty());
+  EXPECT_TRUE(Sent("Select f.object_id, c.name").empty());
+  EXPECT_EQ(Find<TSQLStoredProcedure>(dynamic_cast<TSQLSvrSchema&>(*loaded).Procedures(), "clr_Export"),
+            nullptr);
+}
+
 TEST_F(TSQL2005ModulesTest, CatalogsDiagramsAndReferencesLoad) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
@@ -752,6 +803,50 @@ TEST_F(TSQL2005ModulesTest, CatalogsDiagramsAndReferencesLoad) {
   }
   EXPECT_THAT(references, ::testing::ElementsAre(std::pair{201, 101}, std::pair{202, 102},
                                                  std::pair{603, 201}));
+}
+
+// Diagrams are not asked for when the comparison ignores them, and a database without the
+// diagram table has none; a failing catalog statement fails the load with its label.
+TEST_F(TSQL2005ModulesTest, DiagramsFollowTheirOptionAndTableAndCatalogsFailWithTheirLabel) {
+  const std::string probe = "Select Count(*) From sys.all_objects o WITH (NOLOCK) Where o.name";
+  {
+    std::unique_ptr<TSchema> loaded = Load(FixtureWith(probe, [](db::TFixtureEntry& E) {
+      E.Rows = {{db::TDbCell{false, "0"}}};
+    }));
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_FALSE(schema.HasSysDiagrams);
+    EXPECT_TRUE(schema.Diagrams().Empty());
+    EXPECT_TRUE(Sent("Select sd.diagram_id").empty());
+  }
+  Connection = Connect(FixtureWith("Select fc.fulltext_catalog_id", [](db::TFixtureEntry& E) {
+    E.Rows.clear();
+    E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+  }));
+  Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+  Loader->LoadOptions = &options;
+  Connection->SetConnection(&info);
+  EXPECT_FALSE(Loader->LoadSchema());
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr("Within:Catalogs - Invalid object name"));
+  EXPECT_TRUE(Sent("Select tbl.object_id").empty()) << "no table is loaded after it";
+
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.CompareOptions());
+  ASSERT_NE(compare, nullptr);
+  for (const bool ignored : {true, false}) {
+    SCOPED_TRACE(ignored);
+    compare->IgnoreDiagramProperties = ignored;
+    TSQLModuleStatementOptions o;
+    o.SQLServerTableOptions = true;
+    o.IgnoreDiagramProperties = ignored;
+    std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o));
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_EQ(Sent(probe).empty(), ignored);
+    EXPECT_EQ(schema.Diagrams().Empty(), ignored);
+    EXPECT_EQ(schema.HasSysDiagrams, !ignored);
+  }
 }
 
 TEST_F(TSQL2005ModulesTest, UnreadableDiagramsAreAnAlertAndTheLoadGoesOn) {
@@ -944,6 +1039,9 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
       insert_before(entry.Sql, "Order By Col.object_id", "AND Col.name <> 'msrepl_tran_version'\n");
     else if (sql.rfind("Select idx.object_id", 0) == 0)
       insert_before(entry.Sql, "Order By idx.object_id", "AND idx.name NOT LIKE 'MSmerge_%'\n");
+    else if (sql.rfind("Select chk.parent_object_id", 0) == 0)
+      insert_before(entry.Sql, "Order By chk.parent_object_id",
+                    "Where chk.is_not_for_replication <> 1\n");
     else if (sql.rfind("Select dc.parent_object_id", 0) == 0)
       // Customers.RowGuid carries merge replication's row-guid default.
       entry.Rows[1][3] = db::TDbCell{false, "MSmerge_df_rowguid_4F2A"};
@@ -962,12 +1060,45 @@ TEST_F(TSQL2005ModulesTest, IgnoringReplicationLeavesOutItsColumnsIndexesAndRowG
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(Sent("Select Col.object_id").size(), 1u);
   EXPECT_EQ(Sent("Select idx.object_id").size(), 1u);
+  EXPECT_EQ(Sent("Select chk.parent_object_id").size(), 1u);
   auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
   ASSERT_NE(customers, nullptr);
   EXPECT_EQ(Find<TColumn>(customers->Columns(), "RowGuid"), nullptr);
   EXPECT_NE(Find<TColumn>(customers->Columns(), "Status"), nullptr);
 }
 
+
+// Statistics carry their owner's id; the schema load leaves them out when the comparison
+// ignores them, the data load never does.
+TEST_F(TSQL2005ModulesTest, StatisticsAreIgnoredOnlyByTheSchemaLoad) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.TableOptions()->IgnoreFileGroups = false;
+  auto* table_options = dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions());
+  ASSERT_NE(table_options, nullptr);
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  {
+    std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o));
+    ASSERT_NE(loaded, nullptr);
+    auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+    auto* statistic = Find<TSQLIndex>(customers->Indexes(), "ST_Customers_NameStatus");
+    ASSERT_NE(statistic, nullptr);
+    EXPECT_NE(dynamic_cast<TSQL2008Index*>(statistic), nullptr);
+    EXPECT_EQ(statistic->ID, customers->ID());
+    EXPECT_EQ(Sent("Select s.object_id, s.stats_id").size(), 1u);
+  }
+  table_options->IgnoreStatistics = true;
+  for (const bool data_load : {false, true}) {
+    SCOPED_TRACE(data_load);
+    std::unique_ptr<TSchema> loaded = Load(WithCompareStatements(o), data_load);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Sent("Select s.object_id, s.stats_id").size(), data_load ? 1u : 0u);
+    auto* customers = Find<TSQLTable>(loaded->Tables(), "Customers");
+    EXPECT_EQ(Find<TSQLIndex>(customers->Indexes(), "ST_Customers_NameStatus") != nullptr,
+              data_load);
+  }
+}
 
 TEST_F(TSQL2005ModulesTest, TheIndexOptionsNarrowTheIndexesToThePrimaryKeysOrNone) {
   options.SetOptionsType(TOptionsType::otSSComp);
@@ -1272,6 +1403,29 @@ TEST_F(TSQL2005ModulesTest, FamiliesReportEverySecondRowAndTheirCompletion) {
 
 namespace orv {
 namespace {
+
+// The default and rule family words leave their lists empty and the columns' default and rule
+// fields as the column load set them; the other family still loads and binds.
+TEST_F(TSQL2005ModulesTest, TheDefaultAndRuleWordsSkipOnlyTheirOwnFamily) {
+  for (const bool defaults : {true, false}) {
+    SCOPED_TRACE(defaults);
+    ObjectFilter = defaults ? "{Default}" : "{Rule}";
+    std::unique_ptr<TSchema> loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(*loaded);
+    EXPECT_EQ(schema.Defaults().Count(), defaults ? 0 : 1);
+    EXPECT_EQ(schema.Rules().Count(), defaults ? 1 : 0);
+    EXPECT_EQ(Sent("Select dc.parent_object_id").empty(), defaults);
+    auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+    ASSERT_NE(customers, nullptr);
+    auto* status = Find<TColumn>(customers->Columns(), "Status");
+    auto* score = Find<TColumn>(customers->Columns(), "Score");
+    ASSERT_TRUE(status && score);
+    EXPECT_EQ(status->GetDefaultName(), defaults ? "" : "DF_Customers_Status");
+    EXPECT_EQ(score->GetDefaultName(), defaults ? "" : "Zero]Def");
+    EXPECT_EQ(score->RuleName, defaults ? "R_Positive" : "");
+  }
+}
 
 TEST_F(TSQL2005ModulesTest, EachFamilyTokenSkipsItsFamilyAndNoOther) {
   struct TCase {
