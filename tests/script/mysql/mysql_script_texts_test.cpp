@@ -1658,10 +1658,11 @@ TEST_F(TDecisions, ColumnDataCrossesARebuild) {
     EXPECT_TRUE(engine.BuildTransferCast(fresh, old));
     EXPECT_EQ(fresh.TargetName, c.Value);
     EXPECT_EQ(engine.Alerts()->Count() > 0, c.Alerted);
-    if (c.Alerted)
+    if (c.Alerted) {
       EXPECT_EQ(engine.Alerts()->Items(0)->AlertType, *c.Value == 'L' ? TErrorState::esBad
                                                                       : TErrorState::esFatal)
           << "a loss of precision is a possible loss of data, a cut text a truncation";
+    }
   }
   const std::pair<const char*, const char*> defaults[] = {
       {"int", "0"},          {"DATETIME", "CURRENT_TIMESTAMP"}, {"date", "CURRENT_DATE"},

@@ -226,9 +226,10 @@ TEST(TSQLSvrTableModification, AllConstraintsOfAFilestreamTableDroppedRebuildsIt
     EXPECT_EQ(c.Run(), filestream);
     EXPECT_EQ(c.Rebuilt(), filestream);
     // (The rebuild drops the target's constraints itself.)
-    if (!filestream)
+    if (!filestream) {
       EXPECT_TRUE(Has(c.F.Protected(true), "tdDropConstraint|tdNone -> CK_gone"))
           << ::testing::PrintToString(c.F.Protected(true));
+    }
   }
 }
 
