@@ -23,6 +23,7 @@
 #include "ui/projects/project_manager_form.h"
 #include "ui/projects/pm_contracts.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/color_list.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/dialogs/popup_form.h"
@@ -35,6 +36,7 @@
 #include "ui/shell/master_updates.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
@@ -79,6 +81,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <sstream>
@@ -1415,6 +1418,82 @@ TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
   Pump();
   EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "Filter", "Help"}), titles());
   EXPECT_TRUE(merged[0]) << "the form's menus stay the form's";
+}
+
+// The window's own menus before any form merges its own, each entry with its caption: a
+// separator reads as "".
+TEST_F(MainWindowTest, TheWindowsOwnMenusAndTheirEntries) {
+  Start(/*Proceed=*/false);
+  auto entries = [](QMenu* Menu) {
+    std::vector<std::string> out;
+    for (QAction* action : Menu->actions())
+      out.push_back(action->isSeparator() ? std::string() : action->text().toStdString());
+    return out;
+  };
+  std::map<std::string, std::vector<std::string>> menus;
+  std::vector<std::string> titles;
+  for (QAction* action : FMaster->menuBar()->actions()) {
+    titles.push_back(action->text().toStdString());
+    ASSERT_NE(nullptr, action->menu());
+    menus[titles.back()] = entries(action->menu());
+  }
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "Help"}), titles);
+  EXPECT_EQ((std::vector<std::string>{"Preferences"}), menus["Edit"]);
+  EXPECT_EQ((std::vector<std::string>{"Next Tab", "Previous Tab"}), menus["&Tabs"]);
+  EXPECT_EQ((std::vector<std::string>{"Documentation", "Feedback", "Check for Updates", "Update Now", "",
+                                      "Release Notes", "About"}),
+            menus["Help"]);
+  EXPECT_EQ("A new version is available. Run the updater to install.",
+            FMaster->Action("aUpdate")->toolTip().toStdString());
+  EXPECT_FALSE(FMaster->Action("aHintEditor")->isVisible());
+  // The three buttons beside the tabs, each on its action.
+  for (const auto& [button, action] : {std::pair{"bFeedback", "aFeedback"}, {"bHelp", "aHelp"},
+                                       {"bOptions", "aOptions"}}) {
+    auto* tool = FMaster->findChild<QToolButton*>(button);
+    ASSERT_NE(nullptr, tool) << button;
+    EXPECT_EQ(FMaster->Action(action), tool->defaultAction()) << button;
+    EXPECT_FALSE(tool->icon().isNull()) << button;
+  }
+}
+
+// The strip the tab bar sits in (the bar's panel and the menu buttons' panel) is one band with
+// the tabs' background in every look, and follows each change of look.
+TEST_F(MainWindowTest, TheStripBesideTheTabsTakesTheTabsBackgroundInEveryLook) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  // The colour layout the program's start installs before it makes the window.
+  SetColorList(MakeStartColorList(FManager->CoreSettings().ProjectFolder()));
+  Start();
+  auto* menu = FMaster->findChild<QWidget*>("pMenu");
+  auto* panel = FMaster->findChild<QWidget*>("gpTabPanel");
+  ASSERT_TRUE(menu && panel);
+  TJvTabBarWinXPainter* painter = FMaster->TabBar()->Painter();
+  for (const char* style : {kFusionDarkStyleName, kSystemStyleName, kFusionLightStyleName, kFusionDarkStyleName}) {
+    SCOPED_TRACE(style);
+    // As the user changes the look: through the preferences dialog.
+    FDialog.Theme = true;
+    FDialog.Change = [style](TManagePreferences& Preferences) {
+      Preferences.Preferences()->EditorSettings()->CurrentStyleName = style;
+    };
+    FMaster->Action("aPreferences")->trigger();
+    ASSERT_EQ(style, ActiveStyleName());
+    const bool system = std::string(style) == kSystemStyleName;
+    const QColor expected = ToQColor(system ? clWindow : painter->GetBackroundColor());
+    EXPECT_EQ(!system, painter->UseThemes());
+    for (QWidget* strip : {menu, panel}) {
+      EXPECT_TRUE(strip->autoFillBackground()) << strip->objectName().toStdString();
+      EXPECT_EQ(expected, strip->palette().color(QPalette::Window)) << strip->objectName().toStdString();
+    }
+  }
+  // The dark look's band is dark, whatever look came before it.
+  EXPECT_LT(menu->palette().color(QPalette::Window).lightness(), 128);
+  // The busy tabs take the layout's "Tab.Compare" and "Tab.Script" fills.
+  EXPECT_EQ(ColorList()->PaintBGColor("Tab.Compare"), painter->TabStateColor().Color);
+  EXPECT_EQ(ColorList()->PaintBGColor("Tab.Script"), painter->TabState2Color().Color);
+  FMaster.reset();
+  SetColorList(nullptr);
+  TThemeMgr::Instance()->SwitchStyle(before);
+  LarchThemeUnregister();
 }
 
 TEST_F(MainWindowTest, TheHintControllerShowsOverTheProjectManagerAndItsAnswersReachIt) {
