@@ -258,5 +258,40 @@ TEST_F(UpdateNowTest, TheReasonTheUpdaterLeftIsShownAtStart) {
   EXPECT_EQ(nullptr, std::getenv(UpdateMessageVariable().c_str())) << "told once";
 }
 
+
+// A check that finds no newer release: a manual one shows the service's message and keeps
+// "Update Now" hidden. A check that cannot reach the service: a manual one says why, the
+// automatic one at the start shows nothing.
+TEST_F(UpdateNowTest, ALatestReleaseOrAFailedCheckKeepsUpdateNowHiddenAndOnlyAManualCheckSpeaks) {
+  StartStub();
+  std::ofstream(FFolder / "reply.json")
+      << R"({"status":"ok","message":"You have the newest SQL Larch.","version_state":{"update_available":false}})";
+  Start();
+  FMaster->Action("aCheckUpdates")->trigger();
+  ASSERT_TRUE(PumpUntil([] { return ToastContains("You have the newest SQL Larch."); }))
+      << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+  EXPECT_EQ("SQL Larch is already on the latest available release.",
+            FMaster->Action("aUpdate")->toolTip().toStdString());
+  EXPECT_FALSE(ToastContains("Use Update Now")) << "no package is offered";
+  FMaster.reset();
+  orv::test::CloseAllToasts();
+
+  // The service is gone.
+  FServer.reset();
+  Start(/*Auto=*/true);
+  PumpUntil([] { return false; }, 1500);
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty())
+      << "a failed automatic check is silent: " << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  FMaster->Action("aCheckUpdates")->trigger();
+  ASSERT_TRUE(PumpUntil([] {
+    for (const std::string& shown : orv::test::VisibleToastTexts())
+      if (shown.find(TMasterUpdates::kContacting) == std::string::npos && !shown.empty())
+        return true;
+    return false;
+  })) << "a failed manual check says why";
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+}
+
 } // namespace
 } // namespace orv::ui
