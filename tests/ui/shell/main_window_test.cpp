@@ -1152,6 +1152,32 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   EXPECT_FALSE(form->isVisible());
 }
 
+// The feedback pop-up as it opens: its fields' start values, and an activity indicator that
+// stands out in the look of the moment (black on a light look, white on a dark one).
+TEST_F(MainWindowTest, FeedbackOpensWithItsDefaultsAndAnIndicatorForTheLook) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  Start();
+  for (const auto& [style, colour] : {std::pair{kFusionLightStyleName, QColor(Qt::black)},
+                                      {kFusionDarkStyleName, QColor(Qt::white)}}) {
+    SCOPED_TRACE(style);
+    ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(style));
+    QTest::keyClick(FMaster.get(), Qt::Key_F11);
+    TfFeedback* form = FMaster->FeedbackForm();
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(colour, form->ActivityIndicator()->palette().color(QPalette::Highlight));
+    EXPECT_EQ("", form->CommentBox()->toPlainText().toStdString());
+    EXPECT_TRUE(form->KindButton(1)->isChecked());
+    EXPECT_FALSE(form->ScreenCapBox()->isChecked());
+    EXPECT_TRUE(form->ContactBox()->isChecked()) << "as the settings' default allows contact";
+    EXPECT_EQ("Feedback", form->windowTitle().toStdString());
+    form->Close();
+  }
+  FMaster.reset();
+  TThemeMgr::Instance()->SwitchStyle(before);
+  LarchThemeUnregister();
+}
+
 // The feedback form is a pop-up: a click elsewhere in the window closes it, except while a send
 // runs, when its activity indicator shows; the failures a send adds to the comment are shown
 // before it goes.
