@@ -1340,6 +1340,22 @@ TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirD
     EXPECT_TRUE(about->WebSite()->isVisible());
     EXPECT_EQ("www.sqllarch.com", about->WebSite()->text().toStdString());
     EXPECT_EQ("", test::DescribeA11yFaults(test::A11yFaults(about)));
+    // It stays up when the focus goes elsewhere, and its top bar drags it.
+    EXPECT_TRUE(about->IgnoreCMExit());
+    ASSERT_NE(nullptr, about->TopBar());
+    EXPECT_EQ("pTopBar", about->TopBar()->objectName().toStdString());
+    const QPoint start = about->pos();
+    auto mouse = [](QWidget* Target, QEvent::Type Type, QPoint Local) {
+      const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+      QMouseEvent event(Type, QPointF(Local), QPointF(Local), Target->mapToGlobal(QPointF(Local)), Qt::LeftButton,
+                        held, Qt::NoModifier);
+      QCoreApplication::sendEvent(Target, &event);
+    };
+    mouse(about->TopBar(), QEvent::MouseButtonPress, QPoint(10, 5));
+    EXPECT_TRUE(about->Dragging());
+    mouse(about->TopBar(), QEvent::MouseMove, QPoint(40, 25));
+    mouse(about->TopBar(), QEvent::MouseButtonRelease, QPoint(40, 25));
+    EXPECT_EQ(start + QPoint(30, 20), about->pos()) << "dragged by its top bar";
     // The key table rests while a pop-up of the window is up.
     const std::string selected = SelectedCaption();
     QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
@@ -1361,6 +1377,12 @@ TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirD
   const std::optional<std::string> resource = ReleaseNotesResource();
   ASSERT_TRUE(resource.has_value()) << "the notes are compiled into the program";
   EXPECT_FALSE(notes->Notes()->toPlainText().contains("Error loading data.."));
+  // The notes take the editors' text colour on the grids' background.
+  SetColorList(MakeStartColorList(FManager->CoreSettings().ProjectFolder()));
+  notes->Load();
+  EXPECT_EQ(ToQColor(ColorList()->PaintFGColor("Editor.Normal")), notes->Notes()->palette().color(QPalette::Text));
+  EXPECT_EQ(ToQColor(ColorList()->PaintBGColor("Grid.Normal")), notes->Notes()->palette().color(QPalette::Base));
+  SetColorList(nullptr);
   notes->Load([] { return std::optional<std::string>(); });
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
