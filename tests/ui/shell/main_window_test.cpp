@@ -230,6 +230,42 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
 }
 
+// Every tab kind with a picture finds it in the bar's pictures at the index its kind gives, in
+// the look of the moment; the others show none.
+TEST_F(MainWindowTest, EveryTabKindsPictureIsInTheBar) {
+  Start();
+  const TLTabBar& bar = *FMaster->TabBar();
+  const std::pair<TTabType, int> kinds[] = {
+      {TTabType::ttProjectMgr, 39}, {TTabType::ttProjectEdit, 15}, {TTabType::ttProjectDup, 15},
+      {TTabType::ttSchemaCompare, 34}, {TTabType::ttSchemaView, 36}, {TTabType::ttDataCompare, 40},
+      {TTabType::ttScript, 41}, {TTabType::ttNewDB, 41}, {TTabType::ttDataScript, 41},
+      {TTabType::ttSingleScript, 41}, {TTabType::ttPrint, 52}, {TTabType::ttHelp, 53},
+      {TTabType::ttError, -1}};
+  for (const auto& [kind, index] : kinds) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(index, TTabItem::TabImageIndex(kind));
+    if (index < 0)
+      continue;
+    ASSERT_GT(int(bar.Images.size()), index);
+    EXPECT_FALSE(bar.Images[size_t(index)].isNull());
+  }
+  // A run tab made after the third tab stands right after it; one placed at 0 or beyond the
+  // bar goes last.
+  RunTab("A");
+  RunTab("B");
+  RunTab("C");
+  RunTab("D");
+  ASSERT_EQ(5, bar.Count());
+  Tabs().CreateBlankTab("After B", 2, TTabType::ttDataCompare);
+  Tabs().CreateBlankTab("Last", 0, TTabType::ttDataCompare);
+  Tabs().CreateBlankTab("Also last", 99, TTabType::ttDataCompare);
+  Pump();
+  std::vector<std::string> captions;
+  for (int i = 0; i < Tabs().TabBar()->Count(); ++i)
+    captions.push_back(Tabs().TabBar()->Item(i)->Caption);
+  EXPECT_EQ((std::vector<std::string>{"Project Manager", "A", "B", "After B", "C", "D", "Last", "Also last"}), captions);
+}
+
 // Hints are for an interactive start: the controller reads the hints file of the hints folder
 // and hears of each selected tab's form; a command-line start makes none.
 TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
