@@ -746,6 +746,10 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
   const std::string damaged = FProjects + "damaged/";
   fs::create_directories(damaged);
   std::ofstream(damaged + "SystemSettings.xml") << "<SystemSettings><broken";
+  // A folder whose settings read but whose project list does not.
+  const std::string bad_list = FProjects + "badlist/";
+  fs::create_directories(bad_list);
+  std::ofstream(bad_list + "SLSS_ProjectList7.xml") << "<ProjectList><broken";
   struct TCase {
     const char* Name;
     bool Ok;
@@ -762,6 +766,8 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
        "There are active tabs that cannot be closed. Shutdown and restart.\r\nYour changes will be shown on restart"},
       {"settings saved to the new folder", true, TPrefChangeState::pcsSave, false, "",
        "Saving your current settings to the new folder"},
+      {"another folder whose project list cannot be read", true, TPrefChangeState::pcsLoad, false, bad_list,
+       "Project list files could not be loaded. Project list has been reset."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -786,6 +792,13 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
       for (TTabItem* tab : Tabs().Tabs())
         if (tab->Form)
           tab->Form->SetThreadRunning(false);
+    if (c.Folder == bad_list) {
+      // The window's close saves the lists: the list it could not read stays as it was.
+      FMaster->close();
+      Pump();
+      ASSERT_TRUE(FMaster->CloseStarted());
+      EXPECT_EQ("<ProjectList><broken", orv::test::ReadWholeFile(bad_list + "SLSS_ProjectList7.xml"));
+    }
     FMaster.reset();
     orv::test::CloseAllToasts();
     Dlg().SetCancelDialog(false);
