@@ -1220,6 +1220,13 @@ TEST_F(MainWindowTest, FeedbackOpensWithItsDefaultsAndAnIndicatorForTheLook) {
     EXPECT_FALSE(form->ScreenCapBox()->isChecked());
     EXPECT_TRUE(form->ContactBox()->isChecked()) << "as the settings' default allows contact";
     EXPECT_EQ("Feedback", form->windowTitle().toStdString());
+    // Its right edge at the feedback button's left edge, its top 2 pixels under the button.
+    auto* button = FMaster->findChild<QWidget*>("bFeedback");
+    ASSERT_NE(nullptr, button);
+    const QPoint corner = button->mapTo(FMaster.get(), QPoint(0, button->height() + 2));
+    EXPECT_EQ(FMaster.get(), form->parentWidget());
+    EXPECT_EQ(corner.x(), form->geometry().left() + form->width());
+    EXPECT_EQ(corner.y(), form->geometry().top());
     form->Close();
   }
   FMaster.reset();
