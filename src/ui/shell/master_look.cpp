@@ -98,8 +98,9 @@ void TfMainWindow::ApplyTabBarColors() {
     painter->DisabledFontColor = clGrayText;
   }
   // The strip the bar sits in, with the menu buttons at its right, is one band with the tabs'
-  // background: the window colour under the system style, the painter's background (the
-  // style's own) under any other; set again at every change of look.
+  // background: the window colour under the system style (which the panels' own palette does
+  // not give: they would show grey beside white tabs), the painter's background (the style's
+  // own) under any other; set again at every change of look.
   const QColor strip = ToQColor(system ? clWindow : painter->GetBackroundColor());
   for (QWidget* panel : {FMenuPanel, FTabPanel}) {
     if (!panel)

@@ -1561,7 +1561,8 @@ TEST_F(MainWindowTest, TheWindowsOwnMenusAndTheirEntries) {
 }
 
 // The strip the tab bar sits in (the bar's panel and the menu buttons' panel) is one band with
-// the tabs' background in every look, and follows each change of look.
+// the tabs' background in every look, and follows each change of look: read from the window
+// as painted.
 TEST_F(MainWindowTest, TheStripBesideTheTabsTakesTheTabsBackgroundInEveryLook) {
   LarchThemeRegister();
   const std::string before = ActiveStyleName();
@@ -1569,9 +1570,9 @@ TEST_F(MainWindowTest, TheStripBesideTheTabsTakesTheTabsBackgroundInEveryLook) {
   SetColorList(MakeStartColorList(FManager->CoreSettings().ProjectFolder()));
   Start();
   auto* menu = FMaster->findChild<QWidget*>("pMenu");
-  auto* panel = FMaster->findChild<QWidget*>("gpTabPanel");
-  ASSERT_TRUE(menu && panel);
-  TJvTabBarWinXPainter* painter = FMaster->TabBar()->Painter();
+  ASSERT_NE(nullptr, menu);
+  TLTabBar* bar = FMaster->TabBar();
+  TJvTabBarWinXPainter* painter = bar->Painter();
   for (const char* style : {kFusionDarkStyleName, kSystemStyleName, kFusionLightStyleName, kFusionDarkStyleName}) {
     SCOPED_TRACE(style);
     // As the user changes the look: through the preferences dialog.
@@ -1581,16 +1582,23 @@ TEST_F(MainWindowTest, TheStripBesideTheTabsTakesTheTabsBackgroundInEveryLook) {
     };
     FMaster->Action("aPreferences")->trigger();
     ASSERT_EQ(style, ActiveStyleName());
+    Pump();
     const bool system = std::string(style) == kSystemStyleName;
-    const QColor expected = ToQColor(system ? clWindow : painter->GetBackroundColor());
     EXPECT_EQ(!system, painter->UseThemes());
-    for (QWidget* strip : {menu, panel}) {
-      EXPECT_TRUE(strip->autoFillBackground()) << strip->objectName().toStdString();
-      EXPECT_EQ(expected, strip->palette().color(QPalette::Window)) << strip->objectName().toStdString();
+    const QImage shot = FMaster->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    auto pixel = [&](QWidget* Widget, QPoint At) {
+      return shot.pixelColor(Widget->mapTo(FMaster.get(), At) * ratio).rgb();
+    };
+    // The tabs' background where the bar has no tab, before its right margin.
+    const QColor band = QColor::fromRgb(pixel(bar, QPoint(bar->width() - bar->RightMargin - 3, 2)));
+    EXPECT_EQ(ToQColor(painter->GetBackroundColor()).rgb(), band.rgb()) << "the painter's background";
+    EXPECT_EQ(band.rgb(), pixel(bar, QPoint(bar->width() - 3, 2))) << "the bar's right margin";
+    EXPECT_EQ(band.rgb(), pixel(menu, QPoint(1, 1))) << "the menu buttons' panel";
+    if (std::string(style) == kFusionDarkStyleName) {
+      EXPECT_LT(band.lightness(), 128);
     }
   }
-  // The dark look's band is dark, whatever look came before it.
-  EXPECT_LT(menu->palette().color(QPalette::Window).lightness(), 128);
   // The busy tabs take the layout's "Tab.Compare" and "Tab.Script" fills.
   EXPECT_EQ(ColorList()->PaintBGColor("Tab.Compare"), painter->TabStateColor().Color);
   EXPECT_EQ(ColorList()->PaintBGColor("Tab.Script"), painter->TabState2Color().Color);
