@@ -2,6 +2,7 @@
 // "Update Now" staging the published package, starting orvupdate from the program folder and
 // closing the window, and the folder without an updater.
 
+#include "app/tab_model.h"
 #include "app/web/update_client.h"
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
@@ -291,6 +292,28 @@ TEST_F(UpdateNowTest, ALatestReleaseOrAFailedCheckKeepsUpdateNowHiddenAndOnlyAMa
     return false;
   })) << "a failed manual check says why";
   EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+}
+
+
+// Update Now closes the active tabs first: a tab whose work is still running keeps the window
+// as it is, with nothing staged, no dimmer and Update Now ready for a later try.
+TEST_F(UpdateNowTest, ATabThatCannotCloseStopsUpdateNow) {
+  StartStub();
+  StubUpdater();
+  Start();
+  CheckNow();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  TTabItem* busy = FMaster->Tabs()->CreateBlankTab("Busy", -1, TTabType::ttDataCompare);
+  ASSERT_TRUE(busy && busy->Form);
+  busy->Form->SetThreadRunning(true);
+  FMaster->Action("aUpdate")->trigger();
+  PumpUntil([] { return false; }, 500);
+  EXPECT_FALSE(fs::exists(FFolder / "args.txt")) << "the updater is not started";
+  EXPECT_TRUE(fs::is_empty(FFolder / "staging")) << "nothing is downloaded";
+  EXPECT_EQ(nullptr, Dlg().GetDimmer());
+  EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled());
+  EXPECT_TRUE(FMaster->isVisible());
+  busy->Form->SetThreadRunning(false);
 }
 
 } // namespace
