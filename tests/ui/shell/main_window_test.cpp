@@ -1215,6 +1215,13 @@ TEST_F(MainWindowTest, FeedbackOpensWithItsDefaultsAndAnIndicatorForTheLook) {
     TfFeedback* form = FMaster->FeedbackForm();
     ASSERT_TRUE(form && form->isVisible());
     EXPECT_EQ(colour, form->ActivityIndicator()->palette().color(QPalette::Highlight));
+    // As painted: the running bar shows in that colour.
+    const QImage drawn = form->ActivityIndicator()->grab().toImage();
+    int in_colour = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        in_colour += drawn.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    EXPECT_GT(in_colour, 0) << "no pixel of the indicator's colour";
     EXPECT_EQ("", form->CommentBox()->toPlainText().toStdString());
     EXPECT_TRUE(form->KindButton(1)->isChecked());
     EXPECT_FALSE(form->ScreenCapBox()->isChecked());
