@@ -18,6 +18,9 @@ TControlUnit::TControlUnit(TMainThreadQueue& Queue, TLarchCoreSettings* ACoreSet
     : FQueue(Queue), FCoreSettings(ACoreSettings), FPreferences(Preferences) {}
 
 TControlUnit::~TControlUnit() {
+  // The controller goes with the window (or the runner), after the tab manager: a command left
+  // running would report into the queue and forms that go with them, so each is asked to stop
+  // and ended here rather than left to run on.
   for (const auto& thread : FThreads)
     thread->RequestCancel();
   // Each thread's own destructor keeps the main-thread queue moving while it ends.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace orv {
@@ -77,6 +78,29 @@ TEST_F(FlowChannelTest, AMessageDuringADrainSchedulesAnother) {
   EXPECT_EQ(Queue.ProcessPending(), 2);
   ASSERT_EQ(Seen.size(), 2u);
   EXPECT_EQ(Seen[1].Msg, "late");
+}
+
+// A receiver that fails on one message does not stop the others, and the channel stays open.
+TEST_F(FlowChannelTest, AReceiversFailureIsSwallowedAndTheRestIsDelivered) {
+  TFlowChannel channel(Queue, [this](int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                                     TStatusResult, bool&, int64_t CurPos, int64_t) {
+    Seen.push_back({0, Msg, CurPos});
+    if (CurPos == 1)
+      throw std::runtime_error("the receiver broke");
+  });
+  const std::string m = "m";
+  bool cancel = false;
+  for (int i = 1; i <= 3; ++i)
+    Send(channel, -1, &m, i, cancel);
+  EXPECT_NO_THROW(Queue.ProcessPending());
+  ASSERT_EQ(3u, Seen.size());
+  EXPECT_EQ(3, Seen[2].Pos);
+  EXPECT_EQ(0, channel.Pending());
+  EXPECT_FALSE(channel.Cancelled());
+  Send(channel, -1, &m, 4, cancel);
+  EXPECT_FALSE(cancel);
+  Queue.ProcessPending();
+  EXPECT_EQ(4u, Seen.size());
 }
 
 TEST_F(FlowChannelTest, ACancelStopsTheRestAndRunsTheOwnersRoutineOnce) {

@@ -104,6 +104,9 @@ TEST_F(SmtpSenderTest, PlainSinkGetsBodyRecipientsAndAttachments) {
   const std::string mail = Mail(1);
   EXPECT_NE(std::string::npos, mail.find("X-Envelope-To: one@test.example,two@test.example,cc@test.example,hidden@test.example"));
   EXPECT_NE(std::string::npos, mail.find("Subject: Compare finished"));
+  // From the account's sender address, by the program's mail agent name.
+  EXPECT_NE(std::string::npos, mail.find("From: orv@test.example"));
+  EXPECT_NE(std::string::npos, mail.find("X-Mailer: SQLLarchMailer"));
   EXPECT_NE(std::string::npos, mail.find("Line one"));
   EXPECT_NE(std::string::npos, mail.find("report one.html"));
   EXPECT_EQ(std::string::npos, mail.find("hidden@test.example", mail.find('\n'))) << "Bcc stays out of the headers";

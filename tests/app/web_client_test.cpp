@@ -1,5 +1,6 @@
 // The web-service client against a loopback HTTPS server with a CA made for the run.
 
+#include "app/web/browse_url.h"
 #include "app/web/web_access.h"
 #include "core/crypto.h"
 #include "core/main_thread_queue.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace orv {
@@ -281,6 +285,39 @@ TEST_F(WebClientTest, NoSecretInAnyErrorText) {
     EXPECT_EQ(std::string::npos, failure->StatusText.find(secret));
     EXPECT_EQ(std::string::npos, failure->Content.find(secret));
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// An address opens through xdg-open as its one argument, never through a shell: the blanks,
+// quotes and ";" of an address reach the opener as they are and run nothing. Without an
+// opener the start fails with its error number.
+TEST(BrowseUrlTest, TheAddressIsTheOpenersOneArgument) {
+  test::TTempFolder folder;
+  const std::filesystem::path record = folder / "argv.txt";
+  const std::filesystem::path opener = folder / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  ::setenv("PATH", (folder.Path().string() + ":/usr/bin:/bin").c_str(), 1);
+  const std::string url = "https://example.test/a b?x='1';touch " + (folder / "ran").string();
+  EXPECT_EQ(0, TWebForWin::BrowseURL(url));
+  std::ifstream in(record);
+  std::string count, argument;
+  std::getline(in, count);
+  std::getline(in, argument);
+  EXPECT_EQ("1", count);
+  EXPECT_EQ(url, argument);
+  EXPECT_FALSE(std::filesystem::exists(folder / "ran")) << "nothing of the address ran";
+
+  ::setenv("PATH", (folder / "none").c_str(), 1);
+  EXPECT_NE(0, TWebForWin::BrowseURL(url));
+  ::setenv("PATH", saved.c_str(), 1);
 }
 
 } // namespace

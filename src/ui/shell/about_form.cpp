@@ -18,31 +18,34 @@ static void InitNotesResource() { Q_INIT_RESOURCE(notes); }
 
 namespace orv::ui {
 
-namespace {
-
-void MakePopupFrame(QFrame& Frame) {
-  Frame.setFrameShape(QFrame::Box);
-  Frame.setAutoFillBackground(true);
-  // White in the light look; the dark look keeps its own base colour.
-  Frame.setBackgroundRole(QPalette::Base);
-}
-
-} // namespace
-
-TfAbout::TfAbout(QWidget* Owner, const TAboutInfo& Info) : QFrame(Owner) {
+TfAbout::TfAbout(QWidget* Owner, const TAboutInfo& Info) : TAutoForm(Owner) {
   setObjectName("fAbout");
   setWindowTitle("About SQL Larch");
   setAccessibleName("About SQL Larch");
-  MakePopupFrame(*this);
+  if (Owner)
+    EmbedIn(Owner);
+  SetShowBorder(true);
+  SetBorderWidth(1);
+  // Unlike the other pop-ups it does not close when the focus leaves it.
+  SetIgnoreCMExit(true);
+  setAutoFillBackground(true);
+  // White in the light look; the dark look keeps its own base colour.
+  setBackgroundRole(QPalette::Base);
   setFixedSize(440, 260);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 16);
-  FProductName = new QLabel(QString::fromStdString(Info.ProductName), this);
+  FTopBarPanel = new QWidget(this);
+  FTopBarPanel->setObjectName("pTopBar");
+  auto* bar = new QHBoxLayout(FTopBarPanel);
+  bar->setContentsMargins(0, 0, 0, 0);
+  FProductName = new QLabel(QString::fromStdString(Info.ProductName), FTopBarPanel);
   FProductName->setObjectName("lProductName");
   QFont big = RelativeFont(FProductName->font(), 6);
   big.setBold(true);
   FProductName->setFont(big);
-  column->addWidget(FProductName);
+  bar->addWidget(FProductName);
+  column->addWidget(FTopBarPanel);
+  SetTopBar(FTopBarPanel);
   FVersion = new QLabel(QString::fromStdString("Version " + Info.Version), this);
   FVersion->setObjectName("lVersion");
   FVersion->setToolTip(QString::fromStdString(Info.EndpointHint));

@@ -20,7 +20,9 @@ class QTextBrowser;
 
 namespace orv::ui {
 
-class TfAbout : public QFrame {
+/// A pop-up that stays up when the focus leaves it (it waits over the dimmed window for its
+/// Close) and is dragged by its top bar, which holds the product's name.
+class TfAbout : public TAutoForm {
   Q_OBJECT
 public:
   TfAbout(QWidget* Owner, const TAboutInfo& Info);
@@ -31,6 +33,7 @@ public:
   QPushButton* CloseButton() const { return FClose; }
 
 private:
+  QWidget* FTopBarPanel = nullptr;
   QLabel* FProductName = nullptr;
   QLabel* FVersion = nullptr;
   QLabel* FCopyright = nullptr;

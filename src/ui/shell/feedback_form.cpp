@@ -6,6 +6,7 @@
 #include "core/trace_ids.h"
 #include "ui/base/relative_font.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/theme/theme_mgr.h"
 
 #include <QtCore/QBuffer>
 #include <QtWidgets/QButtonGroup>
@@ -84,7 +85,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : TAutoForm(Owner) {
   FKinds->button(1)->setChecked(true);
   column->addLayout(kinds);
   FComment = new QPlainTextEdit(this);
-  FComment->setObjectName("mComment");
+  FComment->setObjectName("eComment");
   FComment->setPlaceholderText("Your comment");
   FComment->setAccessibleName("Your comment");
   column->addWidget(FComment, 1);
@@ -139,6 +140,11 @@ TfFeedback::TfFeedback(QWidget* Owner) : TAutoForm(Owner) {
 
 void TfFeedback::showEvent(QShowEvent* Event) {
   TAutoForm::showEvent(Event);
+  // The indicator stands out from the form in every look: black on a light one, white on a
+  // dark one.
+  QPalette indicator = FActivity->palette();
+  indicator.setColor(QPalette::Highlight, TThemeMgr::IsInLightRange(384) ? Qt::black : Qt::white);
+  FActivity->setPalette(indicator);
   const std::string details = TrimmedText(FeedbackDiagnosticSection());
   FSentDetails->setPlainText(QString::fromStdString(details));
   FSentCaption->setVisible(!details.empty());

@@ -9,6 +9,7 @@
 #include "ui/base/ui_log.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
@@ -18,6 +19,8 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QWidget>
 
 #include <exception>
 #include <string>
@@ -79,8 +82,7 @@ void TfMainWindow::SetMainTabPainter(TJvTabBarWinXPainter& Painter) {
 void TfMainWindow::ApplyTabBarColors() {
   FillTabImages();
   TJvTabBarWinXPainter* painter = FTabBar->Painter();
-  TColorList* colors = ColorList();
-  if (!painter || !colors)
+  if (!painter)
     return;
   // The system style draws the classic look with the window's background and text colours;
   // any other style draws the tabs from its own elements and close button.
@@ -94,6 +96,24 @@ void TfMainWindow::ApplyTabBarColors() {
     painter->FontColor = clWindowText;
     painter->SelectedFontColor = clWindowText;
     painter->DisabledFontColor = clGrayText;
+  }
+  // The strip the bar sits in, with the menu buttons at its right, is one band with the tabs'
+  // background: the window colour under the system style (which the panels' own palette does
+  // not give: they would show grey beside white tabs), the painter's background (the style's
+  // own) under any other; set again at every change of look.
+  const QColor strip = ToQColor(system ? clWindow : painter->GetBackroundColor());
+  for (QWidget* panel : {FMenuPanel, FTabPanel}) {
+    if (!panel)
+      continue;
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, strip);
+    panel->setPalette(colours);
+    panel->setAutoFillBackground(true);
+  }
+  TColorList* colors = ColorList();
+  if (!colors) {
+    FTabBar->update();
+    return;
   }
   try {
     colors->SetTabCloseImage(painter, &MasterIcons());

@@ -17,14 +17,18 @@
 #include "ui/schema/schema_compare.h"
 #include "ui/script/std_data_display_form.h"
 #include "ui/shell/master_form.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/shell/window_start.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -406,6 +410,7 @@ TEST(UserJourney, AFirstStartAfterADarkDesktopInstallShowsTheDarkLook) {
       << "\xEF\xBB\xBF<LarchOptions><EditorSettings Class=\"EditorSettings\"><CurrentStyle>2</CurrentStyle>"
          "</EditorSettings></LarchOptions>";
   std::string look;
+  QColor strip, beside_buttons, bar_end;
   QTimer ready;
   SetWindowShownHook([&](TfMainWindow& Window) {
     ready.setInterval(100);
@@ -414,6 +419,18 @@ TEST(UserJourney, AFirstStartAfterADarkDesktopInstallShowsTheDarkLook) {
         return;
       ready.stop();
       look = ActiveStyleName();
+      // The strip the tabs sit in is one band in the dark look: the menu buttons' panel as
+      // painted, the bar's empty end and the painter's background.
+      auto* menu = Window.findChild<QWidget*>("pMenu");
+      const TLTabBar* bar = Window.TabBar();
+      if (menu && bar && bar->Painter()) {
+        strip = ToQColor(bar->Painter()->GetBackroundColor());
+        const QImage shot = Window.grab().toImage();
+        const QPoint by_buttons = menu->mapTo(&Window, QPoint(1, 1));
+        const QPoint end_of_bar = bar->mapTo(&Window, QPoint(bar->width() - 3, 2));
+        beside_buttons = shot.pixelColor(by_buttons * shot.devicePixelRatio());
+        bar_end = shot.pixelColor(end_of_bar * shot.devicePixelRatio());
+      }
       CloseWindow(Window);
     });
     ready.start();
@@ -424,6 +441,10 @@ TEST(UserJourney, AFirstStartAfterADarkDesktopInstallShowsTheDarkLook) {
   OrvMain(argc, argv);
   SetWindowShownHook(nullptr);
   EXPECT_EQ(look, kFusionDarkStyleName);
+  ASSERT_TRUE(strip.isValid()) << "the window's tab strip was not found";
+  EXPECT_LT(strip.lightness(), 128) << "a dark band";
+  EXPECT_EQ(strip.rgb(), beside_buttons.rgb()) << "the menu buttons' panel is painted in the band's colour";
+  EXPECT_EQ(strip.rgb(), bar_end.rgb()) << "the bar's empty end too";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "ui/projects/project_manager_form.h"
 #include "ui/projects/pm_contracts.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/color_list.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/dialogs/popup_form.h"
@@ -35,6 +36,7 @@
 #include "ui/shell/master_updates.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
@@ -79,6 +81,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <sstream>
@@ -225,6 +228,42 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   // A check can always be asked for; "Update Now" shows only once a check offers a package.
   EXPECT_TRUE(FMaster->Action("aCheckUpdates")->isEnabled());
   EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+}
+
+// Every tab kind with a picture finds it in the bar's pictures at the index its kind gives, in
+// the look of the moment; the others show none.
+TEST_F(MainWindowTest, EveryTabKindsPictureIsInTheBar) {
+  Start();
+  const TLTabBar& bar = *FMaster->TabBar();
+  const std::pair<TTabType, int> kinds[] = {
+      {TTabType::ttProjectMgr, 39}, {TTabType::ttProjectEdit, 15}, {TTabType::ttProjectDup, 15},
+      {TTabType::ttSchemaCompare, 34}, {TTabType::ttSchemaView, 36}, {TTabType::ttDataCompare, 40},
+      {TTabType::ttScript, 41}, {TTabType::ttNewDB, 41}, {TTabType::ttDataScript, 41},
+      {TTabType::ttSingleScript, 41}, {TTabType::ttPrint, 52}, {TTabType::ttHelp, 53},
+      {TTabType::ttError, -1}};
+  for (const auto& [kind, index] : kinds) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(index, TTabItem::TabImageIndex(kind));
+    if (index < 0)
+      continue;
+    ASSERT_GT(int(bar.Images.size()), index);
+    EXPECT_FALSE(bar.Images[size_t(index)].isNull());
+  }
+  // A run tab made after the third tab stands right after it; one placed at 0 or beyond the
+  // bar goes last.
+  RunTab("A");
+  RunTab("B");
+  RunTab("C");
+  RunTab("D");
+  ASSERT_EQ(5, bar.Count());
+  Tabs().CreateBlankTab("After B", 2, TTabType::ttDataCompare);
+  Tabs().CreateBlankTab("Last", 0, TTabType::ttDataCompare);
+  Tabs().CreateBlankTab("Also last", 99, TTabType::ttDataCompare);
+  Pump();
+  std::vector<std::string> captions;
+  for (int i = 0; i < Tabs().TabBar()->Count(); ++i)
+    captions.push_back(Tabs().TabBar()->Item(i)->Caption);
+  EXPECT_EQ((std::vector<std::string>{"Project Manager", "A", "B", "After B", "C", "D", "Last", "Also last"}), captions);
 }
 
 // Hints are for an interactive start: the controller reads the hints file of the hints folder
@@ -707,6 +746,10 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
   const std::string damaged = FProjects + "damaged/";
   fs::create_directories(damaged);
   std::ofstream(damaged + "SystemSettings.xml") << "<SystemSettings><broken";
+  // A folder whose settings read but whose project list does not.
+  const std::string bad_list = FProjects + "badlist/";
+  fs::create_directories(bad_list);
+  std::ofstream(bad_list + "SLSS_ProjectList7.xml") << "<ProjectList><broken";
   struct TCase {
     const char* Name;
     bool Ok;
@@ -723,6 +766,8 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
        "There are active tabs that cannot be closed. Shutdown and restart.\r\nYour changes will be shown on restart"},
       {"settings saved to the new folder", true, TPrefChangeState::pcsSave, false, "",
        "Saving your current settings to the new folder"},
+      {"another folder whose project list cannot be read", true, TPrefChangeState::pcsLoad, false, bad_list,
+       "Project list files could not be loaded. Project list has been reset."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -747,6 +792,13 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
       for (TTabItem* tab : Tabs().Tabs())
         if (tab->Form)
           tab->Form->SetThreadRunning(false);
+    if (c.Folder == bad_list) {
+      // The window's close saves the lists: the list it could not read stays as it was.
+      FMaster->close();
+      Pump();
+      ASSERT_TRUE(FMaster->CloseStarted());
+      EXPECT_EQ("<ProjectList><broken", orv::test::ReadWholeFile(bad_list + "SLSS_ProjectList7.xml"));
+    }
     FMaster.reset();
     orv::test::CloseAllToasts();
     Dlg().SetCancelDialog(false);
@@ -1149,6 +1201,46 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   EXPECT_FALSE(form->isVisible());
 }
 
+// The feedback pop-up as it opens: its fields' start values, and an activity indicator that
+// stands out in the look of the moment (black on a light look, white on a dark one).
+TEST_F(MainWindowTest, FeedbackOpensWithItsDefaultsAndAnIndicatorForTheLook) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  Start();
+  for (const auto& [style, colour] : {std::pair{kFusionLightStyleName, QColor(Qt::black)},
+                                      {kFusionDarkStyleName, QColor(Qt::white)}}) {
+    SCOPED_TRACE(style);
+    ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(style));
+    QTest::keyClick(FMaster.get(), Qt::Key_F11);
+    TfFeedback* form = FMaster->FeedbackForm();
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(colour, form->ActivityIndicator()->palette().color(QPalette::Highlight));
+    // As painted: the running bar shows in that colour.
+    const QImage drawn = form->ActivityIndicator()->grab().toImage();
+    int in_colour = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        in_colour += drawn.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    EXPECT_GT(in_colour, 0) << "no pixel of the indicator's colour";
+    EXPECT_EQ("", form->CommentBox()->toPlainText().toStdString());
+    EXPECT_TRUE(form->KindButton(1)->isChecked());
+    EXPECT_FALSE(form->ScreenCapBox()->isChecked());
+    EXPECT_TRUE(form->ContactBox()->isChecked()) << "as the settings' default allows contact";
+    EXPECT_EQ("Feedback", form->windowTitle().toStdString());
+    // Its right edge at the feedback button's left edge, its top 2 pixels under the button.
+    auto* button = FMaster->findChild<QWidget*>("bFeedback");
+    ASSERT_NE(nullptr, button);
+    const QPoint corner = button->mapTo(FMaster.get(), QPoint(0, button->height() + 2));
+    EXPECT_EQ(FMaster.get(), form->parentWidget());
+    EXPECT_EQ(corner.x(), form->geometry().left() + form->width());
+    EXPECT_EQ(corner.y(), form->geometry().top());
+    form->Close();
+  }
+  FMaster.reset();
+  TThemeMgr::Instance()->SwitchStyle(before);
+  LarchThemeUnregister();
+}
+
 // The feedback form is a pop-up: a click elsewhere in the window closes it, except while a send
 // runs, when its activity indicator shows; the failures a send adds to the comment are shown
 // before it goes.
@@ -1311,6 +1403,22 @@ TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirD
     EXPECT_TRUE(about->WebSite()->isVisible());
     EXPECT_EQ("www.sqllarch.com", about->WebSite()->text().toStdString());
     EXPECT_EQ("", test::DescribeA11yFaults(test::A11yFaults(about)));
+    // It stays up when the focus goes elsewhere, and its top bar drags it.
+    EXPECT_TRUE(about->IgnoreCMExit());
+    ASSERT_NE(nullptr, about->TopBar());
+    EXPECT_EQ("pTopBar", about->TopBar()->objectName().toStdString());
+    const QPoint start = about->pos();
+    auto mouse = [](QWidget* Target, QEvent::Type Type, QPoint Local) {
+      const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+      QMouseEvent event(Type, QPointF(Local), QPointF(Local), Target->mapToGlobal(QPointF(Local)), Qt::LeftButton,
+                        held, Qt::NoModifier);
+      QCoreApplication::sendEvent(Target, &event);
+    };
+    mouse(about->TopBar(), QEvent::MouseButtonPress, QPoint(10, 5));
+    EXPECT_TRUE(about->Dragging());
+    mouse(about->TopBar(), QEvent::MouseMove, QPoint(40, 25));
+    mouse(about->TopBar(), QEvent::MouseButtonRelease, QPoint(40, 25));
+    EXPECT_EQ(start + QPoint(30, 20), about->pos()) << "dragged by its top bar";
     // The key table rests while a pop-up of the window is up.
     const std::string selected = SelectedCaption();
     QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
@@ -1332,6 +1440,12 @@ TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirD
   const std::optional<std::string> resource = ReleaseNotesResource();
   ASSERT_TRUE(resource.has_value()) << "the notes are compiled into the program";
   EXPECT_FALSE(notes->Notes()->toPlainText().contains("Error loading data.."));
+  // The notes take the editors' text colour on the grids' background.
+  SetColorList(MakeStartColorList(FManager->CoreSettings().ProjectFolder()));
+  notes->Load();
+  EXPECT_EQ(ToQColor(ColorList()->PaintFGColor("Editor.Normal")), notes->Notes()->palette().color(QPalette::Text));
+  EXPECT_EQ(ToQColor(ColorList()->PaintBGColor("Grid.Normal")), notes->Notes()->palette().color(QPalette::Base));
+  SetColorList(nullptr);
   notes->Load([] { return std::optional<std::string>(); });
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
@@ -1415,6 +1529,90 @@ TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
   Pump();
   EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "Filter", "Help"}), titles());
   EXPECT_TRUE(merged[0]) << "the form's menus stay the form's";
+}
+
+// The window's own menus before any form merges its own, each entry with its caption: a
+// separator reads as "".
+TEST_F(MainWindowTest, TheWindowsOwnMenusAndTheirEntries) {
+  Start(/*Proceed=*/false);
+  auto entries = [](QMenu* Menu) {
+    std::vector<std::string> out;
+    for (QAction* action : Menu->actions())
+      out.push_back(action->isSeparator() ? std::string() : action->text().toStdString());
+    return out;
+  };
+  std::map<std::string, std::vector<std::string>> menus;
+  std::vector<std::string> titles;
+  for (QAction* action : FMaster->menuBar()->actions()) {
+    titles.push_back(action->text().toStdString());
+    ASSERT_NE(nullptr, action->menu());
+    menus[titles.back()] = entries(action->menu());
+  }
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "Help"}), titles);
+  EXPECT_EQ((std::vector<std::string>{"Preferences"}), menus["Edit"]);
+  EXPECT_EQ((std::vector<std::string>{"Next Tab", "Previous Tab"}), menus["&Tabs"]);
+  EXPECT_EQ((std::vector<std::string>{"Documentation", "Feedback", "Check for Updates", "Update Now", "",
+                                      "Release Notes", "About"}),
+            menus["Help"]);
+  EXPECT_EQ("A new version is available. Run the updater to install.",
+            FMaster->Action("aUpdate")->toolTip().toStdString());
+  EXPECT_FALSE(FMaster->Action("aHintEditor")->isVisible());
+  // The three buttons beside the tabs, each on its action.
+  for (const auto& [button, action] : {std::pair{"bFeedback", "aFeedback"}, {"bHelp", "aHelp"},
+                                       {"bOptions", "aOptions"}}) {
+    auto* tool = FMaster->findChild<QToolButton*>(button);
+    ASSERT_NE(nullptr, tool) << button;
+    EXPECT_EQ(FMaster->Action(action), tool->defaultAction()) << button;
+    EXPECT_FALSE(tool->icon().isNull()) << button;
+  }
+}
+
+// The strip the tab bar sits in (the bar's panel and the menu buttons' panel) is one band with
+// the tabs' background in every look, and follows each change of look: read from the window
+// as painted.
+TEST_F(MainWindowTest, TheStripBesideTheTabsTakesTheTabsBackgroundInEveryLook) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  // The colour layout the program's start installs before it makes the window.
+  SetColorList(MakeStartColorList(FManager->CoreSettings().ProjectFolder()));
+  Start();
+  auto* menu = FMaster->findChild<QWidget*>("pMenu");
+  ASSERT_NE(nullptr, menu);
+  TLTabBar* bar = FMaster->TabBar();
+  TJvTabBarWinXPainter* painter = bar->Painter();
+  for (const char* style : {kFusionDarkStyleName, kSystemStyleName, kFusionLightStyleName, kFusionDarkStyleName}) {
+    SCOPED_TRACE(style);
+    // As the user changes the look: through the preferences dialog.
+    FDialog.Theme = true;
+    FDialog.Change = [style](TManagePreferences& Preferences) {
+      Preferences.Preferences()->EditorSettings()->CurrentStyleName = style;
+    };
+    FMaster->Action("aPreferences")->trigger();
+    ASSERT_EQ(style, ActiveStyleName());
+    Pump();
+    const bool system = std::string(style) == kSystemStyleName;
+    EXPECT_EQ(!system, painter->UseThemes());
+    const QImage shot = FMaster->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    auto pixel = [&](QWidget* Widget, QPoint At) {
+      return shot.pixelColor(Widget->mapTo(FMaster.get(), At) * ratio).rgb();
+    };
+    // The tabs' background where the bar has no tab, before its right margin.
+    const QColor band = QColor::fromRgb(pixel(bar, QPoint(bar->width() - bar->RightMargin - 3, 2)));
+    EXPECT_EQ(ToQColor(painter->GetBackroundColor()).rgb(), band.rgb()) << "the painter's background";
+    EXPECT_EQ(band.rgb(), pixel(bar, QPoint(bar->width() - 3, 2))) << "the bar's right margin";
+    EXPECT_EQ(band.rgb(), pixel(menu, QPoint(1, 1))) << "the menu buttons' panel";
+    if (std::string(style) == kFusionDarkStyleName) {
+      EXPECT_LT(band.lightness(), 128);
+    }
+  }
+  // The busy tabs take the layout's "Tab.Compare" and "Tab.Script" fills.
+  EXPECT_EQ(ColorList()->PaintBGColor("Tab.Compare"), painter->TabStateColor().Color);
+  EXPECT_EQ(ColorList()->PaintBGColor("Tab.Script"), painter->TabState2Color().Color);
+  FMaster.reset();
+  SetColorList(nullptr);
+  TThemeMgr::Instance()->SwitchStyle(before);
+  LarchThemeUnregister();
 }
 
 TEST_F(MainWindowTest, TheHintControllerShowsOverTheProjectManagerAndItsAnswersReachIt) {

@@ -2,6 +2,7 @@
 // "Update Now" staging the published package, starting orvupdate from the program folder and
 // closing the window, and the folder without an updater.
 
+#include "app/tab_model.h"
 #include "app/web/update_client.h"
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
@@ -256,6 +257,63 @@ TEST_F(UpdateNowTest, TheReasonTheUpdaterLeftIsShownAtStart) {
   EXPECT_TRUE(PumpUntil([] { return ToastContains(kElevationDeclinedText); }, 2000))
       << ::testing::PrintToString(orv::test::VisibleToastTexts());
   EXPECT_EQ(nullptr, std::getenv(UpdateMessageVariable().c_str())) << "told once";
+}
+
+
+// A check that finds no newer release: a manual one shows the service's message and keeps
+// "Update Now" hidden. A check that cannot reach the service: a manual one says why, the
+// automatic one at the start shows nothing.
+TEST_F(UpdateNowTest, ALatestReleaseOrAFailedCheckKeepsUpdateNowHiddenAndOnlyAManualCheckSpeaks) {
+  StartStub();
+  std::ofstream(FFolder / "reply.json")
+      << R"({"status":"ok","message":"You have the newest SQL Larch.","version_state":{"update_available":false}})";
+  Start();
+  FMaster->Action("aCheckUpdates")->trigger();
+  ASSERT_TRUE(PumpUntil([] { return ToastContains("You have the newest SQL Larch."); }))
+      << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+  EXPECT_EQ("SQL Larch is already on the latest available release.",
+            FMaster->Action("aUpdate")->toolTip().toStdString());
+  EXPECT_FALSE(ToastContains("Use Update Now")) << "no package is offered";
+  FMaster.reset();
+  orv::test::CloseAllToasts();
+
+  // The service is gone.
+  FServer.reset();
+  Start(/*Auto=*/true);
+  PumpUntil([] { return false; }, 1500);
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty())
+      << "a failed automatic check is silent: " << ::testing::PrintToString(orv::test::VisibleToastTexts());
+  FMaster->Action("aCheckUpdates")->trigger();
+  ASSERT_TRUE(PumpUntil([] {
+    for (const std::string& shown : orv::test::VisibleToastTexts())
+      if (shown.find(TMasterUpdates::kContacting) == std::string::npos && !shown.empty())
+        return true;
+    return false;
+  })) << "a failed manual check says why";
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+}
+
+
+// Update Now closes the active tabs first: a tab whose work is still running keeps the window
+// as it is, with nothing staged, no dimmer and Update Now ready for a later try.
+TEST_F(UpdateNowTest, ATabThatCannotCloseStopsUpdateNow) {
+  StartStub();
+  StubUpdater();
+  Start();
+  CheckNow();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  TTabItem* busy = FMaster->Tabs()->CreateBlankTab("Busy", -1, TTabType::ttDataCompare);
+  ASSERT_TRUE(busy && busy->Form);
+  busy->Form->SetThreadRunning(true);
+  FMaster->Action("aUpdate")->trigger();
+  PumpUntil([] { return false; }, 500);
+  EXPECT_FALSE(fs::exists(FFolder / "args.txt")) << "the updater is not started";
+  EXPECT_TRUE(fs::is_empty(FFolder / "staging")) << "nothing is downloaded";
+  EXPECT_EQ(nullptr, Dlg().GetDimmer());
+  EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled());
+  EXPECT_TRUE(FMaster->isVisible());
+  busy->Form->SetThreadRunning(false);
 }
 
 } // namespace
