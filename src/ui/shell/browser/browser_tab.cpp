@@ -173,8 +173,8 @@ void TfEdgeBrowser::BuildForm() {
   };
   button(aBack);
   button(aRefresh);
-  button(aSavePDF);
-  button(aPrint);
+  btnSavePDF = button(aSavePDF);
+  btnPrint = button(aPrint);
   btnAutoDelete = button(aAutoDeleteReport);
   lZoom = new QLabel("Zoom", pHeader);
   header->addSpacing(10);
@@ -533,6 +533,9 @@ void TfEdgeBrowser::SetAsReports(bool Value) {
   FAsReports = Value;
   for (QAction* action : {aAutoDeleteReport, aPrint, aSavePDF})
     action->setVisible(Value);
+  // A tool button takes its default action's text, checks and enabling, not its visibility.
+  for (QToolButton* button : {btnAutoDelete, btnPrint, btnSavePDF})
+    button->setVisible(Value);
 }
 
 void TfEdgeBrowser::ThreadDone(int /*TabID*/, TCUAction /*Action*/, TConnectSide /*Side*/, TCommandData& Data,
@@ -556,6 +559,8 @@ void TfEdgeBrowser::ThreadDone(int /*TabID*/, TCUAction /*Action*/, TConnectSide
     const bool shown = IsContextReady() &&
                        WaitForReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the print browser to become ready.") &&
                        SetUrl(file.filename().string());
+    // The fallback texts name this system's browser engine where the Windows ones named
+    // WebView2 and the Windows version.
     if (!shown && !OpenInDefaultBrowser(path, "Embedded report preview is not available on this system or "
                                               "because the Qt WebEngine browser could not start."))
       Dlg().Toast("Failed to create the browser", kToastTime);
