@@ -218,6 +218,9 @@ void TfEdgeBrowser::BuildForm() {
   column->addWidget(body, 1);
   ShowStatus(kPreparing);
 
+  // The report writer needs no host window of this form: reports are written from the
+  // engine's rows, never from a widget, so the same page comes with or without a window. The
+  // panel stays as the form's own, and the tab manager hands it to nobody.
   pOffScreen = new QWidget(this);
   pOffScreen->setObjectName("pOffScreen");
   pOffScreen->setGeometry(-2000, -2000, 800, 600);
