@@ -551,6 +551,8 @@ void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide Co
   if (!tab || !tab->Form || tab->Closed)
     return;
   tab->Form->ThreadDone(AID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
+  if (FHintController)
+    HintsAfterWork(AID);
   // The parent may have closed meanwhile: it is looked up again.
   TTabItem* parent = tab->ParentTab;
   for (const auto& t : FTabs)

@@ -473,6 +473,12 @@ TEST_F(TabManagerTest, TheHintControllerHearsOfSelectedFormsWhoseCommandsHaveEnd
                        TStatusResult::srProjectDone, cancel);
   FQueue.ProcessPending();
   EXPECT_EQ(std::vector<TTabForm*>{busy->Form.get()}, hints.Forms) << "the tab not selected is not told";
+  // The end of a script's run in the selected tab tells it too.
+  hints.Forms.clear();
+  FTabs->ScriptTabThreadDone(busy->TabID, TCUAction::taMakeScriptAndRun, TConnectSide::csiBoth, data, nullptr,
+                             TStatusResult::srProjectDone, cancel);
+  FQueue.ProcessPending();
+  EXPECT_EQ(std::vector<TTabForm*>{busy->Form.get()}, hints.Forms);
   FTabs->SetHintController(nullptr);
 }
 
