@@ -654,6 +654,9 @@ public:
   std::function<void(const std::string&, bool)> OnRunState;
 
 private:
+  /// Once the tab's command has ended, the hint controller hears of its form when it is the
+  /// selected tab (its hints were held back while the command ran).
+  void HintsAfterWork(int ATabID);
   struct TCmdRunItem {
     uint64_t Ticket = 0;
     TCmdActionOwner* Owner = nullptr;

@@ -502,6 +502,8 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
       UpdateCmdLineExitCode(kExitCannotProcess, AProject ? AProject->FullFileName() : std::string(), false);
     return;
   }
+  if (FHintController && tab && tab->Form && !tab->Closed)
+    HintsAfterWork(tab->TabID);
   if (IsFailureStatus(AStatus) || !tab || !tab->Form || tab->Closed || !tab->PMItem)
     return;
   const TProjectListItem& e = *tab->PMItem;
@@ -509,6 +511,18 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
   if (!DoCancel && Action != TCUAction::taSwitch && !e.PreventOnComp && !(e.IsOnCComplete && run_action) &&
       !FControl.IgnoreOnCompletion && AProject && OnCompletionDue(AProject))
     PostPassThrough(*tab, Action, ConnectSide, const_cast<TBaseProject*>(AProject), AStatus, DoCancel);
+}
+
+void TTabManager::HintsAfterWork(int ATabID) {
+  // A tab selected while its command ran was given no hints; they are due once its work has
+  // ended. Queued: the command counts as running until its result has been delivered.
+  FQueue.Post([this, ATabID] {
+    TTabItem* tab = FindTab(ATabID);
+    if (!FHintController || !tab || !tab->Form || tab->Closed || !FTabBar || !FTabBar->SelectedTab() ||
+        FTabBar->SelectedTab() != FindTab(tab) || IsFormThreadRunning(tab->Form.get(), false))
+      return;
+    FHintController->DoActiveForm(tab->Form.get());
+  });
 }
 
 void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
@@ -537,6 +551,8 @@ void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide Co
   if (!tab || !tab->Form || tab->Closed)
     return;
   tab->Form->ThreadDone(AID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
+  if (FHintController)
+    HintsAfterWork(AID);
   // The parent may have closed meanwhile: it is looked up again.
   TTabItem* parent = tab->ParentTab;
   for (const auto& t : FTabs)

@@ -454,6 +454,31 @@ TEST_F(TabManagerTest, TheHintControllerHearsOfSelectedFormsWhoseCommandsHaveEnd
   FormOf(busy)->SetThreadRunning(false);
   Select(busy);
   EXPECT_EQ((std::vector<TTabForm*>{idle->Form.get(), busy->Form.get()}), hints.Forms);
+
+  // A tab selected while its command ran hears of it once the command has ended; another
+  // tab's end tells nothing.
+  hints.Forms.clear();
+  FormOf(busy)->SetThreadRunning(true);
+  Select(busy);
+  EXPECT_TRUE(hints.Forms.empty());
+  TCommandData data;
+  bool cancel = false;
+  FormOf(busy)->SetThreadRunning(false);
+  FTabs->TabThreadDone(busy->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, data, nullptr,
+                       TStatusResult::srProjectDone, cancel);
+  EXPECT_TRUE(hints.Forms.empty()) << "not while the result is delivered";
+  FQueue.ProcessPending();
+  EXPECT_EQ(std::vector<TTabForm*>{busy->Form.get()}, hints.Forms);
+  FTabs->TabThreadDone(idle->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, data, nullptr,
+                       TStatusResult::srProjectDone, cancel);
+  FQueue.ProcessPending();
+  EXPECT_EQ(std::vector<TTabForm*>{busy->Form.get()}, hints.Forms) << "the tab not selected is not told";
+  // The end of a script's run in the selected tab tells it too.
+  hints.Forms.clear();
+  FTabs->ScriptTabThreadDone(busy->TabID, TCUAction::taMakeScriptAndRun, TConnectSide::csiBoth, data, nullptr,
+                             TStatusResult::srProjectDone, cancel);
+  FQueue.ProcessPending();
+  EXPECT_EQ(std::vector<TTabForm*>{busy->Form.get()}, hints.Forms);
   FTabs->SetHintController(nullptr);
 }
 

@@ -38,7 +38,10 @@ enum class TUseTheme { utOwnColors, utTheme };
 class TColorList {
 public:
   static constexpr const char* kFileName = "LarchColors.json";
-  /// Files longer than this are not read: they are not a colour file.
+  /// Files longer than this are not read: they are not a colour file. The limit is far above
+  /// the 16 KiB at which the program once stopped reading: a user's colours in a file a
+  /// little longer (pretty-printed, or with entries added by hand) were silently replaced by
+  /// the defaults. A file refused or damaged is kept aside under a name of its own.
   static constexpr size_t kMaxFileSize = 1 << 20;
 
   /// An empty list for the colour file in APath.

@@ -189,6 +189,14 @@ TEST_F(BrowserTabMenusTest, ThePrintTabsFileMenuSavesPrintsAndKeepsAutoDelete) {
   FMaster->Tabs()->SelectTabByItem(print);
   Pump();
   ExpectTable("print browser");
+  // "Print ready" reaches the entry and brings its print tab to the front.
+  FMaster->Tabs()->SelectFirstTab();
+  Pump();
+  ASSERT_NE(FMaster->Tabs()->TabBar()->SelectedTab(), FMaster->Tabs()->FindTab(print));
+  ASSERT_TRUE(static_cast<bool>(browser->OnProjectAlert));
+  browser->OnProjectAlert(FEntry, "Print ready", TStatusResult::srProjectDone);
+  Pump();
+  EXPECT_EQ(FMaster->Tabs()->TabBar()->SelectedTab(), FMaster->Tabs()->FindTab(print));
 
   // Save asks for a PDF file and writes it; cancelling the question writes nothing.
   const std::filesystem::path pdf = std::filesystem::path(FProjects) / "menu report.pdf";

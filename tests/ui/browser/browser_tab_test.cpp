@@ -38,6 +38,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,38 @@ TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
   EXPECT_EQ(LastToast(), "Could not open the print dialog.");
   form.close();
   EXPECT_EQ(form.ReadyState(), TReadyState::rsClosed);
+}
+
+// The header's report buttons (Save, Print, Auto Delete) show only on a report's tab, as
+// their actions do; Back, Refresh and the zoom are on every tab.
+TEST_F(BrowserTabTest, TheReportButtonsShowOnlyOnAReportsTab) {
+  TSilentBrowser form;
+  form.resize(900, 600);
+  form.show();
+  test::ProcessEventsNow();
+  auto button_of = [&](QAction* Action) -> QToolButton* {
+    for (QToolButton* button : form.findChildren<QToolButton*>())
+      if (button->defaultAction() == Action)
+        return button;
+    return nullptr;
+  };
+  for (const bool report : {false, true, false}) {
+    SCOPED_TRACE(report);
+    form.SetAsReports(report);
+    for (QAction* action : {form.aSavePDF, form.aPrint, form.aAutoDeleteReport}) {
+      SCOPED_TRACE(action->text().toStdString());
+      QToolButton* button = button_of(action);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->isVisible(), report);
+      EXPECT_EQ(action->isVisible(), report);
+    }
+    for (QAction* action : {form.aBack, form.aRefresh}) {
+      QToolButton* button = button_of(action);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isVisible());
+    }
+    EXPECT_TRUE(form.tbZoom->isVisible());
+  }
 }
 
 // Last of the tab's cases: the engine it starts stays started for the process.

@@ -7,6 +7,7 @@
 #include "ui/support/ui_test_support.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
 #include "ui/dialogs/alerts_panel.h"
 
 #include "core/alert_list.h"
@@ -251,6 +252,30 @@ TEST_F(AlertsPanelTest, RowsCarryTheirIconAndTheGridColours) {
             ToQColor(ColorList()->BGColor("Grid", "Normal")));
   EXPECT_EQ(FForm.vtAlerts->palette().color(QPalette::Text),
             ToQColor(ColorList()->FGColor("Grid", "Normal")));
+}
+
+// Another look recolours the rows and the border as it comes, with no new load: the grid's
+// colours and the border pen follow the look the user switched to, and back.
+TEST_F(AlertsPanelTest, ANewLookRecoloursTheRowsAndTheBorderWithoutALoad) {
+  const auto alerts = MakeAlerts({{TErrorState::esWarning, "x"}});
+  FForm.Load(alerts.get(), nullptr);
+  const std::string style = ActiveStyleName();
+  auto expect_colours_of_the_look = [&](const char* Look) {
+    SCOPED_TRACE(Look);
+    ASSERT_TRUE(ApplyStyle(Look));
+    test::ProcessEventsNow();
+    EXPECT_EQ(FForm.vtAlerts->palette().color(QPalette::Base), ToQColor(ColorList()->BGColor("Grid", "Normal")));
+    EXPECT_EQ(FForm.vtAlerts->palette().color(QPalette::Text), ToQColor(ColorList()->FGColor("Grid", "Normal")));
+    if (const TColor border = ColorList()->BorderColor(); border != 0) {
+      EXPECT_EQ(FForm.dpAlerts->BorderPen(), ToQColor(border));
+    }
+  };
+  expect_colours_of_the_look(kFusionDarkStyleName);
+  const QColor dark = FForm.vtAlerts->palette().color(QPalette::Base);
+  expect_colours_of_the_look(kFusionLightStyleName);
+  EXPECT_NE(FForm.vtAlerts->palette().color(QPalette::Base), dark) << "the light look's grid is not the dark one's";
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  test::ProcessEventsNow();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/theme/qt_colors.h"
 
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -255,6 +256,61 @@ TEST_F(ColorPageTest, CheckShowsItsLinesAndRebuildsTheTreeOnTheReloadedList) {
   FPage.Tree()->setCurrentItem(EntryItem(0, 1));
   EXPECT_EQ(FPage.List()->Color("ProjectGrid.Error").LightBackground, 0x0F0F0F);
   EXPECT_EQ(FPage.List()->Count(), 49);
+}
+
+// The page's texts as the user reads them: its captions, the colour buttons' and the restore
+// button's hints, the hidden maintenance buttons' hints, and each colour box's label.
+TEST_F(ColorPageTest, ItsCaptionsHintsAndLabelsAreThePagesOwn) {
+  Open(FTemp.Path().string());
+  const struct {
+    const char* Name;
+    const char* Text;
+    const char* Hint;
+    bool Shown;
+  } controls[] = {
+      {"NewButton1", "Restore All Defaults", "Back up the current colors and restore the full default set", true},
+      {"bForeLightPalette", "", "Color display", true},
+      {"bBackLightPalette", "", "Color display", true},
+      {"bForeDarkPalette", "", "Color display", true},
+      {"bBackDarkPalette", "", "Color display", true},
+      {"bSave", "Save", "Save the updated colors", false},
+      {"bLoad", "Load", "Load from file - For testing and should be hidden in prod since the file cannot be selected",
+       false},
+      {"bMerge", "Merge",
+       "Merge the default with the loaded when a new default is added so the existing colors are not lost", false},
+      {"bCheck", "Check", "Check Defaults and Loaded to see if there are differences", false},
+      {"bDefaults", "Default", "Save the current file as defaults", false},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.Name);
+    auto* button = Child<QAbstractButton>(c.Name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().toStdString(), c.Text);
+    EXPECT_EQ(button->toolTip().toStdString(), c.Hint);
+    EXPECT_EQ(button->isVisible(), c.Shown) << "only the maintenance buttons stay hidden";
+  }
+  const struct {
+    const char* Name;
+    const char* Text;
+    const char* Box;
+  } labels[] = {
+      {"lLightSource", "Foregound:", "cbForeLight"}, {"lLightTarget", "Background:", "cbBackLight"},
+      {"lDarkSource", "Foregound:", "cbForeDark"},   {"lDarkTarget", "Background", "cbBackDark"},
+      {"lLightLabel", "Example Text", nullptr},      {"lDarkLabel", "Example Text", nullptr},
+      {"lTextOnly", "Showing Source and Target Text", nullptr},
+      {"lTheme", "Read Only - Will use current theme", nullptr},
+  };
+  // The first entry (ProjectGrid.Error) is focused: a plain entry's captions.
+  for (const auto& c : labels) {
+    SCOPED_TRACE(c.Name);
+    auto* label = Child<QLabel>(c.Name);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), c.Text);
+    if (c.Box) {
+      ASSERT_NE(label->buddy(), nullptr);
+      EXPECT_EQ(label->buddy()->objectName().toStdString(), c.Box);
+    }
+  }
 }
 
 } // namespace

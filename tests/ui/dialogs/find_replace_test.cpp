@@ -10,11 +10,13 @@
 #include "ui/support/ui_test_support.h"
 
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -357,6 +360,60 @@ TEST_F(FindReplaceTest, TheHistoryIsSharedAndTheDialogReopensWhereItWasLeft) {
   FDialog->DoShowDlg();
   EXPECT_EQ(FDialog->pos(), first + QPoint(30, 15));
   EXPECT_THROW(TfReplaceDlg::MakeReplaceDlg(nullptr, 0), std::logic_error);
+}
+
+// The dialog's texts as the user reads them: its title, the captions of its boxes, options,
+// direction and buttons on both pages, with their hints; and a click elsewhere in the window
+// leaves it open (only Cancel or a finished search closes it).
+TEST_F(FindReplaceTest, ItsCaptionsAndHintsAreThePartsAndAClickElsewhereLeavesItOpen) {
+  FDialog->DoShowDlg("x");
+  EXPECT_EQ(FDialog->windowTitle().toStdString(), "Search and Replace");
+  auto* title = FDialog->findChild<QLabel*>("lTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text().toStdString(), "Search and Replace");
+  const struct {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  } controls[] = {
+      {"cbCase", "Case &Sensitive", ""},
+      {"cbWholeWords", "Match &Whole Words", ""},
+      {"cbPrompt", "&Prompt on Replace", "Prompt before replacing any text"},
+      {"cbRegEx", "&Use Regular Expression", "Use a perl style regular expression for searching\nInvalid expressions are ignored"},
+      {"rbForward", "Forward", ""},
+      {"rbBackward", "Backward", ""},
+      {"bFind", "&Find", "Find text from cursor"},
+      {"bReplaceAll", "Replace &All", "Find text from beginning"},
+      {"bCancel", "&Cancel", ""},
+      {"bDlgYes", "&Yes", ""},
+      {"bDlgSkip", "&Skip", ""},
+      {"bDlgAll", "&All", "Replace all without prompt"},
+      {"bDlgCancel", "&Cancel", ""},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.Name);
+    auto* control = FDialog->findChild<QAbstractButton*>(c.Name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->text().toStdString(), c.Caption);
+    EXPECT_EQ(control->toolTip().toStdString(), c.Hint);
+  }
+  std::vector<std::string> labels;
+  for (const QLabel* label : FDialog->findChildren<QLabel*>())
+    if (label->buddy())
+      labels.push_back(label->text().toStdString() + "->" + label->buddy()->objectName().toStdString());
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"&Replace Text:->cbReplace", "F&ind Text:->cbFind"}));
+  auto* direction = FDialog->findChild<QGroupBox*>();
+  ASSERT_NE(direction, nullptr);
+  EXPECT_EQ(direction->title().toStdString(), "Direction");
+  EXPECT_TRUE(FDialog->findChild<QPushButton*>("bFind")->isDefault());
+  EXPECT_TRUE(FDialog->findChild<QRadioButton*>("rbForward")->isChecked()) << "forward unless the options say up";
+  EXPECT_TRUE(FDialog->PromptBox()->isChecked()) << "prompting is always on at first";
+
+  ASSERT_TRUE(FDialog->isVisible());
+  QTest::mouseClick(FPanel, Qt::LeftButton, {}, QPoint(5, 5));
+  test::ProcessEventsNow();
+  EXPECT_TRUE(FDialog->isVisible());
 }
 
 } // namespace

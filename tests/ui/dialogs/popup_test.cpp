@@ -287,6 +287,27 @@ TEST_F(PopupFixture, DroppingFiresTheEventsInOrderAndTheEditsPanelTakesItsWidth)
                                               "panel close", "edit closed", "invoke"}));
 }
 
+// The edit's own keys: Enter opens its panel (and is not typed), Esc closes it, and any other
+// key is typed into the edit as usual.
+TEST_F(PopupFixture, EnterOpensTheEditsPanelEscClosesItAndOtherKeysAreTyped) {
+  int invoked = 0;
+  FCombo->OnInvokePanel = [&](QObject*) { ++invoked; };
+  FCombo->setFocus();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return FCombo->hasFocus(); }));
+  TDropDownPanel* host = FCombo->PanelForm();
+  QTest::keyClick(FCombo, Qt::Key_Return);
+  EXPECT_TRUE(host->isVisible());
+  EXPECT_EQ(invoked, 1);
+  QTest::keyClick(FCombo, Qt::Key_Escape); // the open panel's hook takes it first
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !host->isVisible(); }));
+  EXPECT_FALSE(FCombo->Showing());
+  EXPECT_TRUE(FCombo->hasFocus());
+  EXPECT_EQ(invoked, 1) << "Esc only closes";
+  QTest::keyClicks(FCombo, "ab");
+  EXPECT_EQ(FCombo->text().toStdString(), "ab");
+  EXPECT_FALSE(host->isVisible());
+}
+
 TEST_F(PopupFixture, TheEditsDropButtonOpensOnALeftClickOnlyAndNotWhenReadOnly) {
   TDropDownPanel* host = FCombo->PanelForm();
   const QPoint button = FCombo->ButtonRect().center();
@@ -363,6 +384,65 @@ TEST_F(PopupFixture, OnlyAnEmbeddedPopupFormFollowsItsTopBar) {
     EXPECT_FALSE(form.Dragging());
     SendPopupMouse(&form, QEvent::MouseButtonRelease, QPoint(10, 40), Qt::LeftButton);
     form.Close();
+  }
+}
+
+// The focus leaving the form (Tab to a control outside it, no click) closes it, unless it
+// ignores the exit or the user is dragging it by its top bar; a move of the focus inside the
+// form keeps it open.
+TEST_F(PopupFixture, APopupFormClosesWhenTheFocusLeavesItUnlessItIgnoresTheExitOrIsDragged) {
+  enum class TCase { Leaves, Ignores, Dragged, Inside };
+  for (const TCase c : {TCase::Leaves, TCase::Ignores, TCase::Dragged, TCase::Inside}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    TAutoForm form(FWindow.get());
+    form.EmbedIn(FWindow.get());
+    form.resize(160, 80);
+    auto* bar = new QLabel("Find", &form);
+    bar->setGeometry(0, 0, 160, 20);
+    auto* first = new QLineEdit(&form);
+    first->setGeometry(5, 25, 100, 20);
+    auto* second = new QLineEdit(&form);
+    second->setGeometry(5, 50, 100, 20);
+    form.SetTopBar(bar);
+    form.SetIgnoreCMExit(c == TCase::Ignores);
+    form.ShowPopup(QPoint(0, 0));
+    first->setFocus();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return first->hasFocus(); }));
+    if (c == TCase::Dragged) {
+      SendPopupMouse(bar, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);
+      ASSERT_TRUE(form.Dragging());
+    }
+    QWidget* next = c == TCase::Inside ? static_cast<QWidget*>(second) : FOther;
+    next->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return next->hasFocus(); }));
+    EXPECT_EQ(form.isVisible(), c != TCase::Leaves);
+    if (c == TCase::Leaves) {
+      EXPECT_EQ(InstalledAppMessageHook(), &FBase) << "its handler went with it";
+    }
+    if (c == TCase::Dragged)
+      SendPopupMouse(bar, QEvent::MouseButtonRelease, QPoint(10, 5), Qt::LeftButton);
+    form.SetIgnoreCMExit(true); // the test's own clean-up moves the focus again
+    form.Close();
+  }
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+}
+
+// ShowBorder draws a frame in BorderColor, as wide as the border, over the client area; the
+// content stands inside it.
+TEST_F(PopupFixture, APopupFormsBorderIsDrawnInItsColourOnlyWhenShown) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    TAutoForm form(FWindow.get());
+    form.EmbedIn(FWindow.get());
+    form.resize(60, 40);
+    form.SetBorderWidth(3);
+    form.SetBorderColor(0x0000FF); // red, as 0x00BBGGRR
+    form.SetShowBorder(shown);
+    EXPECT_EQ(form.contentsRect(), QRect(3, 3, 54, 34));
+    const QImage image = form.grab().toImage();
+    for (const QPoint at : {QPoint(0, 0), QPoint(2, 20), QPoint(59, 39), QPoint(30, 38)})
+      EXPECT_EQ(image.pixelColor(at) == QColor(255, 0, 0), shown) << at.x() << "," << at.y();
+    EXPECT_NE(image.pixelColor(30, 20), QColor(255, 0, 0)) << "only the frame";
   }
 }
 

@@ -445,5 +445,17 @@ TEST_F(ToastTest, ToastsStackFivePixelsApartUntilAllAreClosed) {
   EXPECT_EQ(TfToast::ShowToast("Again", 6000)->y(), 5);
 }
 
+// A click on the toast, its text included, closes it; left alone it closes when its time is up.
+TEST_F(ToastTest, AClickOnItsTextOrItsTimeClosesAToast) {
+  TfToast* clicked = TfToast::ShowToast("Saved", 6000);
+  TfToast* timed = TfToast::ShowToast("Compared", 40);
+  ASSERT_TRUE(clicked && timed);
+  QPointer<TfToast> gone = clicked;
+  QTest::mouseClick(clicked->MessageLabel(), Qt::LeftButton, {}, clicked->MessageLabel()->rect().center());
+  EXPECT_TRUE(gone.isNull() || !gone->isVisible());
+  EXPECT_TRUE(timed->isVisible());
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return TfToast::StackCount() == 0; }));
+}
+
 } // namespace
 } // namespace orv::ui

@@ -257,6 +257,27 @@ TEST_F(ThemeMgrTest, IconsTakeTheLooksColourUnlessItIsLostOnAFocusedButton) {
   EXPECT_FALSE(MasterIcons().Render("palette", QSize(16, 16)).isNull());
 }
 
+// A switch of style recolours the icons by itself: the first style message after it finds a
+// new style name, and nobody calls SetSVGDefaultColor.
+TEST_F(ThemeMgrTest, ASwitchOfStyleRecoloursTheIconsThroughItsMessage) {
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  test::ProcessEventsNow();
+  const struct {
+    const char* Style;
+    TColor AntiAlias;
+  } looks[] = {{kFusionDarkStyleName, 0x808080}, {kFusionLightStyleName, 0xC0C0C0}, {kFusionDarkStyleName, 0x808080}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.Style);
+    ASSERT_TRUE(Manager().SwitchStyle(look.Style));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return Manager().ThemeName() == look.Style; }));
+    EXPECT_FALSE(Manager().ThemeChanged());
+    EXPECT_EQ(MasterIcons().AntiAliasColor(), look.AntiAlias);
+    EXPECT_EQ(MasterIcons().FixedColor(), ColorToRGB(clHighlight));
+  }
+}
+
 TEST(ColorProcsTest, LightnessBlendsAndBrightnessFollowTheirRules) {
   struct TCase {
     const char* What;

@@ -114,6 +114,33 @@ TEST(TabBar, DragStartsPastTheThreshold) {
   }
 }
 
+// While a tab is dragged, the tab under the mouse shows the drop marker in MoveDividerColor:
+// 5 pixels left of its left edge for a move to the left, at its right end for a move to the
+// right, its point 9 pixels above the tab's bottom; nothing marks the bar before a drag.
+TEST(TabBar, TheMoveMarkerStandsBesideTheTabUnderTheDrag) {
+  TBarFixture f;
+  f.Bar.Painter()->MoveDividerColor = 0x0000FF; // red
+  const QColor red(255, 0, 0);
+  auto marked = [&](QPoint At) { return f.Bar.grab().toImage().pixelColor(At) == red; };
+  const QPoint start = f.T(2)->DisplayRect.center();
+  Press(f.Bar, start, Qt::LeftButton);
+  const QRect right = f.T(3)->DisplayRect;
+  const QRect left = f.T(0)->DisplayRect;
+  // Just below each marker's point, on its axis.
+  const QPoint right_at(right.right(), right.bottom() + 1 - 9 + 3);
+  const QPoint left_at(left.left() - 5, left.bottom() + 1 - 9 + 3);
+  EXPECT_FALSE(marked(right_at));
+  DragTo(f.Bar, right.center());
+  ASSERT_EQ(f.Bar.DraggingTab(), f.T(2));
+  EXPECT_TRUE(marked(right_at)) << "a move to the right";
+  EXPECT_FALSE(marked(left_at));
+  DragTo(f.Bar, left.center());
+  EXPECT_TRUE(marked(left_at)) << "a move to the left";
+  EXPECT_FALSE(marked(right_at));
+  Release(f.Bar, left.center(), Qt::LeftButton);
+  EXPECT_FALSE(marked(left_at)) << "gone with the drop";
+}
+
 TEST(TabBar, NoDragForOtherButtonsOrUnselectedTabsWhenOnlySelectedDrags) {
   TBarFixture f;
   f.Bar.SetSelectedTab(f.T(0));

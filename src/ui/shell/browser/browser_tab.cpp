@@ -173,8 +173,8 @@ void TfEdgeBrowser::BuildForm() {
   };
   button(aBack);
   button(aRefresh);
-  button(aSavePDF);
-  button(aPrint);
+  btnSavePDF = button(aSavePDF);
+  btnPrint = button(aPrint);
   btnAutoDelete = button(aAutoDeleteReport);
   lZoom = new QLabel("Zoom", pHeader);
   header->addSpacing(10);
@@ -218,6 +218,9 @@ void TfEdgeBrowser::BuildForm() {
   column->addWidget(body, 1);
   ShowStatus(kPreparing);
 
+  // The report writer needs no host window of this form: reports are written from the
+  // engine's rows, never from a widget, so the same page comes with or without a window. The
+  // panel stays as the form's own, and the tab manager hands it to nobody.
   pOffScreen = new QWidget(this);
   pOffScreen->setObjectName("pOffScreen");
   pOffScreen->setGeometry(-2000, -2000, 800, 600);
@@ -533,6 +536,9 @@ void TfEdgeBrowser::SetAsReports(bool Value) {
   FAsReports = Value;
   for (QAction* action : {aAutoDeleteReport, aPrint, aSavePDF})
     action->setVisible(Value);
+  // A tool button takes its default action's text, checks and enabling, not its visibility.
+  for (QToolButton* button : {btnAutoDelete, btnPrint, btnSavePDF})
+    button->setVisible(Value);
 }
 
 void TfEdgeBrowser::ThreadDone(int /*TabID*/, TCUAction /*Action*/, TConnectSide /*Side*/, TCommandData& Data,
@@ -556,6 +562,8 @@ void TfEdgeBrowser::ThreadDone(int /*TabID*/, TCUAction /*Action*/, TConnectSide
     const bool shown = IsContextReady() &&
                        WaitForReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the print browser to become ready.") &&
                        SetUrl(file.filename().string());
+    // The fallback texts name this system's browser engine where the Windows ones named
+    // WebView2 and the Windows version.
     if (!shown && !OpenInDefaultBrowser(path, "Embedded report preview is not available on this system or "
                                               "because the Qt WebEngine browser could not start."))
       Dlg().Toast("Failed to create the browser", kToastTime);

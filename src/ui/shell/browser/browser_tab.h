@@ -149,6 +149,9 @@ public:
   QLabel* lStatus = nullptr;
   QWidget* pOffScreen = nullptr;
   QToolButton* btnAutoDelete = nullptr;
+  /// The report's Save and Print buttons (shown, as Auto Delete's, only for a report).
+  QToolButton* btnSavePDF = nullptr;
+  QToolButton* btnPrint = nullptr;
 
 protected:
   /// Asks the engine for the browser; false with Error when it cannot be asked. The browser

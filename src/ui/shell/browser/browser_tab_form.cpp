@@ -16,9 +16,9 @@ TBrowserTabForm::TBrowserTabForm(TTabManager& Tabs, TTabType Type, QWidget* Host
     : FTabs(Tabs), FType(Type) {
   FBrowser = Type == TTabType::ttHelp ? OpenHelpTab(Host) : new TfEdgeBrowser(Host);
   FBrowser->hide();
-  // "Print ready" and the print's failures reach the project manager's entry.
+  // "Print ready" reaches the project manager's entry and brings the print tab to the front.
   FBrowser->OnProjectAlert = [this](TProjectListItem* Item, const std::string& Msg, TStatusResult Status) {
-    FTabs.ShowPMAlert(Item, Msg, Status, TTabAction::taNone, TTabType::ttPrint);
+    FTabs.ShowPMAlert(Item, Msg, Status, TTabAction::taSelect, TTabType::ttPrint);
   };
   // A close of the tab that waits for the browser goes on once it has ended.
   FBrowser->OnClosed = [this] { ReportEnded(); };
