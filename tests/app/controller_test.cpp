@@ -176,6 +176,7 @@ TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
       {TCUAction::taMakeScriptAndRun, "", TStatusResult::srCmdFail,
        "Both schemas must be loaded and compared before a script is made"},
       {TCUAction::taPrint, "", TStatusResult::srCmdFail, "No report defined"},
+      {TCUAction::taGenDataScript, "", TStatusResult::srCmdFail, "Only a data comparison has a data script"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(EnumName(c.Action));
@@ -200,6 +201,18 @@ TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
   ASSERT_EQ(Results.size(), 1u);
   EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
   EXPECT_EQ(Results[0].Text, "Source schema not loaded for report");
+  // With the source loaded alone, the report names the side still missing.
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(4, TCUAction::taLoadSchema, loaded, TConnectSide::csiSource, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  ASSERT_EQ(Results[0].Status, TStatusResult::srLoadDone);
+  ASSERT_NE(loaded->SourceSchema(), nullptr);
+  loaded->AddPrintItem(request);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(4, TCUAction::taPrint, loaded, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "Target schema not loaded for report");
 }
 
 TEST_F(ControllerTest, ADeploymentToATargetThatCannotRunItFails) {

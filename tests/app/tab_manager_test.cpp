@@ -1128,6 +1128,15 @@ TEST_F(TabManagerTest, RunOutcomesReachTheProjectManagerAndAnEditRenamesTheTab) 
   General().TabDisplay = 1;
   FTabs->UpdateTab(entry, kRunTabs);
   EXPECT_EQ("SC: Renamed", BarOf(run)->Caption);
+  // An edit that moved the project to another group has the whole list refreshed, once.
+  FShell.Posted.clear();
+  entry->IsGroupChanged = true;
+  FTabs->UpdateTab(entry, kEditTabs);
+  const auto refreshes = std::count_if(FShell.Posted.begin(), FShell.Posted.end(), [&](const TPostedMessage& M) {
+    return M.Message == TTabMessage::PMRefresh && M.Target == FTabs->ProjectMgr();
+  });
+  EXPECT_EQ(1, refreshes);
+  EXPECT_FALSE(entry->IsGroupChanged);
 
   FTabs->ShowPMAlert(entry, "", TStatusResult::srCmdSuccess, TTabAction::taClose, TTabType::ttNA);
   EXPECT_TRUE(run->Closed) << "closed without a close query";
