@@ -317,6 +317,12 @@ TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
   General().AutoJumpToRun = true;
   TTabItem* jumped = FTabs->RunProjectTab(*Entry("X"), false);
   EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());
+  // Nor does a run started while a pop-up dialog is up take the selection from under it.
+  FShell.DimActive = true;
+  TTabItem* under_dialog = FTabs->RunProjectTab(*Entry("Y"), false);
+  EXPECT_NE(BarOf(under_dialog), FBar.SelectedTab());
+  EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());
+  FShell.DimActive = false;
 
   // ForceRun closes the open tab and runs in a new one.
   FormOf(tab)->SetThreadRunning(false);
@@ -1289,8 +1295,17 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
   data.ProjectList = {entry->ProjectName};
   data.IsChangeMonitor = true;
   data.NewMonitor = 2;
+  // The command line's passwords go with its run in the window as they do unattended, over
+  // what the entry was given.
+  data.SrcPass = "cli-source";
+  data.TgtPass = "cli-target";
+  entry->SourcePassword = "typed-source";
   FTabs->HandleCmdLine(&data);
   EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
+  EXPECT_EQ("cli-source", FControl->TempPassword.Src);
+  EXPECT_TRUE(FControl->TempPassword.IsSrcSet);
+  EXPECT_EQ("cli-target", FControl->TempPassword.Tgt);
+  EXPECT_TRUE(FControl->TempPassword.IsTgtSet);
   ASSERT_EQ(1, FShell.Count(TTabMessage::ChangeMonitor));
   EXPECT_EQ(2, std::find_if(FShell.Posted.begin(), FShell.Posted.end(), [](const TPostedMessage& M) {
                  return M.Message == TTabMessage::ChangeMonitor;

@@ -82,6 +82,7 @@ public:
   void Toast(const std::string& Text, int) override { Toasts.push_back(Text); }
   void CloseMainWindow() override { ++MainWindowCloses; }
   bool IsCtrlDown() const override { return CtrlDown; }
+  bool IsDimActive() const override { return DimActive; }
   bool BrowserInitialized() const override { return BrowserReady; }
   bool InitializeBrowser() override {
     ++BrowserStarts;
@@ -106,6 +107,7 @@ public:
   std::vector<TPostedMessage> Posted;
   std::vector<std::string> Toasts;
   bool CtrlDown = false;
+  bool DimActive = false;
   bool BrowserAvailable = true;
   bool BrowserReady = false;
   int BrowserStarts = 0;
