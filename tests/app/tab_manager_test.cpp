@@ -549,8 +549,14 @@ TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
   const TTabType types[] = {TTabType::ttSchemaCompare, TTabType::ttSchemaView, TTabType::ttDataCompare,
                             TTabType::ttProjectEdit,   TTabType::ttScript,     TTabType::ttPrint,
                             TTabType::ttPrint};
-  for (TTabType type : types)
-    FTabs->CreateBlankTab("tab", -1, type)->PMItem = entry;
+  TTestForm* editor = nullptr;
+  for (TTabType type : types) {
+    TTabItem* tab = FTabs->CreateBlankTab("tab", -1, type);
+    tab->PMItem = entry;
+    if (type == TTabType::ttProjectEdit)
+      editor = FormOf(tab);
+  }
+  ASSERT_NE(nullptr, editor);
   FTabs->Closer().CloseTabByItem(entry, TTabType::ttScript);
   EXPECT_EQ(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttScript}));
   EXPECT_NE(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttPrint})) << "one type only";
@@ -560,6 +566,13 @@ TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
     EXPECT_EQ(type == TTabType::ttDataCompare, FTabs->FindActiveTab(entry, {type}) != nullptr)
         << static_cast<int>(type);
   EXPECT_EQ(6u, FTabs->Closer().TabRemove().size());
+  // The project's editor closed with its related tabs does not save itself as it goes; one the
+  // user closes does (as its own setting says).
+  EXPECT_EQ(1, editor->AutoSaveStops);
+  TTabItem* own = FTabs->CreateBlankTab("edit", -1, TTabType::ttProjectEdit);
+  own->PMItem = entry;
+  ASSERT_TRUE(FBar.UserClose(BarOf(own)));
+  EXPECT_EQ(0, FormOf(own)->AutoSaveStops);
 }
 
 TEST_F(TabManagerTest, ClosingAComparisonClosesItsScriptAndReportTabsButNotItsEditor) {
@@ -915,6 +928,45 @@ TEST_F(TabResultTest, ScriptTabsOpenOnceBesideTheirComparison) {
   FBar.SetSelectedTab(FBar.Item(0));
   ASSERT_TRUE(FBar.UserClose(BarOf(script)));
   EXPECT_EQ(BarOf(compare), FBar.SelectedTab());
+}
+
+// A script tab tells the comparison that opened it how the sync went as it closes, from the
+// entry's state; once the comparison has gone first, nothing reaches it any more.
+TEST_F(TabResultTest, AClosingScriptTabTellsItsComparisonUnlessTheComparisonWentFirst) {
+  auto project = ProjectWithSteps();
+  struct TAnswer {
+    bool Complete, Refresh, Delete;
+  };
+  std::vector<TAnswer> answers;
+  auto record = [&answers](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+    answers.push_back({IsSyncComplete, HasAutoRefresh, HasAutoDelete});
+  };
+  TTabItem* compare = IdleRunTab("A");
+  FormOf(compare)->Project = project.get();
+  TProjectListItem* entry = compare->PMItem;
+  TTabItem* script = FTabs->ScriptProjectTab(compare, record, false);
+  ASSERT_NE(nullptr, script);
+  FormOf(script)->SetThreadRunning(false);
+  entry->Updated = true;
+  entry->AutoRefresh = true;
+  entry->AutoDeleteDS = false;
+  ASSERT_TRUE(FBar.UserClose(BarOf(script)));
+  ASSERT_EQ(1u, answers.size());
+  EXPECT_TRUE(answers[0].Complete);
+  EXPECT_TRUE(answers[0].Refresh);
+  EXPECT_FALSE(answers[0].Delete);
+  FTabs->Closer().Timer()->Fire();
+
+  // The comparison closes for good before its script tab: the script tab's close is no longer
+  // passed to a form that has gone.
+  answers.clear();
+  TTabItem* second = FTabs->ScriptProjectTab(compare, record, false);
+  ASSERT_NE(nullptr, second);
+  FormOf(second)->SetThreadRunning(false);
+  ASSERT_TRUE(FTabs->Closer().CloseTabItem(BarOf(compare), /*DoWait=*/false));
+  EXPECT_EQ(nullptr, second->ParentTab);
+  ASSERT_TRUE(FBar.UserClose(BarOf(second)));
+  EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(TabResultTest, WithoutABrowserReportsAndHelpToastOnceAndDoNothingAfter) {

@@ -198,12 +198,15 @@ public:
   TReadyState ReadyState() const override { return State; }
   bool IsScriptForm() const override { return FType == TTabType::ttScript || FType == TTabType::ttDataScript; }
   bool IsEditor() const override { return FType == TTabType::ttProjectEdit; }
+  void StopAutoSave() override { ++AutoSaveStops; }
 
   TTabType FType;
   /// The member that raises: "Flow", "ThreadRunning", "Hide" or "Close"; empty: none.
   std::string FailIn;
   bool RefuseClose = false;
   int Closes = 0;
+  /// How often the form was told not to save itself as it closes.
+  int AutoSaveStops = 0;
   TBaseProject* Project = nullptr;
   TReadyState State = TReadyState::rsClosed;
   std::vector<std::string> Flows;
