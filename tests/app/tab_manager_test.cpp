@@ -354,10 +354,16 @@ TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnde
   FTabs->Closer().CloseSelectedTab();
   EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
 
-  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  TProjectListItem* running = Entry("A");
+  TTabItem* tab = FTabs->RunProjectTab(*running, false);
   TTestForm* form = FormOf(tab);
   TTabBarItem* item = BarOf(tab);
+  // A project still at work keeps its On Completion marks as its tab closes; its run state goes.
+  running->PreventOnComp = running->IsOnCComplete = true;
   ASSERT_TRUE(FBar.UserClose(item));
+  EXPECT_TRUE(running->PreventOnComp);
+  EXPECT_TRUE(running->IsOnCComplete);
+  EXPECT_FALSE(running->Running);
   EXPECT_FALSE(item->Visible);
   EXPECT_TRUE(tab->Closed);
   EXPECT_TRUE(FTabs->Closer().Timer()->Enabled());
@@ -373,6 +379,15 @@ TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnde
   EXPECT_EQ(1, FBar.Count());
   EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
   EXPECT_EQ(nullptr, FTabs->FindTabItemByID(2));
+
+  // An idle project's marks go with its run tab, so that its next run may start its steps.
+  TProjectListItem* idle = Entry("B");
+  TTabItem* done = IdleRunTab("B-tab");
+  done->PMItem = idle;
+  idle->PreventOnComp = idle->IsOnCComplete = true;
+  ASSERT_TRUE(FBar.UserClose(BarOf(done)));
+  EXPECT_FALSE(idle->PreventOnComp);
+  EXPECT_FALSE(idle->IsOnCComplete);
 }
 
 TEST_F(TabManagerTest, CloseActiveTabsStopsAtTheFirstRefusalAndCanBeTriedAgain) {
