@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,28 @@ TEST_F(ControllerTest, ARunReportsItsPhasesBeforeItsResult) {
                                               "Checking recreate and mapping rules for modified tables@96",
                                               "Completed compare@100"}));
   ASSERT_NE(static_cast<TSchemaCompareProject*>(project)->TargetSchema(), nullptr);
+}
+
+// A data comparison maps its tables first, and says so, before it opens the sides' rows; a
+// snapshot side, which holds no rows, then refuses the run in one result.
+TEST_F(ControllerTest, ADataRunSaysItMapsBeforeASnapshotSideRefusesIt) {
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, p, FManager->Preferences());
+  p->SetProjectName("DataOfSnapshots");
+  p->SetFilePath(FProjects);
+  p->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = fs::absolute(kSource).string();
+  auto* compare = static_cast<TSchemaCompareProject*>(p.get());
+  compare->SetTargetType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = fs::absolute(kTarget).string();
+  p->CreateOptions();
+  ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  Wait(FControl->CmdEventWaitable(7, TCUAction::taRunProject, p->FullFileName(), TProjectType::ptDataCompare,
+                                  TConnectSide::csiBoth, Collect(), CollectFlow()));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srNotSupported);
+  EXPECT_EQ(Results[0].Text, "A data comparison needs a live connection on both sides: a snapshot holds no rows");
+  EXPECT_NE(std::find(Events.begin(), Events.end(), "Mapping tables and columns for data compare@10"), Events.end());
 }
 
 TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
