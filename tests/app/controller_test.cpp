@@ -179,6 +179,20 @@ TEST_F(ControllerTest, ADataRunSaysItMapsBeforeASnapshotSideRefusesIt) {
   EXPECT_NE(std::find(Events.begin(), Events.end(), "Mapping tables and columns for data compare@10"), Events.end());
 }
 
+// A test of a project's connections tries the source first, then the target, one result each.
+TEST_F(ControllerTest, ATestOfAProjectTriesTheSourceThenTheTarget) {
+  TBaseProject* project = Load(SaveProject("Tested", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Wait(FControl->ReplayCmdWaitable(8, TCUAction::taTestConnect, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 2u);
+  EXPECT_EQ(Results[0].Side, TConnectSide::csiSource);
+  EXPECT_EQ(Results[1].Side, TConnectSide::csiTarget);
+  for (const TResult& r : Results) {
+    EXPECT_EQ(r.Action, TCUAction::taTestConnect);
+    EXPECT_EQ(r.Status, TStatusResult::srConnected);
+  }
+}
+
 TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
   const std::string file = SaveProject("Refusals", kSource, kTarget);
   TBaseProject* loaded = Load(file);
