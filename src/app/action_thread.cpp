@@ -86,6 +86,9 @@ void TActionThread::Wait() {
 
 void TActionThread::ApplyTempPassword(TBaseConnection& Connection, const TTempPassword& Password,
                                       bool IsSource) {
+  // A password given for this run (the command line's /SP, one typed at the run) is the
+  // explicit value and wins over a saved one, as the client libraries let an explicit value
+  // win; and every server kind here takes a password, PostgreSQL included.
   const bool set = IsSource ? Password.IsSrcSet : Password.IsTgtSet;
   if (!set || dynamic_cast<TSnapshotConnection*>(&Connection))
     return;

@@ -131,6 +131,18 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
     FControl.TempPassword.IsSrcSet = !e->SourcePassword.empty();
     FControl.TempPassword.Tgt = view ? std::string() : e->TargetPassword;
     FControl.TempPassword.IsTgtSet = !view && !e->TargetPassword.empty();
+    // A command line run in the window passes its own passwords (/SP, /TP) as the unattended
+    // run does: they are the run's explicit ones and win over what the entry holds.
+    if (FCurrentCmdLineData && FCurrentCmdLineData->HasCmdLine) {
+      if (!FCurrentCmdLineData->SrcPass.empty()) {
+        FControl.TempPassword.Src = FCurrentCmdLineData->SrcPass;
+        FControl.TempPassword.IsSrcSet = true;
+      }
+      if (!view && !FCurrentCmdLineData->TgtPass.empty()) {
+        FControl.TempPassword.Tgt = FCurrentCmdLineData->TgtPass;
+        FControl.TempPassword.IsTgtSet = true;
+      }
+    }
     if (item) {
       item->Caption = tab->TabCaption;
       item->Hint = tab->TabHint;

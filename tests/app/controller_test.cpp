@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,42 @@ TEST_F(ControllerTest, ARunReportsItsPhasesBeforeItsResult) {
   ASSERT_NE(static_cast<TSchemaCompareProject*>(project)->TargetSchema(), nullptr);
 }
 
+// A data comparison maps its tables first, and says so, before it opens the sides' rows; a
+// snapshot side, which holds no rows, then refuses the run in one result.
+TEST_F(ControllerTest, ADataRunSaysItMapsBeforeASnapshotSideRefusesIt) {
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, p, FManager->Preferences());
+  p->SetProjectName("DataOfSnapshots");
+  p->SetFilePath(FProjects);
+  p->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = fs::absolute(kSource).string();
+  auto* compare = static_cast<TSchemaCompareProject*>(p.get());
+  compare->SetTargetType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = fs::absolute(kTarget).string();
+  p->CreateOptions();
+  ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  Wait(FControl->CmdEventWaitable(7, TCUAction::taRunProject, p->FullFileName(), TProjectType::ptDataCompare,
+                                  TConnectSide::csiBoth, Collect(), CollectFlow()));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srNotSupported);
+  EXPECT_EQ(Results[0].Text, "A data comparison needs a live connection on both sides: a snapshot holds no rows");
+  EXPECT_NE(std::find(Events.begin(), Events.end(), "Mapping tables and columns for data compare@10"), Events.end());
+}
+
+// A test of a project's connections tries the source first, then the target, one result each.
+TEST_F(ControllerTest, ATestOfAProjectTriesTheSourceThenTheTarget) {
+  TBaseProject* project = Load(SaveProject("Tested", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Wait(FControl->ReplayCmdWaitable(8, TCUAction::taTestConnect, project, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 2u);
+  EXPECT_EQ(Results[0].Side, TConnectSide::csiSource);
+  EXPECT_EQ(Results[1].Side, TConnectSide::csiTarget);
+  for (const TResult& r : Results) {
+    EXPECT_EQ(r.Action, TCUAction::taTestConnect);
+    EXPECT_EQ(r.Status, TStatusResult::srConnected);
+  }
+}
+
 TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
   const std::string file = SaveProject("Refusals", kSource, kTarget);
   TBaseProject* loaded = Load(file);
@@ -176,6 +213,7 @@ TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
       {TCUAction::taMakeScriptAndRun, "", TStatusResult::srCmdFail,
        "Both schemas must be loaded and compared before a script is made"},
       {TCUAction::taPrint, "", TStatusResult::srCmdFail, "No report defined"},
+      {TCUAction::taGenDataScript, "", TStatusResult::srCmdFail, "Only a data comparison has a data script"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(EnumName(c.Action));
@@ -200,6 +238,18 @@ TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
   ASSERT_EQ(Results.size(), 1u);
   EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
   EXPECT_EQ(Results[0].Text, "Source schema not loaded for report");
+  // With the source loaded alone, the report names the side still missing.
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(4, TCUAction::taLoadSchema, loaded, TConnectSide::csiSource, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  ASSERT_EQ(Results[0].Status, TStatusResult::srLoadDone);
+  ASSERT_NE(loaded->SourceSchema(), nullptr);
+  loaded->AddPrintItem(request);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(4, TCUAction::taPrint, loaded, TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "Target schema not loaded for report");
 }
 
 TEST_F(ControllerTest, ADeploymentToATargetThatCannotRunItFails) {

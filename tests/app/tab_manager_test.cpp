@@ -317,6 +317,12 @@ TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
   General().AutoJumpToRun = true;
   TTabItem* jumped = FTabs->RunProjectTab(*Entry("X"), false);
   EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());
+  // Nor does a run started while a pop-up dialog is up take the selection from under it.
+  FShell.DimActive = true;
+  TTabItem* under_dialog = FTabs->RunProjectTab(*Entry("Y"), false);
+  EXPECT_NE(BarOf(under_dialog), FBar.SelectedTab());
+  EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());
+  FShell.DimActive = false;
 
   // ForceRun closes the open tab and runs in a new one.
   FormOf(tab)->SetThreadRunning(false);
@@ -348,10 +354,16 @@ TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnde
   FTabs->Closer().CloseSelectedTab();
   EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
 
-  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  TProjectListItem* running = Entry("A");
+  TTabItem* tab = FTabs->RunProjectTab(*running, false);
   TTestForm* form = FormOf(tab);
   TTabBarItem* item = BarOf(tab);
+  // A project still at work keeps its On Completion marks as its tab closes; its run state goes.
+  running->PreventOnComp = running->IsOnCComplete = true;
   ASSERT_TRUE(FBar.UserClose(item));
+  EXPECT_TRUE(running->PreventOnComp);
+  EXPECT_TRUE(running->IsOnCComplete);
+  EXPECT_FALSE(running->Running);
   EXPECT_FALSE(item->Visible);
   EXPECT_TRUE(tab->Closed);
   EXPECT_TRUE(FTabs->Closer().Timer()->Enabled());
@@ -367,6 +379,15 @@ TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnde
   EXPECT_EQ(1, FBar.Count());
   EXPECT_TRUE(FTabs->Closer().TabRemove().empty());
   EXPECT_EQ(nullptr, FTabs->FindTabItemByID(2));
+
+  // An idle project's marks go with its run tab, so that its next run may start its steps.
+  TProjectListItem* idle = Entry("B");
+  TTabItem* done = IdleRunTab("B-tab");
+  done->PMItem = idle;
+  idle->PreventOnComp = idle->IsOnCComplete = true;
+  ASSERT_TRUE(FBar.UserClose(BarOf(done)));
+  EXPECT_FALSE(idle->PreventOnComp);
+  EXPECT_FALSE(idle->IsOnCComplete);
 }
 
 TEST_F(TabManagerTest, CloseActiveTabsStopsAtTheFirstRefusalAndCanBeTriedAgain) {
@@ -568,8 +589,14 @@ TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
   const TTabType types[] = {TTabType::ttSchemaCompare, TTabType::ttSchemaView, TTabType::ttDataCompare,
                             TTabType::ttProjectEdit,   TTabType::ttScript,     TTabType::ttPrint,
                             TTabType::ttPrint};
-  for (TTabType type : types)
-    FTabs->CreateBlankTab("tab", -1, type)->PMItem = entry;
+  TTestForm* editor = nullptr;
+  for (TTabType type : types) {
+    TTabItem* tab = FTabs->CreateBlankTab("tab", -1, type);
+    tab->PMItem = entry;
+    if (type == TTabType::ttProjectEdit)
+      editor = FormOf(tab);
+  }
+  ASSERT_NE(nullptr, editor);
   FTabs->Closer().CloseTabByItem(entry, TTabType::ttScript);
   EXPECT_EQ(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttScript}));
   EXPECT_NE(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttPrint})) << "one type only";
@@ -579,6 +606,13 @@ TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
     EXPECT_EQ(type == TTabType::ttDataCompare, FTabs->FindActiveTab(entry, {type}) != nullptr)
         << static_cast<int>(type);
   EXPECT_EQ(6u, FTabs->Closer().TabRemove().size());
+  // The project's editor closed with its related tabs does not save itself as it goes; one the
+  // user closes does (as its own setting says).
+  EXPECT_EQ(1, editor->AutoSaveStops);
+  TTabItem* own = FTabs->CreateBlankTab("edit", -1, TTabType::ttProjectEdit);
+  own->PMItem = entry;
+  ASSERT_TRUE(FBar.UserClose(BarOf(own)));
+  EXPECT_EQ(0, FormOf(own)->AutoSaveStops);
 }
 
 TEST_F(TabManagerTest, ClosingAComparisonClosesItsScriptAndReportTabsButNotItsEditor) {
@@ -936,6 +970,45 @@ TEST_F(TabResultTest, ScriptTabsOpenOnceBesideTheirComparison) {
   EXPECT_EQ(BarOf(compare), FBar.SelectedTab());
 }
 
+// A script tab tells the comparison that opened it how the sync went as it closes, from the
+// entry's state; once the comparison has gone first, nothing reaches it any more.
+TEST_F(TabResultTest, AClosingScriptTabTellsItsComparisonUnlessTheComparisonWentFirst) {
+  auto project = ProjectWithSteps();
+  struct TAnswer {
+    bool Complete, Refresh, Delete;
+  };
+  std::vector<TAnswer> answers;
+  auto record = [&answers](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+    answers.push_back({IsSyncComplete, HasAutoRefresh, HasAutoDelete});
+  };
+  TTabItem* compare = IdleRunTab("A");
+  FormOf(compare)->Project = project.get();
+  TProjectListItem* entry = compare->PMItem;
+  TTabItem* script = FTabs->ScriptProjectTab(compare, record, false);
+  ASSERT_NE(nullptr, script);
+  FormOf(script)->SetThreadRunning(false);
+  entry->Updated = true;
+  entry->AutoRefresh = true;
+  entry->AutoDeleteDS = false;
+  ASSERT_TRUE(FBar.UserClose(BarOf(script)));
+  ASSERT_EQ(1u, answers.size());
+  EXPECT_TRUE(answers[0].Complete);
+  EXPECT_TRUE(answers[0].Refresh);
+  EXPECT_FALSE(answers[0].Delete);
+  FTabs->Closer().Timer()->Fire();
+
+  // The comparison closes for good before its script tab: the script tab's close is no longer
+  // passed to a form that has gone.
+  answers.clear();
+  TTabItem* second = FTabs->ScriptProjectTab(compare, record, false);
+  ASSERT_NE(nullptr, second);
+  FormOf(second)->SetThreadRunning(false);
+  ASSERT_TRUE(FTabs->Closer().CloseTabItem(BarOf(compare), /*DoWait=*/false));
+  EXPECT_EQ(nullptr, second->ParentTab);
+  ASSERT_TRUE(FBar.UserClose(BarOf(second)));
+  EXPECT_TRUE(answers.empty());
+}
+
 TEST_F(TabResultTest, WithoutABrowserReportsAndHelpToastOnceAndDoNothingAfter) {
   FShell.BrowserAvailable = false;
   TTabItem* compare = IdleRunTab("A");
@@ -1153,6 +1226,15 @@ TEST_F(TabManagerTest, RunOutcomesReachTheProjectManagerAndAnEditRenamesTheTab) 
   General().TabDisplay = 1;
   FTabs->UpdateTab(entry, kRunTabs);
   EXPECT_EQ("SC: Renamed", BarOf(run)->Caption);
+  // An edit that moved the project to another group has the whole list refreshed, once.
+  FShell.Posted.clear();
+  entry->IsGroupChanged = true;
+  FTabs->UpdateTab(entry, kEditTabs);
+  const auto refreshes = std::count_if(FShell.Posted.begin(), FShell.Posted.end(), [&](const TPostedMessage& M) {
+    return M.Message == TTabMessage::PMRefresh && M.Target == FTabs->ProjectMgr();
+  });
+  EXPECT_EQ(1, refreshes);
+  EXPECT_FALSE(entry->IsGroupChanged);
 
   FTabs->ShowPMAlert(entry, "", TStatusResult::srCmdSuccess, TTabAction::taClose, TTabType::ttNA);
   EXPECT_TRUE(run->Closed) << "closed without a close query";
@@ -1305,8 +1387,17 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
   data.ProjectList = {entry->ProjectName};
   data.IsChangeMonitor = true;
   data.NewMonitor = 2;
+  // The command line's passwords go with its run in the window as they do unattended, over
+  // what the entry was given.
+  data.SrcPass = "cli-source";
+  data.TgtPass = "cli-target";
+  entry->SourcePassword = "typed-source";
   FTabs->HandleCmdLine(&data);
   EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
+  EXPECT_EQ("cli-source", FControl->TempPassword.Src);
+  EXPECT_TRUE(FControl->TempPassword.IsSrcSet);
+  EXPECT_EQ("cli-target", FControl->TempPassword.Tgt);
+  EXPECT_TRUE(FControl->TempPassword.IsTgtSet);
   ASSERT_EQ(1, FShell.Count(TTabMessage::ChangeMonitor));
   EXPECT_EQ(2, std::find_if(FShell.Posted.begin(), FShell.Posted.end(), [](const TPostedMessage& M) {
                  return M.Message == TTabMessage::ChangeMonitor;

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace orv {
@@ -216,43 +217,51 @@ TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
   test::TPgTestDatabase db(server, "orv_exec_cancel");
   TPGConnection connection;
   AimAt(connection, server, db.Name());
-  // The run waits at its tenth statement for a lock this test holds until the cancel has been
-  // given, so the cancel always comes before the rest of the script, however busy the machine.
-  auto check = db.Connect(db.Name());
-  auto lock = check->CreateQuery();
-  lock->SetSQL("SELECT pg_advisory_lock(4242)");
-  lock->Open();
-  std::string script = "CREATE TABLE c (n int);\n";
-  for (int row = 0; row < 200; ++row) {
-    if (row == 8)
-      script += "SELECT pg_advisory_lock(4242);\n";
-    script += "INSERT INTO c VALUES (" + std::to_string(row) + ");\n";
-  }
-  connection.ObjectQuery = script;
-  TMainThreadQueue queue;
-  TInteractiveWorker worker(queue, FManager.get());
-  std::vector<TDataStatus> seen;
-  std::vector<bool> cancel_on_entry;
-  worker.Interact(1, connection, "", [&](int, TInteractReport& Report, bool& DoCancel) {
-    seen.push_back(Report.Status);
-    cancel_on_entry.push_back(DoCancel);
-    if (seen.size() == 3) {
-      DoCancel = true;
+  // A receiver asks to stop by setting DoCancel, or by throwing: either stops the run alike.
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "the receiver throws" : "the receiver sets DoCancel");
+    const std::string table = throws ? "c_thrown" : "c_flagged";
+    // The run waits at its tenth statement for a lock this test holds until the cancel has
+    // been given, so the cancel always comes before the rest of the script, however busy the
+    // machine.
+    auto check = db.Connect(db.Name());
+    auto lock = check->CreateQuery();
+    lock->SetSQL("SELECT pg_advisory_lock(4242)");
+    lock->Open();
+    std::string script = "CREATE TABLE " + table + " (n int);\n";
+    for (int row = 0; row < 200; ++row) {
+      if (row == 8)
+        script += "SELECT pg_advisory_lock(4242);\n";
+      script += "INSERT INTO " + table + " VALUES (" + std::to_string(row) + ");\n";
+    }
+    connection.ObjectQuery = script;
+    TMainThreadQueue queue;
+    TInteractiveWorker worker(queue, FManager.get());
+    std::vector<TDataStatus> seen;
+    std::vector<bool> cancel_on_entry;
+    worker.Interact(1, connection, "", [&](int, TInteractReport& Report, bool& DoCancel) {
+      seen.push_back(Report.Status);
+      cancel_on_entry.push_back(DoCancel);
+      if (seen.size() != 3)
+        return;
       // Runs on the main thread after this delivery has passed the cancel to the connection.
       queue.Post([&] {
         lock->SetSQL("SELECT pg_advisory_unlock(4242)");
         lock->Open();
       });
-    }
-  });
-  ASSERT_TRUE(worker.WaitIdle(60000));
-  ASSERT_EQ(seen.size(), 4u) << "three reports, then only the end";
-  EXPECT_EQ(seen.back(), TDataStatus::dsCancelDone);
-  EXPECT_TRUE(cancel_on_entry.back());
-  auto query = check->CreateQuery();
-  query->SetSQL("SELECT count(*) FROM c");
-  query->Open();
-  EXPECT_LT(std::stoi(query->AsString(0)), 200) << "the connection stopped early";
+      if (throws)
+        throw std::runtime_error("the receiver's view is gone");
+      DoCancel = true;
+    });
+    ASSERT_TRUE(worker.WaitIdle(60000));
+    ASSERT_EQ(seen.size(), 4u) << "three reports, then only the end";
+    EXPECT_EQ(seen.back(), TDataStatus::dsCancelDone);
+    EXPECT_TRUE(cancel_on_entry.back());
+    auto query = check->CreateQuery();
+    query->SetSQL("SELECT count(*) FROM " + table);
+    query->Open();
+    EXPECT_LT(std::stoi(query->AsString(0)), 200) << "the connection stopped early";
+  }
 }
 
 TEST_F(ScriptRunLiveTest, ATargetThatCannotBeReachedReportsARunThatNeverStarted) {

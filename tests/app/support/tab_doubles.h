@@ -82,6 +82,7 @@ public:
   void Toast(const std::string& Text, int) override { Toasts.push_back(Text); }
   void CloseMainWindow() override { ++MainWindowCloses; }
   bool IsCtrlDown() const override { return CtrlDown; }
+  bool IsDimActive() const override { return DimActive; }
   bool BrowserInitialized() const override { return BrowserReady; }
   bool InitializeBrowser() override {
     ++BrowserStarts;
@@ -106,6 +107,7 @@ public:
   std::vector<TPostedMessage> Posted;
   std::vector<std::string> Toasts;
   bool CtrlDown = false;
+  bool DimActive = false;
   bool BrowserAvailable = true;
   bool BrowserReady = false;
   int BrowserStarts = 0;
@@ -196,12 +198,15 @@ public:
   TReadyState ReadyState() const override { return State; }
   bool IsScriptForm() const override { return FType == TTabType::ttScript || FType == TTabType::ttDataScript; }
   bool IsEditor() const override { return FType == TTabType::ttProjectEdit; }
+  void StopAutoSave() override { ++AutoSaveStops; }
 
   TTabType FType;
   /// The member that raises: "Flow", "ThreadRunning", "Hide" or "Close"; empty: none.
   std::string FailIn;
   bool RefuseClose = false;
   int Closes = 0;
+  /// How often the form was told not to save itself as it closes.
+  int AutoSaveStops = 0;
   TBaseProject* Project = nullptr;
   TReadyState State = TReadyState::rsClosed;
   std::vector<std::string> Flows;
