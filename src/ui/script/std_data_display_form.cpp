@@ -750,6 +750,20 @@ bool TfStdDataDisplay::HandleFormKey(QKeyEvent* K) {
 }
 
 bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::ShortcutOverride) {
+    // The tab's merged "&Edit" menu takes Alt+E as its mnemonic, and a window shortcut comes
+    // before the key: the form's own Alt keys are claimed here so that they reach the form (the
+    // editor menu, the search options, Auto Locate), as the editor's menu and hints promise.
+    auto* k = static_cast<QKeyEvent*>(Event);
+    const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = k->key();
+    const bool form_key = mods == Qt::AltModifier && (key == Qt::Key_C || key == Qt::Key_R ||
+                                                      key == Qt::Key_W || key == Qt::Key_L);
+    if (form_key || (Watched == FEditor && mods == Qt::AltModifier && key == Qt::Key_E)) {
+      k->accept();
+      return true;
+    }
+  }
   if (Event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(Event);
     if (HandleFormKey(k))
