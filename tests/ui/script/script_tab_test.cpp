@@ -16,6 +16,7 @@
 #include "project/layouts.h"
 #include "project/project_files_manager.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/theme/style_colors.h"
 #include "app/tab_closer.h"
 #include "core/manage_preferences.h"
 #include "project/base_project.h"
@@ -86,6 +87,35 @@ TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
   std::string head(4, '\0');
   pdf.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+}
+
+// A change of look reaches the script tab: the connection labels take the look's own colour of
+// the pair, the runner's editor its "Editor" colours, and the header the look's own ground.
+TEST_F(ScriptTabTest, ANewLookRecoloursTheHeaderLabelsAndTheRunner) {
+  Start();
+  TProjectListItem* entry = Entry("LookScript", SnapshotProject("LookScript"));
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  const std::string style = ActiveStyleName();
+  struct TLook {
+    const char* Name;
+    const char* ServerColour;
+    bool Dark;
+  } looks[] = {{kFusionDarkStyleName, "#96d696", true}, {kFusionLightStyleName, "#006600", false}};
+  for (const TLook& look : looks) {
+    SCOPED_TRACE(look.Name);
+    ASSERT_TRUE(ApplyStyle(look.Name));
+    Pump();
+    EXPECT_TRUE(form->ServerLabel()->styleSheet().contains(look.ServerColour))
+        << form->ServerLabel()->styleSheet().toStdString();
+    const QColor ground = form->Runner()->Editor().palette().color(QPalette::Base);
+    EXPECT_EQ(ground.lightness() < 128, look.Dark) << ground.name().toStdString();
+    EXPECT_EQ(form->ServerLabel()->parentWidget()->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Window))
+        << "the header keeps no colour of the look before";
+  }
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
 }
 
 TEST_F(ScriptTabTest, TheTabAndItsRunnerAnswerTheirMessagesByNumber) {
