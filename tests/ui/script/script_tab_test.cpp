@@ -372,7 +372,59 @@ TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {
                   TStatusResult::srProjectDone, cancel);
   EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
   EXPECT_EQ(entry->AlertMsg, "The script filename is blank");
+  // Auto Delete goes to the entry as the button stands.
+  form.AutoDeleteButton()->click();
+  EXPECT_EQ(entry->AutoDeleteDS, form.AutoDeleteButton()->isChecked());
+  form.AutoDeleteButton()->click();
+  EXPECT_EQ(entry->AutoDeleteDS, form.AutoDeleteButton()->isChecked());
   form.ConfirmCloseTab = true;
+}
+
+// The header's buttons with their captions, hints and keys; Auto Refresh reaching both the
+// entry and the project; a script arriving for a tab whose entry has gone is told and closes it.
+TEST_F(ScriptTabTest, TheHeaderButtonsSayWhatTheyDoAndALostEntryClosesTheTab) {
+  Start();
+  TProjectListItem* entry = Entry("HeaderScript", SnapshotProject("HeaderScript"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  // In order along the header; a hint's carriage return shows as a line break.
+  std::vector<std::string> buttons;
+  for (QToolButton* b : form->ExecuteButton()->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    buttons.push_back(b->text().toStdString() + " | " + b->toolTip().toStdString() + " | " +
+                      b->shortcut().toString().toStdString());
+  const std::vector<std::string> want = {
+      "Execute | Run Script on target server updating the database.\nPlease backup target before running "
+      "this script | F6",
+      "Print | Print the script | Ctrl+P",
+      "Save | Save the script to file | ",
+      "Copy | Save the script to clipboard\nVery large scripts may impact system resources. | ",
+      "Auto Refresh | On closing the this tab the compare will be refreshed if the script has been executed | ",
+      "Notes | Display alerts relating to the load or compare | ",
+      "Auto Delete | Automatically delete the script file on close | ",
+  };
+  EXPECT_EQ(buttons, want);
+
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  ASSERT_TRUE(form->AutoRefreshButton()->isEnabled());
+  for (int click = 0; click < 2; ++click) {
+    form->AutoRefreshButton()->click();
+    EXPECT_EQ(entry->AutoRefresh, form->AutoRefreshButton()->isChecked());
+    EXPECT_EQ(project->AutoRefreshAfterCompare(), form->AutoRefreshButton()->isChecked());
+  }
+
+  FServices.Toasts.clear();
+  QPointer<TfSvrSync> alive = form;
+  // The tab made again for an entry that is gone (the entry list was reloaded under it).
+  form->FormInit(nullptr, FManager.get());
+  TCommandData data = std::make_unique<TMakeScriptResult>();
+  bool cancel = false;
+  form->ThreadDone(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, data, project,
+                   TStatusResult::srProjectDone, cancel);
+  Pump();
+  EXPECT_EQ(FServices.Toasts, (std::vector<std::string>{"Project manager connection for script tab unexpectedly broken"}));
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible()) << "the tab closes";
 }
 
 TEST_F(ScriptTabTest, TheNotesPaneTakesTheLayoutsHeightAndMovingTheSplitterStoresIt) {
