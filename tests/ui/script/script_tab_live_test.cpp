@@ -5,6 +5,8 @@
 
 #include "script_tab_fixture.h"
 #include "app/tab_closer.h"
+#include "app/on_completion_host.h"
+#include "model/on_completion.h"
 
 #include "exec/result_rows.h"
 #include "exec/result_view.h"
@@ -18,13 +20,16 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 
+#include <vector>
+
 namespace orv::ui::test_script {
 namespace {
 
 class ScriptTabLiveTest : public ScriptTabFixture {
 protected:
   std::string SaveProject(const std::string& Name, const std::string& Type, const orv::test::TTestServer& Server,
-                          const std::string& SourceDb, const std::string& TargetDb) {
+                          const std::string& SourceDb, const std::string& TargetDb,
+                          const std::vector<TCompAction>& Steps = {}) {
     std::unique_ptr<TBaseProject> p;
     TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
     auto* project = static_cast<TSchemaCompareProject*>(p.get());
@@ -43,6 +48,10 @@ protected:
       side->SetPassword(Server.Password);
     }
     project->CreateOptions();
+    if (!Steps.empty())
+      project->OnCompletion()->Active = true;
+    for (TCompAction action : Steps)
+      project->OnCompletion()->Add()->SetAnAction(action);
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
   }
@@ -92,6 +101,34 @@ TEST_F(ScriptTabLiveTest, AMariaDBScriptExecutedFromItsTabConvergesTheTarget) {
   EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);
 }
 
+// An execute step of a MariaDB comparison run in the window deploys its script to the target,
+// and its comparison's tab keeps no busy mark of a running script afterwards.
+TEST_F(ScriptTabLiveTest, AnExecuteStepRunInTheWindowDeploysItsScript) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_es");
+  orv::test::TMySQLTestDatabase target(server, "_et");
+  source.Exec("create table t (id integer primary key, v varchar(10), w integer)");
+  target.Exec("create table t (id integer primary key, v varchar(10))");
+  const std::string file =
+      SaveProject("StepRun", "TMySQLConnection", server, source.Name, target.Name, {TCompAction::caExecuteSync});
+  InstallOnCompletionHost(*FManager);
+  Start();
+  TProjectListItem* entry = LiveEntry("StepRun", file);
+  TTabItem* run = Tabs().RunProjectTab(*entry, false);
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return entry->IsOnCComplete && !entry->IsActive(); }, 60));
+  ASSERT_NE(Tabs().FindTab(run), nullptr);
+  EXPECT_NE(Tabs().FindTab(run)->Tag, 21) << "the mark of a running script stays after it";
+  auto query = target.Admin().CreateQuery();
+  query->SetSQL("select count(*) from information_schema.columns where table_schema = database() "
+                "and table_name = 't' and column_name = 'w'");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "1") << "the step's script reached the target";
+  FMaster.reset();
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
+}
+
 TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt) {
   ORV_REQUIRE_MARIADB(server);
   orv::test::TMySQLTestDatabase source(server, "_ls");
@@ -125,7 +162,10 @@ TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt
   // Answered No: the tab stays, and its run goes on uncancelled.
   FServices.Yes = false;
   Tabs().Closer().DoCloseTab(bar);
-  EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
+  ASSERT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
+  EXPECT_EQ(FServices.Questions[0],
+            "A script is currently executing and closing this tab will terminate the script possibly leaving "
+            "your database in an unexpected state. Are you sure you want to close now?");
   EXPECT_TRUE(bar->Visible) << "No keeps the tab";
   EXPECT_FALSE(form->CancelCmd());
   const size_t rows = form->Runner()->Runner().Runner()->RowList.size();
