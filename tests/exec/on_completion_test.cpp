@@ -527,6 +527,30 @@ TEST_F(OnCompletionTest, ABulkExportOnAViewWithoutOneFailsTheStep) {
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
 }
 
+// A data view that exports: the step says it starts and that it has ended, on the tab's status.
+class TExportingForm : public test::TFakeForm {
+public:
+  int Exports = 0;
+  bool ProcessBulkDataOnC(TCompleteItem&, std::string&) override {
+    ++Exports;
+    return true;
+  }
+};
+
+TEST_F(OnCompletionTest, ABulkExportStepSaysItStartsAndEnds) {
+  MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+  TExportingForm form;
+  form.FKind = TProjectType::ptDataCompare;
+  FController.Tabs[7]->Form = &form;
+  AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
+  Run();
+  EXPECT_EQ(1, form.Exports);
+  EXPECT_EQ((std::vector<std::string>{"Running Bulk Data Export", "Completed Bulk Data Export",
+                                      "On Completion Events finished [end]"}),
+            form.Statuses);
+  EXPECT_TRUE(FController.ExitCodes.empty());
+}
+
 TEST_F(OnCompletionTest, FailedRunStatusRunsNoStep) {
   MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
   AddStep(TCompAction::caDisplaySync);
