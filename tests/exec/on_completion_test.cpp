@@ -3,6 +3,9 @@
 
 #include "on_completion_fixture.h"
 
+#include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
 #include "exec/interactive_worker.h"
 #include "exec/report/report_templates.h"
 
@@ -260,6 +263,22 @@ TEST_F(OnCompletionTest, AScriptRunWithNothingSelectedLogsThatNothingWasScriptab
   EXPECT_THAT(log, HasSubstr("Completed Deployment Script at "));
   EXPECT_THAT(log, HasSubstr("Databases are equal or at least nothing is scriptable"));
   EXPECT_THAT(log, testing::Not(HasSubstr("occurred during deployment")));
+
+  // With differences found but none selected, the log counts them.
+  fs::remove(LogPath());
+  FController.Items.back()->IsOnCComplete = false;
+  FForm.FSelected = 1;
+  auto results = std::make_unique<TCompareResults>();
+  auto group = std::make_unique<TCompareResultGroup>("Tables");
+  for (TObjectStatus status : {TObjectStatus::osModified, TObjectStatus::osAdded, TObjectStatus::osSame}) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetStatus(status);
+    group->AddResult(std::move(result));
+  }
+  results->AddGroup(std::move(group));
+  static_cast<TSchemaCompareProject&>(*FProject).SetCompareResults(std::move(results));
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("No items were selected to script however there are 2 differences"));
 }
 
 TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
