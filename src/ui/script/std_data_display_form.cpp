@@ -834,6 +834,24 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TfStdDataDisplay::event(QEvent* Event) {
+  if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::ApplicationPaletteChange) {
+    // A new look: the editor's and the list's named colours again, wherever the runner is
+    // hosted (a script tab, or a completion step's own Script tab). Queued: the look's style,
+    // palette and light or dark choice are all in place only once the switch has ended.
+    const bool handled = QWidget::event(Event);
+    if (!FDestroying && FResultView && !FRecolourQueued) {
+      FRecolourQueued = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FRecolourQueued = false;
+            if (!FDestroying)
+              SetAllColors();
+          },
+          Qt::QueuedConnection);
+    }
+    return handled;
+  }
   if (Event->type() == EventType(kSelectedMessage)) {
     PMSelected();
     return true;

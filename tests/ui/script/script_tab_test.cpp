@@ -17,6 +17,9 @@
 #include "project/project_files_manager.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/theme/style_colors.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/widgets/row_list.h"
 #include "app/tab_closer.h"
 #include "core/manage_preferences.h"
 #include "project/base_project.h"
@@ -579,7 +582,20 @@ TEST_F(ScriptTabTest, ACompletionStepsScriptOpensInAScriptTabAfterItsComparison)
   EXPECT_FALSE(runner.isNull());
   EXPECT_EQ(entry->ScriptFontSize(), runner->Editor().FontSize()) << "the runner was not asked before the tab closed";
   EXPECT_GT(entry->ScriptFontSize(), 0);
+  // The step's runner follows a change of look: its message list takes the look's grid colour.
+  SetColorList(MakeStartColorList(FProjects));
+  const std::string style = ActiveStyleName();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    Pump();
+    EXPECT_EQ(runner->ResultView().palette().color(QPalette::Base),
+              ToQColor(ColorList()->PaintBGColor("ProjectGrid.Normal")));
+  }
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
   FMaster.reset();
+  SetColorList(nullptr);
   SetOnCompletionService(nullptr);
   SetReportService(nullptr);
 }
