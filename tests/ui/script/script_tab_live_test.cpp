@@ -20,6 +20,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace orv::ui::test_script {
@@ -101,8 +103,32 @@ TEST_F(ScriptTabLiveTest, AMariaDBScriptExecutedFromItsTabConvergesTheTarget) {
   EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);
 }
 
-// An execute step of a MariaDB comparison run in the window deploys its script to the target,
-// and its comparison's tab keeps no busy mark of a running script afterwards.
+/// The window's tab bar, with every tag it is told to show recorded on the way.
+class TTagRecordingBar : public TTabBarView {
+public:
+  explicit TTagRecordingBar(TTabBarView& Bar) : FBar(Bar) {}
+  void SetEvents(TTabBarEvents* Events) override { FBar.SetEvents(Events); }
+  int Count() const override { return FBar.Count(); }
+  TTabBarItem* Item(int Index) const override { return FBar.Item(Index); }
+  int IndexOf(const TTabBarItem* Item) const override { return FBar.IndexOf(Item); }
+  TTabBarItem* AddTab(const std::string& Caption, int Position) override { return FBar.AddTab(Caption, Position); }
+  void Delete(TTabBarItem* Item) override { FBar.Delete(Item); }
+  TTabBarItem* SelectedTab() const override { return FBar.SelectedTab(); }
+  void SetSelectedTab(TTabBarItem* Item) override { FBar.SetSelectedTab(Item); }
+  void ItemChanged(TTabBarItem* Item) override {
+    Tags[Item].push_back(Item->Tag);
+    FBar.ItemChanged(Item);
+  }
+  void Repaint() override { FBar.Repaint(); }
+  std::map<const TTabBarItem*, std::vector<int>> Tags;
+
+private:
+  TTabBarView& FBar;
+};
+
+// An execute step of a MariaDB comparison run in the window deploys its script to the target;
+// while the script runs the comparison's tab shows the busy mark of a running script (tag 21)
+// on the window's tab bar, and the mark goes once the script has ended.
 TEST_F(ScriptTabLiveTest, AnExecuteStepRunInTheWindowDeploysItsScript) {
   ORV_REQUIRE_MARIADB(server);
   orv::test::TMySQLTestDatabase source(server, "_es");
@@ -114,11 +140,21 @@ TEST_F(ScriptTabLiveTest, AnExecuteStepRunInTheWindowDeploysItsScript) {
   InstallOnCompletionHost(*FManager);
   Start();
   TProjectListItem* entry = LiveEntry("StepRun", file);
+  TTabBarView* window_bar = Tabs().TabBar();
+  ASSERT_NE(window_bar, nullptr);
+  TTagRecordingBar bar(*window_bar);
+  Tabs().SetTabBar(&bar);
   TTabItem* run = Tabs().RunProjectTab(*entry, false);
   ASSERT_NE(run, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return entry->IsOnCComplete && !entry->IsActive(); }, 60));
-  ASSERT_NE(Tabs().FindTab(run), nullptr);
-  EXPECT_NE(Tabs().FindTab(run)->Tag, 21) << "the mark of a running script stays after it";
+  TTabBarItem* run_bar = Tabs().FindTab(run);
+  ASSERT_NE(run_bar, nullptr);
+  const std::vector<int>& told = bar.Tags[run_bar];
+  const auto marked = std::find(told.begin(), told.end(), 21);
+  EXPECT_NE(marked, told.end()) << ::testing::PrintToString(told);
+  EXPECT_NE(std::find(marked, told.end(), 0), told.end()) << "the mark goes after the script";
+  EXPECT_NE(run_bar->Tag, 21) << "the mark of a running script stays after it";
+  Tabs().SetTabBar(window_bar);
   auto query = target.Admin().CreateQuery();
   query->SetSQL("select count(*) from information_schema.columns where table_schema = database() "
                 "and table_name = 't' and column_name = 'w'");
