@@ -256,6 +256,16 @@ public:
     if (FTabs->OnError)
       FTabs->OnError(Msg);
   }
+  // A step's script marks its comparison's tab busy (tag 21) while it runs, as the tab bar
+  // paints it; the tag goes when the script or the step ends.
+  void TabBarTagChanged(const TOncTab& Tab) override {
+    TTabItem* tab = FTabs->FindTab(Tab.TabID);
+    TTabBarItem* bar = tab ? FTabs->FindTab(tab) : nullptr;
+    if (!bar || !FTabs->TabBar())
+      return;
+    bar->Tag = Tab.TabBarTag;
+    FTabs->TabBar()->ItemChanged(bar);
+  }
   void StopItemRun(TProjectListItem* Item) override {
     if (TProjectManagerForm* manager = FTabs->ProjectMgr(); manager && Item)
       manager->StopItemRun(Item);

@@ -177,6 +177,13 @@ std::string TOnCHandler::Now() const {
   return text;
 }
 
+void TOnCHandler::SetTabBarTag(TOncTab& Tab, int32_t Tag) {
+  if (Tab.TabBarTag == Tag)
+    return;
+  Tab.TabBarTag = Tag;
+  FController.TabBarTagChanged(Tab);
+}
+
 void TOnCHandler::PostStatus(int TabID, const std::string& Text, bool End) {
   // Posted, as a window message would be: the view shows it when the queue next runs, and a
   // tab closed meanwhile is simply not found.
@@ -248,7 +255,7 @@ void TOnCHandler::ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Si
   }
   (void)Side;
   if (tab)
-    tab->TabBarTag = 0;
+    SetTabBarTag(*tab, 0);
   if (static_cast<int>(Status) >= static_cast<int>(TStatusResult::srNotSupported) &&
       static_cast<int>(Status) <= static_cast<int>(TStatusResult::srCmdFailErr))
     return;
@@ -844,7 +851,7 @@ void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) 
   Tab.OnCDoLog = true;
   if (Tab.Form)
     Tab.Form->ShowOnCStatus("Starting sync", false);
-  Tab.TabBarTag = 21;
+  SetTabBarTag(Tab, 21);
   FController.Interact().Interact(TabID, *target, file,
                                   [this, project = &Project](int Id, TInteractReport& Report, bool& Cancel) {
                                     OncTabFlow(Id, Report, Cancel, *project);
@@ -864,7 +871,7 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
     item->DataScripting = false;
     FController.StopItemRun(item);
   }
-  tab->TabBarTag = 0;
+  SetTabBarTag(*tab, 0);
   PostStatus(TabID, "Running On Completion Events...");
   switch (Result.Action) {
   case TCUAction::taPrint:
@@ -952,7 +959,7 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
     case TDataStatus::dsError:
       ++tab->OnCScriptErrors;
       tab->OnCErrors += "\r\n" + text;
-      tab->TabBarTag = 0;
+      SetTabBarTag(*tab, 0);
       PostStatus(TabID, text);
       break;
     case TDataStatus::dsRow:
@@ -1012,7 +1019,7 @@ void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, T
         t->Form->ScriptExecuted();
     });
     ended();
-    tab->TabBarTag = 0;
+    SetTabBarTag(*tab, 0);
   }
 }
 

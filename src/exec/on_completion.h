@@ -109,6 +109,8 @@ private:
   TRunEnd CloseTabStep(int TabID, TOncTab& Tab, int Index, TBaseProject& Project);
   void FinishOnCompletion(TOncTab* Tab, bool PostDone);
   void PostStatus(int TabID, const std::string& Text, bool End = false);
+  /// The tab's busy tag, told to the tab bar when it changes.
+  void SetTabBarTag(TOncTab& Tab, int32_t Tag);
   /// A step that failed: run and command-line logs, an alert, exit code 2.
   void StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text);
   /// A step's outcome: one line in the run log when the project logs, else the command-line log.

@@ -147,6 +147,8 @@ public:
   /// unattended run writes it to its console.
   virtual void ShowRunNotice(TProjectListItem* Item, const std::string& Msg) = 0;
   virtual void StopItemRun(TProjectListItem* Item) = 0;
+  /// The tab's TabBarTag changed (21 while a step's script runs, 0 after): the tab bar shows it.
+  virtual void TabBarTagChanged(const TOncTab& /*Tab*/) {}
   virtual void UpdateVisibleRows(TProjectListItem* Item) = 0;
   /// Ends the program as if its main window were closed (a headless run ends its loop).
   virtual void CloseApplication() = 0;

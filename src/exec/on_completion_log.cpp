@@ -148,7 +148,10 @@ void TOnCHandler::LogExecScript(TBaseProject& Project, TOncTab& Tab, const TComp
   const bool sync_step = Step.Action() == TCompAction::caExecuteSync;
   if (sync_step && Tab.Form && Tab.Form->Kind() == TProjectType::ptSchemaCompare &&
       Tab.Form->CurrentTotalSelected() == 0) {
-    const int64_t differences = Project.GetCompareTotals().FNumDiff;
+    // A schema comparison counts its differences by kind; FNumDiff is a data comparison's count
+    // and stays 0 here, which would call databases with differences equal.
+    const TResultTotals totals = Project.GetCompareTotals();
+    const int64_t differences = totals.FInSource + totals.FDifferent + totals.FInTarget;
     if (differences < 1)
       lines.push_back("Databases are equal or at least nothing is scriptable");
     else

@@ -100,6 +100,8 @@ void WriteSnapshotFile(const fs::path& Target, const fs::path& Source) {
   platform::CopyFileAtomic(Source, Target);
 }
 
+// Letter case is ignored: a name typed as "Script.RTF" under the dialog's Rich Text filter would
+// otherwise get plain SQL in a file every reader takes for Rich Text.
 bool IsRtfFileName(const fs::path& Name) { return SameText(Name.extension().string(), ".rtf"); }
 
 } // namespace orv

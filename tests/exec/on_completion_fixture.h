@@ -194,6 +194,9 @@ public:
   void ShowRunNotice(TProjectListItem*, const std::string& Msg) override { Notices.push_back(Msg); }
   std::vector<std::string> Notices;
   void StopItemRun(TProjectListItem*) override {}
+  /// The busy tags the tab bar was told, in order.
+  std::vector<int32_t> TabTags;
+  void TabBarTagChanged(const TOncTab& Tab) override { TabTags.push_back(Tab.TabBarTag); }
   void UpdateVisibleRows(TProjectListItem*) override {}
   void CloseApplication() override { ++Quits; }
 

@@ -3,6 +3,9 @@
 
 #include "on_completion_fixture.h"
 
+#include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
 #include "exec/interactive_worker.h"
 #include "exec/report/report_templates.h"
 
@@ -213,6 +216,71 @@ TEST_F(OnCompletionTest, AMissingGeneratedDataScriptStopsTheRun) {
   EXPECT_EQ(1u, FController.Replayed.size()) << "the snapshot step after it does not run";
 }
 
+// A data script that cannot take its save name (a folder stands there) is named with both
+// paths and the reason, and the run stops before its later steps; the generated file stays.
+TEST_F(OnCompletionTest, ADataScriptThatCannotBeRenamedSaysWhyAndStopsTheRun) {
+  MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+  const fs::path generated = FFolder.Path() / "Temp" / "made.sql";
+  std::ofstream(generated) << "UPDATE t SET a = 1;\n";
+  const fs::path taken = FFolder.Path() / "Script" / "kept.sql";
+  fs::create_directories(taken / "inside");
+  FController.ScriptResult.ActiveScriptFileName = generated.string();
+  AddStep(TCompAction::caSyncSave, taken.string());
+  AddStep(TCompAction::caSaveTgtSnap, (FFolder.Path() / "t.snp").string());
+  Run();
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("Unable to rename generated data script from " + generated.string() + " to " +
+                             taken.string() + " ("));
+  EXPECT_THAT(log, HasSubstr("CLI On Completion stopped because the generated data script could not be renamed"));
+  EXPECT_THAT(log, testing::Not(HasSubstr("CLI On Completion complete")));
+  EXPECT_TRUE(fs::exists(generated)) << "nothing of the script is lost";
+  EXPECT_EQ(1u, FController.Replayed.size()) << "the snapshot step after it does not run";
+}
+
+// The automatic script run of an unattended run waits like a step: its tab closing ends the
+// run with its own line.
+TEST_F(OnCompletionTest, ATabClosingDuringTheAutomaticScriptRunEndsTheRun) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  FController.CloseTabInstead.insert(TCUAction::taMakeScriptAndRun);
+  Run(TCUAction::taRunWithCompletion);
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("CLI On Completion auto-script ended early because the active tab closed"));
+  EXPECT_THAT(log, testing::Not(HasSubstr("CLI On Completion complete")));
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
+// A sync script executed after the selection went leaves the log saying there was nothing to
+// script rather than counting errors.
+TEST_F(OnCompletionTest, AScriptRunWithNothingSelectedLogsThatNothingWasScriptable) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  FController.ScriptResult.ActiveScript = "SELECT 1;";
+  AddStep(TCompAction::caExecuteSync);
+  // The user clears the selection while the step's script tab opens.
+  FController.AfterScriptTab = [this] { FForm.FSelected = 0; };
+  Run();
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("Completed Deployment Script at "));
+  EXPECT_THAT(log, HasSubstr("Databases are equal or at least nothing is scriptable"));
+  EXPECT_THAT(log, testing::Not(HasSubstr("occurred during deployment")));
+
+  // With differences found but none selected, the log counts them.
+  fs::remove(LogPath());
+  FController.Items.back()->IsOnCComplete = false;
+  FForm.FSelected = 1;
+  auto results = std::make_unique<TCompareResults>();
+  auto group = std::make_unique<TCompareResultGroup>("Tables");
+  for (TObjectStatus status : {TObjectStatus::osModified, TObjectStatus::osAdded, TObjectStatus::osSame}) {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetStatus(status);
+    group->AddResult(std::move(result));
+  }
+  results->AddGroup(std::move(group));
+  static_cast<TSchemaCompareProject&>(*FProject).SetCompareResults(std::move(results));
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("No items were selected to script however there are 2 differences"));
+}
+
 TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
   MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
   FController.ScriptResult.ActiveScript = "CREATE TABLE t (a INT);\nDROP TABLE nope;";
@@ -237,6 +305,8 @@ TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
   EXPECT_NE(error_file, LogPath()) << "a file of its own";
   EXPECT_EQ("Unknown table 'nope'\r\n", test::ReadBytes(error_file));
   EXPECT_EQ(1, FForm.ScriptsExecuted);
+  // The comparison's tab is shown busy while its script runs; its first error takes the mark.
+  EXPECT_EQ((std::vector<int32_t>{21, 0}), FController.TabTags);
 }
 
 // What the writers left out reaches the console and the log, for a saved as for an executed
@@ -474,6 +544,30 @@ TEST_F(OnCompletionTest, ABulkExportOnAViewWithoutOneFailsTheStep) {
   EXPECT_THAT(FController.Alerts, testing::Contains("Bulk data export is not available for this view"));
   EXPECT_THAT(LogText(), HasSubstr("Bulk data export is not available for this view"));
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
+}
+
+// A data view that exports: the step says it starts and that it has ended, on the tab's status.
+class TExportingForm : public test::TFakeForm {
+public:
+  int Exports = 0;
+  bool ProcessBulkDataOnC(TCompleteItem&, std::string&) override {
+    ++Exports;
+    return true;
+  }
+};
+
+TEST_F(OnCompletionTest, ABulkExportStepSaysItStartsAndEnds) {
+  MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+  TExportingForm form;
+  form.FKind = TProjectType::ptDataCompare;
+  FController.Tabs[7]->Form = &form;
+  AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
+  Run();
+  EXPECT_EQ(1, form.Exports);
+  EXPECT_EQ((std::vector<std::string>{"Running Bulk Data Export", "Completed Bulk Data Export",
+                                      "On Completion Events finished [end]"}),
+            form.Statuses);
+  EXPECT_TRUE(FController.ExitCodes.empty());
 }
 
 TEST_F(OnCompletionTest, FailedRunStatusRunsNoStep) {

@@ -750,6 +750,20 @@ bool TfStdDataDisplay::HandleFormKey(QKeyEvent* K) {
 }
 
 bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::ShortcutOverride) {
+    // The tab's merged "&Edit" menu takes Alt+E as its mnemonic, and a window shortcut comes
+    // before the key: the form's own Alt keys are claimed here so that they reach the form (the
+    // editor menu, the search options, Auto Locate), as the editor's menu and hints promise.
+    auto* k = static_cast<QKeyEvent*>(Event);
+    const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = k->key();
+    const bool form_key = mods == Qt::AltModifier && (key == Qt::Key_C || key == Qt::Key_R ||
+                                                      key == Qt::Key_W || key == Qt::Key_L);
+    if (form_key || (Watched == FEditor && mods == Qt::AltModifier && key == Qt::Key_E)) {
+      k->accept();
+      return true;
+    }
+  }
   if (Event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(Event);
     if (HandleFormKey(k))
@@ -820,6 +834,24 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TfStdDataDisplay::event(QEvent* Event) {
+  if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::ApplicationPaletteChange) {
+    // A new look: the editor's and the list's named colours again, wherever the runner is
+    // hosted (a script tab, or a completion step's own Script tab). Queued: the look's style,
+    // palette and light or dark choice are all in place only once the switch has ended.
+    const bool handled = QWidget::event(Event);
+    if (!FDestroying && FResultView && !FRecolourQueued) {
+      FRecolourQueued = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FRecolourQueued = false;
+            if (!FDestroying)
+              SetAllColors();
+          },
+          Qt::QueuedConnection);
+    }
+    return handled;
+  }
   if (Event->type() == EventType(kSelectedMessage)) {
     PMSelected();
     return true;

@@ -257,6 +257,7 @@ private:
   bool FResultViewProgrammaticScroll = false;
   bool FClosePending = false;
   bool FDestroying = false;
+  bool FRecolourQueued = false;
   int FLastResultViewWidth = 0;
   int FDefaultRowHeight = 24;
   // The two status pictures as last drawn, and their colours.

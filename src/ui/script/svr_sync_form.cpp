@@ -597,8 +597,9 @@ void TfSvrSync::ShowDirectionNotice() {
     FModeWarning->show();
     return;
   }
-  p.setColor(QPalette::Window, FDefaultPMColor);
-  FHeader->setPalette(p);
+  // The header's default colour is the look's own: an inherited palette follows a later change
+  // of look, where the colour remembered at creation would keep the old look's.
+  FHeader->setPalette(QPalette());
   FModeWarning->hide();
   FWarnIcon->hide();
 }
@@ -786,7 +787,28 @@ void TfSvrSync::CopyClick() {
   SendWindowMessage(SQLDetail, TfStdDataDisplay::kCopyMessage);
 }
 
+void TfSvrSync::SetAllColors() {
+  if (SQLDetail)
+    SQLDetail->SetAllColors();
+  // The connection labels and the direction notice take the colours of the look now chosen.
+  if (CurPMItem) {
+    SetHeaderLabelColors();
+    ShowDirectionNotice();
+  }
+}
+
 bool TfSvrSync::event(QEvent* Event) {
+  if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::PaletteChange ||
+      Event->type() == QEvent::ApplicationPaletteChange) {
+    const bool handled = QWidget::event(Event);
+    if (!FRecolouring) {
+      // Setting the colours changes palettes and style sheets, which come back here.
+      FRecolouring = true;
+      SetAllColors();
+      FRecolouring = false;
+    }
+    return handled;
+  }
   if (Event->type() == EventType(kSelectedMessage)) {
     PMSelected();
     return true;

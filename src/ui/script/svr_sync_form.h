@@ -85,6 +85,9 @@ public:
   /// The File menu's Exit: the main window is asked to close, as the application's close.
   void Exit();
   void PMSelected();
+  /// The colours of the look now chosen: the runner's, the connection labels' and the
+  /// direction notice's (also on every change of look).
+  void SetAllColors();
   TTabType GetScriptType() const;
   bool IsScripting() const { return FIsScripting; }
   bool Pending() const { return FPending; }
@@ -185,6 +188,7 @@ private:
   QSplitter* FMainSplit = nullptr;
   QWidget* FAlertPane = nullptr;
   QColor FDefaultPMColor;
+  bool FRecolouring = false;
 };
 
 } // namespace orv::ui

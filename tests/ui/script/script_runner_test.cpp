@@ -327,6 +327,14 @@ TEST_F(ScriptRunnerTest, ErrorRowsFitTheirTextAndTheListLeadsToTheRecordsLine) {
       QString::fromStdString(RecordRowText(*form->ResultModel().RecordOf(2))));
   EXPECT_GT(wrapped.height(), QFontMetrics(list.font()).height()) << "the long error wraps";
   EXPECT_EQ(list.GetRow(2).Height, std::max(normal, wrapped.height() + 12));
+  // Error rows are drawn on their light red ground (the offscreen look is light), the others not.
+  const QImage shot = list.grab().toImage();
+  auto pinkish = [&](const QRect& Row) {
+    const QColor c = shot.pixelColor(Row.right() - 4, Row.center().y());
+    return std::abs(c.red() - 255) < 12 && std::abs(c.green() - 228) < 12 && std::abs(c.blue() - 228) < 12;
+  };
+  EXPECT_FALSE(pinkish(list.GetRowViewRect(0)));
+  EXPECT_TRUE(pinkish(list.GetRowViewRect(1)) || pinkish(list.GetRowViewRect(2)));
 
   TSynEdit& editor = form->Editor();
   // Enter, which reaches the list through its viewport.
@@ -348,6 +356,17 @@ TEST_F(ScriptRunnerTest, ErrorRowsFitTheirTextAndTheListLeadsToTheRecordsLine) {
   editor.SetCaretXY({1, 1});
   list.SetFocusedIndex(2);
   EXPECT_EQ(editor.CaretXY().Line, 1) << "without Auto Locate the focus alone moves nothing";
+
+  // A narrower list measures the wrapped error again; Delete in the list applies "Only Errors"
+  // as its button stands.
+  const int32_t wide_height = list.GetRow(2).Height;
+  form->resize(420, 500);
+  Pump(*form);
+  EXPECT_GT(list.GetRow(2).Height, wide_height) << "the error wraps to the new width";
+  ASSERT_EQ(list.RowCount(), 4);
+  form->OnlyErrorsButton()->setChecked(true);
+  QTest::keyClick(&list.Viewport(), Qt::Key_Delete);
+  EXPECT_EQ(list.RowCount(), 3) << "the two errors and the completion record";
 }
 
 // A screen reader reads the message list by name, each row as its message (an error said as

@@ -34,6 +34,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace orv::ui::test_script {
@@ -60,13 +61,22 @@ struct TRecordingServices : TScriptViewServices {
     return SaveAnswer;
   }
   void Reveal(const std::string& File) override { Reveals.push_back(File); }
-  bool Print(TSynEdit&, bool AutoSend, std::string&) override {
+  /// Set: the printer fails with this reason.
+  std::string PrintError;
+  bool Print(TSynEdit&, bool AutoSend, std::string& Error) override {
     ++Prints;
     LastAutoSend = AutoSend;
-    return true;
+    Error = PrintError;
+    return PrintError.empty();
   }
   std::string ClipPlain;
-  void SetClipboard(const std::string& Plain, const std::string&) override { ClipPlain = Plain; }
+  /// Set: the clipboard refuses the text with this reason.
+  std::string ClipboardError;
+  void SetClipboard(const std::string& Plain, const std::string&) override {
+    if (!ClipboardError.empty())
+      throw std::runtime_error(ClipboardError);
+    ClipPlain = Plain;
+  }
 };
 
 class ScriptTabFixture : public test::TMasterWindowTest {

@@ -5,6 +5,8 @@
 
 #include "script_tab_fixture.h"
 #include "app/tab_closer.h"
+#include "app/on_completion_host.h"
+#include "model/on_completion.h"
 
 #include "exec/result_rows.h"
 #include "exec/result_view.h"
@@ -18,13 +20,18 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace orv::ui::test_script {
 namespace {
 
 class ScriptTabLiveTest : public ScriptTabFixture {
 protected:
   std::string SaveProject(const std::string& Name, const std::string& Type, const orv::test::TTestServer& Server,
-                          const std::string& SourceDb, const std::string& TargetDb) {
+                          const std::string& SourceDb, const std::string& TargetDb,
+                          const std::vector<TCompAction>& Steps = {}) {
     std::unique_ptr<TBaseProject> p;
     TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
     auto* project = static_cast<TSchemaCompareProject*>(p.get());
@@ -43,6 +50,10 @@ protected:
       side->SetPassword(Server.Password);
     }
     project->CreateOptions();
+    if (!Steps.empty())
+      project->OnCompletion()->Active = true;
+    for (TCompAction action : Steps)
+      project->OnCompletion()->Add()->SetAnAction(action);
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
   }
@@ -92,6 +103,68 @@ TEST_F(ScriptTabLiveTest, AMariaDBScriptExecutedFromItsTabConvergesTheTarget) {
   EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);
 }
 
+/// The window's tab bar, with every tag it is told to show recorded on the way.
+class TTagRecordingBar : public TTabBarView {
+public:
+  explicit TTagRecordingBar(TTabBarView& Bar) : FBar(Bar) {}
+  void SetEvents(TTabBarEvents* Events) override { FBar.SetEvents(Events); }
+  int Count() const override { return FBar.Count(); }
+  TTabBarItem* Item(int Index) const override { return FBar.Item(Index); }
+  int IndexOf(const TTabBarItem* Item) const override { return FBar.IndexOf(Item); }
+  TTabBarItem* AddTab(const std::string& Caption, int Position) override { return FBar.AddTab(Caption, Position); }
+  void Delete(TTabBarItem* Item) override { FBar.Delete(Item); }
+  TTabBarItem* SelectedTab() const override { return FBar.SelectedTab(); }
+  void SetSelectedTab(TTabBarItem* Item) override { FBar.SetSelectedTab(Item); }
+  void ItemChanged(TTabBarItem* Item) override {
+    Tags[Item].push_back(Item->Tag);
+    FBar.ItemChanged(Item);
+  }
+  void Repaint() override { FBar.Repaint(); }
+  std::map<const TTabBarItem*, std::vector<int>> Tags;
+
+private:
+  TTabBarView& FBar;
+};
+
+// An execute step of a MariaDB comparison run in the window deploys its script to the target;
+// while the script runs the comparison's tab shows the busy mark of a running script (tag 21)
+// on the window's tab bar, and the mark goes once the script has ended.
+TEST_F(ScriptTabLiveTest, AnExecuteStepRunInTheWindowDeploysItsScript) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_es");
+  orv::test::TMySQLTestDatabase target(server, "_et");
+  source.Exec("create table t (id integer primary key, v varchar(10), w integer)");
+  target.Exec("create table t (id integer primary key, v varchar(10))");
+  const std::string file =
+      SaveProject("StepRun", "TMySQLConnection", server, source.Name, target.Name, {TCompAction::caExecuteSync});
+  InstallOnCompletionHost(*FManager);
+  Start();
+  TProjectListItem* entry = LiveEntry("StepRun", file);
+  TTabBarView* window_bar = Tabs().TabBar();
+  ASSERT_NE(window_bar, nullptr);
+  TTagRecordingBar bar(*window_bar);
+  Tabs().SetTabBar(&bar);
+  TTabItem* run = Tabs().RunProjectTab(*entry, false);
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return entry->IsOnCComplete && !entry->IsActive(); }, 60));
+  TTabBarItem* run_bar = Tabs().FindTab(run);
+  ASSERT_NE(run_bar, nullptr);
+  const std::vector<int>& told = bar.Tags[run_bar];
+  const auto marked = std::find(told.begin(), told.end(), 21);
+  EXPECT_NE(marked, told.end()) << ::testing::PrintToString(told);
+  EXPECT_NE(std::find(marked, told.end(), 0), told.end()) << "the mark goes after the script";
+  EXPECT_NE(run_bar->Tag, 21) << "the mark of a running script stays after it";
+  Tabs().SetTabBar(window_bar);
+  auto query = target.Admin().CreateQuery();
+  query->SetSQL("select count(*) from information_schema.columns where table_schema = database() "
+                "and table_name = 't' and column_name = 'w'");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "1") << "the step's script reached the target";
+  FMaster.reset();
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
+}
+
 TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt) {
   ORV_REQUIRE_MARIADB(server);
   orv::test::TMySQLTestDatabase source(server, "_ls");
@@ -125,7 +198,10 @@ TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt
   // Answered No: the tab stays, and its run goes on uncancelled.
   FServices.Yes = false;
   Tabs().Closer().DoCloseTab(bar);
-  EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
+  ASSERT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
+  EXPECT_EQ(FServices.Questions[0],
+            "A script is currently executing and closing this tab will terminate the script possibly leaving "
+            "your database in an unexpected state. Are you sure you want to close now?");
   EXPECT_TRUE(bar->Visible) << "No keeps the tab";
   EXPECT_FALSE(form->CancelCmd());
   const size_t rows = form->Runner()->Runner().Runner()->RowList.size();

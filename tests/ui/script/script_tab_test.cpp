@@ -16,6 +16,10 @@
 #include "project/layouts.h"
 #include "project/project_files_manager.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/theme/style_colors.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/widgets/row_list.h"
 #include "app/tab_closer.h"
 #include "core/manage_preferences.h"
 #include "project/base_project.h"
@@ -86,6 +90,35 @@ TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
   std::string head(4, '\0');
   pdf.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+}
+
+// A change of look reaches the script tab: the connection labels take the look's own colour of
+// the pair, the runner's editor its "Editor" colours, and the header the look's own ground.
+TEST_F(ScriptTabTest, ANewLookRecoloursTheHeaderLabelsAndTheRunner) {
+  Start();
+  TProjectListItem* entry = Entry("LookScript", SnapshotProject("LookScript"));
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  const std::string style = ActiveStyleName();
+  struct TLook {
+    const char* Name;
+    const char* ServerColour;
+    bool Dark;
+  } looks[] = {{kFusionDarkStyleName, "#96d696", true}, {kFusionLightStyleName, "#006600", false}};
+  for (const TLook& look : looks) {
+    SCOPED_TRACE(look.Name);
+    ASSERT_TRUE(ApplyStyle(look.Name));
+    Pump();
+    EXPECT_TRUE(form->ServerLabel()->styleSheet().contains(look.ServerColour))
+        << form->ServerLabel()->styleSheet().toStdString();
+    const QColor ground = form->Runner()->Editor().palette().color(QPalette::Base);
+    EXPECT_EQ(ground.lightness() < 128, look.Dark) << ground.name().toStdString();
+    EXPECT_EQ(form->ServerLabel()->parentWidget()->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Window))
+        << "the header keeps no colour of the look before";
+  }
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
 }
 
 TEST_F(ScriptTabTest, TheTabAndItsRunnerAnswerTheirMessagesByNumber) {
@@ -342,7 +375,59 @@ TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {
                   TStatusResult::srProjectDone, cancel);
   EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
   EXPECT_EQ(entry->AlertMsg, "The script filename is blank");
+  // Auto Delete goes to the entry as the button stands.
+  form.AutoDeleteButton()->click();
+  EXPECT_EQ(entry->AutoDeleteDS, form.AutoDeleteButton()->isChecked());
+  form.AutoDeleteButton()->click();
+  EXPECT_EQ(entry->AutoDeleteDS, form.AutoDeleteButton()->isChecked());
   form.ConfirmCloseTab = true;
+}
+
+// The header's buttons with their captions, hints and keys; Auto Refresh reaching both the
+// entry and the project; a script arriving for a tab whose entry has gone is told and closes it.
+TEST_F(ScriptTabTest, TheHeaderButtonsSayWhatTheyDoAndALostEntryClosesTheTab) {
+  Start();
+  TProjectListItem* entry = Entry("HeaderScript", SnapshotProject("HeaderScript"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  // In order along the header; a hint's carriage return shows as a line break.
+  std::vector<std::string> buttons;
+  for (QToolButton* b : form->ExecuteButton()->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    buttons.push_back(b->text().toStdString() + " | " + b->toolTip().toStdString() + " | " +
+                      b->shortcut().toString().toStdString());
+  const std::vector<std::string> want = {
+      "Execute | Run Script on target server updating the database.\nPlease backup target before running "
+      "this script | F6",
+      "Print | Print the script | Ctrl+P",
+      "Save | Save the script to file | ",
+      "Copy | Save the script to clipboard\nVery large scripts may impact system resources. | ",
+      "Auto Refresh | On closing the this tab the compare will be refreshed if the script has been executed | ",
+      "Notes | Display alerts relating to the load or compare | ",
+      "Auto Delete | Automatically delete the script file on close | ",
+  };
+  EXPECT_EQ(buttons, want);
+
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  ASSERT_TRUE(form->AutoRefreshButton()->isEnabled());
+  for (int click = 0; click < 2; ++click) {
+    form->AutoRefreshButton()->click();
+    EXPECT_EQ(entry->AutoRefresh, form->AutoRefreshButton()->isChecked());
+    EXPECT_EQ(project->AutoRefreshAfterCompare(), form->AutoRefreshButton()->isChecked());
+  }
+
+  FServices.Toasts.clear();
+  QPointer<TfSvrSync> alive = form;
+  // The tab made again for an entry that is gone (the entry list was reloaded under it).
+  form->FormInit(nullptr, FManager.get());
+  TCommandData data = std::make_unique<TMakeScriptResult>();
+  bool cancel = false;
+  form->ThreadDone(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, data, project,
+                   TStatusResult::srProjectDone, cancel);
+  Pump();
+  EXPECT_EQ(FServices.Toasts, (std::vector<std::string>{"Project manager connection for script tab unexpectedly broken"}));
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible()) << "the tab closes";
 }
 
 TEST_F(ScriptTabTest, TheNotesPaneTakesTheLayoutsHeightAndMovingTheSplitterStoresIt) {
@@ -497,7 +582,20 @@ TEST_F(ScriptTabTest, ACompletionStepsScriptOpensInAScriptTabAfterItsComparison)
   EXPECT_FALSE(runner.isNull());
   EXPECT_EQ(entry->ScriptFontSize(), runner->Editor().FontSize()) << "the runner was not asked before the tab closed";
   EXPECT_GT(entry->ScriptFontSize(), 0);
+  // The step's runner follows a change of look: its message list takes the look's grid colour.
+  SetColorList(MakeStartColorList(FProjects));
+  const std::string style = ActiveStyleName();
+  for (const char* look : {kFusionDarkStyleName, kFusionLightStyleName}) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(ApplyStyle(look));
+    Pump();
+    EXPECT_EQ(runner->ResultView().palette().color(QPalette::Base),
+              ToQColor(ColorList()->PaintBGColor("ProjectGrid.Normal")));
+  }
+  ApplyStyle(style.empty() ? kSystemStyleName : style);
+  Pump();
   FMaster.reset();
+  SetColorList(nullptr);
   SetOnCompletionService(nullptr);
   SetReportService(nullptr);
 }

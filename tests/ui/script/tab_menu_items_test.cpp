@@ -22,7 +22,11 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <cstdlib>
 #include <functional>
@@ -492,6 +496,94 @@ TEST_F(TabMenuItemsTest, TheQueryAndDocumentTabsMenusDoWhatTheirCommandsDo) {
   EXPECT_EQ(MenuTableRows("document tab"), document_menus.Rows("document tab"));
   EXPECT_FALSE(view_item("Query", "Run Query")->isEnabled());
   EXPECT_FALSE(view_item("Query", "Create Query")->isEnabled());
+}
+
+} // namespace
+} // namespace orv::ui::test_script
+
+namespace orv::ui::test_script {
+namespace {
+
+// The script runner as the script tab hosts it: the captions and hints of its two bars, the
+// editor's own keys (save, comment toggle on either slash, the editor menu), and the toasts of
+// a printer and a clipboard that fail.
+TEST_F(TabMenuItemsTest, TheRunnersBarsKeysAndFailureToasts) {
+  Start();
+  TProjectListItem* entry = Entry("RunnerTexts", SnapshotProject("RunnerTexts"));
+  TfSvrSync* script = OpenScriptTab(*entry);
+  ASSERT_NE(script, nullptr);
+  Pump();
+  TfStdDataDisplay& runner = *script->Runner();
+  std::map<std::string, std::string> hints;
+  for (QToolButton* button : runner.findChildren<QToolButton*>())
+    if (!button->text().isEmpty())
+      hints[button->text().toStdString() + (runner.ResultPanel()->isAncestorOf(button) ? " (results)" : "")] =
+          button->toolTip().toStdString();
+  const std::map<std::string, std::string> want = {
+      {"Next", "Find Next (F3)"},
+      {"Previous", "Find Previous (Shift F3)"},
+      {"Replace", "Search and Replace text (Ctrl + R)"},
+      {"Edit", "Edit Options (Alt+E)"},
+      {"Actions (results)", ""},
+      {"Only Errors (results)", "Filter showing only error messages"},
+      {"Next (results)", "Find Next (F3)"},
+      {"Previous (results)", "Find Previous (Shift+F3)"},
+      {"Search options", "Search options"},
+      {"Search options (results)", "Search options"},
+  };
+  EXPECT_EQ(hints, want);
+  struct TText {
+    const char* Name;
+    QString Shown, Want;
+  } texts[] = {
+      {"editor search box", runner.SearchBox()->placeholderText(), "Search Text"},
+      {"results search box", runner.ResultSearchBox()->placeholderText(), "Search Text"},
+      {"not found label", runner.NotFoundLabel()->text(), "Not Found"},
+      {"error count label", runner.ErrorCountLabel()->text(), "Error Count"},
+  };
+  for (const TText& t : texts)
+    EXPECT_EQ(t.Shown.toStdString(), t.Want.toStdString()) << t.Name;
+  EXPECT_FALSE(runner.NotFoundLabel()->isVisible());
+  EXPECT_FALSE(runner.ErrorCountLabel()->isVisible()) << "hidden until a run";
+
+  // Ctrl+/ and Ctrl with the keypad's slash toggle the comment the runner's way (the caret's
+  // line, then the caret moves down); Ctrl+S saves through the save dialog; Alt+E pops the
+  // editor menu up.
+  TSynEdit& editor = runner.Editor();
+  editor.SetText("select 1;\nselect 2;\n");
+  editor.SetCaretXY({1, 1});
+  editor.setFocus();
+  QTest::keyClick(&editor, Qt::Key_Slash, Qt::ControlModifier);
+  EXPECT_EQ(editor.LineText(0), "--select 1;");
+  EXPECT_EQ(editor.CaretXY().Line, 2);
+  QTest::keyClick(&editor, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(editor.LineText(1), "--select 2;");
+  const fs::path saved = fs::path(FProjects) / "keyed script.sql";
+  FServices.SaveAnswer = saved.string();
+  QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(saved) && !runner.ThreadRunning(); }, 20));
+  EXPECT_EQ(Plain(FileText(saved)), "--select 1;\n--select 2;\n");
+  FServices.SaveAnswer.clear();
+  // The tab's "&Edit" menu in the window's menu bar does not take the editor's Alt+E, nor
+  // the form's Alt+C.
+  QTest::keyClick(&editor, Qt::Key_E, Qt::AltModifier);
+  EXPECT_TRUE(runner.EditorMenu()->isVisible());
+  runner.EditorMenu()->hide();
+  const bool match_case = runner.CaseSensitive;
+  QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
+  EXPECT_NE(runner.CaseSensitive, match_case);
+  QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
+
+  // A printer or clipboard that fails is told, with its reason.
+  FServices.Toasts.clear();
+  FServices.PrintError = "out of paper";
+  runner.PrintScript(/*AutoSend=*/true);
+  FServices.PrintError.clear();
+  FServices.ClipboardError = "owned elsewhere";
+  runner.ScriptCopy();
+  FServices.ClipboardError.clear();
+  EXPECT_EQ(FServices.Toasts, (std::vector<std::string>{"Cannot print at this time\r\nout of paper",
+                                                        "The Clipboard is currently unavailable.|owned elsewhere"}));
 }
 
 } // namespace
