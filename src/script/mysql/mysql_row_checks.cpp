@@ -24,13 +24,17 @@
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/mysql_connection.h"
 #include "model/schema.h"
+#include "model/sqlserver/sql_convert.h"
 #include "model/table.h"
 #include "project/base_project.h"
+#include "project/mysql_options.h"
+#include "project/options.h"
 
 #include <fmt/format.h>
 
@@ -75,6 +79,28 @@ std::optional<std::pair<std::string, std::string>> RowCheckIntegerRange(const TC
 bool RowCheckIsDecimal(const std::string& BaseType) {
   const std::string type = LowerCaseAscii(BaseType);
   return type == "decimal" || type == "dec" || type == "numeric" || type == "num" || type == "fixed";
+}
+
+bool RowCheckIsSpatial(const std::string& BaseType) {
+  static const std::set<std::string> kSpatial = {"geometry",   "point",           "linestring",   "polygon",
+                                                 "multipoint", "multilinestring", "multipolygon", "geometrycollection"};
+  return kSpatial.count(LowerCaseAscii(BaseType)) != 0;
+}
+
+/// The condition of a row whose Value (of OldType) a column of the spatial NewType refuses:
+/// no geometry at all (an empty value a non-strict insert left), or a geometry of another
+/// kind; any value of a type not spatial. Empty when NewType is not spatial or takes them all.
+std::string RowCheckSpatialMisfit(const std::string& Value, const std::string& OldType, const std::string& NewType) {
+  const std::string type = LowerCaseAscii(NewType);
+  if (!RowCheckIsSpatial(type) || SameText(OldType, NewType))
+    return {};
+  if (!RowCheckIsSpatial(OldType))
+    return Value + " IS NOT NULL";
+  const std::string none = "ST_GeometryType(" + Value + ") IS NULL";
+  if (type == "geometry")
+    return Value + " IS NOT NULL AND " + none;
+  return fmt::format("{0} IS NOT NULL AND ({1} OR ST_GeometryType({0}) <> '{2}')", Value, none,
+                     UpperCaseAscii(type));
 }
 
 /// The back-quoted names a clause refers to.
@@ -151,6 +177,32 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
   const auto Add = [&](const std::string& Column, const std::string& Problem, const std::string& Sql) {
     Checks.push_back({name, Column, Problem, Sql});
   };
+  // Spatial keys take geometries alone: a row a non-strict insert left with an empty value in
+  // the column (no geometry at all) stops the index. A spatial key the old table had over the
+  // same column holds already.
+  for (const TObject* item : Shape.Indexes()) {
+    if (Only && item != Only)
+      continue;
+    const auto* index = dynamic_cast<const TIndex*>(item);
+    if (!index || index->IndexType != TIndexType::itSpatial || index->Columns().Count() != 1)
+      continue;
+    const auto* key = dynamic_cast<const TConstraintCol*>(index->Columns().Get(0));
+    if (!key || !key->Expression.empty() || !Rows.Has(key->ColName))
+      continue;
+    bool held = false;
+    for (const TObject* other : Target.Indexes())
+      if (const auto* old = dynamic_cast<const TIndex*>(other);
+          old && old->IndexType == TIndexType::itSpatial && RowCheckSameKey(old->Columns(), index->Columns()))
+        held = true;
+    if (held)
+      continue;
+    const std::string value = "larch_rows." + Writer.Q(key->ColName);
+    Add(key->ColName,
+        "row(s) hold no geometry, which the spatial key " + index->IndexName() + " " + Rows.Of + " refuses",
+        fmt::format("SELECT COUNT(*) FROM {} WHERE {} IS NOT NULL AND ST_GeometryType({}) IS NULL", Rows.From,
+                    value, value));
+  }
+
   // Unique keys: a key the old table already had over the same columns holds already.
   for (const TObject* item : Shape.Indexes()) {
     if (Only && item != Only)
@@ -242,8 +294,26 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
       if (const auto* candidate = dynamic_cast<const TBaseTable*>(t);
           candidate && candidate->GetName() == fk->RefTableName)
         referenced = candidate;
-    if (held || !referenced)
+    if (held)
       continue;
+    if (!referenced) {
+      // A compared key's table the target lacks is one the script creates, empty: every row
+      // with the whole key present is refused.
+      std::string present;
+      bool usable = true;
+      for (const TObject* part : fk->Columns()) {
+        const auto* key = dynamic_cast<const TConstraintCol*>(part);
+        usable = usable && key && Rows.Has(key->ColName);
+        if (usable)
+          present += (present.empty() ? "" : " AND ") + ("larch_rows." + Writer.Q(key->ColName)) + " IS NOT NULL";
+      }
+      if (usable)
+        Add(RowCheckKeyNames(fk->Columns()),
+            fmt::format("row(s) have no match in {} for the foreign key {} {} (the script creates {} empty)",
+                        fk->RefTableName, fk->KeyName, Rows.Of, fk->RefTableName),
+            fmt::format("SELECT COUNT(*) FROM {} WHERE {}", Rows.From, present));
+      continue;
+    }
     std::string present;
     std::string match;
     bool usable = true;
@@ -273,6 +343,67 @@ void AddKeyRowChecks(TMySQLScript& Writer, const TBaseTable& Shape, const TBaseT
                     "larch_ref WHERE {})",
                     Rows.From, present, ref_name, match));
   }
+}
+
+/// The check of a new partitioning by LIST or RANGE of Shape: rows no partition takes. A
+/// partitioning by HASH or KEY takes every row; one the old table had as it stands holds.
+void AddPartitionRowCheck(const TMySQLTable& Shape, const TMySQLTable& Target, const TRowCheckRows& Rows,
+                          std::vector<TRowCheck>& Checks) {
+  const TBaseList& parts = Shape.Partitions();
+  const auto* first = parts.Empty() ? nullptr : parts.As<TMySQLTablePartition>(0);
+  if (!first)
+    return;
+  const std::string method = LowerCaseAscii(first->PMethod);
+  if (method != "list" && method != "range")
+    return;
+  const TBaseList& old_parts = Target.Partitions();
+  bool same = old_parts.Count() == parts.Count();
+  for (int i = 0; same && i < parts.Count(); ++i) {
+    const auto* a = parts.As<TMySQLTablePartition>(i);
+    const auto* b = old_parts.As<TMySQLTablePartition>(i);
+    same = a && b && SameText(a->PMethod, b->PMethod) && a->Expression == b->Expression &&
+           a->Description == b->Description;
+  }
+  const std::set<std::string> names = RowCheckQuotedNames(first->Expression);
+  if (same || names.empty() ||
+      !std::all_of(names.begin(), names.end(), [&](const std::string& N) { return Rows.Has(N); }))
+    return;
+  // Each partition once: its sub-partitions repeat its bounds.
+  std::vector<std::string> bounds;
+  int last_partition = -1;
+  for (int i = 0; i < parts.Count(); ++i)
+    if (const auto* part = parts.As<TMySQLTablePartition>(i); part && (i == 0 || part->Partition != last_partition)) {
+      bounds.push_back(TrimmedText(part->Description));
+      last_partition = part->Partition;
+    }
+  std::string columns;
+  for (const TObject* c : Shape.Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(c); column && names.count(LowerCaseAscii(column->ColName)))
+      columns += (columns.empty() ? "" : ",") + column->ColName;
+  const std::string value = "(" + first->Expression + ")";
+  std::string where;
+  std::string problem;
+  if (method == "list") {
+    // A row whose value is NULL goes only to a partition that lists NULL.
+    std::string values;
+    bool null_listed = false;
+    for (const std::string& bound : bounds) {
+      values += (values.empty() ? "" : ", ") + bound;
+      null_listed = null_listed || LowerCaseAscii(bound).find("null") != std::string::npos;
+    }
+    where = fmt::format("NOT COALESCE({} IN ({}), FALSE)", value, values);
+    if (null_listed)
+      where += " AND " + value + " IS NOT NULL";
+    problem = "row(s) hold values no partition of the rebuilt table lists";
+  } else {
+    // A NULL goes to the first partition; past the last bound, nothing takes a row.
+    if (bounds.empty() || SameText(bounds.back(), "MAXVALUE"))
+      return;
+    where = fmt::format("{} >= ({})", value, bounds.back());
+    problem = "row(s) hold values beyond the last partition of the rebuilt table (" + bounds.back() + ")";
+  }
+  Checks.push_back({Target.DisplayName(), columns, problem,
+                    fmt::format("SELECT COUNT(*) FROM {} WHERE {}", Rows.From, where)});
 }
 
 } // namespace
@@ -354,6 +485,80 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
     }
   }
 
+  // Geometries into a column of another spatial type.
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+    if (found == value_of.end())
+      continue;
+    const TColumn* old = old_column(found->second);
+    if (!old)
+      continue;
+    const std::string misfit = RowCheckSpatialMisfit(Q(old->ColName), old->BaseType, column->BaseType);
+    if (!misfit.empty())
+      add(column->ColName,
+          fmt::format("row(s) hold values no {} of the rebuilt column", LowerCaseAscii(column->BaseType)),
+          fmt::format("SELECT COUNT(*) FROM {} WHERE {}", from, misfit));
+  }
+
+  // Dates between kinds, as the strict copy takes them: a YEAR takes no date and gives none
+  // (but its zero), a TIMESTAMP only dates of its range (and the zero date).
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+    if (found == value_of.end())
+      continue;
+    const TColumn* old = old_column(found->second);
+    if (!old)
+      continue;
+    const std::string type = LowerCaseAscii(column->BaseType);
+    const std::string old_type = LowerCaseAscii(old->BaseType);
+    const bool old_date = old_type == "date" || old_type == "datetime" || old_type == "timestamp";
+    const std::string value = Q(old->ColName);
+    if (type == "year" && old_date)
+      add(column->ColName,
+          fmt::format("row(s) hold {} values, which the rebuilt column (year) cannot take", old_type),
+          fmt::format("SELECT COUNT(*) FROM {} WHERE {} IS NOT NULL", from, value));
+    else if (old_type == "year" && (type == "date" || type == "datetime" || type == "timestamp"))
+      add(column->ColName,
+          fmt::format("row(s) hold years, which the rebuilt column ({}) cannot take", type),
+          fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND {1} <> 0", from, value));
+    else if (type == "timestamp" && (old_type == "date" || old_type == "datetime"))
+      add(column->ColName, "row(s) hold values outside the range of the rebuilt column (timestamp)",
+          fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND {1} <> 0 AND "
+                      "COALESCE(UNIX_TIMESTAMP({1}), 0) = 0",
+                      from, value));
+  }
+
+  // A text copied into an ENUM must be one of its members: the strict copy refuses any other
+  // (compared as the server compares them, in the text's collation). An ENUM whose members
+  // the new one all holds is kept as it is.
+  for (const TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    const auto found = column ? value_of.find(LowerCaseAscii(column->ColName)) : value_of.end();
+    if (found == value_of.end() || !SameText(column->BaseType, "enum"))
+      continue;
+    const TColumn* old = old_column(found->second);
+    const std::vector<std::string> members = MySQLEnumValues(column->GetDataType());
+    if (!old || members.empty() || SameText(old->BaseType, "set"))
+      continue;
+    if (SameText(old->BaseType, "enum")) {
+      const std::vector<std::string> old_members = MySQLEnumValues(old->GetDataType());
+      if (std::all_of(old_members.begin(), old_members.end(), [&](const std::string& M) {
+            return std::find(members.begin(), members.end(), M) != members.end();
+          }))
+        continue;
+    }
+    std::string listed;
+    for (const std::string& member : members)
+      listed += ", " + MySQLLiteral(member);
+    // A text of digits the server takes as a member's number.
+    add(column->ColName, "row(s) hold values that are no member of the rebuilt column's ENUM",
+        fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} IS NOT NULL AND FIELD({1}{2}) = 0 AND NOT "
+                    "({1} REGEXP '^[0-9]+$' AND CAST({1} AS UNSIGNED) BETWEEN 1 AND {3})",
+                    from, Q(old->ColName), listed, members.size()));
+  }
+
   // The copied rows come under their new names as aliases of a derived table, and the server
   // strips an alias's leading blanks: a key or check over such a column is left to the copy,
   // whose failure drops its copy table and stops the script before the old table goes.
@@ -364,6 +569,11 @@ std::vector<TRowCheck> TMySQLTableScript::DescribeRowChecks(TBaseTable* TargetTa
                       },
                       "of the rebuilt table"};
   AddKeyRowChecks(*this, *table, *TargetTable, shape, nullptr, checks);
+  const auto* table_options =
+      FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
+  if (const auto* old_table = dynamic_cast<const TMySQLTable*>(TargetTable);
+      old_table && !(table_options && table_options->IgnorePartitions))
+    AddPartitionRowCheck(*table, *old_table, shape, checks);
   return checks;
 }
 
@@ -389,18 +599,60 @@ void TMySQLScriptManager::NoteTableItemRowChecks(TBasicObject* Item, TBasicObjec
   if (!Item || !source || !target || FRebuiltTables.count(SourceTable))
     return;
   std::unique_ptr<TMySQLTableScript> writer = TableWriter(target);
-  const TRowCheckRows rows{RowCheckObjectName(*writer, target) + " AS larch_rows",
-                           [target](const std::string& Column) {
-                             for (const TObject* item : target->Columns())
-                               if (const auto* column = dynamic_cast<const TColumn*>(item);
-                                   column && SameText(column->ColName, Column))
-                                 return true;
-                             return false;
+  const auto in_target = [target](const std::string& Column) {
+    for (const TObject* item : target->Columns())
+      if (const auto* column = dynamic_cast<const TColumn*>(item); column && SameText(column->ColName, Column))
+        return true;
+    return false;
+  };
+  // A column the script adds gives each row its default, or NULL: a key over it is checked
+  // with those values. MariaDB reports a default as the SQL it is (a quoted literal or an
+  // expression); a default of another server's form, or a NOT NULL column's implicit value,
+  // is left to the statement.
+  std::string added;
+  std::set<std::string> added_names;
+  for (const TObject* item : source->Columns()) {
+    const auto* column = dynamic_cast<const TMySQLMariaColumn*>(item);
+    if (!column || dynamic_cast<const TMySQL8Column*>(item) || column->Computed || column->ColName.empty() ||
+        std::isspace(static_cast<unsigned char>(column->ColName.front())) || in_target(column->ColName))
+      continue;
+    std::string value;
+    if (column->HasDefault && !column->DefaultValue.empty())
+      value = column->DefaultValue;
+    else if (column->Nullable && !column->HasDefault)
+      value = "NULL";
+    else
+      continue;
+    added += ", " + value + " AS " + writer->Q(column->ColName);
+    added_names.insert(LowerCaseAscii(column->ColName));
+  }
+  const std::string table_name = RowCheckObjectName(*writer, target);
+  const TRowCheckRows rows{added.empty() ? table_name + " AS larch_rows"
+                                         : "(SELECT larch_table.*" + added + " FROM " + table_name +
+                                               " AS larch_table) AS larch_rows",
+                           [&](const std::string& Column) {
+                             return in_target(Column) || added_names.count(LowerCaseAscii(Column)) != 0;
                            },
                            "added to the table"};
   std::vector<TRowCheck> checks;
   AddKeyRowChecks(*writer, *source, *target, rows, Item, checks);
   AddRowChecks(std::move(checks));
+}
+
+void TMySQLScriptManager::NoteColumnRowChecks(const TColumn& SourceColumn, const TColumn& TargetColumn,
+                                              TBaseTable* TargetTable) {
+  if (!TargetTable || FRebuiltTables.count(SourceColumn.InTable))
+    return;
+  std::unique_ptr<TMySQLTableScript> writer = TableWriter(TargetTable);
+  // The server converts values of a MODIFY whatever the mode; a geometry it cannot make
+  // stops the statement.
+  const std::string misfit =
+      RowCheckSpatialMisfit(writer->Q(TargetColumn.ColName), TargetColumn.BaseType, SourceColumn.BaseType);
+  if (misfit.empty())
+    return;
+  AddRowChecks({{TargetTable->DisplayName(), SourceColumn.ColName,
+                 fmt::format("row(s) hold values no {} of the changed column", LowerCaseAscii(SourceColumn.BaseType)),
+                 fmt::format("SELECT COUNT(*) FROM {} WHERE {}", RowCheckObjectName(*writer, TargetTable), misfit)}});
 }
 
 void TMySQLScriptManager::Describe_RowChecks(TStringList& Lines) {
